@@ -3,6 +3,9 @@
 #include "CException.h"
 #include "StringUtils.h"
 
+#include <string>
+#include <vector>
+
 namespace stlutils {
 
 std::string replace_constants(const std::string& text, const TextTable& constants)
@@ -74,19 +77,38 @@ private:
         throw Ondrel::CException("Brackets mismatch in string: " + std::string(mInput), __FILE__, __LINE__);
     }
 
-    // Replaces the reference whose "{" is at open; returns the position right
-    // after the inserted value, or after the reference when it stays.
+    // Expands the reference whose "{" is at open, its nested references
+    // first (innermost first), with a stack of the open references instead
+    // of recursion; returns the position right after the inserted value, or
+    // after the reference when it stays.
     size_t ReplaceAt(size_t open, size_t close)
     {
-        if (close == std::string::npos)
-            ThrowMismatch();
-        while (mWork[close] == '{') {
-            // A nested reference: resolved first, its value becomes part of the name.
-            const size_t resume = ReplaceAt(close, FindReferenceEnd(close + 1));
-            close = FindReferenceEnd(resume);
+        mOpen.clear();
+        mOpen.push_back(open);
+        for (;;) {
             if (close == std::string::npos)
                 ThrowMismatch();
+            if (mWork[close] == '{') {
+                if (mOpen.size() >= kMaxNesting)
+                    throw Ondrel::CException("Constants nested deeper than " + std::to_string(kMaxNesting) +
+                                                 " levels in string: " + std::string(mInput),
+                                             __FILE__, __LINE__);
+                mOpen.push_back(close);
+                close = FindReferenceEnd(close + 1);
+                continue;
+            }
+            const size_t resume = Resolve(mOpen.back(), close);
+            mOpen.pop_back();
+            if (mOpen.empty())
+                return resume;
+            // The enclosing reference's name goes on after the value just inserted.
+            close = FindReferenceEnd(resume);
         }
+    }
+
+    // Replaces the reference from the "{" at open to the "}" at close by its value.
+    size_t Resolve(size_t open, size_t close)
+    {
         const std::string name = mWork.substr(open + 1, close - open - 1);
         const auto found = mTable.find(name);
         if (found == mTable.end()) {
@@ -100,10 +122,15 @@ private:
         return dollar + found->second.size();
     }
 
+    // Deeper nesting than any description file needs: a hostile file would
+    // otherwise make the expansion's work grow with the square of its depth.
+    static constexpr size_t kMaxNesting = 64;
+
     std::string_view mInput;
     const TextTable& mTable;
     Unknown mUnknown;
     std::string mWork;
+    std::vector<size_t> mOpen;
 };
 
 } // namespace

@@ -18,7 +18,9 @@ std::string replace_constants(const std::string& text, const TextTable& constant
 // "${NAME}" references, nested ones included ("${COLOR_${I}}" resolves the
 // inner one first). Inserted values are never scanned again. A name that the
 // table lacks throws Ondrel::CException "In string \"<text>\", constant not
-// found: <name>"; an unclosed reference throws "Brackets mismatch in string: <text>".
+// found: <name>"; an unclosed reference throws "Brackets mismatch in string: <text>";
+// references nested more than 64 deep throw "Constants nested deeper than 64
+// levels in string: <text>".
 std::string replace_variables(std::string_view text, const TextTable& variables);
 
 // The same expansion, except that a name the table lacks stays as written and

@@ -99,3 +99,33 @@ TEST(ReplaceVariablesTest, UnknownNameAndUnclosedReferenceThrow)
     EXPECT_THROW(replace_variables("${a", kVariables), Ondrel::CException);
     EXPECT_THROW(replace_variables("${a${zz}}", kVariables), Ondrel::CException);
 }
+
+// A description file is outside input: nesting is bounded (the expansion keeps
+// no stack frame per level, and a million levels end at once with an error).
+TEST(ReplaceVariablesTest, NestingIsBoundedWithItsError)
+{
+    const TextTable table{{"x", "x"}};
+    const auto nested = [](size_t depth) {
+        std::string text;
+        for (size_t n = 0; n < depth; ++n)
+            text += "${";
+        text += "x";
+        text.append(depth, '}');
+        return text;
+    };
+    EXPECT_EQ(replace_variables(nested(64), table), "x");
+    EXPECT_EQ(ExpandVariables("<" + nested(64) + nested(3) + ">", table), "<xx>");
+    for (const size_t depth : {65u, 1000000u}) {
+        const std::string text = nested(depth);
+        for (const bool reject : {true, false}) {
+            try {
+                reject ? replace_variables(text, table) : ExpandVariables(text, table);
+                ADD_FAILURE() << depth;
+            } catch (const Ondrel::CException& error) {
+                EXPECT_EQ(std::string(error.what()).rfind("Constants nested deeper than 64 levels in string: ${${", 0),
+                          0u)
+                    << depth;
+            }
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "AFont.h"
 #include "BoundedImageDecoder.h"
 #include "CException.h"
+#include "DeclarativeUI/SmartComponent.h"
 #include "GuiTestSupport.h"
 #include "OndrelImageManager.h"
 #include "ResourceCaseCheck.h"
@@ -165,6 +166,24 @@ TEST_F(ImageManagerTest, CachesEmptyAndFramesHeldByCallersSurvive)
     EXPECT_TRUE(Images().Images().empty());
     EXPECT_TRUE(Images().VerifiedPaths().empty());
     EXPECT_EQ(Images().LoadTimeMicroseconds(), 0);
+}
+
+// A component's strip key registers the strip again each time it is set: its path is
+// resolved anew and the frames cut before are dropped (an animation given a new path, a
+// size change), then cut again from the file on demand.
+TEST_F(ImageManagerTest, AComponentsStripKeyReloadsTheStrip)
+{
+    Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent component("c");
+    ASSERT_TRUE(component.LoadImageForKey("k", "strip.png"));
+    const std::string strip = Key("strip.png", true);
+    ASSERT_EQ(Images().Strips().count(strip), 1u) << "registered as a strip";
+    EXPECT_EQ(component.GetImageFromStrip("k", 2).getPixelAt(0, 0).getARGB(), juce::Colours::green.getARGB());
+    EXPECT_EQ(Images().Strips().at(strip).frames.size(), 1u);
+    ASSERT_TRUE(component.LoadImageForKey("k", "strip.png"));
+    EXPECT_TRUE(Images().Strips().at(strip).frames.empty()) << "loaded again";
+    EXPECT_EQ(component.GetImageFromStrip("k", 3).getWidth(), 3);
+    EXPECT_FALSE(component.LoadImageForKey("k", ""));
+    EXPECT_FALSE(component.LoadImageForKey("k", "nowhere.png"));
 }
 
 TEST_F(ImageManagerTest, CaseCheckCoversFoundImagesAndFontsWhileOn)

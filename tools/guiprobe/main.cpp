@@ -3,10 +3,10 @@
 // "timing" log lines; optionally paints the root into a PNG and times builds.
 #include "CLog.h"
 #include "CSingleton.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/ViewComp.h"
-#include "actions/PlaceholderAction.h"
 #include "ProbeBuilder.h"
 #include "ProbeImage.h"
 #include "ProbeOptions.h"
@@ -50,15 +50,12 @@ void PrintTree(const DUI::SmartComponent& component, const std::string& name, in
             PrintTree(*entry.child, entry.name, depth + 1);
 }
 
-// One line per registered action, by name: "action <name> <class>" (stand-ins name the class they stand for).
+// One line per registered action, by name: "action <name> <class>".
 void PrintActions(const DUI::SShared& shared)
 {
     std::map<std::string, const DUI::ISmartComponentListener*> actions(shared.mActions.begin(), shared.mActions.end());
-    for (const auto& [name, action] : actions) {
-        const auto* standIn = dynamic_cast<const DUI::PlaceholderAction*>(action);
-        std::cout << "action " << name << " " << (standIn ? standIn->GetClassName() + " (stand-in)" : ClassName(*action))
-                  << "\n";
-    }
+    for (const auto& [name, action] : actions)
+        std::cout << "action " << name << " " << ClassName(*action) << "\n";
 }
 
 int CountTree(const DUI::SmartComponent& component)

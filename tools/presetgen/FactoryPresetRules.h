@@ -19,8 +19,8 @@ struct RuleFinding {
 // ships: the rules of the sound-design tools' validator that concern a preset
 // of this bank (identity flags, type and subtype from the preset vocabulary,
 // sound designer, characteristics, bank, comment and name writing rules, file
-// name characters). TEMPORARY: stands in for the validator subsystem, which
-// does not exist yet; it holds only the rules a factory bank needs.
+// name characters). This product ships no validator (its validator mode is
+// always off), so the generator holds only the rules a factory bank needs.
 class FactoryPresetRules {
 public:
     static constexpr const char* kSoundDesigner = "Ondrel";

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -279,6 +280,31 @@ TEST_F(ControllerAudio, TheExchangeTimerRestsWhileTheHostKeepsTheInstanceInactiv
         exchange.timerCallback();
     });
     EXPECT_FALSE(exchange.isTimerRunning());
+}
+
+// The controller's own switches ("MIDI Assign" is the MIDI learn mode, "GUI
+// Visible" the editor's visibility) have no engine parameter: switching them
+// sends nothing to the engine and so logs no error, playing or not.
+TEST_F(ControllerAudio, InternalSwitchesTheEngineDoesNotTakeAreNotSentToIt)
+{
+    Start(48000.0, 256);
+    const auto& table = *CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance();
+    for (const bool processing : {true, false}) {
+        ASSERT_EQ(Processor()->setProcessing(processing), kResultOk);
+        for (const char* name : {"MIDI Assign", "GUI Visible"}) {
+            const std::optional<uint32_t> id = table.FindParamIdByName(BaseController::kOwnInstrumentId, name);
+            ASSERT_TRUE(id.has_value()) << name;
+            ASSERT_TRUE(Ondrel::WrapperLib::ParamIds::IsInternal(*id)) << name;
+            const size_t before = mLog.Lines().size();
+            for (const float state : {1.0f, 0.0f, 1.0f, 0.0f}) {
+                ParamValue value = ParamValue::FromFloat(state);
+                OnMessageThread([&] { Controller()->SetParamValue(BaseController::kFirstGuiSource, *id, value); });
+            }
+            const std::vector<std::string> lines = mLog.Lines();
+            for (size_t n = before; n < lines.size(); ++n)
+                EXPECT_EQ(lines[n].find("| error |"), std::string::npos) << name << ": " << lines[n];
+        }
+    }
 }
 
 // A GUI-side thread moves parameters (posted to the message thread) while the

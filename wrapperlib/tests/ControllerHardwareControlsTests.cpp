@@ -645,6 +645,12 @@ TEST_F(HardwareControls, ThePartShortcutsLightTheTransposeLampsOfTheControlledPa
     Hardware().UpdateTransposeLEDColors();
     EXPECT_EQ(Value(kCommon, "HWTransposePlusLEDColor"), 0.0f);
     EXPECT_EQ(Value(kCommon, "HWTransposeMinusLEDColor"), 0.5f);
+    // A step of the part's transpose from the keyboard: the lamps follow what its display shows.
+    mController->StepPartTranspose(1, 127, true);
+    EXPECT_EQ(Value(kCommon, "HWTransposePlusLEDColor"), 0.5f);
+    EXPECT_EQ(Value(kCommon, "HWTransposeMinusLEDColor"), 0.0f);
+    mController->StepPartTranspose(1, -127, true);
+    EXPECT_EQ(Value(kCommon, "HWTransposeMinusLEDColor"), 0.5f);
     // Off: the lamps keep what they show.
     Hardware().SetControlPartShortcuts(0, false);
     EXPECT_EQ(Value(kCommon, "ControlPartShortcuts"), 0.0f);

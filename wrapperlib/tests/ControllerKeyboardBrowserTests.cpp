@@ -58,11 +58,17 @@ public:
     }
     void ClearAllFilters(bool all) override { clears.push_back(all); }
     void BrowseBack() override { ++backs; }
+    Ondrel::JuceOndrelLib::BrowsingDisplay BrowseTurn(EncoderMovement movement, bool) override
+    {
+        turns.push_back(movement.steps);
+        return {};
+    }
 
     int selectedLoads = 0;
     int backs = 0;
     std::vector<std::string> pathLoads;
     std::vector<bool> clears;
+    std::vector<int> turns;
 };
 
 // The browser's named signals as "<signal> <value>" lines.
@@ -485,6 +491,26 @@ TEST_F(KeyboardFilterScreen, TheCursorFollowsTheBrowserAndIsRememberedOnAClick)
     HardwareEvent click = HardwareEvent::Click(false);
     EXPECT_TRUE(list.HandleHardwareEvent(click));
     EXPECT_EQ(Manager().GetRememberedFilterName(CV3Browser::kBrowsingFilters), "Pad");
+}
+
+// Back in a category after the list was reset, the browser's cursor is moved from the value
+// it shows to the value remembered for the state, and the screen shows that value.
+TEST_F(KeyboardFilterScreen, TheRememberedValueIsBrowsedToAgain)
+{
+    CV3BrowseFiltersScreen& list = MakeList({"Bass", "Keys", "Pad"});
+    mBrowser->SetState(CV3Browser::kBrowsingFilters, false);
+    Manager().SetRememberedFilterName(CV3Browser::kBrowsingFilters, "Pad");
+    Manager().SetFilterListReset(true);
+    Show("Types", "Bass");
+    EXPECT_EQ(mPresets->turns, std::vector<int>{2});
+    EXPECT_EQ(list.GetList().cursor, 2);
+    // The browser already shows it: no move.
+    mBrowser->SetState(CV3Browser::kBrowsingFilters, false);
+    Manager().SetRememberedFilterName(CV3Browser::kBrowsingFilters, "Pad");
+    mPresets->turns.clear();
+    Manager().SetFilterListReset(true);
+    Show("Types", "Pad");
+    EXPECT_TRUE(mPresets->turns.empty());
 }
 
 } // namespace

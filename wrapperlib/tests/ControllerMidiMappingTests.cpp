@@ -198,6 +198,21 @@ TEST_F(ControllerMidiMapping, HelperMovesTheAssignedParameterWithinItsRange)
     }
 }
 
+// A browser that exists hears of every controller value from the host; without one the
+// values still reach their assignments.
+TEST_F(ControllerMidiMapping, ControllerValuesCountAsMidiActivityForTheBrowser)
+{
+    EXPECT_EQ(Controller().setParamNormalized(Helper(7, 0), 0.5), kResultOk);
+    struct Browser : Ondrel::JuceOndrelLib::PresetBrowserController {
+        explicit Browser(Ondrel::IPresetManager* manager) : PresetBrowserController("", manager, {"Orvex V3"}) {}
+    };
+    Browser* browser = InstallBrowser<Browser>();
+    const int before = browser->GetMidiEventCount();
+    EXPECT_EQ(Controller().setParamNormalized(Helper(7, 0), 0.5), kResultOk);
+    EXPECT_EQ(Controller().setParamNormalized(Helper(1, 2), 0.25), kResultOk);
+    EXPECT_EQ(browser->GetMidiEventCount(), before + 2);
+}
+
 TEST_F(ControllerMidiMapping, UnassignedControllersAndHostChangesOfAssignedParameters)
 {
     BaseController& controller = Controller();

@@ -1,4 +1,5 @@
 // The plug-in's GUI builder: parameter names, rebinding and the parameter dump.
+#include "../../basictools/tests/TemporaryFolder.h"
 #include "ControllerSetterTestSupport.h"
 
 #include "CException.h"
@@ -10,6 +11,9 @@
 #include "Mapping/ParamMappingMgr.h"
 #include "GUI/ParamSelector.h"
 #include "Params/ParameterDescriptors.h"
+#include "PresetManager/PresetManager.h"
+#include "Undo/IUndoSystemGetter.h"
+#include "widgets/buttons/Button.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -126,6 +130,53 @@ TEST_F(WrapperUIBuilder, ThePlugInsOwnTagsAreBuiltByTheBuilder)
     panel.reset();
     EXPECT_EQ(mController->GetParamMappingMgr().GetMacroPanel(), nullptr);
     EXPECT_EQ(builder.CreateCustomComponent(node->next_sibling()->next_sibling(), "Other"), nullptr);
+}
+
+// The undo-history display built by the plug-in's own builder shows the
+// instance's history: the preset manager hands out the controller as the
+// history's getter (no stand-in), so the buttons follow the user's edits.
+TEST_F(WrapperUIBuilder, TheUndoDisplayFollowsTheInstancesHistory)
+{
+    Ondrel::IPresetManager* presets = mController->GetPresetManager();
+    ASSERT_NE(presets, nullptr);
+    ASSERT_EQ(presets->GetUndoSystemGetter(), static_cast<Ondrel::JuceOndrelLib::IUndoSystemGetter*>(mController));
+
+    const TemporaryFolder folder;
+    const std::string path = folder.WriteFile(
+        "gui.xml", "<rootnode syntax_version='1'><components x='0' y='0' w='100' h='40'>"
+                   "<undosystemdisplay title='u' x='0' y='0' w='40' h='20'>"
+                   "<button title='Undo' x='0' y='0' w='20' h='20'/><button title='Redo' x='20' y='0' w='20' h='20'/>"
+                   "</undosystemdisplay></components></rootnode>");
+    Ondrel::WrapperLib::JucedViewComp root;
+    root.setSize(100, 40);
+    // Made as the editor makes the main GUI's builder: over the plug-in's preset manager.
+    JucedUIBuilder builder(mController, 0, &root, mController->GetPresetManager());
+    builder.GetShared().mRootComponent = &root;
+    ASSERT_TRUE(builder.BuildUI(path, "", "", false, nullptr)) << builder.GetLastError();
+    const auto button = [&](const std::string& name) {
+        const auto found = builder.GetShared().mComponents.find(name);
+        auto* widget = found != builder.GetShared().mComponents.end()
+                           ? dynamic_cast<Ondrel::JuceOndrelLib::Button*>(found->second)
+                           : nullptr;
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    };
+    ASSERT_NE(button("Undo"), nullptr);
+    ASSERT_NE(button("Redo"), nullptr);
+    EXPECT_FALSE(button("Undo")->isEnabled());
+
+    const uint32_t width = IdOf("WIDTH_OSC1");
+    const float before = mController->GetParamNormalizedValue(width);
+    ParamValue moved = ParamValue::FromFloat(before < 0.5f ? 0.75f : 0.25f);
+    mController->SetParamValue(BaseController::kFirstGuiSource, width, moved);
+    EXPECT_TRUE(button("Undo")->isEnabled()) << "the edit is the display's step";
+    const std::string name = mController->GetParamInterface(width)->GetName();
+    EXPECT_EQ(button("Undo")->mTooltip.rfind("Undo \"" + name + " : ", 0), 0u) << button("Undo")->mTooltip;
+
+    mController->GetUndoSystem().Undo();
+    EXPECT_EQ(mController->GetParamNormalizedValue(width), before);
+    EXPECT_FALSE(button("Undo")->isEnabled());
+    EXPECT_TRUE(button("Redo")->isEnabled());
 }
 
 class ParamDump : public WrapperUIBuilder {

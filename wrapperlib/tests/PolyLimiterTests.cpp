@@ -260,7 +260,9 @@ TEST_F(PolyLimiterTest, TheEffectiveValuesAreReadWhileTheMessageThreadUpdatesThe
                 readings.fetch_add(1);
         }
     });
-    for (int step = 0; step < 200; ++step) {
+    // At least 200 updates, and on until the reader has read during them (a loaded machine may
+    // start the reader late); bounded all the same.
+    for (int step = 0; step < 200 || (readings.load() == 0 && step < 200000); ++step) {
         Set("T_UNISON", Item(step % 4, 4));
         Set("T_POLY", Item((step / 4) % 4, 4));
     }

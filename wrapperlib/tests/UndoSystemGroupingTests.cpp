@@ -208,3 +208,33 @@ TEST_F(UndoSystemFixture, ReverseUndoOrderGoesToTheNextOrTheNewestTransaction)
 }
 
 } // namespace
+
+namespace {
+
+// A commit of the undo-order flag lands only when the history is idle: not
+// within the grouping window of a change, not while recording is off, and not
+// within 3 s of the last commit.
+TEST_F(UndoSystemFixture, CommitIfIdleStoresTheFlagOnlyWhenTheHistoryIsIdle)
+{
+    const auto reversed = [this] { return undo.GetTransaction(0).IsReverseUndoOrder(); };
+    Change(P1, 0.1f);
+    ASSERT_EQ(undo.GetTransactionCount(), 1);
+    const bool initial = reversed();
+    undo.CommitIfIdle(initial ? 0 : 1);
+    EXPECT_EQ(reversed(), initial) << "within the grouping window of the change";
+    environment.AdvanceMs(200);
+    undo.SetEnabled(false);
+    undo.CommitIfIdle(initial ? 0 : 1);
+    EXPECT_EQ(reversed(), initial) << "recording off";
+    undo.SetEnabled(true);
+    undo.CommitIfIdle(initial ? 0 : 1);
+    EXPECT_EQ(reversed(), !initial) << "idle: stored";
+    environment.AdvanceMs(1000);
+    undo.CommitIfIdle(initial ? 1 : 0);
+    EXPECT_EQ(reversed(), !initial) << "within 3 s of the last commit";
+    environment.AdvanceMs(2100);
+    undo.CommitIfIdle(initial ? 1 : 0);
+    EXPECT_EQ(reversed(), initial) << "3 s later: stored again";
+}
+
+} // namespace

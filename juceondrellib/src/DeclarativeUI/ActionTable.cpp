@@ -39,7 +39,6 @@
 #include "actions/ParamBlockSelector.h"
 #include "actions/ParamChangedNotifier.h"
 #include "actions/ParamCopier.h"
-#include "actions/PlaceholderAction.h"
 #include "actions/ResizableTabbedGroup.h"
 #include "actions/ResizableTabbedGroupControlled.h"
 #include "actions/SignalDispatcher.h"
@@ -316,9 +315,9 @@ constexpr ActionArgument kPresets = ActionArgument::kPresetManager;
 constexpr ActionArgument kComponent = ActionArgument::kComponent;
 constexpr ActionFollowUp kNothing = ActionFollowUp::kNone;
 
-constexpr ActionRow Row(const char* tag, const char* className, ActionArgument argument = kNone,
-                        ActionFollowUp followUp = kNothing, ActionCreator creator = &CreatePlaceholder,
-                        ActionCreator controlled = nullptr)
+// Every row builds its own class.
+constexpr ActionRow Row(const char* tag, const char* className, ActionArgument argument, ActionFollowUp followUp,
+                        ActionCreator creator, ActionCreator controlled = nullptr)
 {
     return ActionRow{Hash(tag), tag, className, argument, followUp, creator, controlled};
 }
@@ -426,11 +425,6 @@ ActionCreator SetCreator(uint64_t hash, ActionCreator creator)
 ActionCreator SetControlledCreator(uint64_t hash, ActionCreator creator)
 {
     return Exchange(hash, &ActionRow::controlledCreator, creator);
-}
-
-ISmartComponentListener* CreatePlaceholder(const ActionArgs& args)
-{
-    return new PlaceholderAction(args.name, args.row.className);
 }
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI::ActionTable

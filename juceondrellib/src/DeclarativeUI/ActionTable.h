@@ -81,10 +81,6 @@ std::span<const ActionRow> Rows();
 ActionCreator SetCreator(uint64_t hash, ActionCreator creator);
 ActionCreator SetControlledCreator(uint64_t hash, ActionCreator creator);
 
-// TEMPORARY: the creator of every row whose action class does not exist yet:
-// an action named by the title with no signals and no slots.
-ISmartComponentListener* CreatePlaceholder(const ActionArgs& args);
-
 } // namespace ActionTable
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

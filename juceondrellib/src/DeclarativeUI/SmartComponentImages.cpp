@@ -52,10 +52,12 @@ bool SmartComponent::LoadImageForKey(const std::string& key, const std::string& 
 {
     if (path.empty())
         return false;
+    // Resolved as a strip: its file is read again and its frames cut anew, so a strip
+    // changed since (an animation's new path, a reloaded skin) shows its own frames.
     std::string resolved;
-    if (!OndrelImageManager::GetInstance()->GetImageFullPath(path, resolved, false, true))
+    if (!OndrelImageManager::GetInstance()->GetImageFullPath(path, resolved, true, true))
         return false;
-    OndrelImageManager::GetInstance()->GetImage(resolved);
+    OndrelImageManager::GetInstance()->ReloadImageStrip(resolved);
     mImagePaths[key] = resolved;
     return true;
 }

@@ -192,8 +192,6 @@ public:
         SmartComponent* tagsList = nullptr;
     };
     const PresetBrowserComponents& GetPresetBrowserComponents() const { return mPresetBrowser; }
-    // The placeholder creator warns once per tag and build.
-    bool FirstPlaceholderUse(uint64_t tagHash) { return mPlaceholderWarned.insert(tagHash).second; }
     // The decimal value of paramName; derived builders look the name up.
     virtual int GetParamIdFromName(const std::string& componentName, const std::string& paramName, bool& internal);
     // The id of a parameter a component uses when its element names none; the plug-in's builder decides.
@@ -354,7 +352,6 @@ private:
     PresetBrowserComponents mPresetBrowser;
     SmartComponent* mSampleMissingPopup = nullptr;
     SmartComponent* mTutoZoneSelection = nullptr;
-    std::unordered_set<uint64_t> mPlaceholderWarned;
     // Documents of predef-xml-file and template-xml-file includes: their nodes are used until the build ends.
     std::vector<std::unique_ptr<xml_tools::XmlDocument>> mPredefDocuments;
     std::vector<std::unique_ptr<xml_tools::XmlDocument>> mTemplateDocuments;

@@ -2,7 +2,6 @@
 // actions nodes, and the "connect" and "multi_connect" connections.
 #include "DeclarativeUI/AccessibilityLayersManager.h"
 #include "DeclarativeUI/ActionTable.h"
-#include "DeclarativeUI/IPlaceholder.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -70,14 +69,7 @@ bool IsMainViewOnlyComponent(std::string_view name)
 
 bool UIBuilder::ConnectNamed(Signals& source, Slots& destination, const std::string& signal, const std::string& slot)
 {
-    if (SignalConnector(source, destination).Connect(signal, slot))
-        return true;
-    // TEMPORARY: while widget and action classes are missing, a stand-in end only warns.
-    if (dynamic_cast<IPlaceholder*>(&source) != nullptr || dynamic_cast<IPlaceholder*>(&destination) != nullptr) {
-        OLOG("gui", CLog::kWarning, "Connection ", signal, " -> ", slot, " skipped: one end is a stand-in");
-        return true;
-    }
-    return false;
+    return SignalConnector(source, destination).Connect(signal, slot);
 }
 
 bool UIBuilder::BuildActionsNode(const void* node)

@@ -89,7 +89,6 @@ bool UIBuilder::BuildUI(const std::string& xmlFile, const std::string& instrumen
     mInstrumentName = instrumentName;
     mShared.mRecordUsedComponents = (mFlags & kFlagRecordUsedComponents) != 0;
     mShared.mStrictParamNames = (mFlags & kFlagStrictParamNames) != 0;
-    mPlaceholderWarned.clear();
     mPassDocuments.clear();
     mPredefDocuments.clear();
 

@@ -1,7 +1,6 @@
 // The builder's wiring of tabbed groups to their tab buttons and pages, and
 // of discrete converters to their source and destination.
 #include "DeclarativeUI/ActionTable.h"
-#include "DeclarativeUI/IPlaceholder.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 
@@ -103,13 +102,11 @@ ISmartComponentListener* UIBuilder::CreateDiscreteConverter(rapidxml::xml_node<c
     if (!created)
         return nullptr;
     auto* converter = dynamic_cast<DiscreteSignalConverter*>(created.get());
-    // TEMPORARY: a stand-in converter is registered without its connections.
-    const bool standIn = dynamic_cast<IPlaceholder*>(created.get()) != nullptr;
 
     std::string signal;
     std::string source;
     if (Signals* signals = XMLUtils::FindConnectorSource(mShared, node, signal, source)) {
-        if (!standIn && (converter == nullptr || !converter->ConnectInput(signals, signal)))
+        if (converter == nullptr || !converter->ConnectInput(signals, signal))
             throw Ondrel::CException("Cannot connect signal " + signal + " from component (" + source +
                                          ") to discrete converter (" + name + ")",
                                      __FILE__, __LINE__);
@@ -117,7 +114,7 @@ ISmartComponentListener* UIBuilder::CreateDiscreteConverter(rapidxml::xml_node<c
     std::string slot;
     std::string destination;
     if (Slots* slots = XMLUtils::FindConnectorDestination(mShared, node, slot, destination)) {
-        if (!standIn && (converter == nullptr || !converter->ConnectOutput(slots, slot)))
+        if (converter == nullptr || !converter->ConnectOutput(slots, slot))
             throw Ondrel::CException("Cannot connect discrete converter (" + name + ") to slot " + slot +
                                          " for component (" + destination + ")",
                                      __FILE__, __LINE__);

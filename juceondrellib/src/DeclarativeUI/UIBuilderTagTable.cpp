@@ -1,7 +1,6 @@
 #include "DeclarativeUI/UIBuilderTagTable.h"
 
 #include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/PlaceholderComponent.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -724,7 +723,6 @@ std::unique_ptr<SmartComponent> CreateOpenGLRendered(const CreatorArgs& args)
     return OpenGLRenderedSmartComponent::Create(args.name);
 }
 
-constexpr ComponentCreator kPlaceholderCreator = &CreatePlaceholder;
 constexpr ComponentCreator kPlainCreator = &CreatePlain;
 constexpr ComponentCreator kAboutPanelCreator = &CreateAboutPanel;
 constexpr ComponentCreator kShadowerCreator = &CreateShadower;
@@ -786,7 +784,7 @@ constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, cons
                      TagRule rule, ComponentCreator creator, ComponentCreator alternate = nullptr)
 {
     return TagRow{hash, tag, className, arguments, notes, rule, creator,
-                  rule == TagRule::kIvorineAlternate ? (alternate != nullptr ? alternate : kPlaceholderCreator) : nullptr};
+                  rule == TagRule::kIvorineAlternate ? alternate : nullptr};
 }
 
 // Every widget tag of the GUI files. The rows known by their hash only keep
@@ -999,7 +997,7 @@ constexpr std::array kRows{
     Row(0x727328849bb4d312ULL, "tuto_title", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
     Row(0x826215e6709ea4b0ULL, "toolbar_midiconfig", "OndrelToolbarMidiConfig", "E, N, M, S", 0, TagRule::kSlotPlain, &CreateToolbarMidiConfig),
     Row(0xc0802d35de66f629ULL, "double_knob", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kDoubleSliderCreator),
-    Row(0xd085d3f1aae3f1e1ULL, "double_fader", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd085d3f1aae3f1e1ULL, "double_fader", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kDoubleSliderCreator),
     Row(0xf0b841aacc6229a1ULL, "filterscreen_formant", "FormantFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FormantFilterScreen>),
     Row(0x3daf928d11527387ULL, "freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FreePianoRollRangeDisplay<1024>>),
     Row(0xf969eb5583a04fa6ULL, "hoverable_knob", "HoverableSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kHoverableSliderCreator),
@@ -1101,15 +1099,6 @@ ComponentCreator SetAlternateCreator(uint64_t hash, ComponentCreator creator)
     if (row == nullptr)
         return nullptr;
     return std::exchange(row->alternate, creator);
-}
-
-std::unique_ptr<SmartComponent> CreatePlaceholder(const CreatorArgs& args)
-{
-    if (args.builder.FirstPlaceholderUse(args.row.hash))
-        CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kWarning, "Tag ", TagText(args.row), " (",
-                                                 args.row.className,
-                                                 ") is not built yet: it stands as a plain component");
-    return std::make_unique<PlaceholderComponent>(args.name);
 }
 
 std::unique_ptr<SmartComponent> CreatePlain(const CreatorArgs& args)

@@ -70,9 +70,6 @@ std::span<const TagRow> Rows();
 ComponentCreator SetCreator(uint64_t hash, ComponentCreator creator);
 ComponentCreator SetAlternateCreator(uint64_t hash, ComponentCreator creator);
 
-// TEMPORARY: the creator of every row whose widget class does not exist yet:
-// a plain component named by the title, with one warning per tag and build.
-std::unique_ptr<SmartComponent> CreatePlaceholder(const CreatorArgs& args);
 // A plain SmartComponent named by the title.
 std::unique_ptr<SmartComponent> CreatePlain(const CreatorArgs& args);
 

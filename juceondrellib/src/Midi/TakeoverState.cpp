@@ -40,6 +40,15 @@ bool Record(TakeoverState& state, float& ioParamValue, float current, float v)
 
 } // namespace
 
+float MoveByRelativeController(float current, float normalised, float minimum, float maximum, int32_t mode)
+{
+    const float range = maximum - minimum;
+    const float step = mode == kTakeoverLegacyRelative ? LegacyRelativeValue(minimum + normalised * range) : normalised;
+    // A range stored inverted (maximum below minimum) still bounds the value.
+    return std::clamp(current + (step - kRelativeCentre) * range, std::min(minimum, maximum),
+                      std::max(minimum, maximum));
+}
+
 bool ApplyTakeover(TakeoverState* state, int32_t mode, float& ioParamValue, float v)
 {
     if (mode == kTakeoverLegacyRelative) {

@@ -18,4 +18,14 @@ struct TakeoverState {
 // apply, and restores it when not. Without a state only the stateless modes apply.
 bool ApplyTakeover(TakeoverState* state, int32_t mode, float& ioParamValue, float v);
 
+// The neutral value of a relative controller: it moves nothing.
+inline constexpr float kRelativeCentre = 64.0f / 127.0f;
+
+// Where a relative assignment moves its parameter from current: by the
+// controller's offset from the centre times the range, kept in the range. The
+// normalised value of a legacy relative encoder (takeover mode 3) is scaled into
+// the range and converted first, so that its increments of 1 move by 1/127.
+// Both the message thread and the audio thread use it (no state, no allocation).
+float MoveByRelativeController(float current, float normalised, float minimum, float maximum, int32_t mode);
+
 } // namespace Ondrel::JuceOndrelLib

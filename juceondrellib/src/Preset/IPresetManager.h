@@ -74,9 +74,8 @@ public:
     // A population ended: the plug-in's browser reads its filter lists again
     // when it browses all presets. Nothing by default.
     virtual void RefreshBrowserFilters() {}
-    // The GUI builder's questions. TEMPORARY defaults until the preset manager
-    // keeps them: no instrument list (a single-instrument product) and no slot
-    // texts (the chosen skin is not stored).
+    // The GUI builder's questions: a single-instrument product has no
+    // instrument list, and no skin choice is kept, so there are no slot texts.
     virtual const std::vector<std::string>* GetInstrumentIdList() const { return nullptr; }
     // True (text set) when a text is stored under key for slot.
     virtual bool GetSlotText(const std::string& /*key*/, std::string& /*text*/, int /*slot*/) const { return false; }

@@ -11,7 +11,7 @@ namespace Ondrel::JuceOndrelLib {
 
 // The text of key in the product information of id that the preset manager
 // supplies, as a web address; none when there is none.
-// TEMPORARY: always none, until the preset database keeps the product information.
+// This product's preset database keeps no product information: always none.
 std::optional<std::string> GetProductInfoUrl(Ondrel::IPresetManager* presetManager, int productInfoId,
                                              const std::string& key);
 

@@ -148,7 +148,7 @@ public:
     // --- the tool windows -------------------------------------------------------------
     void OpenSoundDesignWindow();
     void OpenTutoEditorWindow();
-    // TEMPORARY: the empty sound-design window until the sound-design tools land.
+    // The sound-design window with its tools; a virtual maker so that tests can give their own.
     virtual std::unique_ptr<SoundDesignManager::SoundDesignerWindow> CreateSoundDesignerWindow(float width,
                                                                                                float height);
     SoundDesignManager::SoundDesignerWindow* GetSoundDesignWindow() const { return mSoundDesignWindow.get(); }

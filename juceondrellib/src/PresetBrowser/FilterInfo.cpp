@@ -1,7 +1,10 @@
 #include "PresetBrowser/FilterInfo.h"
 
+#include "PresetBrowser/Database.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SearchFilters.h"
+#include "SoundStore/SoundStore.h"
+#include "SoundStore/SoundStoreController.h"
 
 #include <stdexcept>
 #include <utility>
@@ -20,9 +23,30 @@ FilterInfo::Callback ToggleIn(CategoryOf category)
     };
 }
 
-// TEMPORARY: the sound store does not exist in this product, so no store
-// controller is ever given and its two actions have nothing to act on.
-void StoreAction(const std::string& /*name*/, PresetBrowserController* /*browser*/, SoundStoreController* /*store*/) {}
+// A store pack chip: the store shows that pack.
+void ShowStorePack(const std::string& name, PresetBrowserController* /*browser*/, SoundStoreController* store)
+{
+    if (store != nullptr)
+        store->OpenPackPage(name);
+}
+
+// A store preset chip: the store shows the pack that holds a preset of that name (the last
+// one the database lists), and its page selects the preset.
+void ShowStorePresetPack(const std::string& name, PresetBrowserController* browser, SoundStoreController* store)
+{
+    if (browser == nullptr || store == nullptr)
+        return;
+    std::string pack;
+    browser->GetModel().GetDatabase().execute(
+        "SELECT pp.name FROM Purchasable_Packs pp INNER JOIN Purchasable_Packs_Presets ppp WHERE ppp.name = ? AND "
+        "pp.product_id = ppp.product_id",
+        {name}, Database::RowToText, &pack);
+    if (pack.empty())
+        return;
+    store->OpenPackPage(pack);
+    if (auto* page = dynamic_cast<SoundStore*>(store->GetSoundStore()))
+        page->SelectPresetByName(name);
+}
 
 FilterInfo::Callback CallbackOf(int64_t category)
 {
@@ -39,8 +63,9 @@ FilterInfo::Callback CallbackOf(int64_t category)
     case SearchFilters::Bank:
         return ToggleIn([](PresetBrowserController& b) -> SmartFilledController& { return b.GetPacksController(); });
     case SearchFilters::StoreBank:
+        return ShowStorePack;
     case SearchFilters::StorePreset:
-        return StoreAction;
+        return ShowStorePresetPack;
     case SearchFilters::Designer:
         return ToggleIn([](PresetBrowserController& b) -> SmartFilledController& { return b.GetDesignersController(); });
     case SearchFilters::Artist:

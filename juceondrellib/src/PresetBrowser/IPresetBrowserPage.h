@@ -33,8 +33,8 @@ public:
     virtual void SetFeaturedToggle(bool on) = 0;
 };
 
-// TEMPORARY: what the browser controller uses of the browser page until the
-// page exists; the page attaches itself and is never owned.
+// What the browser controller uses of its page (the preset browser widget,
+// or a test's own page): the page attaches itself and is never owned.
 class IPresetBrowserPage {
 public:
     virtual ~IPresetBrowserPage() = default;
@@ -106,6 +106,9 @@ public:
     virtual void OpenExplorePage() {}
     // The page has its tag list.
     virtual bool HasTagsList() const { return false; }
+    // The tag list's selected entry: -1 its "Liked Sounds Button", else the tag at that index,
+    // which becomes the current tag (an index beyond the list changes nothing).
+    virtual void SetTagsListSelectedIndex(int /*index*/) {}
 
     // The toolbar's side: the current preset's row becomes the selected one,
     // then the page tells "NewPresetToDisplay" (an empty name and 0).

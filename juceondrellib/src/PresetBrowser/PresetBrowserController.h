@@ -412,6 +412,9 @@ public:
     bool ToggleCurrentPresetFavorite();
     // The browser shows the liked presets (nothing in an effect).
     void ShowLikedPresets();
+    // The browser shows the presets of the page's tag at index (nothing in an effect; an index
+    // beyond the tag list leaves the current tag).
+    void ShowTag(int index);
     // Previous and next preset of the result list, or of a playing playlist
     // (then -1 whatever was done); the new current row, -1 when none was
     // selected (PresetBrowserControllerPresetSteps.cpp).
@@ -569,9 +572,9 @@ public:
     int GetBrowsingMode() const { return mModel.Settings().scope; }
     void SetHardwareControllerName(std::string name) { mHardwareControllerName = std::move(name); }
     const std::string& GetHardwareControllerName() const { return mHardwareControllerName; }
-    // TEMPORARY: the hardware side of the browser page and its filter panel. Until they exist the
-    // state is kept here and their operations do nothing (refusing where they answer); derived
-    // browsers give them their behaviour.
+    // The hardware side of the browser page and its filter panel: this base browser keeps their
+    // state and its operations do nothing (refusing where they answer); derived browsers give
+    // them their behaviour.
     // The hardware's Live, Part 1 and Part 2 buttons (0-2); others are ignored.
     static constexpr int kHardwareButtonCount = 3;
     void SetHardwareButton(int button, bool pressed)

@@ -25,6 +25,7 @@ namespace Ondrel::JuceOndrelLib {
 namespace {
 
 constexpr int kFavoritesView = 1;
+constexpr int kTagView = 2;
 
 bool IsHostOrMultiInstrument(int32_t id)
 {
@@ -142,7 +143,20 @@ void PresetBrowserController::ShowLikedPresets()
     if (mBrowserPage != nullptr && mBrowserPage->HasTagsList()) {
         DeclarativeUI::ClickComponent(mBrowserPage->FindComponent("Liked Sounds Button"));
         mTagsController->SetCurrentTagName(std::string(kLikedTag));
+        mBrowserPage->SetTagsListSelectedIndex(-1);
     }
+    filterPresetList(true, true);
+}
+
+void PresetBrowserController::ShowTag(int index)
+{
+    if (mIsEffect)
+        return;
+    if (mToolbar != nullptr)
+        mToolbar->ClickLibraryButton();
+    SetBrowsingMode(kTagView, true);
+    if (mBrowserPage != nullptr && mBrowserPage->HasTagsList())
+        mBrowserPage->SetTagsListSelectedIndex(index);
     filterPresetList(true, true);
 }
 

@@ -320,8 +320,9 @@ void PresetBrowserController::RefreshBrowseViews()
         mBrowserPage->SetCurrentCategoryText(node.name);
         mBrowserPage->SetPlaylistsMenuHighlight(-1);
     }
-    // TEMPORARY: the category's own view shows its selection, and a chosen
-    // tag the current tag's text, once the filter and tag views exist.
+    // The node buttons show the hardware's selection; the filter lists have no
+    // hardware cursor of their own, so the category's list and the current tag's
+    // text are left as they are.
     if (node.itemsFromCategory) {
         if (!node.children.empty() && node.children.front()->view != nullptr)
             node.children.front()->view->SetHardwarePressed(node.selectedIndex >= 0);

@@ -52,6 +52,11 @@ public:
     virtual bool HasRecentName() const = 0;
     virtual bool WouldStartNewTransaction() const = 0;
     virtual void SetReverseUndoOrder(bool reverse) = 0;
+    // Stores value as the undo-order flag of the open (else the last)
+    // transaction, unless a change is being applied, was recorded within the
+    // grouping window, recording is off, or the last such commit is recent.
+    // Nothing by default.
+    virtual void CommitIfIdle(int /*value*/) {}
 
     // A listener is held once, not owned; told in registration order.
     void AddListener(Listener* listener)

@@ -46,6 +46,13 @@ int ComponentAnimator::GetLayoutWidth()
     return mComponent != nullptr ? mComponent->getWidth() : 0;
 }
 
+int ComponentAnimator::InitialMainLength() const
+{
+    if (mComponent == nullptr)
+        return 0;
+    return mHorizontal ? mComponent->getWidth() : mComponent->getHeight();
+}
+
 void ComponentAnimator::AnimateLayout()
 {
     Restack([this](SmartComponent* child, int x, int y, int w, int h) { MoveComponent(child, x, y, w, h); });

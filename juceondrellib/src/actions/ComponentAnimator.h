@@ -28,6 +28,8 @@ public:
     void SetItemBounds(SmartComponent* component, int x, int y, int w, int h) override;
     int GetLayoutHeight() override;
     int GetLayoutWidth() override;
+    // The main component keeps its own length: the path points are fractions of its size.
+    int InitialMainLength() const override;
 
     // The "animate" slot.
     void AnimateLayout();

@@ -278,8 +278,7 @@ void Layout::onAllGUILoaded()
     for (LayoutItem& item : mItems)
         item.length = static_cast<float>(AxisLength(*item.component));
     if (mComponent != nullptr) {
-        const int32_t fixed = mHorizontal ? mFixedWidth : mFixedHeight;
-        const int length = fixed > 0 ? fixed : static_cast<int>(VisibleLength());
+        const int length = InitialMainLength();
         if (mHorizontal)
             mComponent->SetSize(length, mComponent->getHeight());
         else
@@ -288,6 +287,12 @@ void Layout::onAllGUILoaded()
         ApplyLayout(true);
     }
     mInitialising = false;
+}
+
+int Layout::InitialMainLength() const
+{
+    const int32_t fixed = mHorizontal ? mFixedWidth : mFixedHeight;
+    return fixed > 0 ? fixed : static_cast<int>(VisibleLength());
 }
 
 void Layout::ResizeLayout(SmartComponent* changed)

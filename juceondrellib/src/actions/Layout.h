@@ -80,6 +80,9 @@ public:
     virtual void SetLayoutSize(int w, int h);
     virtual int GetLayoutHeight();
     virtual int GetLayoutWidth();
+    // The main component's length along the axis after the first pass: the fixed length when
+    // one is set, else the sum of the visible items' lengths.
+    virtual int InitialMainLength() const;
 
     const std::vector<LayoutItem>& GetItems() const { return mItems; }
     SmartComponent* GetMainComponent() const { return mComponent; }

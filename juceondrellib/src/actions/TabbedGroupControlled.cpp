@@ -41,21 +41,20 @@ TabbedGroupControlled::TabbedGroupControlled(const std::string& groupName, IPara
                      if (GetParameterIndex() == index)
                          return;
                      WriteParameter(ValueOfIndex(index));
-                     TabbedGroup::SelectTab(index, false);
+                     ShowTab(index);
                  }));
     const int items = HasController() ? GetParameterController(kNoParamId).GetItemCount() : 0;
     for (int index = 0; index < items; ++index)
         RegisterSlot("ActivateParameterIdx_" + std::to_string(index), e_void_void,
                      std::function<void()>([this, index] {
                          WriteParameter(ValueOfIndex(index));
-                         TabbedGroup::SelectTab(index, false);
+                         ShowTab(index);
                      }));
     RegisterSlot("ResetParameter", e_void_void, std::function<void()>([this] {
                      WriteParameter(GetParameterController(kNoParamId).GetDefaultValue());
-                     TabbedGroup::SelectTab(GetParameterIndex(), false);
+                     ShowTab(GetParameterIndex());
                  }));
-    RegisterSlot("RefreshParameter", e_void_void,
-                 std::function<void()>([this] { TabbedGroup::SelectTab(GetParameterIndex(), false); }));
+    RegisterSlot("RefreshParameter", e_void_void, std::function<void()>([this] { ShowTab(GetParameterIndex()); }));
 }
 
 TabbedGroupControlled::~TabbedGroupControlled()
@@ -104,9 +103,14 @@ void TabbedGroupControlled::UpdateViewFromModel(ParamId /*id*/)
 {
     if (IsFrozen())
         return;
-    // Called from host automation and preset loads: an exception escaping here
-    // would end the host, so an index beyond the tabs is logged and the tab stays.
-    const int index = GetParameterIndex();
+    ShowTab(GetParameterIndex());
+}
+
+void TabbedGroupControlled::ShowTab(int index)
+{
+    // Reached from host automation, preset loads and the slots: an exception
+    // escaping here would end the host, so an index beyond the tabs is logged
+    // and the tab stays.
     try {
         TabbedGroup::SelectTab(index, false);
     } catch (const Ondrel::CException&) {

@@ -41,6 +41,8 @@ private:
     float ValueOfIndex(int index);
     // One host edit gesture.
     void WriteParameter(float value);
+    // The base's selection of that tab; an index beyond the tabs is logged, not thrown.
+    void ShowTab(int index);
 
     bool mInitialised = false;
     bool mNoChangeAfterInit = false;

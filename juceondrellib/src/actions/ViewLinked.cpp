@@ -291,7 +291,7 @@ void ViewLinkedControlled::UpdateViewFromModel(ParamId id)
         return;
     }
     if (IUndoSystem* undo = GetPresetManager().GetUndoSystem())
-        undo->SetReverseUndoOrder(false);
+        undo->CommitIfIdle(0);
     const IParameterController* control = FindParameterController(id);
     ToggleLinkedViewActive(control != nullptr && control->GetValue() > 0.0f ? 1 : 0);
 }

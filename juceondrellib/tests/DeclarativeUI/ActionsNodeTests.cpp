@@ -9,7 +9,6 @@
 #include "actions/ExclusiveComboboxValue.h"
 #include "actions/LinkedComponentParamDispatcher.h"
 #include "actions/ParamChangedNotifier.h"
-#include "actions/PlaceholderAction.h"
 #include "actions/TabbedGroup.h"
 #include "widgets/buttons/Button.h"
 
@@ -191,12 +190,6 @@ TEST_F(ActionsNodeTest, RowsWithFurtherArgumentsAndByHash)
           "<linkedcompparamdispatcher title='d' param_prefix='L' params_count='0'/></actions>");
     EXPECT_NE(Action<Ondrel::JuceOndrelLib::ExclusiveComboboxValue>("e"), nullptr);
     EXPECT_NE(Action<Ondrel::JuceOndrelLib::LinkedComponentParamDispatcher>("d"), nullptr);
-    // A placeholder given to them stands in under their class names.
-    const RowCreator exclusive("exclusive_combobox", &ActionTable::CreatePlaceholder);
-    const RowCreator linked("linkedcompparamdispatcher", &ActionTable::CreatePlaceholder);
-    Build("<actions><exclusive_combobox title='e2'/><linkedcompparamdispatcher title='d2'/></actions>");
-    EXPECT_EQ(Action<PlaceholderAction>("e2")->GetClassName(), "ExclusiveComboboxValue");
-    EXPECT_EQ(Action<PlaceholderAction>("d2")->GetClassName(), "LinkedComponentParamDispatcher");
 }
 
 TEST_F(ActionsNodeTest, SlidingGroupOfIvorineSlotIsAPlainGroup)
@@ -305,17 +298,6 @@ TEST_F(ActionsNodeTest, MultiConnect)
     };
     for (const auto& [xml, message] : errors)
         EXPECT_EQ(BuildError(std::string("<actions>") + xml + "</actions>"), message) << xml;
-}
-
-TEST_F(ActionsNodeTest, ConnectionsToStandInsOnlyWarn)
-{
-    AddProbe("a");
-    GuiLogRecorder log;
-    // Every action class exists now: a row is made a stand-in for the test.
-    const RowCreator standIn("tuto_action", &ActionTable::CreatePlaceholder);
-    Build("<actions><tuto_action title='stand'/><connect src='a' signal='MouseClick' dest='stand' slot='L'/>"
-          "<multi_connect signal='MouseClick' slot='L'><src name='a'/><dest name='stand'/></multi_connect></actions>");
-    EXPECT_EQ(log.CountGui("warning", "skipped: one end is a stand-in"), 2u);
 }
 
 TEST_F(ActionsNodeTest, TabbedGroupWiring)

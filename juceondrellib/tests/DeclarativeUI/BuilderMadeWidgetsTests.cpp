@@ -16,6 +16,7 @@
 #include "widgets/pianorolls/FreePianoRoll.h"
 #include "widgets/pianorolls/FreePianoRollRangeDisplay.h"
 #include "widgets/pianorolls/FreeVelocityRoll.h"
+#include "widgets/sliders/DoubleSlider.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,9 @@ TEST(BuilderMadeWidgets, EveryTagBuildsItsOwnClass)
         "<smartfilledbankimage title='tiles' x='0' y='0' w='200' h='100' item-h='40'/>"
         "<smartfilledbanklist title='names' x='0' y='0' w='200' h='100' item-h='20'/>"
         "<softvumeter title='soft' x='0' y='0' w='10' h='100' param='Level'/>"
-        "<imagevumeter title='image' x='0' y='0' w='10' h='100' param='Level'/>";
+        "<imagevumeter title='image' x='0' y='0' w='10' h='100' param='Level'/>"
+        "<double_fader title='fader' x='0' y='0' w='20' h='100' param='T0' style='kVerticalBar'>"
+        "<multiple_params param='T1'/></double_fader>";
     ASSERT_TRUE(bench.Build(gui)) << bench.Error();
 
     using Check = std::function<bool(juce::Component&)>;
@@ -122,6 +125,7 @@ TEST(BuilderMadeWidgets, EveryTagBuildsItsOwnClass)
         {"names", is(static_cast<OJ::SmartFilledBankList*>(nullptr))},
         {"soft", is(static_cast<OJ::SoftVuMeter*>(nullptr))},
         {"image", is(static_cast<OJ::ImageVuMeter*>(nullptr))},
+        {"fader", is(static_cast<OJ::DoubleSlider*>(nullptr))},
     };
     for (const auto& [name, check] : made)
         EXPECT_TRUE(check(bench.Get<juce::Component>(name))) << name;

@@ -187,18 +187,16 @@ TEST(WidgetFactory, SlotAndProductRules)
     }
 }
 
-TEST(WidgetFactory, PlaceholderWarnsOncePerTagAndBuild)
+// No tag stands in for a class: every row that builds its class names its own creator.
+TEST(WidgetFactory, EveryRowHasItsOwnCreator)
 {
-    GuiLogRecorder log;
-    {
-        PassBuilder builder;
-        Make(builder, "double_fader", "a");
-        Make(builder, "double_fader", "b");
+    for (const DUI::TagRow& row : DUI::TagTable::Rows()) {
+        const std::string tag = row.tag != nullptr ? row.tag : std::to_string(row.hash);
+        if (row.rule == DUI::TagRule::kNone)
+            EXPECT_NE(row.creator, nullptr) << tag;
+        if (row.rule == DUI::TagRule::kIvorineAlternate)
+            EXPECT_NE(row.alternate, nullptr) << tag;
     }
-    EXPECT_EQ(log.CountGui("warning", "Tag double_fader (DoubleSlider) is not built yet"), 1u);
-    PassBuilder next;
-    Make(next, "double_fader", "c");
-    EXPECT_EQ(log.CountGui("warning", "Tag double_fader (DoubleSlider) is not built yet"), 2u);
 }
 
 } // namespace

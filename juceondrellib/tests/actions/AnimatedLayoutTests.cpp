@@ -174,6 +174,24 @@ TEST_F(AnimatedLayoutTest, TheComponentAnimatorTogglesBetweenItsPoints)
     EXPECT_EQ(a.getX(), 200);
 }
 
+// The first pass leaves the main component its size, whatever its items measure: the points
+// along its axis are fractions of that size.
+TEST_F(AnimatedLayoutTest, TheComponentAnimatorKeepsItsMainComponentsLength)
+{
+    main->setSize(400, 100);
+    auto& a = Child("a", 50, 20);
+    auto& animator = Build<ComponentAnimator>(
+        "component-animator", "",
+        "<smartcomponent title='a' time-ms='500' nb-step='10' initial-pos-y='0' final-pos-y='0.5'/>");
+    animator.onAllGUILoaded();
+    EXPECT_EQ(main->getBounds().getHeight(), 100);
+    EXPECT_EQ(main->getBounds().getWidth(), 400);
+    bench.Call<void()>(animator, "animate");
+    Tick(animator, 0);
+    Tick(animator, 501);
+    EXPECT_EQ(a.getY(), 50);
+}
+
 TEST_F(AnimatedLayoutTest, ChildrenMustBeSmartComponents)
 {
     main->setSize(100, 50);

@@ -217,9 +217,18 @@ TEST(TabbedGroupControlled, HostIndexBeyondTheTabsIsLoggedNotThrown)
     LogLines log({"gui"});
     EXPECT_NO_THROW(bench.HostSets(three, 1.0f)) << "item 3 of four, three tabs";
     ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
-    EXPECT_TRUE(LineIs(log.Lines()[0], "gui", "error", "UpdateViewFromModel",
+    EXPECT_TRUE(LineIs(log.Lines()[0], "gui", "error", "ShowTab",
                        "tabbed group 'g' has no tab for the parameter's item 3"));
     EXPECT_EQ(bench.ShownTab(), 1) << "the tab shown stays";
+
+    // The slots that show the parameter's tab, and those that write an item beyond the tabs, the same.
+    for (const char* slot : {"RefreshParameter", "ActivateParameterIdx_3"}) {
+        EXPECT_NO_THROW(bench.CallSlot(slot)) << slot;
+        EXPECT_EQ(bench.ShownTab(), 1) << slot;
+    }
+    EXPECT_NO_THROW(bench.CallSlot("ActivateParameter", 2));
+    EXPECT_NO_THROW(bench.CallSlot("ActivateParameter", 3));
+    EXPECT_GE(log.Lines().size(), 4u) << log.Dump();
 }
 
 TEST(ResizableTabbedGroup, BaseFollowsThePageOnShow)

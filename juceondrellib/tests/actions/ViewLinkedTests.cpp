@@ -24,7 +24,13 @@ public:
         calls.push_back(reverse);
         UndoSystem::SetReverseUndoOrder(reverse);
     }
+    void CommitIfIdle(int value) override
+    {
+        commits.push_back(value);
+        UndoSystem::CommitIfIdle(value);
+    }
     std::vector<bool> calls;
+    std::vector<int> commits;
 };
 
 // 0-2 "L0"-"L2" (defaults 0.1, 0.2, 0.3); 3 "Ctl"; 4 "C" (continuous); 5-7 "D0"-"D2" of 5 items.
@@ -212,7 +218,8 @@ TEST_F(ViewLinkedTest, ControlledLinkFollowsItsControlParameter)
     mBench->Presets().SetUndoSystem(&undo);
     Set(3, 1.0f);
     EXPECT_TRUE(linked.IsLinkActive());
-    EXPECT_EQ(undo.calls, std::vector<bool>{false});
+    EXPECT_EQ(undo.commits, std::vector<int>{0}) << "committed only if the history is idle";
+    EXPECT_TRUE(undo.calls.empty()) << "the undo order is not forced";
     mBench->Presets().SetUndoSystem(&mBench->Undo());
     Set(0, 0.5f);
     EXPECT_FLOAT_EQ(V(1), 0.5f);

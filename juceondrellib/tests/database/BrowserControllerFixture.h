@@ -89,10 +89,12 @@ public:
         likedMarks.emplace_back(preset.name, liked);
     }
     bool HasTagsList() const override { return tagsList; }
+    void SetTagsListSelectedIndex(int index) override { tagsListSelection = index; }
 
     PresetBrowserController* reenter = nullptr;
     std::vector<std::pair<std::string, bool>> likedMarks;
     bool tagsList = false;
+    int tagsListSelection = -2;
     int refreshes = 0;
     bool lastReselect = false;
     int selectedRow = -2;

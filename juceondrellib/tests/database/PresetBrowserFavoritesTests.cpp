@@ -206,7 +206,15 @@ TEST_F(PresetBrowserFavoritesTest, LikedPresetsAreShownUnlessTheProductIsAnEffec
     EXPECT_EQ(mToolbar.libraryClicks, 1);
     EXPECT_EQ(mBrowser.GetBrowsingMode(), 1);
     EXPECT_EQ(mBrowser.GetTagsController().GetCurrentTagName(), "Liked");
+    EXPECT_EQ(mPage.tagsListSelection, -1) << "the tag list selects its liked entry";
     EXPECT_GE(mPage.refreshes, 1);
+
+    // A tag shortcut: the library, the tag view, and the tag list's entry for that tag.
+    mToolbar.libraryClicks = 0;
+    mBrowser.ShowTag(2);
+    EXPECT_EQ(mToolbar.libraryClicks, 1);
+    EXPECT_EQ(mBrowser.GetBrowsingMode(), 2);
+    EXPECT_EQ(mPage.tagsListSelection, 2);
 
     Ondrel::InstrumentCatalogueFixture catalogue;
     catalogue.SetCategory(Ondrel::InstrumentCatalogue::kOwnInstrumentId, Ondrel::InstrumentCatalogue::kEffectCategory);
@@ -215,6 +223,7 @@ TEST_F(PresetBrowserFavoritesTest, LikedPresetsAreShownUnlessTheProductIsAnEffec
     BrowserFakes::FakeToolbar toolbar;
     effect.SetToolbar(&toolbar);
     effect.ShowLikedPresets();
+    effect.ShowTag(0);
     EXPECT_EQ(toolbar.libraryClicks, 0);
     EXPECT_EQ(effect.GetBrowsingMode(), 0);
 }

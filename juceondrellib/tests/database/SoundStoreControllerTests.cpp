@@ -2,6 +2,8 @@
 #include "SoundStoreFixture.h"
 
 #include "CException.h"
+#include "PresetBrowser/FilterInfo.h"
+#include "PresetBrowser/SearchFilters.h"
 
 #include <array>
 #include <filesystem>
@@ -338,6 +340,25 @@ TEST_F(SoundStorePackTest, OpenPackPageSelectsTheNamedPackOfTheFirstListHoldingI
     EXPECT_EQ(&mStore->GetAllPacksController(), mStore->GetCurrentPackController());
     EXPECT_EQ("O'Brien", mStore->GetCurrentPackName());
     EXPECT_EQ(1, mPage.packPageShows);
+}
+
+// The search's store chips: a pack name shows that pack, a store preset's name the pack that
+// holds it; a name the store does not know shows nothing.
+TEST_F(SoundStorePackTest, StoreChipsShowTheirPack)
+{
+    using Ondrel::JuceOndrelLib::FilterInfo;
+    namespace SearchFilters = Ondrel::JuceOndrelLib::SearchFilters;
+    Execute("INSERT INTO Purchasable_Packs_Presets (key_id, product_id, name) VALUES (1, 8, 'Quote'), (2, 7, 'Mu')");
+    Open();
+    FilterInfo(SearchFilters::StoreBank, "Alpha", mStore.get(), mStore.get()).Invoke();
+    EXPECT_EQ("Alpha", mStore->GetCurrentPackName());
+    FilterInfo(SearchFilters::StorePreset, "Quote", mStore.get(), mStore.get()).Invoke();
+    EXPECT_EQ("O'Brien", mStore->GetCurrentPackName());
+    FilterInfo(SearchFilters::StorePreset, "Unknown", mStore.get(), mStore.get()).Invoke();
+    EXPECT_EQ("O'Brien", mStore->GetCurrentPackName());
+    // Without a store controller the chips do nothing.
+    FilterInfo(SearchFilters::StoreBank, "Alpha", mStore.get(), nullptr).Invoke();
+    EXPECT_EQ("O'Brien", mStore->GetCurrentPackName());
 }
 
 TEST_F(SoundStorePackTest, SortColumnsOrderThePackPresets)

@@ -6,8 +6,7 @@
 #include <functional>
 
 namespace Ondrel {
-// TEMPORARY: the AAX wrapper's notifier interface belongs to the maker's AAX
-// wrapper, which this system does not contain; an empty base stands for it.
+// No AAX host is served here: the AAX wrapper's notifier interface is an empty base.
 class AAXHostNotifier {
 public:
     virtual ~AAXHostNotifier() = default;

@@ -2,6 +2,7 @@
 
 #include "CLog.h"
 #include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "GUI/HostRunLoop.h"
 #include "GUI/HostWindowX11.h"
@@ -10,6 +11,7 @@
 #include "PathUtils.h"
 #include "VST3/BaseController.h"
 #include "VST3/ControllerLog.h"
+#include "widgets/windows/ParamTooltipManager.h"
 
 #include <cstring>
 #include <sys/time.h>
@@ -311,7 +313,10 @@ void JucedBaseView::UpdateWindowState()
         mController->SetGuiVisible(visible);
     if (mWindowActive.exchange(active) != active) {
         getProperties().set("windowActive", active);
-        // TEMPORARY: the tooltip manager hides its tooltip (50 ms) here once the widgets bring one.
+        // A tooltip shown over a window that lost or gained the focus is stale.
+        if (mBuilder != nullptr)
+            if (auto* tooltips = mBuilder->GetShared().mParamTooltipManager)
+                tooltips->HideTooltip(JuceOndrelLib::ParamTooltipManager::kDefaultHideDelayMs);
     }
 }
 

@@ -76,18 +76,17 @@ void OpenBrowserSearch(BaseController& controller, const JuceOndrelLib::Declarat
     JuceOndrelLib::DeclarativeUI::ClickComponent(builder.GetPresetBrowserComponents().searchBar);
 }
 
-// TEMPORARY: the preset browser's tags list is not built yet; these shortcuts
-// reach the browser controller (which must exist) and do the part of their
-// work it offers.
+// These shortcuts reach the browser controller (which must exist), which
+// drives the toolbar, the page and its tag list.
 
 void ShowLikedPresets(BaseController& controller)
 {
     controller.RequireBrowserController().ShowLikedPresets();
 }
 
-void ShowBrowserTag(BaseController& controller, int /*tagIndex*/)
+void ShowBrowserTag(BaseController& controller, int tagIndex)
 {
-    controller.RequireBrowserController().SetBrowsingMode(2, true);
+    controller.RequireBrowserController().ShowTag(tagIndex);
 }
 
 void SavePresetShortcut(BaseController& controller, bool withShift)

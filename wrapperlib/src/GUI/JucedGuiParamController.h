@@ -28,9 +28,9 @@ struct ParameterDescriptor;
 // and the reserved parameters of MIDI learn and macro assignment drive the
 // widget's overlay. Message thread only.
 //
-// TEMPORARY: the macro mapping manager is not there yet: no parameter has a
-// mapped destination, no macro is being assigned and no parameter-transfer
-// view exists, so those rules never match.
+// The overlay rules for mapped destinations with items and for the
+// parameter-transfer view never match: no destination has items and this
+// product has no such view.
 class JucedGuiParamController : public GuiParamController, public JuceOndrelLib::DeclarativeUI::IParameterController {
 public:
     using IViewControlled = JuceOndrelLib::DeclarativeUI::IViewControlled;

@@ -49,8 +49,8 @@ struct ParameterDescriptor;
 // and mapping models. Message thread only, except the evaluation for the processor
 // host (IParamMappingMgr), which the audio thread calls.
 //
-// TEMPORARY: the part the macro panel edits (SetCurrentPart) is still recorded as
-// well, so that callers can be checked until the macro panel reads it.
+// The part the macro panel edits (SetCurrentPart) is recorded here as well, so
+// that callers can check it.
 // A destination's stored base value: overwritten, or appended.
 void SetBaseValue(std::vector<std::pair<int32_t, float>>& values, int32_t id, float value);
 float GetOrAddBaseValue(std::vector<std::pair<int32_t, float>>& values, int32_t id, float defaultValue);

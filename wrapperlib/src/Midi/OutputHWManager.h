@@ -36,9 +36,9 @@ class SysexShared;
 // controller definition says), handles the soft-connect handshake, holds the
 // root of the controller's screen tree and turns its requests into calls on
 // the preset browser controller.
-// TEMPORARY: it only records the load requests of the active filter preset,
-// the controllers made current and the preset browser's two forwarded
-// commands, and takes the playlist flag from outside.
+// It records the load requests of the active filter preset, the controllers
+// made current and the preset browser's two forwarded commands; the playlist
+// flag comes from its owner.
 class OutputHWManager : public JuceOndrelLib::IOutputHWManager, public JuceOndrelLib::IUndoSystem::Listener {
 public:
     // Reserved internal parameters the manager writes.

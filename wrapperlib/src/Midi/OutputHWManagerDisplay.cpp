@@ -152,6 +152,8 @@ void OutputHWManager::ShowTwoLineMessage(const std::string& text1, const std::st
 
 void OutputHWManager::DisplayPartTranspose(int part, const std::string& text, bool isTranspose, int value)
 {
+    // The transpose and octave lamps show the new offset.
+    UpdateTransposeLEDColors();
     if (mControllerBrowser != nullptr) {
         HardwareEvent event;
         event.kind = HardwareEvent::kPartTranspose;
@@ -160,7 +162,6 @@ void OutputHWManager::DisplayPartTranspose(int part, const std::string& text, bo
         event.first = isTranspose ? 1 : 0;
         event.second = value;
         DispatchToScreens(event);
-        // TEMPORARY: the transpose and octave lamp colours come with the lamps.
         return;
     }
     SendHardwareDisplay(DisplayMessage::Text("Part " + std::to_string(part) + (isTranspose ? " Transp" : " Oct") +

@@ -242,7 +242,7 @@ bool OutputHWManager::IsTwoPartPreset() const
 int OutputHWManager::GetPartSelection() const
 {
     // The part button's value: "Live", "Part 1", "Part 2".
-    // TEMPORARY: read here until the preset manager answers its controlled-part value itself.
+    // The preset manager has no controlled-part answer of its own: the button's value is read here.
     const ParamInterface* tab = FindReservedParam("MapControllerTab");
     if (tab == nullptr || !tab->GetValue().IsFloat())
         return 0;

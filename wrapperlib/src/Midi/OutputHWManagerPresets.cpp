@@ -234,7 +234,7 @@ void OutputHWManager::DisplayFilter(const JuceOndrelLib::BrowsingDisplay& displa
     }
     const bool withPresets = mController->GetPresetManager() != nullptr;
     if (IsPetrel3()) {
-        // TEMPORARY: the kind of the browser's current list comes with its list records; 1 is sent.
+        // The browser's lists carry no kind in this product: the list kind 1 is sent.
         if (withPresets)
             RequireBrowserController();
         SendHardwareDisplay(DisplayMessage::FieldMessage(DisplayMessage::FilterFields(display, false, true, withPresets ? 1 : 0)),

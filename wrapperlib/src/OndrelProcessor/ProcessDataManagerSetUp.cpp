@@ -3,6 +3,7 @@
 #include "OndrelProcessor/IProcessHostController.h"
 #include "OndrelProcessor/MidiDataByte.h"
 #include "OndrelProcessor/MidiMessageKinds.h"
+#include "Midi/TakeoverState.h"
 #include "OndrelProcessor/PlugInHandler.h"
 #include "OndrelProcessor/PlugInsManager.h"
 #include "OndrelProcessor/ProcessDataManager.h"
@@ -31,7 +32,6 @@ using Steinberg::Vst::ProcessData;
 constexpr uint32_t kMidiControllersPerChannel = 130;
 constexpr uint32_t kMidiControllerBlock = 16 * kMidiControllersPerChannel;
 constexpr uint64_t kHostOrigin = 3;
-constexpr float kRelativeCentre = 0.503937f;
 
 template <typename Record>
 bool Append(ProcessDataList<Record>& list, uint32_t capacity, const Record& record)
@@ -298,9 +298,9 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
         if (assignment) {
             const float range = assignment->mMaximum - assignment->mMinimum;
             if (assignment->mRelative) {
-                const float current = mController->GetParamFloatValue(target);
-                value = std::clamp(current + (value - kRelativeCentre) * range, assignment->mMinimum,
-                                   assignment->mMaximum);
+                value = JuceOndrelLib::MoveByRelativeController(mController->GetParamFloatValue(target), value,
+                                                                assignment->mMinimum, assignment->mMaximum,
+                                                                assignment->mMode);
             } else {
                 value = value * range + assignment->mMinimum;
                 if (!mController->ConvertControllerValue(midiController, midiChannel, assignment->mMode, value,

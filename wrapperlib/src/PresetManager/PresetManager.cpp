@@ -618,6 +618,11 @@ IUndoSystem* PresetManager::GetUndoSystem()
     return mController != nullptr ? &mController->GetUndoSystem() : nullptr;
 }
 
+IUndoSystemGetter* PresetManager::GetUndoSystemGetter()
+{
+    return mController;
+}
+
 JuceOndrelLib::IOutputHWManager* PresetManager::GetOutputHWManager()
 {
     return mController != nullptr ? mController->GetOutputHWManager() : nullptr;

@@ -74,6 +74,8 @@ public:
     // True for this plug-in's own instrument once its parameter descriptions are loaded.
     bool LoadInstrumentParameterFile(int instrumentId) override;
     IUndoSystem* GetUndoSystem() override;
+    // The controller itself; null without one.
+    IUndoSystemGetter* GetUndoSystemGetter() override;
     // A preset's sample files travel with it through the controller.
     void ExportPresetSamples(PresetData& preset, std::vector<FileToExport>& files, bool inApp) override;
     void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, bool flag) override;

@@ -291,6 +291,19 @@ void UndoSystem::SetReverseUndoOrder(bool reverse)
         mTransactions.back()->SetReverseUndoOrder(reverse);
 }
 
+void UndoSystem::CommitIfIdle(int value)
+{
+    const int64_t now = mClock();
+    if (mApplying || Within(mLastChangeTime, now, kGroupingWindowNs) || !mEnabled ||
+        Within(mLastCommitTime, now, kQuietAfterClearNs))
+        return;
+    mLastCommitTime = now;
+    if (mForceNewTransaction)
+        mOpenTransactionReverseUndo = value != 0;
+    else if (!mTransactions.empty())
+        mTransactions.back()->SetReverseUndoOrder(value != 0);
+}
+
 void UndoSystem::OnParamGestureBegin(uint32_t id)
 {
     if (mParamsInGesture.empty())

@@ -53,6 +53,7 @@ public:
     bool HasRecentName() const override;
     bool WouldStartNewTransaction() const override;
     void SetReverseUndoOrder(bool reverse) override;
+    void CommitIfIdle(int value) override;
 
     // Records an owned change. It is moved out of `change` only when stored;
     // merged into a recorded change or refused, it stays with the caller.
@@ -101,6 +102,7 @@ private:
     bool mPendingNameSet = false;
     int64_t mPendingNameTime = kNever;
     int64_t mLastClearTime = kNever;
+    int64_t mLastCommitTime = kNever;
     // Set when a transaction may have lost its last change: the history is
     // searched for empty transactions only then.
     bool mMayHoldEmpty = false;

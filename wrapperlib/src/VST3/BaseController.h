@@ -20,6 +20,7 @@
 #include "Params/ParamListenerTable.h"
 #include "VST3/ReservedParamSubscriber.h"
 #include "Undo/IUndoSystem.h"
+#include "Undo/IUndoSystemGetter.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -96,7 +97,8 @@ class BaseController : public BaseControllerInitFirst,
                        public JuceOndrelLib::IStandaloneHostListener,
                        public nks::INKS1Plugin,
                        public IStandaloneHostLink,
-                       public IEditorProbe {
+                       public IEditorProbe,
+                       public JuceOndrelLib::IUndoSystemGetter {
 public:
     static constexpr int kSlotCount = 3;
     static constexpr uint32_t kOwnInstrumentId = 5;
@@ -611,9 +613,10 @@ public:
     // The preset manager brackets a preset load with these: the load is one undo step.
     void BeginPresetLoadCapture(int32_t part);
     void EndPresetLoadCapture();
-    JuceOndrelLib::IUndoSystem& GetUndoSystem();
-    void AddUndoSystemListener(JuceOndrelLib::IUndoSystem::Listener* listener);
-    void RemoveUndoSystemListener(JuceOndrelLib::IUndoSystem::Listener* listener);
+    // IUndoSystemGetter: the instance's undo history, for the undo-history display and the editors' undo.
+    JuceOndrelLib::IUndoSystem& GetUndoSystem() override;
+    void AddUndoSystemListener(JuceOndrelLib::IUndoSystem::Listener* listener) override;
+    void RemoveUndoSystemListener(JuceOndrelLib::IUndoSystem::Listener* listener) override;
 
     // Re-sends each parameter's current value of a slot to its listeners (values unchanged).
     void NotifySlotParameters(uint32_t slot, int32_t sourceTag, const std::function<void()>& callback = {});
@@ -1171,6 +1174,8 @@ private:
     // setParamNormalized's two paths: a MIDI CC helper, any other parameter.
     Steinberg::tresult HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper);
     Steinberg::tresult HandleAssignedController(uint32_t tag, double value, int controller, int channel);
+    // Each open editor's parameter tooltip hidden and its parameter message cleared at once.
+    void HideEditorParameterTexts();
     Steinberg::tresult HandleHostValue(uint32_t tag, double value, uint32_t firstHelper);
     // The first MIDI CC helper of slot 0's instrument, 0xFFFFFFFF when it has none.
     uint32_t FirstMidiHelper() const;
@@ -1282,8 +1287,8 @@ private:
     void PutSlotProcessor(uint32_t slot, int32_t processorIndex, uint32_t instrumentId);
     // The reload's parameter steps of a part whose instrument is read again.
     void ReloadSlotParameters(uint32_t part, uint32_t instrumentId, int table, const std::string& name);
-    // TEMPORARY: the preset manager keeps no preview state and the controller no preview
-    // records yet: a reload always runs outside preview mode.
+    // This product has no preset preview mode (no preview state, no preview records):
+    // a reload always runs outside it.
     bool IsPreviewActive() const { return false; }
     // Cell 0 of a part's MIDI controller row when the part's instrument does not name the
     // controller: slot 0's parameter of that name, its controller number in slot 0's helper

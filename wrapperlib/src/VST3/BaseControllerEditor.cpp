@@ -431,8 +431,8 @@ bool BaseController::BuildGui(bool checkFileNames)
 
 bool BaseController::BuildLightGui(unsigned /*slot*/)
 {
-    // The light GUIs of the parts exist only with the light-GUI option, which nothing switches on.
-    // TEMPORARY: the parts' views arrive with the slot views.
+    // The light GUIs of the parts exist only with the light-GUI option, which nothing switches on:
+    // the parts show through their slot views instead.
     return true;
 }
 

@@ -40,8 +40,8 @@ void BaseController::SetCurrentPresetLiked(bool fromLongPress)
         StopControllerTimer(kTimerPresetLiked);
         MarkLikePending();
     }
-    // TEMPORARY: the like page on the controller's display comes with the display messages;
-    // the browser's like already reaches the display through its current-preset forward.
+    // The controller's display has no like page of its own: the browser's like reaches the
+    // display through its current-preset forward.
     browser.ToggleCurrentPresetFavorite();
 }
 

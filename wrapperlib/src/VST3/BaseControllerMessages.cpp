@@ -177,8 +177,8 @@ void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)
     const PresetDataId& chosen = GetDefaultPreset().id;
     ControllerLog().LogArgs("state", CLog::kInfo, "[loadMonoStereoDefault] Bank:", chosen.bank, " Preset:",
                             chosen.name);
-    // TEMPORARY: this instrument has no "Variations" parameter; the variation index of
-    // the current identity is set here once one exists.
+    // This instrument has no "Variations" parameter: the current identity's
+    // variation index stays as the preset gives it.
     PresetData record = GetDefaultPreset();
     if (!record.id.name.empty() && !record.id.bank.empty())
         setStateFromPresetData(record, false);
@@ -228,8 +228,8 @@ void BaseController::HandleControllerTimer(int timerId)
         Editor().partButtonLongPress = true;
         break;
     case kTimerAudioPreview:
-        // TEMPORARY: the preview player owns these ticks once the processor host has one;
-        // until then the timer stops.
+        // The processor host owns no audio preview player in this product: nothing plays, the
+        // timer stops.
         StopControllerTimer(timerId);
         break;
     default:

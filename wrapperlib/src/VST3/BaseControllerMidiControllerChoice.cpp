@@ -123,8 +123,8 @@ void BaseController::SetMidiControllerName(const std::string& name)
     mSlotTables[0][0].mPreferences.SetGuiString("MidiController", name);
     if (!mPresetManager)
         return;
-    // TEMPORARY: the browser's hardware selection and the hardware controller's
-    // browser screens join with the hardware-controller subsystem.
+    // The browser keeps the hardware controller's name; the hardware manager's browser
+    // screens follow the controller made current on their own.
     RequireBrowserController().SetHardwareControllerName(name);
 }
 

@@ -2,9 +2,12 @@
 // MIDI CC helpers, RPN/NRPN and program change.
 #include "VST3/BaseController.h"
 
+#include "DeclarativeUI/SShared.h"
+#include "GUI/JucedUIBuilder.h"
 #include "Midi/ControllerDefinition.h"
 #include "Midi/OutputHWManager.h"
 #include "Midi/OutputMidiManager.h"
+#include "Midi/TakeoverState.h"
 #include "OndrelProcessor/ReservedParameters.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
@@ -13,6 +16,8 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "VST3/BaseControllerMidiState.h"
 #include "VST3/ControllerLog.h"
+#include "widgets/windows/MessageManagerControlled.h"
+#include "widgets/windows/ParamTooltipManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,9 +46,6 @@ constexpr int kMpeUpperZoneGlobal = 15;
 constexpr int kProgramChangeIndex = 3; // "VST_ProgramChange_0"
 constexpr int kBrowsePresetIndex = 5;  // "Browse Preset"
 constexpr int kBrowseFilterIndex = 7;  // "Browse Filter"
-
-// The centre of a relative controller: 64/127.
-constexpr float kRelativeCentre = 64.0f / 127.0f;
 
 float ToFloat(double value)
 {
@@ -197,7 +199,10 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
 
 tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper)
 {
-    // TEMPORARY: the preset browser controller is told about MIDI activity once it exists.
+    // The browser hears of the MIDI activity (a host call never throws for a browser not made yet).
+    if (JuceOndrelLib::PresetBrowserController* browser =
+            mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr)
+        browser->OnMidiEvent();
     if (VstParam* helper = FindVstParameter(tag))
         helper->SetNormalizedAndMirror(value);
     const int channel = static_cast<int>((tag - firstHelper) / kControllersPerChannel);
@@ -263,7 +268,7 @@ tresult BaseController::HandleAssignedController(uint32_t tag, double value, int
     const float span = assignment.max - assignment.min;
     float x = assignment.min + ToFloat(value) * span;
     const int32_t mode = assignment.takeover;
-    if (mode == JuceOndrelLib::kTakeoverLegacyRelative)
+    if (mode == JuceOndrelLib::kTakeoverLegacyRelative && !assignment.isRelative)
         config.ConvertControllerValue(MidiConfigManager::kBankMessageThread, controller, channel, mode, x, x);
 
     const ParamInterface* parameter = GetParamInterface(target);
@@ -273,7 +278,7 @@ tresult BaseController::HandleAssignedController(uint32_t tag, double value, int
 
     bool applied = true;
     if (assignment.isRelative) {
-        x = std::clamp(current + (ToFloat(value) - kRelativeCentre) * span, assignment.min, assignment.max);
+        x = JuceOndrelLib::MoveByRelativeController(current, ToFloat(value), assignment.min, assignment.max, mode);
     } else if (mode != JuceOndrelLib::kTakeoverLegacyRelative) {
         float taken = current;
         applied = config.ConvertControllerValue(MidiConfigManager::kBankMessageThread, controller, channel, mode,
@@ -290,11 +295,26 @@ tresult BaseController::HandleAssignedController(uint32_t tag, double value, int
         ParamValue moved = ParamValue::FromFloat(x);
         SetParamValue(kSourceMidi, target, moved);
     }
-    // The controller's display shows the moved parameter when its definition asks for it.
-    // TEMPORARY: the editor's tooltips and message display follow once the GUI binding hides them here.
-    if (mOutputHWManager && mOutputMidiManager && mOutputMidiManager->CurrentDefinitionHasFlag(kDisplayValues))
+    // The controller's display shows the moved parameter when its definition asks for it; the
+    // editors' tooltips and parameter messages then give way to it at once.
+    if (mOutputHWManager && mOutputMidiManager && mOutputMidiManager->CurrentDefinitionHasFlag(kDisplayValues)) {
+        HideEditorParameterTexts();
         mOutputHWManager->ShowParameterChange(target, controller, mode == JuceOndrelLib::kTakeoverKnob, applied, x);
+    }
     return kResultOk;
+}
+
+void BaseController::HideEditorParameterTexts()
+{
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        JucedUIBuilder* builder = FindUIBuilder(slot);
+        if (builder == nullptr)
+            continue;
+        if (JuceOndrelLib::ParamTooltipManager* tooltips = builder->GetShared().mParamTooltipManager)
+            tooltips->HideTooltip(0);
+        if (auto* messages = dynamic_cast<JuceOndrelLib::MessageManagerControlled*>(builder->GetMessageManager()))
+            messages->ShowParamMessage(nullptr);
+    }
 }
 
 tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t firstHelper)

@@ -96,8 +96,8 @@ void BaseController::SetUpMidiAndHardware()
     ControllerLog().LogArgs("init", CLog::kNotice, "Host kind ", state.mHostKind, ", host category ",
                             GetHostCategory());
 
-    // TEMPORARY: the editor binding keeps the global input channel current from
-    // "GlobalInputMidiChannel"; until it exists the start-up reads the item once.
+    // The start-up takes the stored "GlobalInputMidiChannel" item once; its later
+    // changes reach the channel through the reserved-parameter handling.
     if (HasReservedInternalParam(kGlobalInputMidiChannelIndex, 0)) {
         const ParamInterface* channel = GetReservedInternalParamInterface(kGlobalInputMidiChannelIndex, 0);
         const size_t items = channel->GetItemCount();
@@ -211,8 +211,8 @@ void BaseController::LoadMidiConfigurations()
 
 void BaseController::ResetHardwareFilterDisplay()
 {
-    // TEMPORARY: the preset manager's reserved-parameter setter does this once it
-    // exists; until then the first item is set through the setter directly.
+    // The preset manager has no reserved-parameter setter of its own: the first item is
+    // set through the controller's setter.
     const uint64_t display = GetReservedInternalParamId(kFilterDisplayIndex, 0);
     if (!OptionalParamId::IsFound(display))
         return;

@@ -3,6 +3,7 @@
 #include "VST3/BaseController.h"
 
 #include "Midi/OutputMidiManager.h"
+#include "OndrelProcessor/PlugInHandler.h"
 #include "OndrelProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ItemList.h"
@@ -204,7 +205,7 @@ bool BaseController::ApplyParamValue(int32_t sourceTag, uint32_t id, ParamValue&
         stored->SetValue(std::move(value), static_cast<uint32_t>(sourceTag),
                          notify ? BaseParameter::kNotifyAlways : BaseParameter::kNotifyNever);
 
-    // TEMPORARY: the hardware part transfer (held part buttons) arrives with the hardware controller.
+    // Linked parameters follow (this product has no hardware part transfer by held part buttons).
     if (parameter->GetValue().IsFloat())
         ApplyLinkedParamChanges(sourceTag, id, slot, parameter->GetValue().GetFloat());
     if (sourceTag >= 11)
@@ -447,14 +448,19 @@ int BaseController::ScaleEncoderTicks(int ticks)
 
 void BaseController::SendParamDataToProcessor(uint32_t id, const ParamValue& value)
 {
+    const ParameterDescriptor& descriptor = DescriptorOfId(id);
+    // An internal parameter the engine has no index for (the learn mode, the
+    // editor's visibility...) is the controller's alone: nothing to send.
+    if (ParamIds::IsInternal(id) && descriptor.mProcessorTarget != ProcessorTarget::kNotSent
+        && descriptor.mEngineParamIndex == PlugInHandler::kNoParameter)
+        return;
     ControllerAudioPath* audio = GetAudioPath();
     ProcessDataManager* data = audio != nullptr ? audio->DataManager() : nullptr;
     if (data != nullptr
         && data->PushParamDataToProcessorFromUIThread(id, value.GetData(), static_cast<uint32_t>(value.GetSize())))
         return;
-    const std::string& name = DescriptorOfId(id).mName;
     ControllerLog().LogArgs("parameters", CLog::kError, "Processor: could not process internal paramdata (id:", id,
-                            ", name:", name,
+                            ", name:", descriptor.mName,
                             data != nullptr ? ")" : ") PluginManager or ProcessDataMgr not initialized");
 }
 

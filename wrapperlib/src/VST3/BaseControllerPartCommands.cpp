@@ -143,7 +143,7 @@ void BaseController::SelectNextPart()
     const int next = (current + 1) % kSlotCount;
     const PresetData& preset = mPresetManager->GetCurrentPreset();
     // This controller's screens follow: part control for a part, preset browsing for the whole preset.
-    // TEMPORARY: a part record's flag is read as its first flag byte until the part records carry theirs.
+    // A part record's flag is its first flag byte.
     const bool partsFlagged = preset.slots.empty() || preset.slots.front().flagA != 0;
     if (partsFlagged && mOutputHWManager)
         mOutputHWManager->FollowControlledPart(next);

@@ -375,8 +375,8 @@ bool BaseController::ApplyReservedTailRule(uint32_t id, const ParamValue& value,
     static const ReservedName kReceiveSoftConnect = Internal("HardwareReceiveSoftConnect");
     static const ReservedName kMidiEvent = Common("MidiEvent");
     if (is(kUrlAudioPlay)) {
-        // TEMPORARY: the processor host does not own an audio preview player yet, and the row acts
-        // only while one exists (it plays or stops it, timer 4 ticking while it plays).
+        // The row acts only on the processor host's audio preview player (play or stop, timer 4
+        // ticking while it plays), which the host does not own in this product.
         return true;
     }
     if (is(kStartPage)) {

@@ -71,7 +71,7 @@ void BaseController::TearDown()
         // 11: preferences of every slot.
         for (int slot = 0; slot < kSlotCount; ++slot)
             SaveSlotPreferences(slot);
-        // 12-13: TEMPORARY: samples managers, action lists and the preset manager.
+        // 12-13: the samples managers, action lists and the preset manager go with the slots.
         ReleaseSlots();
     } catch (...) {
         // What faces the host goes in any case, and a later initialize starts afresh.

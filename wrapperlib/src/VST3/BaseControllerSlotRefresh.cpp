@@ -139,7 +139,7 @@ void BaseController::RefreshPendingSlots(uint32_t slot, int32_t sourceTag, const
     }
     // The end of a preset load (source 4): the controllers pick their parameters up again
     // (slot 0) and the browser's current row follows.
-    // TEMPORARY: it also selects the part once the preset manager's part list exists.
+    // The preset manager keeps no part list, so no part is selected here.
     if (sourceTag == kPresetLoadRefreshSource && (slot == 0 || slot == kAllSlots))
         ResetAllTakeoverStates();
     if (sourceTag == kPresetLoadRefreshSource && mPresetManager)

@@ -134,8 +134,8 @@ void BaseController::RebuildSlotMappings(uint32_t part, uint32_t instrumentId)
         ControllerLog().LogArgs("parameters", CLog::kError, "Macro mappings of part ", part, " failed: ", error.what());
         return;
     }
-    // TEMPORARY: committed here rather than where the part's content change is applied, which
-    // the slot switching of the macro work brings.
+    // Committed here, where the reload of the part ends: no later slot switch applies the
+    // part's content change.
     mParamMappingMgr.ClearSlotMappings(part, false);
     mParamMappingMgr.ExchangeSlot(part);
 }

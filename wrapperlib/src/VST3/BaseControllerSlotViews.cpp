@@ -399,8 +399,8 @@ void BaseController::UpdateSlotView(unsigned part)
     const bool changed = name != Editor().slotViewNames[part];
     root->EmitCurrentSlotEdited(static_cast<int>(part));
     RequireBrowserController();
-    // TEMPORARY: the variation name comes from the browser controller's instrument list once it
-    // keeps one; until then the catalogue's plain name stands for it.
+    // The browser keeps no instrument list in this single-instrument product: the variation
+    // name is the catalogue's plain name.
     const std::string variation = InstrumentCatalogue::GetName(instrumentId);
     bool failed = false;
     if (changed) {

@@ -109,7 +109,7 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 3: the message queue and timers.
     CreateMessageListener();
     // 4: the listener registry has no closed state of its own; the shut-down empties it.
-    // 5: MIDI output manager with its port factory (TEMPORARY: the queues' worker thread is not there yet).
+    // 5: MIDI output manager with its port factory (it starts the queues' worker thread itself).
     CreateOutputMidiManager();
     mOwnInstrumentId = kOwnInstrumentId;
 

@@ -130,7 +130,7 @@ void BaseController::ApplyDefaultPresetOrBindParts()
             apply();
         return;
     }
-    // TEMPORARY: the binding flag and the processor host's slot lock join here with the processor host.
+    // No default preset: every part's engine is bound here with its voice limits.
     ApplyPolyLimits(MakeSlotData(0, 0));
 }
 

@@ -35,8 +35,8 @@ struct BaseController::EditorState {
     std::string lastBrowseAnnouncement;
     bool validatePressed = false;
     bool likePending = false;
-    // TEMPORARY: the hardware's shift and preset-step button states live with the browser's hardware
-    // state once the browser page keeps it.
+    // The hardware's shift and preset-step button states (the browser page keeps no hardware
+    // state of its own).
     bool hardwareShift = false;
     bool previousPressed = false;
     bool nextPressed = false;

@@ -2,7 +2,7 @@
 
 #include "CLog.h"
 #include "Preset/PresetData.h"
-#include "PresetBrowser/PresetLoader.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "VST3/BaseController.h"
 
@@ -32,19 +32,14 @@ std::string ControllerPresetUndoTarget::SavePresetDataToTmp(const PresetData& pr
 
 void ControllerPresetUndoTarget::LoadPresetFromPath(const std::string& path)
 {
-    PresetManager& manager = Manager();
-    manager.GetPresetBrowserController(); // throws without a browser, as the browser's own load would
+    // Throws without a browser controller.
+    JuceOndrelLib::PresetBrowserController& browser = *Manager().GetPresetBrowserController();
     if (path.empty())
         return; // logged when the file could not be written
-    // TEMPORARY: the browser controller's LoadPresetFromPath (indexes 0, 0, flags 3) is the
-    // entry once the browser controller has it; it asks the manager for this same load.
-    // The load runs here, on the message thread and to its end, so that the undo step is
-    // complete when it returns (a load finishing later would be recorded as a new step).
-    PresetLoader::PresetToLoadInfo info;
-    info.path = path;
-    info.targetInstrumentId = static_cast<int32_t>(BaseController::kOwnInstrumentId);
-    info.asynchronous = 0;
-    manager.LoadPresetFromInfo(info);
+    // Not asynchronous: the load runs here, on the message thread and to its end, so that the
+    // undo step is complete when it returns (a load finishing later would be a new step).
+    constexpr int kReadOptions = 3;
+    browser.LoadPresetFromPath(0, 0, path, kReadOptions);
 }
 
 void ControllerPresetUndoTarget::DeleteTmpPresetFolder()

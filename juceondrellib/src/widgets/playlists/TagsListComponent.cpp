@@ -361,10 +361,26 @@ std::string TagsListComponent::RenameTag(const std::string& tagName, const std::
     return {};
 }
 
-void TagsListComponent::MoveTo(int position)
+void TagsListComponent::SetSelectedIndex(int index)
+{
+    const auto& tags = mTagsController.GetTags();
+    if (index < -1 || index >= static_cast<int>(tags.size()))
+        return;
+    Select(index);
+    if (index >= 0)
+        mTagsController.SetCurrentTagName(tags[static_cast<size_t>(index)].name);
+}
+
+void TagsListComponent::Select(int position)
 {
     mSelection = {position};
     mAnchor = position;
+    repaint();
+}
+
+void TagsListComponent::MoveTo(int position)
+{
+    Select(position);
     if (position >= 0 && static_cast<size_t>(position) < mItems.size())
         mItems[static_cast<size_t>(position)]->grabKeyboardFocus();
     else if (position == -1 && mLikedSoundsButton != nullptr)

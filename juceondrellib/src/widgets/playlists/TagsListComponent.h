@@ -42,6 +42,9 @@ public:
     void SetHighlightedItem(int index, bool highlighted) override;
 
     void OpenPopupRenameTag(const TagDetailComponent* item);
+    // Selects the "Liked Sounds Button" (-1) or the tag at index, which becomes the current tag,
+    // without taking the focus; an index beyond the list changes nothing.
+    void SetSelectedIndex(int index);
 
     // --- components and views ------------------------------------------------
     bool keyPressed(const juce::KeyPress& key) override;
@@ -73,7 +76,8 @@ protected:
 private:
     class TagsListAH;
 
-    // Selects position p (-1: the "Liked Sounds Button") and focuses it.
+    // Selects position p (-1: the "Liked Sounds Button"); MoveTo also focuses it.
+    void Select(int position);
     void MoveTo(int position);
     void ToggleTagShown(int index);
     void ToggleEditMode();

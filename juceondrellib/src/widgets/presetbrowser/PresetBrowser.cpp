@@ -389,6 +389,12 @@ void PresetBrowser::Update()
     EmitNewPresetToDisplay();
 }
 
+void PresetBrowser::SetTagsListSelectedIndex(int index)
+{
+    if (mTagsList != nullptr)
+        mTagsList->SetSelectedIndex(index);
+}
+
 void PresetBrowser::ResultListKeyPressed(const juce::KeyPress& key)
 {
     if (mResultList != nullptr)

@@ -26,6 +26,7 @@ class PageBrowseButton;
 class PresetBrowserController;
 class SmartFilledController;
 class SmartSearchBarPresetBrowser;
+class TagsListComponent;
 
 // The preset browser page of the GUI XML (tag "presetbrowser"): it finds its
 // children by name once they are built, attaches itself to the browser
@@ -78,6 +79,7 @@ public:
     void ShowResultCount(int selected, int rows) override;
     DeclarativeUI::SmartComponent* FindComponent(const std::string& name) override { return FindChild(name, true); }
     bool HasTagsList() const override { return mTagsList != nullptr; }
+    void SetTagsListSelectedIndex(int index) override;
     void HideFilterPanels() override;
     bool IsFilterPanelShown() const override;
     // The search and filter panel in place of the banks panel.
@@ -129,9 +131,8 @@ public:
     PresetBrowserResultListHeader* mResultListHeader = nullptr;
     Button* mResultMessageButton = nullptr;
     SmartSearchBarPresetBrowser* mSearchBar = nullptr;
-    // TEMPORARY: the tag list arrives with its own widget; until then it stays null and what needs it
-    // does nothing.
-    DeclarativeUI::SmartComponent* mTagsList = nullptr;
+    // Null when the page's GUI has no "Tags List".
+    TagsListComponent* mTagsList = nullptr;
     Button* mClearSearchButton = nullptr;
     DeclarativeUI::SmartComponent* mCurrentTagTitle = nullptr;
     DeclarativeUI::SmartComponent* mGridFilterPanel = nullptr;

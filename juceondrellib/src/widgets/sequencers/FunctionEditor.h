@@ -138,6 +138,8 @@ public:
     void ApplyPointMenuResult(int id, int index);
     // Delete and backspace delete the selected points (and are used only then).
     bool keyPressed(const juce::KeyPress& key) override;
+    // Shown again, the points and the curve are drawn anew (what changed while hidden shows).
+    void NotifyShowingChanged(bool showing) override;
     // The point nearest to x: the first at or right of it, or the one before when strictly nearer.
     int NearestPointIndex(float x) const;
     bool IsSelected(const DraggablePoint* point) const;

@@ -391,6 +391,15 @@ void FunctionEditor::SelectWithRectangle(juce::Rectangle<int> rectangle)
 
 // --- keys and pins ---------------------------------------------------------------------------
 
+void FunctionEditor::NotifyShowingChanged(bool showing)
+{
+    SmartComponent::NotifyShowingChanged(showing);
+    if (!showing)
+        return;
+    MarkRenderDirty();
+    repaint();
+}
+
 bool FunctionEditor::keyPressed(const juce::KeyPress& key)
 {
     const bool deleting = key.getKeyCode() == juce::KeyPress::deleteKey || key.getKeyCode() == juce::KeyPress::backspaceKey;

@@ -1,6 +1,7 @@
 #include "widgets/sequencers/FunctionImage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Ondrel::JuceOndrelLib {
@@ -8,6 +9,10 @@ namespace Ondrel::JuceOndrelLib {
 namespace {
 
 constexpr float kTensionLimit = 1000.0f;
+// Stored points may lie a little outside the editor (they are kept as stored),
+// but never so far that their pixel position leaves the integers.
+constexpr float kCoordinateLow = -1.0f;
+constexpr float kCoordinateHigh = 2.0f;
 
 std::size_t RecordOffset(std::size_t index)
 {
@@ -32,9 +37,22 @@ void FunctionImage::Read(const void* data, std::size_t size)
     const std::size_t records = std::min({static_cast<std::size_t>(count), held, kMaxRecords});
     Clear();
     SetCount(static_cast<std::uint32_t>(records));
-    if (records > 0)
-        std::memcpy(mBytes.data() + kCountBytes, static_cast<const std::uint8_t*>(data) + kCountBytes,
-                    records * kRecordBytes);
+    if (records == 0)
+        return;
+    std::memcpy(mBytes.data() + kCountBytes, static_cast<const std::uint8_t*>(data) + kCountBytes,
+                records * kRecordBytes);
+    for (std::size_t i = 0; i < records; ++i) {
+        Record record = GetRecord(i);
+        if (!std::isfinite(record.x) || !std::isfinite(record.y) || !std::isfinite(record.tension)) {
+            // No point can be made of it: the whole function is refused, as an empty block is.
+            Clear();
+            return;
+        }
+        record.x = std::clamp(record.x, kCoordinateLow, kCoordinateHigh);
+        record.y = std::clamp(record.y, kCoordinateLow, kCoordinateHigh);
+        record.tension = std::clamp(record.tension, 0.0f, 1.0f);
+        SetRecord(i, record);
+    }
 }
 
 void FunctionImage::Clear()

@@ -29,7 +29,9 @@ public:
 
     // Takes a block as stored: its count, limited to the 72 records and to the
     // whole records the block holds, and those records; the records after them
-    // are cleared. A block too short for a count reads as empty.
+    // are cleared. A block too short for a count reads as empty, and so does one
+    // with a value that is not a number or infinite; coordinates are kept within
+    // -1..2 and tensions within 0..1.
     void Read(const void* data, std::size_t size);
     // Count 0 and every record zero.
     void Clear();

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <fstream>
 
 namespace OrvexTest {
@@ -128,6 +130,23 @@ TEST_F(TagsListTest, LikedButtonAndTagClicksChooseWhatTheBrowserShows)
     EXPECT_EQ(mJournal.Take(), (Strings{"OpenTagsView()", "SelectTag(Orange)"}));
     EXPECT_TRUE(Item(1).GetToggleState());
     EXPECT_FALSE(Item(0).GetToggleState());
+}
+
+// The browser's shortcuts select an entry of the list: a tag becomes the current one, the
+// liked entry only takes the selection, an index beyond the list changes nothing.
+TEST_F(TagsListTest, TheBrowserSelectsAnEntryByItsIndex)
+{
+    Build();
+    list->SetSelectedIndex(1);
+    EXPECT_EQ(list->GetSelection(), (std::set<int>{1}));
+    EXPECT_EQ(Tags().GetCurrentTagName(), "Orange");
+    list->SetSelectedIndex(3);
+    list->SetSelectedIndex(-2);
+    EXPECT_EQ(list->GetSelection(), (std::set<int>{1}));
+    EXPECT_EQ(Tags().GetCurrentTagName(), "Orange");
+    list->SetSelectedIndex(-1);
+    EXPECT_EQ(list->GetSelection(), (std::set<int>{-1}));
+    EXPECT_EQ(list->GetAnchor(), -1);
 }
 
 TEST_F(TagsListTest, ACurrentTagGoneElsewhereIsClearedOnce)

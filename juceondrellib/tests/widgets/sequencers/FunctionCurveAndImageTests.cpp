@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -135,6 +136,34 @@ TEST(FunctionImage, WrittenBlocksHoldTheCountTheRecordsAndZerosToTheirSize)
     // More than 72 points keep the first 72.
     image.Store(std::vector<FunctionImage::Record>(80, {0.5f, 0.5f, 0.5f}));
     EXPECT_EQ(image.GetCount(), 72u);
+}
+
+TEST(FunctionImage, BlocksWithValuesNoPointCanHaveAreRefusedOrKeptNear)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        FunctionImage::Record stored;
+        std::uint32_t count;       // read
+        FunctionImage::Record read; // the second record, when kept
+    };
+    for (const Case& c : {Case{{nan, 0.0f, 0.5f}, 0, {}}, Case{{0.5f, inf, 0.5f}, 0, {}},
+                          Case{{0.5f, 0.5f, -inf}, 0, {}}, Case{{1e30f, -1e30f, 0.5f}, 3, {2.0f, -1.0f, 0.5f}},
+                          Case{{-1.5f, 1.5f, 40.0f}, 3, {-1.0f, 1.5f, 1.0f}},
+                          Case{{0.25f, 0.75f, -2.0f}, 3, {0.25f, 0.75f, 0.0f}}}) {
+        const std::vector<std::uint8_t> block =
+            Block(3, {{0.0f, 0.0f, 0.5f}, c.stored, {1.0f, 0.0f, 0.5f}}, FunctionImage::kBytes);
+        FunctionImage image;
+        image.Read(block.data(), block.size());
+        ASSERT_EQ(image.GetCount(), c.count) << c.stored.x << "," << c.stored.y << "," << c.stored.tension;
+        if (c.count == 0) {
+            EXPECT_EQ(image.GetRecord(0).tension, 0.0f) << "nothing of a refused block stays";
+            continue;
+        }
+        EXPECT_EQ(image.GetRecord(1).x, c.read.x);
+        EXPECT_EQ(image.GetRecord(1).y, c.read.y);
+        EXPECT_EQ(image.GetRecord(1).tension, c.read.tension);
+    }
 }
 
 TEST(FunctionImage, StoredTensionsBecomeClampedCurvatures)

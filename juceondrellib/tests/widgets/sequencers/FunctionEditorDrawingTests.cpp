@@ -207,6 +207,16 @@ TEST(FunctionEditorDrawing, CurveStateFollowsEveryChangeAndThePencilCursorIsBuil
     EXPECT_TRUE(e.renderDirty);
     state = e.CaptureRenderState();
     ASSERT_EQ(state.trace.nodes.size(), 3u);
+
+    // Its group shown again (a page opened over it closes): drawn anew; hidden: nothing to draw.
+    juce::Component* top = e.getTopLevelComponent();
+    auto* group = dynamic_cast<Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent*>(top);
+    ASSERT_NE(group, nullptr);
+    for (const bool showing : {false, true}) {
+        e.renderDirty = false;
+        group->NotifyShowingChanged(showing);
+        EXPECT_EQ(e.renderDirty.load(), showing) << showing;
+    }
     EXPECT_EQ(state.trace.nodes[1].y, 60.0f);
 
     EXPECT_EQ(e.pencilImage.getWidth(), FunctionEditor::kPencilCursorSize);

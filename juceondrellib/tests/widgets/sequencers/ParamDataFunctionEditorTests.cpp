@@ -12,7 +12,9 @@
 
 #include <boost/signals2.hpp>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -99,6 +101,32 @@ TEST(ParamDataFunctionEditor, StoredBlocksAreRebuiltAsStoredAndWrittenBackAfterE
     // Read back: the same points.
     editor.UpdateViewFromModel(editor.mParamIds[ParamDataFunctionEditor::kFunctionData]);
     EXPECT_EQ(bench.Xs(editor), (std::vector<float>{0.0f, 0.5f, 0.9f}));
+}
+
+// A stored block is outside input: values no point can have never reach the
+// pixel conversions (NaN or infinity refuse the block, far values are kept near).
+TEST(ParamDataFunctionEditor, NonFiniteBlocksGiveTheDefaultFunctionAndFarPointsStayNear)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const FunctionImage::Record bad :
+         {FunctionImage::Record{nan, 0.5f, 0.5f}, FunctionImage::Record{0.5f, -inf, 0.5f},
+          FunctionImage::Record{0.5f, 0.5f, nan}}) {
+        EditorBench bench;
+        auto& editor = bench.Editor("", BlockOf({{0.0f, 0.0f, 0.5f}, bad, {1.0f, 1.0f, 0.5f}}));
+        ASSERT_EQ(editor.points.size(), 1u) << "refused: the default function (one centred point)";
+        EXPECT_FLOAT_EQ(editor.points[0].screenPosition.x, 210.0f);
+        EXPECT_EQ(bench.Written(editor).GetCount(), 1u) << "and it is stored";
+    }
+    EditorBench bench;
+    auto& editor = bench.Editor("", BlockOf({{0.0f, 0.0f, 0.5f}, {1e30f, -1e30f, 7.0f}, {0.2f, 1.5f, -3.0f}}));
+    ASSERT_EQ(editor.points.size(), 3u);
+    EXPECT_EQ(editor.points[1].position, juce::Point<float>(2.0f, -1.0f));
+    EXPECT_FLOAT_EQ(editor.points[2].position.y, 1.5f) << "near values as stored";
+    for (const auto& point : editor.points) {
+        EXPECT_TRUE(std::isfinite(point.screenPosition.x) && std::abs(point.screenPosition.x) < 1e5f);
+        EXPECT_TRUE(std::isfinite(point.screenPosition.y) && std::abs(point.screenPosition.y) < 1e5f);
+    }
 }
 
 TEST(ParamDataFunctionEditor, PointsLimitAndRemovalRules)

@@ -57,8 +57,8 @@ private:
     // Sends the state's colour when it differs from the one the keyboard shows.
     void UpdateGlobalColor();
     bool HasTwoParts() const;
-    // TEMPORARY: the preset browser controller has no hotswap slot and no keyboard-settings or
-    // edit-preset views yet; no part is hotswapped in this system and the views have nothing to show.
+    // No part is hotswapped in this product and it has no keyboard-settings or edit-preset
+    // views: the slot is always 0 and the views have nothing to show.
     int GetHotswapSlot() const { return 0; }
     void SetKeyboardSettingsShown(bool /*shown*/) const {}
     void SetEditPresetShown(bool /*shown*/) const {}

@@ -73,20 +73,19 @@ CV3BrowseFiltersScreen::~CV3BrowseFiltersScreen()
 
 std::vector<std::string> CV3BrowseFiltersScreen::ValueNames() const
 {
-    // TEMPORARY: the category controllers' value names come with their own interface; until
-    // then a category's values are its controller's items.
+    // A category's value names as its filter list shows them, in display order.
     JuceOndrelLib::PresetBrowserController& browser = mManager.RequireBrowserController();
     switch (mMode) {
     case kSubtypes:
         return browser.GetSubtypesController().GetSubtypesOfType(mSelectedType);
     case kInstruments:
-        return browser.GetVariationsController().GetItems();
+        return browser.GetVariationsController().GetShownNames();
     case kGenres:
-        return browser.GetCharacteristicsController().GetItems();
+        return browser.GetCharacteristicsController().GetShownNames();
     case kBanks:
-        return browser.GetPacksController().GetItems();
+        return browser.GetPacksController().GetShownNames();
     default:
-        return browser.GetTypesController().GetItems();
+        return browser.GetTypesController().GetShownNames();
     }
 }
 
@@ -199,9 +198,11 @@ void CV3BrowseFiltersScreen::SetFilteringModeFromString(const JuceOndrelLib::Bro
             manager.GetRememberedFilterName(static_cast<uint32_t>(mControllerBrowser->GetState()));
         if (!remembered.empty() && remembered != info.label) {
             SetSelected(remembered);
-            // TEMPORARY: the preset browser moves its filter cursor only by steps; the absolute
-            // move to the remembered value's index comes with the category controllers' interface.
-            OLOG("controllers", CLog::kDebug, "Remembered filter ", remembered, " at ", ValueIndex(remembered));
+            // The browser's filter cursor moves by steps: from the value it shows (-1: none) to
+            // the remembered one, so that a click applies the remembered filter again.
+            const int target = ValueIndex(remembered);
+            if (target >= 0 && target != ValueIndex(info.label))
+                manager.BrowseFilter(target - ValueIndex(info.label));
             return;
         }
     }

@@ -1,0 +1,130 @@
+// A relative MIDI controller assignment played through both of the host's
+// paths: the controller's helper parameter on the message thread, and the
+// same helper's change in a block on the audio side (the processor host's
+// conversion into engine packets). Both must move the parameter alike.
+#include "ControllerAudioTestSupport.h"
+
+#include "Midi/MidiAssignmentConfig.h"
+#include "Midi/MidiConfigManager.h"
+#include "OndrelProcessor/ParameterPacket.h"
+#include "OndrelProcessor/PlugInHandler.h"
+#include "OndrelProcessor/PlugInsManager.h"
+#include "OndrelProcessor/ProcessDataManager.h"
+#include "OndrelProcessor/ProcessDataWithBuffers.h"
+#include "VST3/ControllerAudioPath.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace Steinberg;
+using Ondrel::WrapperLib::BaseController;
+using Ondrel::WrapperLib::ParameterPacket;
+using Ondrel::WrapperLib::ParamValue;
+
+namespace {
+
+constexpr int kController = 1;
+constexpr int kChannel = 0;
+
+class ControllerRelativeMidi : public ControllerAudioFixture {
+protected:
+    void SetUp() override
+    {
+        ControllerAudioFixture::SetUp();
+        // Set up and active, not processing: the parameter's own changes go to the engine at once
+        // and leave the processor host's queues empty, so a block carries only the helper's change.
+        ASSERT_EQ(Setup(48000.0, 256), kResultOk);
+        ASSERT_EQ(Controller()->setActive(true), kResultOk);
+        const auto& table = *CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance();
+        mKnob = table.FindParamIdByName(BaseController::kOwnInstrumentId, "COARSE_TUNE_FILTER").value_or(0);
+        mHelper = table.At(BaseController::kOwnInstrumentId).GetFirstMIDIHelper() +
+                  static_cast<uint32_t>(kChannel * 130 + kController);
+        mHandler = Controller()->GetAudioPath()->Manager()->GetSlotHandler(0);
+        ASSERT_NE(mHandler, nullptr);
+    }
+    void Assign(int mode)
+    {
+        auto& config = Controller()->GetMidiConfigManager();
+        ASSERT_TRUE(config.MidiConfigManager::SetMIDICCAssigned(mKnob, kController, kChannel, false, false));
+        config.SetControllerRelative(true, kController, kChannel, false);
+        config.SetTakeoverModeForController(mode, kController);
+    }
+    float Knob() const { return Controller()->GetParamNormalizedValue(mKnob); }
+    // The controller's own changes, on the message thread where the setter runs them.
+    void SetKnob(float value) const
+    {
+        ParamValue stored = ParamValue::FromFloat(value);
+        OnMessageThread([&] { Controller()->SetParamValue(BaseController::kSourceController, mKnob, stored); });
+    }
+    // The engine packet a value of the knob becomes.
+    ParameterPacket PacketOf(float value) const
+    {
+        ParameterPacket packet{};
+        const auto& descriptor = CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()
+                                     ->At(BaseController::kOwnInstrumentId)
+                                     .GetDescriptor(mKnob);
+        EXPECT_TRUE(mHandler->CreateParameterPacket(descriptor, packet, value));
+        return packet;
+    }
+    // The audio side: the helper's change in a host block, converted for the first slot's engine.
+    std::optional<ParameterPacket> AudioPathPacket(double controllerValue)
+    {
+        StereoBlock block(256);
+        block.changes.mQueues.emplace_back(mHelper, std::vector<std::pair<int32, double>>{{0, controllerValue}});
+        auto* data = Controller()->GetAudioPath()->DataManager();
+        EXPECT_TRUE(data->SetUpOndrelProcessData(&block.data, mData, 0, mHandler, true));
+        const ParameterPacket expectedKey = PacketOf(0.0f);
+        std::optional<ParameterPacket> found;
+        for (uint32_t n = 0; n < mData.mParameterChanges.mCount; ++n)
+            if (mData.mParameterChanges.mRecords[n].mParamKey == expectedKey.mParamKey)
+                found = mData.mParameterChanges.mRecords[n];
+        return found;
+    }
+
+    uint32_t mKnob = 0;
+    uint32_t mHelper = 0;
+    Ondrel::WrapperLib::PlugInHandler* mHandler = nullptr;
+    Ondrel::WrapperLib::ProcessDataWithBuffers mData;
+};
+
+TEST_F(ControllerRelativeMidi, TheAudioPathMovesTheParameterAsTheMessageThreadDoes)
+{
+    const float step = 1.0f / 127.0f;
+    struct Case {
+        const char* what;
+        int mode;
+        // Controller values (0..127) in turn, and the knob's total move from 0.5 after each, in 1/127 steps.
+        std::vector<int> stream;
+        std::vector<float> moves;
+    };
+    for (const Case& c :
+         {Case{"centred encoder", Ondrel::JuceOndrelLib::kTakeoverNone, {65, 65, 62, 64, 66}, {1, 2, 0, 0, 2}},
+          Case{"legacy relative encoder",
+               Ondrel::JuceOndrelLib::kTakeoverLegacyRelative,
+               {1, 1, 3, 65, 66, 64, 127},
+               {1, 2, 5, 4, 2, 2, -61}}}) {
+        Assign(c.mode);
+        SetKnob(0.5f);
+        for (size_t n = 0; n < c.stream.size(); ++n) {
+            const double value = c.stream[n] / 127.0;
+            const float before = Knob();
+            tresult result = kResultFalse;
+            OnMessageThread([&] { result = Controller()->setParamNormalized(mHelper, value); });
+            ASSERT_EQ(result, kResultOk);
+            const float messageThread = Knob();
+            EXPECT_NEAR(messageThread, 0.5f + c.moves[n] * step, 1e-5f) << c.what << ", value " << c.stream[n];
+
+            // The same value from the same start through the audio side.
+            SetKnob(before);
+            const std::optional<ParameterPacket> audio = AudioPathPacket(value);
+            ASSERT_TRUE(audio.has_value()) << c.what << ", value " << c.stream[n];
+            EXPECT_NEAR(audio->mValue, PacketOf(messageThread).mValue, 1e-5f) << c.what << ", value " << c.stream[n];
+            SetKnob(messageThread);
+        }
+    }
+}
+
+} // namespace
