@@ -204,8 +204,6 @@ private:
     IPresetManager& mPresetManager;
     PresetBrowserController* mController;
     MessagePopup* mMessagePopup = nullptr;
-    // The listened-to buttons and panels, for the destructor.
-    std::vector<DeclarativeUI::SmartComponent*> mListened;
     // The views handed to the browse tree by FindButton, by button name.
     std::unordered_map<std::string, std::unique_ptr<PageBrowseButton>> mBrowseButtons;
 };
