@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,8 +68,8 @@ inline void PlaceHostileFile(HostileFile kind, const std::string& path, std::uin
 }
 
 // Runs call on a thread of its own; false when it has not returned within the time. A reader
-// stuck on a FIFO under folder is then let go (each FIFO is opened for writing once) so that
-// the test program can go on.
+// or writer stuck on a FIFO under folder is then let go (each FIFO is opened for writing once,
+// then held open for reading until the call returns) so that the test program can go on.
 inline bool ReturnsWithin(std::chrono::milliseconds time, const std::function<void()>& call, const std::string& folder)
 {
     auto done = std::make_shared<std::promise<void>>();
@@ -78,17 +79,21 @@ inline bool ReturnsWithin(std::chrono::milliseconds time, const std::function<vo
         done->set_value();
     });
     const bool inTime = finished.wait_for(time) == std::future_status::ready;
+    std::vector<int> held;
     if (!inTime) {
         std::error_code error;
         for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
              !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-            if (it->is_fifo(error)) {
-                const int writer = ::open(it->path().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (writer >= 0)
-                    ::close(writer);
-            }
+            if (!it->is_fifo(error))
+                continue;
+            if (const int writer = ::open(it->path().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0)
+                ::close(writer);
+            if (const int reader = ::open(it->path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); reader >= 0)
+                held.push_back(reader);
         }
     }
     worker.join();
+    for (const int reader : held)
+        ::close(reader);
     return inTime;
 }
