@@ -8,15 +8,19 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -177,6 +181,58 @@ TEST_F(ConsoleHost, AClientDrivesThePlugInThroughItsConsole)
     // The socket goes with the console; its lock file stays.
     EXPECT_FALSE(fs::exists(fs::path(mFolder.Path()) / "Ondrel.Orvex V3.control"));
     EXPECT_TRUE(fs::exists(fs::path(mFolder.Path()) / "Ondrel.Orvex V3.control.lock"));
+}
+
+// A connection to the console's socket that never sends a frame.
+class SilentClient {
+public:
+    explicit SilentClient(const std::string& path) : mSocket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+        mConnected = mSocket >= 0 && ::connect(mSocket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~SilentClient()
+    {
+        if (mSocket >= 0)
+            ::close(mSocket);
+    }
+    SilentClient(const SilentClient&) = delete;
+    SilentClient& operator=(const SilentClient&) = delete;
+    bool Connected() const { return mConnected; }
+
+private:
+    int mSocket;
+    bool mConnected = false;
+};
+
+// Sixteen connections that say nothing lock no one out, and the file commands refuse a path
+// relative to wherever the host runs and a bank name the browser refuses.
+TEST_F(ConsoleHost, SilentClientsLockNoOneOutAndFileCommandsRefuseWhatTheyMustNotTouch)
+{
+    const fs::path bundle = fs::path(mFolder.Path()) / "plugins" / fs::path(ORVEX_BUNDLE_PATH).filename();
+    fs::create_directories(bundle.parent_path());
+    fs::copy(ORVEX_BUNDLE_PATH, bundle, fs::copy_options::recursive);
+    ConsoleHostProcess host(mFolder.Path(), "host.txt", bundle.string());
+    ASSERT_TRUE(host.Started());
+    ASSERT_TRUE(WaitForConsole()) << host.Output();
+
+    std::vector<std::unique_ptr<SilentClient>> silent;
+    for (int i = 0; i < 16; ++i) {
+        silent.push_back(std::make_unique<SilentClient>(mFolder.Path() + "/Ondrel.Orvex V3.control"));
+        ASSERT_TRUE(silent.back()->Connected());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const CommandRun help = Console("help");
+    EXPECT_EQ(help.status, 0) << help.output;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(help.output.rfind("Available commands:", 0), 0u) << help.output;
+
+    EXPECT_EQ(Console("'saveto relative/path'").output, "Error: could not write relative/path: the path must be absolute\n");
+    EXPECT_EQ(Console("'deletebank ..'").output, "Error: could not delete bank ..: not a bank name\n");
+    EXPECT_EQ(Console("'deletebank /'").output, "Error: could not delete bank /: not a bank name\n");
+    ASSERT_TRUE(host.Stop()) << host.Output();
 }
 
 TEST_F(ConsoleHost, ASecondHostAnswersOnlyOnceTheFirstHasGone)
