@@ -131,6 +131,15 @@ protected:
         return Execute("TMPDIR=" + Quoted(mFolder.Path()) + " timeout -k 5 60 " + Quoted(ORVEX_CONSOLE_PATH) + " " +
                        arguments);
     }
+    // A private copy of the bundle: one inside the build folder takes the build's resources, whose
+    // data folder has neither the factory bank nor a database of the test's own.
+    std::string CopyBundle() const
+    {
+        const fs::path bundle = fs::path(mFolder.Path()) / "plugins" / fs::path(ORVEX_BUNDLE_PATH).filename();
+        fs::create_directories(bundle.parent_path());
+        fs::copy(ORVEX_BUNDLE_PATH, bundle, fs::copy_options::recursive);
+        return bundle.string();
+    }
     // The console answers once the plug-in is loaded.
     bool WaitForConsole() const
     {
@@ -211,10 +220,7 @@ private:
 // relative to wherever the host runs and a bank name the browser refuses.
 TEST_F(ConsoleHost, SilentClientsLockNoOneOutAndFileCommandsRefuseWhatTheyMustNotTouch)
 {
-    const fs::path bundle = fs::path(mFolder.Path()) / "plugins" / fs::path(ORVEX_BUNDLE_PATH).filename();
-    fs::create_directories(bundle.parent_path());
-    fs::copy(ORVEX_BUNDLE_PATH, bundle, fs::copy_options::recursive);
-    ConsoleHostProcess host(mFolder.Path(), "host.txt", bundle.string());
+    ConsoleHostProcess host(mFolder.Path(), "host.txt", CopyBundle());
     ASSERT_TRUE(host.Started());
     ASSERT_TRUE(WaitForConsole()) << host.Output();
 
@@ -255,15 +261,10 @@ TEST_F(ConsoleHost, ASecondHostAnswersOnlyOnceTheFirstHasGone)
     EXPECT_NE(second.Output().find("midi: 90 3e 01\n"), std::string::npos) << second.Output();
 }
 
-// The parameter and preset commands on the instrument itself. The bundle is a private copy: a
-// bundle inside the build folder takes the build's resources, whose data folder has neither the
-// factory bank nor a database of this test's own.
+// The parameter and preset commands on the instrument itself, on a private copy of the bundle.
 TEST_F(ConsoleHost, ParametersAndFactoryPresetsAnswerThroughTheSocket)
 {
-    const fs::path bundle = fs::path(mFolder.Path()) / "plugins" / fs::path(ORVEX_BUNDLE_PATH).filename();
-    fs::create_directories(bundle.parent_path());
-    fs::copy(ORVEX_BUNDLE_PATH, bundle, fs::copy_options::recursive);
-    ConsoleHostProcess host(mFolder.Path(), "host.txt", bundle.string());
+    ConsoleHostProcess host(mFolder.Path(), "host.txt", CopyBundle());
     ASSERT_TRUE(host.Started());
     ASSERT_TRUE(WaitForConsole()) << host.Output();
 
