@@ -49,10 +49,17 @@ bool ReplaceFileContents(const std::string& path, const std::string& text)
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        // A device or a pipe cannot be renamed over: it takes the text itself.
-        const int descriptor = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        // A device or a pipe cannot be renamed over: it takes the text itself. A FIFO that no
+        // one reads must not stop the writer for ever: opened without waiting (then refused),
+        // written to as usual once open.
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (descriptor < 0)
             return false;
+        const int flags = ::fcntl(descriptor, F_GETFL);
+        if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            ::close(descriptor);
+            return false;
+        }
         const bool written = WriteAll(descriptor, text);
         return ::close(descriptor) == 0 && written;
     }

@@ -1,5 +1,6 @@
 #include "xml_tools.h"
 
+#include "BoundedFile.h"
 #include "CException.h"
 #include "CLog.h"
 #include "FileReplacement.h"
@@ -7,19 +8,12 @@
 #include "XmlNestingCheck.h"
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 namespace xml_tools {
 namespace {
 
 constexpr std::string_view kRootNodeName = "rootnode";
 constexpr std::size_t kMaxLocationLength = 100;
-
-void LogReadError(std::string_view message, const std::string& path)
-{
-    CSingleton<CLog>::GetInstance()->LogArgs("description", CLog::kError, message, path);
-}
 
 // The text from the error position to the end of its line, or up to and
 // including the first '>', at most 100 characters.
@@ -134,33 +128,20 @@ void ParseBuffer(Document& document, std::string& buffer, bool fullParse, std::s
     }
 }
 
-std::string ReadFileToBuffer(const std::string& path)
+std::string ReadFileToBuffer(const std::string& path, std::uintmax_t maxBytes)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return {}; // a directory opens as a stream but has no readable size
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open())
-        return {};
-    if (!file.seekg(0, std::ios::end))
-        return {};
-    const std::streamoff size = file.tellg();
-    if (size < 0 || !file.seekg(0, std::ios::beg))
-        return {};
-    std::string buffer(static_cast<std::size_t>(size), '\0');
-    file.read(buffer.data(), size);
-    if (file.gcount() < size) {
-        if (file.eof())
-            LogReadError("Unexpected end of file while reading: ", path);
-        else if (file.bad())
-            LogReadError("Error reading: ", path);
-    }
+    std::string buffer;
+    const Ondrel::BoundedFile::Status status = Ondrel::BoundedFile::Read(path, maxBytes, buffer);
+    if (status != Ondrel::BoundedFile::Status::kRead && status != Ondrel::BoundedFile::Status::kMissing)
+        CSingleton<CLog>::GetInstance()->LogArgs("description", CLog::kError, "File not read: ", path, " ",
+                                                 Ondrel::BoundedFile::Describe(status, maxBytes));
     return buffer;
 }
 
-bool ParseFile(const std::string& path, const DocumentPtr& document, std::string& buffer, bool fullParse)
+bool ParseFile(const std::string& path, const DocumentPtr& document, std::string& buffer, bool fullParse,
+               std::uintmax_t maxBytes)
 {
-    buffer = ReadFileToBuffer(path);
+    buffer = ReadFileToBuffer(path, maxBytes);
     if (buffer.empty() || !document)
         return false;
     ParseBuffer(*document, buffer, fullParse, path);
@@ -168,9 +149,9 @@ bool ParseFile(const std::string& path, const DocumentPtr& document, std::string
 }
 
 Node* ParseFileAndGetRootNode(const std::string& path, const DocumentPtr& document, std::string& buffer,
-                              bool fullParse)
+                              bool fullParse, std::uintmax_t maxBytes)
 {
-    if (!ParseFile(path, document, buffer, fullParse))
+    if (!ParseFile(path, document, buffer, fullParse, maxBytes))
         return nullptr;
     return document->first_node(kRootNodeName.data(), kRootNodeName.size());
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "XmlDocument.h"
+#include "XmlForward.h"
 #include "XmlPrinter.h"
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,17 +48,21 @@ bool GetVersionAttribute(const Node* node, int& major, int& minor, int& patch);
 // becomes ThrowParseError(error, buffer, sourceName).
 void ParseBuffer(Document& document, std::string& buffer, bool fullParse, std::string_view sourceName);
 
-// The file's bytes; empty when it cannot be opened or read.
-std::string ReadFileToBuffer(const std::string& path);
+// The file's bytes; empty when it is missing or cannot be read. A path that is not a regular
+// file (a FIFO, device or folder, also through a link) or a file larger than maxBytes is
+// refused unread, with an error in the log.
+std::string ReadFileToBuffer(const std::string& path, std::uintmax_t maxBytes = kMaxXmlFileBytes);
 
 // Reads the file into buffer and parses it in place into document (which
 // must stay together with the buffer). False, without parsing, when there is
 // nothing to parse. fullParse keeps declarations, comments, doctype and
 // processing instructions and checks closing tag names.
-bool ParseFile(const std::string& path, const DocumentPtr& document, std::string& buffer, bool fullParse);
+// The file is read by ReadFileToBuffer with maxBytes.
+bool ParseFile(const std::string& path, const DocumentPtr& document, std::string& buffer, bool fullParse,
+               std::uintmax_t maxBytes = kMaxXmlFileBytes);
 // ParseFile, then the first top-level "rootnode" element (null when none).
 Node* ParseFileAndGetRootNode(const std::string& path, const DocumentPtr& document, std::string& buffer,
-                              bool fullParse);
+                              bool fullParse, std::uintmax_t maxBytes = kMaxXmlFileBytes);
 
 std::unique_ptr<XmlDocument> ParseString(std::string text, bool fullParse);
 

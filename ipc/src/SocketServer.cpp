@@ -142,6 +142,7 @@ void SocketServer::Work()
             std::this_thread::sleep_for(kTurn);
             continue;
         }
+        CloseStalledSessions();
         ServeSockets();
     }
 
@@ -271,6 +272,15 @@ void SocketServer::ServeSockets()
     }
 }
 
+void SocketServer::CloseStalledSessions()
+{
+    const SocketSession::Clock::time_point now = SocketSession::Clock::now();
+    std::lock_guard lock(mSessionsMutex);
+    for (const auto& session : mSessions)
+        if (session->IsStalled(now))
+            session->Close();
+}
+
 void SocketServer::Accept()
 {
     auto session = std::make_shared<SocketSession>(++mSessionCounter, mListeningSocket.load(), GetName(), mHandler);
@@ -279,8 +289,22 @@ void SocketServer::Accept()
     std::lock_guard lock(mSessionsMutex);
     const auto open = std::count_if(mSessions.begin(), mSessions.end(),
         [](const auto& candidate) { return candidate->GetState() != SocketSession::State::Closed; });
-    if (static_cast<std::size_t>(open) >= kMaxSessions)
-        return; // the new session closes its connection as it goes
+    if (static_cast<std::size_t>(open) >= kMaxSessions) {
+        // Silent clients must not lock the others out: the one silent the longest yields.
+        std::shared_ptr<SocketSession>* yielding = nullptr;
+        for (auto& candidate : mSessions) {
+            const SocketSession::State state = candidate->GetState();
+            if (state == SocketSession::State::Closed || state == SocketSession::State::Writing)
+                continue;
+            if (yielding == nullptr || candidate->GetLastFrameTime() < (*yielding)->GetLastFrameTime())
+                yielding = &candidate;
+        }
+        if (yielding == nullptr)
+            return; // the new session closes its connection as it goes
+        (*yielding)->Close();
+        *yielding = std::move(session);
+        return;
+    }
     const auto slot = std::find_if(mSessions.begin(), mSessions.end(),
         [](const auto& candidate) { return candidate->GetState() == SocketSession::State::Closed; });
     if (slot != mSessions.end())

@@ -23,7 +23,8 @@ class SocketSession;
 // thread accepts clients, reads and writes every session without blocking and calls the handler.
 class SocketServer final : public IMessageServer {
 public:
-    // Open client connections beyond this are closed as they arrive.
+    // At this many open sessions a new client takes the place of the one silent the longest
+    // (never one whose reply is under way; with none, the new connection is closed).
     static constexpr std::size_t kMaxSessions = 16;
     // Queued notifications and posted messages beyond these are dropped.
     static constexpr std::size_t kMaxQueuedMessages = 1024;
@@ -51,6 +52,7 @@ private:
     void DeliverNotifications(bool blocking);
     void HandlePostedMessages();
     void ServeSockets();
+    void CloseStalledSessions();
     void Accept();
     std::vector<std::shared_ptr<SocketSession>> SessionsSnapshot() const;
 

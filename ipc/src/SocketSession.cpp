@@ -44,6 +44,23 @@ SocketSession::SocketSession(std::uint64_t id, int listeningSocket, std::string 
 
 SocketSession::~SocketSession() { Close(); }
 
+bool SocketSession::IsStalled(Clock::time_point now) const
+{
+    switch (GetState()) {
+    case State::Idle:
+        return !mHadFrame && now - mLastFrameTime > kStallTimeout;
+    case State::ReadingLength:
+        // Back in Idle until a byte of the length arrives: then the frame has begun.
+        return mRemaining < MessageFrame::kLengthFieldSize && now - mFrameStartTime > kStallTimeout;
+    case State::ReadingBody:
+    case State::Writing:
+        return now - mFrameStartTime > kStallTimeout;
+    case State::Closed:
+        break;
+    }
+    return false;
+}
+
 void SocketSession::Close()
 {
     if (mSocket >= 0) {
@@ -74,6 +91,7 @@ void SocketSession::SendFrame(const std::string& key, const std::string& text, S
         return;
     mOutbound = MessageFrame::ComposeServerFrame(mServerName, key, text);
     mRemaining = static_cast<std::uint32_t>(mOutbound.size());
+    mFrameStartTime = Clock::now();
     mState = State::Writing;
     ContinueSending(mode);
 }
@@ -125,6 +143,8 @@ bool SocketSession::ReadLengthField()
         const std::size_t have = MessageFrame::kLengthFieldSize - mRemaining;
         const ssize_t got = ::recv(mSocket, mBuffer.data() + have, mRemaining, 0);
         if (got > 0) {
+            if (have == 0)
+                mFrameStartTime = Clock::now();
             mRemaining -= static_cast<std::uint32_t>(got);
         } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
             if (have == 0)
@@ -174,6 +194,8 @@ void SocketSession::HandleBody()
     }
     mSource = std::move(message->source);
     mReplyDue = message->expectsReply;
+    mHadFrame = true;
+    mLastFrameTime = Clock::now();
     mState = State::Idle;
     if (!mHandler)
         return;

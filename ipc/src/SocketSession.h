@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,7 +18,11 @@ class SocketSession final : public IMessageServer::Session, public std::enable_s
 public:
     enum class State { Idle, ReadingLength, ReadingBody, Writing, Closed };
     enum class Sending { NonBlocking, Blocking };
+    using Clock = std::chrono::steady_clock;
     static constexpr std::size_t kMaxMessagesPerTurn = 64;
+    // How long a client may keep its session waiting: for its first frame, for the rest of a
+    // frame it began, or to take a frame sent to it.
+    static constexpr std::chrono::seconds kStallTimeout{3};
 
     // Accepts a pending connection on listeningSocket; the session is Closed when that fails or
     // when the peer runs as another user.
@@ -33,6 +38,10 @@ public:
 
     State GetState() const { return mState.load(); }
     int GetSocket() const { return mSocket; }
+    // Whether the client has kept the session waiting longer than kStallTimeout (worker only).
+    bool IsStalled(Clock::time_point now) const;
+    // When the session was accepted or last heard a whole frame (worker only).
+    Clock::time_point GetLastFrameTime() const { return mLastFrameTime; }
     // Reads what has arrived and handles every complete message; malformed input closes the session.
     void Read();
     // Goes on sending the frame under way.
@@ -56,6 +65,10 @@ private:
     std::string mSource;
     bool mReplyDue = false;
     std::uint32_t mRemaining = 0;
+    bool mHadFrame = false;
+    Clock::time_point mLastFrameTime = Clock::now();
+    // The first byte of the frame being read, or the start of the frame being sent.
+    Clock::time_point mFrameStartTime = mLastFrameTime;
     std::string mInbound;
     std::string mOutbound;
     std::array<char, 1024> mBuffer{};

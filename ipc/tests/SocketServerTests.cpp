@@ -2,6 +2,7 @@
 #include "MessageFrame.h"
 #include "SocketClient.h"
 #include "SocketServer.h"
+#include "SocketSession.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <thread>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <poll.h>
@@ -232,6 +234,60 @@ TEST_F(SocketServerTest, AFloodOfFramesIsHandledOverSeveralTurnsWithoutLoss)
     ASSERT_EQ(flood.size(), 200u);
     EXPECT_EQ(flood.front(), "0");
     EXPECT_EQ(flood.back(), "199");
+}
+
+// A full house of clients that connect and send nothing (or half a frame) locks nobody out:
+// the client silent the longest yields its place to a new one at once.
+TEST_F(SocketServerTest, SilentClientsAtTheSessionCapLeaveRoomForANewOne)
+{
+    SocketServer server(kName);
+    server.RunServer(mRecorder.Handler());
+    std::vector<std::unique_ptr<Client>> silent;
+    for (std::size_t i = 0; i < SocketServer::kMaxSessions; ++i) {
+        silent.push_back(std::make_unique<Client>(SocketPath()));
+        if (i % 2 == 1)
+            silent.back()->SendRaw(std::string("\x10\x00", 2)); // half a length field
+        ASSERT_TRUE(WaitUntil([&] { return server.GetConnectedClientCount() == i + 1; }));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Client late(SocketPath());
+    late.Send("source:cli\nreply:1\nmessage:help");
+    EXPECT_EQ(late.ReadFrame(), "source:Orvex V3.control\nmessage:re:help");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, SocketSession::kStallTimeout) << "it waited for a time-out";
+    EXPECT_TRUE(silent.front()->IsClosedByServer()) << "the oldest silent client yields";
+    EXPECT_LE(server.GetConnectedClientCount(), SocketServer::kMaxSessions);
+}
+
+// Sessions that keep the server waiting are closed after a few seconds; one that sent a whole
+// frame may stay and wait for notifications.
+TEST_F(SocketServerTest, ASessionThatSendsNoWholeFrameIsClosedAfterAFewSeconds)
+{
+    SocketServer server(kName);
+    server.RunServer(mRecorder.Handler());
+    const std::string frame = MessageFrame::FrameBody("source:cli\nreply:1\nmessage:x");
+    struct Case {
+        const char* what;
+        std::string sent;
+    };
+    const std::vector<Case> stalling = {
+        {"nothing", ""}, {"half a length field", frame.substr(0, 2)}, {"half a body", frame.substr(0, 8)}};
+    Client waiting(SocketPath());
+    waiting.Send("source:cli\nmessage:hello");
+    std::vector<std::unique_ptr<Client>> clients;
+    for (const Case& stall : stalling) {
+        clients.push_back(std::make_unique<Client>(SocketPath()));
+        if (!stall.sent.empty())
+            clients.back()->SendRaw(stall.sent);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < stalling.size(); ++i) {
+        SCOPED_TRACE(stalling[i].what);
+        EXPECT_TRUE(clients[i]->IsClosedByServer());
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, SocketSession::kStallTimeout - 1s);
+    ASSERT_TRUE(WaitUntil([&] { return server.GetConnectedClientCount() == 1; }));
+    waiting.Send("source:cli\nreply:1\nmessage:still here");
+    EXPECT_EQ(waiting.ReadFrame(), "source:Orvex V3.control\nmessage:re:still here");
 }
 
 TEST_F(SocketServerTest, OneServerOfANameListensAtATime)

@@ -81,6 +81,11 @@ public:
     // The most frames ReadAllFrames takes from one file (about 23 minutes at
     // 96 kHz, 512 MB per channel): a header may claim any count.
     static constexpr uint64_t kMaxReadFrames = uint64_t(1) << 27;
+    // A larger sample file is not opened.
+    static constexpr uint64_t kMaxFileBytes = uint64_t(4) << 30;
+    // The most samples one byte of a file may give: far above what lossless coding gets from
+    // silence, far below what a lying header claims. A claim beyond it is refused unread.
+    static constexpr uint64_t kMaxSamplesPerFileByte = 4096;
 
     SoundFile() : SoundFile(SndFileBinding::Process()) {}
     explicit SoundFile(SndFileBinding& binding) : mBinding(&binding) {}
@@ -90,7 +95,9 @@ public:
 
     // Closes what is open, then opens path (an empty path opens nothing and
     // succeeds). info, when given, is the caller's record for the open and is
-    // copied into this object's record afterwards.
+    // copied into this object's record afterwards. What is not a regular file
+    // (a FIFO, device or folder, also through a link) or is larger than
+    // kMaxFileBytes is refused without being opened.
     bool Open(const char* path, int mode, SF_INFO* info = nullptr);
     bool open_impl(const char* path, int mode, SF_INFO* info, const OpenFunction& open);
     // The library's result, 0 when nothing was open. The record is kept.
@@ -100,8 +107,9 @@ public:
     sf_count_t ReadFloatFrames(float* buffer, sf_count_t frames);
     // Reads the open file (cut to maxDurationMs when it is not 0) into first
     // (mono or left) and second (right); true when every wanted frame was
-    // read. Files of other channel counts, and claims beyond kMaxReadFrames,
-    // give false with both vectors untouched.
+    // read. Files of other channel counts, and claims beyond kMaxReadFrames or
+    // beyond what the file's size can hold (kMaxSamplesPerFileByte), give false
+    // with both vectors untouched.
     bool ReadAllFrames(std::vector<float>& first, std::vector<float>& second, uint64_t maxDurationMs);
 
     // Closes what is open and binds through another table from now on.
@@ -120,6 +128,7 @@ private:
     SndFileBinding* mBinding;
     SNDFILE* mHandle = nullptr;
     SF_INFO mInfo{};
+    uint64_t mFileBytes = 0;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -1,5 +1,6 @@
 #include "sndfile_wrapper.h"
 
+#include "BoundedFile.h"
 #include "CLog.h"
 #include "Resources.h"
 
@@ -7,6 +8,8 @@
 #include <array>
 #include <limits>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -108,6 +111,16 @@ bool SoundFile::open_impl(const char* path, int mode, SF_INFO* info, const OpenF
     Close();
     if (path == nullptr || path[0] == '\0')
         return true;
+    // The library would block on a FIFO and read a device for ever. A missing file is its to report.
+    struct stat status {};
+    const bool found = ::stat(path, &status) == 0;
+    mFileBytes = found ? static_cast<uint64_t>(std::max<off_t>(status.st_size, 0)) : 0;
+    if (const BoundedFile::Status checked = BoundedFile::Check(path, kMaxFileBytes);
+        checked == BoundedFile::Status::kNotRegular || checked == BoundedFile::Status::kTooLarge) {
+        OLOG(kCategory, CLog::kError, "libsndfile: sample file refused: ", path, " ",
+             BoundedFile::Describe(checked, kMaxFileBytes));
+        return false;
+    }
     if (info != nullptr) {
         mHandle = open(path, mode, info);
         mInfo = *info;
@@ -157,6 +170,11 @@ bool SoundFile::ReadAllFrames(std::vector<float>& first, std::vector<float>& sec
         wanted = std::min(wanted, FramesOfDuration(maxDurationMs, static_cast<uint64_t>(std::max(mInfo.samplerate, 0))));
     if (wanted > kMaxReadFrames)
         return false;
+    if (wanted * static_cast<uint64_t>(mInfo.channels) > mFileBytes * kMaxSamplesPerFileByte) {
+        OLOG(kCategory, CLog::kError, "libsndfile: a header claims ", wanted, " frames, more than a file of ",
+             mFileBytes, " bytes holds");
+        return false;
+    }
     if (mInfo.channels == 1) {
         first.resize(wanted);
         return static_cast<uint64_t>(ReadFloatFrames(first.data(), static_cast<sf_count_t>(wanted))) == wanted;

@@ -1,5 +1,6 @@
 #include "Mapping/ParamMappingMgr.h"
 
+#include "../../basictools/tests/HostileFiles.h"
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "CSingleton.h"
 #include "Catalogue/InstrumentCatalogue.h"
@@ -9,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +110,24 @@ TEST_F(MappingDescriptionFile, EmptyOrMalformedFilesFail)
         EXPECT_FALSE(Load(5));
         EXPECT_EQ(log.CountContaining("[XML] Error on parse mapping file " + MainPath() + " : "), 1u);
         EXPECT_EQ(log.CountContaining(message), 1u);
+    }
+}
+
+// A FIFO where the file belongs stopped the plug-in's initialisation for ever: it, and whatever
+// else is no regular file within the bound, fails the load at once, with its reason.
+TEST_F(MappingDescriptionFile, WhatIsNoRegularFileWithinTheBoundFailsAtOnce)
+{
+    using namespace std::chrono_literals;
+    for (const HostileFile kind : kHostileFiles) {
+        SCOPED_TRACE(Describe(kind));
+        PlaceHostileFile(kind, MainPath(), ParamMappingMgr::kMaxMappingFileBytes);
+        ParamsLogRecorder log({"parameters"});
+        bool loaded = true;
+        ASSERT_TRUE(ReturnsWithin(1s, [&] { loaded = Load(5); }, mFolder.Path()));
+        EXPECT_FALSE(loaded);
+        const std::string reason = kind == HostileFile::kOverBound ? "Mapping XML file too large : "
+                                                                   : "Mapping XML file is not a regular file : ";
+        EXPECT_EQ(log.CountContaining(reason + MainPath()), 1u) << log.All();
     }
 }
 

@@ -1,9 +1,11 @@
 #include "ContentLoaderTestSupport.h"
 #include "ParamsLogRecorder.h"
 #include "Params/Preferences.h"
+#include "../../basictools/tests/HostileFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -186,6 +188,24 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailureCase{"ElementWithoutValue", "<rootnode><gui name=\"G\"/></rootnode>",
                         "[XML] Error on parse preferences file ", 0}),
     [](const ::testing::TestParamInfo<LoadFailureCase>& info) { return std::string(info.param.name); });
+
+// A FIFO where the file belongs stopped the plug-in's initialisation for ever: each of these is
+// refused at once with the opening error, and the stores stay empty.
+TEST_F(PreferencesTest, WhatIsNoRegularFileWithinTheBoundIsRefusedAtOnce)
+{
+    using namespace std::chrono_literals;
+    for (const HostileFile kind : kHostileFiles) {
+        SCOPED_TRACE(Describe(kind));
+        PlaceHostileFile(kind, mPreferences.GetFilePath(), Preferences::kMaxFileBytes);
+        ParamsLogRecorder log({"gui"});
+        bool loaded = true;
+        ASSERT_TRUE(ReturnsWithin(1s, [&] { loaded = mPreferences.Load(); }, mFolder.Path()));
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(log.CountContaining(" Error on opening preferences XML file : " + mPreferences.GetFilePath()), 1u)
+            << log.All();
+        EXPECT_TRUE(mPreferences.GetParamValues().empty());
+    }
+}
 
 TEST_F(PreferencesTest, TheParseErrorCarriesTheExceptionTextWithoutASourcePrefix)
 {

@@ -8,8 +8,13 @@ namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 ISmartComponentListener::~ISmartComponentListener()
 {
+    UnregisterFromAll();
+}
+
+void ISmartComponentListener::UnregisterFromAll()
+{
     destroying = true;
-    // RemoveListener leaves watchedComponents alone while destroying, but walk a copy anyway.
+    // RemoveListener erases the component from watchedComponents: walk a copy.
     const std::vector<SmartComponent*> watched(watchedComponents.begin(), watchedComponents.end());
     for (SmartComponent* component : watched)
         component->RemoveListener(this);

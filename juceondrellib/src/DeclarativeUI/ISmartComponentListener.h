@@ -46,10 +46,16 @@ public:
 
     // Used in log lines; set by the derived class.
     std::string name;
-    // Set at the start of the destructor.
+    // Set once the listener has begun to go: it is told nothing more and registers nowhere.
     bool destroying = false;
     // The components this listener is registered on (not owned).
     std::unordered_set<SmartComponent*> watchedComponents;
+
+protected:
+    // Leaves every watched component and marks the listener as going. A listener that owns
+    // components it watches calls it first in its destructor: its members go before this
+    // base's destructor runs, and must find it neither registered nor able to be told.
+    void UnregisterFromAll();
 };
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

@@ -38,10 +38,12 @@ SmartComponent::SmartComponent(const std::string& name)
 
 SmartComponent::~SmartComponent()
 {
+    // A listener on its way out is not told, but it still forgets this component, so that
+    // its own destructor never reaches back into freed memory.
     NotifyListeners([this](ISmartComponentListener* listener) {
-        listener->onSmartComponentDeleted(this);
         if (!listener->destroying)
-            listener->watchedComponents.erase(this);
+            listener->onSmartComponentDeleted(this);
+        listener->watchedComponents.erase(this);
     });
     mListeners.clear();
     if (mLookAndFeel)
@@ -555,7 +557,7 @@ void SmartComponent::LogMouseEvent(const char* word, const juce::MouseEvent& e, 
 
 void SmartComponent::AddListener(ISmartComponentListener* listener)
 {
-    if (listener == nullptr)
+    if (listener == nullptr || listener->destroying)
         return;
     OLOG("gui", CLog::kDebug, "Add Listeners for widget ", getName().toStdString(), " : ", listener->name);
     listener->watchedComponents.insert(this);
@@ -566,7 +568,7 @@ void SmartComponent::RemoveListener(ISmartComponentListener* listener)
 {
     if (mListeners.erase(listener) > 0)
         OLOG("gui", CLog::kDebug, "Remove Listeners for widget ", getName().toStdString(), " : ", listener->name);
-    if (listener != nullptr && !listener->destroying)
+    if (listener != nullptr)
         listener->watchedComponents.erase(this);
 }
 

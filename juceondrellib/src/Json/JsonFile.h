@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoundedFile.h"
 #include "CLog.h"
 #include "Json/JsonNesting.h"
 #include "Preset/AtomicFileWriter.h"
@@ -7,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -79,18 +79,13 @@ protected:
     // and an invalid file is logged and leaves `data` as it was.
     void ParseJsonFile()
     {
-        std::error_code error;
-        const std::filesystem::file_status status = std::filesystem::status(filePath, error);
-        if (error || !std::filesystem::exists(status))
+        std::string text;
+        const BoundedFile::Status status = BoundedFile::Read(filePath, kMaxFileBytes, text);
+        if (status == BoundedFile::Status::kMissing)
             return;
         try {
-            const std::uintmax_t size = std::filesystem::file_size(filePath, error);
-            if (error || size > kMaxFileBytes)
-                throw std::runtime_error("unreadable or too large");
-            std::ifstream stream(filePath, std::ios::binary);
-            std::string text(static_cast<size_t>(size), '\0');
-            stream.read(text.data(), static_cast<std::streamsize>(text.size()));
-            text.resize(static_cast<size_t>(stream.gcount()));
+            if (status != BoundedFile::Status::kRead)
+                throw std::runtime_error(BoundedFile::Describe(status, kMaxFileBytes));
             // Depth is checked by one pass over the text: the parser's
             // callback form is quadratic on long lists.
             if (!JsonNestingWithin(text, kMaxDepth))

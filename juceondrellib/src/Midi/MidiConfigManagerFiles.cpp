@@ -3,6 +3,7 @@
 
 #include "CException.h"
 #include "CLog.h"
+#include "IncludeBudget.h"
 #include "Midi/MidiConfigXml.h"
 #include "PathUtils.h"
 #include "Preset/AtomicFileWriter.h"
@@ -43,17 +44,25 @@ struct FileDocument {
     Node* root = nullptr;
 };
 
-// Empty (no root) when the file cannot be read, is empty or has no "rootnode"; parse errors throw.
-FileDocument ReadRootNode(const std::string& path)
+// Empty (no root) when the text is empty or has no "rootnode"; parse errors throw.
+FileDocument ParseRootNode(std::string text, const std::string& path)
 {
     FileDocument file;
-    std::string text;
-    std::string error;
-    if (!MidiConfigXml::ReadBoundedFile(path, MidiConfigXml::kMaxFileBytes, text, error) || text.empty())
+    if (text.empty())
         return file;
     file.document = MidiConfigXml::Parse(std::move(text), MidiConfigXml::kMaxFileBytes, path);
     file.root = file.document->Document().first_node("rootnode");
     return file;
+}
+
+// Empty (no root) when the file cannot be read, is empty or has no "rootnode"; parse errors throw.
+FileDocument ReadRootNode(const std::string& path)
+{
+    std::string text;
+    std::string error;
+    if (!MidiConfigXml::ReadBoundedFile(path, MidiConfigXml::kMaxFileBytes, text, error))
+        return {};
+    return ParseRootNode(std::move(text), path);
 }
 
 bool IsFactoryLayoutName(const std::string& name)
@@ -150,8 +159,20 @@ bool MidiConfigManager::ReadConfigFile(const std::string& path, int kind, const 
     }
     std::vector<MidiAssignmentConfig> configs;
     MidiConfigXml::GetMidiConfigsFromXmlDocument(configs, file.root->first_node(), resolver);
+    // Every included file once, all of them within one budget.
+    IncludeBudget budget({MidiConfigXml::kMaxIncludes + 1, 1, MidiConfigXml::kMaxFileBytes,
+                          MidiConfigXml::kMaxIncludeTreeBytes});
     const auto append = [&](const std::string& other) {
-        const FileDocument included = ReadRootNode(other);
+        std::string text;
+        std::string reason;
+        const IncludeBudget::Outcome outcome = budget.Read(other, 1, text, reason);
+        if (outcome == IncludeBudget::Outcome::kAlreadyRead)
+            return;
+        if (outcome == IncludeBudget::Outcome::kRefused) {
+            MIDI_FILE_LOG("LoadMIDIConfigs", " MIDI configuration file not read: ", other, " ", reason);
+            return;
+        }
+        const FileDocument included = ParseRootNode(std::move(text), other);
         if (included.root == nullptr) {
             MIDI_FILE_LOG("LoadMIDIConfigs", " Error on opening XML file : filename_plug_prefmidi = ", other);
             return;

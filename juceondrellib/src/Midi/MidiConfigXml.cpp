@@ -1,5 +1,6 @@
 #include "Midi/MidiConfigXml.h"
 
+#include "BoundedFile.h"
 #include "CException.h"
 #include "CLog.h"
 #include "ValidUtf8.h"
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 
 namespace Ondrel::JuceOndrelLib {
@@ -273,34 +273,16 @@ void MidiConfigXml::AddMidiConfigToXmlNode(rapidxml::xml_document<char>& documen
 
 bool MidiConfigXml::ReadBoundedFile(const std::string& path, size_t limit, std::string& text, std::string& error)
 {
-    text.clear();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot be read";
-        return false;
-    }
-    const auto tooLong = [&] {
+    const BoundedFile::Status status = BoundedFile::Read(path, limit, text);
+    if (status == BoundedFile::Status::kRead)
+        return true;
+    if (status == BoundedFile::Status::kTooLarge)
         error = "file longer than " + std::to_string(limit) + " bytes is too long";
-        text.clear();
-        return false;
-    };
-    // Read in pieces up to one byte past the limit: a longer file is refused, not cut, and
-    // only what the file holds is allocated.
-    constexpr size_t kPiece = 64 * 1024;
-    while (file && text.size() <= limit) {
-        const size_t start = text.size();
-        text.resize(start + std::min(kPiece, limit + 1 - start));
-        file.read(text.data() + start, static_cast<std::streamsize>(text.size() - start));
-        text.resize(start + static_cast<size_t>(file.gcount()));
-    }
-    if (text.size() > limit)
-        return tooLong();
-    if (file.bad()) {
+    else if (status == BoundedFile::Status::kNotRegular)
+        error = BoundedFile::Describe(status, limit);
+    else
         error = "cannot be read";
-        text.clear();
-        return false;
-    }
-    return true;
+    return false;
 }
 
 std::unique_ptr<xml_tools::XmlDocument> MidiConfigXml::Parse(std::string text, size_t limit,

@@ -32,6 +32,8 @@ public:
     static constexpr size_t kMaxConfigs = 256;
     static constexpr size_t kMaxAssignments = 4096;
     static constexpr size_t kMaxIncludes = 64;
+    // What the included files of one configuration file may hold in all.
+    static constexpr size_t kMaxIncludeTreeBytes = 32u << 20;
 
     // Appends one configuration per "midiconfig" element among first and its
     // following siblings. Skipped assignments are logged in "midi". Throws Ondrel::CException for a strict boolean of

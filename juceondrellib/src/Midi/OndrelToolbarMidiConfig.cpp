@@ -77,13 +77,9 @@ OndrelToolbarMidiConfig::~OndrelToolbarMidiConfig()
     stopTimer(kEditTimer);
     stopTimer(kHoverTimer);
     mStore->RemoveListener(this);
-    for (Button* button : {mMenuButton, mOkButton, mCancelButton, mDiscardButton})
-        if (button != nullptr)
-            button->RemoveListener(this);
-    if (mNameEditor != nullptr) {
+    UnregisterFromAll();
+    if (mNameEditor != nullptr)
         mNameEditor->RemoveEditorListener(this);
-        mNameEditor->RemoveListener(this);
-    }
     if (mControllerBox != nullptr)
         mControllerBox->RemoveListener(this);
 }

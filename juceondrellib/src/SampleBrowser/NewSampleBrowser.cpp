@@ -63,9 +63,7 @@ NewSampleBrowser::NewSampleBrowser(const std::string& name, DeclarativeUI::IPara
 
 NewSampleBrowser::~NewSampleBrowser()
 {
-    for (DeclarativeUI::SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
-        if (button != nullptr)
-            button->RemoveListener(this);
+    UnregisterFromAll();
 }
 
 std::unique_ptr<NewSampleBrowser> NewSampleBrowser::Create(rapidxml::xml_node<char>* node, const std::string& name,

@@ -53,8 +53,7 @@ NewSampleBrowserItem::NewSampleBrowserItem(const std::string& name, bool isProte
 
 NewSampleBrowserItem::~NewSampleBrowserItem()
 {
-    if (mRemoveButton != nullptr)
-        mRemoveButton->RemoveListener(this);
+    UnregisterFromAll();
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> NewSampleBrowserItem::MakeIcon(const std::string& suffix,

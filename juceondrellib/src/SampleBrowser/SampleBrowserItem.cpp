@@ -30,8 +30,7 @@ SampleBrowserItem::SampleBrowserItem(const std::string& name, bool isProtected, 
 
 SampleBrowserItem::~SampleBrowserItem()
 {
-    if (mRemoveButton != nullptr)
-        mRemoveButton->RemoveListener(this);
+    UnregisterFromAll();
 }
 
 void SampleBrowserItem::SetColours(juce::Colour textColour, juce::Colour borderColour)

@@ -93,9 +93,7 @@ SoundStore::SoundStore(const std::string& name, IPresetManager* /*presetManager*
 
 SoundStore::~SoundStore()
 {
-    for (SmartComponent* badge : {mLeftPanelBadge, mToolbarBadge, mFreePacksBadge})
-        if (badge != nullptr)
-            badge->RemoveListener(this);
+    UnregisterFromAll();
     if (mPresetList != nullptr)
         mPresetList->mResultListeners.erase(this);
     if (mPresetListHeader != nullptr)

@@ -78,12 +78,7 @@ TutoFocusComponent::TutoFocusComponent(const std::string& componentName, Declara
 TutoFocusComponent::~TutoFocusComponent()
 {
     cancelPendingUpdate();
-    std::set<DeclarativeUI::SmartComponent*> listened = mHighlighted;
-    listened.insert(mWatchedPanels.begin(), mWatchedPanels.end());
-    if (mSidePanel != nullptr)
-        listened.insert(mSidePanel);
-    for (DeclarativeUI::SmartComponent* component : listened)
-        component->RemoveListener(this);
+    UnregisterFromAll();
 }
 
 void TutoFocusComponent::CollectTopLevelComponents(const DeclarativeUI::SmartComponent& component,

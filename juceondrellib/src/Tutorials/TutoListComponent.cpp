@@ -52,12 +52,7 @@ TutoListComponent::TutoListComponent(const std::string& componentName) : SmartCo
 
 TutoListComponent::~TutoListComponent()
 {
-    for (CategoryEntry& entry : mCategories)
-        for (const auto& button : entry.buttons)
-            button->RemoveListener(this);
-    for (DeclarativeUI::SmartComponent* button : {mCloseButton, mNextButton, mPrevButton})
-        if (button != nullptr)
-            button->RemoveListener(this);
+    UnregisterFromAll();
 }
 
 void TutoListComponent::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)

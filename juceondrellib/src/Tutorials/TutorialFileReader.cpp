@@ -1,5 +1,6 @@
 #include "Tutorials/TutorialFileReader.h"
 
+#include "BoundedFile.h"
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/ParametersAttributes.h"
@@ -122,13 +123,16 @@ public:
     // False when the file ended silently (unreadable, empty, no rootnode).
     bool Read(bool& hasCategory)
     {
+        // A FIFO or device would stop the editor's opening: refused before it is opened.
+        if (BoundedFile::Check(mTutorial.path, TutorialFileReader::kMaxFileBytes) == BoundedFile::Status::kNotRegular)
+            throw Ondrel::CException("The file is not a regular file", __FILE__, __LINE__);
         std::error_code error;
         const std::uintmax_t size = fs::file_size(mTutorial.path, error);
         if (!error && size > TutorialFileReader::kMaxFileBytes)
             throw Ondrel::CException("The file is too large: " + std::to_string(size) + " bytes", __FILE__, __LINE__);
         const xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
         std::string buffer;
-        if (!xml_tools::ParseFile(mTutorial.path, document, buffer, false))
+        if (!xml_tools::ParseFile(mTutorial.path, document, buffer, false, TutorialFileReader::kMaxFileBytes))
             return false;
         Node* root = document->first_node("rootnode");
         if (root == nullptr)

@@ -137,9 +137,10 @@ AttributeText GetAttributeText(const rapidxml::xml_node<char>* node, std::string
     return AttributeText(node, name);
 }
 
-std::unique_ptr<xml_tools::XmlDocument> LoadXmlDocument(const std::string& path, bool fullParse)
+std::unique_ptr<xml_tools::XmlDocument> LoadXmlDocument(const std::string& path, bool fullParse,
+                                                        std::uintmax_t maxBytes)
 {
-    std::string text = xml_tools::ReadFileToBuffer(path);
+    std::string text = xml_tools::ReadFileToBuffer(path, maxBytes);
     if (text.empty())
         return nullptr;
     try {
@@ -148,7 +149,7 @@ std::unique_ptr<xml_tools::XmlDocument> LoadXmlDocument(const std::string& path,
         // The parser's own message passes (the build pass recognises "expected
         // element name"): parse again to get it. Input nested too deep keeps
         // the wrapped error: the parser would overflow the stack on it.
-        std::string again = xml_tools::ReadFileToBuffer(path);
+        std::string again = xml_tools::ReadFileToBuffer(path, maxBytes);
         if (!again.empty() && xml_tools::FindTooDeepElement(again) == nullptr) {
             auto scratch = std::make_unique<rapidxml::xml_document<char>>();
             if (fullParse)

@@ -4,6 +4,7 @@
 #include "XmlDocument.h"
 #include "XmlForward.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,8 +58,10 @@ private:
 };
 AttributeText GetAttributeText(const rapidxml::xml_node<char>* node, std::string_view name);
 
-// The parsed file; null when it is missing or empty. A parse error throws
-// the parser's own rapidxml::parse_error (a std::exception with its bare message).
-std::unique_ptr<xml_tools::XmlDocument> LoadXmlDocument(const std::string& path, bool fullParse);
+// The parsed file; null when it is missing, empty or refused (not a regular file, larger than
+// maxBytes). A parse error throws the parser's own rapidxml::parse_error (a std::exception with
+// its bare message).
+std::unique_ptr<xml_tools::XmlDocument> LoadXmlDocument(const std::string& path, bool fullParse,
+                                                        std::uintmax_t maxBytes = xml_tools::kMaxXmlFileBytes);
 
 } // namespace XMLUtils

@@ -289,6 +289,29 @@ TEST(SmartComponentListeners, EachListenerToldOnceAlsoWhenOneRemovesItself)
     component.setVisible(false); // reaches no destroyed listener
 }
 
+// A listener whose destructor has begun (the flag its unregistering sets) owns components that
+// go with its members: it is told nothing, registers nowhere, and forgets each as it goes, so
+// that the listener base's destructor reaches no freed component.
+TEST(SmartComponentListeners, AListenerOnItsWayOutIsNotToldAndForgetsWhatGoes)
+{
+    DeletionListener going;
+    auto owned = std::make_unique<SmartComponent>("Owned");
+    owned->AddListener(&going);
+    going.destroying = true;
+    SmartComponent later("Later");
+    later.AddListener(&going);
+    EXPECT_EQ(going.watchedComponents.count(&later), 0u) << "no registration once it goes";
+    owned->RemoveListener(&going);
+    EXPECT_TRUE(going.watchedComponents.empty()) << "a removal while going is forgotten too";
+
+    going.destroying = false;
+    owned->AddListener(&going);
+    going.destroying = true;
+    owned.reset();
+    EXPECT_EQ(going.deleted, 0);
+    EXPECT_TRUE(going.watchedComponents.empty());
+}
+
 TEST(SmartComponentSignals, CreatedOnceOnFirstRequest)
 {
     CountingComponent component("C");

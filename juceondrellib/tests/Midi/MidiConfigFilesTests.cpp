@@ -1,15 +1,19 @@
 // The MIDI configuration files: value encodings, the factory, user and
 // controller files with their includes, skipped assignments, errors that end
 // a load, the user's controller edits, import, export and saving.
+#include "../../../basictools/tests/HostileFiles.h"
 #include "../../../basictools/tests/TemporaryFolder.h"
+#include "Midi/MidiConfigXml.h"
 #include "MidiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 using namespace MidiTest;
 using Ondrel::JuceOndrelLib::CCAssignment;
+using Ondrel::JuceOndrelLib::MidiConfigXml;
 
 namespace {
 
@@ -195,6 +199,38 @@ TEST_F(MidiFiles, IncludesAreFollowedFromTheLoadedFileAndUnreadableOnesSkipped)
     EXPECT_EQ(mStore.GetCurrentFallbackMidiConfigName(), "Second");
     EXPECT_TRUE(HasLine(mLog, "midi", CLog::kError,
                         " Error on opening XML file : filename_plug_prefmidi = " + mFolder.Path() + "/controllers/missing.xml"));
+}
+
+// A FIFO where the user's file or an include belongs stopped the plug-in's initialisation for
+// ever: these are refused at once, the rest is read. An include named many times is read once.
+TEST_F(MidiFiles, FilesAndIncludesThatAreNoRegularFileWithinTheBoundAreRefusedAtOnce)
+{
+    using namespace std::chrono_literals;
+    Write("controllers/good.xml", Document(Config("Good")));
+    std::string includes = "<include controllers=\"hostile.xml\"/>";
+    for (std::size_t i = 0; i + 1 < MidiConfigXml::kMaxIncludes; ++i)
+        includes += "<include controllers=\"good.xml\"/>";
+    const std::string main = Write("controllers/controllers.prefmidi.xml", Document(Config("First") + includes));
+    const std::string hostile = mFolder.Path() + "/controllers/hostile.xml";
+    const std::string user = mFolder.Path() + "/tmp/user.prefmidi.xml";
+    for (const HostileFile kind : kHostileFiles) {
+        SCOPED_TRACE(Describe(kind));
+        PlaceHostileFile(kind, hostile, MidiConfigXml::kMaxFileBytes);
+        PlaceHostileFile(kind, user, MidiConfigXml::kMaxFileBytes);
+        bool loaded = false;
+        ASSERT_TRUE(ReturnsWithin(1s, [&] { loaded = mStore.LoadFallbackMIDIConfigs(main, nullptr, false); },
+                                  mFolder.Path()));
+        EXPECT_TRUE(loaded);
+        std::vector<std::string> names;
+        for (const auto& config : mStore.GetFallbackConfigs())
+            names.push_back(config.mName);
+        EXPECT_EQ(names, (std::vector<std::string>{"First", "Good"}));
+        const std::string reason = kind == HostileFile::kOverBound ? "is larger than 16777216 bytes" : "is not a regular file";
+        EXPECT_TRUE(HasLine(mLog, "midi", CLog::kError, " MIDI configuration file not read: " + hostile + " " + reason));
+        loaded = true;
+        ASSERT_TRUE(ReturnsWithin(1s, [&] { loaded = mStore.LoadMIDIConfigs(user, false); }, mFolder.Path()));
+        EXPECT_FALSE(loaded);
+    }
 }
 
 TEST_F(MidiFiles, TheUserFallbackFileKeepsTheEditableAssignmentsAcrossStarts)

@@ -3,13 +3,16 @@
 #include "LogLines.h"
 #include "Samples/SoundFileFixtures.h"
 
+#include "../../basictools/tests/HostileFiles.h"
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "Resources.h"
 #include "sndfile_wrapper.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -163,6 +166,70 @@ TEST_F(SoundFileTest, ReadingAllFramesSplitsCutsAndRefuses)
         EXPECT_EQ(first, before);
         EXPECT_EQ(second, before);
     }
+}
+
+// A sample file that is a FIFO, a folder, a device or too large is not opened at all (the
+// library would block on a FIFO and read a device for ever).
+TEST_F(SoundFileTest, WhatIsNoRegularFileWithinTheBoundIsNotOpened)
+{
+    using namespace std::chrono_literals;
+    const std::string path = mFolder.Path() + "/hostile.wav";
+    SoundFile file(mLibrary.mBinding);
+    for (const HostileFile kind : kHostileFiles) {
+        SCOPED_TRACE(Describe(kind));
+        PlaceHostileFile(kind, path, SoundFile::kMaxFileBytes);
+        LogLines log({"audio_engine"});
+        bool opened = true;
+        ASSERT_TRUE(ReturnsWithin(1s, [&] { opened = file.Open(path.c_str(), SFM_READ); }, mFolder.Path()));
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(file.IsOpen());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].message.find("libsndfile: sample file refused: " + path), std::string::npos)
+            << log.Lines()[0].message;
+    }
+}
+
+// A 42-byte FLAC whose header claims 2^27 stereo frames (1 GiB once read) is refused before
+// anything is allocated, as is any claim the file's size cannot hold; a real file still reads.
+TEST_F(SoundFileTest, AFrameCountTheFileCannotHoldIsRefusedBeforeAllocating)
+{
+    // "fLaC", then the only metadata block (STREAMINFO): blocks of 4096, 44100 Hz, two channels
+    // of 16 bits, 2^27 frames, no MD5. No audio frame follows.
+    const unsigned char flac[] = {'f', 'L', 'a', 'C', 0x80, 0x00, 0x00, 0x22, 0x10, 0x00, 0x10, 0x00, 0x00,
+                                  0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0xC4, 0x42, 0xF0, 0x08, 0x00, 0x00, 0x00};
+    const std::string lying = mFolder.Path() + "/lying.flac";
+    {
+        std::ofstream out(lying, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(flac), sizeof(flac));
+        out << std::string(16, '\0');
+    }
+    const std::vector<float> before{3.0f};
+    SoundFile file(mLibrary.mBinding);
+    if (file.Open(lying.c_str(), SFM_READ)) {
+        EXPECT_EQ(file.GetInfo().frames, sf_count_t(1) << 27);
+        std::vector<float> first = before;
+        std::vector<float> second = before;
+        EXPECT_FALSE(file.ReadAllFrames(first, second, 0));
+        EXPECT_EQ(first, before);
+        EXPECT_EQ(second, before);
+    }
+
+    // Any format: a claim within the most a sample may hold, but beyond what the file's bytes give.
+    const std::string stereo = Write("stereo.wav", 2, 44100, 1000);
+    const SoundFile::OpenFunction open = [&](const char* path, int mode, SF_INFO* info) {
+        SNDFILE* handle = mLibrary.mBinding.Get().sf_open(path, mode, info);
+        info->frames = static_cast<sf_count_t>(SoundFile::kMaxReadFrames);
+        return handle;
+    };
+    ASSERT_TRUE(file.open_impl(stereo.c_str(), SFM_READ, nullptr, open));
+    std::vector<float> first = before;
+    std::vector<float> second = before;
+    EXPECT_FALSE(file.ReadAllFrames(first, second, 0));
+    EXPECT_EQ(first, before);
+    EXPECT_EQ(second, before);
+    ASSERT_TRUE(file.Open(stereo.c_str(), SFM_READ));
+    EXPECT_TRUE(file.ReadAllFrames(first, second, 0));
+    EXPECT_EQ(first.size(), 1000u);
 }
 
 TEST(SoundFileBinding, ALibraryWithoutTheEntryPointsLeavesEveryMemberEmpty)

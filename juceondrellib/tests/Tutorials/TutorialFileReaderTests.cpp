@@ -3,9 +3,11 @@
 #include "DeclarativeUI/SShared.h"
 #include "LogLines.h"
 #include "Tutorials/TutorialTestSupport.h"
+#include "../../../basictools/tests/HostileFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -195,6 +197,23 @@ TEST_F(TutorialFileReaderTest, HostileFilesAreBounded)
     EXPECT_EQ(errors[1].rfind("Tutorials - Error parsing the XML document deep\n", 0), 0u);
     EXPECT_EQ(errors[2], "Tutorials - Too many steps in long");
     EXPECT_EQ(errors[3], "Tutorials - Too many zones in a step of zones");
+}
+
+// A FIFO among the tutorial files stopped the editor's opening for ever: it, and whatever else
+// is no regular file within the bound, is refused at once and the other files are read.
+TEST_F(TutorialFileReaderTest, FilesThatAreNoRegularFileWithinTheBoundAreRefusedAtOnce)
+{
+    using namespace std::chrono_literals;
+    mFolder.Write("fine.xml", Doc(kNextScreen));
+    const std::string hostile = mFolder.Root() + "/hostile.xml";
+    for (const HostileFile kind : kHostileFiles) {
+        SCOPED_TRACE(Describe(kind));
+        PlaceHostileFile(kind, hostile, TutorialFileReader::kMaxFileBytes);
+        ReadResult result;
+        ASSERT_TRUE(ReturnsWithin(1s, [&] { result = ReadFolder(); }, mFolder.Root()));
+        ASSERT_EQ(result.tutorials.size(), 1u) << mLog.Dump();
+        EXPECT_EQ(result.tutorials.front().name, "fine");
+    }
 }
 
 TEST_F(TutorialFileReaderTest, ScreenRecordsFollowTheFile)

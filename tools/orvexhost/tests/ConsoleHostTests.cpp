@@ -8,15 +8,19 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +131,15 @@ protected:
         return Execute("TMPDIR=" + Quoted(mFolder.Path()) + " timeout -k 5 60 " + Quoted(ORVEX_CONSOLE_PATH) + " " +
                        arguments);
     }
+    // A private copy of the bundle: one inside the build folder takes the build's resources, whose
+    // data folder has neither the factory bank nor a database of the test's own.
+    std::string CopyBundle() const
+    {
+        const fs::path bundle = fs::path(mFolder.Path()) / "plugins" / fs::path(ORVEX_BUNDLE_PATH).filename();
+        fs::create_directories(bundle.parent_path());
+        fs::copy(ORVEX_BUNDLE_PATH, bundle, fs::copy_options::recursive);
+        return bundle.string();
+    }
     // The console answers once the plug-in is loaded.
     bool WaitForConsole() const
     {
@@ -179,6 +192,55 @@ TEST_F(ConsoleHost, AClientDrivesThePlugInThroughItsConsole)
     EXPECT_TRUE(fs::exists(fs::path(mFolder.Path()) / "Ondrel.Orvex V3.control.lock"));
 }
 
+// A connection to the console's socket that never sends a frame.
+class SilentClient {
+public:
+    explicit SilentClient(const std::string& path) : mSocket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+        mConnected = mSocket >= 0 && ::connect(mSocket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~SilentClient()
+    {
+        if (mSocket >= 0)
+            ::close(mSocket);
+    }
+    SilentClient(const SilentClient&) = delete;
+    SilentClient& operator=(const SilentClient&) = delete;
+    bool Connected() const { return mConnected; }
+
+private:
+    int mSocket;
+    bool mConnected = false;
+};
+
+// Sixteen connections that say nothing lock no one out, and the file commands refuse a path
+// relative to wherever the host runs and a bank name the browser refuses.
+TEST_F(ConsoleHost, SilentClientsLockNoOneOutAndFileCommandsRefuseWhatTheyMustNotTouch)
+{
+    ConsoleHostProcess host(mFolder.Path(), "host.txt", CopyBundle());
+    ASSERT_TRUE(host.Started());
+    ASSERT_TRUE(WaitForConsole()) << host.Output();
+
+    std::vector<std::unique_ptr<SilentClient>> silent;
+    for (int i = 0; i < 16; ++i) {
+        silent.push_back(std::make_unique<SilentClient>(mFolder.Path() + "/Ondrel.Orvex V3.control"));
+        ASSERT_TRUE(silent.back()->Connected());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const CommandRun help = Console("help");
+    EXPECT_EQ(help.status, 0) << help.output;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(help.output.rfind("Available commands:", 0), 0u) << help.output;
+
+    EXPECT_EQ(Console("'saveto relative/path'").output, "Error: could not write relative/path: the path must be absolute\n");
+    EXPECT_EQ(Console("'deletebank ..'").output, "Error: could not delete bank ..: not a bank name\n");
+    EXPECT_EQ(Console("'deletebank /'").output, "Error: could not delete bank /: not a bank name\n");
+    ASSERT_TRUE(host.Stop()) << host.Output();
+}
+
 TEST_F(ConsoleHost, ASecondHostAnswersOnlyOnceTheFirstHasGone)
 {
     EXPECT_EQ(Console("help").status, 2) << "no console yet";
@@ -199,15 +261,10 @@ TEST_F(ConsoleHost, ASecondHostAnswersOnlyOnceTheFirstHasGone)
     EXPECT_NE(second.Output().find("midi: 90 3e 01\n"), std::string::npos) << second.Output();
 }
 
-// The parameter and preset commands on the instrument itself. The bundle is a private copy: a
-// bundle inside the build folder takes the build's resources, whose data folder has neither the
-// factory bank nor a database of this test's own.
+// The parameter and preset commands on the instrument itself, on a private copy of the bundle.
 TEST_F(ConsoleHost, ParametersAndFactoryPresetsAnswerThroughTheSocket)
 {
-    const fs::path bundle = fs::path(mFolder.Path()) / "plugins" / fs::path(ORVEX_BUNDLE_PATH).filename();
-    fs::create_directories(bundle.parent_path());
-    fs::copy(ORVEX_BUNDLE_PATH, bundle, fs::copy_options::recursive);
-    ConsoleHostProcess host(mFolder.Path(), "host.txt", bundle.string());
+    ConsoleHostProcess host(mFolder.Path(), "host.txt", CopyBundle());
     ASSERT_TRUE(host.Started());
     ASSERT_TRUE(WaitForConsole()) << host.Output();
 

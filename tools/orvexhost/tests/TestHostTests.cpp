@@ -1,6 +1,7 @@
 // The test host loads the built bundle exactly as a host does; the host kind
 // probe is run under host application names.
 #include "HostRun.h"
+#include "../../../basictools/tests/HostileFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -298,6 +300,54 @@ TEST(TestHost, AnUnreadableMappingFileRefusesTheInstanceAndTheHostGoesOn)
     EXPECT_NE(run.output.find("[XML] Error on parse mapping file " + file + " : "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Error on opening mapping XML file : " + file), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
+}
+
+// Where the start-up reads files from outside: the preferences, the user's MIDI configuration,
+// the controller definitions with their includes (one of them hostile, and a tree of 32 levels
+// that each include the next twice) and the mapping description. A FIFO there hung the host's
+// scan for ever, the tree ran for ever: now each is refused and the instance opens in seconds
+// (an unusable mapping description refuses it, as an unreadable one always has).
+TEST(TestHost, HostileFilesWhereTheStartUpReadsThemAreRefusedAndTheOpenReturns)
+{
+    BundleCopy copy("orvex-bundle-hostile-test", "midi info\ngui info\nparameters info\n");
+    const std::filesystem::path controllers = copy.resources / "controllers";
+    std::filesystem::create_directories(controllers);
+    const auto twice = [](int level) {
+        const std::string include = "<include controllers=\"level" + std::to_string(level) + ".xml\"/>";
+        return include + include;
+    };
+    constexpr int kLevels = 32;
+    for (int level = 0; level < kLevels; ++level)
+        std::ofstream(controllers / ("level" + std::to_string(level) + ".xml"))
+            << "<rootnode><controller name=\"L" << level << "\" midiname=\"None\"/>"
+            << (level + 1 < kLevels ? twice(level + 1) : std::string()) << "</rootnode>";
+    std::ofstream(controllers / "controllers.prefmidi.xml")
+        << "<rootnode><defaultcontroller name=\"L0\"/><controller name=\"Main\" midiname=\"None\"/>"
+        << "<include controllers=\"hostile.xml\"/>" << twice(0) << "</rootnode>";
+    const std::string open = "open " + Quoted(copy.bundle.string());
+    for (const HostileFile kind : kHostileFiles) {
+        SCOPED_TRACE(Describe(kind));
+        for (const std::filesystem::path& path : {copy.userData / "tmp" / "plugin.pref.xml",
+                                                  copy.userData / "tmp" / "plugin.prefmidi.xml",
+                                                  controllers / "hostile.xml"})
+            PlaceHostileFile(kind, path.string(), std::uintmax_t{64} << 20);
+        const auto start = std::chrono::steady_clock::now();
+        const CommandRun run = copy.Host(open);
+        const auto took = std::chrono::steady_clock::now() - start;
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
+        EXPECT_LT(took, std::chrono::seconds(30)) << run.output;
+        EXPECT_NE(run.output.find("Controller definitions file not read: " + (controllers / "hostile.xml").string()),
+                  std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(" Error on opening preferences XML file : "), std::string::npos) << run.output;
+    }
+    for (const HostileFile kind : kHostileFiles) {
+        SCOPED_TRACE(Describe(kind));
+        PlaceHostileFile(kind, (copy.resources / "mapping.pref.xml").string(), std::uintmax_t{64} << 20);
+        const CommandRun run = copy.Host(open);
+        EXPECT_EQ(run.status, 1) << run.output; // refused, reported, no hang
+        EXPECT_NE(run.output.find("[XML] Error on parse mapping file "), std::string::npos) << run.output;
+    }
 }
 
 // The bundle carries the instrument's own actions file, and the instance opens with it.

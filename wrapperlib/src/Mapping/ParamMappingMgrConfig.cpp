@@ -1,6 +1,7 @@
 // The manager's reading of the mapping description file.
 #include "Mapping/ParamMappingMgr.h"
 
+#include "BoundedFile.h"
 #include "CException.h"
 #include "CLog.h"
 #include "CSingleton.h"
@@ -13,8 +14,6 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string_view>
 
@@ -31,10 +30,10 @@ bool IsMultiPartHost(int32_t id)
     return id == 1 || id == 50 || id == 60;
 }
 
+// Something there to read (a FIFO or an oversized file is then refused, unread, by the reading).
 bool CanOpen(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return file.good();
+    return BoundedFile::Check(path, ParamMappingMgr::kMaxMappingFileBytes) != BoundedFile::Status::kMissing;
 }
 
 std::string RequiredText(const Node* node, const char* name)
@@ -64,11 +63,12 @@ long Count(const Node* node, const char* name, long maximum)
 // The parsed document of a present file, or the error naming it.
 std::unique_ptr<xml_tools::XmlDocument> OpenMappingFile(const std::string& path, const Node*& root)
 {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > ParamMappingMgr::kMaxMappingFileBytes)
+    const BoundedFile::Status status = BoundedFile::Check(path, ParamMappingMgr::kMaxMappingFileBytes);
+    if (status == BoundedFile::Status::kTooLarge)
         throw CException("Mapping XML file too large : " + path, __FILE__, __LINE__);
-    auto document = XMLUtils::LoadXmlDocument(path, false);
+    if (status != BoundedFile::Status::kRead)
+        throw CException("Mapping XML file " + BoundedFile::Describe(status, 0) + " : " + path, __FILE__, __LINE__);
+    auto document = XMLUtils::LoadXmlDocument(path, false, ParamMappingMgr::kMaxMappingFileBytes);
     root = document ? document->Document().first_node("rootnode") : nullptr;
     if (!root)
         throw CException("Error on opening mapping XML file : " + path, __FILE__, __LINE__);

@@ -3,6 +3,7 @@
 #include "ArithmeticExpression.h"
 #include "CException.h"
 #include "CLog.h"
+#include "IncludeBudget.h"
 #include "Midi/ControllerActionTable.h"
 #include "StringUtils.h"
 #include "xml_tools.h"
@@ -21,9 +22,6 @@ namespace {
 
 using Node = rapidxml::xml_node<char>;
 using Attribute = rapidxml::xml_attribute<char>;
-
-// Included files nested deeper than this are not listed: a guard against hostile files.
-constexpr int kMaxIncludeDepth = 32;
 
 [[noreturn]] void Fail(const std::string& message)
 {
@@ -569,6 +567,35 @@ void LogOpeningError(const std::string& path)
     OLOG("midi", CLog::kError, " Error on opening XML file : ", path);
 }
 
+IncludeBudget MakeIncludeBudget()
+{
+    using Reader = ControllerDefinitionReader;
+    return IncludeBudget({Reader::kMaxIncludedFiles, Reader::kMaxIncludeDepth, Reader::kMaxFileBytes,
+                          Reader::kMaxIncludeTreeBytes});
+}
+
+// The bytes of a file of the include tree; false, logged, when it has none to give (a file
+// already read gives nothing again). A refused file is left out and the load goes on.
+bool ReadWithinBudget(IncludeBudget& budget, const std::string& path, std::size_t depth, std::string& bytes)
+{
+    std::string reason;
+    switch (budget.Read(path, depth, bytes, reason)) {
+    case IncludeBudget::Outcome::kRead:
+        if (!bytes.empty())
+            return true;
+        break;
+    case IncludeBudget::Outcome::kAlreadyRead:
+        return false;
+    case IncludeBudget::Outcome::kMissing:
+        break;
+    case IncludeBudget::Outcome::kRefused:
+        OLOG("midi", CLog::kError, " Controller definitions file not read: ", path, " ", reason);
+        return false;
+    }
+    LogOpeningError(path);
+    return false;
+}
+
 } // namespace
 
 const ControllerDefinition& ControllerDefinitionSet::Find(const std::string& name) const
@@ -603,11 +630,12 @@ bool ControllerDefinitionReader::Load(ControllerDefinitionSet& set, const rapidx
     const std::string defaultName = Required(*defaultController, "name");
     ReadStandalone(*root, *defaultController, set.mStandalone);
     ReadControllerElements(set, *root, path, mParams);
+    IncludeBudget budget = MakeIncludeBudget();
     ForEachChild(*root, "include", [&](const Node& include) {
-        ReadOtherFile(set, FolderOf(path) + "/" + Required(include, "controllers"), path);
+        ReadOtherFile(set, FolderOf(path) + "/" + Required(include, "controllers"), path, budget);
     });
     if (Exists(mExtraFilePath))
-        ReadOtherFile(set, mExtraFilePath, path);
+        ReadOtherFile(set, mExtraFilePath, path, budget);
     const bool known = std::any_of(set.mDefinitions.begin(), set.mDefinitions.end(),
                                    [&](const ControllerDefinition& definition) { return definition.mName == defaultName; });
     if (!known) {
@@ -620,9 +648,11 @@ bool ControllerDefinitionReader::Load(ControllerDefinitionSet& set, const rapidx
 }
 
 void ControllerDefinitionReader::ReadOtherFile(ControllerDefinitionSet& set, const std::string& file,
-                                               const std::string& mainPath) const
+                                               const std::string& mainPath, IncludeBudget& budget) const
 {
-    std::string buffer = xml_tools::ReadFileToBuffer(file);
+    std::string buffer;
+    if (!ReadWithinBudget(budget, file, 1, buffer))
+        return;
     if (buffer.size() >= 3 && buffer.compare(0, 3, "\xEF\xBB\xBF") == 0)
         buffer.erase(0, 3);
     if (buffer.empty()) {
@@ -646,20 +676,21 @@ void ControllerDefinitionReader::ReadOtherFile(ControllerDefinitionSet& set, con
 std::vector<std::string> ControllerDefinitionReader::ParseControllerNames(const std::string& path, bool topLevel) const
 {
     std::vector<std::string> names;
-    std::vector<std::string> listing;
-    ListNames(path, topLevel, names, listing);
+    IncludeBudget budget = MakeIncludeBudget();
+    ListNames(path, topLevel, 0, names, budget);
     return names;
 }
 
-void ControllerDefinitionReader::ListNames(const std::string& path, bool topLevel, std::vector<std::string>& names,
-                                           std::vector<std::string>& listing) const
+void ControllerDefinitionReader::ListNames(const std::string& path, bool topLevel, std::size_t depth,
+                                           std::vector<std::string>& names, IncludeBudget& budget) const
 {
-    // A file already being listed (an include cycle) or nested too deep adds nothing.
-    if (std::find(listing.begin(), listing.end(), path) != listing.end() || listing.size() >= kMaxIncludeDepth)
-        return;
-    auto document = std::make_unique<xml_tools::Document>();
+    // A file already listed (included twice, or a cycle) adds no name that is not listed yet.
     std::string buffer;
-    const Node* root = xml_tools::ParseFileAndGetRootNode(path, document, buffer, false);
+    if (!ReadWithinBudget(budget, path, depth, buffer))
+        return;
+    xml_tools::Document document;
+    xml_tools::ParseBuffer(document, buffer, false, path);
+    const Node* root = document.first_node("rootnode");
     if (root == nullptr) {
         LogOpeningError(path);
         return;
@@ -685,18 +716,16 @@ void ControllerDefinitionReader::ListNames(const std::string& path, bool topLeve
         names = own;
     else
         appendNew(own);
-    listing.push_back(path);
     ForEachChild(*root, "include", [&](const Node& include) {
         std::vector<std::string> included;
-        ListNames(FolderOf(path) + "/" + Required(include, "controllers"), false, included, listing);
+        ListNames(FolderOf(path) + "/" + Required(include, "controllers"), false, depth + 1, included, budget);
         appendNew(included);
     });
     if (topLevel && Exists(mExtraFilePath)) {
         std::vector<std::string> extra;
-        ListNames(mExtraFilePath, false, extra, listing);
+        ListNames(mExtraFilePath, false, depth + 1, extra, budget);
         appendNew(extra);
     }
-    listing.pop_back();
 }
 
 } // namespace Ondrel::WrapperLib

@@ -3,9 +3,15 @@
 #include "Midi/ControllerDefinition.h"
 #include "XmlForward.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace Ondrel {
+class IncludeBudget;
+}
 
 namespace Ondrel::WrapperLib {
 
@@ -33,6 +39,13 @@ struct ControllerDefinitionSet {
 // Ondrel::CException and aborts the whole load; what was read before it stays in the set.
 class ControllerDefinitionReader {
 public:
+    // The bounds of one file and of the include tree a load or a listing reads (each file once):
+    // a file past them is left out with an error in the log.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{4} << 20;
+    static constexpr std::uintmax_t kMaxIncludeTreeBytes = std::uintmax_t{16} << 20;
+    static constexpr std::size_t kMaxIncludedFiles = 256;
+    static constexpr std::size_t kMaxIncludeDepth = 32;
+
     ControllerDefinitionReader(ControllerParamInfo params, std::string extraFilePath);
 
     // Replaces the set's definitions with those of the main file's root (null: none), its
@@ -44,9 +57,10 @@ public:
     std::vector<std::string> ParseControllerNames(const std::string& path, bool topLevel) const;
 
 private:
-    void ReadOtherFile(ControllerDefinitionSet& set, const std::string& file, const std::string& mainPath) const;
-    void ListNames(const std::string& path, bool topLevel, std::vector<std::string>& names,
-                   std::vector<std::string>& listing) const;
+    void ReadOtherFile(ControllerDefinitionSet& set, const std::string& file, const std::string& mainPath,
+                       IncludeBudget& budget) const;
+    void ListNames(const std::string& path, bool topLevel, std::size_t depth, std::vector<std::string>& names,
+                   IncludeBudget& budget) const;
 
     ControllerParamInfo mParams;
     std::string mExtraFilePath;

@@ -17,7 +17,8 @@ bool OutputMidiManager::LoadMIDIControllersFromFile(const std::string& path, con
     try {
         auto document = std::make_unique<xml_tools::Document>();
         std::string buffer;
-        const rapidxml::xml_node<char>* root = xml_tools::ParseFileAndGetRootNode(path, document, buffer, false);
+        const rapidxml::xml_node<char>* root = xml_tools::ParseFileAndGetRootNode(
+            path, document, buffer, false, ControllerDefinitionReader::kMaxFileBytes);
         return LoadMIDIControllers(root, path, params, extraFile);
     } catch (const CException& error) {
         OLOG("midi", CLog::kError, "Error when parsing xml file: ", error.what());

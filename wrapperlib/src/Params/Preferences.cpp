@@ -1,5 +1,6 @@
 #include "Params/Preferences.h"
 
+#include "BoundedFile.h"
 #include "CLog.h"
 #include "CheckedConversion.h"
 #include "PathUtils.h"
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string_view>
 
@@ -151,14 +151,15 @@ bool Preferences::Load()
     mGuiValues.clear();
     mGuiStrings.clear();
 
-    if (!std::ifstream(mFilePath).is_open()) {
+    // Only its existence here: a FIFO or an oversized file is refused, unread, by the reading below.
+    if (BoundedFile::Check(mFilePath, kMaxFileBytes) == BoundedFile::Status::kMissing) {
         OLOG(kCategory, CLog::kNotice, " xml pref file not found : ", mFilePath);
         return false;
     }
     return CatchAndLog("[XML] Error on parse preferences file ", mFilePath, [&] {
         const xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
         std::string buffer;
-        const rapidxml::xml_node<char>* root = xml_tools::ParseFileAndGetRootNode(mFilePath, document, buffer, false);
+        const rapidxml::xml_node<char>* root = xml_tools::ParseFileAndGetRootNode(mFilePath, document, buffer, false, kMaxFileBytes);
         if (root == nullptr) {
             Logger().LogArgs(kCategory, CLog::kError, LogDetail::SourceTag{__FILE__, __LINE__, "Load"},
                              " Error on opening preferences XML file : ", mFilePath);

@@ -20,6 +20,8 @@ public:
     using DataEntry = std::pair<std::string, std::vector<uint8_t>>;
 
     static constexpr const char* kFileName = "plugin.pref.xml";
+    // A larger preference file is refused unread.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
 
     Preferences() = default;
     virtual ~Preferences() = default;

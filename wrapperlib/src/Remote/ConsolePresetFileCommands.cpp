@@ -1,17 +1,20 @@
 #include "Remote/ConsolePresetFileCommands.h"
 
+#include "BoundedFile.h"
 #include "CLog.h"
 #include "CSingleton.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetArchiveTransfer.h"
 #include "Preset/PresetData.h"
+#include "Preset/PresetFolders.h"
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SaveRequest.h"
 #include "Remote/ConsoleCommandTable.h"
 #include "Remote/ConsolePresetAccess.h"
+#include "ValidUtf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,6 +33,8 @@ namespace fs = std::filesystem;
 
 const char* const kNoBrowser = "The preset Browser Controller hasn't been created yet";
 const char* const kNoPresetManager = "Error: no preset manager";
+// The browser's bank kind for user and factory banks alike.
+constexpr int kBothBankKinds = 2;
 
 JuceOndrelLib::PresetBrowserController& BrowserOf(IPresetManager* manager)
 {
@@ -42,11 +47,7 @@ JuceOndrelLib::PresetBrowserController& BrowserOf(IPresetManager* manager)
 // maxBytes; links are followed, the target is what gets read.
 bool IsBoundedRegularFile(const std::string& path, std::uintmax_t maxBytes)
 {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error))
-        return false;
-    const std::uintmax_t size = fs::file_size(path, error);
-    return !error && size <= maxBytes;
+    return BoundedFile::Check(path, maxBytes) == BoundedFile::Status::kRead;
 }
 
 bool EqualsIgnoringCase(const std::string& text, const std::string& other)
@@ -58,11 +59,20 @@ bool EqualsIgnoringCase(const std::string& text, const std::string& other)
 }
 
 // A bank or preset name becomes one folder or file name below the preset folders.
+// A bank or preset name from another process: one path component, as the browser wants it, and
+// valid UTF-8, since it is stored, shown and written into preset files.
 bool IsOnePathComponent(const std::string& name, std::size_t maxLength)
 {
-    return !name.empty() && name.size() <= maxLength && name != "." && name != ".."
-        && name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
+    return name.size() <= maxLength && PresetFolders::IsSafePathComponent(name) && StringUtils::ValidUtf8(name) == name;
 }
+
+// A relative path would land wherever the host application happens to run.
+bool IsAbsolute(const std::string& path)
+{
+    return fs::path(path).is_absolute();
+}
+
+constexpr const char* kNotAbsolute = ": the path must be absolute";
 
 } // namespace
 
@@ -118,6 +128,8 @@ std::string ConsolePresetFileCommands::ImportFile(const ConsoleTokens& tokens)
     IPresetManager* manager = mAccess.PresetManager();
     if (manager == nullptr)
         return kNoPresetManager;
+    if (!IsAbsolute(path))
+        return "Error: An error occured while importing " + path + kNotAbsolute;
     JuceOndrelLib::PresetBrowserController& browser = BrowserOf(manager);
 
     if (browser.GetPlaylistController() != nullptr
@@ -162,8 +174,7 @@ std::string ConsolePresetFileCommands::ExportBank(const ConsoleTokens& tokens)
     const std::string& bank = tokens.Get(1);
     const std::string& path = tokens.Get(2);
     const std::string failed = "Error : Something went wrong during the export of bank " + bank + " : ";
-    // A relative path would land wherever the host application happens to run.
-    if (!fs::path(path).is_absolute())
+    if (!IsAbsolute(path))
         return failed + "the path must be absolute: " + path;
     // Nothing at the path is replaced, not even through a link.
     std::error_code error;
@@ -221,6 +232,8 @@ std::string ConsolePresetFileCommands::SaveTo(const ConsoleTokens& tokens)
     IPresetManager* manager = mAccess.PresetManager();
     if (manager == nullptr)
         return failed;
+    if (!IsAbsolute(path))
+        return failed + kNotAbsolute;
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
     if (fs::exists(status)) {
@@ -239,9 +252,19 @@ std::string ConsolePresetFileCommands::RemoveBank(const ConsoleTokens& tokens)
 {
     if (tokens.Size() != 2)
         return "Error: incorrect number of arguments in command 'deletebank'.\n";
-    // The browser refuses a bank name that is not one path component.
-    BrowserOf(mAccess.PresetManager()).DeleteBank(tokens.Get(1));
-    return "Deleted bank " + tokens.Get(1);
+    JuceOndrelLib::PresetBrowserController& browser = BrowserOf(mAccess.PresetManager());
+    const std::string& bank = tokens.Get(1);
+    const std::string failed = "Error: could not delete bank " + StringUtils::ValidUtf8(bank, kMaxNameLength);
+    // What the browser refuses as a bank name is refused here too, and said so.
+    if (!IsOnePathComponent(bank, kMaxNameLength))
+        return failed + ": not a bank name";
+    if (browser.DeleteBank(bank))
+        return "Deleted bank " + bank;
+    // A bank that is not there is gone as asked; one that stays (the factory bank) is not.
+    const std::vector<std::string> banks = browser.GetBankNames(kBothBankKinds);
+    if (std::find(banks.begin(), banks.end(), bank) != banks.end())
+        return failed;
+    return "Deleted bank " + bank;
 }
 
 } // namespace Ondrel::WrapperLib

@@ -2,9 +2,11 @@
 #include "ContentLoaderTestSupport.h"
 #include "ControllerTestSupport.h"
 #include "Midi/ControllerDefinitionReader.h"
+#include "../../../basictools/tests/HostileFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 
 namespace {
@@ -260,6 +262,73 @@ TEST_F(ControllerDefinitions, NamesAreListedDefaultFirstAndEachIncludeOnce)
     EXPECT_THROW(Reader().ParseControllerNames(noDefault, true), Ondrel::CException);
     EXPECT_EQ(Reader().ParseControllerNames(noDefault, false), std::vector<std::string>{"c"});
     EXPECT_TRUE(Reader().ParseControllerNames(mFolder.Path() + "/none.xml", true).empty());
+}
+
+// A tree of files that each include the next twice, 32 levels deep (2^32 paths), and one file
+// included thousands of times: each file is read once, so listing and loading take no time.
+TEST_F(ControllerDefinitions, AnIncludeTreeIsReadOnceFileByFile)
+{
+    using namespace std::chrono_literals;
+    constexpr int kLevels = static_cast<int>(ControllerDefinitionReader::kMaxIncludeDepth);
+    std::vector<std::string> expected{"c", "c"};
+    const auto twice = [](int level) {
+        const std::string include = R"(<include controllers="level)" + std::to_string(level) + R"(.xml"/>)";
+        return include + include;
+    };
+    for (int level = 0; level < kLevels; ++level) {
+        const std::string name = "l" + std::to_string(level);
+        mFolder.Write("controllers/level" + std::to_string(level) + ".xml",
+                      R"(<rootnode><controller name=")" + name + R"(" midiname="M"/>)"
+                          + (level + 1 < kLevels ? twice(level + 1) : std::string()) + "</rootnode>");
+        expected.push_back(name);
+    }
+    std::string many;
+    for (int i = 0; i < 5000; ++i)
+        many += R"(<include controllers="level31.xml"/>)";
+    bool loaded = false;
+    ASSERT_TRUE(ReturnsWithin(1s, [&] { loaded = Load(Controller("") + twice(0) + many); }, mFolder.Path()));
+    EXPECT_TRUE(loaded);
+    std::vector<std::string> names;
+    for (const ControllerDefinition& definition : mSet.mDefinitions)
+        names.push_back(definition.mName);
+    EXPECT_EQ(names, (std::vector<std::string>{"c", "l0", "l31"})) << "each included file's controllers once";
+    std::vector<std::string> listed;
+    ASSERT_TRUE(ReturnsWithin(1s, [&] { listed = Reader().ParseControllerNames(mPath, true); }, mFolder.Path()));
+    EXPECT_EQ(listed, expected);
+
+    // One level more is past the depth a tree may have: left out, said so, the rest listed.
+    mFolder.Write("controllers/level31.xml", R"(<rootnode><controller name="l31"/><include controllers="deeper.xml"/></rootnode>)");
+    mFolder.Write("controllers/deeper.xml", R"(<rootnode><controller name="deeper"/></rootnode>)");
+    EXPECT_EQ(Reader().ParseControllerNames(mPath, true), expected);
+    EXPECT_TRUE(mLog.Contains(" Controller definitions file not read: " + mFolder.Path()
+                              + "/controllers/deeper.xml is included deeper than 32 levels"));
+}
+
+// What is not a regular file within its bound is left out of a load and of the listing, at
+// once and with its reason, and the rest is read.
+TEST_F(ControllerDefinitions, IncludesThatAreNoRegularFileWithinTheBoundAreLeftOut)
+{
+    using namespace std::chrono_literals;
+    const std::string hostile = mFolder.Path() + "/controllers/hostile.xml";
+    mFolder.Write("controllers/good.xml", R"(<rootnode><controller name="g" midiname="G"/></rootnode>)");
+    for (const HostileFile kind : kHostileFiles) {
+        SCOPED_TRACE(Describe(kind));
+        PlaceHostileFile(kind, hostile, ControllerDefinitionReader::kMaxFileBytes);
+        const std::string includes = R"(<include controllers="hostile.xml"/><include controllers="good.xml"/>)";
+        bool loaded = false;
+        ASSERT_TRUE(ReturnsWithin(1s, [&] { loaded = Load(Controller("") + includes); }, mFolder.Path()));
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(mSet.Find("g").mOutputNames, std::vector<std::string>{"G"});
+        std::vector<std::string> listed;
+        ASSERT_TRUE(ReturnsWithin(1s, [&] { listed = Reader().ParseControllerNames(mPath, true); }, mFolder.Path()));
+        EXPECT_EQ(listed, (std::vector<std::string>{"c", "c", "g"}));
+        const std::string reason = kind == HostileFile::kOverBound ? "is larger than 4194304 bytes" : "is not a regular file";
+        EXPECT_TRUE(mLog.Contains(" Controller definitions file not read: " + hostile + " " + reason));
+        // The main file itself.
+        listed = {"x"};
+        ASSERT_TRUE(ReturnsWithin(1s, [&] { listed = Reader().ParseControllerNames(hostile, true); }, mFolder.Path()));
+        EXPECT_TRUE(listed.empty());
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Remote/ConsolePresetFileCommands.h"
 #include "Remote/RemoteController.h"
 #include "VST3/ControllerAudioPath.h"
+#include "ValidUtf8.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,27 @@ TEST_F(ConsolePresets, SavesStayInsideThePresetFoldersAndReplaceOnlyPresets)
     EXPECT_EQ(Run("deletebank NoSuchBank"), "Deleted bank NoSuchBank");
     EXPECT_EQ(Run("deletebank"), "Error: incorrect number of arguments in command 'deletebank'.\n");
     EXPECT_EQ(Run("save"), "");
+}
+
+// Paths relative to wherever the host runs, bank names the browser refuses and names that are
+// not valid UTF-8 are refused, and the reply says so.
+TEST_F(ConsolePresets, FileCommandsRefuseRelativePathsAndNamesTheBrowserRefuses)
+{
+    AddPreset("Base", "MyBank", true);
+    ASSERT_EQ(Run("load Base"), "");
+    for (const std::string path : {"relative/path", "p", "./here.vanx", "../up"}) {
+        EXPECT_EQ(Run("saveto " + path), "Error: could not write " + path + ": the path must be absolute");
+        EXPECT_FALSE(fs::exists(path)) << path;
+    }
+    EXPECT_EQ(Run("import relative.vanx"), "Error: An error occured while importing relative.vanx: the path must be absolute");
+
+    for (const std::string bank : {"..", ".", "a/b", "/", "\xC3\x28"})
+        EXPECT_EQ(Run("deletebank \"" + bank + "\""),
+            "Error: could not delete bank " + StringUtils::ValidUtf8(bank) + ": not a bank name") << bank;
+    EXPECT_EQ(Run("deletebank MyBank"), "Deleted bank MyBank");
+
+    for (const char* line : {"saveas Bank \xC3\x28", "saveas \xFF\xFE Name", "saveas Bank Na\xE2\x82me"})
+        EXPECT_EQ(Run(line), "Error: could not save the preset") << line;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "widgets/columnbrowser/MCBFileBrowser.h"
 
+#include "BoundedFile.h"
 #include "CException.h"
 #include "CLog.h"
 #include "CSingleton.h"
@@ -11,6 +12,7 @@
 #include "DeclarativeUI/SharedConstants.h"
 #include "DeclarativeUI/SignalInfo.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
+#include "Json/JsonNesting.h"
 #include "Preset/ToolModeFlags.h"
 #include "PresetBrowser/PresetTexts.h"
 #include "Resources.h"
@@ -221,10 +223,21 @@ std::string MCBFileBrowser::GetUserFoldersFilePath() const
 void MCBFileBrowser::ReadUserFolderList()
 {
     mUserFolders.clear();
-    const juce::File file(juce::String::fromUTF8(GetUserFoldersFilePath().c_str()));
-    if (!file.existsAsFile())
+    const std::string path = GetUserFoldersFilePath();
+    std::string text;
+    const BoundedFile::Status status = BoundedFile::Read(path, kMaxUserFoldersFileBytes, text);
+    if (status == BoundedFile::Status::kMissing)
         return;
-    const juce::var parsed = juce::JSON::parse(file.loadFileAsString());
+    if (status != BoundedFile::Status::kRead) {
+        Log("gui", CLog::kError, "User folder list not read: " + path + " " + BoundedFile::Describe(status, kMaxUserFoldersFileBytes));
+        return;
+    }
+    // The parser recurses once per bracket: deep nesting would overflow the stack.
+    if (!JsonNestingWithin(text, kMaxUserFoldersDepth)) {
+        Log("gui", CLog::kError, "User folder list not read: " + path + " is nested too deeply");
+        return;
+    }
+    const juce::var parsed = juce::JSON::parse(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
     const juce::var* list = parsed.getDynamicObject() != nullptr
                                 ? parsed.getDynamicObject()->getProperties().getVarPointer("user-folders")
                                 : nullptr;

@@ -25,6 +25,9 @@ public:
     static constexpr size_t kMaxNodes = 200000;
     static constexpr size_t kMaxNameLength = 255;
     static constexpr size_t kMaxUserFolders = 1000;
+    // The user-folder list file: a larger or more deeply nested one is not read.
+    static constexpr std::uintmax_t kMaxUserFoldersFileBytes = std::uintmax_t{1} << 20;
+    static constexpr size_t kMaxUserFoldersDepth = 4;
 
     MCBFileBrowser(const rapidxml::xml_node<char>* node, const std::string& name, DeclarativeUI::SShared& shared);
     ~MCBFileBrowser() override;

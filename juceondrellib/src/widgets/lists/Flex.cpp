@@ -98,9 +98,7 @@ Flex::Flex(const std::string& name) : SmartComponent(name)
 Flex::~Flex()
 {
     stopTimer();
-    for (const SmartChildEntry& entry : GetSmartChildren())
-        if (entry.child)
-            entry.child->RemoveListener(this);
+    UnregisterFromAll();
 }
 
 std::unique_ptr<Flex> Flex::Create(rapidxml::xml_node<char>* node, const std::string& name, SShared& shared,

@@ -56,12 +56,10 @@ SCList::SCList(const std::string& name, bool wantsKeyboardFocus) : SmartComponen
 
 SCList::~SCList()
 {
+    UnregisterFromAll();
     for (Item& item : mItems) {
         if (item.component == nullptr)
             continue;
-        item.component->RemoveListener(this);
-        if (SmartComponent* clean = CleanButtonOf(item))
-            clean->RemoveListener(this);
         removeChildComponent(item.component);
         if (item.owned)
             delete item.component;

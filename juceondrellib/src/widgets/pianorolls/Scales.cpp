@@ -37,7 +37,10 @@ Scales::Scales(const std::string& name, const DeclarativeUI::ParamAttributesWith
 }
 
 // The listener part detaches itself from every child still alive.
-Scales::~Scales() = default;
+Scales::~Scales()
+{
+    UnregisterFromAll();
+}
 
 std::unique_ptr<SmartComponent> Scales::Create(rapidxml::xml_node<char>* node, const std::string& name,
                                                DeclarativeUI::SShared& shared)

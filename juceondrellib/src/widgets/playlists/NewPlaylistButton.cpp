@@ -29,8 +29,7 @@ NewPlaylistButton::NewPlaylistButton(const std::string& name, Ondrel::IPresetMan
 
 NewPlaylistButton::~NewPlaylistButton()
 {
-    destroying = true;
-    RemoveListener(this);
+    UnregisterFromAll();
 }
 
 std::unique_ptr<NewPlaylistButton> NewPlaylistButton::Create(const rapidxml::xml_node<char>* node,

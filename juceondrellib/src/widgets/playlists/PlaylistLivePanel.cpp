@@ -37,16 +37,9 @@ PlaylistLivePanel::PlaylistLivePanel(const std::string& name, Ondrel::IPresetMan
 
 PlaylistLivePanel::~PlaylistLivePanel()
 {
-    destroying = true;
+    UnregisterFromAll();
     if (mPlaylistController != nullptr)
         mPlaylistController->RemoveView(this);
-    if (mLiveComponent != nullptr) {
-        for (const auto& row : mLiveComponent->GetPresetItems())
-            row->RemoveListener(this);
-        mLiveComponent->RemoveListener(this);
-    }
-    if (mChoosePlaylistButton != nullptr)
-        mChoosePlaylistButton->RemoveListener(this);
     DeleteSongRows();
 }
 

@@ -32,13 +32,8 @@ UserPresetsViewBase::UserPresetsViewBase(const std::string& name)
 
 UserPresetsViewBase::~UserPresetsViewBase()
 {
-    destroying = true;
-    for (const auto& item : mItems)
-        item->RemoveListener(this);
-    if (mKeptItem)
-        mKeptItem->RemoveListener(this);
-    for (SmartComponent* watched : std::vector<SmartComponent*>(watchedComponents.begin(), watchedComponents.end()))
-        watched->RemoveListener(this);
+    // The items go with the members, before the listener base: leave them first.
+    UnregisterFromAll();
 }
 
 bool UserPresetsViewBase::RegisterSignalImpl(const std::string& name)

@@ -75,10 +75,7 @@ PresetBrowser::PresetBrowser(const std::string& name, IPresetManager& presetMana
 
 PresetBrowser::~PresetBrowser()
 {
-    ISmartComponentListener::destroying = true;
-    for (DeclarativeUI::SmartComponent* component : mListened)
-        if (watchedComponents.count(component) != 0)
-            component->RemoveListener(this);
+    UnregisterFromAll();
     if (mResultList != nullptr)
         mResultList->mResultListeners.erase(this);
     if (mResultListHeader != nullptr)
@@ -125,7 +122,6 @@ void PresetBrowser::UpdateAfterChildrenLoading()
         if (component == nullptr)
             return;
         component->AddListener(this);
-        mListened.push_back(component);
     };
     listen(FindChild("filter_button", true));
     listen(FindChild("sort_button", true));

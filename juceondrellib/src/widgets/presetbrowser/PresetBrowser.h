@@ -208,8 +208,6 @@ private:
     MessagePopup* mMessagePopup = nullptr;
     // The missing-files notice waits for the popup the user is answering (the welcome prompt).
     DeferredPopupOpening mMissingFilesOpening;
-    // The listened-to buttons and panels, for the destructor.
-    std::vector<DeclarativeUI::SmartComponent*> mListened;
     // The views handed to the browse tree by FindButton, by button name.
     std::unordered_map<std::string, std::unique_ptr<PageBrowseButton>> mBrowseButtons;
 };

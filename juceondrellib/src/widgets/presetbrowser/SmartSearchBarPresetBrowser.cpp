@@ -38,6 +38,11 @@ SmartSearchBarPresetBrowser::~SmartSearchBarPresetBrowser()
         mResultDialog->SetSearchBar(nullptr);
 }
 
+SearchResultDialog* SmartSearchBarPresetBrowser::GetResultDialog() const
+{
+    return mResultDialog.getComponent();
+}
+
 std::unique_ptr<SmartSearchBarPresetBrowser> SmartSearchBarPresetBrowser::Create(rapidxml::xml_node<char>* node,
                                                                                  const std::string& name,
                                                                                  DeclarativeUI::SShared& shared,

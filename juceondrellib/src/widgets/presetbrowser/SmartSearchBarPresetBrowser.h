@@ -61,7 +61,7 @@ public:
     // Hides the proposals (the page does it when a row is clicked).
     void DismissResults(bool hide);
     std::string DescribeActiveFilters() const;
-    SearchResultDialog* GetResultDialog() const { return mResultDialog; }
+    SearchResultDialog* GetResultDialog() const;
     juce::Component* GetDialogParent() const { return mDialogParent; }
 
 private:
@@ -75,7 +75,8 @@ private:
     void FocusResultListFirstRow();
     void ShowResults();
 
-    SearchResultDialog* mResultDialog = nullptr;
+    // Another component of the GUI, which may go first when the GUI is torn down.
+    juce::Component::SafePointer<SearchResultDialog> mResultDialog;
     juce::Component* mDialogParent;
     PresetBrowserController* mController;
     std::unique_ptr<DeclarativeUI::NamedSignal<void()>> mFilterValidatedVoid;

@@ -29,11 +29,7 @@ MsegPresetBrowser::MsegPresetBrowser(const std::string& name, DeclarativeUI::IPa
 
 MsegPresetBrowser::~MsegPresetBrowser()
 {
-    for (DeclarativeUI::SmartComponent* button : mPresetButtons)
-        button->RemoveListener(this);
-    for (DeclarativeUI::SmartComponent* scroll : {mLeft, mRight})
-        if (scroll != nullptr)
-            scroll->RemoveListener(this);
+    UnregisterFromAll();
 }
 
 std::unique_ptr<MsegPresetBrowser> MsegPresetBrowser::Create(rapidxml::xml_node<char>* node, const std::string& name,

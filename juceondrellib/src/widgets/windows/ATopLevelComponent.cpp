@@ -30,9 +30,7 @@ ATopLevelComponent::ATopLevelComponent(const std::string& name, int options)
 
 ATopLevelComponent::~ATopLevelComponent()
 {
-    mTransparentPanel.RemoveListener(this);
-    if (mParent != nullptr)
-        mParent->RemoveListener(this);
+    UnregisterFromAll();
 }
 
 std::unique_ptr<ATopLevelComponent> ATopLevelComponent::Create(const rapidxml::xml_node<char>* node,

@@ -2,6 +2,7 @@
 // the tree and its filters, the order, the user-folder list, saving and deletion, and a rendered picture.
 #include "BrowserTestSupport.h"
 #include "LogLines.h"
+#include "../../../../basictools/tests/HostileFiles.h"
 
 #include "CSingleton.h"
 #include "Resources.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -239,6 +241,31 @@ TEST_F(FileBrowserTest, UserFoldersAreCanonicalUniqueAndPersisted)
         << log.Dump();
     browser->RemoveUserPath("/no/such/folder", true);
     EXPECT_NE(std::string::npos, log.Dump().find("Tried to delete unsupported user path to MCB : F")) << log.Dump();
+}
+
+// The list file comes from outside: 50,000 nested brackets overflowed the parser's stack, and a
+// FIFO stopped the reading for ever. Each is refused at once, with the reason, and the list is empty.
+TEST_F(FileBrowserTest, AUserFolderListTooDeepOrNoRegularFileWithinTheBoundIsRefused)
+{
+    using namespace std::chrono_literals;
+    LogLines log({"gui"});
+    MCBFileBrowser* browser = Build("root-folder='Samples' extensions='.wav' user-folders-file='folders.json'");
+    ASSERT_NE(nullptr, browser) << mBench->Error();
+    const std::string file = Resources().Path() + "folders.json";
+    const std::string deep = "{\"user-folders\": " + std::string(50000, '[') + std::string(50000, ']') + "}";
+    Resources().Write("folders.json", deep);
+    browser->ReadUserFolderList();
+    EXPECT_TRUE(browser->GetUserFolders().empty());
+    EXPECT_NE(std::string::npos, log.Dump().find("User folder list not read: " + file + " is nested too deeply"))
+        << log.Dump();
+    for (const HostileFile kind : kHostileFiles) {
+        SCOPED_TRACE(Describe(kind));
+        PlaceHostileFile(kind, file, MCBFileBrowser::kMaxUserFoldersFileBytes);
+        log.Clear();
+        ASSERT_TRUE(ReturnsWithin(1s, [&] { browser->ReadUserFolderList(); }, Resources().Path()));
+        EXPECT_TRUE(browser->GetUserFolders().empty());
+        EXPECT_NE(std::string::npos, log.Dump().find("User folder list not read: " + file)) << log.Dump();
+    }
 }
 
 TEST_F(FileBrowserTest, WithoutAListFileNameTheAddedFolderIsGoneAfterTheRebuild)

@@ -90,5 +90,39 @@ TEST_F(UserPresetsViewBaseTest, TransparentWhiteHoverColourGivesNoHoverBackgroun
               0xFF102030u);
 }
 
+// An item that, as it goes with the view's members, reads whether the view still counts any
+// item as watched: the listener base's destructor would then reach the freed items.
+class WatchProbeItem : public Button {
+public:
+    WatchProbeItem(const Ondrel::JuceOndrelLib::DeclarativeUI::ISmartComponentListener& view, bool& stillWatched)
+        : Button("Probe"), mView(view), mStillWatched(stillWatched)
+    {
+    }
+    ~WatchProbeItem() override { mStillWatched = !mView.watchedComponents.empty(); }
+
+private:
+    const Ondrel::JuceOndrelLib::DeclarativeUI::ISmartComponentListener& mView;
+    bool& mStillWatched;
+};
+
+TEST(UserPresetsViewBaseLifetime, TheViewLeavesItsItemsAndOutsideComponentsBeforeItsMembersGo)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Button outside("Outside");
+    bool stillWatched = true;
+    {
+        HeldMouseView view;
+        view.Add(0);
+        auto probe = std::make_unique<WatchProbeItem>(view, stillWatched);
+        view.AddItem(std::move(probe));
+        view.Add(40);
+        outside.AddListener(&view);
+    }
+    EXPECT_FALSE(stillWatched) << "its items were still registered when they were freed";
+    // The outside button outlives the view and must reach no freed listener.
+    outside.setVisible(false);
+    outside.setVisible(true);
+}
+
 } // namespace
 } // namespace OrvexTest

@@ -29,6 +29,24 @@ TEST_F(PresetSearch, TheBarBindsTheDialogUnderTheRootAndThePageAndBuilderFindThe
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// A GUI torn down may free the dialog before the bar: the bar then holds no pointer to it (its
+// destructor read the freed dialog at every editor close), and its keys and text reach nothing freed.
+TEST_F(PresetSearch, TheBarOutlivesItsDialogWithoutReachingIt)
+{
+    Build();
+    ASSERT_EQ(bar->GetResultDialog(), dialog);
+    auto* owner = dynamic_cast<Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent*>(page);
+    ASSERT_NE(owner, nullptr);
+    std::unique_ptr<Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent> released = owner->ReleaseSmartChild(dialog);
+    if (released == nullptr)
+        released = mBench->Root().ReleaseSmartChild(dialog);
+    ASSERT_NE(released, nullptr) << "the dialog's owner";
+    released.reset();
+    EXPECT_EQ(bar->GetResultDialog(), nullptr);
+    Search("Ba");
+    bar->DismissResults(true);
+}
+
 TEST_F(PresetSearch, ATextShowsOnlyTheZonesWithPillsWithinTheirLimitsAndTheRowWidth)
 {
     Build();
