@@ -1,6 +1,7 @@
 // Loads the built module as a host does (dlopen, ModuleEntry, GetPluginFactory)
 // and checks what it announces.
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
+#include "ParameterTableRows.h"
 #include "VST3/SdkAdditions/IPluginCompatibility.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
@@ -23,6 +24,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace Steinberg;
 
@@ -274,5 +276,36 @@ TEST_F(LoadedModule, InitializeAndTerminateThroughTheModule)
     EXPECT_EQ(first.component->terminate(), kResultOk);
     EXPECT_EQ(second.controller->getParameterCount(), parameterCount);
     EXPECT_EQ(second.component->terminate(), kResultOk);
+    factory->release();
+}
+
+// A host lists the parameters by the names the panel shows, never by their keys.
+TEST_F(LoadedModule, HostParametersAreTitledWithTheirDisplayNames)
+{
+    std::vector<std::string> names;
+    for (const ParameterTableRow& row : HostVisibleTableRows())
+        names.push_back(row.displayName);
+    ASSERT_GT(names.size(), 100u);
+    IPluginFactory* factory = mGetFactory();
+    NamedHostApplication host(u"Module Probe");
+    {
+        StartedInstance instance(factory, &host);
+        ASSERT_EQ(instance.result, kResultOk);
+        const int32 count = instance.controller->getParameterCount();
+        ASSERT_GE(count, static_cast<int32>(names.size()));
+        for (int32 index = 0; index < count; ++index) {
+            Vst::ParameterInfo info{};
+            ASSERT_EQ(instance.controller->getParameterInfo(index, info), kResultOk);
+            const std::string title = Utf16ToAscii(info.title);
+            if (static_cast<size_t>(index) < names.size()) {
+                EXPECT_EQ(info.id, static_cast<Vst::ParamID>(index));
+                EXPECT_EQ(title, names[static_cast<size_t>(index)]) << "id " << info.id;
+                EXPECT_EQ(Utf16ToAscii(info.shortTitle), names[static_cast<size_t>(index)]) << "id " << info.id;
+            } else {
+                EXPECT_FALSE(title.empty()) << "id " << info.id; // the plug-in's reserved parameters
+            }
+        }
+        EXPECT_EQ(instance.component->terminate(), kResultOk);
+    }
     factory->release();
 }

@@ -1,5 +1,7 @@
 // The controller's shut-down: terminate, also used to undo a failed start-up.
 #include "VST3/BaseController.h"
+
+#include "GUI/X11DisplayConnection.h"
 #include "VST3/ControllerEditorState.h"
 
 #include "Midi/OutputHWManager.h"
@@ -30,6 +32,7 @@ tresult PLUGIN_API BaseController::terminate()
     // No exception may leave an entry point of the host.
     try {
         TearDown();
+        mAnnouncedLatency = 0; // a new start-up announces its own
         return kResultOk;
     } catch (const std::exception& error) {
         ControllerLog().LogArgs("internal", CLog::kError, "could not terminate with exception : ", error.what());
@@ -151,7 +154,10 @@ void BaseController::LeaveLiveInstances()
     else {
         ControllerLog().LogArgs("gui", CLog::kNotice, "JUCE SHUTDOWN GUI ", running, " instance");
         // Every component hears of the change: on JUCE's message thread.
-        RunOnGuiThread([] { JuceOndrelLib::ALookAndFeel::ResetJuceDefault(); });
+        RunOnGuiThread([] {
+            X11DisplayConnection::Close();
+            JuceOndrelLib::ALookAndFeel::ResetJuceDefault();
+        });
     }
 }
 
