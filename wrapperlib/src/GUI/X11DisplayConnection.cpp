@@ -78,8 +78,13 @@ int OnIOError(::Display* display)
     return 0;
 }
 
-// Xlib ends the process once the I/O error handler returns, unless this says otherwise.
-void OnIOErrorExit(::Display* /*display*/, void* /*data*/) {}
+// Xlib ends the process once the I/O error handler returns, unless this returns. Expecting
+// the end, it took the display's lock for this thread and kept it: released here, else every
+// other thread that locks the display (JUCE's OpenGL renderer) would wait for ever.
+void OnIOErrorExit(::Display* display, void* /*data*/)
+{
+    XUnlockDisplay(display);
+}
 
 void InstallHandlers(::Display* display)
 {
