@@ -18,7 +18,7 @@ public:
     // The open connection (JUCE's), null before Open and once lost.
     static _XDisplay* Display();
     static bool IsLost();
-    // Hands Xlib back the handlers it had before Open (the last instance's shut-down).
+    // Hands Xlib back the handlers it had before Open, once JUCE (and its connection) shut down.
     static void Close();
 };
 

@@ -1,7 +1,6 @@
 // The controller's shut-down: terminate, also used to undo a failed start-up.
 #include "VST3/BaseController.h"
 
-#include "GUI/X11DisplayConnection.h"
 #include "VST3/ControllerEditorState.h"
 
 #include "Midi/OutputHWManager.h"
@@ -154,10 +153,7 @@ void BaseController::LeaveLiveInstances()
     else {
         ControllerLog().LogArgs("gui", CLog::kNotice, "JUCE SHUTDOWN GUI ", running, " instance");
         // Every component hears of the change: on JUCE's message thread.
-        RunOnGuiThread([] {
-            X11DisplayConnection::Close();
-            JuceOndrelLib::ALookAndFeel::ResetJuceDefault();
-        });
+        RunOnGuiThread([] { JuceOndrelLib::ALookAndFeel::ResetJuceDefault(); });
     }
 }
 
