@@ -48,8 +48,9 @@ constexpr int kBlock = 512;
 constexpr double kRate = 48000.0;
 
 // A stand-in for an X server on display :number: it takes each connection and closes it at
-// once (to Xlib a display that cannot be opened) and counts them. It listens where Xlib
-// looks first on Linux, the abstract socket, so that it leaves no file behind.
+// once (to Xlib a display that cannot be opened) and counts those of this process (the socket
+// is the machine's: other programs may try the display too). It listens where Xlib looks first
+// on Linux, the abstract socket, so that it leaves no file behind.
 class RefusingDisplay {
 public:
     explicit RefusingDisplay(int number)
@@ -87,10 +88,13 @@ private:
             if (::poll(&waiting, 1, 20) <= 0)
                 continue;
             const int client = ::accept4(mSocket, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client >= 0) {
+            if (client < 0)
+                continue;
+            ucred peer{};
+            socklen_t size = sizeof(peer);
+            if (::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid == ::getpid())
                 ++mConnections;
-                ::close(client);
-            }
+            ::close(client);
         }
     }
 
