@@ -6,10 +6,14 @@
 #
 #   scripts/ardour-editor-try.sh [bundle] [output folder]
 #
-# Exits 0 when every step was seen, 1 when one was not, 77 (skipped) without Ardour, Xvfb
-# or xdotool. The pointer positions are those of Ardour 7.3's default layout on a
-# 1920 x 1400 screen: Ardour frames the editor with its own 34-pixel bar, so the panel at 100 %
-# (1800 x 1250) takes 1284 pixels, more than a 1280-pixel screen has.
+# Exits 0 when every step was seen, 1 when one was not, 77 (skipped) without Ardour, Xvfb,
+# xdotool or the built test host. The home is a user's who opened the plug-in once before (its
+# first-start prompt answered, by the test host), so that no prompt takes the clicks. Ardour's
+# windows are found by their titles and its mixer by its key binding (Alt+M, "Common/show-mixer");
+# the instrument's slot in the track's strip is clicked at its place in Ardour 7.3's default layout,
+# counted from the main window's corner, and the panel's size menu at its place in the editor's
+# window. The screen is 1920 x 1400: Ardour frames the editor with its own 34-pixel bar, so the panel
+# at 100 % (1800 x 1250) takes 1284 pixels, more than a 1280-pixel screen has.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,8 +21,9 @@ BUNDLE="${1:-$ROOT/build/Orvex V3.vst3}"
 OUT="${2:-$ROOT/build/ardour-editor}"
 SCRIPTS="$ROOT/tools/orvexhost/tests/ardour"
 
+HOST="${ORVEX_HOST:-$(dirname "$BUNDLE")/tools/orvexhost/orvexhost}"
 for tool in /usr/bin/ardour /usr/bin/ardour7-lua /usr/lib/ardour7/ardour-vst3-scanner xvfb-run xdotool xwininfo \
-            gcc python3; do
+            gcc python3 "$HOST"; do
   if ! command -v "$tool" > /dev/null; then
     echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
     exit 77
@@ -43,6 +48,11 @@ if [ "${ORVEX_ARDOUR_INNER:-}" != 1 ]; then
     mkdir -p "$XDG_DATA_HOME/Ondrel/Shared"
     cp "$PORTMUX" "$XDG_DATA_HOME/Ondrel/Shared/"
   fi
+  # The plug-in opened once in this home, as a user did before: its first-start prompt has been
+  # shown and answered, and is not offered again.
+  xvfb-run -a -s "-noreset -screen 0 1920x1280x24" "$HOST" editor "$HOME/.vst3/$(basename "$BUNDLE")" \
+    --seconds 2 > "$OUT/first-start.log" 2>&1 || { echo "FAIL: the test host could not open the editor once \
+(see $OUT/first-start.log)"; exit 1; }
   # Ardour trusts its scan cache only for a module older than the cache.
   find "$HOME/.vst3" -exec touch -d '-2 minutes' {} +
   LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -f "$HOME/.vst3/$(basename "$BUNDLE")" \
@@ -161,11 +171,17 @@ ARDOUR_PID=$!
 MAIN="$(wait_window "orvex - Ardour" 120)"
 [ -n "$MAIN" ] || fail "Ardour did not open the session"
 sleep 5
-# The mixer (the "Mix" button), then a double click on the instrument in the track's strip.
-xdotool mousemove 1326 71 click 1
+# The mixer by its key binding (with no window manager the keys go to the window under the
+# pointer), then a double click on the instrument in the track's strip.
+xdotool mousemove --window "$MAIN" 600 400
+sleep 0.5
+xdotool key alt+m
 sleep 3
 picture "$MAIN" 1-mixer
-xdotool mousemove 330 194 click --repeat 2 --delay 80 1
+strip() {
+  xdotool mousemove --window "$MAIN" 330 194 click --repeat 2 --delay 80 1
+}
+strip
 EDITOR="$(wait_window "Orvex: Orvex V3" 60)"
 [ -n "$EDITOR" ] || fail "no editor window after the double click"
 sleep 5
@@ -193,10 +209,10 @@ echo "editor at 60%: $SMALL"
 # Closed and opened again from the strip (moved aside first: it covers the strip).
 xdotool windowmove "$EDITOR" 800 500
 sleep 1
-xdotool mousemove 330 194 click --repeat 2 --delay 80 1
+strip
 sleep 4
 [ "$(map_state "$EDITOR")" = IsUnMapped ] || fail "the editor did not close"
-xdotool mousemove 330 194 click --repeat 2 --delay 80 1
+strip
 sleep 6
 [ "$(map_state "$EDITOR")" = IsViewable ] || fail "the editor did not open again"
 picture "$EDITOR" 4-editor-reopened

@@ -1,8 +1,11 @@
 #include "OfflineRenderer.h"
 
+#include "HostParameterTable.h"
+
 #include <cstdlib>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "public.sdk/source/common/memorystream.h"
@@ -87,6 +90,14 @@ Steinberg::FUnknownPtr<Steinberg::Vst::IComponent> Component(juce::AudioPluginIn
 
 } // namespace
 
+int OfflineRenderer::ProcessorLatency(juce::AudioPluginInstance& plugin)
+{
+    Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor(Component(plugin));
+    if (!processor)
+        throw std::runtime_error("the plug-in's component is not an audio processor");
+    return static_cast<int>(processor->getLatencySamples());
+}
+
 void OfflineRenderer::SetComponentState(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& bytes)
 {
     Steinberg::MemoryStream stream(const_cast<void*>(bytes.getData()), static_cast<Steinberg::TSize>(bytes.getSize()));
@@ -104,28 +115,53 @@ juce::MemoryBlock OfflineRenderer::GetComponentState(juce::AudioPluginInstance& 
 
 double OfflineRenderer::ReadControllerValue(juce::AudioPluginInstance& plugin, const std::string& name)
 {
-    auto* parameter = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(FindParameter(plugin, name));
-    if (parameter == nullptr)
-        throw std::invalid_argument("the plug-in has no parameter named \"" + name + "\"");
+    return ReadControllerValue(plugin, RequireParameter(plugin, name));
+}
+
+double OfflineRenderer::ReadControllerValue(juce::AudioPluginInstance& plugin,
+                                            const juce::AudioProcessorParameter& parameter)
+{
+    const auto* hosted = dynamic_cast<const juce::AudioPluginInstance::HostedParameter*>(&parameter);
+    if (hosted == nullptr)
+        throw std::invalid_argument("not a parameter of the hosted plug-in");
     return EditController(plugin)->getParamNormalized(
-        static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue()));
+        static_cast<Steinberg::Vst::ParamID>(hosted->getParameterID().getLargeIntValue()));
 }
 
 juce::AudioProcessorParameter* OfflineRenderer::FindParameter(juce::AudioPluginInstance& plugin,
                                                               const std::string& name)
 {
+    const HostParameterTable& table =
+        HostParameterTable::ForBundle(plugin.getPluginDescription().fileOrIdentifier.toStdString());
+    const auto hostId = table.HostId(name);
+    if (!hostId)
+        return nullptr;
+    const juce::String id(static_cast<juce::int64>(*hostId));
     for (auto* parameter : plugin.getParameters())
-        if (parameter->getName(1024).toStdString() == name)
-            return parameter;
+        if (auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(parameter))
+            if (hosted->getParameterID() == id)
+                return parameter;
     return nullptr;
+}
+
+juce::AudioProcessorParameter& OfflineRenderer::RequireParameter(juce::AudioPluginInstance& plugin,
+                                                                 const std::string& name)
+{
+    if (auto* parameter = FindParameter(plugin, name))
+        return *parameter;
+    const HostParameterTable& table =
+        HostParameterTable::ForBundle(plugin.getPluginDescription().fileOrIdentifier.toStdString());
+    if (table.IsPluginSetting(name))
+        throw std::invalid_argument("\"" + name + "\" is a setting the plug-in keeps itself (in its editor and its preference file), not a host parameter");
+    if (table.Empty())
+        throw std::invalid_argument("the bundle has no readable parameter table, so no parameter named \"" + name +
+                                    "\" is known");
+    throw std::invalid_argument("the plug-in has no parameter named \"" + name + "\"");
 }
 
 void OfflineRenderer::AddParameterChange(const std::string& name, float value, double timeSeconds)
 {
-    juce::AudioProcessorParameter* parameter = FindParameter(mPlugin, name);
-    if (parameter == nullptr)
-        throw std::invalid_argument("the plug-in has no parameter named \"" + name + "\"");
-    mChanges.push_back({parameter, std::clamp(value, 0.0f, 1.0f), timeSeconds});
+    mChanges.push_back({&RequireParameter(mPlugin, name), std::clamp(value, 0.0f, 1.0f), timeSeconds});
 }
 
 void OfflineRenderer::FlushParameterChanges()

@@ -42,13 +42,20 @@ public:
     // One block of no samples, as hosts send to hand over parameter changes while no audio runs.
     void FlushParameterChanges();
 
+    // The host parameter of that identifier (the key in the plug-in's parameter table, as
+    // presets and the panel name it), found by its host id; null when there is none.
     static juce::AudioProcessorParameter* FindParameter(juce::AudioPluginInstance& plugin, const std::string& name);
+    // As FindParameter, but throws a message that says why a name is not a host parameter.
+    static juce::AudioProcessorParameter& RequireParameter(juce::AudioPluginInstance& plugin, const std::string& name);
     // The value the plug-in's edit controller holds for the named parameter
     // (not the host's cached copy); throws when there is no such parameter.
     static double ReadControllerValue(juce::AudioPluginInstance& plugin, const std::string& name);
+    static double ReadControllerValue(juce::AudioPluginInstance& plugin, const juce::AudioProcessorParameter& parameter);
     // The plug-in's edit controller (its component, for a single-component
     // effect); throws when it offers none.
     static Steinberg::FUnknownPtr<Steinberg::Vst::IEditController> EditController(juce::AudioPluginInstance& plugin);
+    // The latency the plug-in's audio processor answers itself (IAudioProcessor::getLatencySamples).
+    static int ProcessorLatency(juce::AudioPluginInstance& plugin);
     // The bytes handed to the component's setState as the state stream (a
     // preset file is one such stream); throws when the plug-in refuses them.
     static void SetComponentState(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& bytes);

@@ -43,10 +43,42 @@ namespace {
 
 constexpr int kUsageError = 2;
 
+constexpr const char* kUsageLine =
+    "usage: orvexhost scan|open|render|automate|state|restore|console|editor <bundle.vst3> [options]\n";
+
+// Every command with its options, for --help.
+constexpr const char* kCommands =
+    "  scan <bundle>       the bundle's plug-in classes\n"
+    "  open <bundle>       opens an instance and prints what it reports [--rate 48000] [--block 512]\n"
+    "  render <bundle>     plays into a WAV file and prints the levels:\n"
+    "                      --out file.wav [--rate 48000] [--block 512 | --blocks 31,4097,...] [--seconds 2]\n"
+    "                      [--notes 60,64,67] [--velocity 100] [--midi file.mid] [--cc \"controller=value@seconds\"]...\n"
+    "                      [--report Name]... [--preset file] [--save-state file] [--id-of Name]...\n"
+    "  automate <bundle>   as render, with --set \"Name=value@seconds\" (at least one)\n"
+    "  state <bundle>      saves, restores into a new instance and compares\n"
+    "                      [--set \"Name=value\"]... [--notes 60,64,67] [--seconds 2]\n"
+    "  restore <bundle>    restores a saved state over changed parameters\n"
+    "                      [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]\n"
+    "  console <bundle>    serves the plug-in's remote console while rendering in real time\n"
+    "                      [--seconds S] [--out file.wav] [--notes-out]\n"
+    "  editor <bundle>     opens the editor on the X display (DISPLAY)\n"
+    "                      [--snapshot file.png] [--seconds S] [--set \"Name=value\"]... [--reopen] [--cycles N] [--idle S]\n"
+    "\n"
+    "Name is a parameter's identifier in the plug-in's parameter table (COARSE_TUNE_FILTER), not the title a\n"
+    "host shows; values are normalised (0 to 1). --set reaches host parameters only: the plug-in's own\n"
+    "settings, such as \"GUI Size\", are chosen in its editor (the header's size menu) and kept in its\n"
+    "preference file.\n";
+
 int Usage()
 {
-    std::cerr << "usage: orvexhost scan|open|render|automate|state|restore|console|editor <bundle.vst3> [options]\n";
+    std::cerr << kUsageLine << "orvexhost --help lists the commands and their options\n";
     return kUsageError;
+}
+
+int Help()
+{
+    std::cout << kUsageLine << kCommands;
+    return 0;
 }
 
 const std::string& Bundle(const HostCommandLine& line)
@@ -119,6 +151,16 @@ int Open(const HostCommandLine& line)
     PluginHostSession session;
     const auto settings = RenderSettings(line);
     auto plugin = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
+    // JUCE's host takes the plug-in's restart requests (a latency change among them) from its message
+    // loop, and the plug-in sends them from its own thread: the loop runs until the news is in (bounded).
+    const int processorLatency = OfflineRenderer::ProcessorLatency(*plugin);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+        OfflineRenderer::PumpMessages();
+        if (plugin->getLatencySamples() == processorLatency)
+            break;
+        juce::Thread::sleep(2);
+    } while (std::chrono::steady_clock::now() < end);
     const auto description = plugin->getPluginDescription();
     std::cout << "opened " << plugin->getName() << " by " << description.manufacturerName << "\n"
               << "  inputs: " << plugin->getTotalNumInputChannels()
@@ -126,7 +168,13 @@ int Open(const HostCommandLine& line)
               << "  accepts MIDI: " << (plugin->acceptsMidi() ? "yes" : "no") << "\n"
               << "  parameters: " << plugin->getParameters().size() << "\n"
               << "  latency: " << plugin->getLatencySamples() << " samples\n"
+              << "  processor latency: " << processorLatency << " samples\n"
               << "  tail: " << plugin->getTailLengthSeconds() << " s\n";
+    // What a host reads once processing runs at the rate and block size given.
+    plugin->prepareToPlay(settings.sampleRate, settings.blockSize);
+    std::cout << "  latency when active: " << plugin->getLatencySamples() << " samples\n"
+              << "  processor latency when active: " << OfflineRenderer::ProcessorLatency(*plugin) << " samples\n";
+    plugin->releaseResources();
     plugin.reset();
     std::cout << "closed\n";
     return 0;
@@ -191,7 +239,7 @@ int Render(const HostCommandLine& line, bool withAutomation)
         std::printf("%s = %.6f\n", name.c_str(), OfflineRenderer::ReadControllerValue(*plugin, name));
     for (const std::string& name : line.Options("id-of")) {
         auto* parameter = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(
-            OfflineRenderer::FindParameter(*plugin, name));
+            &OfflineRenderer::RequireParameter(*plugin, name));
         if (parameter == nullptr)
             throw std::invalid_argument("the plug-in has no parameter named \"" + name + "\"");
         std::printf("id of %s = %s\n", name.c_str(), parameter->getParameterID().toRawUTF8());
@@ -220,16 +268,33 @@ bool Alike(float first, float second, float tolerance)
     return std::abs(first - second) <= tolerance * std::max(std::abs(first), std::abs(second));
 }
 
+// The host id JUCE reports for a hosted parameter.
+std::string HostId(const juce::AudioProcessorParameter& parameter)
+{
+    const auto* hosted = dynamic_cast<const juce::AudioPluginInstance::HostedParameter*>(&parameter);
+    return hosted != nullptr ? hosted->getParameterID().toStdString() : std::to_string(parameter.getParameterIndex());
+}
+
+// The edit controller's value of every parameter, by host id.
+std::map<std::string, double> ControllerValues(juce::AudioPluginInstance& plugin)
+{
+    std::map<std::string, double> values;
+    for (auto* parameter : plugin.getParameters())
+        values[HostId(*parameter)] = OfflineRenderer::ReadControllerValue(plugin, *parameter);
+    return values;
+}
+
 // Waits until the edit controller holds the value: JUCE's host hands values
 // over from a timer of its message loop, and the plug-in applies a restored
 // state on its own message thread. The bound is generous (a loaded machine
 // only delays the hand-over); the wait ends as soon as the value is there.
-bool WaitForControllerValue(juce::AudioPluginInstance& plugin, const std::string& name, double value)
+bool WaitForControllerValue(juce::AudioPluginInstance& plugin, const juce::AudioProcessorParameter& parameter,
+                            double value)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     do {
         OfflineRenderer::PumpMessages();
-        if (std::abs(OfflineRenderer::ReadControllerValue(plugin, name) - value) < 1e-6)
+        if (std::abs(OfflineRenderer::ReadControllerValue(plugin, parameter) - value) < 1e-6)
             return true;
         juce::Thread::sleep(2);
     } while (std::chrono::steady_clock::now() < end);
@@ -244,14 +309,11 @@ int State(const HostCommandLine& line)
     std::vector<ParameterSetting> settingsList;
     for (const std::string& text : line.Options("set")) {
         const ParameterSetting setting = ParseSetting(text);
-        auto* parameter = OfflineRenderer::FindParameter(*original, setting.name);
-        if (parameter == nullptr)
-            throw std::invalid_argument("the plug-in has no parameter named \"" + setting.name + "\"");
-        parameter->setValueNotifyingHost(setting.value);
+        OfflineRenderer::RequireParameter(*original, setting.name).setValueNotifyingHost(setting.value);
         settingsList.push_back(setting);
     }
     for (const ParameterSetting& setting : settingsList)
-        if (!WaitForControllerValue(*original, setting.name, setting.value))
+        if (!WaitForControllerValue(*original, OfflineRenderer::RequireParameter(*original, setting.name), setting.value))
             throw std::runtime_error("the plug-in did not take the value of " + setting.name);
     juce::MemoryBlock saved;
     original->getStateInformation(saved);
@@ -259,17 +321,17 @@ int State(const HostCommandLine& line)
     auto restored = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
     restored->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
     for (const ParameterSetting& setting : settingsList)
-        WaitForControllerValue(*restored, setting.name, setting.value);
+        WaitForControllerValue(*restored, OfflineRenderer::RequireParameter(*restored, setting.name), setting.value);
     juce::MemoryBlock again;
     restored->getStateInformation(again);
 
     // The edit controllers' own values: the host's copies follow only what the plug-in reports.
+    const std::map<std::string, double> originalValues = ControllerValues(*original);
+    const std::map<std::string, double> restoredValues = ControllerValues(*restored);
     int differing = 0;
-    for (auto* parameter : original->getParameters()) {
-        const std::string name = parameter->getName(1024).toStdString();
-        if (OfflineRenderer::ReadControllerValue(*original, name) != OfflineRenderer::ReadControllerValue(*restored, name))
+    for (const auto& [id, value] : originalValues)
+        if (restoredValues.count(id) == 0 || restoredValues.at(id) != value)
             ++differing;
-    }
     bool identical = saved == again && differing == 0;
     std::cout << "state: " << saved.getSize() << " bytes\n"
               << "parameters differing: " << differing << "\n"
@@ -287,17 +349,6 @@ int State(const HostCommandLine& line)
     return identical ? 0 : 1;
 }
 
-// The edit controller's value of every parameter, by name.
-std::map<std::string, double> ControllerValues(juce::AudioPluginInstance& plugin)
-{
-    std::map<std::string, double> values;
-    for (auto* parameter : plugin.getParameters()) {
-        const std::string name = parameter->getName(1024).toStdString();
-        values[name] = OfflineRenderer::ReadControllerValue(plugin, name);
-    }
-    return values;
-}
-
 // Saves the state, changes automatable parameters, restores the state into the
 // same instance and reports what the host sees right after setState returns:
 // the values, the edits and restart requests the plug-in sent, and the sound.
@@ -312,21 +363,20 @@ int Restore(const HostCommandLine& line)
     const std::map<std::string, double> savedValues = ControllerValues(*plugin);
 
     const auto wanted = static_cast<size_t>(line.NumberOption("changes", 30));
-    std::vector<std::pair<std::string, float>> changes;
+    std::vector<std::pair<juce::AudioProcessorParameter*, float>> changes;
     for (auto* parameter : plugin->getParameters()) {
         if (changes.size() == wanted)
             break;
         if (!parameter->isAutomatable())
             continue;
-        const std::string name = parameter->getName(1024).toStdString();
-        const double value = savedValues.at(name);
+        const double value = savedValues.at(HostId(*parameter));
         const auto changed = static_cast<float>(value < 0.5 ? value + 0.4 : value - 0.4);
         parameter->setValueNotifyingHost(changed);
-        changes.emplace_back(name, changed);
+        changes.emplace_back(parameter, changed);
     }
     int taken = 0;
-    for (const auto& [name, value] : changes)
-        taken += WaitForControllerValue(*plugin, name, value) ? 1 : 0;
+    for (const auto& [parameter, value] : changes)
+        taken += WaitForControllerValue(*plugin, *parameter, value) ? 1 : 0;
     // The processor takes the changes before the restore, as it would from a host's running audio.
     OfflineRenderer(*plugin, settings).FlushParameterChanges();
 
@@ -355,8 +405,8 @@ int Restore(const HostCommandLine& line)
     }
     // Read at once: no message is dispatched before.
     int inPlace = 0;
-    for (const auto& [name, value] : changes)
-        inPlace += OfflineRenderer::ReadControllerValue(*plugin, name) == savedValues.at(name) ? 1 : 0;
+    for (const auto& [parameter, value] : changes)
+        inPlace += OfflineRenderer::ReadControllerValue(*plugin, *parameter) == savedValues.at(HostId(*parameter)) ? 1 : 0;
     const std::map<std::string, double> restoredValues = ControllerValues(*plugin);
     int differing = 0;
     for (const auto& [name, value] : savedValues)
@@ -492,10 +542,7 @@ int Editor(const HostCommandLine& line)
     PrintSize("editor", editor.EditorBounds());
     for (const std::string& text : line.Options("set")) {
         const ParameterSetting setting = ParseSetting(text);
-        auto* parameter = OfflineRenderer::FindParameter(*plugin, setting.name);
-        if (parameter == nullptr)
-            throw std::invalid_argument("the plug-in has no parameter named \"" + setting.name + "\"");
-        parameter->setValueNotifyingHost(setting.value);
+        OfflineRenderer::RequireParameter(*plugin, setting.name).setValueNotifyingHost(setting.value);
         EditorSession::RunFor(0.5);
         editor.WaitUntilShown(kSettleSeconds);
         PrintSize(("editor after " + setting.name).c_str(), editor.EditorBounds());
@@ -569,6 +616,8 @@ int main(int argc, char** argv)
     try {
         const HostCommandLine line(argc, argv);
         const std::string& command = line.Command();
+        if (line.Flag("help") || command == "help")
+            return Help();
         if (command == "scan")
             return Scan(line);
         if (command == "open")

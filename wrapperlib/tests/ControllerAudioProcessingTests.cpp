@@ -205,6 +205,10 @@ TEST_F(ControllerAudio, RateOutsideTheEngineRangeSilencesAndTellsOnce)
     Controller()->setComponentHandler(&handler);
     Start(48000.0, 512);
     EXPECT_GT(PeakOf(Render(512, 0.3)), 0.01f);
+    // The new handler heard of the latency once; the unsupported rate tells of it once more.
+    OnMessageThread([] {});
+    const auto announced = latencyRestarts();
+    EXPECT_EQ(announced, 1);
 
     Start(192000.0, 512);
     Start(192000.0, 512);
@@ -213,7 +217,7 @@ TEST_F(ControllerAudio, RateOutsideTheEngineRangeSilencesAndTellsOnce)
     // The restart is posted to the message thread: a call through its queue
     // returns once every message posted before it has run.
     OnMessageThread([] {});
-    EXPECT_EQ(latencyRestarts(), 1);
+    EXPECT_EQ(latencyRestarts(), announced + 1);
     size_t messages = 0;
     for (const std::string& line : mLog.Lines())
         messages += line.find("Unsupported Sample Rate") != std::string::npos ? 1 : 0;
@@ -222,7 +226,7 @@ TEST_F(ControllerAudio, RateOutsideTheEngineRangeSilencesAndTellsOnce)
     Start(48000.0, 512);
     EXPECT_GT(PeakOf(Render(512, 0.3)), 0.01f) << "audio again once the rate is back in range";
     OnMessageThread([] {});
-    EXPECT_EQ(latencyRestarts(), 1);
+    EXPECT_EQ(latencyRestarts(), announced + 1);
     Controller()->setComponentHandler(nullptr);
 }
 

@@ -402,7 +402,7 @@ TEST_F(ControllerLookups, HostParameterRecordAndSmallQueries)
     ASSERT_TRUE(controller.GetVstParamInfo(kCutoff, flags, items, name));
     EXPECT_EQ(flags, 0);
     EXPECT_EQ(items, 0);
-    EXPECT_EQ(name, "Cutoff");
+    EXPECT_EQ(name, "Cutoff Shown"); // the title a host shows
     for (uint32_t id : {kLevel, 999u, 1000000u, ParamIds::kInvalid})
         EXPECT_FALSE(controller.GetVstParamInfo(id, flags, items, name)) << id;
 

@@ -112,7 +112,7 @@ TEST_F(ControllerSetterRules, ProToolsEditsDuringAnotherAutomationGoToTheEngineO
         EXPECT_FLOAT_EQ(ValueOf(dragged).GetFloat(), 0.42f);
         EXPECT_EQ(PerformsOf(mHandler.Calls(), dragged), category == 0 ? 1u : 0u) << category;
     }
-    EXPECT_TRUE(mLog.Contains("dont performEdit " + std::to_string(dragged) + " (FINE_TUNE_OSC1) during parameter "
+    EXPECT_TRUE(mLog.Contains("dont performEdit " + std::to_string(dragged) + " (Osc 1 Fine Tune) during parameter "
                               + std::to_string(automated) + " automation. Send directly to the processor."));
     mController->UnregisterController(automated, &echo);
 }

@@ -120,6 +120,9 @@ protected:
         ASSERT_EQ(mController->initialize(static_cast<Steinberg::Vst::IHostApplication*>(&mHost)),
                   Steinberg::kResultOk);
         mController->setComponentHandler(&mHandler);
+        // A new handler hears of the latency once, from the message queue: not what these tests follow.
+        DrainMessages();
+        mHandler.Clear();
     }
     void TearDown() override
     {

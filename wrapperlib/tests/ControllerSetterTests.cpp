@@ -118,7 +118,7 @@ TEST_F(ControllerSetter, ARefusedHostEditIsLoggedAndTheValueStands)
     mHandler.mAnswer = kResultFalse;
     ParamValue value = ParamValue::FromFloat(0.3f);
     EXPECT_TRUE(mController->SetParamValue(BaseController::kSourceController, id, value));
-    EXPECT_TRUE(mLog.Contains("could not send vst param perform edit : id " + std::to_string(id) + " name WIDTH_OSC1"));
+    EXPECT_TRUE(mLog.Contains("could not send vst param perform edit : id " + std::to_string(id) + " name Osc 1 Pulse Width"));
     EXPECT_FLOAT_EQ(ValueOf(id).GetFloat(), 0.3f);
 }
 

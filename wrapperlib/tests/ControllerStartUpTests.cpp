@@ -127,9 +127,9 @@ TEST_F(ControllerStartUp, InitializeCreatesTheHostParametersInDescriptorOrder)
     EXPECT_TRUE(Controller()->IsInitialised());
     EXPECT_TRUE(mLog.Contains("VST3 32 bits"));
     EXPECT_TRUE(mLog.Contains("JUCE INITIALIZE GUI"));
-    // JUCE's own controls are drawn by the process-wide look and feel.
-    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(),
-              static_cast<juce::LookAndFeel*>(Ondrel::JuceOndrelLib::ALookAndFeel::GetInstance()));
+    // JUCE keeps its default look and feel in its desktop, which connects to the X display:
+    // the plug-in's own waits for the first editor.
+    EXPECT_FALSE(Ondrel::JuceOndrelLib::ALookAndFeel::IsJuceDefault());
     EXPECT_TRUE(mLog.Contains("Read Parameter XML Orvex V3.xml : "));
     EXPECT_TRUE(mLog.Contains(" ms"));
     EXPECT_FALSE(Controller()->GetDescriptionVersion().empty());
@@ -144,7 +144,7 @@ TEST_F(ControllerStartUp, InitializeCreatesTheHostParametersInDescriptorOrder)
         Vst::ParameterInfo info{};
         ASSERT_EQ(Controller()->getParameterInfo(i, info), kResultOk);
         ASSERT_EQ(info.id, static_cast<Vst::ParamID>(i));
-        ASSERT_EQ(Ascii(info.title), descriptors[static_cast<size_t>(i)].mName.substr(0, 127)) << i;
+        ASSERT_EQ(Ascii(info.title), descriptors[static_cast<size_t>(i)].mDisplayName.substr(0, 127)) << i;
     }
     // The working folder is writable and holds the preference file's place.
     EXPECT_TRUE(Ondrel::WrapperLib::WorkingFolder::IsWritableFolder(Controller()->GetWorkingFolder()));

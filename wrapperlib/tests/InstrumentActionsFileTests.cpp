@@ -150,7 +150,8 @@ TEST_F(InstrumentActionsFile, ValueTextsFollowTheirSelector)
         EXPECT_EQ(HostTextOf(*mController, id, 0.5), c.hostText);
         EXPECT_EQ(mController->GetParamUnit(id), c.unit);
         EXPECT_EQ(HostUnitsOf(*mController, id), c.unit);
-        EXPECT_EQ(mController->GetParameter(id)->GetName(), c.control) << "the host's title stays";
+        EXPECT_EQ(mController->GetParameter(id)->GetName(), mController->GetParamDescriptor(id).mDisplayName)
+            << "the host's title stays";
     }
 }
 

@@ -23,14 +23,30 @@ bool ALookAndFeel::InitFromXML(const rapidxml::xml_node<char>* node, const Basic
     return true;
 }
 
+namespace {
+// Installed on JUCE's message thread only.
+bool gInstalled = false;
+} // namespace
+
 void ALookAndFeel::InstallAsJuceDefault()
 {
+    if (gInstalled)
+        return;
     juce::LookAndFeel::setDefaultLookAndFeel(GetInstance());
+    gInstalled = true;
+}
+
+bool ALookAndFeel::IsJuceDefault()
+{
+    return gInstalled;
 }
 
 void ALookAndFeel::ResetJuceDefault()
 {
-    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    // JUCE keeps its default in its desktop, which opens the X display: never made here only to reset it.
+    if (gInstalled)
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    gInstalled = false;
     // The tables go with it here, while everything is alive: at process exit
     // the order in which the singletons' holders are destroyed is not known.
     CSingleton<ALookAndFeel>::DestroyInstance();

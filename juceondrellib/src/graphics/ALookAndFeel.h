@@ -15,10 +15,12 @@ public:
 
     bool InitFromXML(const rapidxml::xml_node<char>* node, const BasicShared& context) override;
 
-    // The first plug-in instance makes it JUCE's default look and feel; the
-    // last one hands JUCE back its own before JUCE shuts down, and the look
-    // and feel, named colours and fonts go (rebuilt with their defaults on next use).
+    // The first editor makes it JUCE's default look and feel (JUCE keeps it in its
+    // desktop, which connects to the X display: never before an editor is asked for);
+    // the last plug-in instance hands JUCE back its own before JUCE shuts down, and the
+    // look and feel, named colours and fonts go (rebuilt with their defaults on next use).
     static void InstallAsJuceDefault();
+    static bool IsJuceDefault();
     static void ResetJuceDefault();
 };
 

@@ -1,9 +1,10 @@
 // A real DAW: Debian's Ardour, driven headless by the project's Lua script,
 // plays the built bundle. A held C4 is bounced from its MIDI track (Ardour hands
 // the plug-in long offline blocks) and the master bus is exported; both sound at
-// the default patch's pitch. Three parameters set by name survive saving and
+// the default patch's pitch. Three parameters set by identifier survive saving and
 // reopening the session.
 #include "HostRun.h"
+#include "ParameterTableRows.h"
 #include "WaveReading.h"
 
 #include "../../../basictools/tests/support/ToneAnalysis.h"
@@ -27,6 +28,16 @@ namespace fs = std::filesystem;
 const fs::path kArdourLua = "/usr/bin/ardour7-lua";
 const fs::path kScanner = "/usr/lib/ardour7/ardour-vst3-scanner";
 constexpr int kAttempts = 3;
+
+// "IDENTIFIER=Title" lines of the host-visible parameters: Ardour lists the titles only,
+// and the script finds a parameter by its identifier through them.
+std::string TitlesByIdentifier()
+{
+    std::string lines;
+    for (const ParameterTableRow& row : HostVisibleTableRows())
+        lines += row.name + "=" + row.displayName + "\n";
+    return lines;
+}
 
 // A private home for Ardour: its configuration, its plug-in cache and a copy of
 // the bundle in ~/.vst3, removed at the end.
@@ -64,7 +75,7 @@ public:
             const fs::path folder = mRoot / (mode + std::to_string(attempt));
             fs::create_directories(folder);
             run = Execute(Environment() + "ORVEX_ARDOUR_DIR=" + Quoted(folder.string()) + " ORVEX_ARDOUR_MODE=" +
-                          mode + " timeout 150 " + Quoted(kArdourLua.string()) + " " +
+                          mode + " ORVEX_ARDOUR_TITLES=" + Quoted(TitlesByIdentifier()) + " timeout 150 " + Quoted(kArdourLua.string()) + " " +
                           Quoted((fs::path(ORVEX_ARDOUR_SCRIPTS) / "orvex_session.lua").string()));
             const bool crashed = run.status < 0 || run.status >= 124;
             if (!crashed)

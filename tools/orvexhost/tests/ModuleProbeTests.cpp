@@ -1,6 +1,7 @@
 // Loads the built module as a host does (dlopen, ModuleEntry, GetPluginFactory)
 // and checks what it announces.
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
+#include "ParameterTableRows.h"
 #include "VST3/SdkAdditions/IPluginCompatibility.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
@@ -17,12 +18,14 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace Steinberg;
 
@@ -274,5 +277,98 @@ TEST_F(LoadedModule, InitializeAndTerminateThroughTheModule)
     EXPECT_EQ(first.component->terminate(), kResultOk);
     EXPECT_EQ(second.controller->getParameterCount(), parameterCount);
     EXPECT_EQ(second.component->terminate(), kResultOk);
+    factory->release();
+}
+
+// A host lists the parameters by the names the panel shows, never by their keys.
+TEST_F(LoadedModule, HostParametersAreTitledWithTheirDisplayNames)
+{
+    std::vector<std::string> names;
+    for (const ParameterTableRow& row : HostVisibleTableRows())
+        names.push_back(row.displayName);
+    ASSERT_GT(names.size(), 100u);
+    IPluginFactory* factory = mGetFactory();
+    NamedHostApplication host(u"Module Probe");
+    {
+        StartedInstance instance(factory, &host);
+        ASSERT_EQ(instance.result, kResultOk);
+        const int32 count = instance.controller->getParameterCount();
+        ASSERT_GE(count, static_cast<int32>(names.size()));
+        for (int32 index = 0; index < count; ++index) {
+            Vst::ParameterInfo info{};
+            ASSERT_EQ(instance.controller->getParameterInfo(index, info), kResultOk);
+            const std::string title = Utf16ToAscii(info.title);
+            if (static_cast<size_t>(index) < names.size()) {
+                EXPECT_EQ(info.id, static_cast<Vst::ParamID>(index));
+                EXPECT_EQ(title, names[static_cast<size_t>(index)]) << "id " << info.id;
+                EXPECT_EQ(Utf16ToAscii(info.shortTitle), names[static_cast<size_t>(index)]) << "id " << info.id;
+            } else {
+                EXPECT_FALSE(title.empty()) << "id " << info.id; // the plug-in's reserved parameters
+            }
+        }
+        EXPECT_EQ(instance.component->terminate(), kResultOk);
+    }
+    factory->release();
+}
+
+// A host's component handler that counts the latency-changed restarts, from any thread.
+class LatencyRestarts : public Vst::IComponentHandler {
+public:
+    tresult PLUGIN_API beginEdit(Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API performEdit(Vst::ParamID, Vst::ParamValue) override { return kResultOk; }
+    tresult PLUGIN_API endEdit(Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API restartComponent(int32 flags) override
+    {
+        if ((flags & Vst::kLatencyChanged) != 0)
+            ++count;
+        return kResultOk;
+    }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IComponentHandler)
+        QUERY_INTERFACE(iid, obj, Vst::IComponentHandler::iid, Vst::IComponentHandler)
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    std::atomic<int> count{0};
+};
+
+// The latency is known from initialize on, the same at every rate and block size, active or not,
+// and a new handler hears of it once (a host that read 0 before compensates from then on).
+TEST_F(LoadedModule, TheLatencyIsKnownFromInitializeAndTheSameAtEveryRateAndBlock)
+{
+    IPluginFactory* factory = mGetFactory();
+    NamedHostApplication host(u"Module Probe");
+    {
+        StartedInstance instance(factory, &host);
+        ASSERT_EQ(instance.result, kResultOk);
+        FUnknownPtr<Vst::IAudioProcessor> processor(instance.component);
+        ASSERT_TRUE(processor);
+        const uint32 latency = processor->getLatencySamples();
+        EXPECT_GT(latency, 0u);
+        LatencyRestarts handler;
+        ASSERT_EQ(instance.controller->setComponentHandler(&handler), kResultOk);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (handler.count.load() == 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_EQ(handler.count.load(), 1) << "the new handler was not told of the latency";
+        for (const double rate : {44100.0, 48000.0, 96000.0})
+            for (const int32 block : {32, 512, 4096}) {
+                SCOPED_TRACE(std::to_string(rate) + " Hz, block " + std::to_string(block));
+                Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, block, rate};
+                ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
+                EXPECT_EQ(processor->getLatencySamples(), latency);
+                ASSERT_EQ(instance.component->setActive(true), kResultOk);
+                EXPECT_EQ(processor->getLatencySamples(), latency);
+                ASSERT_EQ(instance.component->setActive(false), kResultOk);
+            }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(handler.count.load(), 1) << "a latency that did not change was announced again";
+        instance.controller->setComponentHandler(nullptr);
+        EXPECT_EQ(instance.component->terminate(), kResultOk);
+    }
     factory->release();
 }

@@ -45,6 +45,43 @@ TEST(TestHost, OpenCreatesAndClosesAnInstance)
     EXPECT_NE(run.output.find("closed\n"), std::string::npos) << run.output;
 }
 
+// The number after the label in the output, -1 when the line is missing.
+int FigureAfter(const std::string& output, const std::string& label)
+{
+    const size_t at = output.find("\n  " + label + ": ");
+    return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + label.size() + 5);
+}
+
+// JUCE's hosting reads the latency before processing is set up (as JUCE-based hosts and
+// validators do) and again once active: both are what the plug-in's processor answers.
+TEST(TestHost, EveryHostReadsTheSameLatencyBeforeAndAfterActivation)
+{
+    for (const char* rate : {"44100", "48000", "96000"}) {
+        SCOPED_TRACE(rate);
+        const CommandRun run = Host("open " + kBundle + " --rate " + rate + " --block 256");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const int reported = FigureAfter(run.output, "processor latency");
+        EXPECT_GT(reported, 0) << run.output;
+        EXPECT_EQ(FigureAfter(run.output, "latency"), reported) << run.output;
+        EXPECT_EQ(FigureAfter(run.output, "latency when active"), reported) << run.output;
+        EXPECT_EQ(FigureAfter(run.output, "processor latency when active"), reported) << run.output;
+    }
+}
+
+TEST(TestHost, HelpPrintsEveryCommandAndHowParametersAreNamed)
+{
+    const CommandRun run = Host("--help");
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const char* command : {"scan", "open", "render", "automate", "state", "restore", "console", "editor"})
+        EXPECT_NE(run.output.find("\n  " + std::string(command) + " <bundle>"), std::string::npos) << command;
+    EXPECT_NE(run.output.find("GUI Size"), std::string::npos) << run.output;
+    // The plug-in's own setting is refused with the reason and the place to set it.
+    const CommandRun size = Host("automate " + kBundle + " --seconds 0.1 --set 'GUI Size=0@0'");
+    EXPECT_EQ(size.status, 2) << size.output;
+    EXPECT_NE(size.output.find("\"GUI Size\" is a setting the plug-in keeps itself"), std::string::npos)
+        << size.output;
+}
+
 TEST(TestHost, RenderWritesAWaveFileAndItsLevels)
 {
     const std::filesystem::path wav = std::filesystem::temp_directory_path() / ("orvexhost-render-test-" + std::to_string(::getpid()) + ".wav");

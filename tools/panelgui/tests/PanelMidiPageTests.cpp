@@ -86,7 +86,8 @@ TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheS
     // The factory configuration's own rows stay (the cutoff keeps its controller 74 there); the new row joins them.
     auto cutoffRow = [&]() -> int {
         for (int row = 0; row < list.GetRowCount(); ++row)
-            if (list.GetCellText(row, 2) == mController->GetParamName(cutoff) && list.Records()[row].ccCell != nullptr &&
+            if (list.GetCellText(row, 2) == mController->GetParamDescriptor(cutoff).mDisplayName &&
+                list.Records()[row].ccCell != nullptr &&
                 list.Records()[row].ccCell->GetEditor().getText() == "20")
                 return row;
         return -1;

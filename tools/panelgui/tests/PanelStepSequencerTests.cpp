@@ -141,3 +141,44 @@ TEST_F(PanelEditor, TheStepSequencerLineDragWritesEveryStepAsOneHostGesture)
     }
     Close(view);
 }
+
+namespace {
+
+// The bars run from the sequencer's left edge to its right one (within its border), and
+// the picture of the sequencer at that moment for a look.
+void ExpectBarsFillTheFrame(StepSequencer& sequencer, const std::string& picture)
+{
+    const auto& children = sequencer.GetSmartChildren();
+    ASSERT_EQ(children.size(), 16u);
+    const juce::Component& first = *children.front().child;
+    const juce::Component& last = *children.back().child;
+    EXPECT_LE(first.getX(), 2) << picture;
+    EXPECT_LE(sequencer.getWidth() - last.getRight(), 2)
+        << picture << ": an empty strip right of the last bar, " << sequencer.getWidth() << " wide, last bar ends at "
+        << last.getRight();
+    WriteSnapshot(sequencer, picture);
+}
+
+} // namespace
+
+// At a fresh 100 % opening the sizes match the description's, so nothing is resized: the bars
+// must fill the frame all the same, as they do at the other sizes and after a live switch.
+TEST_F(PanelEditor, TheStepBarsFillTheSequencerFromTheFirstPaintAtEachSize)
+{
+    JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ExpectBarsFillTheFrame(Widget<StepSequencer>("Step Sequencer"), "step-bars-fresh-100.png");
+    Close(view);
+    for (const int item : {0, 1}) {
+        ChooseGuiSize(item);
+        view = Open();
+        ASSERT_NE(view, nullptr);
+        ExpectBarsFillTheFrame(Widget<StepSequencer>("Step Sequencer"), "step-bars-opened-" + std::to_string(item) + ".png");
+        Close(view);
+    }
+    view = Open();
+    ASSERT_NE(view, nullptr);
+    ChooseGuiSize(2);
+    ExpectBarsFillTheFrame(Widget<StepSequencer>("Step Sequencer"), "step-bars-live-100.png");
+    Close(view);
+}

@@ -2,23 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "GUI/X11DisplayConnection.h"
+
 #include <X11/Xlib.h>
 
-#include <mutex>
-
 namespace Ondrel::WrapperLib::HostWindowX11 {
-namespace {
-
-// A connection of our own for the visibility queries (JUCE keeps its display private).
-Display* QueryDisplay()
-{
-    static std::once_flag opened;
-    static Display* display = nullptr;
-    std::call_once(opened, [] { display = XOpenDisplay(nullptr); });
-    return display;
-}
-
-} // namespace
 
 void* AttachToHostView(juce::Component& component, void* parent)
 {
@@ -36,7 +24,11 @@ bool IsHostWindowVisible(juce::Component& component, void* handle)
 {
     if (!component.isShowing())
         return false;
-    Display* display = QueryDisplay();
+    // JUCE's connection, whose errors the plug-in handles (a window the host destroyed first)
+    // and whose loss it survives: nothing is asked once it is gone.
+    if (X11DisplayConnection::IsLost())
+        return false;
+    Display* display = X11DisplayConnection::Display();
     if (display == nullptr || handle == nullptr)
         return true;
     XWindowAttributes attributes{};

@@ -8,6 +8,7 @@
 #include "GUI/HostWindowX11.h"
 #include "GUI/JucedViewComp.h"
 #include "GUI/GuiThreadCall.h"
+#include "GUI/X11DisplayConnection.h"
 #include "PathUtils.h"
 #include "VST3/BaseController.h"
 #include "VST3/ControllerLog.h"
@@ -121,6 +122,10 @@ tresult PLUGIN_API JucedBaseView::attached(void* parent, FIDString type)
     if (isPlatformTypeSupported(type) != kResultTrue) {
         log.LogArgs("gui", CLog::kError, "JucedBaseView::attached called with unsupported type ",
                     type != nullptr ? type : "(null)");
+        return kResultFalse;
+    }
+    if (X11DisplayConnection::IsLost()) {
+        log.LogArgs("gui", CLog::kError, "JucedBaseView::attached: the X server of the display is gone.");
         return kResultFalse;
     }
     log.LogArgs("gui", CLog::kNotice, "In : JucedBaseView::attached");

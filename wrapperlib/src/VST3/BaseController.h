@@ -265,6 +265,9 @@ public:
     Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
     Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
     Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+    // The latency is told to each new handler: some hosts (JUCE's hosting among them) read it only
+    // when processing is set up or when told it changed, and compensate nothing until then.
+    Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
     Steinberg::uint32 PLUGIN_API getTailSamples() override;
 
     // Start-up: buses, processor host and the engine of slot 0; false when a step failed.
@@ -1090,6 +1093,10 @@ private:
     std::atomic<bool> mMidiLearnMode{false};
     int32_t mGlobalMidiChannelIndex = 0;
     bool mLatencyUpdated = false;
+    // The latency last announced to the host with a latency-changed restart (0: none yet).
+    Steinberg::uint32 mAnnouncedLatency = 0;
+    // A latency-changed restart when the latency differs from the one last announced.
+    void AnnounceLatencyChange();
     void RenderBlock(Steinberg::Vst::ProcessData& data);
     void RunTransitionStep();
     void RunFadeStep(int32_t frames);

@@ -10,6 +10,7 @@
 #include "GUI/JucedBaseView.h"
 #include "GUI/JucedUIBuilder.h"
 #include "GUI/JucedViewComp.h"
+#include "GUI/X11DisplayConnection.h"
 #include "GUI/GuiThreadCall.h"
 #include "OndrelImageManager.h"
 #include "AFont.h"
@@ -249,6 +250,9 @@ JucedBaseView* BaseController::CreateEditorView()
 
 JucedBaseView* BaseController::CreateEditorViewOnGuiThread()
 {
+    // The first editor connects to the X display; without one there is no editor, and the instance plays on.
+    if (!X11DisplayConnection::Open())
+        return nullptr;
     JuceOndrelLib::Performance::ScopedTimer timer("BaseController::createView", GetPerformanceManager(), CLog::kNotice);
     BeginGuiBuild(0);
     ControllerLog().LogArgs("init", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "createView", "] ");

@@ -1,5 +1,6 @@
 #include "VST3/BaseControllerInitFirst.h"
 
+#include "GUI/X11DisplayConnection.h"
 #include "VST3/PluginMessageThread.h"
 
 #include <juce_events/juce_events.h>
@@ -17,6 +18,9 @@ BaseControllerInitFirst::~BaseControllerInitFirst()
     // The thread is joined before JUCE's last shut-down destroys the message manager.
     PluginMessageThread::Release();
     mJuceInitialiser.reset();
+    // JUCE's X connection lives until JUCE shuts down, and its errors are handled until then.
+    if (!IsJuceInitialised())
+        X11DisplayConnection::Close();
 }
 
 bool BaseControllerInitFirst::IsJuceInitialised()

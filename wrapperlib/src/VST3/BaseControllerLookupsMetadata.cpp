@@ -41,7 +41,7 @@ const ParameterDescriptor* BaseController::FindPartDescriptor(uint32_t id)
 void BaseController::SetParamDisplayName(uint32_t id, const std::string& name)
 {
     BaseParameter* parameter = FindCurrentParameter(id);
-    if (parameter == nullptr || parameter->GetName() == name)
+    if (parameter == nullptr)
         return;
     std::string shown = name;
     if (shown.empty()) {
@@ -50,6 +50,9 @@ void BaseController::SetParamDisplayName(uint32_t id, const std::string& name)
         if (descriptors != nullptr)
             shown = descriptors->GetDescriptor(DescriptorIndex(id)).mDisplayName;
     }
+    // Back to the title it has (its display name, as a rule): the host has nothing to re-read.
+    if (parameter->GetName() == shown)
+        return;
     parameter->SetName(shown);
     AnnounceNewTitles(id);
 }

@@ -151,7 +151,7 @@ bool BaseController::AddParameters(SlotData& slotData, ReservedParamIds& reserve
             else
                 ControllerLog().LogArgs("internal", CLog::kError, "GetFloat called on a ParamValue containing data.");
             auto parameter = std::make_unique<VstParam>(
-                ParamIds::Make(slot, static_cast<uint32_t>(i), false), ListFlagOf(descriptor), descriptor.mName,
+                ParamIds::Make(slot, static_cast<uint32_t>(i), false), ListFlagOf(descriptor), descriptor.mDisplayName,
                 descriptor.mUnit, descriptor.mVstFlags, initial, descriptor.mItemList, Vst::kRootUnitId,
                 descriptor.mMapping, slotData.listenerRegistry);
             if (slot == 0)

@@ -217,6 +217,28 @@ uint32 PLUGIN_API BaseController::getLatencySamples()
     return static_cast<uint32>(std::max(info.mLatency, 0));
 }
 
+tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* handler)
+{
+    const tresult result = SingleComponentEffect::setComponentHandler(handler);
+    // Later, from the message queue: JUCE's hosting takes a restart asked for on its own thread at
+    // once, before it holds the processor it would ask for the latency, and so drops it.
+    if (handler != nullptr)
+        juce::MessageManager::callAsync(
+            WhileAlive([](BaseController& controller) { controller.AnnounceLatencyChange(); }));
+    return result;
+}
+
+void BaseController::AnnounceLatencyChange()
+{
+    if (componentHandler == nullptr)
+        return;
+    const uint32 latency = getLatencySamples();
+    if (latency == mAnnouncedLatency)
+        return;
+    mAnnouncedLatency = latency;
+    componentHandler->restartComponent(Vst::kLatencyChanged);
+}
+
 tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
 {
     // No exception may reach the host from here.
@@ -270,6 +292,7 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
         // A chunk of a long block carries at most one queue per parameter.
         mAudio->Splitter().Prepare(parameters.getParameterCount());
         mAudio->Mix().SetFadeSteps(rate);
+        AnnounceLatencyChange();
         return result;
     } catch (const std::exception& error) {
         ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", error.what(), "\n", "at file : ",

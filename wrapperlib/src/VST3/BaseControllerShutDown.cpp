@@ -1,5 +1,6 @@
 // The controller's shut-down: terminate, also used to undo a failed start-up.
 #include "VST3/BaseController.h"
+
 #include "VST3/ControllerEditorState.h"
 
 #include "Midi/OutputHWManager.h"
@@ -30,6 +31,7 @@ tresult PLUGIN_API BaseController::terminate()
     // No exception may leave an entry point of the host.
     try {
         TearDown();
+        mAnnouncedLatency = 0; // a new start-up announces its own
         return kResultOk;
     } catch (const std::exception& error) {
         ControllerLog().LogArgs("internal", CLog::kError, "could not terminate with exception : ", error.what());

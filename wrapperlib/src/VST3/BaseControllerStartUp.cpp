@@ -73,8 +73,10 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         ControllerLog().LogArgs("internal", CLog::kError, "initialize stopped by : ", error.what());
         result = kResultFalse;
     }
-    if (result == kResultOk)
+    if (result == kResultOk) {
+        AnnounceLatencyChange(); // to a host that set its handler before
         return result;
+    }
 
     // The host will not call terminate after a failed initialize: undo what was done.
     try {
@@ -96,10 +98,10 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 tresult BaseController::RunStartUp(FUnknown* context)
 {
     mStartUpBegun = true;
-    // 1-2: process-wide GUI state and the live-instance list.
+    // 1-2: process-wide GUI state and the live-instance list. The look and feel waits for the
+    // first editor: an instance without one never connects to the X display.
     const size_t running = LiveInstances::Count();
     if (running == 0) {
-        JuceOndrelLib::ALookAndFeel::InstallAsJuceDefault();
         ControllerLog().LogArgs("gui", CLog::kNotice, "JUCE INITIALIZE GUI");
     } else if (ControllerLog().IsEnabled("gui", CLog::kError)) {
         ControllerLog().LogArgs("gui", CLog::kError, "JUCE already initialized, ", running, " running.");

@@ -31,6 +31,19 @@ using Ondrel::WrapperLib::JucedBaseView;
 
 namespace {
 
+// JUCE's timer thread takes the time since it last woke (up to 100 ms when no timer is due
+// sooner) off a timer started meanwhile, which then fires that much early. A host's editor
+// keeps short timers running; here a 1 ms one keeps the thread waking, so that the delays
+// measured below are the plug-in's own.
+class TimerThreadAwake : private juce::Timer {
+public:
+    TimerThreadAwake() { startTimer(1); }
+    ~TimerThreadAwake() override { stopTimer(); }
+
+private:
+    void timerCallback() override {}
+};
+
 // A browser page that counts the missing-file popups it is asked to show.
 class RecordingBrowserPage : public Ondrel::JuceOndrelLib::IPresetBrowserPage {
 public:
@@ -157,6 +170,7 @@ protected:
 
 TEST_F(GuiTasks, InAnNksHostTheColoursAreRefreshedOnceAfterTheLastEditor)
 {
+    const TimerThreadAwake awake;
     NksHostApplication host;
     auto* nks = new BaseController();
     nks->LoadDescriptionFiles("Orvex V3.so");
@@ -295,12 +309,16 @@ public:
 
 TEST_F(StandalonePort, PopupNamesThePortAndRetriesItLater)
 {
+    const TimerThreadAwake awake;
     // Before any editor: the popup waits for it (beside the start-up's missing-library popup, if any).
     const size_t pending = mController->PendingGuiTaskCount();
     mController->TryOpenMidiPort("Petrel mkII");
     EXPECT_EQ(mController->PendingGuiTaskCount(), pending + 1);
     JucedBaseView* view = CreateView();
     ASSERT_NE(view, nullptr);
+    // The timer thread waited for the message thread meanwhile (the first editor connects to the
+    // display): the loop runs a moment, so that the retry's timer starts from a fresh clock.
+    Pump(50);
     MessagePopup* popup = Popup();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->isVisible());

@@ -254,6 +254,9 @@ void StepSequencer::UpdateAfterChildrenLoading()
         if (mLink)
             mNaturalWidths.push_back(entry.child->getWidth());
     }
+    // The bars across the whole frame from the first paint: a size that matches the
+    // description's is never a resize, and the description's bars need not fill it.
+    LayoutSteps();
     SetStepMode(true);
     RefreshSteps();
 }
@@ -473,6 +476,11 @@ void StepSequencer::UpdateViewFromModel(ParamId id)
 void StepSequencer::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
+    LayoutSteps();
+}
+
+void StepSequencer::LayoutSteps()
+{
     const auto& children = GetSmartChildren();
     if (mAutoLayout && !children.empty()) {
         const float scale = GetScale();

@@ -104,6 +104,8 @@ public:
     ISlider* GetStep(std::size_t step) const;
 
 private:
+    // With auto layout: the bars spread over the width, the step margin between them.
+    void LayoutSteps();
     // The controller of the parameter at position (null: past the list or unbound).
     DeclarativeUI::IParameterController* RoleController(std::size_t position) const;
     void ReadGridChoices(std::size_t position, std::vector<uint8_t>& table);

@@ -4,10 +4,11 @@
 --   ORVEX_ARDOUR_MODE  "render": a MIDI track with the instrument holds C4 for
 --                      two seconds; the track is bounced and the master bus
 --                      exported to WAV at 48 kHz.
---                      "state": three parameters are set by name, the session
+--                      "state": three parameters are set by identifier, the session
 --                      is saved, closed, opened again and the values are read.
 --                      "session": the session with the instrument's track is
 --                      saved for a desktop Ardour to open.
+--   ORVEX_ARDOUR_TITLES "IDENTIFIER=Title" lines: the host-visible parameters' titles
 -- Every result is one line starting with "orvex-", the last one "orvex-done".
 
 local dir = os.getenv ("ORVEX_ARDOUR_DIR")
@@ -29,17 +30,25 @@ function instrument_of (track)
 	end
 end
 
--- The control port index of the parameter the plug-in names so.
-function control_of (insert, label)
+-- The titles the host shows, by parameter identifier ("IDENTIFIER=Title" lines).
+local titles = {}
+for identifier, title in (os.getenv ("ORVEX_ARDOUR_TITLES") or ""):gmatch ("([^=\n]+)=([^\n]*)") do
+	titles[identifier] = title
+end
+
+-- The control port index of the parameter of that identifier.
+function control_of (insert, identifier)
+	local title = titles[identifier]
+	assert (title, "no title known for the parameter " .. identifier)
 	local plugin = insert:plugin (0)
 	for j = 0, plugin:parameter_count () - 1 do
 		local ok = false
 		local control = plugin:nth_parameter (j, ok)
-		if plugin:parameter_is_input (control) and plugin:parameter_label (control) == label then
+		if plugin:parameter_is_input (control) and plugin:parameter_label (control) == title then
 			return j
 		end
 	end
-	error ("no parameter named " .. label)
+	error ("no parameter titled " .. title .. " (" .. identifier .. ")")
 end
 
 -- The value at that fraction of the parameter's range, in the units Ardour uses.
