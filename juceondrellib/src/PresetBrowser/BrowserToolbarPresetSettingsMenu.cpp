@@ -54,10 +54,14 @@ juce::PopupMenu::Item Entry(const std::string& text, bool enabled, std::function
     return item;
 }
 
-void OpenAddress(IPresetManager& manager, const char* key)
+// An entry that opens the product's address under key; shown disabled while there is none to open.
+juce::PopupMenu::Item AddressEntry(IPresetManager& manager, const std::string& text, const char* key)
 {
-    if (const std::optional<std::string> url = GetProductInfoUrl(&manager, static_cast<int>(kThisInstrument), key))
-        juce::URL(Text(*url)).launchInDefaultBrowser();
+    const std::optional<std::string> url = GetProductInfoUrl(&manager, static_cast<int>(kThisInstrument), key);
+    return Entry(text, url.has_value(), [url] {
+        if (url)
+            juce::URL(Text(*url)).launchInDefaultBrowser();
+    });
 }
 
 } // namespace
@@ -228,9 +232,12 @@ void BrowserToolbarPreset::BuildSettingsMenuTutos(juce::PopupMenu& menu)
 void BrowserToolbarPreset::BuildSettingsMenuHelp(juce::PopupMenu& menu)
 {
     juce::PopupMenu help;
-    help.addItem(Entry("User Manual", true, [this] { OpenAddress(mPresetManager, "ResourcesUrl"); }));
-    help.addItem(Entry("FAQ", true, [this] { OpenAddress(mPresetManager, "FAQUrl"); }));
-    menu.addSubMenu("Help", help, true);
+    help.addItem(AddressEntry(mPresetManager, "User Manual", "ResourcesUrl"));
+    help.addItem(AddressEntry(mPresetManager, "FAQ", "FAQUrl"));
+    bool anyAddress = false;
+    for (juce::PopupMenu::MenuItemIterator it(help); it.next();)
+        anyAddress = anyAddress || it.getItem().isEnabled;
+    menu.addSubMenu("Help", help, anyAddress);
 }
 
 void BrowserToolbarPreset::BuildSettingsMenuAbout(juce::PopupMenu& menu)

@@ -149,7 +149,7 @@ TEST_F(SettingsMenuTest, SectionsInOrderWithoutADefaultPreset)
               (Strings{"Save Preset", "Save Preset As...", "Save as Opening Preset", "Import...",
                        "sub Export{Export Preset...;sub Export Bank{Mine;};}", "---",
                        "sub Resize Window{Zoom Out;Zoom In;Small;Large tick;}", "---", "Tutorials",
-                       "sub Help{User Manual;FAQ;}", "About", "---"}));
+                       "sub Help off{User Manual off;FAQ off;}", "About", "---"}));
     EXPECT_FALSE(toolbar.GetSettingsButton()->GetToggleState()) << "off once the menu closed";
     // JUCE triggers only items with an id: every item has one of its own.
     std::set<int> ids;
@@ -174,7 +174,7 @@ TEST_F(SettingsMenuTest, SectionsInOrderWithoutADefaultPreset)
     for (const char* item : {"Resize Window/Zoom Out", "Resize Window/Zoom In", "Tutorials", "About"})
         Choose(LastMenu(), item);
     EXPECT_EQ(journal.Take(), (Strings{"ZoomOut()", "ZoomIn()", "TutoClicked()", "OpenAbout()"}));
-    // A help entry without an address opens nothing (and does not throw).
+    // A help entry without an address is offered disabled and opens nothing (and does not throw).
     Choose(LastMenu(), "Help/User Manual");
     Choose(LastMenu(), "Help/FAQ");
 }
@@ -205,7 +205,7 @@ TEST_F(SettingsMenuTest, SaveDisabledAndSoundDesignTexts)
             << bench.Error();
         auto& noSave = bench.Get<BrowserToolbarPreset>("ToolbarPreset");
         EXPECT_EQ(SettingsMenu(noSave), (Strings{"sub Resize Window{Zoom Out;Zoom In;}", "---", "Tutorials",
-                                                 "sub Help{User Manual;FAQ;}", "About", "---"}));
+                                                 "sub Help off{User Manual off;FAQ off;}", "About", "---"}));
     }
     BrowserToolbarPreset& toolbar = Build();
     // A factory preset cannot be saved over; two selected rows allow no save as.
