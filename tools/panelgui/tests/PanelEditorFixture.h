@@ -146,14 +146,23 @@ inline void ReplacePanelFile(const std::string& folder, const std::string& from,
 }
 
 // The picture as the window shows it: textured panels paint themselves, there being no render pass.
-inline void WriteSnapshot(juce::Component& component, const std::string& fileName)
+inline juce::Image SnapshotOf(juce::Component& component)
 {
     const Ondrel::JuceOndrelLib::DeclarativeUI::ComponentTexture::SoftwareSnapshotScope software;
-    const juce::Image image = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
+    return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
+}
+
+inline void WriteImage(const juce::Image& image, const std::string& fileName)
+{
     juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(fileName);
     file.deleteFile();
     juce::FileOutputStream out(file);
     juce::PNGImageFormat().writeImageToStream(image, out);
+}
+
+inline void WriteSnapshot(juce::Component& component, const std::string& fileName)
+{
+    WriteImage(SnapshotOf(component), fileName);
 }
 
 class PanelEditor : public EditorTest::EditorFixture {

@@ -19,6 +19,9 @@
 #include <public.sdk/source/common/memorystream.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,7 +64,51 @@ std::vector<std::pair<std::string, bool>> SectionItems(const juce::PopupMenu& me
     return items;
 }
 
+// The parameter table's display names by parameter name (its "name" and "display_name" cells).
+std::map<std::string, std::string> DisplayNames()
+{
+    const std::filesystem::path table =
+        std::filesystem::path(ORVEX_PANEL_LAYOUT).parent_path().parent_path() / "params" / "orvex_parameters.tsv";
+    std::map<std::string, std::string> names;
+    std::istringstream rows(ReadFile(table.string()));
+    for (std::string line; std::getline(rows, line);) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');)
+            cells.push_back(cell);
+        if (cells.size() > 4 && cells[0] == "param")
+            names[cells[3]] = cells[4];
+    }
+    return names;
+}
+
 } // namespace
+
+TEST_F(PanelEditor, TheAssignmentListNamesEachFactoryRowByItsDisplayName)
+{
+    JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ClickOn(Widget<SmartComponent>("MIDI Page Toggle"));
+    ASSERT_TRUE(PumpUntil([&] { return Widget<SmartComponent>("MIDI Page Content").isVisible(); }));
+    auto& list = Widget<MidiAssignmentResultList>("Midi List");
+    const std::map<std::string, std::string> displayNames = DisplayNames();
+    ASSERT_GT(list.GetRowCount(), 3) << "the factory configuration's rows";
+    int checked = 0;
+    for (int row = 0; row < list.GetRowCount(); ++row) {
+        const auto& record = list.Records()[static_cast<std::size_t>(row)];
+        if (record.controller == nullptr)
+            continue;
+        const std::string name = mController->GetParamName(record.controller->GetBoundParamId());
+        const auto found = displayNames.find(name);
+        ASSERT_NE(found, displayNames.end()) << name;
+        EXPECT_EQ(list.GetCellText(row, 2), found->second) << "row " << row << ", " << name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, list.GetRowCount());
+    Pump(30);
+    WriteSnapshot(*mController->GetViewComponent(), "midi-page-names.png");
+    Close(view);
+}
 
 TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheState)
 {
@@ -91,7 +138,7 @@ TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheS
     // The factory configuration's own rows stay (the cutoff keeps its controller 74 there); the new row joins them.
     auto cutoffRow = [&]() -> int {
         for (int row = 0; row < list.GetRowCount(); ++row)
-            if (list.GetCellText(row, 2) == mController->GetParamName(cutoff) && list.Records()[row].ccCell != nullptr &&
+            if (list.GetCellText(row, 2) == "Filter Cutoff" && list.Records()[row].ccCell != nullptr &&
                 list.Records()[row].ccCell->GetEditor().getText() == "20")
                 return row;
         return -1;
