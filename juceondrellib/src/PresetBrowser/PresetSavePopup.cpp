@@ -275,13 +275,14 @@ PresetDataId PresetSavePopup::MakeSaveAsPresetId()
         }
     }
     identity.comment = EnteredText(*mCommentEditor);
+    // A type left without a selected name is kept only when the source preset had it: a copy reads as its source.
+    const std::map<std::string, std::vector<std::string>> source = std::move(identity.characteristics);
     identity.characteristics.clear();
-    // A type without a selected name is left out, as the source preset leaves it out.
     for (const auto& [type, viewer] : mCharacteristicViewers) {
         std::vector<std::string> selected = viewer->GetSelectedNames();
         const std::string addItem = viewer->GetAddItemText();
         selected.erase(std::remove(selected.begin(), selected.end(), addItem), selected.end());
-        if (!selected.empty())
+        if (!selected.empty() || source.count(type) != 0)
             identity.characteristics[type] = std::move(selected);
     }
     return identity;
