@@ -14,6 +14,7 @@
 #include "widgets/textboxes/TextBox.h"
 
 #include "PanelEditorFixture.h"
+#include "PeerInput.h"
 
 #include <pluginterfaces/base/ibstream.h>
 #include <public.sdk/source/common/memorystream.h>
@@ -88,7 +89,7 @@ TEST_F(PanelEditor, TheAssignmentListNamesEachFactoryRowByItsDisplayName)
 {
     JucedBaseView* view = Open();
     ASSERT_NE(view, nullptr);
-    ClickOn(Widget<SmartComponent>("MIDI Page Toggle"));
+    ASSERT_TRUE(ClickThroughPeer(Widget<SmartComponent>("MIDI Page Toggle")));
     ASSERT_TRUE(PumpUntil([&] { return Widget<SmartComponent>("MIDI Page Content").isVisible(); }));
     auto& list = Widget<MidiAssignmentResultList>("Midi List");
     const std::map<std::string, std::string> displayNames = DisplayNames();
