@@ -3,6 +3,7 @@
 // An editor over the shipped panel: the bundle's resource folder (the generated
 // "Orvex V3_gui.xml", its gui_xml/ sub-files, fonts and images) behind a private
 // copy of the contents file, opened in an X window as a host opens it.
+#include "PeerInput.h"
 #include "editor/EditorTestSupport.h"
 
 #include "DeclarativeUI/ComponentTexture.h"
@@ -231,6 +232,22 @@ protected:
         ASSERT_EQ(mController->setState(stream), Steinberg::kResultOk);
     }
 
+    // The notices a first start opens (a missing factory file, the tour offer) answered as a user does:
+    // Ok, and No to the tour, the top one first.
+    void AcknowledgeNotices()
+    {
+        const std::pair<const char*, const char*> answers[] = {{"MessagePopup", "MessagePopup Buttons 1"},
+                                                               {"First Start MessagePopup",
+                                                                "First Start MessagePopup Buttons 2"}};
+        for (int round = 0; round < 4; ++round)
+            for (const auto& [popup, button] : answers)
+                if (Widget(popup).isVisible()) {
+                    ClickThroughPeer(Widget(button));
+                    Pump(30);
+                }
+        for (const auto& [popup, button] : answers)
+            ASSERT_FALSE(Widget(popup).isVisible()) << popup;
+    }
     SmartComponent& Root() { return *mController->GetViewComponent(); }
     SmartComponent& Popup()
     {

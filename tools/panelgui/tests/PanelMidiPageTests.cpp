@@ -14,7 +14,6 @@
 #include "widgets/textboxes/TextBox.h"
 
 #include "PanelEditorFixture.h"
-#include "PeerInput.h"
 
 #include <pluginterfaces/base/ibstream.h>
 #include <public.sdk/source/common/memorystream.h>
@@ -89,6 +88,7 @@ TEST_F(PanelEditor, TheAssignmentListNamesEachFactoryRowByItsDisplayName)
 {
     JucedBaseView* view = Open();
     ASSERT_NE(view, nullptr);
+    AcknowledgeNotices();
     ASSERT_TRUE(ClickThroughPeer(Widget<SmartComponent>("MIDI Page Toggle")));
     ASSERT_TRUE(PumpUntil([&] { return Widget<SmartComponent>("MIDI Page Content").isVisible(); }));
     auto& list = Widget<MidiAssignmentResultList>("Midi List");

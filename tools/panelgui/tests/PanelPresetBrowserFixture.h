@@ -4,7 +4,6 @@
 // factory bank: the bank is copied where the plug-in looks for it, beside its
 // resources folder, and the editor opens once the page lists it.
 #include "PanelEditorFixture.h"
-#include "PeerInput.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
@@ -44,22 +43,6 @@ protected:
         ASSERT_EQ(mController->GetUIBuilder(0)->GetLastError(), "");
         ASSERT_TRUE(PumpUntil([&] { return Page().mResultList->GetRowCount() == kFactoryPresets; }, 60000))
             << Page().mResultList->GetRowCount();
-    }
-    // The notices a first start opens (a missing factory file, the tour offer) answered as a user does:
-    // Ok, and No to the tour, the top one first.
-    void AcknowledgeNotices()
-    {
-        const std::pair<const char*, const char*> answers[] = {{"MessagePopup", "MessagePopup Buttons 1"},
-                                                               {"First Start MessagePopup",
-                                                                "First Start MessagePopup Buttons 2"}};
-        for (int round = 0; round < 4; ++round)
-            for (const auto& [popup, button] : answers)
-                if (Widget(popup).isVisible()) {
-                    ClickThroughPeer(Widget(button));
-                    Pump(30);
-                }
-        for (const auto& [popup, button] : answers)
-            ASSERT_FALSE(Widget(popup).isVisible()) << popup;
     }
     PresetBrowser& Page() { return Widget<PresetBrowser>("Preset Browser"); }
     SmartComponent& Panel() { return Widget("Preset Browser Page"); }
