@@ -4,6 +4,7 @@
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/NamedSignal.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "Preset/PresetData.h"
@@ -65,6 +66,14 @@ juce::PopupMenu::Item AddressEntry(IPresetManager& manager, const std::string& t
 }
 
 } // namespace
+
+// An entry whose whole effect is the signal: offered disabled while nothing in the GUI listens to it.
+juce::PopupMenu::Item BrowserToolbarPreset::EmittingEntry(const std::string& text, const std::string& signal)
+{
+    const auto found = mVoidSignals.find(signal);
+    const bool heard = found != mVoidSignals.end() && found->second != nullptr && !found->second->empty();
+    return Entry(text, heard, [this, signal] { Emit(signal); });
+}
 
 void BrowserToolbarPreset::ShowSettingsMenu()
 {
@@ -189,8 +198,8 @@ void BrowserToolbarPreset::BuildSettingsMenuResolution(juce::PopupMenu& menu)
 {
     const bool shortcuts = mIsStandalone || mHost == kStandaloneLikeHost;
     juce::PopupMenu sizes;
-    sizes.addItem(Entry(shortcuts ? "Zoom Out (Cmd -)" : "Zoom Out", true, [this] { Emit("ZoomOut"); }));
-    sizes.addItem(Entry(shortcuts ? "Zoom In (Cmd +)" : "Zoom In", true, [this] { Emit("ZoomIn"); }));
+    sizes.addItem(EmittingEntry(shortcuts ? "Zoom Out (Cmd -)" : "Zoom Out", "ZoomOut"));
+    sizes.addItem(EmittingEntry(shortcuts ? "Zoom In (Cmd +)" : "Zoom In", "ZoomIn"));
     if (mBuilder != nullptr) {
         const DeclarativeUI::SShared& shared = mBuilder->GetShared();
         DeclarativeUI::UIBuilder* builder = mBuilder;
@@ -221,12 +230,12 @@ void BrowserToolbarPreset::BuildSettingsMenuSkins(juce::PopupMenu& menu)
 void BrowserToolbarPreset::BuildSettingsMenuMIDI(juce::PopupMenu& menu)
 {
     if (mAudioSettingsEnabled)
-        menu.addItem(Entry("Audio Midi Settings", true, [this] { Emit("OpenAudioSettings"); }));
+        menu.addItem(EmittingEntry("Audio Midi Settings", "OpenAudioSettings"));
 }
 
 void BrowserToolbarPreset::BuildSettingsMenuTutos(juce::PopupMenu& menu)
 {
-    menu.addItem(Entry("Tutorials", true, [this] { Emit("TutoClicked"); }));
+    menu.addItem(EmittingEntry("Tutorials", "TutoClicked"));
 }
 
 void BrowserToolbarPreset::BuildSettingsMenuHelp(juce::PopupMenu& menu)
@@ -242,7 +251,7 @@ void BrowserToolbarPreset::BuildSettingsMenuHelp(juce::PopupMenu& menu)
 
 void BrowserToolbarPreset::BuildSettingsMenuAbout(juce::PopupMenu& menu)
 {
-    menu.addItem(Entry("About", true, [this] { Emit("OpenAbout"); }));
+    menu.addItem(EmittingEntry("About", "OpenAbout"));
 }
 
 void BrowserToolbarPreset::BuildSettingsMenuModes(juce::PopupMenu& menu)
