@@ -99,6 +99,8 @@ TEST_F(PanelSaveAs, ACopyOfBellRingSavedUnderANewNameKeepsItsArtistAndCharacteri
 {
     OpenWithBank();
     AcknowledgeNotices();
+    // A user's Save As, outside the sound designers' mode (an earlier test of the program may leave it on).
+    mController->GetPresetManager()->SetSoundDesignMode(false);
     Load("Bell Ring");
     const Ondrel::PresetDataId source = Browser().GetPresetIdentityByPath(PathOf("Bell Ring"));
     const std::string sourceFile = ReadFile(PathOf("Bell Ring"));
