@@ -114,19 +114,21 @@ TEST(EditorJourney, SavePresetAsWritesTheFileUnderItsNameAndTheBrowserListsIt)
 // buttons show their hover and active colours on the way.
 TEST(EditorJourney, MidiLearnOfAKnobFromTheMidiPageFollowsTheHostsController)
 {
+    // The list names a parameter as the panel and the host do (the parameter table's display name).
+    const std::string listed = "Osc 1 Pulse Width";
     Journey journey("midi-learn");
     ASSERT_TRUE(journey.Start());
     ExpectHoverThenActive(journey, "MIDI Page Toggle", "page");
     const ComponentView before = journey.WaitFor("Midi List", [](const ComponentView& list) { return list.reached; });
     ASSERT_TRUE(before.reached) << "the MIDI page's list takes no click";
-    ASSERT_EQ(before.RowHolding("WIDTH_OSC1"), nullptr);
+    ASSERT_EQ(before.RowHolding(listed), nullptr);
     ExpectHoverThenActive(journey, "MIDI Learn", "learn");
     const double width = journey.Value("WIDTH_OSC1");
     journey.Click("WIDTH_OSC1");
     ASSERT_TRUE(journey.Ask("cc 1 20 100"));
     const ComponentView learnt =
-        journey.WaitFor("Midi List", [](const ComponentView& list) { return list.RowHolding("WIDTH_OSC1") != nullptr; });
-    EXPECT_NE(learnt.RowHolding("WIDTH_OSC1"), nullptr) << learnt.rowCount << " rows";
+        journey.WaitFor("Midi List", [&](const ComponentView& list) { return list.RowHolding(listed) != nullptr; });
+    EXPECT_NE(learnt.RowHolding(listed), nullptr) << learnt.rowCount << " rows";
     EXPECT_EQ(learnt.rowCount, before.rowCount + 1);
     EXPECT_DOUBLE_EQ(journey.Value("WIDTH_OSC1"), width) << "learning moved the knob";
     journey.Snapshot("learnt");
