@@ -8,7 +8,7 @@
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2]
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]
-//   orvexhost console <bundle> [--seconds S] [--out file.wav] [--notes-out]
+//   orvexhost console <bundle> [--seconds S] [--out file.wav] [--notes-out] [--editor]
 //   orvexhost editor <bundle> [--snapshot file.png] [--seconds S] [--set "Name=value"]... [--reopen] [--cycles N] [--idle S]
 //   orvexhost editor <bundle> --commands -|fifo   (a script drives the open editor: EditorDriver.h)
 #include "ComponentHandlerRecorder.h"
@@ -448,10 +448,15 @@ extern "C" void RequestStop(int)
 
 // Plays the standalone application for the plug-in's remote console: the plug-in serves its
 // console while this renders in real time, until the time is up or SIGTERM/SIGINT arrives.
+// With --editor (an X display needed) the plug-in's editor is open meanwhile, as in the
+// standalone application, so that the console's GUI commands reach a built panel.
 int Console(const HostCommandLine& line)
 {
     std::signal(SIGTERM, RequestStop);
     std::signal(SIGINT, RequestStop);
+    const bool withEditor = line.Flag("editor");
+    if (withEditor && !EditorSession::PrepareDisplay())
+        throw std::runtime_error("no X display for the editor (run under xvfb-run)");
     PluginHostSession session;
     ConsoleHost::Settings settings;
     settings.seconds = line.NumberOption("seconds", 0.0);
@@ -461,15 +466,30 @@ int Console(const HostCommandLine& line)
     OfflineRenderer::Levels levels;
     std::size_t played = 0;
     {
+        std::unique_ptr<EditorSession> editor;
+        if (withEditor) {
+            editor = std::make_unique<EditorSession>(*plugin);
+            if (!editor->Open())
+                throw std::runtime_error("the plug-in offers no editor");
+            // However loaded the machine, the embedding settles well within this.
+            editor->WaitUntilShown(20.0);
+            std::printf("editor: open\n");
+        }
         ConsoleHost host(*plugin, settings);
         std::printf("console: running\n");
         std::fflush(stdout);
         levels = host.Run([] { return gStopRequested.load(); });
         played = host.PlayedMessageCount();
+        if (editor != nullptr) {
+            editor->Close();
+            EditorSession::RunFor(0.2);
+        }
     }
     plugin.reset();
     std::printf("midi messages played: %zu\npeak: %.6f\nrms: %.6f\n", played, levels.peak, levels.rms);
-    return 0;
+    if (withEditor)
+        std::printf("X errors: %d\n", EditorSession::XErrorCount());
+    return withEditor && EditorSession::XErrorCount() != 0 ? 1 : 0;
 }
 
 // The number of distinct colours of an image, counted up to a limit.

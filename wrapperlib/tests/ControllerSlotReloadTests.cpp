@@ -515,6 +515,11 @@ TEST_F(ControllerSlotReload, TheConsoleNamesAPartsParametersAfterItsInstrument)
     console.MappedParamNames(names);
     EXPECT_EQ(std::count(names.begin(), names.end(), "stale"), 0);
     for (const std::string& name : names) {
+        EXPECT_FALSE(name.empty());
+        EXPECT_TRUE(name.rfind("_Slot", 0) != 0 || (name.size() > 6 && name[5] >= '1' && name[5] <= '2' && name[6] == '_'))
+            << "a source of a part that exists: " << name;
+    }
+    for (const std::string& name : names) {
         std::string tree;
         const auto id = Ondrel::WrapperLib::InstrumentParamDescArray::GetInstance()->GetParamIdFromName(
             mController->GetSlotEngineId(0), name);

@@ -2,6 +2,7 @@
 
 #include "CException.h"
 #include "CLog.h"
+#include "Debug/TemplatedControlSearch.h"
 #include "Debug/WidgetPreviewer.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilder.h"
@@ -191,8 +192,32 @@ void WidgetEditorAdvancedPanel::LoadComponent(const std::string& componentName)
         CollectPredefinedStyles(found.node);
     }
     holder.reset();
+    if (!mComponentFound)
+        LoadTemplatedComponent(componentName);
     RefreshEditors();
     mPreviewer->BuildPreview(mComponentText, mStyleTexts, mVariables);
+}
+
+void WidgetEditorAdvancedPanel::LoadTemplatedComponent(const std::string& componentName)
+{
+    DeclarativeUI::UIBuilder* main = mPresetManager != nullptr ? mPresetManager->GetControllerObject() : nullptr;
+    if (main == nullptr)
+        return;
+    const TemplatedControlSearch::Result found =
+        TemplatedControlSearch::Find(ResourcesFolder(), mGuiName + "_gui.xml", componentName, main->GetShared());
+    if (!found.found)
+        return;
+    mComponentFound = true;
+    mComponentFile = found.file;
+    mVariables = found.loopValues;
+    mComponentText = found.text;
+    try {
+        // The styles the resolved element names (the template's own text names them through its parameters).
+        const auto document = xml_tools::ParseString(found.text, false);
+        CollectPredefinedStyles(document->Document().first_node());
+    } catch (const Ondrel::CException&) {
+        // The element is shown without its styles.
+    }
 }
 
 std::string WidgetEditorAdvancedPanel::CollectStyle(const std::string& name)

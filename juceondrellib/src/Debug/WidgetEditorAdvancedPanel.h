@@ -53,6 +53,8 @@ public:
     WidgetPreviewer* GetPreviewer() const { return mPreviewer.get(); }
 
 private:
+    // A control that a template instance declares (its element holds only the template's TITLE=).
+    void LoadTemplatedComponent(const std::string& componentName);
     void CollectPredefinedStyles(const rapidxml::xml_node<char>* element);
     // Appends the style of that name (and its file); its full title, "" when it is not found.
     std::string CollectStyle(const std::string& name);

@@ -4,6 +4,7 @@
 #include "Debug/DebugWindow.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/ViewComp.h"
+#include "TutoEditor/TutoEditorController.h"
 #include "Resources.h"
 
 #include <filesystem>
@@ -80,6 +81,42 @@ void BaseView::RefreshXmlFileCopies()
 }
 
 void BaseView::RequestRebuild()
+{
+    const TutoEditor::TutoEditorController* editor = mBuilder != nullptr ? mBuilder->GetEditorListener() : nullptr;
+    if (editor != nullptr && editor->mTutoOpen) {
+        AskBeforeRebuild();
+        return;
+    }
+    StartRebuild();
+}
+
+void BaseView::AskBeforeRebuild()
+{
+    // One question at a time: further requests wait for its answer.
+    if (mAskingBeforeRebuild)
+        return;
+    mAskingBeforeRebuild = true;
+    constexpr int kSave = 1;
+    constexpr int kDiscard = 2;
+    juce::Component::SafePointer<BaseView> view(this);
+    juce::AlertWindow::showYesNoCancelBox(
+        juce::MessageBoxIconType::QuestionIcon, kRebuildQuestionTitle, kRebuildQuestion, "Save", "Discard", "Cancel",
+        nullptr, juce::ModalCallbackFunction::create([view](int answer) {
+            if (view == nullptr)
+                return;
+            view->mAskingBeforeRebuild = false;
+            if (answer != kSave && answer != kDiscard)
+                return;
+            // The editor may have gone meanwhile: asked for again.
+            TutoEditor::TutoEditorController* editor =
+                view->mBuilder != nullptr ? view->mBuilder->GetEditorListener() : nullptr;
+            if (answer == kSave && editor != nullptr)
+                editor->SaveTuto();
+            view->StartRebuild();
+        }));
+}
+
+void BaseView::StartRebuild()
 {
     RefreshXmlFileCopies();
     if (mViewComp != nullptr)

@@ -31,7 +31,13 @@ public:
     virtual void RebuildGui() {}
 
     // Refreshes the file copies, announces the rebuild and (re)starts the 200 ms timer.
+    // With a tutorial open in the tutorial editor (which the rebuild closes, with
+    // its unsaved step edits) the user is asked first: "Save" saves the tutorial
+    // and rebuilds, "Discard" rebuilds, "Cancel" leaves the GUI as it is.
     void RequestRebuild();
+    static constexpr const char* kRebuildQuestionTitle = "Rebuild the GUI";
+    static constexpr const char* kRebuildQuestion =
+        "The GUI rebuild closes the tutorial editor. Save the open tutorial's edits first?";
     // Copies every listed source over its destinations.
     void RefreshXmlFileCopies();
     void ReadXmlFilesList();
@@ -68,8 +74,13 @@ private:
         std::chrono::steady_clock::time_point mDeadline;
     };
 
+    void StartRebuild();
+    // The open tutorial editor's question, then the rebuild as answered.
+    void AskBeforeRebuild();
+
     XmlFileTable mXmlFiles;
     RebuildHelper mRebuildHelper;
+    bool mAskingBeforeRebuild = false;
     std::string mLoadError;
 };
 

@@ -226,6 +226,7 @@ public:
     bool ModeFileExists(const std::string& mode) const;
     // Moves the tutorial editor's listener onto the current components (none detaches it).
     void SetEditorListener(TutoEditor::TutoEditorController* listener);
+    TutoEditor::TutoEditorController* GetEditorListener() const { return mEditorListener; }
     // Expires as the builder goes: a component that may outlive its builder (a GUI rebuild
     // replaces the builder before the old components) asks it before calling back.
     std::weak_ptr<const bool> GetLifetime() const { return mLifetime; }

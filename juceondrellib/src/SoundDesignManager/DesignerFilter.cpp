@@ -4,8 +4,8 @@
 
 #include "SoundDesignManager/PresetBatchEdit.h"
 #include "SoundDesignManager/ResultListFill.h"
-#include "SoundDesignManager/RetryingMessageLock.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
+#include "SoundDesignManager/TaskMessageLock.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 
@@ -22,12 +22,16 @@ void DesignerFilter::FilterPresetsByDesigner(SoundDesignerModeController& contro
         if (ResultListFill::MakeRow(controller, listed, PresetBatchEdit::ListedPresetPath(controller, listed), row))
             rows.push_back(std::move(row));
     }
+    // Look-ups given up for a cancel found nothing: no result to show.
+    if (controller.IsCancelRequested())
+        return;
     if (rows.empty()) {
         controller.SetStatus("No preset match", Warning);
         return;
     }
-    const RetryingMessageLock lock;
-    ResultListFill::ReplaceRows(controller, std::move(rows));
+    const TaskMessageLock lock(controller);
+    if (lock.IsHeld())
+        ResultListFill::ReplaceRows(controller, std::move(rows));
 }
 
 } // namespace Ondrel::JuceOndrelLib::SoundDesignManager

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <fstream>
 #include <string>
 
@@ -12,8 +13,13 @@ public:
     static constexpr const char* kSeparator = ";";
     static constexpr const char* kOpenError = "Error when trying to open file";
 
-    // Pack names come from the database: a separator or a NUL in them would
-    // lead the file out of the export folder, so each becomes "_".
+    // Room left for a suffix within a file system's 255-byte names.
+    static constexpr std::size_t kMaxNameBytes = 200;
+
+    // Pack names come from the database and parameter names are typed: a
+    // separator, a control character or ".." would lead the file out of the
+    // export folder, so each becomes "_" ("__"); the name is cut to
+    // kMaxNameBytes (never inside a UTF-8 character).
     static std::string SafeName(std::string name);
     // folder + "/" + SafeName(stem) + suffix (the folder may end with "/").
     static std::string PathInFolder(const std::string& folder, const std::string& stem, const std::string& suffix);

@@ -48,6 +48,9 @@ void HostPresetEdits::DuplicateFxFromBasePreset(SoundDesignerModeController& con
     for (const PresetDataId& listed : presets)
         if (listed.name == baseName)
             PresetData::ReadPresetFile(PresetBatchEdit::ListedPresetPath(controller, listed), base, kUpgrade);
+    // Look-ups given up for a cancel read no base preset.
+    if (controller.IsCancelRequested())
+        return;
     if (base.id.name.empty() || base.id.bank.empty()) {
         controller.SetStatus("Base Preset " + baseName + " not initialized", Error);
         return;

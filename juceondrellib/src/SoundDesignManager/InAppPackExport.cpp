@@ -19,6 +19,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "SoundDesignManager/ExportFiles.h"
 #include "SoundDesignManager/RecommendationData.h"
+#include "SoundDesignManager/PresetBatchEdit.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
 #include "SoundDesignManager/ValidationKindTitles.h"
 
@@ -66,7 +67,7 @@ InAppPackExport::InAppPackExport(SoundDesignerModeController& controller, PathFi
 {
     if (!mFinder)
         mFinder = [this](const PresetDataId& identity) {
-            return mController.RequireBrowserController().GetModel().GetPresetFilePath(identity, true);
+            return PresetBatchEdit::ListedPresetPath(mController, identity);
         };
 }
 
@@ -140,11 +141,11 @@ void InAppPackExport::WriteInvalidList(const std::string& datedFolder) const
 
 void InAppPackExport::Export(const std::vector<PresetDataId>& presets)
 {
-    const std::string& pack = mController.mSelectedPack;
+    const TaskInputs inputs = mController.Inputs();
+    const std::string& pack = inputs.pack;
     IPresetManager& manager = mController.GetPresetManager();
     try {
-        mController.ResolveExportFolder();
-        const std::string packFolder = ExportFiles::PathInFolder(mController.mExportFolder, pack, "_InApp");
+        const std::string packFolder = ExportFiles::PathInFolder(inputs.exportFolder, pack, "_InApp");
         fs::create_directory(packFolder);
         const auto now = std::chrono::system_clock::now();
         const std::string datedName = DatedFolderName(std::chrono::system_clock::to_time_t(now));

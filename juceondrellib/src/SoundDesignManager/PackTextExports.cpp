@@ -11,6 +11,7 @@
 #include "Preset/PresetFolders.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "SoundDesignManager/ExportFiles.h"
+#include "SoundDesignManager/PresetBatchEdit.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
@@ -36,13 +37,14 @@ PackTextExports::PackTextExports(SoundDesignerModeController& controller, PathFi
 {
     if (!mFinder)
         mFinder = [this](const PresetDataId& identity) {
-            return mController.RequireBrowserController().GetModel().GetPresetFilePath(identity, true);
+            return PresetBatchEdit::ListedPresetPath(mController, identity);
         };
 }
 
 std::string PackTextExports::ScopeFileName(const std::string& suffix) const
 {
-    return ExportFiles::PathInFolder(mController.mExportFolder, mController.mSelectedPack, suffix);
+    const TaskInputs inputs = mController.Inputs();
+    return ExportFiles::PathInFolder(inputs.exportFolder, inputs.pack, suffix);
 }
 
 std::string PackTextExports::CommentLine(const PresetDataId& preset)
@@ -53,14 +55,13 @@ std::string PackTextExports::CommentLine(const PresetDataId& preset)
 
 void PackTextExports::ExportPresetsToCsv()
 {
-    mController.SetStatus("Exporting " + mController.mSelectedPack + " to CSV", Success);
+    mController.SetStatus("Exporting " + mController.Inputs().pack + " to CSV", Success);
     const std::vector<PresetDataId> presets = mController.GetSelectedPresets();
     WriteSelectionCsv(presets);
 }
 
 void PackTextExports::WriteSelectionCsv(const std::vector<PresetDataId>& presets)
 {
-    mController.ResolveExportFolder();
     std::ofstream out;
     if (!ExportFiles::OpenForWriting(out, ScopeFileName(".csv"))) {
         mController.SetStatus(ExportFiles::kOpenError, Error);
@@ -96,7 +97,6 @@ void PackTextExports::ExportComments()
 
 void PackTextExports::WriteComments(const std::vector<PresetDataId>& presets)
 {
-    mController.ResolveExportFolder();
     std::ofstream out;
     if (!ExportFiles::OpenForWriting(out, ScopeFileName("_COMMENTS.csv"))) {
         mController.SetStatus(ExportFiles::kOpenError, Error);
@@ -121,7 +121,6 @@ void PackTextExports::ExportArtists()
 
 void PackTextExports::WriteArtists(const std::vector<PresetDataId>& presets)
 {
-    mController.ResolveExportFolder();
     try {
         std::ofstream out;
         if (ExportFiles::OpenForWriting(out, ScopeFileName("_ARTISTS.csv"))) {
@@ -143,9 +142,8 @@ void PackTextExports::WriteArtists(const std::vector<PresetDataId>& presets)
 void PackTextExports::ExportSpellIssues()
 {
     mController.SetStatus("Exporting spell issues to text", Success);
-    mController.ResolveExportFolder();
     std::ofstream out;
-    if (!ExportFiles::OpenForWriting(out, mController.mExportFolder + "/preset_spell_issues.txt")) {
+    if (!ExportFiles::OpenForWriting(out, mController.Inputs().exportFolder + "/preset_spell_issues.txt")) {
         mController.SetStatus(ExportFiles::kOpenError, Error);
         return;
     }

@@ -56,7 +56,9 @@ PackValidationRun::PackValidationRun(SoundDesignerModeController& controller, So
 
 void PackValidationRun::Run()
 {
-    const std::string pack = mController.mSelectedPack;
+    // The pack the run started with, whatever is chosen meanwhile.
+    mPack = mController.Inputs().pack;
+    const std::string& pack = mPack;
     mController.SetStatus("Validating Pack " + pack, Warning);
     mController.ErrorResults().Clear();
     mController.WarningResults().Clear();
@@ -116,7 +118,7 @@ void PackValidationRun::ValidateOne(const PresetDataId& identity, bool& changed)
     validator.ValidatePresetMetadata(errors, warnings, record,
                                      effect ? TypeSubtypeTable::Effects() : TypeSubtypeTable::Instruments(),
                                      effect ? CharacteristicsTable::Effects() : CharacteristicsTable::Instruments(),
-                                     {mController.mSelectedPack}, changed, true);
+                                     {mPack}, changed, true);
     PresetMetadataValidator::ValidatePresetName(record, errors, identity.name, true);
     if (const PresetSpellChecker* speller = mController.GetSpellChecker())
         PresetMetadataValidator::SpellCheckPresetComment(warnings, record, *speller);

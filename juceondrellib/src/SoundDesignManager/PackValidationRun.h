@@ -42,6 +42,7 @@ private:
 
     SoundDesignerModeController& mController;
     Sources mSources;
+    std::string mPack;
 };
 
 } // namespace Ondrel::JuceOndrelLib::SoundDesignManager

@@ -15,6 +15,7 @@
 #include "SoundDesignManager/ExportFiles.h"
 #include "SoundDesignManager/PresetCsvTable.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
+#include "SoundDesignManager/TaskMessageLock.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 
@@ -213,12 +214,20 @@ void ParameterCsvExport::AddPresetRows(PresetCsvTable& table, const PresetData& 
 void ParameterCsvExport::Run(const std::string& path)
 {
     mController.SetStatus("Exporting to CSV...", Info);
-    PresetBrowserController& browser = mController.RequireBrowserController();
-    if (browser.GetBrowserComponent() == nullptr) {
-        mController.SetStatus("Unable to get presets from the result list selection", Error);
-        return;
+    std::vector<std::string> paths;
+    {
+        // The browser's rows are the message thread's.
+        const TaskMessageLock lock(mController);
+        if (!lock.IsHeld())
+            return;
+        PresetBrowserController& browser = mController.RequireBrowserController();
+        if (browser.GetBrowserComponent() == nullptr) {
+            mController.SetStatus("Unable to get presets from the result list selection", Error);
+            return;
+        }
+        paths = browser.GetModel().GetFilePathsOfRows(browser.GetModel().SelectedRows());
     }
-    Export(browser.GetModel().GetFilePathsOfRows(browser.GetModel().SelectedRows()), path);
+    Export(paths, path);
 }
 
 void ParameterCsvExport::Export(const std::vector<std::string>& presetPaths, const std::string& path)

@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "PathUtils.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "SoundDesignManager/PresetBatchEdit.h"
 #include "SoundDesignManager/ResultListFill.h"
-#include "SoundDesignManager/RetryingMessageLock.h"
+#include "SoundDesignManager/ExportFiles.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
+#include "SoundDesignManager/TaskMessageLock.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 
@@ -87,7 +87,8 @@ void ParameterFilter::FilterPresetsByParameter(SoundDesignerModeController& cont
 {
     controller.SetStatus("Filtering all the presets for the parameter " + name, Warning);
     controller.RequireBrowserController();
-    const bool host = controller.mHostInstrumentSelection;
+    const TaskInputs inputs = controller.Inputs();
+    const bool host = inputs.hostInstrumentSelection;
     std::vector<Match> matches;
     for (const PresetDataId& listed : controller.GetSelectedPresets()) {
         const std::string path = PresetBatchEdit::ListedPresetPath(controller, listed);
@@ -102,16 +103,18 @@ void ParameterFilter::FilterPresetsByParameter(SoundDesignerModeController& cont
         if (ResultListFill::MakeRow(controller, listed, path, match.row))
             matches.push_back(std::move(match));
     }
+    // Look-ups given up for a cancel found nothing: no result to show.
+    if (controller.IsCancelRequested())
+        return;
     if (matches.empty()) {
         controller.SetStatus("No preset match", Warning);
         return;
     }
-    const RetryingMessageLock lock;
-    std::string folder;
-    if (!controller.GetPresetManager().GetSlotText(SoundDesignerModeController::kExportFolderKey, folder, 0))
-        PathUtils::GetSpecialFolder(3, folder);
-    controller.mExportFolder = folder;
-    WriteCsv(folder + "/" + name + ".csv", matches);
+    // The typed name stays a file name inside the export folder.
+    WriteCsv(ExportFiles::PathInFolder(inputs.exportFolder, name, ".csv"), matches);
+    const TaskMessageLock lock(controller);
+    if (!lock.IsHeld())
+        return;
     std::vector<PresetResultRow> rows;
     rows.reserve(matches.size());
     for (Match& match : matches)

@@ -6,8 +6,8 @@
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetTexts.h"
-#include "SoundDesignManager/RetryingMessageLock.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
+#include "SoundDesignManager/TaskMessageLock.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 
@@ -25,6 +25,9 @@ bool WriteInPlace(SoundDesignerModeController& controller, PresetData& working, 
 
 std::string PresetBatchEdit::ListedPresetPath(SoundDesignerModeController& controller, const PresetDataId& listed)
 {
+    const TaskMessageLock lock(controller);
+    if (!lock.IsHeld())
+        return {};
     return controller.RequireBrowserController().GetModel().GetPresetFilePath(listed, true);
 }
 
@@ -36,12 +39,13 @@ bool PresetBatchEdit::SamePresetPath(const std::string& first, const std::string
 bool PresetBatchEdit::ReplaceSave(SoundDesignerModeController& controller, const PresetData& working,
                                   const std::string& oldPath)
 {
+    // The save and the removal of the old file happen together or not at all.
+    const TaskMessageLock lock(controller);
+    if (!lock.IsHeld())
+        return false;
     PresetBrowserController& browser = controller.RequireBrowserController();
-    std::pair<std::string, bool> saved;
-    {
-        const RetryingMessageLock lock;
-        saved = controller.GetPresetManager().SavePresetFileAndUpdatePresetList(working, 0, true, true);
-    }
+    const std::pair<std::string, bool> saved =
+        controller.GetPresetManager().SavePresetFileAndUpdatePresetList(working, 0, true, true);
     if (!saved.second) {
         controller.SetStatus("Error when saving preset " + working.id.name, Error);
         return false;
@@ -60,15 +64,25 @@ void PresetBatchEdit::Run(SoundDesignerModeController& controller, const Options
         controller.SetStatus(*options.startStatus, Warning);
     const double step = presets.empty() ? 0.0 : 1.0 / static_cast<double>(presets.size());
     const auto advance = [&controller, step] { controller.SetProgress(controller.GetProgress() + step); };
+    // A look-up or a save given up for a cancel is no failure of the preset:
+    // the loop ends there, with the cancel status of a cancellable edit.
+    const auto stoppedByCancel = [&controller, &options, &presets] {
+        if (!controller.IsCancelRequested())
+            return false;
+        if (options.cancellable && options.cancelStatus)
+            controller.SetStatus(options.cancelStatus(presets), Warning);
+        return true;
+    };
+    if (stoppedByCancel())
+        return;
 
     for (const PresetDataId& listed : presets) {
-        if (options.cancellable && controller.IsCancelRequested()) {
-            if (options.cancelStatus)
-                controller.SetStatus(options.cancelStatus(presets), Warning);
+        if (options.cancellable && stoppedByCancel())
             return;
-        }
         PresetData working;
         const std::string path = ListedPresetPath(controller, listed);
+        if (path.empty() && stoppedByCancel())
+            return;
         if (path.empty() || !PresetData::ReadPresetFile(path, working, kUpgrade)) {
             if (options.loadFailureText)
                 controller.SetStatus(options.loadFailureText(listed, path, presets), Error);
@@ -85,6 +99,8 @@ void PresetBatchEdit::Run(SoundDesignerModeController& controller, const Options
             else if (options.save == Save::Replace)
                 saved = ReplaceSave(controller, working, path);
             else if (!(saved = WriteInPlace(controller, working, path)))
+                return;
+            if (!saved && stoppedByCancel())
                 return;
             if (!saved && options.stopOnLoadFailure)
                 return;

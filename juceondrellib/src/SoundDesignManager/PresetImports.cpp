@@ -58,14 +58,14 @@ bool PresetImports::ReadArchive(std::vector<PresetData>& presets)
     IPresetManager& manager = mController.GetPresetManager();
     // A folder or a device is no archive (the reader would take it for an empty one).
     std::error_code error;
-    if (!fs::is_regular_file(mController.mImportFilePath, error))
+    if (!fs::is_regular_file(mController.Inputs().importFilePath, error))
         return false;
     const TaskMessageLock lock(mController);
     if (!lock.IsHeld())
         return false;
     std::vector<PresetDataId> failed;
     try {
-        if (!PresetArchiveTransfer::Import(manager, mController.mImportFilePath, presets, failed))
+        if (!PresetArchiveTransfer::Import(manager, mController.Inputs().importFilePath, presets, failed))
             return false;
     } catch (const std::exception&) {
         // Not an archive at all.
@@ -132,7 +132,7 @@ void PresetImports::ImportAsDefault()
 
 void PresetImports::ImportAsFactory()
 {
-    const std::string bank = mController.mImportBankName;
+    const std::string bank = mController.Inputs().importBankName;
     mController.SetStatus("Importing as factory bank " + bank, Info);
     std::vector<PresetData> presets;
     if (!ReadArchive(presets)) {
@@ -175,7 +175,7 @@ void PresetImports::ImportAsFactory()
 void PresetImports::ImportComments()
 {
     mController.SetStatus("Importing comments into presets", Info);
-    const std::string& path = mController.mImportFilePath;
+    const std::string path = mController.Inputs().importFilePath;
     std::error_code error;
     const bool regular = fs::is_regular_file(path, error);
     const uintmax_t size = regular ? fs::file_size(path, error) : 0;
@@ -188,7 +188,8 @@ void PresetImports::ImportComments()
     }
     const std::string presetsFolder = mController.GetPresetManager().GetPresetsFolder();
     std::string line;
-    for (size_t count = 0; count < kMaxCommentsLines && std::getline(in, line); ++count) {
+    size_t count = 0;
+    for (; count < kMaxCommentsLines && std::getline(in, line); ++count) {
         if (mController.IsCancelRequested())
             return;
         const size_t separator = line.find_first_of(",;");
@@ -211,6 +212,13 @@ void PresetImports::ImportComments()
             mController.SetStatus("Cannot write comment for " + line, Error);
             return;
         }
+    }
+    // A file longer than the bound is not imported whole: said, not hidden.
+    if (count == kMaxCommentsLines && std::getline(in, line)) {
+        mController.SetStatus("Comments imported from the first " + std::to_string(kMaxCommentsLines) +
+                                  " lines only: the rest of the file was not read",
+                              Warning);
+        return;
     }
     mController.SetStatus("Successfully import comments into presets", Success);
 }

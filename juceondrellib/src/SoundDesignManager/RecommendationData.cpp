@@ -16,7 +16,8 @@ namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 bool RecommendationData::Generate(const std::string& folder)
 {
     std::vector<PresetDataId> presets;
-    if (!mController.mUseResultList && !mController.mSelectedPack.empty())
+    const TaskInputs inputs = mController.Inputs();
+    if (!inputs.useResultList && !inputs.pack.empty())
         presets = mController.GetSelectedPresets();
     const std::string total = std::to_string(presets.size());
     std::vector<std::string> lines;
@@ -43,7 +44,7 @@ bool RecommendationData::Generate(const std::string& folder)
         data << nlohmann::json().dump(4);
     if (!lines.empty()) {
         std::ofstream list;
-        if (ExportFiles::OpenForWriting(list, ExportFiles::PathInFolder(target, mController.mSelectedPack, "_GENERATED.txt")))
+        if (ExportFiles::OpenForWriting(list, ExportFiles::PathInFolder(target, inputs.pack, "_GENERATED.txt")))
             for (const std::string& line : lines)
                 list << line << '\n';
     }

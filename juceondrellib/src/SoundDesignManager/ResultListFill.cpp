@@ -5,13 +5,20 @@
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
+#include "SoundDesignManager/TaskMessageLock.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 
 bool ResultListFill::MakeRow(SoundDesignerModeController& controller, const PresetDataId& listed,
                              const std::string& path, PresetResultRow& row)
 {
-    const std::string keyText = controller.RequireBrowserController().GetModel().GetPresetKeyFromPath(path);
+    std::string keyText;
+    {
+        const TaskMessageLock lock(controller);
+        if (!lock.IsHeld())
+            return false;
+        keyText = controller.RequireBrowserController().GetModel().GetPresetKeyFromPath(path);
+    }
     int key = 0;
     const char* end = keyText.data() + keyText.size();
     const auto [stop, error] = std::from_chars(keyText.data(), end, key);

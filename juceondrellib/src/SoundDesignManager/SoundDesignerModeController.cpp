@@ -18,6 +18,7 @@
 #include "SoundDesignManager/ObserverSoundDesigner.h"
 #include "SoundDesignManager/PackValidationRun.h"
 #include "SoundDesignManager/PresetFixes.h"
+#include "SoundDesignManager/TaskMessageLock.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 
@@ -122,12 +123,20 @@ void SoundDesignerModeController::RunTask(const Task& task, bool onWorkerThread)
         }
     };
     if (!onWorkerThread) {
+        // A worker task may still read the inputs: the two never overlap.
+        if (mTaskHoldsInputs) {
+            SetStatus(kTaskRunningText, Warning);
+            ShowProgress();
+            return;
+        }
+        TakeInputs();
         mProgress = 0.0;
         mTaskState = Running;
         ShowProgress();
         guarded(task);
         NotifyTaskFinished();
         mTaskState = Idle;
+        mTaskHoldsInputs = false;
         return;
     }
     switch (mTaskState.load()) {
@@ -142,6 +151,7 @@ void SoundDesignerModeController::RunTask(const Task& task, bool onWorkerThread)
         return;
     }
     JoinWorker();
+    TakeInputs();
     mProgress = 0.0;
     mTaskState = Running;
     ShowProgress();
@@ -153,6 +163,7 @@ void SoundDesignerModeController::RunTask(const Task& task, bool onWorkerThread)
     } catch (const std::system_error&) {
         SetStatus("Unable to start the task", Error);
         mTaskState = Idle;
+        mTaskHoldsInputs = false;
     }
 }
 
@@ -163,7 +174,15 @@ bool SoundDesignerModeController::WindUpFinishedTask()
         return false;
     NotifyTaskFinished();
     mTaskState = Idle;
+    mTaskHoldsInputs = false;
     return true;
+}
+
+void SoundDesignerModeController::TakeInputs()
+{
+    mTaskInputs = CurrentChoice();
+    mExportFolder = mTaskInputs.exportFolder;
+    mTaskHoldsInputs = true;
 }
 
 void SoundDesignerModeController::NotifyTaskFinished()
@@ -212,22 +231,48 @@ int SoundDesignerModeController::GetQueryInstrumentId() const
     return mInstrumentId == kHostInstrumentId ? kAnyInstrument : mInstrumentId;
 }
 
+TaskInputs SoundDesignerModeController::CurrentChoice() const
+{
+    TaskInputs inputs;
+    inputs.pack = mSelectedPack;
+    inputs.useResultList = mUseResultList;
+    inputs.useResultListSelection = mUseResultListSelection;
+    inputs.singleInstrumentSelection = mSingleInstrumentSelection;
+    inputs.hostInstrumentSelection = mHostInstrumentSelection;
+    inputs.exportFolder = ExportFolderPreference();
+    inputs.importFilePath = mImportFilePath;
+    inputs.importBankName = mImportBankName;
+    return inputs;
+}
+
+TaskInputs SoundDesignerModeController::Inputs() const
+{
+    return mTaskHoldsInputs ? mTaskInputs : CurrentChoice();
+}
+
 std::vector<PresetDataId> SoundDesignerModeController::GetSelectedPresets()
 {
+    const TaskInputs inputs = Inputs();
     std::vector<PresetDataId> presets;
-    if (mUseResultList) {
-        PresetBrowserController& browser = RequireBrowserController();
+    if (inputs.useResultList) {
         std::vector<std::string> paths;
-        if (mUseResultListSelection) {
-            if (browser.GetBrowserComponent() == nullptr) {
-                SetStatus("Unable to get presets from the result list selection", Error);
+        {
+            const TaskMessageLock lock(*this);
+            if (!lock.IsHeld())
                 return presets;
+            PresetBrowserController& browser = RequireBrowserController();
+            if (inputs.useResultListSelection) {
+                if (browser.GetBrowserComponent() == nullptr) {
+                    SetStatus("Unable to get presets from the result list selection", Error);
+                    return presets;
+                }
+                paths = browser.GetModel().GetFilePathsOfRows(browser.GetModel().SelectedRows());
+            } else {
+                for (const PresetResultRow& row : browser.GetModel().ResultRows())
+                    paths.push_back(row.filePath);
             }
-            paths = browser.GetModel().GetFilePathsOfRows(browser.GetModel().SelectedRows());
-        } else {
-            for (const PresetResultRow& row : browser.GetModel().ResultRows())
-                paths.push_back(row.filePath);
         }
+        // The files are read without holding the message thread.
         for (const std::string& path : paths) {
             PresetDataId identity;
             if (PresetData::ReadPresetId(path, identity, kCheckFileSystem | kUpgrade))
@@ -235,21 +280,27 @@ std::vector<PresetDataId> SoundDesignerModeController::GetSelectedPresets()
         }
         return presets;
     }
-    if (mSelectedPack.empty()) {
+    if (inputs.pack.empty()) {
         SetStatus("Please select a pack", Error);
         return presets;
     }
-    return RequireBrowserController().GetPresetsByTypesAndPacks(kAnyFilter, mSelectedPack, kAnyFilter, "",
+    const TaskMessageLock lock(*this);
+    if (!lock.IsHeld())
+        return presets;
+    return RequireBrowserController().GetPresetsByTypesAndPacks(kAnyFilter, inputs.pack, kAnyFilter, "",
                                                                 GetQueryInstrumentId(), "", {}, true);
 }
 
 std::vector<PresetDataId> SoundDesignerModeController::GetAllPresets()
 {
     SetStatus("Getting all presets... ", Warning);
+    std::vector<PresetDataId> presets;
+    const TaskMessageLock lock(*this);
+    if (!lock.IsHeld())
+        return presets;
     PresetBrowserController& browser = RequireBrowserController();
     std::vector<std::string> packs = browser.GetPackNames(kAnyFilter, kAnyFilter, kOwnInstrumentId);
     std::sort(packs.begin(), packs.end());
-    std::vector<PresetDataId> presets;
     for (const std::string& pack : packs) {
         std::vector<PresetDataId> ofPack = browser.GetPresetsByTypesAndPacks(kAnyFilter, pack, kFactoryOnly, "",
                                                                              GetQueryInstrumentId(), "", {}, true);

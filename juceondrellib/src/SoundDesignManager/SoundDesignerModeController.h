@@ -13,6 +13,7 @@
 #include "Preset/PresetDataId.h"
 #include "Preset/PresetValidationReport.h"
 #include "Preset/PresetValidatorConfiguration.h"
+#include "SoundDesignManager/TaskInputs.h"
 
 namespace Ondrel {
 class IPresetManager;
@@ -56,8 +57,13 @@ public:
                                         const PresetData& preset);
 
     // On the worker thread (refused while one runs) or synchronously on the
-    // calling thread. A task that throws shows its text as an error and still ends.
+    // calling thread (refused while a worker task is active). A task that
+    // throws shows its text as an error and still ends. The task's inputs
+    // are copied first (Inputs).
     void RunTask(const Task& task, bool onWorkerThread);
+    // The running task's inputs, as they were when it started; with no task
+    // started (or once it is wound up), those a task would start with now.
+    TaskInputs Inputs() const;
     // The status line's tick: a finished task is announced to the observers
     // and the state goes back to idle. True when one was wound up.
     bool WindUpFinishedTask();
@@ -78,7 +84,9 @@ public:
     ISoundDesignStatusDisplay* GetStatusDisplay() const { return mInfoBar; }
 
     // May set an error status; throws std::runtime_error(kNoBrowserText)
-    // when the browser controller is needed and absent.
+    // when the browser controller is needed and absent. Of the task's
+    // inputs; the browser is read under the TaskMessageLock (nothing when a
+    // cancel ends the wait).
     std::vector<PresetDataId> GetSelectedPresets();
     std::vector<PresetDataId> GetAllPresets();
     // The validation task of the selected pack (PackValidationRun).
@@ -121,7 +129,8 @@ public:
     // The accepted authors and names the metadata rules consult.
     PresetValidatorConfiguration& ValidatorConfiguration() { return mValidatorConfiguration; }
 
-    // Written by the toolbar and the tabs on the message thread.
+    // Written by the toolbar and the tabs on the message thread; a task
+    // reads the copy it started with (Inputs).
     bool mSingleInstrumentSelection = false;
     bool mHostInstrumentSelection = false;
     bool mUseResultList = false;
@@ -136,8 +145,10 @@ public:
     void NotifyTaskFinished();
 
     // --- The export tab's tasks (bodies in their own classes) ---
-    // mExportFolder from the stored preference, else the desktop folder.
+    // mExportFolder from the stored preference, else the desktop folder (message thread).
     void ResolveExportFolder();
+    // The stored preference, else the desktop folder.
+    std::string ExportFolderPreference() const;
     void ExportPresetsToCsv();
     void ExportParamsToCsv(const std::string& path, bool difference);
     void ExportComments();
@@ -152,6 +163,10 @@ public:
 
 private:
     void JoinWorker();
+    // The live choices, with the export folder from its preference.
+    TaskInputs CurrentChoice() const;
+    // Copies the live choices for the task that starts (message thread).
+    void TakeInputs();
 
     IPresetManager& mPresetManager;
     const int mInstrumentId;
@@ -168,6 +183,10 @@ private:
     std::function<void()> mCancelWaker;
     std::atomic<int> mTaskState{Idle};
     std::atomic<double> mProgress{0.0};
+    // Written on the message thread only while no task holds them (the flag
+    // is set from a task's start until it is wound up).
+    TaskInputs mTaskInputs;
+    std::atomic<bool> mTaskHoldsInputs{false};
     std::unique_ptr<PresetSpellChecker> mSpellChecker;
     PresetValidatorConfiguration mValidatorConfiguration;
     // Last: joined (in the destructor) before anything a task reads goes.

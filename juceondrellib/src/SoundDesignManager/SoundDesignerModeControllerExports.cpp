@@ -13,13 +13,15 @@
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 
-void SoundDesignerModeController::ResolveExportFolder()
+std::string SoundDesignerModeController::ExportFolderPreference() const
 {
     std::string folder;
     if (!mPresetManager.GetSlotText(kExportFolderKey, folder, 0))
         PathUtils::GetSpecialFolder(3, folder);
-    mExportFolder = folder;
+    return folder;
 }
+
+void SoundDesignerModeController::ResolveExportFolder() { mExportFolder = ExportFolderPreference(); }
 
 void SoundDesignerModeController::ExportPresetsToCsv() { PackTextExports(*this).ExportPresetsToCsv(); }
 

@@ -60,10 +60,9 @@ void StoreSheetExport::Run()
 {
     mController.SetStatus("Exporting to .Yaml", Warning);
     const std::vector<PresetDataId> presets = mController.GetSelectedPresets();
-    mController.ResolveExportFolder();
+    const TaskInputs inputs = mController.Inputs();
     std::ofstream out;
-    if (!ExportFiles::OpenForWriting(out, ExportFiles::PathInFolder(mController.mExportFolder, mController.mSelectedPack,
-                                                                    "_info.yml"))) {
+    if (!ExportFiles::OpenForWriting(out, ExportFiles::PathInFolder(inputs.exportFolder, inputs.pack, "_info.yml"))) {
         mController.SetStatus(ExportFiles::kOpenError, Error);
         return;
     }
@@ -74,7 +73,7 @@ void StoreSheetExport::Run()
         return;
     }
     mController.SetProgress(1.0);
-    mController.SetStatus("Successfully exported " + mController.mSelectedPack + " to .YAML", Success);
+    mController.SetStatus("Successfully exported " + inputs.pack + " to .YAML", Success);
 }
 
 void StoreSheetExport::Write(std::ostream& out, const std::vector<PresetDataId>& presets) const
@@ -93,7 +92,7 @@ void StoreSheetExport::Write(std::ostream& out, const std::vector<PresetDataId>&
     line("product_id: TBD");
     line("slug: TBD");
     line("is_inapp: true");
-    line("name: " + mController.mSelectedPack);
+    line("name: " + mController.Inputs().pack);
     line("baseline: TBD");
     line("intro_phrase: TBD");
     line("sound_designer: " + designers);

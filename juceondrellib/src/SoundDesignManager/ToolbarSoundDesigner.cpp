@@ -47,6 +47,13 @@ void ToolbarSoundDesigner::comboBoxChanged(juce::ComboBox* box)
 
 void ToolbarSoundDesigner::ApplySource(const juce::String& text)
 {
+    // A running task keeps the source it started with: the choice is
+    // refused before anything changes, and the chooser shows the source in use.
+    if (mController.RefuseWhileTaskRuns()) {
+        mPackChooser.setText(mAppliedText, juce::dontSendNotification);
+        return;
+    }
+    mAppliedText = text;
     const std::string name = text.toStdString();
     const bool selection = name == ComboBoxSoundDesigner::kFromSelection;
     const bool resultList = selection || name == SoundDesignerModeController::kFullResultList;

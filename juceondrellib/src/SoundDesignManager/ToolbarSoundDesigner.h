@@ -16,7 +16,8 @@ public:
     explicit ToolbarSoundDesigner(SoundDesignerModeController& controller);
     ~ToolbarSoundDesigner() override;
 
-    // Applies a source by the chosen item's text, as the chooser's change does.
+    // Applies a source by the chosen item's text, as the chooser's change
+    // does; refused (said in the status line) while a task runs.
     void ApplySource(const juce::String& text);
     void buttonClicked(juce::Button* button) override;
     void comboBoxChanged(juce::ComboBox* box) override;
@@ -32,6 +33,8 @@ private:
     SoundDesignerModeController& mController;
     ComboBoxSoundDesigner mPackChooser;
     juce::TextButton mValidateButton;
+    // The source last applied, shown again when a choice is refused.
+    juce::String mAppliedText;
 };
 
 } // namespace Ondrel::JuceOndrelLib::SoundDesignManager

@@ -11,8 +11,8 @@
 #include "Preset/PresetFolders.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "SoundDesignManager/PresetBatchEdit.h"
-#include "SoundDesignManager/RetryingMessageLock.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
+#include "SoundDesignManager/TaskMessageLock.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 
@@ -78,11 +78,11 @@ void VariationConversion::ConvertPresetsToVariation(SoundDesignerModeController&
     options.customSave = [&](PresetData& working, const std::string&) {
         const std::string target = PresetFolders::BuildPresetFilePath(working.id, root, working.id.isFactory);
         const bool existed = FileExists(target);
-        std::pair<std::string, bool> saved;
-        {
-            const RetryingMessageLock lock;
-            saved = controller.GetPresetManager().SavePresetFileAndUpdatePresetList(working, 0, true, true);
-        }
+        const TaskMessageLock lock(controller);
+        if (!lock.IsHeld())
+            return false;
+        const std::pair<std::string, bool> saved =
+            controller.GetPresetManager().SavePresetFileAndUpdatePresetList(working, 0, true, true);
         if (!saved.second) {
             controller.SetStatus("Error when saving preset " + working.id.name, Error);
             return false;

@@ -56,6 +56,17 @@ std::string TitleOf(const Node& node, const BasicShared& shared)
     return title;
 }
 
+// node and its descendant elements whose name passes, in document order.
+template <typename Predicate>
+std::vector<Node*> FindNodesWhere(Node* node, Predicate passes)
+{
+    std::vector<Node*> found;
+    for (Node* current = node; current != nullptr; current = NextInPreOrder(current, node))
+        if (current->type() == rapidxml::node_element && passes(std::string_view(current->name(), current->name_size())))
+            found.push_back(current);
+    return found;
+}
+
 // Removes the loop's constants however the replay ends.
 class LoopConstants {
 public:
@@ -73,8 +84,8 @@ private:
     BasicShared& mShared;
 };
 
-// Replays each <for> of section until an iteration makes a title match.
-ComponentDeclaration SearchLoops(Node* section, const std::string& fileName, const std::string& title,
+// Replays each <for> of section until an iteration makes a match.
+ComponentDeclaration SearchLoops(Node* section, const std::string& fileName, const DeclarationMatcher& match,
                                  BasicShared& shared)
 {
     for (Node* loop : FindNodesByName(section, "for")) {
@@ -86,7 +97,7 @@ ComponentDeclaration SearchLoops(Node* section, const std::string& fileName, con
                 more = AdvanceForSource(source, shared, true) && more;
             if (!more)
                 break;
-            if (Node* node = FindNodeByTitle(section, title, shared)) {
+            if (Node* node = match(section)) {
                 ComponentDeclaration found{node, fileName, {}};
                 for (const ForSource& source : sources)
                     found.loopValues[source.name] = source.current;
@@ -111,7 +122,7 @@ std::vector<std::string> IncludedFiles(Node* root)
 }
 
 ComponentDeclaration Search(const std::string& folder, const std::string& fileName, const std::string& section,
-                            const std::string& title, std::unique_ptr<xml_tools::XmlDocument>& holder,
+                            const DeclarationMatcher& match, std::unique_ptr<xml_tools::XmlDocument>& holder,
                             BasicShared& shared, bool skipOwnNodes, bool followIncludes, int depth,
                             std::set<std::string>& expanded)
 {
@@ -126,9 +137,9 @@ ComponentDeclaration Search(const std::string& folder, const std::string& fileNa
         sectionNode = root;
 
     if (!skipOwnNodes) {
-        if (Node* node = FindNodeByTitle(sectionNode, title, shared))
+        if (Node* node = match(sectionNode))
             return {node, fileName, {}};
-        if (ComponentDeclaration found = SearchLoops(sectionNode, fileName, title, shared); found.node != nullptr)
+        if (ComponentDeclaration found = SearchLoops(sectionNode, fileName, match, shared); found.node != nullptr)
             return found;
     }
     // A file's includes are followed once: files that include each other would loop.
@@ -138,12 +149,12 @@ ComponentDeclaration Search(const std::string& folder, const std::string& fileNa
     const std::vector<std::string> includes = IncludedFiles(root);
     for (const std::string& include : includes)
         if (ComponentDeclaration found =
-                Search(folder, include, section, title, holder, shared, false, false, depth + 1, expanded);
+                Search(folder, include, section, match, holder, shared, false, false, depth + 1, expanded);
             found.node != nullptr)
             return found;
     for (const std::string& include : includes)
         if (ComponentDeclaration found =
-                Search(folder, include, section, title, holder, shared, true, true, depth + 1, expanded);
+                Search(folder, include, section, match, holder, shared, true, true, depth + 1, expanded);
             found.node != nullptr)
             return found;
     return {};
@@ -162,11 +173,12 @@ rapidxml::xml_node<char>* FindNodeByTitle(rapidxml::xml_node<char>* node, const 
 
 std::vector<rapidxml::xml_node<char>*> FindNodesByName(rapidxml::xml_node<char>* node, std::string_view name)
 {
-    std::vector<Node*> found;
-    for (Node* current = node; current != nullptr; current = NextInPreOrder(current, node))
-        if (current->type() == rapidxml::node_element && std::string_view(current->name(), current->name_size()) == name)
-            found.push_back(current);
-    return found;
+    return FindNodesWhere(node, [name](std::string_view tag) { return tag == name; });
+}
+
+std::vector<rapidxml::xml_node<char>*> FindNodesByNamePrefix(rapidxml::xml_node<char>* node, std::string_view prefix)
+{
+    return FindNodesWhere(node, [prefix](std::string_view tag) { return tag.substr(0, prefix.size()) == prefix; });
 }
 
 ComponentDeclaration FindComponentDeclaration(const std::string& folder, const std::string& fileName,
@@ -174,8 +186,18 @@ ComponentDeclaration FindComponentDeclaration(const std::string& folder, const s
                                               std::unique_ptr<xml_tools::XmlDocument>& holder, BasicShared& shared,
                                               bool skipOwnNodes, bool followIncludes)
 {
+    return FindDeclaration(
+        folder, fileName, section, [&title, &shared](Node* node) { return FindNodeByTitle(node, title, shared); },
+        holder, shared, skipOwnNodes, followIncludes);
+}
+
+ComponentDeclaration FindDeclaration(const std::string& folder, const std::string& fileName,
+                                     const std::string& section, const DeclarationMatcher& match,
+                                     std::unique_ptr<xml_tools::XmlDocument>& holder, BasicShared& shared,
+                                     bool skipOwnNodes, bool followIncludes)
+{
     std::set<std::string> expanded;
-    return Search(folder, fileName, section, title, holder, shared, skipOwnNodes, followIncludes, 0, expanded);
+    return Search(folder, fileName, section, match, holder, shared, skipOwnNodes, followIncludes, 0, expanded);
 }
 
 } // namespace XMLUtils

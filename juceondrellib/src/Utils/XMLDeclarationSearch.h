@@ -2,6 +2,7 @@
 
 #include "XmlForward.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,11 @@ rapidxml::xml_node<char>* FindNodeByTitle(rapidxml::xml_node<char>* node, const 
 
 // node and its descendant elements named name, in document order.
 std::vector<rapidxml::xml_node<char>*> FindNodesByName(rapidxml::xml_node<char>* node, std::string_view name);
+// node and its descendant elements whose name starts with prefix, in document order.
+std::vector<rapidxml::xml_node<char>*> FindNodesByNamePrefix(rapidxml::xml_node<char>* node, std::string_view prefix);
+
+// The element a search looks for below a section node (null: none there).
+using DeclarationMatcher = std::function<rapidxml::xml_node<char>*(rapidxml::xml_node<char>* section)>;
 
 // Searches folder + fileName (section "components" or another top-level
 // child of "rootnode"; the root without one): its own nodes unless
@@ -46,6 +52,13 @@ ComponentDeclaration FindComponentDeclaration(const std::string& folder, const s
                                               std::unique_ptr<xml_tools::XmlDocument>& holder,
                                               Ondrel::JuceOndrelLib::BasicShared& shared, bool skipOwnNodes,
                                               bool followIncludes);
+
+// The same search for the first element that match finds (the title search above is one).
+ComponentDeclaration FindDeclaration(const std::string& folder, const std::string& fileName,
+                                     const std::string& section, const DeclarationMatcher& match,
+                                     std::unique_ptr<xml_tools::XmlDocument>& holder,
+                                     Ondrel::JuceOndrelLib::BasicShared& shared, bool skipOwnNodes,
+                                     bool followIncludes);
 
 // Include levels followed at most (each file's includes are followed once).
 inline constexpr int kMaxDeclarationSearchDepth = 16;

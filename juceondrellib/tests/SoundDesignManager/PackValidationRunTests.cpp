@@ -1,7 +1,8 @@
 // The pack validation run over fixture preset files in a temporary folder:
 // the start, valid and not-valid messages, an unreadable file, the record
 // version notice, cancellation with the results so far, the progress per
-// preset and the absence of spelling results without dictionaries.
+// preset, the absence of spelling results without dictionaries, and a run
+// on the worker that keeps its pack while another is chosen.
 #include "../../../basictools/tests/TemporaryFolder.h"
 
 #include "Preset/PresetData.h"
@@ -9,10 +10,16 @@
 #include "Preset/StubPresetManager.h"
 #include "SoundDesignManager/PackValidationRun.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
+#include "SoundDesignManager/ToolbarSoundDesigner.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <map>
 #include <string>
 #include <vector>
@@ -175,6 +182,48 @@ TEST_F(PackValidationRunTest, WithoutDictionariesNoSpellingResults)
     AddPreset(record);
     Run();
     EXPECT_FALSE(mController.WarningResults().Entries().count(44));
+}
+
+// The pack is chosen again (through the toolbar, and as a bare write of the
+// choice) while the worker is between two presets: the run's result is that
+// of the pack it started with, and the toolbar says that a task runs.
+TEST_F(PackValidationRunTest, ARunKeepsThePackItStartedWith)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    ToolbarSoundDesigner toolbar(mController);
+    for (const char* name : {"One", "Two", "Three", "Four", "Five"})
+        AddPreset(CleanRecord(name));
+    std::atomic<int> lookups{0};
+    std::atomic<bool> chosen{false};
+    mOnLookup = [&] {
+        if (++lookups != 2)
+            return;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!chosen && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    mController.RunTask([this] { Run(); }, true);
+    const auto between = [&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (lookups < 2 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return lookups >= 2;
+    };
+    ASSERT_TRUE(between());
+    toolbar.ApplySource("Dawn Pack");
+    EXPECT_EQ(mController.GetStatus().first, SoundDesignerModeController::kTaskRunningText);
+    EXPECT_EQ(mController.mSelectedPack, "Night Pack") << "refused before anything changed";
+    EXPECT_EQ(toolbar.GetPackChooser().getText(), "") << "the chooser shows the source in use";
+    mController.mSelectedPack = "Dawn Pack";
+    chosen = true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (mController.GetTaskState() != Finished && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(mController.GetTaskState(), Finished);
+    EXPECT_EQ(lookups, 5);
+    EXPECT_EQ(Kinds(mController.ErrorResults()), std::vector<int>{});
+    EXPECT_EQ(mController.GetStatus(), std::make_pair(std::string("Night Pack is valid !"), static_cast<int>(Success)));
+    mController.WindUpFinishedTask();
 }
 
 } // namespace

@@ -9,11 +9,6 @@
 #include <sstream>
 #include <thread>
 
-namespace juce {
-// One step of the Linux message loop (there are no modal loops here).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace {
 
 using namespace SoundDesignTesting;

@@ -172,7 +172,7 @@ TEST_F(TabUtilsTest, TheValueEditorFollowsTheOperator)
     Type("0.5");
     mTab->buttonClicked(&mAccess->GetSet());
     // The task's worker writes the status trace: read it only once the worker is joined.
-    mController->JoinTask();
+    FinishTask();
     ASSERT_TRUE(mTexts.size() >= 1);
     EXPECT_TRUE(Shown("Filtering all the presets for the parameter "));
     mController->WindUpFinishedTask();
@@ -246,17 +246,17 @@ TEST_F(TabUtilsTest, MacroButtonsPassTheirIndexAndFlag)
     EXPECT_EQ(mAccess->Rename(0).getButtonText(), "All");
     EXPECT_EQ(mAccess->Rename(4).getButtonText(), "4");
     mTab->buttonClicked(&mAccess->Rename(4));
-    mController->JoinTask();
+    FinishTask();
     EXPECT_TRUE(Shown("Renaming Macros 4"));
     EXPECT_EQ(Read(PathOf("Lead")).textParameters.at("__Macro4_Name"), "Movement");
     EXPECT_EQ(Read(PathOf("Lead")).textParameters.at("__Macro1_Name"), "Old");
     mController->WindUpFinishedTask();
     mTab->buttonClicked(&mAccess->Rename(1));
-    mController->JoinTask();
+    FinishTask();
     EXPECT_TRUE(Shown("Renaming Macros 1"));
     mController->WindUpFinishedTask();
     mTab->buttonClicked(&mAccess->Rename(0));
-    mController->JoinTask();
+    FinishTask();
     EXPECT_TRUE(Shown("Renaming Macros All"));
     mController->WindUpFinishedTask();
     // The reset runs on the calling thread: "All" never loads a single preset.

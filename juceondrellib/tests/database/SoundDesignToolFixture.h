@@ -17,13 +17,20 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+namespace juce {
+// One step of the Linux message loop (there are no modal loops here).
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace SoundDesignTesting {
 
@@ -202,6 +209,18 @@ protected:
     void RunHere(Body body)
     {
         mController->RunTask([this, body] { body(*mController); }, false);
+    }
+    // The worker's task run to its end while this thread, the message
+    // thread when there is one, dispatches: the task's look-ups wait for it.
+    void FinishTask()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (mController->GetTaskState() == Ondrel::JuceOndrelLib::SoundDesignManager::Running &&
+               std::chrono::steady_clock::now() < end)
+            if (juce::MessageManager::getInstanceWithoutCreating() == nullptr ||
+                !juce::dispatchNextMessageOnSystemQueue(true))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        mController->JoinTask();
     }
     // The tool works on these files as the browser's result list.
     void UseResultList(const std::vector<std::string>& paths)

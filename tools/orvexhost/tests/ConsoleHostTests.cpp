@@ -1,6 +1,7 @@
 // The plug-in as the standalone application runs it: the test host asks for the remote console,
 // and orvexconsole drives the plug-in through the console's socket. Each test has a private
 // temporary folder (0700) for the socket.
+#include "ConsoleHostProcess.h"
 #include "HostRun.h"
 
 #include <gtest/gtest.h>
@@ -25,112 +26,15 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
+using namespace ConsoleTesting;
 namespace fs = std::filesystem;
-
-// Loading the plug-in on a loaded machine takes seconds; a wait ends as soon as its condition holds.
-constexpr auto kBound = 90s;
-
-bool WaitUntil(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + kBound;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-class PrivateFolder {
-public:
-    PrivateFolder()
-    {
-        std::string pattern = "/tmp/orvexconsole-XXXXXX"; // short: a socket path has at most 107 bytes
-        if (mkdtemp(pattern.data()) != nullptr)
-            mPath = pattern;
-    }
-    ~PrivateFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(mPath, ignored);
-    }
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
-
-// "orvexhost console" running in the background, its output in a file.
-class ConsoleHostProcess {
-public:
-    ConsoleHostProcess(const std::string& temporaryFolder, const std::string& outputName,
-                       const std::string& bundle = ORVEX_BUNDLE_PATH)
-        : mOutput(fs::path(temporaryFolder) / outputName)
-    {
-        std::vector<std::string> environment{"TMPDIR=" + temporaryFolder};
-        for (char** variable = environ; *variable != nullptr; ++variable)
-            if (std::string(*variable).rfind("TMPDIR=", 0) != 0)
-                environment.emplace_back(*variable);
-        std::vector<char*> envp;
-        for (std::string& variable : environment)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> arguments{ORVEX_HOST_PATH, "console", bundle, "--notes-out"};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, mOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&mPid, ORVEX_HOST_PATH, &actions, nullptr, argv.data(), envp.data()) != 0)
-            mPid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~ConsoleHostProcess()
-    {
-        if (mPid > 0 && !Stop()) {
-            ::kill(mPid, SIGKILL);
-            ::waitpid(mPid, nullptr, 0);
-        }
-    }
-    bool Started() const { return mPid > 0; }
-    // SIGTERM, then the exit within the bound; true when it exited with 0.
-    bool Stop()
-    {
-        if (mPid <= 0)
-            return false;
-        ::kill(mPid, SIGTERM);
-        int status = -1;
-        const bool exited = WaitUntil([&] { return ::waitpid(mPid, &status, WNOHANG) == mPid; });
-        if (exited)
-            mPid = -1;
-        return exited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    std::string Output() const
-    {
-        std::ifstream file(mOutput);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
-
-private:
-    fs::path mOutput;
-    pid_t mPid = -1;
-};
 
 class ConsoleHost : public ::testing::Test {
 protected:
-    CommandRun Console(const std::string& arguments) const
-    {
-        return Execute("TMPDIR=" + Quoted(mFolder.Path()) + " timeout -k 5 60 " + Quoted(ORVEX_CONSOLE_PATH) + " " +
-                       arguments);
-    }
+    CommandRun Console(const std::string& arguments) const { return ConsoleCommand(mFolder.Path(), arguments); }
     // A private copy of the bundle: one inside the build folder takes the build's resources, whose
     // data folder has neither the factory bank nor a database of the test's own.
     std::string CopyBundle() const

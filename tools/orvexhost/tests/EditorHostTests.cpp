@@ -1,6 +1,8 @@
 // The plug-in's editor opened by the test host in a window on a virtual X
 // display: the bundle as built, and a copy whose resources hold a small GUI
-// description (the root's size comes from its components node).
+// description (the root's size comes from its components node), driven by commands; the console's
+// GUI commands reaching the shipped panel in the console's editor mode.
+#include "ConsoleHostProcess.h"
 #include "DrivenEditor.h"
 #include "HostRun.h"
 
@@ -297,4 +299,23 @@ TEST(EditorHost, ADrivenEditorAnswersEachCommandInOrderAndQuitsCleanly)
               juce::Colour(0xFFC8782Au).getARGB());
     EXPECT_TRUE(editor.Quit()) << editor.Log();
     EXPECT_NE(editor.Log().find("X errors: 0\n"), std::string::npos) << editor.Log();
+
+// "orvexhost console --editor": the standalone application with its editor open, so that the
+// console's click reaches a button of the shipped panel and changes the parameter it switches.
+TEST(EditorHost, TheConsolesClickReachesAPanelButtonInEditorMode)
+{
+    using namespace ConsoleTesting;
+    const PrivateFolder folder;
+    ConsoleHostProcess host(folder.Path(), "host.txt", ORVEX_BUNDLE_PATH, {"--editor"});
+    ASSERT_TRUE(host.Started());
+    ASSERT_TRUE(WaitUntil([&] { return ConsoleCommand(folder.Path(), "help").status == 0; })) << host.Output();
+    EXPECT_NE(host.Output().find("editor: open\n"), std::string::npos) << host.Output();
+    const std::string before = ConsoleCommand(folder.Path(), "'get ON_CHORUS'").output;
+    const CommandRun click = ConsoleCommand(folder.Path(), "'click ON_CHORUS'");
+    EXPECT_EQ(click.status, 0) << click.output;
+    EXPECT_EQ(click.output.find("Error"), std::string::npos) << click.output;
+    EXPECT_TRUE(WaitUntil([&] { return ConsoleCommand(folder.Path(), "'get ON_CHORUS'").output != before; }))
+        << before << " stays after the click";
+    EXPECT_TRUE(host.Stop()) << host.Output();
+    EXPECT_NE(host.Output().find("X errors: 0\n"), std::string::npos) << host.Output();
 }

@@ -1,7 +1,11 @@
 // The widget editor's previews over the shipped panel: a generated knob template built by a builder of
-// the running plug-in moves the plug-in's own parameter, the one the panel's knob shows.
+// the running plug-in moves the plug-in's own parameter, the one the panel's knob shows; an Alt-click
+// (X test events) on a control of each template family shows its element in the advanced panel.
 #include "PanelWidgetPreviewFixture.h"
 
+#include "ButtonTestSupport.h"
+
+#include "Debug/DebugController.h"
 #include "Debug/MainGuiName.h"
 #include "Debug/WidgetEditor.h"
 #include "Debug/WidgetEditorAdvancedPanel.h"
@@ -17,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +107,53 @@ TEST_F(PanelWidgetPreview, TheWidgetEditorOverTheShippedPanel)
     EXPECT_EQ(advanced.GetPreviewComponent()->GetText(), "");
     PanelTest::WriteSnapshot(editor, "PanelWidgetEditor-advanced.png");
     launcher.Close();
+    Close(view);
+}
+
+// A control of each template family of the panel, Alt-clicked with the debug tools listening:
+// the advanced panel shows the control's element, the template's parameters resolved.
+TEST_F(PanelWidgetPreview, AnAltClickLoadsAControlOfEachTemplateFamily)
+{
+    struct Family {
+        const char* control;
+        const char* element;
+    };
+    const std::vector<Family> families = {{"RATE_CHORUS", "<softknob "},   {"ON_CHORUS", "<ibutton "},
+                                          {"TYPE_FILTER", "<softknob "},   {"Patch Out 19", "<cableoutput "},
+                                          {"LED_EXTERNAL", "<led "}};
+    auto* view = Open();
+    ASSERT_NE(view, nullptr);
+    Ondrel::JuceOndrelLib::DeclarativeUI::UIBuilder* builder = mController->FindUIBuilder(0);
+    ASSERT_NE(builder, nullptr);
+    // The debug window's controller, opening the widget editor, listening as the window's does.
+    Debug::DebugController tools(builder->GetPresetManager(), true);
+    builder->SetDebugListener(&tools);
+    Debug::WidgetEditorWindow* editorWindow = tools.GetWidgetEditorWindow();
+    ASSERT_NE(editorWindow, nullptr);
+    Debug::WidgetEditorAdvancedPanel& advanced = *editorWindow->GetEditor()->GetAdvancedPanel();
+    // The advanced panel in view, for the pictures.
+    advanced.Show(true);
+    editorWindow->GetEditor()->GetCatalogPanel()->Show(false);
+    for (const Family& family : families) {
+        auto& control = Widget<PanelTest::SmartComponent>(family.control);
+        // Through the control's own mouse handlers, as the panel's control tests press them.
+        control.mouseDown(OrvexTest::MouseAt(control, juce::ModifierKeys(juce::ModifierKeys::altModifier |
+                                                              juce::ModifierKeys::leftButtonModifier)));
+        control.mouseUp(OrvexTest::MouseAt(control, juce::ModifierKeys(juce::ModifierKeys::altModifier)));
+        const std::string title = std::string("title=\"") + family.control + "\"";
+        EXPECT_TRUE(PumpUntil([&] { return advanced.GetComponentText().find(title) != std::string::npos; }))
+            << family.control << ": " << advanced.GetComponentText();
+        EXPECT_EQ(tools.GetSelectedComponent(), &control) << family.control;
+        EXPECT_TRUE(advanced.IsComponentFound()) << family.control;
+        EXPECT_EQ(advanced.GetComponentText().rfind(family.element, 0), 0u) << advanced.GetComponentText();
+        EXPECT_EQ(advanced.GetComponentText().find("${"), std::string::npos) << advanced.GetComponentText();
+        EXPECT_EQ(advanced.GetComponentFile().rfind("gui_xml/gui-module-", 0), 0u) << advanced.GetComponentFile();
+        EXPECT_FALSE(advanced.GetStyleTexts().empty()) << family.control;
+        EXPECT_EQ(advanced.GetPreviewComponent()->GetText(), "") << family.control;
+        PanelTest::WriteSnapshot(*editorWindow->GetEditor(),
+                                 std::string("PanelWidgetEditor-altclick-") + family.control + ".png");
+    }
+    builder->SetDebugListener(nullptr);
     Close(view);
 }
 

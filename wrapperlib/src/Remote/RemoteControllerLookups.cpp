@@ -61,8 +61,14 @@ void RemoteController::MappedParamNames(std::vector<std::string>& names) const
     mBaseController->GetParamMappingMgr().CollectAllSourceIds(sources);
     names.clear();
     names.reserve(sources.size());
-    for (const std::int32_t id : sources)
-        names.push_back(ParamDisplayName(static_cast<std::uint32_t>(id)));
+    // An unset source is stored as -1: it names no parameter (and would read as part 2147).
+    for (const std::int32_t id : sources) {
+        if (id < 0 || ParamIds::GetPart(static_cast<std::uint32_t>(id)) >= kPartCount)
+            continue;
+        std::string name = ParamDisplayName(static_cast<std::uint32_t>(id));
+        if (!name.empty())
+            names.push_back(std::move(name));
+    }
 }
 
 void RemoteController::MacroMappingTree(std::string& text, std::uint32_t id, int depth, const std::string& indent) const
