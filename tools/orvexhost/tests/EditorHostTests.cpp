@@ -299,6 +299,7 @@ TEST(EditorHost, ADrivenEditorAnswersEachCommandInOrderAndQuitsCleanly)
               juce::Colour(0xFFC8782Au).getARGB());
     EXPECT_TRUE(editor.Quit()) << editor.Log();
     EXPECT_NE(editor.Log().find("X errors: 0\n"), std::string::npos) << editor.Log();
+}
 
 // "orvexhost console --editor": the standalone application with its editor open, so that the
 // console's click reaches a button of the shipped panel and changes the parameter it switches.
