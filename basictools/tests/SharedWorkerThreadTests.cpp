@@ -3,12 +3,12 @@
 // comes after it; a work that throws does not end the thread.
 #include "SharedWorkerThread.h"
 
+#include "ProcessThreads.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,18 +16,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-int ThreadsNamed(const std::string& name)
-{
-    int count = 0;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-        std::string comm;
-        std::getline(std::ifstream(task.path() / "comm"), comm);
-        count += comm == name ? 1 : 0;
-    }
-    return count;
-}
 
 // Polls, bounded, until done() holds.
 template <typename Done>
@@ -55,7 +43,7 @@ TEST(SharedWorkerThread, MembersOfOneNameShareOneThreadThatEndsWithTheLast)
             secondThread = std::this_thread::get_id();
             ++secondRuns;
         });
-        EXPECT_TRUE(Eventually([&] { return ThreadsNamed(kName) == 1; }));
+        EXPECT_TRUE(Eventually([&] { return CountThreadsNamed(kName) == 1; }));
         first.Post();
         second->Post();
         ASSERT_TRUE(Eventually([&] { return firstRuns.load() == 1 && secondRuns.load() == 1; }));
@@ -66,10 +54,10 @@ TEST(SharedWorkerThread, MembersOfOneNameShareOneThreadThatEndsWithTheLast)
         ASSERT_TRUE(Eventually([&] { return secondRuns.load() == 2; }));
         EXPECT_EQ(firstRuns.load(), 1);
         second.reset();
-        EXPECT_EQ(ThreadsNamed(kName), 1) << "a member is left";
+        EXPECT_EQ(CountThreadsNamed(kName), 1) << "a member is left";
     }
     // A joined thread may stay listed while the kernel finishes its exit.
-    EXPECT_TRUE(Eventually([&] { return ThreadsNamed(kName) == 0; }));
+    EXPECT_TRUE(Eventually([&] { return CountThreadsNamed(kName) == 0; }));
     // The next first member starts it again.
     std::atomic<int> runs{0};
     SharedWorkerThread::Member again(kName, [&] { ++runs; });
