@@ -43,6 +43,8 @@ SharedWorkerThread::Member::~Member()
 
 void SharedWorkerThread::Member::Post()
 {
+    if (!mThread)
+        return;
     mPosted.store(true, std::memory_order_release);
     mThread->mState->mSignal.Post();
 }
@@ -56,11 +58,6 @@ void SharedWorkerThread::Member::Leave()
     // starts a new one rather than finding this one ending.
     std::lock_guard<std::mutex> registry(RegistryMutex());
     mThread.reset();
-}
-
-bool SharedWorkerThread::Member::IsOnWorkerThread() const
-{
-    return mThread && mThread->mThread.get_id() == std::this_thread::get_id();
 }
 
 SharedWorkerThread::SharedWorkerThread(const std::string& name) : mState(std::make_shared<State>())

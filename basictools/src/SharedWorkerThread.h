@@ -28,14 +28,12 @@ public:
         Member& operator=(const Member&) = delete;
 
         // Any thread, the audio thread included: an atomic store and a semaphore post, no lock and no
-        // allocation. Posts that come while the work runs run it once more.
+        // allocation. Posts that come while the work runs run it once more; after Leave, nothing.
         void Post();
         // Waits for a run of the work in progress to end; none starts after. Idempotent; the work
         // itself may call it (it then does not wait for itself).
         void Leave();
         bool IsJoined() const { return mThread != nullptr; }
-        // Whether the calling thread is the shared thread.
-        bool IsOnWorkerThread() const;
 
     private:
         friend class SharedWorkerThread;
