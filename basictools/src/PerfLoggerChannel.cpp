@@ -42,6 +42,18 @@ void Follow(std::atomic<T>& minimum, std::atomic<T>& maximum, std::atomic<T>& to
     Add(total, value);
 }
 
+// Microseconds per time-stamp-counter tick over a 10 ms sleep; fallback when the counter did not move.
+double MeasureMicrosecondsPerTick(double fallback)
+{
+    const auto wallBefore = std::chrono::steady_clock::now();
+    const int64_t ticksBefore = TimeStampCounter::Now();
+    std::this_thread::sleep_for(std::chrono::microseconds(10000));
+    const int64_t ticks = TimeStampCounter::Now() - ticksBefore;
+    const auto wall = std::chrono::steady_clock::now() - wallBefore;
+    const double microseconds = std::chrono::duration<double, std::micro>(wall).count();
+    return ticks > 0 ? microseconds / static_cast<double>(ticks) : fallback;
+}
+
 } // namespace
 
 void PerfLoggerChannel::Statistics::Reset(bool asFraction)
@@ -94,14 +106,10 @@ PerfLoggerChannel::~PerfLoggerChannel()
 
 void PerfLoggerChannel::Calibrate()
 {
-    const auto wallBefore = std::chrono::steady_clock::now();
-    const int64_t ticksBefore = TimeStampCounter::Now();
-    std::this_thread::sleep_for(std::chrono::microseconds(10000));
-    const int64_t ticks = TimeStampCounter::Now() - ticksBefore;
-    const auto wall = std::chrono::steady_clock::now() - wallBefore;
-    const double microseconds = std::chrono::duration<double, std::micro>(wall).count();
-    if (ticks > 0)
-        mMicrosecondsPerTick = microseconds / static_cast<double>(ticks);
+    // The counter's rate is the machine's: measured once per process (the first channel waits 10 ms),
+    // every later channel, such as each further instance's, takes it at once.
+    static const double microsecondsPerTick = MeasureMicrosecondsPerTick(mMicrosecondsPerTick);
+    mMicrosecondsPerTick = microsecondsPerTick;
 }
 
 void PerfLoggerChannel::TakeHistogramSettings(const PerfLoggerConf::Histogram& settings)

@@ -1,8 +1,9 @@
 // The asynchronous preset loader's queue and worker: requests collapsed per
-// part, the ring's capacity, a synchronous request cancelling the queue, and
-// the worker stopping with loads queued.
+// part, the ring's capacity, a synchronous request cancelling the queue, the
+// worker stopping with loads queued, and the worker running only while a load waits.
 #include "ControllerTestSupport.h"
 
+#include "../../basictools/tests/ProcessThreads.h"
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
@@ -253,6 +254,30 @@ TEST_F(AsyncPresetLoaderTest, StoppingWithLoadsQueuedReturnsPromptly)
     opener.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(mManager.Loaded(), std::vector<std::string>{"held"});
+}
+
+TEST_F(AsyncPresetLoaderTest, TheWorkerRunsOnlyWhileALoadWaits)
+{
+    // The system keeps 15 bytes of a thread's name.
+    const std::string worker = "AsyncPresetLoad";
+    const auto eventually = [](auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done();
+    };
+    EXPECT_EQ(CountThreadsNamed(worker), 0) << "an idle loader keeps a thread";
+    HoldWorker();
+    EXPECT_EQ(CountThreadsNamed(worker), 1);
+    mManager.Open();
+    ASSERT_TRUE(mManager.WaitForLoads(1));
+    EXPECT_TRUE(eventually([&] { return CountThreadsNamed(worker) == 0; })) << "the worker outlived its loads";
+    // The next request starts a worker again, and loads on it.
+    mManager.Loader().LoadPresetFromInfo(Request(File("later"), 0));
+    ASSERT_TRUE(mManager.WaitForLoads(2));
+    EXPECT_EQ(mManager.Loaded(), (std::vector<std::string>{"held", "later"}));
+    EXPECT_EQ(mManager.OnCaller(), (std::vector<bool>{false, false}));
+    EXPECT_TRUE(eventually([&] { return CountThreadsNamed(worker) == 0; }));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "BenchmarkSmokeRun.h"
 #include "SdkInstance.h"
 #include "SdkModule.h"
+#include "TaskRuns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,20 +76,12 @@ Footprint Measure()
     return footprint;
 }
 
-// Times the threads of this process other than the caller were put on a CPU, summed (the second
-// figure of each task's schedstat).
+// Times the threads of this process other than the caller were put on a CPU, summed.
 long OtherThreadsRuns()
 {
-    const std::string self = std::to_string(gettid());
     long runs = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        if (task.path().filename() == self)
-            continue;
-        std::ifstream in(task.path() / "schedstat");
-        long long onCpu = 0, waiting = 0, slices = 0;
-        if (in >> onCpu >> waiting >> slices)
-            runs += static_cast<long>(slices);
-    }
+    for (const auto& [id, task] : OtherTasksRuns())
+        runs += static_cast<long>(task.runs);
     return runs;
 }
 

@@ -2,7 +2,6 @@
 
 #include "CLog.h"
 #include "Midi/PortBusyGuard.h"
-#include "ThreadName.h"
 
 #include <ProcessorMidiEvent.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -40,18 +39,14 @@ OutputMidiManager::OutputMidiManager(JuceOndrelLib::MidiRPN::Format format, bool
           return names;
       }),
       mTimer(std::make_unique<PacingTimer>(*this)),
-      mWorker([this] { WaitAndSendQueueDataToOutput(); })
+      mWorker("OutputMidiMgr", [this] { WaitAndSendQueueDataToOutput(); })
 {
 }
 
 // The timer goes first (no tick after this point), then the port before its factory.
 OutputMidiManager::~OutputMidiManager()
 {
-    mStop.store(1);
-    mWake.store(1);
-    mWakeSignal.Post();
-    if (mWorker.joinable())
-        mWorker.join();
+    mWorker.Leave();
     mTimer.reset();
     ReplacePort(nullptr);
     mPortFactory.reset();
@@ -88,7 +83,7 @@ void OutputMidiManager::ReportQueueFull(std::atomic<uint8_t>& flag)
 {
     // The worker logs it (logging here would allocate and lock); the post wakes it for that alone.
     flag.store(1, std::memory_order_relaxed);
-    mWakeSignal.Post();
+    mWorker.Post();
 }
 
 void OutputMidiManager::WakeIfPending()
@@ -100,7 +95,7 @@ void OutputMidiManager::WakeIfPending()
 void OutputMidiManager::Wake()
 {
     mWake.exchange(1);
-    mWakeSignal.Post();
+    mWorker.Post();
 }
 
 void OutputMidiManager::ReplacePort(std::unique_ptr<IMidiOutputPort> port)
@@ -116,23 +111,18 @@ void OutputMidiManager::ReplacePort(std::unique_ptr<IMidiOutputPort> port)
 
 void OutputMidiManager::WaitAndSendQueueDataToOutput()
 {
-    static constexpr char kName[] = "OutputMidiMgr";
-    SetCurrentThreadName(kName, sizeof(kName) - 1);
-    while (mStop.load() == 0) {
-        mWakeSignal.Wait();
-        ReportFullQueues();
-        if (mWake.exchange(0) == 0)
-            continue;
-        try {
-            ProcessParamOutputQueue();
-            ProcessEngineOutputQueue();
-            ProcessMidiForwardQueue();
-        } catch (const std::exception& error) {
-            OLOG("message", CLog::kError, error.what(),
-                 " OutputMidiManager::WaitAndSendQueueDataToOutput working quit unexpectedly");
-        }
-        mWorkerPasses.fetch_add(1);
+    ReportFullQueues();
+    if (mWake.exchange(0) == 0)
+        return;
+    try {
+        ProcessParamOutputQueue();
+        ProcessEngineOutputQueue();
+        ProcessMidiForwardQueue();
+    } catch (const std::exception& error) {
+        OLOG("message", CLog::kError, error.what(),
+             " OutputMidiManager::WaitAndSendQueueDataToOutput working quit unexpectedly");
     }
+    mWorkerPasses.fetch_add(1);
 }
 
 void OutputMidiManager::ReportFullQueues()

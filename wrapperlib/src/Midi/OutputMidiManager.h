@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WakeSignal.h"
+#include "SharedWorkerThread.h"
 #include "Midi/ControllerActionSenders.h"
 #include "Midi/ControllerDefinitionReader.h"
 #include "Midi/MidiOutputPort.h"
@@ -53,7 +53,8 @@ struct OutputMidiHooks {
 // Keeps a hardware controller in step with the plug-in: its definitions, the current
 // controller and its port, the parameter changes turned into controller messages (paced by
 // a 1 ms timer on the message thread), and the audio thread's queues towards the controller.
-// The worker thread "OutputMidiMgr" drains the audio thread's queues after each wake-up.
+// The worker thread "OutputMidiMgr", one for every manager of the process, drains the audio thread's
+// queues after each wake-up.
 class OutputMidiManager : public IParamListener {
 public:
     static constexpr size_t kQueueCapacity = 512;
@@ -206,6 +207,7 @@ private:
     class PacingTimer;
 
     void Wake();
+    // One pass of the worker after a wake-up.
     void WaitAndSendQueueDataToOutput();
     // The port changes under the port flag: the worker may be sending on the old one.
     void ReplacePort(std::unique_ptr<IMidiOutputPort> port);
@@ -235,8 +237,6 @@ private:
     std::unique_ptr<EngineOutputQueue> mParamOutputQueue;
     std::unique_ptr<MidiForwardQueue> mMidiForwardQueue;
     std::atomic<uint8_t> mWake{0};
-    // The worker sleeps on it until there is output: an idle instance's worker never wakes.
-    WakeSignal mWakeSignal;
     std::string mCurrentControllerName;
     std::unique_ptr<IMidiOutputPortFactory> mPortFactory;
     std::unique_ptr<IMidiOutputPort> mCurrentPort;
@@ -260,12 +260,12 @@ private:
     DeviceLister mListDevices;
     bool mTimerRunning = false;
     std::unique_ptr<PacingTimer> mTimer;
-    std::atomic<uint8_t> mStop{0};
     std::atomic<uint64_t> mWorkerPasses{0};
     std::atomic<uint8_t> mParamQueueFull{0};
     std::atomic<uint8_t> mNoteQueueFull{0};
-    // Last: started once everything it uses exists, joined first.
-    std::thread mWorker;
+    // Last: joined once everything it uses exists, left first. The shared thread sleeps until a post:
+    // an idle instance wakes it never.
+    SharedWorkerThread::Member mWorker;
 };
 
 } // namespace Ondrel::WrapperLib

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <list>
+#include <vector>
 
 namespace Ondrel::WrapperLib {
 
@@ -75,29 +76,32 @@ void PlugInsManager::InitEngineCache()
         mCache.Erase(entries.begin());
 
     OLOG("init", CLog::kNotice, "Initializing audio engine cache...");
+    // The processors to create, planned first: an instance whose demand is met starts no pool threads.
+    std::vector<int32_t> planned;
+    uint64_t count = mCache.Size();
+    for (auto& [id, demand] : mCacheDemand) {
+        demand.mMinCount = std::min(demand.mMinCount, demand.mMaxCount);
+        const int64_t missing = std::max<int64_t>(0, int64_t{demand.mMinCount} - CountInstances(id));
+        const int64_t room = std::max<int64_t>(0, int64_t{mCacheCapacity} - int64_t(count + activeHandlers));
+        const int64_t create = std::min(missing, room);
+        planned.insert(planned.end(), static_cast<size_t>(create), id);
+        count += static_cast<uint64_t>(create);
+    }
+    CTiming timing("Create " + std::to_string(planned.size()) + " engines in cache", CLog::kNotice, true, "timing");
+    if (planned.empty())
+        return;
     std::list<PluginSlot> created; // stable addresses for the pool's tasks
     {
-        boost::asio::thread_pool pool(kPoolThreads);
-        uint64_t planned = mCache.Size();
-        for (auto& [id, demand] : mCacheDemand) {
-            demand.mMinCount = std::min(demand.mMinCount, demand.mMaxCount);
-            const int64_t missing = std::max<int64_t>(0, int64_t{demand.mMinCount} - CountInstances(id));
-            const int64_t room = std::max<int64_t>(0, int64_t{mCacheCapacity} - int64_t(planned + activeHandlers));
-            const int64_t create = std::min(missing, room);
-            for (int64_t n = 0; n < create; ++n) {
-                PluginSlot& record = created.emplace_back();
-                const int32_t processorId = id;
-                boost::asio::post(pool, [this, processorId, &record] { CreateCachedProcessor(processorId, record); });
-            }
-            planned += static_cast<uint64_t>(create);
+        boost::asio::thread_pool pool(std::min(kPoolThreads, planned.size()));
+        for (const int32_t processorId : planned) {
+            PluginSlot& record = created.emplace_back();
+            boost::asio::post(pool, [this, processorId, &record] { CreateCachedProcessor(processorId, record); });
         }
-        CTiming timing("Create " + std::to_string(created.size()) + " engines in cache", CLog::kNotice, true, "timing");
         pool.join();
-        for (PluginSlot& record : created) {
-            if (record.mHandler)
-                mCache.Add(std::move(record));
-        }
-        created.clear();
+    }
+    for (PluginSlot& record : created) {
+        if (record.mHandler)
+            mCache.Add(std::move(record));
     }
 }
 

@@ -16,7 +16,7 @@ class PluginCache : public PluginGC {
 public:
     using Entries = std::unordered_multimap<int32_t, PluginSlot>;
 
-    // Starts the collector thread "PluginGC".
+    // Joins the collectors' shared thread "PluginGC".
     PluginCache();
     ~PluginCache() override;
 

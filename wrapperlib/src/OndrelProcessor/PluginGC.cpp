@@ -2,9 +2,6 @@
 
 #include "CTiming.h"
 #include "CLog.h"
-#include "ThreadName.h"
-
-#include <cstring>
 
 namespace Ondrel::WrapperLib {
 
@@ -20,13 +17,25 @@ PluginGC::~PluginGC()
     mQueue.clear();
 }
 
+void PluginGC::Start(const std::string& name)
+{
+    Stop();
+    mWorker = std::make_unique<SharedWorkerThread::Member>(name, [this] { Execute(); });
+}
+
+void PluginGC::Stop()
+{
+    mWorker.reset();
+}
+
 void PluginGC::Push(PluginSlot&& record)
 {
     {
         std::lock_guard<std::mutex> lock(mQueueMutex);
         mQueue.push_back(std::move(record));
     }
-    Wake();
+    if (mWorker)
+        mWorker->Post();
 }
 
 void PluginGC::Execute()
@@ -41,12 +50,6 @@ size_t PluginGC::QueuedCount()
 {
     std::lock_guard<std::mutex> lock(mQueueMutex);
     return mQueue.size();
-}
-
-void PluginGC::RunWorker(const std::string& name)
-{
-    SetCurrentThreadName(name.c_str(), name.size());
-    RunLoop([this] { Execute(); });
 }
 
 } // namespace Ondrel::WrapperLib

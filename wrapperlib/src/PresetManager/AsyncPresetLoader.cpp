@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <system_error>
 
 namespace Ondrel::WrapperLib {
 namespace {
@@ -28,8 +29,6 @@ constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
 AsyncPresetLoader::AsyncPresetLoader(BaseController* controller) : mController(controller)
 {
-    // std::thread throws std::system_error when it cannot start one.
-    mThread = std::thread([this] { Execute(); });
 }
 
 AsyncPresetLoader::~AsyncPresetLoader()
@@ -44,20 +43,38 @@ bool AsyncPresetLoader::IsLoaderThread()
 
 void AsyncPresetLoader::Wake()
 {
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mWake = true;
+    std::lock_guard<std::mutex> lock(mMutex);
+    mWake = true;
+    if (mRunning || mStop.load())
+        return;
+    // A worker that ended no longer takes the mutex: joining it here is short.
+    if (mThread.joinable())
+        mThread.join();
+    try {
+        mThread = std::thread([this] { Execute(); });
+        mRunning = true;
+    } catch (const std::system_error&) {
+        // The requests stay queued for the next one.
+        OLOG("preset", CLog::kError, "[AsyncPresetLoader] thread constructor failed");
     }
-    mCondition.notify_one();
+}
+
+bool AsyncPresetLoader::IsWorkerRunning()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mRunning;
 }
 
 void AsyncPresetLoader::Stop()
 {
-    if (!mThread.joinable())
-        return;
     mStop.store(true);
-    Wake();
-    mThread.join();
+    std::thread worker;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        worker = std::move(mThread);
+    }
+    if (worker.joinable())
+        worker.join();
 }
 
 void AsyncPresetLoader::LoadPresetFromInfo(const PresetToLoadInfo& info)
@@ -67,7 +84,10 @@ void AsyncPresetLoader::LoadPresetFromInfo(const PresetToLoadInfo& info)
         Wake();
         return;
     }
-    if (mThread.joinable()) {
+    if (!IsWorkerRunning()) {
+        // No worker may start meanwhile (only this thread starts one): what waits is dropped here.
+        mRing.DiscardAll();
+    } else {
         mCancel.store(true);
         Wake();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCancelWaitMilliseconds);
@@ -97,12 +117,11 @@ void AsyncPresetLoader::Execute()
     // Reading and preparing presets must not take the processor from the
     // host's audio thread (nor from the message thread's short step 2).
     LowerCurrentThreadPriority(kNiceSteps);
+    tIsLoaderThread = true;
     std::unique_lock<std::mutex> lock(mMutex);
-    while (!mStop.load()) {
-        mCondition.wait(lock, [this] { return mWake; });
+    while (mWake && !mStop.load()) {
         mWake = false;
         lock.unlock();
-        tIsLoaderThread = true;
         while (!IsStopping() && !mRing.IsEmpty()) {
             const PresetLoadRequestRing::Collapsed places = mRing.TakeCollapsed();
             for (const auto& place : places)
@@ -115,6 +134,8 @@ void AsyncPresetLoader::Execute()
         }
         lock.lock();
     }
+    // Every request came with a wake-up: none waits that this worker did not see.
+    mRunning = false;
 }
 
 void AsyncPresetLoader::LoadOnWorker(const PresetToLoadInfo& request)

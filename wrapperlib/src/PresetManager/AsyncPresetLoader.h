@@ -4,7 +4,6 @@
 #include "PresetManager/PresetLoadRequestRing.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -18,6 +17,8 @@ class BaseController;
 // newest request of each part winning and a whole-preset request discarding
 // the parts' ones; step 2 is the preset manager's, on the message thread. A
 // synchronous request cancels what is queued and loads on the caller's thread.
+// The worker runs only while requests wait: the first request starts it and it
+// ends once the ring is empty, so an idle instance keeps no thread for it.
 class AsyncPresetLoader : public PresetLoader {
 public:
     // Posts the result code of a worker load to the message thread.
@@ -46,7 +47,10 @@ public:
 
 private:
     void Execute();
+    // Starts the worker when it is not running (the message thread).
     void Wake();
+    // Whether the worker runs (it may be ending).
+    bool IsWorkerRunning();
     // A newer request for the part (or the whole preset) waits, or the loader stops.
     bool IsSuperseded(int part) const;
     void LoadOnWorker(const PresetToLoadInfo& request);
@@ -54,11 +58,11 @@ private:
     BaseController* mController;
     PresetLoadRequestRing mRing;
     ResultPoster mPostResult;
-    std::thread mThread;
+    std::thread mThread; // the last worker started, joined when the next one starts
     std::atomic<bool> mStop{false};
     std::mutex mMutex;
-    std::condition_variable mCondition;
-    bool mWake = false; // guarded by mMutex
+    bool mWake = false;    // guarded by mMutex: work came since the worker last looked
+    bool mRunning = false; // guarded by mMutex
     std::atomic<bool> mBusy{false};
     std::atomic<bool> mCancel{false};
 };

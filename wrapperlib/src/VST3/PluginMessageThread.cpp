@@ -73,16 +73,17 @@ ThreadState& State()
 }
 
 // Sleeps until one of JUCE's descriptors (its message queue, an X display) or
-// the waker is readable: an idle plug-in costs no wake-ups. The bound only
-// covers a descriptor change that JUCE could not report.
+// the waker is readable: an idle plug-in costs no wake-ups. No bound: JUCE
+// reports every descriptor added or removed to the waker, also one changed
+// between the list below and the wait.
 void WaitForEvents(LoopWaker& waker, std::vector<pollfd>& fds)
 {
-    constexpr int kLongestWaitMs = 1000;
+    constexpr int kNoTimeout = -1;
     fds.clear();
     fds.push_back({waker.Fd(), POLLIN, 0});
     for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
         fds.push_back({fd, POLLIN, 0});
-    if (poll(fds.data(), static_cast<nfds_t>(fds.size()), kLongestWaitMs) > 0 && fds.front().revents != 0)
+    if (poll(fds.data(), static_cast<nfds_t>(fds.size()), kNoTimeout) > 0 && fds.front().revents != 0)
         waker.Drain();
 }
 

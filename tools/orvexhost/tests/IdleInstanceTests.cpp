@@ -1,0 +1,57 @@
+// An idle instance costs nothing: loaded as a plain VST 3 host loads it (no JUCE in the host, no
+// editor, no audio calls, nothing queued), none of the plug-in's threads is put on a CPU for a second.
+// JUCE's "JUCE Timer" thread is left out: once any juce::Timer has run it wakes ten times a second
+// whether or not a timer is due (JUCE's design, in the Debian package). The program holds this one
+// test so that the process has no threads but the host's and the plug-in's.
+#include "../../../wrapperlib/tests/NamedHostApplication.h"
+#include "../benchmarks/SdkInstance.h"
+#include "../benchmarks/SdkModule.h"
+#include "../benchmarks/TaskRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr const char* kJuceTimerThread = "JUCE Timer";
+
+// The threads, JUCE's timer thread left out, that were put on a CPU during one second, with how often.
+std::string ThreadsRunningOverASecond()
+{
+    const std::map<std::string, TaskRuns> before = OtherTasksRuns();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::ostringstream ran;
+    for (const auto& [id, task] : OtherTasksRuns()) {
+        if (task.name == kJuceTimerThread)
+            continue;
+        const auto earlier = before.find(id);
+        const long long runs = task.runs - (earlier == before.end() ? 0 : earlier->second.runs);
+        if (runs > 0)
+            ran << " \"" << task.name << "\" " << runs << " times;";
+    }
+    return ran.str();
+}
+
+TEST(IdleInstance, NoThreadOfThePlugInRunsWhileNothingIsPending)
+{
+    NamedHostApplication host(u"Idle Instance Test");
+    SdkModule module(ORVEX_MODULE_PATH);
+    ASSERT_NE(module.Factory(), nullptr);
+    SdkInstance instance(*module.Factory(), &host);
+    ASSERT_TRUE(instance.Started());
+    // What the start-up left to do in the background (a first database look, deferred tasks) is
+    // given up to ten seconds to end; then two seconds in a row are quiet, so that a thread waking
+    // periodically, however seldom within a second, cannot pass.
+    std::string ran = ThreadsRunningOverASecond();
+    for (int second = 1; second < 10 && !ran.empty(); ++second)
+        ran = ThreadsRunningOverASecond();
+    ASSERT_EQ(ran, "") << "the start-up's work never ended";
+    EXPECT_EQ(ThreadsRunningOverASecond(), "");
+}
+
+} // namespace
