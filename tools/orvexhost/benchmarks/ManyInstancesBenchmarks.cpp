@@ -7,6 +7,7 @@
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 
 #include "BenchmarkSmokeRun.h"
+#include "FreshProcess.h"
 #include "SdkInstance.h"
 #include "SdkModule.h"
 #include "TaskRuns.h"
@@ -28,19 +29,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double ProcessCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
+using Clock = MeasureClock;
 
 // Kilobytes of a /proc/self/smaps_rollup or status field.
 double ProcField(const char* file, const std::string& field)
@@ -153,24 +142,7 @@ Figures RunInFreshProcess(double idleSeconds)
 
 bool RunInChild(Figures& figures, double idleSeconds)
 {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return false;
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        close(channel[0]);
-        const Figures measured = RunInFreshProcess(idleSeconds);
-        const bool written = write(channel[1], &measured, sizeof(measured)) == static_cast<ssize_t>(sizeof(measured));
-        _exit(written ? 0 : 1);
-    }
-    close(channel[1]);
-    const bool read = ::read(channel[0], &figures, sizeof(figures)) == static_cast<ssize_t>(sizeof(figures));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0 && figures.ok == 1;
+    return MeasureInFreshProcess(figures, [&] { return RunInFreshProcess(idleSeconds); }) && figures.ok == 1;
 }
 
 // Registered first: it forks before any benchmark of this process has loaded the module.

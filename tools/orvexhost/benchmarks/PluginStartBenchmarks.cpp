@@ -12,6 +12,7 @@
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 
 #include "BenchmarkSmokeRun.h"
+#include "FreshProcess.h"
 #include "SdkInstance.h"
 #include "SdkModule.h"
 
@@ -30,19 +31,7 @@ using namespace Steinberg;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double ProcessCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
+using Clock = MeasureClock;
 
 long ProcessMinorFaults()
 {
@@ -82,24 +71,7 @@ StartTimes StartOnce()
 
 bool StartInChild(StartTimes& times)
 {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return false;
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        close(channel[0]);
-        const StartTimes measured = StartOnce();
-        const bool written = write(channel[1], &measured, sizeof(measured)) == static_cast<ssize_t>(sizeof(measured));
-        _exit(written ? 0 : 1);
-    }
-    close(channel[1]);
-    const bool read = ::read(channel[0], &times, sizeof(times)) == static_cast<ssize_t>(sizeof(times));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0 && times.ok == 1;
+    return MeasureInFreshProcess(times, [&] { return StartOnce(); }) && times.ok == 1;
 }
 
 // Registered first: it must fork before any benchmark of this process has loaded the module.

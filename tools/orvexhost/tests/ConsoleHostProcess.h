@@ -4,6 +4,7 @@
 // folder (0700) for its socket, as the console tests run it, and
 // orvexconsole's command lines to it.
 #include "HostRun.h"
+#include "SpawnArguments.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -20,7 +21,6 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
 
 namespace ConsoleTesting {
 
@@ -67,20 +67,11 @@ public:
                        const std::vector<std::string>& options = {"--notes-out"})
         : mOutput(std::filesystem::path(temporaryFolder) / outputName)
     {
-        std::vector<std::string> environment{"TMPDIR=" + temporaryFolder};
-        for (char** variable = environ; *variable != nullptr; ++variable)
-            if (std::string(*variable).rfind("TMPDIR=", 0) != 0)
-                environment.emplace_back(*variable);
-        std::vector<char*> envp;
-        for (std::string& variable : environment)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
+        std::vector<std::string> environment = EnvironmentWith({"TMPDIR=" + temporaryFolder});
+        std::vector<char*> envp = NullTerminated(environment);
         std::vector<std::string> arguments{ORVEX_HOST_PATH, "console", bundle};
         arguments.insert(arguments.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = NullTerminated(arguments);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, mOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SpawnArguments.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,7 +16,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
 
 // "orvexhost editor <bundle> --commands -" on a display, driven through its stdin and read back
 // through its stdout (the replies alone: what the host and the plug-in print goes to a log file).
@@ -35,25 +36,10 @@ public:
         int replies[2];
         if (::pipe2(commands, O_CLOEXEC) != 0 || ::pipe2(replies, O_CLOEXEC) != 0)
             return;
-        std::vector<std::string> variables = environment;
-        for (char** variable = environ; *variable != nullptr; ++variable) {
-            const std::string text = *variable;
-            const std::string name = text.substr(0, text.find('=') + 1);
-            bool replaced = false;
-            for (const std::string& own : environment)
-                replaced = replaced || own.rfind(name, 0) == 0;
-            if (!replaced)
-                variables.push_back(text);
-        }
-        std::vector<char*> envp;
-        for (std::string& variable : variables)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
+        std::vector<std::string> variables = EnvironmentWith(environment);
+        std::vector<char*> envp = NullTerminated(variables);
         std::vector<std::string> arguments{host, "editor", bundle, "--seconds", "0", "--commands", "-"};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = NullTerminated(arguments);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, commands[0], 0);

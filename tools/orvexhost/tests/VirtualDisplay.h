@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SpawnArguments.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,8 +11,6 @@
 #include <chrono>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 // An X server of one's own (Xvfb with no window manager, as the project's GUI tests use): Xvfb
 // writes its display number into a pipe once it accepts clients, so starting it never waits a
@@ -57,10 +57,7 @@ private:
         const std::string fd = std::to_string(numberPipe[1]);
         std::vector<std::string> arguments{"Xvfb", ":" + std::to_string(display), "-displayfd", fd, "-noreset",
                                            "-nolisten", "tcp", "-screen", "0", screen};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = NullTerminated(arguments);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, numberPipe[0]);

@@ -4,14 +4,11 @@
 
 #include "pluginterfaces/gui/iplugview.h"
 
+#include "GUI/XQueuedEvents.h"
+
 #include <juce_events/juce_events.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-
-#include <cstddef>
-#include <string_view>
 #include <vector>
 
 #include <mutex>
@@ -86,10 +83,6 @@ public:
     }
 
 private:
-    // A round trip to the X server made meanwhile (a timer asking where the pointer is, for one)
-    // reads the events that came in the meantime into Xlib's own queue, and no descriptor wakes the
-    // host's loop for them: a drag's last moves and its release would wait for the next input.
-    // JUCE's handler of its X connection takes what Xlib holds and returns at once when nothing waits.
     void HandleQueuedXEvents(Steinberg::Linux::FileDescriptor handled)
     {
         std::vector<int> connections;
@@ -97,26 +90,7 @@ private:
             std::lock_guard<std::recursive_mutex> lock(mMutex);
             connections = mXConnections;
         }
-        for (const int connection : connections)
-            if (connection != handled)
-                juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(connection);
-    }
-
-    // Whether the descriptor is a connection to an X server: a local socket under ".X11-unix" (named
-    // or abstract) or a network one (a remote display).
-    static bool IsXServerConnection(int fd)
-    {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return false;
-        if (address.ss_family == AF_INET || address.ss_family == AF_INET6)
-            return true;
-        if (address.ss_family != AF_UNIX || length <= offsetof(sockaddr_un, sun_path))
-            return false;
-        const auto* local = reinterpret_cast<const sockaddr_un*>(&address);
-        const std::string_view path(local->sun_path, length - offsetof(sockaddr_un, sun_path));
-        return path.find(".X11-unix") != std::string_view::npos;
+        XQueuedEvents::Handle(connections, handled);
     }
 
     // JUCE opened or closed a descriptor (its X connection opens with the first window).
@@ -134,7 +108,7 @@ private:
         mXConnections.clear();
         for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds()) {
             mLoop->registerEventHandler(this, fd);
-            if (IsXServerConnection(fd))
+            if (XQueuedEvents::IsXServerConnection(fd))
                 mXConnections.push_back(fd);
         }
     }
