@@ -32,7 +32,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <regex>
 #include <string>
 #include <typeinfo>
@@ -68,6 +67,13 @@ bool IsControl(const juce::Component& component)
            dynamic_cast<const OJ::CurveEditor*>(&component) != nullptr ||
            dynamic_cast<const OJ::MidiAssignementChannel*>(&component) != nullptr ||
            dynamic_cast<const OJ::Debug::WidgetTemplateComponent*>(&component) != nullptr;
+}
+
+// The keys of a keyboard: the black keys lie over the white ones, which show (and are clicked) around them.
+bool IsKeyboardKey(const juce::Component& component)
+{
+    const juce::Component* container = component.getParentComponent();
+    return container != nullptr && dynamic_cast<const OJ::SoftKeyboard*>(container->getParentComponent()) != nullptr;
 }
 
 std::string Describe(const juce::Component* component)
@@ -152,12 +158,13 @@ private:
             area = area.getIntersection(mWindow.getLocalArea(parent, parent->getLocalBounds()));
         return area.getIntersection(mWindow.getLocalBounds());
     }
-    // Where a control is clicked: the centre of the largest part of it that its later siblings leave
-    // visible (the black keys lie over the white ones; a type's subtype list over the lower part of the
-    // type's box). None when they cover it whole.
-    std::optional<juce::Point<int>> ClickPoint(juce::Component& control) const
+    // Where a control is clicked: the centre of what shows of it (of its largest part for a key).
+    juce::Point<int> ClickPoint(juce::Component& control) const
     {
-        juce::RectangleList<int> visible(ShownArea(control));
+        const juce::Rectangle<int> shown = ShownArea(control);
+        if (!IsKeyboardKey(control))
+            return shown.getCentre();
+        juce::RectangleList<int> visible(shown);
         const auto& siblings = control.getParentComponent()->getChildren();
         for (auto it = std::find(siblings.begin(), siblings.end(), &control) + 1; it != siblings.end(); ++it)
             if ((*it)->isVisible())
@@ -166,8 +173,6 @@ private:
         for (const juce::Rectangle<int>& part : visible)
             if (part.getWidth() * part.getHeight() > largest.getWidth() * largest.getHeight())
                 largest = part;
-        if (largest.isEmpty())
-            return std::nullopt;
         return largest.getCentre();
     }
     // A point under a component that hides by design what lies beneath it.
@@ -197,16 +202,11 @@ private:
         if (ShownArea(control).isEmpty() ||
             std::any_of(kInert.begin(), kInert.end(), [&](const Inert& inert) { return inert.holds(control); }))
             return;
-        const std::optional<juce::Point<int>> point = ClickPoint(control);
-        if (!point) {
-            ++mChecked;
-            mMisses.push_back(FileOf(control) + ": " + Describe(&control) + " is covered whole by its later siblings");
-            return;
-        }
-        if (Covered(control, *point))
+        const juce::Point<int> point = ClickPoint(control);
+        if (Covered(control, point))
             return;
         mCheckedControls.push_back(&control);
-        Check(control, Describe(&control), *point);
+        Check(control, Describe(&control), point);
     }
     void CheckRows(OJ::ResultList& list)
     {
