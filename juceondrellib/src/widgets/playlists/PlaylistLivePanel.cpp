@@ -88,6 +88,8 @@ bool PlaylistLivePanel::RegisterSlotImpl(const std::string& name)
                              mShownSongIndex + 1 < static_cast<int>(mPlaylistController->GetSongs().size()))
                              SelectSong(mShownSongIndex + 1);
                      }));
+    else if (name == "GrabKeyboardFocus")
+        RegisterSlot(name, e_void_void, Void([this] { TakeKeyboardFocus(); }));
     else
         return SmartComponent::RegisterSlotImpl(name);
     return true;
@@ -354,6 +356,12 @@ bool PlaylistLivePanel::keyPressed(const juce::KeyPress& key)
     return false;
 }
 
+void PlaylistLivePanel::TakeKeyboardFocus()
+{
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
 void PlaylistLivePanel::OpenPlaylistMenu()
 {
     const std::vector<PlaylistEntry>& playlists = mPlaylistController->GetPlaylists();
@@ -387,6 +395,9 @@ void PlaylistLivePanel::onSmartComponentClicked(SmartComponent* component, const
 {
     if (mPlaylistController == nullptr || component == nullptr)
         return;
+    // A click on a row leaves the focus with its viewport, whose arrow keys
+    // would scroll: the arrows step through the presets instead.
+    TakeKeyboardFocus();
     if (component == mChoosePlaylistButton) {
         OpenPlaylistMenu();
         return;

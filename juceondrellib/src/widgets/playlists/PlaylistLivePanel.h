@@ -35,7 +35,8 @@ public:
 // songs and, for the shown song, the preset column of "Live Playlist
 // Component". A click loads a preset or shows a song and loads its first
 // preset; the arrows and four slots step through presets and songs; a menu
-// switches playlists; four text signals feed the labels. A view of the
+// switches playlists; four text signals feed the labels; "GrabKeyboardFocus"
+// gives the arrows to it when its page opens. A view of the
 // playlist controller. Message thread only.
 class PlaylistLivePanel : public DeclarativeUI::SmartComponent,
                           public DeclarativeUI::ISmartComponentListener,
@@ -89,6 +90,8 @@ private:
     // The header entry of the song; -1 when missing.
     int HeaderOfSong(int song) const;
     void OpenPlaylistMenu();
+    // The arrows reach the panel while it shows.
+    void TakeKeyboardFocus();
     // Centres the row in the zoomable when it is not entirely visible.
     static void CentreInView(ZoomableComponent& view, const juce::Component& row);
 

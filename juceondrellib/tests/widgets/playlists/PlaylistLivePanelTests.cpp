@@ -124,6 +124,24 @@ TEST_F(PlaylistLivePanelTest, SongsAndTheShownSongsPresetsAreStackedRows)
     EXPECT_EQ(live->getHeight(), 40);
 }
 
+// A click goes through the window's hit test: a row whose fill is transparent (every row but the lit
+// ones) takes it over its whole box rather than letting it fall through to the column.
+TEST_F(PlaylistLivePanelTest, EveryRowTakesTheClickOverItsWholeBox)
+{
+    Build();
+    std::vector<juce::Component*> rows;
+    for (const auto& row : panel->GetSongItems())
+        rows.push_back(row.get());
+    for (const auto& row : live->GetPresetItems())
+        rows.push_back(row.get());
+    ASSERT_EQ(rows.size(), 5u);
+    juce::Component& root = mBench->Root();
+    for (juce::Component* row : rows)
+        for (const juce::Point<int> place : {row->getLocalBounds().getCentre(), juce::Point<int>(row->getWidth() - 3, 3)})
+            EXPECT_EQ(root.getComponentAt(root.getLocalPoint(row, place)), row)
+                << row->getName() << " at " << place.toString();
+}
+
 TEST_F(PlaylistLivePanelTest, MissingChildrenAndTooLargeHeightsFailTheBuild)
 {
     EXPECT_NE(BuildError(StageXml(" item-height='20'", "button", "component"))
