@@ -33,10 +33,12 @@ PlaylistLivePanel::PlaylistLivePanel(const std::string& name, Ondrel::IPresetMan
 {
     ISmartComponentListener::name = name + "_Listener";
     setWantsKeyboardFocus(true);
+    mPresetManager.AddListener(this);
 }
 
 PlaylistLivePanel::~PlaylistLivePanel()
 {
+    mPresetManager.RemoveListener(this);
     UnregisterFromAll();
     if (mPlaylistController != nullptr)
         mPlaylistController->RemoveView(this);
@@ -226,6 +228,12 @@ void PlaylistLivePanel::HighlightItem(int index)
                                      ? songs[static_cast<size_t>(mShownSongIndex)].name
                                      : std::string();
     DeclarativeUI::EmitOwnedSignal(mSongPresetNameChanged, songName + " : " + presetName);
+}
+
+void PlaylistLivePanel::OnCurrentPresetChanged()
+{
+    if (mPlaylistController != nullptr)
+        HighlightItem(mPlaylistController->GetLoadedEntryIndex());
 }
 
 void PlaylistLivePanel::SelectItem(int index)

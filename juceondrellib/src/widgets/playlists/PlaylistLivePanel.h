@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/IPlaylistController.h"
 #include "PresetBrowser/MessageThreadPoster.h"
 #include "widgets/buttons/Button.h"
@@ -11,9 +12,6 @@
 #include <string>
 #include <vector>
 
-namespace Ondrel {
-class IPresetManager;
-}
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -41,7 +39,8 @@ public:
 class PlaylistLivePanel : public DeclarativeUI::SmartComponent,
                           public DeclarativeUI::ISmartComponentListener,
                           public IPlaylistController::IView,
-                          public PlaylistLiveItemAttributes {
+                          public PlaylistLiveItemAttributes,
+                          public Ondrel::IPresetManager::IListener {
 public:
     static constexpr const char* kTag = "liveplaylistpanel";
     static constexpr const char* kLiveViewportName = "Playlist Live Viewport";
@@ -69,6 +68,12 @@ public:
     void HighlightItem(int index) override;
     void ScrollToItem(int index) override;
     void SelectItem(int index) override;
+
+    // --- IPresetManager::IListener --------------------------------------
+    // A preset loads after the controller has told the entry: its comment
+    // is sent again once it is the current preset.
+    void OnCurrentPresetChanged() override;
+    void OnPresetManagerChanged() override {}
 
     void SelectSong(int song);
     void AutoScrollToIndex(int song, int preset);

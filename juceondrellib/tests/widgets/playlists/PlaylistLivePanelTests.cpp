@@ -281,6 +281,11 @@ TEST_F(PlaylistLivePanelTest, TheCommentFollowsTheLoadedPresetOfTheShownSong)
     Playlists().LoadEntry(2, true);
     EXPECT_EQ(mJournal.Take(), (Strings{"preset-comments-changed(warm pad, sustain down)", "preset-name-changed(B)",
                                         "song-preset-name-changed(Song 1 : B)"}));
+    // A load finishes after the controller has told the entry: the comment follows the manager's preset.
+    mManager.GetCurrentPreset().id.comment = "bright lead";
+    mManager.DeliverMessage(Ondrel::IPresetManager::kCurrentPresetChanged);
+    EXPECT_EQ(mJournal.Take(), (Strings{"preset-comments-changed(bright lead)", "preset-name-changed(B)",
+                                        "song-preset-name-changed(Song 1 : B)"}));
     Playlists().LoadEntry(4, true);
     EXPECT_EQ(mJournal.Take(), (Strings{"preset-comments-changed()", "preset-name-changed()",
                                         "song-preset-name-changed(Song 1 : )"}))
