@@ -136,6 +136,8 @@ TEST_F(PlaylistLivePanelTest, EveryRowTakesTheClickOverItsWholeBox)
         rows.push_back(row.get());
     ASSERT_EQ(rows.size(), 5u);
     juce::Component& root = mBench->Root();
+    // As a window shows it.
+    root.setVisible(true);
     for (juce::Component* row : rows)
         for (const juce::Point<int> place : {row->getLocalBounds().getCentre(), juce::Point<int>(row->getWidth() - 3, 3)})
             EXPECT_EQ(root.getComponentAt(root.getLocalPoint(row, place)), row)
