@@ -364,11 +364,10 @@ TEST(EditorJourney, ThePlaylistsStageViewLoadsByClickArrowsAndItsPlaylistMenu)
     EXPECT_LT(std::stod(sub), strings) << "Round Sub's short release did not arrive";
     // The comment is the loaded preset's, not the one before (the load finishes after the step).
     const std::string comment = "an octave down under a closed low-pass";
-    EXPECT_NE(journey.WaitFor("Stage Preset Comments", [&](const ComponentView& box) {
-                  return box.text.find(comment) != std::string::npos;
-              }).text.find(comment),
-              std::string::npos)
-        << "the stage view shows another preset's comment";
+    const ComponentView comments = journey.WaitFor("Stage Preset Comments", [&](const ComponentView& box) {
+        return box.text.find(comment) != std::string::npos;
+    });
+    EXPECT_NE(comments.text.find(comment), std::string::npos) << "the stage view shows \"" << comments.text << "\"";
     EXPECT_NE(journey.WaitFor("Live Playlist Component", [](const ComponentView& column) {
                   return column.ChildWithText("Round Sub") != nullptr;
               }).ChildWithText("Round Sub"),

@@ -236,6 +236,11 @@ void PlaylistLivePanel::OnCurrentPresetChanged()
         HighlightItem(mPlaylistController->GetLoadedEntryIndex());
 }
 
+void PlaylistLivePanel::OnPresetLoadFinished()
+{
+    mPoster.Post([this] { OnCurrentPresetChanged(); });
+}
+
 void PlaylistLivePanel::SelectItem(int index)
 {
     const auto [song, preset] = index > 0 ? PresetOf(index) : std::pair<int, int>{-1, -1};

@@ -71,8 +71,10 @@ public:
 
     // --- IPresetManager::IListener --------------------------------------
     // A preset loads after the controller has told the entry: its comment
-    // is sent again once it is the current preset.
+    // is sent again once it is the current preset, and once its load has
+    // finished (told from any thread: then on the message thread).
     void OnCurrentPresetChanged() override;
+    void OnPresetLoadFinished() override;
     void OnPresetManagerChanged() override {}
 
     void SelectSong(int song);

@@ -288,6 +288,13 @@ TEST_F(PlaylistLivePanelTest, TheCommentFollowsTheLoadedPresetOfTheShownSong)
     mManager.DeliverMessage(Ondrel::IPresetManager::kCurrentPresetChanged);
     EXPECT_EQ(mJournal.Take(), (Strings{"preset-comments-changed(bright lead)", "preset-name-changed(B)",
                                         "song-preset-name-changed(Song 1 : B)"}));
+    // A browser load tells only its end, as the manager does, and maybe from the loading thread.
+    mManager.GetCurrentPreset().id.comment = "dark bass";
+    for (Ondrel::IPresetManager::IListener* listener : mManager.GetListeners())
+        listener->OnPresetLoadFinished();
+    mPosted.Run();
+    EXPECT_EQ(mJournal.Take(), (Strings{"preset-comments-changed(dark bass)", "preset-name-changed(B)",
+                                        "song-preset-name-changed(Song 1 : B)"}));
     Playlists().LoadEntry(4, true);
     EXPECT_EQ(mJournal.Take(), (Strings{"preset-comments-changed()", "preset-name-changed()",
                                         "song-preset-name-changed(Song 1 : )"}))
