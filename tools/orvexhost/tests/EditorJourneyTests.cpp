@@ -295,9 +295,10 @@ void AddToPlaylist(Journey& journey, const std::string& preset, const std::strin
 }
 
 // (g) Two playlists made through the browser (new playlists, a new song, presets added from the
-// list's menu), the first on stage from the playlists page: a click on a preset loads it, the down
-// and up arrows step through the presets across the songs, the menu switches to the other playlist
-// (whose first preset loads), and CLOSE goes back to the panel. Pictures at 100, 80 and 60 %.
+// list's menu), the first on stage from the playlists page: the down and up arrows step through the
+// presets across the songs from the opening on, a click on a preset loads it (and its comment shows),
+// the menu switches to the other playlist (whose first preset loads), and CLOSE goes back to the
+// panel. Pictures at 100, 80 and 60 %.
 TEST(EditorJourney, ThePlaylistsStageViewLoadsByClickArrowsAndItsPlaylistMenu)
 {
     Journey journey("stage");
@@ -340,50 +341,49 @@ TEST(EditorJourney, ThePlaylistsStageViewLoadsByClickArrowsAndItsPlaylistMenu)
     });
     ASSERT_NE(presets.ChildWithText("Bell Ring"), nullptr) << "the preset column does not show the first song";
 
-    // A click on a preset row loads that preset; the host reads its values.
-    journey.Click(presets.window, presets.ChildWithText("Bell Ring")->area);
+    const auto loaded = [&](const std::string& name) {
+        return journey.WaitFor("Stage Preset Name", [&](const ComponentView& box) { return box.text == name; }).text;
+    };
+    // The arrows work as soon as the stage view opens: Down loads the first preset.
+    journey.Input("key Down");
+    EXPECT_EQ(loaded("Bell Ring"), "Bell Ring");
     EXPECT_TRUE(journey.WaitForValue("SUSTAIN_ENVELOPPE1", 0.0)) << journey.Value("SUSTAIN_ENVELOPPE1");
-    EXPECT_EQ(journey.WaitFor("Stage Preset Name", [](const ComponentView& name) { return name.text == "Bell Ring"; }).text,
-              "Bell Ring");
     EXPECT_EQ(journey.WaitFor("Bell Ring", [](const ComponentView& row) { return row.toggle == 1; }).toggle, 1)
         << "the loaded preset's row is not lit";
-    journey.Snapshot("clicked");
-
-    // Down passes over the second song's header to its first preset, then to the next one; Up goes back.
+    // Down again passes over the second song's header to its first preset; the preset column follows.
     journey.Input("key Down");
-    EXPECT_EQ(journey.WaitFor("Stage Preset Name", [](const ComponentView& name) { return name.text == "Slow Strings"; }).text,
-              "Slow Strings");
+    EXPECT_EQ(loaded("Slow Strings"), "Slow Strings");
     EXPECT_TRUE(journey.WaitForValue("SUSTAIN_ENVELOPPE1", 1.0)) << journey.Value("SUSTAIN_ENVELOPPE1");
     const double strings = journey.Value("RELEASE_ENVELOPPE1");
-    journey.Input("key Down");
-    EXPECT_EQ(journey.WaitFor("Stage Preset Name", [](const ComponentView& name) { return name.text == "Round Sub"; }).text,
-              "Round Sub");
+    const ComponentView second = journey.WaitFor("Live Playlist Component", [](const ComponentView& column) {
+        return column.ChildWithText("Round Sub") != nullptr;
+    });
+    ASSERT_NE(second.ChildWithText("Round Sub"), nullptr) << "the preset column does not follow into the second song";
+
+    // A click on a preset row loads that preset; the host reads its values.
+    journey.Click(second.window, second.ChildWithText("Round Sub")->area);
+    EXPECT_EQ(loaded("Round Sub"), "Round Sub");
     const std::string sub = journey.WaitForAnswer("get RELEASE_ENVELOPPE1", [&](const std::string& value) {
         return !value.empty() && std::stod(value) < strings;
     });
     EXPECT_LT(std::stod(sub), strings) << "Round Sub's short release did not arrive";
-    // The comment is the loaded preset's, not the one before (the load finishes after the step).
+    // The comment is the loaded preset's, not the one before (the load finishes after the click).
     const std::string comment = "an octave down under a closed low-pass";
     const ComponentView comments = journey.WaitFor("Stage Preset Comments", [&](const ComponentView& box) {
         return box.text.find(comment) != std::string::npos;
     });
     EXPECT_NE(comments.text.find(comment), std::string::npos) << "the stage view shows \"" << comments.text << "\"";
-    EXPECT_NE(journey.WaitFor("Live Playlist Component", [](const ComponentView& column) {
-                  return column.ChildWithText("Round Sub") != nullptr;
-              }).ChildWithText("Round Sub"),
-              nullptr)
-        << "the preset column does not follow the loaded preset into its song";
-    journey.Snapshot("stepped");
+    journey.Snapshot("clicked");
+    // The arrows still step after the click: Up goes back.
     journey.Input("key Up");
-    EXPECT_EQ(journey.WaitFor("Stage Preset Name", [](const ComponentView& name) { return name.text == "Slow Strings"; }).text,
-              "Slow Strings");
+    EXPECT_EQ(loaded("Slow Strings"), "Slow Strings");
     EXPECT_TRUE(journey.WaitForValue("RELEASE_ENVELOPPE1", strings)) << journey.Value("RELEASE_ENVELOPPE1");
+    journey.Snapshot("stepped");
 
     // The menu switches playlists and loads the first preset of the chosen one.
     journey.Click("Stage Choose Playlist Menu Button");
     journey.ChooseFromMenu("Playlist 2");
-    EXPECT_EQ(journey.WaitFor("Stage Preset Name", [](const ComponentView& name) { return name.text == "Deep Kick"; }).text,
-              "Deep Kick");
+    EXPECT_EQ(loaded("Deep Kick"), "Deep Kick");
     EXPECT_TRUE(journey.WaitForValue("SUSTAIN_ENVELOPPE1", 0.0)) << journey.Value("SUSTAIN_ENVELOPPE1");
     const ComponentView other = journey.WaitFor("Live Playlist Panel", [](const ComponentView& column) {
         return column.ChildWithText("Song 1") != nullptr && column.ChildWithText("Song 2") == nullptr;
@@ -398,6 +398,13 @@ TEST(EditorJourney, ThePlaylistsStageViewLoadsByClickArrowsAndItsPlaylistMenu)
         EXPECT_EQ(journey.WaitFor("GUI Size", [&](const ComponentView& box) { return box.text == size; }).text, size);
         EXPECT_TRUE(journey.WaitFor("Playlist Stage Page", [](const ComponentView& page) { return page.showing; }).showing)
             << "the stage view closed at " << size;
+        // The preset rows span their column at every size.
+        const ComponentView column = journey.WaitFor("Live Playlist Component", [](const ComponentView& shown) {
+            const ComponentView::Part* row = shown.ChildWithText("Deep Kick");
+            return row != nullptr && row->area.w >= shown.bounds.w - 1;
+        });
+        ASSERT_NE(column.ChildWithText("Deep Kick"), nullptr) << size;
+        EXPECT_GE(column.ChildWithText("Deep Kick")->area.w, column.bounds.w - 1) << "a narrower preset row at " << size;
         journey.Snapshot(size.substr(0, size.size() - 1));
     }
 

@@ -122,6 +122,11 @@ TEST_F(PlaylistLivePanelTest, SongsAndTheShownSongsPresetsAreStackedRows)
     EXPECT_EQ(panel->getHeight(), 60);
     EXPECT_EQ(PresetRows(), (Strings{"A", "B"}));
     EXPECT_EQ(live->getHeight(), 40);
+    // The column laid out at another width (the GUI's size menu) takes its rows with it.
+    live->setSize(320, live->getHeight());
+    live->LayoutChildren();
+    for (const auto& row : live->GetPresetItems())
+        EXPECT_EQ(row->getWidth(), 320) << row->GetText();
 }
 
 // A click goes through the window's hit test: a row whose fill is transparent (every row but the lit
