@@ -281,19 +281,28 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
     osc.state[l] = edge.newState;
 
     // Step back over the samples rendered since the edge, so that they are
-    // rendered again on the new side of it.
+    // rendered again on the new side of it (in locals: the rings' stores
+    // would otherwise make every member be read again).
     double phase = osc.phase[l];
+    int64_t position = osc.position[l];
+    int64_t current = osc.current;
+    int64_t previous = osc.previous;
+    const double increment = osc.increment[l];
+    const float level = osc.pulseLevel[l];
     for (int64_t n = 0; n < edge.stepBack; ++n) {
-        osc.position[l] -= d;
-        osc.current = osc.previous;
-        osc.previous = osc.current - 1;
-        phase += osc.increment[l];
-        const int64_t r = osc.current & Oscillator::kRingMask;
+        position -= d;
+        current = previous;
+        previous = current - 1;
+        phase += increment;
+        const int64_t r = current & Oscillator::kRingMask;
         saw[r] -= static_cast<float>(phase);
-        positions[r] = osc.position[l];
-        pulse[r] -= osc.pulseLevel[l];
-        --osc.chunkCounter;
+        positions[r] = position;
+        pulse[r] -= level;
     }
+    osc.position[l] = position;
+    osc.current = current;
+    osc.previous = previous;
+    osc.chunkCounter -= std::max<int64_t>(edge.stepBack, 0);
     osc.phase[l] = static_cast<float>(phase);
 
     if (edge.newState == 1 && osc.widthChanged[l] != 0) {
