@@ -373,6 +373,15 @@ template <int N>
         return __builtin_convertvector(x, VoiceLanes::Float4);
     }
 }
+// N floats as four, the lanes beyond N repeating the last.
+template <int N>
+[[gnu::always_inline]] inline VoiceLanes::Float4 WidenLanes(typename Lanes<N>::Float x)
+{
+    if constexpr (N == 2)
+        return VoiceLanes::Float4{x[0], x[1], x[1], x[1]};
+    else
+        return x;
+}
 template <typename W, typename D>
 [[gnu::always_inline]] inline W BitsOf(D x)
 {
@@ -818,8 +827,13 @@ template <int N>
     const double glide = f.glide5;
     const double fs = f.sampleRate;
     const auto lanes = std::make_index_sequence<N>();
+    // The tables are read for all lanes at once (VoiceLanes::ReadTable: the
+    // same bits as a read per lane).
     const auto modulationAt = [&](int64_t i) {
-        return Gather<DoubleN>([&](size_t lane) { return static_cast<double>(f.exp9.Read(fms[lane][i])); }, lanes);
+        VoiceLanes::Float4 m = {};
+        for (int lane = 0; lane < 4; ++lane)
+            m[lane] = fms[lane < N ? lane : N - 1][i];
+        return Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, m));
     };
     // An FM that holds one value through the block is read once; the
     // coefficients follow the gliding cutoff through its angle rounded to
@@ -829,6 +843,9 @@ template <int N>
     for (int lane = 0; lane < N; ++lane)
         fmHeld = fmHeld && VectorOps::AllSameBits(fms[lane], n);
     DoubleN modulation = fmHeld ? modulationAt(0) : DoubleN{};
+    DoubleN xs[kBlockLength];
+    FloatN ys[kBlockLength];
+    GatherLanes<N>(xs, in, n);
     FloatN madeFor = {};
     bool made = false;
     for (int64_t i = 0; i < n; ++i) {
@@ -839,7 +856,7 @@ template <int N>
         const FloatN angle = __builtin_convertvector(current * f.piOverRate, FloatN);
         if (!made || __builtin_memcmp(&angle, &madeFor, sizeof(angle)) != 0) {
             const DoubleN tangent =
-                Gather<DoubleN>([&](size_t lane) { return static_cast<double>(f.tan.Read(angle[lane])); }, lanes);
+                Widen<N>(VoiceLanes::ReadTable<N>(f.tan, WidenLanes<N>(angle)));
             const DoubleN warped = tangent * f.rateOverPi;
             // Rounded to float and back as the scalar path does (a braced
             // float-to-double initialiser was seen to skip that rounding).
@@ -848,16 +865,15 @@ template <int N>
             madeFor = angle;
             made = true;
         }
-        const DoubleN x = Gather<DoubleN>([&](size_t lane) { return static_cast<double>(in[lane][i]); }, lanes);
+        const DoubleN x = xs[i];
         const DoubleN y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
         x1 = x0;
         x0 = x;
         y1 = y0;
         y0 = y;
-        const FloatN rounded = __builtin_convertvector(y, FloatN);
-        for (int lane = 0; lane < N; ++lane)
-            out[lane][i] = rounded[lane];
+        ys[i] = __builtin_convertvector(y, FloatN);
     }
+    ScatterLanes<N>(out, ys, n);
     for (int lane = 0; lane < N; ++lane) {
         const int64_t v = voices[lane];
         t[lane]->x[0] = x0[lane], t[lane]->x[1] = x1[lane], t[lane]->y[0] = y0[lane], t[lane]->y[1] = y1[lane];
