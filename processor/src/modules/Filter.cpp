@@ -713,6 +713,13 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
     RunLadderLanes<2, kMixed>(f, voices, count, heldFms);
 }
 
+// The same pair with AVX's three-operand forms (fewer register copies).
+template <bool kMixed>
+[[gnu::target("avx")]] void RunLadderPairAvx(Filter& f, const int64_t* voices, int64_t count, const float* const* heldFms)
+{
+    RunLadderLanes<2, kMixed>(f, voices, count, heldFms);
+}
+
 // Four lanes where the processor has AVX (chosen at run time).
 template <bool kMixed>
 [[gnu::target("avx")]] void RunLadderQuad(Filter& f, const int64_t* voices, const float* const* heldFms)
@@ -740,10 +747,17 @@ void RunLadderGroup(Filter& f, const int64_t* voices, int64_t count, const float
     for (int64_t first = 0; first < count; first += 2) {
         const int64_t pair = std::min<int64_t>(2, count - first);
         const int64_t* v = voices + first;
-        if (pair == 2 && mixed(first, 2))
+        const bool mixedPair = pair == 2 && mixed(first, 2);
+        if (f.wideLanes != 0) {
+            if (mixedPair)
+                RunLadderPairAvx<true>(f, v, pair, heldFms + first);
+            else
+                RunLadderPairAvx<false>(f, v, pair, heldFms + first);
+        } else if (mixedPair) {
             RunLadderPair<true>(f, v, pair, heldFms + first);
-        else
+        } else {
             RunLadderPair<false>(f, v, pair, heldFms + first);
+        }
     }
 }
 
