@@ -88,6 +88,10 @@ void SetVoiceFlags(Oscillator& osc, int64_t l)
     osc.sineUsed = osc.sineCount[l] != 0;
     osc.triangleUsed = osc.triangleCount[l] != 0;
     osc.pulseRingUsed = osc.triangleCount[l] != 0 || osc.pulseCount[l] != 0;
+    const bool all = osc.unusedSkip == 0;
+    osc.sawWritten = all || osc.sawCount[l] != 0;
+    osc.pulseWritten = all || osc.pulseRingUsed != 0;
+    osc.positionsWritten = all || osc.syncCount[l] != 0;
     osc.phaseUsed = osc.sawCount[l] != 0 || osc.pulseCount[l] != 0 || osc.syncCount[l] != 0
         || osc.triangleCount[l] != 0 || osc.edgePending[l] != 0;
 }
@@ -243,7 +247,7 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
     const int64_t past = Round(static_cast<double>(osc.periodSubSamples[l]) * (0.5 - osc.phase[l])) - edge.positionBase;
     osc.position[l] = past;
     const int64_t j = past + edge.edgeIndex;
-    if (edge.newState == 1 && edge.sawStep != 0.0) {
+    if (osc.sawWritten != 0 && edge.newState == 1 && edge.sawStep != 0.0) {
         const double step = edge.sawStep;
         // saw = float(saw + value x step), in double
         const Double4 steps = {step, step, step, step};
@@ -289,15 +293,21 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
     int64_t previous = osc.previous;
     const double increment = osc.increment[l];
     const float level = osc.pulseLevel[l];
+    const bool sawWritten = osc.sawWritten != 0;
+    const bool pulseWritten = osc.pulseWritten != 0;
+    const bool positionsWritten = osc.positionsWritten != 0;
     for (int64_t n = 0; n < edge.stepBack; ++n) {
         position -= d;
         current = previous;
         previous = current - 1;
         phase += increment;
         const int64_t r = current & Oscillator::kRingMask;
-        saw[r] -= static_cast<float>(phase);
-        positions[r] = position;
-        pulse[r] -= level;
+        if (sawWritten)
+            saw[r] -= static_cast<float>(phase);
+        if (positionsWritten)
+            positions[r] = position;
+        if (pulseWritten)
+            pulse[r] -= level;
     }
     osc.position[l] = position;
     osc.current = current;
@@ -458,22 +468,26 @@ void AddRamp(Oscillator& osc, int64_t l, int64_t first, const double* phases, in
     float* pulse = RingOf(osc.pulseRing, l);
     int64_t* positions = RingOf(osc.positionRing, l);
     const int64_t d = osc.blep.subSamples;
-    const Float4 levels = {level, level, level, level};
     for (int64_t k = 0; k < n;) {
         const int64_t r = (first + k) & Oscillator::kRingMask;
         const int64_t run = std::min(n - k, Oscillator::kRingSize - r);
         const double* ph = phases + k;
         int64_t i = 0;
-        for (; i + 4 <= run; i += 4) {
-            Double4 x;
-            __builtin_memcpy(&x, ph + i, sizeof x);
-            const Float4 f = __builtin_convertvector(x, Float4);
-            VectorOps::Store(saw + r + i, VectorOps::Load(saw + r + i) + f);
-            VectorOps::Store(pulse + r + i, VectorOps::Load(pulse + r + i) + levels);
+        if (osc.sawWritten != 0) {
+            for (; i + 4 <= run; i += 4) {
+                Double4 x;
+                __builtin_memcpy(&x, ph + i, sizeof x);
+                const Float4 f = __builtin_convertvector(x, Float4);
+                VectorOps::Store(saw + r + i, VectorOps::Load(saw + r + i) + f);
+            }
+            for (; i < run; ++i)
+                saw[r + i] += static_cast<float>(ph[i]);
         }
-        for (; i < run; ++i) {
-            saw[r + i] += static_cast<float>(ph[i]);
-            pulse[r + i] += level;
+        if (osc.pulseWritten != 0)
+            VectorOps::AddConstant(pulse + r, level, run);
+        if (osc.positionsWritten == 0) {
+            k += run;
+            continue;
         }
         Int2 at = {position + (k + 1) * d, position + (k + 2) * d};
         const Int2 twoSteps = {2 * d, 2 * d};
@@ -695,9 +709,12 @@ void RenderChunk(Oscillator& osc, int64_t l)
         if (osc.phaseUsed != 0) {
             EdgeLogic(osc, l);
             const int64_t r = osc.current & Oscillator::kRingMask;
-            saw[r] += static_cast<float>(osc.phase[l]);
-            pulse[r] += osc.pulseLevel[l];
-            positions[r] = osc.position[l];
+            if (osc.sawWritten != 0)
+                saw[r] += static_cast<float>(osc.phase[l]);
+            if (osc.pulseWritten != 0)
+                pulse[r] += osc.pulseLevel[l];
+            if (osc.positionsWritten != 0)
+                positions[r] = osc.position[l];
         }
         const int64_t r = osc.current & Oscillator::kRingMask;
         if (osc.lowFrequencyMode != 0 && osc.triangleUsed != 0) {
@@ -949,16 +966,24 @@ JackRecord* Oscillator::OpenOutput(Oscillator& osc, int64_t kind, int64_t voice)
 {
     const int64_t l = std::clamp<int64_t>(voice, 0, kMaxVoices - 1);
     JackRecord* jack = nullptr;
+    // A ring that no output read may hold anything: the output that takes
+    // it again starts from a clear one.
+    const bool pulseRingWasUsed = osc.pulseCount[l] != 0 || osc.triangleCount[l] != 0;
     switch (kind) {
     case kSaw:
-        ++osc.sawCount[l];
+        if (osc.sawCount[l]++ == 0)
+            std::fill_n(RingOf(osc.sawRing, l), kRingSize, 0.0f);
         jack = &osc.sawJack[l];
         break;
     case kPulse:
+        if (!pulseRingWasUsed)
+            std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
         ++osc.pulseCount[l];
         jack = &osc.pulseJack[l];
         break;
     case kTriangle:
+        if (!pulseRingWasUsed)
+            std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
         ++osc.triangleCount[l];
         jack = &osc.triangleJack[l];
         break;
@@ -967,7 +992,8 @@ JackRecord* Oscillator::OpenOutput(Oscillator& osc, int64_t kind, int64_t voice)
         jack = &osc.sineJack[l];
         break;
     case kSync:
-        ++osc.syncCount[l];
+        if (osc.syncCount[l]++ == 0)
+            std::fill_n(RingOf(osc.positionRing, l), kRingSize, kNoEdge);
         jack = &osc.syncJack[l];
         break;
     default:

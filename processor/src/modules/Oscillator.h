@@ -188,6 +188,13 @@ struct Oscillator {
     int64_t triangleUsed = 0;
     int64_t pulseRingUsed = 0;
     int64_t phaseUsed = 0;
+    // The rings the voice being rendered writes: a ring no output reads (the
+    // saw's, the pulse's, the sync positions') is left alone, and cleared
+    // when an output takes it again.
+    int64_t sawWritten = 1;
+    int64_t pulseWritten = 1;
+    int64_t positionsWritten = 1;
+    int64_t unusedSkip = 1; // 0: every ring is written, read or not
 
     static int Init(Oscillator& osc, const OscillatorControl& control, int64_t sampleRate, int64_t number);
     static int Update(Oscillator& osc, const OscillatorControl& control, int64_t code);
