@@ -580,10 +580,17 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, int64_t limit, bool widthGlides)
         // count by far more than the rounding of that many subtractions.
         const double room = (phase - threshold) / increment - 2.0;
         const int64_t sure = room > 0.0 ? static_cast<int64_t>(std::min(room, static_cast<double>(most))) : 0;
+        if (osc.sawWritten != 0) {
 #pragma GCC unroll 4
-        for (; n < sure; ++n) {
-            phase -= increment;
-            phases[n] = phase;
+            for (; n < sure; ++n) {
+                phase -= increment;
+                phases[n] = phase;
+            }
+        } else {
+            // Only the saw's ring reads the phases: the steps alone, in order.
+#pragma GCC unroll 4
+            for (; n < sure; ++n)
+                phase -= increment;
         }
         for (; n < most; ++n) {
             const double next = phase - increment;
