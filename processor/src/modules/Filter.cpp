@@ -180,8 +180,11 @@ void MixInputs(float* fresh, const float* const* sources, const float* amounts, 
 #pragma GCC unroll 8
         for (int64_t k = 0; k < kCount; ++k)
             sum = sum + VectorOps::Load(sources[k] + i) * gains[k];
-        sum = sum > high ? high : sum;
-        sum = sum < low ? low : sum;
+        // minps(a, b) is a < b ? a : b and maxps(a, b) a > b ? a : b, NaN
+        // passing through as b: the same choices as the scalar tail's, in
+        // one instruction each (the compiler does not see that itself).
+        sum = _mm_min_ps(high, sum); // sum > high ? high : sum
+        sum = _mm_max_ps(low, sum);  // sum < low ? low : sum
         VectorOps::Store(fresh + i, sum);
     }
     for (; i < n; ++i) {
