@@ -615,8 +615,11 @@ template <int N, bool kMixed>
     D xs[kBlockLength];
     F ys[kBlockLength];
     GatherLanes<N>(xs, in, n);
-#pragma GCC unroll 4
-    for (int64_t i = 0; i < n; ++i) {
+    // One sample; the recursion's memory comes newest first (x0 and y0 the
+    // last sample's), and the new sample is written over the oldest (x3, y3),
+    // so that four samples in a row, each naming the memory one place
+    // further round, move no values between registers.
+    const auto step = [&](int64_t i, D& x0, D& x1, D& x2, D& x3, D& y0, D& y1, D& y2, D& y3) __attribute__((always_inline)) {
         if (anyPerSample) {
             const VoiceLanes::Float4 modulationIn = modulationAt(i);
             if (!fmHeld && (!haveTarget || !SameAngle<N>(modulationIn, modulation))) {
@@ -658,14 +661,8 @@ template <int N, bool kMixed>
         }
         const D x = xs[i];
         D y = (b[0] * x + b[1] * x0 + b[2] * x1 + b[3] * x2 + b[4] * x3 - f1 * y0 - f2 * y1 - f3 * y2 - f4 * y3) * f0;
-        x3 = x2;
-        x2 = x1;
-        x1 = x0;
-        x0 = x;
-        y3 = y2;
-        y2 = y1;
-        y1 = y0;
-        y0 = y;
+        x3 = x;
+        y3 = y;
         const D magnitude = FromBits<D>(BitsOf<W>(y) & magnitudeBits);
         peak = magnitude > peak ? magnitude : peak + (magnitude - peak) * glide05;
         const W quiet = peak < 1.0;
@@ -685,11 +682,24 @@ template <int N, bool kMixed>
             y1 = runaway ? zero : y1;
             y2 = runaway ? zero : y2;
             y3 = runaway ? zero : y3;
-            y = runaway ? zero : y;
+            y = y3;
         }
         if (!controlsRest)
             limiter += (limiterTarget - limiter) * glide05;
         ys[i] = __builtin_convertvector(2.0 * y, F);
+    };
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        step(i, x0, x1, x2, x3, y0, y1, y2, y3);
+        step(i + 1, x3, x0, x1, x2, y3, y0, y1, y2);
+        step(i + 2, x2, x3, x0, x1, y2, y3, y0, y1);
+        step(i + 3, x1, x2, x3, x0, y1, y2, y3, y0);
+    }
+    for (; i < n; ++i) {
+        step(i, x0, x1, x2, x3, y0, y1, y2, y3);
+        const D x = x3, y = y3;
+        x3 = x2, x2 = x1, x1 = x0, x0 = x;
+        y3 = y2, y2 = y1, y1 = y0, y0 = y;
     }
     ScatterLanes<N>(out, ys, n);
     for (int64_t lane = 0; lane < count; ++lane) {
@@ -804,14 +814,6 @@ void RunTwoPoleSamples(Filter& f, int64_t v, const float* fm)
 // RunTwoPoleSamples for N voices of the same known type at once, one voice
 // per vector lane (the table reads stay scalar, lane by lane).
 
-// A vector of fn(0) ... fn(N - 1): built in registers, not lane by lane
-// through memory (which stalls the load of the whole vector).
-template <typename D, typename Fn, size_t... Lane>
-[[gnu::always_inline]] inline D Gather(Fn&& fn, std::index_sequence<Lane...>)
-{
-    return D{fn(Lane)...};
-}
-
 template <int N>
 [[gnu::always_inline]] inline void RunTwoPoleSampleLanes(Filter& f, const int64_t* voices, const float* const* fms)
 {
@@ -843,7 +845,6 @@ template <int N>
     const int64_t type = f.type[voices[0]];
     const double glide = f.glide5;
     const double fs = f.sampleRate;
-    const auto lanes = std::make_index_sequence<N>();
     // The tables are read for all lanes at once (VoiceLanes::ReadTable: the
     // same bits as a read per lane).
     const auto modulationAt = [&](int64_t i) {
