@@ -1154,17 +1154,10 @@ void Oscillator::StepFrequency(Oscillator& osc, int64_t l)
     }
 }
 
-void Oscillator::RecomputeVoice(Oscillator& osc, int64_t l)
+void Oscillator::RemakeVoice(Oscillator& osc, int64_t l)
 {
-    const RecomputeKey key{osc.frequency[l], osc.period[l], osc.width[l], osc.sampleRate, osc.blep.subSamples,
-        osc.sineTableSize, osc.triangleUsed | osc.phaseUsed << 1 | osc.sineUsed << 2};
-    RecomputeKey& last = osc.recomputed[l];
-    const bool same = VectorOps::SameBits(key.frequency, last.frequency) && VectorOps::SameBits(key.period, last.period)
-        && VectorOps::SameBits(key.width, last.width) && VectorOps::SameBits(key.sampleRate, last.sampleRate)
-        && key.subSamples == last.subSamples && key.sineTableSize == last.sineTableSize && key.uses == last.uses;
-    if (same && osc.restart[l] == 0 && osc.lowFrequencyMode == 0)
-        return;
-    last = key;
+    osc.recomputed[l] = RecomputeKey{osc.frequency[l], osc.period[l], osc.width[l], osc.sampleRate,
+        osc.blep.subSamples, osc.sineTableSize, UsesOf(osc)};
     const double f = osc.frequency[l];
     const double fs = osc.sampleRate;
     const int64_t d = osc.blep.subSamples;
