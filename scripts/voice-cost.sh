@@ -41,7 +41,7 @@ module_instructions() {
         /^ *[0-9,]+ \(/ {
             n = $1; gsub(",", "", n)
             if (match($0, /Processor::[A-Za-z]+::Process\(/)) {
-                name = substr($0, RSTART + 11, RLENGTH - 20); sum[name] += n
+                name = substr($0, RSTART + 11, RLENGTH - 21); sum[name] += n
             } else if ($0 ~ /SynthEngine::(UpdateActiveVoice|PushVoiceToModules|UpdateGateAndTrigger|UpdateVoiceState)\(/) {
                 sum["voices"] += n
             } else if ($0 ~ /SynthEngine::MixVoices\(/) {
@@ -63,25 +63,28 @@ module_table() {
     done
     module_instructions "DefaultPreset/0" > "$out/DefaultPreset.0"
     module_instructions "DefaultPresetAsLoaded/0" > "$out/DefaultPresetAsLoaded.0"
+    printf '%-18s %15s %15s %15s %15s %15s\n' module "Default/v-smp" "FullVoice/v-smp" "FullPatch/v-smp" \
+        "Default/no note" "AsLoaded/no note"
     awk '
         { split(FILENAME, f, "/"); key = f[length(f)]; v[key, $1] = $2; names[$1] = 1 }
         END {
-            printf "%-18s %14s %14s %14s %14s %14s\n", "module", "Default/v-smp", "FullVoice/v-smp", "FullPatch/v-smp", "Default/0 note", "AsLoaded/0"
             for (m in names) {
                 if (m == "total") continue
                 printf "%-18s", m
                 split("DefaultPreset FullVoice FullPatch", p, " ")
-                for (i = 1; i <= 3; ++i) { d = (v[p[i] ".32", m] - v[p[i] ".8", m]) / 24; printf " %14.1f", d; used[i] += d }
-                printf " %14.1f %14.1f\n", v["DefaultPreset.0", m], v["DefaultPresetAsLoaded.0", m]
+                for (i = 1; i <= 3; ++i) { d = (v[p[i] ".32", m] - v[p[i] ".8", m]) / 24; printf " %15.1f", d; used[i] += d }
+                printf " %15.1f %15.1f\n", v["DefaultPreset.0", m], v["DefaultPresetAsLoaded.0", m]
                 u0 += v["DefaultPreset.0", m]; u1 += v["DefaultPresetAsLoaded.0", m]
             }
-            printf "%-18s", "rest"
-            for (i = 1; i <= 3; ++i) printf " %14.1f", (v[p[i] ".32", "total"] - v[p[i] ".8", "total"]) / 24 - used[i]
-            printf " %14.1f %14.1f\n", v["DefaultPreset.0", "total"] - u0, v["DefaultPresetAsLoaded.0", "total"] - u1
-            printf "%-18s", "total"
-            for (i = 1; i <= 3; ++i) printf " %14.1f", (v[p[i] ".32", "total"] - v[p[i] ".8", "total"]) / 24
-            printf " %14.1f %14.1f\n", v["DefaultPreset.0", "total"], v["DefaultPresetAsLoaded.0", "total"]
-        }' "$out"/*.8 "$out"/*.32 "$out"/*.0 | sort -k1,1 -s | awk 'NR == 1 || /^module/ { print; next } { print }'
+            printf "~rest", m
+            for (i = 1; i <= 3; ++i) printf " %15.1f", (v[p[i] ".32", "total"] - v[p[i] ".8", "total"]) / 24 - used[i]
+            printf " %15.1f %15.1f\n", v["DefaultPreset.0", "total"] - u0, v["DefaultPresetAsLoaded.0", "total"] - u1
+            printf "~~total"
+            for (i = 1; i <= 3; ++i) printf " %15.1f", (v[p[i] ".32", "total"] - v[p[i] ".8", "total"]) / 24
+            printf " %15.1f %15.1f\n", v["DefaultPreset.0", "total"], v["DefaultPresetAsLoaded.0", "total"]
+        }' "$out"/*.8 "$out"/*.32 "$out"/*.0 | sort -k1,1 | sed -E 's/^~~total/total  /; s/^~rest/rest /' |
+        awk '{ printf "%-18s", $1; for (i = 2; i <= NF; ++i) printf " %15s", $i; printf "\n" }'
+    echo "(total: all under the engine's Render; voices: its per-voice updates, whose module updates the modules' rows count too; rest: its own work)"
 }
 
 if [[ "$modules" == "--modules" ]]; then
