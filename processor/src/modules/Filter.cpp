@@ -621,11 +621,13 @@ template <int N, bool kMixed>
     // further round, move no values between registers.
     const auto step = [&](int64_t i, D& x0, D& x1, D& x2, D& x3, D& y0, D& y1, D& y2, D& y3) __attribute__((always_inline)) {
         if (anyPerSample) {
-            const VoiceLanes::Float4 modulationIn = modulationAt(i);
-            if (!fmHeld && (!haveTarget || !SameAngle<N>(modulationIn, modulation))) {
-                target = ClipCutoff(drifted * Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, modulationIn)), ceiling);
-                modulation = modulationIn;
-                haveTarget = true;
+            if (!fmHeld) {
+                const VoiceLanes::Float4 modulationIn = modulationAt(i);
+                if (!haveTarget || !SameAngle<N>(modulationIn, modulation)) {
+                    target = ClipCutoff(drifted * Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, modulationIn)), ceiling);
+                    modulation = modulationIn;
+                    haveTarget = true;
+                }
             }
             if constexpr (kMixed)
                 current = perSample ? current + (target - current) * glide5 : current;
