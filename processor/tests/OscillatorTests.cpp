@@ -499,9 +499,10 @@ TEST(Oscillator, UnusedRingsSoundAsWhenWritten)
                 for (int64_t i = 0; i < kBlockLength; ++i) {
                     ASSERT_EQ(skipped->samples[i], written->samples[i])
                         << "block " << b << " voice " << v << " output " << k << " sample " << i;
-                    if (k == 4)
+                    if (k == 4) {
                         ASSERT_EQ(skipped->positions[i], written->positions[i])
                             << "block " << b << " voice " << v << " sample " << i;
+                    }
                 }
             }
         }
