@@ -17,15 +17,25 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 iterations=3
 
+# Runs one row under callgrind, counting inside RenderMeasured only, into file $2.
+callgrind_row() {
+    valgrind --tool=callgrind --callgrind-out-file="$2" --collect-atstart=no \
+        --toggle-collect='*RenderMeasured*' "$bench" --benchmark_filter="^VoiceCost/$1/" >/dev/null 2>&1
+}
+
+# The samples a row renders at a rate: 1 s of blocks per iteration, plus the
+# quarter second before them.
+rendered_samples() {
+    awk -v r="$1" -v n="$iterations" 'BEGIN { b = int(r / 44); print (n * b + int(b / 4)) * 44 }'
+}
+
 # Instructions under RenderMeasured for one row, per rendered sample.
 instructions() {
     local row="$1" rate="$2" file="$out/callgrind.$RANDOM"
-    valgrind --tool=callgrind --callgrind-out-file="$file" --collect-atstart=no \
-        --toggle-collect='*RenderMeasured*' "$bench" --benchmark_filter="^VoiceCost/$row/" >/dev/null 2>&1
-    # 1 s of blocks per iteration, plus the quarter second before them.
+    callgrind_row "$row" "$file"
     local total samples
     total=$(awk '/^summary:|^totals:/ {print $2; exit}' "$file")
-    samples=$(awk -v r="$rate" -v n="$iterations" 'BEGIN { b = int(r / 44); print (n * b + int(b / 4)) * 44 }')
+    samples=$(rendered_samples "$rate")
     awk -v t="$total" -v s="$samples" 'BEGIN { printf "%.1f", t / s }'
 }
 
@@ -33,10 +43,9 @@ instructions() {
 # lines "module instructions".
 module_instructions() {
     local row="$1" file="$out/callgrind.$RANDOM"
-    valgrind --tool=callgrind --callgrind-out-file="$file" --collect-atstart=no \
-        --toggle-collect='*RenderMeasured*' "$bench" --benchmark_filter="^VoiceCost/$row/" >/dev/null 2>&1
+    callgrind_row "$row" "$file"
     local samples
-    samples=$(awk -v n="$iterations" 'BEGIN { b = int(44100 / 44); print (n * b + int(b / 4)) * 44 }')
+    samples=$(rendered_samples 44100)
     callgrind_annotate --inclusive=yes --threshold=100 "$file" 2>/dev/null | awk -v s="$samples" '
         /^ *[0-9,]+ \(/ {
             n = $1; gsub(",", "", n)
@@ -56,7 +65,7 @@ module_instructions() {
 # The module table: per voice-sample ((32 - 8) / 24) for each patch, and per
 # frame with no note held for the presets; "rest" is what no module holds.
 module_table() {
-    local patch a b
+    local patch
     for patch in DefaultPreset FullVoice FullPatch; do
         module_instructions "$patch/8" > "$out/$patch.8"
         module_instructions "$patch/32" > "$out/$patch.32"
@@ -76,7 +85,7 @@ module_table() {
                 printf " %15.1f %15.1f\n", v["DefaultPreset.0", m], v["DefaultPresetAsLoaded.0", m]
                 u0 += v["DefaultPreset.0", m]; u1 += v["DefaultPresetAsLoaded.0", m]
             }
-            printf "~rest", m
+            printf "~rest"
             for (i = 1; i <= 3; ++i) printf " %15.1f", (v[p[i] ".32", "total"] - v[p[i] ".8", "total"]) / 24 - used[i]
             printf " %15.1f %15.1f\n", v["DefaultPreset.0", "total"] - u0, v["DefaultPresetAsLoaded.0", "total"] - u1
             printf "~~total"
