@@ -120,6 +120,9 @@ void DescribeItems(const MCBBrowserListContainer& column, std::string& text)
 {
     const std::vector<IMCBBrowserItem*>& items = column.GetItems();
     text += "rows " + std::to_string(items.size()) + "\n";
+    const uint64_t selected = column.GetSelectedRow();
+    text += selected == MCBBrowserListContainer::kNoRow ? std::string("selected\n")
+                                                        : "selected " + std::to_string(selected) + "\n";
     int listed = 0;
     for (size_t row = 0; row < items.size() && listed < ComponentReport::kMostRows; ++row) {
         const IMCBBrowserItem* item = items[row];

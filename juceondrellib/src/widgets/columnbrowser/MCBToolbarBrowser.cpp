@@ -350,7 +350,9 @@ void MCBToolbarBrowser::SelectNode(MCBTreeNode* node, bool preSelect, bool fromN
         mLastFolderName = folderName;
     }
 
-    controller.GetModel().SetCurrentPreset(preset, path, -1);
+    // The page's list selects the pick where it lists it, as a click there would.
+    if (!controller.SelectPresetByPath(path))
+        controller.GetModel().SetCurrentPreset(preset, path, -1);
     if (auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(controller.GetToolbar()))
         toolbar->PreviousNextReloadTimer();
     if (mPreSelectedNode != nullptr) {

@@ -270,6 +270,11 @@ TEST_F(ToolbarBrowserTest, APickInAnotherFolderSelectsItsTypeOrSubtypeAndMakesTh
     EXPECT_EQ(rebuilds + 1, mController->GetActiveFiltersModel().GetRebuildCount());
     EXPECT_EQ("Bass Two", mController->GetModel().GetCurrentPreset().name);
     EXPECT_EQ(Path("Bass Two"), mController->GetModel().GetCurrentPresetPath());
+    // The preset browser's list selects it in the new result list.
+    const auto& rows = mController->GetModel().ResultRows();
+    ASSERT_GE(mController->GetModel().GetCurrentRow(), 0);
+    ASSERT_LT(mController->GetModel().GetCurrentRow(), static_cast<int>(rows.size()));
+    EXPECT_EQ(Path("Bass Two"), rows[static_cast<size_t>(mController->GetModel().GetCurrentRow())].filePath);
 
     // The same folder again: no filter changes.
     browser.SelectNode(Leaf(browser, "Bass", "Bass One"), false, false);
