@@ -124,8 +124,9 @@ ComponentView OpenQuickBrowser(Journey& journey)
 
 // (a') The preset box opens the quick browser under it: All and the factory types as folders; the
 // Keys folder lists the Keys presets, a click on one loads it (the host reads its values), the
-// popup closes and the browser page lists that type. Reopened, it shows the same folder; Escape and
-// a click beside it close it.
+// popup closes and the browser page lists that type. Once a search narrows the page's list, the
+// quick browser adds that list as "Filter" and opens on the pick there; Escape and a click beside it
+// close it.
 TEST(EditorJourney, TheQuickBrowserOfThePresetBoxListsTheTypesAndAPickLoadsThePreset)
 {
     const std::map<std::string, std::vector<std::string>> types = FactoryTypes();
@@ -183,17 +184,22 @@ TEST(EditorJourney, TheQuickBrowserOfThePresetBoxListsTheTypesAndAPickLoadsThePr
     EXPECT_EQ(page.rowCount, static_cast<int>(keys.size()));
     EXPECT_NE(page.RowHolding("Bell Ring"), nullptr);
     journey.Snapshot("page");
+    // A search narrows the page's list further: its result is what the quick browser's Filter shows.
+    journey.TypeInto("searchbar", "Bell");
+    EXPECT_EQ(journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.rowCount == 1; }).rowCount, 1);
     journey.Click("Preset Browser Close");
     journey.WaitFor("PRL Body", [](const ComponentView& list) { return !list.showing; });
 
-    // Reopened on the pick in its folder; Escape closes it.
-    OpenQuickBrowser(journey);
-    const ComponentView reopened = journey.WaitFor("Toolbar Preset List", [&](const ComponentView& list) {
-        return list.rowCount == static_cast<int>(keys.size());
-    });
-    EXPECT_EQ(reopened.rowCount, static_cast<int>(keys.size()));
-    ASSERT_NE(reopened.RowHolding("Bell Ring"), nullptr);
-    EXPECT_EQ(reopened.selectedRows, std::vector<int>{std::stoi(reopened.RowHolding("Bell Ring")->name)});
+    // Reopened with "Filter" after All, on the pick there; Escape closes it.
+    std::vector<std::string> filtering = folders;
+    filtering.insert(filtering.begin() + 1, "Filter");
+    EXPECT_EQ(RowTexts(OpenQuickBrowser(journey)), filtering);
+    const ComponentView reopened =
+        journey.WaitFor("Toolbar Preset List", [&](const ComponentView& list) { return list.rowCount == 1; });
+    ASSERT_EQ(RowTexts(reopened), std::vector<std::string>{"Bell Ring"});
+    EXPECT_EQ(reopened.selectedRows, std::vector<int>{0});
+    EXPECT_EQ(journey.Component("Toolbar Preset Folders").selectedRows, std::vector<int>{1}) << "Filter";
+    journey.Snapshot("filter");
     journey.Input("key Escape");
     EXPECT_FALSE(journey.WaitFor("PresetToolbarPopup Container", [](const ComponentView& view) { return !view.showing; }).showing)
         << "Escape leaves the quick browser open";
