@@ -19,7 +19,9 @@ namespace Ondrel::JuceOndrelLib::Debug {
 //   toggle 0|1                        (buttons with a state)
 //   text ...                          (what it draws as text; a text box's whole text; else
 //                                      its accessibility title, a menu item's text)
-//   rows n                            (result lists), then for each visible row
+//   rows n                            (result lists, columns of a column browser), then for each
+//                                     visible row
+//   selected [i]                      (columns of a column browser: the selected row, if any)
 //   row i x y w h<TAB>cells joined by " | "
 //   child x y w h<TAB>name<TAB>text   (each showing child, in z order)
 // Line breaks inside texts become spaces; the rows and children listed are bounded. Message thread.
