@@ -641,6 +641,8 @@ private:
 
     // The page shows the result rows again (after a list refresh).
     void RefreshPageResults(bool reselectCurrent, bool multiSelection);
+    // The preset on the panel now has this identity and file (moved or renamed with its bank).
+    void FollowCurrentPreset(const PresetDataId& identity, const std::string& path);
     // Puts the held rows in the order of `statement`, the edited ones read
     // again; false when the held list does not match the database.
     bool ReorderResultRowsAfterEdit(const SqlStatement& statement, const std::vector<std::string>& editedKeys);

@@ -5,6 +5,7 @@
 #include "CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "OndrelImageManager.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/PresetArchiveTransfer.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetFolders.h"
@@ -204,6 +205,14 @@ bool PresetBrowserController::RenameBank(const std::string& from, const std::str
         const fs::path ownUser =
             root / InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true) / "User";
         moveFolder(ownUser / from, ownUser / to);
+        // The preset on the panel goes with its bank: its next save lands under the new name.
+        if (mPresetManager != nullptr) {
+            PresetDataId current = mPresetManager->GetCurrentPreset().id;
+            if (!current.isFactory && current.bank == from && current.playlistPreset == 0) {
+                current.bank = to;
+                FollowCurrentPreset(current, NormalizePresetPath(GetPresetFilePath(current), true));
+            }
+        }
     }
     UpdateSmartFilledControllers(1);
     mActiveFilters.Rebuild();

@@ -244,6 +244,22 @@ TEST_F(PresetBrowserBanksTest, RenamingAUserBankMovesEveryInstrumentsFolderAndRo
     EXPECT_EQ(PackRows("Renamed"), "1");
 }
 
+// The preset on the panel belongs to the renamed bank: it takes the new name, so that its next save
+// goes there instead of bringing the old bank back.
+TEST_F(PresetBrowserBanksTest, ThePresetOnThePanelFollowsItsRenamedBank)
+{
+    WritePreset("Own", "Mine");
+    mBrowser.setBrowserComponent(&mPage);
+    PresetDataId& current = mManager.GetCurrentPreset().id;
+    current = mBrowser.GetPresetIdentityByPath(Ondrel::NormalizePresetPath(Folder(kOwnId, false, "Mine") + "/Own", true));
+    ASSERT_EQ(current.bank, "Mine");
+    ASSERT_TRUE(mBrowser.RenameBank("Mine", "Renamed"));
+    EXPECT_EQ(mManager.GetCurrentPreset().id.bank, "Renamed");
+    EXPECT_EQ(mManager.GetCurrentPreset().id.name, "Own");
+    EXPECT_EQ(mBrowser.GetModel().GetCurrentPresetPath(),
+              Ondrel::NormalizePresetPath(Folder(kOwnId, false, "Renamed") + "/Own", true));
+}
+
 // What the user reads when a rename is refused, and that every refused rename leaves the bank as it was.
 TEST_F(PresetBrowserBanksTest, ARefusedRenameSaysWhyAndMovesNothing)
 {
