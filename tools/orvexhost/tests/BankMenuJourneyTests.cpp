@@ -158,6 +158,14 @@ TEST(BankMenuJourney, ASavedBankIsRenamedAndDeletedFromItsMenuAndTheFilesAndData
     EXPECT_TRUE(Holds(banks, "Stage Bank") && !Holds(banks, "Journey Bank")) << banks.size() << " banks";
     EXPECT_EQ(UserPresetFiles(journey, "Stage Bank"), std::vector<std::string>{"Journey Pad"});
     EXPECT_TRUE(UserPresetFiles(journey, "Journey Bank").empty());
+    // The preset on the panel went with its bank: saving it again writes into the new name.
+    journey.Click("Toolbar_Settings_Button");
+    journey.ChooseFromMenu("Save Preset");
+    EXPECT_TRUE(journey.WaitFor("Toolbar_Preset_Preset", [](const ComponentView& box) { return box.text == "Journey Pad"; })
+                    .text == "Journey Pad");
+    EXPECT_EQ(UserPresetFiles(journey, "Stage Bank"), std::vector<std::string>{"Journey Pad"});
+    EXPECT_TRUE(UserPresetFiles(journey, "Journey Bank").empty()) << "the save brought the old bank back";
+    EXPECT_FALSE(Holds(DatabaseBanks(journey), "Journey Bank"));
 
     // The name of a bank that exists is refused, saying why; nothing changes.
     RightClick(journey, "Stage Bank");
@@ -188,6 +196,8 @@ TEST(BankMenuJourney, ASavedBankIsRenamedAndDeletedFromItsMenuAndTheFilesAndData
     banks = DatabaseBanks(journey);
     EXPECT_FALSE(Holds(banks, "Stage Bank")) << banks.size() << " banks";
     EXPECT_TRUE(Holds(banks, "Factory"));
+    // The sound stays on the panel, to be saved elsewhere.
+    EXPECT_EQ(journey.Component("Toolbar_Preset_Preset").text, "Journey Pad");
     journey.Snapshot("deleted");
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
