@@ -93,6 +93,14 @@ bool Holds(const std::vector<std::string>& texts, const std::string& wanted)
     return std::find(texts.begin(), texts.end(), wanted) != texts.end();
 }
 
+// The message the message popup shows once it can be clicked.
+std::string PopupMessage(Journey& journey)
+{
+    const ComponentView popup = journey.WaitFor("MessagePopup", [](const ComponentView& view) { return view.reached; });
+    const ComponentView::Part* message = popup.ChildNamed("MessagePopup Message");
+    return message != nullptr ? message->text : std::string();
+}
+
 // Clicks the button of the showing popup that shows the text.
 void ClickPopupButton(Journey& journey, const std::string& popup, const std::string& text)
 {
@@ -172,9 +180,7 @@ TEST(BankMenuJourney, ASavedBankIsRenamedAndDeletedFromItsMenuAndTheFilesAndData
     journey.ChooseFromMenu("Rename bank Stage Bank");
     journey.TypeInto("TextInputPopup Text Entry", "Factory", 3s);
     ClickPopupButton(journey, "TextInputPopup", "Ok");
-    const ComponentView refused =
-        journey.WaitFor("MessagePopup", [](const ComponentView& popup) { return popup.reached; });
-    EXPECT_TRUE(refused.reached) << "no message tells why the name was refused";
+    EXPECT_EQ(PopupMessage(journey), "This bank name is not allowed.") << "no message tells why the name was refused";
     journey.Snapshot("refused");
     ClickPopupButton(journey, "MessagePopup", "Ok");
     EXPECT_EQ(UserPresetFiles(journey, "Stage Bank"), std::vector<std::string>{"Journey Pad"});
@@ -183,6 +189,8 @@ TEST(BankMenuJourney, ASavedBankIsRenamedAndDeletedFromItsMenuAndTheFilesAndData
     // Deletion asks first: Cancel keeps the bank, Ok deletes it with its preset.
     RightClick(journey, "Stage Bank");
     journey.ChooseFromMenu("Delete bank Stage Bank");
+    EXPECT_EQ(PopupMessage(journey), "Are you sure you want to delete bank Stage Bank ? This will delete any presets it "
+                                     "contains. This process cannot be undone.");
     journey.Snapshot("confirm");
     ClickPopupButton(journey, "MessagePopup", "Cancel");
     EXPECT_FALSE(journey.WaitFor("MessagePopup", [](const ComponentView& popup) { return !popup.showing; }).showing);
@@ -222,7 +230,8 @@ TEST(BankMenuJourney, TheBankMenuOpensOnItsItemAtEachPanelSize)
         ASSERT_TRUE(menu.showing) << size;
         EXPECT_NE(menu.ChildWithText("Rename bank Sized Bank"), nullptr) << size;
         EXPECT_GE(menu.bounds.w, item->area.w) << size;
-        ScreenShot(journey, std::string("menu-") + size);
+        const std::string percent = size;
+        ScreenShot(journey, "menu-" + percent.substr(0, percent.size() - 1));
         journey.Input("key Escape");
         EXPECT_FALSE(journey.WaitFor("menu", [](const ComponentView& shown) { return !shown.showing; }).showing) << size;
     }
