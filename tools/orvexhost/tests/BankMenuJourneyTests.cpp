@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+// A namespace of its own: this file may share a unity batch with the other journeys.
+namespace BankJourneys {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -238,4 +239,4 @@ TEST(BankMenuJourney, TheBankMenuOpensOnItsItemAtEachPanelSize)
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
-} // namespace
+} // namespace BankJourneys
