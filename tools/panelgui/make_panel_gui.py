@@ -727,7 +727,8 @@ def message_popup():
                 element("label", [("title", "MessagePopup Title Icon")] + box(436, 14, 24, 24) +
                         [("font", "Ondrel.ttf"), ("fontsize", "18"), ("text-color", "TEXT_VALUE")], indent="      "),
                 element("label", [("title", "MessagePopup Message")] + box(20, 48, 440, 116) + text +
-                        [("fontsize", "TEXT_LABEL_SIZE"), ("text-justify", "l")], indent="      ")]
+                        [("fontsize", "TEXT_LABEL_SIZE"), ("text-justify", "l"), ("text-multiline", "1")],
+                        indent="      ")]
     for n in range(1, 4):
         children.append(element("ibutton", [("title", f"MessagePopup Buttons {n}")] +
                                 box(480 - 150 * (4 - n), 176, 130, 28) + text +
