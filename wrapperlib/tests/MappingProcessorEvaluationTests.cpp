@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -198,6 +202,43 @@ TEST(FixedIdTable, FullTablesShareASpareEntryAndCountTheOverflow)
     }
     table.Clear();
     EXPECT_EQ(table.Find(0), nullptr);
+}
+
+// The process's resident memory, in bytes.
+double ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    double size = 0.0;
+    double resident = 0.0;
+    statm >> size >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// An instance whose mapping tables stay empty does not pay for their pages; an inserted entry's
+// value is still a fresh one, and mapping the pages in ahead keeps what the table holds.
+TEST(FixedIdTable, ValuesTakeMemoryOnlyOnceInsertedOrPopulated)
+{
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024); // the values' block fresh from the kernel, as in a plug-in's start
+    using Big = FixedMappingList<int32_t, 8000>;
+    using Table = FixedIdTable<Big, 256>;
+    constexpr double kValuesBytes = sizeof(Big) * Table::kCapacity;
+    const double before = ResidentBytes();
+    auto table = std::make_unique<Table>();
+    bool inserted = false;
+    table->FindOrInsert(1, inserted).Add(5);
+    EXPECT_LT(ResidentBytes() - before, kValuesBytes / 8);
+
+    Big& second = table->FindOrInsert(2, inserted);
+    EXPECT_TRUE(inserted);
+    EXPECT_TRUE(second.Empty());
+    second.Add(7);
+    table->Populate();
+    EXPECT_GT(ResidentBytes() - before, kValuesBytes * 0.9);
+    ASSERT_NE(table->Find(2), nullptr);
+    EXPECT_EQ(table->Find(2)->Size(), 1u);
+    EXPECT_EQ((*table->Find(2))[0], 7);
+    EXPECT_EQ((*table->Find(1))[0], 5);
+    EXPECT_EQ(table->Find(3), nullptr);
 }
 
 TEST(SnapshotExchange, TheReaderKeepsItsSnapshotUntilANewerOneIsPublished)
