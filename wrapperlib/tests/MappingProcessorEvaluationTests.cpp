@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -204,21 +205,25 @@ TEST(FixedIdTable, FullTablesShareASpareEntryAndCountTheOverflow)
     EXPECT_EQ(table.Find(0), nullptr);
 }
 
-// The process's resident memory, in bytes.
+// The process's resident memory, in bytes, counted from its page tables (the kernel's running
+// counters are approximate).
 double ResidentBytes()
 {
-    std::ifstream statm("/proc/self/statm");
-    double size = 0.0;
-    double resident = 0.0;
-    statm >> size >> resident;
-    return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    std::string line;
+    while (std::getline(rollup, line))
+        if (line.rfind("Rss:", 0) == 0)
+            return 1024.0 * std::stod(line.substr(4));
+    return 0.0;
 }
 
 // An instance whose mapping tables stay empty does not pay for their pages; an inserted entry's
 // value is still a fresh one, and mapping the pages in ahead keeps what the table holds.
 TEST(FixedIdTable, ValuesTakeMemoryOnlyOnceInsertedOrPopulated)
 {
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024); // the values' block fresh from the kernel, as in a plug-in's start
+    // The allocator hands its free pages back, so that the values' block is fresh from the kernel
+    // whether or not it reuses memory earlier tests freed, as at a plug-in's start.
+    malloc_trim(0);
     using Big = FixedMappingList<int32_t, 8000>;
     using Table = FixedIdTable<Big, 256>;
     constexpr double kValuesBytes = sizeof(Big) * Table::kCapacity;
