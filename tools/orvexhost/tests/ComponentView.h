@@ -32,6 +32,7 @@ struct ComponentView {
         std::string text;
     };
     bool found = false;
+    std::string name;
     std::string window;
     bool showing = false;
     bool reached = false;
@@ -39,6 +40,8 @@ struct ComponentView {
     Area bounds;
     int toggle = -1;
     std::string text;
+    // What a screen reader reads: title, description and help, joined by tabs.
+    std::string accessible;
     int rowCount = -1;
     std::vector<Part> rows; // name: the row's number, text: its cells
     std::vector<Part> children;
@@ -75,7 +78,11 @@ inline ComponentView ParseView(const DrivenEditor::Reply& reply)
         const std::string key = line.substr(0, line.find(' '));
         const std::string rest = line.size() > key.size() ? line.substr(key.size() + 1) : std::string();
         std::istringstream stream(rest);
-        if (key == "window") {
+        if (key == "name") {
+            view.name = rest;
+        } else if (key == "accessible") {
+            view.accessible = rest;
+        } else if (key == "window") {
             view.window = rest;
         } else if (key == "showing") {
             view.showing = rest == "1";

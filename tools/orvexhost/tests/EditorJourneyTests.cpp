@@ -8,6 +8,7 @@
 //
 // Without xdotool or an X server that starts, the program exits 77 (skipped) and says why.
 #include "Journey.h"
+#include "NavigationOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,113 @@ TEST(EditorJourney, ATourStartedFromTheToursListStepsToItsSecondStep)
     EXPECT_EQ(journey.WaitFor("tuto_TextBox_Steps", [&](const ComponentView& steps) { return steps.text == second; }).text,
               second);
     journey.Snapshot("step2");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// The component that has the keyboard focus once a key was given: its name, once it is not before.
+std::string FocusAfter(Journey& journey, const std::string& keys, const std::string& before)
+{
+    journey.Input("key --delay 20 " + keys);
+    const ComponentView focused = journey.WaitFor(
+        ":focused", [&](const ComponentView& view) { return view.found && view.name != before; }, 5s);
+    return focused.found ? focused.name : std::string();
+}
+
+// Pixels of the focus outline's colour in the component's area of the picture and a few pixels around.
+int OutlinePixels(const juce::Image& image, Area area)
+{
+    constexpr juce::uint32 kOutline = 0xff39d0ff;
+    int count = 0;
+    for (int y = area.y - 2; y < area.y + area.h + 2; ++y)
+        for (int x = area.x - 2; x < area.x + area.w + 2; ++x)
+            if (x >= 0 && y >= 0 && x < image.getWidth() && y < image.getHeight()) {
+                const juce::Colour pixel = image.getPixelAt(x, y);
+                const juce::Colour wanted(kOutline);
+                if (std::abs(pixel.getRed() - wanted.getRed()) < 40 && std::abs(pixel.getGreen() - wanted.getGreen()) < 40 &&
+                    std::abs(pixel.getBlue() - wanted.getBlue()) < 40)
+                    ++count;
+            }
+    return count;
+}
+
+// (g) The keyboard alone: from the first control, Tab visits every control that shows in the order
+// the GUI declares (the header, then each module's controls, the sequencer, the keyboard) and wraps
+// to the first; Shift+Tab goes back. Each control says what it is to a screen reader.
+TEST(EditorJourney, TabVisitsEveryControlOfThePanelInTheDeclaredOrderAndWraps)
+{
+    Journey journey("tab");
+    ASSERT_TRUE(journey.Start());
+    const NavigationOrder order(journey.Copy().resources);
+    std::vector<std::string> expected;
+    for (const std::string& title : order.Titles())
+        if (journey.Component(title).showing)
+            expected.push_back(title);
+    // Every module of the panel: the table's 19 modules and the header give more than 300 controls.
+    ASSERT_GT(expected.size(), 300u) << order.Titles().size() << " declared";
+    const ComponentView window = journey.Component("Toolbar_Preset_Preset");
+    journey.MoveTo(window.window, 4, 4);
+    std::vector<std::string> visited{FocusAfter(journey, "Tab", {})};
+    ASSERT_EQ(visited.front(), expected.front()) << "the first Tab focuses no first control";
+    for (std::size_t step = 1; step < expected.size(); ++step) {
+        visited.push_back(FocusAfter(journey, "Tab", visited.back()));
+        ASSERT_EQ(visited.back(), expected[step]) << "Tab number " << step + 1 << " after " << expected[step - 1];
+    }
+    EXPECT_EQ(FocusAfter(journey, "Tab", visited.back()), expected.front()) << "Tab does not wrap";
+    EXPECT_EQ(FocusAfter(journey, "shift+Tab", expected.front()), expected.back()) << "Shift+Tab does not wrap";
+    EXPECT_EQ(FocusAfter(journey, "shift+Tab", expected.back()), expected[expected.size() - 2]);
+    // What a screen reader reads of a knob: its module and name, what it is, its keys.
+    const ComponentView knob = journey.Component("WIDTH_OSC1");
+    EXPECT_EQ(knob.accessible, "Oscillator 1 Width\tOsc 1 Pulse Width, knob\tShortcut: Alt+1 . Up or Right raises it,"
+                               " Down or Left lowers it.");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (h) A module's shortcut focuses its first knob; the arrow keys move the focused knob's parameter and
+// step a selector through its items (read back through the host). The focus outline shows at each GUI
+// size.
+TEST(EditorJourney, ArrowKeysMoveTheFocusedKnobAndTheFocusOutlineShowsAtEverySize)
+{
+    Journey journey("arrows");
+    ASSERT_TRUE(journey.Start());
+    const ComponentView window = journey.Component("WIDTH_OSC1");
+    journey.MoveTo(window.window, 4, 4);
+    ASSERT_EQ(FocusAfter(journey, "alt+1", {}), "WIDTH_OSC1");
+    const double width = journey.Value("WIDTH_OSC1");
+    journey.Input("key Up");
+    EXPECT_TRUE(journey.WaitForValue("WIDTH_OSC1", width + 0.01)) << journey.Value("WIDTH_OSC1");
+    journey.Input("key Left Left");
+    EXPECT_TRUE(journey.WaitForValue("WIDTH_OSC1", width - 0.01)) << journey.Value("WIDTH_OSC1");
+    // The range selector, eight controls on: one item a press.
+    std::string focused = "WIDTH_OSC1";
+    for (int step = 0; step < 8; ++step)
+        focused = FocusAfter(journey, "Tab", focused);
+    ASSERT_EQ(focused, "RANGE_OSC1");
+    const double range = journey.Value("RANGE_OSC1");
+    const std::string down = range < 0.5 ? "Right" : "Left";
+    journey.Input("key " + down);
+    const std::string moved = journey.WaitForAnswer("get RANGE_OSC1", [&](const std::string& value) {
+        return !value.empty() && std::abs(std::stod(value) - range) > 0.2;
+    });
+    EXPECT_GT(std::abs(std::stod(moved) - range), 0.2) << "the selector kept its item";
+    // The outline round the focused knob, at 100, 80 and 60 %.
+    for (const std::string size : {"100%", "80%", "60%"}) {
+        if (size != "100%") {
+            journey.Click("GUI Size");
+            journey.ChooseFromMenu(size);
+            journey.WaitFor("GUI Size", [&](const ComponentView& box) { return box.text == size; });
+            // The closed menu leaves the keyboard nowhere: a click on the panel (a label) brings it back.
+            journey.Click("WIDTH_OSC1 Label");
+        }
+        EXPECT_EQ(FocusAfter(journey, "alt+1", journey.Component(":focused").name), "WIDTH_OSC1");
+        const ComponentView knob = journey.WaitFor("WIDTH_OSC1", [](const ComponentView& view) { return view.focused; });
+        const std::string step = size.substr(0, size.size() - 1);
+        int pixels = 0;
+        const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+        do {
+            pixels = OutlinePixels(journey.Snapshot("outline-" + step), knob.bounds);
+        } while (pixels < knob.bounds.w && std::chrono::steady_clock::now() < end);
+        EXPECT_GE(pixels, knob.bounds.w) << "no focus outline round the knob at " << size;
+    }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
