@@ -123,6 +123,7 @@ std::string ComponentReport::Describe(const juce::Component& component)
     std::string text = "name " + OneLine(component.getName().toStdString()) + "\n";
     text += std::string("window ") + window + "\n";
     text += std::string("showing ") + (component.isShowing() ? "1" : "0") + "\n";
+    text += std::string("enabled ") + (component.isEnabled() ? "1" : "0") + "\n";
     const juce::Rectangle<int> bounds = VisibleInWindow(component, component.getLocalBounds());
     text += "bounds " + Place(bounds) + "\n";
     text += std::string("reached ") + (Reaches(component) ? "1" : "0") + "\n";

@@ -14,6 +14,7 @@ namespace Ondrel::JuceOndrelLib::Debug {
 //   name ...                          (its name in the GUI)
 //   window 0x...                      (the X window of that peer, 0x0 without one)
 //   showing 0|1
+//   enabled 0|1                       (it and its ancestors are enabled)
 //   bounds x y w h                    (0 0 0 0 while it is not showing)
 //   reached 0|1                       (a click at the bounds' centre lands on it or inside it)
 //   focused 0|1                       (it or a child has the keyboard focus: typing goes there)

@@ -35,6 +35,7 @@ struct ComponentView {
     std::string name;
     std::string window;
     bool showing = false;
+    bool enabled = false;
     bool reached = false;
     bool focused = false;
     Area bounds;
@@ -86,6 +87,8 @@ inline ComponentView ParseView(const DrivenEditor::Reply& reply)
             view.window = rest;
         } else if (key == "showing") {
             view.showing = rest == "1";
+        } else if (key == "enabled") {
+            view.enabled = rest == "1";
         } else if (key == "reached") {
             view.reached = rest == "1";
         } else if (key == "focused") {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -270,7 +271,7 @@ TEST(EditorJourney, TabVisitsEveryControlOfThePanelInTheDeclaredOrderAndWraps)
     const NavigationOrder order(journey.Copy().resources);
     std::vector<std::string> expected;
     for (const std::string& title : order.Titles())
-        if (journey.Component(title).showing)
+        if (const ComponentView view = journey.Component(title); view.showing && view.enabled)
             expected.push_back(title);
     // Every module of the panel: the table's 19 modules and the header give more than 300 controls.
     ASSERT_GT(expected.size(), 300u) << order.Titles().size() << " declared";
@@ -338,6 +339,50 @@ TEST(EditorJourney, ArrowKeysMoveTheFocusedKnobAndTheFocusOutlineShowsAtEverySiz
         } while (pixels < knob.bounds.w && std::chrono::steady_clock::now() < end);
         EXPECT_GE(pixels, knob.bounds.w) << "no focus outline round the knob at " << size;
     }
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (i) The browser page opened from the keyboard: Tab goes on from the toolbar into the page, walks its
+// controls and keeps to them while it is open (the patch bay lies under it); Escape closes it and Tab
+// is back on the panel.
+TEST(EditorJourney, TheBrowserPageOpenedFromTheKeyboardKeepsTabAmongItsControlsUntilItCloses)
+{
+    Journey journey("browser-keys");
+    ASSERT_TRUE(journey.Start());
+    const NavigationOrder order(journey.Copy().resources);
+    const ComponentView window = journey.Component("Toolbar_Preset_Lib");
+    journey.MoveTo(window.window, 4, 4);
+    ASSERT_EQ(FocusAfter(journey, "alt+b", {}), "Toolbar_Preset_Lib");
+    journey.Input("key Return");
+    ASSERT_TRUE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return page.showing; }).showing)
+        << "Return on Browse opened no browser";
+    std::vector<std::string> page;
+    // The ones that take the focus: showing and enabled (the information of a factory preset is not
+    // editable).
+    for (const std::string& title : order.Titles("Preset Browser Page Layer"))
+        if (const ComponentView view = journey.Component(title); view.showing && view.enabled)
+            page.push_back(title);
+    ASSERT_GT(page.size(), 10u);
+    // The page takes the focus from the toolbar as it opens: Tab goes along the header, then into the page.
+    std::string focused = journey.Component(":focused").name;
+    std::string path;
+    for (int step = 0; step < 16 && focused != page.front(); ++step) {
+        focused = FocusAfter(journey, "Tab", focused);
+        path += " > " + focused;
+    }
+    ASSERT_EQ(focused, page.front()) << path;
+    for (std::size_t step = 1; step < page.size(); ++step) {
+        focused = FocusAfter(journey, "Tab", focused);
+        ASSERT_EQ(focused, page[step]) << "Tab after " << page[step - 1];
+    }
+    journey.Snapshot("last");
+    EXPECT_EQ(FocusAfter(journey, "Tab", focused), page.front()) << "Tab left the open page";
+    EXPECT_EQ(FocusAfter(journey, "shift+Tab", page.front()), page.back()) << "Shift+Tab left the open page";
+    journey.Input("key Escape");
+    EXPECT_FALSE(journey.WaitFor("Preset Browser Page", [](const ComponentView& shown) { return !shown.showing; }).showing);
+    focused = FocusAfter(journey, "Tab", page.back());
+    EXPECT_TRUE(std::find(page.begin(), page.end(), focused) == page.end()) << focused;
+    EXPECT_TRUE(journey.Component(focused).showing) << focused;
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

@@ -24,10 +24,15 @@ public:
                 texts.push_back(Read(entry.path()));
         for (const std::string& text : texts)
             Declare(text);
-        Flatten("Main Layer", 0);
     }
 
-    const std::vector<std::string>& Titles() const { return mTitles; }
+    // The components of the layer and of the layers nested in it, in Tab's order.
+    std::vector<std::string> Titles(const std::string& layer = "Main Layer") const
+    {
+        std::vector<std::string> titles;
+        Flatten(layer, 0, titles);
+        return titles;
+    }
 
 private:
     struct Layer {
@@ -84,19 +89,18 @@ private:
         }
     }
 
-    void Flatten(const std::string& layer, int depth)
+    void Flatten(const std::string& layer, int depth, std::vector<std::string>& titles) const
     {
         const auto found = mLayers.find(layer);
         if (found == mLayers.end() || depth > 16)
             return;
         for (const std::string& entry : found->second.entries) {
             if (!entry.empty() && entry.front() == '\t')
-                Flatten(entry.substr(1), depth + 1);
+                Flatten(entry.substr(1), depth + 1, titles);
             else
-                mTitles.push_back(entry);
+                titles.push_back(entry);
         }
     }
 
     std::map<std::string, Layer> mLayers;
-    std::vector<std::string> mTitles;
 };
