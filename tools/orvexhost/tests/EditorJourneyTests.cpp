@@ -294,8 +294,8 @@ TEST(EditorJourney, TabVisitsEveryControlOfThePanelInTheDeclaredOrderAndWraps)
 }
 
 // (h) A module's shortcut focuses its first knob; the arrow keys move the focused knob's parameter and
-// step a selector through its items (read back through the host). The focus outline shows at each GUI
-// size.
+// step a selector through its items, Return flips a switch (read back through the host). The focus
+// outline shows at each GUI size.
 TEST(EditorJourney, ArrowKeysMoveTheFocusedKnobAndTheFocusOutlineShowsAtEverySize)
 {
     Journey journey("arrows");
@@ -320,6 +320,11 @@ TEST(EditorJourney, ArrowKeysMoveTheFocusedKnobAndTheFocusOutlineShowsAtEverySiz
         return !value.empty() && std::abs(std::stod(value) - range) > 0.2;
     });
     EXPECT_GT(std::abs(std::stod(moved) - range), 0.2) << "the selector kept its item";
+    // Return flips the switch after it.
+    ASSERT_EQ(FocusAfter(journey, "Tab", "RANGE_OSC1"), "SYNCHRO_OSC1");
+    const double sync = journey.Value("SYNCHRO_OSC1");
+    journey.Input("key Return");
+    EXPECT_TRUE(journey.WaitForValue("SYNCHRO_OSC1", 1.0 - sync)) << journey.Value("SYNCHRO_OSC1");
     // The outline round the focused knob, at 100, 80 and 60 %.
     for (const std::string size : {"100%", "80%", "60%"}) {
         if (size != "100%") {
@@ -383,6 +388,38 @@ TEST(EditorJourney, TheBrowserPageOpenedFromTheKeyboardKeepsTabAmongItsControlsU
     focused = FocusAfter(journey, "Tab", page.back());
     EXPECT_TRUE(std::find(page.begin(), page.end(), focused) == page.end()) << focused;
     EXPECT_TRUE(journey.Component(focused).showing) << focused;
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (j) The MIDI page opened from its toggle with Return: Tab goes on from the toggle through the rest of
+// the header into the page's controls, then on to the modules (learning takes the panel's controls).
+TEST(EditorJourney, TheMidiPageOpenedFromTheKeyboardJoinsTabAfterTheHeader)
+{
+    Journey journey("midi-keys");
+    ASSERT_TRUE(journey.Start());
+    const NavigationOrder order(journey.Copy().resources);
+    const ComponentView window = journey.Component("MIDI Page Toggle");
+    journey.MoveTo(window.window, 4, 4);
+    ASSERT_EQ(FocusAfter(journey, "alt+m", {}), "MIDI Page Toggle");
+    journey.Input("key Return");
+    ASSERT_TRUE(journey.WaitFor("MIDI Learn", [](const ComponentView& button) { return button.showing; }).showing)
+        << "Return on the MIDI toggle opened no page";
+    std::vector<std::string> expected;
+    for (const std::string& title : order.Titles())
+        if (const ComponentView view = journey.Component(title); view.showing && view.enabled)
+            expected.push_back(title);
+    const auto toggle = std::find(expected.begin(), expected.end(), "MIDI Page Toggle");
+    ASSERT_NE(toggle, expected.end());
+    const auto learn = std::find(toggle, expected.end(), "MIDI Learn");
+    ASSERT_NE(learn, expected.end()) << "the open page's controls are not in the navigation";
+    const auto firstKnob = std::find(learn, expected.end(), "WIDTH_OSC1");
+    ASSERT_NE(firstKnob, expected.end());
+    std::string focused = "MIDI Page Toggle";
+    for (auto next = toggle + 1; next <= firstKnob; ++next) {
+        focused = FocusAfter(journey, "Tab", focused);
+        ASSERT_EQ(focused, *next);
+    }
+    journey.Snapshot("page");
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
