@@ -611,7 +611,8 @@ class Writer:
         if row.row == "input":
             param = panel.params[row.name]
             return [self.layer_component(panel.input_title(row), f"{where} {row.label} input",
-                                         f"{param['display_name']}, input jack", "Drag a cable to it from an output.")]
+                                         f"{param['display_name']}, input jack",
+                                         "Up and Down choose the output that feeds it, or drag a cable to it.")]
         if row.row == "output":
             source = panel.sources[int(row.name) + 2]
             return [self.layer_component(panel.output_title(row), f"{where} {row.label} output",

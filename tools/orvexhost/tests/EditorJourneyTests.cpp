@@ -294,8 +294,8 @@ TEST(EditorJourney, TabVisitsEveryControlOfThePanelInTheDeclaredOrderAndWraps)
 }
 
 // (h) A module's shortcut focuses its first knob; the arrow keys move the focused knob's parameter and
-// step a selector through its items, Return flips a switch (read back through the host). The focus
-// outline shows at each GUI size.
+// step a selector through its items, Return flips a switch, Up and Down patch an input jack (read back
+// through the host). The focus outline shows at each GUI size.
 TEST(EditorJourney, ArrowKeysMoveTheFocusedKnobAndTheFocusOutlineShowsAtEverySize)
 {
     Journey journey("arrows");
@@ -325,6 +325,18 @@ TEST(EditorJourney, ArrowKeysMoveTheFocusedKnobAndTheFocusOutlineShowsAtEverySiz
     const double sync = journey.Value("SYNCHRO_OSC1");
     journey.Input("key Return");
     EXPECT_TRUE(journey.WaitForValue("SYNCHRO_OSC1", 1.0 - sync)) << journey.Value("SYNCHRO_OSC1");
+    // Up on the oscillator's first input jack patches the next output into it; Down takes it back.
+    focused = FocusAfter(journey, "Tab", FocusAfter(journey, "Tab", "SYNCHRO_OSC1"));
+    ASSERT_EQ(focused, "Patch In 1");
+    const std::string unpatched = journey.Answer("state IN_FM1_OSC1");
+    journey.Input("key Up");
+    const std::string patched =
+        journey.WaitForAnswer("state IN_FM1_OSC1", [&](const std::string& value) { return value != unpatched; });
+    EXPECT_NE(patched, unpatched) << "Up patched nothing";
+    journey.Snapshot("patched");
+    journey.Input("key Down");
+    EXPECT_EQ(journey.WaitForAnswer("state IN_FM1_OSC1", [&](const std::string& value) { return value == unpatched; }),
+              unpatched);
     // The outline round the focused knob, at 100, 80 and 60 %.
     for (const std::string size : {"100%", "80%", "60%"}) {
         if (size != "100%") {
