@@ -190,12 +190,53 @@ picture "$EDITOR" 2-editor
 echo "editor open at $FULL"
 [ "${FULL%x*}" -ge 1800 ] || fail "the editor is $FULL, narrower than the panel at 100%"
 
-# The panel's size menu, then its 60% item (a JUCE menu takes a press and release after a move).
+# The panel's size menu, then its 60% item (a JUCE menu takes a press and release after a move). The
+# menu is a window of its own on the root: the new one after the click. Its text size follows the
+# panel's, so no fixed place would do: the rows of text in its picture are found, and 60 % is the
+# first of the last three (60, 80, 100 %; a heading may stand above them).
+top_windows() {
+  xwininfo -root -children | awk '/^ +0x/ {print $1}' | sort
+}
+BEFORE="$(top_windows)"
 xdotool mousemove --window "$EDITOR" 1614 49 click 1
-sleep 2
-xdotool mousemove --window "$EDITOR" 1660 170
+MENU=""
+for _ in $(seq 1 20); do
+  sleep 0.25
+  for window in $(comm -13 <(echo "$BEFORE") <(top_windows)); do
+    [ "$(map_state "$window")" = IsViewable ] && MENU="$window"
+  done
+  [ -n "$MENU" ] && break
+done
+[ -n "$MENU" ] || fail "the size menu did not open"
+sleep 1
+picture "$MENU" 3-size-menu
+read -r MENU_X MENU_Y MENU_W < <(xwininfo -id "$MENU" | awk '/Absolute upper-left X:/ {x = $4}
+  /Absolute upper-left Y:/ {y = $4} /Width:/ {w = $2} END {print x, y, w}')
+ROW="$(python3 - "$OUT/3-size-menu.png" << 'EOF'
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+width, height = struct.unpack('>II', data[16:24])
+raw = zlib.decompress(data[data.index(b'IDAT') + 4:data.rindex(b'IEND') - 8])
+stride = width * 3 + 1
+def bright(y):
+    row = raw[y * stride + 1:(y + 1) * stride]
+    return any(sum(row[x:x + 3]) > 450 for x in range(0, len(row), 3))
+rows, start = [], None
+for y in range(height):
+    if bright(y) and start is None:
+        start = y
+    elif not bright(y) and start is not None:
+        rows.append((start + y) // 2)
+        start = None
+print(rows[-3] if len(rows) >= 3 else -1)
+EOF
+)"
+[ "$ROW" -ge 0 ] || fail "the size menu shows fewer than three items"
+ITEM_X=$((MENU_X + MENU_W / 2))
+ITEM_Y=$((MENU_Y + ROW))
+xdotool mousemove "$ITEM_X" "$((ITEM_Y - 2))"
 sleep 0.5
-xdotool mousemove --window "$EDITOR" 1664 168
+xdotool mousemove "$ITEM_X" "$ITEM_Y"
 sleep 0.5
 xdotool mousedown 1
 sleep 0.3

@@ -104,11 +104,16 @@ def star(cx, cy, r_out, r_in, tips=5):
     return points
 
 
-def padlock(open_hoop):
+def open_padlock():
+    """A padlock whose hoop stands open: a bank or folder anyone may change."""
     icon = Icon().fill(rect(250, 0, 750, 380))
     icon.hole(circle(CX, 190, 55, 24))
-    shift = 180 if open_hoop else 0
-    return icon.fill(shackle(CX + shift, 360, 560, 190, 120))
+    return icon.fill(shackle(CX + 180, 360, 560, 190, 120))
+
+
+def logo():
+    """The product's mark (featured presets, the maker's own banks, the tours): a star in a ring."""
+    return Icon().ring(CX, CY, 430, 345).fill(star(CX, CY - 10, 300, 125))
 
 
 def tray_with_arrow(up):
@@ -156,7 +161,7 @@ def icons():
     arrow = Icon().fill([(280, 60), (780, CY), (280, 690)])
     plus = Icon().fill(rect(440, 60, 560, 690)).fill(rect(185, 315, 815, 435))
     return {
-        0xE900: padlock(False),
+        0xE900: logo(),
         0xE905: cross,
         0xE908: drop_down,
         0xE90E: warning,
@@ -175,7 +180,7 @@ def icons():
         0xEA46: folder(True),
         0xEA48: folder(False),
         0xEA4A: arrow,
-        0xEA82: padlock(True),
+        0xEA82: open_padlock(),
         0xEAAC: Icon().fill(heart(26)).hole(heart(19)),
         0xEAAD: Icon().fill(heart(26)),
         0xEB2B: plus,

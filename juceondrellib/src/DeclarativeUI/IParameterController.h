@@ -41,6 +41,8 @@ public:
     virtual const std::string& GetDescriptorName() const = 0;
     // The parameter's current name (it may have been renamed).
     virtual std::string GetName() const = 0;
+    // The name a user reads for the parameter on the panel and in lists; its name when it has no other.
+    virtual std::string GetDisplayName() const { return GetName(); }
     // The value as text with its unit.
     virtual std::string GetValueText() const = 0;
     virtual const std::string& GetDescription() const = 0;

@@ -68,7 +68,7 @@ std::string MidiAssignmentRow::GetCellText(int column) const
     case kColumnCC:
         return ccNumber == -1 ? std::string("-") : std::string();
     case kColumnControl:
-        return controller == nullptr ? std::string() : controller->GetName();
+        return controller == nullptr ? std::string() : controller->GetDisplayName();
     default:
         return {};
     }
@@ -515,7 +515,7 @@ void MidiAssignmentResultList::ChooseParameterFromMenu(std::function<void(std::o
             const auto controller = MakeController(static_cast<int>(id));
             if (controller == nullptr || !controller->IsMidiAssignable())
                 continue;
-            menu.addItem(item, juce::String::fromUTF8((controller->GetLabel() + controller->GetName()).c_str()));
+            menu.addItem(item, juce::String::fromUTF8((controller->GetLabel() + controller->GetDisplayName()).c_str()));
             ids[item++] = static_cast<int>(id);
         }
     }

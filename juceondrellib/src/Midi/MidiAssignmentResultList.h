@@ -34,7 +34,8 @@ struct MidiAssignmentRow {
     MidiAssignmentRow& operator=(MidiAssignmentRow&&) noexcept;
     ~MidiAssignmentRow();
 
-    // "Ch": channel + 1 or "-"; "CC": "-" without a controller (the cell shows the number); "Control": the name.
+    // "Ch": channel + 1 or "-"; "CC": "-" without a controller (the cell shows the number); "Control": the
+    // parameter's display name.
     std::string GetCellText(int column) const;
     bool IsPlaceholder() const { return ccNumber == -1 && !keep; }
 

@@ -246,6 +246,8 @@ protected:
     void ShowErrorMessage(const std::string& message);
     void SetPresetButtonTitle(const std::string& title, bool alwaysReport);
     void Emit(const std::string& signal);
+    // A menu entry that emits the signal, enabled only while the signal has a listener.
+    juce::PopupMenu::Item EmittingEntry(const std::string& text, const std::string& signal);
     void EmitInt(const std::string& signal, int value);
     void EmitText(const std::string& signal, const std::string& value);
     // The user area of the desktop's main display; empty when there is none.

@@ -4,6 +4,7 @@
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/NamedSignal.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "Preset/PresetData.h"
@@ -54,13 +55,25 @@ juce::PopupMenu::Item Entry(const std::string& text, bool enabled, std::function
     return item;
 }
 
-void OpenAddress(IPresetManager& manager, const char* key)
+// An entry that opens the product's address under key; shown disabled while there is none to open.
+juce::PopupMenu::Item AddressEntry(IPresetManager& manager, const std::string& text, const char* key)
 {
-    if (const std::optional<std::string> url = GetProductInfoUrl(&manager, static_cast<int>(kThisInstrument), key))
-        juce::URL(Text(*url)).launchInDefaultBrowser();
+    const std::optional<std::string> url = GetProductInfoUrl(&manager, static_cast<int>(kThisInstrument), key);
+    return Entry(text, url.has_value(), [url] {
+        if (url)
+            juce::URL(Text(*url)).launchInDefaultBrowser();
+    });
 }
 
 } // namespace
+
+// An entry whose whole effect is the signal: offered disabled while nothing in the GUI listens to it.
+juce::PopupMenu::Item BrowserToolbarPreset::EmittingEntry(const std::string& text, const std::string& signal)
+{
+    const auto found = mVoidSignals.find(signal);
+    const bool heard = found != mVoidSignals.end() && found->second != nullptr && !found->second->empty();
+    return Entry(text, heard, [this, signal] { Emit(signal); });
+}
 
 void BrowserToolbarPreset::ShowSettingsMenu()
 {
@@ -185,8 +198,8 @@ void BrowserToolbarPreset::BuildSettingsMenuResolution(juce::PopupMenu& menu)
 {
     const bool shortcuts = mIsStandalone || mHost == kStandaloneLikeHost;
     juce::PopupMenu sizes;
-    sizes.addItem(Entry(shortcuts ? "Zoom Out (Cmd -)" : "Zoom Out", true, [this] { Emit("ZoomOut"); }));
-    sizes.addItem(Entry(shortcuts ? "Zoom In (Cmd +)" : "Zoom In", true, [this] { Emit("ZoomIn"); }));
+    sizes.addItem(EmittingEntry(shortcuts ? "Zoom Out (Cmd -)" : "Zoom Out", "ZoomOut"));
+    sizes.addItem(EmittingEntry(shortcuts ? "Zoom In (Cmd +)" : "Zoom In", "ZoomIn"));
     if (mBuilder != nullptr) {
         const DeclarativeUI::SShared& shared = mBuilder->GetShared();
         DeclarativeUI::UIBuilder* builder = mBuilder;
@@ -217,25 +230,28 @@ void BrowserToolbarPreset::BuildSettingsMenuSkins(juce::PopupMenu& menu)
 void BrowserToolbarPreset::BuildSettingsMenuMIDI(juce::PopupMenu& menu)
 {
     if (mAudioSettingsEnabled)
-        menu.addItem(Entry("Audio Midi Settings", true, [this] { Emit("OpenAudioSettings"); }));
+        menu.addItem(EmittingEntry("Audio Midi Settings", "OpenAudioSettings"));
 }
 
 void BrowserToolbarPreset::BuildSettingsMenuTutos(juce::PopupMenu& menu)
 {
-    menu.addItem(Entry("Tutorials", true, [this] { Emit("TutoClicked"); }));
+    menu.addItem(EmittingEntry("Tutorials", "TutoClicked"));
 }
 
 void BrowserToolbarPreset::BuildSettingsMenuHelp(juce::PopupMenu& menu)
 {
     juce::PopupMenu help;
-    help.addItem(Entry("User Manual", true, [this] { OpenAddress(mPresetManager, "ResourcesUrl"); }));
-    help.addItem(Entry("FAQ", true, [this] { OpenAddress(mPresetManager, "FAQUrl"); }));
-    menu.addSubMenu("Help", help, true);
+    help.addItem(AddressEntry(mPresetManager, "User Manual", "ResourcesUrl"));
+    help.addItem(AddressEntry(mPresetManager, "FAQ", "FAQUrl"));
+    bool anyAddress = false;
+    for (juce::PopupMenu::MenuItemIterator it(help); it.next();)
+        anyAddress = anyAddress || it.getItem().isEnabled;
+    menu.addSubMenu("Help", help, anyAddress);
 }
 
 void BrowserToolbarPreset::BuildSettingsMenuAbout(juce::PopupMenu& menu)
 {
-    menu.addItem(Entry("About", true, [this] { Emit("OpenAbout"); }));
+    menu.addItem(EmittingEntry("About", "OpenAbout"));
 }
 
 void BrowserToolbarPreset::BuildSettingsMenuModes(juce::PopupMenu& menu)

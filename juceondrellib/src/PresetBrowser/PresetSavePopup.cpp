@@ -45,6 +45,14 @@ std::string Trimmed(const std::string& text)
     return StringUtils::Trim(text, kBlanks);
 }
 
+// The box's text with what is being typed into it: a click on Save ends an edit that no Return committed.
+std::string EnteredText(TextBox& box)
+{
+    if (box.IsEditing())
+        box.CommitText();
+    return box.GetText();
+}
+
 template <class T>
 T* FindTyped(const DeclarativeUI::SmartComponent& parent, const std::string& name)
 {
@@ -250,12 +258,12 @@ PresetDataId PresetSavePopup::MakeSaveAsPresetId()
     PresetDataId identity = PresetSaveAsHelper::MakeSaveAsPresetId();
     if (mNameEditor == nullptr)
         return identity;
-    identity.name = Trimmed(mNameEditor->GetText());
-    identity.soundDesigner = Trimmed(mAuthorEditor->GetText());
+    identity.name = Trimmed(EnteredText(*mNameEditor));
+    identity.soundDesigner = Trimmed(EnteredText(*mAuthorEditor));
     if (mArtistEditor != nullptr)
-        identity.artist = Trimmed(mArtistEditor->GetText());
-    identity.bank = Trimmed(mPackSelector->GetTextBox()->GetText());
-    identity.subtype = Trimmed(mTypeSelector->GetTextBox()->GetText());
+        identity.artist = Trimmed(EnteredText(*mArtistEditor));
+    identity.bank = Trimmed(EnteredText(*mPackSelector->GetTextBox()));
+    identity.subtype = Trimmed(EnteredText(*mTypeSelector->GetTextBox()));
     identity.type = mTypeSelector->GetCurrentType();
     if (identity.type.empty()) {
         const TypeOfSubtype owning = GetTypeOfSubtype(identity.instrumentId, identity.subtype);
@@ -266,13 +274,16 @@ PresetDataId PresetSavePopup::MakeSaveAsPresetId()
             identity.type = "Custom";
         }
     }
-    identity.comment = mCommentEditor->GetText();
+    identity.comment = EnteredText(*mCommentEditor);
+    // A type left without a selected name is kept only when the source preset had it: a copy reads as its source.
+    const std::map<std::string, std::vector<std::string>> source = std::move(identity.characteristics);
     identity.characteristics.clear();
     for (const auto& [type, viewer] : mCharacteristicViewers) {
         std::vector<std::string> selected = viewer->GetSelectedNames();
         const std::string addItem = viewer->GetAddItemText();
         selected.erase(std::remove(selected.begin(), selected.end(), addItem), selected.end());
-        identity.characteristics[type] = std::move(selected);
+        if (!selected.empty() || source.count(type) != 0)
+            identity.characteristics[type] = std::move(selected);
     }
     return identity;
 }

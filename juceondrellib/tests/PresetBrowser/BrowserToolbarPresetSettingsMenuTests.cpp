@@ -148,8 +148,8 @@ TEST_F(SettingsMenuTest, SectionsInOrderWithoutADefaultPreset)
     EXPECT_EQ(SettingsMenu(toolbar),
               (Strings{"Save Preset", "Save Preset As...", "Save as Opening Preset", "Import...",
                        "sub Export{Export Preset...;sub Export Bank{Mine;};}", "---",
-                       "sub Resize Window{Zoom Out;Zoom In;Small;Large tick;}", "---", "Tutorials",
-                       "sub Help{User Manual;FAQ;}", "About", "---"}));
+                       "sub Resize Window{Zoom Out off;Zoom In off;Small;Large tick;}", "---", "Tutorials off",
+                       "sub Help off{User Manual off;FAQ off;}", "About off", "---"}));
     EXPECT_FALSE(toolbar.GetSettingsButton()->GetToggleState()) << "off once the menu closed";
     // JUCE triggers only items with an id: every item has one of its own.
     std::set<int> ids;
@@ -167,14 +167,18 @@ TEST_F(SettingsMenuTest, SectionsInOrderWithoutADefaultPreset)
     EXPECT_EQ(mMenus.Options().back().getTargetComponent(), toolbar.GetSettingsButton());
     EXPECT_EQ(mMenus.Options().back().getMinimumWidth(), toolbar.GetSettingsButton()->getWidth());
 
-    // The emitting items.
+    // The emitting items, offered once something listens to their signals.
     SignalJournal journal;
     for (const char* signal : {"ZoomOut", "ZoomIn", "TutoClicked", "OpenAbout"})
         journal.Watch<>(toolbar, signal);
+    const Strings heard = SettingsMenu(toolbar);
+    EXPECT_EQ(heard[6], "sub Resize Window{Zoom Out;Zoom In;Small;Large tick;}");
+    EXPECT_EQ(heard[8], "Tutorials");
+    EXPECT_EQ(heard[10], "About");
     for (const char* item : {"Resize Window/Zoom Out", "Resize Window/Zoom In", "Tutorials", "About"})
         Choose(LastMenu(), item);
     EXPECT_EQ(journal.Take(), (Strings{"ZoomOut()", "ZoomIn()", "TutoClicked()", "OpenAbout()"}));
-    // A help entry without an address opens nothing (and does not throw).
+    // A help entry without an address is offered disabled and opens nothing (and does not throw).
     Choose(LastMenu(), "Help/User Manual");
     Choose(LastMenu(), "Help/FAQ");
 }
@@ -204,8 +208,9 @@ TEST_F(SettingsMenuTest, SaveDisabledAndSoundDesignTexts)
                                 kMessagePopupXml))
             << bench.Error();
         auto& noSave = bench.Get<BrowserToolbarPreset>("ToolbarPreset");
-        EXPECT_EQ(SettingsMenu(noSave), (Strings{"sub Resize Window{Zoom Out;Zoom In;}", "---", "Tutorials",
-                                                 "sub Help{User Manual;FAQ;}", "About", "---"}));
+        EXPECT_EQ(SettingsMenu(noSave), (Strings{"sub Resize Window{Zoom Out off;Zoom In off;}", "---",
+                                                 "Tutorials off", "sub Help off{User Manual off;FAQ off;}",
+                                                 "About off", "---"}));
     }
     BrowserToolbarPreset& toolbar = Build();
     // A factory preset cannot be saved over; two selected rows allow no save as.
@@ -257,8 +262,9 @@ TEST_F(SettingsMenuTest, ThemesAndTheStandaloneApplication)
     standalone.Shared().mStandalone = true;
     ASSERT_TRUE(standalone.Build(ToolbarXml() + SavePopupXml() + kMessagePopupXml)) << standalone.Error();
     EXPECT_EQ(Strings(SettingsMenu(standalone.Get<BrowserToolbarPreset>("ToolbarPreset"))).at(2), "Import...");
+    // With the shortcuts named; nothing in this GUI listens to the zoom signals.
     EXPECT_EQ(SettingsMenu(standalone.Get<BrowserToolbarPreset>("ToolbarPreset")).at(5),
-              "sub Resize Window{Zoom Out (Cmd -);Zoom In (Cmd +);}");
+              "sub Resize Window{Zoom Out (Cmd -) off;Zoom In (Cmd +) off;}");
 }
 
 TEST_F(SettingsMenuTest, OpeningPresetConfirmation)

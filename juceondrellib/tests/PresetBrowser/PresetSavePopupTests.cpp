@@ -197,7 +197,8 @@ TEST_F(PresetSavePopupTest, BuildsTheIdentityFromTheEditors)
     EXPECT_EQ(id.subtype, "Wobble");
     EXPECT_EQ(id.comment, "  a comment  ");
     EXPECT_EQ(id.artist, "Stored Artist") << "without the artist editor the stored artist stays";
-    EXPECT_EQ(id.characteristics.count("Genres"), 1u);
+    // Genres, which the stored preset lacks and nobody chose, stays out; Styles, which it had, stays.
+    EXPECT_EQ(id.characteristics.count("Genres"), 0u);
     EXPECT_EQ(id.characteristics.count("Styles"), 1u);
     EXPECT_EQ(popup.GetPreparedIdentity().playlistPreset, 0);
 

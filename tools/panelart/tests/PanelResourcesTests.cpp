@@ -158,6 +158,51 @@ TEST_F(BundleFontsTest, EveryIconCodePointHasItsOwnGlyph)
     juce::PNGImageFormat().writeImageToStream(sheet, out);
 }
 
+// The logo code point (featured presets, the maker's banks, the tours) draws the product's mark, a star in
+// a ring, as the reference picture holds it; the open padlock keeps its own code point. On a mismatch the
+// drawn picture is written beside the test program for a person to compare.
+TEST_F(BundleFontsTest, TheLogoCodePointDrawsTheReferenceMarkNotAPadlock)
+{
+    const juce::Font icons = Fonts().GetFont("Ondrel.ttf");
+    const auto draw = [&icons](juce::juce_wchar codePoint) {
+        juce::Image image(juce::Image::RGB, 64, 64, true, juce::SoftwareImageType());
+        juce::Graphics g(image);
+        g.setColour(juce::Colours::white);
+        g.setFont(icons.withHeight(56.0f));
+        g.drawText(juce::String::charToString(codePoint), image.getBounds(), juce::Justification::centred, false);
+        return image;
+    };
+    const juce::Image logo = draw(0xE900);
+    const auto keepDrawn = [&logo] {
+        const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                                    .getSiblingFile("logo-e900-drawn.png");
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat().writeImageToStream(logo, out);
+    };
+    const juce::Image reference =
+        juce::ImageFileFormat::loadFrom(juce::File(ORVEX_ICONFONT_REFERENCES).getChildFile("logo-e900.png"));
+    if (!reference.isValid())
+        keepDrawn();
+    ASSERT_TRUE(reference.isValid());
+    ASSERT_EQ(reference.getBounds(), logo.getBounds());
+    // Pixels whose ink differs by more than half: a glyph's anti-aliased edge may move a little, no more.
+    const auto differing = [](const juce::Image& a, const juce::Image& b) {
+        int count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += std::abs(a.getPixelAt(x, y).getBrightness() - b.getPixelAt(x, y).getBrightness()) > 0.5f;
+        return count;
+    };
+    const int inked = CountInkedPixels(reference);
+    ASSERT_GT(inked, 400);
+    const int off = differing(logo, reference);
+    if (off > inked / 50)
+        keepDrawn();
+    EXPECT_LE(off, inked / 50) << off << " of " << inked << " inked pixels differ from the reference";
+    EXPECT_GT(differing(draw(0xEA82), reference), inked / 4) << "the open padlock is a glyph of its own";
+}
+
 TEST_F(BundleFontsTest, LookAndFeelFindsItsIconAndMenuFontsWithoutComplaint)
 {
     GuiLogRecorder log;

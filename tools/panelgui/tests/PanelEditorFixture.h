@@ -3,6 +3,7 @@
 // An editor over the shipped panel: the bundle's resource folder (the generated
 // "Orvex V3_gui.xml", its gui_xml/ sub-files, fonts and images) behind a private
 // copy of the contents file, opened in an X window as a host opens it.
+#include "PeerInput.h"
 #include "editor/EditorTestSupport.h"
 #include "opengl/XPointer.h"
 
@@ -149,14 +150,23 @@ inline void ReplacePanelFile(const std::string& folder, const std::string& from,
 }
 
 // The picture as the window shows it: textured panels paint themselves, there being no render pass.
-inline void WriteSnapshot(juce::Component& component, const std::string& fileName)
+inline juce::Image SnapshotOf(juce::Component& component)
 {
     const Ondrel::JuceOndrelLib::DeclarativeUI::ComponentTexture::SoftwareSnapshotScope software;
-    const juce::Image image = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
+    return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
+}
+
+inline void WriteImage(const juce::Image& image, const std::string& fileName)
+{
     juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(fileName);
     file.deleteFile();
     juce::FileOutputStream out(file);
     juce::PNGImageFormat().writeImageToStream(image, out);
+}
+
+inline void WriteSnapshot(juce::Component& component, const std::string& fileName)
+{
+    WriteImage(SnapshotOf(component), fileName);
 }
 
 class PanelEditor : public EditorTest::EditorFixture {
@@ -271,6 +281,22 @@ protected:
         ASSERT_EQ(mController->setState(stream), Steinberg::kResultOk);
     }
 
+    // The notices a first start opens (a missing factory file, the tour offer) answered as a user does:
+    // Ok, and No to the tour, the top one first.
+    void AcknowledgeNotices()
+    {
+        const std::pair<const char*, const char*> answers[] = {{"MessagePopup", "MessagePopup Buttons 1"},
+                                                               {"First Start MessagePopup",
+                                                                "First Start MessagePopup Buttons 2"}};
+        for (int round = 0; round < 4; ++round)
+            for (const auto& [popup, button] : answers)
+                if (Widget(popup).isVisible()) {
+                    ClickThroughPeer(Widget(button));
+                    Pump(30);
+                }
+        for (const auto& [popup, button] : answers)
+            ASSERT_FALSE(Widget(popup).isVisible()) << popup;
+    }
     SmartComponent& Root() { return *mController->GetViewComponent(); }
     SmartComponent& Popup()
     {

@@ -21,6 +21,9 @@
 #include <public.sdk/source/common/memorystream.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,7 +58,52 @@ std::vector<std::pair<std::string, bool>> SectionItems(const juce::PopupMenu& me
     return items;
 }
 
+// The parameter table's display names by parameter name (its "name" and "display_name" cells).
+std::map<std::string, std::string> DisplayNames()
+{
+    const std::filesystem::path table =
+        std::filesystem::path(ORVEX_PANEL_LAYOUT).parent_path().parent_path() / "params" / "orvex_parameters.tsv";
+    std::map<std::string, std::string> names;
+    std::istringstream rows(ReadFile(table.string()));
+    for (std::string line; std::getline(rows, line);) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');)
+            cells.push_back(cell);
+        if (cells.size() > 4 && cells[0] == "param")
+            names[cells[3]] = cells[4];
+    }
+    return names;
+}
+
 } // namespace
+
+TEST_F(PanelEditor, TheAssignmentListNamesEachFactoryRowByItsDisplayName)
+{
+    JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr);
+    AcknowledgeNotices();
+    ASSERT_TRUE(ClickThroughPeer(Widget<SmartComponent>("MIDI Page Toggle")));
+    ASSERT_TRUE(PumpUntil([&] { return Widget<SmartComponent>("MIDI Page Content").isVisible(); }));
+    auto& list = Widget<MidiAssignmentResultList>("Midi List");
+    const std::map<std::string, std::string> displayNames = DisplayNames();
+    ASSERT_GT(list.GetRowCount(), 3) << "the factory configuration's rows";
+    int checked = 0;
+    for (int row = 0; row < list.GetRowCount(); ++row) {
+        const auto& record = list.Records()[static_cast<std::size_t>(row)];
+        if (record.controller == nullptr)
+            continue;
+        const std::string name = mController->GetParamName(record.controller->GetBoundParamId());
+        const auto found = displayNames.find(name);
+        ASSERT_NE(found, displayNames.end()) << name;
+        EXPECT_EQ(list.GetCellText(row, 2), found->second) << "row " << row << ", " << name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, list.GetRowCount());
+    Pump(30);
+    WriteSnapshot(*mController->GetViewComponent(), "midi-page-names.png");
+    Close(view);
+}
 
 TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheState)
 {

@@ -158,14 +158,22 @@ private:
             area = area.getIntersection(mWindow.getLocalArea(parent, parent->getLocalBounds()));
         return area.getIntersection(mWindow.getLocalBounds());
     }
-    // Where a control is clicked: the centre of what shows of it (of its largest part for a key).
+    // Where a control is clicked: the centre of what shows of it; where a later sibling lies over that
+    // centre (a key's black neighbours, a type's list of subtypes over its tile), the centre of its
+    // largest part left uncovered, where a user would click it.
     juce::Point<int> ClickPoint(juce::Component& control) const
     {
         const juce::Rectangle<int> shown = ShownArea(control);
-        if (!IsKeyboardKey(control))
-            return shown.getCentre();
-        juce::RectangleList<int> visible(shown);
         const auto& siblings = control.getParentComponent()->getChildren();
+        if (!IsKeyboardKey(control)) {
+            const juce::Component* hit = mWindow.getComponentAt(shown.getCentre());
+            const bool underSibling = std::any_of(
+                std::find(siblings.begin(), siblings.end(), &control) + 1, siblings.end(),
+                [&](const juce::Component* sibling) { return sibling == hit || sibling->isParentOf(hit); });
+            if (!underSibling)
+                return shown.getCentre();
+        }
+        juce::RectangleList<int> visible(shown);
         for (auto it = std::find(siblings.begin(), siblings.end(), &control) + 1; it != siblings.end(); ++it)
             if ((*it)->isVisible())
                 visible.subtract(ShownArea(**it));

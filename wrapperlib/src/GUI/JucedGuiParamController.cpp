@@ -296,6 +296,15 @@ std::string JucedGuiParamController::GetName() const
     return Parameter()->GetName();
 }
 
+std::string JucedGuiParamController::GetDisplayName() const
+{
+    // A renamed parameter shows its new name; otherwise the name the panel gives it.
+    std::string name = GetName();
+    if (mDescriptor == nullptr || mDescriptor->mDisplayName.empty() || name != mDescriptor->mName)
+        return name;
+    return mDescriptor->mDisplayName;
+}
+
 const std::string& JucedGuiParamController::GetDescription() const
 {
     static const std::string kEmpty;

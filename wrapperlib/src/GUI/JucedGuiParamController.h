@@ -56,6 +56,7 @@ public:
     int GetItemIndex() const override;
     const std::string& GetDescriptorName() const override;
     std::string GetName() const override;
+    std::string GetDisplayName() const override;
     std::string GetValueText() const override;
     const std::string& GetDescription() const override;
     std::size_t GetDataSize() const override;

@@ -1,10 +1,16 @@
 #include "widgets/filters/SmartFilledTypes.h"
 
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
 #include "PresetBrowser/FilterSubtypesController.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SmartFilledController.h"
 #include "widgets/controls/EditableButton.h"
 #include "widgets/lists/ZoomableComponent.h"
+#include "Utils/XMLNumericAttributes.h"
+#include "XMLUtils.h"
+
+#include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
 
@@ -47,7 +53,17 @@ SmartFilledTypes::~SmartFilledTypes()
 std::unique_ptr<SmartFilledTypes> SmartFilledTypes::Create(const rapidxml::xml_node<char>* node,
                                                            const std::string& name, DeclarativeUI::SShared& shared)
 {
-    return std::make_unique<SmartFilledTypes>(name, ParseSimpleFilledComponentAttributes(node, shared));
+    auto types = std::make_unique<SmartFilledTypes>(name, ParseSimpleFilledComponentAttributes(node, shared));
+    const rapidxml::xml_node<char>* style =
+        DeclarativeUI::UIBuilderUtils::GetStyle(shared, XMLUtils::GetAttribute("predefined-style", node, nullptr));
+    const auto& constants = shared.mNumericConstants;
+    types->mSubtypeListWidth =
+        XMLUtils::GetAttribute<int>("subtype-list-width", node, style, constants, types->mSubtypeListWidth, 10000);
+    types->mSubtypeFontSize =
+        XMLUtils::GetAttribute<float>("subtype-fontsize", node, style, constants, types->mSubtypeFontSize, 1000.0f);
+    types->mSubtypesData.mItemH =
+        XMLUtils::GetAttribute<int>("subtype-item-h", node, style, constants, types->mSubtypesData.mItemH, 10000);
+    return types;
 }
 
 SmartFilledComponent* SmartFilledTypes::FindSubtypeList(const EditableButton& item) const
@@ -70,7 +86,7 @@ SmartFilledComponent* SmartFilledTypes::CreateSubtypeList(EditableButton& item, 
     list->SetContext(GetContext());
     list->SetTextColour(Text().GetColour());
     list->Text().SetBaseFont(item.Text().GetBaseFont());
-    list->Text().SetFontSize(29.0f * GetScale());
+    list->Text().SetFontSize(mSubtypeFontSize * GetScale());
     list->Text().SetJustification(36);
     list->SetCornerFlags(ADrawable::kAllSides);
     list->setBounds(0, 0, 200, 100);

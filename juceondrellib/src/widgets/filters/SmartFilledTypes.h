@@ -41,7 +41,10 @@ public:
     ZoomableComponent* FindSubtypeView(const EditableButton& item) const;
     int GetCurrentType() const { return mCurrentType; }
 
-    const int mSubtypeListWidth = 750;
+    // The subtype lists' width and text size in unscaled units, and their item height: 750, 29 and 40 unless
+    // the node's "subtype-list-width", "subtype-fontsize" and "subtype-item-h" fit them to a smaller panel.
+    int mSubtypeListWidth = 750;
+    float mSubtypeFontSize = 29.0f;
     SFilledComponentData mSubtypesData;
 
 private:

@@ -6,6 +6,8 @@
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/sliders/views/SlotColourText.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace Ondrel::JuceOndrelLib {
@@ -271,6 +273,7 @@ void ResultListHeader::PaintContent(juce::Graphics& g)
         g.drawText(juce::String::fromUTF8(c.text.c_str()), c.textX, band, c.textWidth, H - band,
                    juce::Justification(c.justification), false);
     }
+    PaintCountText(g, band, H - band);
     if (mColumns.size() >= 2 && band < H) {
         g.setColour(background);
         for (std::size_t k = 1; k < mColumns.size(); ++k)
@@ -281,6 +284,22 @@ void ResultListHeader::PaintContent(juce::Graphics& g)
         g.fillRect(pad, static_cast<int>(static_cast<float>(H) - 4.0f * GetScale()), W - pad, 1);
         g.fillRect(pad, H, W - pad, 1);
     }
+}
+
+void ResultListHeader::PaintCountText(juce::Graphics& g, int top, int height) const
+{
+    if (mCountText.empty())
+        return;
+    // Right-aligned where a left-aligned title leaves room; the current font is the columns' one.
+    const auto column = std::find_if(mColumns.rbegin(), mColumns.rend(), [](const ResultListColumn& c) {
+        return juce::Justification(c.justification).testFlags(juce::Justification::left);
+    });
+    if (column == mColumns.rend())
+        return;
+    const int margin = static_cast<int>(std::lround(8.0f * GetScale()));
+    g.setColour(mHeaderColour);
+    g.drawText(juce::String::fromUTF8(mCountText.c_str()), column->textX, top,
+               std::max(0, column->textWidth - margin), height, juce::Justification::centredRight, true);
 }
 
 } // namespace Ondrel::JuceOndrelLib

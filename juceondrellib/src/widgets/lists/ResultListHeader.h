@@ -13,7 +13,8 @@ namespace Ondrel::JuceOndrelLib {
 
 // The header of a result list: a title band (title and subtitle), one label
 // per column with a sort caret button and an option-menu button, the current
-// column and its sort direction. It has no tag of its own: the headers of the
+// column and its sort direction, and a count text its owner sets (drawn at the
+// right end of the last left-aligned column). It has no tag of its own: the headers of the
 // preset browser, the sound store and the MIDI-assignment list derive from
 // it, fill the columns in their constructors and name their children
 // "<header> Sort Button <n>", "<header> Sel Button <n>" and
@@ -72,6 +73,7 @@ protected:
     }
 
     bool mLoaded = false;
+    std::string mCountText;
     std::string mTitle;
     std::string mSubtitle;
     bool mDisplayTitle;
@@ -96,6 +98,7 @@ private:
     void ClickLabel(int column);
     void ClickSortButton(int column);
     void ForEachColumnPart(const std::function<void(DeclarativeUI::SmartComponent*)>& call);
+    void PaintCountText(juce::Graphics& g, int top, int height) const;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -44,7 +44,8 @@ public:
     void LayoutChildren() override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
 
-    // The count texts of the result: "N preset(s)" with the selection, and "Show results (N)".
+    // The count texts of the result: "N preset(s)" with the selection (painted at the header's right), and
+    // "Show results (N)".
     void SetCounts(int selectedCount, int total);
     const std::string& GetCountText() const { return mCountText; }
     // Name and type back to their first option without a lit title; kind (-1: kept) chooses the
@@ -80,7 +81,6 @@ private:
     Button* mFavoritesButton = nullptr;
     Button* mFeaturedButton = nullptr;
     Button* mRandomButton = nullptr;
-    std::string mCountText;
     std::unique_ptr<DeclarativeUI::NamedSignal<void(const std::string&)>> mCountSignal;
     std::unique_ptr<DeclarativeUI::NamedSignal<void(const std::string&)>> mShowResultsSignal;
 };

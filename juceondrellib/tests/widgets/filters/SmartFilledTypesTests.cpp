@@ -64,6 +64,21 @@ TEST_F(SmartFilledTypesTest, TheSubtypeViewSitsBelowTheTitle)
     }
 }
 
+TEST_F(SmartFilledTypesTest, ASmallerPanelSetsTheSubtypeListsWidthTextAndItemHeight)
+{
+    auto& types = Types(kTitled + "subtype-list-width='400' subtype-fontsize='12' subtype-item-h='26'");
+    types.SetItemNames({"Bass"}, false, true);
+    const OJ::EditableButton& item = ItemOf(types, 0);
+    const OJ::ZoomableComponent* view = types.FindSubtypeView(item);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getWidth(), 400);
+    OJ::SmartFilledComponent* list = types.FindSubtypeList(item);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getWidth(), 385);
+    EXPECT_EQ(list->GetData().mItemH, 26);
+    EXPECT_FLOAT_EQ(list->Text().GetFontSize(), 12.0f * types.GetScale());
+}
+
 TEST_F(SmartFilledTypesTest, ArrowsEnterTheCurrentTypesSubtypes)
 {
     auto& types = Types();
