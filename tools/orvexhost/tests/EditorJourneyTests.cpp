@@ -435,6 +435,38 @@ TEST(EditorJourney, TheMidiPageOpenedFromTheKeyboardJoinsTabAfterTheHeader)
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
+// (k) The save popup keeps Tab among its own controls while it shows, from its name box (where it puts
+// the focus) round to it again, and Shift+Tab goes back the same way.
+TEST(EditorJourney, TheSavePopupKeepsTabAmongItsControlsWhileItShows)
+{
+    Journey journey("save-keys");
+    ASSERT_TRUE(journey.Start());
+    const NavigationOrder order(journey.Copy().resources);
+    journey.Click("Toolbar_Settings_Button");
+    journey.ChooseFromMenu("Save Preset As...");
+    ASSERT_TRUE(journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; }).reached);
+    std::vector<std::string> popup;
+    for (const std::string& title : order.Titles("Preset Save Popup Layer"))
+        if (const ComponentView view = journey.Component(title); view.showing && view.enabled)
+            popup.push_back(title);
+    ASSERT_GT(popup.size(), 8u);
+    // The popup hands its name box the focus (typing goes to its editor inside).
+    ASSERT_TRUE(journey.WaitFor(popup.front(), [](const ComponentView& box) { return box.focused; }).focused);
+    // A text box hands the focus on to the editor inside it: a control has the focus when it or a
+    // child has.
+    const auto tabTo = [&](const std::string& keys, const std::string& control) {
+        journey.Input("key " + keys);
+        return journey.WaitFor(control, [](const ComponentView& view) { return view.focused; }, 5s).focused;
+    };
+    for (std::size_t step = 1; step <= popup.size(); ++step)
+        ASSERT_TRUE(tabTo("Tab", popup[step % popup.size()]))
+            << "Tab number " << step << " is on " << journey.Component(":focused").name << ", not on "
+            << popup[step % popup.size()];
+    EXPECT_TRUE(tabTo("shift+Tab", popup.back())) << "Shift+Tab left the popup for " << journey.Component(":focused").name;
+    journey.Snapshot("wrapped");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
 // Whether the program is on the PATH.
 bool OnPath(const std::string& program)
 {
