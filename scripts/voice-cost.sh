@@ -1,30 +1,105 @@
 #!/usr/bin/env bash
 # The cost of a voice, in instructions (callgrind, repeatable) and in time.
-# Usage: scripts/voice-cost.sh [build-dir]
+# Usage: scripts/voice-cost.sh [build-dir] [--modules]
 # For each patch: instructions per sample with 8 and 32 held notes, the
 # marginal instructions per voice-sample ((32 - 8) / 24), the marginal share
 # of one core per voice and 32 voices as a multiple of real time; then the
 # cost of the engine's initial patch and of the factory preset "Default" (with
 # 32 voices and as loaded, with its 8) with no note held, per frame.
+# With --modules: instead, each module's share (instructions under its entry,
+# callers included) per voice-sample and, for the presets, per frame with no note.
 set -euo pipefail
 build="${1:-build}"
+modules="${2:-}"
 bench="$build/processor/processor_benchmarks"
 [[ -x "$bench" ]] || { echo "no $bench: build processor_benchmarks first" >&2; exit 1; }
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 iterations=3
 
+# Runs one row under callgrind, counting inside RenderMeasured only, into file $2.
+callgrind_row() {
+    valgrind --tool=callgrind --callgrind-out-file="$2" --collect-atstart=no \
+        --toggle-collect='*RenderMeasured*' "$bench" --benchmark_filter="^VoiceCost/$1/" >/dev/null 2>&1
+}
+
+# The samples a row renders at a rate: 1 s of blocks per iteration, plus the
+# quarter second before them.
+rendered_samples() {
+    awk -v r="$1" -v n="$iterations" 'BEGIN { b = int(r / 44); print (n * b + int(b / 4)) * 44 }'
+}
+
 # Instructions under RenderMeasured for one row, per rendered sample.
 instructions() {
     local row="$1" rate="$2" file="$out/callgrind.$RANDOM"
-    valgrind --tool=callgrind --callgrind-out-file="$file" --collect-atstart=no \
-        --toggle-collect='*RenderMeasured*' "$bench" --benchmark_filter="^VoiceCost/$row/" >/dev/null 2>&1
-    # 1 s of blocks per iteration, plus the quarter second before them.
+    callgrind_row "$row" "$file"
     local total samples
     total=$(awk '/^summary:|^totals:/ {print $2; exit}' "$file")
-    samples=$(awk -v r="$rate" -v n="$iterations" 'BEGIN { b = int(r / 44); print (n * b + int(b / 4)) * 44 }')
+    samples=$(rendered_samples "$rate")
     awk -v t="$total" -v s="$samples" 'BEGIN { printf "%.1f", t / s }'
 }
+
+# Instructions under each module's entry for one row, per rendered sample:
+# lines "module instructions".
+module_instructions() {
+    local row="$1" file="$out/callgrind.$RANDOM"
+    callgrind_row "$row" "$file"
+    local samples
+    samples=$(rendered_samples 44100)
+    callgrind_annotate --inclusive=yes --threshold=100 "$file" 2>/dev/null | awk -v s="$samples" '
+        /^ *[0-9,]+ \(/ {
+            n = $1; gsub(",", "", n)
+            if (match($0, /Processor::[A-Za-z]+::Process\(/)) {
+                name = substr($0, RSTART + 11, RLENGTH - 21); sum[name] += n
+            } else if ($0 ~ /SynthEngine::(UpdateActiveVoice|PushVoiceToModules|UpdateGateAndTrigger|UpdateVoiceState)\(/) {
+                sum["voices"] += n
+            } else if ($0 ~ /SynthEngine::MixVoices\(/) {
+                sum["MixVoices"] += n
+            } else if ($0 ~ /SynthEngine::Render\(/) {
+                sum["total"] += n
+            }
+        }
+        END { for (m in sum) printf "%s %.1f\n", m, sum[m] / s }'
+}
+
+# The module table: per voice-sample ((32 - 8) / 24) for each patch, and per
+# frame with no note held for the presets; "rest" is what no module holds.
+module_table() {
+    local patch
+    for patch in DefaultPreset FullVoice FullPatch; do
+        module_instructions "$patch/8" > "$out/$patch.8"
+        module_instructions "$patch/32" > "$out/$patch.32"
+    done
+    module_instructions "DefaultPreset/0" > "$out/DefaultPreset.0"
+    module_instructions "DefaultPresetAsLoaded/0" > "$out/DefaultPresetAsLoaded.0"
+    printf '%-18s %15s %15s %15s %15s %15s\n' module "Default/v-smp" "FullVoice/v-smp" "FullPatch/v-smp" \
+        "Default/no note" "AsLoaded/no note"
+    awk '
+        { split(FILENAME, f, "/"); key = f[length(f)]; v[key, $1] = $2; names[$1] = 1 }
+        END {
+            for (m in names) {
+                if (m == "total") continue
+                printf "%-18s", m
+                split("DefaultPreset FullVoice FullPatch", p, " ")
+                for (i = 1; i <= 3; ++i) { d = (v[p[i] ".32", m] - v[p[i] ".8", m]) / 24; printf " %15.1f", d; used[i] += d }
+                printf " %15.1f %15.1f\n", v["DefaultPreset.0", m], v["DefaultPresetAsLoaded.0", m]
+                u0 += v["DefaultPreset.0", m]; u1 += v["DefaultPresetAsLoaded.0", m]
+            }
+            printf "~rest"
+            for (i = 1; i <= 3; ++i) printf " %15.1f", (v[p[i] ".32", "total"] - v[p[i] ".8", "total"]) / 24 - used[i]
+            printf " %15.1f %15.1f\n", v["DefaultPreset.0", "total"] - u0, v["DefaultPresetAsLoaded.0", "total"] - u1
+            printf "~~total"
+            for (i = 1; i <= 3; ++i) printf " %15.1f", (v[p[i] ".32", "total"] - v[p[i] ".8", "total"]) / 24
+            printf " %15.1f %15.1f\n", v["DefaultPreset.0", "total"], v["DefaultPresetAsLoaded.0", "total"]
+        }' "$out"/*.8 "$out"/*.32 "$out"/*.0 | sort -k1,1 | sed -E 's/^~~total/total  /; s/^~rest/rest /' |
+        awk '{ printf "%-18s", $1; for (i = 2; i <= NF; ++i) printf " %15s", $i; printf "\n" }'
+    echo "(total: all under the engine's Render; voices: its per-voice updates, whose module updates the modules' rows count too; rest: its own work)"
+}
+
+if [[ "$modules" == "--modules" ]]; then
+    module_table
+    exit 0
+fi
 
 # Milliseconds per second of audio for one row.
 milliseconds() {

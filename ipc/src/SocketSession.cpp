@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -48,17 +49,25 @@ bool SocketSession::IsStalled(Clock::time_point now) const
 {
     switch (GetState()) {
     case State::Idle:
-        return !mHadFrame && now - mLastFrameTime > kStallTimeout;
+        return !mHadFrame && now - mLastFrameTime > kStallTimeout && !HasUnreadBytes();
     case State::ReadingLength:
         // Back in Idle until a byte of the length arrives: then the frame has begun.
-        return mRemaining < MessageFrame::kLengthFieldSize && now - mFrameStartTime > kStallTimeout;
+        return mRemaining < MessageFrame::kLengthFieldSize && now - mFrameStartTime > kStallTimeout
+            && !HasUnreadBytes();
     case State::ReadingBody:
+        return now - mFrameStartTime > kStallTimeout && !HasUnreadBytes();
     case State::Writing:
         return now - mFrameStartTime > kStallTimeout;
     case State::Closed:
         break;
     }
     return false;
+}
+
+bool SocketSession::HasUnreadBytes() const
+{
+    int unread = 0;
+    return ::ioctl(mSocket, FIONREAD, &unread) == 0 && unread > 0;
 }
 
 void SocketSession::Close()

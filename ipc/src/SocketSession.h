@@ -38,7 +38,9 @@ public:
 
     State GetState() const { return mState.load(); }
     int GetSocket() const { return mSocket; }
-    // Whether the client has kept the session waiting longer than kStallTimeout (worker only).
+    // Whether the client has kept the session waiting longer than kStallTimeout (worker only). Bytes
+    // it sent that wait to be read are the server's delay (a long handler of another session), not
+    // the client's.
     bool IsStalled(Clock::time_point now) const;
     // When the session was accepted or last heard a whole frame (worker only).
     Clock::time_point GetLastFrameTime() const { return mLastFrameTime; }
@@ -51,6 +53,8 @@ public:
     void Close();
 
 private:
+    // Whether the client sent bytes the worker has not read yet.
+    bool HasUnreadBytes() const;
     // False when the session must wait for more bytes (or closed).
     bool ReadLengthField();
     bool ReadBody();

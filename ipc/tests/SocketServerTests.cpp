@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -288,6 +289,34 @@ TEST_F(SocketServerTest, ASessionThatSendsNoWholeFrameIsClosedAfterAFewSeconds)
     ASSERT_TRUE(WaitUntil([&] { return server.GetConnectedClientCount() == 1; }));
     waiting.Send("source:cli\nreply:1\nmessage:still here");
     EXPECT_EQ(waiting.ReadFrame(), "source:Orvex V3.control\nmessage:re:still here");
+}
+
+// A client whose frame came while the worker was busy with another client's message, longer than the
+// stall time-out, kept nobody waiting: it is served, not closed.
+TEST_F(SocketServerTest, AFrameThatCameWhileTheServerWasBusyIsServed)
+{
+    std::atomic<bool> busy{false};
+    std::atomic<bool> sent{false};
+    SocketServer server(kName);
+    server.RunServer([&](std::shared_ptr<IMessageServer::Session> session, const std::string& text, bool expectsReply) {
+        if (text == "slow") {
+            busy = true;
+            const auto past = std::chrono::steady_clock::now() + SocketSession::kStallTimeout + 500ms;
+            WaitUntil([&] { return sent.load() && std::chrono::steady_clock::now() > past; });
+        }
+        if (expectsReply)
+            session->Reply("re:" + text);
+    });
+    Client waiting(SocketPath());
+    ASSERT_TRUE(WaitUntil([&] { return server.GetConnectedClientCount() == 1; }));
+    Client slow(SocketPath());
+    ASSERT_TRUE(WaitUntil([&] { return server.GetConnectedClientCount() == 2; }));
+    slow.Send("source:cli\nreply:1\nmessage:slow");
+    ASSERT_TRUE(WaitUntil([&] { return busy.load(); }));
+    waiting.Send("source:cli\nreply:1\nmessage:fast");
+    sent = true;
+    EXPECT_EQ(slow.ReadFrame(), "source:Orvex V3.control\nmessage:re:slow");
+    EXPECT_EQ(waiting.ReadFrame(), "source:Orvex V3.control\nmessage:re:fast");
 }
 
 TEST_F(SocketServerTest, OneServerOfANameListensAtATime)

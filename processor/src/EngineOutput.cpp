@@ -15,8 +15,8 @@ void EngineOutput::Allocate(bool perVoice, int64_t history, int64_t block)
     mJacks[0].sharedFlag = perVoice ? 0 : 1;
     mUseCount = 0;
     mWasInUse = false;
-    for (Constant& c : mConstant)
-        c = Constant{};
+    for (HeldFill& c : mConstant)
+        c = HeldFill{};
 }
 
 void EngineOutput::Free()
@@ -39,32 +39,22 @@ void EngineOutput::ZeroAll()
 {
     for (JackRecord& jack : mJacks)
         jack.Zero();
-    for (Constant& c : mConstant)
-        c = Constant{};
+    for (HeldFill& c : mConstant)
+        c = HeldFill{};
 }
 
 void EngineOutput::ZeroVoice(int64_t voice)
 {
     if (mPerVoice) {
         mJacks[voice].Zero();
-        mConstant[voice] = Constant{};
+        mConstant[voice] = HeldFill{};
     }
 }
 
 void EngineOutput::FillConstant(int64_t voice, float value)
 {
     const int64_t j = mPerVoice ? voice : 0;
-    JackRecord& jack = mJacks[j];
-    Constant& c = mConstant[j];
-    // Blocks of the same value in a row cover the history once they are
-    // at least history + block samples.
-    const bool same = VectorOps::SameBits(c.value, value);
-    if (same && c.blocks * jack.blockLength >= jack.history + jack.blockLength)
-        return;
-    jack.ShiftHistory();
-    jack.Fill(value);
-    c.blocks = same ? c.blocks + 1 : 1;
-    c.value = value;
+    mConstant[j].Fill(mJacks[j], value);
 }
 
 } // namespace Ondrel::Processor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineConstants.h"
+#include "HeldFill.h"
 #include "JackRecord.h"
 
 #include <cstdint>
@@ -35,12 +36,7 @@ public:
     void FillConstant(int64_t voice, float value);
 
 private:
-    // Per jack: the value of the last constant blocks and how many in a row.
-    struct Constant {
-        float value = 0.0f;
-        int64_t blocks = 0;
-    };
-    Constant mConstant[kMaxVoices];
+    HeldFill mConstant[kMaxVoices]; // per jack
     std::unique_ptr<float[]> mBuffer;
     JackRecord mJacks[kMaxVoices];
     bool mPerVoice = false;

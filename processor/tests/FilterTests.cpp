@@ -293,13 +293,32 @@ TEST(FilterVoicesTogether, SoundAsEachVoiceAlone)
 }
 
 // Ladder voices run four to a group, whatever their modes: a group's lanes
-// mix the block-rate cutoff (no FM) with the per-sample glide (FM), a
-// runaway feedback, idle voices and a voice retriggered mid-way, and the
-// last group is padded. Every voice must come out bit for bit as when its
-// block runs alone (a group of one).
+// mix the block-rate cutoff (no FM) with the per-sample glide (FM), or all
+// take one of them, with a runaway feedback, idle voices and a voice
+// retriggered mid-way, and the last group is padded. Every voice must come
+// out bit for bit as when its block runs alone (a group of one) in a plain
+// SSE2 pair, whether the group runs four to an AVX vector (pairs with AVX
+// for what is left) or in SSE2 pairs.
 TEST(FilterVoicesTogether, LadderGroupsSoundAsEachVoiceAlone)
 {
-    for (const int64_t voices : {1, 3, 4, 5, 31, 32}) {
+    enum FmVoices { kOddVoices, kEveryVoice, kNoVoice };
+    struct Case {
+        int64_t voices;
+        FmVoices fmVoices;
+        int64_t wide;
+    };
+    std::vector<Case> cases;
+    for (const int64_t wide : {0, 1}) {
+        if (wide == 1 && !__builtin_cpu_supports("avx"))
+            continue;
+        for (const int64_t voices : {1, 3, 4, 5, 31, 32})
+            cases.push_back({voices, kOddVoices, wide});
+        for (const FmVoices fmVoices : {kEveryVoice, kNoVoice})
+            cases.push_back({9, fmVoices, wide});
+    }
+    for (const Case& c : cases) {
+        const int64_t voices = c.voices;
+        const auto hasFm = [&](int64_t v) { return c.fmVoices == kEveryVoice || (c.fmVoices == kOddVoices && v % 2 == 1); };
         FilterControl control = EngineFilterControl(voices);
         Filter together;
         Filter alone;
@@ -322,7 +341,7 @@ TEST(FilterVoicesTogether, LadderGroupsSoundAsEachVoiceAlone)
             for (int64_t v = 0; v < voices; ++v) {
                 const auto s = static_cast<size_t>(v);
                 f->audio[0][v] = inputs[s].Jack();
-                if (v % 2 == 1) // the others keep the block-rate cutoff
+                if (hasFm(v)) // the others keep the block-rate cutoff
                     f->fmInputs[0][v] = fm[s].Jack();
                 control.voice = v;
                 control.type = v % 11 == 10 ? Filter::kLowPass : Filter::kLadder;
@@ -331,6 +350,8 @@ TEST(FilterVoicesTogether, LadderGroupsSoundAsEachVoiceAlone)
                 Filter::Update(*f, control, Filter::kUpdateVoice);
             }
         }
+        together.wideLanes = c.wide;
+        alone.wideLanes = 0;
         for (int64_t block = 0; block < 24; ++block) {
             for (int64_t v = 0; v < voices; ++v) {
                 for (Filter* f : {&together, &alone}) {
@@ -361,7 +382,8 @@ TEST(FilterVoicesTogether, LadderGroupsSoundAsEachVoiceAlone)
                     continue;
                 for (int64_t i = 0; i < kBlockLength; ++i)
                     ASSERT_EQ(together.output[v].samples[i], alone.output[v].samples[i])
-                        << voices << " voices, voice " << v << " block " << block << " sample " << i;
+                        << voices << " voices, FM " << c.fmVoices << ", wide " << c.wide << ", voice " << v << " block "
+                        << block << " sample " << i;
             }
         }
         Filter::Free(together);

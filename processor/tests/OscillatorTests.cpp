@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -423,3 +424,97 @@ TEST(Oscillator, VoiceCountShrinkSilencesTheVoicesAbove)
 }
 
 } // namespace
+
+// The rings no output reads are not written: a master and a hard-synced
+// slave, three voices whose outputs are taken and given back while they play
+// (the saw, the pulse, the triangle, the sine and the sync stream), rendered
+// twice, with the skip and with every ring written, must give the same bits
+// on every output in use at every sample; and the skip must have been taken.
+TEST(Oscillator, UnusedRingsSoundAsWhenWritten)
+{
+    struct Change {
+        int block;
+        int64_t voice;
+        int64_t kind;
+        bool open;
+    };
+    const Change changes[] = {
+        {0, 0, Oscillator::kPulse, true}, {0, 1, Oscillator::kSaw, true}, {0, 2, Oscillator::kTriangle, true},
+        {0, 2, Oscillator::kSine, true}, {30, 0, Oscillator::kSaw, true}, {45, 0, Oscillator::kSync, true},
+        {50, 1, Oscillator::kSync, true}, {60, 0, Oscillator::kPulse, false}, {80, 1, Oscillator::kSync, false},
+        {90, 0, Oscillator::kTriangle, true}, {110, 2, Oscillator::kTriangle, false}, {130, 1, Oscillator::kPulse, true},
+        {150, 0, Oscillator::kSaw, false},
+    };
+    constexpr int kBlocks = 180;
+    struct Run {
+        OscillatorRig master{44100, 1};
+        OscillatorRig slave{44100, 2};
+        JackRecord* jacks[3][5] = {};
+        const JackRecord* slaveSaw = nullptr;
+    };
+    const auto kindIndex = [](int64_t kind) {
+        switch (kind) {
+        case Oscillator::kSaw: return 0;
+        case Oscillator::kPulse: return 1;
+        case Oscillator::kTriangle: return 2;
+        case Oscillator::kSine: return 3;
+        default: return 4;
+        }
+    };
+    Run runs[2];
+    for (int s = 0; s < 2; ++s) {
+        Run& run = runs[s];
+        run.master.Osc().unusedSkip = s == 0 ? 1 : 0;
+        run.slave.Osc().unusedSkip = s == 0 ? 1 : 0;
+        run.slaveSaw = run.slave.Open(Oscillator::kSaw);
+        run.slave.Osc().sync[0] = &run.master.Osc().syncJack[0];
+        for (int64_t v = 0; v < 3; ++v)
+            run.master.Play(220.0f * static_cast<float>(v + 1) * 1.13f, 0.3f + 0.1f * static_cast<float>(v), v);
+        run.slave.Play(170.0f, 0.5f, 0, 1);
+    }
+    bool sawLeftAlone = false;
+    for (int b = 0; b < kBlocks; ++b) {
+        for (Run& run : runs) {
+            for (const Change& c : changes) {
+                if (c.block != b)
+                    continue;
+                JackRecord*& jack = run.jacks[c.voice][kindIndex(c.kind)];
+                if (c.open) {
+                    jack = run.master.Open(c.kind, c.voice);
+                } else {
+                    Oscillator::ReleaseOutput(run.master.Osc(), c.kind, c.voice);
+                    jack = nullptr;
+                }
+            }
+            Oscillator::Process(run.master.Osc());
+            Oscillator::Process(run.slave.Osc());
+        }
+        for (int64_t v = 0; v < 3; ++v) {
+            for (int k = 0; k < 5; ++k) {
+                const JackRecord* skipped = runs[0].jacks[v][k];
+                const JackRecord* written = runs[1].jacks[v][k];
+                ASSERT_EQ(skipped == nullptr, written == nullptr);
+                if (skipped == nullptr)
+                    continue;
+                for (int64_t i = 0; i < kBlockLength; ++i) {
+                    ASSERT_EQ(skipped->samples[i], written->samples[i])
+                        << "block " << b << " voice " << v << " output " << k << " sample " << i;
+                    if (k == 4) {
+                        ASSERT_EQ(skipped->positions[i], written->positions[i])
+                            << "block " << b << " voice " << v << " sample " << i;
+                    }
+                }
+            }
+        }
+        for (int64_t i = 0; i < kBlockLength; ++i)
+            ASSERT_EQ(runs[0].slaveSaw->samples[i], runs[1].slaveSaw->samples[i]) << "block " << b << " slave " << i;
+        // Voice 0's saw ring before its saw is taken: untouched with the skip, written without it.
+        if (b == 29) {
+            const float* skippedRing = runs[0].master.Osc().sawRing.get();
+            const float* writtenRing = runs[1].master.Osc().sawRing.get();
+            sawLeftAlone = std::all_of(skippedRing, skippedRing + Oscillator::kRingSize, [](float x) { return x == 0.0f; })
+                && std::any_of(writtenRing, writtenRing + Oscillator::kRingSize, [](float x) { return x != 0.0f; });
+        }
+    }
+    EXPECT_TRUE(sawLeftAlone);
+}

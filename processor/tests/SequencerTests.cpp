@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 using namespace Ondrel::Processor;
@@ -161,6 +163,65 @@ TEST_F(SequencerTest, PitchOutputQuantisesTheRowAndAddsTheKey)
     for (int b = 0; b < 50; ++b)
         Sequencer::Process(mSeq);
     EXPECT_FLOAT_EQ(mSeq.jacks[Sequencer::kPitchA][1].First(), 0.25f + 0.25f);
+}
+
+// A constant an output already holds is not written again: two sequencers
+// driven alike, one leaving held constants alone and one writing them every
+// block, stopped, running, stopped again, with a row input connected and
+// taken away and an output given up and taken again, must hold the same bits
+// in every jack (history and block) after every block; and the skip must
+// have been taken.
+TEST(SequencerHeldOutputs, SoundAsWhenWrittenEveryBlock)
+{
+    constexpr int64_t kVoices = 3;
+    SequencerControl control;
+    control.voiceCount = kVoices;
+    control.blockLength = kBlockLength;
+    control.historyLength = kHistoryLength;
+    control.rate = 10.0f;
+    Sequencer seqs[2];
+    SignalJack row;
+    for (int s = 0; s < 2; ++s) {
+        Sequencer& seq = seqs[s];
+        Sequencer::Init(seq, control, Sequencer::kSetUpFromEngine, 44100.0f);
+        seq.active = seq.needsClear = 1;
+        seq.heldSkip = s == 0 ? 1 : 0;
+        std::fill(std::begin(seq.outputUse), std::end(seq.outputUse), 1);
+        for (int64_t step = 0; step < 8; ++step) {
+            control.index = step;
+            control.value = 0.1f * static_cast<float>(step) - 0.25f; // none zero, as a zeroed jack
+            Sequencer::Update(seq, control, Sequencer::kUpdateStepValue);
+        }
+        Sequencer::Update(seq, control, Sequencer::kUpdateSettings);
+    }
+    bool skipped = false;
+    for (int b = 0; b < 500; ++b) {
+        row.Next([&](int64_t i) { return 0.4f * std::sin(0.01f * static_cast<float>(b * kBlockLength + i)); });
+        for (Sequencer& seq : seqs) {
+            if (b == 100 || b == 300)
+                Sequencer::Update(seq, control, Sequencer::kUpdateOnOff);
+            if (b == 350 || b == 400)
+                for (auto& slot : seq.inputs[Sequencer::kInputA])
+                    slot = b == 350 ? row.Jack() : nullptr;
+            if (b == 420 || b == 440)
+                for (const int64_t output : {Sequencer::kValueA, Sequencer::kPitchA, Sequencer::kPitchB, Sequencer::kGate})
+                    seq.outputUse[output] = b == 420 ? 0 : 1;
+            Sequencer::Process(seq);
+        }
+        for (int64_t output = 0; output < Sequencer::kOutputCount; ++output) {
+            for (int64_t v = 0; v < seqs[0].jacks[output].Size(); ++v) {
+                const JackRecord& held = seqs[0].jacks[output][v];
+                const JackRecord& written = seqs[1].jacks[output][v];
+                for (int64_t i = -kHistoryLength; i < kBlockLength; ++i)
+                    ASSERT_EQ(held.samples[i], written.samples[i])
+                        << "block " << b << " output " << output << " voice " << v << " sample " << i;
+                skipped = skipped || seqs[0].held[output][v].Skipped();
+            }
+        }
+    }
+    EXPECT_TRUE(skipped);
+    for (Sequencer& seq : seqs)
+        Sequencer::Free(seq);
 }
 
 } // namespace

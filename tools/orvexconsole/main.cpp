@@ -26,6 +26,23 @@ struct Arguments {
     double timeoutSeconds = 60.0;
 };
 
+// The --timeout value: seconds, above 0 and at most a day (std::stod's own texts name no option).
+double ParseSeconds(const std::string& text)
+{
+    constexpr double kLongestSeconds = 24.0 * 3600.0;
+    std::size_t used = 0;
+    double seconds = 0.0;
+    try {
+        seconds = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || !(seconds > 0.0 && seconds <= kLongestSeconds))
+        throw std::invalid_argument("--timeout needs a number of seconds above 0 and at most 86400, got \"" + text
+                                    + "\"");
+    return seconds;
+}
+
 Arguments Parse(int argc, char** argv)
 {
     Arguments arguments;
@@ -43,7 +60,7 @@ Arguments Parse(int argc, char** argv)
         else if (argument == "--server")
             arguments.server = value();
         else if (argument == "--timeout")
-            arguments.timeoutSeconds = std::stod(value());
+            arguments.timeoutSeconds = ParseSeconds(value());
         else if (!arguments.hasLine) {
             arguments.line = argument;
             arguments.hasLine = true;

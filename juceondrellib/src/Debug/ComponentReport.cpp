@@ -2,6 +2,8 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/buttons/ButtonBase.h"
+#include "widgets/columnbrowser/IMCBBrowserItem.h"
+#include "widgets/columnbrowser/MCBBrowserListContainer.h"
 #include "widgets/lists/ResultList.h"
 #include "widgets/textboxes/TextBox.h"
 
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace Ondrel::JuceOndrelLib::Debug {
 
@@ -112,6 +115,26 @@ void DescribeRows(const ResultList& list, std::string& text)
     }
 }
 
+// A column of a column browser: its items (made as they scroll into view) as its rows.
+void DescribeItems(const MCBBrowserListContainer& column, std::string& text)
+{
+    const std::vector<IMCBBrowserItem*>& items = column.GetItems();
+    text += "rows " + std::to_string(items.size()) + "\n";
+    const uint64_t selected = column.GetSelectedRow();
+    text += selected == MCBBrowserListContainer::kNoRow ? std::string("selected\n")
+                                                        : "selected " + std::to_string(selected) + "\n";
+    int listed = 0;
+    for (size_t row = 0; row < items.size() && listed < ComponentReport::kMostRows; ++row) {
+        const IMCBBrowserItem* item = items[row];
+        const juce::Rectangle<int> place =
+            item != nullptr ? VisibleInWindow(*item, item->getLocalBounds()) : juce::Rectangle<int>();
+        if (place.isEmpty())
+            continue;
+        text += "row " + std::to_string(row) + " " + Place(place) + "\t" + OneLine(TextOf(*item)) + "\n";
+        ++listed;
+    }
+}
+
 } // namespace
 
 std::string ComponentReport::Describe(const juce::Component& component)
@@ -139,6 +162,8 @@ std::string ComponentReport::Describe(const juce::Component& component)
                 "\n";
     if (const auto* list = dynamic_cast<const ResultList*>(&component))
         DescribeRows(*list, text);
+    else if (const auto* column = dynamic_cast<const MCBBrowserListContainer*>(&component))
+        DescribeItems(*column, text);
     int listed = 0;
     for (const juce::Component* child : component.getChildren()) {
         if (listed == kMostChildren)

@@ -23,7 +23,9 @@ namespace Ondrel::JuceOndrelLib::Debug {
 //                                      its accessibility title, a menu item's text)
 //   accessible title<TAB>description<TAB>help   (what a screen reader says of it; components that
 //                                      have an accessibility handler)
-//   rows n                            (result lists), then for each visible row
+//   rows n                            (result lists, columns of a column browser), then for each
+//                                     visible row
+//   selected [i]                      (columns of a column browser: the selected row, if any)
 //   row i x y w h<TAB>cells joined by " | "
 //   child x y w h<TAB>name<TAB>text   (each showing child, in z order)
 // Line breaks inside texts become spaces; the rows and children listed are bounded. Message thread.

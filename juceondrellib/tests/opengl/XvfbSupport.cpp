@@ -1,6 +1,11 @@
 #include "XvfbSupport.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+// JUCE's X connection; its module header shows it only to code that includes the X headers first.
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+#include <juce_gui_basics/native/x11/juce_linux_XWindowSystem.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -66,14 +71,28 @@ void StopJuce()
     gStartedJuce = nullptr;
 }
 
+namespace {
+// JUCE's loop runs its X handler only when the connection is readable; a round trip (JUCE asking
+// where the pointer is, the render thread's swap) reads the events that came meanwhile into Xlib's
+// queue and leaves it unreadable. The plug-in's loops hand those events on; so does this pump.
+void HandleQueuedXEvents()
+{
+    juce::XWindowSystem* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (system != nullptr && system->getDisplay() != nullptr)
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(ConnectionNumber(system->getDisplay()));
+}
+} // namespace
+
 bool PumpMessagesUntil(const std::function<bool()>& done, int timeoutMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end)
             return done();
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
+        if (!juce::dispatchNextMessageOnSystemQueue(true)) {
+            HandleQueuedXEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     return true;
 }

@@ -180,8 +180,11 @@ void MixInputs(float* fresh, const float* const* sources, const float* amounts, 
 #pragma GCC unroll 8
         for (int64_t k = 0; k < kCount; ++k)
             sum = sum + VectorOps::Load(sources[k] + i) * gains[k];
-        sum = sum > high ? high : sum;
-        sum = sum < low ? low : sum;
+        // minps(a, b) is a < b ? a : b and maxps(a, b) a > b ? a : b, NaN
+        // passing through as b: the same choices as the scalar tail's, in
+        // one instruction each (the compiler does not see that itself).
+        sum = _mm_min_ps(high, sum); // sum > high ? high : sum
+        sum = _mm_max_ps(low, sum);  // sum < low ? low : sum
         VectorOps::Store(fresh + i, sum);
     }
     for (; i < n; ++i) {
@@ -330,81 +333,132 @@ void StartLadder(Filter& f, int64_t v, bool reset, float* input, float* heldFm)
         std::copy(fm, fm + n, heldFm);
 }
 
-// Ladder voices side by side, one per lane of a pair of doubles (an SSE2
-// register): every lane does the scalar recursion's operations in the same
-// order, so each voice's result is the one it would have alone. The cutoff
-// glides per sample in the lanes that need it; the others keep their
-// block's coefficients (selected, not branched on). A pair, not four: the
-// recursion's state of four voices would not fit the sixteen registers.
 typedef double Double2 __attribute__((vector_size(16)));
 typedef int64_t Word2 __attribute__((vector_size(16)));
 typedef float Float2 __attribute__((vector_size(8)));
 
-[[gnu::always_inline]] inline Double2 Widen(VoiceLanes::Float4 x)
+// Vectors of N doubles, their masks and N floats.
+template <int N>
+struct Lanes;
+
+template <>
+struct Lanes<2> {
+    typedef double Double __attribute__((vector_size(16)));
+    typedef int64_t Word __attribute__((vector_size(16)));
+    typedef float Float __attribute__((vector_size(8)));
+};
+
+template <>
+struct Lanes<4> {
+    typedef double Double __attribute__((vector_size(32)));
+    typedef int64_t Word __attribute__((vector_size(32)));
+    typedef float Float __attribute__((vector_size(16)));
+};
+
+// The first N lanes of four floats as doubles.
+template <int N>
+[[gnu::always_inline]] inline typename Lanes<N>::Double Widen(VoiceLanes::Float4 x)
 {
-    return __builtin_convertvector(Float2{x[0], x[1]}, Double2);
+    if constexpr (N == 2)
+        return __builtin_convertvector(Float2{x[0], x[1]}, Double2);
+    else
+        return __builtin_convertvector(x, typename Lanes<4>::Double);
 }
-// Both lanes rounded to float; the upper two lanes repeat the second.
-[[gnu::always_inline]] inline VoiceLanes::Float4 Narrow(Double2 x)
+// The lanes rounded to float, as four floats; with two lanes the upper two
+// repeat the second.
+template <int N>
+[[gnu::always_inline]] inline VoiceLanes::Float4 Narrow(typename Lanes<N>::Double x)
 {
-    const Float2 r = __builtin_convertvector(x, Float2);
-    return VoiceLanes::Float4{r[0], r[1], r[1], r[1]};
+    if constexpr (N == 2) {
+        const Float2 r = __builtin_convertvector(x, Float2);
+        return VoiceLanes::Float4{r[0], r[1], r[1], r[1]};
+    } else {
+        return __builtin_convertvector(x, VoiceLanes::Float4);
+    }
 }
-[[gnu::always_inline]] inline Word2 BitsOf(Double2 x)
+// N floats as four, the lanes beyond N repeating the last.
+template <int N>
+[[gnu::always_inline]] inline VoiceLanes::Float4 WidenLanes(typename Lanes<N>::Float x)
 {
-    Word2 w;
+    if constexpr (N == 2)
+        return VoiceLanes::Float4{x[0], x[1], x[1], x[1]};
+    else
+        return x;
+}
+template <typename W, typename D>
+[[gnu::always_inline]] inline W BitsOf(D x)
+{
+    W w;
     __builtin_memcpy(&w, &x, sizeof(w));
     return w;
 }
-// Whether both lanes of a mask are set, and whether two pairs are the same
-// bit for bit (SSE2 has no 64-bit compare: both 32-bit halves must match).
-[[gnu::always_inline]] inline bool BothLanes(Word2 mask)
+template <typename D, typename W>
+[[gnu::always_inline]] inline D FromBits(W w)
+{
+    D x;
+    __builtin_memcpy(&x, &w, sizeof(x));
+    return x;
+}
+// Whether all lanes of a mask are set, and whether two vectors are the same
+// bit for bit (SSE2 has no 64-bit compare: both 32-bit halves must match);
+// four lanes as two halves.
+[[gnu::always_inline]] inline bool AllLanes(Word2 mask)
 {
     return _mm_movemask_pd(reinterpret_cast<__m128d>(mask)) == 3;
+}
+[[gnu::always_inline]] inline bool AllLanes(Lanes<4>::Word mask)
+{
+    return AllLanes(Word2{mask[0], mask[1]} & Word2{mask[2], mask[3]});
 }
 [[gnu::always_inline]] inline bool SameBits(Double2 a, Double2 b)
 {
     return _mm_movemask_epi8(_mm_cmpeq_epi32(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b))) == 0xffff;
 }
-[[gnu::always_inline]] inline Double2 FromBits(Word2 w)
+[[gnu::always_inline]] inline bool SameBits(Lanes<4>::Double a, Lanes<4>::Double b)
 {
-    Double2 x;
-    __builtin_memcpy(&x, &w, sizeof(x));
-    return x;
+    return SameBits(Double2{a[0], a[1]}, Double2{b[0], b[1]}) && SameBits(Double2{a[2], a[3]}, Double2{b[2], b[3]});
 }
 
-// The tangent table's argument for two cutoffs, rounded to float: the
+// The tangent table's argument for N cutoffs, rounded to float: the
 // ladder's coefficients depend on a cutoff through it alone.
-[[gnu::always_inline]] inline VoiceLanes::Float4 LadderAngle(const Filter& f, Double2 cutoff)
+template <int N>
+[[gnu::always_inline]] inline VoiceLanes::Float4 LadderAngle(const Filter& f, typename Lanes<N>::Double cutoff)
 {
-    return Narrow(cutoff * f.piOverRate);
+    return Narrow<N>(cutoff * f.piOverRate);
 }
 
-// Whether two lanes' angles are the same bit for bit (the upper lanes repeat).
+// Whether N lanes' floats are the same bit for bit (upper lanes beyond N repeat).
+template <int N>
 [[gnu::always_inline]] inline bool SameAngle(VoiceLanes::Float4 a, VoiceLanes::Float4 b)
 {
-    uint64_t x = 0, y = 0;
-    __builtin_memcpy(&x, &a, sizeof(x));
-    __builtin_memcpy(&y, &b, sizeof(y));
-    return x == y;
+    if constexpr (N == 2) {
+        uint64_t x = 0, y = 0;
+        __builtin_memcpy(&x, &a, sizeof(x));
+        __builtin_memcpy(&y, &b, sizeof(y));
+        return x == y;
+    } else {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)))
+            == 0xffff;
+    }
 }
 
-// ComputeLadder's feed-forward and base denominator for two cutoffs, given
+// ComputeLadder's feed-forward and base denominator for N cutoffs, given
 // by their angle.
-[[gnu::always_inline]] inline void LadderLanes(const Filter& f, VoiceLanes::Float4 angle, Double2* b, Double2* a)
+template <int N, typename D = typename Lanes<N>::Double>
+[[gnu::always_inline]] inline void LadderLanes(const Filter& f, VoiceLanes::Float4 angle, D* b, D* a)
 {
-    const Double2 t = Widen(VoiceLanes::ReadTable<2>(f.tan, angle));
-    const Double2 w = f.twoPiOverRate * Widen(Narrow(t * f.rateOverPi));
-    const Double2 w2 = w * w;
-    const Double2 w3 = w2 * w;
-    const Double2 w4 = w2 * w2;
+    const D t = Widen<N>(VoiceLanes::ReadTable<N>(f.tan, angle));
+    const D w = f.twoPiOverRate * Widen<N>(Narrow<N>(t * f.rateOverPi));
+    const D w2 = w * w;
+    const D w3 = w2 * w;
+    const D w4 = w2 * w2;
     b[0] = w4;
     b[1] = 4.0 * w4;
     b[2] = 6.0 * w4;
     b[3] = 4.0 * w4;
     b[4] = w4;
-    const Double2 plus = (2.0 + w) * (2.0 + w);
-    const Double2 minus = (2.0 - w) * (2.0 - w);
+    const D plus = (2.0 + w) * (2.0 + w);
+    const D minus = (2.0 - w) * (2.0 - w);
     a[0] = plus * plus;
     a[1] = 4.0 * w4 + 16.0 * w3 - 64.0 * w - 64.0;
     a[2] = 6.0 * w4 - 48.0 * w2 + 96.0;
@@ -412,21 +466,94 @@ typedef float Float2 __attribute__((vector_size(8)));
     a[4] = minus * minus;
 }
 
-// The block of one or two ladder voices started by StartLadder; with one,
-// the second lane repeats it and writes to `padOutput`. `kMixed`: one lane
-// glides per sample, the other keeps its block's coefficients.
-template <bool kMixed>
-void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float* const* heldFms)
+// The ladder's samples side by side: the lanes' inputs of sample i as one
+// vector of doubles, and the rounded outputs back to each lane's buffer, four
+// samples at a time by transposing blocks of floats (a lane-by-lane gather
+// and scatter per sample costs more than the recursion's own arithmetic).
+template <int N, typename D = typename Lanes<N>::Double>
+[[gnu::always_inline]] inline void GatherLanes(D* xs, const float* const* in, int64_t n)
 {
-    constexpr int64_t kLanes = 2;
+    using VoiceLanes::Float4;
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const Float4 r0 = VectorOps::Load(in[0] + i), r1 = VectorOps::Load(in[1] + i);
+        const Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+        const Float4 t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+        if constexpr (N == 2) {
+            xs[i] = __builtin_convertvector(__builtin_shufflevector(t0, t0, 0, 1), D);
+            xs[i + 1] = __builtin_convertvector(__builtin_shufflevector(t0, t0, 2, 3), D);
+            xs[i + 2] = __builtin_convertvector(__builtin_shufflevector(t1, t1, 0, 1), D);
+            xs[i + 3] = __builtin_convertvector(__builtin_shufflevector(t1, t1, 2, 3), D);
+        } else {
+            const Float4 r2 = VectorOps::Load(in[2] + i), r3 = VectorOps::Load(in[3] + i);
+            const Float4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+            const Float4 t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+            xs[i] = __builtin_convertvector(__builtin_shufflevector(t0, t2, 0, 1, 4, 5), D);
+            xs[i + 1] = __builtin_convertvector(__builtin_shufflevector(t0, t2, 2, 3, 6, 7), D);
+            xs[i + 2] = __builtin_convertvector(__builtin_shufflevector(t1, t3, 0, 1, 4, 5), D);
+            xs[i + 3] = __builtin_convertvector(__builtin_shufflevector(t1, t3, 2, 3, 6, 7), D);
+        }
+    }
+    for (; i < n; ++i)
+        for (int lane = 0; lane < N; ++lane)
+            xs[i][lane] = static_cast<double>(in[lane][i]);
+}
+
+template <int N, typename F = typename Lanes<N>::Float>
+[[gnu::always_inline]] inline void ScatterLanes(float* const* out, const F* ys, int64_t n)
+{
+    using VoiceLanes::Float4;
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        if constexpr (N == 2) {
+            const Float4 t0 = __builtin_shufflevector(ys[i], ys[i + 1], 0, 1, 2, 3);
+            const Float4 t1 = __builtin_shufflevector(ys[i + 2], ys[i + 3], 0, 1, 2, 3);
+            VectorOps::Store(out[0] + i, __builtin_shufflevector(t0, t1, 0, 2, 4, 6));
+            VectorOps::Store(out[1] + i, __builtin_shufflevector(t0, t1, 1, 3, 5, 7));
+        } else {
+            const Float4 t0 = __builtin_shufflevector(ys[i], ys[i + 1], 0, 4, 1, 5);
+            const Float4 t1 = __builtin_shufflevector(ys[i], ys[i + 1], 2, 6, 3, 7);
+            const Float4 t2 = __builtin_shufflevector(ys[i + 2], ys[i + 3], 0, 4, 1, 5);
+            const Float4 t3 = __builtin_shufflevector(ys[i + 2], ys[i + 3], 2, 6, 3, 7);
+            VectorOps::Store(out[0] + i, __builtin_shufflevector(t0, t2, 0, 1, 4, 5));
+            VectorOps::Store(out[1] + i, __builtin_shufflevector(t0, t2, 2, 3, 6, 7));
+            VectorOps::Store(out[2] + i, __builtin_shufflevector(t1, t3, 0, 1, 4, 5));
+            VectorOps::Store(out[3] + i, __builtin_shufflevector(t1, t3, 2, 3, 6, 7));
+        }
+    }
+    for (; i < n; ++i)
+        for (int lane = 0; lane < N; ++lane)
+            out[lane][i] = ys[i][lane];
+}
+
+// Ladder voices side by side, one per lane (a pair of doubles in an SSE2
+// register, or four in an AVX one): every lane does the scalar recursion's
+// operations in the same order, so each voice's result is the one it would
+// have alone, whatever voices share its vector. The cutoff glides per sample
+// in the lanes that need it; the others keep their block's coefficients
+// (selected, not branched on). Four lanes only with AVX: the recursion's
+// state of four voices fits the sixteen registers only as four-wide vectors.
+//
+// The block of N ladder voices started by StartLadder; with fewer (`count`),
+// the missing lanes repeat the first voice and write to `padOutput`.
+// `kMixed`: some lanes glide per sample, the others keep their block's
+// coefficients.
+template <int N, bool kMixed>
+[[gnu::always_inline]] inline void RunLadderLanes(
+    Filter& f, const int64_t* voices, int64_t count, const float* const* heldFms)
+{
+    using D = typename Lanes<N>::Double;
+    using W = typename Lanes<N>::Word;
+    using F = typename Lanes<N>::Float;
     const int64_t n = f.blockLength;
-    const float* in[kLanes];
-    float* out[kLanes];
-    const float* fm[kLanes];
-    Double2 drifted, ceiling, targetK, k, current, peak, limiter, limiterTarget;
-    Double2 b[5], a[5], x0, x1, x2, x3, y0, y1, y2, y3;
-    Word2 perSample;
-    for (int64_t lane = 0; lane < kLanes; ++lane) {
+    const float* in[N];
+    float* out[N];
+    const float* fm[N];
+    D drifted, ceiling, targetK, k, current, peak, limiter, limiterTarget;
+    D b[5], a[5], x0, x1, x2, x3, y0, y1, y2, y3;
+    W perSample;
+    bool anyPerSample = false;
+    for (int64_t lane = 0; lane < N; ++lane) {
         const int64_t real = lane < count ? lane : 0;
         const int64_t v = voices[real];
         const Filter::Ladder& l = f.ladder[v];
@@ -448,60 +575,75 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
         x0[lane] = l.x[0], x1[lane] = l.x[1], x2[lane] = l.x[2], x3[lane] = l.x[3];
         y0[lane] = l.y[0], y1[lane] = l.y[1], y2[lane] = l.y[2], y3[lane] = l.y[3];
         perSample[lane] = f.ladderPerSample[v] != 0 ? -1 : 0;
+        anyPerSample = anyPerSample || f.ladderPerSample[v] != 0;
     }
-    const bool anyPerSample = (perSample[0] | perSample[1]) != 0;
     const double glide5 = f.glide5;
     const double glide05 = f.glide05;
     constexpr int64_t kMagnitude = 0x7fffffffffffffff;
-    const Word2 magnitudeBits = {kMagnitude, kMagnitude};
-    const Double2 zero = {0.0, 0.0};
-    const Double2 one = {1.0, 1.0};
+    const W magnitudeBits = W{} + kMagnitude;
+    const D zero = D{} + 0.0;
+    const D one = D{} + 1.0;
     // The folded denominator, remade only when some lane's k or coefficients
     // moved (once the feedback glide has come to rest, k stays bit for bit).
-    Double2 f0 = {}, f1 = {}, f2 = {}, f3 = {}, f4 = {};
+    D f0 = {}, f1 = {}, f2 = {}, f3 = {}, f4 = {};
     bool folded = false;
-    Double2 foldedK = {};
+    D foldedK = {};
     // Per sample, the cutoff's target is remade only when the FM moved, and
     // the coefficients only when the gliding cutoff's angle moved: the same
     // inputs give the same bits, and a held FM or a settled glide gives the
     // same ones sample after sample.
-    // While both lanes stay quiet the limiter aims at 1; once its glide and
+    // While all lanes stay quiet the limiter aims at 1; once its glide and
     // the feedback's have reached their fixed points (a step leaves both bit
     // for bit), their steps are left out until a lane grows loud.
-    const Double2 limiterNext = limiter + (one - limiter) * glide05;
-    const Double2 kNext = k + (limiter * targetK - k) * glide05;
+    const D limiterNext = limiter + (one - limiter) * glide05;
+    const D kNext = k + (limiter * targetK - k) * glide05;
     bool controlsRest = SameBits(limiterNext, limiter) && SameBits(kNext, k);
     // An FM that holds one value through the block (a keyboard pitch) makes
     // the target once, before the samples.
-    VoiceLanes::Float4 modulation = {fm[0][0], fm[1][0], fm[1][0], fm[1][0]}, angle = {};
-    const bool fmHeld = anyPerSample && VectorOps::AllSameBits(fm[0], n) && VectorOps::AllSameBits(fm[1], n);
-    Double2 target = fmHeld ? ClipCutoff(drifted * Widen(VoiceLanes::ReadTable<2>(f.exp9, modulation)), ceiling)
-                            : Double2{};
+    const auto modulationAt = [&](int64_t i) {
+        VoiceLanes::Float4 m = {};
+        for (int lane = 0; lane < 4; ++lane)
+            m[lane] = fm[lane < N ? lane : N - 1][i];
+        return m;
+    };
+    VoiceLanes::Float4 modulation = modulationAt(0), angle = {};
+    bool fmHeld = anyPerSample;
+    for (int lane = 0; lane < N; ++lane)
+        fmHeld = fmHeld && VectorOps::AllSameBits(fm[lane], n);
+    D target = fmHeld ? ClipCutoff(drifted * Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, modulation)), ceiling) : D{};
     bool haveTarget = fmHeld, haveAngle = false;
-#pragma GCC unroll 4
-    for (int64_t i = 0; i < n; ++i) {
+    D xs[kBlockLength];
+    F ys[kBlockLength];
+    GatherLanes<N>(xs, in, n);
+    // One sample; the recursion's memory comes newest first (x0 and y0 the
+    // last sample's), and the new sample is written over the oldest (x3, y3),
+    // so that four samples in a row, each naming the memory one place
+    // further round, move no values between registers.
+    const auto step = [&](int64_t i, D& x0, D& x1, D& x2, D& x3, D& y0, D& y1, D& y2, D& y3) __attribute__((always_inline)) {
         if (anyPerSample) {
-            const VoiceLanes::Float4 modulationIn = {fm[0][i], fm[1][i], fm[1][i], fm[1][i]};
-            if (!fmHeld && (!haveTarget || !SameAngle(modulationIn, modulation))) {
-                target = ClipCutoff(drifted * Widen(VoiceLanes::ReadTable<2>(f.exp9, modulationIn)), ceiling);
-                modulation = modulationIn;
-                haveTarget = true;
+            if (!fmHeld) {
+                const VoiceLanes::Float4 modulationIn = modulationAt(i);
+                if (!haveTarget || !SameAngle<N>(modulationIn, modulation)) {
+                    target = ClipCutoff(drifted * Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, modulationIn)), ceiling);
+                    modulation = modulationIn;
+                    haveTarget = true;
+                }
             }
             if constexpr (kMixed)
                 current = perSample ? current + (target - current) * glide5 : current;
             else
                 current += (target - current) * glide5;
-            const VoiceLanes::Float4 angleIn = LadderAngle(f, current);
-            if (!haveAngle || !SameAngle(angleIn, angle)) {
+            const VoiceLanes::Float4 angleIn = LadderAngle<N>(f, current);
+            if (!haveAngle || !SameAngle<N>(angleIn, angle)) {
                 if constexpr (kMixed) {
-                    Double2 nb[5], na[5];
-                    LadderLanes(f, angleIn, nb, na);
+                    D nb[5], na[5];
+                    LadderLanes<N>(f, angleIn, nb, na);
                     for (int j = 0; j < 5; ++j) {
                         b[j] = perSample ? nb[j] : b[j];
                         a[j] = perSample ? na[j] : a[j];
                     }
                 } else {
-                    LadderLanes(f, angleIn, b, a);
+                    LadderLanes<N>(f, angleIn, b, a);
                 }
                 angle = angleIn;
                 haveAngle = true;
@@ -519,44 +661,49 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
             folded = true;
             foldedK = k;
         }
-        const Double2 x = __builtin_convertvector(Float2{in[0][i], in[1][i]}, Double2);
-        Double2 y = (b[0] * x + b[1] * x0 + b[2] * x1 + b[3] * x2 + b[4] * x3 - f1 * y0 - f2 * y1 - f3 * y2 - f4 * y3)
-            * f0;
-        x3 = x2;
-        x2 = x1;
-        x1 = x0;
-        x0 = x;
-        y3 = y2;
-        y2 = y1;
-        y1 = y0;
-        y0 = y;
-        const Double2 magnitude = FromBits(BitsOf(y) & magnitudeBits);
+        const D x = xs[i];
+        D y = (b[0] * x + b[1] * x0 + b[2] * x1 + b[3] * x2 + b[4] * x3 - f1 * y0 - f2 * y1 - f3 * y2 - f4 * y3) * f0;
+        x3 = x;
+        y3 = y;
+        const D magnitude = FromBits<D>(BitsOf<W>(y) & magnitudeBits);
         peak = magnitude > peak ? magnitude : peak + (magnitude - peak) * glide05;
-        const Word2 quiet = peak < 1.0;
-        if (BothLanes(quiet)) { // the common case, both lanes alike: no lane select
+        const W quiet = peak < 1.0;
+        if (AllLanes(quiet)) { // the common case, all lanes alike: no lane select
             limiterTarget = one;
         } else {
             controlsRest = false;
             limiterTarget = quiet ? one
-                : peak < 1.3      ? Double2{0.99, 0.99}
-                : peak < 1.5      ? Double2{0.9, 0.9}
+                : peak < 1.3      ? D{} + 0.99
+                : peak < 1.5      ? D{} + 0.9
                 : peak < 5.0      ? one / peak
                                   : limiterTarget;
             // Runaway: drop the feedback and the output memory.
-            const Word2 runaway = !(peak < 5.0);
+            const W runaway = !(peak < 5.0);
             k = runaway ? zero : k;
             y0 = runaway ? zero : y0;
             y1 = runaway ? zero : y1;
             y2 = runaway ? zero : y2;
             y3 = runaway ? zero : y3;
-            y = runaway ? zero : y;
+            y = y3;
         }
         if (!controlsRest)
             limiter += (limiterTarget - limiter) * glide05;
-        const Float2 rounded = __builtin_convertvector(2.0 * y, Float2);
-        out[0][i] = rounded[0];
-        out[1][i] = rounded[1];
+        ys[i] = __builtin_convertvector(2.0 * y, F);
+    };
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        step(i, x0, x1, x2, x3, y0, y1, y2, y3);
+        step(i + 1, x3, x0, x1, x2, y3, y0, y1, y2);
+        step(i + 2, x2, x3, x0, x1, y2, y3, y0, y1);
+        step(i + 3, x1, x2, x3, x0, y1, y2, y3, y0);
     }
+    for (; i < n; ++i) {
+        step(i, x0, x1, x2, x3, y0, y1, y2, y3);
+        const D x = x3, y = y3;
+        x3 = x2, x2 = x1, x1 = x0, x0 = x;
+        y3 = y2, y2 = y1, y1 = y0, y0 = y;
+    }
+    ScatterLanes<N>(out, ys, n);
     for (int64_t lane = 0; lane < count; ++lane) {
         const int64_t v = voices[lane];
         Filter::Ladder& l = f.ladder[v];
@@ -575,16 +722,57 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
     }
 }
 
-// A group of up to four ladder voices, a pair at a time.
+template <bool kMixed>
+void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float* const* heldFms)
+{
+    RunLadderLanes<2, kMixed>(f, voices, count, heldFms);
+}
+
+// The same pair with AVX's three-operand forms (fewer register copies).
+template <bool kMixed>
+[[gnu::target("avx")]] void RunLadderPairAvx(Filter& f, const int64_t* voices, int64_t count, const float* const* heldFms)
+{
+    RunLadderLanes<2, kMixed>(f, voices, count, heldFms);
+}
+
+// Four lanes where the processor has AVX (chosen at run time).
+template <bool kMixed>
+[[gnu::target("avx")]] void RunLadderQuad(Filter& f, const int64_t* voices, const float* const* heldFms)
+{
+    RunLadderLanes<4, kMixed>(f, voices, 4, heldFms);
+}
+
+// A group of up to four ladder voices: four at once with AVX, else a pair
+// at a time.
 void RunLadderGroup(Filter& f, const int64_t* voices, int64_t count, const float* const* heldFms)
 {
+    const auto mixed = [&](int64_t first, int64_t lanes) {
+        for (int64_t k = first + 1; k < first + lanes; ++k)
+            if (f.ladderPerSample[voices[k]] != f.ladderPerSample[voices[first]])
+                return true;
+        return false;
+    };
+    if (count == 4 && f.wideLanes != 0) {
+        if (mixed(0, 4))
+            RunLadderQuad<true>(f, voices, heldFms);
+        else
+            RunLadderQuad<false>(f, voices, heldFms);
+        return;
+    }
     for (int64_t first = 0; first < count; first += 2) {
         const int64_t pair = std::min<int64_t>(2, count - first);
         const int64_t* v = voices + first;
-        if (pair == 2 && f.ladderPerSample[v[0]] != f.ladderPerSample[v[1]])
+        const bool mixedPair = pair == 2 && mixed(first, 2);
+        if (f.wideLanes != 0) {
+            if (mixedPair)
+                RunLadderPairAvx<true>(f, v, pair, heldFms + first);
+            else
+                RunLadderPairAvx<false>(f, v, pair, heldFms + first);
+        } else if (mixedPair) {
             RunLadderPair<true>(f, v, pair, heldFms + first);
-        else
+        } else {
             RunLadderPair<false>(f, v, pair, heldFms + first);
+        }
     }
 }
 
@@ -627,28 +815,6 @@ void RunTwoPoleSamples(Filter& f, int64_t v, const float* fm)
 
 // RunTwoPoleSamples for N voices of the same known type at once, one voice
 // per vector lane (the table reads stay scalar, lane by lane).
-template <int N>
-struct Lanes;
-
-template <>
-struct Lanes<2> {
-    typedef double Double __attribute__((vector_size(16)));
-    typedef float Float __attribute__((vector_size(8)));
-};
-
-template <>
-struct Lanes<4> {
-    typedef double Double __attribute__((vector_size(32)));
-    typedef float Float __attribute__((vector_size(16)));
-};
-
-// A vector of fn(0) ... fn(N - 1): built in registers, not lane by lane
-// through memory (which stalls the load of the whole vector).
-template <typename D, typename Fn, size_t... Lane>
-[[gnu::always_inline]] inline D Gather(Fn&& fn, std::index_sequence<Lane...>)
-{
-    return D{fn(Lane)...};
-}
 
 template <int N>
 [[gnu::always_inline]] inline void RunTwoPoleSampleLanes(Filter& f, const int64_t* voices, const float* const* fms)
@@ -681,9 +847,13 @@ template <int N>
     const int64_t type = f.type[voices[0]];
     const double glide = f.glide5;
     const double fs = f.sampleRate;
-    const auto lanes = std::make_index_sequence<N>();
+    // The tables are read for all lanes at once (VoiceLanes::ReadTable: the
+    // same bits as a read per lane).
     const auto modulationAt = [&](int64_t i) {
-        return Gather<DoubleN>([&](size_t lane) { return static_cast<double>(f.exp9.Read(fms[lane][i])); }, lanes);
+        VoiceLanes::Float4 m = {};
+        for (int lane = 0; lane < 4; ++lane)
+            m[lane] = fms[lane < N ? lane : N - 1][i];
+        return Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, m));
     };
     // An FM that holds one value through the block is read once; the
     // coefficients follow the gliding cutoff through its angle rounded to
@@ -693,6 +863,9 @@ template <int N>
     for (int lane = 0; lane < N; ++lane)
         fmHeld = fmHeld && VectorOps::AllSameBits(fms[lane], n);
     DoubleN modulation = fmHeld ? modulationAt(0) : DoubleN{};
+    DoubleN xs[kBlockLength];
+    FloatN ys[kBlockLength];
+    GatherLanes<N>(xs, in, n);
     FloatN madeFor = {};
     bool made = false;
     for (int64_t i = 0; i < n; ++i) {
@@ -703,7 +876,7 @@ template <int N>
         const FloatN angle = __builtin_convertvector(current * f.piOverRate, FloatN);
         if (!made || __builtin_memcmp(&angle, &madeFor, sizeof(angle)) != 0) {
             const DoubleN tangent =
-                Gather<DoubleN>([&](size_t lane) { return static_cast<double>(f.tan.Read(angle[lane])); }, lanes);
+                Widen<N>(VoiceLanes::ReadTable<N>(f.tan, WidenLanes<N>(angle)));
             const DoubleN warped = tangent * f.rateOverPi;
             // Rounded to float and back as the scalar path does (a braced
             // float-to-double initialiser was seen to skip that rounding).
@@ -712,16 +885,15 @@ template <int N>
             madeFor = angle;
             made = true;
         }
-        const DoubleN x = Gather<DoubleN>([&](size_t lane) { return static_cast<double>(in[lane][i]); }, lanes);
+        const DoubleN x = xs[i];
         const DoubleN y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
         x1 = x0;
         x0 = x;
         y1 = y0;
         y0 = y;
-        const FloatN rounded = __builtin_convertvector(y, FloatN);
-        for (int lane = 0; lane < N; ++lane)
-            out[lane][i] = rounded[lane];
+        ys[i] = __builtin_convertvector(y, FloatN);
     }
+    ScatterLanes<N>(out, ys, n);
     for (int lane = 0; lane < N; ++lane) {
         const int64_t v = voices[lane];
         t[lane]->x[0] = x0[lane], t[lane]->x[1] = x1[lane], t[lane]->y[0] = y0[lane], t[lane]->y[1] = y1[lane];
@@ -893,7 +1065,8 @@ int Filter::Init(Filter& f, const FilterControl& control, int64_t setUpCode, flo
 {
     (void)setUpCode;
     f.voiceCount = std::clamp<int64_t>(control.voiceCount, 0, kMaxVoices);
-    f.blockLength = control.blockLength;
+    // The ladder's lanes keep a block of samples on the stack.
+    f.blockLength = std::clamp<int64_t>(control.blockLength, 1, kBlockLength);
     f.inverseBlock = 1.0f / static_cast<float>(f.blockLength);
     f.historyLength = control.historyLength;
     f.outputLength = f.blockLength + f.historyLength + kInputDelay;

@@ -88,6 +88,10 @@ void SetVoiceFlags(Oscillator& osc, int64_t l)
     osc.sineUsed = osc.sineCount[l] != 0;
     osc.triangleUsed = osc.triangleCount[l] != 0;
     osc.pulseRingUsed = osc.triangleCount[l] != 0 || osc.pulseCount[l] != 0;
+    const bool all = osc.unusedSkip == 0;
+    osc.sawWritten = all || osc.sawCount[l] != 0;
+    osc.pulseWritten = all || osc.pulseRingUsed != 0;
+    osc.positionsWritten = all || osc.syncCount[l] != 0;
     osc.phaseUsed = osc.sawCount[l] != 0 || osc.pulseCount[l] != 0 || osc.syncCount[l] != 0
         || osc.triangleCount[l] != 0 || osc.edgePending[l] != 0;
 }
@@ -243,7 +247,7 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
     const int64_t past = Round(static_cast<double>(osc.periodSubSamples[l]) * (0.5 - osc.phase[l])) - edge.positionBase;
     osc.position[l] = past;
     const int64_t j = past + edge.edgeIndex;
-    if (edge.newState == 1 && edge.sawStep != 0.0) {
+    if (osc.sawWritten != 0 && edge.newState == 1 && edge.sawStep != 0.0) {
         const double step = edge.sawStep;
         // saw = float(saw + value x step), in double
         const Double4 steps = {step, step, step, step};
@@ -281,19 +285,34 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
     osc.state[l] = edge.newState;
 
     // Step back over the samples rendered since the edge, so that they are
-    // rendered again on the new side of it.
+    // rendered again on the new side of it (in locals: the rings' stores
+    // would otherwise make every member be read again).
     double phase = osc.phase[l];
+    int64_t position = osc.position[l];
+    int64_t current = osc.current;
+    int64_t previous = osc.previous;
+    const double increment = osc.increment[l];
+    const float level = osc.pulseLevel[l];
+    const bool sawWritten = osc.sawWritten != 0;
+    const bool pulseWritten = osc.pulseWritten != 0;
+    const bool positionsWritten = osc.positionsWritten != 0;
     for (int64_t n = 0; n < edge.stepBack; ++n) {
-        osc.position[l] -= d;
-        osc.current = osc.previous;
-        osc.previous = osc.current - 1;
-        phase += osc.increment[l];
-        const int64_t r = osc.current & Oscillator::kRingMask;
-        saw[r] -= static_cast<float>(phase);
-        positions[r] = osc.position[l];
-        pulse[r] -= osc.pulseLevel[l];
-        --osc.chunkCounter;
+        position -= d;
+        current = previous;
+        previous = current - 1;
+        phase += increment;
+        const int64_t r = current & Oscillator::kRingMask;
+        if (sawWritten)
+            saw[r] -= static_cast<float>(phase);
+        if (positionsWritten)
+            positions[r] = position;
+        if (pulseWritten)
+            pulse[r] -= level;
     }
+    osc.position[l] = position;
+    osc.current = current;
+    osc.previous = previous;
+    osc.chunkCounter -= std::max<int64_t>(edge.stepBack, 0);
     osc.phase[l] = static_cast<float>(phase);
 
     if (edge.newState == 1 && osc.widthChanged[l] != 0) {
@@ -449,22 +468,26 @@ void AddRamp(Oscillator& osc, int64_t l, int64_t first, const double* phases, in
     float* pulse = RingOf(osc.pulseRing, l);
     int64_t* positions = RingOf(osc.positionRing, l);
     const int64_t d = osc.blep.subSamples;
-    const Float4 levels = {level, level, level, level};
     for (int64_t k = 0; k < n;) {
         const int64_t r = (first + k) & Oscillator::kRingMask;
         const int64_t run = std::min(n - k, Oscillator::kRingSize - r);
         const double* ph = phases + k;
         int64_t i = 0;
-        for (; i + 4 <= run; i += 4) {
-            Double4 x;
-            __builtin_memcpy(&x, ph + i, sizeof x);
-            const Float4 f = __builtin_convertvector(x, Float4);
-            VectorOps::Store(saw + r + i, VectorOps::Load(saw + r + i) + f);
-            VectorOps::Store(pulse + r + i, VectorOps::Load(pulse + r + i) + levels);
+        if (osc.sawWritten != 0) {
+            for (; i + 4 <= run; i += 4) {
+                Double4 x;
+                __builtin_memcpy(&x, ph + i, sizeof x);
+                const Float4 f = __builtin_convertvector(x, Float4);
+                VectorOps::Store(saw + r + i, VectorOps::Load(saw + r + i) + f);
+            }
+            for (; i < run; ++i)
+                saw[r + i] += static_cast<float>(ph[i]);
         }
-        for (; i < run; ++i) {
-            saw[r + i] += static_cast<float>(ph[i]);
-            pulse[r + i] += level;
+        if (osc.pulseWritten != 0)
+            VectorOps::AddConstant(pulse + r, level, run);
+        if (osc.positionsWritten == 0) {
+            k += run;
+            continue;
         }
         Int2 at = {position + (k + 1) * d, position + (k + 2) * d};
         const Int2 twoSteps = {2 * d, 2 * d};
@@ -557,10 +580,17 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, int64_t limit, bool widthGlides)
         // count by far more than the rounding of that many subtractions.
         const double room = (phase - threshold) / increment - 2.0;
         const int64_t sure = room > 0.0 ? static_cast<int64_t>(std::min(room, static_cast<double>(most))) : 0;
+        if (osc.sawWritten != 0) {
 #pragma GCC unroll 4
-        for (; n < sure; ++n) {
-            phase -= increment;
-            phases[n] = phase;
+            for (; n < sure; ++n) {
+                phase -= increment;
+                phases[n] = phase;
+            }
+        } else {
+            // Only the saw's ring reads the phases: the steps alone, in order.
+#pragma GCC unroll 4
+            for (; n < sure; ++n)
+                phase -= increment;
         }
         for (; n < most; ++n) {
             const double next = phase - increment;
@@ -686,9 +716,12 @@ void RenderChunk(Oscillator& osc, int64_t l)
         if (osc.phaseUsed != 0) {
             EdgeLogic(osc, l);
             const int64_t r = osc.current & Oscillator::kRingMask;
-            saw[r] += static_cast<float>(osc.phase[l]);
-            pulse[r] += osc.pulseLevel[l];
-            positions[r] = osc.position[l];
+            if (osc.sawWritten != 0)
+                saw[r] += static_cast<float>(osc.phase[l]);
+            if (osc.pulseWritten != 0)
+                pulse[r] += osc.pulseLevel[l];
+            if (osc.positionsWritten != 0)
+                positions[r] = osc.position[l];
         }
         const int64_t r = osc.current & Oscillator::kRingMask;
         if (osc.lowFrequencyMode != 0 && osc.triangleUsed != 0) {
@@ -940,16 +973,24 @@ JackRecord* Oscillator::OpenOutput(Oscillator& osc, int64_t kind, int64_t voice)
 {
     const int64_t l = std::clamp<int64_t>(voice, 0, kMaxVoices - 1);
     JackRecord* jack = nullptr;
+    // A ring that no output read may hold anything: the output that takes
+    // it again starts from a clear one.
+    const bool pulseRingWasUsed = osc.pulseCount[l] != 0 || osc.triangleCount[l] != 0;
     switch (kind) {
     case kSaw:
-        ++osc.sawCount[l];
+        if (osc.sawCount[l]++ == 0)
+            std::fill_n(RingOf(osc.sawRing, l), kRingSize, 0.0f);
         jack = &osc.sawJack[l];
         break;
     case kPulse:
+        if (!pulseRingWasUsed)
+            std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
         ++osc.pulseCount[l];
         jack = &osc.pulseJack[l];
         break;
     case kTriangle:
+        if (!pulseRingWasUsed)
+            std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
         ++osc.triangleCount[l];
         jack = &osc.triangleJack[l];
         break;
@@ -958,7 +999,8 @@ JackRecord* Oscillator::OpenOutput(Oscillator& osc, int64_t kind, int64_t voice)
         jack = &osc.sineJack[l];
         break;
     case kSync:
-        ++osc.syncCount[l];
+        if (osc.syncCount[l]++ == 0)
+            std::fill_n(RingOf(osc.positionRing, l), kRingSize, kNoEdge);
         jack = &osc.syncJack[l];
         break;
     default:
@@ -1112,17 +1154,10 @@ void Oscillator::StepFrequency(Oscillator& osc, int64_t l)
     }
 }
 
-void Oscillator::RecomputeVoice(Oscillator& osc, int64_t l)
+void Oscillator::RemakeVoice(Oscillator& osc, int64_t l)
 {
-    const RecomputeKey key{osc.frequency[l], osc.period[l], osc.width[l], osc.sampleRate, osc.blep.subSamples,
-        osc.sineTableSize, osc.triangleUsed | osc.phaseUsed << 1 | osc.sineUsed << 2};
-    RecomputeKey& last = osc.recomputed[l];
-    const bool same = VectorOps::SameBits(key.frequency, last.frequency) && VectorOps::SameBits(key.period, last.period)
-        && VectorOps::SameBits(key.width, last.width) && VectorOps::SameBits(key.sampleRate, last.sampleRate)
-        && key.subSamples == last.subSamples && key.sineTableSize == last.sineTableSize && key.uses == last.uses;
-    if (same && osc.restart[l] == 0 && osc.lowFrequencyMode == 0)
-        return;
-    last = key;
+    osc.recomputed[l] = RecomputeKey{osc.frequency[l], osc.period[l], osc.width[l], osc.sampleRate,
+        osc.blep.subSamples, osc.sineTableSize, UsesOf(osc)};
     const double f = osc.frequency[l];
     const double fs = osc.sampleRate;
     const int64_t d = osc.blep.subSamples;

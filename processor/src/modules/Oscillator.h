@@ -4,6 +4,7 @@
 #include "EngineConstants.h"
 #include "JackRecord.h"
 #include "LookupTable.h"
+#include "VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,6 +189,13 @@ struct Oscillator {
     int64_t triangleUsed = 0;
     int64_t pulseRingUsed = 0;
     int64_t phaseUsed = 0;
+    // The rings the voice being rendered writes: a ring no output reads (the
+    // saw's, the pulse's, the sync positions') is left alone, and cleared
+    // when an output takes it again.
+    int64_t sawWritten = 1;
+    int64_t pulseWritten = 1;
+    int64_t positionsWritten = 1;
+    int64_t unusedSkip = 1; // 0: every ring is written, read or not
 
     static int Init(Oscillator& osc, const OscillatorControl& control, int64_t sampleRate, int64_t number);
     static int Update(Oscillator& osc, const OscillatorControl& control, int64_t code);
@@ -215,7 +223,22 @@ struct Oscillator {
         return std::fabs(target - smoothed) < 0.001f || osc.restart[voice] != 0 || !(smoothed == smoothed);
     }
     static void StepFrequency(Oscillator& osc, int64_t voice);
-    static void RecomputeVoice(Oscillator& osc, int64_t voice);
+    // Remakes a voice's derived values unless what they were made from is
+    // unchanged (checked inline: most calls find it so).
+    static void RecomputeVoice(Oscillator& osc, int64_t voice)
+    {
+        const RecomputeKey& last = osc.recomputed[voice];
+        using VectorOps::SameBits;
+        const bool same = SameBits(osc.frequency[voice], last.frequency) && SameBits(osc.period[voice], last.period)
+            && SameBits(osc.width[voice], last.width) && SameBits(osc.sampleRate, last.sampleRate)
+            && osc.blep.subSamples == last.subSamples && osc.sineTableSize == last.sineTableSize
+            && UsesOf(osc) == last.uses;
+        if (!same || osc.restart[voice] != 0 || osc.lowFrequencyMode != 0)
+            RemakeVoice(osc, voice);
+    }
+    static void RemakeVoice(Oscillator& osc, int64_t voice);
+    static int64_t UsesOf(const Oscillator& osc) { return osc.triangleUsed | osc.phaseUsed << 1 | osc.sineUsed << 2; }
+
     // 2^(4m) from the exponential table, clamped at both ends.
     static float ExponentialFactor(const LookupTable& table, float m);
 };

@@ -125,6 +125,13 @@ bool SwitchSet(const Sequencer& seq)
     return seq.stepSwitch[s] != 0 && seq.stepSwitch[s + kRowLength] != 0;
 }
 
+// The output's jacks were zeroed: their next constants are written.
+void ForgetHeld(Sequencer& seq, int64_t output)
+{
+    for (HeldFill& held : seq.held[output])
+        held.Forget();
+}
+
 // Whether the output is written this block; an output that stops being
 // used has its buffers zeroed once.
 bool Track(Sequencer& seq, int64_t output)
@@ -136,28 +143,38 @@ bool Track(Sequencer& seq, int64_t output)
     if (seq.wasWritten[output] != 0) {
         seq.wasWritten[output] = 0;
         seq.jacks[output].ZeroAll();
+        ForgetHeld(seq, output);
     }
     return false;
 }
 
+// Fills a jack of an output with a constant (left alone while it holds it).
+void FillHeld(Sequencer& seq, int64_t output, int64_t voice, float value)
+{
+    HeldFill& held = seq.held[output][voice];
+    if (seq.heldSkip == 0)
+        held.Forget();
+    held.Fill(seq.jacks[output][voice], value);
+}
+
 void WriteConstant(Sequencer& seq, int64_t output, float value)
 {
-    JackRecord& jack = seq.jacks[output][0];
-    jack.ShiftHistory();
-    jack.Fill(value);
+    FillHeld(seq, output, 0, value);
 }
 
 // Smooths one row's value into its output block; returns the first sample.
 float WriteSmoothed(Sequencer& seq, int64_t output, float& smoothed, float target, bool write)
 {
     JackRecord& jack = seq.jacks[output][0];
-    if (write)
-        jack.ShiftHistory();
     if (seq.blockLength > 0 && VectorOps::SameBits(smoothed + (target - smoothed) * seq.smoothing, smoothed)) {
         // At its fixed point: every step of the block would give this value again.
         if (write)
-            VectorOps::Fill(jack.samples, smoothed, seq.blockLength);
+            FillHeld(seq, output, 0, smoothed);
         return smoothed;
+    }
+    if (write) {
+        seq.held[output][0].Forget();
+        jack.ShiftHistory();
     }
     float first = 0.0f;
     for (int64_t k = 0; k < seq.blockLength; ++k) {
@@ -175,13 +192,14 @@ void WritePitch(Sequencer& seq, int64_t output, int64_t input, float firstValue)
     const bool connected = IsConnected(seq, input);
     for (int64_t v = 0; v < seq.voiceCount; ++v) {
         JackRecord& jack = seq.jacks[output][v];
-        jack.ShiftHistory();
         const JackRecord* source = connected ? JackRecord::Source(seq.inputs[input], v) : nullptr;
         if (source != nullptr && source->samples != nullptr) {
+            seq.held[output][v].Forget();
+            jack.ShiftHistory();
             for (int64_t k = 0; k < seq.blockLength; ++k)
                 jack.samples[k] = Sequencer::Quantise(source->samples[k]) + seq.latchedKey[v];
         } else {
-            jack.Fill(Sequencer::Quantise(firstValue) + seq.latchedKey[v]);
+            FillHeld(seq, output, v, Sequencer::Quantise(firstValue) + seq.latchedKey[v]);
         }
     }
 }
@@ -308,6 +326,7 @@ int Sequencer::Init(Sequencer& seq, const SequencerControl& control, int64_t kin
             seq.jacks[output][v].sharedFlag = perVoice ? 0 : 1;
         }
         seq.outputUse[output] = seq.wasWritten[output] = 0;
+        ForgetHeld(seq, output);
     }
     for (auto& slots : seq.inputs)
         std::fill(std::begin(slots), std::end(slots), nullptr);
@@ -472,6 +491,8 @@ void Sequencer::Silence(Sequencer& seq)
 {
     for (JackBank& bank : seq.jacks)
         bank.ZeroAll();
+    for (int64_t output = 0; output < kOutputCount; ++output)
+        ForgetHeld(seq, output);
 }
 
 void Sequencer::Free(Sequencer& seq)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineConstants.h"
+#include "HeldFill.h"
 #include "JackBank.h"
 
 #include <cstdint>
@@ -98,6 +99,10 @@ struct Sequencer {
     float latchedKey[kMaxVoices] = {};
     float currentKey[kMaxVoices] = {};
     JackBank jacks[kOutputCount];
+    // Per output jack: a constant it holds is not written again, block
+    // after block (a stopped sequencer, a held step).
+    HeldFill held[kOutputCount][kMaxVoices];
+    int64_t heldSkip = 1; // 0: constants are written every block
     JackRecord* inputs[kInputCount][kMaxVoices] = {};
     int64_t lastOff = 0, lastOn = 0, lastOnOff = 0, lastStep = 0, lastReset = 0;
     int64_t onOffFollowsLevel = 1;

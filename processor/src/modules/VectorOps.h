@@ -5,7 +5,9 @@
 namespace Ondrel::Processor::VectorOps {
 
 // Block loops over four floats at a time with GCC vector extensions (SSE2
-// on x86-64, no wider instruction set assumed), plus a scalar tail.
+// on x86-64, no wider instruction set assumed), plus a scalar tail; the
+// loops are unrolled four times (a block's eleven steps otherwise spend as
+// many instructions on the loop as on the samples).
 typedef float Float4 __attribute__((vector_size(16)));
 
 inline Float4 Load(const float* p)
@@ -41,6 +43,7 @@ inline void Fill(float* out, float value, int64_t n)
 {
     const Float4 v = {value, value, value, value};
     int64_t i = 0;
+#pragma GCC unroll 4
     for (; i + 4 <= n; i += 4)
         Store(out + i, v);
     for (; i < n; ++i)
@@ -51,6 +54,7 @@ inline void Fill(float* out, float value, int64_t n)
 inline void Copy(float* out, const float* in, int64_t n)
 {
     int64_t i = 0;
+#pragma GCC unroll 4
     for (; i + 4 <= n; i += 4)
         Store(out + i, Load(in + i));
     for (; i < n; ++i)
@@ -62,6 +66,7 @@ inline void Scale(float* out, const float* in, float gain, int64_t n)
 {
     const Float4 g = {gain, gain, gain, gain};
     int64_t i = 0;
+#pragma GCC unroll 4
     for (; i + 4 <= n; i += 4)
         Store(out + i, Load(in + i) * g);
     for (; i < n; ++i)
@@ -73,6 +78,7 @@ inline void AddConstant(float* out, float value, int64_t n)
 {
     const Float4 v = {value, value, value, value};
     int64_t i = 0;
+#pragma GCC unroll 4
     for (; i + 4 <= n; i += 4)
         Store(out + i, Load(out + i) + v);
     for (; i < n; ++i)
@@ -83,6 +89,7 @@ inline void AddConstant(float* out, float value, int64_t n)
 inline void Add(float* out, const float* in, int64_t n)
 {
     int64_t i = 0;
+#pragma GCC unroll 4
     for (; i + 4 <= n; i += 4)
         Store(out + i, Load(out + i) + Load(in + i));
     for (; i < n; ++i)
@@ -95,6 +102,7 @@ inline void AddScaledPair(float* out, const float* a, float ga, const float* b, 
     const Float4 va = {ga, ga, ga, ga};
     const Float4 vb = {gb, gb, gb, gb};
     int64_t i = 0;
+#pragma GCC unroll 4
     for (; i + 4 <= n; i += 4)
         Store(out + i, Load(out + i) + (Load(a + i) * va + Load(b + i) * vb));
     for (; i < n; ++i)
@@ -106,6 +114,7 @@ inline void AddScaled(float* out, const float* in, float gain, int64_t n)
 {
     const Float4 g = {gain, gain, gain, gain};
     int64_t i = 0;
+#pragma GCC unroll 4
     for (; i + 4 <= n; i += 4)
         Store(out + i, Load(out + i) + Load(in + i) * g);
     for (; i < n; ++i)
@@ -116,6 +125,7 @@ inline void AddScaled(float* out, const float* in, float gain, int64_t n)
 inline void Multiply(float* out, const float* gain, int64_t n)
 {
     int64_t i = 0;
+#pragma GCC unroll 4
     for (; i + 4 <= n; i += 4)
         Store(out + i, Load(out + i) * Load(gain + i));
     for (; i < n; ++i)
@@ -128,6 +138,7 @@ inline void Clip(float* x, float limit, int64_t n)
     const Float4 hi = {limit, limit, limit, limit};
     const Float4 lo = -hi;
     int64_t i = 0;
+#pragma GCC unroll 4
     for (; i + 4 <= n; i += 4) {
         Float4 v = Load(x + i);
         v = v > hi ? hi : v;
@@ -153,6 +164,7 @@ inline bool AllSameBits(const float* x, int64_t n)
     const Int4 held = {first, first, first, first};
     Int4 differ = {0, 0, 0, 0};
     int64_t i = 0;
+#pragma GCC unroll 4
     for (; i + 4 <= n; i += 4) {
         Int4 v;
         __builtin_memcpy(&v, x + i, sizeof(v));

@@ -45,6 +45,7 @@ struct ComponentView {
     std::string accessible;
     int rowCount = -1;
     std::vector<Part> rows; // name: the row's number, text: its cells
+    std::vector<int> selectedRows; // the selected row of a column browser's column
     std::vector<Part> children;
 
     const Part* ChildWithText(const std::string& wanted) const
@@ -101,6 +102,9 @@ inline ComponentView ParseView(const DrivenEditor::Reply& reply)
             view.text = rest;
         } else if (key == "rows") {
             view.rowCount = std::stoi(rest);
+        } else if (key == "selected") {
+            for (int row = 0; stream >> row;)
+                view.selectedRows.push_back(row);
         } else if (key == "row" || key == "child") {
             // "row i x y w h<TAB>cells", "child x y w h<TAB>name<TAB>text"
             ComponentView::Part part;

@@ -96,6 +96,33 @@ TEST_F(ConsoleHost, AClientDrivesThePlugInThroughItsConsole)
     EXPECT_TRUE(fs::exists(fs::path(mFolder.Path()) / "Ondrel.Orvex V3.control.lock"));
 }
 
+// A command line the client cannot use is refused before it looks for the console, with what is wrong.
+TEST_F(ConsoleHost, AnUnusableCommandLineSaysWhatIsWrong)
+{
+    const std::string usage =
+        "usage: orvexconsole \"<line>\" [--complete N] [--no-reply] [--server NAME] [--timeout SECONDS]\n";
+    const std::string seconds = "orvexconsole: --timeout needs a number of seconds above 0 and at most 86400, got ";
+    const struct {
+        std::string arguments;
+        std::string output;
+    } cases[] = {
+        {"", "orvexconsole: no command line given\n"},
+        {"help next", "orvexconsole: one command line only, got also next\n"},
+        {"help --server", "orvexconsole: --server needs a value\n"},
+        {"help --timeout soon", seconds + "\"soon\"\n"},
+        {"help --timeout 5s", seconds + "\"5s\"\n"},
+        {"help --timeout 0", seconds + "\"0\"\n"},
+        {"help --timeout 1e300", seconds + "\"1e300\"\n"},
+        {"help --timeout nan", seconds + "\"nan\"\n"},
+    };
+    for (const auto& [arguments, output] : cases) {
+        SCOPED_TRACE(arguments);
+        const CommandRun run = Console(arguments);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.output, output + usage);
+    }
+}
+
 // A connection to the console's socket that never sends a frame.
 class SilentClient {
 public:

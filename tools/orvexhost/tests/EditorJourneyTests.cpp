@@ -13,13 +13,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -71,6 +76,182 @@ TEST(EditorJourney, ABrowserSearchAndAClickOnAResultLoadThePreset)
               "Bell Ring");
     EXPECT_TRUE(journey.WaitForValue("SUSTAIN_ENVELOPPE1", 0.0)) << journey.Value("SUSTAIN_ENVELOPPE1");
     journey.Snapshot("loaded");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// The factory bank's preset types, each once, ordered as the quick browser lists its folders (by
+// lower-case name), and the names of the presets of each, read from the bank's patch files.
+std::map<std::string, std::vector<std::string>> FactoryTypes()
+{
+    std::map<std::string, std::vector<std::string>> types;
+    for (const auto& entry : fs::directory_iterator(ORVEX_FACTORY_PATCHES)) {
+        std::ifstream patch(entry.path());
+        std::string name;
+        std::string type;
+        for (std::string line; std::getline(patch, line) && !line.empty();) {
+            if (line.rfind("name = ", 0) == 0)
+                name = line.substr(7);
+            else if (line.rfind("type = ", 0) == 0)
+                type = line.substr(7);
+        }
+        if (!type.empty())
+            types[type].push_back(name);
+    }
+    return types;
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::vector<std::string> RowTexts(const ComponentView& view)
+{
+    std::vector<std::string> texts;
+    for (const ComponentView::Part& row : view.rows)
+        texts.push_back(row.text);
+    return texts;
+}
+
+// The quick preset browser shows once its columns do.
+ComponentView OpenQuickBrowser(Journey& journey)
+{
+    journey.Click("Toolbar_Preset_Preset");
+    return journey.WaitFor("Toolbar Preset Folders", [](const ComponentView& folders) {
+        return folders.reached && !folders.rows.empty() && folders.rows.front().text == "All";
+    });
+}
+
+// (a') The preset box opens the quick browser under it: All and the factory types as folders; the
+// Keys folder lists the Keys presets, a click on one loads it (the host reads its values), the
+// popup closes and the browser page lists that type. Once a search narrows the page's list, the
+// quick browser adds that list as "Filter" and opens on the pick there; Escape and a click beside it
+// close it.
+TEST(EditorJourney, TheQuickBrowserOfThePresetBoxListsTheTypesAndAPickLoadsThePreset)
+{
+    const std::map<std::string, std::vector<std::string>> types = FactoryTypes();
+    ASSERT_TRUE(types.count("Keys") == 1 && types.size() > 2) << "no factory types read from " << ORVEX_FACTORY_PATCHES;
+    std::vector<std::string> folders{"All"};
+    for (const auto& [type, presets] : types)
+        folders.push_back(type);
+    std::sort(folders.begin() + 1, folders.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+    const std::vector<std::string>& keys = types.at("Keys");
+    ASSERT_NE(std::find(keys.begin(), keys.end(), "Bell Ring"), keys.end());
+
+    Journey journey("quick-browser");
+    ASSERT_TRUE(journey.Start());
+    EXPECT_DOUBLE_EQ(journey.Value("SUSTAIN_ENVELOPPE1"), 1.0);
+    const ComponentView box = journey.Component("Toolbar_Preset_Preset");
+    const ComponentView shown = OpenQuickBrowser(journey);
+    EXPECT_EQ(RowTexts(shown), folders);
+    // Under the box, its left edge on the box's.
+    const ComponentView popup = journey.Component("PresetToolbarPopup Container");
+    EXPECT_NEAR(popup.bounds.x, box.bounds.x, 2);
+    EXPECT_NEAR(popup.bounds.y, box.bounds.y + box.bounds.h, 2);
+    // It opens on the current preset, among all presets.
+    const ComponentView all = journey.WaitFor("Toolbar Preset List", [](const ComponentView& list) { return list.rowCount > 0; });
+    EXPECT_EQ(all.rowCount, static_cast<int>(std::distance(fs::directory_iterator(ORVEX_FACTORY_PATCHES), fs::directory_iterator())));
+    ASSERT_NE(all.RowHolding("Default"), nullptr);
+    EXPECT_EQ(all.selectedRows, std::vector<int>{std::stoi(all.RowHolding("Default")->name)});
+    journey.Snapshot("open");
+
+    const ComponentView::Part* keysFolder = shown.RowHolding("Keys");
+    ASSERT_NE(keysFolder, nullptr);
+    journey.Click(shown.window, keysFolder->area);
+    const ComponentView inKeys = journey.WaitFor("Toolbar Preset List", [&](const ComponentView& list) {
+        return list.rowCount == static_cast<int>(keys.size()) && list.RowHolding("Bell Ring") != nullptr;
+    });
+    std::vector<std::string> listed = RowTexts(inKeys);
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::string> wanted = keys;
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(listed, wanted);
+    journey.Snapshot("keys");
+    ASSERT_NE(inKeys.RowHolding("Bell Ring"), nullptr);
+    journey.Click(inKeys.window, inKeys.RowHolding("Bell Ring")->area);
+    EXPECT_FALSE(journey.WaitFor("PresetToolbarPopup Container", [](const ComponentView& view) { return !view.showing; }).showing)
+        << "a pick leaves the quick browser open";
+    EXPECT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [](const ComponentView& view) { return view.text == "Bell Ring"; }).text,
+              "Bell Ring");
+    EXPECT_TRUE(journey.WaitForValue("SUSTAIN_ENVELOPPE1", 0.0)) << journey.Value("SUSTAIN_ENVELOPPE1");
+    EXPECT_FALSE(journey.Component("MessagePopup").showing) << journey.Component("MessagePopup").children.size();
+
+    // The browser page lists the type the preset was picked from.
+    journey.Click("Toolbar_Preset_Lib");
+    const ComponentView page = journey.WaitFor("PRL Body", [&](const ComponentView& list) {
+        return list.reached && list.rowCount == static_cast<int>(keys.size());
+    });
+    EXPECT_EQ(page.rowCount, static_cast<int>(keys.size()));
+    EXPECT_NE(page.RowHolding("Bell Ring"), nullptr);
+    journey.Snapshot("page");
+    // A search narrows the page's list further: its result is what the quick browser's Filter shows.
+    journey.TypeInto("searchbar", "Bell");
+    EXPECT_EQ(journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.rowCount == 1; }).rowCount, 1);
+    journey.Click("Preset Browser Close");
+    journey.WaitFor("PRL Body", [](const ComponentView& list) { return !list.showing; });
+
+    // Reopened with "Filter" after All, on the pick there; Escape closes it.
+    std::vector<std::string> filtering = folders;
+    filtering.insert(filtering.begin() + 1, "Filter");
+    EXPECT_EQ(RowTexts(OpenQuickBrowser(journey)), filtering);
+    const ComponentView reopened =
+        journey.WaitFor("Toolbar Preset List", [&](const ComponentView& list) { return list.rowCount == 1; });
+    ASSERT_EQ(RowTexts(reopened), std::vector<std::string>{"Bell Ring"});
+    EXPECT_EQ(reopened.selectedRows, std::vector<int>{0});
+    EXPECT_EQ(journey.Component("Toolbar Preset Folders").selectedRows, std::vector<int>{1}) << "Filter";
+    journey.Snapshot("filter");
+    journey.Input("key Escape");
+    EXPECT_FALSE(journey.WaitFor("PresetToolbarPopup Container", [](const ComponentView& view) { return !view.showing; }).showing)
+        << "Escape leaves the quick browser open";
+    // A click beside it closes it and only that: the switch clicked keeps its state.
+    const ComponentView sync = journey.WaitFor("SYNCHRO_OSC1", [](const ComponentView& view) { return view.reached; });
+    const double synced = journey.Value("SYNCHRO_OSC1");
+    OpenQuickBrowser(journey);
+    journey.Click(sync.window, sync.bounds);
+    EXPECT_FALSE(journey.WaitFor("PresetToolbarPopup Container", [](const ComponentView& view) { return !view.showing; }).showing)
+        << "a click beside it leaves the quick browser open";
+    EXPECT_DOUBLE_EQ(journey.Value("SYNCHRO_OSC1"), synced) << "the click went through to the panel";
+    EXPECT_TRUE(journey.WaitFor("Toolbar_Preset_Preset", [](const ComponentView& view) { return view.reached; }).reached);
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (a'') The quick browser at each size of the size menu: under the preset box, its folders laid
+// out at the panel's scale, inside the window; a click beside it closes it and opens nothing else.
+TEST(EditorJourney, TheQuickBrowserOpensUnderThePresetBoxAtEachSize)
+{
+    Journey journey("quick-browser-sizes");
+    ASSERT_TRUE(journey.Start());
+    int fullRowHeight = 0;
+    for (const auto& [size, scale] : {std::pair<std::string, double>{"100%", 1.0}, {"80%", 0.8}, {"60%", 0.6}}) {
+        SCOPED_TRACE(size);
+        if (size != "100%") {
+            journey.Click("GUI Size");
+            journey.ChooseFromMenu(size);
+            const std::string wanted = std::to_string(static_cast<int>(1800 * scale)) + "x" +
+                                       std::to_string(static_cast<int>(1250 * scale));
+            EXPECT_EQ(journey.WaitForAnswer("size", [&](const std::string& shown) { return shown == wanted; }), wanted);
+            journey.WaitFor("GUI Size", [&](const ComponentView& box) { return box.text == size; });
+        }
+        const ComponentView box = journey.Component("Toolbar_Preset_Preset");
+        const ComponentView folders = OpenQuickBrowser(journey);
+        ASSERT_GE(folders.rows.size(), 2u);
+        const ComponentView popup = journey.Component("PresetToolbarPopup Container");
+        EXPECT_NEAR(popup.bounds.x, box.bounds.x, 2);
+        EXPECT_NEAR(popup.bounds.y, box.bounds.y + box.bounds.h, 2);
+        EXPECT_NEAR(popup.bounds.w, 520 * scale, 2);
+        EXPECT_LE(popup.bounds.y + popup.bounds.h, static_cast<int>(1250 * scale));
+        const int rowHeight = folders.rows[1].area.y - folders.rows[0].area.y;
+        if (size == "100%")
+            fullRowHeight = rowHeight;
+        EXPECT_NEAR(rowHeight, fullRowHeight * scale, 1.5);
+        journey.Snapshot(size.substr(0, size.size() - 1));
+        // Closed by a click beside it, on the size box: the overlay takes the click, no menu opens.
+        const ComponentView sizeBox = journey.Component("GUI Size");
+        journey.Click(sizeBox.window, sizeBox.bounds);
+        EXPECT_FALSE(journey.WaitFor("PresetToolbarPopup Container", [](const ComponentView& view) { return !view.showing; }).showing);
+        EXPECT_FALSE(journey.Component("menu").showing) << "the click beside the quick browser opened the size menu";
+    }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

@@ -136,10 +136,7 @@ protected:
     std::map<std::string, juce::Colour> mColours = ColourConstants();
 };
 
-// Disabled: once "MIDI Learn" is on, the X pointer's watcher no longer sees the window's presses, so the
-// later cases time out though a real click works (orvexhost_journey_tests presses the same controls with
-// xdotool and checks their hover and active colours); to be mended in the pointer helper.
-TEST_F(PanelButtonColours, DISABLED_TheDeclaredHoverAndPressedColoursShowUnderTheRealPointer)
+TEST_F(PanelButtonColours, TheDeclaredHoverAndPressedColoursShowUnderTheRealPointer)
 {
     OpenWithBank();
     ASSERT_TRUE(Pointer().IsOpen());

@@ -229,6 +229,16 @@ protected:
         ASSERT_TRUE(pointer.Button(false)) << component.getName();
     }
 
+    // The X pointer moved to the screen's far corner, off the editor's window: where an earlier test
+    // left it, it would hover a control of the new window (and its tooltip would show in pictures).
+    void ParkPointer()
+    {
+        Display* display = mX.Get();
+        const int screen = DefaultScreen(display);
+        XWarpPointer(display, 0, RootWindow(display, screen), 0, 0, 0, 0, DisplayWidth(display, screen) - 1,
+                     DisplayHeight(display, screen) - 1);
+        XSync(display, False);
+    }
     // The editor made and attached to a host window, shown.
     JucedBaseView* Open()
     {
@@ -236,6 +246,7 @@ protected:
         if (view == nullptr)
             return nullptr;
         view->setFrame(&mFrame);
+        ParkPointer();
         mParent = mX.CreateParent(1800, 1250);
         if (view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
                            Steinberg::kPlatformTypeX11EmbedWindowID) != Steinberg::kResultOk)

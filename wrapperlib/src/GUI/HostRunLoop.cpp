@@ -105,12 +105,9 @@ private:
 
     void RegisterFds()
     {
-        mXConnections.clear();
-        for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds()) {
+        for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
             mLoop->registerEventHandler(this, fd);
-            if (XQueuedEvents::IsXServerConnection(fd))
-                mXConnections.push_back(fd);
-        }
+        mXConnections = XQueuedEvents::Connections();
     }
 
     std::recursive_mutex mMutex;

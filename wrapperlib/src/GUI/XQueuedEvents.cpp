@@ -33,4 +33,13 @@ void Handle(const std::vector<int>& connections, int handled)
             juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(connection);
 }
 
+std::vector<int> Connections()
+{
+    std::vector<int> connections;
+    for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+        if (IsXServerConnection(fd))
+            connections.push_back(fd);
+    return connections;
+}
+
 } // namespace Ondrel::WrapperLib::XQueuedEvents

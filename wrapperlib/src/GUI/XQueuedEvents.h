@@ -14,5 +14,7 @@ bool IsXServerConnection(int fd);
 // each given X connection but `handled`, which takes what Xlib holds and returns at once when nothing
 // waits. Message thread only.
 void Handle(const std::vector<int>& connections, int handled = -1);
+// The descriptors JUCE watches that connect it to an X server.
+std::vector<int> Connections();
 
 } // namespace Ondrel::WrapperLib::XQueuedEvents

@@ -62,9 +62,18 @@ std::string ConsoleMidi::SendMidiBytes(const std::vector<std::uint8_t>& bytes, c
 std::uint8_t ConsoleMidi::ParseMidiByte(const std::string& text, std::uint8_t max)
 {
     const int limit = std::min<int>(max, kLargestDataValue);
-    const int value = std::stoi(text, nullptr, 10);
+    const std::string range = "between 0 and " + std::to_string(limit) + ".";
+    int value = 0;
+    try {
+        value = std::stoi(text, nullptr, 10);
+    } catch (const std::invalid_argument&) {
+        // std::stoi's own text ("stoi") tells the user nothing.
+        throw std::invalid_argument("must be a number " + range);
+    } catch (const std::out_of_range&) {
+        value = -1;
+    }
     if (value < 0 || value > limit)
-        throw std::out_of_range("must be between 0 and " + std::to_string(limit) + ".");
+        throw std::out_of_range("must be " + range);
     return static_cast<std::uint8_t>(value);
 }
 

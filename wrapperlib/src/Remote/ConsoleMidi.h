@@ -22,8 +22,9 @@ public:
     // success, else the error text. Messages before a rejected one have been sent.
     static std::string SendMidiBytes(const std::vector<std::uint8_t>& bytes, const Sender& sender);
 
-    // A decimal value from 0 to max (at most 127); throws std::invalid_argument for no number and
-    // std::out_of_range "must be between 0 and <limit>." otherwise.
+    // A decimal value from 0 to max (at most 127); throws std::invalid_argument "must be a number
+    // between 0 and <limit>." for no number and std::out_of_range "must be between 0 and <limit>."
+    // for one outside.
     static std::uint8_t ParseMidiByte(const std::string& text, std::uint8_t max);
 };
 

@@ -89,7 +89,13 @@ std::uint8_t ConsoleMidiCommands::NoteNumber(const std::string& token)
             mNoteNumbers.emplace(std::string(kPitches[static_cast<std::size_t>(note % 12)]) + std::to_string(note / 12 - 2), note);
     }
     const auto found = mNoteNumbers.find(token);
-    return found != mNoteNumbers.end() ? static_cast<std::uint8_t>(found->second) : ConsoleMidi::ParseMidiByte(token, kLargestValue);
+    if (found != mNoteNumbers.end())
+        return static_cast<std::uint8_t>(found->second);
+    try {
+        return ConsoleMidi::ParseMidiByte(token, kLargestValue);
+    } catch (const std::invalid_argument&) {
+        throw std::invalid_argument("a note must be a name from C-2 to G8 (C3 is 60) or a number between 0 and 127.");
+    }
 }
 
 std::string ConsoleMidiCommands::SendNotes(const ConsoleTokens& tokens)

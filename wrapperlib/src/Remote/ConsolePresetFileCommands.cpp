@@ -121,10 +121,14 @@ std::string ConsolePresetFileCommands::ImportFile(const ConsoleTokens& tokens)
     if (tokens.Size() != 2)
         return UsageError(tokens.Get(0));
     const std::string& path = tokens.Get(1);
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos)
-        return "Error: string_view::substr";
-    const std::string extension = path.substr(dot);
+    if (path.empty())
+        return "Error: no file to import: the path is empty";
+    // The extension of the file's name (not of a folder on its way) says what the file holds.
+    const std::string extension = fs::path(path).extension().string();
+    if (extension.empty())
+        return "Error: Couldn't import " + path + ": its name has no extension, which tells what the file holds (.syx a SysEx dump, "
+            + JuceOndrelLib::PlaylistController::GetPlaylistFileExtension()
+            + " a playlist, any other a preset or bank archive such as .vanx)";
     IPresetManager* manager = mAccess.PresetManager();
     if (manager == nullptr)
         return kNoPresetManager;

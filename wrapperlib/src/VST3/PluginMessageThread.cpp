@@ -1,5 +1,7 @@
 #include "VST3/PluginMessageThread.h"
 
+#include "GUI/XQueuedEvents.h"
+
 #include <juce_events/juce_events.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
@@ -87,6 +89,13 @@ void WaitForEvents(LoopWaker& waker, std::vector<pollfd>& fds)
         waker.Drain();
 }
 
+// JUCE's loop runs a descriptor's handler only when it is readable, and a round trip leaves the X
+// connection unreadable with events in Xlib's queue: without this a click waits for the next input.
+void HandleQueuedXEvents()
+{
+    XQueuedEvents::Handle(XQueuedEvents::Connections());
+}
+
 void RunLoop(std::promise<void> started)
 {
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
@@ -96,8 +105,11 @@ void RunLoop(std::promise<void> started)
     while (!state.stopRequested.load()) {
         while (!state.stopRequested.load() && juce::dispatchNextMessageOnSystemQueue(true)) {
         }
-        if (!state.stopRequested.load())
-            WaitForEvents(state.waker, fds);
+        if (state.stopRequested.load())
+            break;
+        HandleQueuedXEvents();
+        // What those events posted makes the message queue readable: the wait returns at once.
+        WaitForEvents(state.waker, fds);
     }
 }
 
@@ -189,6 +201,9 @@ void PluginMessageThread::DispatchPendingOnHostThread()
     juce::MessageManager* messages = juce::MessageManager::getInstance();
     if (!messages->isThisTheMessageThread())
         messages->setCurrentThreadAsMessageThread();
+    while (juce::dispatchNextMessageOnSystemQueue(true)) {
+    }
+    HandleQueuedXEvents();
     while (juce::dispatchNextMessageOnSystemQueue(true)) {
     }
 }

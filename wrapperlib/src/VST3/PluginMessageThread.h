@@ -21,7 +21,7 @@ public:
 
     // The calling (host) thread takes over the loop: the private thread stops.
     static void AttachHostLoop();
-    // Dispatches everything pending on the calling (host) thread.
+    // Dispatches everything pending on the calling (host) thread, X events Xlib holds included.
     static void DispatchPendingOnHostThread();
     // The host's loop goes away: the private thread takes over again when
     // instances remain.

@@ -3,6 +3,7 @@
 // host destroys its window, and the window's visibility.
 #include "EditorTestSupport.h"
 
+#include "GUI/X11DisplayConnection.h"
 #include "Params/ParamInterface.h"
 #include "VST3/ReservedParamIds.h"
 
@@ -161,4 +162,113 @@ TEST_F(EditorView, TheHostLoopTakesOverFromThePrivateThreadWhileAttached)
     view->release();
     mX.Destroy(parent);
     PluginMessageThread::AttachHostLoop(); // as the fixture expects
+}
+
+namespace {
+
+// The pointer moves JUCE dispatches in a window at one point of it; read from any thread.
+struct MovesAt : juce::MouseListener {
+    explicit MovesAt(juce::Point<int> point) : at(point) {}
+    void mouseMove(const juce::MouseEvent& event) override
+    {
+        if (event.getPosition() == at)
+            ++seen;
+    }
+    const juce::Point<int> at;
+    std::atomic<int> seen{0};
+};
+
+// A frame whose host offers no run loop: the plug-in's private thread keeps serving the editor.
+class FrameWithoutRunLoop : public FakeFrame {
+public:
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+};
+
+// On the message thread: a pointer move sent to the window, then a round trip on the plug-in's own
+// connection, as JUCE's pointer query makes one. The move waits in Xlib's queue, and the connection
+// is not readable for it.
+void QueueMoveBehindARoundTrip(Display* host, juce::Component& window, juce::Point<int> at)
+{
+    const auto target = static_cast<Window>(reinterpret_cast<uintptr_t>(window.getPeer()->getNativeHandle()));
+    XEvent move{};
+    move.xmotion.type = MotionNotify;
+    move.xmotion.window = target;
+    move.xmotion.root = DefaultRootWindow(host);
+    move.xmotion.x = at.x;
+    move.xmotion.y = at.y;
+    move.xmotion.same_screen = True;
+    XSendEvent(host, target, False, PointerMotionMask, &move);
+    XSync(host, False);
+    Display* own = Ondrel::WrapperLib::X11DisplayConnection::Display();
+    XLockDisplay(own);
+    XSync(own, False);
+    XUnlockDisplay(own);
+}
+
+// Polls without dispatching (the private thread dispatches).
+template <typename Done>
+bool WaitFor(Done done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return done();
+}
+
+} // namespace
+
+// An event that a round trip read into Xlib's queue reaches the window without waiting for the next
+// input, whichever thread serves JUCE's loop: the host's, draining it, or the plug-in's own.
+TEST_F(EditorView, AnXEventQueuedByARoundTripReachesTheWindowAtOnce)
+{
+    {
+        SCOPED_TRACE("the host's thread");
+        JucedBaseView* view = CreateView();
+        ASSERT_NE(view, nullptr);
+        view->setFrame(&mFrame);
+        const Window parent = mX.CreateParent(800, 600);
+        ASSERT_EQ(view->attached(Handle(parent), Steinberg::kPlatformTypeX11EmbedWindowID), kResultOk);
+        ASSERT_TRUE(PumpUntil([&] { return view->IsShownOnScreen(); }));
+        MovesAt moves({20, 30});
+        view->addMouseListener(&moves, true);
+        QueueMoveBehindARoundTrip(mX.Get(), *view, moves.at);
+        EXPECT_TRUE(PumpUntil([&] { return moves.seen > 0; }));
+        view->removeMouseListener(&moves);
+        view->removed();
+        view->release();
+        mX.Destroy(parent);
+    }
+    {
+        SCOPED_TRACE("the plug-in's private thread");
+        PluginMessageThread::DetachHostLoop();
+        ASSERT_TRUE(PluginMessageThread::IsRunning());
+        FrameWithoutRunLoop frame;
+        JucedBaseView* view = CreateView();
+        ASSERT_NE(view, nullptr);
+        view->setFrame(&frame);
+        const Window parent = mX.CreateParent(800, 600);
+        ASSERT_EQ(view->attached(Handle(parent), Steinberg::kPlatformTypeX11EmbedWindowID), kResultOk);
+        EXPECT_FALSE(view->IsAttachedToHostLoop());
+        ASSERT_TRUE(WaitFor([&] { return view->IsShownOnScreen(); }));
+        MovesAt moves({40, 50});
+        juce::MessageManager::callAsync([&] {
+            view->addMouseListener(&moves, true);
+            QueueMoveBehindARoundTrip(mX.Get(), *view, moves.at);
+        });
+        EXPECT_TRUE(WaitFor([&] { return moves.seen > 0; }));
+        std::atomic<bool> unwatched{false};
+        juce::MessageManager::callAsync([&] {
+            view->removeMouseListener(&moves);
+            unwatched = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return unwatched.load(); }));
+        view->removed();
+        view->release();
+        mX.Destroy(parent);
+        PluginMessageThread::AttachHostLoop(); // as the fixture expects
+    }
 }

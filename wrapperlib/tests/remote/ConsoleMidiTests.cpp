@@ -50,21 +50,28 @@ TEST(ConsoleMidi, ParseMidiByteBoundsTheValue)
 {
     EXPECT_EQ(ConsoleMidi::ParseMidiByte("15", 15), 15);
     EXPECT_EQ(ConsoleMidi::ParseMidiByte(" 7x", 127), 7);
+    // The texts reach the console's user: none is std::stoi's own.
     const struct {
         std::string text;
         std::uint8_t max;
         std::string error;
-    } failures[] = {{"16", 15, "must be between 0 and 15."}, {"-1", 15, "must be between 0 and 15."}, {"200", 255, "must be between 0 and 127."}};
-    for (const auto& [text, max, error] : failures) {
+        bool outOfRange;
+    } failures[] = {{"16", 15, "must be between 0 and 15.", true},
+                    {"-1", 15, "must be between 0 and 15.", true},
+                    {"200", 255, "must be between 0 and 127.", true},
+                    {"99999999999", 127, "must be between 0 and 127.", true},
+                    {"x", 127, "must be a number between 0 and 127.", false},
+                    {"", 15, "must be a number between 0 and 15.", false}};
+    for (const auto& [text, max, error, outOfRange] : failures) {
+        SCOPED_TRACE(text);
         try {
             ConsoleMidi::ParseMidiByte(text, max);
-            ADD_FAILURE() << text;
-        } catch (const std::out_of_range& thrown) {
+            ADD_FAILURE() << "accepted";
+        } catch (const std::logic_error& thrown) {
             EXPECT_EQ(thrown.what(), error);
+            EXPECT_EQ(dynamic_cast<const std::out_of_range*>(&thrown) != nullptr, outOfRange);
         }
     }
-    EXPECT_THROW(ConsoleMidi::ParseMidiByte("x", 127), std::invalid_argument);
-    EXPECT_THROW(ConsoleMidi::ParseMidiByte("99999999999", 127), std::out_of_range);
 }
 
 class ConsoleMidiCommandsTest : public ::testing::Test {
@@ -96,6 +103,7 @@ TEST_F(ConsoleMidiCommandsTest, CommandsCheckAllArgumentsBeforeSending)
 {
     const std::string ccUsage = "Error: incorrect number of arguments in command 'cc'.\nusage:\n" + mTable.Get("cc").usage;
     const std::string noteUsage = "Error: incorrect number of arguments in command 'note'.\nusage:\n" + mTable.Get("note").usage;
+    const std::string noNote = "Error: bad note/velo : a note must be a name from C-2 to G8 (C3 is 60) or a number between 0 and 127.";
     const struct {
         std::string line;
         std::string reply;
@@ -111,10 +119,13 @@ TEST_F(ConsoleMidiCommandsTest, CommandsCheckAllArgumentsBeforeSending)
         {"cc 0 7x 64", "", {0xB0, 7, 64}},
         {"note on 0 C3 100", "", {0x90, 60, 100}},
         {"note on 0 60 100", "", {0x90, 60, 100}},
-        {"note on 0 c3 100", "Error: bad note/velo : stoi", {}},
+        {"note on 0 c3 100", noNote, {}},
         {"note on 0 B-2 1", "", {0x90, 11, 1}},
         {"note off 0 G8 0 A3 5", "", {0x80, 127, 0, 0x80, 69, 5}},
-        {"note on 0 G#8 1", "Error: bad note/velo : stoi", {}},
+        {"note on 0 G#8 1", noNote, {}},
+        {"note on 0 C3 loud", "Error: bad note/velo : must be a number between 0 and 127.", {}},
+        {"note on 0 C3 99999999999", "Error: bad note/velo : must be between 0 and 127.", {}},
+        {"cc x 74 64", "Error: bad channel: must be a number between 0 and 15.", {}},
         {"note off 0 all", "", {0xB0, 0x7B, 0}},
         {"note on 0 all", "Error: can't use 'all' for note on. Only note off.", {}},
         {"note off 0 all 5", noteUsage, {}},

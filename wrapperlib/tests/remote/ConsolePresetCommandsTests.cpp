@@ -240,8 +240,12 @@ TEST_F(ConsolePresets, ImportReadsArchivesAndRefusesWhatIsNoFile)
     const std::string usage = "Error: incorrect number of arguments in command 'import'.\nusage:\nimport path_to_file :";
     EXPECT_EQ(Run("import"), usage);
     EXPECT_EQ(Run("import a b"), usage);
-    EXPECT_EQ(Run("import " + mFolder.Path() + "/noextension"), "Error: string_view::substr");
-    EXPECT_EQ(Run("import \"\""), "Error: string_view::substr");
+    // What the file is decides how it is read: a name that does not say is refused, and why.
+    const std::string unnamed = mFolder.WriteFile("noextension", "");
+    for (const std::string& path : {unnamed, mFolder.Path() + "/dotted.folder/noextension", mFolder.Path() + "/.hidden"})
+        EXPECT_EQ(Run("import " + path), "Error: Couldn't import " + path + ": its name has no extension, which tells what "
+                  "the file holds (.syx a SysEx dump, .oplst a playlist, any other a preset or bank archive such as .vanx)");
+    EXPECT_EQ(Run("import \"\""), "Error: no file to import: the path is empty");
     EXPECT_EQ(Run("import " + mFolder.Path() + "/missing.syx"), "Error: The Sysex file could not be converted.");
     const std::string sysex = mFolder.WriteFile("bank.SYX", "\xF0\x01\xF7");
     EXPECT_EQ(Run("import " + sysex), "Error: The Sysex file could not be converted.") << "nothing converts SysEx here";

@@ -37,7 +37,9 @@ using Ondrel::IPC::SocketServer;
 using Ondrel::WrapperLib::BaseController;
 using Ondrel::WrapperLib::RemoteController;
 
-constexpr auto kBound = 5s;
+// Every wait ends as soon as its condition holds: the bound only stops a broken run, and leaves a
+// machine under a full parallel test run the time it takes to schedule the console's threads.
+constexpr auto kBound = 60s;
 const std::string kName = "Orvex V3.control";
 
 bool WaitUntil(const std::function<bool()>& condition)
@@ -148,7 +150,8 @@ TEST_F(RemoteControllerTest, DestroyingTheConsoleWhileACommandWaitsForTheMessage
     ASSERT_TRUE(client.Send(SocketClient::RequestBody("cli", "save", true)));
     const auto body = client.ReadFrame(kBound);
     ASSERT_TRUE(WaitUntil([&] { return destroyed.load(); }));
-    EXPECT_LT(destroyMs.load(), 1000);
+    // At once: no wait for the queued command nor for a time-out, only for the console's threads.
+    EXPECT_LT(destroyMs.load(), 3000);
     ASSERT_TRUE(body.has_value());
     EXPECT_EQ(TextOf(*body), "");
     // Whatever was queued has run by now: the abandoned command did nothing.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "JackRecord.h"
+
+#include <cstdint>
+
+namespace Ondrel::Processor {
+
+// Fills one output jack's block with a constant, block after block: once its
+// history and block hold exactly that value (the same value for at least
+// history + block samples), a fill would leave every sample as it is, so the
+// jack is left alone until the value changes.
+class HeldFill {
+public:
+    // Moves the jack's history and fills its block with `value`, unless it
+    // already holds that value throughout.
+    void Fill(JackRecord& jack, float value);
+    // The jack was written some other way: the next fill writes.
+    void Forget() { mBlocks = 0; }
+    // Whether the last fill left the jack alone.
+    bool Skipped() const { return mSkipped; }
+
+private:
+    float mValue = 0.0f;
+    int64_t mBlocks = 0; // constant blocks of mValue in a row
+    bool mSkipped = false;
+};
+
+} // namespace Ondrel::Processor
