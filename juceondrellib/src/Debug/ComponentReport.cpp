@@ -143,8 +143,10 @@ std::string ComponentReport::Describe(const juce::Component& component)
     char window[32];
     std::snprintf(window, sizeof window, "0x%lx",
                   static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(peer != nullptr ? peer->getNativeHandle() : nullptr)));
-    std::string text = std::string("window ") + window + "\n";
+    std::string text = "name " + OneLine(component.getName().toStdString()) + "\n";
+    text += std::string("window ") + window + "\n";
     text += std::string("showing ") + (component.isShowing() ? "1" : "0") + "\n";
+    text += std::string("enabled ") + (component.isEnabled() ? "1" : "0") + "\n";
     const juce::Rectangle<int> bounds = VisibleInWindow(component, component.getLocalBounds());
     text += "bounds " + Place(bounds) + "\n";
     text += std::string("reached ") + (Reaches(component) ? "1" : "0") + "\n";
@@ -154,6 +156,10 @@ std::string ComponentReport::Describe(const juce::Component& component)
     else if (const auto* plainButton = dynamic_cast<const juce::Button*>(&component))
         text += std::string("toggle ") + (plainButton->getToggleState() ? "1" : "0") + "\n";
     text += "text " + OneLine(TextOf(component)) + "\n";
+    if (const juce::AccessibilityHandler* handler = const_cast<juce::Component&>(component).getAccessibilityHandler())
+        text += "accessible " + OneLine(handler->getTitle().toStdString()) + "\t" +
+                OneLine(handler->getDescription().toStdString()) + "\t" + OneLine(handler->getHelp().toStdString()) +
+                "\n";
     if (const auto* list = dynamic_cast<const ResultList*>(&component))
         DescribeRows(*list, text);
     else if (const auto* column = dynamic_cast<const MCBBrowserListContainer*>(&component))
@@ -182,6 +188,11 @@ const juce::Component* ComponentReport::FindShowing(const std::string& name)
         if (const juce::Component* window = desktop.getComponent(index))
             FindShowingBelow(*window, wanted, 0, visits, found);
     return found;
+}
+
+const juce::Component* ComponentReport::FindFocused()
+{
+    return juce::Component::getCurrentlyFocusedComponent();
 }
 
 } // namespace Ondrel::JuceOndrelLib::Debug
