@@ -2,7 +2,8 @@
 // banks: one panel edit that moves a preset to another bank (file written),
 // the clean-up of missing presets (none, or 1,000 missing), the clean-up of
 // unreferenced rows, one idle timer tick, the population's snapshot of every
-// instrument's rows, and the rename of a user bank of 250 presets.
+// instrument's rows, the rename of a user bank of 250 presets, and the
+// deletion of a user bank of 3,000 presets with their files.
 #include "PresetFolderFill.h"
 #include "TemporaryFolder.h"
 
@@ -186,5 +187,38 @@ void BM_RenameBankOf250Presets(benchmark::State& state)
         browser->RenameBank(names[1], names[0]);
 }
 BENCHMARK(BM_RenameBankOf250Presets)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteBankOf3000Presets(benchmark::State& state)
+{
+    constexpr int kPresets = 3000;
+    const auto browser = MakeBrowser();
+    const std::string bank = "Doomed";
+    PresetData record;
+    record.id.bank = bank;
+    record.id.instrumentId = static_cast<int32_t>(Ondrel::InstrumentCatalogue::kOwnInstrumentId);
+    record.id.type = "Bass";
+    record.id.subtype = "Sub";
+    record.id.soundDesigner = "Designer";
+    record.parameters = {{"CUTOFF", 0.5F}};
+    const std::string folder = Data().UserFolder(bank);
+    for (auto _ : state) {
+        // The bank written again, not timed: the files and their rows.
+        state.PauseTiming();
+        fs::create_directories(folder);
+        auto& database = browser->GetModel().GetDatabase();
+        database.BeginTransaction();
+        for (int preset = 0; preset < kPresets; ++preset) {
+            record.id.name = "Doomed " + std::to_string(preset);
+            const std::string path = folder + "/" + record.id.name;
+            PresetData::WritePresetFile(path, record);
+            browser->UpdatePresetInDatabase(record.id, path, 0, false);
+        }
+        database.CommitTransaction();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(browser->DeleteBank(bank));
+    }
+    state.counters["presets"] = kPresets;
+}
+BENCHMARK(BM_DeleteBankOf3000Presets)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -171,12 +171,12 @@ std::vector<std::string> EditorDriver::Execute(const std::string& line)
         const juce::Rectangle<int> size = mEditor.EditorBounds();
         return {"size " + std::to_string(size.getWidth()) + "x" + std::to_string(size.getHeight())};
     }
-    if (command == "snapshot") {
+    if (command == "snapshot" || command == "screenshot") {
         const std::string path = Rest(line);
-        const juce::Image image = mEditor.Snapshot();
+        const juce::Image image = command == "snapshot" ? mEditor.Snapshot() : mEditor.ScreenShot();
         if (path.empty() || !EditorSession::WritePng(image, path))
-            throw std::runtime_error("cannot write the snapshot \"" + path + "\"");
-        return {"snapshot " + std::to_string(image.getWidth()) + "x" + std::to_string(image.getHeight())};
+            throw std::runtime_error("cannot write the " + command + " \"" + path + "\"");
+        return {command + " " + std::to_string(image.getWidth()) + "x" + std::to_string(image.getHeight())};
     }
     if (command == "quit") {
         Reply({}, "ok");
@@ -184,7 +184,7 @@ std::vector<std::string> EditorDriver::Execute(const std::string& line)
         return {};
     }
     throw std::runtime_error("unknown command \"" + command +
-                             "\" (get, state, cc, note, component, size, snapshot, quit)");
+                             "\" (get, state, cc, note, component, size, snapshot, screenshot, quit)");
 }
 
 std::string EditorDriver::SavedValue(const std::string& name) const

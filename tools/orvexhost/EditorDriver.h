@@ -20,7 +20,8 @@ class RealtimeAudioThread;
 //                                 plug-in's own values too, such as its patch cables): "value v"
 //   cc channel controller value   a MIDI controller (channel 1 to 16) into the next audio block
 //   note on|off channel note velocity
-//   component Name                the named component of the GUI: its place in the plug-in's
+//   component Name                the named component of the GUI (":focused": the one with the
+//                                 keyboard focus): its place in the plug-in's
 //                                 window and what it shows (the plug-in's editor probe)
 //   size                          the editor's size: "size WxH"
 //   snapshot file.png             the window's pixels as a PNG

@@ -320,6 +320,30 @@ juce::Rectangle<int> EditorSession::PluginWindowBounds() const
     return {0, 0, attributes.width, attributes.height};
 }
 
+namespace {
+
+// The area of the X window as an image; null when X gives none.
+juce::Image GrabWindow(Display* display, Window window, int x, int y, int width, int height)
+{
+    XImage* pixels = XGetImage(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                               AllPlanes, ZPixmap);
+    if (pixels == nullptr)
+        return {};
+    juce::Image image(juce::Image::RGB, width, height, false);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const unsigned long pixel = XGetPixel(pixels, column, row);
+            image.setPixelAt(column, row,
+                             juce::Colour(static_cast<juce::uint8>((pixel >> 16) & 0xFF),
+                                          static_cast<juce::uint8>((pixel >> 8) & 0xFF),
+                                          static_cast<juce::uint8>(pixel & 0xFF)));
+        }
+    XDestroyImage(pixels);
+    return image;
+}
+
+} // namespace
+
 juce::Image EditorSession::Snapshot() const
 {
     Display* display = HostDisplay();
@@ -330,21 +354,31 @@ juce::Image EditorSession::Snapshot() const
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, top, &attributes) == 0 || attributes.width <= 0 || attributes.height <= 0)
         return {};
-    XImage* pixels = XGetImage(display, top, 0, 0, static_cast<unsigned>(attributes.width),
-                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (pixels == nullptr)
+    return GrabWindow(display, top, 0, 0, attributes.width, attributes.height);
+}
+
+juce::Image EditorSession::ScreenShot() const
+{
+    Display* display = HostDisplay();
+    if (!mWindow || display == nullptr || mWindow->getPeer() == nullptr)
         return {};
-    juce::Image image(juce::Image::RGB, attributes.width, attributes.height, false);
-    for (int y = 0; y < attributes.height; ++y)
-        for (int x = 0; x < attributes.width; ++x) {
-            const unsigned long pixel = XGetPixel(pixels, x, y);
-            image.setPixelAt(x, y,
-                             juce::Colour(static_cast<juce::uint8>((pixel >> 16) & 0xFF),
-                                          static_cast<juce::uint8>((pixel >> 8) & 0xFF),
-                                          static_cast<juce::uint8>(pixel & 0xFF)));
-        }
-    XDestroyImage(pixels);
-    return image;
+    XSync(display, False);
+    const auto top = static_cast<Window>(reinterpret_cast<uintptr_t>(mWindow->getPeer()->getNativeHandle()));
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, top, &attributes) == 0 || attributes.width <= 0 || attributes.height <= 0)
+        return {};
+    // The window's place on the screen, cut to the screen.
+    const Window root = DefaultRootWindow(display);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, top, root, 0, 0, &x, &y, &child);
+    XWindowAttributes screen{};
+    if (XGetWindowAttributes(display, root, &screen) == 0)
+        return {};
+    const juce::Rectangle<int> area =
+        juce::Rectangle<int>(x, y, attributes.width, attributes.height).getIntersection({0, 0, screen.width, screen.height});
+    return area.isEmpty() ? juce::Image() : GrabWindow(display, root, area.getX(), area.getY(), area.getWidth(), area.getHeight());
 }
 
 bool EditorSession::WritePng(const juce::Image& image, const std::string& path)

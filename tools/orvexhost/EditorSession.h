@@ -54,6 +54,8 @@ public:
     unsigned long PluginWindowId() const;
     // The window's pixels as X holds them.
     juce::Image Snapshot() const;
+    // The editor's area of the screen as a user sees it: also the menus and windows over it.
+    juce::Image ScreenShot() const;
     // The image as a PNG file (replaced; relative to the working folder); false when it cannot be written.
     static bool WritePng(const juce::Image& image, const std::string& path);
 

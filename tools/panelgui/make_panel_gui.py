@@ -61,6 +61,21 @@ TUTORIAL_FOLDER = "tutorials"
 TUTORIAL_MAX_FILES = 64
 # A tooltip placed on a cell sits this far below it.
 TOOLTIP_GAP = 6
+# Keyboard navigation: the root of the layers, and the name of each module's (and included file's) layer.
+ROOT_LAYER = "Main Layer"
+LAYER_SUFFIX = " Layer"
+# A module's shortcut key (its widget column) focuses its first control with Alt. Not taken: l (Alt+L
+# turns the log file on), and q r s t, whose key codes share their low byte with the arrow keys' (an
+# arrow with Alt would fire them).
+SHORTCUT_MODIFIER = "Alt+"
+SHORTCUT_KEYS = set("abcdefghijkmnopuvwxyz0123456789")
+# What a screen reader says a control is, and how the keys work it.
+CONTROL_WORDS = {"knob": "knob", "bar": "slider", "ring": "selector", "switch": "switch", "momentary": "button",
+                 "menu": "menu", "lamp": "lamp"}
+ARROWS_HELP = "Up or Right raises it, Down or Left lowers it."
+CONTROL_HELP = {"knob": ARROWS_HELP, "bar": ARROWS_HELP, "ring": "Up or Right chooses the next item, Down or Left the"
+                " one before.", "switch": "Return switches it.", "momentary": "Return presses it.",
+                "menu": "Return opens its menu.", "lamp": "It shows the engine's state."}
 
 
 class LayoutError(Exception):
@@ -139,6 +154,7 @@ class Panel:
         self.check_resolutions()
         titles = {}
         placed = {}
+        shortcuts = {}
 
         def place(row, name):
             if name in placed:
@@ -159,6 +175,7 @@ class Panel:
                 title(row, row.label)
                 row.children = []
                 self.modules[row.module] = row
+                self.check_shortcut(row, shortcuts)
         reference = self.resolutions[-1].cell
         frames = [m for m in self.modules.values()]
         for i, module in enumerate(frames):
@@ -237,6 +254,18 @@ class Panel:
             if "source " + str(number) not in placed:
                 raise LayoutError(f"engine source {number} ({self.sources[number + 2]}) has no output jack")
         self.placed = placed
+
+    def check_shortcut(self, row, shortcuts):
+        """A module's widget column is its shortcut key (or empty): one lower-case letter or digit that
+        Alt turns into a shortcut, used by no other module."""
+        if not row.widget:
+            return
+        if row.widget not in SHORTCUT_KEYS:
+            row.fail(f"a module's shortcut key is one of {''.join(sorted(SHORTCUT_KEYS))}, not {row.widget!r}")
+        if row.widget in shortcuts:
+            row.fail(f"shortcut key {row.widget} taken by module {shortcuts[row.widget].module}"
+                     f" (layout line {shortcuts[row.widget].line})")
+        shortcuts[row.widget] = row
 
     def check_steps(self, row, place, title):
         """A step sequencer edits the knob parameters its name gives with # standing for the step numbers
@@ -498,7 +527,103 @@ class Writer:
         if any(f'title="{PRESET_TOOLBAR}"' in row.text for row in self.panel.includes):
             out.append(element("connect", [("src", DROP_TARGET), ("signal", "SlotToLoad"), ("dest", PRESET_TOOLBAR),
                                            ("slot", "NewPresetToLoad")]))
+        out += self.layers()
         return ["  <actions>"] + out + ["  </actions>"] if out else []
+
+    def layers(self):
+        """The keyboard navigation: under the root layer, the header's layer (its included files' layers in
+        its order), then the layers of the pages and popups drawn over the panel, the message popup's, each
+        module's in the table's order and each keyboard's; a layer holds its cells' controls in the table's
+        order (the panel's reading order) with their accessibility texts. An included file declares its own
+        layer (its label + " Layer") where it has controls; it is nested here by title."""
+        panel = self.panel
+        modules = list(panel.modules.values())
+        header = [m for m in modules if m.name == HEADER_FILE]
+        nested = [self.module_layer(m) for m in header]
+        nested += [self.included_layer(r) for r in panel.includes if not r.module and self.declares_layer(r)]
+        nested.append(layer("MessagePopup" + LAYER_SUFFIX,
+                            [self.layer_component(f"MessagePopup Buttons {n}", f"Message button {n}", "button",
+                                                  "Return presses it.") for n in range(1, 4)], keep_focus=True))
+        nested += [self.module_layer(m) for m in modules if m.name != HEADER_FILE]
+        for keyboard in panel.keyboards:
+            low, high = keyboard.notes
+            nested.append(layer(keyboard.label + LAYER_SUFFIX,
+                                [self.layer_component(keyboard.label, keyboard.label, f"keyboard, notes {low} to {high}",
+                                                      "Click a key to play it.")]))
+        lines = "\n".join(nested).split("\n")
+        return [element("accessibilitylayer", [("title", ROOT_LAYER)], ["      " + line for line in lines])]
+
+    def module_layer(self, module):
+        """A module's layer: its cells' controls in the table's order (the header, one strip, from left to
+        right). Where included files nest their layers among the controls, each run of controls becomes a
+        layer of its own: Tab passes over the first nested layer of a layer that also holds controls."""
+        cells = module.children
+        if module.name == HEADER_FILE:
+            cells = sorted(cells, key=lambda row: row.cell[0])
+        runs = [[]]
+        for row in cells:
+            if row.row == "include":
+                if self.declares_layer(row):
+                    runs += [self.included_layer(row), []]
+            elif row.row != "description":
+                runs[-1] += self.cell_entries(module, row)
+        if module.widget:
+            run = next((r for r in runs if isinstance(r, list) and r), None)
+            if run is not None:
+                run[0] = run[0].replace(
+                    "<smartcomponent", f"<smartcomponent shortcut={quoteattr(SHORTCUT_MODIFIER + module.widget)}", 1)
+        runs = [r for r in runs if r]
+        if all(isinstance(r, list) for r in runs):
+            return layer(module.label + LAYER_SUFFIX, [entry for r in runs for entry in r])
+        parts, number = [], 0
+        for run in runs:
+            if isinstance(run, list):
+                number += 1
+                run = layer(f"{module.label} Controls {number}{LAYER_SUFFIX}", run)
+            parts.append(run)
+        return layer(module.label + LAYER_SUFFIX, parts)
+
+    @staticmethod
+    def declares_layer(row):
+        return f'<accessibilitylayer title="{row.label}{LAYER_SUFFIX}"' in row.text
+
+    @staticmethod
+    def included_layer(row):
+        return layer(row.label + LAYER_SUFFIX, [])
+
+    @staticmethod
+    def layer_component(title, name, description, help_text):
+        return element("smartcomponent", [("title", title), ("name", name), ("description", description),
+                                          ("help", help_text)], indent="")
+
+    def cell_entries(self, module, row):
+        """The layer entries of one cell: its controls, each named by its module and label."""
+        panel = self.panel
+        where = module.label
+        if row.row == "control":
+            param = panel.params[row.name]
+            return [self.layer_component(row.name, f"{where} {row.label or param['display_name']}",
+                                         f"{param['display_name']}, {CONTROL_WORDS[row.kind]}", CONTROL_HELP[row.kind])]
+        if row.row == "curve":
+            param = panel.params[row.name]
+            return [self.layer_component(row.name, f"{where} {param['display_name']}", "curve editor",
+                                         "Drag its points with the mouse.")]
+        if row.row == "input":
+            param = panel.params[row.name]
+            return [self.layer_component(panel.input_title(row), f"{where} {row.label} input",
+                                         f"{param['display_name']}, input jack",
+                                         "Up and Down choose the output that feeds it, or drag a cable to it.")]
+        if row.row == "output":
+            source = panel.sources[int(row.name) + 2]
+            return [self.layer_component(panel.output_title(row), f"{where} {row.label} output",
+                                         f"{source}, output jack", "Drag a cable from it to an input.")]
+        if row.row == "steps":
+            first = int(row.widget.split("..")[0])
+            return [self.layer_component(name, f"{where} step {first + i}", f"{panel.params[name]['display_name']}, step",
+                                         ARROWS_HELP) for i, name in enumerate(row.steps)]
+        if row.row == "tool":
+            return [self.layer_component(row.title, f"{where} {row.label}", "button", "Return presses it.")]
+        return []
 
     def tool_actions(self):
         """The connections of the tool buttons: a slot without argument is called at the press; the tool
@@ -660,7 +785,7 @@ NOT_COMPONENTS = {"multiple_params", "params", "xmlfile_component", "components"
                   "sharedcomponents", "messagemanager", "templates", "template-xml-file",
                   # The actions and their connections are not components either.
                   "actions", "connect", "discrete_signal_converter", "child", "tabbed_group", "controller", "default",
-                  "tuto_action"}
+                  "tuto_action", "accessibilitylayer"}
 # Widgets whose children are text styles they read, not components.
 STYLE_OWNERS = re.compile(r"(<(tuto-list|tuto_text_display)\b[^>]*>).*?(</\2>)", re.S)
 
@@ -671,6 +796,7 @@ def component_count(texts):
     count = 2
     for text in texts:
         text = re.sub(r"<!--.*?-->", "", text, flags=re.S)
+        text = without_layers(text)
         text = STYLE_OWNERS.sub(r"\1\3", text)
         for tag in re.findall(r"<([a-zA-Z][\w:-]*)", text):
             if tag.startswith("template:"):
@@ -684,6 +810,27 @@ def component_count(texts):
         # A sub-file's components node with attributes is a component of its own.
         count += len(re.findall(r"<components\s+[\w:-]+=", text)) if "<cablemanager" not in text else 0
     return count
+
+
+LAYER_TAG = re.compile(r"<(/?)accessibilitylayer\b[^>]*?(/?)>")
+
+
+def without_layers(text):
+    """The text without its accessibility layers (their "smartcomponent" entries name components, they
+    make none)."""
+    out, depth, start = [], 0, 0
+    for match in LAYER_TAG.finditer(text):
+        closing, empty = match.group(1) == "/", match.group(2) == "/"
+        if depth == 0 and not closing:
+            out.append(text[start:match.start()])
+        if closing:
+            depth -= 1
+        elif not empty:
+            depth += 1
+        if depth == 0:
+            start = match.end()
+    out.append(text[start:] if depth == 0 else "")
+    return "".join(out)
 
 
 def top_components(text):
@@ -715,6 +862,13 @@ def hidden_outputs(panel):
                     [("hide", "1")], indent="      ") for n in (1, 2)]
 
 
+def layer(title, entries, keep_focus=False):
+    """An accessibility layer of entries (components and nested layers, each a text of lines)."""
+    pairs = [("title", title)] + ([("keep-focus", "1")] if keep_focus else [])
+    return element("accessibilitylayer", pairs, ["  " + line for entry in entries for line in entry.split("\n")],
+                   indent="")
+
+
 def template_use(name, pairs):
     return element("template:" + name, pairs)
 
@@ -727,7 +881,8 @@ def message_popup():
                 element("label", [("title", "MessagePopup Title Icon")] + box(436, 14, 24, 24) +
                         [("font", "Ondrel.ttf"), ("fontsize", "18"), ("text-color", "TEXT_VALUE")], indent="      "),
                 element("label", [("title", "MessagePopup Message")] + box(20, 48, 440, 116) + text +
-                        [("fontsize", "TEXT_LABEL_SIZE"), ("text-justify", "l")], indent="      ")]
+                        [("fontsize", "TEXT_LABEL_SIZE"), ("text-justify", "l"), ("text-multiline", "1")],
+                        indent="      ")]
     for n in range(1, 4):
         children.append(element("ibutton", [("title", f"MessagePopup Buttons {n}")] +
                                 box(480 - 150 * (4 - n), 176, 130, 28) + text +

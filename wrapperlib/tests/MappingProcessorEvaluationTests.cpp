@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -198,6 +203,47 @@ TEST(FixedIdTable, FullTablesShareASpareEntryAndCountTheOverflow)
     }
     table.Clear();
     EXPECT_EQ(table.Find(0), nullptr);
+}
+
+// The process's resident memory, in bytes, counted from its page tables (the kernel's running
+// counters are approximate).
+double ResidentBytes()
+{
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    std::string line;
+    while (std::getline(rollup, line))
+        if (line.rfind("Rss:", 0) == 0)
+            return 1024.0 * std::stod(line.substr(4));
+    return 0.0;
+}
+
+// An instance whose mapping tables stay empty does not pay for their pages; an inserted entry's
+// value is still a fresh one, and mapping the pages in ahead keeps what the table holds.
+TEST(FixedIdTable, ValuesTakeMemoryOnlyOnceInsertedOrPopulated)
+{
+    // The allocator hands its free pages back, so that the values' block is fresh from the kernel
+    // whether or not it reuses memory earlier tests freed, as at a plug-in's start.
+    malloc_trim(0);
+    using Big = FixedMappingList<int32_t, 8000>;
+    using Table = FixedIdTable<Big, 256>;
+    constexpr double kValuesBytes = sizeof(Big) * Table::kCapacity;
+    const double before = ResidentBytes();
+    auto table = std::make_unique<Table>();
+    bool inserted = false;
+    table->FindOrInsert(1, inserted).Add(5);
+    EXPECT_LT(ResidentBytes() - before, kValuesBytes / 8);
+
+    Big& second = table->FindOrInsert(2, inserted);
+    EXPECT_TRUE(inserted);
+    EXPECT_TRUE(second.Empty());
+    second.Add(7);
+    table->Populate();
+    EXPECT_GT(ResidentBytes() - before, kValuesBytes * 0.9);
+    ASSERT_NE(table->Find(2), nullptr);
+    EXPECT_EQ(table->Find(2)->Size(), 1u);
+    EXPECT_EQ((*table->Find(2))[0], 7);
+    EXPECT_EQ((*table->Find(1))[0], 5);
+    EXPECT_EQ(table->Find(3), nullptr);
 }
 
 TEST(SnapshotExchange, TheReaderKeepsItsSnapshotUntilANewerOneIsPublished)

@@ -116,6 +116,26 @@ TEST(VstParam, UnitsShownToTheHost)
     }
 }
 
+// The host reads title, short title and units as UTF-16: plain ASCII, other UTF-8 and texts
+// longer than the host's 127 units.
+TEST(VstParam, TextsReachTheHostAsUtf16)
+{
+    struct Case {
+        std::string name;
+        std::string unit;
+        std::u16string title;
+        std::u16string units;
+    };
+    const std::string longName(200, 'x');
+    for (const Case& c : {Case{"Cutoff", "Hz", u"Cutoff", u"Hz"}, Case{"D\xc3\xa9lai \xe2\x86\x92", "\xc2\xb5s", u"D\u00e9lai \u2192", u"\u00b5s"},
+                          Case{longName, "", std::u16string(127, u'x'), u""}}) {
+        ParamHolder param(new VstParam(9, 0, c.name, c.unit, 1, 0.5f, nullptr, 0, Range(0.0f, 1.0f), nullptr));
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(param->getInfo().title)), c.title) << c.name;
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(param->getInfo().shortTitle)), c.title) << c.name;
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(param->getInfo().units)), c.units) << c.name;
+    }
+}
+
 TEST(VstParam, EmptyNameBecomesUndefined)
 {
     ParamHolder param = MakeContinuous(0.0f, 1.0f);

@@ -2,6 +2,8 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/buttons/ButtonBase.h"
+#include "widgets/columnbrowser/IMCBBrowserItem.h"
+#include "widgets/columnbrowser/MCBBrowserListContainer.h"
 #include "widgets/lists/ResultList.h"
 #include "widgets/textboxes/TextBox.h"
 
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace Ondrel::JuceOndrelLib::Debug {
 
@@ -113,6 +116,26 @@ void DescribeRows(const ResultList& list, std::string& text)
     }
 }
 
+// A column of a column browser: its items (made as they scroll into view) as its rows.
+void DescribeItems(const MCBBrowserListContainer& column, std::string& text)
+{
+    const std::vector<IMCBBrowserItem*>& items = column.GetItems();
+    text += "rows " + std::to_string(items.size()) + "\n";
+    const uint64_t selected = column.GetSelectedRow();
+    text += selected == MCBBrowserListContainer::kNoRow ? std::string("selected\n")
+                                                        : "selected " + std::to_string(selected) + "\n";
+    int listed = 0;
+    for (size_t row = 0; row < items.size() && listed < ComponentReport::kMostRows; ++row) {
+        const IMCBBrowserItem* item = items[row];
+        const juce::Rectangle<int> place =
+            item != nullptr ? VisibleInWindow(*item, item->getLocalBounds()) : juce::Rectangle<int>();
+        if (place.isEmpty())
+            continue;
+        text += "row " + std::to_string(row) + " " + Place(place) + "\t" + OneLine(TextOf(*item)) + "\n";
+        ++listed;
+    }
+}
+
 } // namespace
 
 std::string ComponentReport::Describe(const juce::Component& component)
@@ -121,8 +144,10 @@ std::string ComponentReport::Describe(const juce::Component& component)
     char window[32];
     std::snprintf(window, sizeof window, "0x%lx",
                   static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(peer != nullptr ? peer->getNativeHandle() : nullptr)));
-    std::string text = std::string("window ") + window + "\n";
+    std::string text = "name " + OneLine(component.getName().toStdString()) + "\n";
+    text += std::string("window ") + window + "\n";
     text += std::string("showing ") + (component.isShowing() ? "1" : "0") + "\n";
+    text += std::string("enabled ") + (component.isEnabled() ? "1" : "0") + "\n";
     const juce::Rectangle<int> bounds = VisibleInWindow(component, component.getLocalBounds());
     text += "bounds " + Place(bounds) + "\n";
     text += std::string("reached ") + (Reaches(component) ? "1" : "0") + "\n";
@@ -132,8 +157,14 @@ std::string ComponentReport::Describe(const juce::Component& component)
     else if (const auto* plainButton = dynamic_cast<const juce::Button*>(&component))
         text += std::string("toggle ") + (plainButton->getToggleState() ? "1" : "0") + "\n";
     text += "text " + OneLine(TextOf(component)) + "\n";
+    if (const juce::AccessibilityHandler* handler = const_cast<juce::Component&>(component).getAccessibilityHandler())
+        text += "accessible " + OneLine(handler->getTitle().toStdString()) + "\t" +
+                OneLine(handler->getDescription().toStdString()) + "\t" + OneLine(handler->getHelp().toStdString()) +
+                "\n";
     if (const auto* list = dynamic_cast<const ResultList*>(&component))
         DescribeRows(*list, text);
+    else if (const auto* column = dynamic_cast<const MCBBrowserListContainer*>(&component))
+        DescribeItems(*column, text);
     int listed = 0;
     for (const juce::Component* child : component.getChildren()) {
         if (listed == kMostChildren)
@@ -158,6 +189,11 @@ const juce::Component* ComponentReport::FindShowing(const std::string& name)
         if (const juce::Component* window = desktop.getComponent(index))
             FindShowingBelow(*window, wanted, 0, visits, found);
     return found;
+}
+
+const juce::Component* ComponentReport::FindFocused()
+{
+    return juce::Component::getCurrentlyFocusedComponent();
 }
 
 } // namespace Ondrel::JuceOndrelLib::Debug

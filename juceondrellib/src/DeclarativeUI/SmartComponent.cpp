@@ -734,11 +734,15 @@ bool SmartComponent::keyPressed(const juce::KeyPress& key)
 
 void SmartComponent::focusGained(FocusChangeType /*cause*/)
 {
+    if (mAccessibilityLayer != nullptr)
+        repaint(); // the focus outline
     NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentFocusGained(this); });
 }
 
 void SmartComponent::focusLost(FocusChangeType /*cause*/)
 {
+    if (mAccessibilityLayer != nullptr)
+        repaint();
     NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentFocusLost(this); });
 }
 

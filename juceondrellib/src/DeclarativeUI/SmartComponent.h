@@ -125,6 +125,12 @@ public:
     virtual void PaintDisabledOverlay(juce::Graphics& g);
     // The developer highlight.
     virtual void PaintOverlay(juce::Graphics& g);
+    // The keyboard focus of a component of an accessibility layer: a bright ring with a dark inner edge
+    // round its bounds, as thick in pixels at every GUI size, seen on dark and light faces alike.
+    void PaintFocusOutline(juce::Graphics& g) const;
+    static constexpr juce::uint32 kFocusOutlineColour = 0xff39d0ff;
+    static constexpr juce::uint32 kFocusOutlineEdgeColour = 0xc0000000;
+    static constexpr float kFocusOutlineThickness = 2.0f;
     virtual void BeforePaint() {}
     ADrawable* GetCurrentDrawable();
     // The look painted now (buttons choose by their state too).

@@ -215,6 +215,22 @@ void SmartComponent::paintOverChildren(juce::Graphics& g)
         g.restoreState();
     if (mFXStack)
         mFXStack->PaintLayer(g, IComponentFX::OverChildren, GetPaintBounds() - getPosition());
+    if (mAccessibilityLayer != nullptr && hasKeyboardFocus(false))
+        PaintFocusOutline(g);
+}
+
+void SmartComponent::PaintFocusOutline(juce::Graphics& g) const
+{
+    const juce::Rectangle<float> outer = getLocalBounds().toFloat().reduced(kFocusOutlineThickness / 2.0f);
+    if (outer.isEmpty())
+        return;
+    g.setColour(juce::Colour(kFocusOutlineColour));
+    g.drawRoundedRectangle(outer, 3.0f, kFocusOutlineThickness);
+    const juce::Rectangle<float> inner = outer.reduced(kFocusOutlineThickness * 0.75f);
+    if (inner.isEmpty())
+        return;
+    g.setColour(juce::Colour(kFocusOutlineEdgeColour));
+    g.drawRoundedRectangle(inner, 2.0f, 1.0f);
 }
 
 void SmartComponent::PaintContent(juce::Graphics& g)

@@ -214,6 +214,9 @@ bool PresetBrowserController::CheckCriticalFiles()
             OLOG("database", CLog::kError, "The preset database failed its check: ", mDatabasePath, " ", answer);
             intact = false;
         }
+        // The pages the start's statements and the check read stay cached in this connection (up
+        // to its 20 MB): a copy per instance of what each seldom reads again.
+        database.execute("PRAGMA shrink_memory;");
     }
     const std::string descriptions = mDescriptionsFile.empty() ? DefaultDescriptionsFile() : mDescriptionsFile;
     std::error_code error;

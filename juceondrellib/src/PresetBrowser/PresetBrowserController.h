@@ -492,6 +492,9 @@ public:
     // A user bank gets a new name: its folders of every instrument, its
     // picture, its rows' paths and its Packs row follow. False when refused.
     virtual bool RenameBank(const std::string& from, const std::string& to);
+    // Why RenameBank would refuse (a message for the user); empty when it
+    // would rename: only a user bank, to a valid name no bank has.
+    std::string BankRenameRefusal(const std::string& from, const std::string& to);
     // The plug-in's own presets in the bank go with their files, then the
     // bank's description file, picture and shared folder, and its Packs row
     // once no preset refers to it. False when the bank is unknown or protected.
@@ -638,6 +641,8 @@ private:
 
     // The page shows the result rows again (after a list refresh).
     void RefreshPageResults(bool reselectCurrent, bool multiSelection);
+    // The preset on the panel now has this identity and file (moved or renamed with its bank).
+    void FollowCurrentPreset(const PresetDataId& identity, const std::string& path);
     // Puts the held rows in the order of `statement`, the edited ones read
     // again; false when the held list does not match the database.
     bool ReorderResultRowsAfterEdit(const SqlStatement& statement, const std::vector<std::string>& editedKeys);

@@ -5,6 +5,7 @@
 #include "CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "OndrelImageManager.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/PresetArchiveTransfer.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetFolders.h"
@@ -145,14 +146,25 @@ bool PresetBrowserController::DeleteBank(const std::string& bank)
     return true;
 }
 
-bool PresetBrowserController::RenameBank(const std::string& from, const std::string& to)
+std::string PresetBrowserController::BankRenameRefusal(const std::string& from, const std::string& to)
 {
     if (from == kFactoryBank || IsHostFactoryBank(from) || !IsUsableBankName(from, "RenameBank") ||
-        !IsUsableBankName(to, "RenameBank"))
-        return false;
-    const std::vector<std::string> userBanks = GetBankNames(kUserBanksOnly);
-    if (std::find(userBanks.begin(), userBanks.end(), from) == userBanks.end() ||
-        std::find(userBanks.begin(), userBanks.end(), to) != userBanks.end())
+        !UserBankExists(from))
+        return "Only a user bank can be renamed.";
+    if (const int code = ValidateName(to); code != kNameValid)
+        return GetNameErrorMessage("bank", code);
+    if (to == kFactoryBank || IsHostFactoryBank(to) || !IsUsableBankName(to, "RenameBank"))
+        return "This bank name is not allowed.";
+    // Also a factory bank's name: the two banks would share their folders and picture.
+    const std::vector<std::string> banks = GetBankNames(kBothBankKinds);
+    if (std::find(banks.begin(), banks.end(), to) != banks.end())
+        return "A bank named " + to + " already exists.";
+    return {};
+}
+
+bool PresetBrowserController::RenameBank(const std::string& from, const std::string& to)
+{
+    if (!BankRenameRefusal(from, to).empty())
         return false;
     const std::vector<PresetDataId> rows =
         GetPresetsByTypesAndPacks(kAllModes, from, kUserBanksOnly, "", kAnyInstrument, "", {}, false);
@@ -193,6 +205,14 @@ bool PresetBrowserController::RenameBank(const std::string& from, const std::str
         const fs::path ownUser =
             root / InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true) / "User";
         moveFolder(ownUser / from, ownUser / to);
+        // The preset on the panel goes with its bank: its next save lands under the new name.
+        if (mPresetManager != nullptr) {
+            PresetDataId current = mPresetManager->GetCurrentPreset().id;
+            if (!current.isFactory && current.bank == from && current.playlistPreset == 0) {
+                current.bank = to;
+                FollowCurrentPreset(current, NormalizePresetPath(GetPresetFilePath(current), true));
+            }
+        }
     }
     UpdateSmartFilledControllers(1);
     mActiveFilters.Rebuild();

@@ -134,11 +134,8 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
     if (bankChanged && fs::exists(target) && !fs::equivalent(target, path, error))
         fs::remove(path);
     const std::string targetText = NormalizePresetPath(target.string(), true);
-    if (isCurrent) {
-        mModel.SetCurrentPreset(identity, targetText, -1);
-        if (mBrowserPage != nullptr && mPresetManager != nullptr)
-            mPresetManager->SetCurrentPresetId(identity, InstrumentCatalogue::kOwnInstrumentId);
-    }
+    if (isCurrent)
+        FollowCurrentPreset(identity, targetText);
 
     PresetBrowserModel::PresetRowUpdate update;
     update.secondsSaved = PresetPopulation::ModificationTime(target);
@@ -173,6 +170,13 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
         for (const std::string& tag : mModel.GetPresetTags(targetText))
             mTagsController->RenamePresetInTag(originalPath.string(), targetText, tag);
     return true;
+}
+
+void PresetBrowserController::FollowCurrentPreset(const PresetDataId& identity, const std::string& path)
+{
+    mModel.SetCurrentPreset(identity, path, -1);
+    if (mBrowserPage != nullptr && mPresetManager != nullptr)
+        mPresetManager->SetCurrentPresetId(identity, InstrumentCatalogue::kOwnInstrumentId);
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -104,8 +104,27 @@ void PresetBrowserModel::EnsureSchema()
     createBrowserIndexes();
 }
 
+bool PresetBrowserModel::browserIndexesInPlace()
+{
+    const std::string prefix = PresetDatabaseSchema::kBrowserIndexPrefix;
+    std::string found;
+    // The statistics table first: a new file has none, and a query of it would fail.
+    mDatabase.execute("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND substr(name, 1, length(?)) = ?)"
+                      " || ',' || (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1')",
+                      {prefix, prefix}, Database::RowToText, &found);
+    if (found != std::to_string(PresetDatabaseSchema::kBrowserIndexes.size()) + ",1")
+        return false;
+    std::string statistic;
+    mDatabase.execute("SELECT stat FROM sqlite_stat1 WHERE tbl = 'Preset_Id' AND idx = 'pid_instkey'", Database::RowToText,
+                      &statistic);
+    return statistic == "10000 5000"; // as kPlannerStatistics writes it
+}
+
 void PresetBrowserModel::createBrowserIndexes()
 {
+    // A file an earlier start prepared needs no write: every instance of a session starts here.
+    if (browserIndexesInPlace())
+        return;
     // One text: the statements run one after the other.
     std::string statements;
     for (const char* index : PresetDatabaseSchema::kBrowserIndexes)

@@ -273,6 +273,8 @@ private:
     // Type and name of every object of the file, one after the other.
     std::vector<std::string> schemaObjects();
     void createBrowserIndexes();
+    // The browser's indexes and the planner statistic are in the file already.
+    bool browserIndexesInPlace();
     int getOrAddNamed(const char* table, const std::string& name);
     void addNames(const char* table, const std::set<std::string>& names);
     template <typename Values>

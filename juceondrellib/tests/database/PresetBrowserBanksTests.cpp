@@ -244,6 +244,56 @@ TEST_F(PresetBrowserBanksTest, RenamingAUserBankMovesEveryInstrumentsFolderAndRo
     EXPECT_EQ(PackRows("Renamed"), "1");
 }
 
+// The preset on the panel belongs to the renamed bank: it takes the new name, so that its next save
+// goes there instead of bringing the old bank back.
+TEST_F(PresetBrowserBanksTest, ThePresetOnThePanelFollowsItsRenamedBank)
+{
+    WritePreset("Own", "Mine");
+    mBrowser.setBrowserComponent(&mPage);
+    PresetDataId& current = mManager.GetCurrentPreset().id;
+    current = mBrowser.GetPresetIdentityByPath(Ondrel::NormalizePresetPath(Folder(kOwnId, false, "Mine") + "/Own", true));
+    ASSERT_EQ(current.bank, "Mine");
+    ASSERT_TRUE(mBrowser.RenameBank("Mine", "Renamed"));
+    EXPECT_EQ(mManager.GetCurrentPreset().id.bank, "Renamed");
+    EXPECT_EQ(mManager.GetCurrentPreset().id.name, "Own");
+    EXPECT_EQ(mBrowser.GetModel().GetCurrentPresetPath(),
+              Ondrel::NormalizePresetPath(Folder(kOwnId, false, "Renamed") + "/Own", true));
+}
+
+// What the user reads when a rename is refused, and that every refused rename leaves the bank as it was.
+TEST_F(PresetBrowserBanksTest, ARefusedRenameSaysWhyAndMovesNothing)
+{
+    const std::string own = WritePreset("Own", "Mine");
+    WritePreset("Taken", "Yours");
+    WritePreset("Shipped", "Bank", true);
+    struct Case {
+        std::string from;
+        std::string to;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"Mine", "Yours", "A bank named Yours already exists."},
+        {"Mine", "Bank", "A bank named Bank already exists."},
+        {"Mine", "Factory", "This bank name is not allowed."},
+        {"Mine", "", "This bank name cannot be empty."},
+        {"Mine", "Mine.", "This bank name cannot start or end with a dot."},
+        {"Mine", "../New", "This bank name cannot start or end with a dot."},
+        {"Mine", "Sub/New", "This bank name is not allowed."},
+        {"Mine", "AUX", "This bank name cannot be used because it's reserved by the system."},
+        {"Bank", "New", "Only a user bank can be renamed."},
+        {"Unknown", "New", "Only a user bank can be renamed."},
+        {"Mine", "New", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mBrowser.BankRenameRefusal(c.from, c.to), c.message) << c.from << " -> " << c.to;
+        if (!c.message.empty())
+            EXPECT_FALSE(mBrowser.RenameBank(c.from, c.to)) << c.from << " -> " << c.to;
+    }
+    EXPECT_TRUE(fs::exists(own));
+    EXPECT_EQ(PackRows("Mine"), "1");
+    EXPECT_EQ(PackRows("Yours"), "1");
+}
+
 // Files the database does not know move with the bank; a folder of the new
 // name that exists already is never merged into.
 TEST_F(PresetBrowserBanksTest, RenamingKeepsUnknownFilesOfTheBank)

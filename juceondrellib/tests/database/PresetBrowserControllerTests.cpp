@@ -15,6 +15,7 @@
 
 #include <fstream>
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,6 +170,28 @@ TEST_F(PresetBrowserControllerTest, CriticalFilesAreTheDatabaseAndTheDescription
     damaged->SetDescriptionsFile(mFolder.Path() + "/absent-descriptions.xml");
     EXPECT_FALSE(damaged->CheckCriticalFiles());
     EXPECT_EQ(log.CountContaining("The preset database failed its check"), 1U);
+}
+
+// The pages the start's statements and its check read stay in the file, not in each instance's
+// memory: thirty instances of a session would each keep their own copies.
+TEST_F(PresetBrowserControllerTest, TheStartCheckLeavesNoPagesCachedInMemory)
+{
+    {
+        PresetBrowserModel writer(DatabasePath());
+        writer.EnsureSchema();
+        Database& database = writer.GetDatabase();
+        ASSERT_EQ(database.execute("CREATE TABLE Bulk (data BLOB)"), 0);
+        ASSERT_EQ(database.execute("BEGIN"), 0);
+        for (int row = 0; row < 2000; ++row)
+            ASSERT_EQ(database.execute("INSERT INTO Bulk VALUES (?)", {std::string(1000, static_cast<char>('a' + row % 26))}),
+                      0);
+        ASSERT_EQ(database.execute("COMMIT"), 0);
+    }
+    auto browser = Make();
+    browser->SetDescriptionsFile(mFolder.Path() + "/absent-descriptions.xml");
+    const std::size_t before = mallinfo2().uordblks;
+    EXPECT_TRUE(browser->CheckCriticalFiles());
+    EXPECT_LT(mallinfo2().uordblks, before + 16 * 1024);
 }
 
 TEST_F(PresetBrowserControllerTest, UnknownInstrumentNamesAreSkipped)

@@ -70,6 +70,35 @@ TEST_F(PresetDatabaseSchemaTest, ANewFileGetsTheWholeSchemaOnce)
     EXPECT_EQ(table, PresetDatabaseSchema::kTables.size());
 }
 
+// A file an earlier start prepared is only read by the next start; one that lost the browser's
+// statistic or one of its indexes gets them back.
+TEST_F(PresetDatabaseSchemaTest, ALaterStartWritesNothingToAPreparedFile)
+{
+    PresetBrowserModel observer(DatabasePath());
+    observer.EnsureSchema();
+    const auto version = [&observer] { return ReadText(observer, "PRAGMA data_version"); };
+    const std::string prepared = version();
+    {
+        PresetBrowserModel later(DatabasePath());
+        later.EnsureSchema();
+    }
+    EXPECT_EQ(version(), prepared);
+
+    for (const char* damage : {"DELETE FROM sqlite_stat1 WHERE idx = 'pid_instkey'", "DROP INDEX browser_pid_type"}) {
+        ASSERT_EQ(observer.GetDatabase().execute(damage), 0) << damage;
+        const std::string damaged = version();
+        {
+            PresetBrowserModel later(DatabasePath());
+            later.EnsureSchema();
+        }
+        EXPECT_NE(version(), damaged) << damage;
+        EXPECT_EQ(ReadText(observer, "SELECT stat FROM sqlite_stat1 WHERE idx = 'pid_instkey'"), "10000 5000") << damage;
+        EXPECT_EQ(ReadText(observer, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'browser%'"),
+                  std::to_string(PresetDatabaseSchema::kBrowserIndexes.size()))
+            << damage;
+    }
+}
+
 TEST_F(PresetDatabaseSchemaTest, AnOlderVersionIsEmptiedAndCreatedAnew)
 {
     {
@@ -101,9 +130,9 @@ TEST_F(PresetDatabaseSchemaTest, CurrentAndNewerVersionsAreLeftAlone)
         PresetBrowserModel model(path);
         mLog.Clear();
         model.EnsureSchema();
-        // The version, the list of its objects, the table count and, in one
-        // transaction, the browser's indexes and planner statistic.
-        EXPECT_EQ(mLog.Count("[execute] "), 6u) << mLog.All();
+        // The version, the list of its objects, the table count and the two reads that find the
+        // browser's indexes and planner statistic in place: nothing is written.
+        EXPECT_EQ(mLog.Count("[execute] "), 5u) << mLog.All();
         EXPECT_EQ(model.GetDatabase().GetUserVersion(), version);
         EXPECT_EQ(ReadText(model, "SELECT COUNT(*) FROM Packs"), "1");
     }

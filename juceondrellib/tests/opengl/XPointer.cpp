@@ -20,7 +20,7 @@ XPointer::~XPointer()
 {
     if (mDisplay != nullptr) {
         if (mPressed)
-            Button(false);
+            Button(false, mPressedButton);
         XCloseDisplay(AsDisplay(mDisplay));
     }
     Watch(nullptr);
@@ -86,13 +86,16 @@ bool XPointer::GlideTo(juce::Component& component, juce::Point<int> local, int s
     return true;
 }
 
-bool XPointer::Button(bool down)
+bool XPointer::Button(bool down, int button)
 {
     mPressed = down;
+    mPressedButton = button;
     const int& count = down ? mWatcher.downs : mWatcher.ups;
     const int before = count;
     return SendAndWait(
-        [down](void* display) { XTestFakeButtonEvent(AsDisplay(display), 1, down ? True : False, CurrentTime); },
+        [down, button](void* display) {
+            XTestFakeButtonEvent(AsDisplay(display), static_cast<unsigned>(button), down ? True : False, CurrentTime);
+        },
         [&] { return mWindow == nullptr || count > before; });
 }
 

@@ -24,8 +24,8 @@ public:
     // Moves in steps from where the pointer is to a point of the component,
     // each step seen by the window before the next, as a hand glides.
     bool GlideTo(juce::Component& component, juce::Point<int> local, int steps = 12);
-    // Presses or releases the first button; false when JUCE never saw it.
-    bool Button(bool down);
+    // Presses or releases a button (1 the first, 3 the right one); false when JUCE never saw it.
+    bool Button(bool down, int button = 1);
     bool IsPressed() const { return mPressed; }
     // Where the X server has the pointer (also after the program moved it).
     juce::Point<int> Position() const { return ServerPosition(); }
@@ -62,6 +62,7 @@ private:
 
     void* mDisplay;
     bool mPressed = false;
+    int mPressedButton = 1;
     EventWatcher mWatcher;
     juce::Component::SafePointer<juce::Component> mWindow;
 };

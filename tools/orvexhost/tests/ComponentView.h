@@ -32,15 +32,20 @@ struct ComponentView {
         std::string text;
     };
     bool found = false;
+    std::string name;
     std::string window;
     bool showing = false;
+    bool enabled = false;
     bool reached = false;
     bool focused = false;
     Area bounds;
     int toggle = -1;
     std::string text;
+    // What a screen reader reads: title, description and help, joined by tabs.
+    std::string accessible;
     int rowCount = -1;
     std::vector<Part> rows; // name: the row's number, text: its cells
+    std::vector<int> selectedRows; // the selected row of a column browser's column
     std::vector<Part> children;
 
     const Part* ChildWithText(const std::string& wanted) const
@@ -75,10 +80,16 @@ inline ComponentView ParseView(const DrivenEditor::Reply& reply)
         const std::string key = line.substr(0, line.find(' '));
         const std::string rest = line.size() > key.size() ? line.substr(key.size() + 1) : std::string();
         std::istringstream stream(rest);
-        if (key == "window") {
+        if (key == "name") {
+            view.name = rest;
+        } else if (key == "accessible") {
+            view.accessible = rest;
+        } else if (key == "window") {
             view.window = rest;
         } else if (key == "showing") {
             view.showing = rest == "1";
+        } else if (key == "enabled") {
+            view.enabled = rest == "1";
         } else if (key == "reached") {
             view.reached = rest == "1";
         } else if (key == "focused") {
@@ -91,6 +102,9 @@ inline ComponentView ParseView(const DrivenEditor::Reply& reply)
             view.text = rest;
         } else if (key == "rows") {
             view.rowCount = std::stoi(rest);
+        } else if (key == "selected") {
+            for (int row = 0; stream >> row;)
+                view.selectedRows.push_back(row);
         } else if (key == "row" || key == "child") {
             // "row i x y w h<TAB>cells", "child x y w h<TAB>name<TAB>text"
             ComponentView::Part part;

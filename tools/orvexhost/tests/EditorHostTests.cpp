@@ -283,7 +283,7 @@ TEST(EditorHost, ADrivenEditorAnswersEachCommandInOrderAndQuitsCleanly)
         {"cc 1 200 1", "error: the controller is a number from 0 to 127, got \"200\""},
         {"cc 17 1 1", "error: the channel is a number from 1 to 16, got \"17\""},
         {"note up 1 60 100", "error: note on|off channel note velocity"},
-        {"frobnicate", "error: unknown command \"frobnicate\" (get, state, cc, note, component, size, snapshot, quit)"},
+        {"frobnicate", "error: unknown command \"frobnicate\" (get, state, cc, note, component, size, snapshot, screenshot, quit)"},
         {std::string(5000, 'x'), "error: a command line is at most 4096 bytes long"},
     };
     for (const auto& entry : refused) {
@@ -296,6 +296,11 @@ TEST(EditorHost, ADrivenEditorAnswersEachCommandInOrderAndQuitsCleanly)
     const std::string picture = (copy.root / "driven.png").string();
     EXPECT_EQ(lines("snapshot " + picture), std::vector<std::string>{"snapshot 640x400"});
     EXPECT_EQ(juce::ImageFileFormat::loadFrom(juce::File(picture)).getPixelAt(600, 20).getARGB(),
+              juce::Colour(0xFFC8782Au).getARGB());
+    // The screen over the window: the same pixels where nothing covers the window.
+    const std::string screen = (copy.root / "screen.png").string();
+    EXPECT_EQ(lines("screenshot " + screen), std::vector<std::string>{"screenshot 640x400"});
+    EXPECT_EQ(juce::ImageFileFormat::loadFrom(juce::File(screen)).getPixelAt(600, 20).getARGB(),
               juce::Colour(0xFFC8782Au).getARGB());
     EXPECT_TRUE(editor.Quit()) << editor.Log();
     EXPECT_NE(editor.Log().find("X errors: 0\n"), std::string::npos) << editor.Log();

@@ -8,16 +8,23 @@
 //
 // Without xdotool or an X server that starts, the program exits 77 (skipped) and says why.
 #include "Journey.h"
+#include "NavigationOrder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,6 +76,182 @@ TEST(EditorJourney, ABrowserSearchAndAClickOnAResultLoadThePreset)
               "Bell Ring");
     EXPECT_TRUE(journey.WaitForValue("SUSTAIN_ENVELOPPE1", 0.0)) << journey.Value("SUSTAIN_ENVELOPPE1");
     journey.Snapshot("loaded");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// The factory bank's preset types, each once, ordered as the quick browser lists its folders (by
+// lower-case name), and the names of the presets of each, read from the bank's patch files.
+std::map<std::string, std::vector<std::string>> FactoryTypes()
+{
+    std::map<std::string, std::vector<std::string>> types;
+    for (const auto& entry : fs::directory_iterator(ORVEX_FACTORY_PATCHES)) {
+        std::ifstream patch(entry.path());
+        std::string name;
+        std::string type;
+        for (std::string line; std::getline(patch, line) && !line.empty();) {
+            if (line.rfind("name = ", 0) == 0)
+                name = line.substr(7);
+            else if (line.rfind("type = ", 0) == 0)
+                type = line.substr(7);
+        }
+        if (!type.empty())
+            types[type].push_back(name);
+    }
+    return types;
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::vector<std::string> RowTexts(const ComponentView& view)
+{
+    std::vector<std::string> texts;
+    for (const ComponentView::Part& row : view.rows)
+        texts.push_back(row.text);
+    return texts;
+}
+
+// The quick preset browser shows once its columns do.
+ComponentView OpenQuickBrowser(Journey& journey)
+{
+    journey.Click("Toolbar_Preset_Preset");
+    return journey.WaitFor("Toolbar Preset Folders", [](const ComponentView& folders) {
+        return folders.reached && !folders.rows.empty() && folders.rows.front().text == "All";
+    });
+}
+
+// (a') The preset box opens the quick browser under it: All and the factory types as folders; the
+// Keys folder lists the Keys presets, a click on one loads it (the host reads its values), the
+// popup closes and the browser page lists that type. Once a search narrows the page's list, the
+// quick browser adds that list as "Filter" and opens on the pick there; Escape and a click beside it
+// close it.
+TEST(EditorJourney, TheQuickBrowserOfThePresetBoxListsTheTypesAndAPickLoadsThePreset)
+{
+    const std::map<std::string, std::vector<std::string>> types = FactoryTypes();
+    ASSERT_TRUE(types.count("Keys") == 1 && types.size() > 2) << "no factory types read from " << ORVEX_FACTORY_PATCHES;
+    std::vector<std::string> folders{"All"};
+    for (const auto& [type, presets] : types)
+        folders.push_back(type);
+    std::sort(folders.begin() + 1, folders.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+    const std::vector<std::string>& keys = types.at("Keys");
+    ASSERT_NE(std::find(keys.begin(), keys.end(), "Bell Ring"), keys.end());
+
+    Journey journey("quick-browser");
+    ASSERT_TRUE(journey.Start());
+    EXPECT_DOUBLE_EQ(journey.Value("SUSTAIN_ENVELOPPE1"), 1.0);
+    const ComponentView box = journey.Component("Toolbar_Preset_Preset");
+    const ComponentView shown = OpenQuickBrowser(journey);
+    EXPECT_EQ(RowTexts(shown), folders);
+    // Under the box, its left edge on the box's.
+    const ComponentView popup = journey.Component("PresetToolbarPopup Container");
+    EXPECT_NEAR(popup.bounds.x, box.bounds.x, 2);
+    EXPECT_NEAR(popup.bounds.y, box.bounds.y + box.bounds.h, 2);
+    // It opens on the current preset, among all presets.
+    const ComponentView all = journey.WaitFor("Toolbar Preset List", [](const ComponentView& list) { return list.rowCount > 0; });
+    EXPECT_EQ(all.rowCount, static_cast<int>(std::distance(fs::directory_iterator(ORVEX_FACTORY_PATCHES), fs::directory_iterator())));
+    ASSERT_NE(all.RowHolding("Default"), nullptr);
+    EXPECT_EQ(all.selectedRows, std::vector<int>{std::stoi(all.RowHolding("Default")->name)});
+    journey.Snapshot("open");
+
+    const ComponentView::Part* keysFolder = shown.RowHolding("Keys");
+    ASSERT_NE(keysFolder, nullptr);
+    journey.Click(shown.window, keysFolder->area);
+    const ComponentView inKeys = journey.WaitFor("Toolbar Preset List", [&](const ComponentView& list) {
+        return list.rowCount == static_cast<int>(keys.size()) && list.RowHolding("Bell Ring") != nullptr;
+    });
+    std::vector<std::string> listed = RowTexts(inKeys);
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::string> wanted = keys;
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(listed, wanted);
+    journey.Snapshot("keys");
+    ASSERT_NE(inKeys.RowHolding("Bell Ring"), nullptr);
+    journey.Click(inKeys.window, inKeys.RowHolding("Bell Ring")->area);
+    EXPECT_FALSE(journey.WaitFor("PresetToolbarPopup Container", [](const ComponentView& view) { return !view.showing; }).showing)
+        << "a pick leaves the quick browser open";
+    EXPECT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [](const ComponentView& view) { return view.text == "Bell Ring"; }).text,
+              "Bell Ring");
+    EXPECT_TRUE(journey.WaitForValue("SUSTAIN_ENVELOPPE1", 0.0)) << journey.Value("SUSTAIN_ENVELOPPE1");
+    EXPECT_FALSE(journey.Component("MessagePopup").showing) << journey.Component("MessagePopup").children.size();
+
+    // The browser page lists the type the preset was picked from.
+    journey.Click("Toolbar_Preset_Lib");
+    const ComponentView page = journey.WaitFor("PRL Body", [&](const ComponentView& list) {
+        return list.reached && list.rowCount == static_cast<int>(keys.size());
+    });
+    EXPECT_EQ(page.rowCount, static_cast<int>(keys.size()));
+    EXPECT_NE(page.RowHolding("Bell Ring"), nullptr);
+    journey.Snapshot("page");
+    // A search narrows the page's list further: its result is what the quick browser's Filter shows.
+    journey.TypeInto("searchbar", "Bell");
+    EXPECT_EQ(journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.rowCount == 1; }).rowCount, 1);
+    journey.Click("Preset Browser Close");
+    journey.WaitFor("PRL Body", [](const ComponentView& list) { return !list.showing; });
+
+    // Reopened with "Filter" after All, on the pick there; Escape closes it.
+    std::vector<std::string> filtering = folders;
+    filtering.insert(filtering.begin() + 1, "Filter");
+    EXPECT_EQ(RowTexts(OpenQuickBrowser(journey)), filtering);
+    const ComponentView reopened =
+        journey.WaitFor("Toolbar Preset List", [&](const ComponentView& list) { return list.rowCount == 1; });
+    ASSERT_EQ(RowTexts(reopened), std::vector<std::string>{"Bell Ring"});
+    EXPECT_EQ(reopened.selectedRows, std::vector<int>{0});
+    EXPECT_EQ(journey.Component("Toolbar Preset Folders").selectedRows, std::vector<int>{1}) << "Filter";
+    journey.Snapshot("filter");
+    journey.Input("key Escape");
+    EXPECT_FALSE(journey.WaitFor("PresetToolbarPopup Container", [](const ComponentView& view) { return !view.showing; }).showing)
+        << "Escape leaves the quick browser open";
+    // A click beside it closes it and only that: the switch clicked keeps its state.
+    const ComponentView sync = journey.WaitFor("SYNCHRO_OSC1", [](const ComponentView& view) { return view.reached; });
+    const double synced = journey.Value("SYNCHRO_OSC1");
+    OpenQuickBrowser(journey);
+    journey.Click(sync.window, sync.bounds);
+    EXPECT_FALSE(journey.WaitFor("PresetToolbarPopup Container", [](const ComponentView& view) { return !view.showing; }).showing)
+        << "a click beside it leaves the quick browser open";
+    EXPECT_DOUBLE_EQ(journey.Value("SYNCHRO_OSC1"), synced) << "the click went through to the panel";
+    EXPECT_TRUE(journey.WaitFor("Toolbar_Preset_Preset", [](const ComponentView& view) { return view.reached; }).reached);
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (a'') The quick browser at each size of the size menu: under the preset box, its folders laid
+// out at the panel's scale, inside the window; a click beside it closes it and opens nothing else.
+TEST(EditorJourney, TheQuickBrowserOpensUnderThePresetBoxAtEachSize)
+{
+    Journey journey("quick-browser-sizes");
+    ASSERT_TRUE(journey.Start());
+    int fullRowHeight = 0;
+    for (const auto& [size, scale] : {std::pair<std::string, double>{"100%", 1.0}, {"80%", 0.8}, {"60%", 0.6}}) {
+        SCOPED_TRACE(size);
+        if (size != "100%") {
+            journey.Click("GUI Size");
+            journey.ChooseFromMenu(size);
+            const std::string wanted = std::to_string(static_cast<int>(1800 * scale)) + "x" +
+                                       std::to_string(static_cast<int>(1250 * scale));
+            EXPECT_EQ(journey.WaitForAnswer("size", [&](const std::string& shown) { return shown == wanted; }), wanted);
+            journey.WaitFor("GUI Size", [&](const ComponentView& box) { return box.text == size; });
+        }
+        const ComponentView box = journey.Component("Toolbar_Preset_Preset");
+        const ComponentView folders = OpenQuickBrowser(journey);
+        ASSERT_GE(folders.rows.size(), 2u);
+        const ComponentView popup = journey.Component("PresetToolbarPopup Container");
+        EXPECT_NEAR(popup.bounds.x, box.bounds.x, 2);
+        EXPECT_NEAR(popup.bounds.y, box.bounds.y + box.bounds.h, 2);
+        EXPECT_NEAR(popup.bounds.w, 520 * scale, 2);
+        EXPECT_LE(popup.bounds.y + popup.bounds.h, static_cast<int>(1250 * scale));
+        const int rowHeight = folders.rows[1].area.y - folders.rows[0].area.y;
+        if (size == "100%")
+            fullRowHeight = rowHeight;
+        EXPECT_NEAR(rowHeight, fullRowHeight * scale, 1.5);
+        journey.Snapshot(size.substr(0, size.size() - 1));
+        // Closed by a click beside it, on the size box: the overlay takes the click, no menu opens.
+        const ComponentView sizeBox = journey.Component("GUI Size");
+        journey.Click(sizeBox.window, sizeBox.bounds);
+        EXPECT_FALSE(journey.WaitFor("PresetToolbarPopup Container", [](const ComponentView& view) { return !view.showing; }).showing);
+        EXPECT_FALSE(journey.Component("menu").showing) << "the click beside the quick browser opened the size menu";
+    }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
@@ -294,7 +477,7 @@ void AddToPlaylist(Journey& journey, const std::string& preset, const std::strin
     journey.ChooseFromMenu(playlist);
 }
 
-// (g) Two playlists made through the browser (new playlists, a new song, presets added from the
+// (l) Two playlists made through the browser (new playlists, a new song, presets added from the
 // list's menu), the first on stage from the playlists page: the down and up arrows step through the
 // presets across the songs from the opening on, a click on a preset loads it (and its comment shows),
 // the menu switches to the other playlist (whose first preset loads), and CLOSE goes back to the
@@ -413,6 +596,238 @@ TEST(EditorJourney, ThePlaylistsStageViewLoadsByClickArrowsAndItsPlaylistMenu)
     EXPECT_FALSE(journey.WaitFor("Playlist Stage Page", [](const ComponentView& page) { return !page.showing; }).showing);
     EXPECT_TRUE(journey.WaitFor("WIDTH_OSC1", [](const ComponentView& knob) { return knob.reached; }).reached)
         << "the panel takes no click after the stage view closed";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// The component that has the keyboard focus once a key was given: its name, once it is not before.
+std::string FocusAfter(Journey& journey, const std::string& keys, const std::string& before)
+{
+    journey.Input("key --delay 20 " + keys);
+    const ComponentView focused = journey.WaitFor(
+        ":focused", [&](const ComponentView& view) { return view.found && view.name != before; }, 5s);
+    return focused.found ? focused.name : std::string();
+}
+
+// Pixels of the focus outline's colour in the component's area of the picture and a few pixels around.
+int OutlinePixels(const juce::Image& image, Area area)
+{
+    constexpr juce::uint32 kOutline = 0xff39d0ff;
+    int count = 0;
+    for (int y = area.y - 2; y < area.y + area.h + 2; ++y)
+        for (int x = area.x - 2; x < area.x + area.w + 2; ++x)
+            if (x >= 0 && y >= 0 && x < image.getWidth() && y < image.getHeight()) {
+                const juce::Colour pixel = image.getPixelAt(x, y);
+                const juce::Colour wanted(kOutline);
+                if (std::abs(pixel.getRed() - wanted.getRed()) < 40 && std::abs(pixel.getGreen() - wanted.getGreen()) < 40 &&
+                    std::abs(pixel.getBlue() - wanted.getBlue()) < 40)
+                    ++count;
+            }
+    return count;
+}
+
+// (g) The keyboard alone: from the first control, Tab visits every control that shows in the order
+// the GUI declares (the header, then each module's controls, the sequencer, the keyboard) and wraps
+// to the first; Shift+Tab goes back. Each control says what it is to a screen reader.
+TEST(EditorJourney, TabVisitsEveryControlOfThePanelInTheDeclaredOrderAndWraps)
+{
+    Journey journey("tab");
+    ASSERT_TRUE(journey.Start());
+    const NavigationOrder order(journey.Copy().resources);
+    std::vector<std::string> expected;
+    for (const std::string& title : order.Titles())
+        if (const ComponentView view = journey.Component(title); view.showing && view.enabled)
+            expected.push_back(title);
+    // Every module of the panel: the table's 19 modules and the header give more than 300 controls.
+    ASSERT_GT(expected.size(), 300u) << order.Titles().size() << " declared";
+    const ComponentView window = journey.Component("Toolbar_Preset_Preset");
+    journey.MoveTo(window.window, 4, 4);
+    std::vector<std::string> visited{FocusAfter(journey, "Tab", {})};
+    ASSERT_EQ(visited.front(), expected.front()) << "the first Tab focuses no first control";
+    for (std::size_t step = 1; step < expected.size(); ++step) {
+        visited.push_back(FocusAfter(journey, "Tab", visited.back()));
+        ASSERT_EQ(visited.back(), expected[step]) << "Tab number " << step + 1 << " after " << expected[step - 1];
+    }
+    EXPECT_EQ(FocusAfter(journey, "Tab", visited.back()), expected.front()) << "Tab does not wrap";
+    EXPECT_EQ(FocusAfter(journey, "shift+Tab", expected.front()), expected.back()) << "Shift+Tab does not wrap";
+    EXPECT_EQ(FocusAfter(journey, "shift+Tab", expected.back()), expected[expected.size() - 2]);
+    // What a screen reader reads of a knob: its module and name, what it is, its keys.
+    const ComponentView knob = journey.Component("WIDTH_OSC1");
+    EXPECT_EQ(knob.accessible, "Oscillator 1 Width\tOsc 1 Pulse Width, knob\tShortcut: Alt+1 . Up or Right raises it,"
+                               " Down or Left lowers it.");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (h) A module's shortcut focuses its first knob; the arrow keys move the focused knob's parameter and
+// step a selector through its items, Return flips a switch, Up and Down patch an input jack (read back
+// through the host). The focus outline shows at each GUI size.
+TEST(EditorJourney, ArrowKeysMoveTheFocusedKnobAndTheFocusOutlineShowsAtEverySize)
+{
+    Journey journey("arrows");
+    ASSERT_TRUE(journey.Start());
+    const ComponentView window = journey.Component("WIDTH_OSC1");
+    journey.MoveTo(window.window, 4, 4);
+    ASSERT_EQ(FocusAfter(journey, "alt+1", {}), "WIDTH_OSC1");
+    const double width = journey.Value("WIDTH_OSC1");
+    journey.Input("key Up");
+    EXPECT_TRUE(journey.WaitForValue("WIDTH_OSC1", width + 0.01)) << journey.Value("WIDTH_OSC1");
+    journey.Input("key Left Left");
+    EXPECT_TRUE(journey.WaitForValue("WIDTH_OSC1", width - 0.01)) << journey.Value("WIDTH_OSC1");
+    // The range selector, eight controls on: one item a press.
+    std::string focused = "WIDTH_OSC1";
+    for (int step = 0; step < 8; ++step)
+        focused = FocusAfter(journey, "Tab", focused);
+    ASSERT_EQ(focused, "RANGE_OSC1");
+    const double range = journey.Value("RANGE_OSC1");
+    const std::string down = range < 0.5 ? "Right" : "Left";
+    journey.Input("key " + down);
+    const std::string moved = journey.WaitForAnswer("get RANGE_OSC1", [&](const std::string& value) {
+        return !value.empty() && std::abs(std::stod(value) - range) > 0.2;
+    });
+    EXPECT_GT(std::abs(std::stod(moved) - range), 0.2) << "the selector kept its item";
+    // Return flips the switch after it.
+    ASSERT_EQ(FocusAfter(journey, "Tab", "RANGE_OSC1"), "SYNCHRO_OSC1");
+    const double sync = journey.Value("SYNCHRO_OSC1");
+    journey.Input("key Return");
+    EXPECT_TRUE(journey.WaitForValue("SYNCHRO_OSC1", 1.0 - sync)) << journey.Value("SYNCHRO_OSC1");
+    // Up on the oscillator's first input jack patches the next output into it; Down takes it back.
+    focused = FocusAfter(journey, "Tab", FocusAfter(journey, "Tab", "SYNCHRO_OSC1"));
+    ASSERT_EQ(focused, "Patch In 1");
+    const std::string unpatched = journey.Answer("state IN_FM1_OSC1");
+    journey.Input("key Up");
+    const std::string patched =
+        journey.WaitForAnswer("state IN_FM1_OSC1", [&](const std::string& value) { return value != unpatched; });
+    EXPECT_NE(patched, unpatched) << "Up patched nothing";
+    journey.Snapshot("patched");
+    journey.Input("key Down");
+    EXPECT_EQ(journey.WaitForAnswer("state IN_FM1_OSC1", [&](const std::string& value) { return value == unpatched; }),
+              unpatched);
+    // The outline round the focused knob, at 100, 80 and 60 %.
+    for (const std::string size : {"100%", "80%", "60%"}) {
+        if (size != "100%") {
+            journey.Click("GUI Size");
+            journey.ChooseFromMenu(size);
+            journey.WaitFor("GUI Size", [&](const ComponentView& box) { return box.text == size; });
+            // The closed menu leaves the keyboard nowhere: a click on the panel (a label) brings it back.
+            journey.Click("WIDTH_OSC1 Label");
+        }
+        EXPECT_EQ(FocusAfter(journey, "alt+1", journey.Component(":focused").name), "WIDTH_OSC1");
+        const ComponentView knob = journey.WaitFor("WIDTH_OSC1", [](const ComponentView& view) { return view.focused; });
+        const std::string step = size.substr(0, size.size() - 1);
+        int pixels = 0;
+        const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+        do {
+            pixels = OutlinePixels(journey.Snapshot("outline-" + step), knob.bounds);
+        } while (pixels < knob.bounds.w && std::chrono::steady_clock::now() < end);
+        EXPECT_GE(pixels, knob.bounds.w) << "no focus outline round the knob at " << size;
+    }
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (i) The browser page opened from the keyboard: Tab goes on from the toolbar into the page, walks its
+// controls and keeps to them while it is open (the patch bay lies under it); Escape closes it and Tab
+// is back on the panel.
+TEST(EditorJourney, TheBrowserPageOpenedFromTheKeyboardKeepsTabAmongItsControlsUntilItCloses)
+{
+    Journey journey("browser-keys");
+    ASSERT_TRUE(journey.Start());
+    const NavigationOrder order(journey.Copy().resources);
+    const ComponentView window = journey.Component("Toolbar_Preset_Lib");
+    journey.MoveTo(window.window, 4, 4);
+    ASSERT_EQ(FocusAfter(journey, "alt+b", {}), "Toolbar_Preset_Lib");
+    journey.Input("key Return");
+    ASSERT_TRUE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return page.showing; }).showing)
+        << "Return on Browse opened no browser";
+    std::vector<std::string> page;
+    // The ones that take the focus: showing and enabled (the information of a factory preset is not
+    // editable).
+    for (const std::string& title : order.Titles("Preset Browser Page Layer"))
+        if (const ComponentView view = journey.Component(title); view.showing && view.enabled)
+            page.push_back(title);
+    ASSERT_GT(page.size(), 10u);
+    // The page takes the focus from the toolbar as it opens: Tab goes along the header, then into the page.
+    std::string focused = journey.Component(":focused").name;
+    std::string path;
+    for (int step = 0; step < 16 && focused != page.front(); ++step) {
+        focused = FocusAfter(journey, "Tab", focused);
+        path += " > " + focused;
+    }
+    ASSERT_EQ(focused, page.front()) << path;
+    for (std::size_t step = 1; step < page.size(); ++step) {
+        focused = FocusAfter(journey, "Tab", focused);
+        ASSERT_EQ(focused, page[step]) << "Tab after " << page[step - 1];
+    }
+    journey.Snapshot("last");
+    EXPECT_EQ(FocusAfter(journey, "Tab", focused), page.front()) << "Tab left the open page";
+    EXPECT_EQ(FocusAfter(journey, "shift+Tab", page.front()), page.back()) << "Shift+Tab left the open page";
+    journey.Input("key Escape");
+    EXPECT_FALSE(journey.WaitFor("Preset Browser Page", [](const ComponentView& shown) { return !shown.showing; }).showing);
+    focused = FocusAfter(journey, "Tab", page.back());
+    EXPECT_TRUE(std::find(page.begin(), page.end(), focused) == page.end()) << focused;
+    EXPECT_TRUE(journey.Component(focused).showing) << focused;
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (j) The MIDI page opened from its toggle with Return: Tab goes on from the toggle through the rest of
+// the header into the page's controls, then on to the modules (learning takes the panel's controls).
+TEST(EditorJourney, TheMidiPageOpenedFromTheKeyboardJoinsTabAfterTheHeader)
+{
+    Journey journey("midi-keys");
+    ASSERT_TRUE(journey.Start());
+    const NavigationOrder order(journey.Copy().resources);
+    const ComponentView window = journey.Component("MIDI Page Toggle");
+    journey.MoveTo(window.window, 4, 4);
+    ASSERT_EQ(FocusAfter(journey, "alt+m", {}), "MIDI Page Toggle");
+    journey.Input("key Return");
+    ASSERT_TRUE(journey.WaitFor("MIDI Learn", [](const ComponentView& button) { return button.showing; }).showing)
+        << "Return on the MIDI toggle opened no page";
+    std::vector<std::string> expected;
+    for (const std::string& title : order.Titles())
+        if (const ComponentView view = journey.Component(title); view.showing && view.enabled)
+            expected.push_back(title);
+    const auto toggle = std::find(expected.begin(), expected.end(), "MIDI Page Toggle");
+    ASSERT_NE(toggle, expected.end());
+    const auto learn = std::find(toggle, expected.end(), "MIDI Learn");
+    ASSERT_NE(learn, expected.end()) << "the open page's controls are not in the navigation";
+    const auto firstKnob = std::find(learn, expected.end(), "WIDTH_OSC1");
+    ASSERT_NE(firstKnob, expected.end());
+    std::string focused = "MIDI Page Toggle";
+    for (auto next = toggle + 1; next <= firstKnob; ++next) {
+        focused = FocusAfter(journey, "Tab", focused);
+        ASSERT_EQ(focused, *next);
+    }
+    journey.Snapshot("page");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (k) The save popup keeps Tab among its own controls while it shows, from its name box (where it puts
+// the focus) round to it again, and Shift+Tab goes back the same way.
+TEST(EditorJourney, TheSavePopupKeepsTabAmongItsControlsWhileItShows)
+{
+    Journey journey("save-keys");
+    ASSERT_TRUE(journey.Start());
+    const NavigationOrder order(journey.Copy().resources);
+    journey.Click("Toolbar_Settings_Button");
+    journey.ChooseFromMenu("Save Preset As...");
+    ASSERT_TRUE(journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; }).reached);
+    std::vector<std::string> popup;
+    for (const std::string& title : order.Titles("Preset Save Popup Layer"))
+        if (const ComponentView view = journey.Component(title); view.showing && view.enabled)
+            popup.push_back(title);
+    ASSERT_GT(popup.size(), 8u);
+    // The popup hands its name box the focus (typing goes to its editor inside).
+    ASSERT_TRUE(journey.WaitFor(popup.front(), [](const ComponentView& box) { return box.focused; }).focused);
+    // A text box hands the focus on to the editor inside it: a control has the focus when it or a
+    // child has.
+    const auto tabTo = [&](const std::string& keys, const std::string& control) {
+        journey.Input("key " + keys);
+        return journey.WaitFor(control, [](const ComponentView& view) { return view.focused; }, 5s).focused;
+    };
+    for (std::size_t step = 1; step <= popup.size(); ++step)
+        ASSERT_TRUE(tabTo("Tab", popup[step % popup.size()]))
+            << "Tab number " << step << " is on " << journey.Component(":focused").name << ", not on "
+            << popup[step % popup.size()];
+    EXPECT_TRUE(tabTo("shift+Tab", popup.back())) << "Shift+Tab left the popup for " << journey.Component(":focused").name;
+    journey.Snapshot("wrapped");
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

@@ -217,16 +217,17 @@ protected:
                                     &attributes) != 0 &&
                attributes.map_state == IsViewable;
     }
-    // The pointer moved to a point of the component (its centre by default), pressed and released there.
-    void RealClick(juce::Component& component, std::optional<juce::Point<int>> at = std::nullopt)
+    // The pointer moved to a point of the component (its centre by default), a button (1 the first, 3
+    // the right one) pressed and released there.
+    void RealClick(juce::Component& component, std::optional<juce::Point<int>> at = std::nullopt, int button = 1)
     {
         OrvexTest::XPointer& pointer = Pointer();
         ASSERT_TRUE(pointer.IsOpen()) << "no X display for the pointer";
         ASSERT_TRUE(PumpUntil([&] { return Viewable(component); })) << component.getName() << ": no window shown";
         ASSERT_TRUE(pointer.MoveTo(component, at.value_or(component.getLocalBounds().getCentre())))
             << component.getName();
-        ASSERT_TRUE(pointer.Button(true)) << component.getName();
-        ASSERT_TRUE(pointer.Button(false)) << component.getName();
+        ASSERT_TRUE(pointer.Button(true, button)) << component.getName();
+        ASSERT_TRUE(pointer.Button(false, button)) << component.getName();
     }
 
     // The X pointer moved to the screen's far corner, off the editor's window: where an earlier test

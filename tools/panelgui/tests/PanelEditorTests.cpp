@@ -32,9 +32,11 @@ TEST_F(PanelEditor, TheWidgetsBindExactlyTheParametersTheLayoutTablePlaces)
     ForEachComponent([&](SmartComponent& component) {
         if (component.getName() == "Message Manager")
             return;
+        // A role left without a parameter (the quick browser's selection roles) binds none.
         if (auto* controlled = dynamic_cast<IViewControlled*>(&component))
             for (const IViewControlled::Entry& entry : controlled->GetEntries())
-                bound.insert(static_cast<uint32_t>(entry.paramId));
+                if (entry.paramId != Ondrel::JuceOndrelLib::DeclarativeUI::kNoParamId)
+                    bound.insert(static_cast<uint32_t>(entry.paramId));
     });
     std::set<uint32_t> placed;
     for (const std::string& name : PlacedParameters())

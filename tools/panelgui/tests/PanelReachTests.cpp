@@ -1,7 +1,7 @@
 // Every control of the shipped GUI takes a click at the centre of what shows of it. Over the tour prompt
-// and the panel, then over each page and popup that real clicks open in turn (the preset browser and
-// each panel of its right side, the MIDI page and its save popup, the tours and a running tour, the save
-// popup, the size menu, the widget editor's window), the window's own hit test (the one a click from the
+// and the panel, then over each page and popup that real clicks open in turn (the preset box's quick
+// browser, the preset browser and each panel of its right side, the MIDI page and its save popup, the
+// tours and a running tour, the save popup, the size menu, the widget editor's window), the window's own hit test (the one a click from the
 // X server goes through, from the peer down) is asked which component a click there reaches; a control
 // that does not get it, nor one of its own children, is named with its GUI file. What an open page covers
 // by design is left out, and the controls meant to take no click are listed with the reason.
@@ -354,6 +354,12 @@ TEST_F(PanelReach, EveryShownControlOfThePanelItsPagesAndPopupsTakesAClickAtItsC
          },
          {"First Start MessagePopup_TransparentPanel"}, [&] { DeclineTour(); }},
         {"the panel", [&] { return &Root(); }, {}, nullptr},
+        // The quick preset browser under the preset box: its folders and presets; its overlay takes the
+        // clicks beside it (a click there closes it).
+        {"the quick preset browser",
+         [&] { return OpenedBy("Toolbar_Preset_Preset", "PresetToolbarPopup Container"); },
+         {"PresetToolbarPopup Container_TransparentPanel"},
+         [&] { ClosedBy("Toolbar_Preset_Preset", "PresetToolbarPopup Container"); }},
         {"the preset browser", [&] { return OpenedBy("Toolbar_Preset_Lib", "Preset Browser Page"); },
          {"Preset Browser Page"}, closeBrowser},
         // Each panel of the browser's right side covers the preset information there.

@@ -92,6 +92,87 @@ class Shipped(unittest.TestCase):
                 continue
             self.assertEqual(count, 1, name)
 
+    def layers(self):
+        """Every accessibility layer of the generated and checked-in files: title -> its entries in order,
+        a component's title or a nested layer's marked by a leading tab."""
+        texts = [self.main] + list(self.subfiles.values()) + [r.text for r in self.panel.includes]
+        layers = {}
+        tag = re.compile(r'<(/?)(accessibilitylayer|smartcomponent)\b([^>]*?)(/?)>')
+        for text in texts:
+            open_layers = []
+            for closing, kind, attributes, empty in tag.findall(text):
+                title = re.search(r'\btitle="([^"]*)"', attributes)
+                title = html.unescape(title.group(1)) if title else ""
+                if kind == "smartcomponent":
+                    if not closing and open_layers:
+                        layers[open_layers[-1]].append(title)
+                    continue
+                if closing:
+                    open_layers.pop()
+                    continue
+                if open_layers:
+                    layers[open_layers[-1]].append("\t" + title)
+                layers.setdefault(title, [])
+                if not empty:
+                    open_layers.append(title)
+        return layers
+
+    def test_every_placed_parameter_is_in_exactly_one_layer(self):
+        layers = self.layers()
+        entries = [e for entries in layers.values() for e in entries if not e.startswith("\t")]
+        in_layers = {title: entries.count(title) for title in entries}
+        self.assertEqual([t for t, n in in_layers.items() if n > 1], [], "components in more than one layer")
+        # The component that works each placed parameter: its widget's title, the curve editor for the
+        # position its view shows, the keyboard for the notes on its keys, the jack for a cable.
+        text = self.main + "".join(self.subfiles.values())
+        binder = {html.unescape(p): html.unescape(t) for t, p in
+                  re.findall(r'(?:title|TITLE)="([^"]+)" (?:param|PARAM)="([^"]+)"', text)}
+        for row in self.panel.rows:
+            if row.row == "curve":
+                binder[row.name] = binder[row.widget] = row.name
+            elif row.row == "keyboard":
+                for note in range(row.notes[0], row.notes[1] + 1):
+                    binder[f"{row.name}{note + 1}"] = row.label
+        missing, doubled = [], []
+        for name, row in self.panel.placed.items():
+            if row.row == "offpanel" or (row.row == "keyboard" and name in row.offpanel):
+                continue
+            title = binder.get(name, panel_output_title(self.panel, name))
+            count = in_layers.get(title, 0)
+            (missing if count == 0 else doubled if count > 1 else []).append(name)
+        self.assertEqual(missing, [], "placed parameters in no layer")
+        self.assertEqual(doubled, [])
+
+    def test_layers_follow_the_panel_reading_order_under_the_root(self):
+        layers = self.layers()
+        root = layers[generator.ROOT_LAYER]
+        modules = [m.label + generator.LAYER_SUFFIX for m in self.panel.modules.values()]
+        # The quick preset browser keys itself (arrows, Return, Escape): it declares no layer.
+        keyed_by_themselves = {"Quick Preset Browser"}
+        pages = [r.label + generator.LAYER_SUFFIX for r in self.panel.includes
+                 if not r.module and r.label not in keyed_by_themselves]
+        self.assertEqual(root, ["\t" + t for t in modules[:1] + pages + ["MessagePopup Layer"] + modules[1:] +
+                                ["Keyboard Layer"]])
+        # The header left to right: the preset toolbar, the two toggles, then the size menu and panic.
+        header = layers[modules[0]]
+        self.assertEqual(header, ["\tPreset Toolbar Layer", "\tMIDI Toggle Layer", "\tTours Toggle Layer",
+                                  "\tOrvex V3 Controls 1 Layer"])
+        self.assertEqual(layers["Orvex V3 Controls 1 Layer"], ["GUI Size", "VST3_CtrlAllSoundsOff"])
+        # Every included file that shows controls declares its layer, with entries.
+        for row in self.panel.includes:
+            if row.label not in keyed_by_themselves:
+                self.assertTrue(layers.get(row.label + generator.LAYER_SUFFIX), row.label)
+        # A module's cells in the table's order; the first one carries the module's shortcut.
+        osc1 = layers["Oscillator 1 Layer"]
+        self.assertEqual(osc1[:3], ["WIDTH_OSC1", "FINE_TUNE_OSC1", "COARSE_TUNE_OSC1"])
+        self.assertEqual(osc1[-2:], ["Patch Out 6", "Patch Out 7"])
+        self.assertIn('<smartcomponent shortcut="Alt+1" title="WIDTH_OSC1" name="Oscillator 1 Width" '
+                      'description="Osc 1 Pulse Width, knob" help="Up or Right raises it, Down or Left lowers it."/>',
+                      self.main)
+        shortcuts = re.findall(r'shortcut="Alt\+(\w)"', self.main + "".join(r.text for r in self.panel.includes))
+        self.assertEqual(len(shortcuts), len(set(shortcuts)), "a shortcut used twice")
+        self.assertEqual(len(shortcuts), 19 + 4)
+
     def test_keyboard_plays_notes_36_to_96_below_the_modules(self):
         keyboards = re.findall(r'<soft-keyboard ([^>]*)>(.*?)</soft-keyboard>', self.main, re.S)
         self.assertEqual(len(keyboards), 1)
@@ -198,6 +279,13 @@ def checked_in_files():
             with open(os.path.join(os.path.dirname(LAYOUT), cells[2]), encoding="utf-8") as sub:
                 files[cells[2]] = sub.read()
     return files
+
+
+def panel_output_title(panel, name):
+    """The jack of an engine source ("source N"), else the name itself."""
+    if name.startswith("source "):
+        return f"Patch Out {int(name.split()[1]) + 3}"
+    return name
 
 
 class TableCopy:
@@ -419,6 +507,15 @@ class Refusals(unittest.TestCase):
              rf"^layout line {draw} \(SelectCurrentTool\): overlaps layout line \d+ \(SEQ_LED_CLOCK\)$"),
             ("steps of a switch", cells(steps, name="SWITCH_PAS#_SEQUENCEUR"),
              rf"^layout line {steps} \(SWITCH_PAS#_SEQUENCEUR\): a step sequencer's step moves a knob parameter"),
+            ("shortcut of the log file", cells(module, widget="l"),
+             rf"^layout line {module} \(gui-module-osc2.xml\): a module's shortcut key is one of 0123"),
+            ("shortcut of an arrow key", cells(module, widget="r"),
+             rf"^layout line {module} \(gui-module-osc2.xml\): a module's shortcut key is one of"),
+            ("shortcut of two keys", cells(module, widget="ab"),
+             rf"^layout line {module} \(gui-module-osc2.xml\): a module's shortcut key is one of"),
+            ("shortcut taken", cells(module, widget="1"),
+             rf"^layout line {module} \(gui-module-osc2.xml\): shortcut key 1 taken by module osc1 \(layout line "
+             rf"{module - 22}\)$"),
         ]
         for name, change, pattern in cases:
             with self.subTest(name):

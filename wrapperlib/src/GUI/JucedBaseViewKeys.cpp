@@ -2,6 +2,8 @@
 #include "GUI/JucedBaseView.h"
 
 #include "CLog.h"
+#include "DeclarativeUI/AccessibilityLayer.h"
+#include "DeclarativeUI/AccessibilityLayersManager.h"
 #include "DeclarativeUI/ClickComponent.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "GUI/JucedViewComp.h"
@@ -27,6 +29,23 @@ constexpr int kMessageMs = 2000;
 int KeyModifiers(const juce::KeyPress& key)
 {
     return key.getModifiers().getRawFlags() & (kShift | kCtrl | kAlt);
+}
+
+// The edge control of the GUI's navigation takes the focus, or, when it cannot (hidden), the Tab goes
+// on along the layers from it. False when the GUI declares no navigation.
+bool FocusNavigationEdge(JuceOndrelLib::DeclarativeUI::UIBuilder& builder, const juce::KeyPress& tab)
+{
+    using JuceOndrelLib::DeclarativeUI::AccessibilityLayer;
+    const bool forward = !tab.getModifiers().isShiftDown();
+    AccessibilityLayer* root = builder.GetAccessibilityLayers().GetRootLayer();
+    JuceOndrelLib::DeclarativeUI::SmartComponent* edge = AccessibilityLayer::FindEdgeComponent(root, forward);
+    if (edge == nullptr)
+        return false;
+    if (edge->isShowing() && edge->getWantsKeyboardFocus()) {
+        edge->grabKeyboardFocus();
+        return true;
+    }
+    return edge->keyPressed(tab);
 }
 
 bool IsLetter(const juce::KeyPress& key, char upper)
@@ -231,6 +250,20 @@ bool JucedBaseView::HandleShortcut(const juce::KeyPress& key)
         if (mBuilder != nullptr)
             mBuilder->SelectPreviousResolution();
         return true;
+    }
+    // Tab that no control of the keyboard navigation took (nothing has the focus yet, or a component
+    // outside the layers has it): the navigation starts at its first control (Shift: its last). The
+    // navigation's shortcuts work from there too.
+    if (code == juce::KeyPress::tabKey && (modifiers & ~kShift) == 0 && mBuilder != nullptr)
+        return FocusNavigationEdge(*mBuilder, key);
+    if (mBuilder != nullptr && code > 0) {
+        const JuceOndrelLib::DeclarativeUI::AccessibilityLayersManager& layers = mBuilder->GetAccessibilityLayers();
+        const std::string shortcut = JuceOndrelLib::DeclarativeUI::AccessibilityLayersManager::GetShortcutString(modifiers, code);
+        if (JuceOndrelLib::DeclarativeUI::SmartComponent* target = layers.FindShortcut(shortcut);
+            target != nullptr && target->isShowing()) {
+            target->grabKeyboardFocus();
+            return true;
+        }
     }
     return false;
 }

@@ -81,8 +81,19 @@ struct ParamMappingMgr::AudioEvaluation {
     DestinationMappingsCache mMappings;
     // Entries the fixed lists could not hold, and evaluations cut at the depth limit.
     std::atomic<uint64_t> mOverflows{0};
+    // The caches' pages are mapped in once the first mapping reaches a destination (message thread).
+    bool mPopulated = false;
 
     void CountOverflow() { mOverflows.fetch_add(1, std::memory_order_relaxed); }
+    void PopulateFor(const MappingEvaluationSnapshot& snapshot)
+    {
+        if (mPopulated || std::none_of(snapshot.mStoredDestinations.begin(), snapshot.mStoredDestinations.end(),
+                                       [](const auto& entry) { return entry.second != -1; }))
+            return;
+        mSources.Populate();
+        mMappings.Populate();
+        mPopulated = true;
+    }
 };
 
 ParamMappingMgr::ParamMappingMgr() : mAudio(std::make_unique<AudioEvaluation>())
@@ -190,6 +201,7 @@ void ParamMappingMgr::PublishSnapshot(bool mappingsChanged)
     mPublishedValues.clear();
     std::unique_ptr<MappingEvaluationSnapshot> snapshot = BuildEvaluationSnapshot(mPublishedValues);
     mPublishedBaseValues = snapshot->mBaseValues;
+    mAudio->PopulateFor(*snapshot);
     mAudio->mExchange.Publish(std::move(snapshot));
     // Told only once the snapshot is there: the caches are rebuilt from it.
     if (mappingsChanged)

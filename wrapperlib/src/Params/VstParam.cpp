@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 namespace Ondrel::WrapperLib {
@@ -19,9 +20,16 @@ using Steinberg::Vst::String128;
 using Steinberg::Vst::TChar;
 constexpr size_t kMaxChars = 127;
 
-// Writes text (UTF-8) as at most 127 UTF-16 units and a terminating zero.
+// Writes text (UTF-8) as at most 127 UTF-16 units and a terminating zero. Plain ASCII, nearly
+// every parameter's texts, is copied unit by unit: an instance writes thousands of them at start.
 void WriteUtf16(std::string_view text, TChar* out)
 {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        const size_t count = std::min(text.size(), kMaxChars);
+        std::copy_n(text.begin(), count, out);
+        out[count] = 0;
+        return;
+    }
     const std::u16string wide = StringUtils::Utf8ToUtf16(text);
     const size_t count = std::min(wide.size(), kMaxChars);
     std::copy_n(wide.begin(), count, out);
@@ -54,7 +62,7 @@ VstParam::VstParam(const uint32_t& id, uint8_t listFlag, const std::string& name
 {
     info.id = id;
     WriteUtf16(name, info.title);
-    WriteUtf16(name, info.shortTitle);
+    std::copy(std::begin(info.title), std::end(info.title), std::begin(info.shortTitle));
     WriteUtf16(UnitShownToHost(unit), info.units);
     const size_t items = GetItemCount();
     info.stepCount = items >= 2 ? static_cast<int32_t>(items - 1) : 0;

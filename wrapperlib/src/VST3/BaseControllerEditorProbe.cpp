@@ -21,8 +21,13 @@ Steinberg::tresult PLUGIN_API BaseController::describeComponent(const char* name
     const JucedBaseView* view = GetEditorView();
     if (view == nullptr || view->mBuilder == nullptr)
         return Steinberg::kResultFalse;
-    // A name of the GUI first, then whatever else shows: an open menu, a page in a window of its own.
-    const juce::Component* component = view->mBuilder->FindComponent(name);
+    // A name of the GUI first, then whatever else shows: an open menu, a page in a window of its own;
+    // kFocusedName: the component that has the keyboard focus.
+    const bool focused = std::strcmp(name, kFocusedName) == 0;
+    const juce::Component* component =
+        focused ? JuceOndrelLib::Debug::ComponentReport::FindFocused() : view->mBuilder->FindComponent(name);
+    if (focused && component == nullptr)
+        return Steinberg::kInvalidArgument;
     if (component == nullptr)
         component = JuceOndrelLib::Debug::ComponentReport::FindShowing(name);
     if (component == nullptr)

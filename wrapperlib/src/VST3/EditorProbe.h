@@ -14,10 +14,14 @@ public:
     // that name in any window of the plug-in ("menu": the open menu), into text
     // (JuceOndrelLib::Debug::ComponentReport): a null-terminated UTF-8 text of at most capacity
     // bytes, cut at a line's end when longer. kResultOk; kInvalidArgument without a name or room,
-    // or when no component has the name; kResultFalse while no editor is open. Message thread.
+    // or when no component has the name; kResultFalse while no editor is open. The name kFocusedName
+    // describes the component that has the keyboard focus (kInvalidArgument when none has). Message
+    // thread.
     virtual Steinberg::tresult PLUGIN_API describeComponent(const char* name, char* text,
                                                             Steinberg::int32 capacity) = 0;
     static const Steinberg::FUID iid;
+    // A name that no shipped GUI gives a component.
+    static constexpr const char* kFocusedName = ":focused";
 };
 DECLARE_CLASS_IID(IEditorProbe, 0x4F52560A, 0x50524F42, 0x9C3E51A7, 0x2D6B0E14)
 

@@ -301,7 +301,8 @@ void MCBToolbarBrowser::SelectNode(MCBTreeNode* node, bool preSelect, bool fromN
     PresetBrowserController& controller = Controller();
     // The record is copied: a Filter leaf and its record may go while the filters follow the pick.
     const PresetDataId preset = *leaf->mPreset;
-    const std::string path = controller.GetPresetFilePath(preset);
+    // The file the database holds for it: the factory bank lies in the bundle, not in the database's folders.
+    const std::string path = controller.GetModel().GetPresetFilePath(preset, true);
     const std::string folderName = leaf->GetParent() != nullptr ? std::string(leaf->GetParent()->GetName()) : "";
     const int listMode = controller.GetListMode();
     const auto& rows = controller.GetModel().ResultRows();
@@ -349,7 +350,9 @@ void MCBToolbarBrowser::SelectNode(MCBTreeNode* node, bool preSelect, bool fromN
         mLastFolderName = folderName;
     }
 
-    controller.GetModel().SetCurrentPreset(preset, path, -1);
+    // The page's list selects the pick where it lists it, as a click there would.
+    if (!controller.SelectPresetByPath(path))
+        controller.GetModel().SetCurrentPreset(preset, path, -1);
     if (auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(controller.GetToolbar()))
         toolbar->PreviousNextReloadTimer();
     if (mPreSelectedNode != nullptr) {

@@ -221,7 +221,7 @@ template <class T>
 bool ISmartFilledBank<T>::RenameBank(const std::string& oldName, const std::string& newName)
 {
     PresetBrowserController* browser = GetBrowserController();
-    if (browser == nullptr)
+    if (browser == nullptr || newName == oldName)
         return true;
     const std::string instrument = std::to_string(browser->GetCurrentPresetId().instrumentId);
     SelectedPresetsInfo target;
@@ -230,10 +230,16 @@ bool ISmartFilledBank<T>::RenameBank(const std::string& oldName, const std::stri
     SelectedPresetsInfo source;
     source.packName = oldName;
     source.instrumentKey = instrument;
+    // The browser's own check first, then what renaming a whole bank needs besides (a name no bank
+    // has): a refused rename always says why.
     std::string message;
     if (browser->ChangePresetsNameAndBank(target, source, message))
-        browser->RenameBank(oldName, newName);
-    else
+        message = browser->BankRenameRefusal(oldName, newName);
+    else if (message.empty())
+        message = "This bank name is not allowed.";
+    if (message.empty() && !browser->RenameBank(oldName, newName))
+        message = "The bank " + oldName + " could not be renamed.";
+    if (!message.empty())
         OpenMessagePopup("Operation canceled", message, false);
     return true;
 }

@@ -91,6 +91,9 @@ public:
     void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* jack, const juce::MouseEvent& e) override;
     void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* jack, const juce::MouseEvent& e) override;
     void onSmartComponentShowingChanged(DeclarativeUI::SmartComponent* jack, bool showing) override;
+    // Up and Down on a focused input jack: the next or previous connection its menu offers (an output
+    // that shows, "Remove Connection", "Bypass Default Connection"), as one edit.
+    bool onSmartComponentArrowKey(DeclarativeUI::SmartComponent* jack, bool up) override;
 
     void timerCallback() override;
     // The timer paused itself: nothing could move.

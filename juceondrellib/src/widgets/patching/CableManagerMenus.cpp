@@ -1,5 +1,6 @@
 // The context menus of the patch bay's jacks: built as a juce::PopupMenu,
-// shown without a modal loop, their result applied through one function.
+// shown without a modal loop, their result applied through one function; the
+// arrow keys step an input through the same connections.
 #include "widgets/patching/CableManager.h"
 
 #include "widgets/patching/CableInput.h"
@@ -90,6 +91,30 @@ void CableManager::ApplyMenuResult(const SmartComponent* jack, int result)
     } else if (result >= kEntryResultBase && result - kEntryResultBase < static_cast<int>(mParamIds.size())) {
         SetInputIndex(result - kEntryResultBase, output);
     }
+}
+
+bool CableManager::onSmartComponentArrowKey(SmartComponent* jack, bool up)
+{
+    const int input = InputIndexOf(jack);
+    if (input < 0)
+        return false;
+    const CableInput& in = *mInputs[static_cast<size_t>(input)];
+    const int none = in.mNoneIndex != CableInput::kNoIndex ? in.mNoneIndex : mNoneIndex;
+    const auto offered = [&](int index) {
+        if (index == none || index == in.mBypassIndex)
+            return true;
+        return index < static_cast<int>(mOutputs.size()) && mOutputs[static_cast<size_t>(index)] != nullptr &&
+               mOutputs[static_cast<size_t>(index)]->isVisible();
+    };
+    const int step = up ? 1 : -1;
+    const int count = ItemCount(input);
+    for (int index = GetInputIndex(input) + step; index >= 0 && index < count; index += step)
+        if (offered(index)) {
+            SetInputIndex(input, index);
+            break;
+        }
+    // At an end the key stays the jack's: nothing else moves.
+    return true;
 }
 
 void CableManager::ShowMenu(SmartComponent* jack)

@@ -134,6 +134,10 @@ public:
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;
     void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    // Tab and the shortcuts first (the accessibility layers); then the arrow keys step the value: Up and
+    // Right raise it, Down and Left lower it, by one item or a hundredth of the travel, as one edit.
+    bool keyPressed(const juce::KeyPress& key) override;
+    static constexpr float kKeyStep = 0.01f;
 
     // --- values ------------------------------------------------------------------
     float SetMainParamValue(float displayValue);
@@ -226,6 +230,9 @@ private:
     float ScreenPosition(const juce::MouseEvent& e) const;
     bool ShouldSnap(ParamId id, const PotardMappingVariant& m) const;
     void ReleaseCursor(const juce::MouseEvent& e);
+    // +1 for Up or Right, -1 for Down or Left (without Ctrl, Alt or Command), else 0.
+    static int ArrowDirection(const juce::KeyPress& key);
+    void StepValue(int direction);
     void StartAutomaticReset();
     void RestartHover(bool fadeIn);
     void LogDrag(float result, float sensitivity, float delta, float offset) const;

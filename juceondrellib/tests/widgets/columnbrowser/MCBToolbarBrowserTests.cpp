@@ -54,8 +54,9 @@ protected:
         SetCurrent("Key A", 5);
     }
 
+    // file: where the preset lies when not in the database's own folders (the factory bank lies in the bundle).
     void Add(const std::string& name, const std::string& type, const std::string& subtype, int instrument = 5,
-             int mode = 0)
+             int mode = 0, const std::string& file = "")
     {
         PresetDataId preset;
         preset.name = name;
@@ -65,8 +66,8 @@ protected:
         preset.soundDesigner = "Designer";
         preset.instrumentId = instrument;
         preset.mode = mode;
-        mController->GetModel().AddOrUpdatePreset(preset, mController->GetPresetFilePath(preset), 1700000000);
-        mPaths[name] = mController->GetPresetFilePath(preset);
+        mPaths[name] = file.empty() ? mController->GetPresetFilePath(preset) : file;
+        mController->GetModel().AddOrUpdatePreset(preset, mPaths[name], 1700000000);
     }
     std::string Path(const std::string& name) { return mPaths.at(name); }
     void SetCurrent(const std::string& name, int instrument, const std::string& type = "Keys",
@@ -269,6 +270,11 @@ TEST_F(ToolbarBrowserTest, APickInAnotherFolderSelectsItsTypeOrSubtypeAndMakesTh
     EXPECT_EQ(rebuilds + 1, mController->GetActiveFiltersModel().GetRebuildCount());
     EXPECT_EQ("Bass Two", mController->GetModel().GetCurrentPreset().name);
     EXPECT_EQ(Path("Bass Two"), mController->GetModel().GetCurrentPresetPath());
+    // The preset browser's list selects it in the new result list.
+    const auto& rows = mController->GetModel().ResultRows();
+    ASSERT_GE(mController->GetModel().GetCurrentRow(), 0);
+    ASSERT_LT(mController->GetModel().GetCurrentRow(), static_cast<int>(rows.size()));
+    EXPECT_EQ(Path("Bass Two"), rows[static_cast<size_t>(mController->GetModel().GetCurrentRow())].filePath);
 
     // The same folder again: no filter changes.
     browser.SelectNode(Leaf(browser, "Bass", "Bass One"), false, false);
@@ -362,6 +368,15 @@ TEST_F(ToolbarBrowserTest, APickShowsThePresetOnTheToolbarWhichLoadsItAfterItsDe
     toolbar.timerCallback(Ondrel::JuceOndrelLib::BrowserToolbarPreset::kReloadTimer);
     ASSERT_EQ(1u, mController->loads.size());
     EXPECT_EQ(Path("Key C"), mController->loads[0].second);
+
+    // A preset whose file lies outside the database's folders is loaded from where the database says it is.
+    Add("Far Key", "Keys", "Bells", 5, 0, mFolder.Path() + "/bundle/Far Key");
+    browser.Reload();
+    browser.SelectNode(Leaf(browser, "Keys", "Far Key"), false, false);
+    EXPECT_EQ(Path("Far Key"), mController->GetModel().GetCurrentPresetPath());
+    toolbar.timerCallback(Ondrel::JuceOndrelLib::BrowserToolbarPreset::kReloadTimer);
+    ASSERT_EQ(2u, mController->loads.size());
+    EXPECT_EQ(Path("Far Key"), mController->loads[1].second);
 }
 
 TEST_F(ToolbarBrowserTest, TheDefaultItemIsInTheSelectedTypeInFilterOrInAll)

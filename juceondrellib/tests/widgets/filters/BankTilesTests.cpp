@@ -47,7 +47,7 @@ public:
     bool RenameBank(const std::string& from, const std::string& to) override
     {
         calls.push_back("rename " + from + "->" + to);
-        return true;
+        return renames;
     }
     bool DeleteBank(const std::string& bank) override
     {
@@ -57,6 +57,7 @@ public:
 
     Strings userBanks{"Mine", "Other"};
     std::string refusal;
+    bool renames = true;
     Strings calls;
 };
 
@@ -244,6 +245,41 @@ TYPED_TEST(BankTilesTest, RenameChecksWithTheBrowserAndExplainsARefusal)
     this->mBrowser->calls.clear();
     EXPECT_TRUE(this->mTile->RenameBank("Mine", "Yours")) << "closes the popup";
     EXPECT_TRUE(this->mBrowser->calls.empty());
+}
+
+// Every refusal after the browser's check says why in the message popup; the name unchanged changes nothing.
+TYPED_TEST(BankTilesTest, ARenameRefusedPastTheBrowsersCheckSaysWhy)
+{
+    struct Case {
+        std::string from;
+        std::string to;
+        bool renames;
+        Strings calls;
+        std::string message; // empty: no message
+    };
+    const Strings check{"check Mine->Yours (0)"};
+    const Strings renamed{"check Mine->Yours (0)", "rename Mine->Yours"};
+    const Case cases[] = {
+        {"Mine", "Mine", true, {}, ""},
+        {"Mine", "Yours", true, renamed, ""},
+        {"Mine", "Yours", false, renamed, "The bank Mine could not be renamed."},
+        {"Mine", " Yours", true, {"check Mine-> Yours (0)"}, "This bank name cannot start or end with a space."},
+        {"Mine", "CON", true, {"check Mine->CON (0)"},
+         "This bank name cannot be used because it's reserved by the system."},
+        {"Legacy", "Yours", true, {"check Legacy->Yours (0)"}, "Only a user bank can be renamed."},
+    };
+    for (const Case& c : cases) {
+        this->Popup().Close();
+        this->mBrowser->calls.clear();
+        this->mBrowser->renames = c.renames;
+        EXPECT_TRUE(this->mTile->RenameBank(c.from, c.to)) << "closes the text popup";
+        EXPECT_EQ(this->mBrowser->calls, c.calls) << c.from << " -> " << c.to;
+        EXPECT_EQ(this->Popup().isVisible(), !c.message.empty()) << c.from << " -> " << c.to;
+        if (!c.message.empty()) {
+            EXPECT_EQ(this->Popup().GetTitleComponent()->GetText(), "Operation canceled");
+            EXPECT_EQ(this->Popup().GetMessageComponent()->GetText(), c.message);
+        }
+    }
 }
 
 TYPED_TEST(BankTilesTest, ExportGoesThroughThePresetToolbar)

@@ -1,0 +1,242 @@
+// Journeys through the browser page's bank list as a user makes them (the driven editor of
+// EditorJourneyTests.cpp, which holds the program's main): a bank made by saving a preset into it,
+// its menu from a right click, renamed and deleted there; the preset files and the preset database
+// of the journey's home follow, a factory bank offers no deletion.
+#include "Journey.h"
+
+#include "PresetBrowser/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A namespace of its own: this file may share a unity batch with the other journeys.
+namespace BankJourneys {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr const char* kBankList = "List Packs Filter";
+
+// The sound on the panel saved as a new preset into a new bank, both named in the save popup.
+void SaveIntoNewBank(Journey& journey, const std::string& preset, const std::string& bank)
+{
+    journey.Click("Toolbar_Settings_Button");
+    journey.ChooseFromMenu("Save Preset As...");
+    const ComponentView popup = journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; });
+    const ComponentView::Part* save = popup.ChildWithText("Save");
+    ASSERT_NE(save, nullptr) << "the save popup shows no Save button";
+    journey.TypeInto("PresetSavePopup Save Preset Name Editor", preset, 3s);
+    journey.TypeInto("PresetSavePopup Save Pack Selector text", bank);
+    ASSERT_EQ(journey.WaitFor("PresetSavePopup Save Pack Selector text",
+                              [&](const ComponentView& box) { return box.text == bank; }).text,
+              bank);
+    journey.Click(popup.window, save->area);
+    ASSERT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [&](const ComponentView& box) { return box.text == preset; }).text,
+              preset);
+}
+
+// The browser page open on its bank list (a page or list open already stays).
+void OpenBankList(Journey& journey)
+{
+    if (!journey.Component("Preset Browser Page").showing)
+        journey.Click("Toolbar_Preset_Lib");
+    if (journey.WaitFor("Packs Filter Button", [](const ComponentView& button) { return button.reached; }).toggle != 1)
+        journey.Click("Packs Filter Button");
+    ASSERT_TRUE(journey.WaitFor(kBankList, [](const ComponentView& list) {
+        return list.reached && list.ChildWithText("Factory") != nullptr;
+    }).reached) << "the bank list does not show";
+}
+
+// The screen over the editor, menus included, as a picture of the step.
+void ScreenShot(Journey& journey, const std::string& step)
+{
+    const fs::path file = fs::current_path() / "journey-shots" / ("banks-" + step + ".png");
+    EXPECT_TRUE(journey.Ask("screenshot " + file.string())) << step;
+}
+
+ComponentView ListWhen(Journey& journey, const std::function<bool(const ComponentView&)>& done)
+{
+    return journey.WaitFor(kBankList, done);
+}
+
+bool Lists(const ComponentView& list, const std::string& bank)
+{
+    return list.ChildWithText(bank) != nullptr;
+}
+
+// A right click on the bank's item, once the list shows it.
+void RightClick(Journey& journey, const std::string& bank)
+{
+    const ComponentView list = ListWhen(journey, [&](const ComponentView& shown) { return Lists(shown, bank); });
+    const ComponentView::Part* item = list.ChildWithText(bank);
+    ASSERT_NE(item, nullptr) << "the list shows no bank \"" << bank << "\"";
+    journey.MoveTo(list.window, item->area.CentreX(), item->area.CentreY());
+    journey.Input("click 3");
+}
+
+// The texts of the menu once it shows.
+std::vector<std::string> MenuTexts(Journey& journey)
+{
+    std::vector<std::string> texts;
+    for (const ComponentView::Part& entry :
+         journey.WaitFor("menu", [](const ComponentView& menu) { return menu.showing && !menu.children.empty(); }).children)
+        texts.push_back(entry.text);
+    return texts;
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& wanted)
+{
+    return std::find(texts.begin(), texts.end(), wanted) != texts.end();
+}
+
+// The message the message popup shows once it can be clicked.
+std::string PopupMessage(Journey& journey)
+{
+    const ComponentView popup = journey.WaitFor("MessagePopup", [](const ComponentView& view) { return view.reached; });
+    const ComponentView::Part* message = popup.ChildNamed("MessagePopup Message");
+    return message != nullptr ? message->text : std::string();
+}
+
+// Clicks the button of the showing popup that shows the text.
+void ClickPopupButton(Journey& journey, const std::string& popup, const std::string& text)
+{
+    const ComponentView shown = journey.WaitFor(
+        popup, [&](const ComponentView& view) { return view.reached && view.ChildWithText(text) != nullptr; });
+    const ComponentView::Part* button = shown.ChildWithText(text);
+    ASSERT_NE(button, nullptr) << popup << " shows no \"" << text << "\" button";
+    journey.Click(shown.window, button->area);
+}
+
+// The bank names of the journey's preset database.
+std::vector<std::string> DatabaseBanks(const Journey& journey)
+{
+    namespace OJ = Ondrel::JuceOndrelLib;
+    OJ::Database database((journey.Copy().userData / "preset" / "db.db3").string(), 2000);
+    std::vector<std::string> names;
+    database.execute("SELECT name FROM Packs ORDER BY name", OJ::Database::RowsToNameList, &names);
+    return names;
+}
+
+// The user preset files of the bank (under any instrument's folder).
+std::vector<std::string> UserPresetFiles(const Journey& journey, const std::string& bank)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(journey.Copy().userData / "preset"))
+        if (entry.is_regular_file() && entry.path().parent_path().filename() == bank &&
+            entry.path().parent_path().parent_path().filename() == "User")
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// A bank saved into shows in the list; its menu renames it (a name taken is refused with a message
+// and changes nothing) and deletes it once the user confirms; a factory bank offers no menu.
+TEST(BankMenuJourney, ASavedBankIsRenamedAndDeletedFromItsMenuAndTheFilesAndDatabaseFollow)
+{
+    Journey journey("banks");
+    ASSERT_TRUE(journey.Start());
+    SaveIntoNewBank(journey, "Journey Pad", "Journey Bank");
+    OpenBankList(journey);
+    ASSERT_TRUE(Lists(ListWhen(journey, [](const ComponentView& list) { return Lists(list, "Journey Bank"); }),
+                      "Journey Bank"))
+        << "the saved bank is not listed";
+    journey.Snapshot("listed");
+
+    // A factory bank opens no menu: the menu that shows next is the user bank's.
+    RightClick(journey, "Factory");
+    RightClick(journey, "Journey Bank");
+    const std::vector<std::string> menu = MenuTexts(journey);
+    EXPECT_TRUE(Holds(menu, "Rename bank Journey Bank") && Holds(menu, "Export bank Journey Bank") &&
+                Holds(menu, "Delete bank Journey Bank"))
+        << menu.size() << " entries";
+    EXPECT_FALSE(Holds(menu, "Delete bank Factory")) << "the factory bank opened a menu";
+    ScreenShot(journey, "menu");
+
+    journey.ChooseFromMenu("Rename bank Journey Bank");
+    journey.TypeInto("TextInputPopup Text Entry", "Stage Bank", 3s);
+    journey.Snapshot("rename");
+    ClickPopupButton(journey, "TextInputPopup", "Ok");
+    const ComponentView renamed = ListWhen(
+        journey, [](const ComponentView& list) { return Lists(list, "Stage Bank") && !Lists(list, "Journey Bank"); });
+    EXPECT_TRUE(Lists(renamed, "Stage Bank") && !Lists(renamed, "Journey Bank"));
+    std::vector<std::string> banks = DatabaseBanks(journey);
+    EXPECT_TRUE(Holds(banks, "Stage Bank") && !Holds(banks, "Journey Bank")) << banks.size() << " banks";
+    EXPECT_EQ(UserPresetFiles(journey, "Stage Bank"), std::vector<std::string>{"Journey Pad"});
+    EXPECT_TRUE(UserPresetFiles(journey, "Journey Bank").empty());
+    // The preset on the panel went with its bank: saving it again writes into the new name.
+    journey.Click("Toolbar_Settings_Button");
+    journey.ChooseFromMenu("Save Preset");
+    EXPECT_TRUE(journey.WaitFor("Toolbar_Preset_Preset", [](const ComponentView& box) { return box.text == "Journey Pad"; })
+                    .text == "Journey Pad");
+    EXPECT_EQ(UserPresetFiles(journey, "Stage Bank"), std::vector<std::string>{"Journey Pad"});
+    EXPECT_TRUE(UserPresetFiles(journey, "Journey Bank").empty()) << "the save brought the old bank back";
+    EXPECT_FALSE(Holds(DatabaseBanks(journey), "Journey Bank"));
+
+    // The name of a bank that exists is refused, saying why; nothing changes.
+    RightClick(journey, "Stage Bank");
+    journey.ChooseFromMenu("Rename bank Stage Bank");
+    journey.TypeInto("TextInputPopup Text Entry", "Factory", 3s);
+    ClickPopupButton(journey, "TextInputPopup", "Ok");
+    EXPECT_EQ(PopupMessage(journey), "This bank name is not allowed.") << "no message tells why the name was refused";
+    journey.Snapshot("refused");
+    ClickPopupButton(journey, "MessagePopup", "Ok");
+    EXPECT_EQ(UserPresetFiles(journey, "Stage Bank"), std::vector<std::string>{"Journey Pad"});
+    EXPECT_TRUE(Holds(DatabaseBanks(journey), "Stage Bank"));
+
+    // Deletion asks first: Cancel keeps the bank, Ok deletes it with its preset.
+    RightClick(journey, "Stage Bank");
+    journey.ChooseFromMenu("Delete bank Stage Bank");
+    EXPECT_EQ(PopupMessage(journey), "Are you sure you want to delete bank Stage Bank ? This will delete any presets it "
+                                     "contains. This process cannot be undone.");
+    journey.Snapshot("confirm");
+    ClickPopupButton(journey, "MessagePopup", "Cancel");
+    EXPECT_FALSE(journey.WaitFor("MessagePopup", [](const ComponentView& popup) { return !popup.showing; }).showing);
+    EXPECT_EQ(UserPresetFiles(journey, "Stage Bank"), std::vector<std::string>{"Journey Pad"});
+    RightClick(journey, "Stage Bank");
+    journey.ChooseFromMenu("Delete bank Stage Bank");
+    ClickPopupButton(journey, "MessagePopup", "Ok");
+    EXPECT_FALSE(Lists(ListWhen(journey, [](const ComponentView& list) { return !Lists(list, "Stage Bank"); }),
+                       "Stage Bank"));
+    EXPECT_TRUE(UserPresetFiles(journey, "Stage Bank").empty());
+    banks = DatabaseBanks(journey);
+    EXPECT_FALSE(Holds(banks, "Stage Bank")) << banks.size() << " banks";
+    EXPECT_TRUE(Holds(banks, "Factory"));
+    // The sound stays on the panel, to be saved elsewhere.
+    EXPECT_EQ(journey.Component("Toolbar_Preset_Preset").text, "Journey Pad");
+    journey.Snapshot("deleted");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// The list and its menu at each size of the panel: the menu opens on the item, at least as wide.
+TEST(BankMenuJourney, TheBankMenuOpensOnItsItemAtEachPanelSize)
+{
+    Journey journey("bank-sizes");
+    ASSERT_TRUE(journey.Start());
+    SaveIntoNewBank(journey, "Sized Pad", "Sized Bank");
+    for (const char* size : {"100%", "80%", "60%"}) {
+        journey.Click("GUI Size");
+        journey.ChooseFromMenu(size);
+        ASSERT_EQ(journey.WaitFor("GUI Size", [&](const ComponentView& box) { return box.text == size; }).text, size);
+        OpenBankList(journey);
+        const ComponentView list = ListWhen(journey, [](const ComponentView& shown) { return Lists(shown, "Sized Bank"); });
+        const ComponentView::Part* item = list.ChildWithText("Sized Bank");
+        ASSERT_NE(item, nullptr) << size;
+        RightClick(journey, "Sized Bank");
+        const ComponentView menu =
+            journey.WaitFor("menu", [](const ComponentView& shown) { return shown.showing && !shown.children.empty(); });
+        ASSERT_TRUE(menu.showing) << size;
+        EXPECT_NE(menu.ChildWithText("Rename bank Sized Bank"), nullptr) << size;
+        EXPECT_GE(menu.bounds.w, item->area.w) << size;
+        const std::string percent = size;
+        ScreenShot(journey, "menu-" + percent.substr(0, percent.size() - 1));
+        journey.Input("key Escape");
+        EXPECT_FALSE(journey.WaitFor("menu", [](const ComponentView& shown) { return !shown.showing; }).showing) << size;
+    }
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+} // namespace BankJourneys
