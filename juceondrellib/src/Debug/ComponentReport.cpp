@@ -68,8 +68,9 @@ std::string Place(juce::Rectangle<int> area)
 
 std::string TextOf(const juce::Component& component)
 {
+    // A box's whole text: what its editor holds or its ellipsis cuts, else the text set on it.
     if (const auto* box = dynamic_cast<const TextBox*>(&component))
-        return box->GetFullText();
+        return box->GetFullText().empty() ? box->GetText() : box->GetFullText();
     if (const auto* smart = dynamic_cast<const DeclarativeUI::SmartComponent*>(&component))
         return smart->GetText();
     if (const auto* label = dynamic_cast<const juce::Label*>(&component))

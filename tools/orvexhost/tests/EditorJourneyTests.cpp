@@ -416,6 +416,189 @@ TEST(EditorJourney, ATourStartedFromTheToursListStepsToItsSecondStep)
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
+// Answers the text popup that the browser opens for a new name with "Ok", keeping the name it offers.
+void AcceptOfferedName(Journey& journey)
+{
+    const ComponentView popup = journey.WaitFor("TextInputPopup", [](const ComponentView& shown) {
+        return shown.reached && shown.ChildWithText("Ok") != nullptr;
+    });
+    const ComponentView::Part* ok = popup.ChildWithText("Ok");
+    ASSERT_NE(ok, nullptr) << "the name popup shows no Ok button";
+    journey.Click(popup.window, ok->area);
+    EXPECT_FALSE(journey.WaitFor("TextInputPopup", [](const ComponentView& shown) { return !shown.showing; }).showing);
+}
+
+// The browser's playlists page, opened by its toggle when it is closed.
+void OpenPlaylistsPage(Journey& journey)
+{
+    if (journey.WaitFor("Playlists View Button", [](const ComponentView& shown) { return shown.reached; }).toggle != 1)
+        journey.Click("Playlists View Button");
+    EXPECT_TRUE(journey.WaitFor("Playlists Menu", [](const ComponentView& shown) { return shown.showing; }).showing);
+}
+
+// A click on the playlist in the playlists page's list opens it.
+void OpenPlaylist(Journey& journey, const std::string& playlist)
+{
+    OpenPlaylistsPage(journey);
+    const ComponentView menu =
+        journey.WaitFor("Playlists Menu", [&](const ComponentView& shown) { return shown.ChildWithText(playlist) != nullptr; });
+    ASSERT_NE(menu.ChildWithText(playlist), nullptr) << "the playlists page lists no \"" << playlist << "\"";
+    journey.Click(menu.window, menu.ChildWithText(playlist)->area);
+    EXPECT_EQ(journey.WaitFor("Playlist Editor Current Playlist Name",
+                              [&](const ComponentView& name) { return name.text == playlist; }).text,
+              playlist);
+}
+
+// The preset found by its name in the browser's list, added to the playlist's last song through
+// the row's menu: "Add To Playlist", then the playlist.
+void AddToPlaylist(Journey& journey, const std::string& preset, const std::string& playlist, int allRows)
+{
+    // A click that comes while the menu of the previous addition closes may go unheard: clicked again.
+    for (int click = 0; click < 3 && !journey.Component("searchbar").focused; ++click) {
+        journey.Click("searchbar");
+        journey.WaitFor("searchbar", [](const ComponentView& box) { return box.focused; }, 2s);
+    }
+    journey.TypeInto("searchbar", preset);
+    const ComponentView list = journey.WaitFor("PRL Body", [&](const ComponentView& shown) {
+        return shown.rowCount > 0 && shown.rowCount < allRows && shown.RowHolding(preset) != nullptr;
+    });
+    const ComponentView::Part* row = list.RowHolding(preset);
+    ASSERT_NE(row, nullptr) << "the search for \"" << preset << "\" lists " << list.rowCount << " rows";
+    journey.MoveTo(list.window, row->area.CentreX(), row->area.CentreY());
+    journey.Input("click 3");
+    const ComponentView menu = journey.WaitFor("menu", [](const ComponentView& shown) {
+        return shown.showing && shown.ChildWithText("Add To Playlist") != nullptr;
+    });
+    const ComponentView::Part* add = menu.ChildWithText("Add To Playlist");
+    ASSERT_NE(add, nullptr) << "the row's menu offers no \"Add To Playlist\"";
+    // The pointer resting on the item opens its sub-menu.
+    journey.MoveTo(menu.window, add->area.CentreX(), add->area.CentreY());
+    journey.MoveTo(menu.window, add->area.CentreX() + 4, add->area.CentreY());
+    journey.ChooseFromMenu(playlist);
+}
+
+// (l) Two playlists made through the browser (new playlists, a new song, presets added from the
+// list's menu), the first on stage from the playlists page: the down and up arrows step through the
+// presets across the songs from the opening on, a click on a preset loads it (and its comment shows),
+// the menu switches to the other playlist (whose first preset loads), and CLOSE goes back to the
+// panel. Pictures at 100, 80 and 60 %.
+TEST(EditorJourney, ThePlaylistsStageViewLoadsByClickArrowsAndItsPlaylistMenu)
+{
+    Journey journey("stage");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Toolbar_Preset_Lib");
+    const int allRows =
+        journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; }).rowCount;
+    ASSERT_GT(allRows, 2);
+    OpenPlaylistsPage(journey);
+    // "Playlist 1" with its first song, "Song 1": Bell Ring.
+    journey.Click("New Playlist Button");
+    AcceptOfferedName(journey);
+    AddToPlaylist(journey, "Bell Ring", "Playlist 1", allRows);
+    // "Song 2": Slow Strings, then Round Sub.
+    OpenPlaylist(journey, "Playlist 1");
+    journey.Click("New Song Button");
+    AcceptOfferedName(journey);
+    journey.Click("All Sounds Button");
+    AddToPlaylist(journey, "Slow Strings", "Playlist 1", allRows);
+    AddToPlaylist(journey, "Round Sub", "Playlist 1", allRows);
+    // "Playlist 2": Deep Kick.
+    OpenPlaylistsPage(journey);
+    journey.Click("New Playlist Button");
+    AcceptOfferedName(journey);
+    AddToPlaylist(journey, "Deep Kick", "Playlist 2", allRows);
+    OpenPlaylist(journey, "Playlist 1");
+    journey.Snapshot("playlist");
+
+    journey.Click("Stage View Button");
+    EXPECT_TRUE(journey.WaitFor("Playlist Stage Page", [](const ComponentView& page) { return page.showing; }).showing);
+    EXPECT_FALSE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return !page.showing; }).showing)
+        << "the browser stays open under the stage view";
+    const ComponentView songs = journey.WaitFor("Live Playlist Panel", [](const ComponentView& column) {
+        return column.ChildWithText("Song 1") != nullptr && column.ChildWithText("Song 2") != nullptr;
+    });
+    EXPECT_NE(songs.ChildWithText("Song 1"), nullptr) << "the song column lacks \"Song 1\"";
+    EXPECT_NE(songs.ChildWithText("Song 2"), nullptr) << "the song column lacks \"Song 2\"";
+    const ComponentView presets = journey.WaitFor("Live Playlist Component", [](const ComponentView& column) {
+        return column.ChildWithText("Bell Ring") != nullptr;
+    });
+    ASSERT_NE(presets.ChildWithText("Bell Ring"), nullptr) << "the preset column does not show the first song";
+
+    const auto loaded = [&](const std::string& name) {
+        return journey.WaitFor("Stage Preset Name", [&](const ComponentView& box) { return box.text == name; }).text;
+    };
+    // The arrows work as soon as the stage view opens: Down loads the first preset.
+    journey.Input("key Down");
+    EXPECT_EQ(loaded("Bell Ring"), "Bell Ring");
+    EXPECT_TRUE(journey.WaitForValue("SUSTAIN_ENVELOPPE1", 0.0)) << journey.Value("SUSTAIN_ENVELOPPE1");
+    EXPECT_EQ(journey.WaitFor("Bell Ring", [](const ComponentView& row) { return row.toggle == 1; }).toggle, 1)
+        << "the loaded preset's row is not lit";
+    // Down again passes over the second song's header to its first preset; the preset column follows.
+    journey.Input("key Down");
+    EXPECT_EQ(loaded("Slow Strings"), "Slow Strings");
+    EXPECT_TRUE(journey.WaitForValue("SUSTAIN_ENVELOPPE1", 1.0)) << journey.Value("SUSTAIN_ENVELOPPE1");
+    const double strings = journey.Value("RELEASE_ENVELOPPE1");
+    const ComponentView second = journey.WaitFor("Live Playlist Component", [](const ComponentView& column) {
+        return column.ChildWithText("Round Sub") != nullptr;
+    });
+    ASSERT_NE(second.ChildWithText("Round Sub"), nullptr) << "the preset column does not follow into the second song";
+
+    // A click on a preset row loads that preset; the host reads its values.
+    journey.Click(second.window, second.ChildWithText("Round Sub")->area);
+    EXPECT_EQ(loaded("Round Sub"), "Round Sub");
+    const std::string sub = journey.WaitForAnswer("get RELEASE_ENVELOPPE1", [&](const std::string& value) {
+        return !value.empty() && std::stod(value) < strings;
+    });
+    EXPECT_LT(std::stod(sub), strings) << "Round Sub's short release did not arrive";
+    // The comment is the loaded preset's, not the one before (the load finishes after the click).
+    const std::string comment = "an octave down under a closed low-pass";
+    const ComponentView comments = journey.WaitFor("Stage Preset Comments", [&](const ComponentView& box) {
+        return box.text.find(comment) != std::string::npos;
+    });
+    EXPECT_NE(comments.text.find(comment), std::string::npos) << "the stage view shows \"" << comments.text << "\"";
+    journey.Snapshot("clicked");
+    // The arrows still step after the click: Up goes back.
+    journey.Input("key Up");
+    EXPECT_EQ(loaded("Slow Strings"), "Slow Strings");
+    EXPECT_TRUE(journey.WaitForValue("RELEASE_ENVELOPPE1", strings)) << journey.Value("RELEASE_ENVELOPPE1");
+    journey.Snapshot("stepped");
+
+    // The menu switches playlists and loads the first preset of the chosen one.
+    journey.Click("Stage Choose Playlist Menu Button");
+    journey.ChooseFromMenu("Playlist 2");
+    EXPECT_EQ(loaded("Deep Kick"), "Deep Kick");
+    EXPECT_TRUE(journey.WaitForValue("SUSTAIN_ENVELOPPE1", 0.0)) << journey.Value("SUSTAIN_ENVELOPPE1");
+    const ComponentView other = journey.WaitFor("Live Playlist Panel", [](const ComponentView& column) {
+        return column.ChildWithText("Song 1") != nullptr && column.ChildWithText("Song 2") == nullptr;
+    });
+    EXPECT_EQ(other.ChildWithText("Song 2"), nullptr) << "the song column still shows the first playlist";
+
+    // The stage view at each size of the size menu.
+    journey.Snapshot("switched");
+    for (const std::string size : {"80%", "60%", "100%"}) {
+        journey.Click("GUI Size");
+        journey.ChooseFromMenu(size);
+        EXPECT_EQ(journey.WaitFor("GUI Size", [&](const ComponentView& box) { return box.text == size; }).text, size);
+        EXPECT_TRUE(journey.WaitFor("Playlist Stage Page", [](const ComponentView& page) { return page.showing; }).showing)
+            << "the stage view closed at " << size;
+        // The preset rows span their column at every size.
+        const ComponentView column = journey.WaitFor("Live Playlist Component", [](const ComponentView& shown) {
+            const ComponentView::Part* row = shown.ChildWithText("Deep Kick");
+            return row != nullptr && row->area.w >= shown.bounds.w - 1;
+        });
+        ASSERT_NE(column.ChildWithText("Deep Kick"), nullptr) << size;
+        EXPECT_GE(column.ChildWithText("Deep Kick")->area.w, column.bounds.w - 1) << "a narrower preset row at " << size;
+        journey.Snapshot(size.substr(0, size.size() - 1));
+    }
+
+    // CLOSE gives the panel back.
+    journey.Click("Playlist Stage Close");
+    EXPECT_FALSE(journey.WaitFor("Playlist Stage Page", [](const ComponentView& page) { return !page.showing; }).showing);
+    EXPECT_TRUE(journey.WaitFor("WIDTH_OSC1", [](const ComponentView& knob) { return knob.reached; }).reached)
+        << "the panel takes no click after the stage view closed";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
 // The component that has the keyboard focus once a key was given: its name, once it is not before.
 std::string FocusAfter(Journey& journey, const std::string& keys, const std::string& before)
 {

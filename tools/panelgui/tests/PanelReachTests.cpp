@@ -378,6 +378,18 @@ TEST_F(PanelReach, EveryShownControlOfThePanelItsPagesAndPopupsTakesAClickAtItsC
         {"the browser's playlists", [&] { return inBrowser("Playlists View Button", "Playlists Panel"); },
          {"Preset Browser Page", "Playlists Panel"},
          closeBrowser},
+        // The playlists' stage view takes the browser's place over the panel.
+        {"the playlists' stage view",
+         [&]() -> juce::Component* {
+             // The playlists' toggle stays on while the browser is closed: the page may show at once.
+             if (!Widget("Preset Browser Page").isShowing() &&
+                 OpenedBy("Toolbar_Preset_Lib", "Preset Browser Page") == nullptr)
+                 return nullptr;
+             if (!Widget("Playlists Panel").isShowing() && OpenedBy("Playlists View Button", "Playlists Panel") == nullptr)
+                 return nullptr;
+             return OpenedBy("Stage View Button", "Playlist Stage Page");
+         },
+         {"Playlist Stage Page"}, [&] { ClosedBy("Playlist Stage Close", "Playlist Stage Page"); }},
         {"the MIDI page", [&] { return OpenedBy("MIDI Page Toggle", "MIDI Page Panel"); }, {"MIDI Page Panel"},
          [&] { ClosedBy("MIDI Page Toggle", "MIDI Page Panel"); }},
         {"the MIDI page's save popup",

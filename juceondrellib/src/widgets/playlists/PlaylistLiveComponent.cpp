@@ -93,8 +93,15 @@ void PlaylistLiveComponent::FitToRows()
 
 void PlaylistLiveComponent::LayoutChildren()
 {
-    for (const auto& row : mPresetItems)
+    // The rows span the column, also once the GUI's size has changed after they were made; their
+    // text keeps its inset (a row's text area follows the row's size).
+    for (const auto& row : mPresetItems) {
+        if (row->getWidth() != getWidth()) {
+            row->setSize(getWidth(), row->getHeight());
+            row->SetTextX(static_cast<float>(mTextXPos) * GetScale());
+        }
         row->LayoutChildren();
+    }
     SmartComponent::LayoutChildren();
     FitToRows();
 }

@@ -53,6 +53,8 @@ void PlaylistLiveItemAttributes::ApplyTo(Button& row, float scale) const
     row.SetBackgroundColourOfState(true, mBackgroundColourActive);
     row.Text().SetJustification(juce::Justification::centredLeft);
     row.SetTextX(static_cast<float>(mTextXPos) * scale);
+    // The whole row takes the click, also where its fill is transparent.
+    row.mNoAlphaHitTest = true;
 }
 
 } // namespace Ondrel::JuceOndrelLib

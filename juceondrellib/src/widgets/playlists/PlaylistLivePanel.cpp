@@ -33,10 +33,12 @@ PlaylistLivePanel::PlaylistLivePanel(const std::string& name, Ondrel::IPresetMan
 {
     ISmartComponentListener::name = name + "_Listener";
     setWantsKeyboardFocus(true);
+    mPresetManager.AddListener(this);
 }
 
 PlaylistLivePanel::~PlaylistLivePanel()
 {
+    mPresetManager.RemoveListener(this);
     UnregisterFromAll();
     if (mPlaylistController != nullptr)
         mPlaylistController->RemoveView(this);
@@ -88,6 +90,8 @@ bool PlaylistLivePanel::RegisterSlotImpl(const std::string& name)
                              mShownSongIndex + 1 < static_cast<int>(mPlaylistController->GetSongs().size()))
                              SelectSong(mShownSongIndex + 1);
                      }));
+    else if (name == "GrabKeyboardFocus")
+        RegisterSlot(name, e_void_void, Void([this] { TakeKeyboardFocus(); }));
     else
         return SmartComponent::RegisterSlotImpl(name);
     return true;
@@ -226,6 +230,17 @@ void PlaylistLivePanel::HighlightItem(int index)
     DeclarativeUI::EmitOwnedSignal(mSongPresetNameChanged, songName + " : " + presetName);
 }
 
+void PlaylistLivePanel::OnCurrentPresetChanged()
+{
+    if (mPlaylistController != nullptr)
+        HighlightItem(mPlaylistController->GetLoadedEntryIndex());
+}
+
+void PlaylistLivePanel::OnPresetLoadFinished()
+{
+    mPoster.Post([this] { OnCurrentPresetChanged(); });
+}
+
 void PlaylistLivePanel::SelectItem(int index)
 {
     const auto [song, preset] = index > 0 ? PresetOf(index) : std::pair<int, int>{-1, -1};
@@ -354,6 +369,12 @@ bool PlaylistLivePanel::keyPressed(const juce::KeyPress& key)
     return false;
 }
 
+void PlaylistLivePanel::TakeKeyboardFocus()
+{
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
 void PlaylistLivePanel::OpenPlaylistMenu()
 {
     const std::vector<PlaylistEntry>& playlists = mPlaylistController->GetPlaylists();
@@ -387,6 +408,9 @@ void PlaylistLivePanel::onSmartComponentClicked(SmartComponent* component, const
 {
     if (mPlaylistController == nullptr || component == nullptr)
         return;
+    // A click on a row leaves the focus with its viewport, whose arrow keys
+    // would scroll: the arrows step through the presets instead.
+    TakeKeyboardFocus();
     if (component == mChoosePlaylistButton) {
         OpenPlaylistMenu();
         return;

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/IPlaylistController.h"
 #include "PresetBrowser/MessageThreadPoster.h"
 #include "widgets/buttons/Button.h"
@@ -11,9 +12,6 @@
 #include <string>
 #include <vector>
 
-namespace Ondrel {
-class IPresetManager;
-}
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -35,12 +33,14 @@ public:
 // songs and, for the shown song, the preset column of "Live Playlist
 // Component". A click loads a preset or shows a song and loads its first
 // preset; the arrows and four slots step through presets and songs; a menu
-// switches playlists; four text signals feed the labels. A view of the
+// switches playlists; four text signals feed the labels; "GrabKeyboardFocus"
+// gives the arrows to it when its page opens. A view of the
 // playlist controller. Message thread only.
 class PlaylistLivePanel : public DeclarativeUI::SmartComponent,
                           public DeclarativeUI::ISmartComponentListener,
                           public IPlaylistController::IView,
-                          public PlaylistLiveItemAttributes {
+                          public PlaylistLiveItemAttributes,
+                          public Ondrel::IPresetManager::IListener {
 public:
     static constexpr const char* kTag = "liveplaylistpanel";
     static constexpr const char* kLiveViewportName = "Playlist Live Viewport";
@@ -69,6 +69,14 @@ public:
     void ScrollToItem(int index) override;
     void SelectItem(int index) override;
 
+    // --- IPresetManager::IListener --------------------------------------
+    // A preset loads after the controller has told the entry: its comment
+    // is sent again once it is the current preset, and once its load has
+    // finished (told from any thread: then on the message thread).
+    void OnCurrentPresetChanged() override;
+    void OnPresetLoadFinished() override;
+    void OnPresetManagerChanged() override {}
+
     void SelectSong(int song);
     void AutoScrollToIndex(int song, int preset);
     void PreviousPreset();
@@ -89,6 +97,8 @@ private:
     // The header entry of the song; -1 when missing.
     int HeaderOfSong(int song) const;
     void OpenPlaylistMenu();
+    // The arrows reach the panel while it shows.
+    void TakeKeyboardFocus();
     // Centres the row in the zoomable when it is not entirely visible.
     static void CentreInView(ZoomableComponent& view, const juce::Component& row);
 

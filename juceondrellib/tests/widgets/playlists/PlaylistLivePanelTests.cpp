@@ -122,6 +122,31 @@ TEST_F(PlaylistLivePanelTest, SongsAndTheShownSongsPresetsAreStackedRows)
     EXPECT_EQ(panel->getHeight(), 60);
     EXPECT_EQ(PresetRows(), (Strings{"A", "B"}));
     EXPECT_EQ(live->getHeight(), 40);
+    // The column laid out at another width (the GUI's size menu) takes its rows with it.
+    live->setSize(320, live->getHeight());
+    live->LayoutChildren();
+    for (const auto& row : live->GetPresetItems())
+        EXPECT_EQ(row->getWidth(), 320) << row->GetText();
+}
+
+// A click goes through the window's hit test: a row whose fill is transparent (every row but the lit
+// ones) takes it over its whole box rather than letting it fall through to the column.
+TEST_F(PlaylistLivePanelTest, EveryRowTakesTheClickOverItsWholeBox)
+{
+    Build();
+    std::vector<juce::Component*> rows;
+    for (const auto& row : panel->GetSongItems())
+        rows.push_back(row.get());
+    for (const auto& row : live->GetPresetItems())
+        rows.push_back(row.get());
+    ASSERT_EQ(rows.size(), 5u);
+    juce::Component& root = mBench->Root();
+    // As a window shows it.
+    root.setVisible(true);
+    for (juce::Component* row : rows)
+        for (const juce::Point<int> place : {row->getLocalBounds().getCentre(), juce::Point<int>(row->getWidth() - 3, 3)})
+            EXPECT_EQ(root.getComponentAt(root.getLocalPoint(row, place)), row)
+                << row->getName() << " at " << place.toString();
 }
 
 TEST_F(PlaylistLivePanelTest, MissingChildrenAndTooLargeHeightsFailTheBuild)
@@ -262,6 +287,18 @@ TEST_F(PlaylistLivePanelTest, TheCommentFollowsTheLoadedPresetOfTheShownSong)
     mManager.GetCurrentPreset().id.comment = "warm pad, sustain down";
     Playlists().LoadEntry(2, true);
     EXPECT_EQ(mJournal.Take(), (Strings{"preset-comments-changed(warm pad, sustain down)", "preset-name-changed(B)",
+                                        "song-preset-name-changed(Song 1 : B)"}));
+    // A load finishes after the controller has told the entry: the comment follows the manager's preset.
+    mManager.GetCurrentPreset().id.comment = "bright lead";
+    mManager.DeliverMessage(Ondrel::IPresetManager::kCurrentPresetChanged);
+    EXPECT_EQ(mJournal.Take(), (Strings{"preset-comments-changed(bright lead)", "preset-name-changed(B)",
+                                        "song-preset-name-changed(Song 1 : B)"}));
+    // A browser load tells only its end, as the manager does, and maybe from the loading thread.
+    mManager.GetCurrentPreset().id.comment = "dark bass";
+    for (Ondrel::IPresetManager::IListener* listener : mManager.GetListeners())
+        listener->OnPresetLoadFinished();
+    mPosted.Run();
+    EXPECT_EQ(mJournal.Take(), (Strings{"preset-comments-changed(dark bass)", "preset-name-changed(B)",
                                         "song-preset-name-changed(Song 1 : B)"}));
     Playlists().LoadEntry(4, true);
     EXPECT_EQ(mJournal.Take(), (Strings{"preset-comments-changed()", "preset-name-changed()",
