@@ -2,6 +2,7 @@
 // preset, liking a user preset (file written, row updated), the check of a
 // bank move of 100 selected presets, and the Copy To Bank sub-menu with 50
 // user banks.
+#include "PresetFolderFill.h"
 #include "RequiredFilterLists.h"
 #include "TemporaryFolder.h"
 
@@ -70,14 +71,8 @@ struct BenchBrowser : private JuceGui {
     // A user preset file of the bank with its row; its stored path.
     std::string WritePreset(const std::string& name, const std::string& bank)
     {
-        Ondrel::PresetData record;
+        Ondrel::PresetData record = PresetFolderFill::UserRecord(bank);
         record.id.name = name;
-        record.id.bank = bank;
-        record.id.instrumentId = static_cast<int32_t>(Ondrel::InstrumentCatalogue::kOwnInstrumentId);
-        record.id.type = "Bass";
-        record.id.subtype = "Sub";
-        record.id.soundDesigner = "Designer";
-        record.parameters = {{"CUTOFF", 0.5F}};
         const std::string path = folder.Path() + "/Orvex V3/User/" + bank + "/" + name;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         Ondrel::PresetData::WritePresetFile(path, record);

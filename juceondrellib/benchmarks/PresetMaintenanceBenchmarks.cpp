@@ -40,13 +40,7 @@ public:
     MaintenanceData()
     {
         PresetFolderFill::WriteBanks(mFolder.Path(), kFactoryBanks, kPresetsPerBank);
-        PresetData record;
-        record.id.bank = kUserBank;
-        record.id.instrumentId = static_cast<int32_t>(Ondrel::InstrumentCatalogue::kOwnInstrumentId);
-        record.id.type = "Bass";
-        record.id.subtype = "Sub";
-        record.id.soundDesigner = "Designer";
-        record.parameters = {{"CUTOFF", 0.5F}};
+        PresetData record = PresetFolderFill::UserRecord(kUserBank);
         const std::string folder = UserFolder(kUserBank);
         fs::create_directories(folder);
         for (int preset = 0; preset < kPresetsPerBank; ++preset) {
@@ -193,13 +187,7 @@ void BM_DeleteBankOf3000Presets(benchmark::State& state)
     constexpr int kPresets = 3000;
     const auto browser = MakeBrowser();
     const std::string bank = "Doomed";
-    PresetData record;
-    record.id.bank = bank;
-    record.id.instrumentId = static_cast<int32_t>(Ondrel::InstrumentCatalogue::kOwnInstrumentId);
-    record.id.type = "Bass";
-    record.id.subtype = "Sub";
-    record.id.soundDesigner = "Designer";
-    record.parameters = {{"CUTOFF", 0.5F}};
+    PresetData record = PresetFolderFill::UserRecord(bank);
     const std::string folder = Data().UserFolder(bank);
     for (auto _ : state) {
         // The bank written again, not timed: the files and their rows.

@@ -118,13 +118,18 @@ std::string RemoteController::RunOnMessageThread(const std::string& text)
     const auto call = MessageThreadCall::Post([this, &reply, &text] { reply = ExecuteLogged(text); });
     if (!call)
         return {}; // the message loop is going away
+    bool closing = false;
     {
         const std::lock_guard<std::mutex> lock(mCallMutex);
-        if (mClosing) {
-            call->Abandon();
-            return {};
-        }
-        mInFlight = call;
+        closing = mClosing;
+        if (!closing)
+            mInFlight = call;
+    }
+    if (closing) {
+        // The message thread may have taken the work up before it was registered here: work that
+        // ran to its end still gives its reply (waited for outside the lock, which the work may take).
+        call->Abandon();
+        return call->Wait() == MessageThreadCall::Outcome::kRan ? reply : std::string();
     }
     const MessageThreadCall::Outcome outcome = call->Wait();
     {

@@ -14,6 +14,19 @@
 
 namespace PresetFolderFill {
 
+// A user preset of the plug-in's instrument in the bank, without a name yet.
+inline Ondrel::PresetData UserRecord(const std::string& bank)
+{
+    Ondrel::PresetData record;
+    record.id.bank = bank;
+    record.id.instrumentId = static_cast<int32_t>(Ondrel::InstrumentCatalogue::kOwnInstrumentId);
+    record.id.type = "Bass";
+    record.id.subtype = "Sub";
+    record.id.soundDesigner = "Designer";
+    record.parameters = {{"CUTOFF", 0.5F}};
+    return record;
+}
+
 inline void WriteBanks(const std::string& root, int banks, int presetsPerBank,
                        const std::string& instrument = "Orvex V3", const std::string& bankPrefix = "Bank ")
 {
