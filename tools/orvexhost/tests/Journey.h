@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -238,6 +240,22 @@ public:
         return face;
     }
     juce::uint32 Colour(const std::string& name) const { return mColours.at(name); }
+
+    // A failed journey shows what the plug-in reported as wrong (its home and log go with it).
+    ~Journey()
+    {
+        if (!::testing::Test::HasFailure())
+            return;
+        std::istringstream log(Log());
+        int shown = 0;
+        for (std::string line; std::getline(log, line) && shown < 200;)
+            if (line.find("error") != std::string::npos || line.find("warning") != std::string::npos) {
+                std::cerr << "[host " << mName << "] " << line << '\n';
+                ++shown;
+            }
+    }
+    Journey(const Journey&) = delete;
+    Journey& operator=(const Journey&) = delete;
 
     const BundleCopy& Copy() const { return mCopy; }
     std::string Log() const { return mEditor ? mEditor->Log() : std::string(); }
