@@ -703,6 +703,11 @@ void SmartComponent::mouseDoubleClick(const juce::MouseEvent& e)
 
 bool SmartComponent::keyPressed(const juce::KeyPress& key)
 {
+    // A key on a control focused by a click: from now on the user works it from the keyboard.
+    if (mFocusByMouse && mAccessibilityLayer != nullptr) {
+        mFocusByMouse = false;
+        repaint();
+    }
     if (mAccessibilityLayer != nullptr && HandleAccessibilityKey(key))
         return true;
     const int code = key.getKeyCode();
@@ -732,8 +737,9 @@ bool SmartComponent::keyPressed(const juce::KeyPress& key)
     return false;
 }
 
-void SmartComponent::focusGained(FocusChangeType /*cause*/)
+void SmartComponent::focusGained(FocusChangeType cause)
 {
+    mFocusByMouse = cause == focusChangedByMouseClick;
     if (mAccessibilityLayer != nullptr)
         repaint(); // the focus outline
     NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentFocusGained(this); });

@@ -361,6 +361,8 @@ public:
     bool mTooltipDisplayOnlyParamName = false;
     // The keyboard-navigation layer the component belongs to (not owned).
     AccessibilityLayer* mAccessibilityLayer = nullptr;
+    // The keyboard focus came with a click: the focus outline, a keyboard user's guide, stays off.
+    bool mFocusByMouse = false;
 
 protected:
     bool RegisterSignalImpl(const std::string& name) override;

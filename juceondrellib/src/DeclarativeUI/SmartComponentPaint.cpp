@@ -215,7 +215,7 @@ void SmartComponent::paintOverChildren(juce::Graphics& g)
         g.restoreState();
     if (mFXStack)
         mFXStack->PaintLayer(g, IComponentFX::OverChildren, GetPaintBounds() - getPosition());
-    if (mAccessibilityLayer != nullptr && hasKeyboardFocus(false))
+    if (mAccessibilityLayer != nullptr && !mFocusByMouse && hasKeyboardFocus(false))
         PaintFocusOutline(g);
 }
 

@@ -706,7 +706,11 @@ TEST(EditorJourney, ArrowKeysMoveTheFocusedKnobAndTheFocusOutlineShowsAtEverySiz
         if (size != "100%") {
             journey.Click("GUI Size");
             journey.ChooseFromMenu(size);
-            journey.WaitFor("GUI Size", [&](const ComponentView& box) { return box.text == size; });
+            const ComponentView box = journey.WaitFor("GUI Size", [&](const ComponentView& shown) { return shown.text == size; });
+            // A click gives the keyboard focus without the outline, which guides a keyboard user only.
+            EXPECT_LT(OutlinePixels(journey.Snapshot("clicked-" + size.substr(0, size.size() - 1)), box.bounds),
+                      box.bounds.w)
+                << "the size box clicked with the mouse shows the focus outline at " << size;
             // The closed menu leaves the keyboard nowhere: a click on the panel (a label) brings it back.
             journey.Click("WIDTH_OSC1 Label");
         }
