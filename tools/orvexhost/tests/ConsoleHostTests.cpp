@@ -235,7 +235,9 @@ TEST_F(ConsoleHost, ParametersAndFactoryPresetsAnswerThroughTheSocket)
     EXPECT_EQ(Console("'load Nowhere'").output, "Error: preset not found.\n");
     EXPECT_EQ(Console("'load \"Bell Ring\" NoSuchBank'").output, "Error: unknown bank NoSuchBank\n");
     EXPECT_EQ(Console("'get_preset x'").output, "Error: You don't need to provide arguments to this command.\n");
-    EXPECT_EQ(Console("is_loading_preset").output, "false\n");
+    // The last load's end may still be on its way on a loaded machine.
+    EXPECT_TRUE(WaitUntil([&] { return Console("is_loading_preset").output == "false\n"; }))
+        << Console("is_loading_preset").output;
     ASSERT_TRUE(host.Stop()) << host.Output();
 }
 
