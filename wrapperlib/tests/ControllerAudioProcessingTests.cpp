@@ -263,9 +263,9 @@ TEST_F(ControllerAudio, NoteActivityIsAppliedByTheTimerNotTheAudioThread)
     EXPECT_EQ(value, 1.0f);
 }
 
-// An inactive instance has no blocks to exchange: the processor host's timer
-// rests after a tick that found nothing; activation (and the swaps a
-// deactivation leaves to complete) start it again.
+// Nothing to exchange, active or not: the processor host's timer rests after a
+// tick that found nothing; activation (and the swaps a deactivation leaves to
+// complete) start it again, and so does a block that leaves work for it.
 TEST_F(ControllerAudio, TheExchangeTimerRestsWhileTheHostKeepsTheInstanceInactive)
 {
     Ondrel::WrapperLib::ProcessDataManager& exchange = *Controller()->GetAudioPath()->DataManager();
@@ -274,16 +274,24 @@ TEST_F(ControllerAudio, TheExchangeTimerRestsWhileTheHostKeepsTheInstanceInactiv
     Start(48000.0, 512);
     EXPECT_TRUE(exchange.isTimerRunning());
     OnMessageThread([&] { exchange.timerCallback(); });
-    EXPECT_TRUE(exchange.isTimerRunning()) << "rested while active";
+    EXPECT_FALSE(exchange.isTimerRunning()) << "active, but no block came";
     Render(512, 0.05);
     ASSERT_EQ(Controller()->setActive(false), kResultOk);
     EXPECT_TRUE(exchange.isTimerRunning());
-    // The first tick completes what the deactivation left, a later one finds nothing.
+    // The first tick completes what the deactivation left, a later one finds nothing. A wake-up the
+    // blocks posted may still start it once more on the message thread: then its own ticks find
+    // nothing and it rests again.
     OnMessageThread([&] {
         exchange.timerCallback();
         exchange.timerCallback();
     });
-    EXPECT_FALSE(exchange.isTimerRunning());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool running = true;
+    while (running && std::chrono::steady_clock::now() < deadline) {
+        OnMessageThread([&] { running = exchange.isTimerRunning(); });
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(running);
 }
 
 // The controller's own switches ("MIDI Assign" is the MIDI learn mode, "GUI

@@ -154,6 +154,7 @@ TEST_F(PlugInsMixerTest, RefreshIsDueEvery30MillisecondsAndLoadIsReportedEveryHa
     OutputParamValue value;
     while (reports.Pop(value)) {
     }
+    mController->mRefreshUnsaved = true; // an editor shows the load
     for (int block = 7; block <= 44; ++block) {
         LevelHostBlock host(512, 0.0f);
         mMixer->Process(host.data, mMix);
@@ -165,6 +166,14 @@ TEST_F(PlugInsMixerTest, RefreshIsDueEvery30MillisecondsAndLoadIsReportedEveryHa
     EXPECT_EQ(value.mValue, mMixer->GetLastReportedLoad());
     EXPECT_GT(value.mValue, 0.0f);
     EXPECT_LT(value.mValue, 1.0f);
+
+    // With no editor the load is not sent: nothing wakes the message side for it.
+    mController->mRefreshUnsaved = false;
+    for (int block = 45; block <= 90; ++block) {
+        LevelHostBlock host(512, 0.0f);
+        mMixer->Process(host.data, mMix);
+    }
+    EXPECT_EQ(reports.Size(), 0u);
 }
 
 TEST_F(PlugInsMixerTest, BlockLoadIsTheShareOfTheBlocksRealTime)

@@ -13,6 +13,7 @@ struct EngineOutputEntry {
     uint32_t mEngineIndex = 0;
     ParamValue mValue;
     int32_t mValueCount = 0;   // the engine's discrete values, 0 when continuous
+    uint64_t mDigest = 0;      // of a data value's bytes, to see a change
 };
 
 // The values the engine reports for one part's engine-listener parameters.
@@ -20,6 +21,7 @@ struct EngineOutputTable {
     std::vector<EngineOutputEntry> mSavedEntries;   // refreshed every time
     std::vector<EngineOutputEntry> mUnsavedEntries; // refreshed when the controller asks
     int32_t mProcessorId = -1;
+    bool mRebuilt = true; // not refreshed since it was filled: its first refresh counts as a change
 };
 
 } // namespace Ondrel::WrapperLib

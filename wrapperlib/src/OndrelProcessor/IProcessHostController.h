@@ -62,8 +62,8 @@ public:
     // Whether the host processes audio: values are then queued, not applied.
     virtual bool IsProcessing() const { return false; }
     // Whether nothing can reach the exchange until the controller wakes it
-    // (ProcessDataManager::WakeUp): no audio is processed and nothing waits
-    // for a tick. Message thread.
+    // (ProcessDataManager::WakeUp) or a block does (WakeFromAudio): nothing
+    // waits for a tick. Message thread.
     virtual bool IsExchangeIdle() const { return !IsProcessing(); }
     // The part of an id; false (with a log) when it is not one of the controller's parts.
     virtual bool GetSlotIdFromParamId(uint32_t id, uint32_t& slot) const

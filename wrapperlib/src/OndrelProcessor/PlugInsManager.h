@@ -84,6 +84,10 @@ public:
                         const ProgressHook& hook = {});
     bool RefreshOutputTable(uint32_t part);
     std::vector<EngineOutputTable>& SwapOutputTables();
+    // A refresh found changed engine values that SwapOutputTables has not taken yet.
+    bool HasUpdatedOutputTables() const { return mTablesUpdated.load() != 0; }
+    // Whether an editor shows the part (its engine feedback is wanted); audio side.
+    bool IsPartShown(uint32_t part) const;
 
     // Lock words of the active (A) and transition (B) slots, non-audio side:
     // waits (1 ms sleeps) until the word is taken with 2.

@@ -17,6 +17,7 @@
 #include <IProcessor.h>
 
 #include <thread>
+#include <utility>
 
 namespace Ondrel::WrapperLib {
 
@@ -40,6 +41,16 @@ const BaseParameter* ParameterObject(const SlotBindingContext& context, uint32_t
                    ? &(*context.mInternalParams)[position]
                    : nullptr;
     return context.mVstParams && position < context.mVstParams->size() ? (*context.mVstParams)[position] : nullptr;
+}
+
+// FNV-1a over a data value's bytes.
+uint64_t DigestOf(const ParamValue& value)
+{
+    uint64_t digest = 14695981039346656037ull;
+    const auto* bytes = static_cast<const unsigned char*>(value.GetData());
+    for (size_t index = 0; bytes != nullptr && index < value.GetSize(); ++index)
+        digest = (digest ^ bytes[index]) * 1099511628211ull;
+    return digest;
 }
 
 struct FloatToSend {
@@ -336,6 +347,7 @@ void PlugInsManager::RebuildOutputTables(PluginSlot& slot, const SlotBindingCont
         outputTable->mSavedEntries.clear();
         outputTable->mUnsavedEntries.clear();
         outputTable->mProcessorId = slot.mProcessorId;
+        outputTable->mRebuilt = true;
     }
     if (const ParameterDescriptors* descriptors =
             CSingleton<InstrumentParamDescArray>::GetInstance()->Find(context.mInstrumentId)) {
@@ -406,30 +418,45 @@ bool PlugInsManager::RefreshOutputTable(uint32_t part)
     if (!mLockC[part].compare_exchange_strong(expected, 1))
         return false;
     PlugInHandler& handler = *mActiveSlots[part].mHandler;
-    auto update = [&handler](std::vector<EngineOutputEntry>& entries) {
+    EngineOutputTable& table = mWriteTables[part];
+    // An engine at rest reports what the table already holds: then the message side is not woken for it.
+    bool changed = std::exchange(table.mRebuilt, false);
+    auto update = [&handler, &changed](std::vector<EngineOutputEntry>& entries) {
         for (EngineOutputEntry& entry : entries) {
             if (entry.mValue.IsFloat()) {
                 float value = 0.0f;
-                if (handler.GetParameterValue(entry.mEngineIndex, &value))
+                if (handler.GetParameterValue(entry.mEngineIndex, &value)) {
+                    changed = changed || !(value == entry.mValue.GetFloat());
                     entry.mValue.SetFloat(value);
+                }
             } else {
                 int32_t size = static_cast<int32_t>(entry.mValue.GetCapacity());
-                if (handler.GetParameterData(entry.mEngineIndex, const_cast<void*>(entry.mValue.GetData()), &size))
+                if (handler.GetParameterData(entry.mEngineIndex, const_cast<void*>(entry.mValue.GetData()), &size)) {
                     entry.mValue.SetData(entry.mValue.GetData(), static_cast<size_t>(size));
+                    const uint64_t digest = DigestOf(entry.mValue);
+                    changed = changed || digest != entry.mDigest;
+                    entry.mDigest = digest;
+                }
             }
         }
     };
     try {
-        update(mWriteTables[part].mSavedEntries);
+        update(table.mSavedEntries);
         if (mController && mController->ShouldRefreshUnsavedOutputs(part))
-            update(mWriteTables[part].mUnsavedEntries);
+            update(table.mUnsavedEntries);
     } catch (...) {
         mLockC[part].exchange(0);
         throw;
     }
-    mTablesUpdated.exchange(1);
+    if (changed)
+        mTablesUpdated.exchange(1);
     mLockC[part].exchange(0);
     return true;
+}
+
+bool PlugInsManager::IsPartShown(uint32_t part) const
+{
+    return mController != nullptr && mController->ShouldRefreshUnsavedOutputs(part);
 }
 
 std::vector<EngineOutputTable>& PlugInsManager::SwapOutputTables()

@@ -401,6 +401,9 @@ void PlugInsMixer::ReportLoad(int64_t elapsedNs, uint32_t frames)
         return;
     mFramesCounted = 0.0f;
     mLastReportedLoad = mSmoothedLoad;
+    // Only an open editor shows the load: with none, the message side is not woken for it.
+    if (!mManager.IsPartShown(0))
+        return;
     // Not through PushOutputValue: a full queue must not mark the slot as overflowing.
     const OutputParamValue report{static_cast<int32_t>(mLoadParamId), mLoadSampleOffset, mSmoothedLoad};
     if (!mDataManager.GetQueues(0).mParamOutputQueue.Push(report))

@@ -6,6 +6,7 @@
 
 #include "CLog.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -51,6 +52,7 @@ void ProcessDataManager::StopTimerAndWait()
 
 void ProcessDataManager::WakeUp()
 {
+    mResting.store(false);
     if (!mTimerClosed.load() && !isTimerRunning())
         startTimer(kTimerMs);
 }
@@ -58,9 +60,41 @@ void ProcessDataManager::WakeUp()
 void ProcessDataManager::Rest()
 {
     stopTimer();
-    // A wake-up on the host's thread between the question and the stop is not lost.
-    if (!mController->IsExchangeIdle())
+    mResting.store(true);
+    // A wake-up on the host's thread, or a block that queued something, between
+    // the question and the stop is not lost: either the audio side sees the
+    // mark and posts, or this sees its work.
+    if (!mController->IsExchangeIdle() || HasQueuedOutput())
         WakeUp();
+}
+
+void ProcessDataManager::WakeFromAudio()
+{
+    // Orders the block's pushes before the look at the mark (Rest stores the mark before it looks at the queues).
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (mResting.load(std::memory_order_relaxed) && mResting.exchange(false))
+        mWaker.Post();
+}
+
+void ProcessDataManager::OnWakeFromAudio()
+{
+    mInTimerTick.store(true);
+    if (!mTimerClosed.load() && !isTimerRunning())
+        startTimer(kTimerMs);
+    if (mTimerClosed.load())
+        stopTimer(); // closed while it started
+    mInTimerTick.store(false);
+}
+
+bool ProcessDataManager::HasQueuedOutput() const
+{
+    for (uint32_t slot = 0; slot < kValueSlotCount; ++slot) {
+        const SlotQueues& queues = mQueues[slot];
+        if (!queues.mMessageOutputQueue.Empty() || !queues.mParamOutputQueue.Empty() ||
+            !queues.mDataReturnQueue.Empty())
+            return true;
+    }
+    return false;
 }
 
 void ProcessDataManager::SetUp(IProcessHostController* controller, PlugInsManager* manager)

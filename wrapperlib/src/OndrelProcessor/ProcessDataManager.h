@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OndrelProcessor/MessageDataArea.h"
+#include "OndrelProcessor/MessageThreadWaker.h"
 #include "OndrelProcessor/SlotQueues.h"
 #include "ZeroedArray.h"
 
@@ -56,13 +57,20 @@ public:
 
     // Message thread, every 20 ms: drains what the engines sent back into the
     // controller's parameters. A tick that found nothing while the controller
-    // reports the exchange idle (no audio processed, nothing waiting for a
-    // tick) stops the timer until WakeUp.
+    // reports the exchange idle (nothing waiting for a tick) and nothing is
+    // queued stops the timer until WakeUp or WakeFromAudio.
     void timerCallback() override;
     // Starts the resting timer again: the controller calls it when the exchange
     // gets work (processing starts, an engine swap or release is requested).
     // Any thread but the audio side; nothing once the timer is closed.
     void WakeUp();
+    // Audio side, after a block that left work for the message thread: while
+    // the timer rests, the first call wakes it through the message loop (one
+    // descriptor write); otherwise an atomic read. No lock, no allocation.
+    void WakeFromAudio();
+    // Whether the engines left anything in the queues the timer drains.
+    bool HasQueuedOutput() const;
+    bool IsResting() const { return mResting.load(); }
     // Stops the timer; from any thread but the message thread it also waits for
     // a tick under way, so nothing of this object runs on the message thread
     // once it returns (a host may take an instance down on its own thread).
@@ -142,6 +150,8 @@ private:
     bool RunTimerTick();
     // Stops the timer after an idle tick, unless the controller woke meanwhile.
     void Rest();
+    // Message thread: what WakeFromAudio posted.
+    void OnWakeFromAudio();
     struct HeldNotes {
         uint64_t mMask[2] = {0, 0};
         uint32_t mCount = 0;
@@ -202,6 +212,9 @@ private:
     // mark and then waits for the tick's: one of them always sees the other.
     std::atomic<bool> mTimerClosed{false};
     std::atomic<bool> mInTimerTick{false};
+    // Set while the timer is stopped for want of work: the audio side's first
+    // wake-up clears it and posts to the message thread.
+    std::atomic<bool> mResting{false};
     // The timer's "not set up" report is written once per wait, not every tick
     // (hosts may open the editor long before they set processing up).
     bool mReportedNotSetUp = false;
@@ -234,6 +247,8 @@ private:
     OutputMidiManager* mOutputMidiManager = nullptr;
     std::array<NoteEcho, kNoteCount> mNoteEcho{};
     std::array<HeldNotes, kSlotCount> mHeldNotes{};
+    // Last: it goes first, so that no wake-up reaches a half-destroyed object.
+    MessageThreadWaker mWaker{[this] { OnWakeFromAudio(); }};
 };
 
 } // namespace Ondrel::WrapperLib

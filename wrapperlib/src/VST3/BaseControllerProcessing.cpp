@@ -309,6 +309,8 @@ tresult PLUGIN_API BaseController::setActive(TBool state)
     std::unique_lock<std::recursive_mutex> hostLock;
     if (mAudio)
         hostLock = std::unique_lock<std::recursive_mutex>(mAudio->HostLock());
+    if (mAudio)
+        mAudio->SetHostActive(state != 0);
     if (mAudio && mAudio->Mixer() != nullptr) {
         mAudio->Mixer()->SetProcessing(state != 0);
         // Blocks will come (or swaps must be completed): the exchange timer runs again.
@@ -333,8 +335,16 @@ tresult PLUGIN_API BaseController::setActive(TBool state)
     return kResultOk;
 }
 
-tresult PLUGIN_API BaseController::setProcessing(TBool /*state*/)
+tresult PLUGIN_API BaseController::setProcessing(TBool state)
 {
+    // Paused processing holds no slot and runs no worker, as when inactive; the engines keep their state.
+    std::unique_lock<std::recursive_mutex> hostLock;
+    if (mAudio)
+        hostLock = std::unique_lock<std::recursive_mutex>(mAudio->HostLock());
+    if (mAudio && mAudio->Mixer() != nullptr && (state == 0 || mAudio->IsHostActive())) {
+        mAudio->Mixer()->SetProcessing(state != 0);
+        WakeExchange();
+    }
     return kResultOk;
 }
 
@@ -389,6 +399,7 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
         // The note-activity parameter is set from the processor host's timer.
         if (HasNoteEvent(data.inputEvents))
             mAudio->MarkNoteActivity();
+        mAudio->WakeExchangeIfPending();
     } catch (const std::exception& error) {
         ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ",
                                 kSourceName, ":", __LINE__, "\n", "Error in BaseController process : ", error.what());

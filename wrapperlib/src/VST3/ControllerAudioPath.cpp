@@ -280,4 +280,13 @@ void ControllerAudioPath::ReleaseIncoming(uint32_t slot)
     mManager->AddToCacheOrDestroy(released);
 }
 
+void ControllerAudioPath::WakeExchangeIfPending()
+{
+    if (mDataManager == nullptr)
+        return;
+    if (HasNoteActivity() || (mManager != nullptr && mManager->HasUpdatedOutputTables()) ||
+        mDataManager->HasQueuedOutput())
+        mDataManager->WakeFromAudio();
+}
+
 } // namespace Ondrel::WrapperLib

@@ -101,6 +101,12 @@ public:
     void MarkNoteActivity() { mNoteActivity.store(true, std::memory_order_release); }
     bool TakeNoteActivity() { return mNoteActivity.exchange(false, std::memory_order_acq_rel); }
     bool HasNoteActivity() const { return mNoteActivity.load(std::memory_order_acquire); }
+    // Audio thread, at the end of a block: a block that left work for the message side (queued
+    // engine output, changed engine values, a note report) wakes the processor host's resting timer.
+    void WakeExchangeIfPending();
+    // Between the host's setActive(true) and setActive(false); host lock held.
+    void SetHostActive(bool active) { mHostActive = active; }
+    bool IsHostActive() const { return mHostActive; }
 
     // Engine swaps, audio thread. Takes up the request of slot, posted with
     // transition word 1, under the manager's mode; true when the remaining
@@ -123,6 +129,7 @@ private:
     void BringIn(uint32_t slot);
 
     std::recursive_mutex mHostLock;
+    bool mHostActive = false; // guarded by the host lock
     // Before the mixer: it outlives every block the mixer runs.
     RecorderStatisticsSink mStatisticsSink;
     std::unique_ptr<ProcessDataManager> mDataManager;

@@ -140,9 +140,11 @@ bool ControllerEngineLink::IsProcessing() const
 
 bool ControllerEngineLink::IsExchangeIdle() const
 {
-    if (IsProcessing() || mAudio.HasNoteActivity())
+    if (mAudio.HasNoteActivity())
         return false;
     const PlugInsManager* manager = mAudio.Manager();
+    if (manager != nullptr && manager->HasUpdatedOutputTables())
+        return false;
     // The swaps of slots beyond the active ones are never completed: they wait for nothing.
     const uint32_t slots = manager != nullptr ? manager->GetActiveSlotCount() : 0;
     for (uint32_t slot = 0; slot < ControllerAudioPath::kSlotCount && slot < slots; ++slot)

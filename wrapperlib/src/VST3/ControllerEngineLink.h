@@ -40,7 +40,8 @@ public:
                                 float current) override;
     bool IsClaimedByParameterSet(uint32_t /*id*/) const override { return false; }
     bool IsProcessing() const override;
-    // Not processing, and no engine swap, processor release or note report waiting for a tick.
+    // No engine swap, processor release, note report or changed engine value waiting for a tick
+    // (blocks that leave none do not keep the timer running).
     bool IsExchangeIdle() const override;
     bool GetSlotIdFromParamId(uint32_t id, uint32_t& slot) const override;
     void SetParamValue(uint32_t id, const ParamValue& value, int32_t source) override;

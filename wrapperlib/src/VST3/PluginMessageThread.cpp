@@ -38,7 +38,11 @@ public:
     LoopWaker& operator=(const LoopWaker&) = delete;
 
     // Registered while the private thread runs (on the thread that starts and stops it).
-    void Listen() { juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this); }
+    void Listen()
+    {
+        mFdsChanged.store(true);
+        juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this);
+    }
     void StopListening() { juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener(*this); }
 
     void Wake()
@@ -52,11 +56,18 @@ public:
         [[maybe_unused]] const ssize_t read = ::read(mFd, &count, sizeof(count));
     }
     int Fd() const { return mFd; }
+    // Whether JUCE's set of descriptors changed since the last call (true at first).
+    bool TakeFdsChanged() { return mFdsChanged.exchange(false); }
 
 private:
-    void fdCallbacksChanged() override { Wake(); }
+    void fdCallbacksChanged() override
+    {
+        mFdsChanged.store(true);
+        Wake();
+    }
 
     int mFd;
+    std::atomic<bool> mFdsChanged{true};
 };
 
 struct ThreadState {
@@ -102,12 +113,17 @@ void RunLoop(std::promise<void> started)
     started.set_value();
     ThreadState& state = State();
     std::vector<pollfd> fds;
+    // Asked again only when JUCE's descriptors change (its X connection opens with the first window):
+    // a wake-up with no editor open asks nothing of the descriptors.
+    std::vector<int> xConnections;
     while (!state.stopRequested.load()) {
         while (!state.stopRequested.load() && juce::dispatchNextMessageOnSystemQueue(true)) {
         }
         if (state.stopRequested.load())
             break;
-        HandleQueuedXEvents();
+        if (state.waker.TakeFdsChanged())
+            xConnections = XQueuedEvents::Connections();
+        XQueuedEvents::Handle(xConnections);
         // What those events posted makes the message queue readable: the wait returns at once.
         WaitForEvents(state.waker, fds);
     }
