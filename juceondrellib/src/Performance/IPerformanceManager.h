@@ -41,6 +41,8 @@ public:
     virtual bool GetNamedDataPointValue(const char* name, char* unit, float* value) const = 0;
     virtual void ClearNamedDataPoints() = 0;
     virtual bool QueryInfo(PerformanceInfo& info) const = 0;
+    // Whether a recording is active (any thread, lock-free).
+    virtual bool IsRecording() const = 0;
     virtual void StartRecording(const char* name) = 0;
     virtual void StopRecording() = 0;
     // Writes the report to path, or to the log when path is empty. Answers false when a path was

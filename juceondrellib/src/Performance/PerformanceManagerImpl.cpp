@@ -76,6 +76,8 @@ void AccumulateStatistics(const boost::circular_buffer<Record>& history, int fie
 struct PerformanceManagerImpl::State {
     mutable RecursiveMutex mutex;
     bool statisticsEnabled = false;
+    // Mirrors "a recording is active" for the producers, which take no lock.
+    std::atomic<bool> recordingActive{false};
     std::atomic<bool> audioMeasureEnabled{true};
     std::string currentName;
     std::string lastName;
@@ -159,16 +161,36 @@ bool PerformanceManagerImpl::IsRecordingProcess() const
     return mState->audioMeasureEnabled.load(std::memory_order_relaxed) && IsThreadRunning();
 }
 
+namespace {
+// While no recording is active the recorder thread is woken only once a queue is half full; the
+// readers take what waits. A recording wants every record moved at once.
+template <typename Queue>
+bool WantsPass(const Queue& queue, bool recording)
+{
+    return recording || queue.write_available() <= IPerformanceManager::kQueueCapacity / 2;
+}
+} // namespace
+
 bool PerformanceManagerImpl::PushProcessStatistics(const ProcessStatistics& record)
 {
     const bool queued = mState->audioQueue.push(record);
-    PerformanceManagersThread::Instance().RecordQueued();
+    if (WantsPass(mState->audioQueue, mState->recordingActive.load(std::memory_order_relaxed)))
+        PerformanceManagersThread::Instance().RecordQueued();
     return queued;
+}
+
+void PerformanceManagerImpl::TakeWaitingRecords() const
+{
+    if (!mRegistered)
+        return;
+    TakeQueuedRecords(*mState);
+    ComputeStatistics(*mState);
 }
 
 RecordStatistics PerformanceManagerImpl::GetAudioStatistics() const
 {
     std::lock_guard<RecursiveMutex> lock(mState->mutex);
+    TakeWaitingRecords();
     return mState->audioStatistics;
 }
 
@@ -181,6 +203,7 @@ std::size_t PerformanceManagerImpl::GetAudioHistoryCapacity() const
 std::size_t PerformanceManagerImpl::CopyAudioHistory(ProcessStatistics* out, std::size_t maxCount) const
 {
     std::lock_guard<RecursiveMutex> lock(mState->mutex);
+    TakeWaitingRecords();
     const auto& history = mState->audioHistory;
     const std::size_t copied = std::min(maxCount, history.size());
     std::copy(history.end() - static_cast<std::ptrdiff_t>(copied), history.end(), out);
@@ -201,19 +224,22 @@ bool PerformanceManagerImpl::RecordFrameStatistics(const FrameStatistics& frame)
         Log().LogArgs("timing", CLog::kNotice, "First onscreen paint : ", seconds, " s");
     }
     const bool queued = mState->renderQueue.push(frame);
-    PerformanceManagersThread::Instance().RecordQueued();
+    if (WantsPass(mState->renderQueue, mState->recordingActive.load(std::memory_order_relaxed)))
+        PerformanceManagersThread::Instance().RecordQueued();
     return queued;
 }
 
 RecordStatistics PerformanceManagerImpl::GetRenderStatistics() const
 {
     std::lock_guard<RecursiveMutex> lock(mState->mutex);
+    TakeWaitingRecords();
     return mState->renderStatistics;
 }
 
 std::size_t PerformanceManagerImpl::CopyRenderHistory(FrameStatistics* out) const
 {
     std::lock_guard<RecursiveMutex> lock(mState->mutex);
+    TakeWaitingRecords();
     std::copy(mState->renderHistory.begin(), mState->renderHistory.end(), out);
     return mState->renderHistory.size();
 }
@@ -266,6 +292,11 @@ bool PerformanceManagerImpl::QueryInfo(PerformanceInfo& info) const
     return false;
 }
 
+bool PerformanceManagerImpl::IsRecording() const
+{
+    return mState->recordingActive.load();
+}
+
 void PerformanceManagerImpl::StartRecording(const char* name)
 {
     std::lock_guard<RecursiveMutex> lock(mState->mutex);
@@ -273,10 +304,15 @@ void PerformanceManagerImpl::StartRecording(const char* name)
         Log().LogArgs(kCategory, CLog::kWarning,
                       "Starting a new recording while another was active. Discarding previous with name:",
                       mState->currentName);
+    // What came before the start goes to the histories only.
+    TakeWaitingRecords();
     mState->audioRecording.clear();
     mState->renderRecording.clear();
     mState->lastName.clear();
     mState->currentName = name != nullptr ? name : "";
+    mState->recordingActive.store(!mState->currentName.empty());
+    if (mState->recordingActive.load())
+        PerformanceManagersThread::Instance().RecordQueued();
 }
 
 void PerformanceManagerImpl::StopRecording()
@@ -284,14 +320,21 @@ void PerformanceManagerImpl::StopRecording()
     std::lock_guard<RecursiveMutex> lock(mState->mutex);
     if (mState->currentName.empty())
         Log().LogArgs(kCategory, CLog::kWarning, "Stopped recording, but no recording was started.");
+    // What came before the stop belongs to the recording.
+    TakeWaitingRecords();
     mState->lastName = mState->currentName;
     mState->currentName.clear();
+    mState->recordingActive.store(false);
 }
 
 bool PerformanceManagerImpl::ProcessPendingRecords()
 {
-    std::lock_guard<RecursiveMutex> lock(mState->mutex);
-    State& state = *mState;
+    return TakeQueuedRecords(*mState);
+}
+
+bool PerformanceManagerImpl::TakeQueuedRecords(State& state)
+{
+    std::lock_guard<RecursiveMutex> lock(state.mutex);
     const bool recording = !state.currentName.empty();
     const std::size_t audioTaken = Drain(state.audioQueue, recording, state.audioRecording, state.audioHistory);
     if (audioTaken > 0) {
@@ -310,13 +353,18 @@ bool PerformanceManagerImpl::ProcessPendingRecords()
 
 void PerformanceManagerImpl::UpdateStatistics()
 {
-    std::lock_guard<RecursiveMutex> lock(mState->mutex);
-    if (!mState->statisticsEnabled)
+    ComputeStatistics(*mState);
+}
+
+void PerformanceManagerImpl::ComputeStatistics(State& state)
+{
+    std::lock_guard<RecursiveMutex> lock(state.mutex);
+    if (!state.statisticsEnabled)
         return;
-    if (!mState->audioHistory.empty())
-        AccumulateStatistics<ProcessStatistics, 7>(mState->audioHistory, 5, mState->audioStatistics);
-    if (!mState->renderHistory.empty())
-        AccumulateStatistics<FrameStatistics, 7>(mState->renderHistory, 7, mState->renderStatistics);
+    if (!state.audioHistory.empty())
+        AccumulateStatistics<ProcessStatistics, 7>(state.audioHistory, 5, state.audioStatistics);
+    if (!state.renderHistory.empty())
+        AccumulateStatistics<FrameStatistics, 7>(state.renderHistory, 7, state.renderStatistics);
 }
 
 std::string PerformanceManagerImpl::BuildReport(DumpOptions options) const
@@ -370,6 +418,7 @@ bool PerformanceManagerImpl::WriteReport(const std::string& path, const std::str
 bool PerformanceManagerImpl::DumpToFile(const char* path, DumpOptions options)
 {
     std::lock_guard<RecursiveMutex> lock(mState->mutex);
+    TakeWaitingRecords();
     const std::string document = BuildReport(options);
     const std::string target = path != nullptr ? path : "";
     bool written = true;

@@ -52,6 +52,7 @@ public:
     bool GetNamedDataPointValue(const char* name, char* unit, float* value) const override;
     void ClearNamedDataPoints() override;
     bool QueryInfo(PerformanceInfo& info) const override;
+    bool IsRecording() const override;
     void StartRecording(const char* name) override;
     void StopRecording() override;
     bool DumpToFile(const char* path, DumpOptions options) override;
@@ -71,6 +72,11 @@ public:
 
 private:
     struct State;
+    // One pass over the queues (the recorder thread's, or a reader's of a registered recorder).
+    static bool TakeQueuedRecords(State& state);
+    static void ComputeStatistics(State& state);
+    // A registered recorder's readers move what waits first: the thread rests while nothing is recorded.
+    void TakeWaitingRecords() const;
     std::string BuildReport(DumpOptions options) const;
     bool WriteReport(const std::string& path, const std::string& document) const;
 

@@ -75,14 +75,17 @@ bool PerformanceManagersThread::ProcessRecorders()
     std::unique_lock<std::mutex> lock(mListMutex, std::try_to_lock);
     if (!lock.owns_lock())
         return true;
+    bool recording = false;
     for (IPerformanceManager* recorder : mRecorders) {
         taken = recorder->ProcessPendingRecords() || taken;
+        recording = recording || recorder->IsRecording();
         const auto now = std::chrono::steady_clock::now();
         if (now >= mNextStatistics) {
             mNextStatistics = now + mStatisticsInterval;
             recorder->UpdateStatistics();
         }
     }
+    mRecordingSeen = recording;
     return taken;
 }
 
@@ -104,13 +107,22 @@ void PerformanceManagersThread::Run()
 {
     pthread_setname_np(pthread_self(), kThreadName);
     mRunning.store(true, std::memory_order_release);
-    // Waking every millisecond costs a few percent of a core with nothing to do: passes that find
-    // no record space out, up to a pause the queues hold many times over, then the thread sleeps
-    // until a record comes; the first record brings the millisecond back.
+    // Waking every millisecond costs a few percent of a core with nothing to do. While no recording
+    // is active the thread sleeps after each pass: a half-full queue, or the start of a recording,
+    // wakes it (the readers take what waits meanwhile). While one is active, passes that find no
+    // record space out, up to a pause the queues hold many times over, then the thread sleeps until
+    // a record comes; the first record brings the millisecond back.
     std::chrono::milliseconds pause{1};
     int idleAtLongestPause = 0;
     while (!mExit.load()) {
-        if (ProcessRecorders()) {
+        const bool taken = ProcessRecorders();
+        if (!mRecordingSeen) {
+            SleepUntilARecord();
+            pause = std::chrono::milliseconds(1);
+            idleAtLongestPause = 0;
+            continue;
+        }
+        if (taken) {
             pause = std::chrono::milliseconds(1);
             idleAtLongestPause = 0;
         } else if (pause < kLongestIdlePause) {

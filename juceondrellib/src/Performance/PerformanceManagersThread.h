@@ -12,10 +12,11 @@ namespace Ondrel::JuceOndrelLib::Performance {
 
 class IPerformanceManager;
 
-// The one thread "PerformanceManagers" of the process: every millisecond it
-// moves the queued records of each live recorder into its histories. It runs
-// while at least one recorder is registered; while no record comes it sleeps
-// until the next one (an idle instance's recorder never wakes it).
+// The one thread "PerformanceManagers" of the process: while a recording is
+// active, every millisecond it moves the queued records of each live recorder
+// into its histories and recordings. It runs while at least one recorder is
+// registered; with no recording active it sleeps until a queue is half full
+// or a recording starts (the recorders' readers take what waits meanwhile).
 class PerformanceManagersThread {
 public:
     // The kernel keeps 15 characters of a thread's name and refuses a longer one.
@@ -62,6 +63,8 @@ private:
     std::mutex mListMutex;
     std::vector<IPerformanceManager*> mRecorders;
     std::thread mThread;
+    // Whether the last pass found a recording active (the thread's own).
+    bool mRecordingSeen = false;
     std::chrono::milliseconds mStatisticsInterval{0};
     std::chrono::steady_clock::time_point mNextStatistics{};
 };
