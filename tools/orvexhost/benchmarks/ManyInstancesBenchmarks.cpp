@@ -1,8 +1,12 @@
 // What instances of the plug-in cost a host that keeps many of them, as a plain VST 3 host loads them
-// (no JUCE in the host): in a fresh process, one instance created and initialised, left idle (no
-// editor, no audio calls), then 31 more, left idle too. The counters give the initialize times, the
-// process's resident and private memory and threads after the first and per further instance, the
-// share of a core the idle process spends and how often its threads wake.
+// (no JUCE in the host): in a fresh process, one instance created and initialised and left idle;
+// then set up as a DAW puts it on a track (bus arrangements, processing set-up, buses on, active,
+// processing) and left with no process calls; then given the blocks of a silent track in real time
+// (512 frames at 44.1 kHz, from a thread of the host's); then 31 more, set up the same, idle and
+// silent. The counters give the initialize times, the process's resident and private memory and
+// threads after the first and per further instance, the share of a core the whole process spends
+// (every thread) and how often the plug-in's threads wake (per thread from /proc, the host's own
+// threads left out).
 //   ThirtyTwoIdleInstances: the figures, printed (nothing is asserted here).
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 
@@ -14,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,29 +70,49 @@ Footprint Measure()
     return footprint;
 }
 
-// Times the threads of this process other than the caller were put on a CPU, summed.
-long OtherThreadsRuns()
-{
-    long runs = 0;
-    for (const auto& [id, task] : OtherTasksRuns())
-        runs += static_cast<long>(task.runs);
-    return runs;
-}
+constexpr const char* kHostAudioThread = "host audio";
 
 struct Idle {
-    double coreShare = 0.0; // percent of one core
+    double coreShare = 0.0; // percent of one core, every thread of the process
     double wakeupsPerSecond = 0.0;
 };
 
-Idle StayIdle(double seconds)
+// Measures while work() runs (it returns after the window); the wake-ups leave out the caller and the
+// host's audio thread.
+template <typename Work>
+Idle MeasureWhile(Work&& work)
 {
     const double cpu = ProcessCpuSeconds();
-    const long runs = OtherThreadsRuns();
+    const auto runs = OtherTasksRuns();
     const Clock::time_point start = Clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    work();
     const double elapsed = SecondsSince(start);
-    return {100.0 * (ProcessCpuSeconds() - cpu) / elapsed,
-            static_cast<double>(OtherThreadsRuns() - runs) / elapsed};
+    const long long woken = RunsBetween(runs, OtherTasksRuns(), {kHostAudioThread});
+    return {100.0 * (ProcessCpuSeconds() - cpu) / elapsed, static_cast<double>(woken) / elapsed};
+}
+
+Idle StayIdle(double seconds)
+{
+    return MeasureWhile([&] { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); });
+}
+
+// A silent track's blocks for every instance, at the pace of real time, from a host thread.
+Idle RenderSilence(std::vector<std::unique_ptr<SdkInstance>>& instances, double seconds)
+{
+    return MeasureWhile([&] {
+        std::thread audio([&] {
+            pthread_setname_np(pthread_self(), kHostAudioThread);
+            const auto period = std::chrono::duration<double>(SdkInstance::kBlockFrames / SdkInstance::kSampleRate);
+            const Clock::time_point start = Clock::now();
+            const auto blocks = static_cast<long>(seconds / period.count());
+            for (long block = 0; block < blocks; ++block) {
+                for (const auto& instance : instances)
+                    instance->RenderSilence();
+                std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(period * (block + 1)));
+            }
+        });
+        audio.join();
+    });
 }
 
 constexpr int kInstances = 32;
@@ -98,10 +123,14 @@ struct Figures {
     double firstInitializeMs = 0.0;
     double furtherInitializeMs = 0.0; // mean over the further instances
     double furtherInitializeMaxMs = 0.0;
+    int furtherInitializeOver15Ms = 0;
     Footprint first;
     Footprint all;
-    Idle oneIdle;
-    Idle allIdle;
+    Idle oneIdle;       // initialised only
+    Idle oneActive;     // set up as a track, no process calls
+    Idle oneSilence;    // a silent track in real time
+    Idle allActive;
+    Idle allSilence;
     int ok = 0;
 };
 
@@ -122,19 +151,27 @@ Figures RunInFreshProcess(double idleSeconds)
     if (!instances.back()->Started())
         return figures;
     figures.oneIdle = StayIdle(idleSeconds);
+    if (!instances.back()->Activate())
+        return figures;
+    StayIdle(idleSeconds); // what the set-up left to do
+    figures.oneActive = StayIdle(idleSeconds);
+    figures.oneSilence = RenderSilence(instances, idleSeconds);
     figures.first = Measure();
     double further = 0.0;
     for (int index = 1; index < kInstances; ++index) {
         start = Clock::now();
         instances.push_back(std::make_unique<SdkInstance>(*module.Factory(), &host));
         const double ms = 1000.0 * SecondsSince(start);
-        if (!instances.back()->Started())
+        if (!instances.back()->Started() || !instances.back()->Activate())
             return figures;
         further += ms;
         figures.furtherInitializeMaxMs = std::max(figures.furtherInitializeMaxMs, ms);
+        figures.furtherInitializeOver15Ms += ms > 15.0 ? 1 : 0;
     }
     figures.furtherInitializeMs = further / (kInstances - 1);
-    figures.allIdle = StayIdle(idleSeconds);
+    StayIdle(idleSeconds);
+    figures.allActive = StayIdle(idleSeconds);
+    figures.allSilence = RenderSilence(instances, idleSeconds);
     figures.all = Measure();
     figures.ok = 1;
     return figures;
@@ -166,10 +203,17 @@ void ThirtyTwoIdleInstances(benchmark::State& state)
             static_cast<double>(figures.all.threads - figures.first.threads) / (kInstances - 1);
         state.counters["all_rss_mb"] = figures.all.rssMb;
         state.counters["all_threads"] = figures.all.threads;
+        state.counters["further_initialize_over_15ms"] = figures.furtherInitializeOver15Ms;
         state.counters["one_idle_core_pct"] = figures.oneIdle.coreShare;
         state.counters["one_idle_wakeups_s"] = figures.oneIdle.wakeupsPerSecond;
-        state.counters["all_idle_core_pct"] = figures.allIdle.coreShare;
-        state.counters["all_idle_wakeups_s"] = figures.allIdle.wakeupsPerSecond;
+        state.counters["one_active_core_pct"] = figures.oneActive.coreShare;
+        state.counters["one_active_wakeups_s"] = figures.oneActive.wakeupsPerSecond;
+        state.counters["one_silence_core_pct"] = figures.oneSilence.coreShare;
+        state.counters["one_silence_wakeups_s"] = figures.oneSilence.wakeupsPerSecond;
+        state.counters["all_active_core_pct"] = figures.allActive.coreShare;
+        state.counters["all_active_wakeups_s"] = figures.allActive.wakeupsPerSecond;
+        state.counters["all_silence_core_pct"] = figures.allSilence.coreShare;
+        state.counters["all_silence_wakeups_s"] = figures.allSilence.wakeupsPerSecond;
     }
 }
 

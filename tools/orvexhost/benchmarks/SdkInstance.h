@@ -1,13 +1,22 @@
 #pragma once
 
 // One instance of the instrument, created through the factory and initialised with a host context;
-// terminated and released at the end.
+// terminated and released at the end. Activate sets it up as a DAW puts it on a track (bus
+// arrangements, processing set-up, buses on, active, processing); RenderSilence then passes it the
+// blocks of a silent track. Set down again before it goes.
 #include "pluginterfaces/base/ipluginbase.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+
+#include <array>
+#include <vector>
 
 class SdkInstance {
 public:
     static constexpr const char* kInstrumentClass = "QvrlAVISORV3Proc";
+    static constexpr Steinberg::int32 kBlockFrames = 512;
+    static constexpr double kSampleRate = 44100.0;
 
     SdkInstance(Steinberg::IPluginFactory& factory, Steinberg::FUnknown* context)
     {
@@ -21,6 +30,9 @@ public:
     {
         if (mComponent == nullptr)
             return;
+        Deactivate();
+        if (mProcessor != nullptr)
+            mProcessor->release();
         if (mInitialised)
             mComponent->terminate();
         mComponent->release();
@@ -30,7 +42,75 @@ public:
 
     bool Started() const { return mInitialised; }
 
+    // What a DAW does to a new instrument track; false when a step is refused.
+    bool Activate()
+    {
+        using namespace Steinberg;
+        using namespace Steinberg::Vst;
+        if (!mInitialised || mProcessor != nullptr)
+            return false;
+        void* object = nullptr;
+        if (mComponent->queryInterface(IAudioProcessor::iid, &object) != kResultOk || object == nullptr)
+            return false;
+        mProcessor = static_cast<IAudioProcessor*>(object);
+        const int32 outputs = mComponent->getBusCount(kAudio, kOutput);
+        std::vector<SpeakerArrangement> stereo(static_cast<size_t>(outputs), SpeakerArr::kStereo);
+        mProcessor->setBusArrangements(nullptr, 0, stereo.data(), outputs);
+        ProcessSetup setup{kRealtime, kSample32, kBlockFrames, kSampleRate};
+        if (mProcessor->setupProcessing(setup) != kResultOk)
+            return false;
+        if (outputs > 0)
+            mComponent->activateBus(kAudio, kOutput, 0, true);
+        if (mComponent->getBusCount(kEvent, kInput) > 0)
+            mComponent->activateBus(kEvent, kInput, 0, true);
+        if (mComponent->setActive(true) != kResultOk)
+            return false;
+        mActive = true;
+        mProcessor->setProcessing(true);
+        return true;
+    }
+    void Deactivate()
+    {
+        if (!mActive)
+            return;
+        mProcessor->setProcessing(false);
+        mComponent->setActive(false);
+        mActive = false;
+    }
+    Steinberg::Vst::IAudioProcessor* Processor() const { return mProcessor; }
+
+    // One block of a silent track: no events, no parameter changes, a playing transport.
+    void RenderSilence()
+    {
+        using namespace Steinberg::Vst;
+        if (!mActive)
+            return;
+        std::array<float*, 2> channels{mLeft.data(), mRight.data()};
+        AudioBusBuffers output{};
+        output.numChannels = 2;
+        output.channelBuffers32 = channels.data();
+        ProcessContext context{};
+        context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid;
+        context.sampleRate = kSampleRate;
+        context.tempo = 120.0;
+        context.projectTimeSamples = mPosition;
+        ProcessData data{};
+        data.processMode = kRealtime;
+        data.symbolicSampleSize = kSample32;
+        data.numSamples = kBlockFrames;
+        data.numOutputs = 1;
+        data.outputs = &output;
+        data.processContext = &context;
+        mProcessor->process(data);
+        mPosition += kBlockFrames;
+    }
+
 private:
     Steinberg::Vst::IComponent* mComponent = nullptr;
+    Steinberg::Vst::IAudioProcessor* mProcessor = nullptr;
     bool mInitialised = false;
+    bool mActive = false;
+    Steinberg::int64 mPosition = 0;
+    std::array<float, kBlockFrames> mLeft{};
+    std::array<float, kBlockFrames> mRight{};
 };

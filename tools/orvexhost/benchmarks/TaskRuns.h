@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 struct TaskRuns {
@@ -34,4 +35,20 @@ inline std::map<std::string, TaskRuns> OtherTasksRuns()
             tasks.emplace(id, runs);
     }
     return tasks;
+}
+
+// The runs between two looks, thread by thread: a thread that started meanwhile counts all its runs,
+// one that ended counts none (never less than nothing); threads with a name in `skipped` are left out.
+inline long long RunsBetween(const std::map<std::string, TaskRuns>& before, const std::map<std::string, TaskRuns>& after,
+                             const std::set<std::string>& skipped = {})
+{
+    long long runs = 0;
+    for (const auto& [id, task] : after) {
+        if (skipped.count(task.name) != 0)
+            continue;
+        const auto earlier = before.find(id);
+        const long long since = task.runs - (earlier == before.end() ? 0 : earlier->second.runs);
+        runs += since > 0 ? since : 0;
+    }
+    return runs;
 }

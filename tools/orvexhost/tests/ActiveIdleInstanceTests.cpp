@@ -1,0 +1,120 @@
+// An instance on a DAW's track costs nothing while nothing plays: set up as a DAW sets up a track
+// (bus arrangements, processing set-up, buses on, active, processing), the plug-in's threads sleep
+// while no block comes, while processing is paused, and while the blocks of a silent track come.
+// Each window counts how often the plug-in's threads were put on a CPU (per thread from /proc):
+// a timer of 50 Hz on the message thread alone would pass the bound many times over, and a thread
+// that sleeps on its condition is not woken more often on a loaded machine. JUCE's "JUCE Timer"
+// thread is left out: once any juce::Timer has run it wakes ten times a second whether or not a
+// timer is due (JUCE's design, in the Debian package). A program of its own, so that the process has
+// no threads but the host's and the plug-in's.
+#include "../../../wrapperlib/tests/NamedHostApplication.h"
+#include "../benchmarks/SdkInstance.h"
+#include "../benchmarks/SdkModule.h"
+#include "../benchmarks/TaskRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kJuceTimerThread = "JUCE Timer";
+// Over a window of two seconds: a 50 Hz timer alone wakes its threads 100 times and more.
+constexpr auto kWindow = std::chrono::seconds(2);
+constexpr long long kFewWakeups = 12;
+constexpr int kSettleWindows = 8;
+
+// The threads that woke in the last counted window, with how often.
+std::string gLastWindow;
+
+// The plug-in's wake-ups while `during` fills a window.
+long long WakeupsDuring(const std::function<void(Clock::time_point)>& during)
+{
+    const auto before = OtherTasksRuns();
+    during(Clock::now() + kWindow);
+    const auto after = OtherTasksRuns();
+    std::ostringstream threads;
+    for (const auto& [id, task] : after) {
+        const long long runs = RunsBetween(before, {{id, task}}, {kJuceTimerThread});
+        if (runs > 0)
+            threads << " \"" << task.name << "\" " << runs << ";";
+    }
+    gLastWindow = threads.str();
+    return RunsBetween(before, after, {kJuceTimerThread});
+}
+
+void Sleep(Clock::time_point end)
+{
+    std::this_thread::sleep_until(end);
+}
+
+// What the set-up or the first blocks left to do is given some windows to end; then one more
+// window is counted.
+long long SettledWakeups(const std::function<void(Clock::time_point)>& during)
+{
+    long long wakeups = WakeupsDuring(during);
+    for (int window = 1; window < kSettleWindows && wakeups >= kFewWakeups; ++window)
+        wakeups = WakeupsDuring(during);
+    return WakeupsDuring(during);
+}
+
+// The module is loaded once for the program, as a host keeps it.
+class ActiveIdleInstance : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sHost = new NamedHostApplication(u"Active Idle Instance Test");
+        sModule = new SdkModule(ORVEX_MODULE_PATH);
+    }
+    static void TearDownTestSuite()
+    {
+        delete sModule;
+        delete sHost;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(sModule->Factory(), nullptr);
+        mInstance = std::make_unique<SdkInstance>(*sModule->Factory(), sHost);
+        ASSERT_TRUE(mInstance->Started());
+        ASSERT_TRUE(mInstance->Activate());
+    }
+    void TearDown() override { mInstance.reset(); }
+
+    static inline NamedHostApplication* sHost = nullptr;
+    static inline SdkModule* sModule = nullptr;
+    std::unique_ptr<SdkInstance> mInstance;
+};
+
+TEST_F(ActiveIdleInstance, ThePlugInSleepsWhileNoBlockComesAndWhileProcessingIsPaused)
+{
+    EXPECT_LT(SettledWakeups(Sleep), kFewWakeups) << "activated and processing, no process calls:" << gLastWindow;
+    ASSERT_EQ(mInstance->Processor()->setProcessing(false), Steinberg::kResultOk);
+    EXPECT_LT(SettledWakeups(Sleep), kFewWakeups) << "processing paused:" << gLastWindow;
+    // Processing again: blocks are still taken and rendered.
+    ASSERT_EQ(mInstance->Processor()->setProcessing(true), Steinberg::kResultOk);
+    mInstance->RenderSilence();
+}
+
+TEST_F(ActiveIdleInstance, ThePlugInSleepsWhileTheBlocksOfASilentTrackCome)
+{
+    // Blocks of 512 frames at 44.1 kHz, from this thread (left out of the count), paced as a
+    // device would ask for them: 172 blocks in a window.
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(SdkInstance::kBlockFrames / SdkInstance::kSampleRate));
+    const auto silentTrack = [&](Clock::time_point end) {
+        for (Clock::time_point next = Clock::now(); next < end; next += period) {
+            mInstance->RenderSilence();
+            std::this_thread::sleep_until(next + period);
+        }
+    };
+    EXPECT_LT(SettledWakeups(silentTrack), kFewWakeups) << gLastWindow;
+}
+
+} // namespace
