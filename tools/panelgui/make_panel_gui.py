@@ -73,8 +73,10 @@ SHORTCUT_KEYS = set("abcdefghijkmnopuvwxyz0123456789")
 CONTROL_WORDS = {"knob": "knob", "bar": "slider", "ring": "selector", "switch": "switch", "momentary": "button",
                  "menu": "menu", "lamp": "lamp"}
 ARROWS_HELP = "Up or Right raises it, Down or Left lowers it."
+# Controls that only show the engine's state: the keyboard passes over them.
+NOT_TAB_STOPS = {"lamp"}
 CONTROL_HELP = {"knob": ARROWS_HELP, "bar": ARROWS_HELP, "ring": "Up or Right chooses the next item, Down or Left the"
-                " one before.", "switch": "Return switches it.", "momentary": "Return presses it.",
+                " one before.", "switch": "Return or Space switches it.", "momentary": "Return or Space presses it.",
                 "menu": "Return opens its menu.", "lamp": "It shows the engine's state."}
 
 
@@ -602,6 +604,8 @@ class Writer:
         where = module.label
         if row.row == "control":
             param = panel.params[row.name]
+            if row.kind in NOT_TAB_STOPS:
+                return []
             return [self.layer_component(row.name, f"{where} {row.label or param['display_name']}",
                                          f"{param['display_name']}, {CONTROL_WORDS[row.kind]}", CONTROL_HELP[row.kind])]
         if row.row == "curve":
@@ -770,7 +774,7 @@ class Writer:
         # when it opens).
         # Panel-wide includes come last, so they draw above the patch bay and the keyboards.
         overlays = [include_use(r) for r in panel.includes if not r.module]
-        lines += [message_popup()] + header + [patch] + [self.keyboard(k) for k in panel.keyboards] + overlays
+        lines += [message_popup(), about_panel()] + header + [patch] + [self.keyboard(k) for k in panel.keyboards] + overlays
         lines += ["  </components>"]
         lines += self.actions()
         return document(lines, "The instrument's panel.")
@@ -890,6 +894,21 @@ def message_popup():
                                  ("hover-bg-color", "MODULE_BORDER"), ("rounded-corners-size", "4")], indent="      "))
     return element("message-popup", [("title", "MessagePopup")] + box(660, 440, 480, 220) +
                    [("hide", "1"), ("bg-color", "MODULE_BG"), ("border", "1"), ("border-color", "MODULE_BORDER"),
+                    ("rounded-corners-size", "6")], children)
+
+
+def about_panel():
+    """The about box of the settings menu: the product's name and version, and the build's date; a click or
+    Escape closes it."""
+    text = [("font", "Inter-Regular.ttf"), ("text-justify", "c")]
+    children = [element("label", [("title", "AboutPanel_Name")] + box(20, 24, 360, 32) + text +
+                        [("fontsize", "TEXT_TITLE_SIZE"), ("text-color", "TEXT_TITLE")], indent="      "),
+                element("label", [("title", "AboutPanel_Version")] + box(20, 64, 360, 24) + text +
+                        [("fontsize", "TEXT_LABEL_SIZE"), ("text-color", "TEXT_VALUE")], indent="      "),
+                element("label", [("title", "AboutPanel_BuildTime")] + box(20, 96, 360, 24) + text +
+                        [("fontsize", "TEXT_LABEL_SIZE"), ("text-color", "TEXT_LABEL")], indent="      ")]
+    return element("aboutpanel", [("title", "AboutPanel")] + box(700, 500, 400, 144) +
+                   [("hide", "1"), ("capture-all-keys", "1"), ("bg-color", "MODULE_BG"), ("border", "1"), ("border-color", "MODULE_BORDER"),
                     ("rounded-corners-size", "6")], children)
 
 

@@ -6,9 +6,11 @@
 #include "DeclarativeUI/GetSmartComponentAttribute.h"
 #include "DeclarativeUI/IRegisterSignalSlotListener.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/ModalKeyScope.h"
 #include "DeclarativeUI/OndrelContext.h"
 #include "graphics/BaseLookAndFeel.h"
 #include "graphics/ComponentFXStack.h"
+#include "widgets/buttons/ButtonBase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -703,6 +705,9 @@ void SmartComponent::mouseDoubleClick(const juce::MouseEvent& e)
 
 bool SmartComponent::keyPressed(const juce::KeyPress& key)
 {
+    // Behind a modal panel a component takes no key: the panel does.
+    if (ModalKeyScope::Redirects(*this, key))
+        return true;
     // A key on a control focused by a click: from now on the user works it from the keyboard.
     if (mFocusByMouse && mAccessibilityLayer != nullptr) {
         mFocusByMouse = false;
@@ -711,7 +716,10 @@ bool SmartComponent::keyPressed(const juce::KeyPress& key)
     if (mAccessibilityLayer != nullptr && HandleAccessibilityKey(key))
         return true;
     const int code = key.getKeyCode();
-    if (code == juce::KeyPress::returnKey) {
+    // Space presses a focused button or switch as Return does.
+    const bool space = code == juce::KeyPress::spaceKey && !key.getModifiers().isAnyModifierKeyDown()
+                       && dynamic_cast<const ButtonBase*>(this) != nullptr;
+    if (code == juce::KeyPress::returnKey || space) {
         if (!mClickOnReturnKey) {
             NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentReturnKey(this); });
             return false;

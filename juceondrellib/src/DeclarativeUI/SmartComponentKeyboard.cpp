@@ -4,6 +4,7 @@
 
 #include "DeclarativeUI/AccessibilityLayer.h"
 #include "DeclarativeUI/AccessibilityLayersManager.h"
+#include "DeclarativeUI/ModalKeyScope.h"
 
 #include <unordered_set>
 
@@ -11,12 +12,32 @@ namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 namespace {
 
+// Whether nothing lies over the centre of the part of the component that its
+// ancestors leave visible: a click there reaches it, a component inside it,
+// or (where it lets clicks through) one of its ancestors. False for a control
+// that a page or an overlay covers.
+bool UncoveredAtCentre(SmartComponent& candidate)
+{
+    juce::Component* window = candidate.getTopLevelComponent();
+    if (window == nullptr)
+        return false;
+    juce::Rectangle<int> visible = window->getLocalArea(&candidate, candidate.getLocalBounds());
+    for (const juce::Component* ancestor = candidate.getParentComponent(); ancestor != nullptr && ancestor != window;
+         ancestor = ancestor->getParentComponent())
+        visible = visible.getIntersection(window->getLocalArea(ancestor, ancestor->getLocalBounds()));
+    if (visible.isEmpty())
+        return false;
+    const juce::Component* hit = window->getComponentAt(visible.getCentre());
+    return hit != nullptr && (hit == &candidate || candidate.isParentOf(hit) || hit->isParentOf(&candidate));
+}
+
 // Whether Tab may stop on the component: showing, wanting the focus, not
 // disabled itself, not under a disabled ancestor unless it reacts to the
-// mouse when disabled, and not ignored by accessibility.
+// mouse when disabled, not ignored by accessibility, not behind a modal panel
+// and not covered by another component.
 bool AcceptsTabFocus(SmartComponent& candidate)
 {
-    if (!candidate.isShowing() || !candidate.getWantsKeyboardFocus())
+    if (!candidate.isShowing() || !candidate.getWantsKeyboardFocus() || !ModalKeyScope::Allows(candidate))
         return false;
     // JUCE's enabled state includes the ancestors'.
     const juce::Component* parent = candidate.getParentComponent();
@@ -26,7 +47,9 @@ bool AcceptsTabFocus(SmartComponent& candidate)
     if (!ancestorsEnabled && !candidate.mReactToMouseWhenDisabled)
         return false;
     const juce::AccessibilityHandler* handler = candidate.getAccessibilityHandler();
-    return handler == nullptr || handler->getRole() != juce::AccessibilityRole::ignored;
+    if (handler != nullptr && handler->getRole() == juce::AccessibilityRole::ignored)
+        return false;
+    return UncoveredAtCentre(candidate);
 }
 
 } // namespace
@@ -56,6 +79,8 @@ bool SmartComponent::HandleAccessibilityKey(const juce::KeyPress& key)
         }
         if (chosen == nullptr && manager != nullptr)
             chosen = AccessibilityLayer::FindEdgeComponent(manager->GetRootLayer(), true);
+        if (chosen != nullptr && !ModalKeyScope::Allows(*chosen))
+            return true;
         if (chosen == nullptr)
             return false;
         chosen->grabKeyboardFocus();
@@ -69,7 +94,9 @@ bool SmartComponent::HandleAccessibilityKey(const juce::KeyPress& key)
     SmartComponent* target = manager->FindShortcut(AccessibilityLayersManager::GetShortcutString(modifiers, key.getKeyCode()));
     if (target == nullptr)
         return false;
-    target->grabKeyboardFocus();
+    // A shortcut to a control behind a modal panel does nothing.
+    if (ModalKeyScope::Allows(*target))
+        target->grabKeyboardFocus();
     return true;
 }
 

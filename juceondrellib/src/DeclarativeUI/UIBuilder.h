@@ -246,9 +246,15 @@ public:
     virtual void UpdateRootCompSize();
     // The largest resolution that fits the display under the root component.
     void FitResolutionToDisplay();
+    // Chooses as above and marks which resolutions fit the area: the size menus and the steps offer only those.
     void ChooseResolutionForArea(int width, int height, float scale);
+    // Whether the resolution at index fits the display the GUI was last fitted to (all do before a fit).
+    bool ResolutionFits(std::size_t index) const;
+    // The next (previous) resolution that fits; false at the last (first) one that does.
     bool SelectNextResolution();
     bool SelectPreviousResolution();
+    bool HasNextResolution() const;
+    bool HasPreviousResolution() const;
     void AddResolutionListener(IWindowResizer* resizer);
     void RemoveResolutionListener(IWindowResizer* resizer);
 
@@ -373,6 +379,10 @@ private:
     // Copies and documents that hold inherited styles; they live as long as the builder.
     std::vector<std::unique_ptr<rapidxml::xml_document<char>>> mStyleDocuments;
     bool mResolutionChanging = false;
+    // Per resolution, whether it fits the display of the last fit; empty: no fit yet, all offered.
+    std::vector<bool> mResolutionFits;
+    // The size menus (combo boxes of the size parameter) show the sizes that do not fit disabled.
+    void OfferFittingSizes();
     std::unique_ptr<Debug::DebugWindow> mDebugWindow;
     ISmartComponentListener* mDebugListener = nullptr;
 

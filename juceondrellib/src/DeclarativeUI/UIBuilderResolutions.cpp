@@ -14,6 +14,7 @@
 #include "OndrelImageManager.h"
 #include "XMLUtils.h"
 #include "graphics/ALookAndFeel.h"
+#include "widgets/lists/Combobox.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -237,6 +238,14 @@ void UIBuilder::ChooseResolutionForArea(int width, int height, float scale)
     const auto& list = mShared.mResolutions;
     if (list.empty())
         return;
+    const float limit = static_cast<float>(width) * scale;
+    mResolutionFits.assign(list.size(), false);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        mResolutionFits[i] = static_cast<float>(list[i].width) < limit && list[i].height < height;
+    // The first resolution is applied when none fits: it is offered too.
+    if (std::find(mResolutionFits.begin(), mResolutionFits.end(), true) == mResolutionFits.end())
+        mResolutionFits.front() = true;
+    OfferFittingSizes();
     if (mShared.mSizeParamId != -1)
         if (IParameterController* controller = SizeParamController()) {
             const int index = controller->GetItemIndex();
@@ -249,30 +258,78 @@ void UIBuilder::ChooseResolutionForArea(int width, int height, float scale)
             }
         }
     std::string chosen = list.front().name;
-    const float limit = static_cast<float>(width) * scale;
     for (const Resolution& entry : list)
         if (static_cast<float>(entry.width) < limit && entry.height < height)
             chosen = entry.name;
     SetResolution(chosen);
 }
 
-bool UIBuilder::SelectNextResolution()
+bool UIBuilder::ResolutionFits(std::size_t index) const
+{
+    return index < mResolutionFits.size() ? mResolutionFits[index] : mResolutionFits.empty();
+}
+
+void UIBuilder::OfferFittingSizes()
+{
+    if (mShared.mSizeParamId == -1)
+        return;
+    const auto sizeId = static_cast<ParamId>(mShared.mSizeParamId);
+    for (const auto& [name, component] : mShared.mComponents) {
+        auto* menu = dynamic_cast<Combobox*>(component);
+        if (menu == nullptr || menu->GetEntries().empty() || menu->GetParamIdFromIdx(0) != sizeId)
+            continue;
+        for (std::size_t i = 0; i < mShared.mResolutions.size(); ++i)
+            menu->SetItemDisabled(static_cast<int>(i), ResolutionFits(i) ? 0 : 1);
+    }
+}
+
+namespace {
+
+// The place of the nearest resolution after (forward) or before k that fits; the list's length when none.
+std::size_t NeighbourThatFits(const UIBuilder& builder, std::size_t k, std::size_t count, bool forward)
+{
+    if (forward) {
+        for (std::size_t j = k + 1; j < count; ++j)
+            if (builder.ResolutionFits(j))
+                return j;
+        return count;
+    }
+    for (std::size_t j = std::min(k, count); j-- > 0;)
+        if (builder.ResolutionFits(j))
+            return j;
+    return count;
+}
+
+} // namespace
+
+bool UIBuilder::HasNextResolution() const
 {
     const auto& list = mShared.mResolutions;
     const std::size_t k = IndexOf(list, mShared.mCurrentResolution);
-    if (k + 1 >= list.size())
+    return k < list.size() && NeighbourThatFits(*this, k, list.size(), true) < list.size();
+}
+
+bool UIBuilder::HasPreviousResolution() const
+{
+    const auto& list = mShared.mResolutions;
+    return NeighbourThatFits(*this, IndexOf(list, mShared.mCurrentResolution), list.size(), false) < list.size();
+}
+
+bool UIBuilder::SelectNextResolution()
+{
+    if (!HasNextResolution())
         return false;
-    SetResolution(list[k + 1].name);
+    const auto& list = mShared.mResolutions;
+    SetResolution(list[NeighbourThatFits(*this, IndexOf(list, mShared.mCurrentResolution), list.size(), true)].name);
     return true;
 }
 
 bool UIBuilder::SelectPreviousResolution()
 {
-    const auto& list = mShared.mResolutions;
-    const std::size_t k = IndexOf(list, mShared.mCurrentResolution);
-    if (k < 1)
+    if (!HasPreviousResolution())
         return false;
-    SetResolution(list[k - 1].name);
+    const auto& list = mShared.mResolutions;
+    SetResolution(list[NeighbourThatFits(*this, IndexOf(list, mShared.mCurrentResolution), list.size(), false)].name);
     return true;
 }
 

@@ -247,7 +247,11 @@ namespace {
 
 std::unique_ptr<SmartComponent> CreateAboutPanel(const CreatorArgs& args)
 {
-    return std::make_unique<AboutPanel>(args.name);
+    auto panel = std::make_unique<AboutPanel>(args.name);
+    // The top-level options of the XML (such as capture-all-keys) apply over the panel's own.
+    if (args.node != nullptr)
+        panel->SetTopLevelAttributes(args.node, args.name, args.builder.GetShared());
+    return panel;
 }
 
 std::unique_ptr<SmartComponent> CreateButton(const CreatorArgs& args)

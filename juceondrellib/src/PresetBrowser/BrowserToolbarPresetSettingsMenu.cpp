@@ -198,13 +198,23 @@ void BrowserToolbarPreset::BuildSettingsMenuResolution(juce::PopupMenu& menu)
 {
     const bool shortcuts = mIsStandalone || mHost == kStandaloneLikeHost;
     juce::PopupMenu sizes;
-    sizes.addItem(EmittingEntry(shortcuts ? "Zoom Out (Cmd -)" : "Zoom Out", "ZoomOut"));
-    sizes.addItem(EmittingEntry(shortcuts ? "Zoom In (Cmd +)" : "Zoom In", "ZoomIn"));
+    juce::PopupMenu::Item zoomOut = EmittingEntry(shortcuts ? "Zoom Out (Cmd -)" : "Zoom Out", "ZoomOut");
+    juce::PopupMenu::Item zoomIn = EmittingEntry(shortcuts ? "Zoom In (Cmd +)" : "Zoom In", "ZoomIn");
+    // A step is offered where a neighbouring size fits the screen.
+    if (mBuilder != nullptr) {
+        zoomOut.setEnabled(zoomOut.isEnabled && mBuilder->HasPreviousResolution());
+        zoomIn.setEnabled(zoomIn.isEnabled && mBuilder->HasNextResolution());
+    }
+    sizes.addItem(std::move(zoomOut));
+    sizes.addItem(std::move(zoomIn));
     if (mBuilder != nullptr) {
         const DeclarativeUI::SShared& shared = mBuilder->GetShared();
         DeclarativeUI::UIBuilder* builder = mBuilder;
-        for (const DeclarativeUI::Resolution& resolution : shared.mResolutions) {
-            const std::string name = resolution.name;
+        for (std::size_t i = 0; i < shared.mResolutions.size(); ++i) {
+            const std::string name = shared.mResolutions[i].name;
+            // Only the sizes that fit the screen the editor is on.
+            if (!builder->ResolutionFits(i))
+                continue;
             sizes.addItem(Entry(name, true, [builder, name] { builder->SetResolution(name); },
                                 name == shared.mCurrentResolution));
         }
@@ -246,7 +256,9 @@ void BrowserToolbarPreset::BuildSettingsMenuHelp(juce::PopupMenu& menu)
     bool anyAddress = false;
     for (juce::PopupMenu::MenuItemIterator it(help); it.next();)
         anyAddress = anyAddress || it.getItem().isEnabled;
-    menu.addSubMenu("Help", help, anyAddress);
+    // Without an address to open there is no help to offer: no entry rather than a dead one.
+    if (anyAddress)
+        menu.addSubMenu("Help", help, true);
 }
 
 void BrowserToolbarPreset::BuildSettingsMenuAbout(juce::PopupMenu& menu)

@@ -224,6 +224,10 @@ void PresetSavePopup::FillCharacteristics()
 void PresetSavePopup::Open()
 {
     ATopLevelComponent::Open();
+    // The name box takes the keys at once, so that nothing typed straight away is lost; the timer
+    // gives it the focus once the popup shows, when it does not yet.
+    if (isShowing())
+        FocusPresetNameEditor();
     startTimer(kFocusDelayMs);
 }
 
@@ -236,6 +240,13 @@ void PresetSavePopup::Close()
     StopTypeEditing();
 }
 
+void PresetSavePopup::focusGained(FocusChangeType cause)
+{
+    ATopLevelComponent::focusGained(cause);
+    if (cause != focusChangedByMouseClick && isShowing())
+        FocusPresetNameEditor();
+}
+
 void PresetSavePopup::timerCallback()
 {
     FocusPresetNameEditor();
@@ -244,7 +255,8 @@ void PresetSavePopup::timerCallback()
 void PresetSavePopup::FocusPresetNameEditor()
 {
     stopTimer();
-    if (mNameEditor == nullptr)
+    // Already editing: what the user typed meanwhile stays (selecting it again would replace it).
+    if (mNameEditor == nullptr || mNameEditor->GetEditor().hasKeyboardFocus(false))
         return;
     mNameEditor->SetEditing(true);
     mNameEditor->StartEditing();

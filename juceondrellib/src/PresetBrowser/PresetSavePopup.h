@@ -30,12 +30,14 @@ class TextBox;
 // checks, a name that differs from an existing one only by letter case, the
 // overwrite questions) and hands the accepted identity to its listener,
 // which writes it. A caller prepares it for a preset, then opens it; the name
-// editor takes the focus 500 ms later. Message thread only.
+// editor takes the focus as it shows (500 ms later when it is not showing yet),
+// and keys typed meanwhile go to it. Message thread only.
 class PresetSavePopup : public ATopLevelComponent, public PresetSaveAsHelper, public PopupsHelper, private juce::Timer {
 public:
     static constexpr int kFocusDelayMs = 500;
-    // Close on a click beside it, on Escape, its own dimming, centred.
-    static constexpr int kOptions = kCloseOnClick | kCloseOnEscape | kDarkeningParent | kCenterOnOpening;
+    // Close on a click beside it, on Escape, its own dimming, centred, modal for the keyboard.
+    static constexpr int kOptions =
+        kCloseOnClick | kCloseOnEscape | kDarkeningParent | kCenterOnOpening | kCaptureAllKeys;
     static constexpr int kNameLength = 32;
     static constexpr int kShortNameLength = 13;
     static constexpr int kShortNameInstrument = 66;
@@ -55,6 +57,8 @@ public:
     void InitAfterAllGUILoaded(DeclarativeUI::SShared& shared) override;
     void Open() override;
     void Close() override;
+    // The keyboard focus given to the popup (as it opens, or a key typed behind it) goes on to the name box.
+    void focusGained(FocusChangeType cause) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void onSmartComponentTextEditing(DeclarativeUI::SmartComponent* component, bool validated) override;
     void onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component) override;

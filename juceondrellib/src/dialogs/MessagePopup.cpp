@@ -3,6 +3,7 @@
 #include "DeclarativeUI/SShared.h"
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
+#include "widgets/buttons/ButtonBase.h"
 #include "widgets/textboxes/TextBox.h"
 
 namespace Ondrel::JuceOndrelLib {
@@ -62,6 +63,38 @@ void MessagePopup::LayoutChildren()
 void MessagePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
 {
     OnButtonClicked(component);
+}
+
+ButtonBase* MessagePopup::ShowingButton(bool first) const
+{
+    ButtonBase* found = nullptr;
+    for (const PopupButton& slot : mButtons)
+        if (slot.button != nullptr && slot.button->isVisible()) {
+            found = slot.button;
+            if (first)
+                break;
+        }
+    return found;
+}
+
+bool MessagePopup::keyPressed(const juce::KeyPress& key)
+{
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && !key.getModifiers().isAnyModifierKeyDown()
+        && (HasOption(kCloseOnEscape) || HasOption(kCaptureAllKeys))) {
+        if (ButtonBase* decline = ShowingButton(false))
+            OnButtonClicked(decline);
+        else
+            Close();
+        return true;
+    }
+    return ATopLevelComponent::keyPressed(key);
+}
+
+void MessagePopup::focusGained(FocusChangeType cause)
+{
+    ATopLevelComponent::focusGained(cause);
+    if (ButtonBase* button = ShowingButton(true); button != nullptr && button->isShowing())
+        button->grabKeyboardFocus();
 }
 
 } // namespace Ondrel::JuceOndrelLib

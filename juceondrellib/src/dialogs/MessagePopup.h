@@ -14,12 +14,14 @@ class TextBox;
 // top-level panel with a title and icon, a message, up to three buttons, a
 // check box and an optional details box; every click reported to it goes to
 // its buttons' logic. Callers set the type first, then the texts and
-// buttons, then open it. Message thread only.
+// buttons, then open it. It is modal for the keyboard: it keeps every key
+// while it shows, its first button takes the focus, Escape presses its last
+// button (the one that declines). Message thread only.
 class MessagePopup : public ATopLevelComponent, public IMessagePopup {
 public:
     static const std::string kTypeName; // "MessagePopup"
 
-    explicit MessagePopup(const std::string& name, int options = kDarkeningParent | kCenterOnOpening);
+    explicit MessagePopup(const std::string& name, int options = kDarkeningParent | kCenterOnOpening | kCaptureAllKeys);
     ~MessagePopup() override;
 
     // The creator of "message-popup".
@@ -37,11 +39,17 @@ public:
     void SetWidgetAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* style,
                              DeclarativeUI::SShared& shared) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    // The focus given to the popup goes on to its first showing button.
+    void focusGained(FocusChangeType cause) override;
 
     // The optional details child (name + "_Message_Details"), kept when it is a text box.
     TextBox* GetDetails() const { return mDetails; }
 
 private:
+    // The first (forward) or last showing button; null when none shows.
+    ButtonBase* ShowingButton(bool first) const;
+
     TextBox* mDetails = nullptr;
 };
 

@@ -316,9 +316,33 @@ TEST_F(DisplayFit, Stepping)
 
     MakeBuilder(0, {});
     Read(R"(<resolutions><r name="100%" w="1" h="1"/></resolutions>)");
+    EXPECT_TRUE(builder->ResolutionFits(0)) << "before a fit every size is offered";
     builder->SetResolution("100%");
     EXPECT_FALSE(builder->SelectNextResolution());
     EXPECT_FALSE(builder->SelectPreviousResolution());
+}
+
+// Once fitted to a display, only the sizes that fit it are offered: the steps stop at the largest that
+// fits; a display too small for any still offers the first size (the one applied).
+TEST_F(DisplayFit, StepsStayAmongTheSizesThatFitTheDisplay)
+{
+    Make(false);
+    builder->ChooseResolutionForArea(1100, 700, 1.0f);
+    EXPECT_EQ(Current(), A);
+    EXPECT_EQ((std::vector<bool>{builder->ResolutionFits(0), builder->ResolutionFits(1), builder->ResolutionFits(2)}),
+              (std::vector<bool>{true, false, false}));
+    EXPECT_FALSE(builder->HasNextResolution());
+    EXPECT_FALSE(builder->SelectNextResolution());
+    EXPECT_EQ(Current(), A);
+    builder->ChooseResolutionForArea(1440, 900, 1.0f);
+    EXPECT_EQ(Current(), B);
+    EXPECT_TRUE(builder->HasPreviousResolution());
+    EXPECT_FALSE(builder->SelectNextResolution()) << "C does not fit 1440 x 900";
+    EXPECT_TRUE(builder->SelectPreviousResolution());
+    EXPECT_EQ(Current(), A);
+    builder->ChooseResolutionForArea(600, 400, 1.0f);
+    EXPECT_TRUE(builder->ResolutionFits(0));
+    EXPECT_FALSE(builder->ResolutionFits(1));
 }
 
 } // namespace

@@ -149,7 +149,7 @@ TEST_F(SettingsMenuTest, SectionsInOrderWithoutADefaultPreset)
               (Strings{"Save Preset", "Save Preset As...", "Save as Opening Preset", "Import...",
                        "sub Export{Export Preset...;sub Export Bank{Mine;};}", "---",
                        "sub Resize Window{Zoom Out off;Zoom In off;Small;Large tick;}", "---", "Tutorials off",
-                       "sub Help off{User Manual off;FAQ off;}", "About off", "---"}));
+                       "About off", "---"}));
     EXPECT_FALSE(toolbar.GetSettingsButton()->GetToggleState()) << "off once the menu closed";
     // JUCE triggers only items with an id: every item has one of its own.
     std::set<int> ids;
@@ -163,7 +163,7 @@ TEST_F(SettingsMenuTest, SectionsInOrderWithoutADefaultPreset)
         }
     };
     collect(LastMenu());
-    EXPECT_EQ(ids.size(), 14u);
+    EXPECT_EQ(ids.size(), 12u);
     EXPECT_EQ(mMenus.Options().back().getTargetComponent(), toolbar.GetSettingsButton());
     EXPECT_EQ(mMenus.Options().back().getMinimumWidth(), toolbar.GetSettingsButton()->getWidth());
 
@@ -172,15 +172,18 @@ TEST_F(SettingsMenuTest, SectionsInOrderWithoutADefaultPreset)
     for (const char* signal : {"ZoomOut", "ZoomIn", "TutoClicked", "OpenAbout"})
         journal.Watch<>(toolbar, signal);
     const Strings heard = SettingsMenu(toolbar);
-    EXPECT_EQ(heard[6], "sub Resize Window{Zoom Out;Zoom In;Small;Large tick;}");
+    // A step is offered only where a neighbouring size exists: at the largest, Zoom In is not.
+    EXPECT_EQ(heard[6], "sub Resize Window{Zoom Out;Zoom In off;Small;Large tick;}");
     EXPECT_EQ(heard[8], "Tutorials");
-    EXPECT_EQ(heard[10], "About");
-    for (const char* item : {"Resize Window/Zoom Out", "Resize Window/Zoom In", "Tutorials", "About"})
+    EXPECT_EQ(heard[9], "About");
+    for (const char* item : {"Resize Window/Zoom Out", "Tutorials", "About"})
         Choose(LastMenu(), item);
-    EXPECT_EQ(journal.Take(), (Strings{"ZoomOut()", "ZoomIn()", "TutoClicked()", "OpenAbout()"}));
-    // A help entry without an address is offered disabled and opens nothing (and does not throw).
-    Choose(LastMenu(), "Help/User Manual");
-    Choose(LastMenu(), "Help/FAQ");
+    mBench.Shared().mCurrentResolution = "Small";
+    EXPECT_EQ(SettingsMenu(toolbar)[6], "sub Resize Window{Zoom Out off;Zoom In;Small tick;Large;}");
+    Choose(LastMenu(), "Resize Window/Zoom In");
+    EXPECT_EQ(journal.Take(), (Strings{"ZoomOut()", "TutoClicked()", "OpenAbout()", "ZoomIn()"}));
+    // Without an address to open, the menu has no Help entry.
+    EXPECT_EQ(FindItem(LastMenu(), "Help"), nullptr);
 }
 
 TEST_F(SettingsMenuTest, NewPresetLoadsTheFactoryDefaultAndUnlikesIt)
@@ -209,7 +212,7 @@ TEST_F(SettingsMenuTest, SaveDisabledAndSoundDesignTexts)
             << bench.Error();
         auto& noSave = bench.Get<BrowserToolbarPreset>("ToolbarPreset");
         EXPECT_EQ(SettingsMenu(noSave), (Strings{"sub Resize Window{Zoom Out off;Zoom In off;}", "---",
-                                                 "Tutorials off", "sub Help off{User Manual off;FAQ off;}",
+                                                 "Tutorials off",
                                                  "About off", "---"}));
     }
     BrowserToolbarPreset& toolbar = Build();

@@ -54,7 +54,7 @@ TEST(MessagePopup, ChildrenAreFoundByTheWholeName)
     EXPECT_EQ(popup.GetTitleComponent()->getName(), "Load MessagePopup Title");
     EXPECT_EQ(popup.GetMessageComponent()->getName(), "Load MessagePopup Message");
     EXPECT_NE(popup.GetButtons()[2].button, nullptr);
-    EXPECT_EQ(popup.GetOptions(), 24) << "darkening and centred";
+    EXPECT_EQ(popup.GetOptions(), 24 | 32) << "darkening, centred and keeping the keys";
     EXPECT_EQ(popup.mLayoutMode, DUI::SmartComponent::ByScale) << "follows the parent's scale";
 
     struct Case {

@@ -70,8 +70,9 @@ inline std::string Quote(const std::string& text)
 // One journey: a copy of the bundle with a home of its own, an X server, the driven host.
 class Journey {
 public:
-    explicit Journey(const std::string& name)
-        : mName(name), mCopy(("orvex-journey-" + name).c_str(), "")
+    // screen: the X server's screen, "WxHxDEPTH".
+    explicit Journey(const std::string& name, const std::string& screen = "1920x1280x24")
+        : mName(name), mCopy(("orvex-journey-" + name).c_str(), ""), mDisplay(std::make_unique<VirtualDisplay>(screen))
     {
         // The README's install step: the MIDI output library in the maker's Shared folder (without
         // it the panel opens on a "Some files are missing" message that would take the clicks).
@@ -86,15 +87,8 @@ public:
     // declined as a user would ("No").
     ::testing::AssertionResult Start()
     {
-        if (!mDisplay.Started())
-            return ::testing::AssertionFailure() << mDisplay.Error();
-        mEditor = std::make_unique<DrivenEditor>(
-            ORVEX_HOST_PATH, mCopy.bundle.string(),
-            std::vector<std::string>{"DISPLAY=" + mDisplay.Name(), "HOME=" + mCopy.home.string(),
-                                     "XDG_DATA_HOME=" + (mCopy.home / ".local" / "share").string()},
-            mCopy.root / "host.log");
-        if (mEditor->WaitReady(std::chrono::seconds(90)).empty())
-            return ::testing::AssertionFailure() << "the host never got ready:\n" << mEditor->Log();
+        if (::testing::AssertionResult launched = Launch(); !launched)
+            return launched;
         const ComponentView prompt =
             WaitFor("First Start MessagePopup", [](const ComponentView& view) { return view.reached; });
         const ComponentView::Part* no = prompt.ChildWithText("No");
@@ -103,6 +97,32 @@ public:
         Click(prompt.window, no->area);
         WaitFor("First Start MessagePopup", [](const ComponentView& view) { return !view.showing; });
         return ::testing::AssertionSuccess();
+    }
+
+    // The display and the host up to its "ready" line, the editor as it opens (the first opening's prompt left alone).
+    ::testing::AssertionResult Launch()
+    {
+        if (!mDisplay->Started())
+            return ::testing::AssertionFailure() << mDisplay->Error();
+        mEditor = std::make_unique<DrivenEditor>(
+            ORVEX_HOST_PATH, mCopy.bundle.string(),
+            std::vector<std::string>{"DISPLAY=" + mDisplay->Name(), "HOME=" + mCopy.home.string(),
+                                     "XDG_DATA_HOME=" + (mCopy.home / ".local" / "share").string()},
+            mCopy.root / "host.log");
+        if (mEditor->WaitReady(std::chrono::seconds(90)).empty())
+            return ::testing::AssertionFailure() << "the host never got ready:\n" << mEditor->Log();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The host quits, and the same home opens the editor again on a new X server of that screen.
+    ::testing::AssertionResult Reopen(const std::string& screen)
+    {
+        if (!Quit())
+            return ::testing::AssertionFailure() << "the host did not quit cleanly:\n" << Log();
+        mEditor.reset();
+        mDisplay.reset();
+        mDisplay = std::make_unique<VirtualDisplay>(screen);
+        return Launch();
     }
 
     ComponentView Component(const std::string& name) { return ParseView(mEditor->Ask("component " + name)); }
@@ -162,7 +182,7 @@ public:
     // xdotool on the journey's display.
     void Input(const std::string& arguments)
     {
-        const CommandRun run = Execute("DISPLAY=" + mDisplay.Name() + " xdotool " + arguments);
+        const CommandRun run = Execute("DISPLAY=" + mDisplay->Name() + " xdotool " + arguments);
         EXPECT_EQ(run.status, 0) << "xdotool " << arguments << ": " << run.output;
     }
     void MoveTo(const std::string& window, int x, int y)
@@ -267,7 +287,7 @@ private:
 
     std::string mName;
     BundleCopy mCopy;
-    VirtualDisplay mDisplay;
+    std::unique_ptr<VirtualDisplay> mDisplay;
     std::unique_ptr<DrivenEditor> mEditor;
     std::map<std::string, juce::uint32> mColours;
 };

@@ -117,7 +117,7 @@ class Shipped(unittest.TestCase):
                     open_layers.append(title)
         return layers
 
-    def test_every_placed_parameter_is_in_exactly_one_layer(self):
+    def test_every_placed_control_but_the_lamps_is_in_exactly_one_layer(self):
         layers = self.layers()
         entries = [e for entries in layers.values() for e in entries if not e.startswith("\t")]
         in_layers = {title: entries.count(title) for title in entries}
@@ -134,13 +134,20 @@ class Shipped(unittest.TestCase):
                 for note in range(row.notes[0], row.notes[1] + 1):
                     binder[f"{row.name}{note + 1}"] = row.label
         missing, doubled = [], []
+        lamps = []
         for name, row in self.panel.placed.items():
             if row.row == "offpanel" or (row.row == "keyboard" and name in row.offpanel):
                 continue
             title = binder.get(name, panel_output_title(self.panel, name))
             count = in_layers.get(title, 0)
+            if getattr(row, "kind", None) == "lamp":
+                # A lamp only shows the engine's state: Tab passes over it.
+                (lamps if count else []).append(name)
+                continue
             (missing if count == 0 else doubled if count > 1 else []).append(name)
         self.assertEqual(missing, [], "placed parameters in no layer")
+        self.assertEqual(lamps, [], "lamps that Tab stops at")
+        self.assertIn("SEQ_LED_CLOCK", [n for n, r in self.panel.placed.items() if getattr(r, "kind", None) == "lamp"])
         self.assertEqual(doubled, [])
 
     def test_layers_follow_the_panel_reading_order_under_the_root(self):

@@ -5,6 +5,7 @@
 #include "DeclarativeUI/AccessibilityLayer.h"
 #include "DeclarativeUI/AccessibilityLayersManager.h"
 #include "DeclarativeUI/ClickComponent.h"
+#include "DeclarativeUI/ModalKeyScope.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "GUI/JucedViewComp.h"
 #include "PathUtils.h"
@@ -123,6 +124,9 @@ std::string JucedBaseView::UndoRedoMessage(const std::string& name, bool redo)
 bool JucedBaseView::keyPressed(const juce::KeyPress& key)
 {
     try {
+        // While a modal popup shows, its keys are its own: no shortcut of the editor acts behind it.
+        if (JuceOndrelLib::DeclarativeUI::ModalKeyScope::Redirects(*this, key))
+            return true;
         return HandleShortcut(key);
     } catch (const std::exception& error) {
         // An exception must not reach JUCE's dispatch: that would take the host down.

@@ -1260,6 +1260,11 @@ private:
     void RunCreateViewSteps(bool& viewMade);
     void RunGuiTasks();
     void ApplyGuiSizePreference();
+    // While the editor fits its size to the display, the size it takes is no choice of the user's.
+    bool mFittingGuiSize = false;
+    // The user's stored "GUI Size" while the editor shows a size fitted to a smaller display: the
+    // preferences keep it until the user picks a size.
+    std::optional<float> mKeptGuiSize;
     void StartNksColourTimer();
     // The GUI-build-in-progress flag of a slot and the mapping manager's GUI flag.
     void BeginGuiBuild(int slot);

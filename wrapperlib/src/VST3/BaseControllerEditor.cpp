@@ -338,21 +338,41 @@ void BaseController::MakeErrorView(const std::string& error)
 
 void BaseController::ApplyGuiSizePreference()
 {
-    const Preferences& preferences = mSlotTables[0][0].mPreferences;
-    for (const auto& [name, value] : preferences.GetParamValues())
+    static const int kGuiSize = ReservedParamIds::CommonIndex("GUI Size");
+    const uint64_t found = GetCommonParamId(kGuiSize, 0);
+    JucedUIBuilder* builder = FindUIBuilder(0);
+    if (!OptionalParamId::IsFound(found)) {
+        if (builder != nullptr)
+            builder->FitResolutionToDisplay();
+        return;
+    }
+    const auto id = static_cast<uint32_t>(OptionalParamId::IdOf(found));
+    std::optional<float> stored;
+    for (const auto& [name, value] : mSlotTables[0][0].mPreferences.GetParamValues())
         if (name == "GUI Size") {
-            static const int kGuiSize = ReservedParamIds::CommonIndex("GUI Size");
-            if (const uint64_t id = GetCommonParamId(kGuiSize, 0); OptionalParamId::IsFound(id)) {
-                ParamValue stored = ParamValue::FromFloat(value);
-                SetParamValue(kSourceController, static_cast<uint32_t>(OptionalParamId::IdOf(id)), stored);
-            }
+            ParamValue storedValue = ParamValue::FromFloat(value);
+            SetParamValue(kSourceController, id, storedValue);
+            stored = value;
             break;
         }
     // The stored size is kept where it fits the display the editor opens on; one that does not (the
     // preferences are written at the first start, before the user chose anything, or the screen is
     // smaller now) gives way to the largest size that fits, so the panel never opens beyond the screen.
-    if (JucedUIBuilder* builder = FindUIBuilder(0))
+    // The fitted size is for this display only: the preferences keep the user's size (without a stored
+    // one, the first opening's), until the user picks one.
+    if (builder == nullptr)
+        return;
+    mKeptGuiSize = stored ? *stored : GetParamNormalizedValue(id);
+    mFittingGuiSize = true;
+    try {
         builder->FitResolutionToDisplay();
+    } catch (...) {
+        mFittingGuiSize = false;
+        throw;
+    }
+    mFittingGuiSize = false;
+    if (GetParamNormalizedValue(id) == *mKeptGuiSize)
+        mKeptGuiSize.reset();
 }
 
 void BaseController::StartNksColourTimer()

@@ -129,6 +129,11 @@ void BaseController::StoreSlotPreference(int slot, uint32_t id, const ParameterD
 {
     SlotRecord& record = mSlotTables[0][static_cast<size_t>(slot)];
     if (descriptor.mDefaultValue.IsFloat()) {
+        // A size fitted to a smaller display leaves the user's size in the preferences.
+        if (slot == 0 && mKeptGuiSize && descriptor.mName == "GUI Size") {
+            record.mPreferences.SetParamValue(descriptor.mName, *mKeptGuiSize);
+            return;
+        }
         const float value = GetParamNormalizedValue(id);
         if (!onlyWhenChanged || !descriptor.HasFlag(ParamFlags::kOptimizedSave)
             || value != descriptor.mDefaultValue.GetFloat())

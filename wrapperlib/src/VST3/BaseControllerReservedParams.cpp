@@ -201,6 +201,9 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
         return true;
     }
     if (is(kGuiSize)) {
+        // A size the user picks in the panel (a GUI source) is the one the preferences keep from now on.
+        if (!mFittingGuiSize && source >= static_cast<uint32_t>(kFirstGuiSource))
+            mKeptGuiSize.reset();
         // The panel's own size menu is a GUI source: it resizes as the controller's requests do.
         if (controllerSource || source >= static_cast<uint32_t>(kFirstGuiSource))
             ApplyGuiSize(ReservedItemIndex(FloatOf(value), items()));

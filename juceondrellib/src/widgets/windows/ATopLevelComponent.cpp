@@ -5,6 +5,7 @@
 #include "CLog.h"
 #include "DeclarativeUI/AccessibilityLayer.h"
 #include "DeclarativeUI/AccessibilityLayersManager.h"
+#include "DeclarativeUI/ModalKeyScope.h"
 #include "DeclarativeUI/OwnedSignal.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
@@ -30,6 +31,7 @@ ATopLevelComponent::ATopLevelComponent(const std::string& name, int options)
 
 ATopLevelComponent::~ATopLevelComponent()
 {
+    DeclarativeUI::ModalKeyScope::Leave(*this);
     UnregisterFromAll();
 }
 
@@ -193,6 +195,9 @@ void ATopLevelComponent::Open()
         mTransparentPanel.toFront(false);
     setAlwaysOnTop(true);
     toFront(false);
+    // A panel that keeps every key is modal: the keys of its window go to it while it shows.
+    if (HasOption(kCaptureAllKeys))
+        DeclarativeUI::ModalKeyScope::Enter(*this);
     if (isShowing())
         grabKeyboardFocus();
     DeclarativeUI::EmitOwnedSignal(mOpenFinishedSignal);
@@ -200,6 +205,7 @@ void ATopLevelComponent::Open()
 
 void ATopLevelComponent::Close()
 {
+    DeclarativeUI::ModalKeyScope::Leave(*this);
     mTransparentPanel.setVisible(false);
     setAlwaysOnTop(false);
     if (mFocusedBeforeOpen != nullptr) {
