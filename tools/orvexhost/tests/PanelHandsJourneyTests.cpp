@@ -1,0 +1,173 @@
+// Journeys of the hand on the panel's knobs (the driven editor of EditorJourneyTests.cpp, which
+// holds the program's main): drags plain and fine, the wheel, a double click back to the default
+// and a right click; what the host reads back, and that every change reached it inside a gesture.
+#include "Journey.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <sstream>
+#include <string>
+
+// A namespace of its own: this file may share a unity batch with the other journeys.
+namespace HandJourneys {
+
+using namespace std::chrono_literals;
+
+// What the host heard of a parameter's gestures ("gestures begun B ended E in-gesture G outside O").
+struct Gestures {
+    int begun = -1;
+    int ended = -1;
+    int inGesture = -1;
+    int outside = -1;
+};
+
+Gestures HeardGestures(Journey& journey, const std::string& parameter)
+{
+    std::istringstream words(journey.Answer("gestures " + parameter));
+    Gestures heard;
+    std::string word;
+    words >> word >> heard.begun >> word >> heard.ended >> word >> heard.inGesture >> word >> heard.outside;
+    return heard;
+}
+
+// The pointer on the knob's centre.
+ComponentView PointAt(Journey& journey, const std::string& knob)
+{
+    const ComponentView view = journey.WaitFor(knob, [](const ComponentView& shown) { return shown.reached; });
+    EXPECT_TRUE(view.reached) << knob << " cannot be reached";
+    journey.MoveTo(view.window, view.bounds.CentreX(), view.bounds.CentreY());
+    return view;
+}
+
+// The value once it differs from before (bounded): the last one read.
+double ValueAfter(Journey& journey, const std::string& parameter, double before)
+{
+    const std::string answer = journey.WaitForAnswer("get " + parameter, [&](const std::string& value) {
+        return !value.empty() && std::abs(std::stod(value) - before) > 1e-6;
+    }, 5s);
+    return answer.empty() ? std::nan("") : std::stod(answer);
+}
+
+// A drag up by the pixels, in steps a hand makes, with the button and the key held throughout.
+void DragUp(Journey& journey, const std::string& knob, int pixels, int button, const std::string& key)
+{
+    const ComponentView view = PointAt(journey, knob);
+    if (!key.empty())
+        journey.Input("keydown " + key);
+    journey.Input("mousedown " + std::to_string(button));
+    for (int moved = 4; moved <= pixels; moved += 4)
+        journey.MoveTo(view.window, view.bounds.CentreX(), view.bounds.CentreY() - moved);
+    journey.Input("mouseup " + std::to_string(button));
+    if (!key.empty())
+        journey.Input("keyup " + key);
+}
+
+// Each change a hand makes on a knob is one host gesture: begun and ended alike, the values inside it.
+void ExpectOneGestureEach(const Gestures& before, const Gestures& after, int changes, const std::string& step)
+{
+    EXPECT_GE(after.begun - before.begun, changes) << step;
+    EXPECT_EQ(after.begun, after.ended) << step << ": a gesture stays open at the host";
+    EXPECT_GE(after.inGesture - before.inGesture, changes) << step;
+    EXPECT_EQ(after.outside, before.outside) << step << ": a value reached the host outside a gesture";
+}
+
+// A knob moved by a plain drag, a fine drag (Ctrl or the right button: a sixteenth of the travel),
+// the wheel (up raises, down lowers), comes back to its default with a double click, and keeps its
+// value at a Ctrl double click; a right click opens no menu and changes nothing.
+TEST(HandJourney, AKnobDragsFineTurnsWithTheWheelAndADoubleClickResetsIt)
+{
+    Journey journey("knob-hands");
+    ASSERT_TRUE(journey.Start());
+    const std::string knob = "WIDTH_OSC2";
+    const double defaultValue = 0.5;
+
+    Gestures heard = HeardGestures(journey, knob);
+    ASSERT_GE(heard.begun, 0) << "the host reports no gestures";
+    double value = journey.Value(knob);
+
+    DragUp(journey, knob, 40, 1, "");
+    const double dragged = ValueAfter(journey, knob, value);
+    const double coarse = dragged - value;
+    EXPECT_NEAR(coarse, 40 * 0.004, 0.03) << "a plain drag of 40 pixels";
+    Gestures now = HeardGestures(journey, knob);
+    ExpectOneGestureEach(heard, now, 1, "drag");
+    heard = now;
+    journey.Snapshot("dragged");
+
+    for (const auto& [button, key] : {std::pair<int, std::string>{1, "ctrl"}, std::pair<int, std::string>{3, ""}}) {
+        const std::string how = key.empty() ? "right-button drag" : "Ctrl drag";
+        value = journey.Value(knob);
+        DragUp(journey, knob, 40, button, key);
+        const double fine = ValueAfter(journey, knob, value) - value;
+        EXPECT_GT(fine, 0.0) << how;
+        EXPECT_NEAR(fine, coarse / 16, coarse / 16) << how << " is no fine drag";
+        now = HeardGestures(journey, knob);
+        ExpectOneGestureEach(heard, now, 1, how);
+        heard = now;
+    }
+    EXPECT_FALSE(journey.Component("menu").showing) << "a right-button drag opened a menu";
+
+    // The wheel: each notch a step, up raises and down lowers.
+    value = journey.Value(knob);
+    PointAt(journey, knob);
+    journey.Input("click --repeat 3 --delay 80 4");
+    const double raised = ValueAfter(journey, knob, value);
+    EXPECT_GT(raised, value) << "the wheel turned up";
+    // Each notch is a step and a gesture of its own, the first one too.
+    now = HeardGestures(journey, knob);
+    for (const auto end = std::chrono::steady_clock::now() + 5s; now.inGesture - heard.inGesture < 3 &&
+                                                              std::chrono::steady_clock::now() < end;)
+        now = HeardGestures(journey, knob);
+    ExpectOneGestureEach(heard, now, 3, "wheel up");
+    heard = now;
+    value = journey.Value(knob);
+    journey.Input("click --repeat 3 --delay 80 5");
+    EXPECT_LT(ValueAfter(journey, knob, value), value) << "the wheel turned down";
+    journey.Snapshot("wheeled");
+    heard = HeardGestures(journey, knob);
+
+    // A Ctrl double click keeps the value (rounded to the knob's precision), a double click resets it.
+    value = journey.Value(knob);
+    ASSERT_GT(std::abs(value - defaultValue), 0.05);
+    PointAt(journey, knob);
+    journey.Input("keydown ctrl click --repeat 2 --delay 70 1 keyup ctrl");
+    EXPECT_NEAR(journey.Value(knob), value, 0.01) << "a Ctrl double click reset the knob";
+    journey.Input("click --repeat 2 --delay 70 1");
+    EXPECT_TRUE(journey.WaitForValue(knob, defaultValue)) << journey.Value(knob);
+    now = HeardGestures(journey, knob);
+    ExpectOneGestureEach(heard, now, 1, "double click");
+    journey.Snapshot("reset");
+
+    // A right click alone: no menu, no change.
+    journey.Input("click 3");
+    EXPECT_FALSE(journey.WaitFor("menu", [](const ComponentView& menu) { return menu.showing; }, 1s).showing)
+        << "a right click on a knob opened a menu";
+    EXPECT_NEAR(journey.Value(knob), defaultValue, 1e-4);
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// Every knob of a module comes back to its own default with a double click: the parameters' resets.
+TEST(HandJourney, ADoubleClickBringsEachKnobOfAModuleToItsDefault)
+{
+    Journey journey("knob-defaults");
+    ASSERT_TRUE(journey.Start());
+    // name, default (the parameter table's): widths 0.5, FM 2 amount 0, cutoff 0.5, a selector's first item.
+    for (const auto& [knob, defaultValue] : {std::pair<std::string, double>{"WIDTH_OSC1", 0.5},
+                                             {"AMOUNT_FM2_OSC1", 0.0},
+                                             {"COARSE_TUNE_FILTER", 0.5}}) {
+        DragUp(journey, knob, 24, 1, "");
+        journey.Input("mousemove_relative 0 0");
+        if (std::abs(journey.Value(knob) - defaultValue) < 1e-4)
+            DragUp(journey, knob, 24, 1, "");
+        ASSERT_GT(std::abs(journey.Value(knob) - defaultValue), 1e-4) << knob << " did not move";
+        PointAt(journey, knob);
+        journey.Input("click --repeat 2 --delay 70 1");
+        EXPECT_TRUE(journey.WaitForValue(knob, defaultValue)) << knob << " stays at " << journey.Value(knob);
+    }
+    journey.Snapshot("defaults");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+} // namespace HandJourneys
