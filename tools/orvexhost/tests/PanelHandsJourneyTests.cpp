@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -167,6 +168,33 @@ TEST(HandJourney, ADoubleClickBringsEachKnobOfAModuleToItsDefault)
         EXPECT_TRUE(journey.WaitForValue(knob, defaultValue)) << knob << " stays at " << journey.Value(knob);
     }
     journey.Snapshot("defaults");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// Without the optional MIDI output library the panel opens, after the tour prompt, on a warning that
+// names the file and the folder it goes into; Ok closes it and the panel takes clicks again.
+TEST(HandJourney, TheMissingLibraryNoticeNamesTheFileAndWhereItGoes)
+{
+    Journey journey("missing-library");
+    const std::filesystem::path shared = journey.Copy().home / ".local" / "share" / "Ondrel" / "Shared";
+    std::filesystem::remove(shared / "libportmux.so");
+    ASSERT_TRUE(journey.Start());
+    const ComponentView notice = journey.WaitFor("MessagePopup", [](const ComponentView& view) { return view.reached; });
+    ASSERT_TRUE(notice.reached) << "no notice about the missing library";
+    const ComponentView::Part* title = notice.ChildNamed("MessagePopup Title");
+    const ComponentView::Part* message = notice.ChildNamed("MessagePopup Message");
+    ASSERT_TRUE(title != nullptr && message != nullptr);
+    EXPECT_EQ(title->text, "Warning") << "the plug-in works on without the library";
+    EXPECT_NE(message->text.find("Some files are missing"), std::string::npos) << message->text;
+    EXPECT_NE(message->text.find("\"libportmux.so\""), std::string::npos) << "the file is not named: " << message->text;
+    EXPECT_NE(message->text.find("copy it into " + shared.string()), std::string::npos)
+        << "no place to put it: " << message->text;
+    journey.Snapshot("notice");
+    const ComponentView::Part* ok = notice.ChildWithText("Ok");
+    ASSERT_NE(ok, nullptr);
+    journey.Click(notice.window, ok->area);
+    EXPECT_FALSE(journey.WaitFor("MessagePopup", [](const ComponentView& view) { return !view.showing; }).showing);
+    EXPECT_TRUE(journey.WaitFor("WIDTH_OSC1", [](const ComponentView& knob) { return knob.reached; }).reached);
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
