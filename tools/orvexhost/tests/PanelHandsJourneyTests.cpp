@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -195,6 +196,75 @@ TEST(HandJourney, TheMissingLibraryNoticeNamesTheFileAndWhereItGoes)
     journey.Click(notice.window, ok->area);
     EXPECT_FALSE(journey.WaitFor("MessagePopup", [](const ComponentView& view) { return !view.showing; }).showing);
     EXPECT_TRUE(journey.WaitFor("WIDTH_OSC1", [](const ComponentView& knob) { return knob.reached; }).reached);
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// A tour walked to its last step: the box offers one "Close" there (Next reads it), and that click ends
+// the tour; the steps before show Close, Prev and Next.
+TEST(HandJourney, AToursLastStepOffersOneClose)
+{
+    Journey journey("tour-end");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Tutorials Toggle");
+    const ComponentView list =
+        journey.WaitFor("Tuto_List", [](const ComponentView& shown) { return shown.ChildWithText("Cables") != nullptr; });
+    ASSERT_NE(list.ChildWithText("Cables"), nullptr);
+    journey.Click(list.window, list.ChildWithText("Cables")->area);
+    const std::regex counter(R"((\d+)/(\d+))");
+    std::smatch step;
+    for (int clicks = 0; clicks < 40; ++clicks) {
+        const ComponentView steps = journey.WaitFor(
+            "tuto_TextBox_Steps", [&](const ComponentView& shown) { return shown.showing && std::regex_match(shown.text, counter); });
+        std::string text = steps.text;
+        ASSERT_TRUE(std::regex_match(text, step, counter)) << "step counter: \"" << text << "\"";
+        if (step[1] == step[2])
+            break;
+        EXPECT_TRUE(journey.Component("tuto_TextBox_Close").showing) << "step " << text;
+        EXPECT_NE(journey.Component("tuto_TextBox_Next").text, "Close") << "step " << text;
+        journey.Click("tuto_TextBox_Next");
+        journey.WaitFor("tuto_TextBox_Steps", [&](const ComponentView& shown) { return shown.text != text; });
+    }
+    ASSERT_EQ(step[1], step[2]) << "the tour never reached its last step";
+    EXPECT_EQ(journey.WaitFor("tuto_TextBox_Next", [](const ComponentView& next) { return next.text == "Close"; }).text,
+              "Close");
+    EXPECT_FALSE(journey.WaitFor("tuto_TextBox_Close", [](const ComponentView& close) { return !close.showing; }).showing)
+        << "the last step offers Close twice";
+    journey.Snapshot("last-step");
+    journey.Click("tuto_TextBox_Next");
+    EXPECT_FALSE(journey.WaitFor("tuto_TextBox_Steps", [](const ComponentView& steps) { return !steps.showing; }).showing)
+        << "the last step's Close left the tour open";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// A press on the line between two white keys plays one of them: no seam of the keyboard is dead.
+TEST(HandJourney, APressBetweenTwoWhiteKeysPlaysOne)
+{
+    Journey journey("key-seam");
+    ASSERT_TRUE(journey.Start());
+    // The keyboard's first notes: C (key 0), C sharp (1), D (2), D sharp (3), E (4), F (5).
+    for (const auto& [left, right] : {std::pair<int, int>{0, 2}, std::pair<int, int>{4, 5}}) {
+        const std::string leftKey = "Keyboard_Key" + std::to_string(left);
+        const std::string rightKey = "Keyboard_Key" + std::to_string(right);
+        const ComponentView a = journey.WaitFor(leftKey, [](const ComponentView& key) { return key.showing; });
+        const ComponentView b = journey.Component(rightKey);
+        ASSERT_TRUE(a.showing && b.showing) << leftKey << ", " << rightKey;
+        // Low on the keys, under the black ones: each pixel column from the left key's right edge to
+        // the right key's left edge.
+        const int y = a.bounds.y + a.bounds.h - 6;
+        for (int x = a.bounds.x + a.bounds.w - 1; x <= b.bounds.x; ++x) {
+            journey.MoveTo(a.window, x, y);
+            journey.Input("mousedown 1");
+            const auto held = [](const ComponentView& key) { return key.toggle == 1; };
+            const bool played = journey.WaitFor(leftKey, held, 2s).toggle == 1 || journey.Component(rightKey).toggle == 1;
+            if (x == b.bounds.x)
+                journey.Snapshot("seam-" + std::to_string(left));
+            journey.Input("mouseup 1");
+            EXPECT_TRUE(played) << "a press at x " << x << " between " << leftKey << " (ends at "
+                                << a.bounds.x + a.bounds.w << ") and " << rightKey << " (starts at " << b.bounds.x
+                                << ") plays nothing";
+            journey.WaitFor(leftKey, [](const ComponentView& key) { return key.toggle != 1; }, 2s);
+        }
+    }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
