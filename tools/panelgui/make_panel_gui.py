@@ -893,7 +893,8 @@ def message_popup():
         children.append(element("ibutton", [("title", f"MessagePopup Buttons {n}")] +
                                 box(480 - 150 * (4 - n), 176, 130, 28) + text +
                                 [("fontsize", "TEXT_LABEL_SIZE"), ("bg-color", "KNOB_BODY"),
-                                 ("hover-bg-color", "MODULE_BORDER"), ("rounded-corners-size", "4")], indent="      "))
+                                 ("hover-bg-color", "BUTTON_HOVER"), ("hover-text-color", "KNOB_TRACK"),
+                                 ("rounded-corners-size", "4")], indent="      "))
     return element("message-popup", [("title", "MessagePopup")] + box(660, 440, 480, 220) +
                    [("hide", "1"), ("bg-color", "MODULE_BG"), ("border", "1"), ("border-color", "MODULE_BORDER"),
                     ("rounded-corners-size", "6")], children)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -265,6 +266,76 @@ TEST(HandJourney, APressBetweenTwoWhiteKeysPlaysOne)
             journey.WaitFor(leftKey, [](const ComponentView& key) { return key.toggle != 1; }, 2s);
         }
     }
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// WCAG's relative luminance of an opaque colour, and the contrast of two colours.
+double Luminance(juce::uint32 argb)
+{
+    const auto channel = [](juce::uint32 value) {
+        const double c = static_cast<double>(value & 0xFFu) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(argb >> 16) + 0.7152 * channel(argb >> 8) + 0.0722 * channel(argb);
+}
+
+double Contrast(juce::uint32 a, juce::uint32 b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool Overlap(const Area& a, const Area& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The MIDI page and the tours panel open together side by side, neither over the other's controls;
+// the page's Assign button shows a hover face that stands out from its face (at least 3:1) and its
+// pressed colour while held.
+TEST(HandJourney, TheMidiPageAndTheToursPanelShowSideBySideAndAssignShowsHoverAndPress)
+{
+    Journey journey("midi-and-tours");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("MIDI Page Toggle");
+    journey.Click("Tutorials Toggle");
+    const ComponentView page = journey.WaitFor("MIDI Page Panel", [](const ComponentView& shown) { return shown.showing; });
+    const ComponentView tours =
+        journey.WaitFor("SidePanel Tabs Container", [](const ComponentView& shown) { return shown.showing; });
+    ASSERT_TRUE(page.showing && tours.showing);
+    EXPECT_FALSE(Overlap(page.bounds, tours.bounds))
+        << "the MIDI page at " << page.bounds.x << "," << page.bounds.y << " " << page.bounds.w << "x" << page.bounds.h
+        << " and the tours panel at " << tours.bounds.x << "," << tours.bounds.y << " " << tours.bounds.w << "x"
+        << tours.bounds.h << " cover each other";
+    for (const char* control : {"Midi Assign From List", "MIDI Learn", "Midi List"})
+        EXPECT_TRUE(journey.WaitFor(control, [](const ComponentView& shown) { return shown.reached; }).reached)
+            << control << " cannot be clicked with both open";
+    journey.Snapshot("both");
+
+    const std::string assign = "Midi Assign From List";
+    const ComponentView button = journey.Component(assign);
+    const juce::uint32 face = journey.Colour("KNOB_BODY");
+    journey.MoveTo(button.window, button.bounds.CentreX(), button.bounds.CentreY());
+    const juce::uint32 hover = journey.WaitForFace(assign, "BUTTON_HOVER", "assign-hover");
+    EXPECT_GE(Contrast(hover, face), 3.0) << std::hex << hover << " over " << face;
+    // Held, its face turns to the pressed colour (the menu it opens at the press may cover part of it).
+    journey.Input("mousedown 1");
+    const auto pressedShare = [&] {
+        const juce::Image shot = journey.Snapshot("assign-pressed");
+        const juce::uint32 pressed = journey.Colour("SWITCH_ON");
+        int lit = 0;
+        for (int y = button.bounds.y + 3; y < button.bounds.y + button.bounds.h - 3; ++y)
+            for (int x = button.bounds.x + 3; x < button.bounds.x + button.bounds.w - 3; ++x)
+                lit += (shot.getPixelAt(x, y).getARGB() | 0xFF000000u) == pressed ? 1 : 0;
+        return static_cast<double>(lit) / ((button.bounds.w - 6) * (button.bounds.h - 6));
+    };
+    double share = pressedShare();
+    for (const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+         share < 0.25 && std::chrono::steady_clock::now() < end;)
+        share = pressedShare();
+    EXPECT_GE(share, 0.25) << "Assign shows no pressed colour";
+    journey.Input("mouseup 1");
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
