@@ -291,8 +291,8 @@ bool Overlap(const Area& a, const Area& b)
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// The MIDI page and the tours panel open together side by side, neither over the other's controls;
-// the page's Assign button shows a hover face that stands out from its face (at least 3:1) and its
+// The MIDI page and the tours panel open together side by side, neither over the other's controls; a
+// knob learnt there is listed over its whole range in its own units; the page's Assign button shows a hover face that stands out from its face (at least 3:1) and its
 // pressed colour while held.
 TEST(HandJourney, TheMidiPageAndTheToursPanelShowSideBySideAndAssignShowsHoverAndPress)
 {
@@ -312,6 +312,29 @@ TEST(HandJourney, TheMidiPageAndTheToursPanelShowSideBySideAndAssignShowsHoverAn
         EXPECT_TRUE(journey.WaitFor(control, [](const ComponentView& shown) { return shown.reached; }).reached)
             << control << " cannot be clicked with both open";
     journey.Snapshot("both");
+
+    // A new assignment takes the whole travel, shown in the parameter's own units: the pulse width's
+    // curve falls from 0.95 to 0.02.
+    journey.Click("MIDI Learn");
+    journey.Click("WIDTH_OSC1");
+    ASSERT_TRUE(journey.Ask("cc 1 20 100"));
+    const ComponentView learnt = journey.WaitFor(
+        "Midi List", [](const ComponentView& list) { return list.RowHolding("Osc 1 Pulse Width") != nullptr; });
+    // The text of the row's range cell ("_Min_Slider" or "_Max_Slider"), the child level with the row.
+    const auto rangeCell = [&](const std::string& control, const std::string& limit) {
+        const ComponentView::Part* row = learnt.RowHolding(control);
+        if (row == nullptr)
+            return std::string("(no row)");
+        for (const ComponentView::Part& child : learnt.children)
+            if (child.name.size() > limit.size() &&
+                child.name.compare(child.name.size() - limit.size(), limit.size(), limit) == 0 &&
+                child.area.CentreY() >= row->area.y && child.area.CentreY() < row->area.y + row->area.h)
+                return child.text;
+        return std::string("(no cell)");
+    };
+    EXPECT_EQ(rangeCell("Osc 1 Pulse Width", "_Min_Slider"), "0.950");
+    EXPECT_EQ(rangeCell("Osc 1 Pulse Width", "_Max_Slider"), "0.020");
+    journey.Click("MIDI Learn");
 
     const std::string assign = "Midi Assign From List";
     const ComponentView button = journey.Component(assign);
