@@ -235,6 +235,9 @@ def param_element(row, lists, curves):
     if kind == "data":
         pairs.append(("datasize", row["values"]))
         return f"    <param{attributes(pairs)}/>"
+    if kind in ("knob", "selector"):
+        # A double click on its control brings it back to its default.
+        pairs.append(("resetable", "1"))
     texts = [] if kind in ("knob", "meter") else item_texts(row, lists)
     if not texts:
         pairs += mapping_attributes(row, curves)

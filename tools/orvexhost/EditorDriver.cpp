@@ -58,7 +58,7 @@ int Number(const std::string& word, int lowest, int highest, const char* what)
 
 EditorDriver::EditorDriver(juce::AudioPluginInstance& plugin, EditorSession& editor, RealtimeAudioThread& audio,
                            int commandFd, int replyFd)
-    : mPlugin(plugin), mEditor(editor), mAudio(audio), mCommandFd(commandFd), mReplyFd(replyFd)
+    : mPlugin(plugin), mEditor(editor), mGestures(plugin), mAudio(audio), mCommandFd(commandFd), mReplyFd(replyFd)
 {
     ::fcntl(mCommandFd, F_SETFL, ::fcntl(mCommandFd, F_GETFL) | O_NONBLOCK);
     juce::LinuxEventLoop::registerFdCallback(mCommandFd, [this](int) { OnReadable(); });
@@ -161,6 +161,16 @@ std::vector<std::string> EditorDriver::Execute(const std::string& line)
         std::snprintf(value, sizeof value, "value %.6f", OfflineRenderer::ReadControllerValue(mPlugin, name));
         return {value};
     }
+    if (command == "gestures") {
+        const std::string name = Rest(line);
+        const juce::AudioProcessorParameter* parameter = OfflineRenderer::FindParameter(mPlugin, name);
+        if (parameter == nullptr)
+            throw std::runtime_error("the plug-in has no parameter named \"" + name + "\"");
+        const GestureLog::Counts counts = mGestures.For(*parameter);
+        return {"gestures begun " + std::to_string(counts.begun) + " ended " + std::to_string(counts.ended) +
+                " in-gesture " + std::to_string(counts.editsInGesture) + " outside " +
+                std::to_string(counts.editsOutside)};
+    }
     if (command == "state")
         return {"value " + SavedValue(Rest(line))};
     if (command == "cc" || command == "note")
@@ -184,7 +194,7 @@ std::vector<std::string> EditorDriver::Execute(const std::string& line)
         return {};
     }
     throw std::runtime_error("unknown command \"" + command +
-                             "\" (get, state, cc, note, component, size, snapshot, screenshot, quit)");
+                             "\" (get, state, gestures, cc, note, component, size, snapshot, screenshot, quit)");
 }
 
 std::string EditorDriver::SavedValue(const std::string& name) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GestureLog.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstdint>
@@ -23,6 +25,9 @@ class RealtimeAudioThread;
 //   component Name                the named component of the GUI (":focused": the one with the
 //                                 keyboard focus): its place in the plug-in's
 //                                 window and what it shows (the plug-in's editor probe)
+//   gestures Name                 what the host heard of the parameter's edit gestures since the
+//                                 editor opened: "gestures begun B ended E in-gesture G outside O"
+//                                 (G and O: value changes heard while a gesture was open or not)
 //   size                          the editor's size: "size WxH"
 //   snapshot file.png             the window's pixels as a PNG
 //   quit
@@ -57,6 +62,7 @@ private:
 
     juce::AudioPluginInstance& mPlugin;
     EditorSession& mEditor;
+    GestureLog mGestures;
     RealtimeAudioThread& mAudio;
     const int mCommandFd;
     const int mReplyFd;

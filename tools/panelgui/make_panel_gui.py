@@ -53,7 +53,7 @@ SEQUENCER_SLOTS = ("SelectCurrentTool", "EraseAll", "Randomize", "ShiftLeft", "S
 # The keyboard's keys: the notes of black keys (by note modulo 12), the gap between white keys, a black key's
 # share of a white key's width and of the keyboard's height, and the keyboard's margin at its cell's sides.
 BLACK_KEYS = {1, 3, 6, 8, 10}
-KEY_GAP, BLACK_KEY_WIDTH, BLACK_KEY_HEIGHT, KEYBOARD_MARGIN = 2, 0.6, 0.62, 4
+KEY_GAP, BLACK_KEY_WIDTH, BLACK_KEY_HEIGHT, KEYBOARD_MARGIN = 0, 0.6, 0.62, 4
 # A checked-in sub-file is read whole to check and count it: one larger than this is refused.
 INCLUDE_MAX_BYTES = 4 * 1024 * 1024
 # The tutorial sources beside the layout table, and where their placed copies go.
@@ -491,6 +491,11 @@ class Writer:
             return [template_use("Switch", common + named + [("X", x + (w - SWITCH_W) // 2), ("Y", y + 2)] +
                                  labelled)]
         if kind == "momentary":
+            if row.module == "header":
+                # The header is one strip: its push buttons carry their name on their face.
+                return [element("ibutton", [("title", row.name), ("param", row.name), ("predefined-style", "momentary"),
+                                            ("text", row.label)] +
+                                box(x + (w - BUTTON_W) // 2, y + (h - BUTTON_H) // 2, BUTTON_W, BUTTON_H))]
             return [template_use("Momentary", common + [("X", x + (w - BUTTON_W) // 2), ("Y", y + 2)] + labelled)]
         if kind == "menu":
             # The template's list box has no drop-down glyph: the element is written here with its style.
@@ -693,7 +698,8 @@ class Writer:
 
     def keyboard(self, row):
         """The soft keyboard of a keyboard row: its keys are cloned from the two key templates, white keys
-        as wide as fit the cell with a 2-pixel gap, black keys narrower and shorter."""
+        as wide as fit the cell edge to edge (their own borders draw the line between them, so no seam
+        between two keys plays nothing), black keys narrower and shorter."""
         low, high = row.notes
         x, y, w, h = row.cell
         x, w = x + KEYBOARD_MARGIN, w - 2 * KEYBOARD_MARGIN
@@ -891,7 +897,8 @@ def message_popup():
         children.append(element("ibutton", [("title", f"MessagePopup Buttons {n}")] +
                                 box(480 - 150 * (4 - n), 176, 130, 28) + text +
                                 [("fontsize", "TEXT_LABEL_SIZE"), ("bg-color", "KNOB_BODY"),
-                                 ("hover-bg-color", "MODULE_BORDER"), ("rounded-corners-size", "4")], indent="      "))
+                                 ("hover-bg-color", "BUTTON_HOVER"), ("hover-text-color", "KNOB_TRACK"),
+                                 ("rounded-corners-size", "4")], indent="      "))
     return element("message-popup", [("title", "MessagePopup")] + box(660, 440, 480, 220) +
                    [("hide", "1"), ("bg-color", "MODULE_BG"), ("border", "1"), ("border-color", "MODULE_BORDER"),
                     ("rounded-corners-size", "6")], children)

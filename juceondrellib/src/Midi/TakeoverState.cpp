@@ -85,13 +85,14 @@ bool ApplyTakeover(TakeoverState* state, int32_t mode, float& ioParamValue, floa
     const float d = v - s.lastControllerValue;
     const float room = d > 0.0f ? 1.0f - current : current;
     const float controllerRoom = d > 0.0f ? 1.0f - v : v;
-    float step = 0.0f;
-    if (controllerRoom != 0.0f) {
-        if (room > controllerRoom)
-            step = std::copysign(std::max(room * std::fabs(d) / controllerRoom, kSmallestScaleStep), d);
-        else
-            step = 0.8f * d * room / controllerRoom;
+    // A controller at its end takes the parameter to that end: the scaled steps alone only near it.
+    if (controllerRoom == 0.0f) {
+        s.caughtUp = 1;
+        return Apply(s, ioParamValue, v);
     }
+    const float step = room > controllerRoom
+                           ? std::copysign(std::max(room * std::fabs(d) / controllerRoom, kSmallestScaleStep), d)
+                           : 0.8f * d * room / controllerRoom;
     const float moved = std::clamp(current + step, 0.0f, 1.0f);
     ioParamValue = moved;
     if ((v - moved) * (v - current) > 0.0f) {

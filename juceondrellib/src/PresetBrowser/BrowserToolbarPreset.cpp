@@ -648,7 +648,8 @@ void BrowserToolbarPreset::SetFavoriteToggle(bool on)
 void BrowserToolbarPreset::UpdateBanner()
 {
     if (mBanner != nullptr)
-        mBanner->SetText(InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, false));
+        // The product's whole name: without its version "Orvex V3" would read "Orvex V".
+        mBanner->SetText(InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true));
 }
 
 void BrowserToolbarPreset::UpdatePresetBackground(const PresetDataId& preset)

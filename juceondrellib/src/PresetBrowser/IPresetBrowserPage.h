@@ -49,8 +49,9 @@ public:
     virtual void OnSelectionChanged() {}
     virtual int GetSelectedRowCount() const { return 0; }
     // The page's message popup as a warning: "Some files are missing", on a
-    // second line "Software can be used but you might miss some content.", "Ok".
-    virtual void DisplayMissingFilePopup() {}
+    // second line "Software can be used but you might miss some content.", then
+    // the line naming what is missing and what to do (when given), "Ok".
+    virtual void DisplayMissingFilePopup(const std::string& /*whatIsMissing*/ = {}) {}
 
     // The result count text: selected rows of all rows.
     virtual void ShowResultCount(int /*selected*/, int /*rows*/) {}

@@ -408,8 +408,12 @@ bool TutorialAction::ShowStep(int32_t direction)
     if (next >= mSteps.size())
         return CloseTuto();
     mCurrentStep = &mSteps[next];
+    const bool last = next + 1 == mSteps.size();
     if (SmartComponent* nextButton = mList->GetNextButton())
-        nextButton->SetText(next + 1 == mSteps.size() ? std::string("Close") : mList->GetNextLabel());
+        nextButton->SetText(last ? std::string("Close") : mList->GetNextLabel());
+    // On the last step Next reads "Close": the box's own Close button would say it twice.
+    if (SmartComponent* closeButton = mList->GetCloseButton())
+        closeButton->setVisible(!last);
     if (!ExecuteAction(mCurrentStep))
         return false;
     const Screen& screen = mCurrentStep->screen;

@@ -203,6 +203,10 @@ TEST_F(MidiStore, ConversionGivesTheSameAnswersOnBothBanks)
          {{0.8f, 0.2f, false, 0.8f}, {0.8f, 0.3f, true, 0.8f + 0.8f * 0.1f * 0.2f / 0.7f}}},
         {"scale, the smallest step", 2,
          {{0.2f, 0.8f, false, 0.2f}, {0.2f, 0.85f, true, 0.2f + std::max(0.8f * 0.05f / 0.15f, 1.0f / 64.0f)}}},
+        {"scale: a controller at its top takes the parameter ahead of it to its top", 2,
+         {{0.9f, 0.2f, false, 0.9f}, {0.9f, 0.5f, true, 0.9f + 0.8f * 0.3f * 0.1f / 0.5f}, {0.948f, 1.0f, true, 1.0f}}},
+        {"scale: a controller at its bottom takes the parameter ahead of it to its bottom", 2,
+         {{0.1f, 0.8f, false, 0.1f}, {0.1f, 0.5f, true, 0.1f - 0.8f * 0.3f * 0.1f / 0.5f}, {0.052f, 0.0f, true, 0.0f}}},
     };
     for (const int bank : {0, 1})
         for (const Case& c : cases) {

@@ -45,7 +45,7 @@ void ExpectHoverThenActive(Journey& journey, const std::string& button, const st
     const ComponentView view = journey.WaitFor(button, [](const ComponentView& shown) { return shown.reached; });
     ASSERT_TRUE(view.reached) << button;
     journey.MoveTo(view.window, view.bounds.CentreX(), view.bounds.CentreY());
-    EXPECT_EQ(Hex(journey.WaitForFace(button, "MODULE_BORDER", step + "-hover")), Hex(journey.Colour("MODULE_BORDER")))
+    EXPECT_EQ(Hex(journey.WaitForFace(button, "BUTTON_HOVER", step + "-hover")), Hex(journey.Colour("BUTTON_HOVER")))
         << button << " shows no hover colour";
     journey.Input("click 1");
     EXPECT_EQ(journey.WaitFor(button, [](const ComponentView& shown) { return shown.toggle == 1; }).toggle, 1) << button;

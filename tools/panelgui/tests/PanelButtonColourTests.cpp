@@ -54,17 +54,17 @@ struct ColourCase {
 
 // Header, MIDI page and browser controls of each kind that declares hover and pressed colours.
 const std::vector<ColourCase> kCases = {
-    {"MIDI Page Toggle", Where::Panel, "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::OnceToggled},
-    {"Tutorials Toggle", Where::Panel, "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::OnceToggled},
-    {"VST3_CtrlAllSoundsOff", Where::Panel, "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::WhileHeld},
+    {"MIDI Page Toggle", Where::Panel, "KNOB_BODY", "BUTTON_HOVER", "SWITCH_ON", Pressed::OnceToggled},
+    {"Tutorials Toggle", Where::Panel, "KNOB_BODY", "BUTTON_HOVER", "SWITCH_ON", Pressed::OnceToggled},
+    {"VST3_CtrlAllSoundsOff", Where::Panel, "KNOB_BODY", "BUTTON_HOVER", "SWITCH_ON", Pressed::WhileHeld},
     {"GUI Size", Where::Panel, "CURVE_BG", "KNOB_TRACK", "", Pressed::Never},
-    {"MIDI Learn", Where::MidiPage, "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::OnceToggled},
-    {"Toolbar_MidiConfig_MidiMenu", Where::MidiPage, "KNOB_BODY", "MODULE_BORDER", "", Pressed::Never},
-    {"Midi Assign From List", Where::MidiPage, "KNOB_BODY", "MODULE_BORDER", "", Pressed::Never},
-    {"All Sounds Button", Where::Browser, "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::WhileHeld},
-    {"User Filter Button", Where::Browser, "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::OnceToggled},
+    {"MIDI Learn", Where::MidiPage, "KNOB_BODY", "BUTTON_HOVER", "SWITCH_ON", Pressed::OnceToggled},
+    {"Toolbar_MidiConfig_MidiMenu", Where::MidiPage, "KNOB_BODY", "BUTTON_HOVER", "", Pressed::Never},
+    {"Midi Assign From List", Where::MidiPage, "KNOB_BODY", "BUTTON_HOVER", "SWITCH_ON", Pressed::WhileHeld},
+    {"All Sounds Button", Where::Browser, "KNOB_BODY", "BUTTON_HOVER", "SWITCH_ON", Pressed::WhileHeld},
+    {"User Filter Button", Where::Browser, "KNOB_BODY", "BUTTON_HOVER", "SWITCH_ON", Pressed::OnceToggled},
     // A push button of the "momentary" style that is no parameter's (its menu answered by nothing).
-    {"PresetSavePopup Save Type Selector button", Where::SavePopup, "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON",
+    {"PresetSavePopup Save Type Selector button", Where::SavePopup, "KNOB_BODY", "BUTTON_HOVER", "SWITCH_ON",
      Pressed::WhileHeld},
 };
 

@@ -36,7 +36,7 @@ TEST_F(PanelEditor, TheHeaderHoldsThePresetToolbarAndADropOnTheInstrumentLoadsTh
     // Between the description line and the size menu, at the reference size.
     const juce::Rectangle<int> area = Root().getLocalArea(&toolbar, toolbar.getLocalBounds());
     EXPECT_EQ(area, juce::Rectangle<int>(580, 3, 710, 44));
-    EXPECT_EQ(toolbar.GetBanner()->GetText(), "Orvex V");
+    EXPECT_EQ(toolbar.GetBanner()->GetText(), "Orvex V3");
     OJ::PresetBrowserController* browser = mController->GetPresetManager()->FindPresetBrowserController();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->GetToolbar(), &toolbar);

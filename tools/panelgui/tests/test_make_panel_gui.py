@@ -241,13 +241,13 @@ class Shipped(unittest.TestCase):
             self.assertIn(f'<connect src="{converter}" signal="IntChanged" dest="Step Sequencer" '
                           f'slot="SelectCurrentTool"/>', actions)
 
-    def test_white_keys_fill_the_keyboard_with_their_gaps(self):
+    def test_white_keys_fill_the_keyboard_edge_to_edge(self):
         white = int(re.search(r'<template:WhiteKey [^>]*W="(\d+)" H="(\d+)"', self.main).group(1))
         black = int(re.search(r'<template:BlackKey [^>]*W="(\d+)" H="(\d+)"', self.main).group(1))
         whites = sum(1 for n in range(36, 97) if n % 12 not in (1, 3, 6, 8, 10))
         self.assertEqual(whites, 36)
-        self.assertLessEqual(whites * white + 2 * (whites - 1), 1792)
-        self.assertGreater(whites * (white + 1) + 2 * (whites - 1), 1792)
+        self.assertLessEqual(whites * white, 1792)
+        self.assertGreater(whites * (white + 1), 1792)
         self.assertLess(black, white)
 
     def test_document_nodes(self):

@@ -772,8 +772,9 @@ public:
     // Work that needs the GUI, run in order at the next createView (message thread).
     void PostGuiTask(std::function<void(BaseController&)> task);
     size_t PendingGuiTaskCount() const;
-    // The browser's missing-file popup, shown at the next createView.
-    void DisplayMissingFilePopup();
+    // The browser's missing-file popup, shown at the next createView; whatIsMissing names the file
+    // and what the user can do.
+    void DisplayMissingFilePopup(const std::string& whatIsMissing = {});
     // ---- editor hooks (BaseControllerEditorHooks.cpp): begin
     // Writes the names of the slot instrument's parameters; an empty path writes
     // "<full name>_ParamNames.xml" on the desktop. False for a slot above 2.

@@ -43,12 +43,12 @@ void BaseController::RunGuiTasks()
     }
 }
 
-void BaseController::DisplayMissingFilePopup()
+void BaseController::DisplayMissingFilePopup(const std::string& whatIsMissing)
 {
-    PostGuiTask([](BaseController& controller) {
+    PostGuiTask([whatIsMissing](BaseController& controller) {
         PresetBrowserController& browser = controller.RequireBrowserController();
         if (JuceOndrelLib::IPresetBrowserPage* page = browser.GetBrowserComponent())
-            page->DisplayMissingFilePopup();
+            page->DisplayMissingFilePopup(whatIsMissing);
     });
 }
 

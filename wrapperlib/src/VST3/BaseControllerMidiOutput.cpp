@@ -6,6 +6,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "DynamicLibrary.h"
 #include "GUI/StandalonePortSettings.h"
+#include "LinuxPlatform.h"
 #include "Midi/MappedRpnValue.h"
 #include "Midi/OutputHWManager.h"
 #include "Midi/OutputMidiManager.h"
@@ -19,6 +20,26 @@
 #include <stdexcept>
 
 namespace Ondrel::WrapperLib {
+namespace {
+
+// The missing-file notice's line for the MIDI output library: which file, and where it goes.
+std::string MissingMidiOutputLibraryLine()
+{
+    const std::string file = PortMuxPortFactory::kLibraryName + std::string(LinuxPlatform::kSharedLibrarySuffix);
+    std::string folder;
+    try {
+        folder = Resources::GetSharedFolder();
+    } catch (const std::exception&) {
+    }
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty())
+        folder = "the Ondrel Shared folder";
+    return "\"" + file + "\" (MIDI output to a hardware controller) was not found: copy it into " + folder +
+           " and reopen the plug-in to use it.";
+}
+
+} // namespace
 
 void BaseController::CreateOutputMidiManager()
 {
@@ -32,7 +53,7 @@ void BaseController::CreateOutputMidiManager()
                 ControllerLog().LogArgs("midi", CLog::kError, error.what());
             }
         },
-        [this] { DisplayMissingFilePopup(); },
+        [this] { DisplayMissingFilePopup(MissingMidiOutputLibraryLine()); },
         DynamicLibrary::FindSharedFolderLibrary(PortMuxPortFactory::kLibraryName)));
     OutputMidiHooks hooks;
     hooks.mIsHostAutomating = [this] { return mParamIdAutomation != 0xFFFFFFFFu; };

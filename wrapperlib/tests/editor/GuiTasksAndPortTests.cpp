@@ -48,7 +48,7 @@ private:
 class RecordingBrowserPage : public Ondrel::JuceOndrelLib::IPresetBrowserPage {
 public:
     Ondrel::JuceOndrelLib::IResultListHeader* GetResultListHeader() override { return nullptr; }
-    void DisplayMissingFilePopup() override { ++missingFilePopups; }
+    void DisplayMissingFilePopup(const std::string& /*whatIsMissing*/) override { ++missingFilePopups; }
     Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent* FindComponent(const std::string& name) override
     {
         return lists.Find(name);

@@ -647,13 +647,15 @@ void PresetBrowser::OnLikedChanged(const std::unordered_map<int, SBrowserRow>& r
         mController->filterPresetList(true, true);
 }
 
-void PresetBrowser::DisplayMissingFilePopup()
+void PresetBrowser::DisplayMissingFilePopup(const std::string& whatIsMissing)
 {
     if (mMessagePopup == nullptr)
         return;
-    mMessagePopup->SetPopupType(IMessagePopup::Error);
+    // The software goes on without the file: a warning, not an error.
+    mMessagePopup->SetPopupType(IMessagePopup::Warning);
     if (mMessagePopup->GetMessageComponent() != nullptr)
-        mMessagePopup->SetMessage("Some files are missing\nSoftware can be used but you might miss some content.");
+        mMessagePopup->SetMessage("Some files are missing\nSoftware can be used but you might miss some content." +
+                                  (whatIsMissing.empty() ? std::string() : "\n" + whatIsMissing));
     // "Reinstall" shows only where the product names a place to reinstall from.
     const std::optional<std::string> address =
         GetProductInfoUrl(&mPresetManager, static_cast<int>(InstrumentCatalogue::kOwnInstrumentId), "ResourcesUrl");

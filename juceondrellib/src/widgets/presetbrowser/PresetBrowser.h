@@ -75,7 +75,7 @@ public:
     void SelectResultRow(int row, bool scroll) override { SelectRow(row, scroll); }
     void OnSelectionChanged() override { OnResultListSelectionChanged(); }
     int GetSelectedRowCount() const override;
-    void DisplayMissingFilePopup() override;
+    void DisplayMissingFilePopup(const std::string& whatIsMissing = {}) override;
     void ShowResultCount(int selected, int rows) override;
     DeclarativeUI::SmartComponent* FindComponent(const std::string& name) override { return FindChild(name, true); }
     bool HasTagsList() const override { return mTagsList != nullptr; }

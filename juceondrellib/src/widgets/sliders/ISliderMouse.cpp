@@ -41,6 +41,27 @@ bool IsExactlyShift(const juce::ModifierKeys& mods)
     return (mods.getRawFlags() & juce::ModifierKeys::allKeyboardModifiers) == juce::ModifierKeys::shiftModifier;
 }
 
+// A change made outside a press (a double click comes after its release, a wheel turn has no
+// press) is a gesture of its own towards the host; inside a press the press's gesture holds it.
+class OwnEdit {
+public:
+    OwnEdit(IParameterController& controller, bool pressOpen) : mController(pressOpen ? nullptr : &controller)
+    {
+        if (mController != nullptr)
+            mController->BeginEdit();
+    }
+    ~OwnEdit()
+    {
+        if (mController != nullptr)
+            mController->EndEdit();
+    }
+    OwnEdit(const OwnEdit&) = delete;
+    OwnEdit& operator=(const OwnEdit&) = delete;
+
+private:
+    IParameterController* mController;
+};
+
 } // namespace
 
 // --- JUCE entry points: failures are logged here, never thrown into the host --------
@@ -326,6 +347,7 @@ void ISlider::MouseDoubleClick(const juce::MouseEvent& e)
                 const float defaultValue = controller.GetDefaultValue();
                 target = mReverse ? 1.0f - defaultValue : defaultValue;
             }
+            const OwnEdit edit(controller, mEditOpen);
             mGuiOldValueNormalized = SetNormalizedValue(id, GetEffectiveMapping(id), false, target);
         }
     }
@@ -370,6 +392,7 @@ void ISlider::MouseWheel(const juce::MouseEvent& e, const juce::MouseWheelDetail
     const ParamId main = GetMainParamId();
     if (mDiscreteWheel) {
         IParameterController& controller = GetParameterController(main);
+        const OwnEdit edit(controller, mEditOpen);
         const int items = controller.GetItemCount();
         const float display = GetDisplayValue(main);
         if (items > 0) {
@@ -384,13 +407,23 @@ void ISlider::MouseWheel(const juce::MouseEvent& e, const juce::MouseWheelDetail
     }
     // The wheel runs as a drag: one wheel unit moves like 20 pixels.
     mIncrementalDrag = true;
+    const auto pseudoDrag = [&](float offset) {
+        const juce::Point<float> position = mDragDirection == kHorizontal ? juce::Point<float>(-offset, 0.0f)
+                                                                          : juce::Point<float>(0.0f, offset);
+        return juce::MouseEvent(e.source, position, e.mods, e.pressure, e.orientation, e.rotation, e.tiltX, e.tiltY,
+                                this, this, e.eventTime, {}, e.mouseDownTime, e.getNumberOfClicks(), true);
+    };
+    const ParamId dragged = GestureParamId(*this);
+    if (mDragParamId != dragged) {
+        // A fresh pseudo-drag starts where the wheel stands, so that its first notch moves the value too.
+        const juce::MouseEvent anchor = pseudoDrag(mWheelDragOffset);
+        MouseDrag(anchor, dragged, false, true, GetDisplayValue(dragged), GetEffectiveSensitivity(anchor, dragged));
+    }
     const float a = mWheelDragOffset + delta * kWheelPixelsPerUnit;
-    const juce::Point<float> position = mDragDirection == kHorizontal ? juce::Point<float>(-a, 0.0f)
-                                                                      : juce::Point<float>(0.0f, a);
-    const juce::MouseEvent pseudo(e.source, position, e.mods, e.pressure, e.orientation, e.rotation, e.tiltX, e.tiltY,
-                                  this, this, e.eventTime, {}, e.mouseDownTime, e.getNumberOfClicks(), true);
+    const juce::MouseEvent pseudo = pseudoDrag(a);
     mDragStartLocal = 0.0f;
     mDragEventKind = kWheelDrag;
+    const OwnEdit edit(GetParameterController(dragged), mEditOpen);
     mouseDrag(pseudo);
     mDragEventKind = kDrag;
     // At an end the offset stops growing, so that turning back acts at once.

@@ -237,14 +237,12 @@ TEST_F(SliderInteraction, WheelGoesToTheParentUnlessTaken)
     EXPECT_EQ(moves, (std::vector<int>{1, 1}));
 }
 
-TEST_F(SliderInteraction, WheelAsDragAnchorsThenSteps)
+TEST_F(SliderInteraction, WheelAsDragStepsFromTheFirstNotch)
 {
     Param().value = 0.5f;
     mAttribute.mUseWheel = true;
     auto slider = Make();
-    Wheel(*slider, 0.5f); // anchors only
-    EXPECT_FLOAT_EQ(Param().value, 0.5f);
-    Wheel(*slider, 0.5f);
+    Wheel(*slider, 0.5f); // the first notch moves too
     EXPECT_NEAR(Param().value, 0.54f, 1e-5);
     Wheel(*slider, 0.5f);
     EXPECT_NEAR(Param().value, 0.58f, 1e-5);
@@ -262,7 +260,6 @@ TEST_F(SliderInteraction, WheelAsDragAnchorsThenSteps)
     mAttribute.mDragDirection = ISliderAttribute::kHorizontal;
     Param().value = 0.5f;
     auto horizontal = Make();
-    Wheel(*horizontal, 0.0f, false, kShift, false, 0.5f);
     Wheel(*horizontal, 0.0f, false, kShift, false, 0.5f);
     EXPECT_NEAR(Param().value, 0.54f, 1e-5);
 }

@@ -123,8 +123,7 @@ TEST_F(SliderSwitch, WheelStepsAtTheMaximumEnd)
     auto slider = Make(R"(switch-on-max="1" use-wheel="1")");
     // (wheel delta, main value, switch parameter) after each step.
     const std::tuple<float, float, float> steps[] = {
-        {0.5f, 0.96f, 0.0f}, // the first wheel event only anchors the slider's own steps
-        {0.5f, 1.0f, 0.0f},  // an ordinary step reaches the end
+        {0.5f, 1.0f, 0.0f},  // an ordinary step, the first one too, reaches the end
         {0.5f, 1.0f, 1.0f},  // one more beyond it switches on
         // At the end while on: the slider's own steps (its first one back from the end only re-anchors).
         {-0.5f, 1.0f, 1.0f},
