@@ -230,4 +230,20 @@ TEST(PresetSaveJourney, SaveAsKeepsEveryFieldTypedAndTheInfoPanelEditsTheArtist)
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
+// LIKED shows the liked presets and lights only itself: the TAGS toggle stays off and its panel shut.
+TEST(PresetSaveJourney, LikedShowsTheLikedPresetsWithoutTheTagsPanel)
+{
+    Journey journey("liked");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Toolbar_Preset_Favorite");
+    journey.Click("Toolbar_Preset_Lib");
+    journey.Click("Liked Sounds Button");
+    const ComponentView list = journey.WaitFor("PRL Body", [](const ComponentView& shown) { return shown.rowCount == 1; });
+    EXPECT_EQ(list.rowCount, 1) << "LIKED lists another count than the one liked preset";
+    journey.Snapshot("shown");
+    EXPECT_EQ(journey.Component("Tags View Button").toggle, 0) << "LIKED lit TAGS";
+    EXPECT_FALSE(journey.Component("Tags Panel").showing) << "LIKED opened the tags panel";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
 } // namespace SaveJourneys
