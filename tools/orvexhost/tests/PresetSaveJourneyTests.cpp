@@ -124,6 +124,90 @@ TEST(PresetSaveJourney, SavePresetWritesTheEditedUserPresetAndClearsTheModifiedM
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
+// The name in a row's cells ("name | type | bank").
+std::string RowName(const ComponentView::Part& row)
+{
+    return row.text.substr(0, row.text.find(" | "));
+}
+
+// The list once the row is its only selected one and shows in the list's window.
+ComponentView ListWithSelected(Journey& journey, int row)
+{
+    return journey.WaitFor("PRL Body", [&](const ComponentView& list) {
+        if (list.selectedRows != std::vector<int>{row})
+            return false;
+        for (const ComponentView::Part& shown : list.rows)
+            if (shown.name == std::to_string(row))
+                return true;
+        return false;
+    });
+}
+
+const ComponentView::Part* ShownRow(const ComponentView& list, int row)
+{
+    for (const ComponentView::Part& shown : list.rows)
+        if (shown.name == std::to_string(row))
+            return &shown;
+    return nullptr;
+}
+
+// The keys of the browser page's result list: each moves the highlight, scrolls it into view and
+// loads that preset; Return loads the highlighted row, not the first one.
+TEST(PresetSaveJourney, TheResultListKeysMoveTheHighlightAndLoadTheHighlightedPreset)
+{
+    Journey journey("list-keys");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Toolbar_Preset_Lib");
+    const ComponentView first =
+        journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 30; });
+    ASSERT_GT(first.rowCount, 30) << "too few factory presets to page through";
+    const int count = first.rowCount;
+    const ComponentView::Part* third = ShownRow(first, 2);
+    ASSERT_NE(third, nullptr);
+    journey.Click(first.window, third->area);
+    ASSERT_EQ(PresetBoxWhen(journey, RowName(*third)), RowName(*third));
+
+    // Each key, and the row it moves the highlight to (-1: Page Down's, a page further, read from the list).
+    int paged = -1;
+    struct Step {
+        const char* key;
+        int row;
+    };
+    const Step steps[] = {{"Down", 3}, {"Down", 4}, {"Up", 3}, {"Page_Down", -1}, {"Page_Up", 3}, {"End", count - 1},
+                          {"Home", 0}};
+    for (const Step& step : steps) {
+        journey.Input(std::string("key ") + step.key);
+        int row = step.row;
+        if (row < 0) {
+            const ComponentView moved = journey.WaitFor("PRL Body", [](const ComponentView& list) {
+                return list.selectedRows.size() == 1 && list.selectedRows.front() > 10;
+            });
+            ASSERT_EQ(moved.selectedRows.size(), 1u) << "Page Down left no highlight";
+            row = paged = moved.selectedRows.front();
+            ASSERT_LT(paged, count - 1) << "a page reaches the end of the list: too few presets to page back";
+        }
+        const ComponentView list = ListWithSelected(journey, row);
+        EXPECT_EQ(list.selectedRows, std::vector<int>{row}) << step.key;
+        const ComponentView::Part* shown = ShownRow(list, row);
+        ASSERT_NE(shown, nullptr) << step.key << ": the highlighted row " << row << " is out of view";
+        EXPECT_EQ(PresetBoxWhen(journey, RowName(*shown)), RowName(*shown)) << step.key << " loaded another preset";
+    }
+    journey.Snapshot("paged");
+
+    // Return loads the highlighted row; the highlight stays on it.
+    journey.Input("key Down");
+    const ComponentView down = ListWithSelected(journey, 1);
+    const ComponentView::Part* next = ShownRow(down, 1);
+    ASSERT_NE(next, nullptr);
+    const std::string name = RowName(*next);
+    journey.Input("key Return");
+    const ComponentView after = ListWithSelected(journey, 1);
+    EXPECT_EQ(after.selectedRows, std::vector<int>{1});
+    EXPECT_EQ(PresetBoxWhen(journey, name), name) << "Return loaded another preset";
+    journey.Snapshot("returned");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
 // What the user types into the save popup.
 struct Typed {
     std::string name, author, artist, bank, comment;
