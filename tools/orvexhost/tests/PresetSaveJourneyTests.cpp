@@ -56,21 +56,35 @@ std::string PresetBoxWhen(Journey& journey, const std::string& text)
     return journey.WaitFor("Toolbar_Preset_Preset", [&](const ComponentView& box) { return box.text == text; }).text;
 }
 
-// The sound on the panel saved under a new name (and bank), through the settings menu.
-void SaveAs(Journey& journey, const std::string& preset, const std::string& bank)
+// What the user types into the save popup.
+struct Typed {
+    std::string name, author, artist, bank, comment;
+};
+
+// "Save Preset As..." with every field typed (the fields the popup shows already are replaced).
+void SaveAsTyped(Journey& journey, const Typed& typed)
 {
     journey.Click("Toolbar_Settings_Button");
     journey.ChooseFromMenu("Save Preset As...");
     const ComponentView popup = journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; });
     const ComponentView::Part* save = popup.ChildWithText("Save");
     ASSERT_NE(save, nullptr) << "the save popup shows no Save button";
-    journey.TypeInto("PresetSavePopup Save Preset Name Editor", preset, 3s);
-    journey.TypeInto("PresetSavePopup Save Pack Selector text", bank);
-    ASSERT_EQ(journey.WaitFor("PresetSavePopup Save Pack Selector text",
-                              [&](const ComponentView& box) { return box.text == bank; }).text,
-              bank);
+    const std::pair<const char*, const std::string*> boxes[] = {
+        {"PresetSavePopup Save Preset Name Editor", &typed.name},
+        {"PresetSavePopup Save Author Name Editor", &typed.author},
+        {"PresetSavePopup Save Artist Name Editor", &typed.artist},
+        {"PresetSavePopup Save Pack Selector text", &typed.bank},
+        {"PresetSavePopup Save Comment Name Editor", &typed.comment}};
+    bool firstBox = true;
+    for (const auto& [box, text] : boxes) {
+        journey.TypeInto(box, *text, firstBox ? 3s : 0s);
+        firstBox = false;
+        EXPECT_EQ(journey.WaitFor(box, [&](const ComponentView& shown) { return shown.text == *text; }).text, *text)
+            << box;
+    }
+    journey.Snapshot("typed-" + typed.name);
     journey.Click(popup.window, save->area);
-    ASSERT_EQ(PresetBoxWhen(journey, preset), preset);
+    ASSERT_EQ(PresetBoxWhen(journey, typed.name), typed.name);
 }
 
 // The first oscillator's width, moved by the arrow keys on its knob: the value it took.
@@ -96,7 +110,7 @@ TEST(PresetSaveJourney, SavePresetWritesTheEditedUserPresetAndClearsTheModifiedM
 {
     Journey journey("save");
     ASSERT_TRUE(journey.Start());
-    SaveAs(journey, "Journey Keep", "Journey Bank");
+    SaveAsTyped(journey, {"Journey Keep", "Journey Author", "Journey Artist", "Journey Bank", "Kept by Save"});
     const std::optional<Ondrel::PresetData> first = ReadPreset(journey, "Journey Keep");
     ASSERT_TRUE(first.has_value()) << "Save As wrote no readable file";
     const float saved = FileValue(*first, "WIDTH_OSC1");
@@ -112,6 +126,7 @@ TEST(PresetSaveJourney, SavePresetWritesTheEditedUserPresetAndClearsTheModifiedM
     const std::optional<Ondrel::PresetData> second = ReadPreset(journey, "Journey Keep");
     ASSERT_TRUE(second.has_value());
     EXPECT_NEAR(FileValue(*second, "WIDTH_OSC1"), edited, 1e-4) << "the file kept " << saved;
+    EXPECT_EQ(second->id.artist, "Journey Artist") << "the save dropped the artist";
     EXPECT_EQ(journey.Value("WIDTH_OSC1"), edited) << "the save changed the sound";
 
     // The browser lists the saved preset once, and it loads back with the saved value.
@@ -206,37 +221,6 @@ TEST(PresetSaveJourney, TheResultListKeysMoveTheHighlightAndLoadTheHighlightedPr
     EXPECT_EQ(PresetBoxWhen(journey, name), name) << "Return loaded another preset";
     journey.Snapshot("returned");
     EXPECT_TRUE(journey.Quit()) << journey.Log();
-}
-
-// What the user types into the save popup.
-struct Typed {
-    std::string name, author, artist, bank, comment;
-};
-
-// "Save Preset As..." with every field typed (the fields the popup shows already are replaced).
-void SaveAsTyped(Journey& journey, const Typed& typed)
-{
-    journey.Click("Toolbar_Settings_Button");
-    journey.ChooseFromMenu("Save Preset As...");
-    const ComponentView popup = journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; });
-    const ComponentView::Part* save = popup.ChildWithText("Save");
-    ASSERT_NE(save, nullptr) << "the save popup shows no Save button";
-    const std::pair<const char*, const std::string*> boxes[] = {
-        {"PresetSavePopup Save Preset Name Editor", &typed.name},
-        {"PresetSavePopup Save Author Name Editor", &typed.author},
-        {"PresetSavePopup Save Artist Name Editor", &typed.artist},
-        {"PresetSavePopup Save Pack Selector text", &typed.bank},
-        {"PresetSavePopup Save Comment Name Editor", &typed.comment}};
-    bool firstBox = true;
-    for (const auto& [box, text] : boxes) {
-        journey.TypeInto(box, *text, firstBox ? 3s : 0s);
-        firstBox = false;
-        EXPECT_EQ(journey.WaitFor(box, [&](const ComponentView& shown) { return shown.text == *text; }).text, *text)
-            << box;
-    }
-    journey.Snapshot("typed-" + typed.name);
-    journey.Click(popup.window, save->area);
-    ASSERT_EQ(PresetBoxWhen(journey, typed.name), typed.name);
 }
 
 // The file's identity holds every field as typed.
