@@ -101,6 +101,10 @@ void DescribeRows(const ResultList& list, std::string& text)
     const ISRows& rows = list.Rows();
     const int count = rows.GetRowCount();
     text += "rows " + std::to_string(count) + "\n";
+    text += "selected";
+    for (const int row : list.GetSelection())
+        text += " " + std::to_string(row);
+    text += "\n";
     const int height = list.GetRowHeight();
     const auto columns = static_cast<int>(list.GetColumns().size());
     int listed = 0;

@@ -78,8 +78,6 @@ bool IPresetManager::SavePreset(const PresetData& preset, int part, bool makeCur
     record.id = preset.id;
     if (PresetBrowserController* browser = FindPresetBrowserController())
         browser->OnBeforePresetSave(record);
-    if (!IsSoundDesignMode())
-        record.id.artist.clear();
     record.slots = preset.slots;
     record.slotGroups = preset.slotGroups;
     const auto [path, saved] = SavePresetFileAndUpdatePresetList(record, part, false, makeCurrent);

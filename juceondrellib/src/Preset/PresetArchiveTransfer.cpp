@@ -270,14 +270,17 @@ PresetArchiveTransfer::ExportResult PresetArchiveTransfer::Export(const std::str
         zip.Write(bytes);
         if (bytes.tellp() > static_cast<std::streamoff>(kMaxArchiveBytes))
             throw std::runtime_error("the archive would be larger than an import accepts");
+        const fs::path folder = fs::path(path).parent_path();
+        if (!folder.empty() && !fs::is_directory(folder))
+            throw std::runtime_error("the folder " + folder.string() + " does not exist");
         AtomicFileWriter writer(path);
         if (!writer.Open())
-            throw std::runtime_error("the target cannot be written");
+            throw std::runtime_error("the folder " + folder.string() + " cannot be written to");
         writer.Write(bytes.str());
         writer.Commit();
     } catch (const std::exception& exception) {
         OLOG("preset", CLog::kError, "Cannot write preset archive " + path + " : " + exception.what());
-        return {false, "Cannot write preset archive " + path};
+        return {false, "Cannot write preset archive " + path + ": " + exception.what()};
     }
     return {true, ""};
 }

@@ -171,6 +171,8 @@ public:
     std::string PresetExportFileName(const PresetData& preset) const;
     static std::string BankExportFileName(const std::string& bank, const juce::Time& time);
     const juce::File& GetExportFolder() const { return mExportFolder; }
+    // The folder the export and import dialogs open in: the last one used when it still exists, else home.
+    juce::File DialogFolder() const;
     void SetExportFolder(const juce::File& folder) { mExportFolder = folder; }
     // The clock of the exports' file names; tests set their own.
     void SetClock(std::function<juce::Time()> clock) { mClock = std::move(clock); }

@@ -145,6 +145,14 @@ PresetArchiveTransfer::ExportResult BrowserToolbarPreset::WriteArchive(const std
     return PresetArchiveTransfer::Export(mPresetManager, path, std::move(presets));
 }
 
+juce::File BrowserToolbarPreset::DialogFolder() const
+{
+    // The documents folder need not exist in a fresh home; the home folder does.
+    if (mExportFolder.isDirectory())
+        return mExportFolder;
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+}
+
 // --- the export of the current preset ------------------------------------------------------------
 
 std::string BrowserToolbarPreset::PresetExportFileName(const PresetData& preset) const
@@ -165,7 +173,7 @@ void BrowserToolbarPreset::onExportPreset()
     const std::string suffix = std::string(copy.id.isFactory ? "Factory" : "User") + "/" + copy.id.bank + "/" + copy.id.name;
     ShowWaitMessage(IMessagePopup::Info, "Export Preset", "Exporting , please wait . . .");
     PresetBrowserController& controller = Controller();
-    const FileDialogRunner::Request request{"Export Preset " + suffix, mExportFolder.getChildFile(juce::String::fromUTF8(fileName.c_str())),
+    const FileDialogRunner::Request request{"Export Preset " + suffix, DialogFolder().getChildFile(juce::String::fromUTF8(fileName.c_str())),
                                             controller.GetPresetFileWildcardText(), kSaveFlags};
     const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
     FileDialogRunner::Show(request, [self, copy](const juce::Array<juce::File>& chosen) {
@@ -203,7 +211,7 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
     PresetBrowserController& controller = Controller();
     const std::string kind = mPresetManager.GetCurrentPreset().id.isFactory ? "Factory" : "User";
     const FileDialogRunner::Request request{"Export Bank " + kind + "/" + bank,
-                                            mExportFolder.getChildFile(juce::String::fromUTF8(fileName.c_str())),
+                                            DialogFolder().getChildFile(juce::String::fromUTF8(fileName.c_str())),
                                             controller.GetPresetFileWildcardText(), kSaveFlags};
     const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
     FileDialogRunner::Show(request, [self, bank](const juce::Array<juce::File>& chosen) {
@@ -255,7 +263,7 @@ void BrowserToolbarPreset::Import(const std::string& patterns)
     if (mPresetManager.IsSoundDesignMode())
         flags |= juce::FileBrowserComponent::canSelectMultipleItems;
     const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
-    FileDialogRunner::Show({"Import", mExportFolder, chooserPatterns, flags},
+    FileDialogRunner::Show({"Import", DialogFolder(), chooserPatterns, flags},
                            [self](const juce::Array<juce::File>& chosen) {
                                if (self == nullptr)
                                    return;

@@ -212,8 +212,16 @@ TEST_F(TransferTest, PresetExportWaitsCancelsAndWrites)
     mDialogs.Answer({Out() + "/no such folder/archive"});
     EXPECT_TRUE(Message().isVisible());
     EXPECT_EQ(TitleText(), "Error");
-    EXPECT_FALSE(MessageText().empty());
+    EXPECT_EQ(MessageText(), "Cannot write preset archive " + Out() + "/no such folder/archive: the folder " + Out() +
+                                 "/no such folder does not exist");
     EXPECT_TRUE(Message().GetButtons()[0].button->isVisible()) << "its Ok button back";
+
+    // A start folder that is gone (a fresh home has no documents folder): the dialog opens in the home folder.
+    toolbar.SetExportFolder(juce::File(Out() + "/gone"));
+    toolbar.onExportPreset();
+    EXPECT_EQ(mDialogs.requests.back().start.getParentDirectory(),
+              juce::File::getSpecialLocation(juce::File::userHomeDirectory));
+    mDialogs.Cancel();
 }
 
 TEST_F(TransferTest, BankExportWritesTheBanksPresetsOfThisInstrument)

@@ -305,7 +305,43 @@ bool ResultList::keyPressed(const juce::KeyPress& key)
         HandleArrowKey(code == juce::KeyPress::downKey);
         return true;
     }
+    if (const int row = PageKeyTarget(code); row >= 0) {
+        MoveSelectionTo(row, kNoSpeedLimit);
+        return true;
+    }
+    // Return takes the selected row, as a click on it would; not the row under the list's centre.
+    if (code == juce::KeyPress::returnKey && !key.getModifiers().isAnyModifierKeyDown() && !mSelection.empty() &&
+        mSelection.back() < mRows.GetRowCount()) {
+        HandleRowClick(kSingleClick, mSelection.back(), 0, {});
+        return true;
+    }
     return SmartComponent::keyPressed(key);
+}
+
+int ResultList::PageKeyTarget(int code) const
+{
+    const int count = mRows.GetRowCount();
+    if (count <= 0)
+        return -1;
+    if (code == juce::KeyPress::homeKey)
+        return 0;
+    if (code == juce::KeyPress::endKey)
+        return count - 1;
+    if (code != juce::KeyPress::pageUpKey && code != juce::KeyPress::pageDownKey)
+        return -1;
+    const int shown = mView != nullptr ? mView->GetViewport().getViewHeight() / std::max(1, GetRowHeight()) : 1;
+    const int step = std::max(1, shown - 1);
+    const int from = mSelection.empty() ? 0 : mSelection.back();
+    const int to = code == juce::KeyPress::pageDownKey ? from + step : from - step;
+    return std::clamp(to, 0, count - 1);
+}
+
+void ResultList::MoveSelectionTo(int row, int speed)
+{
+    ScrollToRow(row, speed);
+    SelectOnly(row);
+    HandleRowClick(kSingleClick, row, 0, {});
+    repaint();
 }
 
 void ResultList::HandleArrowKey(bool down)

@@ -209,6 +209,10 @@ private:
     void PaintRowTexts(juce::Graphics& g, int row, int rowHeight, const juce::Font& font, int width);
     void DrawCell(juce::Graphics& g, int row, int column, const juce::String& text, juce::Rectangle<int> area);
     void HandleArrowKey(bool down);
+    // Home, End, Page Up and Page Down: the row the selection moves to, -1 for another key.
+    int PageKeyTarget(int code) const;
+    // Selects row alone, scrolls it into view and handles it as a click on it.
+    void MoveSelectionTo(int row, int speed);
     void StartDragAt(const juce::MouseEvent& e, int row, juce::DragAndDropContainer& container);
     mutable std::vector<std::pair<std::string, juce::Font>> mFonts;
 };

@@ -332,6 +332,12 @@ void PresetBrowser::SelectCurrentPresetInList()
     PresetBrowserModel& model = controller.GetModel();
     const PresetDataId identity = controller.GetCurrentPresetId();
     const std::string path = controller.GetPresetFilePath(identity);
+    // The file the database lists for the preset too: a factory preset lives in the bundle, not under
+    // the user's preset folder that the built path names.
+    const std::string listed = controller.GetEntryFilePath(identity);
+    const auto isPreset = [&](const PresetResultRow& record) {
+        return record.filePath == path || (!listed.empty() && record.filePath == listed);
+    };
     const std::vector<PresetResultRow>& records = model.ResultRows();
     const int count = static_cast<int>(records.size());
     int row = -1;
@@ -340,20 +346,20 @@ void PresetBrowser::SelectCurrentPresetInList()
     if (identity.playlistPreset == 0 && !changedInMemory) {
         const int current = model.GetCurrentRow();
         const std::vector<std::string> banks = controller.GetPacksController().GetSelectedNames();
-        if (current >= 0 && current < count && records[static_cast<size_t>(current)].filePath == path)
+        if (current >= 0 && current < count && isPreset(records[static_cast<size_t>(current)]))
             row = current;
         else if (!banks.empty() && std::find(banks.begin(), banks.end(), identity.bank) == banks.end())
             row = -1;
         else
             for (int i = 0; i < count && row == -1; ++i)
-                if (records[static_cast<size_t>(i)].filePath == path)
+                if (isPreset(records[static_cast<size_t>(i)]))
                     row = i;
     }
     if (mResultListHeader != nullptr)
         mResultListHeader->SetCounts(0, count);
     SelectRow(row, controller.GetRowSelectionFlag());
     if (row != -1)
-        model.SetCurrentPreset(identity, path, row);
+        model.SetCurrentPreset(identity, records[static_cast<size_t>(row)].filePath, row);
 }
 
 void PresetBrowser::SelectRow(int row, bool scroll)

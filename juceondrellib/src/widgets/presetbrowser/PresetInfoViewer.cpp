@@ -203,8 +203,8 @@ void PresetInfoViewer::UpdateAfterChildrenLoading()
     mCommentsEditor = InitTextBox("Preset Comments Editor", kCommentMaxLength, true, true, true);
     mNameEditor = InitTextBox("Preset Name Editor", kNameMaxLength, true, false, true);
     mSoundDesignerEditor = InitTextBox("Preset Sound Designer Editor", kPersonMaxLength, true, false, true);
-    mArtistEditor =
-        InitTextBox("Preset Artist Editor", kPersonMaxLength, mPresetManager.IsSoundDesignMode(), false, false);
+    // Editable whenever the panel edits the preset (a user preset, or any in sound-design mode).
+    mArtistEditor = InitTextBox("Preset Artist Editor", kPersonMaxLength, true, false, false);
     mTypeSelector = InitCombobox("Preset Type Selector", kTypeMaxLength, WithExtraCharacters(true));
     mPackSelector = InitCombobox("Preset Pack Selector", kPackMaxLength, ValidFileNameCharacters);
     mPlaylistTitle = FindChild("Preset Playlist Title", true);

@@ -185,6 +185,37 @@ TEST(ResultListKeys, ArrowsWrapAndSelectTheFirstRowFromNothing)
     EXPECT_FALSE(press(juce::KeyPress::deleteKey));
 }
 
+// Home and End go to the ends, the page keys a page on without wrapping; each takes the row as a
+// click does. Return takes the selected row, not the row under the
+// centre.
+TEST(ResultListKeys, HomeEndPageKeysAndReturnTakeTheSelectedRow)
+{
+    ListBench bench(4);
+    ASSERT_TRUE(bench.built) << bench.Error();
+    TestList& list = *bench.list;
+    const auto press = [&](int key) { return list.keyPressed(juce::KeyPress(key)); };
+    struct Case {
+        int key;
+        int row;
+    };
+    // The bench's view shows the four rows: a page reaches either end.
+    const Case cases[] = {{juce::KeyPress::endKey, 3},    {juce::KeyPress::pageDownKey, 3},
+                          {juce::KeyPress::homeKey, 0},   {juce::KeyPress::pageUpKey, 0},
+                          {juce::KeyPress::pageDownKey, 3}, {juce::KeyPress::downKey, 0},
+                          {juce::KeyPress::downKey, 1}};
+    for (const Case& c : cases) {
+        bench.journal.Take();
+        EXPECT_TRUE(press(c.key)) << c.key;
+        EXPECT_EQ(list.GetSelection(), (std::vector<int>{c.row})) << c.key;
+        const Strings told = bench.journal.Take();
+        ASSERT_FALSE(told.empty()) << c.key;
+        EXPECT_EQ(told.back(), "click " + std::to_string(c.row) + " 1") << c.key;
+    }
+    EXPECT_TRUE(press(juce::KeyPress::returnKey));
+    EXPECT_EQ(bench.journal.Take(), (Strings{"click 1 1"}));
+    EXPECT_EQ(list.GetSelection(), (std::vector<int>{1}));
+}
+
 TEST(ResultListSelection, OperationsAndTheirNotifications)
 {
     ListBench bench(6);
