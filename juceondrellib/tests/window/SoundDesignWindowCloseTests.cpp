@@ -1,7 +1,11 @@
 // The sound-design window closed while a batch task of its tools runs on a
 // pack of 50 presets: by a click on its close button, by opening it again
 // from the settings menu, and by the editor (the preset toolbar) going. Each
-// close ends the task within 100 ms, and every preset file reads back whole.
+// close ends the task at once, and every preset file reads back whole. The
+// task waits for the message thread at its look-ups: once this thread stops
+// dispatching, the task is held where it is, so the close finds it running,
+// and a close that waited for it to finish instead of ending it would never
+// end (CTest's time-out).
 #include "opengl/XPointer.h"
 #include "window/SoundDesignWindowFixture.h"
 
@@ -27,12 +31,14 @@ using namespace SoundDesignWindowTesting;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPresets = 50;
-constexpr auto kCloseBound = std::chrono::milliseconds(100);
+// Messages dispatched while the task runs, before the close: a few of its look-ups.
+constexpr int kLookUpsBeforeTheClose = 6;
 
-// When the window began to go (its own destructor comes first).
+// When the window began to go (its own destructor comes first), and how the task ended.
 struct CloseTimes {
     std::atomic<Clock::rep> closeStarted{0};
     std::atomic<Clock::rep> taskEnded{0};
+    std::atomic<bool> cancelledAtEnd{false};
 };
 
 class TimedWindow : public SD::SoundDesignerWindow {
@@ -141,14 +147,19 @@ protected:
         return files;
     }
 
-    // The message loop runs slowly, so that the task is caught in its stride.
-    static void PumpSlowly(const std::function<bool()>& done, std::chrono::milliseconds most)
+    // Dispatches this many messages, one at a time: each grants the task at most one look-up, of the
+    // one or more it makes per preset. Then nothing more is dispatched, which holds the task at its
+    // next look-up, in its stride.
+    static bool DispatchMessages(int count)
     {
-        const auto end = Clock::now() + most;
-        while (!done() && Clock::now() < end) {
-            juce::dispatchNextMessageOnSystemQueue(true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto end = Clock::now() + std::chrono::seconds(60); // a hang bound only
+        while (count > 0 && Clock::now() < end) {
+            if (juce::dispatchNextMessageOnSystemQueue(true))
+                --count;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        return count == 0;
     }
 
     CloseTimes mTimes;
@@ -166,11 +177,11 @@ TEST_P(SoundDesignWindowCloseTest, EndsTheRunningTaskAtOnceAndLeavesEveryFileWho
     controller.RunTask(
         [this, &controller, body = kind.body] {
             body(controller);
+            mTimes.cancelledAtEnd = controller.IsCancelRequested();
             mTimes.taskEnded = Clock::now().time_since_epoch().count();
         },
         true);
-    // Every task waits for this thread at its look-ups: it cannot end before the loop runs long enough.
-    PumpSlowly([&controller] { return controller.GetProgress() >= 0.1; }, std::chrono::milliseconds(8));
+    ASSERT_TRUE(DispatchMessages(kLookUpsBeforeTheClose));
     ASSERT_EQ(controller.GetTaskState(), SD::Running) << "the task is caught while it runs";
 
     switch (GetParam().closer) {
@@ -195,8 +206,12 @@ TEST_P(SoundDesignWindowCloseTest, EndsTheRunningTaskAtOnceAndLeavesEveryFileWho
     }
     ASSERT_NE(mTimes.closeStarted.load(), 0) << "the window went";
     ASSERT_NE(mTimes.taskEnded.load(), 0) << "the task ended before the window was gone";
-    const auto took = Clock::duration(mTimes.taskEnded - mTimes.closeStarted);
-    EXPECT_LE(took, kCloseBound) << std::chrono::duration_cast<std::chrono::microseconds>(took).count() << " us";
+    // The close ended the task: the other closes dispatch nothing, so the task could not have run
+    // on to its end; the click is a message of its own, and the task may finish meanwhile.
+    if (GetParam().closer != Closer::CloseButton) {
+        EXPECT_TRUE(mTimes.cancelledAtEnd.load()) << "the task ran to its end";
+        EXPECT_GE(mTimes.taskEnded.load(), mTimes.closeStarted.load()) << "the task ended before the close began";
+    }
     mToolbar.reset();
 
     // Nothing lost, nothing doubled, nothing half written.
