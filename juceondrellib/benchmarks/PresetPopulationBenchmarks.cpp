@@ -91,7 +91,6 @@ BENCHMARK(BM_PopulationWithNothingChanged)->Unit(benchmark::kMillisecond)->Itera
 void BM_LoadingAHugeFeaturedList(benchmark::State& state)
 {
     const std::string root = PresetFiles().Path();
-    RemoveDatabase(root);
     Populate(root);
     std::string items = "<item path=\"/Orvex V3/Factory/Bank 0/Preset 0\"/>"
                         "<item path=\"/Orvex V3/Factory/Bank 1/Preset 0\"/>";

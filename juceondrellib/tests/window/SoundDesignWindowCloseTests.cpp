@@ -2,10 +2,9 @@
 // pack of 50 presets: by a click on its close button, by opening it again
 // from the settings menu, and by the editor (the preset toolbar) going. Each
 // close ends the task at once, and every preset file reads back whole. The
-// task waits for the message thread at its look-ups: once this thread stops
-// dispatching, the task is held where it is, so the close finds it running,
-// and a close that waited for it to finish instead of ending it would never
-// end (CTest's time-out).
+// task is held at the first status it shows until the window begins to go,
+// so the close finds it running with its presets ahead of it; a close that
+// waited for it to finish instead of ending it would take it through them all.
 #include "opengl/XPointer.h"
 #include "window/SoundDesignWindowFixture.h"
 
@@ -16,7 +15,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,14 +32,31 @@ using namespace SoundDesignWindowTesting;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPresets = 50;
-// Messages dispatched while the task runs, before the close: a few of its look-ups.
-constexpr int kLookUpsBeforeTheClose = 6;
 
-// When the window began to go (its own destructor comes first), and how the task ended.
+// When the window began to go (its own destructor comes first, and opens the
+// gate the task waits at), and how the task ended.
 struct CloseTimes {
     std::atomic<Clock::rep> closeStarted{0};
     std::atomic<Clock::rep> taskEnded{0};
     std::atomic<bool> cancelledAtEnd{false};
+    std::atomic<bool> held{false};
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+
+    void Open()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+    void WaitUntilOpen()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        opened.wait(lock, [this] { return open; });
+    }
 };
 
 class TimedWindow : public SD::SoundDesignerWindow {
@@ -47,7 +65,11 @@ public:
         : SD::SoundDesignerWindow(manager, false, width, height), mTimes(times)
     {
     }
-    ~TimedWindow() override { mTimes.closeStarted = Clock::now().time_since_epoch().count(); }
+    ~TimedWindow() override
+    {
+        mTimes.closeStarted = Clock::now().time_since_epoch().count();
+        mTimes.Open();
+    }
 
 private:
     CloseTimes& mTimes;
@@ -147,19 +169,14 @@ protected:
         return files;
     }
 
-    // Dispatches this many messages, one at a time: each grants the task at most one look-up, of the
-    // one or more it makes per preset. Then nothing more is dispatched, which holds the task at its
-    // next look-up, in its stride.
-    static bool DispatchMessages(int count)
+    // Runs the message loop until the predicate holds (60 s: a hang bound only).
+    static bool PumpUntil(const std::function<bool()>& done)
     {
-        const auto end = Clock::now() + std::chrono::seconds(60); // a hang bound only
-        while (count > 0 && Clock::now() < end) {
-            if (juce::dispatchNextMessageOnSystemQueue(true))
-                --count;
-            else
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        while (!done() && Clock::now() < end)
+            if (!juce::dispatchNextMessageOnSystemQueue(true))
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return count == 0;
+        return done();
     }
 
     CloseTimes mTimes;
@@ -174,6 +191,13 @@ TEST_P(SoundDesignWindowCloseTest, EndsTheRunningTaskAtOnceAndLeavesEveryFileWho
     SD::SoundDesignerModeController& controller = *window->GetController();
     ASSERT_TRUE(WaitForIdle(controller)) << "the validation the choice starts";
 
+    // The task's first status, on its own thread, waits for the close (the window's own statuses,
+    // on this thread, go on).
+    const std::thread::id messageThread = std::this_thread::get_id();
+    controller.SetStatusTrace([this, messageThread](const std::string&, int) {
+        if (std::this_thread::get_id() != messageThread && !mTimes.held.exchange(true))
+            mTimes.WaitUntilOpen();
+    });
     controller.RunTask(
         [this, &controller, body = kind.body] {
             body(controller);
@@ -181,7 +205,7 @@ TEST_P(SoundDesignWindowCloseTest, EndsTheRunningTaskAtOnceAndLeavesEveryFileWho
             mTimes.taskEnded = Clock::now().time_since_epoch().count();
         },
         true);
-    ASSERT_TRUE(DispatchMessages(kLookUpsBeforeTheClose));
+    ASSERT_TRUE(PumpUntil([this] { return mTimes.held.load(); })) << "the task showed no status";
     ASSERT_EQ(controller.GetTaskState(), SD::Running) << "the task is caught while it runs";
 
     switch (GetParam().closer) {
@@ -206,12 +230,9 @@ TEST_P(SoundDesignWindowCloseTest, EndsTheRunningTaskAtOnceAndLeavesEveryFileWho
     }
     ASSERT_NE(mTimes.closeStarted.load(), 0) << "the window went";
     ASSERT_NE(mTimes.taskEnded.load(), 0) << "the task ended before the window was gone";
-    // The close ended the task: the other closes dispatch nothing, so the task could not have run
-    // on to its end; the click is a message of its own, and the task may finish meanwhile.
-    if (GetParam().closer != Closer::CloseButton) {
-        EXPECT_TRUE(mTimes.cancelledAtEnd.load()) << "the task ran to its end";
-        EXPECT_GE(mTimes.taskEnded.load(), mTimes.closeStarted.load()) << "the task ended before the close began";
-    }
+    // The close ended the task: it was held until the close began, and stopped at its cancel.
+    EXPECT_TRUE(mTimes.cancelledAtEnd.load()) << "the task ran to its end";
+    EXPECT_GE(mTimes.taskEnded.load(), mTimes.closeStarted.load()) << "the task ended before the close began";
     mToolbar.reset();
 
     // Nothing lost, nothing doubled, nothing half written.
