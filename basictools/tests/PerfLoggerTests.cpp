@@ -284,7 +284,11 @@ TEST_F(PerfLoggerTest, ReportThreadIsNamedAndStopsWithTheLastChannel)
     };
     auto count = [](const std::vector<std::string>& names) { return std::count(names.begin(), names.end(), "PerfLogger"); };
     testing::internal::CaptureStdout();
+    // A period of an hour: a thread awaited for its period, not woken, would never let the test end.
+    auto early = std::make_unique<CRefCountedSingleton<PerfLogger>::Ref>();
+    PerfLogger::GetInstance()->SetReportPeriod(std::chrono::hours(1));
     auto channel = std::make_unique<PerfLoggerChannel>(std::vector<std::string>{"dsp"}, PerfReport::kMicroseconds);
+    early.reset();
     for (int i = 0; i < 1000 && count(threadNames()) == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(count(threadNames()), 1);
@@ -293,11 +297,11 @@ TEST_F(PerfLoggerTest, ReportThreadIsNamedAndStopsWithTheLastChannel)
     }
     EXPECT_EQ(count(threadNames()), 1); // removing a channel does not stop reports
 
-    // The last channel takes the logger with it; the thread is woken, not awaited for a whole period
-    // (2 s: the margin below it allows for a busy machine).
+    // The last channel takes the logger with it; the thread is woken, not awaited for its hour
+    // (a hang bound only).
     const auto before = std::chrono::steady_clock::now();
     channel.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1500));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
     EXPECT_EQ(CRefCountedSingleton<PerfLogger>::RefCount(), 0);
     EXPECT_EQ(count(threadNames()), 0);
     testing::internal::GetCapturedStdout();

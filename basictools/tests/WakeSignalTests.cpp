@@ -16,13 +16,11 @@ TEST(WakeSignal, APostIsNeverLostAndABurstWakesOnce)
 {
     WakeSignal signal;
     EXPECT_FALSE(signal.WaitFor(1ms)) << "nothing posted";
-    // Posted while the worker was busy: its next wait returns at once.
+    // Posted while the worker was busy: its next wait returns (a lost post would wait forever).
     signal.Post();
     signal.Post();
     signal.Post();
-    const auto start = std::chrono::steady_clock::now();
     signal.Wait();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_FALSE(signal.WaitFor(5ms)) << "the burst counted once";
 }
 

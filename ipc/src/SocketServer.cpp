@@ -53,6 +53,12 @@ void SocketServer::SetThreadName(std::string name)
         mThreadName = std::move(name);
 }
 
+void SocketServer::SetTimeSource(TimeSource source)
+{
+    if (!IsRunning() && source)
+        mTimeSource = std::move(source);
+}
+
 void SocketServer::RunServer(const MessageHandler& handler)
 {
     if (IsRunning())
@@ -274,7 +280,7 @@ void SocketServer::ServeSockets()
 
 void SocketServer::CloseStalledSessions()
 {
-    const SocketSession::Clock::time_point now = SocketSession::Clock::now();
+    const SocketSession::Clock::time_point now = mTimeSource();
     std::lock_guard lock(mSessionsMutex);
     for (const auto& session : mSessions)
         if (session->IsStalled(now))

@@ -2,10 +2,12 @@
 
 #include "IMessageServer.h"
 #include "ServerLock.h"
+#include "SocketSession.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <list>
 #include <memory>
@@ -36,6 +38,9 @@ public:
     static std::string SocketPathFor(const std::string& name);
 
     void SetThreadName(std::string name) override;
+    // The clock the stall time-out is read from (before RunServer; the steady clock by default).
+    using TimeSource = std::function<SocketSession::Clock::time_point()>;
+    void SetTimeSource(TimeSource source);
     void RunServer(const MessageHandler& handler) override;
     bool IsRunning() const override;
     void Stop() override;
@@ -58,6 +63,7 @@ private:
 
     const std::string mSocketPath;
     std::string mThreadName;
+    TimeSource mTimeSource = [] { return SocketSession::Clock::now(); };
     std::atomic<int> mListeningSocket{-1};
     ServerLock mLock;
     MessageHandler mHandler;

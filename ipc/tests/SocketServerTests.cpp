@@ -242,6 +242,8 @@ TEST_F(SocketServerTest, AFloodOfFramesIsHandledOverSeveralTurnsWithoutLoss)
 TEST_F(SocketServerTest, SilentClientsAtTheSessionCapLeaveRoomForANewOne)
 {
     SocketServer server(kName);
+    // The stall time-out never comes: a place made only by it would never be made.
+    server.SetTimeSource([frozen = SocketSession::Clock::now()] { return frozen; });
     server.RunServer(mRecorder.Handler());
     std::vector<std::unique_ptr<Client>> silent;
     for (std::size_t i = 0; i < SocketServer::kMaxSessions; ++i) {
@@ -250,11 +252,9 @@ TEST_F(SocketServerTest, SilentClientsAtTheSessionCapLeaveRoomForANewOne)
             silent.back()->SendRaw(std::string("\x10\x00", 2)); // half a length field
         ASSERT_TRUE(WaitUntil([&] { return server.GetConnectedClientCount() == i + 1; }));
     }
-    const auto start = std::chrono::steady_clock::now();
     Client late(SocketPath());
     late.Send("source:cli\nreply:1\nmessage:help");
-    EXPECT_EQ(late.ReadFrame(), "source:Orvex V3.control\nmessage:re:help");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, SocketSession::kStallTimeout) << "it waited for a time-out";
+    EXPECT_EQ(late.ReadFrame(), "source:Orvex V3.control\nmessage:re:help") << "it waited for a time-out";
     EXPECT_TRUE(silent.front()->IsClosedByServer()) << "the oldest silent client yields";
     EXPECT_LE(server.GetConnectedClientCount(), SocketServer::kMaxSessions);
 }

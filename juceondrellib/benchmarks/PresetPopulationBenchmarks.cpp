@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -84,6 +85,44 @@ void BM_PopulationWithNothingChanged(benchmark::State& state)
         Populate(root);
 }
 BENCHMARK(BM_PopulationWithNothingChanged)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A "presets.featured.xml" of 200,000 items (the first two existing, the
+// rest marked ignorable) over the 10,000 files: only its first items count.
+void BM_LoadingAHugeFeaturedList(benchmark::State& state)
+{
+    const std::string root = PresetFiles().Path();
+    Populate(root);
+    std::string items = "<item path=\"/Orvex V3/Factory/Bank 0/Preset 0\"/>"
+                        "<item path=\"/Orvex V3/Factory/Bank 1/Preset 0\"/>";
+    for (int i = 0; i < 200000; ++i)
+        items += "<item path=\"/Orvex V3/Factory/Bank 0/M" + std::to_string(i) + "\" ignore-not-existing=\"1\"/>";
+    const std::string file = root + "/Orvex V3/presets.featured.xml";
+    std::ofstream(file, std::ios::binary) << "<rootnode>" << items << "</rootnode>";
+    PresetBrowserModel model(root + "/db.db3");
+    PresetPopulation::Settings settings;
+    settings.dataRoot = root;
+    settings.ownInstrumentName = "Orvex V3";
+    settings.instrumentId = Ondrel::InstrumentCatalogue::kOwnInstrumentId;
+    std::atomic<bool> stop{false};
+    PresetPopulation population(model, settings, stop);
+    for (auto _ : state)
+        population.LoadFeatured();
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_LoadingAHugeFeaturedList)->Unit(benchmark::kMillisecond);
+
+// A GUI file that names the instrument 100,000 times: the browser controller
+// adds it once.
+void BM_RepeatedInstrumentNames(benchmark::State& state)
+{
+    const TemporaryFolder folder;
+    const std::vector<std::string> names(100000, "Orvex V3");
+    for (auto _ : state) {
+        Ondrel::JuceOndrelLib::PresetBrowserController browser(folder.Path() + "/db.db3", nullptr, names);
+        benchmark::DoNotOptimize(browser.GetInstrumentNames());
+    }
+}
+BENCHMARK(BM_RepeatedInstrumentNames)->Unit(benchmark::kMillisecond);
 
 constexpr int kPlaylists = 100;
 constexpr int kEntriesPerPlaylist = 20;

@@ -179,12 +179,16 @@ TEST(BaseController, TheIdleMessageThreadSleepsUntilAMessageComes)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_LT(VoluntarySwitches(loopThread) - before, 30);
 
-    // A message posted to the sleeping loop is served at once.
-    std::atomic<bool> ran{false};
+    // A message posted to the sleeping loop wakes it: 40 messages posted one after the other, each once
+    // the previous one ran, are served within a hang bound of 30 s, which a loop that looked for messages
+    // only every second would need 40 s for.
+    std::atomic<int> served{0};
     const auto posted = std::chrono::steady_clock::now();
-    juce::MessageManager::callAsync([&] { ran = true; });
-    ASSERT_TRUE(WaitFor([&] { return ran.load(); }));
-    EXPECT_LT(std::chrono::steady_clock::now() - posted, std::chrono::milliseconds(900));
+    for (int message = 1; message <= 40; ++message) {
+        juce::MessageManager::callAsync([&served] { ++served; });
+        ASSERT_TRUE(WaitFor([&] { return served.load() == message; }));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - posted, std::chrono::seconds(30));
 }
 
 TEST(BaseController, ANewInstanceAfterTheLastOneStartsEverythingAgain)

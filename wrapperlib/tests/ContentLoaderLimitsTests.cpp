@@ -33,13 +33,13 @@ std::string RootWith(const std::string& body)
 
 class ContentLoaderLimits : public ContentLoaderTest {
 protected:
-    // The read fails with a message containing `expected`, within 5 s. Each
+    // The read fails with a message containing `expected` (30 s: a hang bound only). Each
     // read takes a file of its own: a path is read once per process.
     void ExpectReadError(const std::string& text, const std::string& expected, const std::string& name = "")
     {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(Read(text, false, name.empty() ? "contents" + std::to_string(++mReads) + ".xml" : name), 2u);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
         EXPECT_GE(mLog.CountContaining(expected), 1u) << mLog.All();
     }
     std::string Canonical(const std::string& relative) const

@@ -257,9 +257,12 @@ TEST_F(ControllerAudio, NoteActivityIsAppliedByTheTimerNotTheAudioThread)
     ParamValue zero = ParamValue::FromFloat(0.0f);
     OnMessageThread([&] { Controller()->SetParamValue(BaseController::kSourceController, id, zero); });
     Render(512, 0.05);
-    // The processor host's 20 ms timer applies it on the message thread.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    OnMessageThread([&] { value = Controller()->GetParamNormalizedValue(id); });
+    // The processor host's 20 ms timer applies it on the message thread (30 s: a hang bound only).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        OnMessageThread([&] { value = Controller()->GetParamNormalizedValue(id); });
+    } while (value != 1.0f && std::chrono::steady_clock::now() < deadline);
     EXPECT_EQ(value, 1.0f);
 }
 

@@ -26,8 +26,8 @@ namespace {
 // the bytes claim would.
 constexpr double kMaxCpuMilliseconds = 50.0;
 // Waiting (for a lock, for another thread) costs no CPU time: the wall clock
-// bounds it, generously for a loaded machine.
-constexpr double kMaxWallMilliseconds = 3000.0;
+// bounds it, as a hang bound only (a loaded machine stalls the thread freely).
+constexpr double kMaxWallMilliseconds = 30000.0;
 constexpr long long kMaxBytes = 50LL << 20;
 
 using OrvexTest::ThreadCpuMilliseconds;

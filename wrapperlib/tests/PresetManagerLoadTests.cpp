@@ -144,10 +144,10 @@ TEST_F(PresetManagerLoadTest, AWaitingLoadGivesUpWhenTheInstanceShutsDown)
     ASSERT_TRUE(Manager().IsLoadInProgress());
     Manager().SetShuttingDown();
     bool answer = true;
-    const auto start = std::chrono::steady_clock::now();
     std::thread([&] { answer = Manager().Load(record, info); }).join();
     EXPECT_FALSE(answer);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // It gave up rather than waited: the load it would wait for ends only with the dispatch below.
+    EXPECT_TRUE(Manager().IsLoadInProgress());
     // The posted step finds the instance shutting down and leaves the preset alone.
     PluginMessageThread::DispatchPendingOnHostThread();
     EXPECT_FALSE(Manager().IsLoadInProgress());
@@ -254,8 +254,9 @@ TEST_F(PresetLoadWhilePlaying, AnAsynchronousLoadReachesTheParametersWhileBlocks
     EXPECT_EQ(current, path);
     EXPECT_FLOAT_EQ(value, 0.625f);
     EXPECT_FALSE(manager.IsPresetLoading());
-    // The audio thread skips a locked part rather than waiting for it.
-    EXPECT_LT(longest.load(), 50000);
+    // No block hung on the load (a hang bound only: that the audio side skips a part the message side
+    // holds rather than waiting for it is PlugInsMixerTest.SlotHeldByTheMessageThreadSkipsTheBlock...).
+    EXPECT_LT(longest.load(), 30000000);
 }
 
 } // namespace

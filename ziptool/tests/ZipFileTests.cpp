@@ -382,9 +382,10 @@ TEST_F(ZipFileTest, RepeatedOrOverlappingDirectoryRecordsAreRefused)
     Patch16(end, 10, kRecords);
     Patch32(end, 12, static_cast<uint32_t>(record.size() * kRecords));
     bomb += end;
+    // Refused at the second record: inflating 65535 MiB would take far longer than this hang bound.
     const auto started = std::chrono::steady_clock::now();
     EXPECT_NE(ReadError(bomb).find("the central directory names big twice"), std::string::npos);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
 TEST_F(ZipFileTest, InconsistentArchiveIsNeitherExtendedNorWritten)

@@ -40,9 +40,16 @@ int FillOwnership::Claim(PresetBrowserModel& model) const
 
 bool FillOwnership::IsHeld(PresetBrowserModel& model) const
 {
-    std::string value;
-    uint64_t time = 0;
-    return model.GetStatus(kOwnerRow, value, time) == 0 && value == mId;
+    // Only a row read whole can say that another instance fills: a read that
+    // failed (the owner's stop interrupts whatever statement runs at that
+    // moment) is made again.
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        std::string value;
+        uint64_t time = 0;
+        if (model.GetStatus(kOwnerRow, value, time) == 0)
+            return value == mId;
+    }
+    return false;
 }
 
 long FillOwnership::ProcessIdOf(const std::string& value)

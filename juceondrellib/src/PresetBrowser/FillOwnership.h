@@ -32,8 +32,11 @@ public:
     const std::string& GetId() const { return mId; }
     // Writes this instance as the owner (inside the caller's transaction).
     int Claim(PresetBrowserModel& model) const;
-    // True when the row names this instance, read on the calling thread's connection.
+    // True when the row names this instance, read on the calling thread's
+    // connection; false when it names another or cannot be read in
+    // kReadAttempts tries.
     bool IsHeld(PresetBrowserModel& model) const;
+    static constexpr int kReadAttempts = 3;
 
     // True when the owner of `value` written at `time` no longer fills: its
     // process does not exist or its heartbeat is older than kStaleSeconds.

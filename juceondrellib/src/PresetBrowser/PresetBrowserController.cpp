@@ -633,7 +633,8 @@ void PresetBrowserController::pollStatus()
     if (mAwaitingPopulation) {
         std::string update;
         updateRead = mModel.GetStatus(kUpdateRow, update, time) == 0;
-        otherUpdateOver = updateRead && update == "0";
+        // A "0" of the time 0 is a filling stopped before its end: it is taken over.
+        otherUpdateOver = updateRead && update == "0" && time != 0;
     }
     if (counterChanged || otherUpdateOver) {
         mLastUpdateCounter = counter;
@@ -672,7 +673,7 @@ bool PresetBrowserController::tryTakeOver()
         const uint64_t now = NowSeconds();
         bool stale = false;
         if (value == "0")
-            stale = false;
+            stale = time == 0;
         else if (value.empty())
             stale = true;
         else if (owner == mOwnership->GetId())

@@ -155,8 +155,13 @@ uint64_t PresetBrowserModel::countTables()
 
 int PresetBrowserModel::SetStatus(const std::string& name, const std::string& value)
 {
+    return SetStatus(name, value, static_cast<uint64_t>(UnixSeconds()));
+}
+
+int PresetBrowserModel::SetStatus(const std::string& name, const std::string& value, uint64_t timestamp)
+{
     return mDatabase.execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?,?)",
-                             {name, value, std::to_string(UnixSeconds())});
+                             {name, value, std::to_string(timestamp)});
 }
 
 int PresetBrowserModel::GetStatus(const std::string& name, std::string& value, uint64_t& timestamp)

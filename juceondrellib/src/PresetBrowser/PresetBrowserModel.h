@@ -124,7 +124,9 @@ public:
     // Schema and status rows.
     void CreateTables();
     void EnsureSchema();
+    // Written now; or at `timestamp` (seconds since the epoch).
     int SetStatus(const std::string& name, const std::string& value);
+    int SetStatus(const std::string& name, const std::string& value, uint64_t timestamp);
     int GetStatus(const std::string& name, std::string& value, uint64_t& timestamp);
     // Deletes the rows of `table` whose `column` ("key_id" when empty) no longer
     // occurs in `sourceColumn` of `sourceTable`. Every argument is a program

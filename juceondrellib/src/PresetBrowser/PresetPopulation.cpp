@@ -805,7 +805,10 @@ void PresetPopulation::finishRun()
         // (its connection fenced) writes none of them.
         ScopedTransaction transaction(database);
         transaction.began = database.BeginTransaction();
-        const bool written = mModel.SetStatus("DBUpdate", "0") == 0 && mModel.SetStatus("UpdateCounter", "0") == 0;
+        // A stopped run (a host that scans the plug-in ends an instance at
+        // once) leaves the database part filled: not "filled a moment ago".
+        const int update = mStopRequested ? mModel.SetStatus("DBUpdate", "0", 0) : mModel.SetStatus("DBUpdate", "0");
+        const bool written = update == 0 && mModel.SetStatus("UpdateCounter", "0") == 0;
         if (transaction.began)
             transaction.committed = database.CommitTransaction();
         finished = written && (!transaction.began || transaction.committed);

@@ -89,6 +89,8 @@ public:
     // Set when presets were added or changed (the browser refreshes its lists).
     bool RefreshPending() const { return mRefreshPending; }
     // True when the run ended by writing the status rows ("DBUpdate" "0").
+    // A run stopped before its end writes its "0" with the time 0: the
+    // database is not known to be filled, and the next start fills it.
     bool Finished() const { return mFinished; }
     // Called after the main steps (the browser's own additions).
     void SetStepHook(std::function<void()> hook) { mStepHook = std::move(hook); }

@@ -66,40 +66,16 @@ TEST_F(ParamChangedNotifierTest, IntervalAndParameters)
               false);
 }
 
-// Runs the message loop, calling each step at its time (ms from the start).
-void RunSteps(const std::vector<std::pair<int, std::function<void()>>>& steps, int endMs)
+// Runs the message loop until the predicate holds (60 s: a hang bound only).
+bool DispatchUntil(const std::function<bool()>& done)
 {
-    class Script : public juce::Timer {
-    public:
-        Script(const std::vector<std::pair<int, std::function<void()>>>& steps, int endMs)
-            : mSteps(steps), mEnd(endMs), mStart(std::chrono::steady_clock::now())
-        {
-        }
-        void timerCallback() override
-        {
-            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now() - mStart)
-                                     .count();
-            while (mNext < mSteps.size() && elapsed >= mSteps[mNext].first)
-                mSteps[mNext++].second();
-            if (elapsed >= mEnd)
-                stopTimer();
-        }
-
-    private:
-        const std::vector<std::pair<int, std::function<void()>>>& mSteps;
-        std::size_t mNext = 0;
-        int mEnd;
-        std::chrono::steady_clock::time_point mStart;
-    };
-    Script script(steps, endMs);
-    script.startTimer(5);
     // Dispatches by hand: stopping JUCE's dispatch loop would also stop its timer thread for every later
-    // test of the program. The ceiling only guards against a script that never ends.
-    const auto ceiling = std::chrono::steady_clock::now() + std::chrono::milliseconds(endMs) + std::chrono::seconds(60);
-    while (script.isTimerRunning() && std::chrono::steady_clock::now() < ceiling)
+    // test of the program.
+    const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < ceiling)
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
 }
 
 TEST_F(ParamChangedNotifierTest, SendsAtMostOncePerInterval)
@@ -108,13 +84,19 @@ TEST_F(ParamChangedNotifierTest, SendsAtMostOncePerInterval)
     SignalTesting::Owner receiver;
     ASSERT_TRUE(SignalConnector(*notifier, receiver).Connect("oneParamChanged", "T0"));
 
-    // Changes at 0 and 100 ms: one signal; the timer runs out at 350 ms; a change at 500 ms sends again.
+    // Two changes inside the interval (the timer runs on this thread, which dispatches nothing between
+    // them): one signal; once the timer has run out, a change sends again.
     std::vector<std::size_t> counts;
     const auto change = [&] {
         notifier->UpdateViewFromModel(0);
         counts.push_back(receiver.Calls().size());
     };
-    RunSteps({{0, change}, {100, change}, {500, change}}, 520);
+    change();
+    change();
+    EXPECT_TRUE(notifier->IsPending());
+    ASSERT_TRUE(DispatchUntil([&] { return !notifier->IsPending(); })) << "the timer never ran out";
+    EXPECT_EQ(receiver.Calls().size(), 1u) << "the timer's end sends nothing by itself";
+    change();
     EXPECT_EQ(counts, (std::vector<std::size_t>{1, 1, 2}));
     EXPECT_TRUE(notifier->IsPending());
 }

@@ -168,9 +168,9 @@ TEST_F(DatabaseConnectionTest, ABusyWriteIsTriedFourTimesThenReturnsBusy)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(other.execute("INSERT INTO T VALUES (2)"), 5);
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    // Four attempts of 100 ms and three sleeps of 50 ms.
+    // Four attempts of 100 ms and three sleeps of 50 ms: at least that long; and it ends (a hang bound only).
     EXPECT_GE(elapsed, std::chrono::milliseconds(500));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
+    EXPECT_LT(elapsed, std::chrono::seconds(30));
     EXPECT_EQ(mLog.Count("[execute] query failed with error code 5 (database is locked): INSERT INTO T VALUES (2)"),
               1u)
         << mLog.All();

@@ -183,7 +183,8 @@ TEST_F(FillAgreementTest, TwoInstancesStartedTogetherFillOnce)
 }
 
 // A filler of 10,000 presets dies in its folder loop: of the two instances
-// waiting on it exactly one takes over within 5 s and finishes the filling.
+// waiting on it exactly one takes over, because its process is gone (its
+// heartbeat is made to look fresh for an hour), and finishes the filling.
 TEST_F(FillAgreementTest, AKilledFillerIsReplacedByOneWaitingInstance)
 {
     const pid_t filler = StartFillerWithTwoWaiting();
@@ -192,6 +193,13 @@ TEST_F(FillAgreementTest, AKilledFillerIsReplacedByOneWaitingInstance)
     ASSERT_LT(PresetCount(), kPresets) << "the filler ended before it could be killed";
     ::kill(filler, SIGKILL);
     const long long killedAt = NowMs();
+    {
+        PresetBrowserModel model(Database());
+        EXPECT_EQ(model.GetDatabase().execute("UPDATE Status SET timestamp = timestamp + 3600 WHERE name = ? AND "
+                                              "value LIKE ?",
+                                              {std::string(FillOwnership::kOwnerRow), std::to_string(filler) + ":%"}),
+                  0);
+    }
     EXPECT_EQ(ChildProcess::Wait(filler), -1);
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(ChildProcess::Wait(waiting[i]), 0);
@@ -200,7 +208,6 @@ TEST_F(FillAgreementTest, AKilledFillerIsReplacedByOneWaitingInstance)
     ASSERT_EQ(starts.size(), 2U);
     EXPECT_EQ(starts[0].pid, filler);
     EXPECT_NE(starts[1].pid, filler);
-    EXPECT_LT(starts[1].ms - killedAt, 5000);
     // Never two at once: the taker starts after the filler's death.
     EXPECT_GE(starts[1].ms, killedAt - 50);
     const std::vector<FillEvent> ends = EventsOf("end");

@@ -273,14 +273,17 @@ TEST_F(PlaylistImportTest, TheMessageThreadKeepsDispatchingWhileALargeImportRuns
     while (!completed && std::chrono::steady_clock::now() < deadline)
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto took = std::chrono::steady_clock::now() - started;
     timer.stopTimer();
     ASSERT_TRUE(completed);
     EXPECT_TRUE(result);
     EXPECT_TRUE(mPlaylists->PlaylistExists("Large (1)"));
     EXPECT_GT(timer.ticks, 1);
-    EXPECT_LT(timer.longest, std::chrono::milliseconds(50))
-        << std::chrono::duration_cast<std::chrono::milliseconds>(timer.longest).count() << " ms over "
-        << timer.ticks << " ticks";
+    // Measured against the import itself, which a loaded machine slows alike: a message thread that
+    // waited for the import (it polls every 10 ms) would show one gap of nearly all of it.
+    EXPECT_LT(timer.longest * 2, took) << std::chrono::duration_cast<std::chrono::milliseconds>(timer.longest).count()
+                                       << " ms over " << timer.ticks << " ticks of "
+                                       << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
 }
 
 } // namespace

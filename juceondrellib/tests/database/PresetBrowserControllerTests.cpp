@@ -204,13 +204,14 @@ TEST_F(PresetBrowserControllerTest, UnknownInstrumentNamesAreSkipped)
               Ondrel::InstrumentCatalogue::GetName(5) + "|3|1");
 }
 
-// A GUI file may list one name many times: each is added once, quickly.
+// A GUI file may list one name many times: each is added once (the time it takes is
+// BM_RepeatedInstrumentNames; here a hang bound only).
 TEST_F(PresetBrowserControllerTest, RepeatedInstrumentNamesAreAddedOnce)
 {
     const std::vector<std::string> names(100000, "Orvex V3");
     const auto started = std::chrono::steady_clock::now();
     auto browser = Make(names);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     EXPECT_EQ(browser->GetModel().InstrumentKeys(), std::vector<std::string>{"5"});
     EXPECT_EQ(browser->GetInstrumentNames(), std::vector<std::string>{"Orvex V3"});
 }

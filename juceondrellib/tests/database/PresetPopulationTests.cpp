@@ -270,26 +270,32 @@ TEST_F(PresetPopulationTest, FeaturedListCountsDownAndMissingItemsAreLogged)
 }
 
 // 200,000 items used to keep the fill (and the plug-in's unload) busy for
-// most of a minute; the first items of the document are kept, in order.
-TEST_F(PresetPopulationTest, AHugeFeaturedListLoadsQuicklyAndIsBounded)
+// most of a minute; the first items of the document are kept, in order, and
+// none after them is looked up (a preset listed past the bound, not marked
+// ignorable, is neither featured nor reported missing). How long a huge list
+// takes is BM_LoadingAHugeFeaturedList.
+TEST_F(PresetPopulationTest, AHugeFeaturedListIsBoundedToItsFirstItems)
 {
     WritePreset("Orvex V3", "Bank", "A");
     WritePreset("Orvex V3", "Bank", "C");
+    WritePreset("Orvex V3", "Bank", "Late");
     std::string items = "<item path=\"/Orvex V3/Factory/Bank/A\"/><item path=\"/Orvex V3/Factory/Bank/C\"/>";
-    for (int i = 0; i < 200000; ++i)
+    for (int i = 0; i < 200000; ++i) {
         items += "<item path=\"/Orvex V3/Factory/Bank/M" + std::to_string(i) + "\" ignore-not-existing=\"1\"/>";
+        if (i == 100000)
+            items += "<item path=\"/Orvex V3/Factory/Bank/Late\"/><item path=\"/Orvex V3/Factory/Bank/Gone\"/>";
+    }
     mFolder.WriteFile("Orvex V3/presets.featured.xml", "<rootnode>" + items + "</rootnode>");
     PresetPopulation population(mModel, Settings(), mStop);
     PresetPopulation::Snapshot paths;
     population.ProcessPresetsFiles(mFolder.Path() + "/Orvex V3", paths, "", false);
-    const auto started = std::chrono::steady_clock::now();
     population.LoadFeatured();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     const std::string bound = std::to_string(PresetPopulation::kMaxFeaturedItems);
     EXPECT_EQ(Text("SELECT f.featured_idx FROM Featured f JOIN Preset_Id p ON p.key_id = f.preset_key "
                    "WHERE p.name = 'A'"),
               bound);
-    EXPECT_EQ(Count("Featured"), "2");
+    EXPECT_EQ(Count("Featured"), "2") << "an item past the bound was featured";
+    EXPECT_EQ(mLog.Count("from presets.featured.xml not found in db."), 0u) << "an item past the bound was looked up";
 }
 
 TEST_F(PresetPopulationTest, StopBeforeTheStartWritesOnlyTheStatusRows)

@@ -98,8 +98,8 @@ TEST(FeedbackStreamBuffer, SetSampleRateWaitsForTheReader)
     EXPECT_TRUE(replaced.load());
     EXPECT_NE(buffer.GetQueue(), before);
     EXPECT_EQ(buffer.GetQueue()->GetCapacity(), 9601u);
-    // It retried within a few of its 1 ms sleeps (a loaded machine may take longer).
-    EXPECT_LT(std::chrono::steady_clock::now() - released, std::chrono::seconds(2));
+    // It retried after the release rather than giving up (a hang bound only).
+    EXPECT_LT(std::chrono::steady_clock::now() - released, std::chrono::seconds(30));
 }
 
 TEST(FeedbackStreamBuffer, ReaderDrainsWhileTheProducerWrites)

@@ -1,7 +1,10 @@
 // The sound-design window closed while a batch task of its tools runs on a
 // pack of 50 presets: by a click on its close button, by opening it again
 // from the settings menu, and by the editor (the preset toolbar) going. Each
-// close ends the task within 100 ms, and every preset file reads back whole.
+// close ends the task at once, and every preset file reads back whole. The
+// task is held at the first status it shows until the window begins to go,
+// so the close finds it running with its presets ahead of it; a close that
+// waited for it to finish instead of ending it would take it through them all.
 #include "opengl/XPointer.h"
 #include "window/SoundDesignWindowFixture.h"
 
@@ -12,7 +15,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,12 +32,31 @@ using namespace SoundDesignWindowTesting;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPresets = 50;
-constexpr auto kCloseBound = std::chrono::milliseconds(100);
 
-// When the window began to go (its own destructor comes first).
+// When the window began to go (its own destructor comes first, and opens the
+// gate the task waits at), and how the task ended.
 struct CloseTimes {
     std::atomic<Clock::rep> closeStarted{0};
     std::atomic<Clock::rep> taskEnded{0};
+    std::atomic<bool> cancelledAtEnd{false};
+    std::atomic<bool> held{false};
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+
+    void Open()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+    void WaitUntilOpen()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        opened.wait(lock, [this] { return open; });
+    }
 };
 
 class TimedWindow : public SD::SoundDesignerWindow {
@@ -41,7 +65,11 @@ public:
         : SD::SoundDesignerWindow(manager, false, width, height), mTimes(times)
     {
     }
-    ~TimedWindow() override { mTimes.closeStarted = Clock::now().time_since_epoch().count(); }
+    ~TimedWindow() override
+    {
+        mTimes.closeStarted = Clock::now().time_since_epoch().count();
+        mTimes.Open();
+    }
 
 private:
     CloseTimes& mTimes;
@@ -141,14 +169,14 @@ protected:
         return files;
     }
 
-    // The message loop runs slowly, so that the task is caught in its stride.
-    static void PumpSlowly(const std::function<bool()>& done, std::chrono::milliseconds most)
+    // Runs the message loop until the predicate holds (60 s: a hang bound only).
+    static bool PumpUntil(const std::function<bool()>& done)
     {
-        const auto end = Clock::now() + most;
-        while (!done() && Clock::now() < end) {
-            juce::dispatchNextMessageOnSystemQueue(true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        while (!done() && Clock::now() < end)
+            if (!juce::dispatchNextMessageOnSystemQueue(true))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done();
     }
 
     CloseTimes mTimes;
@@ -163,14 +191,21 @@ TEST_P(SoundDesignWindowCloseTest, EndsTheRunningTaskAtOnceAndLeavesEveryFileWho
     SD::SoundDesignerModeController& controller = *window->GetController();
     ASSERT_TRUE(WaitForIdle(controller)) << "the validation the choice starts";
 
+    // The task's first status, on its own thread, waits for the close (the window's own statuses,
+    // on this thread, go on).
+    const std::thread::id messageThread = std::this_thread::get_id();
+    controller.SetStatusTrace([this, messageThread](const std::string&, int) {
+        if (std::this_thread::get_id() != messageThread && !mTimes.held.exchange(true))
+            mTimes.WaitUntilOpen();
+    });
     controller.RunTask(
         [this, &controller, body = kind.body] {
             body(controller);
+            mTimes.cancelledAtEnd = controller.IsCancelRequested();
             mTimes.taskEnded = Clock::now().time_since_epoch().count();
         },
         true);
-    // Every task waits for this thread at its look-ups: it cannot end before the loop runs long enough.
-    PumpSlowly([&controller] { return controller.GetProgress() >= 0.1; }, std::chrono::milliseconds(8));
+    ASSERT_TRUE(PumpUntil([this] { return mTimes.held.load(); })) << "the task showed no status";
     ASSERT_EQ(controller.GetTaskState(), SD::Running) << "the task is caught while it runs";
 
     switch (GetParam().closer) {
@@ -195,8 +230,9 @@ TEST_P(SoundDesignWindowCloseTest, EndsTheRunningTaskAtOnceAndLeavesEveryFileWho
     }
     ASSERT_NE(mTimes.closeStarted.load(), 0) << "the window went";
     ASSERT_NE(mTimes.taskEnded.load(), 0) << "the task ended before the window was gone";
-    const auto took = Clock::duration(mTimes.taskEnded - mTimes.closeStarted);
-    EXPECT_LE(took, kCloseBound) << std::chrono::duration_cast<std::chrono::microseconds>(took).count() << " us";
+    // The close ended the task: it was held until the close began, and stopped at its cancel.
+    EXPECT_TRUE(mTimes.cancelledAtEnd.load()) << "the task ran to its end";
+    EXPECT_GE(mTimes.taskEnded.load(), mTimes.closeStarted.load()) << "the task ended before the close began";
     mToolbar.reset();
 
     // Nothing lost, nothing doubled, nothing half written.

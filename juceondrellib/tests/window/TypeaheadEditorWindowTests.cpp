@@ -170,9 +170,9 @@ TEST_F(TypeaheadEditorWindow, ClicksOutsideAndTheBackgroundCloseTheWindow)
     ClickField();
     ASSERT_NE(mEditor->GetPopup(), nullptr);
     mForeground = false;
-    const auto start = juce::Time::getMillisecondCounter();
-    EXPECT_TRUE(PumpMessagesUntil([this] { return mEditor->GetPopup() == nullptr; }, 2000));
-    EXPECT_LE(juce::Time::getMillisecondCounter() - start, 400U);
+    // The background is looked for on the editor's timer, a few times a second (30 s: a hang bound only).
+    EXPECT_LE(mEditor->getTimerInterval(), 400);
+    EXPECT_TRUE(PumpMessagesUntil([this] { return mEditor->GetPopup() == nullptr; }, 30000));
 }
 
 TEST_F(TypeaheadEditorWindow, BeforeACheckTheHintShowsAndNoWindowOpens)

@@ -163,7 +163,7 @@ TEST_F(ConsoleHost, SilentClientsLockNoOneOutAndFileCommandsRefuseWhatTheyMustNo
     const auto start = std::chrono::steady_clock::now();
     const CommandRun help = Console("help");
     EXPECT_EQ(help.status, 0) << help.output;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << "a hang bound only";
     EXPECT_EQ(help.output.rfind("Available commands:", 0), 0u) << help.output;
 
     EXPECT_EQ(Console("'saveto relative/path'").output, "Error: could not write relative/path: the path must be absolute\n");

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Runs the built test suite ROUNDS times (default 3) on a machine whose every
+# core is kept busy by one spinning process per core, each round pinned to
+# two cores; prints each round's failures and a summary table.
+#
+#   bash scripts/stress-tests.sh [ROUNDS] [ctest arguments...]
+#
+# ORVEX_BUILD_DIR  the build folder (default build/ of the repository)
+# ORVEX_STRESS_CPUS  the cores a round runs on (default 0,1; empty: no pinning)
+# ORVEX_STRESS_PARALLEL  ctest's --parallel inside a round (default 2)
+# ORVEX_STRESS_LOAD  spinning processes (default: one per core, 0: none)
+# ORVEX_STRESS_LOAD_CPUS  the cores the spinning processes run on (default: any)
+# ORVEX_STRESS_TIMEOUT  ctest's --timeout per test in seconds (default 900)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ORVEX_BUILD_DIR:-$root/build}"
+rounds="${1:-3}"
+[[ $# -gt 0 ]] && shift
+if ! [[ "$rounds" =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: $0 [ROUNDS] [ctest arguments...]" >&2
+    exit 2
+fi
+cpus="${ORVEX_STRESS_CPUS-0,1}"
+parallel="${ORVEX_STRESS_PARALLEL:-2}"
+load="${ORVEX_STRESS_LOAD:-$(nproc --all)}"
+timeout="${ORVEX_STRESS_TIMEOUT:-900}"
+load_cpus="${ORVEX_STRESS_LOAD_CPUS:-}"
+if [[ ! -f "$build/CTestTestfile.cmake" ]]; then
+    echo "no built tests in $build (run scripts/build.sh first)" >&2
+    exit 2
+fi
+
+if [[ -n "$cpus$load_cpus" ]] && ! command -v taskset > /dev/null; then
+    echo "taskset is missing (util-linux)" >&2
+    exit 2
+fi
+pin=()
+[[ -n "$cpus" ]] && pin=(taskset -c "$cpus")
+load_pin=()
+[[ -n "$load_cpus" ]] && load_pin=(taskset -c "$load_cpus")
+
+spinners=()
+stop_load() {
+    for pid in "${spinners[@]}"; do
+        kill "$pid" 2> /dev/null || true
+    done
+    for pid in "${spinners[@]}"; do
+        wait "$pid" 2> /dev/null || true
+    done
+    spinners=()
+}
+trap stop_load EXIT
+trap 'exit 130' INT TERM HUP
+
+for ((i = 0; i < load; ++i)); do
+    "${load_pin[@]}" bash -c 'while :; do :; done' &
+    spinners+=("$!")
+done
+
+logs="$(mktemp -d "${TMPDIR:-/tmp}/orvex-stress.XXXXXX")"
+declare -a summary
+status=0
+cd "$build"
+for ((round = 1; round <= rounds; ++round)); do
+    log="$logs/round-$round.log"
+    echo "== round $round of $rounds: ${load} spinning, cores ${cpus:-all}, --parallel $parallel"
+    started=$(date +%s)
+    set +e
+    "${pin[@]}" ctest --output-on-failure --parallel "$parallel" --timeout "$timeout" "$@" > "$log" 2>&1
+    rc=$?
+    set -e
+    seconds=$(($(date +%s) - started))
+    total=$(sed -n 's/.*tests passed, [0-9]* tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
+    failed=$(sed -n '/The following tests FAILED:/,$p' "$log" | grep -E '^[[:space:]]+[0-9]+ - ' || true)
+    count=$(printf '%s' "$failed" | grep -c . || true)
+    if [[ $rc -ne 0 ]]; then
+        status=1
+        [[ -z "$failed" ]] && failed="  (ctest ended with $rc; see $log)"
+    fi
+    if [[ -n "$failed" ]]; then
+        echo "failures of round $round:"
+        echo "$failed"
+    else
+        echo "round $round: no failure"
+    fi
+    summary+=("$(printf '%5d  %6s  %6s  %7ss' "$round" "${total:-?}" "$count" "$seconds")")
+done
+
+echo
+echo "round   tests  failed     time"
+printf '%s\n' "${summary[@]}"
+echo "logs: $logs"
+exit "$status"
