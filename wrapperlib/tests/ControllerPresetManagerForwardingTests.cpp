@@ -112,6 +112,9 @@ TEST_F(ControllerPresetManagerForwarding, ReloadsAndTheHardwareSideReachTheContr
     EXPECT_FALSE(manager.GetControllerSwitch());
     EXPECT_FALSE(manager.GetControllerOption());
     EXPECT_FALSE(manager.GetControllerFeature());
+    // The plug-in's answers, not the interface's defaults (the name itself for an unknown one).
+    EXPECT_EQ(manager.GetParamDescriptorByName("No Such Display Name"), "");
+    EXPECT_FALSE(manager.CanImportPresets("bank.bin"));
 }
 
 } // namespace

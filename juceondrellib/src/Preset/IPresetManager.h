@@ -183,6 +183,14 @@ public:
                                        bool /*save*/, int /*part*/)
     {
     }
+    // Reserved internal parameter 13 of part 0 (0 without one); 56 goes back to 0.
+    virtual void SetReservedInternalParam13(float /*value*/) {}
+    virtual float GetReservedInternalParam13() { return 0.0f; }
+    virtual void ResetReservedInternalParam56() {}
+    // The preset key of the parameter shown under that name; the name itself by default.
+    virtual std::string GetParamDescriptorByName(const std::string& displayName) { return displayName; }
+    // Whether a preset bank reader takes the file (ImportPresets).
+    virtual bool CanImportPresets(const std::string& /*file*/) const { return false; }
     // Queries and an action of the controller that owns the manager; none in this product.
     virtual bool GetControllerSwitch() { return false; }
     virtual bool GetControllerOption() { return false; }

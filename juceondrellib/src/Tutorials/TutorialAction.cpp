@@ -410,8 +410,13 @@ bool TutorialAction::ShowStep(int32_t direction)
     mCurrentStep = &mSteps[next];
     if (SmartComponent* nextButton = mList->GetNextButton())
         nextButton->SetText(next + 1 == mSteps.size() ? std::string("Close") : mList->GetNextLabel());
-    if (!ExecuteAction(mCurrentStep))
+    if (!ExecuteAction(mCurrentStep)) {
+        // The step's preset did not load (logged): the user is told why the step does not show.
+        auto* popup = FindAs<JuceOndrelLib::MessagePopup>(mShared, JuceOndrelLib::MessagePopup::kTypeName);
+        if (mCurrentStep != nullptr && !mCurrentStep->preset.empty() && popup != nullptr)
+            OpenErrorPopup(*popup, "Error while loading the tutorial's preset: " + mCurrentStep->preset);
         return false;
+    }
     const Screen& screen = mCurrentStep->screen;
     ShowZones(screen);
     ShowHighlighted(screen);
@@ -522,10 +527,14 @@ void TutorialAction::ShouldOverrideCurrentPresetAndLoadTuto(const std::string& t
         ShouldOverrideCurrentPresetAndLoadTuto(index);
         return;
     }
-    JuceOndrelLib::MessagePopup& popup = RequireMessagePopup();
+    OpenErrorPopup(RequireMessagePopup(), "Error while loading Tutorial: " + tutorialName);
+}
+
+void TutorialAction::OpenErrorPopup(JuceOndrelLib::MessagePopup& popup, const std::string& message)
+{
     popup.SetPopupType(IMessagePopup::Error);
     popup.mWaiting = true;
-    popup.SetMessage("Error while loading Tutorial: " + tutorialName);
+    popup.SetMessage(message);
     popup.SetButton(
         0, "Ok",
         [this] {

@@ -113,14 +113,14 @@ public:
     void StopPreview() override;
     // This plug-in has no audio preview player: nothing plays a store demo.
     void PlayPreviewFile(const std::string& /*pathOrUrl*/) override {}
-    void SetReservedInternalParam13(float value);
-    float GetReservedInternalParam13();
-    void ResetReservedInternalParam56();
+    void SetReservedInternalParam13(float value) override;
+    float GetReservedInternalParam13() override;
+    void ResetReservedInternalParam56() override;
     // The preset key of the first descriptor of part 0's instrument with that display name; "" for none.
-    std::string GetParamDescriptorByName(const std::string& displayName);
+    std::string GetParamDescriptorByName(const std::string& displayName) override;
     bool RemoveCurrentPresetSlot(int index);
     // False: this plug-in reads no preset banks.
-    bool CanImportPresets(const std::string& /*file*/) const { return false; }
+    bool CanImportPresets(const std::string& /*file*/) const override { return false; }
     // Without a bank reader (this plug-in has none) nothing is imported.
     void ImportPresets(const std::string& file, std::vector<PresetData>& presets,
                        const std::string& bankName) override;
