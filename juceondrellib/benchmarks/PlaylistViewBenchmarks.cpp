@@ -41,7 +41,7 @@ public:
 // Loads nothing: the benchmarks measure the choice, not the load.
 class QuietPresetManager : public Ondrel::StubPresetManager {
 public:
-    void LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo&) override {}
+    bool LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo&) override { return true; }
 };
 
 // One playlist "Set" of 50 x 20 presets, open in an editor 500 pixels wide.

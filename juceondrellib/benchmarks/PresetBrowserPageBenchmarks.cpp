@@ -32,7 +32,11 @@ public:
 // Counts the load requests instead of loading.
 class CountingLoads : public Ondrel::StubPresetManager {
 public:
-    void LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo&) override { ++loads; }
+    bool LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo&) override
+    {
+        ++loads;
+        return true;
+    }
     int loads = 0;
 };
 

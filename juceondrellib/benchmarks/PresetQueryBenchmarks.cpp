@@ -153,7 +153,11 @@ BENCHMARK(BM_LoadLookupTablesOf10000)->Unit(benchmark::kMicrosecond);
 class CountingPresetManager : public Ondrel::IPresetManager {
 public:
     CountingPresetManager() : IPresetManager(std::make_unique<Ondrel::PresetLoader>()) {}
-    void LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo&) override { ++requests; }
+    bool LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo&) override
+    {
+        ++requests;
+        return true;
+    }
     int requests = 0;
 };
 

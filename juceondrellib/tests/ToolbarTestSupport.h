@@ -63,9 +63,10 @@ public:
     }
     bool IsSoundDesignToolAvailable() override { return soundDesignTools; }
     bool IsValidatorMode() override { return validator; }
-    void LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override
+    bool LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override
     {
         loadRequests.push_back(info.path);
+        return true;
     }
     void WriteNks2Description() override { ++nksWrites; }
     // The edited preset is the current one: there is no parameter wrapper.

@@ -227,14 +227,62 @@ TEST_F(AsyncPresetLoaderTest, ASynchronousRequestDropsTheQueueAndLoadsOnTheCalle
     EXPECT_EQ(mManager.OnCaller(), (std::vector<bool>{false, true}));
 }
 
-TEST_F(AsyncPresetLoaderTest, ASynchronousRequestTheWorkerCannotMakeWayForIsDropped)
+TEST_F(AsyncPresetLoaderTest, ASynchronousRequestTheWorkerCannotMakeWayForIsRefused)
 {
-    HoldWorker(); // and never released while the request waits: a request that waited for it would hang
-    mManager.Loader().LoadPresetFromInfo(Request(File("now"), 0, false));
+    HoldWorker(); // and never released while the request waits
+    mManager.Loader().SetCancelWait(std::chrono::milliseconds(0));
+    EXPECT_FALSE(mManager.Loader().LoadPresetFromInfo(Request(File("now"), 0, false)));
     EXPECT_TRUE(mLog.Contains("the preset loader is busy, request dropped"));
     mManager.Open();
     ASSERT_TRUE(mManager.WaitForLoads(1));
     EXPECT_EQ(mManager.Loaded(), std::vector<std::string>{"held"});
+}
+
+TEST_F(AsyncPresetLoaderTest, ASynchronousRequestWaitsForTheWorkersLoadThenLoads)
+{
+    HoldWorker();
+    AsyncPresetLoader& loader = mManager.Loader();
+    loader.LoadPresetFromInfo(Request(File("queued"), 0));
+    const std::string now = File("now");
+    std::atomic<int> answer{-1};
+    std::thread caller([&] { answer = loader.LoadPresetFromInfo(Request(now, 0, false)) ? 1 : 0; });
+    // The request has asked the worker to make way and waits; the worker's load is still held.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!loader.IsStopping() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(loader.IsStopping());
+    EXPECT_EQ(answer.load(), -1) << "the request did not wait";
+    mManager.Open();
+    caller.join();
+    EXPECT_EQ(answer.load(), 1);
+    EXPECT_EQ(mManager.Loaded(), (std::vector<std::string>{"held", "now"}));
+    EXPECT_EQ(mManager.OnCaller(), (std::vector<bool>{false, true}));
+}
+
+TEST_F(AsyncPresetLoaderTest, ASynchronousRequestIsRefusedWhenTheLoaderStopsMeanwhile)
+{
+    HoldWorker();
+    AsyncPresetLoader& loader = mManager.Loader();
+    std::atomic<int> answer{-1};
+    std::thread caller([&] { answer = loader.LoadPresetFromInfo(Request(File("now"), 0, false)) ? 1 : 0; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!loader.IsStopping() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    std::thread stopper([&] { loader.Stop(); }); // joins the held worker: ends once the gate opens
+    caller.join(); // the stop ends the wait, with the worker still held
+    EXPECT_EQ(answer.load(), 0);
+    mManager.Open();
+    stopper.join();
+    EXPECT_EQ(mManager.Loaded(), std::vector<std::string>{"held"});
+}
+
+TEST_F(AsyncPresetLoaderTest, AnAsynchronousRequestTheFullRingDropsIsRefused)
+{
+    HoldWorker();
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_TRUE(mManager.Loader().LoadPresetFromInfo(Request(File("preset" + std::to_string(n)), 1)));
+    EXPECT_FALSE(mManager.Loader().LoadPresetFromInfo(Request(File("eleventh"), 1)));
+    mManager.Open();
 }
 
 TEST_F(AsyncPresetLoaderTest, StoppingWithLoadsQueuedReturnsPromptly)
@@ -249,8 +297,7 @@ TEST_F(AsyncPresetLoaderTest, StoppingWithLoadsQueuedReturnsPromptly)
     const auto start = std::chrono::steady_clock::now();
     mManager.Loader().Stop();
     opener.join();
-    // Promptly: none of the queued loads ran (a hang bound only).
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(mManager.Loaded(), std::vector<std::string>{"held"});
 }
 

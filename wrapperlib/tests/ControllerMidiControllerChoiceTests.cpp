@@ -78,6 +78,26 @@ TEST_F(ControllerHardwareSide, AnUnknownControllerSelectsTheFirstItem)
     EXPECT_EQ(Get().GetParamNormalizedValue(id), 0.0f);
 }
 
+// A look-up of an id that names no parameter is a caller's fault and says what was asked where; the
+// id that means "none" is asked for on purpose and says nothing.
+TEST_F(ControllerHardwareSide, AWrongIdIsReportedWithItsContext)
+{
+    Ondrel::WrapperLib::SlotData slot = Get().GetSlotRecord(0);
+    const auto count = static_cast<uint32_t>(slot.mVstParameters.getParameterCount());
+    ParamsLogRecorder log({"internal"}, CLog::kError);
+    EXPECT_EQ(Get().GetParamFromId(slot, count), nullptr);
+    EXPECT_EQ(Get().GetParamFromId(slot, 0xFFFFFFFFu), nullptr);
+    ASSERT_EQ(log.Count("Param not found (wrong id) "), 1u) << log.All();
+    const std::string expected =
+        "Param not found (wrong id) \n[LOG] ## inParamId = " + std::to_string(count) +
+        "\n[LOG] ## InternalParamIds::GetParamIndex(inParamId) = " + std::to_string(count) +
+        "\n[LOG] ## inSlotData.mSlot->mInternalParameters.size() = " +
+        std::to_string(slot.mSlot.mInternalParameters.size()) +
+        "\n[LOG] ## inSlotData.mVstParameters->getParameterCount() = " + std::to_string(count) +
+        "\n[LOG] ## inSlotData.mSlot->mInstrumentUI = " + slot.mSlot.mInstrumentUI + "\n[LOG] ## inSlotData.mSlotId = 0";
+    EXPECT_EQ(log.Count(expected), 1u) << log.All();
+}
+
 TEST_F(ControllerHardwareSide, LookupsAndOneListenerLeavingOneParameter)
 {
     const auto ids = StateTestController::SavedHostParams(2);

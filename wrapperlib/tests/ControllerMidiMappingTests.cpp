@@ -11,9 +11,11 @@
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/IPlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetManager/PresetManager.h"
 #include "VST3/BaseController.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstring>
@@ -392,6 +394,13 @@ TEST_F(ControllerMidiMapping, BankSelectsAndProgramChangesChooseThePlaylistSongA
     const auto channel0 = static_cast<uint32_t>(OptionalParamId::IdOf(base));
     EXPECT_TRUE(controller.HandleProgramChange(channel0, 0, 3.0f / 127.0f));
     EXPECT_EQ(playlists.program, 3);
+    // Each program change taken is a usage event.
+    const nlohmann::json document = controller.GetPresetManager()->GetSessionStatistics();
+    ASSERT_TRUE(document.contains("Events"));
+    const nlohmann::json& last = document["Events"].back();
+    EXPECT_EQ(last["Category"], "Preset");
+    EXPECT_EQ(last["Event"], "CC Program Change");
+    EXPECT_EQ(last["rev"], 1);
 }
 
 TEST_F(ControllerMidiMapping, ProgramChangeParametersAreTakenByTheirChannel)

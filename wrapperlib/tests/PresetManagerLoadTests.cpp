@@ -127,7 +127,7 @@ TEST_F(PresetManagerLoadTest, ALoadAskedWhileAnotherWaitsForStepTwoChangesNothin
 
     PresetData second = first;
     second.id.name = "Second";
-    EXPECT_TRUE(Manager().Load(second, info));
+    EXPECT_FALSE(Manager().Load(second, info)) << "dropped: not told as done";
     EXPECT_NE(Manager().GetCurrentPreset().id.name, "Second");
 
     ASSERT_TRUE(DispatchUntil([&] { return !Manager().IsLoadInProgress(); }));

@@ -228,6 +228,20 @@ TEST_F(UndoSystemApplyTest, APresetLoadIsOneStepWithItsName)
     EXPECT_EQ(presetSide.log, (std::vector<std::string>{"save Init", "load /tmp/undo/Init", "delete"}));
 }
 
+TEST_F(UndoSystemApplyTest, APresetThatIsNotLoadedBackKeepsItsStep)
+{
+    AddPresetLoad("Init", "Warm Pad");
+    presetSide.loads = false;
+    EXPECT_THROW(undo.Undo(), std::runtime_error);
+    EXPECT_FALSE(undo.IsApplying()) << "the history stays usable";
+    EXPECT_EQ(undo.GetCurrentIndex(), 1) << "the load's step is still to undo";
+    EXPECT_EQ(presetSide.log, (std::vector<std::string>{"save Init", "load /tmp/undo/Init", "delete"}))
+        << "not marked modified, and the temporary file gone";
+    presetSide.loads = true;
+    undo.Undo();
+    EXPECT_EQ(undo.GetCurrentIndex(), 0);
+}
+
 struct PresetNameCase {
     int32_t part;
     std::string explicitName;

@@ -91,11 +91,12 @@ public:
         log.push_back("save " + preset.id.name);
         return "/tmp/undo/" + preset.id.name;
     }
-    void LoadPresetFromPath(const std::string& path) override
+    bool LoadPresetFromPath(const std::string& path) override
     {
         if (!hasBrowser)
             throw std::runtime_error("The preset Browser Controller hasn't been created yet");
         log.push_back("load " + path);
+        return loads;
     }
     void DeleteTmpPresetFolder() override { log.push_back("delete"); }
     void MarkCurrentPresetModified(int part) override { log.push_back("modified " + std::to_string(part)); }
@@ -106,6 +107,7 @@ public:
 
     std::vector<std::string> log;
     bool hasBrowser = true;
+    bool loads = true; // false: as a load that did not happen
     Ondrel::PresetData edited;
     Ondrel::PresetData current;
     bool modified = false;

@@ -153,6 +153,7 @@ TemplatedControlSearch::Result TemplatedControlSearch::Find(const std::string& f
         return result;
     }
     result.file = declaration.file;
+    result.instanceTag.assign(declaration.node->name(), declaration.node->name_size());
     result.loopValues = declaration.loopValues;
     return result;
 }

@@ -22,8 +22,9 @@ public:
         // The content element with the instance's values in place of the
         // template's parameters: an element the preview builds as it stands.
         std::string text;
-        // The file that holds the instance.
+        // The file that holds the instance, and the instance's tag ("template:Id").
         std::string file;
+        std::string instanceTag;
         // The loop values of an instance inside a <for>.
         std::map<std::string, std::string> loopValues;
     };

@@ -186,6 +186,8 @@ void WidgetEditorAdvancedPanel::LoadComponent(const std::string& componentName)
         ResourcesFolder(), mGuiName + "_gui.xml", "components", componentName, holder, shared, false, true);
     mComponentFound = found.node != nullptr;
     mComponentFile = found.file;
+    mTemplateLine.clear();
+    mSaveMessage.clear();
     mVariables = found.loopValues;
     if (found.node != nullptr) {
         mComponentText = Print(found.node);
@@ -209,6 +211,7 @@ void WidgetEditorAdvancedPanel::LoadTemplatedComponent(const std::string& compon
         return;
     mComponentFound = true;
     mComponentFile = found.file;
+    mTemplateLine = found.instanceTag;
     mVariables = found.loopValues;
     mComponentText = found.text;
     try {
@@ -303,20 +306,48 @@ void WidgetEditorAdvancedPanel::textEditorReturnKeyPressed(juce::TextEditor&)
     mPreviewer->BuildPreview(mComponentText, mStyleTexts, mVariables);
 }
 
-void WidgetEditorAdvancedPanel::SaveEditorText(bool style)
+std::string WidgetEditorAdvancedPanel::SaveRefusal(bool style, const std::string& file) const
 {
-    if (style && mCurrentStyle >= mStyleFiles.size())
-        return;
-    const std::string file = style ? mStyleFiles[mCurrentStyle] : mComponentFile;
-    const std::string text = (style ? mStyleEditor : mComponentEditor)->GetEditor().getText().toStdString();
     if (file.empty())
-        return;
+        return "no file holds this element";
+    // The control's element is the template's content with the line's values in it: written back, it would
+    // land on no element of the file (or on another of the same title).
+    if (!style && !mTemplateLine.empty())
+        return "made by its <" + mTemplateLine + "> line; edit that line or the template";
+    return {};
+}
+
+bool WidgetEditorAdvancedPanel::RefuseSave(bool style, const std::string& file, const std::string& reason)
+{
+    mSaveMessage = "Not saved: " + reason;
+    CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kError, "[WidgetEditor] ", file, ": ", mSaveMessage);
+    // In place of the file's name, which the message concerns.
+    (style ? mStyleFileLabel : mComponentFileLabel)->SetText(mSaveMessage);
+    return false;
+}
+
+bool WidgetEditorAdvancedPanel::SaveEditorText(bool style)
+{
+    mSaveMessage.clear();
+    if (style && mCurrentStyle >= mStyleFiles.size())
+        return RefuseSave(style, {}, "this style was not found in a file");
+    const std::string file = style ? mStyleFiles[mCurrentStyle] : mComponentFile;
+    if (const std::string refusal = SaveRefusal(style, file); !refusal.empty())
+        return RefuseSave(style, file, refusal);
+    const std::string text = (style ? mStyleEditor : mComponentEditor)->GetEditor().getText().toStdString();
     try {
         const auto document = xml_tools::ParseString(text, false);
-        xml_tools::ReplaceNodeInFile(ResourcesFolder() + file, document->Document().first_node());
+        const rapidxml::xml_node<char>* element = document->Document().first_node();
+        if (!xml_tools::ReplaceNodeInFile(ResourcesFolder() + file, element))
+            return RefuseSave(style, file,
+                              "the file holds no such element titled \"" +
+                                  (element != nullptr ? xml_tools::GetAttributeValue(element, "title") : std::string()) +
+                                  "\"");
     } catch (const Ondrel::CException& error) {
-        CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kError, error.what());
+        return RefuseSave(style, file, error.what());
     }
+    (style ? mStyleFileLabel : mComponentFileLabel)->SetText(file);
+    return true;
 }
 
 } // namespace Ondrel::JuceOndrelLib::Debug

@@ -40,8 +40,12 @@ public:
     void SetWidget(const std::string& widgetText, const std::vector<std::string>& styleTexts);
     // The declaration of the main GUI's component of that name, with its styles.
     void LoadComponent(const std::string& componentName);
-    // Writes the component editor's element (or the shown style) over the element of its title in its file.
-    void SaveEditorText(bool style);
+    // Writes the component editor's element (or the shown style) over the element of its title in its file;
+    // false when nothing was written, the reason then shown beside the file's name (GetSaveMessage).
+    bool SaveEditorText(bool style);
+    const std::string& GetSaveMessage() const { return mSaveMessage; }
+    // The tag of the template line ("template:Id") that declares the loaded control; empty for an element.
+    const std::string& GetTemplateLine() const { return mTemplateLine; }
 
     const std::string& GetComponentText() const { return mComponentText; }
     const std::vector<std::string>& GetStyleTexts() const { return mStyleTexts; }
@@ -59,6 +63,9 @@ private:
     // Appends the style of that name (and its file); its full title, "" when it is not found.
     std::string CollectStyle(const std::string& name);
     void ShowCurrentStyle();
+    // What stops the save of that text into that file; empty when it may be written.
+    std::string SaveRefusal(bool style, const std::string& file) const;
+    bool RefuseSave(bool style, const std::string& file, const std::string& reason);
     void ShowNoWidget();
 
     DeclarativeUI::SmartComponent* mPreviewComponent = nullptr;
@@ -74,6 +81,8 @@ private:
     Button* mEraseButton = nullptr;
     bool mComponentFound = false;
     std::string mComponentFile;
+    std::string mTemplateLine;
+    std::string mSaveMessage;
     std::map<std::string, std::string> mVariables;
     std::vector<std::string> mStyleFiles;
     std::string mComponentText;

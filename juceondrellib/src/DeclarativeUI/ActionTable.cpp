@@ -327,8 +327,7 @@ static_assert(Hash("exclusive_combobox") == 0x06d9affe9c8a3b35ull);
 static_assert(Hash("linkedcompparamdispatcher") == 0x56f3b0160d71efa3ull);
 static_assert(Hash("ms-component-animator") == 0x5605117d5c6dee2dull);
 
-// The action classes by tag. A row's creator is the placeholder until its
-// class exists.
+// The action classes by tag, each row with the creator of its class.
 ActionRow gRows[] = {
     Row("abcomparison", "ABComparison", kNone, kNothing, &CreateABComparison),
     Row("animated-layout", "AnimatedLayout", kNone, ActionFollowUp::kActionsList, &CreateAnimatedLayout),

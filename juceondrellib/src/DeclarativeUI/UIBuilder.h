@@ -294,7 +294,7 @@ private:
     void RegisterAction(std::unique_ptr<ISmartComponentListener> action, const std::string& name);
     void BuildConnectNode(rapidxml::xml_node<char>& node);
     void BuildMultiConnectNode(rapidxml::xml_node<char>& node);
-    // Connects by name; a failure with a stand-in end only warns.
+    // Connects by name; false, with the reason logged as an error, for an unknown signal or slot.
     static bool ConnectNamed(Signals& source, Slots& destination, const std::string& signal, const std::string& slot);
 
     // The pass's steps after the document is open (BuildUIFromXML).

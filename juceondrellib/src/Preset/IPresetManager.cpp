@@ -67,9 +67,9 @@ bool IPresetManager::CanSavePreset(const PresetDataId& identity)
     return !identity.isFactory || IsSoundDesignMode();
 }
 
-void IPresetManager::LoadPresetFromInfo(const PresetLoader::PresetToLoadInfo& info)
+bool IPresetManager::LoadPresetFromInfo(const PresetLoader::PresetToLoadInfo& info)
 {
-    mLoader->LoadPresetFromInfo(info);
+    return mLoader->LoadPresetFromInfo(info);
 }
 
 void IPresetManager::NotifyListeners(int kind)

@@ -111,7 +111,8 @@ public:
     virtual void SetLoadRequestId(int id) { mLoadRequestId = static_cast<uint8_t>(id & 0xFF); }
     virtual void SetMultiModeParameter(int /*part*/) {}
     virtual bool IsPartTransitionActive() { return false; }
-    virtual void LoadPresetFromInfo(const PresetLoader::PresetToLoadInfo& info);
+    // False when the load did not happen (an asynchronous request: when it could not be queued).
+    virtual bool LoadPresetFromInfo(const PresetLoader::PresetToLoadInfo& info);
     virtual void SetCurrentPreset(const PresetData& preset, const std::string& path, unsigned part);
     virtual void SetCurrentPresetFavorite(bool favorite) { mCurrentPreset.id.favorite = favorite; }
     virtual void ClearCurrentPresetComment() { mCurrentPreset.id.comment.clear(); }
@@ -159,6 +160,42 @@ public:
     virtual void CancelPresetUndoRecord() {}
     // The hardware controllers' output manager; null when there is none.
     virtual JuceOndrelLib::IOutputHWManager* GetOutputHWManager() { return nullptr; }
+    // A text shown on the hardware controller's screen.
+    virtual void SendTextToHardware(const std::string& /*text*/) {}
+    // The hardware MIDI controller chosen by its item name.
+    virtual void SelectDiscreteItemByName(const std::string& /*name*/) {}
+    // The current part's mappings and macros made live again from their stored parameters.
+    virtual bool LoadMappingSlot() { return true; }
+    // Reads the parameter file of the instrument of part 1 or 2 again; whether it parsed.
+    virtual bool ReloadPartParamFile(int /*part*/) { return false; }
+    // Entries of a part's preferences (its preference file); a set with save also writes the file.
+    virtual bool GetPartPreferenceInt(const std::string& /*key*/, int& /*value*/, int /*part*/) { return false; }
+    virtual void SetPartPreferenceInt(const std::string& /*key*/, int /*value*/, bool /*save*/, int /*part*/) {}
+    virtual bool GetPartPreferenceString(const std::string& /*key*/, std::string& /*text*/, int /*part*/)
+    {
+        return false;
+    }
+    virtual void SetPartPreferenceString(const std::string& /*key*/, const std::string& /*text*/, bool /*save*/,
+                                         int /*part*/)
+    {
+    }
+    virtual void SetPartPreferenceData(const std::string& /*key*/, const std::vector<uint8_t>& /*data*/,
+                                       bool /*save*/, int /*part*/)
+    {
+    }
+    // Reserved internal parameter 13 of part 0 (0 without one); 56 goes back to 0.
+    virtual void SetReservedInternalParam13(float /*value*/) {}
+    virtual float GetReservedInternalParam13() { return 0.0f; }
+    virtual void ResetReservedInternalParam56() {}
+    // The preset key of the parameter shown under that name; the name itself by default.
+    virtual std::string GetParamDescriptorByName(const std::string& displayName) { return displayName; }
+    // Whether a preset bank reader takes the file (ImportPresets).
+    virtual bool CanImportPresets(const std::string& /*file*/) const { return false; }
+    // Queries and an action of the controller that owns the manager; none in this product.
+    virtual bool GetControllerSwitch() { return false; }
+    virtual bool GetControllerOption() { return false; }
+    virtual void RunControllerAction() {}
+    virtual bool GetControllerFeature() { return false; }
     // The reserved host parameters the browser sets: 11 while the hardware
     // browses the preset list, 12 the chosen type button (as an index).
     virtual void SetReservedVstParam11(float /*value*/) {}

@@ -94,7 +94,10 @@ bool PresetBrowserController::LoadPresetFromPath(int asynchronous, int part, con
     if (part == 0 && mPlaylistController != nullptr)
         mPlaylistController->LoadEntry(-1, false);
     ReservedHook96(request.path);
-    mPresetManager->LoadPresetFromInfo(request);
+    if (!mPresetManager->LoadPresetFromInfo(request)) {
+        OLOG("preset", CLog::kError, "The preset could not be loaded: \"", request.path, "\"");
+        return false;
+    }
     return true;
 }
 

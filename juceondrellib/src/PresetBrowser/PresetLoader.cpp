@@ -13,11 +13,10 @@
 
 namespace Ondrel {
 
-void PresetLoader::LoadPresetFromInfo(const PresetToLoadInfo& info)
+bool PresetLoader::LoadPresetFromInfo(const PresetToLoadInfo& info)
 {
     PresetData record;
-    if (InitPresetToLoad(info, record, true) == kReady)
-        LoadInitializedPreset(mCurrentRequest, record);
+    return InitPresetToLoad(info, record, true) == kReady && LoadInitializedPreset(mCurrentRequest, record);
 }
 
 int PresetLoader::ApplyLoadedPreset(PresetData& record, const PresetToLoadInfo& info, IPresetParamWrapper*)

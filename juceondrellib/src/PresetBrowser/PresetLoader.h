@@ -39,7 +39,8 @@ public:
     // Set by the manager that takes the loader.
     void SetManager(IPresetManager* manager) { mManager = manager; }
 
-    virtual void LoadPresetFromInfo(const PresetToLoadInfo& info);
+    // False when the preset was not loaded; an asynchronous request answers whether it was taken.
+    virtual bool LoadPresetFromInfo(const PresetToLoadInfo& info);
     virtual int ApplyLoadedPreset(PresetData& record, const PresetToLoadInfo& info, IPresetParamWrapper* wrapper);
     virtual void Stop() {}
     virtual bool IsBusy() { return false; }

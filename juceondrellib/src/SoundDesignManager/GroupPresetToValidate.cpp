@@ -148,7 +148,8 @@ void GroupPresetToValidate::mouseExit(const juce::MouseEvent& event)
 void GroupPresetToValidate::LoadPreset(const std::string& path)
 {
     try {
-        mController.RequireBrowserController().LoadPresetFromPath(0, 0, path, 3);
+        if (!mController.RequireBrowserController().LoadPresetFromPath(0, 0, path, 3))
+            mController.SetStatus(SoundDesignerModeController::kPresetNotLoadedText, Error);
     } catch (const std::exception& error) {
         mController.SetStatus(error.what(), Error);
         mController.ShowProgress();

@@ -62,6 +62,7 @@ void PackValidationRun::Run()
     mController.SetStatus("Validating Pack " + pack, Warning);
     mController.ErrorResults().Clear();
     mController.WarningResults().Clear();
+    mController.SetResultsPack(pack);
     const std::vector<PresetDataId> presets = mSources.presets();
     if (StoppedByCancel() || presets.empty())
         return;

@@ -41,6 +41,7 @@ public:
 
     static constexpr const char* kTaskRunningText = "A task is running. Wait or cancel it";
     static constexpr const char* kNoBrowserText = "The preset Browser Controller hasn't been created yet";
+    static constexpr const char* kPresetNotLoadedText = "The preset could not be loaded";
     static constexpr const char* kFullResultList = "Full Result List";
     static constexpr const char* kExportFolderKey = "SoundDesign_export_folder_path";
     // The author of the house's own presets (the factory bank's): an accepted sound designer.
@@ -125,6 +126,9 @@ public:
     PresetValidationReport& WarningResults() { return mWarningResults; }
     const PresetValidationReport& ErrorResults() const { return mErrorResults; }
     const PresetValidationReport& WarningResults() const { return mWarningResults; }
+    // The pack the results above were made for: the validation run's copy of the choice.
+    const std::string& ResultsPack() const { return mResultsPack; }
+    void SetResultsPack(const std::string& pack) { mResultsPack = pack; }
     std::mutex& ValidationMutex() { return mValidationMutex; }
     // The accepted authors and names the metadata rules consult.
     PresetValidatorConfiguration& ValidatorConfiguration() { return mValidatorConfiguration; }
@@ -174,6 +178,7 @@ private:
     ISoundDesignStatusDisplay* mInfoBar = nullptr;
     PresetValidationReport mErrorResults;
     PresetValidationReport mWarningResults;
+    std::string mResultsPack;
     mutable std::mutex mStatusMutex;
     std::string mStatusText;
     int mStatusKind = Success;

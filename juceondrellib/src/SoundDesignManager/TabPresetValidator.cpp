@@ -148,7 +148,7 @@ bool TabPresetValidator::WriteResultsToCsv(const juce::File& file) const
     std::ofstream out(file.getFullPathName().toStdString(), std::ios::trunc);
     if (!out)
         return false;
-    ValidationCsv::Write(out, mController.mSelectedPack, ValidationCsv::LocalDateText(),
+    ValidationCsv::Write(out, mController.ResultsPack(), ValidationCsv::LocalDateText(),
                          std::as_const(mController).ErrorResults(), std::as_const(mController).WarningResults());
     return static_cast<bool>(out);
 }

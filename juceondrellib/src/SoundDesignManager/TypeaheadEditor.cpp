@@ -187,7 +187,8 @@ void TypeaheadEditor::OnTaskFinished(const int& currentTab)
         const std::string path = PresetBatchEdit::ListedPresetPath(mController, presets.front());
         if (mController.GetPresetManager().GetCurrentPreset().id.name == presets.front().name)
             return;
-        browser.LoadPresetFromPath(0, 0, path, 3);
+        if (!browser.LoadPresetFromPath(0, 0, path, 3))
+            mController.SetStatus(SoundDesignerModeController::kPresetNotLoadedText, Error);
     } catch (const std::exception& error) {
         mController.SetStatus(error.what(), Error);
     }

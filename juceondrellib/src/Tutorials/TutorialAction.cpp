@@ -414,8 +414,13 @@ bool TutorialAction::ShowStep(int32_t direction)
     // On the last step Next reads "Close": the box's own Close button would say it twice.
     if (SmartComponent* closeButton = mList->GetCloseButton())
         closeButton->setVisible(!last);
-    if (!ExecuteAction(mCurrentStep))
+    if (!ExecuteAction(mCurrentStep)) {
+        // The step's preset did not load (logged): the user is told why the step does not show.
+        auto* popup = FindAs<JuceOndrelLib::MessagePopup>(mShared, JuceOndrelLib::MessagePopup::kTypeName);
+        if (mCurrentStep != nullptr && !mCurrentStep->preset.empty() && popup != nullptr)
+            OpenErrorPopup(*popup, "Error while loading the tutorial's preset: " + mCurrentStep->preset);
         return false;
+    }
     const Screen& screen = mCurrentStep->screen;
     ShowZones(screen);
     ShowHighlighted(screen);
@@ -526,10 +531,14 @@ void TutorialAction::ShouldOverrideCurrentPresetAndLoadTuto(const std::string& t
         ShouldOverrideCurrentPresetAndLoadTuto(index);
         return;
     }
-    JuceOndrelLib::MessagePopup& popup = RequireMessagePopup();
+    OpenErrorPopup(RequireMessagePopup(), "Error while loading Tutorial: " + tutorialName);
+}
+
+void TutorialAction::OpenErrorPopup(JuceOndrelLib::MessagePopup& popup, const std::string& message)
+{
     popup.SetPopupType(IMessagePopup::Error);
     popup.mWaiting = true;
-    popup.SetMessage("Error while loading Tutorial: " + tutorialName);
+    popup.SetMessage(message);
     popup.SetButton(
         0, "Ok",
         [this] {

@@ -136,6 +136,8 @@ private:
     void SetAnimatorsSuspended(bool suspended);
     // "MessagePopup", or a standard runtime error.
     JuceOndrelLib::MessagePopup& RequireMessagePopup() const;
+    // The error look with the message and an "Ok" that switches the preset library off.
+    void OpenErrorPopup(JuceOndrelLib::MessagePopup& popup, const std::string& message);
     void SwitchLibraryButtonOff() const;
     float ReadPreference(const char* key) const;
 

@@ -8,6 +8,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetMetadataValidator.h"
 #include "Preset/StubPresetManager.h"
+#include "SoundDesignManager/TabPresetValidator.h"
 #include "SoundDesignManager/PackValidationRun.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
 #include "SoundDesignManager/ToolbarSoundDesigner.h"
@@ -224,6 +225,12 @@ TEST_F(PackValidationRunTest, ARunKeepsThePackItStartedWith)
     EXPECT_EQ(Kinds(mController.ErrorResults()), std::vector<int>{});
     EXPECT_EQ(mController.GetStatus(), std::make_pair(std::string("Night Pack is valid !"), static_cast<int>(Success)));
     mController.WindUpFinishedTask();
+    // The results written out name the pack they were made for, not the one chosen since.
+    TabPresetValidator tab(mController, 500, 600);
+    const juce::File csv(mFolder.Path() + "/results.csv");
+    ASSERT_TRUE(tab.WriteResultsToCsv(csv));
+    EXPECT_EQ(TemporaryFolder::ReadFile(csv.getFullPathName().toStdString()).rfind("Validation of bank Night Pack on ", 0),
+              0u);
 }
 
 } // namespace

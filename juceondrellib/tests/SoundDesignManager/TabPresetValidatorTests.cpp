@@ -103,7 +103,7 @@ TEST_F(TabPresetValidatorTest, LoadingWithoutBrowserIsAStatusError)
 TEST_F(TabPresetValidatorTest, WritesTheCsvFileAndASnapshot)
 {
     TabPresetValidator tab(mController, 500, 600);
-    mController.mSelectedPack = "Night Pack";
+    mController.SetResultsPack("Night Pack"); // as the validation run that made the results
     AddResults(mController.ErrorResults(), 10, 3);
     AddResults(mController.WarningResults(), 17, 2);
     tab.OnTaskFinished(0);

@@ -32,7 +32,11 @@ namespace OJ = Ondrel::JuceOndrelLib;
 // The preset manager of the store tests.
 class StoreRecorder : public Ondrel::StubPresetManager {
 public:
-    void LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override { loads.push_back(info.path); }
+    bool LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override
+    {
+        loads.push_back(info.path);
+        return true;
+    }
     void PlayPreviewFile(const std::string& url) override { previews.push_back(url); }
     void StopPreview() override { ++stops; }
     bool ProductIdTest1(int32_t id) override { return ownProducts.count(id) != 0; }

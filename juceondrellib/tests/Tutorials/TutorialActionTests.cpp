@@ -8,6 +8,7 @@
 #include "DeclarativeUI/SignalValue.h"
 #include "LogLines.h"
 #include "PresetBrowser/BrowserToolbarPreset.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "Tutorials/TutorialPanelBench.h"
 #include "Tutorials/TutorialTestSupport.h"
 #include "actions/MultipleStepComponentAnimator.h"
@@ -335,6 +336,31 @@ TEST_F(TutorialActionTest, MendedFaults)
     const std::vector<std::string> errors = TutorialTesting::GuiErrors(log);
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back(), "Tutorials - [ShowStep] The preset Browser Controller hasn't been created yet");
+}
+
+// A browser whose loads never happen.
+class RefusingBrowser : public PresetBrowserController {
+public:
+    using PresetBrowserController::PresetBrowserController;
+    bool LoadPresetFromPath(int, int, const std::string&, int) override { return false; }
+};
+
+TEST_F(TutorialActionTest, AStepWhosePresetDidNotLoadSaysSo)
+{
+    bench.presets.preferences["StartTutoOnLaunch"] = 0.0f;
+    const std::string preset = bench.Resources().Path() + "gui.xml"; // a file there: the reader takes the step
+    bench.WriteTutorial("Preset", "<screen cond=\"next\" title=\"P\"/><screen cond=\"next\" title=\"Q\" preset=\"" +
+                                      preset + "\"/>");
+    Build();
+    bench.presets.SetPresetBrowserController(std::make_unique<RefusingBrowser>(
+        bench.Resources().Path() + "presets.db3", &bench.presets, std::vector<std::string>{"Orvex V3"}));
+    TutorialAction& engine = bench.Engine();
+    ASSERT_TRUE(engine.LoadTuto(engine.GetTutoIdFromName("Preset")));
+    EXPECT_FALSE(engine.ShowStep(1));
+    MessagePopup& popup = Popup("MessagePopup");
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.GetMessageComponent()->GetText(), "Error while loading the tutorial's preset: " + preset);
+    bench.presets.SetPresetBrowserController(nullptr);
 }
 
 TEST_F(TutorialActionTest, RequiredComponents)

@@ -117,13 +117,14 @@ public:
 class RecordingPresetManager : public Ondrel::IPresetManager {
 public:
     RecordingPresetManager() : IPresetManager(std::make_unique<Ondrel::PresetLoader>()) {}
-    void LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override
+    bool LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override
     {
         if (throwOnLoad)
             throw std::runtime_error("broken file");
         requests.push_back(info);
         if (onLoad)
             onLoad();
+        return loadAnswer;
     }
     void BeginPresetUndoRecord(int part) override { undoParts.push_back(part); }
     Ondrel::JuceOndrelLib::IOutputHWManager* GetOutputHWManager() override { return hardware; }
@@ -148,6 +149,8 @@ public:
     std::vector<int> undoParts;
     std::vector<bool> loadingStates;
     bool throwOnLoad = false;
+    // What a load answers: false as for a load that did not happen.
+    bool loadAnswer = true;
     std::function<void()> onLoad; // runs inside a load request
     Ondrel::JuceOndrelLib::IOutputHWManager* hardware = nullptr;
     std::vector<float> reserved11;

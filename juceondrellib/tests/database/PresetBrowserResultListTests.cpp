@@ -404,6 +404,11 @@ TEST_F(PresetBrowserResultListTest, APathLoadsUnlessTheInfoPanelEditsAndAStoredP
     EXPECT_EQ(mManager.requests[0].partIndex, 2);
     EXPECT_EQ(mManager.requests[0].readFlags, 1u); // the upgrade option cleared
     EXPECT_EQ(mManager.requests[0].asynchronous, 0);
+
+    // A load the manager did not carry out is not told as done.
+    mManager.loadAnswer = false;
+    EXPECT_FALSE(mBrowser->LoadPresetFromPath(0, 0, PathOf("beta"), 3));
+    EXPECT_EQ(mLog.Count("The preset could not be loaded"), 1u);
 }
 
 TEST_F(PresetBrowserResultListTest, TheLoadedPresetsRowBecomesCurrentWhenTheManagerReports)

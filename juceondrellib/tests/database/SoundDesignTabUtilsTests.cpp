@@ -326,6 +326,13 @@ TEST_F(TabUtilsTest, AfterATaskOnThisTabTheFirstSelectedPresetIsLoaded)
     mManager.GetCurrentPreset().id.name = "Lead";
     editor.Finished(1);
     EXPECT_EQ(mBrowser->loads.size(), 1U);
+
+    // A load that did not happen is shown.
+    mManager.GetCurrentPreset().id.name = "Other";
+    mBrowser->loadSucceeds = false;
+    editor.Finished(1);
+    ASSERT_EQ(mBrowser->loads.size(), 2U);
+    EXPECT_EQ(StatusText(), Ondrel::JuceOndrelLib::SoundDesignManager::SoundDesignerModeController::kPresetNotLoadedText);
 }
 
 } // namespace

@@ -130,8 +130,9 @@ public:
     {
         loads.push_back(std::to_string(asynchronous) + " " + std::to_string(part) + " " + path + " " +
                         std::to_string(readOptions));
-        return true;
+        return loadSucceeds;
     }
+    bool loadSucceeds = true;
     std::function<void()> afterSave;
     int saves = 0;
     std::vector<std::string> loads;

@@ -11,6 +11,7 @@
 #include "PathUtils.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Undo/IUndoSystem.h"
+#include "Undo/UndoStepCall.h"
 #include "VST3/BaseController.h"
 #include "VST3/ControllerLog.h"
 #include "widgets/windows/MessageManager.h"
@@ -227,14 +228,16 @@ bool JucedBaseView::HandleShortcut(const juce::KeyPress& key)
         if (IsLetter(key, 'Z') && (modifiers & kShift) == 0 && undo.CanUndo()) {
             ShowMessage(UndoRedoMessage(undo.GetTransactionName(static_cast<uint32_t>(undo.GetCurrentIndex())), false),
                         kMessageMs);
-            undo.Undo();
+            if (const std::string failed = JuceOndrelLib::CallUndoStep([&undo] { undo.Undo(); }); !failed.empty())
+                ShowMessage(failed, kMessageMs);
             return true;
         }
         if ((IsLetter(key, 'Y') || (IsLetter(key, 'Z') && (modifiers & kShift) != 0)) && undo.CanRedo()) {
             ShowMessage(
                 UndoRedoMessage(undo.GetTransactionName(static_cast<uint32_t>(undo.GetCurrentIndex() + 1)), true),
                 kMessageMs);
-            undo.Redo();
+            if (const std::string failed = JuceOndrelLib::CallUndoStep([&undo] { undo.Redo(); }); !failed.empty())
+                ShowMessage(failed, kMessageMs);
             return true;
         }
     }

@@ -183,6 +183,8 @@ public:
     // False when nothing was shown.
     bool DisplayLike(bool liked, const std::string& presetName) override;
     void ShowTwoLineMessage(const std::string& text1, const std::string& text2, int icon);
+    // The text on the controller's message page; kept there when keep is set.
+    void SendText(const std::string& text, bool keep);
     void DisplayPartTranspose(int part, const std::string& text, bool isTranspose, int value);
     void DisplayPartOctave(int part) override;
     void DisplayPartMidiChannel(int part) override;

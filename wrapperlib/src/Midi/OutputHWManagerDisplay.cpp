@@ -150,6 +150,11 @@ void OutputHWManager::ShowTwoLineMessage(const std::string& text1, const std::st
                         true);
 }
 
+void OutputHWManager::SendText(const std::string& text, bool keep)
+{
+    SendHardwareDisplay(DisplayMessage::PageMessage(DisplayMessage::kMessagePage, {{1, text}}, false), keep);
+}
+
 void OutputHWManager::DisplayPartTranspose(int part, const std::string& text, bool isTranspose, int value)
 {
     // The transpose and octave lamps show the new offset.

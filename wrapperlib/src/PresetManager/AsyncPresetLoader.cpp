@@ -77,30 +77,45 @@ void AsyncPresetLoader::Stop()
         worker.join();
 }
 
-void AsyncPresetLoader::LoadPresetFromInfo(const PresetToLoadInfo& info)
+bool AsyncPresetLoader::LoadPresetFromInfo(const PresetToLoadInfo& info)
 {
     if (info.asynchronous != 0) {
-        mRing.Push(info); // a full ring drops the request; the worker is woken all the same
+        const bool queued = mRing.Push(info); // a full ring drops the request; the worker is woken all the same
         Wake();
-        return;
+        if (!queued)
+            OLOG("preset", CLog::kWarning, "[LoadPresetFromInfo] too many preset loads waiting, request dropped: \"",
+                 info.path, "\"");
+        return queued;
     }
     if (!IsWorkerRunning()) {
         // No worker may start meanwhile (only this thread starts one): what waits is dropped here.
         mRing.DiscardAll();
-    } else {
-        mCancel.store(true);
-        Wake();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCancelWaitMilliseconds);
-        while (mCancel.load() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(kPollInterval);
-        if (mCancel.load()) {
-            // The worker is held inside a load that waits for this thread: give way.
-            OLOG("preset", CLog::kError, "[LoadPresetFromInfo] the preset loader is busy, request dropped: \"",
-                 info.path, "\"");
-            return;
-        }
+    } else if (!WaitForWorkerToMakeWay()) {
+        // The worker is held inside a load longer than the wait, or the loader stops.
+        OLOG("preset", CLog::kError, "[LoadPresetFromInfo] the preset loader is busy, request dropped: \"", info.path,
+             "\"");
+        return false;
     }
-    PresetLoader::LoadPresetFromInfo(info);
+    return PresetLoader::LoadPresetFromInfo(info);
+}
+
+bool AsyncPresetLoader::WaitForWorkerToMakeWay()
+{
+    mCancel.store(true);
+    Wake();
+    // The load the worker has begun ends first; then it drops its queue and clears the flag.
+    const auto deadline = std::chrono::steady_clock::now() + mCancelWait;
+    while (mCancel.load() && !mStop.load() && IsWorkerRunning()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    if (mStop.load())
+        return false;
+    // A worker that ended without seeing the flag leaves it set: nothing of its queue may load now.
+    if (mCancel.exchange(false))
+        mRing.DiscardAll();
+    return true;
 }
 
 void AsyncPresetLoader::ResetRequestState()

@@ -4,6 +4,7 @@
 #include "PresetManager/PresetLoadRequestRing.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -30,7 +31,8 @@ public:
     void SetResultPoster(ResultPoster poster) { mPostResult = std::move(poster); }
 
     // Request entry (message thread).
-    void LoadPresetFromInfo(const PresetToLoadInfo& info) override;
+    // False for a request the ring could not take, and for a synchronous one the worker did not make way for.
+    bool LoadPresetFromInfo(const PresetToLoadInfo& info) override;
     // Step 1, under the manager's lock: 0 loaded, 1 failed, 2 abandoned.
     int ApplyLoadedPreset(PresetData& record, const PresetToLoadInfo& info, IPresetParamWrapper* wrapper) override;
     void Stop() override;
@@ -38,8 +40,9 @@ public:
 
     // Whether the calling thread is the worker (it then addresses the load-target records).
     static bool IsLoaderThread();
-    // How long a synchronous request waits for the worker to drop its queue.
-    static constexpr int kCancelWaitMilliseconds = 1000;
+    // How long a synchronous request waits for the worker to finish its load and drop its queue.
+    static constexpr int kCancelWaitMilliseconds = 5000;
+    void SetCancelWait(std::chrono::milliseconds wait) { mCancelWait = wait; }
     bool IsStopping() const { return mStop.load() || mCancel.load(); }
     const PresetLoadRequestRing& GetRing() const { return mRing; }
     // A host state restore: no load is running or asked any more (the ring keeps what waits).
@@ -54,6 +57,8 @@ private:
     // A newer request for the part (or the whole preset) waits, or the loader stops.
     bool IsSuperseded(int part) const;
     void LoadOnWorker(const PresetToLoadInfo& request);
+    // Cancels the queue; false when the worker is still busy at the end of the wait or the loader stops.
+    bool WaitForWorkerToMakeWay();
 
     BaseController* mController;
     PresetLoadRequestRing mRing;
@@ -65,6 +70,7 @@ private:
     bool mRunning = false; // guarded by mMutex
     std::atomic<bool> mBusy{false};
     std::atomic<bool> mCancel{false};
+    std::chrono::milliseconds mCancelWait{kCancelWaitMilliseconds};
 };
 
 } // namespace Ondrel::WrapperLib

@@ -9,6 +9,7 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
 #include "Params/ParameterDescriptors.h"
+#include "Params/Preferences.h"
 #include "Preset/PresetRecordHelpers.h"
 #include "Preset/ToolModeFlags.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -28,6 +29,7 @@
 #include "CTiming.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 #include <cstdio>
@@ -309,9 +311,11 @@ void PresetManager::SettleTransitions(int part, bool audioRunning)
 
 bool PresetManager::Load(PresetData& preset, const PresetLoader::PresetToLoadInfo& info)
 {
-    // 1: a second load asked on the message thread while one waits for step 2 is dropped.
-    if (HasMessageThread() && OnMessageThread() && (mLoadInProgress.load() || mStep2Running.load()))
-        return true;
+    // 1: a second load asked on the message thread while one waits for step 2 is dropped, and says so.
+    if (HasMessageThread() && OnMessageThread() && (mLoadInProgress.load() || mStep2Running.load())) {
+        OLOG("preset", CLog::kWarning, "[Load] another preset load is finishing, request dropped: \"", info.path, "\"");
+        return false;
+    }
     // 2: wait for the running load; a worker whose queue is being dropped gives up too.
     const bool onWorker = AsyncPresetLoader::IsLoaderThread();
     while (mLoadInProgress.load()) {
@@ -626,6 +630,81 @@ IUndoSystemGetter* PresetManager::GetUndoSystemGetter()
 JuceOndrelLib::IOutputHWManager* PresetManager::GetOutputHWManager()
 {
     return mController != nullptr ? mController->GetOutputHWManager() : nullptr;
+}
+
+void PresetManager::SendTextToHardware(const std::string& text)
+{
+    if (mController != nullptr)
+        if (OutputHWManager* hardware = mController->GetOutputHWManager())
+            hardware->SendText(text, true);
+}
+
+void PresetManager::SelectDiscreteItemByName(const std::string& name)
+{
+    if (mController != nullptr)
+        mController->SelectDiscreteItemByName(name);
+}
+
+bool PresetManager::LoadMappingSlot()
+{
+    if (mController == nullptr)
+        return false;
+    try {
+        mController->GetParamMappingMgr().LoadCurrentSlot(2, true, true, false, 0);
+    } catch (const std::exception& error) {
+        OLOG("internal", CLog::kError, "[PresetManager] the mappings were not loaded: ", error.what());
+        return false;
+    }
+    return true;
+}
+
+bool PresetManager::ReloadPartParamFile(int part)
+{
+    return mController != nullptr && mController->ReloadPartParamFile(part);
+}
+
+bool PresetManager::GetPartPreferenceInt(const std::string& key, int& value, int part)
+{
+    float stored = 0.0f;
+    if (!GetSlotParameterValue(key, stored, part) || !std::isfinite(stored))
+        return false;
+    constexpr float kLimit = 2147483520.0f; // the largest float below 2^31
+    value = static_cast<int>(std::lround(std::clamp(stored, -kLimit, kLimit)));
+    return true;
+}
+
+void PresetManager::SetPartPreferenceInt(const std::string& key, int value, bool save, int part)
+{
+    StorePartPreference(part, save, [&](Preferences& preferences) {
+        preferences.SetGuiValue(key, static_cast<float>(value));
+    });
+}
+
+bool PresetManager::GetPartPreferenceString(const std::string& key, std::string& text, int part)
+{
+    return GetSlotText(key, text, part);
+}
+
+void PresetManager::SetPartPreferenceString(const std::string& key, const std::string& text, bool save, int part)
+{
+    StorePartPreference(part, save, [&](Preferences& preferences) { preferences.SetGuiString(key, text); });
+}
+
+void PresetManager::SetPartPreferenceData(const std::string& key, const std::vector<uint8_t>& data, bool save,
+                                          int part)
+{
+    StorePartPreference(part, save,
+                        [&](Preferences& preferences) { preferences.SetDataValue(key, data.data(), data.size()); });
+}
+
+void PresetManager::StorePartPreference(int part, bool save, const std::function<void(Preferences&)>& set)
+{
+    Preferences* preferences = mController != nullptr ? mController->FindSlotPreferences(part) : nullptr;
+    if (preferences == nullptr)
+        return;
+    set(*preferences);
+    if (save)
+        mController->SaveSlotPreferences(part);
 }
 
 bool PresetManager::GetSlotParameterValue(const std::string& name, float& value, int slot) const

@@ -16,6 +16,7 @@ namespace Ondrel::WrapperLib {
 class AsyncPresetLoader;
 class BaseController;
 class UsageStatistics;
+class Preferences;
 
 // The plug-in's preset manager: it owns the asynchronous loader and the
 // preset parameter wrapper, runs a load in two steps (step 1 where the request
@@ -81,6 +82,19 @@ public:
     void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, bool flag) override;
     // The controller's hardware output manager.
     JuceOndrelLib::IOutputHWManager* GetOutputHWManager() override;
+    // Kept on the screen of the hardware output manager's controller.
+    void SendTextToHardware(const std::string& text) override;
+    void SelectDiscreteItemByName(const std::string& name) override;
+    // The mapping manager's slot load (mappings and macros); false, logged, when the description refuses it.
+    bool LoadMappingSlot() override;
+    bool ReloadPartParamFile(int part) override;
+    // Numbers of a part's preferences, rounded; a value that is not finite reads as none.
+    bool GetPartPreferenceInt(const std::string& key, int& value, int part) override;
+    void SetPartPreferenceInt(const std::string& key, int value, bool save, int part) override;
+    bool GetPartPreferenceString(const std::string& key, std::string& text, int part) override;
+    void SetPartPreferenceString(const std::string& key, const std::string& text, bool save, int part) override;
+    void SetPartPreferenceData(const std::string& key, const std::vector<uint8_t>& data, bool save,
+                               int part) override;
     // The browser's list settings among the slot's preferences (its preference file).
     bool GetSlotParameterValue(const std::string& name, float& value, int slot) const override;
     void SetSlotParameterValue(const std::string& name, float value, bool notify, int slot) override;
@@ -99,14 +113,14 @@ public:
     void StopPreview() override;
     // This plug-in has no audio preview player: nothing plays a store demo.
     void PlayPreviewFile(const std::string& /*pathOrUrl*/) override {}
-    void SetReservedInternalParam13(float value);
-    float GetReservedInternalParam13();
-    void ResetReservedInternalParam56();
+    void SetReservedInternalParam13(float value) override;
+    float GetReservedInternalParam13() override;
+    void ResetReservedInternalParam56() override;
     // The preset key of the first descriptor of part 0's instrument with that display name; "" for none.
-    std::string GetParamDescriptorByName(const std::string& displayName);
+    std::string GetParamDescriptorByName(const std::string& displayName) override;
     bool RemoveCurrentPresetSlot(int index);
     // False: this plug-in reads no preset banks.
-    bool CanImportPresets(const std::string& /*file*/) const { return false; }
+    bool CanImportPresets(const std::string& /*file*/) const override { return false; }
     // Without a bank reader (this plug-in has none) nothing is imported.
     void ImportPresets(const std::string& file, std::vector<PresetData>& presets,
                        const std::string& bankName) override;
@@ -165,6 +179,9 @@ public:
     static constexpr auto kFadeWait = std::chrono::microseconds(99999);
 
 private:
+    // Sets an entry of the part's preferences (none beyond the parts); with save, the part's preference
+    // parameters go in too and the file is written.
+    void StorePartPreference(int part, bool save, const std::function<void(Preferences&)>& set);
     // The pre-load handling of fades and finished engine transitions (Load step 4).
     void SettleTransitions(int part, bool audioRunning);
     void WaitForFade(int part);

@@ -16,9 +16,9 @@ public:
 
     // Writes the preset as a file of the temporary preset folder; answers its path.
     virtual std::string SavePresetDataToTmp(const PresetData& preset) = 0;
-    // Loads the preset file as the current preset through the preset browser;
-    // throws std::runtime_error when no preset browser exists.
-    virtual void LoadPresetFromPath(const std::string& path) = 0;
+    // Loads the preset file as the current preset through the preset browser; false
+    // when it was not loaded; throws std::runtime_error when no preset browser exists.
+    virtual bool LoadPresetFromPath(const std::string& path) = 0;
     virtual void DeleteTmpPresetFolder() = 0;
     virtual void MarkCurrentPresetModified(int part) = 0;
 

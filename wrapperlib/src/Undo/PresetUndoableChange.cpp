@@ -2,6 +2,7 @@
 
 #include "Undo/IPresetUndoTarget.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace Ondrel::WrapperLib {
@@ -38,14 +39,18 @@ bool PresetUndoableChange::Undo()
 void PresetUndoableChange::Load(const PresetData& preset, bool markModified)
 {
     const std::string path = mTarget.SavePresetDataToTmp(preset);
+    bool loaded = false;
     try {
-        mTarget.LoadPresetFromPath(path);
+        loaded = mTarget.LoadPresetFromPath(path);
     } catch (...) {
         // No preset browser: the temporary file must not stay behind.
         mTarget.DeleteTmpPresetFolder();
         throw;
     }
     mTarget.DeleteTmpPresetFolder();
+    // The step is not done: the history stops before it and keeps it (a retry would load again and again).
+    if (!loaded)
+        throw std::runtime_error(kNotLoaded + preset.id.name);
     if (markModified)
         mTarget.MarkCurrentPresetModified(0);
 }

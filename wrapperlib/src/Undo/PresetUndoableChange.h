@@ -26,6 +26,8 @@ public:
     bool Redo() override;
     bool Undo() override;
     bool IsPresetLoad() const override { return true; }
+    // What a step whose preset could not be loaded throws, before the preset's name.
+    static constexpr const char* kNotLoaded = "The preset could not be loaded back: ";
 
     const PresetData& GetBefore() const { return mBefore; }
     const PresetData& GetAfter() const { return mAfter; }

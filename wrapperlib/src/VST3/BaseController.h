@@ -185,6 +185,10 @@ public:
     float GetParamNormalizedValue(uint32_t id);
     // Stores the slot's preference parameters and saves its file.
     bool SaveSlotPreferences(int slot);
+    // The slot's preference store; null for a slot out of range.
+    Preferences* FindSlotPreferences(int slot);
+    // Part 1 or 2: its instrument's parameter file read again; whether it parsed (false for part 0).
+    bool ReloadPartParamFile(int part);
     // A named GUI number of the slot's preference file; false for a slot out of range or a name not stored.
     bool GetSlotGuiValue(int slot, const std::string& name, float& value) const;
     // Stores the number and saves the file; a slot out of range is ignored.

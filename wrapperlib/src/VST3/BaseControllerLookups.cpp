@@ -160,6 +160,13 @@ bool BaseController::SaveSlotPreferences(int slot)
     return record.mPreferences.Save();
 }
 
+Preferences* BaseController::FindSlotPreferences(int slot)
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return nullptr;
+    return &mSlotTables[0][static_cast<size_t>(slot)].mPreferences;
+}
+
 bool BaseController::GetSlotGuiValue(int slot, const std::string& name, float& value) const
 {
     if (slot < 0 || slot >= kSlotCount)

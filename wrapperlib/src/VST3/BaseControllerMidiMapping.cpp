@@ -386,6 +386,8 @@ bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, f
                             " val ", value);
     if (globalInputChannel != 0 && globalInputChannel != channel + 1)
         return false;
+    if (mPresetManager)
+        mPresetManager->AddStatisticsEvent("Preset", "CC Program Change", 1);
     // The preset of that number, counted from the chosen song of the open playlist.
     if (JuceOndrelLib::PresetBrowserController* browser =
             mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr)

@@ -178,7 +178,19 @@ bool BaseController::AddParameters(SlotData& slotData, ReservedParamIds& reserve
 
 ParamInterface* BaseController::GetParamFromId(SlotData& slotData, uint32_t id)
 {
-    return FindParamInSlot(slotData, id);
+    if (ParamInterface* parameter = FindParamInSlot(slotData, id))
+        return parameter;
+    // The id that names no parameter at all is asked for on purpose; any other is a fault of its caller.
+    if (id != ParamIds::kInvalid)
+        ControllerLog().LogArgs("internal", CLog::kError, "Param not found (wrong id) ", "\n[LOG] ## inParamId = ", id,
+                                "\n[LOG] ## InternalParamIds::GetParamIndex(inParamId) = ", id & ~ParamIds::kInternalFlag,
+                                "\n[LOG] ## inSlotData.mSlot->mInternalParameters.size() = ",
+                                slotData.mSlot.mInternalParameters.size(),
+                                "\n[LOG] ## inSlotData.mVstParameters->getParameterCount() = ",
+                                slotData.mVstParameters.getParameterCount(),
+                                "\n[LOG] ## inSlotData.mSlot->mInstrumentUI = ", slotData.mSlot.mInstrumentUI,
+                                "\n[LOG] ## inSlotData.mSlotId = ", slotData.mSlotId);
+    return nullptr;
 }
 
 std::vector<NksGroup> BaseController::BuildNksPages() const

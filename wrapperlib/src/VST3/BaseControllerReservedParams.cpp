@@ -13,6 +13,7 @@
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
+#include "Undo/UndoStepCall.h"
 #include "VST3/ControllerEditorState.h"
 #include "VST3/ControllerLog.h"
 #include "Params/ParamIds.h"
@@ -231,10 +232,7 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
                                                 pressed);
         if (source == static_cast<uint32_t>(kSourceMidi) && !pressed) {
             JuceOndrelLib::IUndoSystem& undo = GetUndoSystem();
-            if (is(kUndo))
-                undo.Undo();
-            else
-                undo.Redo();
+            JuceOndrelLib::CallUndoStep([&] { is(kUndo) ? undo.Undo() : undo.Redo(); });
         }
         return true;
     }

@@ -231,6 +231,14 @@ void BaseController::ReloadSlot0Engine(int table, uint32_t instrumentId)
     SetEngineChangePending(table, 0, true);
 }
 
+bool BaseController::ReloadPartParamFile(int part)
+{
+    if (part <= 0 || part >= kSlotCount)
+        return false;
+    const uint32_t instrumentId = mSlotTables[0][static_cast<size_t>(part)].mInstrumentId;
+    return instrumentId != 0 && ReloadParamFile(instrumentId).ok;
+}
+
 BaseController::ParamFileResult BaseController::ReloadParamFile(uint32_t instrumentId)
 {
     ParamFileResult result;

@@ -21,10 +21,12 @@
 #include <juce_events/juce_events.h>
 
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -203,6 +205,18 @@ tresult PLUGIN_API BaseController::getState(IBStream* stream)
         PresetData record = pending ? *pending : BuildStateRecord();
         ControllerLog().LogArgs("state", CLog::kInfo, "[getState] Bank:", record.id.bank, " Preset:", record.id.name);
         const std::string text = PresetArchive::Write(record);
+        // What setState would refuse is not written: the host would keep a state it cannot give back.
+        PresetData readBack;
+        std::string refusal;
+        if (static_cast<uint64_t>(text.size()) > static_cast<uint64_t>(HostStateReader::kMaxStateBytes))
+            refusal = "more than " + std::to_string(HostStateReader::kMaxStateBytes) + " bytes";
+        else if (!PresetArchive::TryRead(text, readBack, refusal))
+            refusal = "it does not read back: " + refusal;
+        if (!refusal.empty()) {
+            ControllerLog().LogArgs("state", CLog::kError, "[getState] the state of ", text.size(),
+                                    " bytes is not written: ", refusal);
+            return kResultFalse;
+        }
         int32 written = 0;
         if (stream->write(const_cast<char*>(text.data()), static_cast<int32>(text.size()), &written) != kResultOk
             || written != static_cast<int32>(text.size())) {

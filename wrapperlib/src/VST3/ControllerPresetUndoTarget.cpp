@@ -30,16 +30,16 @@ std::string ControllerPresetUndoTarget::SavePresetDataToTmp(const PresetData& pr
     return path;
 }
 
-void ControllerPresetUndoTarget::LoadPresetFromPath(const std::string& path)
+bool ControllerPresetUndoTarget::LoadPresetFromPath(const std::string& path)
 {
     // Throws without a browser controller.
     JuceOndrelLib::PresetBrowserController& browser = *Manager().GetPresetBrowserController();
     if (path.empty())
-        return; // logged when the file could not be written
+        return false; // logged when the file could not be written
     // Not asynchronous: the load runs here, on the message thread and to its end, so that the
     // undo step is complete when it returns (a load finishing later would be a new step).
     constexpr int kReadOptions = 3;
-    browser.LoadPresetFromPath(0, 0, path, kReadOptions);
+    return browser.LoadPresetFromPath(0, 0, path, kReadOptions);
 }
 
 void ControllerPresetUndoTarget::DeleteTmpPresetFolder()

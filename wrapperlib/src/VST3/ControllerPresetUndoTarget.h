@@ -16,7 +16,7 @@ public:
     explicit ControllerPresetUndoTarget(BaseController& controller) : mController(controller) {}
 
     std::string SavePresetDataToTmp(const PresetData& preset) override;
-    void LoadPresetFromPath(const std::string& path) override;
+    bool LoadPresetFromPath(const std::string& path) override;
     void DeleteTmpPresetFolder() override;
     void MarkCurrentPresetModified(int part) override;
     bool HasPresetBrowser() const override;

@@ -140,6 +140,18 @@ TEST_F(ConsolePresets, LoadFindsOnePresetByNameBankAndInstrument)
     EXPECT_EQ(ambiguous.back() == '\n', false) << "no final line feed";
 }
 
+// A preset the database lists whose file no longer reads: the console says the load failed.
+TEST_F(ConsolePresets, ALoadThatDidNotHappenIsAnError)
+{
+    ASSERT_EQ(Run("load Base"), "Error: preset not found.");
+    AddPreset("Base", "MyBank");
+    ASSERT_EQ(Run("load Base"), "");
+    const std::string broken = AddPreset("Broken", "MyBank");
+    std::ofstream(broken, std::ios::trunc) << "not a preset";
+    EXPECT_EQ(Run("load Broken"), "Error: failed to load preset");
+    EXPECT_EQ(CurrentName(), "Base");
+}
+
 TEST_F(ConsolePresets, APartTakesNoPresetOfThePresetLibraryHost)
 {
     const std::string host = Ondrel::InstrumentCatalogue::PresetLibraryHostName;

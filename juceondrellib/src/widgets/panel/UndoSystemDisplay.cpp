@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "Undo/IUndoSystemGetter.h"
+#include "Undo/UndoStepCall.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panel/UndoSystemGetterLookup.h"
@@ -86,10 +87,10 @@ void UndoSystemDisplay::onSmartComponentClicked(DeclarativeUI::SmartComponent* c
     if (mGetter == nullptr || component == nullptr)
         return;
     if (component == mUndo) {
-        mGetter->GetUndoSystem().Undo();
+        CallUndoStep([this] { mGetter->GetUndoSystem().Undo(); });
         mUndo->SetToggleState(false);
     } else if (component == mRedo) {
-        mGetter->GetUndoSystem().Redo();
+        CallUndoStep([this] { mGetter->GetUndoSystem().Redo(); });
         mRedo->SetToggleState(false);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "Undo/IUndoSystemGetter.h"
+#include "Undo/UndoStepCall.h"
 #include "XMLUtils.h"
 #include "widgets/panel/UndoSystemGetterLookup.h"
 #include "widgets/lists/ZoomableComponent.h"
@@ -63,7 +64,7 @@ void UndoSystemDisplayList::NotifySelectionChanged(const std::vector<int>& selec
 {
     ResultList::NotifySelectionChanged(selection);
     if (selection.size() == 1 && mGetter != nullptr && selection.front() >= 0)
-        mGetter->GetUndoSystem().GoToTransaction(static_cast<uint32_t>(selection.front()));
+        CallUndoStep([&] { mGetter->GetUndoSystem().GoToTransaction(static_cast<uint32_t>(selection.front())); });
 }
 
 void UndoSystemDisplayList::GetRowColours(juce::Colour& text, juce::Colour&, int row) const

@@ -1,5 +1,7 @@
 #include "widgets/pianorolls/FreeVelocityRoll.h"
 
+#include "widgets/pianorolls/RollGridPainting.h"
+
 #include "DeclarativeUI/RoleWidgetCreation.h"
 #include "CLog.h"
 #include "DeclarativeUI/IParameterController.h"
@@ -71,6 +73,7 @@ Lane::Settings Lane::ReadSettings(const rapidxml::xml_node<char>* node, const ra
     colour("pretty-alpha-color", settings.prettyAlphaColour);
     colour("selected-note-pretty-alpha-color", settings.selectedPrettyAlphaColour);
     colour("bg-dark", settings.bgDark);
+    colour("bg-light", settings.bgLight);
     colour("col-inactive-color", settings.inactive);
     colour("lines-color", settings.lines);
     colour("notes-color", settings.notes);
@@ -380,10 +383,9 @@ void Lane::PaintContent(juce::Graphics& g)
     const float height = static_cast<float>(getHeight());
     const float c = ColumnWidth();
     const float scale = GetScale();
-    if (mSettings.trackMax >= 4) {
-        g.setColour(mSettings.bgDark);
-        g.fillRect(getLocalBounds());
-    }
+    // Bands of 4 steps, dark and light in turn, under those of the piano roll above.
+    RollGridPainting::FillBands(g, getWidth(), getHeight(), 1, mSettings.trackMax, mSettings.bgDark, mSettings.bgLight,
+                                {});
     g.setColour(mSettings.lines);
     for (int i = 0; i < mSettings.trackMax; ++i)
         g.fillRect(static_cast<int>(static_cast<float>(i) * c + 0.5f), 0, 1, getHeight());

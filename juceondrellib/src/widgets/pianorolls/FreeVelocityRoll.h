@@ -36,6 +36,7 @@ public:
         float notesHeight = 20.0f;
         bool drawCircles = true;
         juce::Colour bgDark{0xFF4C4C4C};
+        juce::Colour bgLight{0xFF545454};
         juce::Colour inactive{0xFF404040};
         juce::Colour lines{0xFF404040};
         juce::Colour notes{0xFF202020};

@@ -17,13 +17,14 @@ constexpr int kLaneHeight = 100;
 class FreePianoRollCompanionTest : public ::testing::Test {
 protected:
     // A roll (rows 60..75, 32 steps, track length 16) with the notes, and a lane following the named roll.
-    Lane& MakeLane(const std::vector<TestNote>& notes, const std::string& rollName = "roll")
+    Lane& MakeLane(const std::vector<TestNote>& notes, const std::string& rollName = "roll",
+                   const std::string& attributes = "")
     {
         mBench.MakeRoll();
         mBench.SetIndex(RollBench::kLength, 15);
         mLaneXml = std::make_unique<MutableXml>(
             "<freevelocityroll free-piano-roll='" + rollName +
-            "' track-max-length='32'><multiple_params title='IsRunning' param='Running'/>"
+            "' track-max-length='32'" + attributes + "><multiple_params title='IsRunning' param='Running'/>"
             "<multiple_params title='TrackLength' param='Length'/></freevelocityroll>");
         mLane = Lane::Create(mLaneXml->Root(), "lane", mBench.bench.Shared());
         mLane->setBounds(0, 0, 320, kLaneHeight);
@@ -210,6 +211,17 @@ TEST(FreePianoRollRangeDisplayTest, CursorBarAndMarks)
     lonely.PaintComponent(*alone.display);
     EXPECT_EQ(lonely.At(0, 25), blue);
     EXPECT_EQ(lonely.At(100, 25), juce::Colours::darkgrey);
+}
+
+TEST_F(FreePianoRollCompanionTest, TheLanesBandsOfFourStepsAreDarkAndLightInTurn)
+{
+    Lane& lane = MakeLane({}, "roll", " bg-dark='FF102030' bg-light='FF405060'");
+    PaintProbe probe(320, kLaneHeight, juce::Colours::black, "lane-bands");
+    probe.PaintComponent(lane);
+    EXPECT_EQ(probe.At(15, 2), juce::Colour(0xFF102030));  // steps 0 to 3
+    EXPECT_EQ(probe.At(55, 2), juce::Colour(0xFF405060));  // steps 4 to 7
+    EXPECT_EQ(probe.At(95, 2), juce::Colour(0xFF102030));  // steps 8 to 11
+    EXPECT_EQ(lane.GetSettings().bgLight, juce::Colour(0xFF405060));
 }
 
 TEST_F(FreePianoRollCompanionTest, PictureOfARollWithLaneAndRange)

@@ -26,7 +26,11 @@ using Strings = std::vector<std::string>;
 
 class LoadRecorder : public Ondrel::StubPresetManager {
 public:
-    void LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override { loads.push_back(info.path); }
+    bool LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override
+    {
+        loads.push_back(info.path);
+        return true;
+    }
     Strings loads;
 };
 

@@ -50,7 +50,11 @@ public:
         if (slot == 0)
             stored[name] = value;
     }
-    void LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override { loads.push_back(info.path); }
+    bool LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override
+    {
+        loads.push_back(info.path);
+        return true;
+    }
     void AddStatisticsEvent(const std::string& category, const std::string& event, const nlohmann::json&,
                             int) override
     {

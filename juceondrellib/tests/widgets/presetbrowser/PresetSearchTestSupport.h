@@ -35,7 +35,11 @@ using Ondrel::JuceOndrelLib::SmartSearchBarPresetBrowser;
 
 class LoadRecorder : public Ondrel::StubPresetManager {
 public:
-    void LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override { loads.push_back(info.path); }
+    bool LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override
+    {
+        loads.push_back(info.path);
+        return true;
+    }
     std::vector<std::string> loads;
 };
 
