@@ -1201,7 +1201,16 @@ private:
     void ResetHardwareFilterDisplay();
     void ApplyHostMidiOutputRule();
 
+    // A MIDI CC helper value the processor passed on (message thread). Once the processor passes
+    // helpers, they are taken from there alone: every value, in order; the host's setParamNormalized
+    // of a helper is then not applied again.
+    void TakeProcessorHelperValue(uint32_t tag, double value);
     std::unique_ptr<ControllerMidiState, MidiStateDeleter> mMidiState;
+    bool mHelpersFromProcessor = false;
+    // The last helper value setParamNormalized applied before the processor passed any: the same
+    // value from the processor, right after, is not applied twice.
+    uint32_t mLastHostHelper = 0xFFFFFFFFu;
+    double mLastHostHelperValue = -1.0;
     // ---- midimap (private): end
     // ---- state (private): begin
     struct HostStateDeleter {

@@ -184,8 +184,14 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
             return value == -1.0 || std::isnan(value) ? kResultOk : kResultFalse;
         const uint32_t first = FirstMidiHelper();
         // Without helpers there is no helper range: every tag is an ordinary parameter.
-        if (first != ParameterDescriptors::kUnset && tag >= first && tag - first < kHelperCount)
+        if (first != ParameterDescriptors::kUnset && tag >= first && tag - first < kHelperCount) {
+            // A host that gives helpers to the processor too: they are taken from there.
+            if (mHelpersFromProcessor)
+                return kResultOk;
+            mLastHostHelper = tag;
+            mLastHostHelperValue = value;
             return HandleHelperValue(tag, value, first);
+        }
         return HandleHostValue(tag, value, first);
     } catch (const std::exception& error) {
         ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ", kSourceName,
@@ -195,6 +201,32 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
                                 ":", __LINE__, "\n");
     }
     return kResultFalse;
+}
+
+void BaseController::TakeProcessorHelperValue(uint32_t tag, double value)
+{
+    try {
+        if (IsPresetLoadingFlag()) {
+            ControllerLog().LogArgs("parameters", CLog::kInfo, "Preset is loading : do not process host event.");
+            return;
+        }
+        ControllerLog().LogArgs("parameters", CLog::kInfo, "Processor MIDI controller (cc:", tag, ") ", value);
+        const uint32_t first = FirstMidiHelper();
+        if (first == ParameterDescriptors::kUnset || tag < first || tag - first >= kHelperCount || !(value >= 0.0) ||
+            value > 1.0)
+            return;
+        // The first value from the processor: setParamNormalized may have applied it just before.
+        const bool seen = !mHelpersFromProcessor && tag == mLastHostHelper && value == mLastHostHelperValue;
+        mHelpersFromProcessor = true;
+        if (!seen)
+            HandleHelperValue(tag, value, first);
+    } catch (const std::exception& error) {
+        ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ", kSourceName,
+                                ":", __LINE__, "\n", error.what());
+    } catch (...) {
+        ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ", kSourceName,
+                                ":", __LINE__, "\n");
+    }
 }
 
 tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper)

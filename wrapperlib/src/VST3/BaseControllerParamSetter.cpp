@@ -364,8 +364,13 @@ void BaseController::ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInte
     if ((forward || sourceTag == kSourceEngine) && mIsInitialised
         && (descriptor.mFlags & kStoredInSlotPreferences) != 0)
         SaveSlotPreferences(static_cast<int>(slot), id);
-    if (!forward)
+    if (!forward) {
+        // The processor leaves the host's MIDI controllers to this thread (it passes on those the
+        // host gives it alone): the engine takes an assigned controller's value from here.
+        if (sourceTag == kSourceMidi)
+            SendParamDataToProcessor(id, parameter.GetValue());
         return;
+    }
     const ParamValue& current = parameter.GetValue();
     if (slot == 0 && !ParamIds::IsInternal(id)) {
         if (IsStateBeingApplied()) {

@@ -39,6 +39,7 @@ public:
     bool ConvertControllerValue(uint16_t controller, uint16_t channel, int32_t mode, float& value,
                                 float current) override;
     bool IsClaimedByParameterSet(uint32_t /*id*/) const override { return false; }
+    void TakeProcessorHelperValue(uint32_t helperId, double value) override;
     bool IsProcessing() const override;
     // Not processing, and no engine swap, processor release or note report waiting for a tick.
     bool IsExchangeIdle() const override;
