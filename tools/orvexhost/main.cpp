@@ -66,6 +66,7 @@ constexpr const char* kCommands =
     "                      [--seconds S] [--out file.wav] [--notes-out] [--editor]\n"
     "  editor <bundle>     opens the editor on the X display (DISPLAY)\n"
     "                      [--snapshot file.png] [--seconds S] [--set \"Name=value\"]... [--reopen] [--cycles N] [--idle S]\n"
+    "                      [--watch-edits]: records the plug-in's edits and names those of read-only parameters\n"
     "                      [--commands -|fifo]: a script on stdin or a FIFO drives the open editor while it\n"
     "                      plays in real time [--controllers host|processor]\n"
     "\n"
@@ -571,6 +572,12 @@ int Editor(const HostCommandLine& line)
     const double seconds = line.NumberOption("seconds", 1.0);
     // However loaded the machine, the embedding settles well within this.
     constexpr double kSettleSeconds = 20.0;
+    // --watch-edits: the plug-in's edits and gestures are recorded instead of reaching JUCE's host.
+    ComponentHandlerRecorder recorder;
+    const auto controller = OfflineRenderer::EditController(*plugin);
+    const bool watchEdits = line.Flag("watch-edits");
+    if (watchEdits)
+        controller->setComponentHandler(&recorder);
     EditorSession editor(*plugin);
     if (!editor.Open())
         throw std::runtime_error("the plug-in offers no editor");
@@ -587,6 +594,24 @@ int Editor(const HostCommandLine& line)
     const auto close = [&](bool good) {
         editor.Close();
         EditorSession::RunFor(0.2);
+        if (watchEdits) {
+            controller->setComponentHandler(nullptr);
+            // The parameters the host may only read, and which of them came as edits or gestures.
+            int readOnly = 0;
+            std::string edited;
+            for (Steinberg::int32 index = 0; index < controller->getParameterCount(); ++index) {
+                Steinberg::Vst::ParameterInfo info{};
+                if (controller->getParameterInfo(index, info) != Steinberg::kResultOk
+                    || (info.flags & Steinberg::Vst::ParameterInfo::kIsReadOnly) == 0)
+                    continue;
+                ++readOnly;
+                if (recorder.editedIds.count(info.id) != 0 || recorder.gesturedIds.count(info.id) != 0)
+                    edited += " " + std::to_string(info.id);
+            }
+            std::printf("edits: %d, gestures: %d\nread-only parameters: %d\nread-only edited:%s\n", recorder.edits,
+                        recorder.gestures, readOnly, edited.empty() ? " none" : edited.c_str());
+            good = good && edited.empty();
+        }
         plugin.reset();
         std::printf("X errors: %d\n", EditorSession::XErrorCount());
         return good && EditorSession::XErrorCount() == 0 ? 0 : 1;

@@ -391,6 +391,11 @@ void BaseController::ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInte
         // A source with a single destination: its gesture and value reach the host as the destination's.
         if (IsSingleDestinationSource(descriptor))
             return;
+        // The host may only read this one: it hears of it by its value, never as an edit.
+        if ((descriptor.mVstFlags & VstFlags::kReadOnly) != 0) {
+            SendParamDataToProcessor(id, current);
+            return;
+        }
         ControllerLog().LogArgs("parameters", CLog::kNotice, "[performEdit] ", id, " ", parameter.GetName());
         const double normalized = current.GetFloat();
         if (performEdit(id, normalized) != kResultOk)
