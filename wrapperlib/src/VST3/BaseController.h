@@ -27,6 +27,7 @@
 
 #include <array>
 #include <atomic>
+#include <map>
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
@@ -1207,10 +1208,14 @@ private:
     void TakeProcessorHelperValue(uint32_t tag, double value);
     std::unique_ptr<ControllerMidiState, MidiStateDeleter> mMidiState;
     bool mHelpersFromProcessor = false;
-    // The last helper value setParamNormalized applied before the processor passed any: the same
-    // value from the processor, right after, is not applied twice.
-    uint32_t mLastHostHelper = 0xFFFFFFFFu;
-    double mLastHostHelperValue = -1.0;
+    // Per helper, the last value setParamNormalized applied before the processor passed any, and how
+    // many of the processor's values were passed over since: the processor's values up to that one
+    // (the host's are a part of them, in order) are not applied again.
+    struct HostHelperCatchUp {
+        double value = -1.0;
+        int passedOver = 0;
+    };
+    std::map<uint32_t, HostHelperCatchUp> mHostHelperCatchUp;
     // ---- midimap (private): end
     // ---- state (private): begin
     struct HostStateDeleter {
