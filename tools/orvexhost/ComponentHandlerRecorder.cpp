@@ -10,15 +10,17 @@ tresult PLUGIN_API ComponentHandlerRecorder::queryInterface(const TUID iid, void
     return kNoInterface;
 }
 
-tresult PLUGIN_API ComponentHandlerRecorder::beginEdit(Vst::ParamID)
+tresult PLUGIN_API ComponentHandlerRecorder::beginEdit(Vst::ParamID id)
 {
     ++gestures;
+    gesturedIds.insert(id);
     return kResultOk;
 }
 
-tresult PLUGIN_API ComponentHandlerRecorder::performEdit(Vst::ParamID, Vst::ParamValue)
+tresult PLUGIN_API ComponentHandlerRecorder::performEdit(Vst::ParamID id, Vst::ParamValue)
 {
     ++edits;
+    editedIds.insert(id);
     return kResultOk;
 }
 

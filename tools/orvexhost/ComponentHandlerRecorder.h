@@ -2,6 +2,8 @@
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
+#include <set>
+
 // A component handler that counts what the plug-in tells the host: gestures,
 // edits and restart requests (the host's own handler is set aside meanwhile).
 class ComponentHandlerRecorder : public Steinberg::Vst::IComponentHandler {
@@ -20,4 +22,6 @@ public:
     int valueRestarts = 0;
     int titleRestarts = 0; // titles or units only
     int otherRestarts = 0;
+    std::set<Steinberg::Vst::ParamID> editedIds;   // performEdit
+    std::set<Steinberg::Vst::ParamID> gesturedIds; // beginEdit
 };

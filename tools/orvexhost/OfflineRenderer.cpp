@@ -1,6 +1,8 @@
 #include "OfflineRenderer.h"
 
 #include "HostParameterTable.h"
+#include "MidiControllerMap.h"
+#include "ProcessorOnlyDelivery.h"
 
 #include <cstdlib>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -11,7 +13,10 @@
 #include "public.sdk/source/common/memorystream.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <thread>
 #include <stdexcept>
 
 namespace juce {
@@ -176,6 +181,24 @@ void OfflineRenderer::FlushParameterChanges()
     mPlugin.releaseResources();
 }
 
+namespace {
+
+// Until the edit controller holds the value (kept as a float), bounded: a loaded machine only
+// delays it. False when it never came.
+bool WaitForControllerValue(Steinberg::Vst::IEditController& controller, Steinberg::Vst::ParamID id, double value)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::abs(controller.getParamNormalized(id) - value) > 1e-6) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        OfflineRenderer::PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace
+
 OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
 {
     mEvents.sort();
@@ -194,6 +217,12 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
     const auto total = static_cast<juce::int64>(std::llround(mSettings.seconds * mSettings.sampleRate));
     juce::AudioBuffer<float> buffer(bufferChannels, mSettings.blockSize);
     juce::MidiBuffer midi;
+    std::unique_ptr<ProcessorOnlyDelivery> direct;
+    if (mSettings.processorOnly)
+        direct = std::make_unique<ProcessorOnlyDelivery>(mPlugin, mSettings.sampleRate, mSettings.blockSize);
+    const auto controller = EditController(mPlugin);
+    const MidiControllerMap controllers(mPlugin);
+    bool waitForHelpers = true;
     LevelMeter meter;
     int nextEvent = 0;
     size_t nextChange = 0;
@@ -205,8 +234,18 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
             size = mSettings.blockSizes[nextSize++ % mSettings.blockSizes.size()];
         length = static_cast<int>(std::min<juce::int64>(size, total - start));
         const double blockEnd = static_cast<double>(start + length) / mSettings.sampleRate;
-        for (; nextChange < mChanges.size() && mChanges[nextChange].time < blockEnd; ++nextChange)
-            mChanges[nextChange].parameter->setValueNotifyingHost(mChanges[nextChange].value);
+        for (; nextChange < mChanges.size() && mChanges[nextChange].time < blockEnd; ++nextChange) {
+            const ParameterChange& change = mChanges[nextChange];
+            if (direct == nullptr) {
+                change.parameter->setValueNotifyingHost(change.value);
+                continue;
+            }
+            // As a host that is not JUCE: the edit controller and the processor each hear of it.
+            const auto* hosted = dynamic_cast<const juce::AudioPluginInstance::HostedParameter*>(change.parameter);
+            const auto id = static_cast<Steinberg::Vst::ParamID>(hosted->getParameterID().getLargeIntValue());
+            controller->setParamNormalized(id, change.value);
+            direct->AddParameterChange(id, change.value);
+        }
         midi.clear();
         for (; nextEvent < mEvents.getNumEvents(); ++nextEvent) {
             const auto& message = mEvents.getEventPointer(nextEvent)->message;
@@ -217,7 +256,21 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
         }
         buffer.setSize(bufferChannels, length, false, false, true);
         buffer.clear();
-        mPlugin.processBlock(buffer, midi);
+        // Read before the block: the JUCE host hands back the plug-in's MIDI output in the buffer.
+        const auto helper = controllers.LastHelperValue(midi);
+        if (direct != nullptr)
+            direct->Process(buffer, midi);
+        else
+            mPlugin.processBlock(buffer, midi);
+        // The plug-in's message thread takes its helpers' values from the processor: before the next
+        // block it has them, as a real-time host's pace would leave it the time.
+        if (helper && waitForHelpers) {
+            if (!WaitForControllerValue(*controller, helper->id, helper->value)) {
+                std::fprintf(stderr, "orvexhost: the plug-in never took controller value %f of parameter %u\n",
+                             helper->value, static_cast<unsigned>(helper->id));
+                waitForHelpers = false;
+            }
+        }
         PumpMessages();
         meter.Add(buffer, channels, length);
         if (writer != nullptr)

@@ -19,6 +19,9 @@ public:
         // When not empty, the block sizes used in turn (blockSize is then their largest).
         std::vector<int> blockSizes;
         double seconds = 2.0;
+        // Controllers as the JUCE host hands them (to the edit controller and the processor), or to
+        // the processor only (ProcessorOnlyDelivery), parameter changes then too.
+        bool processorOnly = false;
     };
     struct Levels {
         float peak = 0.0f;

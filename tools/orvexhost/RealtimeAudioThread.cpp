@@ -4,11 +4,14 @@
 #include <chrono>
 #include <thread>
 
-RealtimeAudioThread::RealtimeAudioThread(juce::AudioPluginInstance& plugin, double sampleRate, int blockSize)
+RealtimeAudioThread::RealtimeAudioThread(juce::AudioPluginInstance& plugin, double sampleRate, int blockSize,
+                                         bool processorOnly)
     : juce::Thread("orvexhost audio"), mPlugin(plugin), mSampleRate(sampleRate), mBlockSize(blockSize)
 {
     mPlugin.setNonRealtime(false);
     mPlugin.prepareToPlay(mSampleRate, mBlockSize);
+    if (processorOnly)
+        mDirect = std::make_unique<ProcessorOnlyDelivery>(mPlugin, mSampleRate, mBlockSize);
     startThread(juce::Thread::Priority::high);
 }
 
@@ -59,7 +62,10 @@ void RealtimeAudioThread::run()
             add(scope.startIndex2, scope.blockSize2);
         }
         buffer.clear();
-        mPlugin.processBlock(buffer, midi);
+        if (mDirect != nullptr)
+            mDirect->Process(buffer, midi);
+        else
+            mPlugin.processBlock(buffer, midi);
         if (taken > 0)
             mPlayed.fetch_add(taken, std::memory_order_release);
         // The next block is due one block length later; after a stall the pace starts again from now.

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ProcessorOnlyDelivery.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 // The host's audio thread while a script drives the open editor: plays the plug-in block by block
 // at the pace of a sound card (into nothing), with the short MIDI messages handed to it placed at
@@ -14,7 +17,8 @@ public:
     // The most messages waiting for a block; more are refused until blocks have played them.
     static constexpr int kQueueSize = 256;
 
-    RealtimeAudioThread(juce::AudioPluginInstance& plugin, double sampleRate, int blockSize);
+    // processorOnly: the messages reach the processor alone (ProcessorOnlyDelivery), else through the JUCE host.
+    RealtimeAudioThread(juce::AudioPluginInstance& plugin, double sampleRate, int blockSize, bool processorOnly = false);
     ~RealtimeAudioThread() override;
     RealtimeAudioThread(const RealtimeAudioThread&) = delete;
     RealtimeAudioThread& operator=(const RealtimeAudioThread&) = delete;
@@ -36,6 +40,7 @@ private:
     juce::AudioPluginInstance& mPlugin;
     const double mSampleRate;
     const int mBlockSize;
+    std::unique_ptr<ProcessorOnlyDelivery> mDirect;
     juce::AbstractFifo mFifo{kQueueSize};
     std::array<ShortMessage, kQueueSize> mMessages{};
     std::uint64_t mQueued = 0;

@@ -4,13 +4,13 @@
 //   orvexhost render <bundle> --out file.wav [--rate 48000] [--block 512 | --blocks 31,4097,...] [--seconds 2]
 //                    [--notes 60,64,67] [--velocity 100] [--midi file.mid]
 //                    [--cc "controller=value@seconds"]... [--report Name]...
-//                    [--preset file] [--save-state file] [--id-of Name]...
+//                    [--preset file] [--save-state file] [--id-of Name]... [--controllers host|processor]
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2]
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]
 //   orvexhost console <bundle> [--seconds S] [--out file.wav] [--notes-out] [--editor]
 //   orvexhost editor <bundle> [--snapshot file.png] [--seconds S] [--set "Name=value"]... [--reopen] [--cycles N] [--idle S]
-//   orvexhost editor <bundle> --commands -|fifo   (a script drives the open editor: EditorDriver.h)
+//   orvexhost editor <bundle> --commands -|fifo [--controllers host|processor]   (a script drives the open editor: EditorDriver.h)
 #include "ComponentHandlerRecorder.h"
 #include "ConsoleHost.h"
 #include "EditorDriver.h"
@@ -48,21 +48,27 @@ constexpr const char* kUsageLine =
 
 // Every command with its options, for --help.
 constexpr const char* kCommands =
+    "  --help              this list\n"
     "  scan <bundle>       the bundle's plug-in classes\n"
     "  open <bundle>       opens an instance and prints what it reports [--rate 48000] [--block 512]\n"
     "  render <bundle>     plays into a WAV file and prints the levels:\n"
     "                      --out file.wav [--rate 48000] [--block 512 | --blocks 31,4097,...] [--seconds 2]\n"
     "                      [--notes 60,64,67] [--velocity 100] [--midi file.mid] [--cc \"controller=value@seconds\"]...\n"
     "                      [--report Name]... [--preset file] [--save-state file] [--id-of Name]...\n"
+    "                      [--controllers host|processor]: mapped MIDI controllers as JUCE's host hands them\n"
+    "                      (edit controller and processor, the default) or to the processor only (--set too)\n"
     "  automate <bundle>   as render, with --set \"Name=value@seconds\" (at least one)\n"
     "  state <bundle>      saves, restores into a new instance and compares\n"
     "                      [--set \"Name=value\"]... [--notes 60,64,67] [--seconds 2]\n"
     "  restore <bundle>    restores a saved state over changed parameters\n"
     "                      [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]\n"
     "  console <bundle>    serves the plug-in's remote console while rendering in real time\n"
-    "                      [--seconds S] [--out file.wav] [--notes-out]\n"
+    "                      [--seconds S] [--out file.wav] [--notes-out] [--editor]\n"
     "  editor <bundle>     opens the editor on the X display (DISPLAY)\n"
     "                      [--snapshot file.png] [--seconds S] [--set \"Name=value\"]... [--reopen] [--cycles N] [--idle S]\n"
+    "                      [--watch-edits]: records the plug-in's edits and names those of read-only parameters\n"
+    "                      [--commands -|fifo]: a script on stdin or a FIFO drives the open editor while it\n"
+    "                      plays in real time [--controllers host|processor]\n"
     "\n"
     "Name is a parameter's identifier in the plug-in's parameter table (COARSE_TUNE_FILTER), not the title a\n"
     "host shows; values are normalised (0 to 1). --set reaches host parameters only: the plug-in's own\n"
@@ -88,9 +94,20 @@ const std::string& Bundle(const HostCommandLine& line)
     return line.Positional().front();
 }
 
+// --controllers host (the JUCE host's way: the edit controller and the processor hear of a mapped
+// controller) or processor (the processor only, as Qtractor delivers them).
+bool ProcessorOnly(const HostCommandLine& line)
+{
+    const std::string delivery = line.Option("controllers").value_or("host");
+    if (delivery != "host" && delivery != "processor")
+        throw std::invalid_argument("option --controllers is host or processor, got " + delivery);
+    return delivery == "processor";
+}
+
 OfflineRenderer::Settings RenderSettings(const HostCommandLine& line)
 {
     OfflineRenderer::Settings settings;
+    settings.processorOnly = ProcessorOnly(line);
     settings.sampleRate = line.NumberOption("rate", settings.sampleRate);
     settings.blockSize = static_cast<int>(line.NumberOption("block", settings.blockSize));
     settings.seconds = line.NumberOption("seconds", settings.seconds);
@@ -521,7 +538,8 @@ int SeparateReplies()
 
 // The script's commands ("-": stdin, else a FIFO or file) run against the open editor, with the
 // plug-in playing in real time meanwhile, until the script quits or ends, or SIGTERM or SIGINT.
-void DriveEditor(juce::AudioPluginInstance& plugin, EditorSession& editor, const std::string& commands, int replies)
+void DriveEditor(juce::AudioPluginInstance& plugin, EditorSession& editor, const std::string& commands, int replies,
+                 bool processorOnly)
 {
     std::signal(SIGTERM, RequestStop);
     std::signal(SIGINT, RequestStop);
@@ -532,7 +550,7 @@ void DriveEditor(juce::AudioPluginInstance& plugin, EditorSession& editor, const
     {
         constexpr double kSampleRate = 48000.0;
         constexpr int kBlockSize = 256;
-        RealtimeAudioThread audio(plugin, kSampleRate, kBlockSize);
+        RealtimeAudioThread audio(plugin, kSampleRate, kBlockSize, processorOnly);
         EditorDriver driver(plugin, editor, audio, input, replies);
         driver.AnnounceReady();
         driver.Run([] { return gStopRequested.load(); });
@@ -554,6 +572,12 @@ int Editor(const HostCommandLine& line)
     const double seconds = line.NumberOption("seconds", 1.0);
     // However loaded the machine, the embedding settles well within this.
     constexpr double kSettleSeconds = 20.0;
+    // --watch-edits: the plug-in's edits and gestures are recorded instead of reaching JUCE's host.
+    ComponentHandlerRecorder recorder;
+    const auto controller = OfflineRenderer::EditController(*plugin);
+    const bool watchEdits = line.Flag("watch-edits");
+    if (watchEdits)
+        controller->setComponentHandler(&recorder);
     EditorSession editor(*plugin);
     if (!editor.Open())
         throw std::runtime_error("the plug-in offers no editor");
@@ -570,12 +594,30 @@ int Editor(const HostCommandLine& line)
     const auto close = [&](bool good) {
         editor.Close();
         EditorSession::RunFor(0.2);
+        if (watchEdits) {
+            controller->setComponentHandler(nullptr);
+            // The parameters the host may only read, and which of them came as edits or gestures.
+            int readOnly = 0;
+            std::string edited;
+            for (Steinberg::int32 index = 0; index < controller->getParameterCount(); ++index) {
+                Steinberg::Vst::ParameterInfo info{};
+                if (controller->getParameterInfo(index, info) != Steinberg::kResultOk
+                    || (info.flags & Steinberg::Vst::ParameterInfo::kIsReadOnly) == 0)
+                    continue;
+                ++readOnly;
+                if (recorder.editedIds.count(info.id) != 0 || recorder.gesturedIds.count(info.id) != 0)
+                    edited += " " + std::to_string(info.id);
+            }
+            std::printf("edits: %d, gestures: %d\nread-only parameters: %d\nread-only edited:%s\n", recorder.edits,
+                        recorder.gestures, readOnly, edited.empty() ? " none" : edited.c_str());
+            good = good && edited.empty();
+        }
         plugin.reset();
         std::printf("X errors: %d\n", EditorSession::XErrorCount());
         return good && EditorSession::XErrorCount() == 0 ? 0 : 1;
     };
     if (commands) {
-        DriveEditor(*plugin, editor, *commands, replies);
+        DriveEditor(*plugin, editor, *commands, replies, ProcessorOnly(line));
         return close(true);
     }
     // Open and close cycles on the same instance before the last opening.

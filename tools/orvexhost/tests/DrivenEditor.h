@@ -27,9 +27,10 @@ public:
         std::string error;              // "error: ..." or what went wrong with the host
     };
 
-    // environment: "NAME=value" entries set for the host besides the test's own.
+    // environment: "NAME=value" entries set for the host besides the test's own; options: more of
+    // the host's options ("--controllers", "processor").
     DrivenEditor(const std::string& host, const std::string& bundle, const std::vector<std::string>& environment,
-                 const std::filesystem::path& log)
+                 const std::filesystem::path& log, const std::vector<std::string>& options = {})
         : mLog(log)
     {
         int commands[2];
@@ -39,6 +40,7 @@ public:
         std::vector<std::string> variables = EnvironmentWith(environment);
         std::vector<char*> envp = NullTerminated(variables);
         std::vector<std::string> arguments{host, "editor", bundle, "--seconds", "0", "--commands", "-"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
         std::vector<char*> argv = NullTerminated(arguments);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);

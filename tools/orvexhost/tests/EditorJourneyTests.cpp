@@ -294,13 +294,17 @@ TEST(EditorJourney, SavePresetAsWritesTheFileUnderItsNameAndTheBrowserListsIt)
 
 // (c) The MIDI page, "Learn", a click on a knob and a controller from the host: the list shows the
 // new assignment, and once learning is off, moving the controller moves the parameter. The page's
-// buttons show their hover and active colours on the way.
-TEST(EditorJourney, MidiLearnOfAKnobFromTheMidiPageFollowsTheHostsController)
+// buttons show their hover and active colours on the way. Both ways hosts deliver controllers: as
+// JUCE's host does (the edit controller and the processor hear of them) and to the processor only
+// (as Qtractor does).
+class MidiLearnJourney : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MidiLearnJourney, MidiLearnOfAKnobFromTheMidiPageFollowsTheHostsController)
 {
     // The list names a parameter as the panel and the host do (the parameter table's display name).
     const std::string listed = "Osc 1 Pulse Width";
-    Journey journey("midi-learn");
-    ASSERT_TRUE(journey.Start());
+    Journey journey("midi-learn-" + GetParam());
+    ASSERT_TRUE(journey.Start({"--controllers", GetParam()}));
     ExpectHoverThenActive(journey, "MIDI Page Toggle", "page");
     const ComponentView before = journey.WaitFor("Midi List", [](const ComponentView& list) { return list.reached; });
     ASSERT_TRUE(before.reached) << "the MIDI page's list takes no click";
@@ -333,6 +337,8 @@ TEST(EditorJourney, MidiLearnOfAKnobFromTheMidiPageFollowsTheHostsController)
     EXPECT_TRUE(journey.WaitForValue("WIDTH_OSC1", 0.0)) << journey.Value("WIDTH_OSC1");
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
+
+INSTANTIATE_TEST_SUITE_P(Delivery, MidiLearnJourney, ::testing::Values("host", "processor"));
 
 // (d) The size menu to 60 % and back to 100 %: the host's window follows and the panel is laid
 // out again at each size.

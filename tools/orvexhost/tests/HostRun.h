@@ -93,3 +93,13 @@ struct BundleCopy {
     std::filesystem::path home;
     std::filesystem::path userData; // where the copy's preferences and database go
 };
+
+// The pick-up mode the copy's instance starts with, in its preference file
+// ("MIDITakeOverMode": 0 None, 0.5 Hook, 1 Scale).
+inline void SetTakeOverMode(const BundleCopy& copy, const char* value)
+{
+    std::filesystem::create_directories(copy.userData / "tmp");
+    std::ofstream(copy.userData / "tmp" / "plugin.pref.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n<param name=\"MIDITakeOverMode\" value=\""
+        << value << "\"/>\n</rootnode>\n";
+}

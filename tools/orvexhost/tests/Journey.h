@@ -85,9 +85,9 @@ public:
 
     // The display, the host and its "ready" line; then the tour offered at the first opening is
     // declined as a user would ("No").
-    ::testing::AssertionResult Start()
+    ::testing::AssertionResult Start(const std::vector<std::string>& hostOptions = {})
     {
-        if (::testing::AssertionResult launched = Launch(); !launched)
+        if (::testing::AssertionResult launched = Launch(hostOptions); !launched)
             return launched;
         const ComponentView prompt =
             WaitFor("First Start MessagePopup", [](const ComponentView& view) { return view.reached; });
@@ -100,7 +100,7 @@ public:
     }
 
     // The display and the host up to its "ready" line, the editor as it opens (the first opening's prompt left alone).
-    ::testing::AssertionResult Launch()
+    ::testing::AssertionResult Launch(const std::vector<std::string>& hostOptions = {})
     {
         if (!mDisplay->Started())
             return ::testing::AssertionFailure() << mDisplay->Error();
@@ -108,7 +108,7 @@ public:
             ORVEX_HOST_PATH, mCopy.bundle.string(),
             std::vector<std::string>{"DISPLAY=" + mDisplay->Name(), "HOME=" + mCopy.home.string(),
                                      "XDG_DATA_HOME=" + (mCopy.home / ".local" / "share").string()},
-            mCopy.root / "host.log");
+            mCopy.root / "host.log", hostOptions);
         if (mEditor->WaitReady(std::chrono::seconds(90)).empty())
             return ::testing::AssertionFailure() << "the host never got ready:\n" << mEditor->Log();
         return ::testing::AssertionSuccess();

@@ -536,15 +536,6 @@ std::string WithMidiConfigText(const std::string& state, const std::string& text
 // move it after the host restores the state, and the state saved afterwards
 // holds the assignment again. A hostile configuration text is refused and the
 // instance plays on.
-// The pick-up mode the instance starts with, in the bundle's preference file
-// ("MIDITakeOverMode": 0 None, 0.5 Hook, 1 Scale).
-void SetTakeOverMode(const BundleCopy& copy, const char* value)
-{
-    std::filesystem::create_directories(copy.userData / "tmp");
-    std::ofstream(copy.userData / "tmp" / "plugin.pref.xml")
-        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n<param name=\"MIDITakeOverMode\" value=\""
-        << value << "\"/>\n</rootnode>\n";
-}
 
 // A fresh instance plays with the shipped factory layout: controller 74 on
 // MIDI channel 1 drives the filter cutoff, and the pick-up mode decides

@@ -55,6 +55,9 @@ public:
     // Whether a controller value is applied; it may change value (modes other than relative).
     virtual bool ConvertControllerValue(uint16_t controller, uint16_t channel, int32_t mode, float& value,
                                         float current) = 0;
+    // A MIDI CC helper value the host gave the processor: learnt, picked up and applied as the
+    // helper values the host gives the edit controller are (message thread).
+    virtual void TakeProcessorHelperValue(uint32_t /*helperId*/, double /*value*/) {}
     // Whether the controller's own parameter set claims id (its translations are not applied on slots 1 and 2).
     virtual bool IsClaimedByParameterSet(uint32_t id) const = 0;
 

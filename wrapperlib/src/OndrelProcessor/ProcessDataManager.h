@@ -19,6 +19,7 @@
 namespace Steinberg::Vst {
 struct ProcessData;
 class IParameterChanges;
+class IParamValueQueue;
 } // namespace Steinberg::Vst
 
 namespace Ondrel::JuceOndrelLib {
@@ -180,6 +181,8 @@ private:
                         uint32_t slot, PlugInHandler* handler);
     void ForwardParameter(uint32_t id, int32_t offset, float value, uint32_t slot, PlugInHandler* handler,
                           ProcessDataWithBuffers& data);
+    // A slot-0 MIDI CC helper's points, for the message thread (lock-free; a full ring drops the rest).
+    void PassHelperValues(Steinberg::Vst::IParamValueQueue& queue, uint32_t helperId);
     // A host change of a reversed linked member (not sent itself): 1 - value to its master.
     void ForwardToReverseMaster(const ParameterDescriptor& descriptor, int32_t offset, float value, uint32_t part,
                                 uint32_t slot, PlugInHandler* handler, ProcessDataWithBuffers& data);

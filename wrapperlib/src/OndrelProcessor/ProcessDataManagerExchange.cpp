@@ -156,6 +156,11 @@ bool ProcessDataManager::RunTimerTick()
     mReportedNotSetUp = false;
     OLOG("message", CLog::kDebug, "run ProcessDataManager::timerCallback");
     bool took = false;
+    HostControllerValue controllerValue;
+    for (uint32_t count = 0; count < kValuesPerTick && mQueues[0].mHostControllerQueue.Pop(controllerValue); ++count) {
+        mController->TakeProcessorHelperValue(controllerValue.mHelperId, controllerValue.mValue);
+        took = true;
+    }
     for (uint32_t slot = 0; slot < kDrainedSlots; ++slot) {
         SlotQueues& queues = mQueues[slot];
         OutputDataMessage message{};

@@ -247,6 +247,13 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
         if (firstHelper != ParameterDescriptors::kUnset) {
             const uint32_t first = slot * ParamIds::kPartStride + firstHelper;
             if (target >= first && target < first + kMidiControllerBlock) {
+                // Slot 0's helpers are the ones a host maps controllers to: every value goes to the
+                // message thread, which learns, picks up and applies them (some hosts give them to
+                // the processor alone).
+                if (slot == 0) {
+                    PassHelperValues(*queue, target);
+                    return true;
+                }
                 midiChannel = static_cast<uint16_t>((target - first) / kMidiControllersPerChannel);
                 midiController = static_cast<uint16_t>((target - first) % kMidiControllersPerChannel);
                 assignment = mController->FindMidiAssignment(midiChannel, midiController);
@@ -329,6 +336,22 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
             ForwardToMappedDestinations(target, descriptor, value, offset, pointCount, slot, handler, data);
     }
     return true;
+}
+
+void ProcessDataManager::PassHelperValues(IParamValueQueue& queue, uint32_t helperId)
+{
+    SpscRing<HostControllerValue, SlotQueues::kHostControllerCapacity>& ring = mQueues[0].mHostControllerQueue;
+    const int32_t pointCount = queue.getPointCount();
+    for (int32_t point = 0; point < pointCount; ++point) {
+        Steinberg::int32 offset = 0;
+        Steinberg::Vst::ParamValue value = 0.0;
+        if (queue.getPoint(point, offset, value) != Steinberg::kResultOk || std::isnan(value))
+            continue;
+        if (!ring.Push(HostControllerValue{helperId, ClampedNormalised(value)})) {
+            OLOG("midi", CLog::kError, "too many MIDI controller values for the message thread, value dropped");
+            return;
+        }
+    }
 }
 
 void ProcessDataManager::ForwardParameter(uint32_t id, int32_t offset, float value, uint32_t slot,

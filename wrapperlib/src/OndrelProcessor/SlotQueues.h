@@ -46,6 +46,12 @@ struct OutputParamValue {
     float mValue = 0.0f;
 };
 
+// A MIDI CC helper value the host gave the processor only, on its way to the message thread.
+struct HostControllerValue {
+    uint32_t mHelperId = 0;
+    double mValue = 0.0;
+};
+
 // Every queue of one slot between the message thread and the audio side.
 struct SlotQueues {
     static constexpr size_t kMessageInputCapacity = 4096;
@@ -56,6 +62,7 @@ struct SlotQueues {
     static constexpr size_t kMessageOutputCapacity = 512;
     static constexpr size_t kParamOutputCapacity = 4096;
     static constexpr size_t kDataReturnCapacity = 4096;
+    static constexpr size_t kHostControllerCapacity = 2048;
 
     SpscRing<QueuedDataMessage, kMessageInputCapacity> mMessageInputQueue;   // message -> audio
     SpscRing<QueuedParamValue, kParamInputCapacity> mParamInputQueue;        // message -> audio
@@ -65,6 +72,7 @@ struct SlotQueues {
     SpscRing<OutputDataMessage, kMessageOutputCapacity> mMessageOutputQueue; // audio -> message
     SpscRing<OutputParamValue, kParamOutputCapacity> mParamOutputQueue;      // audio -> message
     SpscRing<DataParameterChange, kDataReturnCapacity> mDataReturnQueue;     // audio -> message (to free)
+    SpscRing<HostControllerValue, kHostControllerCapacity> mHostControllerQueue; // audio -> message
 };
 
 } // namespace Ondrel::WrapperLib

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <atomic>
+#include <map>
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
@@ -1206,7 +1207,20 @@ private:
     void ResetHardwareFilterDisplay();
     void ApplyHostMidiOutputRule();
 
+    // A MIDI CC helper value the processor passed on (message thread). Once the processor passes
+    // helpers, they are taken from there alone: every value, in order; the host's setParamNormalized
+    // of a helper is then not applied again.
+    void TakeProcessorHelperValue(uint32_t tag, double value);
     std::unique_ptr<ControllerMidiState, MidiStateDeleter> mMidiState;
+    bool mHelpersFromProcessor = false;
+    // Per helper, the last value setParamNormalized applied before the processor passed any, and how
+    // many of the processor's values were passed over since: the processor's values up to that one
+    // (the host's are a part of them, in order) are not applied again.
+    struct HostHelperCatchUp {
+        double value = -1.0;
+        int passedOver = 0;
+    };
+    std::map<uint32_t, HostHelperCatchUp> mHostHelperCatchUp;
     // ---- midimap (private): end
     // ---- state (private): begin
     struct HostStateDeleter {

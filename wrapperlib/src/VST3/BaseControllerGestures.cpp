@@ -13,10 +13,10 @@
 namespace Ondrel::WrapperLib {
 namespace {
 
-// Only slot-0 host-visible parameters have host gestures.
-bool HasHostGesture(uint32_t id)
+// Only slot-0 host-visible parameters have host gestures, and none of them that the host may only read.
+bool HasHostGesture(uint32_t id, const ParameterDescriptor& descriptor)
 {
-    return !ParamIds::IsInternal(id) && ParamIds::GetPart(id) == 0;
+    return !ParamIds::IsInternal(id) && ParamIds::GetPart(id) == 0 && (descriptor.mVstFlags & VstFlags::kReadOnly) == 0;
 }
 
 } // namespace
@@ -63,7 +63,7 @@ void BaseController::BeginEdit(int32_t sourceTag, uint32_t id)
     const uint32_t host = ResolveGestureParamId(id);
     // A state being restored opens no host gesture: the host records none of its values as edits.
     // Gestures are counted per id: a drag over two parameters keeps both open at the host.
-    if (HasHostGesture(host) && !IsStateBeingApplied() && mHostGestures.Open(host)) {
+    if (HasHostGesture(host, GetParamDescriptor(host)) && !IsStateBeingApplied() && mHostGestures.Open(host)) {
         ControllerLog().LogArgs("parameters", CLog::kNotice, "[BeginEdit] ", host);
         beginEdit(host);
     }
@@ -73,7 +73,7 @@ void BaseController::BeginEdit(int32_t sourceTag, uint32_t id)
 void BaseController::EndEdit(int32_t sourceTag, uint32_t id)
 {
     const uint32_t host = ResolveGestureParamId(id);
-    if (HasHostGesture(host)) {
+    if (HasHostGesture(host, GetParamDescriptor(host))) {
         if (mHostGestures.IsOpen(host)) {
             if (mHostGestures.Close(host))
                 EndHostGesture(host);

@@ -52,6 +52,23 @@ float ToFloat(double value)
     return static_cast<float>(value);
 }
 
+// Runs a call from the host or the exchange: an exception is logged with the caller's line, never
+// passed on (the answer is then kResultFalse).
+template <typename Work>
+Steinberg::tresult RunGuarded(int line, Work&& work)
+{
+    try {
+        return work();
+    } catch (const std::exception& error) {
+        ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ", kSourceName,
+                                ":", line, "\n", error.what());
+    } catch (...) {
+        ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ", kSourceName,
+                                ":", line, "\n");
+    }
+    return Steinberg::kResultFalse;
+}
+
 } // namespace
 
 void BaseController::MidiStateDeleter::operator()(ControllerMidiState* state) const
@@ -174,7 +191,7 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
 tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
 {
     // Listeners and the preset side run inside: no exception may reach the host.
-    try {
+    return RunGuarded(__LINE__, [&]() -> tresult {
         if (IsPresetLoadingFlag()) {
             ControllerLog().LogArgs("parameters", CLog::kInfo, "Preset is loading : do not process host event.");
             return kResultOk;
@@ -184,17 +201,40 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
             return value == -1.0 || std::isnan(value) ? kResultOk : kResultFalse;
         const uint32_t first = FirstMidiHelper();
         // Without helpers there is no helper range: every tag is an ordinary parameter.
-        if (first != ParameterDescriptors::kUnset && tag >= first && tag - first < kHelperCount)
+        if (first != ParameterDescriptors::kUnset && tag >= first && tag - first < kHelperCount) {
+            // A host that gives helpers to the processor too: they are taken from there.
+            if (mHelpersFromProcessor)
+                return kResultOk;
+            mHostHelperCatchUp[tag] = HostHelperCatchUp{value, 0};
             return HandleHelperValue(tag, value, first);
+        }
         return HandleHostValue(tag, value, first);
-    } catch (const std::exception& error) {
-        ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ", kSourceName,
-                                ":", __LINE__, "\n", error.what());
-    } catch (...) {
-        ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ", kSourceName,
-                                ":", __LINE__, "\n");
-    }
-    return kResultFalse;
+    });
+}
+
+void BaseController::TakeProcessorHelperValue(uint32_t tag, double value)
+{
+    RunGuarded(__LINE__, [&]() -> tresult {
+        if (IsPresetLoadingFlag()) {
+            ControllerLog().LogArgs("parameters", CLog::kInfo, "Preset is loading : do not process host event.");
+            return kResultOk;
+        }
+        ControllerLog().LogArgs("parameters", CLog::kInfo, "Processor MIDI controller (cc:", tag, ") ", value);
+        const uint32_t first = FirstMidiHelper();
+        if (first == ParameterDescriptors::kUnset || tag < first || tag - first >= kHelperCount || !(value >= 0.0) ||
+            value > 1.0)
+            return kResultFalse;
+        mHelpersFromProcessor = true;
+        // setParamNormalized may have applied this helper's values before the processor's came: those
+        // up to its last one are passed over (bounded, should the host have sent one of its own).
+        if (const auto caughtUp = mHostHelperCatchUp.find(tag); caughtUp != mHostHelperCatchUp.end()) {
+            constexpr int kMostPassedOver = 512;
+            if (value == caughtUp->second.value || ++caughtUp->second.passedOver > kMostPassedOver)
+                mHostHelperCatchUp.erase(caughtUp);
+            return kResultOk;
+        }
+        return HandleHelperValue(tag, value, first);
+    });
 }
 
 tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper)

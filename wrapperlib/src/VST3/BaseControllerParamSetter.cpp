@@ -364,8 +364,13 @@ void BaseController::ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInte
     if ((forward || sourceTag == kSourceEngine) && mIsInitialised
         && (descriptor.mFlags & kStoredInSlotPreferences) != 0)
         SaveSlotPreferences(static_cast<int>(slot), id);
-    if (!forward)
+    if (!forward) {
+        // The processor leaves the host's MIDI controllers to this thread (it passes on those the
+        // host gives it alone): the engine takes an assigned controller's value from here.
+        if (sourceTag == kSourceMidi)
+            SendParamDataToProcessor(id, parameter.GetValue());
         return;
+    }
     const ParamValue& current = parameter.GetValue();
     if (slot == 0 && !ParamIds::IsInternal(id)) {
         if (IsStateBeingApplied()) {
@@ -386,6 +391,11 @@ void BaseController::ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInte
         // A source with a single destination: its gesture and value reach the host as the destination's.
         if (IsSingleDestinationSource(descriptor))
             return;
+        // The host may only read this one: it hears of it by its value, never as an edit.
+        if ((descriptor.mVstFlags & VstFlags::kReadOnly) != 0) {
+            SendParamDataToProcessor(id, current);
+            return;
+        }
         ControllerLog().LogArgs("parameters", CLog::kNotice, "[performEdit] ", id, " ", parameter.GetName());
         const double normalized = current.GetFloat();
         if (performEdit(id, normalized) != kResultOk)

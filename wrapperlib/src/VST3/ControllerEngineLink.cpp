@@ -88,6 +88,11 @@ bool ControllerEngineLink::ConvertControllerValue(uint16_t controller, uint16_t 
     return applied;
 }
 
+void ControllerEngineLink::TakeProcessorHelperValue(uint32_t helperId, double value)
+{
+    mController.TakeProcessorHelperValue(helperId, value);
+}
+
 OutputMidiManager* ControllerEngineLink::GetOutputMidiManager()
 {
     return mController.mOutputMidiManager.get();

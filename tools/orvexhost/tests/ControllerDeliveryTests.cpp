@@ -1,0 +1,89 @@
+// MIDI controllers in both ways hosts deliver them: as JUCE's host does (the edit controller's
+// setParamNormalized and the processor) and to the processor only (as Qtractor does).
+#include "HostRun.h"
+#include "WaveReading.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+
+namespace {
+
+// The RMS of the first channel from one time to another (seconds).
+double Rms(const WaveChannel& wave, double from, double to)
+{
+    const auto first = static_cast<size_t>(from * wave.rate);
+    const auto last = std::min(wave.samples.size(), static_cast<size_t>(to * wave.rate));
+    double sum = 0.0;
+    for (size_t i = first; i < last; ++i)
+        sum += static_cast<double>(wave.samples[i]) * wave.samples[i];
+    return last > first ? std::sqrt(sum / static_cast<double>(last - first)) : 0.0;
+}
+
+// The value --report printed for the name, -1 when the line is missing.
+double Reported(const std::string& output, const std::string& name)
+{
+    const size_t at = output.find(name + " = ");
+    return at == std::string::npos ? -1.0 : std::atof(output.c_str() + at + name.size() + 3);
+}
+
+// delivery, pick-up mode ("MIDITakeOverMode")
+class AssignedController : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {};
+
+// The factory layout's controller 74 (the filter cutoff) swept from the top to the bottom while a
+// note sounds: the cutoff ends at its bottom, whatever the pick-up mode, and the note ends
+// darker than with no controller at all.
+TEST_P(AssignedController, ASweptCutoffEndsWhereTheControllerEnds)
+{
+    const auto& [delivery, takeover] = GetParam();
+    BundleCopy copy(("orvex-cc-sweep-" + delivery).c_str(), "");
+    SetTakeOverMode(copy, takeover.c_str());
+    std::string sweep;
+    constexpr int kSteps = 24;
+    for (int step = 0; step <= kSteps; ++step)
+        sweep += " --cc 74=" + std::to_string(127 - 127 * step / kSteps) + "@" + std::to_string(0.2 + 0.04 * step);
+    // The note is held for 60 % of the render: up to 1.8 s; the sweep ends at 1.16 s. Without resonance
+    // (the default patch's peak sweeps through the note's harmonics on the way down) the level
+    // follows the cutoff alone.
+    const std::string common = "automate " + Quoted(copy.bundle.string()) + " --seconds 3 --block 256 --notes 60" +
+                               " --set RESONANCE_FILTER=0@0 --controllers " + delivery +
+                               " --report COARSE_TUNE_FILTER --out ";
+    const std::filesystem::path swept = copy.root / "swept.wav";
+    const std::filesystem::path plain = copy.root / "plain.wav";
+    CommandRun run = copy.Host(common + Quoted(swept.string()) + sweep);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), 0.0) << run.output;
+    run = copy.Host(common + Quoted(plain.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const double sweptLevel = Rms(ReadFirstChannel(swept), 1.3, 1.75);
+    const double plainLevel = Rms(ReadFirstChannel(plain), 1.3, 1.75);
+    ASSERT_GT(plainLevel, 0.0);
+    // Half the level is 6 dB; the cutoff at its bottom takes well over 10 dB off this patch.
+    EXPECT_LT(sweptLevel, 0.5 * plainLevel) << 20.0 * std::log10(sweptLevel) << " dB against "
+                                            << 20.0 * std::log10(plainLevel) << " dB";
+}
+
+// "Hook" through JUCE's host is left out: that host hands each value to setParamNormalized (from a
+// timer of its own) as well as to the processor, and where the first values come the first way and
+// the rest the second, the pick-up may still lose its catch on a loaded machine.
+INSTANTIATE_TEST_SUITE_P(Delivery, AssignedController,
+                         ::testing::Values(std::make_tuple("host", "0"), std::make_tuple("host", "1"),
+                                           std::make_tuple("processor", "0"), std::make_tuple("processor", "0.5"),
+                                           std::make_tuple("processor", "1")),
+                         [](const auto& info) {
+                             const std::string mode = std::get<1>(info.param);
+                             return std::get<0>(info.param) + (mode == "0" ? "_None" : mode == "0.5" ? "_Hook" : "_Scale");
+                         });
+
+// The test host names its two deliveries and refuses any other.
+TEST(ControllerDelivery, AnUnknownDeliveryIsRefused)
+{
+    const CommandRun run = Host("render " + kBundle + " --seconds 0.1 --controllers both");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("option --controllers is host or processor, got both"), std::string::npos) << run.output;
+}
+
+} // namespace
