@@ -1,6 +1,7 @@
 #include "BoundedFileStream.h"
 
 #include <ext/stdio_filebuf.h>
+#include <sstream>
 
 #include <fcntl.h>
 
@@ -17,7 +18,11 @@ BoundedFileStream::BoundedFileStream(const std::string& path, std::uintmax_t max
         mBuffer = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(descriptor, std::ios::in | std::ios::binary);
         rdbuf(mBuffer.get());
     } else {
-        clear(std::ios::failbit); // refused, not broken: no buffer to read from
+        // Refused, not broken: an empty buffer, so that only the fail bit is set (without a buffer
+        // the bad bit would be, which a caller's exception mask may turn into a throw).
+        mBuffer = std::make_unique<std::stringbuf>();
+        rdbuf(mBuffer.get());
+        setstate(std::ios::failbit);
     }
 }
 
