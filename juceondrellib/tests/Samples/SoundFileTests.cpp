@@ -59,6 +59,23 @@ protected:
     {
         return WriteSoundFile(mFolder.Path() + "/" + name, channels, rate, frames);
     }
+    // Opens path with the header's frame count replaced by claimed: reading all frames is refused
+    // and leaves the vectors as they were.
+    void ExpectClaimRefused(SoundFile& file, const std::string& path, sf_count_t claimed)
+    {
+        const SoundFile::OpenFunction open = [&](const char* opened, int mode, SF_INFO* info) {
+            SNDFILE* handle = mLibrary.mBinding.Get().sf_open(opened, mode, info);
+            info->frames = claimed;
+            return handle;
+        };
+        ASSERT_TRUE(file.open_impl(path.c_str(), SFM_READ, nullptr, open));
+        const std::vector<float> before{3.0f};
+        std::vector<float> first = before;
+        std::vector<float> second = before;
+        EXPECT_FALSE(file.ReadAllFrames(first, second, 0));
+        EXPECT_EQ(first, before);
+        EXPECT_EQ(second, before);
+    }
     // "fLaC" and its only metadata block (STREAMINFO): blocks of 4096, 44100 Hz, two channels of
     // 16 bits and the frame count given (36 bits), no MD5; then zeros up to fileBytes, no audio frame.
     std::string WriteLyingFlac(const std::string& name, uint64_t frames, size_t fileBytes)
@@ -223,17 +240,9 @@ TEST_F(SoundFileTest, AFrameCountTheFileCannotHoldIsRefusedBeforeAllocating)
 
     // Any format: a claim within the most a sample may hold, but beyond what the file's bytes give.
     const std::string stereo = Write("stereo.wav", 2, 44100, 1000);
-    const SoundFile::OpenFunction open = [&](const char* path, int mode, SF_INFO* info) {
-        SNDFILE* handle = mLibrary.mBinding.Get().sf_open(path, mode, info);
-        info->frames = static_cast<sf_count_t>(SoundFile::kMaxReadFrames);
-        return handle;
-    };
-    ASSERT_TRUE(file.open_impl(stereo.c_str(), SFM_READ, nullptr, open));
-    std::vector<float> first = before;
-    std::vector<float> second = before;
-    EXPECT_FALSE(file.ReadAllFrames(first, second, 0));
-    EXPECT_EQ(first, before);
-    EXPECT_EQ(second, before);
+    ExpectClaimRefused(file, stereo, static_cast<sf_count_t>(SoundFile::kMaxReadFrames));
+    std::vector<float> first;
+    std::vector<float> second;
     ASSERT_TRUE(file.Open(stereo.c_str(), SFM_READ));
     EXPECT_TRUE(file.ReadAllFrames(first, second, 0));
     EXPECT_EQ(first.size(), 1000u);
@@ -265,17 +274,7 @@ TEST_F(SoundFileTest, AClaimOverTheFormatsBestPackingOrTheSampleCapIsRefusedUnre
 
     // A WAV claiming twice the samples its bytes hold (within the cap): refused, untouched.
     const std::string stereo = Write("stereo.wav", 2, 44100, 1000);
-    const SoundFile::OpenFunction open = [&](const char* path, int mode, SF_INFO* info) {
-        SNDFILE* handle = mLibrary.mBinding.Get().sf_open(path, mode, info);
-        info->frames = static_cast<sf_count_t>(std::filesystem::file_size(path));
-        return handle;
-    };
-    ASSERT_TRUE(file.open_impl(stereo.c_str(), SFM_READ, nullptr, open));
-    std::vector<float> first = before;
-    std::vector<float> second = before;
-    EXPECT_FALSE(file.ReadAllFrames(first, second, 0));
-    EXPECT_EQ(first, before);
-    EXPECT_EQ(second, before);
+    ExpectClaimRefused(file, stereo, static_cast<sf_count_t>(std::filesystem::file_size(stereo)));
 }
 
 TEST(SoundFileBinding, ALibraryWithoutTheEntryPointsLeavesEveryMemberEmpty)
