@@ -7,12 +7,11 @@
 #include "DeclarativeUI/BasicShared.h"
 #include "Resources.h"
 #include "XMLUtils.h"
+#include "graphics/ZeroedDrawableText.h"
 #include "xml_tools.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <new>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -283,9 +282,7 @@ void BaseLookAndFeel::StyleCloseButtonImages()
     const juce::Colour normal = juce::Colours::white;
     const juce::Colour colours[] = {normal, ScaledChannels(normal, 0.7692308f), ScaledChannels(normal, 0.625f)};
     for (size_t i = 0; i < mCloseButtonImages.size(); ++i) {
-        void* memory = ::operator new(sizeof(juce::DrawableText));
-        std::memset(memory, 0, sizeof(juce::DrawableText));
-        mCloseButtonImages[i].reset(new (memory) juce::DrawableText());
+        mCloseButtonImages[i] = MakeZeroedDrawableText();
         juce::DrawableText& image = *mCloseButtonImages[i];
         image.setFont(iconFont, true);
         image.setBoundingBox(juce::Parallelogram<float>({0.0f, 0.0f}, {60.0f, 0.0f}, {0.0f, 60.0f}));

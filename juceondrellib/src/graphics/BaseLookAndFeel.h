@@ -157,8 +157,7 @@ private:
     std::map<std::string, std::string> mTextSettings;
     juce::Font mPopupMenuFont;
     std::string mName;
-    // Built when first styled, each in zeroed memory: JUCE's DrawableText reads its font height
-    // in its constructor before it sets it.
+    // Built when first styled (MakeZeroedDrawableText).
     std::array<std::unique_ptr<juce::DrawableText>, 3> mCloseButtonImages;
     bool mCloseButtonImagesStyled = false;
     float mScale = 1.0f;
