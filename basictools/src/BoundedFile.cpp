@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,6 +32,7 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int Get() const { return mValue; }
+    int Release() { return std::exchange(mValue, -1); }
 
 private:
     int mValue;
@@ -46,14 +48,16 @@ BoundedFile::Status BoundedFile::Check(const std::string& path, std::uintmax_t m
     return StatusOf(info, maxBytes);
 }
 
-BoundedFile::Status BoundedFile::Read(const std::string& path, std::uintmax_t maxBytes, std::string& bytes)
+BoundedFile::Status BoundedFile::Open(const std::string& path, std::uintmax_t maxBytes, int& descriptor,
+                                      std::uintmax_t& size)
 {
-    bytes.clear();
+    descriptor = -1;
+    size = 0;
     // Looked at before opening: opening a device may already act on it.
     if (const Status before = Check(path, maxBytes); before != Status::kRead)
         return before;
     // Non-blocking: what is opened may have been swapped for a FIFO meanwhile.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0)
         return errno == ENOENT ? Status::kMissing : Status::kUnreadable;
     struct stat info {};
@@ -61,10 +65,23 @@ BoundedFile::Status BoundedFile::Read(const std::string& path, std::uintmax_t ma
         return Status::kUnreadable;
     if (const Status opened = StatusOf(info, maxBytes); opened != Status::kRead)
         return opened;
+    descriptor = file.Release();
+    size = static_cast<std::uintmax_t>(info.st_size);
+    return Status::kRead;
+}
+
+BoundedFile::Status BoundedFile::Read(const std::string& path, std::uintmax_t maxBytes, std::string& bytes)
+{
+    bytes.clear();
+    int opened = -1;
+    std::uintmax_t size = 0;
+    if (const Status status = Open(path, maxBytes, opened, size); status != Status::kRead)
+        return status;
+    const Descriptor file(opened);
     // The size it has, then in pieces up to one byte past the bound: a file that grew since
     // is refused, not cut.
     constexpr std::uintmax_t kPiece = 64 * 1024;
-    bytes.resize(static_cast<std::size_t>(info.st_size));
+    bytes.resize(static_cast<std::size_t>(size));
     std::size_t done = 0;
     for (;;) {
         if (done == bytes.size()) {
@@ -106,6 +123,19 @@ std::string BoundedFile::Describe(Status status, std::uintmax_t maxBytes)
         break;
     }
     return "cannot be read";
+}
+
+std::string BoundedFile::Refusal(const std::string& path, Status status, std::uintmax_t maxBytes)
+{
+    return path + " " + Describe(status, maxBytes);
+}
+
+bool BoundedFile::IsAbsentOrRegular(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT;
+    return S_ISREG(info.st_mode);
 }
 
 } // namespace Ondrel

@@ -13,6 +13,9 @@ class BoundedFile {
 public:
     enum class Status { kRead, kMissing, kNotRegular, kTooLarge, kUnreadable };
 
+    // Opens path for reading as Read does (checked before opening and after, never waiting on
+    // it); on kRead descriptor is the caller's to close and size the file's size, else -1.
+    static Status Open(const std::string& path, std::uintmax_t maxBytes, int& descriptor, std::uintmax_t& size);
     // Fills bytes on kRead; leaves it empty otherwise.
     static Status Read(const std::string& path, std::uintmax_t maxBytes, std::string& bytes);
     // Whether path names a regular file (after links) that Read would not refuse for its size.
@@ -20,6 +23,11 @@ public:
     // The reason of a refusal, as the end of a sentence: "is not a regular file", "is larger
     // than 4194304 bytes"; empty for kRead.
     static std::string Describe(Status status, std::uintmax_t maxBytes);
+    // The whole refusal, naming the file: "<path> is not a regular file".
+    static std::string Refusal(const std::string& path, Status status, std::uintmax_t maxBytes);
+    // Nothing there, or a regular file itself (a link is neither): what may stand where a library
+    // that opens files itself (the database and its journals) is to open or create one.
+    static bool IsAbsentOrRegular(const std::string& path);
 };
 
 } // namespace Ondrel

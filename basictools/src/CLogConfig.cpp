@@ -3,12 +3,16 @@
 // CLog.cpp alone).
 #include "CLog.h"
 
+#include "BoundedFile.h"
+#include "LogConfFile.h"
+
 #include "LogFileName.h"
 #include "Resources.h"
 #include "StringUtils.h"
 
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -131,11 +135,15 @@ void CLog::ReadConfigFile(const std::string& path, const std::string& outputFile
         std::cout << std::left;
         if (verbose)
             Report("## Config File : " + path);
-        std::ifstream file(path);
-        if (!file.is_open()) {
+        std::string text;
+        const Ondrel::BoundedFile::Status status = Ondrel::BoundedFile::Read(path, kMaxLogConfFileBytes, text);
+        if (status == Ondrel::BoundedFile::Status::kMissing) {
             if (reportMissing)
                 Report("Conf file " + path + " not found.");
+        } else if (status != Ondrel::BoundedFile::Status::kRead) {
+            Report("Conf file not read: " + Ondrel::BoundedFile::Refusal(path, status, kMaxLogConfFileBytes));
         } else {
+            std::istringstream file(text);
             if (verbose) {
                 Report("###################### ");
                 Report("## Log Conf parsing ## ");

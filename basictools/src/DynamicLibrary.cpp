@@ -1,5 +1,6 @@
 #include "DynamicLibrary.h"
 
+#include "BoundedFile.h"
 #include "LinuxPlatform.h"
 #include "Resources.h"
 
@@ -8,6 +9,9 @@
 #include <utility>
 
 namespace {
+// The largest shared library loaded: far above any the plug-in uses.
+constexpr std::uintmax_t kMaxLibraryBytes = std::uintmax_t{1} << 30;
+
 std::string LoaderError()
 {
     const char* text = dlerror();
@@ -53,6 +57,15 @@ bool DynamicLibrary::LoadLib(const char* path, bool isBundle)
     if (isBundle) {
         mLastError = "bundles cannot be loaded on this platform";
         return false;
+    }
+    // A path is looked at before the loader opens it (it would wait on a FIFO for ever); a bare
+    // name is the loader's to search.
+    if (const std::string named(path); named.find('/') != std::string::npos) {
+        if (const Ondrel::BoundedFile::Status status = Ondrel::BoundedFile::Check(named, kMaxLibraryBytes);
+            status != Ondrel::BoundedFile::Status::kRead) {
+            mLastError = Ondrel::BoundedFile::Refusal(named, status, kMaxLibraryBytes);
+            return false;
+        }
     }
     mHandle = dlopen(path, RTLD_LAZY);
     if (mHandle == nullptr) {

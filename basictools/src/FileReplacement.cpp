@@ -7,11 +7,19 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 
 namespace {
 
 constexpr int kNameAttempts = 100;
+
+// Sets reason (when asked for) to the text of the current errno, prefixed by what failed.
+bool Fail(std::string* reason, const std::string& what)
+{
+    if (reason != nullptr)
+        *reason = what + ": " + std::strerror(errno);
+    return false;
+}
 
 bool WriteAll(int descriptor, const std::string& text)
 {
@@ -20,6 +28,8 @@ bool WriteAll(int descriptor, const std::string& text)
         const ssize_t written = ::write(descriptor, text.data() + done, text.size() - done);
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = ENOSPC;
         if (written <= 0)
             return false;
         done += static_cast<size_t>(written);
@@ -34,7 +44,8 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary)
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         temporary = target + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
-        const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int descriptor =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
     }
@@ -43,44 +54,34 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary)
 
 } // namespace
 
-bool ReplaceFileContents(const std::string& path, const std::string& text)
+bool ReplaceFileContents(const std::string& path, const std::string& text, std::string* reason)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        // A device or a pipe cannot be renamed over: it takes the text itself. A FIFO that no
-        // one reads must not stop the writer for ever: opened without waiting (then refused),
-        // written to as usual once open.
-        const int descriptor = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (descriptor < 0)
-            return false;
-        const int flags = ::fcntl(descriptor, F_GETFL);
-        if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-            ::close(descriptor);
-            return false;
-        }
-        const bool written = WriteAll(descriptor, text);
-        return ::close(descriptor) == 0 && written;
-    }
-    std::string target = path;
-    if (fs::is_symlink(fs::symlink_status(path, error))) {
-        target = fs::weakly_canonical(path, error).string();
-        if (error)
-            return false;
+    // The path itself, not what a link there names.
+    struct stat original {};
+    const bool exists = ::lstat(path.c_str(), &original) == 0;
+    if (!exists && errno != ENOENT)
+        return Fail(reason, "cannot look at " + path);
+    if (exists && !S_ISREG(original.st_mode) && !S_ISLNK(original.st_mode)) {
+        errno = S_ISDIR(original.st_mode) ? EISDIR : EINVAL;
+        return Fail(reason, path + " is not a regular file");
     }
 
     std::string temporary;
-    const int descriptor = CreateTemporaryBeside(target, temporary);
+    const int descriptor = CreateTemporaryBeside(path, temporary);
     if (descriptor < 0)
-        return false;
+        return Fail(reason, "cannot create a file beside " + path);
     bool written = WriteAll(descriptor, text);
-    struct stat original {};
-    if (written && ::stat(target.c_str(), &original) == 0)
+    if (written && exists && S_ISREG(original.st_mode))
         written = ::fchmod(descriptor, original.st_mode & 07777) == 0;
-    written = ::close(descriptor) == 0 && written;
-    if (written && std::rename(temporary.c_str(), target.c_str()) == 0)
+    if (written)
+        written = ::fsync(descriptor) == 0;
+    const int savedErrno = errno;
+    const bool closed = ::close(descriptor) == 0;
+    if (!written)
+        errno = savedErrno;
+    if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0)
         return true;
+    Fail(reason, "cannot write " + path);
     std::remove(temporary.c_str());
     return false;
 }

@@ -3,9 +3,12 @@
 #include <string>
 
 // Replaces a file's contents whole or not at all: the text is written to a
-// fresh temporary file in the same folder (behind a symbolic link, the link's
-// target), which is then renamed over the file, keeping its permissions; a
-// new file gets the permissions any newly created file gets. A target that
-// is not a regular file (a device, a pipe) is written directly. Returns false
-// on any failure, with the file left as it was and no temporary file behind.
-bool ReplaceFileContents(const std::string& path, const std::string& text);
+// fresh temporary file in the same folder, which is then renamed over the
+// path, keeping the permissions of the regular file there; a new file gets
+// the permissions any newly created file gets. A symbolic link at the path is
+// itself replaced by the new file: what it points to is never written, so a
+// write never leaves the folder. Anything else that is no regular file there
+// (a folder, a FIFO, a device) is refused. Returns false on any failure, with
+// the file left as it was and no temporary file behind; reason, when given,
+// then tells why ("No space left on device", "Permission denied", ...).
+bool ReplaceFileContents(const std::string& path, const std::string& text, std::string* reason = nullptr);

@@ -1,9 +1,11 @@
 #include "LogFileName.h"
 
+#include "BoundedFile.h"
+#include "FileReplacement.h"
 #include "PathUtils.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 std::string LogFileName::Compose(const std::string& outputFileName, int rotationCount, bool dateStamped,
                                  std::chrono::system_clock::time_point startTime)
@@ -37,14 +39,16 @@ int LogFileName::AdvanceRotation(const std::string& counterFile, int rotationCou
 {
     long long index = 0;
     {
-        std::ifstream counter(counterFile);
+        // A counter is a few digits.
+        constexpr std::uintmax_t kMaxCounterBytes = 64;
+        std::string text;
+        Ondrel::BoundedFile::Read(counterFile, kMaxCounterBytes, text);
+        std::istringstream counter(text);
         int last = 0;
         if (counter >> last)
             index = (static_cast<long long>(last) + 1) % rotationCount;
     }
-    std::ofstream counter(counterFile, std::ios::out | std::ios::trunc);
-    if (counter)
-        counter << index;
+    ReplaceFileContents(counterFile, std::to_string(index));
     return static_cast<int>(index);
 }
 

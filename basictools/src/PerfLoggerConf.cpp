@@ -1,12 +1,14 @@
 #include "PerfLoggerConf.h"
 
+#include "BoundedFile.h"
+#include "LogConfFile.h"
 #include "PathUtils.h"
 #include "Resources.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <limits>
 #include <vector>
 
@@ -163,9 +165,11 @@ std::map<std::string, std::string> PerfLoggerConf::ReadLogConfFile()
         candidates.push_back(PathUtils::GetParentFolder(PathUtils::GetParentFolder(binaryFolder)) + "/" + name);
     }
     for (const std::string& path : candidates) {
-        std::ifstream file(path);
-        if (file)
+        std::string text;
+        if (BoundedFile::Read(path, kMaxLogConfFileBytes, text) == BoundedFile::Status::kRead) {
+            std::istringstream file(text);
             return ReadPerfSettings(file);
+        }
     }
     return {};
 }

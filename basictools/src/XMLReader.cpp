@@ -3,13 +3,14 @@
 #include "CLog.h"
 #include "xml_tools.h"
 
-#include <fstream>
+#include "BoundedFile.h"
 
 namespace Ondrel {
 
 XMLReader::XMLReader(const std::string& path)
 {
-    if (!std::ifstream(path).is_open()) {
+    // Only looked at here: opening a FIFO to see whether it is there would wait for a writer.
+    if (BoundedFile::Check(path, xml_tools::kMaxXmlFileBytes) == BoundedFile::Status::kMissing) {
         OLOG("gui", CLog::kError, " File not found : ", path);
         return;
     }

@@ -281,7 +281,8 @@ TEST_F(XmlFilesTest, NewDocumentSavesAsDeclarationAndEmptyRoot)
     EXPECT_EQ(fs::status(path).permissions(), fs::status(Write("reference.xml", "")).permissions());
 }
 
-TEST_F(XmlFilesTest, SavingThroughALinkReplacesTheLinkedFile)
+// A link where the file is saved is replaced by the file: what it names, anywhere, is never written.
+TEST_F(XmlFilesTest, SavingWhereALinkIsReplacesTheLinkAndLeavesTheLinkedFile)
 {
     DocumentPtr doc = std::make_unique<xml_tools::Document>();
     xml_tools::AddDeclaration(doc);
@@ -291,8 +292,9 @@ TEST_F(XmlFilesTest, SavingThroughALinkReplacesTheLinkedFile)
     fs::create_symlink(real, link);
 
     ASSERT_TRUE(xml_tools::SaveFile(link, doc));
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(Read(real), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode/>\n\n");
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(Read(link), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode/>\n\n");
+    EXPECT_EQ(Read(real), "old");
     EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(std::distance(fs::directory_iterator(mFolder), fs::directory_iterator()), 2);
 }

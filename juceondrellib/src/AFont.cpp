@@ -4,6 +4,7 @@
 #include "CLog.h"
 #include "FontBytes.h"
 #include "Resources.h"
+#include "BoundedFile.h"
 
 #include <fstream>
 #include <vector>
@@ -46,15 +47,13 @@ juce::Typeface::Ptr AFont::LoadFont(const std::string& name)
     if (!Resources::GetInstance()->FindFile("fonts/" + name, path, true))
         throw CException("Font " + name + " not existing on folder fonts/", "LoadFont", __LINE__);
     CheckCase(path);
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw CException("Failed to open file " + path, "LoadFont", __LINE__);
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    std::vector<char> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
+    // The largest font file loaded: far above any the GUI ships.
+    constexpr std::uintmax_t kMaxFontFileBytes = std::uintmax_t{64} << 20;
+    std::string bytes;
+    if (const BoundedFile::Status status = BoundedFile::Read(path, kMaxFontFileBytes, bytes);
+        status != BoundedFile::Status::kRead)
+        throw CException("Failed to open file " + BoundedFile::Refusal(path, status, kMaxFontFileBytes), "LoadFont",
+                         __LINE__);
     // JUCE's Linux typeface crashes on bytes that FreeType cannot open.
     if (!IsFontData(bytes.data(), bytes.size()))
         return nullptr;

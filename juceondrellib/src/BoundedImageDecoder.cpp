@@ -1,4 +1,5 @@
 #include "BoundedImageDecoder.h"
+#include "BoundedFile.h"
 
 #include <png.h>
 
@@ -253,16 +254,14 @@ juce::Image BoundedImageDecoder::Decode(juce::InputStream& stream, std::string& 
 
 juce::Image BoundedImageDecoder::DecodeFile(const juce::File& file, std::string& error)
 {
-    if (file.getSize() > kMaxFileBytes) {
-        error = "the file is too large";
+    std::string bytes;
+    const std::string path = file.getFullPathName().toStdString();
+    const auto bound = static_cast<std::uintmax_t>(kMaxFileBytes);
+    if (const BoundedFile::Status status = BoundedFile::Read(path, bound, bytes); status != BoundedFile::Status::kRead) {
+        error = status == BoundedFile::Status::kTooLarge ? "the file is too large" : BoundedFile::Describe(status, bound);
         return {};
     }
-    juce::FileInputStream stream(file);
-    if (!stream.openedOk()) {
-        error = stream.getStatus().getErrorMessage().toStdString();
-        return {};
-    }
-    return Decode(stream, error);
+    return Decode(bytes.data(), bytes.size(), error);
 }
 
 } // namespace Ondrel::JuceOndrelLib

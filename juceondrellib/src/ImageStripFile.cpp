@@ -2,6 +2,7 @@
 
 #include "BoundedImageDecoder.h"
 #include "CLog.h"
+#include "BoundedFileInput.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,9 +29,11 @@ bool ReadUInt32(juce::InputStream& stream, juce::uint32& value)
 
 juce::Image ImageStripFile::ReadFrame(const std::string& path, unsigned index)
 {
-    juce::FileInputStream stream(juce::File(juce::String::fromUTF8(path.data(), static_cast<int>(path.size()))));
+    // A strip holds at most a few hundred frames, each within the decoder's bound.
+    constexpr std::uintmax_t kMaxStripFileBytes = std::uintmax_t{1} << 30;
+    BoundedFileInput stream(path, kMaxStripFileBytes);
     if (!stream.openedOk()) {
-        LogFailure(path, stream.getStatus().getErrorMessage().toStdString());
+        LogFailure(path, stream.Reason());
         return {};
     }
     char magic[4];

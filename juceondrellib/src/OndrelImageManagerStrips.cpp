@@ -6,6 +6,8 @@
 #include "ImagePaths.h"
 #include "ImageStripFile.h"
 #include "PathUtils.h"
+#include "BoundedFileStream.h"
+#include "BoundedImageDecoder.h"
 
 #include <array>
 #include <climits>
@@ -130,7 +132,7 @@ bool IsFrameHeaderMarker(unsigned char marker)
 
 // Walks the marker segments from the one at byte 2 until a frame header;
 // buffer bytes 2-13 then hold its start.
-bool ScanJpegToFrameHeader(std::ifstream& file, Header& buffer, std::streamoff fileSize)
+bool ScanJpegToFrameHeader(std::istream& file, Header& buffer, std::streamoff fileSize)
 {
     std::streamoff position = 2;
     while (!IsFrameHeaderMarker(buffer[3])) {
@@ -160,7 +162,7 @@ std::optional<OndrelImageManager::ImageSize> OndrelImageManager::ReadImageSize(c
 {
     if (path.size() >= 4 && path.ends_with(".svg"))
         return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
+    BoundedFileStream file(path, static_cast<std::uintmax_t>(BoundedImageDecoder::kMaxFileBytes));
     if (!file)
         return std::nullopt;
     file.seekg(0, std::ios::end);

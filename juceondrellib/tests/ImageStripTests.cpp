@@ -75,7 +75,7 @@ TEST_F(ImageStripTest, BrokenFiles)
 
     const std::string missing = mResources.Path() + "missing.astr";
     EXPECT_EQ(FrameWidth(missing, 1), -1);
-    EXPECT_EQ(log.CountGui("error", "Failed to read image strip file '" + missing + "': No such file"), 1u)
+    EXPECT_EQ(log.CountGui("error", "Failed to read image strip file '" + missing + "': does not exist"), 1u)
         << log.All();
 }
 

@@ -81,11 +81,17 @@ public:
     // The most frames ReadAllFrames takes from one file (about 23 minutes at
     // 96 kHz, 512 MB per channel): a header may claim any count.
     static constexpr uint64_t kMaxReadFrames = uint64_t(1) << 27;
+    // The most samples (frames times channels) ReadAllFrames holds: 512 MB of floats.
+    static constexpr uint64_t kMaxReadSamples = uint64_t(1) << 27;
     // A larger sample file is not opened.
     static constexpr uint64_t kMaxFileBytes = uint64_t(4) << 30;
-    // The most samples one byte of a file may give: far above what lossless coding gets from
-    // silence, far below what a lying header claims. A claim beyond it is refused unread.
+    // The most samples one byte of a file may give in a lossy format (Vorbis, Opus): far above
+    // what they get from silence, far below what a lying header claims. Other formats have
+    // their own, from their best case (PCM: a byte per sample at least; FLAC: one constant
+    // block of 65,535 frames per frame). A claim beyond it is refused unread.
     static constexpr uint64_t kMaxSamplesPerFileByte = 4096;
+    // The most samples a file of fileBytes in format (SF_INFO's) can hold.
+    static uint64_t MostSamplesIn(uint64_t fileBytes, int format, int channels);
 
     SoundFile() : SoundFile(SndFileBinding::Process()) {}
     explicit SoundFile(SndFileBinding& binding) : mBinding(&binding) {}

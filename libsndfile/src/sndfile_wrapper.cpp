@@ -161,6 +161,32 @@ sf_count_t SoundFile::ReadFloatFrames(float* buffer, sf_count_t frames)
     return mBinding->Get().sf_readf_float(mHandle, buffer, frames);
 }
 
+uint64_t SoundFile::MostSamplesIn(uint64_t fileBytes, int format, int channels)
+{
+    const int major = format & SF_FORMAT_TYPEMASK;
+    const int coding = format & SF_FORMAT_SUBMASK;
+    const auto times = [fileBytes](uint64_t factor) {
+        return fileBytes > std::numeric_limits<uint64_t>::max() / factor ? std::numeric_limits<uint64_t>::max()
+                                                                         : fileBytes * factor;
+    };
+    if (major == SF_FORMAT_FLAC) {
+        // A frame of 65,535 frames, each channel one constant value: a header of 8 bytes at
+        // least, two bytes per channel, two of checksum.
+        constexpr uint64_t kFlacBlockFrames = 65535;
+        const auto perChannel = static_cast<uint64_t>(std::max(channels, 1));
+        return times(kFlacBlockFrames * perChannel) / (10 + 2 * perChannel);
+    }
+    if (coding == SF_FORMAT_VORBIS || coding == SF_FORMAT_OPUS)
+        return times(kMaxSamplesPerFileByte);
+    if (coding == SF_FORMAT_PCM_S8 || coding == SF_FORMAT_PCM_U8 || coding == SF_FORMAT_PCM_16
+        || coding == SF_FORMAT_PCM_24 || coding == SF_FORMAT_PCM_32 || coding == SF_FORMAT_FLOAT
+        || coding == SF_FORMAT_DOUBLE || coding == SF_FORMAT_ULAW || coding == SF_FORMAT_ALAW)
+        return fileBytes;
+    // Other codings (ADPCM, GSM and the like) give a few samples per byte.
+    constexpr uint64_t kMaxSamplesPerCodedByte = 8;
+    return times(kMaxSamplesPerCodedByte);
+}
+
 bool SoundFile::ReadAllFrames(std::vector<float>& first, std::vector<float>& second, uint64_t maxDurationMs)
 {
     if (mHandle == nullptr || mInfo.frames < 0 || (mInfo.channels != 1 && mInfo.channels != 2))
@@ -168,33 +194,40 @@ bool SoundFile::ReadAllFrames(std::vector<float>& first, std::vector<float>& sec
     uint64_t wanted = static_cast<uint64_t>(mInfo.frames);
     if (maxDurationMs != 0)
         wanted = std::min(wanted, FramesOfDuration(maxDurationMs, static_cast<uint64_t>(std::max(mInfo.samplerate, 0))));
-    if (wanted > kMaxReadFrames)
+    const auto channels = static_cast<uint64_t>(mInfo.channels);
+    if (wanted > kMaxReadFrames || wanted * channels > kMaxReadSamples) {
+        OLOG(kCategory, CLog::kError, "libsndfile: a header claims ", wanted, " frames of ", channels,
+             " channels, more than a sample may hold");
         return false;
-    if (wanted * static_cast<uint64_t>(mInfo.channels) > mFileBytes * kMaxSamplesPerFileByte) {
+    }
+    if (wanted * channels > MostSamplesIn(mFileBytes, mInfo.format, mInfo.channels)) {
         OLOG(kCategory, CLog::kError, "libsndfile: a header claims ", wanted, " frames, more than a file of ",
              mFileBytes, " bytes holds");
         return false;
     }
-    if (mInfo.channels == 1) {
-        first.resize(wanted);
-        return static_cast<uint64_t>(ReadFloatFrames(first.data(), static_cast<sf_count_t>(wanted))) == wanted;
-    }
-    first.resize(wanted);
-    second.resize(wanted);
+    // Filled as the frames come: a claim the file does not keep costs only what it gave.
+    std::vector<float> left;
+    std::vector<float> right;
     std::array<float, 2 * kStereoBlockFrames> block{};
     uint64_t done = 0;
     for (;;) {
-        const auto ask = static_cast<sf_count_t>(std::min<uint64_t>(wanted, done + kStereoBlockFrames) - done);
+        const auto ask = static_cast<sf_count_t>(std::min<uint64_t>(wanted - done, kStereoBlockFrames));
         const sf_count_t read = std::min(ReadFloatFrames(block.data(), ask), ask);
         if (read <= 0)
             break;
         for (sf_count_t frame = 0; frame < read; ++frame) {
-            first[done + frame] = block[2 * frame];
-            second[done + frame] = block[2 * frame + 1];
+            left.push_back(block[channels * static_cast<uint64_t>(frame)]);
+            if (channels == 2)
+                right.push_back(block[2 * frame + 1]);
         }
         done += static_cast<uint64_t>(read);
     }
-    return done == wanted;
+    if (done != wanted)
+        return false;
+    first = std::move(left);
+    if (channels == 2)
+        second = std::move(right);
+    return true;
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -2,6 +2,7 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "BoundedFileStream.h"
 
 #include <filesystem>
 #include <fstream>
@@ -40,18 +41,12 @@ private:
 
 bool MCBRuleFiles::ForEachLineOfFile(const std::string& path, const std::function<void(const std::string&)>& fn)
 {
-    std::error_code error;
-    const std::filesystem::path file(path);
-    const bool regular = std::filesystem::is_regular_file(file, error);
-    std::ifstream in;
-    if (regular && !error)
-        in.open(file, std::ios::binary);
-    if (!in.is_open()) {
+    BoundedFileStream in(path, kMaxFileSize);
+    if (in.GetStatus() != BoundedFile::Status::kRead && in.GetStatus() != BoundedFile::Status::kTooLarge) {
         Log().LogArgs("gui", CLog::kWarning, "Unable to open file: ", path);
         return false;
     }
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > kMaxFileSize) {
+    if (in.GetStatus() == BoundedFile::Status::kTooLarge) {
         Log().LogArgs("gui", CLog::kWarning, "File ", path, " is larger than ", kMaxFileSize, " bytes; it is ignored");
         return false;
     }

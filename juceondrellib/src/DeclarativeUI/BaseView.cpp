@@ -1,5 +1,6 @@
 #include "DeclarativeUI/BaseView.h"
 
+#include "BoundedFile.h"
 #include "CLog.h"
 #include "Debug/DebugWindow.h"
 #include "DeclarativeUI/UIBuilder.h"
@@ -9,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
@@ -44,8 +47,12 @@ void BaseView::ReadXmlFilesList()
     if (!fs::exists(path, error) || error)
         return;
     try {
-        std::ifstream file(path);
-        file.exceptions(std::ifstream::badbit);
+        constexpr std::uintmax_t kMaxListBytes = std::uintmax_t{1} << 20;
+        std::string text;
+        if (const Ondrel::BoundedFile::Status status = Ondrel::BoundedFile::Read(path.string(), kMaxListBytes, text);
+            status != Ondrel::BoundedFile::Status::kRead)
+            throw std::runtime_error(Ondrel::BoundedFile::Refusal(path.string(), status, kMaxListBytes));
+        std::istringstream file(text);
         std::string line;
         while (std::getline(file, line)) {
             const std::size_t separator = line.find(';');

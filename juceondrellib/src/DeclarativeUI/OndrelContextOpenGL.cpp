@@ -3,6 +3,7 @@
 #include "DeclarativeUI/OndrelContext.h"
 
 #include "Resources.h"
+#include "BoundedFile.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -22,8 +23,13 @@ juce::String ReadShaderSource(std::string_view name, const char* file)
     std::string path;
     if (!Ondrel::Resources::GetInstance()->FindFile(relative, path, false, true))
         return {};
+    // A shader is a few kilobytes of text.
+    constexpr std::uintmax_t kMaxShaderFileBytes = std::uintmax_t{1} << 20;
+    std::string text;
+    if (Ondrel::BoundedFile::Read(path, kMaxShaderFileBytes, text) != Ondrel::BoundedFile::Status::kRead)
+        return {};
     juce::StringArray lines;
-    juce::File(path).readLines(lines);
+    lines.addLines(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
     return lines.joinIntoString("\n");
 }
 

@@ -1,5 +1,6 @@
 #include "DeclarativeUI/UIBuilder.h"
 
+#include "BoundedFile.h"
 #include "CException.h"
 #include "CLog.h"
 #include "CSingleton.h"
@@ -25,6 +26,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdlib>
+#include <limits>
 #include <fstream>
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
@@ -116,7 +118,8 @@ void UIBuilder::CloseSoundStore()
 bool UIBuilder::ModeFileExists(const std::string& mode) const
 {
     const std::string path = Ondrel::Resources::GetInstance()->GetProgramDataFolder() + "/Ondrel/" + mode + "mode.txt";
-    return std::ifstream(path).good();
+    // Only looked at: a marker is a regular file, whatever it holds.
+    return Ondrel::BoundedFile::Check(path, std::numeric_limits<std::uintmax_t>::max()) == Ondrel::BoundedFile::Status::kRead;
 }
 
 void UIBuilder::SetEditorListener(TutoEditor::TutoEditorController* listener)

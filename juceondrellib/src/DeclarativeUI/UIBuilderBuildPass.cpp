@@ -1,5 +1,6 @@
 // The build pass: BuildUI, the document's top-level nodes in their fixed
 // order, the after-load phases and the build statistics.
+#include "BoundedFile.h"
 #include "CException.h"
 #include "CLog.h"
 #include "CSingleton.h"
@@ -16,6 +17,7 @@
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
+#include "XmlForward.h"
 #include "graphics/ALookAndFeel.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/presetbrowser/SmartSearchBarPresetBrowser.h"
@@ -93,8 +95,11 @@ bool UIBuilder::BuildUI(const std::string& xmlFile, const std::string& instrumen
     mPredefDocuments.clear();
 
     bool result = false;
-    if (!std::ifstream(mXmlFile).good()) {
-        mLastError = "[XML] File not existing " + mXmlFile;
+    if (const Ondrel::BoundedFile::Status status = Ondrel::BoundedFile::Check(mXmlFile, xml_tools::kMaxXmlFileBytes);
+        status != Ondrel::BoundedFile::Status::kRead) {
+        mLastError = status == Ondrel::BoundedFile::Status::kMissing
+                         ? "[XML] File not existing " + mXmlFile
+                         : "[XML] File not read: " + Ondrel::BoundedFile::Refusal(mXmlFile, status, xml_tools::kMaxXmlFileBytes);
         Log().LogArgs("gui", CLog::kError, mLastError);
     } else {
         Log().LogArgs("gui", CLog::kNotice, "[XML] Parse file ", mXmlFile);

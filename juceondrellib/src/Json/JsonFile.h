@@ -70,9 +70,11 @@ protected:
     void SetPath(const std::filesystem::path& path)
     {
         fileName = path.stem().string();
+        // The folder is resolved, not the file: a link at the file is replaced when saved, never
+        // followed out of the folder.
         std::error_code error;
-        const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
-        filePath = error ? path.string() : canonical.string();
+        const std::filesystem::path folder = std::filesystem::weakly_canonical(path.parent_path(), error);
+        filePath = error || !path.has_parent_path() ? path.string() : (folder / path.filename()).string();
     }
 
     // Reads the file into `data`; nothing changes when the file is missing,

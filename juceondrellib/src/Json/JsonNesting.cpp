@@ -2,31 +2,54 @@
 
 namespace Ondrel::JuceOndrelLib {
 
-bool JsonNestingWithin(std::string_view text, size_t maxDepth)
+namespace {
+
+// Calls onOutside for each character outside strings, in double or single quotes (JUCE's parser
+// takes either, each closed by its own); stops when it returns false. False then.
+template <typename Visit>
+bool ForEachOutsideStrings(std::string_view text, Visit onOutside)
 {
-    size_t depth = 0;
-    bool inString = false;
+    char quote = 0; // the quote that opened the string being read; 0 outside strings
     bool escaped = false;
     for (const char c : text) {
-        if (inString) {
+        if (quote != 0) {
             if (escaped)
                 escaped = false;
             else if (c == '\\')
                 escaped = true;
-            else if (c == '"')
-                inString = false;
+            else if (c == quote)
+                quote = 0;
             continue;
         }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth)
-                return false;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth; // unbalanced text is the parser's to refuse
-        }
+        if (c == '"' || c == '\'')
+            quote = c;
+        else if (!onOutside(c))
+            return false;
     }
     return true;
+}
+
+} // namespace
+
+bool JsonNestingWithin(std::string_view text, size_t maxDepth)
+{
+    size_t depth = 0;
+    return ForEachOutsideStrings(text, [&](char c) {
+        if (c == '[' || c == '{')
+            return ++depth <= maxDepth;
+        if ((c == ']' || c == '}') && depth > 0)
+            --depth; // unbalanced text is the parser's to refuse
+        return true;
+    });
+}
+
+bool JsonDigitRunsWithin(std::string_view text, size_t maxDigits)
+{
+    size_t digits = 0;
+    return ForEachOutsideStrings(text, [&](char c) {
+        digits = c >= '0' && c <= '9' ? digits + 1 : 0;
+        return digits <= maxDigits;
+    });
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -3,13 +3,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "BoundedFile.h"
 #include "PathUtils.h"
 #include "UserDataFolder.h"
 
@@ -54,8 +55,15 @@ bool AtomicFileWriter::Open()
     const std::string folder = FolderOf(mTarget);
     if (!UserDataFolder::IsWritable(folder))
         return false;
-    if (::access(mTarget.c_str(), F_OK) == 0 && !UserDataFolder::IsWritable(mTarget))
-        return false;
+    // The path itself counts, not what a link there names: the rename replaces the link (or a
+    // FIFO, a device) itself, so no write ever reaches outside the folder.
+    struct stat existing {};
+    if (::lstat(mTarget.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode))
+            return false;
+        if (S_ISREG(existing.st_mode) && !UserDataFolder::IsWritable(mTarget))
+            return false;
+    }
     // Several threads of one process may save at once: the process id and a
     // counter keep their temporary files apart.
     static std::atomic<unsigned> counter{0};
@@ -95,10 +103,10 @@ void AtomicFileWriter::Write(std::string_view bytes)
 
 std::string AtomicFileWriter::ReadBack() const
 {
-    std::ifstream file(mTemporary, std::ios::binary);
-    if (!file)
+    std::string bytes;
+    if (BoundedFile::Read(mTemporary, std::numeric_limits<std::uintmax_t>::max(), bytes) != BoundedFile::Status::kRead)
         throw std::runtime_error("cannot reopen the written file");
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return bytes;
 }
 
 void AtomicFileWriter::Commit()

@@ -10,7 +10,8 @@ namespace Ondrel {
 // hidden temporary file in the same folder (its name starts with ".", which
 // folder scans skip, and is unique per write), are synced, may be checked by
 // the caller, and only then renamed over the target; the folder is synced
-// after the rename. The temporary file is removed unless committed.
+// after the rename. The temporary file is removed unless committed. A link
+// at the target is itself replaced: what it names is never written.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::string target);

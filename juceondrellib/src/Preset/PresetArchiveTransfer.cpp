@@ -14,6 +14,7 @@
 #include "Resources.h"
 #include "StringUtils.h"
 #include "ZipFile.h"
+#include "BoundedFileStream.h"
 
 #include <filesystem>
 #include <fstream>
@@ -280,6 +281,7 @@ PresetArchiveTransfer::ExportResult PresetArchiveTransfer::Export(const std::str
         writer.Commit();
     } catch (const std::exception& exception) {
         OLOG("preset", CLog::kError, "Cannot write preset archive " + path + " : " + exception.what());
+        // The reason goes with it: a full disk or a refused folder is the user's to mend.
         return {false, "Cannot write preset archive " + path + ": " + exception.what()};
     }
     return {true, ""};
@@ -306,19 +308,17 @@ bool PresetArchiveTransfer::Import(const std::string& path, std::vector<PresetDa
                                    std::vector<PresetDataId>& failed, const ImportHook& onPreset,
                                    const std::string& filesRoot)
 {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        OLOG("preset", CLog::kError, "can only import regular files : " + path);
-        return false;
-    }
-    const uintmax_t size = fs::file_size(path, error);
-    if (error || size > kMaxArchiveBytes) {
-        OLOG("preset", CLog::kError, "Preset archive too large or unreadable : " + path);
-        return false;
-    }
     ZipFile zip;
     {
-        std::ifstream stream(path, std::ios::binary);
+        BoundedFileStream stream(path, kMaxArchiveBytes);
+        if (stream.GetStatus() == BoundedFile::Status::kNotRegular) {
+            OLOG("preset", CLog::kError, "can only import regular files : " + path);
+            return false;
+        }
+        if (stream.GetStatus() != BoundedFile::Status::kRead) {
+            OLOG("preset", CLog::kError, "Preset archive too large or unreadable : " + path);
+            return false;
+        }
         zip.Read(stream);
     }
     std::vector<PresetData> working = records;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "BoundedFile.h"
 #include "CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Catalogue/PresetTaxonomy.h"
@@ -13,6 +14,7 @@
 #include "Preset/FileToExport.h"
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetData.h"
+#include "Preset/PresetFileBytes.h"
 #include "Preset/PresetFolders.h"
 #include "Preset/PresetRecordHelpers.h"
 
@@ -25,26 +27,6 @@ namespace fs = std::filesystem;
 std::string Quoted(const std::string& path)
 {
     return "\"" + path + "\"";
-}
-
-// Preset files are a few kilobytes; a file this large is not one.
-constexpr std::streamoff kMaxPresetFileBytes = 64 * 1024 * 1024;
-
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        throw std::runtime_error("input stream error");
-    const std::streamoff size = file.tellg();
-    if (size < 0)
-        throw std::runtime_error("input stream error");
-    if (size > kMaxPresetFileBytes)
-        throw std::runtime_error("file too large for a preset");
-    std::string bytes(static_cast<size_t>(size), '\0');
-    file.seekg(0);
-    if (!file.read(bytes.data(), size))
-        throw std::runtime_error("input stream error");
-    return bytes;
 }
 
 // Writes the record's archive through the atomic writer. With `verify` the
@@ -157,11 +139,11 @@ bool PresetData::ReadPresetFile(const std::string& path, PresetData& record, uns
 {
     return GuardedRead(path, [&] {
         const std::string actual = PresetFolders::ResolveReadPath(path);
-        if (!std::ifstream(actual, std::ios::binary)) {
+        if (BoundedFile::Check(actual, kMaxPresetFileBytes) == BoundedFile::Status::kMissing) {
             OLOG("preset", CLog::kError, "Could not read preset. File not found: ", Quoted(path));
             return false;
         }
-        record = PresetArchive::Read(ReadWholeFile(actual));
+        record = PresetArchive::Read(ReadPresetFileBytes(actual));
         if ((flags & kCheckFileSystem) != 0)
             CheckPresetDataAgainstFileSystem(path, record.id);
         if (record.id.isFactory)
@@ -179,7 +161,7 @@ bool PresetData::ReadPresetFile(const std::string& path, PresetData& record, uns
 bool PresetData::ReadPresetId(const std::string& path, PresetDataId& identity, unsigned flags)
 {
     return GuardedRead(path, [&] {
-        identity = PresetArchive::ReadIdentity(ReadWholeFile(PresetFolders::ResolveReadPath(path)));
+        identity = PresetArchive::ReadIdentity(ReadPresetFileBytes(PresetFolders::ResolveReadPath(path)));
         if ((flags & kCheckFileSystem) != 0)
             CheckPresetDataAgainstFileSystem(path, identity);
         if (identity.isFactory)
@@ -199,7 +181,7 @@ void PresetData::CheckPresetDataAgainstFileSystem(const std::string& path, Prese
     if (identity.name == fileName && (playlist || identity.bank == bankFolder))
         return;
     const std::string actual = PresetFolders::ResolveReadPath(path);
-    PresetData corrected = PresetArchive::Read(ReadWholeFile(actual));
+    PresetData corrected = PresetArchive::Read(ReadPresetFileBytes(actual));
     corrected.id.name = fileName;
     if (!playlist)
         corrected.id.bank = bankFolder;
@@ -228,9 +210,17 @@ std::string PresetData::FactorySideFilePath(const std::string& presetPath)
 void PresetData::ReadFactoryModified(const std::string& presetPath, PresetDataId& identity)
 {
     const std::string side = FactorySideFilePath(presetPath);
-    if (!std::ifstream(side, std::ios::binary))
+    // A mark is a few bytes: anything else there loses the mark, not the preset.
+    constexpr std::uintmax_t kMaxMarkBytes = 64 * 1024;
+    std::string bytes;
+    const BoundedFile::Status status = BoundedFile::Read(side, kMaxMarkBytes, bytes);
+    if (status == BoundedFile::Status::kMissing)
         return;
-    identity.favorite = PresetArchive::ReadFactoryModified(ReadWholeFile(side)).favorite;
+    if (status != BoundedFile::Status::kRead) {
+        OLOG("preset", CLog::kError, "Favourite mark not read: ", BoundedFile::Refusal(side, status, kMaxMarkBytes));
+        return;
+    }
+    identity.favorite = PresetArchive::ReadFactoryModified(bytes).favorite;
 }
 
 bool PresetData::WriteFactoryModified(const std::string& presetPath, const PresetDataId& identity)
@@ -258,22 +248,15 @@ void PresetData::AddFilesToStream(std::ostream& stream, const std::vector<FileTo
         std::error_code error;
         if (!fs::exists(entry.sourcePath, error))
             OLOG("preset", CLog::kError, "Couldn't find file to export: ", entry.sourcePath);
-        std::ifstream file(entry.sourcePath, std::ios::binary);
-        if (!file)
-            continue;
+        // Carried files are samples and wavetables of a preset.
+        constexpr std::uintmax_t kMaxCarriedFileBytes = std::uintmax_t{256} << 20;
         try {
-            file.seekg(0, std::ios::end);
-            const std::streamsize size = file.tellg();
-            file.seekg(0, std::ios::beg);
-            if (size < 0)
-                throw std::runtime_error("Failed to read file.");
-            FileToImport carried{entry.archivePath, std::string(static_cast<size_t>(size), '\0')};
-            for (std::streamsize done = 0; done < size;) {
-                const std::streamsize wanted = std::min(kChunk, size - done);
-                if (!file.read(carried.data.data() + done, wanted) || file.gcount() != wanted)
-                    throw std::runtime_error("Failed to read file.");
-                done += wanted;
-            }
+            FileToImport carried{entry.archivePath, {}};
+            const BoundedFile::Status status = BoundedFile::Read(entry.sourcePath, kMaxCarriedFileBytes, carried.data);
+            if (status == BoundedFile::Status::kMissing)
+                continue;
+            if (status != BoundedFile::Status::kRead)
+                throw std::runtime_error(BoundedFile::Refusal(entry.sourcePath, status, kMaxCarriedFileBytes));
             read.push_back(std::move(carried));
         } catch (const std::exception&) {
             OLOG("preset", CLog::kError, "Failed to read file for export: ", entry.sourcePath);

@@ -7,6 +7,8 @@
 #include "Preset/PresetValidationReport.h"
 #include "Preset/PresetValidatorConfiguration.h"
 #include "PresetBrowser/PresetTexts.h"
+#include "BoundedFileStream.h"
+#include "Preset/PresetFileBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -381,7 +383,7 @@ void PresetMetadataValidator::SpellCheckPresetComment(PresetValidationReport& re
 
 int PresetMetadataValidator::ReadArchiveVersion(PresetValidationReport& report, const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    BoundedFileStream file(path, kMaxPresetFileBytes);
     if (!file)
         report.AddEntry(34, path);
     std::string line;

@@ -1,9 +1,9 @@
 #include "Preset/ToolModeFlags.h"
 
-#include <filesystem>
-#include <fstream>
-
+#include "BoundedFile.h"
 #include "Resources.h"
+
+#include <limits>
 
 namespace Ondrel {
 
@@ -15,18 +15,17 @@ ToolModeFlags GetSoundDesignMode()
 ToolModeFlags ReadToolModeFlags(const std::string& programData)
 {
     const std::string folder = programData + "/Ondrel/";
-    const std::string soundDesign = folder + "sounddesignmode.txt";
-    std::error_code error;
+    // A marker is a small regular file holding one digit; anything else there marks nothing.
+    constexpr std::uintmax_t kMaxMarkerBytes = 4096;
     ToolModeFlags flags;
-    if (!std::filesystem::exists(soundDesign, error)) {
-        flags.validatorMode = std::filesystem::exists(folder + "validatormode.txt", error);
+    std::string text;
+    if (BoundedFile::Read(folder + "sounddesignmode.txt", kMaxMarkerBytes, text) != BoundedFile::Status::kRead) {
+        flags.validatorMode = BoundedFile::Check(folder + "validatormode.txt", std::numeric_limits<std::uintmax_t>::max())
+                              == BoundedFile::Status::kRead;
         return flags;
     }
-    std::ifstream file(soundDesign, std::ios::binary);
-    char first = 0;
-    const bool read = static_cast<bool>(file.get(first));
     flags.soundDesignToolAvailable = true;
-    flags.soundDesignMode = !read || first != '0';
+    flags.soundDesignMode = text.empty() || text[0] != '0';
     return flags;
 }
 

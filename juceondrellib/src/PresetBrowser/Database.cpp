@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "BoundedFile.h"
 #include "CLog.h"
 #include "DatabaseError.h"
 #include "Resources.h"
@@ -193,6 +194,24 @@ void Database::openDatabase()
 
 void Database::openConnection(const std::string& path, sqlite3*& connection, int busyTimeoutMs)
 {
+    // The library opens the file and its journals itself, following links and waiting on a FIFO:
+    // the file must be missing or a regular file. A journal that is none (a link, a FIFO) holds
+    // nothing the library wrote: it goes, and the library makes its own.
+    const auto refuse = [&path](const std::string& file) {
+        throw DatabaseError("Failed to open/create database : " + path + " : " + file + " is not a regular file",
+                            SqliteLibrary::kError);
+    };
+    if (!BoundedFile::IsAbsentOrRegular(path))
+        refuse(path);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const std::string file = path + suffix;
+        if (BoundedFile::IsAbsentOrRegular(file))
+            continue;
+        std::error_code error;
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(file, error)) || !std::filesystem::remove(file, error))
+            refuse(file);
+        Log(CLog::kWarning, "Removed " + file + ": not a regular file");
+    }
     const int result = mSqlite.open(path.c_str(), &connection);
     if (result != SqliteLibrary::kOk) {
         const std::string text = connection != nullptr ? mSqlite.errmsg(connection) : "out of memory";

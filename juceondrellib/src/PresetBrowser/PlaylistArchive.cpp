@@ -1,6 +1,7 @@
 #include "PresetBrowser/PlaylistArchive.h"
 
 #include "StringUtils.h"
+#include "BoundedFileStream.h"
 
 #include <Poco/DateTime.h>
 #include <Poco/Path.h>
@@ -74,9 +75,9 @@ void PlaylistArchive::Write(const std::string& folder, const std::string& archiv
 
 std::vector<PlaylistArchive::Entry> PlaylistArchive::ListEntries(const std::string& archivePath, size_t maxEntries)
 {
-    std::ifstream stream(archivePath, std::ios::binary);
-    if (!stream)
-        throw std::runtime_error("archive unreadable");
+    BoundedFileStream stream(archivePath, kMaxArchiveBytes);
+    if (stream.GetStatus() != BoundedFile::Status::kRead)
+        throw std::runtime_error("archive not read: " + stream.Refusal());
     std::vector<Entry> names;
     try {
         const Poco::Zip::ZipArchive archive(stream);

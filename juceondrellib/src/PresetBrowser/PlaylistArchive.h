@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@ public:
         bool directory = false;
         bool deflated = false;
     };
-    // The entries in name order; throws when the archive cannot be read or
-    // holds more than `maxEntries`.
+    // The largest playlist archive read, as the console's import allows.
+    static constexpr std::uintmax_t kMaxArchiveBytes = std::uintmax_t{1} << 30;
+    // The entries in name order; throws when the archive cannot be read, is no
+    // regular file within kMaxArchiveBytes or holds more than `maxEntries`.
     static std::vector<Entry> ListEntries(const std::string& archivePath, size_t maxEntries);
 };
 

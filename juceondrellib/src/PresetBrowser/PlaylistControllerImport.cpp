@@ -17,6 +17,7 @@
 #include "PresetBrowser/PresetPopulation.h"
 #include "UserPresets/LegacyArchiveExtractor.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
+#include "BoundedFile.h"
 
 #include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>
@@ -92,12 +93,10 @@ struct FolderCleanup {
 
 bool ReadJson(const fs::path& path, nlohmann::json& value)
 {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (error || size > PlaylistFile::kMaxFileBytes)
-        throw std::runtime_error("file too large or unreadable");
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (const BoundedFile::Status status = BoundedFile::Read(path.string(), PlaylistFile::kMaxFileBytes, text);
+        status != BoundedFile::Status::kRead)
+        throw std::runtime_error(BoundedFile::Refusal(path.string(), status, PlaylistFile::kMaxFileBytes));
     if (!JsonNestingWithin(text, PlaylistFile::kMaxDepth))
         throw std::runtime_error("nested too deeply");
     value = nlohmann::json::parse(text);

@@ -14,6 +14,7 @@
 #include "SoundDesignManager/PresetSampleCheck.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
 #include "SoundDesignManager/TaskMessageLock.h"
+#include "BoundedFileStream.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 
@@ -176,13 +177,8 @@ void PresetImports::ImportComments()
 {
     mController.SetStatus("Importing comments into presets", Info);
     const std::string path = mController.Inputs().importFilePath;
-    std::error_code error;
-    const bool regular = fs::is_regular_file(path, error);
-    const uintmax_t size = regular ? fs::file_size(path, error) : 0;
-    std::ifstream in;
-    if (regular && !error && size <= kMaxCommentsFileBytes)
-        in.open(path, std::ios::binary);
-    if (!in.is_open()) {
+    BoundedFileStream in(path, kMaxCommentsFileBytes);
+    if (!in) {
         mController.SetStatus(ExportFiles::kOpenError, Error);
         return;
     }

@@ -1,4 +1,5 @@
 #include "SoundStore/FileDigest.h"
+#include "BoundedFileStream.h"
 
 #include <Poco/DigestStream.h>
 #include <Poco/MD5Engine.h>
@@ -45,8 +46,8 @@ bool FileMatchesStream(const std::string& path, std::istream& stream, uint64_t e
             boost::system::errc::make_error_code(boost::system::errc::no_such_file_or_directory));
     if (boost::filesystem::file_size(file) != expectedSize)
         return false;
-    std::ifstream input(path, std::ios::binary);
-    return Md5HexOfStream(input) == Md5HexOfStream(stream);
+    BoundedFileStream input(path, expectedSize);
+    return input && Md5HexOfStream(input) == Md5HexOfStream(stream);
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -2,6 +2,7 @@
 
 #include "CLog.h"
 #include "Json/StoredPath.h"
+#include "BoundedFileStream.h"
 
 #include <Poco/Zip/ZipArchive.h>
 #include <Poco/Zip/ZipLocalFileHeader.h>
@@ -60,9 +61,10 @@ LegacyArchiveExtractor::LegacyArchiveExtractor(uintmax_t maxBytes, size_t maxEnt
 
 void LegacyArchiveExtractor::Extract(const std::string& archivePath, const std::string& folder) const
 {
-    std::ifstream stream(archivePath, std::ios::binary);
-    if (!stream)
-        throw std::runtime_error("archive unreadable");
+    // Compressed, an archive is no larger than what it may give.
+    BoundedFileStream stream(archivePath, mMaxBytes);
+    if (stream.GetStatus() != BoundedFile::Status::kRead)
+        throw std::runtime_error("archive not read: " + stream.Refusal());
     const Poco::Zip::ZipArchive archive = ReadDirectory(stream);
     size_t entries = 0;
     uintmax_t total = 0;

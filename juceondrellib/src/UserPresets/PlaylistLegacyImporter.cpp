@@ -10,6 +10,7 @@
 #include "UserPresets/LegacyArchiveExtractor.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
+#include "BoundedFileStream.h"
 
 #include <Poco/Exception.h>
 #include <Poco/Path.h>
@@ -54,11 +55,9 @@ std::string ErrorCodeText(const std::error_code& error)
 // anything is written: a project archive is small, a bomb is refused.
 void CheckArchiveBounds(const std::string& archivePath)
 {
-    std::error_code error;
-    const uintmax_t size = fs::file_size(archivePath, error);
-    if (error || size > PlaylistLegacyImporter::kMaxArchiveBytes)
-        throw Poco::RuntimeException("archive unreadable or too large");
-    std::ifstream stream(archivePath, std::ios::binary);
+    BoundedFileStream stream(archivePath, PlaylistLegacyImporter::kMaxArchiveBytes);
+    if (stream.GetStatus() != BoundedFile::Status::kRead)
+        throw Poco::RuntimeException("archive not read: " + stream.Refusal());
     const Poco::Zip::ZipArchive archive(stream);
     size_t entries = 0;
     uintmax_t total = 0;

@@ -7,6 +7,7 @@
 #include "DeclarativeUI/BasicShared.h"
 #include "Resources.h"
 #include "XMLUtils.h"
+#include "graphics/ZeroedDrawableText.h"
 #include "xml_tools.h"
 
 #include <algorithm>
@@ -269,7 +270,7 @@ std::string BaseLookAndFeel::GetTextSetting(const std::string& name) const
 const juce::DrawableText& BaseLookAndFeel::CloseButtonImage(int index)
 {
     StyleCloseButtonImages();
-    return mCloseButtonImages[index];
+    return *mCloseButtonImages[static_cast<size_t>(index)];
 }
 
 void BaseLookAndFeel::StyleCloseButtonImages()
@@ -280,8 +281,9 @@ void BaseLookAndFeel::StyleCloseButtonImages()
     const juce::Font iconFont = GetIconFont();
     const juce::Colour normal = juce::Colours::white;
     const juce::Colour colours[] = {normal, ScaledChannels(normal, 0.7692308f), ScaledChannels(normal, 0.625f)};
-    for (int i = 0; i < 3; ++i) {
-        juce::DrawableText& image = mCloseButtonImages[i];
+    for (size_t i = 0; i < mCloseButtonImages.size(); ++i) {
+        mCloseButtonImages[i] = MakeZeroedDrawableText();
+        juce::DrawableText& image = *mCloseButtonImages[i];
         image.setFont(iconFont, true);
         image.setBoundingBox(juce::Parallelogram<float>({0.0f, 0.0f}, {60.0f, 0.0f}, {0.0f, 60.0f}));
         image.setFontHeight(60.0f);

@@ -4,8 +4,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,7 +157,8 @@ private:
     std::map<std::string, std::string> mTextSettings;
     juce::Font mPopupMenuFont;
     std::string mName;
-    juce::DrawableText mCloseButtonImages[3];
+    // Built when first styled (MakeZeroedDrawableText).
+    std::array<std::unique_ptr<juce::DrawableText>, 3> mCloseButtonImages;
     bool mCloseButtonImagesStyled = false;
     float mScale = 1.0f;
 };

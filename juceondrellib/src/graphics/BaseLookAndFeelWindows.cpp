@@ -110,7 +110,7 @@ juce::Button* BaseLookAndFeel::createDocumentWindowButton(int buttonType)
         return juce::LookAndFeel_V3::createDocumentWindowButton(buttonType);
     StyleCloseButtonImages();
     auto* close = new juce::DrawableButton("Close", juce::DrawableButton::ImageFitted);
-    close->setImages(&mCloseButtonImages[0], &mCloseButtonImages[1], &mCloseButtonImages[2]);
+    close->setImages(mCloseButtonImages[0].get(), mCloseButtonImages[1].get(), mCloseButtonImages[2].get());
     return close;
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,38 @@ protected:
     std::string Write(const std::string& name, int channels, int rate, int64_t frames)
     {
         return WriteSoundFile(mFolder.Path() + "/" + name, channels, rate, frames);
+    }
+    // Opens path with the header's frame count replaced by claimed: reading all frames is refused
+    // and leaves the vectors as they were.
+    void ExpectClaimRefused(SoundFile& file, const std::string& path, sf_count_t claimed)
+    {
+        const SoundFile::OpenFunction open = [&](const char* opened, int mode, SF_INFO* info) {
+            SNDFILE* handle = mLibrary.mBinding.Get().sf_open(opened, mode, info);
+            info->frames = claimed;
+            return handle;
+        };
+        ASSERT_TRUE(file.open_impl(path.c_str(), SFM_READ, nullptr, open));
+        const std::vector<float> before{3.0f};
+        std::vector<float> first = before;
+        std::vector<float> second = before;
+        EXPECT_FALSE(file.ReadAllFrames(first, second, 0));
+        EXPECT_EQ(first, before);
+        EXPECT_EQ(second, before);
+    }
+    // "fLaC" and its only metadata block (STREAMINFO): blocks of 4096, 44100 Hz, two channels of
+    // 16 bits and the frame count given (36 bits), no MD5; then zeros up to fileBytes, no audio frame.
+    std::string WriteLyingFlac(const std::string& name, uint64_t frames, size_t fileBytes)
+    {
+        const unsigned char flac[] = {'f',  'L',  'a',  'C',  0x80, 0x00, 0x00, 0x22, 0x10, 0x00, 0x10, 0x00, 0x00,
+                                      0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0xC4, 0x42,
+                                      static_cast<unsigned char>(0xF0 | ((frames >> 32) & 0x0F)),
+                                      static_cast<unsigned char>(frames >> 24), static_cast<unsigned char>(frames >> 16),
+                                      static_cast<unsigned char>(frames >> 8), static_cast<unsigned char>(frames)};
+        const std::string path = mFolder.Path() + "/" + name;
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(flac), sizeof(flac));
+        out << std::string(std::max(fileBytes, sizeof(flac) + 16) - sizeof(flac), '\0');
+        return path;
     }
 
     TemporaryFolder mFolder;
@@ -137,14 +170,14 @@ TEST_F(SoundFileTest, ReadingAllFramesSplitsCutsAndRefuses)
     EXPECT_EQ(left.size(), 441u);
     EXPECT_EQ(right.size(), 441u);
 
-    // Mono: read at once into the first vector only.
+    // Mono: in blocks too, into the first vector only.
     const std::string mono = Write("mono.wav", 1, 48000, 700);
     ASSERT_TRUE(file.Open(mono.c_str(), SFM_READ));
     mLibrary.mReadRequests.clear();
     std::vector<float> only;
     std::vector<float> untouched{1.0f, 2.0f};
     EXPECT_TRUE(file.ReadAllFrames(only, untouched, 0));
-    EXPECT_EQ(mLibrary.mReadRequests, (std::vector<sf_count_t>{700}));
+    EXPECT_EQ(mLibrary.mReadRequests, (std::vector<sf_count_t>{512, 188, 0}));
     ASSERT_EQ(only.size(), 700u);
     EXPECT_FLOAT_EQ(only[350], SampleValue(0, 350, 700));
     EXPECT_EQ(untouched, (std::vector<float>{1.0f, 2.0f}));
@@ -193,16 +226,7 @@ TEST_F(SoundFileTest, WhatIsNoRegularFileWithinTheBoundIsNotOpened)
 // anything is allocated, as is any claim the file's size cannot hold; a real file still reads.
 TEST_F(SoundFileTest, AFrameCountTheFileCannotHoldIsRefusedBeforeAllocating)
 {
-    // "fLaC", then the only metadata block (STREAMINFO): blocks of 4096, 44100 Hz, two channels
-    // of 16 bits, 2^27 frames, no MD5. No audio frame follows.
-    const unsigned char flac[] = {'f', 'L', 'a', 'C', 0x80, 0x00, 0x00, 0x22, 0x10, 0x00, 0x10, 0x00, 0x00,
-                                  0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0xC4, 0x42, 0xF0, 0x08, 0x00, 0x00, 0x00};
-    const std::string lying = mFolder.Path() + "/lying.flac";
-    {
-        std::ofstream out(lying, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(flac), sizeof(flac));
-        out << std::string(16, '\0');
-    }
+    const std::string lying = WriteLyingFlac("lying.flac", uint64_t(1) << 27, 0);
     const std::vector<float> before{3.0f};
     SoundFile file(mLibrary.mBinding);
     if (file.Open(lying.c_str(), SFM_READ)) {
@@ -216,20 +240,41 @@ TEST_F(SoundFileTest, AFrameCountTheFileCannotHoldIsRefusedBeforeAllocating)
 
     // Any format: a claim within the most a sample may hold, but beyond what the file's bytes give.
     const std::string stereo = Write("stereo.wav", 2, 44100, 1000);
-    const SoundFile::OpenFunction open = [&](const char* path, int mode, SF_INFO* info) {
-        SNDFILE* handle = mLibrary.mBinding.Get().sf_open(path, mode, info);
-        info->frames = static_cast<sf_count_t>(SoundFile::kMaxReadFrames);
-        return handle;
-    };
-    ASSERT_TRUE(file.open_impl(stereo.c_str(), SFM_READ, nullptr, open));
-    std::vector<float> first = before;
-    std::vector<float> second = before;
-    EXPECT_FALSE(file.ReadAllFrames(first, second, 0));
-    EXPECT_EQ(first, before);
-    EXPECT_EQ(second, before);
+    ExpectClaimRefused(file, stereo, static_cast<sf_count_t>(SoundFile::kMaxReadFrames));
+    std::vector<float> first;
+    std::vector<float> second;
     ASSERT_TRUE(file.Open(stereo.c_str(), SFM_READ));
     EXPECT_TRUE(file.ReadAllFrames(first, second, 0));
     EXPECT_EQ(first.size(), 1000u);
+}
+
+// A 64 KiB FLAC whose header claims 2^27 - 1 stereo frames passed the bound of 4,096 samples a
+// byte and had 1 GB allocated: the claim is now over what a sample may hold. A claim within that
+// bound but over what the format packs into the file's bytes is refused too; one the file does
+// not keep costs only what it gave.
+TEST_F(SoundFileTest, AClaimOverTheFormatsBestPackingOrTheSampleCapIsRefusedUnread)
+{
+    const std::string lying = WriteLyingFlac("lying64k.flac", (uint64_t(1) << 27) - 1, 64 * 1024);
+    const std::vector<float> before{3.0f};
+    SoundFile file(mLibrary.mBinding);
+    if (file.Open(lying.c_str(), SFM_READ)) {
+        EXPECT_EQ(file.GetInfo().frames, (sf_count_t(1) << 27) - 1);
+        std::vector<float> first = before;
+        std::vector<float> second = before;
+        EXPECT_FALSE(file.ReadAllFrames(first, second, 0));
+        EXPECT_EQ(first, before);
+        EXPECT_EQ(second, before);
+        EXPECT_EQ(first.capacity(), before.capacity());
+    }
+    // The best packing of each kind of format, for a file of 1,000 bytes.
+    EXPECT_EQ(SoundFile::MostSamplesIn(1000, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2), 1000u);
+    EXPECT_EQ(SoundFile::MostSamplesIn(1000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2), 1000u * 65535 * 2 / 14);
+    EXPECT_EQ(SoundFile::MostSamplesIn(1000, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2),
+              1000u * SoundFile::kMaxSamplesPerFileByte);
+
+    // A WAV claiming twice the samples its bytes hold (within the cap): refused, untouched.
+    const std::string stereo = Write("stereo.wav", 2, 44100, 1000);
+    ExpectClaimRefused(file, stereo, static_cast<sf_count_t>(std::filesystem::file_size(stereo)));
 }
 
 TEST(SoundFileBinding, ALibraryWithoutTheEntryPointsLeavesEveryMemberEmpty)

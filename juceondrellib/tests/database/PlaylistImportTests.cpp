@@ -253,7 +253,10 @@ public:
 
 TEST_F(PlaylistImportTest, TheMessageThreadKeepsDispatchingWhileALargeImportRuns)
 {
-    static juce::ScopedJuceInitialiser_GUI juceGui;
+    // Kept to the end of the process, never destroyed: destroyed at exit, it would run JUCE's
+    // shutdown after the list of objects deleted at shutdown was gone, when that list was made later.
+    static const auto* juceGui = new juce::ScopedJuceInitialiser_GUI();
+    (void)juceGui;
     std::vector<std::string> presets(400, WritePreset("Large"));
     Create("Large", presets);
     ASSERT_TRUE(mPlaylists->Export("Large", Archive("Large.oplst"), "Large"));

@@ -14,6 +14,7 @@
 #include "XMLAttributeCursor.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
+#include "BoundedFile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,13 +72,8 @@ bool Contains(const std::vector<std::string>& list, const std::string& item)
 
 bool HoldsBytes(const std::string& path, const std::string& bytes)
 {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) != bytes.size() || error)
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    std::string content(bytes.size(), '\0');
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    return in.gcount() == static_cast<std::streamsize>(content.size()) && content == bytes;
+    std::string content;
+    return BoundedFile::Read(path, bytes.size(), content) == BoundedFile::Status::kRead && content == bytes;
 }
 
 bool KeepsExistingFile(const std::string& path)

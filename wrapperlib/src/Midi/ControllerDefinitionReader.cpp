@@ -706,16 +706,20 @@ void ControllerDefinitionReader::ListNames(const std::string& path, bool topLeve
     if (defaultController != nullptr)
         own.push_back(Required(*defaultController, "name"));
     ForEachChild(*root, "controller", [&](const Node& controller) { own.push_back(Required(controller, "name")); });
-    const auto appendNew = [&names](const std::vector<std::string>& more) {
+    // Names seen so far, looked up in a set: a file may hold tens of thousands of them.
+    std::unordered_set<std::string> seen(names.begin(), names.end());
+    const auto appendNew = [&names, &seen](const std::vector<std::string>& more) {
         for (const std::string& name : more)
-            if (std::find(names.begin(), names.end(), name) == names.end())
+            if (seen.insert(name).second)
                 names.push_back(name);
     };
     // The file's own names keep their repeats; those of its includes are added once.
-    if (names.empty())
+    if (names.empty()) {
         names = own;
-    else
+        seen.insert(own.begin(), own.end());
+    } else {
         appendNew(own);
+    }
     ForEachChild(*root, "include", [&](const Node& include) {
         std::vector<std::string> included;
         ListNames(FolderOf(path) + "/" + Required(include, "controllers"), false, depth + 1, included, budget);

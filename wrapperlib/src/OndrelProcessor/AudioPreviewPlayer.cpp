@@ -2,6 +2,8 @@
 
 #include "CLog.h"
 #include "OndrelProcessor/PreviewStream.h"
+#include "BoundedFileInput.h"
+#include "sndfile_wrapper.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>
@@ -91,11 +93,19 @@ void AudioPreviewPlayer::Open(bool start)
     }
     int statusCode = -1;
     const juce::URL url(juce::String::fromUTF8(mUrl.c_str()));
-    std::unique_ptr<juce::InputStream> stream =
-        url.createInputStream(juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
-                                  .withConnectionTimeoutMs(kConnectionTimeOutMs)
-                                  .withNumRedirectsToFollow(kMaxRedirects)
-                                  .withStatusCode(&statusCode));
+    std::unique_ptr<juce::InputStream> stream;
+    if (url.isLocalFile()) {
+        // A local file is read as any file from outside: regular, within a sample's bound.
+        auto local = std::make_unique<JuceOndrelLib::BoundedFileInput>(
+            url.getLocalFile().getFullPathName().toStdString(), JuceOndrelLib::SoundFile::kMaxFileBytes);
+        if (local->openedOk())
+            stream = std::move(local);
+    } else {
+        stream = url.createInputStream(juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
+                                           .withConnectionTimeoutMs(kConnectionTimeOutMs)
+                                           .withNumRedirectsToFollow(kMaxRedirects)
+                                           .withStatusCode(&statusCode));
+    }
     if (stream == nullptr) {
         mStop.store(1);
         return;

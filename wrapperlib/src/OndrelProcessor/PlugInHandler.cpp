@@ -4,10 +4,12 @@
 #include "CLog.h"
 #include "DynamicLibrary.h"
 #include "Performance/IPerformanceManager.h"
+#include "BoundedFile.h"
 
 #include <IProcessorFactory.h>
 
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 #include <functional>
 
@@ -43,9 +45,7 @@ ProcessorFactoryPair PlugInHandler::LoadProcessorLibrary(DynamicLibrary& library
     library = DynamicLibrary(); // a library already held is closed first
     Logger().LogArgs("process", CLog::kNotice, "Loading PlugIn ", path, "...");
 
-    if (std::FILE* file = std::fopen(path.c_str(), "r"))
-        std::fclose(file);
-    else {
+    if (BoundedFile::Check(path, std::numeric_limits<std::uintmax_t>::max()) == BoundedFile::Status::kMissing) {
         Logger().LogArgs("process", CLog::kError, "Library not found - Path = ", path);
         return {};
     }

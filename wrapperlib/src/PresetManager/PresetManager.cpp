@@ -2,6 +2,7 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "FileReplacement.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Midi/OutputHWManager.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -181,9 +182,7 @@ void PresetManager::SetSoundDesignMode(bool on)
     mSoundDesignMode = on;
     const std::string path =
         CSingleton<Resources>::GetInstance()->GetProgramDataFolder() + "/Ondrel/sounddesignmode.txt";
-    std::ofstream file(path, std::ios::trunc);
-    if (file)
-        file << (on ? "1" : "0");
+    ReplaceFileContents(path, on ? "1" : "0");
 }
 
 JuceOndrelLib::DeclarativeUI::UIBuilder* PresetManager::GetControllerObject()

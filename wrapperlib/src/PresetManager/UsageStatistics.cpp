@@ -1,6 +1,7 @@
 #include "PresetManager/UsageStatistics.h"
 
 #include "CLog.h"
+#include "BoundedFile.h"
 
 #include <ctime>
 #include <fstream>
@@ -33,7 +34,10 @@ bool StartsWith(const std::string& line, const char* key)
 
 int64_t ReadNumber(const char* path)
 {
-    std::ifstream file(path);
+    constexpr std::uintmax_t kMaxNumberFileBytes = 4096;
+    std::string text;
+    BoundedFile::Read(path, kMaxNumberFileBytes, text);
+    std::istringstream file(text);
     int64_t value = 0;
     return file >> value ? value : 0;
 }
@@ -91,7 +95,11 @@ MachineFacts MachineFacts::Read()
     MachineFacts facts;
     utsname names{};
     facts.os = std::string("Linux ") + (uname(&names) == 0 ? names.release : "");
-    std::ifstream cpuInfo("/proc/cpuinfo");
+    // The system's own file, read as any other: a few kilobytes per core.
+    constexpr std::uintmax_t kMaxCpuInfoBytes = std::uintmax_t{4} << 20;
+    std::string text;
+    BoundedFile::Read("/proc/cpuinfo", kMaxCpuInfoBytes, text);
+    std::istringstream cpuInfo(text);
     std::set<std::pair<std::string, std::string>> cores;
     std::string physical;
     double reportedMhz = 0.0;

@@ -2,7 +2,9 @@
 // default, the featured presets and the factory folder, then read.
 #include "VST3/BaseController.h"
 
+#include "BoundedFile.h"
 #include "Preset/PresetData.h"
+#include "Preset/PresetFileBytes.h"
 #include "Preset/PresetFolders.h"
 #include "PresetManager/PresetManager.h"
 #include "StringUtils.h"
@@ -14,7 +16,7 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -77,8 +79,7 @@ std::string FirstFactoryPreset(const std::string& presets, const std::string& ba
 
 bool CanOpen(const std::string& path)
 {
-    std::error_code error;
-    return !std::filesystem::is_directory(path, error) && std::ifstream(path, std::ios::binary).good();
+    return BoundedFile::Check(path, kMaxPresetFileBytes) == BoundedFile::Status::kRead;
 }
 
 } // namespace
@@ -92,8 +93,8 @@ bool BaseController::InitDefaultPreset(const std::string& bank)
         return PresetFolders::ResolveReadPath(presets + "/" + relative);
     };
     std::string presetPath;
-    std::error_code error;
-    if (const std::string stored = PresetFolders::GetDefaultPresetPath(); std::filesystem::exists(stored, error)) {
+    // Anything but a readable preset file where the stored default belongs is passed over.
+    if (const std::string stored = PresetFolders::GetDefaultPresetPath(); CanOpen(stored)) {
         presetPath = stored;
     } else if (FindFeaturedPreset(inPresets(ProductFolder() + "/presets.featured.xml"), bank, presetPath)
                && presetPath.empty()) {
@@ -115,7 +116,7 @@ bool BaseController::InitDefaultPreset(const std::string& bank)
         return false;
     }
     try {
-        std::ifstream file(path, std::ios::binary);
+        std::istringstream file(ReadPresetFileBytes(path));
         // Read aside: a damaged file leaves the previous default preset as it was.
         PresetData read;
         PresetData::ReadFromStream(read, file);

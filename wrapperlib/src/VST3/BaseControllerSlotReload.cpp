@@ -24,6 +24,8 @@
 #include "VST3/ControllerLog.h"
 #include "Remote/RemoteController.h"
 #include "VST3/WorkingFolder.h"
+#include "BoundedFile.h"
+#include "XmlForward.h"
 
 #include <array>
 #include <filesystem>
@@ -307,7 +309,7 @@ void BaseController::RebuildSlotMidiControllerTable(int table, unsigned slot, ui
         maker + name + "/resources/plugin.prefmidi.xml", maker + name + "/tmp/plugin.prefmidi.xml"};
     JuceOndrelLib::MidiConfigManager partStore;
     for (size_t candidate = 0; candidate < candidates.size(); ++candidate) {
-        if (!std::ifstream(candidates[candidate]).is_open())
+        if (BoundedFile::Check(candidates[candidate], xml_tools::kMaxXmlFileBytes) != BoundedFile::Status::kRead)
             continue;
         partStore.LoadMIDIConfigs(candidates[candidate], candidate != 0);
         break;

@@ -5,6 +5,7 @@
 #include "VST3/NKSHostNotifier.h"
 #include "graphics/ALookAndFeel.h"
 
+#include "BoundedFile.h"
 #include "CException.h"
 #include "CTiming.h"
 #include "OndrelProcessor/ContentLoader.h"
@@ -19,6 +20,7 @@
 #include "VST3/LiveInstances.h"
 #include "VST3/WorkingFolder.h"
 #include "VST3/WrapperHostNames.h"
+#include "XmlForward.h"
 
 #include <exception>
 #include <fstream>
@@ -34,11 +36,9 @@ const std::string kSourceName = TraceSource(__FILE__);
 bool HasRootNode(const std::string& path)
 {
     // The preset database reads the whole file; here only its top-level node matters.
-    std::ifstream file(path);
-    if (!file)
-        return false;
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return text.find("<rootnode") != std::string::npos;
+    std::string text;
+    return BoundedFile::Read(path, xml_tools::kMaxXmlFileBytes, text) == BoundedFile::Status::kRead
+        && text.find("<rootnode") != std::string::npos;
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // configuration, and the default preset or the binding of the parts.
 #include "VST3/BaseController.h"
 
+#include "BoundedFile.h"
 #include "CException.h"
+#include "FileReplacement.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Preset/PresetFolders.h"
@@ -180,9 +182,7 @@ void BaseController::WriteStateFlagFile(bool state)
     // On a fresh machine the maker's data folder does not exist yet: without it the switch would be lost.
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(mAccessibilityStatePath).parent_path(), ignored);
-    std::ofstream file(mAccessibilityStatePath, std::ios::trunc);
-    if (file)
-        file << (state ? "1" : "0");
+    ReplaceFileContents(mAccessibilityStatePath, state ? "1" : "0");
     AccessibilityFlag().store(state);
 }
 
@@ -193,11 +193,12 @@ void BaseController::RestoreAccessibilityState()
     if (!OptionalParamId::IsFound(id))
         return;
     const auto parameterId = static_cast<uint32_t>(OptionalParamId::IdOf(id));
-    std::ifstream file(mAccessibilityStatePath);
-    if (file) {
-        std::string line;
-        std::getline(file, line);
-        const bool enabled = line == "1";
+    // The switch is one digit on a line.
+    constexpr std::uintmax_t kMaxStateBytes = 4096;
+    std::string text;
+    const BoundedFile::Status status = BoundedFile::Read(mAccessibilityStatePath, kMaxStateBytes, text);
+    if (status == BoundedFile::Status::kRead) {
+        const bool enabled = text.substr(0, text.find('\n')) == "1";
         AccessibilityFlag().store(enabled);
         ParamValue value = ParamValue::FromFloat(enabled ? 1.0f : 0.0f);
         SetParamValue(kSourceController, parameterId, value);

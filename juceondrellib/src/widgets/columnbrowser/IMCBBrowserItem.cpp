@@ -12,6 +12,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -172,13 +173,14 @@ void IMCBBrowserItem::InitFromTemplate(const IMCBBrowserItem& itemTemplate, int6
 void IMCBBrowserItem::LayoutFromTemplate(const IMCBBrowserItem& itemTemplate, juce::Point<int> spacing)
 {
     const float s = GetScale();
-    const uint64_t n = mColumn != nullptr ? mColumn->GetColumnCount() : 1;
+    const auto n = static_cast<int64_t>(mColumn != nullptr ? mColumn->GetColumnCount() : 1);
     const auto tx = static_cast<float>(itemTemplate.getX());
     const auto tw = static_cast<float>(itemTemplate.getWidth());
     const auto th = static_cast<float>(itemTemplate.getHeight());
     const auto sx = static_cast<float>(spacing.x);
     const auto sy = static_cast<float>(spacing.y);
-    const auto r = static_cast<uint64_t>(mRowIndex);
+    // An item in no row yet (-1, as every template) sits where the first row does.
+    const int64_t r = std::max<int64_t>(mRowIndex, 0);
     const float w = std::floor(s * tw);
     const float h = std::floor(s * th);
     float x = s * tx;

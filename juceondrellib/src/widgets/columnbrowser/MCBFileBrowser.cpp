@@ -237,6 +237,10 @@ void MCBFileBrowser::ReadUserFolderList()
         Log("gui", CLog::kError, "User folder list not read: " + path + " is nested too deeply");
         return;
     }
+    if (!JsonDigitRunsWithin(text)) {
+        Log("gui", CLog::kError, "User folder list not read: " + path + " holds a number longer than a double holds");
+        return;
+    }
     const juce::var parsed = juce::JSON::parse(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
     const juce::var* list = parsed.getDynamicObject() != nullptr
                                 ? parsed.getDynamicObject()->getProperties().getVarPointer("user-folders")

@@ -4,6 +4,7 @@
 #include "CSingleton.h"
 #include "Resources.h"
 #include "stlutils/utils.h"
+#include "BoundedFileStream.h"
 
 #include <boost/filesystem.hpp>
 
@@ -65,9 +66,12 @@ void MCBItemConversionTable::Load(const std::string& conversionFile)
     if (error || !boost::filesystem::exists(status))
         return;
     try {
-        std::ifstream in(path);
-        if (!in)
+        BoundedFileStream in(path, static_cast<std::uintmax_t>(kMaxLines) * (kMaxLineLength + 1));
+        if (!in) {
+            CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kError, "The item conversion file is not read: ",
+                                                     in.Refusal());
             return;
+        }
         in.exceptions(std::ios::badbit);
         std::string line;
         for (size_t count = 0; count < kMaxLines && std::getline(in, line); ++count) {

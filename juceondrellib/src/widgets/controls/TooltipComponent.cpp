@@ -2,6 +2,9 @@
 
 #include "DeclarativeUI/OndrelContext.h"
 #include "PathUtils.h"
+#include "BoundedFile.h"
+
+#include <limits>
 
 #include <algorithm>
 #include <cmath>
@@ -30,9 +33,10 @@ bool TooltipComponent::ReadTooltipMode()
     std::string folder;
     if (!PathUtils::GetSpecialFolder(SpecialFolder::ProgramData, folder))
         return false;
-    // Only the file's presence matters; its content is never read.
-    const std::ifstream marker(PathUtils::RemoveTrailingSeparators(folder) + "/Ondrel/tooltipmode.txt");
-    return marker.is_open();
+    // Only a regular file's presence matters; its content is never read.
+    return BoundedFile::Check(PathUtils::RemoveTrailingSeparators(folder) + "/Ondrel/tooltipmode.txt",
+                              std::numeric_limits<std::uintmax_t>::max())
+        == BoundedFile::Status::kRead;
 }
 
 void TooltipComponent::SetOffsets(float left, float right, float vertical)

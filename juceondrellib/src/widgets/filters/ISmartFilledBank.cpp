@@ -19,6 +19,7 @@
 #include "widgets/filters/SmartFilledComponent.h"
 #include "widgets/filters/SmartFilledWithImage.h"
 #include "widgets/textboxes/TextBox.h"
+#include "graphics/ZeroedDrawableText.h"
 
 #include <filesystem>
 
@@ -35,7 +36,7 @@ constexpr const char* kImportImageGlyph = "\xEE\xA8\x9B"; // U+EA1B
 
 std::unique_ptr<juce::DrawableText> MakeIcon(const char* glyph)
 {
-    auto icon = std::make_unique<juce::DrawableText>();
+    auto icon = MakeZeroedDrawableText();
     auto* lookAndFeel = dynamic_cast<BaseLookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel());
     icon->setFont(lookAndFeel != nullptr ? lookAndFeel->GetIconFont() : juce::Font(15.0f), true);
     icon->setJustification(juce::Justification::centred);

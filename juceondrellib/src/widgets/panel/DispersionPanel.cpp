@@ -11,6 +11,7 @@
 #include "widgets/panel/DispersionSlider.h"
 #include "Utils/FileDialogRunner.h"
 #include "widgets/controls/Led.h"
+#include "BoundedFile.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -273,10 +274,14 @@ bool DispersionPanel::ExportTo(const juce::File& file)
 
 bool DispersionPanel::ImportFrom(const juce::File& file)
 {
-    if (!file.existsAsFile())
+    // An exported panel is a line per value.
+    constexpr std::uintmax_t kMaxImportFileBytes = std::uintmax_t{1} << 20;
+    std::string text;
+    if (BoundedFile::Read(file.getFullPathName().toStdString(), kMaxImportFileBytes, text)
+        != BoundedFile::Status::kRead)
         return false;
     juce::StringArray lines;
-    file.readLines(lines);
+    lines.addLines(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
     for (const juce::String& text : lines) {
         const std::string line = text.toStdString();
         const std::size_t separator = line.find(kNameSeparator);

@@ -13,6 +13,7 @@
 #include "dialogs/IMessagePopup.h"
 #include "widgets/pianorolls/FreePianoRollScale.h"
 #include "widgets/pianorolls/RollGridPainting.h"
+#include "BoundedFile.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -524,9 +525,12 @@ void Roll::LoadMidiFile(const std::string& path)
                                 : juce::File(juce::String::fromUTF8(path.c_str()));
     if (file == juce::File() || !file.existsAsFile())
         return fail(". The file may be missing.");
-    juce::FileInputStream stream(file);
-    if (!stream.openedOk())
+    // A MIDI file of a roll is a few kilobytes.
+    constexpr std::uintmax_t kMaxMidiFileBytes = std::uintmax_t{16} << 20;
+    std::string bytes;
+    if (BoundedFile::Read(path, kMaxMidiFileBytes, bytes) != BoundedFile::Status::kRead)
         return fail(". The file may be corrupted.");
+    juce::MemoryInputStream stream(bytes.data(), bytes.size(), false);
     juce::MidiFile midi;
     // Only ticks per quarter note give steps; SMPTE time is refused.
     if (!midi.readFrom(stream, true) || midi.getTimeFormat() <= 0)

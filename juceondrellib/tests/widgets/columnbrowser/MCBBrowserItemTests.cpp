@@ -84,6 +84,22 @@ TEST_F(ItemTest, CopiesAreNamedAndPlacedFromTheTemplate)
     }
 }
 
+// An item in no row (-1, every template on each editor open) was laid out from -1 cast to an
+// unsigned count, far outside what an int holds: it sits where the first row does.
+TEST_F(ItemTest, AnItemInNoRowIsLaidOutWhereTheFirstRowIs)
+{
+    ASSERT_TRUE(mBench.Build(ItemXml() + ColumnXml(3))) << mBench.Error();
+    auto& declared = mBench.Get<MCBBrowserItem>("Item");
+    auto& grid = mBench.Get<MCBBrowserListContainer>("List #0");
+    for (MCBBrowserListContainer* column : {static_cast<MCBBrowserListContainer*>(nullptr), &grid}) {
+        auto copy = declared.CreateItem("x");
+        copy->mColumn = column;
+        ASSERT_EQ(copy->mRowIndex, -1);
+        copy->LayoutFromTemplate(declared, {4, 2});
+        EXPECT_EQ(copy->getBounds(), juce::Rectangle<int>(10, 0, 50, 20)) << (column != nullptr);
+    }
+}
+
 TEST_F(ItemTest, DisplayStatesColourTheItemAndSwapItsDecorations)
 {
     mBench.Browser().Add("Bass", false, false);

@@ -268,6 +268,39 @@ TEST_F(FileBrowserTest, AUserFolderListTooDeepOrNoRegularFileWithinTheBoundIsRef
     }
 }
 
+// JUCE's parser takes strings in single quotes too: a double quote inside one hid 100,000
+// brackets from the depth check (the parser's stack overflowed), and a 46-digit number
+// overflowed its integer. Both are refused before the parser sees them.
+TEST_F(FileBrowserTest, AUserFolderListDeepBehindASingleQuotedStringOrWithAHugeNumberIsRefused)
+{
+    LogLines log({"gui"});
+    MCBFileBrowser* browser = Build("root-folder='Samples' extensions='.wav' user-folders-file='folders.json'");
+    ASSERT_NE(nullptr, browser) << mBench->Error();
+    const std::string file = Resources().Path() + "folders.json";
+    struct Case {
+        std::string text;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"{\"user-folders\": ['\"', " + std::string(100000, '[') + std::string(100000, ']') + "]}",
+         " is nested too deeply"},
+        {"{\"user-folders\": [1234567890123456789012345678901234567890123456]}",
+         " holds a number longer than a double holds"},
+    };
+    for (const Case& refused : cases) {
+        Resources().Write("folders.json", refused.text);
+        log.Clear();
+        browser->ReadUserFolderList();
+        EXPECT_TRUE(browser->GetUserFolders().empty());
+        EXPECT_NE(std::string::npos, log.Dump().find("User folder list not read: " + file + refused.reason))
+            << log.Dump();
+    }
+    // Single-quoted strings and numbers a double holds are read as before.
+    Resources().Write("folders.json", "{\"user-folders\": ['/a', 12345678901234567, \"/b\"]}");
+    browser->ReadUserFolderList();
+    EXPECT_EQ((std::vector<std::string>{"/a", "/b"}), browser->GetUserFolders());
+}
+
 TEST_F(FileBrowserTest, WithoutAListFileNameTheAddedFolderIsGoneAfterTheRebuild)
 {
     LogLines log({"gui", "filesystem"});

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the plug-in, the test host and the readers' tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer into a build folder of their own (build-sanitize/, or
+# ORVEX_SANITIZE_BUILD_DIR), then opens and closes the editor in the test host under Xvfb and runs
+# the readers' tests there. Any sanitizer report ends the run with a failure.
+# ORVEX_JOBS sets the number of parallel compile jobs, as for scripts/build.sh.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ORVEX_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
+tests="basictools_tests juceondrellib_unit_tests juceondrellib_database_tests wrapperlib_midi_tests wrapperlib_unit_tests"
+
+ORVEX_BUILD_DIR="$build" ORVEX_BUILD_TARGETS="OrvexV3 orvexhost $tests" \
+    bash "$root/scripts/build.sh" -DORVEX_SANITIZE=address,undefined
+
+# Leaks are not looked for here: JUCE's singletons live until the process ends.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/.local/share"
+echo "== editor: open and close"
+HOME="$home" XDG_DATA_HOME="$home/.local/share" \
+    xvfb-run -a -s "-noreset -screen 0 1920x1280x24" \
+    "$build/tools/orvexhost/orvexhost" editor "$build/Orvex V3.vst3" --seconds 2
+
+echo "== the readers' tests"
+regex="^($(echo "$tests" | tr ' ' '|'))$"
+ctest --test-dir "$build" -R "$regex" --output-on-failure --parallel 4 --timeout 1800
+echo "sanitize check passed"

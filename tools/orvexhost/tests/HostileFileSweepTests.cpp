@@ -1,0 +1,114 @@
+// What stands where the start-up reads and writes its files comes from outside: a FIFO, a folder,
+// a link to an endless device or a huge sparse file at any of them never holds up the host's
+// open or release, and a link where the plug-in writes is replaced, never followed.
+#include "HostRun.h"
+#include "../../../basictools/tests/HostileFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Far above every bound a reader has (the largest, a sample's, is 4 GiB); sparse, it costs no disk.
+constexpr std::uintmax_t kHugeBytes = std::uintmax_t{16} << 30;
+
+// The files the start-up reads that come from the user's folders or the bundle, one of each kind.
+std::vector<fs::path> StartUpReadPaths(const BundleCopy& copy)
+{
+    const fs::path ondrel = copy.home / ".local" / "share" / "Ondrel";
+    const fs::path presets = copy.userData / "preset";
+    const fs::path contents = copy.bundle / "Contents";
+    const fs::path factoryEdit = presets / "FactoryEdit" / "Orvex V3" / "Factory" / "Factory";
+    return {ondrel / "AccessibilityState.txt",
+            ondrel / "sounddesignmode.txt",
+            ondrel / "validatormode.txt",
+            ondrel / "Shared" / "libportmux.so",
+            ondrel / "Shared" / "libsqlite.so",
+            copy.root / "log.conf",
+            copy.root / "resources" / "log.conf",
+            contents / "x86_64-linux" / "log.conf",
+            contents / "x86_64-linux" / "resources" / "log.conf",
+            copy.userData / "tmp" / "defaultpreset.pref",
+            presets / "Orvex V3" / "Factory" / "Factory" / "Default",
+            presets / "Orvex V3" / "presets.featured.xml",
+            contents / "preset" / "Orvex V3" / "presets.featured.xml",
+            factoryEdit / "Default.info",
+            factoryEdit / "Acid Step.info",
+            presets / "db.db3-journal",
+            copy.resources / "descriptions.xml"};
+}
+
+// Each kind at every path at once (the bundle's own files included): a FIFO held the open for
+// ever at 28 of them, a link to /dev/zero filled memory. The open now returns: the instance
+// opens (without its GUI file it may be refused, with the reason), and the host goes on and ends.
+TEST(HostileFileSweep, WhateverStandsWhereTheStartUpReadsTheOpenAndTheReleaseEnd)
+{
+    for (const HostileFile kind : {HostileFile::kFifo, HostileFile::kFolder, HostileFile::kLinkToDevZero,
+                                   HostileFile::kOverBound}) {
+        SCOPED_TRACE(Describe(kind));
+        // The bundle's GUI file on its own: without it the database and what reads after it never start.
+        for (const bool guiFile : {false, true}) {
+            BundleCopy copy("orvex-hostile-sweep-test", "init info\n");
+            const std::vector<fs::path> paths =
+                guiFile ? std::vector<fs::path>{copy.resources / "Orvex V3_gui.xml"} : StartUpReadPaths(copy);
+            for (const fs::path& path : paths)
+                PlaceHostileFile(kind, path.string(), kHugeBytes);
+            const CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
+            // 124: stopped by the host run's limit, a hang.
+            ASSERT_TRUE(run.status == 0 || run.status == 1) << run.status << "\n" << run.output;
+            if (run.status == 0) {
+                EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
+                EXPECT_NE(run.output.find("closed"), std::string::npos) << run.output;
+            }
+            if (!guiFile)
+                EXPECT_EQ(run.status, 0) << run.output;
+        }
+    }
+}
+
+// A link at each file the plug-in writes at its start and end, each naming a file outside its
+// folders: a link at the preferences or a tag replaced what it named. Every target is left as
+// it was.
+TEST(HostileFileSweep, ALinkWhereThePluginWritesNeverHasItsTargetWritten)
+{
+    BundleCopy copy("orvex-linked-writes-test", "init info\n");
+    const std::string open = "open " + Quoted(copy.bundle.string());
+    CommandRun run = copy.Host(open);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const fs::path tags = copy.userData / "preset" / "Shared" / "Tags";
+    std::vector<fs::path> written = {copy.userData / "tmp" / "plugin.pref.xml",
+                                     copy.home / ".local" / "share" / "Ondrel" / "AccessibilityState.txt",
+                                     copy.userData / "preset" / "db.db3-wal"};
+    for (const auto& entry : fs::directory_iterator(tags))
+        written.push_back(entry.path());
+    ASSERT_GT(written.size(), 5u) << "the tag files";
+    const fs::path victims = copy.root / "victims";
+    fs::create_directories(victims);
+    std::vector<fs::path> targets;
+    for (const fs::path& path : written) {
+        const fs::path target = victims / (std::to_string(targets.size()) + ".txt");
+        std::ofstream(target) << "victim";
+        fs::remove(path);
+        fs::create_symlink(target, path);
+        targets.push_back(target);
+    }
+    run = copy.Host(open);
+    EXPECT_TRUE(run.status == 0 || run.status == 1) << run.output;
+    EXPECT_NE(run.output.find("closed"), std::string::npos) << run.output;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        std::ifstream in(targets[i]);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "victim") << written[i];
+    }
+    // The preferences were written: into the folder, in the link's place.
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(written[0]))) << run.output;
+}
+
+} // namespace
