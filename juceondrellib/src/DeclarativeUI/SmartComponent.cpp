@@ -10,7 +10,6 @@
 #include "DeclarativeUI/OndrelContext.h"
 #include "graphics/BaseLookAndFeel.h"
 #include "graphics/ComponentFXStack.h"
-#include "widgets/buttons/ButtonBase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -718,7 +717,7 @@ bool SmartComponent::keyPressed(const juce::KeyPress& key)
     const int code = key.getKeyCode();
     // Space presses a focused button or switch as Return does.
     const bool space = code == juce::KeyPress::spaceKey && !key.getModifiers().isAnyModifierKeyDown()
-                       && dynamic_cast<const ButtonBase*>(this) != nullptr;
+                       && PressesOnSpace();
     if (code == juce::KeyPress::returnKey || space) {
         if (!mClickOnReturnKey) {
             NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentReturnKey(this); });

@@ -296,6 +296,8 @@ public:
     bool RepaintsOnMouseActivity() const { return mRepaintOnMouseActivity; }
     // A container that lays its children out as flex items (they then read their flex settings).
     virtual bool IsFlexContainer() const { return false; }
+    // True for buttons and switches: Space presses them as Return does.
+    virtual bool PressesOnSpace() const { return false; }
     void SetFXStack(std::unique_ptr<ComponentFXStack> stack);
     ComponentFXStack* GetFXStack() const { return mFXStack.get(); }
     std::unique_ptr<ComponentFXStack> ReleaseFXStack();

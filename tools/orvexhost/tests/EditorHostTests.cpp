@@ -283,7 +283,8 @@ TEST(EditorHost, ADrivenEditorAnswersEachCommandInOrderAndQuitsCleanly)
         {"cc 1 200 1", "error: the controller is a number from 0 to 127, got \"200\""},
         {"cc 17 1 1", "error: the channel is a number from 1 to 16, got \"17\""},
         {"note up 1 60 100", "error: note on|off channel note velocity"},
-        {"frobnicate", "error: unknown command \"frobnicate\" (get, state, cc, note, component, size, snapshot, screenshot, quit)"},
+        {"frobnicate",
+         "error: unknown command \"frobnicate\" (get, state, gestures, cc, note, component, size, snapshot, screenshot, quit)"},
         {std::string(5000, 'x'), "error: a command line is at most 4096 bytes long"},
     };
     for (const auto& entry : refused) {

@@ -318,22 +318,25 @@ TEST(HandJourney, TheMidiPageAndTheToursPanelShowSideBySideAndAssignShowsHoverAn
     journey.Click("MIDI Learn");
     journey.Click("WIDTH_OSC1");
     ASSERT_TRUE(journey.Ask("cc 1 20 100"));
-    const ComponentView learnt = journey.WaitFor(
-        "Midi List", [](const ComponentView& list) { return list.RowHolding("Osc 1 Pulse Width") != nullptr; });
     // The text of the row's range cell ("_Min_Slider" or "_Max_Slider"), the child level with the row.
-    const auto rangeCell = [&](const std::string& control, const std::string& limit) {
-        const ComponentView::Part* row = learnt.RowHolding(control);
+    const auto rangeCell = [](const ComponentView& list, const std::string& control, const std::string& limit) {
+        const ComponentView::Part* row = list.RowHolding(control);
         if (row == nullptr)
             return std::string("(no row)");
-        for (const ComponentView::Part& child : learnt.children)
+        for (const ComponentView::Part& child : list.children)
             if (child.name.size() > limit.size() &&
                 child.name.compare(child.name.size() - limit.size(), limit.size(), limit) == 0 &&
                 child.area.CentreY() >= row->area.y && child.area.CentreY() < row->area.y + row->area.h)
                 return child.text;
         return std::string("(no cell)");
     };
-    EXPECT_EQ(rangeCell("Osc 1 Pulse Width", "_Min_Slider"), "0.950");
-    EXPECT_EQ(rangeCell("Osc 1 Pulse Width", "_Max_Slider"), "0.020");
+    // The row may show a moment before its cells are laid out beside it.
+    const ComponentView learnt = journey.WaitFor("Midi List", [&](const ComponentView& list) {
+        return rangeCell(list, "Osc 1 Pulse Width", "_Min_Slider")[0] != '(' &&
+               rangeCell(list, "Osc 1 Pulse Width", "_Max_Slider")[0] != '(';
+    });
+    EXPECT_EQ(rangeCell(learnt, "Osc 1 Pulse Width", "_Min_Slider"), "0.950");
+    EXPECT_EQ(rangeCell(learnt, "Osc 1 Pulse Width", "_Max_Slider"), "0.020");
     journey.Click("MIDI Learn");
 
     const std::string assign = "Midi Assign From List";

@@ -12,6 +12,8 @@ class ButtonBase : public DeclarativeUI::SmartComponent {
 public:
     explicit ButtonBase(const std::string& name) : SmartComponent(name) {}
 
+    bool PressesOnSpace() const override { return true; }
+
     virtual bool GetToggleState() const = 0;
     virtual void SetToggleState(bool on) = 0;
 
