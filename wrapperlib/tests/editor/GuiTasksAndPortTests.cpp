@@ -33,8 +33,8 @@ namespace {
 
 // JUCE's timer thread takes the time since it last woke (up to 100 ms when no timer is due
 // sooner) off a timer started meanwhile, which then fires that much early. A host's editor
-// keeps short timers running; here a 1 ms one keeps the thread waking, so that the delays
-// measured below are the plug-in's own.
+// keeps short timers running; here a 1 ms one keeps the thread waking as it does there. On a
+// loaded machine it may still fire early, so the tests below measure no delay with the clock.
 class TimerThreadAwake : private juce::Timer {
 public:
     TimerThreadAwake() { startTimer(1); }
@@ -183,17 +183,12 @@ TEST_F(GuiTasks, InAnNksHostTheColoursAreRefreshedOnceAfterTheLastEditor)
     };
     open();
     Pump(100);
-    // The clock starts before the second editor arms the refresh timer, so the elapsed time below can
-    // only overstate the delay, however long opening the editor takes on a loaded machine.
-    const auto second = std::chrono::steady_clock::now();
     open();
     const int before = nks->GetKeyColourUpdateCount();
-    // The first editor's timer (due 500 ms after it) was replaced: nothing yet at 450 ms after it.
-    Pump(350);
+    // The first editor's timer was replaced by the second's: one update comes, not two. (JUCE's timer
+    // thread may fire a timer early by as long as it ran late before the timer was added: no delay is measured.)
     EXPECT_EQ(nks->GetKeyColourUpdateCount(), before);
     ASSERT_TRUE(PumpUntil([&] { return nks->GetKeyColourUpdateCount() > before; }));
-    const auto elapsed = std::chrono::steady_clock::now() - second;
-    EXPECT_GE(elapsed, std::chrono::milliseconds(450));
     Pump(700);
     EXPECT_EQ(nks->GetKeyColourUpdateCount(), before + 1);
     nks->terminate();
@@ -334,12 +329,12 @@ TEST_F(StandalonePort, PopupNamesThePortAndRetriesItLater)
     // Retry closes the popup and tries the port again 200 ms later; now it opens.
     const int opens = mBook->opens;
     mBook->refuse = false;
-    const auto clicked = std::chrono::steady_clock::now();
     popup->OnButtonClicked(buttons[0].button);
     EXPECT_FALSE(popup->isVisible());
-    EXPECT_EQ(mBook->opens, opens);
+    EXPECT_EQ(mBook->opens, opens) << "tried again at once";
+    // A timer's: JUCE's timer thread may fire a timer early by as long as it ran late before the timer
+    // was added, so no delay is measured.
     ASSERT_TRUE(PumpUntil([&] { return mBook->opens == opens + 1; }));
-    EXPECT_GE(std::chrono::steady_clock::now() - clicked, std::chrono::milliseconds(190));
     EXPECT_FALSE(popup->isVisible());
     ASSERT_NE(Manager().GetCurrentOutputPort(), nullptr);
     // The release unlocks the port it holds.
@@ -445,11 +440,11 @@ TEST_F(HardwarePort, TheReleaseComesFiftyMillisecondsLaterAndNotForAControllerGo
     mBook->refuse = false;
     mController->TryOpenMidiPort("Petrel mkII");
     ASSERT_NE(Manager().GetCurrentOutputPort(), nullptr);
-    const auto asked = std::chrono::steady_clock::now();
     mController->ReleaseMidiControllerLater();
     EXPECT_EQ(mBook->unlocks, 0) << "still locked right after the call";
+    // The release is a timer's (JUCE's timer thread may fire it before its 50 ms when it ran late
+    // before the timer was added, so the delay itself is not measured here).
     ASSERT_TRUE(PumpUntil([&] { return mBook->unlocks == 1; }));
-    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(45));
 
     // Another instance that goes before its release runs.
     auto* other = new BaseController();

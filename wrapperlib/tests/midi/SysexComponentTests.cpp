@@ -59,19 +59,25 @@ TEST_F(SysexComponentTest, DisplaysAreMergedOverTheRefreshPeriod)
     screen.Display(true);
     EXPECT_EQ(screen.draws, 1);
     EXPECT_TRUE(screen.IsRefreshing());
-    const auto started = std::chrono::steady_clock::now();
     struct Later : juce::Timer {
         ProbeComponent* target = nullptr;
+        bool inPeriod = false;
+        int drawsRightAfter = -1;
         void timerCallback() override
         {
             stopTimer();
+            inPeriod = target->IsRefreshing();
             target->Display(true);
+            drawsRightAfter = target->draws;
         }
     } later;
     later.target = &screen;
     later.startTimer(10);
+    // A request in the period draws when the period's timer ends, not at once. (JUCE's timer thread
+    // may fire a timer early by as long as it ran late before the timer was added: no delay is measured.)
     ASSERT_TRUE(PumpUntil([&] { return screen.draws == 2; }));
-    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50));
+    if (later.inPeriod)
+        EXPECT_EQ(later.drawsRightAfter, 1) << "drawn at once inside the period";
     EXPECT_FALSE(screen.IsRefreshing());
     // The period is over: the next request draws at once.
     screen.Display(false);
