@@ -1213,14 +1213,12 @@ private:
     void TakeProcessorHelperValue(uint32_t tag, double value);
     std::unique_ptr<ControllerMidiState, MidiStateDeleter> mMidiState;
     bool mHelpersFromProcessor = false;
-    // Per helper, the last value setParamNormalized applied before the processor passed any, and how
-    // many of the processor's values were passed over since: the processor's values up to that one
-    // (the host's are a part of them, in order) are not applied again.
-    struct HostHelperCatchUp {
-        double value = -1.0;
-        int passedOver = 0;
-    };
-    std::map<uint32_t, HostHelperCatchUp> mHostHelperCatchUp;
+    // Per helper, the values setParamNormalized applied before the processor passed any (at most
+    // kHelperCatchUpValues, the latest kept): the processor's values among them are not applied again,
+    // and its first value not among them ends the catch-up. A host may pass the processor only the last
+    // value of each block, so the processor's are a part of the host's, not all of them.
+    static constexpr std::size_t kHelperCatchUpValues = 512;
+    std::map<uint32_t, std::vector<double>> mHostHelperCatchUp;
     // ---- midimap (private): end
     // ---- state (private): begin
     struct HostStateDeleter {

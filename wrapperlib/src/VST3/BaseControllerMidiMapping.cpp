@@ -205,7 +205,10 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
             // A host that gives helpers to the processor too: they are taken from there.
             if (mHelpersFromProcessor)
                 return kResultOk;
-            mHostHelperCatchUp[tag] = HostHelperCatchUp{value, 0};
+            std::vector<double>& applied = mHostHelperCatchUp[tag];
+            if (applied.size() >= kHelperCatchUpValues)
+                applied.erase(applied.begin());
+            applied.push_back(value);
             return HandleHelperValue(tag, value, first);
         }
         return HandleHostValue(tag, value, first);
@@ -225,13 +228,20 @@ void BaseController::TakeProcessorHelperValue(uint32_t tag, double value)
             value > 1.0)
             return kResultFalse;
         mHelpersFromProcessor = true;
-        // setParamNormalized may have applied this helper's values before the processor's came: those
-        // up to its last one are passed over (bounded, should the host have sent one of its own).
+        // setParamNormalized may have applied this helper's values before the processor's came: one of
+        // those is passed over (the host may hand either side a float of the value: a 7-bit step is
+        // 1/127), the first other value ends the catch-up and is applied.
         if (const auto caughtUp = mHostHelperCatchUp.find(tag); caughtUp != mHostHelperCatchUp.end()) {
-            constexpr int kMostPassedOver = 512;
-            if (value == caughtUp->second.value || ++caughtUp->second.passedOver > kMostPassedOver)
-                mHostHelperCatchUp.erase(caughtUp);
-            return kResultOk;
+            std::vector<double>& applied = caughtUp->second;
+            const auto same = std::find_if(applied.begin(), applied.end(),
+                                           [value](double earlier) { return std::abs(earlier - value) < 1.0e-5; });
+            if (same != applied.end()) {
+                applied.erase(applied.begin(), same + 1);
+                if (applied.empty())
+                    mHostHelperCatchUp.erase(caughtUp);
+                return kResultOk;
+            }
+            mHostHelperCatchUp.erase(caughtUp);
         }
         return HandleHelperValue(tag, value, first);
     });
