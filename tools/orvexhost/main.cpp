@@ -8,6 +8,7 @@
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2]
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]
+//   orvexhost agree <bundle> [--rounds 20] [--values 5] [--load 0] [--audio] [--refresh now|later]
 //   orvexhost console <bundle> [--seconds S] [--out file.wav] [--notes-out] [--editor]
 //   orvexhost editor <bundle> [--snapshot file.png] [--seconds S] [--set "Name=value"]... [--reopen] [--cycles N] [--idle S]
 //   orvexhost editor <bundle> --commands -|fifo [--controllers host|processor]   (a script drives the open editor: EditorDriver.h)
@@ -19,6 +20,7 @@
 #include "OfflineRenderer.h"
 #include "PluginHostSession.h"
 #include "RealtimeAudioThread.h"
+#include "StateAgreementCheck.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -44,7 +46,7 @@ namespace {
 constexpr int kUsageError = 2;
 
 constexpr const char* kUsageLine =
-    "usage: orvexhost scan|open|render|automate|state|restore|console|editor <bundle.vst3> [options]\n";
+    "usage: orvexhost scan|open|render|automate|state|restore|agree|console|editor <bundle.vst3> [options]\n";
 
 // Every command with its options, for --help.
 constexpr const char* kCommands =
@@ -62,6 +64,12 @@ constexpr const char* kCommands =
     "                      [--set \"Name=value\"]... [--notes 60,64,67] [--seconds 2]\n"
     "  restore <bundle>    restores a saved state over changed parameters\n"
     "                      [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]\n"
+    "  agree <bundle>      sets every parameter to several values from a worker thread, saves, moves the\n"
+    "                      parameters, restores, and checks that the host shows the saved values\n"
+    "                      [--rounds 20] [--values 5] [--load 0] [--audio] [--refresh now|later]: --load spins\n"
+    "                      that many threads meanwhile, --audio plays the plug-in in real time meanwhile,\n"
+    "                      --refresh later re-reads the values for a values-changed restart later, from\n"
+    "                      the message loop (JUCE 8's hosting), instead of during the call (JUCE 7's)\n"
     "  console <bundle>    serves the plug-in's remote console while rendering in real time\n"
     "                      [--seconds S] [--out file.wav] [--notes-out] [--editor]\n"
     "  editor <bundle>     opens the editor on the X display (DISPLAY)\n"
@@ -456,6 +464,38 @@ int Restore(const HostCommandLine& line)
     return good ? 0 : 1;
 }
 
+// Whether the host's values and the plug-in's state agree through a validator's sequence.
+int Agree(const HostCommandLine& line)
+{
+    PluginHostSession session;
+    const auto settings = RenderSettings(line);
+    auto plugin = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
+    StateAgreementCheck::Settings check;
+    check.rounds = static_cast<int>(line.NumberOption("rounds", check.rounds));
+    check.valuesPerParameter = static_cast<int>(line.NumberOption("values", check.valuesPerParameter));
+    check.loadThreads = static_cast<int>(line.NumberOption("load", check.loadThreads));
+    const std::string refresh = line.Option("refresh").value_or("now");
+    if (refresh != "now" && refresh != "later")
+        throw std::invalid_argument("option --refresh is now or later, got " + refresh);
+    check.lateRefresh = refresh == "later";
+    // --audio: the plug-in plays in real time meanwhile, as in a validator that processes between its tests.
+    std::unique_ptr<RealtimeAudioThread> audio;
+    if (line.Flag("audio"))
+        audio = std::make_unique<RealtimeAudioThread>(*plugin, settings.sampleRate, settings.blockSize);
+    const StateAgreementCheck::Result result = StateAgreementCheck::Run(*plugin, check);
+    audio.reset();
+    std::cout << "not kept in a state:";
+    for (const std::string& name : result.notKept)
+        std::cout << " \"" << name << "\"";
+    std::cout << "\nrounds: " << result.rounds << "\n"
+              << "host and plug-in differ after getState: " << result.disagreeingAfterSave << "\n"
+              << "not restored at once: " << result.notRestoredAtOnce << "\n"
+              << "not restored after the message loop ran: " << result.notRestoredLater << "\n";
+    for (const std::string& fault : result.faults)
+        std::cout << "  " << fault << "\n";
+    return result.Good() ? 0 : 1;
+}
+
 std::atomic<bool> gStopRequested{false};
 
 extern "C" void RequestStop(int)
@@ -692,6 +732,8 @@ int main(int argc, char** argv)
             return State(line);
         if (command == "restore")
             return Restore(line);
+        if (command == "agree")
+            return Agree(line);
         if (command == "editor")
             return Editor(line);
         if (command == "console")

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <string>
+#include <vector>
+
+// What a validator does to a hosted plug-in, many times over: a worker thread sets every
+// parameter to several values (with value-text round trips), the message thread takes the
+// state, the worker moves the parameters, the message thread restores the state. After every
+// save the host's values must be those of the saved state; after every restore the host must
+// show the saved values at once and still after the message loop has run.
+class StateAgreementCheck {
+public:
+    struct Settings {
+        int rounds = 20;
+        int valuesPerParameter = 5;
+        int loadThreads = 0;      // threads spinning in this process meanwhile
+        bool lateRefresh = false; // values-changed restarts re-read later, as JUCE 8's hosting does
+    };
+
+    struct Result {
+        int rounds = 0;
+        int disagreeingAfterSave = 0; // host value and edit controller's value differ after getState
+        int notRestoredAtOnce = 0;    // host value right after setState differs from the saved one
+        int notRestoredLater = 0;     // the same once the message loop has run
+        std::vector<std::string> faults;  // the first few, described
+        std::vector<std::string> notKept; // parameters a state does not keep, left out
+        bool Good() const { return disagreeingAfterSave == 0 && notRestoredAtOnce == 0 && notRestoredLater == 0; }
+    };
+
+    static Result Run(juce::AudioPluginInstance& plugin, const Settings& settings);
+};
