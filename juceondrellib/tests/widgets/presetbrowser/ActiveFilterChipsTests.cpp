@@ -36,21 +36,10 @@ class ActiveFilterChips : public PresetSearchFixture {
 protected:
     ActiveFilterChips()
     {
-        AddPreset("Ring Cathedral", "Pad", "Atmosphere");
-        AddPreset("Night Air", "Pad", "Atmosphere");
-        AddPreset("Soft Choir", "Pad", "Choir");
-        AddPreset("Tine Keys", "Keys", "Bells");
-    }
-    void AddPreset(const std::string& name, const std::string& type, const std::string& subtype)
-    {
-        Ondrel::PresetDataId preset;
-        preset.name = name;
-        preset.bank = "Pads and Keys";
-        preset.type = type;
-        preset.subtype = subtype;
-        preset.soundDesigner = "Anna";
-        preset.instrumentId = 5;
-        mBrowser->GetModel().AddOrUpdatePreset(preset, "/presets/" + name, 1700000000);
+        Add("Ring Cathedral", "Pads and Keys", "Pad", "Atmosphere");
+        Add("Night Air", "Pads and Keys", "Pad", "Atmosphere");
+        Add("Soft Choir", "Pads and Keys", "Pad", "Choir");
+        Add("Tine Keys", "Pads and Keys", "Keys", "Bells");
     }
     void BuildWithTypesPanel()
     {
