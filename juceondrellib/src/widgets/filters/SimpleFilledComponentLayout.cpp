@@ -123,7 +123,9 @@ int SimpleFilledComponent::LayoutFlow()
     int rows = 1;
     int inRow = 0;
     const std::string add = GetAddItemText();
-    for (size_t index = 0; index < mItems.size(); ++index) {
+    // Only the items in use: those past the count keep an old name and stay hidden.
+    const size_t inUse = std::min(mVisibleCount, mItems.size());
+    for (size_t index = 0; index < inUse; ++index) {
         EditableButton& item = *mItems[index];
         const float itemScale = std::max(item.GetScale(), 0.0001f);
         item.setSize(item.getWidth(), itemHeight);

@@ -9,6 +9,8 @@
 #include "widgets/presetbrowser/PresetBrowser.h"
 #include "widgets/presetbrowser/SmartSearchBarPresetBrowser.h"
 
+#include <algorithm>
+
 namespace Ondrel::JuceOndrelLib {
 
 using DeclarativeUI::SmartComponent;
@@ -146,9 +148,10 @@ void ActiveFiltersComponent::onSmartComponentClicked(SmartComponent* component, 
     const auto* chip = dynamic_cast<const EditableButton*>(component);
     if (chip == nullptr || mItems.empty() || mModel == nullptr)
         return;
-    // One name may be active in two categories: the place tells the chips apart.
-    for (size_t i = 0; i < mItems.size(); ++i)
-        if (mItems[i]->GetText() == chip->GetText() && mItems[i]->getPosition() == chip->getPosition()) {
+    // The chips in use stand for the model's filters in order; one name may be active in two
+    // categories, so the chip itself, not its text, tells which filter goes.
+    for (size_t i = 0; i < std::min(mVisibleCount, mItems.size()); ++i)
+        if (mItems[i].get() == chip) {
             mModel->RemoveFilter(i, true);
             return;
         }

@@ -109,13 +109,14 @@ protected:
         Add("Delta", "Rock'n Roll", "Bass Lead");
         Add("Epsilon", "Keys", "Keys");
     }
-    void Add(const std::string& name, const std::string& bank, const std::string& type)
+    void Add(const std::string& name, const std::string& bank, const std::string& type,
+             const std::string& subtype = "Sub")
     {
         Ondrel::PresetDataId preset;
         preset.name = name;
         preset.bank = bank;
         preset.type = type;
-        preset.subtype = "Sub";
+        preset.subtype = subtype;
         preset.soundDesigner = "Anna";
         preset.instrumentId = 5;
         mBrowser->GetModel().AddOrUpdatePreset(preset, "/presets/" + name, 1700000000);
