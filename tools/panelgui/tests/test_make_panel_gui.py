@@ -154,10 +154,8 @@ class Shipped(unittest.TestCase):
         layers = self.layers()
         root = layers[generator.ROOT_LAYER]
         modules = [m.label + generator.LAYER_SUFFIX for m in self.panel.modules.values()]
-        # The quick preset browser keys itself (arrows, Return, Escape): it declares no layer.
-        keyed_by_themselves = {"Quick Preset Browser"}
-        pages = [r.label + generator.LAYER_SUFFIX for r in self.panel.includes
-                 if not r.module and r.label not in keyed_by_themselves]
+        pages = [r.label + generator.LAYER_SUFFIX for r in self.panel.includes if not r.module]
+        self.assertIn("Quick Preset Browser Layer", pages)
         self.assertEqual(root, ["\t" + t for t in modules[:1] + pages + ["MessagePopup Layer"] + modules[1:] +
                                 ["Keyboard Layer"]])
         # The header left to right: the preset toolbar, the two toggles, then the size menu and panic.
@@ -167,8 +165,7 @@ class Shipped(unittest.TestCase):
         self.assertEqual(layers["Orvex V3 Controls 1 Layer"], ["GUI Size", "VST3_CtrlAllSoundsOff"])
         # Every included file that shows controls declares its layer, with entries.
         for row in self.panel.includes:
-            if row.label not in keyed_by_themselves:
-                self.assertTrue(layers.get(row.label + generator.LAYER_SUFFIX), row.label)
+            self.assertTrue(layers.get(row.label + generator.LAYER_SUFFIX), row.label)
         # A module's cells in the table's order; the first one carries the module's shortcut.
         osc1 = layers["Oscillator 1 Layer"]
         self.assertEqual(osc1[:3], ["WIDTH_OSC1", "FINE_TUNE_OSC1", "COARSE_TUNE_OSC1"])

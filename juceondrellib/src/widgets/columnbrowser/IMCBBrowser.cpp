@@ -901,7 +901,9 @@ bool IMCBBrowser::SelectParent(bool preSelect)
     IMCBBrowserItem* item = ItemOf(*column, RowOf(*active));
     if (item != nullptr && column->GetItemTemplate() != nullptr)
         item->SetDisplayState(*column->GetItemTemplate(), 0);
-    column->setWantsKeyboardFocus(false);
+    // A column Tab goes through keeps taking the focus.
+    if (!column->IsInAccessibilityLayer())
+        column->setWantsKeyboardFocus(false);
     SelectNode(active->GetParent(), preSelect, false);
     if (MCBBrowserListContainer* now = ListAt(mCurrentListIndex)) {
         now->setWantsKeyboardFocus(true);
@@ -917,7 +919,8 @@ bool IMCBBrowser::SelectFirstChild(bool preSelect)
     if (active == nullptr || active->IsLeaf() || mCurrentListIndex + 1 >= mLists.size() ||
         ColumnOf(*active) + 1 >= mLists.size())
         return false;
-    mLists[mCurrentListIndex]->setWantsKeyboardFocus(false);
+    if (!mLists[mCurrentListIndex]->IsInAccessibilityLayer())
+        mLists[mCurrentListIndex]->setWantsKeyboardFocus(false);
     SelectNode(active->GetChild(0), preSelect, false);
     if (MCBBrowserListContainer* now = ListAt(mCurrentListIndex)) {
         now->setWantsKeyboardFocus(true);
@@ -926,6 +929,20 @@ bool IMCBBrowser::SelectFirstChild(bool preSelect)
         now->ScrollToPreSelectedItem(true, false);
     }
     return true;
+}
+
+void IMCBBrowser::OnListFocused(const MCBBrowserListContainer& list)
+{
+    const auto at = std::find(mLists.begin(), mLists.end(), &list);
+    if (at == mLists.end())
+        return;
+    const size_t wanted = static_cast<size_t>(std::distance(mLists.begin(), at));
+    // Each step moves one column; the bound keeps a node that goes nowhere from looping.
+    for (size_t step = 0; step < mLists.size() && mCurrentListIndex != wanted; ++step) {
+        const bool moved = mCurrentListIndex > wanted ? SelectParent(mPreSelection) : SelectFirstChild(mPreSelection);
+        if (!moved)
+            break;
+    }
 }
 
 MCBTreeNode* IMCBBrowser::FindNode(int32_t listIndex, int64_t row)
@@ -1014,6 +1031,12 @@ bool IMCBBrowser::KeyPressedUnguarded(const juce::KeyPress& key)
         return false;
     if (key == juce::KeyPress::returnKey) {
         MCBTreeNode* node = mPreSelection ? mPreSelectedNode : mCurrentNode;
+        // Return on a folder of columns Tab goes through opens it, as a click does, and goes into it.
+        if (node != nullptr && !node->IsLeaf() && ListAt(mCurrentListIndex) != nullptr
+            && ListAt(mCurrentListIndex)->IsInAccessibilityLayer()) {
+            SelectFirstChild(mPreSelection);
+            return true;
+        }
         if (node != nullptr && node->IsLeaf()) {
             mCurrentNode = node;
             SelectNode(node, false, false);
@@ -1194,7 +1217,12 @@ void IMCBBrowser::Open()
     Guarded([this] {
         setVisible(true);
         Reload();
-        if (!hasKeyboardFocus(true)) {
+        // Columns that Tab goes through take the focus themselves, the current one first.
+        MCBBrowserListContainer* column = ListAt(mCurrentListIndex);
+        if (column != nullptr && column->IsInAccessibilityLayer() && column->isShowing()) {
+            column->setWantsKeyboardFocus(true);
+            column->grabKeyboardFocus();
+        } else if (!hasKeyboardFocus(true)) {
             setWantsKeyboardFocus(true);
             grabKeyboardFocus();
         }

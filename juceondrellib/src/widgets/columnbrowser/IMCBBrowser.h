@@ -130,6 +130,9 @@ public:
     // To the parent (left arrow) and to the first child (right arrow); the keyboard focus follows.
     bool SelectParent(bool preSelect);
     bool SelectFirstChild(bool preSelect);
+    // A column that got the keyboard focus (Tab) becomes the current one: the node of the current path in it
+    // is selected, so that the arrows and Return act there.
+    void OnListFocused(const MCBBrowserListContainer& list);
     // Brings the columns in line with the current node after a rebuild (only while showing).
     void RefreshColumns();
     // Keeps n columns; the others leave once the row has scrolled to show the last one kept.

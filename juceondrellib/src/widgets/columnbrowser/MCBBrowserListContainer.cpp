@@ -449,8 +449,17 @@ void MCBBrowserListContainer::mouseEnter(const juce::MouseEvent& e)
 
 bool MCBBrowserListContainer::keyPressed(const juce::KeyPress& key)
 {
-    SmartComponent::keyPressed(key);
+    // A key that took the focus elsewhere (Tab, a shortcut) is done with; the others go on to the browser.
+    if (SmartComponent::keyPressed(key) && !hasKeyboardFocus(true))
+        return true;
     return mBrowser != nullptr && mBrowser->keyPressed(key);
+}
+
+void MCBBrowserListContainer::focusGained(FocusChangeType cause)
+{
+    ZoomableComponent::focusGained(cause);
+    if (mBrowser != nullptr)
+        mBrowser->OnListFocused(*this);
 }
 
 bool MCBBrowserListContainer::RegisterSignalImpl(const std::string& name)

@@ -89,6 +89,10 @@ public:
     // --- juce::Component / SmartComponent / ZoomableComponent ---------------------------
     void mouseEnter(const juce::MouseEvent& e) override;
     bool keyPressed(const juce::KeyPress& key) override;
+    // Whether Tab reaches the column through a keyboard-navigation layer.
+    bool IsInAccessibilityLayer() const { return mAccessibilityLayer != nullptr; }
+    // Focused by Tab, the column becomes the browser's current one: the arrows then move in it.
+    void focusGained(FocusChangeType cause) override;
     // Each request of a text signal drops the connections made to it before.
     bool RegisterSignalImpl(const std::string& name) override;
     void UpdateAfterChildrenLoading() override;

@@ -213,6 +213,11 @@ void PlaylistsMenu::onSmartComponentClicked(SmartComponent* component, const juc
         mPlaylistController->RefreshHardwareBrowser();
 }
 
+bool PlaylistsMenu::keyPressed(const juce::KeyPress& key)
+{
+    return PassTabFromItem(key) || FocusNeighbourItem(key) || UserPresetsViewBase::keyPressed(key);
+}
+
 void PlaylistsMenu::OnItemClicked(int index)
 {
     if (mPlaylistController != nullptr && index >= 0 &&

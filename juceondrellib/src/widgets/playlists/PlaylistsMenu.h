@@ -60,6 +60,9 @@ public:
     void OpenItemContextMenu(const DeclarativeUI::SmartComponent* item) override;
     void InitAfterAllGUILoaded(DeclarativeUI::SShared& shared) override;
     void LayoutChildren() override;
+    // Up and Down move the focus among the playlists (Return on one opens it, as a click does); Tab from
+    // one goes on from the menu.
+    bool keyPressed(const juce::KeyPress& key) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     bool IsItemActive(int index) const override;
     void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;

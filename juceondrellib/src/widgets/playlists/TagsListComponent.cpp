@@ -392,6 +392,8 @@ bool TagsListComponent::keyPressed(const juce::KeyPress& key)
     const int code = key.getKeyCode();
     const int count = static_cast<int>(mItems.size());
     const bool listFocused = hasKeyboardFocus(false);
+    if (PassTabFromItem(key))
+        return true;
     if (code == juce::KeyPress::tabKey && !listFocused) {
         grabKeyboardFocus();
         return true;

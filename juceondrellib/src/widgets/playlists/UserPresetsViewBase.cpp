@@ -126,6 +126,32 @@ int UserPresetsViewBase::IndexOfItem(const juce::Component* component) const
     return -1;
 }
 
+bool UserPresetsViewBase::PassTabFromItem(const juce::KeyPress& key)
+{
+    if (key.getKeyCode() != juce::KeyPress::tabKey || mAccessibilityLayer == nullptr || hasKeyboardFocus(false))
+        return false;
+    grabKeyboardFocus();
+    SmartComponent::keyPressed(key);
+    return true;
+}
+
+bool UserPresetsViewBase::FocusNeighbourItem(const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    if ((code != juce::KeyPress::downKey && code != juce::KeyPress::upKey) || key.getModifiers().isAnyModifierKeyDown()
+        || mItems.empty())
+        return false;
+    const bool down = code == juce::KeyPress::downKey;
+    const int last = static_cast<int>(mItems.size()) - 1;
+    int at = -1;
+    for (int i = 0; i <= last && at < 0; ++i)
+        if (mItems[static_cast<size_t>(i)]->hasKeyboardFocus(true))
+            at = i;
+    const int next = at < 0 ? (down ? 0 : last) : std::clamp(at + (down ? 1 : -1), 0, last);
+    mItems[static_cast<size_t>(next)]->grabKeyboardFocus();
+    return true;
+}
+
 juce::Component* UserPresetsViewBase::ComponentUnderHeldMouse() const
 {
     const juce::MouseInputSource source = juce::Desktop::getInstance().getMainMouseSource();

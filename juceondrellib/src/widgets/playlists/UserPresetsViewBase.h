@@ -64,6 +64,12 @@ public:
 
 protected:
     bool RegisterSignalImpl(const std::string& name) override;
+    // Tab (or Shift+Tab) pressed on one of the items of a list that Tab reaches: it goes on along the
+    // keyboard layers from the list itself. False for any other key.
+    bool PassTabFromItem(const juce::KeyPress& key);
+    // Up and Down without modifiers: the keyboard focus goes to the previous or next item (from the list
+    // itself to the last or first), staying at the ends. False for any other key or without items.
+    bool FocusNeighbourItem(const juce::KeyPress& key);
     // The item under the mouse while one of its buttons is held, else null;
     // asked of JUCE's main mouse source.
     virtual juce::Component* ComponentUnderHeldMouse() const;
