@@ -29,6 +29,9 @@ constexpr int kAuthorLength = 21;
 constexpr int kPackLength = 24;
 constexpr int kTypeLength = 20;
 constexpr int kCommentLength = 250;
+// What the type box shows for a preset without subtype, and the type such a preset has.
+constexpr const char* kNoSubtypeText = "Default";
+constexpr const char* kTemplateType = "Template";
 // White space of the classic locale; bytes from 0x80 never count.
 constexpr std::string_view kBlanks = " \t\n\v\f\r";
 const std::string kFactoryBank = "Factory";
@@ -165,8 +168,8 @@ void PresetSavePopup::PrepareForPart(const PresetDataId& identity, SavePopupList
     if (!mSavedAs.subtype.empty()) {
         mTypeSelector->SetText(mSavedAs.subtype);
     } else {
-        mTypeSelector->SetChosenType("Template");
-        mTypeSelector->SetText("Default");
+        mTypeSelector->SetChosenType(kTemplateType);
+        mTypeSelector->SetText(kNoSubtypeText);
     }
     // The type is derived again at save time unless the user picks an entry.
     mTypeSelector->ClearChosenType();
@@ -277,7 +280,12 @@ PresetDataId PresetSavePopup::MakeSaveAsPresetId()
     identity.bank = Trimmed(EnteredText(*mPackSelector->GetTextBox()));
     identity.subtype = Trimmed(EnteredText(*mTypeSelector->GetTextBox()));
     identity.type = mTypeSelector->GetCurrentType();
-    if (identity.type.empty()) {
+    if (identity.type.empty() && mSavedAs.subtype.empty() && identity.subtype == kNoSubtypeText) {
+        // The box still shows the source's lack of a subtype: the copy keeps the source's type and no
+        // subtype (a "Default" subtype is no subtype of any type, and would have made it "Custom").
+        identity.type = mSavedAs.type.empty() ? kTemplateType : mSavedAs.type;
+        identity.subtype.clear();
+    } else if (identity.type.empty()) {
         const TypeOfSubtype owning = GetTypeOfSubtype(identity.instrumentId, identity.subtype);
         if (owning.found) {
             mTypeSelector->SetChosenType(owning.type);

@@ -152,6 +152,14 @@ TEST_F(PresetSavePopupTest, TypeTitleAndNameLength)
     EXPECT_EQ(popup.GetTypeSelector()->GetTextBox()->GetText(), "Default");
     EXPECT_EQ(popup.GetTitle()->GetText(), "Save As");
     EXPECT_FALSE(popup.GetTypeSelector()->GetTextBox()->IsEditable()) << "the type is chosen from its menu";
+    // Left as shown, "Default" is no subtype: the copy keeps its source's type (a template's when it has none).
+    for (const std::string& type : {std::string("Lead"), std::string()}) {
+        id.type = type;
+        popup.PrepareForPart(id, &mListener, 0);
+        const PresetDataId copy = popup.MakeSaveAsPresetId();
+        EXPECT_EQ(copy.type, type.empty() ? "Template" : type);
+        EXPECT_EQ(copy.subtype, "");
+    }
     // A known subtype gives its type; an unknown one "Custom".
     popup.GetTypeSelector()->GetTextBox()->SetText("Sub Bass");
     EXPECT_EQ(popup.MakeSaveAsPresetId().type, "Bass");
