@@ -124,6 +124,8 @@ void TextBox::SetText(std::string_view text)
     FilterInputText(text);
     if (IsEllipsisOn())
         mFullText = std::string(text);
+    else if (mImmediateTextUpdate)
+        mFullText = GetText(); // it follows the editor's text, which the filter has just set
     if (mEditor)
         mEditor->moveCaretToStartOfLine(false);
     mTooltip = GetText();
