@@ -1,6 +1,7 @@
 // Journeys of the browser page's active-filter chips (the driven editor of EditorJourneyTests.cpp,
 // which holds the program's main): two types picked in the Types panel show two chips; the cross of
-// one removes that type alone, and the chips and the result list agree with what is left.
+// one removes that type alone, and the chips and the result list agree with what is left; Ctrl keeps
+// the panel open for several picks; ALL clears every filter.
 #include "Journey.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,12 @@ int RowsAfter(Journey& journey, int before)
         .rowCount;
 }
 
+// The result list's row count once it is the one wanted (the last count seen when it never is).
+int RowsWhen(Journey& journey, int wanted)
+{
+    return journey.WaitFor("PRL Body", [&](const ComponentView& list) { return list.rowCount == wanted; }).rowCount;
+}
+
 TEST(FilterChipsJourney, TheCrossOfOneOfTwoTypesRemovesThatTypeAloneAndItsChipOnce)
 {
     Journey journey("chips");
@@ -98,6 +105,93 @@ TEST(FilterChipsJourney, TheCrossOfOneOfTwoTypesRemovesThatTypeAloneAndItsChipOn
     journey.WaitFor("Active Filters", [](const ComponentView& shown) { return !shown.showing; });
     journey.Click("Toolbar_Preset_Lib");
     EXPECT_EQ(ChipsWhen(journey, {other}), std::vector<std::string>{other}) << "the reopened page shows other chips";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// The first type the panel shows beside the one named.
+std::string OtherType(const ComponentView& types, const std::string& besides)
+{
+    for (const ComponentView::Part& item : types.children)
+        if (!item.text.empty() && item.text != besides)
+            return item.text;
+    return {};
+}
+
+// With Ctrl held, a pick keeps the Types panel open and the types picked before: two types are picked
+// in one opening, and both filter the list.
+TEST(FilterChipsJourney, CtrlPicksSeveralTypesInOneOpeningOfTheTypesPanel)
+{
+    Journey journey("types-open");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Toolbar_Preset_Lib");
+    const int all = journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.rowCount > 10; }).rowCount;
+    ASSERT_GT(all, 10);
+    journey.Click("Types Filter Button");
+    const ComponentView types = journey.WaitFor("List Types Filter", [](const ComponentView& list) { return list.showing; });
+    ASSERT_TRUE(types.showing) << "the Types panel did not open";
+    const std::string other = OtherType(types, "Pad");
+    ASSERT_FALSE(other.empty()) << "the Types panel shows no type beside Pad";
+
+    const auto pick = [&](const std::string& type) {
+        const ComponentView list = journey.Component("List Types Filter");
+        ASSERT_TRUE(list.showing) << "the Types panel closed before " << type << " was picked";
+        const ComponentView::Part* item = list.ChildWithText(type);
+        ASSERT_NE(item, nullptr) << "the Types panel shows no " << type;
+        journey.Input("keydown ctrl");
+        journey.Click(list.window, Area{item->area.x, item->area.y, item->area.w, 28});
+        journey.Input("keyup ctrl");
+    };
+    pick("Pad");
+    ASSERT_EQ(ChipsWhen(journey, {"Pad"}), std::vector<std::string>{"Pad"});
+    const int pads = RowsAfter(journey, all);
+    EXPECT_LT(pads, all);
+    pick(other);
+    EXPECT_EQ(ChipsWhen(journey, {"Pad", other}), (std::vector<std::string>{"Pad", other}));
+    const int both = RowsAfter(journey, pads);
+    EXPECT_GT(both, pads) << "the second type did not widen the list";
+    EXPECT_LT(both, all);
+    journey.Snapshot("two-in-one-opening");
+    EXPECT_TRUE(journey.Component("List Types Filter").showing) << "the Types panel closed after a Ctrl pick";
+    EXPECT_EQ(journey.Component("Types Filter Button").toggle, 1) << "TYPES went off while its panel shows";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// ALL shows every preset: the types and the search text picked before are cleared, no chip stays.
+TEST(FilterChipsJourney, AllClearsEveryFilterTheSearchAndTheChips)
+{
+    Journey journey("all-clears");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Toolbar_Preset_Lib");
+    const int all = journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.rowCount > 10; }).rowCount;
+    ASSERT_GT(all, 10);
+    journey.Click("Types Filter Button");
+    const ComponentView types = TypesPanel(journey);
+    ASSERT_TRUE(types.showing) << "the Types panel did not open";
+    const std::string other = OtherType(types, "Pad");
+    ASSERT_FALSE(other.empty());
+    PickType(journey, "Pad", false);
+    const int pads = RowsAfter(journey, all);
+    PickType(journey, other, true);
+    ASSERT_EQ(ChipsWhen(journey, {"Pad", other}), (std::vector<std::string>{"Pad", other}));
+    const int both = RowsAfter(journey, pads);
+    // The name of a preset listed: the search keeps it and drops the others.
+    const ComponentView listed = journey.Component("PRL Body");
+    ASSERT_FALSE(listed.rows.empty());
+    const std::string name = listed.rows.front().text.substr(0, listed.rows.front().text.find(" | "));
+    journey.TypeInto("searchbar", name);
+    const int searched = RowsAfter(journey, both);
+    EXPECT_LT(searched, both) << "the search did not narrow the list";
+    journey.Snapshot("filtered");
+
+    journey.Click("All Sounds Button");
+    EXPECT_EQ(RowsWhen(journey, all), all) << "ALL left a filter on";
+    EXPECT_EQ(ChipsWhen(journey, {}), std::vector<std::string>{}) << "ALL left chips";
+    EXPECT_EQ(journey.Component("searchbar").text, "") << "ALL left the search text";
+    journey.Snapshot("all");
+    // The types panel opened again shows no type picked: another pick filters that type alone.
+    PickType(journey, other, false);
+    EXPECT_EQ(ChipsWhen(journey, {other}), std::vector<std::string>{other});
+    EXPECT_EQ(RowsWhen(journey, both - pads), both - pads) << "a type picked before ALL still filters";
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
