@@ -298,6 +298,76 @@ TEST(PresetSaveJourney, SaveAsKeepsEveryFieldTypedAndTheInfoPanelEditsTheArtist)
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
+// The preset's type and subtype as the database lists them ("type|subtype").
+std::string DatabaseType(const Journey& journey, const std::string& name)
+{
+    return DatabaseText(journey, "SELECT t.name || '|' || COALESCE(st.name, '') FROM Preset_Id p "
+                                 "JOIN Types_V2 t ON t.key_id = p.type_v2 "
+                                 "LEFT JOIN Subtypes_V2 st ON st.key_id = p.subtype_v2 WHERE p.name = '" + name + "'");
+}
+
+// Opens the save popup and types the name.
+ComponentView OpenSaveAs(Journey& journey, const std::string& name)
+{
+    journey.Click("Toolbar_Settings_Button");
+    journey.ChooseFromMenu("Save Preset As...");
+    const ComponentView popup = journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; });
+    journey.TypeInto("PresetSavePopup Save Preset Name Editor", name, 3s);
+    return popup;
+}
+
+void PressSave(Journey& journey, const ComponentView& popup, const std::string& name)
+{
+    const ComponentView::Part* save = popup.ChildWithText("Save");
+    ASSERT_NE(save, nullptr) << "the save popup shows no Save button";
+    journey.Click(popup.window, save->area);
+    ASSERT_EQ(PresetBoxWhen(journey, name), name);
+}
+
+// The Type box: a copy of the Default preset left as the box shows it is still a template without
+// subtype; " + New" in the submenu of a type of the box's menu takes a typed subtype, which the file
+// and the database carry with that type.
+TEST(PresetSaveJourney, TheTypeBoxTakesASubtypeTypedUnderAType)
+{
+    Journey journey("save-type");
+    ASSERT_TRUE(journey.Start());
+    ASSERT_EQ(PresetBoxWhen(journey, "Default"), "Default");
+    const std::string typeBox = "PresetSavePopup Save Type Selector text";
+
+    ComponentView popup = OpenSaveAs(journey, "Journey Template");
+    EXPECT_EQ(journey.Component(typeBox).text, "Default");
+    PressSave(journey, popup, "Journey Template");
+    std::optional<Ondrel::PresetData> record = ReadPreset(journey, "Journey Template");
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->id.type, "Template") << "a copy of Default changed its type";
+    EXPECT_EQ(record->id.subtype, "");
+    EXPECT_EQ(DatabaseType(journey, "Journey Template"), "Template|");
+
+    popup = OpenSaveAs(journey, "Journey Typed");
+    journey.Click(typeBox);
+    // The types' menu; the pointer on "Pad" opens its subtypes, " + New" last.
+    const ComponentView types = journey.WaitFor("menu", [](const ComponentView& menu) { return menu.ChildWithText("Pad"); });
+    const ComponentView::Part* pad = types.ChildWithText("Pad");
+    ASSERT_NE(pad, nullptr) << "the Type box opened no menu of types";
+    journey.MoveTo(types.window, pad->area.CentreX(), pad->area.CentreY());
+    ASSERT_NE(journey.WaitFor("menu", [](const ComponentView& menu) { return menu.ChildWithText("Atmosphere"); })
+                  .ChildWithText("Atmosphere"),
+              nullptr)
+        << "Pad shows no subtypes";
+    journey.ChooseFromMenu(" + New");
+    journey.TypeInto(typeBox, "Dusty Pad", 3s);
+    EXPECT_EQ(journey.WaitFor(typeBox, [](const ComponentView& box) { return box.text == "Dusty Pad"; }).text, "Dusty Pad")
+        << "the Type box took no typing";
+    journey.Snapshot("type-typed");
+    PressSave(journey, popup, "Journey Typed");
+    record = ReadPreset(journey, "Journey Typed");
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->id.type, "Pad");
+    EXPECT_EQ(record->id.subtype, "Dusty Pad");
+    EXPECT_EQ(DatabaseType(journey, "Journey Typed"), "Pad|Dusty Pad");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
 // LIKED shows the liked presets and lights only itself: the TAGS toggle stays off and its panel shut.
 TEST(PresetSaveJourney, LikedShowsTheLikedPresetsWithoutTheTagsPanel)
 {
