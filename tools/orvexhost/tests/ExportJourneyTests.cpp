@@ -1,0 +1,111 @@
+// The journey of a preset exported from the settings menu (the driven editor of EditorJourneyTests.cpp,
+// which holds the program's main): in a home without a documents folder the file chooser opens where
+// it can write, the name typed there is the archive written, and the archive reads back as the preset.
+#include "Journey.h"
+
+#include "Preset/PresetArchiveTransfer.h"
+#include "Preset/PresetData.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A namespace of its own: this file may share a unity batch with the other journeys.
+namespace ExportJourneys {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Opens the submenu of the open menu's entry by pointing at it, as a hand does.
+void PointAtSubmenu(Journey& journey, const std::string& entry, const std::string& inside)
+{
+    const ComponentView menu = journey.WaitFor("menu", [&](const ComponentView& shown) { return shown.ChildWithText(entry); });
+    const ComponentView::Part* item = menu.ChildWithText(entry);
+    ASSERT_NE(item, nullptr) << "the menu shows no " << entry;
+    journey.MoveTo(menu.window, item->area.CentreX(), item->area.CentreY());
+    ASSERT_NE(journey.WaitFor("menu", [&](const ComponentView& shown) { return shown.ChildWithText(inside); })
+                  .ChildWithText(inside),
+              nullptr)
+        << entry << " opened no submenu with " << inside;
+}
+
+// The component with the keyboard focus once it lies in another window than the panel's.
+ComponentView FocusOutside(Journey& journey, const std::string& panelWindow)
+{
+    return journey.WaitFor(":focused", [&](const ComponentView& focused) {
+        return focused.found && !focused.window.empty() && focused.window != panelWindow;
+    });
+}
+
+// A click in the chooser's file name box. JUCE names none of the chooser's parts: the box is the
+// one-line field along the bottom of the file browser, the largest part of the chooser's content.
+void ClickFileNameBox(Journey& journey, const ComponentView& dialog)
+{
+    // The chooser's content component bears the chooser's name too, and lies deeper: it is found last.
+    const ComponentView content = journey.Component(dialog.name);
+    const ComponentView::Part* browser = nullptr;
+    for (const ComponentView::Part& child : content.children)
+        if (browser == nullptr || child.area.w * child.area.h > browser->area.w * browser->area.h)
+            browser = &child;
+    ASSERT_NE(browser, nullptr) << "the chooser shows nothing";
+    journey.MoveTo(dialog.window, browser->area.x + browser->area.w / 2 + 10, browser->area.y + browser->area.h - 16);
+    journey.Input("click 1");
+    // The box has the keys once the focus is on a one-line part of the chooser.
+    const ComponentView box = journey.WaitFor(":focused", [&](const ComponentView& focused) {
+        return focused.window == dialog.window && focused.bounds.h > 0 && focused.bounds.h < 40;
+    });
+    ASSERT_TRUE(box.window == dialog.window && box.bounds.h < 40) << "the chooser's file name box took no focus";
+}
+
+TEST(ExportJourney, ExportPresetWritesTheArchiveWhereTheChooserOpenedAndItReadsBack)
+{
+    Journey journey("export");
+    ASSERT_TRUE(journey.Start());
+    const fs::path home = journey.Copy().home;
+    ASSERT_FALSE(fs::exists(home / "Documents")) << "the journey's home is not a fresh one";
+    const std::string panel = journey.Component("Toolbar_Settings_Button").window;
+    const std::string loaded = journey.WaitFor("Toolbar_Preset_Preset", [](const ComponentView& box) {
+        return !box.text.empty();
+    }).text;
+    ASSERT_FALSE(loaded.empty());
+    const double width = journey.Value("WIDTH_OSC1");
+
+    journey.Click("Toolbar_Settings_Button");
+    PointAtSubmenu(journey, "Export", "Export Preset...");
+    journey.ChooseFromMenu("Export Preset...");
+    // JUCE's own chooser, a window of its own: its file name box takes the name, Return saves.
+    const ComponentView focused = FocusOutside(journey, panel);
+    ASSERT_TRUE(focused.found && focused.window != panel) << "no file chooser took the keyboard";
+    journey.Snapshot("chooser");
+    ASSERT_NO_FATAL_FAILURE(ClickFileNameBox(journey, focused));
+    journey.Input("key ctrl+a");
+    journey.Input("type --delay 40 " + Quote("Journey Export"));
+    journey.Input("key Return");
+
+    const fs::path archive = home / "Journey Export";
+    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+    std::error_code error;
+    while (!(fs::is_regular_file(archive, error) && fs::file_size(archive, error) > 0) &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(fs::is_regular_file(archive)) << "no archive in the home folder the chooser opened in";
+
+    std::vector<Ondrel::PresetData> records;
+    std::vector<Ondrel::PresetDataId> failed;
+    const fs::path files = journey.Copy().root / "imported-files";
+    fs::create_directories(files);
+    ASSERT_TRUE(Ondrel::PresetArchiveTransfer::Import(archive.string(), records, failed, {}, files.string()));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(failed.empty());
+    EXPECT_EQ(records.front().id.name, loaded) << "the archive holds another preset";
+    const auto value = records.front().parameters.find("WIDTH_OSC1");
+    ASSERT_NE(value, records.front().parameters.end());
+    EXPECT_NEAR(value->second, width, 1e-4) << "the archive holds another sound";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+} // namespace ExportJourneys
