@@ -69,6 +69,11 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
         std::error_code error;
         const std::string& current = mModel.GetCurrentPresetPath();
         isCurrent = !current.empty() && fs::canonical(current, error) == path && !error;
+        // The loaded preset need not be the list's current row (a preset just saved as): its file tells.
+        if (!isCurrent && mPresetManager != nullptr) {
+            const PresetDataId& loaded = mPresetManager->GetCurrentPreset().id;
+            isCurrent = !loaded.name.empty() && fs::equivalent(GetPresetFilePath(loaded), path, error) && !error;
+        }
     } else if (mPlaylistController != nullptr && mPlaylistController->IsPlaylistMode()) {
         const std::string entry = mPlaylistController->GetCurrentEntryFilePath();
         isCurrent = !entry.empty() && fs::path(NormalizePresetPath(entry, true)) == path;

@@ -294,6 +294,14 @@ TEST(PresetSaveJourney, SaveAsKeepsEveryFieldTypedAndTheInfoPanelEditsTheArtist)
                   .text,
               "Stage Artist")
         << "the panel shows another artist than the file";
+    // The list still holds the edited preset once it has followed the edit.
+    EXPECT_NE(journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.RowHolding("Journey Copy"); })
+                  .RowHolding("Journey Copy"),
+              nullptr)
+        << "the edited preset left the list";
+    EXPECT_EQ(DatabaseText(journey, "SELECT a.name FROM Preset_Id p JOIN Artists a ON a.key_id = p.artist "
+                                    "WHERE p.name = 'Journey Copy'"),
+              "Stage Artist");
     journey.Snapshot("artist-edited");
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
