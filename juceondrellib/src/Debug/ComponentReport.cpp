@@ -230,10 +230,6 @@ const juce::Component* ComponentReport::FindFocused()
     return juce::Component::getCurrentlyFocusedComponent();
 }
 
-} // namespace Ondrel::JuceOndrelLib::Debug
-
-namespace Ondrel::JuceOndrelLib::Debug {
-
 const juce::Component* ComponentReport::FindSmallestText()
 {
     const juce::Component* found = nullptr;
