@@ -220,7 +220,8 @@ TEST(TextDrawable, UnderAShrinkingScaleTextKeepsNinePixels)
         juce::GlyphArrangement glyphs;
         label.LayOutGlyphs(glyphs, label.GetText(), false);
         ASSERT_GT(glyphs.getNumGlyphs(), 20) << scale << ": the whole text is laid out";
-        const float height = glyphs.getGlyph(0).getFont().getHeight();
+        // A glyph spans its font's ascent and descent: the font height.
+        const float height = glyphs.getGlyph(0).getBounds().getHeight();
         if (scale < 1.0f)
             EXPECT_FLOAT_EQ(height, 9.0f);
         else
