@@ -23,7 +23,8 @@ class RealtimeAudioThread;
 //   cc channel controller value   a MIDI controller (channel 1 to 16) into the next audio block
 //   note on|off channel note velocity
 //   component Name                the named component of the GUI (":focused": the one with the
-//                                 keyboard focus): its place in the plug-in's
+//                                 keyboard focus; ":smallest-text": the one whose text is drawn
+//                                 the smallest): its place in the plug-in's
 //                                 window and what it shows (the plug-in's editor probe)
 //   gestures Name                 what the host heard of the parameter's edit gestures since the
 //                                 editor opened: "gestures begun B ended E in-gesture G outside O"

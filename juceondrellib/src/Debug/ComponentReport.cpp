@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,17 @@ std::string TextOf(const juce::Component& component)
     return {};
 }
 
+// The height of the font a component draws its text with: a result list's rows', a smart component's
+// text part's while it has a text to draw; 0 otherwise.
+float FontHeightOf(const juce::Component& component)
+{
+    if (const auto* list = dynamic_cast<const ResultList*>(&component))
+        return list->Rows().GetRowCount() > 0 ? list->GetRowFontHeight() : 0.0f;
+    if (const auto* smart = dynamic_cast<const DeclarativeUI::SmartComponent*>(&component))
+        return smart->Text().IsInvisible() ? 0.0f : smart->Text().GetFont().getHeight();
+    return 0.0f;
+}
+
 constexpr int kDeepestSearch = 48;
 
 void FindShowingBelow(const juce::Component& component, const juce::String& name, int depth, int& visits,
@@ -140,6 +152,22 @@ void DescribeItems(const MCBBrowserListContainer& column, std::string& text)
     }
 }
 
+// The showing component below (the component included) whose text is drawn the smallest, where any
+// of it is visible (bounded).
+void FindSmallestTextBelow(const juce::Component& component, int depth, int& visits, const juce::Component*& found,
+                           float& smallest)
+{
+    if (depth > kDeepestSearch || ++visits > ComponentReport::kMostSearched || !component.isShowing())
+        return;
+    const float height = FontHeightOf(component);
+    if (height > 0.0f && height < smallest && !VisibleInTopLevel(component, component.getLocalBounds()).isEmpty()) {
+        smallest = height;
+        found = &component;
+    }
+    for (const juce::Component* child : component.getChildren())
+        FindSmallestTextBelow(*child, depth + 1, visits, found, smallest);
+}
+
 } // namespace
 
 std::string ComponentReport::Describe(const juce::Component& component)
@@ -161,6 +189,8 @@ std::string ComponentReport::Describe(const juce::Component& component)
     else if (const auto* plainButton = dynamic_cast<const juce::Button*>(&component))
         text += std::string("toggle ") + (plainButton->getToggleState() ? "1" : "0") + "\n";
     text += "text " + OneLine(TextOf(component)) + "\n";
+    if (const float height = FontHeightOf(component); height > 0.0f)
+        text += "font " + juce::String(height, 2).toStdString() + "\n";
     if (const juce::AccessibilityHandler* handler = const_cast<juce::Component&>(component).getAccessibilityHandler())
         text += "accessible " + OneLine(handler->getTitle().toStdString()) + "\t" +
                 OneLine(handler->getDescription().toStdString()) + "\t" + OneLine(handler->getHelp().toStdString()) +
@@ -198,6 +228,18 @@ const juce::Component* ComponentReport::FindShowing(const std::string& name)
 const juce::Component* ComponentReport::FindFocused()
 {
     return juce::Component::getCurrentlyFocusedComponent();
+}
+
+const juce::Component* ComponentReport::FindSmallestText()
+{
+    const juce::Component* found = nullptr;
+    float smallest = std::numeric_limits<float>::max();
+    int visits = 0;
+    const juce::Desktop& desktop = juce::Desktop::getInstance();
+    for (int index = 0; index < desktop.getNumComponents(); ++index)
+        if (const juce::Component* window = desktop.getComponent(index))
+            FindSmallestTextBelow(*window, 0, visits, found, smallest);
+    return found;
 }
 
 } // namespace Ondrel::JuceOndrelLib::Debug

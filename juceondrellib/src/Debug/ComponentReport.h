@@ -21,6 +21,8 @@ namespace Ondrel::JuceOndrelLib::Debug {
 //   toggle 0|1                        (buttons with a state)
 //   text ...                          (what it draws as text; a text box's whole text; else
 //                                      its accessibility title, a menu item's text)
+//   font h                            (the pixel height of the font its text is drawn with: a smart
+//                                      component's with a text, a result list's rows'; else absent)
 //   accessible title<TAB>description<TAB>help   (what a screen reader says of it; components that
 //                                      have an accessibility handler)
 //   rows n                            (result lists, columns of a column browser), then for each
@@ -35,6 +37,8 @@ public:
     static constexpr int kMostChildren = 128;
     // The most components a search by name visits.
     static constexpr int kMostSearched = 100000;
+    // The name a test host asks for to read FindSmallestText's component (no shipped GUI gives it).
+    static constexpr const char* kSmallestTextName = ":smallest-text";
 
     static std::string Describe(const juce::Component& component);
     // The showing component of that name found last along the desktop's windows and their children
@@ -43,6 +47,9 @@ public:
     static const juce::Component* FindShowing(const std::string& name);
     // The component that has the keyboard focus; null when none has.
     static const juce::Component* FindFocused();
+    // The showing component, in any of the desktop's windows, whose text is drawn with the smallest
+    // font (the "font" line), where any of it is visible; null when none draws text.
+    static const juce::Component* FindSmallestText();
 };
 
 } // namespace Ondrel::JuceOndrelLib::Debug

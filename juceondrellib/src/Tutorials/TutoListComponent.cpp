@@ -136,6 +136,7 @@ void TutoListComponent::AddTutorialButton(CategoryEntry& entry, const std::strin
     // only its opaque pixels.
     button->mNoAlphaHitTest = true;
     button->AddListener(this);
+    button->setWantsKeyboardFocus(true);
     button->setVisible(true);
     const juce::Colour fill = Background().GetColour();
     button->SetBackgroundColourOfState(false, fill);
@@ -206,6 +207,39 @@ void TutoListComponent::LayoutList()
         y += truncated(header.textY * 2.0f * s);
     }
     SetHeight(std::max(1, y));
+}
+
+ItemFocus::Items TutoListComponent::TutorialButtons() const
+{
+    ItemFocus::Items buttons;
+    for (const CategoryEntry& entry : mCategories)
+        for (const auto& button : entry.buttons)
+            buttons.push_back(button.get());
+    return buttons;
+}
+
+bool TutoListComponent::keyPressed(const juce::KeyPress& key)
+{
+    const ItemFocus::Items buttons = TutorialButtons();
+    return ItemFocus::PassTabToList(*this, key) || ItemFocus::MoveAmong(buttons, key) || SmartComponent::keyPressed(key);
+}
+
+void TutoListComponent::PaintOverlay(juce::Graphics& g)
+{
+    SmartComponent::PaintOverlay(g);
+    ItemFocus::PaintRing(g, TutorialButtons());
+}
+
+void TutoListComponent::onSmartComponentFocusGained(DeclarativeUI::SmartComponent* component)
+{
+    const ItemFocus::Items buttons = TutorialButtons();
+    if (std::find(buttons.begin(), buttons.end(), component) != buttons.end())
+        repaint();
+}
+
+void TutoListComponent::onSmartComponentFocusLost(DeclarativeUI::SmartComponent* component)
+{
+    onSmartComponentFocusGained(component);
 }
 
 void TutoListComponent::onSmartComponentClicked(DeclarativeUI::SmartComponent* clicked, const juce::MouseEvent&)

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Tutorials/TutorialTextStyle.h"
 #include "XmlForward.h"
+#include "widgets/lists/ItemFocus.h"
 
 #include <array>
 #include <memory>
@@ -65,6 +66,13 @@ public:
 
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* clicked, const juce::MouseEvent& event) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
+    // Up and Down move the focus among the tours (Return on one starts it, as a click does); Tab from one
+    // goes on from the list.
+    bool keyPressed(const juce::KeyPress& key) override;
+    // The focus ring round the tour that the keys focused; a tour gaining or losing the focus repaints it.
+    void PaintOverlay(juce::Graphics& g) override;
+    void onSmartComponentFocusGained(DeclarativeUI::SmartComponent* component) override;
+    void onSmartComponentFocusLost(DeclarativeUI::SmartComponent* component) override;
 
     // What the engine reads and writes.
     DeclarativeUI::SmartComponent* GetTextBox() const { return mTextBox; }
@@ -80,6 +88,7 @@ public:
 
 private:
     void AddTutorialButton(CategoryEntry& entry, const std::string& name);
+    ItemFocus::Items TutorialButtons() const;
     void DestroyButtons(CategoryEntry& entry);
     // Font height of a style at the list's scale, as its drawable's context expects it.
     float FontHeight(const DeclarativeUI::SmartComponent& component, float fontsize) const;

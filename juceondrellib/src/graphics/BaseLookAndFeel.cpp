@@ -7,6 +7,7 @@
 #include "DeclarativeUI/BasicShared.h"
 #include "Resources.h"
 #include "XMLUtils.h"
+#include "graphics/ReadableFontHeight.h"
 #include "graphics/ZeroedDrawableText.h"
 #include "xml_tools.h"
 
@@ -247,7 +248,7 @@ void BaseLookAndFeel::SetScale(float scale)
 {
     mScale = scale;
     juce::Font font = GetMenuFont();
-    font.setHeight(juce::jlimit(0.1f, 10000.0f, font.getHeight() * scale));
+    font.setHeight(juce::jlimit(0.1f, 10000.0f, ReadableFontHeight(font.getHeight() * scale, scale)));
     SetPopupMenuFont(font);
 }
 

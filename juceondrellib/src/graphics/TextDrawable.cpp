@@ -9,6 +9,7 @@
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
 #include "graphics/DrawableFlagParsers.h"
+#include "graphics/ReadableFontHeight.h"
 #include "graphics/ShadowRendering.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -189,7 +190,8 @@ void TextDrawable::SetFontReducedToFit(bool on) { StoreAttribute(mReduceFont, on
 juce::Font TextDrawable::GetFont() const
 {
     juce::Font font = GetBaseFont();
-    font.setHeight(GetFontSize());
+    // Under a GUI scale that shrinks, the height stays readable.
+    font.setHeight(ReadableFontHeight(GetFontSize(), GetDrawingScale()));
     // The first part that sets a spacing decides; 0 there leaves the font's own.
     const float spacing = GetCharSpacing();
     if (spacing != 0.0f)

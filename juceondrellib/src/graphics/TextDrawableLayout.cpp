@@ -1,6 +1,8 @@
 // The layouts of TextDrawable: how its text becomes positioned glyphs.
 #include "graphics/TextDrawable.h"
 
+#include "graphics/ReadableFontHeight.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -62,8 +64,16 @@ void TextDrawable::LayOutSingleLine(juce::GlyphArrangement& glyphs, juce::Font f
     if (IsFontReducedToFit()) {
         // Measured on the text that is drawn, case change included.
         const float width = font.getStringWidthFloat(shown);
-        if (width > r.getWidth())
-            SetLimitedHeight(font, font.getHeight() * r.getWidth() / width);
+        if (width > r.getWidth()) {
+            // Under a GUI scale that shrinks, the height stays readable and a narrower font takes off the rest.
+            const float scale = GetDrawingScale();
+            const float readable =
+                scale > 0.0f && scale < 1.0f ? std::min(font.getHeight(), kSmallestScaledFontHeight) : kSmallestHeight;
+            SetLimitedHeight(font, std::max(font.getHeight() * r.getWidth() / width, readable));
+            const float narrowed = font.getStringWidthFloat(shown);
+            if (narrowed > r.getWidth())
+                font.setHorizontalScale(font.getHorizontalScale() * r.getWidth() / narrowed);
+        }
     }
     glyphs.addCurtailedLineOfText(font, shown, 0.0f, 0.0f, r.getWidth(), ellipsis);
     glyphs.justifyGlyphs(0, glyphs.getNumGlyphs(), r.getX(), r.getY(), r.getWidth(), r.getHeight(),

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace Ondrel::JuceOndrelLib;
 using namespace OrvexTest;
@@ -181,6 +183,51 @@ TEST(TextDrawable, FontComesFromTheChainAndTheScale)
     EXPECT_EQ(reread.GetFont().getTypefaceName(), "DejaVu Serif");
     EXPECT_FLOAT_EQ(reread.GetFont().getHeight(), 14.0f);
     EXPECT_EQ(reread.GetJustification(), 9);
+}
+
+// Under a GUI scale below 1 a font that the scale takes under 9 px keeps 9 px, never more than its
+// height at scale 1; the attribute still reads size x scale. A single line that must shrink to fit its
+// box stops at 9 px there and is drawn narrower instead; at scale 1 it shrinks as far as it must.
+TEST(TextDrawable, UnderAShrinkingScaleTextKeepsNinePixels)
+{
+    struct Case {
+        float scale;
+        std::string size; // empty: none set
+        float height;
+    };
+    for (const Case& c : std::vector<Case>{{0.6f, "12", 9.0f}, {0.6f, "14", 9.0f}, {0.6f, "20", 12.0f},
+                                           {0.6f, "8", 8.0f}, {0.5f, "", 9.0f}, {1.0f, "7", 7.0f},
+                                           {2.0f, "12", 24.0f}}) {
+        OndrelContext context;
+        context.SetScale(c.scale);
+        TextDrawable text;
+        text.SetContext(&context);
+        if (!c.size.empty())
+            ReadDrawable(text, "text-fontsize='" + c.size + "'");
+        const std::string what = std::to_string(c.scale) + " " + c.size;
+        EXPECT_NEAR(text.GetFont().getHeight(), c.height, 1e-4f) << what;
+        const float size = c.size.empty() ? 14.0f : std::stof(c.size);
+        EXPECT_NEAR(static_cast<float>(GetAttribute(text, "text-fontsize")), size * c.scale, 1e-4f) << what;
+    }
+
+    for (const float scale : {0.6f, 1.0f}) {
+        OndrelContext context;
+        context.SetScale(scale);
+        TextDrawable label;
+        label.SetContext(&context);
+        ReadDrawable(label, "text='A label far too long for its box' text-fontsize='12' text-auto-reduce-fontsize='1'");
+        label.SetBounds({0, 0, 40, 20});
+        juce::GlyphArrangement glyphs;
+        label.LayOutGlyphs(glyphs, label.GetText(), false);
+        ASSERT_GT(glyphs.getNumGlyphs(), 20) << scale << ": the whole text is laid out";
+        // A glyph spans its font's ascent and descent: the font height.
+        const float height = glyphs.getGlyph(0).getBounds().getHeight();
+        if (scale < 1.0f)
+            EXPECT_FLOAT_EQ(height, 9.0f);
+        else
+            EXPECT_LT(height, 9.0f);
+        EXPECT_LE(glyphs.getBoundingBox(0, -1, true).getWidth(), 40.5f) << scale << ": the text fits its box";
+    }
 }
 
 TEST(TextDrawable, GlowIsATenthOfTheTextAlphaRoundedHalfToEven)

@@ -41,6 +41,8 @@ struct ComponentView {
     Area bounds;
     int toggle = -1;
     std::string text;
+    // The pixel height of the font its text is drawn with; 0 when it draws none.
+    double fontHeight = 0.0;
     // What a screen reader reads: title, description and help, joined by tabs.
     std::string accessible;
     int rowCount = -1;
@@ -100,6 +102,8 @@ inline ComponentView ParseView(const DrivenEditor::Reply& reply)
             view.toggle = std::stoi(rest);
         } else if (key == "text") {
             view.text = rest;
+        } else if (key == "font") {
+            view.fontHeight = std::stod(rest);
         } else if (key == "rows") {
             view.rowCount = std::stoi(rest);
         } else if (key == "selected") {

@@ -79,6 +79,36 @@ INSTANTIATE_TEST_SUITE_P(Delivery, AssignedController,
                              return std::get<0>(info.param) + (mode == "0" ? "_None" : mode == "0.5" ? "_Hook" : "_Scale");
                          });
 
+// Scale pick-up: the cutoff set near one end, then the factory layout's controller 74 moved from far behind
+// it toward that end in two quick moves, the last to the end itself. The first move leaves the cutoff
+// ahead of the controller (scaled steps), the last takes it to the end with the controller. Delivered to
+// the processor only: through JUCE's host a loaded machine may still lose the last value where the two
+// deliveries hand over (as the Hook case above).
+TEST(ScalePickUp, AControllerMovedToItsEndTakesTheParameterToThatEnd)
+{
+    struct Case {
+        const char* name;
+        const char* cutoff;
+        int controller[3];
+        double end;
+    };
+    constexpr Case kCases[] = {{"up", "0.9", {25, 64, 127}, 1.0}, {"down", "0.1", {102, 64, 0}, 0.0}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        BundleCopy copy(("orvex-scale-end-" + std::string(c.name)).c_str(), "");
+        SetTakeOverMode(copy, "1");
+        std::string moves;
+        for (int step = 0; step < 3; ++step)
+            moves += " --cc 74=" + std::to_string(c.controller[step]) + "@" + std::to_string(0.3 + 0.2 * step);
+        const CommandRun run = copy.Host("automate " + Quoted(copy.bundle.string()) + " --seconds 1.5 --block 256" +
+                                         " --set COARSE_TUNE_FILTER=" + c.cutoff + "@0" +
+                                         " --controllers processor --report COARSE_TUNE_FILTER --out " +
+                                         Quoted((copy.root / "out.wav").string()) + moves);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), c.end) << run.output;
+    }
+}
+
 // The test host names its two deliveries and refuses any other.
 TEST(ControllerDelivery, AnUnknownDeliveryIsRefused)
 {

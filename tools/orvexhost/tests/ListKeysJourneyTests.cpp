@@ -1,16 +1,20 @@
 // Journeys of the lists' keyboard through real input (xdotool on an X server of the journey's own):
-// Tab reaches the quick preset browser's columns and the browser page's tags and playlists lists, the
-// arrows move in the focused one and Return takes the item as a click does.
+// Tab reaches the quick preset browser's columns and the browser page's tags and playlists lists and the
+// playlist editor, the arrows move in the focused one and Return takes the item as a click does.
 #include "Journey.h"
+#include "PlaylistSteps.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
+using namespace PlaylistSteps;
 
 // The name of the component that has the keyboard focus once it is the wanted one (bounded): the
 // name last seen.
@@ -53,17 +57,6 @@ std::string WaitForFocusedText(Journey& journey, const std::string& wanted)
     return journey.WaitFor(":focused", [&](const ComponentView& view) {
         return view.found && view.text.find(wanted) != std::string::npos;
     }, 5s).text;
-}
-
-// Answers the text popup that a new playlist opens with "Ok", keeping the name it offers.
-void AcceptOfferedName(Journey& journey)
-{
-    const ComponentView popup = journey.WaitFor("TextInputPopup", [](const ComponentView& shown) {
-        return shown.reached && shown.ChildWithText("Ok") != nullptr;
-    });
-    ASSERT_NE(popup.ChildWithText("Ok"), nullptr) << "the name popup shows no Ok button";
-    journey.Click(popup.window, popup.ChildWithText("Ok")->area);
-    EXPECT_FALSE(journey.WaitFor("TextInputPopup", [](const ComponentView& shown) { return !shown.showing; }).showing);
 }
 
 // The quick browser opened by a click on the preset box has its current column focused; Tab and
@@ -170,6 +163,152 @@ TEST(ListKeysJourney, TabReachesThePlaylistsListAndReturnOpensTheFocusedPlaylist
               "Playlist 1")
         << "Return on a playlist does not open it";
     journey.Snapshot("playlist-opened");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// The pixels of the area that wear the keyboard layers' focus ring colour.
+int RingPixels(const juce::Image& shot, Area area)
+{
+    int count = 0;
+    for (int y = std::max(area.y - 2, 0); y < std::min(area.y + area.h + 2, shot.getHeight()); ++y)
+        for (int x = std::max(area.x - 2, 0); x < std::min(area.x + area.w + 2, shot.getWidth()); ++x)
+            if (shot.getPixelAt(x, y).getARGB() == 0xff39d0ffu)
+                ++count;
+    return count;
+}
+
+// Whether the component or one of its children shows the text.
+bool Holds(const ComponentView& view, const std::string& text)
+{
+    return view.text.find(text) != std::string::npos ||
+           std::any_of(view.children.begin(), view.children.end(),
+                       [&](const ComponentView::Part& child) { return child.text.find(text) != std::string::npos; });
+}
+
+// A new playlist with the presets added through their rows' menus, opened in the playlist editor.
+void MakePlaylistOf(Journey& journey, const std::vector<std::string>& presets)
+{
+    journey.Click("Toolbar_Preset_Lib");
+    const int allRows =
+        journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; }).rowCount;
+    ASSERT_GT(allRows, 2);
+    OpenPlaylistsPage(journey);
+    journey.Click("New Playlist Button");
+    AcceptOfferedName(journey);
+    for (const std::string& preset : presets)
+        AddToPlaylist(journey, preset, "Playlist 1", allRows);
+    OpenPlaylist(journey, "Playlist 1");
+    // The song's row and one row a preset (a preset's row paints its name itself).
+    const size_t rows = presets.size() + 1;
+    ASSERT_EQ(journey.WaitFor("Playlist Editor", [&](const ComponentView& view) { return view.children.size() == rows; })
+                  .children.size(),
+              rows)
+        << "the playlist does not hold the presets";
+    // Away from the rows, so that no hover look covers the focus.
+    journey.MoveTo(journey.Component("Playlist Editor").window, 2, 2);
+}
+
+// Down pressed until an item of the list that has the focus is one the test wants (bounded): whether one is.
+template <typename Wanted>
+bool DownTo(Journey& journey, const std::string& list, Wanted wanted)
+{
+    ComponentView focused = journey.Component(":focused");
+    const auto reached = [&] { return focused.name != list && wanted(focused); };
+    for (int press = 0; press < 6 && !reached(); ++press) {
+        journey.Input("key Down");
+        const std::string before = focused.name;
+        focused = journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name != before; }, 5s);
+    }
+    return reached();
+}
+
+// Tab pressed until the wanted component has the focus (bounded): the name last focused.
+std::string TabTo(Journey& journey, const std::string& wanted)
+{
+    std::string focused = journey.Component(":focused").name;
+    for (int press = 0; press < 80 && focused != wanted; ++press) {
+        journey.Input("key Tab");
+        focused = journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name != focused; }, 5s)
+                      .name;
+    }
+    return focused;
+}
+
+// The focused row wears the focus ring in a picture of the step.
+void ExpectFocusRing(Journey& journey, const std::string& step)
+{
+    const ComponentView row = journey.Component(":focused");
+    const juce::Image shot = journey.Snapshot(step);
+    EXPECT_GT(RingPixels(shot, row.bounds), row.bounds.w) << step << ": the focused row wears no focus ring";
+}
+
+// Tab reaches the playlist editor; Down goes through its rows, the focused row wears the focus ring, and
+// Return loads its preset as a click does.
+TEST(ListKeysJourney, TabReachesThePlaylistEditorAndReturnLoadsTheFocusedPreset)
+{
+    Journey journey("playlist-editor-keys");
+    ASSERT_TRUE(journey.Start());
+    EXPECT_DOUBLE_EQ(journey.Value("SUSTAIN_ENVELOPPE1"), 1.0);
+    MakePlaylistOf(journey, {"Bell Ring"});
+    ASSERT_EQ(TabFromTheBrowserButtonTo(journey, "Playlist Editor"), "Playlist Editor")
+        << "Tab does not reach the playlist editor";
+    ASSERT_TRUE(DownTo(journey, "Playlist Editor", [](const ComponentView& row) { return row.name == "Playlist Editor_Item_1"; }))
+        << "Down does not reach the preset's row";
+    ExpectFocusRing(journey, "playlist-row-focused");
+    journey.Input("key Return");
+    EXPECT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [](const ComponentView& view) { return view.text == "Bell Ring"; }).text,
+              "Bell Ring")
+        << "Return on the row does not load its preset";
+    EXPECT_TRUE(journey.WaitForValue("SUSTAIN_ENVELOPPE1", 0.0)) << journey.Value("SUSTAIN_ENVELOPPE1");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// On the stage page Tab reaches the song's presets; Down goes through them, the focused one wears the
+// focus ring, and Return loads it as a click does.
+TEST(ListKeysJourney, TabReachesTheStagePresetsAndReturnLoadsTheFocusedOne)
+{
+    Journey journey("stage-keys");
+    ASSERT_TRUE(journey.Start());
+    MakePlaylistOf(journey, {"Bell Ring", "Acid Step"});
+    journey.Click("Stage View Button");
+    ASSERT_TRUE(journey.WaitFor("Live Playlist Component", [](const ComponentView& view) {
+        return view.showing && view.ChildWithText("Acid Step") != nullptr;
+    }).showing) << "the stage page shows no presets";
+    ASSERT_EQ(TabTo(journey, "Live Playlist Component"), "Live Playlist Component")
+        << "Tab does not reach the stage's presets";
+    // The preset of the playlist that is not loaded yet.
+    const std::string wanted = journey.Component("Toolbar_Preset_Preset").text == "Acid Step" ? "Bell Ring" : "Acid Step";
+    ASSERT_TRUE(DownTo(journey, "Live Playlist Component", [&](const ComponentView& row) { return Holds(row, wanted); }))
+        << "Down does not reach " << wanted;
+    ExpectFocusRing(journey, "stage-row-focused");
+    journey.Input("key Return");
+    EXPECT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [&](const ComponentView& view) { return view.text == wanted; }).text,
+              wanted)
+        << "Return on the row does not load its preset";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// With the tours panel open, Tab reaches the tours list; Down goes through the tours, the focused one
+// wears the focus ring, and Return starts it as a click does.
+TEST(ListKeysJourney, TabReachesTheToursListAndReturnStartsTheFocusedTour)
+{
+    Journey journey("tours-keys");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Tutorials Toggle");
+    ASSERT_NE(journey.WaitFor("Tuto_List", [](const ComponentView& shown) { return shown.ChildWithText("Cables") != nullptr; })
+                  .ChildWithText("Cables"),
+              nullptr)
+        << "the toggle does not open the tours";
+    // Away from the list, so that no hover look covers the focus.
+    journey.MoveTo(journey.Component("Tuto_List").window, 2, 2);
+    ASSERT_EQ(TabTo(journey, "Tuto_List"), "Tuto_List") << "Tab does not reach the tours list";
+    ASSERT_TRUE(DownTo(journey, "Tuto_List", [](const ComponentView& row) { return Holds(row, "Cables"); }))
+        << "Down does not reach the Cables tour";
+    ExpectFocusRing(journey, "tour-focused");
+    journey.Input("key Return");
+    EXPECT_TRUE(journey.WaitFor("tuto_TextBox_Steps", [](const ComponentView& steps) { return steps.showing; }).showing)
+        << "Return on the tour does not start it";
+    journey.Snapshot("tour-started");
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

@@ -1,7 +1,8 @@
 // Journeys of the panel's keyboard and sizes through real input (xdotool on an X server of the
 // journey's own): Escape closes what is open, a modal popup keeps the keys while it shows, Space
 // presses a switch, Tab passes over lamps, and the size menus offer the sizes that fit the screen,
-// whose fitted size leaves the user's own in the preferences.
+// whose fitted size leaves the user's own in the preferences; at 60 % no text is drawn under 9 pixels
+// and the tiles of the save popup and the information panel show in whole rows.
 #include "Journey.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,79 @@ TEST(PanelKeysJourney, OnASmallScreenOnlyTheSizesThatFitAreOffered)
     CloseMenus(journey);
     EXPECT_EQ(journey.Answer("size"), "1080x750") << "a size larger than the screen was taken";
     EXPECT_EQ(journey.Component("GUI Size").text, "60%");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (7) At 60 % (a small screen) no text of the panel, its header, the size box or the browser page's rows
+// is drawn under 9 pixels high.
+TEST(PanelKeysJourney, AtSixtyPercentNoTextIsDrawnUnderNinePixels)
+{
+    Journey journey("readable-text", kSmallScreen);
+    ASSERT_TRUE(journey.Start());
+    EXPECT_EQ(journey.WaitForAnswer("size", [](const std::string& size) { return size == "1080x750"; }), "1080x750");
+    const ComponentView sizeBox = journey.Component("GUI Size");
+    EXPECT_EQ(sizeBox.text, "60%");
+    EXPECT_GE(sizeBox.fontHeight, 9.0);
+    const auto smallest = [&](const std::string& step) {
+        journey.Snapshot(step);
+        const ComponentView view = journey.Component(":smallest-text");
+        EXPECT_TRUE(view.found) << step;
+        EXPECT_GE(view.fontHeight, 9.0) << step << ": " << view.name << " \"" << view.text << "\"";
+    };
+    smallest("readable-panel");
+    journey.Click("Toolbar_Preset_Lib");
+    ASSERT_GT(journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; }).rowCount, 2);
+    EXPECT_GE(journey.Component("PRL Body").fontHeight, 9.0);
+    smallest("readable-browser");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// The rows of tiles that a list of tiles shows whole, and how many tiles show only in part (lower than
+// the tallest).
+std::pair<int, int> WholeAndCutTiles(const ComponentView& list)
+{
+    int tallest = 0;
+    for (const ComponentView::Part& tile : list.children)
+        tallest = std::max(tallest, tile.area.h);
+    std::set<int> rows;
+    int cut = 0;
+    for (const ComponentView::Part& tile : list.children) {
+        if (tile.area.h < tallest)
+            ++cut;
+        else
+            rows.insert(tile.area.y);
+    }
+    return {static_cast<int>(rows.size()), cut};
+}
+
+// Checks the lists of tiles once they show their names: at least three whole rows, no tile cut.
+void ExpectWholeTileRows(Journey& journey, const std::vector<std::string>& lists)
+{
+    for (const std::string& name : lists) {
+        const ComponentView list = journey.WaitFor(name, [](const ComponentView& view) { return view.children.size() >= 12; });
+        const auto [rows, cut] = WholeAndCutTiles(list);
+        EXPECT_GE(rows, 3) << name << ": " << list.children.size() << " tiles";
+        EXPECT_EQ(cut, 0) << name << ": tiles cut by the view";
+    }
+}
+
+// (7) The tiles of the styles and characteristics (more than two rows of names) show in whole rows in the
+// save popup and in the browser's information panel.
+TEST(PanelKeysJourney, TheTagTilesShowInWholeRows)
+{
+    Journey journey("tag-tiles");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Toolbar_Settings_Button");
+    journey.ChooseFromMenu("Save Preset As...");
+    ASSERT_TRUE(journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; }).reached);
+    ExpectWholeTileRows(journey, {"PresetSavePopup Save Viewer Characteristics Styles",
+                                  "PresetSavePopup Save Viewer Characteristics Characteristics"});
+    Screenshot(journey, "tag-tiles-save-popup");
+    journey.Input("key Escape");
+    ASSERT_FALSE(journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return !shown.showing; }).showing);
+    journey.Click("Toolbar_Preset_Lib");
+    ExpectWholeTileRows(journey, {"Characteristics Set Styles", "Characteristics Set Characteristics"});
+    Screenshot(journey, "tag-tiles-information-panel");
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

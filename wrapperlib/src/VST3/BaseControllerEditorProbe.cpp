@@ -23,10 +23,13 @@ Steinberg::tresult PLUGIN_API BaseController::describeComponent(const char* name
         return Steinberg::kResultFalse;
     // A name of the GUI first, then whatever else shows: an open menu, a page in a window of its own;
     // kFocusedName: the component that has the keyboard focus.
+    // ComponentReport::kSmallestTextName: the component whose text is drawn the smallest.
     const bool focused = std::strcmp(name, kFocusedName) == 0;
-    const juce::Component* component =
-        focused ? JuceOndrelLib::Debug::ComponentReport::FindFocused() : view->mBuilder->FindComponent(name);
-    if (focused && component == nullptr)
+    const bool smallest = std::strcmp(name, JuceOndrelLib::Debug::ComponentReport::kSmallestTextName) == 0;
+    const juce::Component* component = focused    ? JuceOndrelLib::Debug::ComponentReport::FindFocused()
+                                       : smallest ? JuceOndrelLib::Debug::ComponentReport::FindSmallestText()
+                                                  : view->mBuilder->FindComponent(name);
+    if ((focused || smallest) && component == nullptr)
         return Steinberg::kInvalidArgument;
     if (component == nullptr)
         component = JuceOndrelLib::Debug::ComponentReport::FindShowing(name);

@@ -135,6 +135,9 @@ public:
     bool mDragEnabled = false;
     bool mRightClickActivation = false;
 
+    // The pixel height of the rows' font.
+    float GetRowFontHeight() const { return ListFont().getHeight(); }
+
     class ResultListAH : public SmartComponentAH {
     public:
         explicit ResultListAH(ResultList& list) : SmartComponentAH(list, juce::AccessibilityRole::listItem) {}

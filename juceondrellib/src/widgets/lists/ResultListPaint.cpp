@@ -2,6 +2,7 @@
 
 #include "AFont.h"
 #include "graphics/FontOrDefault.h"
+#include "graphics/ReadableFontHeight.h"
 #include "widgets/lists/ZoomableComponent.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ juce::Font ResultList::CachedFont(const std::string& name) const
 
 juce::Font ResultList::ListFont() const
 {
-    return CachedFont(mFontName).withHeight(mFontRatio * static_cast<float>(getWidth()));
+    return CachedFont(mFontName).withHeight(ReadableFontHeight(mFontRatio * static_cast<float>(getWidth()), GetScale()));
 }
 
 std::pair<int, int> ResultList::VisibleRowRange() const
@@ -118,7 +119,7 @@ void ResultList::PaintRowTexts(juce::Graphics& g, int row, int rowHeight, const 
         }
     }
     if (row == 0 && !mFirstRowFontName.empty())
-        g.setFont(CachedFont(mFirstRowFontName).withHeight(mFontRatio * static_cast<float>(width)));
+        g.setFont(CachedFont(mFirstRowFontName).withHeight(ListFont().getHeight()));
     if (mColumns.empty())
         return;
     const int firstWidth = GetColumnTextWidth(0) - (clickable ? 0 : rowHeight);

@@ -408,8 +408,14 @@ bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
 {
     if (mPlaylistController == nullptr)
         return false;
-    const int code = key.getKeyCode();
     const int current = mPlaylistController->GetLoadedEntryIndex();
+    // While no entry of the playlist is loaded Up and Down move the focus among the items (Return on one
+    // is its click); then they step the loaded preset. Tab from an item goes on along the keyboard layers.
+    if (PassTabFromItem(key) || (current == -1 && FocusNeighbourItem(key)))
+        return true;
+    if (key.getKeyCode() == juce::KeyPress::tabKey)
+        return SmartComponent::keyPressed(key);
+    const int code = key.getKeyCode();
     const int count = static_cast<int>(mPlaylistController->GetItems().size());
     const bool up = code == juce::KeyPress::upKey;
     if ((up || code == juce::KeyPress::downKey) && current != -1) {

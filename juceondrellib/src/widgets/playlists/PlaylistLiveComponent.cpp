@@ -69,6 +69,7 @@ void PlaylistLiveComponent::SetSong(const std::string& songName, int songIndex,
         row->mNormalBackground = row->Background().GetColour();
         row->SetText(preset.name);
         row->SetToggleState(false);
+        row->setWantsKeyboardFocus(true);
         row->Text().SetFontSize(FontHeight(height));
         ApplyTo(*row, GetScale());
         addAndMakeVisible(*row);
@@ -77,6 +78,25 @@ void PlaylistLiveComponent::SetSong(const std::string& songName, int songIndex,
     }
     FitToRows();
     repaint();
+}
+
+ItemFocus::Items PlaylistLiveComponent::PresetRows() const
+{
+    ItemFocus::Items rows;
+    for (const auto& row : mPresetItems)
+        rows.push_back(row.get());
+    return rows;
+}
+
+bool PlaylistLiveComponent::keyPressed(const juce::KeyPress& key)
+{
+    return ItemFocus::PassTabToList(*this, key) || ItemFocus::MoveAmong(PresetRows(), key) || SmartComponent::keyPressed(key);
+}
+
+void PlaylistLiveComponent::PaintOverlay(juce::Graphics& g)
+{
+    SmartComponent::PaintOverlay(g);
+    ItemFocus::PaintRing(g, PresetRows());
 }
 
 void PlaylistLiveComponent::FitToRows()

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "PresetBrowser/PlaylistPresetEntry.h"
 #include "widgets/buttons/Button.h"
+#include "widgets/lists/ItemFocus.h"
 #include "widgets/playlists/PlaylistLiveItemAttributes.h"
 
 #include <memory>
@@ -46,11 +47,18 @@ public:
     void LayoutChildren() override;
     void SetSong(const std::string& songName, int songIndex, const std::vector<PlaylistPresetEntry>& presets);
 
+    // Up and Down move the focus among the preset rows (Return on one loads it, as a click does); Tab from
+    // one goes on from the column.
+    bool keyPressed(const juce::KeyPress& key) override;
+    // The focus ring round the preset row that the keys focused.
+    void PaintOverlay(juce::Graphics& g) override;
+
     const std::vector<std::unique_ptr<PresetLiveComponent>>& GetPresetItems() const { return mPresetItems; }
     const std::string& GetSongName() const { return mSongName; }
     ZoomableComponent* GetContentViewport() const { return mContentViewport; }
 
 private:
+    ItemFocus::Items PresetRows() const;
     // Visible with the rows' height, else 1 pixel high and hidden.
     void FitToRows();
     void DeleteRows();

@@ -170,6 +170,7 @@ void PlaylistLivePanel::Refresh()
         row->SetToggleState(song.idx == mShownSongIndex);
         row->SetText(song.name);
         row->AddListener(this);
+        row->setWantsKeyboardFocus(true);
         addAndMakeVisible(*row);
         y += height;
         mSongItems.push_back(std::move(row));
@@ -353,8 +354,22 @@ void PlaylistLivePanel::NextPreset()
     }
 }
 
+ItemFocus::Items PlaylistLivePanel::SongRows() const
+{
+    ItemFocus::Items rows;
+    for (const auto& row : mSongItems)
+        rows.push_back(row.get());
+    return rows;
+}
+
 bool PlaylistLivePanel::keyPressed(const juce::KeyPress& key)
 {
+    // From a song row Up and Down move the focus among the songs (Return shows one, as a click does) and
+    // Tab goes on from the panel; on the panel itself the arrows step through the presets.
+    if (ItemFocus::PassTabToList(*this, key) || (!hasKeyboardFocus(false) && ItemFocus::MoveAmong(SongRows(), key)))
+        return true;
+    if (key.getKeyCode() == juce::KeyPress::tabKey)
+        return SmartComponent::keyPressed(key);
     const juce::ModifierKeys mods = key.getModifiers();
     if (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown())
         return false;
@@ -367,6 +382,24 @@ bool PlaylistLivePanel::keyPressed(const juce::KeyPress& key)
         return true;
     }
     return false;
+}
+
+void PlaylistLivePanel::PaintOverlay(juce::Graphics& g)
+{
+    SmartComponent::PaintOverlay(g);
+    ItemFocus::PaintRing(g, SongRows());
+}
+
+void PlaylistLivePanel::onSmartComponentFocusGained(SmartComponent* component)
+{
+    // A song row's ring or a preset row's, which that column paints.
+    if (component != nullptr && component->getParentComponent() != nullptr)
+        component->getParentComponent()->repaint();
+}
+
+void PlaylistLivePanel::onSmartComponentFocusLost(SmartComponent* component)
+{
+    onSmartComponentFocusGained(component);
 }
 
 void PlaylistLivePanel::TakeKeyboardFocus()

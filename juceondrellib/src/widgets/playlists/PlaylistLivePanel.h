@@ -6,6 +6,7 @@
 #include "PresetBrowser/IPlaylistController.h"
 #include "PresetBrowser/MessageThreadPoster.h"
 #include "widgets/buttons/Button.h"
+#include "widgets/lists/ItemFocus.h"
 #include "widgets/playlists/PlaylistLiveItemAttributes.h"
 
 #include <memory>
@@ -60,6 +61,11 @@ public:
     void InitAfterAllGUILoaded(DeclarativeUI::SShared& shared) override;
     void LayoutChildren() override;
     bool keyPressed(const juce::KeyPress& key) override;
+    // The focus ring round the song row that the keys focused; a row gaining or losing the focus (a
+    // song's or a preset's) repaints its column.
+    void PaintOverlay(juce::Graphics& g) override;
+    void onSmartComponentFocusGained(DeclarativeUI::SmartComponent* component) override;
+    void onSmartComponentFocusLost(DeclarativeUI::SmartComponent* component) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
 
@@ -91,6 +97,7 @@ protected:
     bool RegisterSlotImpl(const std::string& name) override;
 
 private:
+    ItemFocus::Items SongRows() const;
     void DeleteSongRows();
     // The song of the entry and the entry's place in it (-1 each for none).
     std::pair<int, int> PresetOf(int entry) const;

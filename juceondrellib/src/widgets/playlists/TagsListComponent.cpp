@@ -435,6 +435,7 @@ bool TagsListComponent::onSmartComponentArrowKey(SmartComponent* component, bool
 
 void TagsListComponent::onSmartComponentFocusGained(SmartComponent* component)
 {
+    UserPresetsViewBase::onSmartComponentFocusGained(component);
     if (component == mLikedSoundsButton && component != nullptr)
         mAnchor = -1;
 }

@@ -126,30 +126,22 @@ int UserPresetsViewBase::IndexOfItem(const juce::Component* component) const
     return -1;
 }
 
+ItemFocus::Items UserPresetsViewBase::ItemComponents() const
+{
+    ItemFocus::Items items;
+    for (const auto& item : mItems)
+        items.push_back(item.get());
+    return items;
+}
+
 bool UserPresetsViewBase::PassTabFromItem(const juce::KeyPress& key)
 {
-    if (key.getKeyCode() != juce::KeyPress::tabKey || mAccessibilityLayer == nullptr || hasKeyboardFocus(false))
-        return false;
-    grabKeyboardFocus();
-    SmartComponent::keyPressed(key);
-    return true;
+    return ItemFocus::PassTabToList(*this, key);
 }
 
 bool UserPresetsViewBase::FocusNeighbourItem(const juce::KeyPress& key)
 {
-    const int code = key.getKeyCode();
-    if ((code != juce::KeyPress::downKey && code != juce::KeyPress::upKey) || key.getModifiers().isAnyModifierKeyDown()
-        || mItems.empty())
-        return false;
-    const bool down = code == juce::KeyPress::downKey;
-    const int last = static_cast<int>(mItems.size()) - 1;
-    int at = -1;
-    for (int i = 0; i <= last && at < 0; ++i)
-        if (mItems[static_cast<size_t>(i)]->hasKeyboardFocus(true))
-            at = i;
-    const int next = at < 0 ? (down ? 0 : last) : std::clamp(at + (down ? 1 : -1), 0, last);
-    mItems[static_cast<size_t>(next)]->grabKeyboardFocus();
-    return true;
+    return ItemFocus::MoveAmong(ItemComponents(), key);
 }
 
 juce::Component* UserPresetsViewBase::ComponentUnderHeldMouse() const
@@ -212,13 +204,26 @@ void UserPresetsViewBase::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
 
 void UserPresetsViewBase::PaintOverlay(juce::Graphics& g)
 {
-    if (!mDrawSeparators)
-        return;
-    g.setColour(mSeparatorColour);
-    const int thickness = std::max(1, static_cast<int>(GetScale()));
-    for (const auto& item : mItems)
-        if (item->isVisible())
-            g.fillRect(0, item->getBottom() - thickness, getWidth(), thickness);
+    if (mDrawSeparators) {
+        g.setColour(mSeparatorColour);
+        const int thickness = std::max(1, static_cast<int>(GetScale()));
+        for (const auto& item : mItems)
+            if (item->isVisible())
+                g.fillRect(0, item->getBottom() - thickness, getWidth(), thickness);
+    }
+    ItemFocus::PaintRing(g, ItemComponents());
+}
+
+void UserPresetsViewBase::onSmartComponentFocusGained(SmartComponent* component)
+{
+    if (IndexOfItem(component) >= 0)
+        repaint();
+}
+
+void UserPresetsViewBase::onSmartComponentFocusLost(SmartComponent* component)
+{
+    if (IndexOfItem(component) >= 0)
+        repaint();
 }
 
 } // namespace Ondrel::JuceOndrelLib

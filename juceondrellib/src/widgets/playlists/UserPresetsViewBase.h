@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "XmlForward.h"
 #include "dialogs/PopupsHelper.h"
+#include "widgets/lists/ItemFocus.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -51,7 +52,11 @@ public:
     virtual void OpenItemContextMenu(const DeclarativeUI::SmartComponent* /*item*/) {}
 
     void InitAfterAllGUILoaded(DeclarativeUI::SShared& shared) override;
+    // The separators, and the focus ring round the item that the keys focused.
     void PaintOverlay(juce::Graphics& g) override;
+    // An item gaining or losing the focus repaints its ring.
+    void onSmartComponentFocusGained(DeclarativeUI::SmartComponent* component) override;
+    void onSmartComponentFocusLost(DeclarativeUI::SmartComponent* component) override;
 
     const std::vector<std::unique_ptr<Button>>& GetItems() const { return mItems; }
     // The index of the item, -1 for any other component.
@@ -70,6 +75,7 @@ protected:
     // Up and Down without modifiers: the keyboard focus goes to the previous or next item (from the list
     // itself to the last or first), staying at the ends. False for any other key or without items.
     bool FocusNeighbourItem(const juce::KeyPress& key);
+    ItemFocus::Items ItemComponents() const;
     // The item under the mouse while one of its buttons is held, else null;
     // asked of JUCE's main mouse source.
     virtual juce::Component* ComponentUnderHeldMouse() const;
