@@ -139,6 +139,7 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
                                                                Vst::CtrlNumber midiControllerNumber,
                                                                Vst::ParamID& id)
 {
+    mHostHandler->DeliverPending();
     const auto channelIndex = static_cast<uint16_t>(channel);
     if (channelIndex > 15)
         return kResultFalse;
@@ -190,6 +191,7 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
 
 tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
 {
+    mHostHandler->DeliverPending();
     // Listeners and the preset side run inside: no exception may reach the host.
     return RunGuarded(__LINE__, [&]() -> tresult {
         if (IsPresetLoadingFlag()) {
@@ -410,11 +412,19 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
 {
+    mHostHandler->DeliverPending();
     const VstParam* parameter = FindVstParameter(tag);
     if (parameter == nullptr)
         return 0.0;
     // A helper's -1 ("no value yet") is no normalised value: the host sees 0.
     return std::clamp(static_cast<double>(parameter->GetHostFloat()), 0.0, 1.0);
+}
+
+tresult PLUGIN_API BaseController::getParamStringByValue(Vst::ParamID tag, Vst::ParamValue valueNormalized,
+                                                         Vst::String128 string)
+{
+    mHostHandler->DeliverPending();
+    return SingleComponentEffect::getParamStringByValue(tag, valueNormalized, string);
 }
 
 bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, float value)
