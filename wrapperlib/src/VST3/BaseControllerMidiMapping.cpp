@@ -19,6 +19,8 @@
 #include "widgets/windows/MessageManagerControlled.h"
 #include "widgets/windows/ParamTooltipManager.h"
 
+#include <juce_events/juce_events.h>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -204,14 +206,23 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
         const uint32_t first = FirstMidiHelper();
         // Without helpers there is no helper range: every tag is an ordinary parameter.
         if (first != ParameterDescriptors::kUnset && tag >= first && tag - first < kHelperCount) {
-            // A host that gives helpers to the processor too: they are taken from there.
-            if (mHelpersFromProcessor)
-                return kResultOk;
-            std::vector<double>& applied = mHostHelperCatchUp[tag];
-            if (applied.size() >= kHelperCatchUpValues)
-                applied.erase(applied.begin());
-            applied.push_back(value);
-            return HandleHelperValue(tag, value, first);
+            const auto take = [this, tag, value, first]() -> tresult {
+                // A host that gives helpers to the processor too: they are taken from there.
+                if (mHelpersFromProcessor)
+                    return kResultOk;
+                std::vector<double>& applied = mHostHelperCatchUp[tag];
+                if (applied.size() >= kHelperCatchUpValues)
+                    applied.erase(applied.begin());
+                applied.push_back(value);
+                return HandleHelperValue(tag, value, first);
+            };
+            // On the message thread, as the processor's values are taken: in turn with them, and the
+            // pick-up compares with the value the setter gave the parameter (from the host's thread
+            // the setter would only post it, and a caught pick-up would see its parameter moved).
+            tresult result = kResultOk;
+            if (!RunAsMessageThreadNow([&] { result = take(); }))
+                juce::MessageManager::callAsync(WhileAlive([take](BaseController&) { RunGuarded(__LINE__, take); }));
+            return result;
         }
         return HandleHostValue(tag, value, first);
     });
