@@ -74,8 +74,6 @@ void HostComponentHandler::SetHost(Vst::IComponentHandler* host, FUnknown* hostC
 {
     if (host == mHost && host != nullptr && OnHostThread())
         return;
-    if (mHost != nullptr && OnHostThread())
-        DeliverPending();
     DetachRunLoop();
     {
         const std::lock_guard<std::mutex> lock(mMutex);

@@ -30,7 +30,8 @@ public:
     HostComponentHandler& operator=(const HostComponentHandler&) = delete;
 
     // On the host's thread (setComponentHandler): that thread becomes the one calls are made on.
-    // What waited for the previous handler goes to it first; null detaches.
+    // What waited for the previous handler is dropped (a host that sets its handler aside, or lets the
+    // plug-in go, is not called back from inside that); null detaches.
     void SetHost(Steinberg::Vst::IComponentHandler* host, Steinberg::FUnknown* hostContext);
     bool HasHost() const;
 
