@@ -58,11 +58,11 @@ private:
 
 HostComponentHandler::HostComponentHandler() = default;
 
+// The host's handler is released at terminate (SetHost(nullptr)), as the SDK's controller does: a
+// controller destroyed without terminate may outlive its host's handler.
 HostComponentHandler::~HostComponentHandler()
 {
     DetachRunLoop();
-    if (mHost != nullptr)
-        mHost->release();
 }
 
 bool HostComponentHandler::OnHostThread() const
