@@ -2,12 +2,35 @@
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
+#include <mutex>
 #include <set>
+#include <thread>
 
-// A component handler that counts what the plug-in tells the host: gestures,
-// edits and restart requests (the host's own handler is set aside meanwhile).
+class SimulatedRunLoop;
+
+// A component handler that counts what the plug-in tells the host: gestures, edits and restart
+// requests (the host's own handler is set aside meanwhile), and on which thread each came. The
+// host's thread is the one that made the recorder (the thread that sets it as the handler). With
+// a run loop, the recorder answers for it as Ardour's handler does for its own.
 class ComponentHandlerRecorder : public Steinberg::Vst::IComponentHandler {
 public:
+    explicit ComponentHandlerRecorder(SimulatedRunLoop* runLoop = nullptr);
+
+    struct Seen {
+        int gestures = 0;
+        int edits = 0;
+        int valueRestarts = 0;
+        int titleRestarts = 0; // titles or units only
+        int latencyRestarts = 0;
+        int otherRestarts = 0;
+        int calls = 0;
+        int offHostThread = 0;   // calls made on another thread than the host's
+        int throughRunLoop = 0;  // calls made while the host's run loop served the plug-in
+        std::set<Steinberg::Vst::ParamID> editedIds;   // performEdit
+        std::set<Steinberg::Vst::ParamID> gesturedIds; // beginEdit
+    };
+    Seen Recorded() const;
+
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** object) override;
     Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
@@ -17,11 +40,12 @@ public:
     Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override;
     Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override;
 
-    int gestures = 0;
-    int edits = 0;
-    int valueRestarts = 0;
-    int titleRestarts = 0; // titles or units only
-    int otherRestarts = 0;
-    std::set<Steinberg::Vst::ParamID> editedIds;   // performEdit
-    std::set<Steinberg::Vst::ParamID> gesturedIds; // beginEdit
+private:
+    // With the mutex held: the thread of one call.
+    void CountCall();
+
+    const std::thread::id mHostThread;
+    SimulatedRunLoop* const mRunLoop;
+    mutable std::mutex mMutex;
+    Seen mSeen;
 };

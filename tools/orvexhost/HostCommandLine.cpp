@@ -24,7 +24,8 @@ HostCommandLine::HostCommandLine(int argc, const char* const* argv)
 
 bool HostCommandLine::IsFlag(const std::string& name)
 {
-    return name == "reopen" || name == "notes-out" || name == "help" || name == "editor" || name == "watch-edits" || name == "audio";
+    return name == "reopen" || name == "notes-out" || name == "help" || name == "editor" || name == "watch-edits" ||
+           name == "audio" || name == "report-threads" || name == "run-loop";
 }
 
 bool HostCommandLine::Flag(const std::string& name) const

@@ -3,6 +3,7 @@
 #include "HostParameterTable.h"
 #include "MidiControllerMap.h"
 #include "ProcessorOnlyDelivery.h"
+#include "SimulatedRunLoop.h"
 
 #include <cstdlib>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -67,6 +68,9 @@ void OfflineRenderer::PumpMessages()
 {
     while (juce::dispatchNextMessageOnSystemQueue(true)) {
     }
+    // A run loop the host lends the plug-in turns with the host's own loop.
+    if (SimulatedRunLoop* loop = SimulatedRunLoop::Served())
+        loop->Serve();
 }
 
 Steinberg::FUnknownPtr<Steinberg::Vst::IEditController>

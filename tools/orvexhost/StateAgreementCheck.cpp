@@ -164,6 +164,8 @@ StateAgreementCheck::Result StateAgreementCheck::Run(juce::AudioPluginInstance& 
             RunMessageLoopFor(std::chrono::milliseconds(100));
             result.notRestoredLater += compare(shown, "after the message loop ran", round);
         }
+        if (settings.betweenRounds)
+            settings.betweenRounds();
         ++result.rounds;
     }
     if (settings.lateRefresh)

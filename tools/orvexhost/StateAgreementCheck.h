@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
         int valuesPerParameter = 5;
         int loadThreads = 0;      // threads spinning in this process meanwhile
         bool lateRefresh = false; // values-changed restarts re-read later, as JUCE 8's hosting does
+        // Run after each round's restore and check (the editor opened and closed, say); none when empty.
+        std::function<void()> betweenRounds;
     };
 
     struct Result {

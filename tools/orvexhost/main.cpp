@@ -1,14 +1,15 @@
 // orvexhost: a headless VST3 host for the project's checks and demo.
 //   orvexhost scan <bundle>
-//   orvexhost open <bundle>
+//   orvexhost open <bundle> [--report-threads [--run-loop]]
 //   orvexhost render <bundle> --out file.wav [--rate 48000] [--block 512 | --blocks 31,4097,...] [--seconds 2]
 //                    [--notes 60,64,67] [--velocity 100] [--midi file.mid]
 //                    [--cc "controller=value@seconds"]... [--report Name]...
 //                    [--preset file] [--save-state file] [--id-of Name]... [--controllers host|processor]
+//                    [--report-threads [--run-loop]]
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2]
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]
-//   orvexhost agree <bundle> [--rounds 20] [--values 5] [--load 0] [--audio] [--refresh now|later]
+//   orvexhost agree <bundle> [--rounds 20] [--values 5] [--load 0] [--audio] [--refresh now|later] [--editor]
 //   orvexhost console <bundle> [--seconds S] [--out file.wav] [--notes-out] [--editor]
 //   orvexhost editor <bundle> [--snapshot file.png] [--seconds S] [--set "Name=value"]... [--reopen] [--cycles N] [--idle S]
 //   orvexhost editor <bundle> --commands -|fifo [--controllers host|processor]   (a script drives the open editor: EditorDriver.h)
@@ -20,6 +21,7 @@
 #include "OfflineRenderer.h"
 #include "PluginHostSession.h"
 #include "RealtimeAudioThread.h"
+#include "SimulatedRunLoop.h"
 #include "StateAgreementCheck.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -53,12 +55,17 @@ constexpr const char* kCommands =
     "  --help              this list\n"
     "  scan <bundle>       the bundle's plug-in classes\n"
     "  open <bundle>       opens an instance and prints what it reports [--rate 48000] [--block 512]\n"
+    "                      [--report-threads [--run-loop]]: then sets up 22050 Hz and reports on which\n"
+    "                      thread the latency announcement reaches the host (see render)\n"
     "  render <bundle>     plays into a WAV file and prints the levels:\n"
     "                      --out file.wav [--rate 48000] [--block 512 | --blocks 31,4097,...] [--seconds 2]\n"
     "                      [--notes 60,64,67] [--velocity 100] [--midi file.mid] [--cc \"controller=value@seconds\"]...\n"
     "                      [--report Name]... [--preset file] [--save-state file] [--id-of Name]...\n"
     "                      [--controllers host|processor]: mapped MIDI controllers as JUCE's host hands them\n"
     "                      (edit controller and processor, the default) or to the processor only (--set too)\n"
+    "                      [--report-threads]: the plug-in's calls into the host's component handler are\n"
+    "                      recorded with their threads (in place of JUCE's handler) [--run-loop]: the\n"
+    "                      handler lends the plug-in a run loop served by the host's message pump\n"
     "  automate <bundle>   as render, with --set \"Name=value@seconds\" (at least one)\n"
     "  state <bundle>      saves, restores into a new instance and compares\n"
     "                      [--set \"Name=value\"]... [--notes 60,64,67] [--seconds 2]\n"
@@ -66,10 +73,11 @@ constexpr const char* kCommands =
     "                      [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]\n"
     "  agree <bundle>      sets every parameter to several values from a worker thread, saves, moves the\n"
     "                      parameters, restores, and checks that the host shows the saved values\n"
-    "                      [--rounds 20] [--values 5] [--load 0] [--audio] [--refresh now|later]: --load spins\n"
+    "                      [--rounds 20] [--values 5] [--load 0] [--audio] [--refresh now|later] [--editor]: --load spins\n"
     "                      that many threads meanwhile, --audio plays the plug-in in real time meanwhile,\n"
     "                      --refresh later re-reads the values for a values-changed restart later, from\n"
-    "                      the message loop (JUCE 8's hosting), instead of during the call (JUCE 7's)\n"
+    "                      the message loop (JUCE 8's hosting), instead of during the call (JUCE 7's); --editor\n"
+    "                      opens and closes the editor between the rounds (an X display needed)\n"
     "  console <bundle>    serves the plug-in's remote console while rendering in real time\n"
     "                      [--seconds S] [--out file.wav] [--notes-out] [--editor]\n"
     "  editor <bundle>     opens the editor on the X display (DISPLAY)\n"
@@ -171,6 +179,67 @@ int Scan(const HostCommandLine& line)
     return found.isEmpty() ? 1 : 0;
 }
 
+// --report-threads: the plug-in's calls into the host's component handler are recorded, with the
+// thread each came on, in place of JUCE's handler; --run-loop: the handler lends the plug-in a run
+// loop of the host's (as Ardour's does), served from the host's message pump alone.
+class ThreadReport {
+public:
+    ThreadReport(juce::AudioPluginInstance& plugin, const HostCommandLine& line)
+        : mLoop(line.Flag("run-loop") ? std::make_unique<SimulatedRunLoop>() : nullptr), mRecorder(mLoop.get()),
+          mController(OfflineRenderer::EditController(plugin))
+    {
+        mController->setComponentHandler(&mRecorder);
+    }
+    ~ThreadReport() { mController->setComponentHandler(nullptr); }
+    ThreadReport(const ThreadReport&) = delete;
+    ThreadReport& operator=(const ThreadReport&) = delete;
+
+    ComponentHandlerRecorder::Seen Seen() const { return mRecorder.Recorded(); }
+    bool WithRunLoop() const { return mLoop != nullptr; }
+    void Print() const
+    {
+        const ComponentHandlerRecorder::Seen seen = Seen();
+        std::printf("handler calls: %d, on other threads than the host's: %d, through the host's run loop: %d\n"
+                    "restarts: latency %d, titles %d, values %d, other %d; edits: %d, gestures: %d\n",
+                    seen.calls, seen.offHostThread, seen.throughRunLoop, seen.latencyRestarts, seen.titleRestarts,
+                    seen.valueRestarts, seen.otherRestarts, seen.edits, seen.gestures);
+    }
+
+private:
+    std::unique_ptr<SimulatedRunLoop> mLoop;
+    ComponentHandlerRecorder mRecorder;
+    Steinberg::FUnknownPtr<Steinberg::Vst::IEditController> mController;
+};
+
+// A rate the engine does not run at: the plug-in tells of its latency from its message queue. The
+// host then waits (bounded) for the news: with a run loop it only serves its loop, without one it
+// reads a parameter's value now and then, as a host's own calls would come.
+void ReportLatencyAnnouncement(juce::AudioPluginInstance& plugin, const HostCommandLine& line)
+{
+    ThreadReport report(plugin, line);
+    Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor(OfflineRenderer::EditController(plugin));
+    if (!processor)
+        throw std::runtime_error("the plug-in's component is not an audio processor");
+    // First at the rate the engine then runs at (its lowest): a latency of another figure is
+    // announced at once, on this thread; the one awaited below is the unsupported rate's.
+    int before = 0;
+    for (const double rate : {44100.0, 22050.0}) {
+        before = report.Seen().latencyRestarts;
+        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 512, rate};
+        if (processor->setupProcessing(setup) != Steinberg::kResultOk)
+            throw std::runtime_error("the plug-in refuses the processing set-up");
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (report.Seen().latencyRestarts == before && std::chrono::steady_clock::now() < end) {
+        OfflineRenderer::PumpMessages();
+        if (!report.WithRunLoop())
+            OfflineRenderer::ReadControllerValue(plugin, *plugin.getParameters().getFirst());
+        juce::Thread::sleep(2);
+    }
+    std::printf("latency restart at 22050 Hz: %s\n", report.Seen().latencyRestarts > before ? "yes" : "no");
+    report.Print();
+}
+
 int Open(const HostCommandLine& line)
 {
     PluginHostSession session;
@@ -200,6 +269,8 @@ int Open(const HostCommandLine& line)
     std::cout << "  latency when active: " << plugin->getLatencySamples() << " samples\n"
               << "  processor latency when active: " << OfflineRenderer::ProcessorLatency(*plugin) << " samples\n";
     plugin->releaseResources();
+    if (line.Flag("report-threads"))
+        ReportLatencyAnnouncement(*plugin, line);
     plugin.reset();
     std::cout << "closed\n";
     return 0;
@@ -229,6 +300,7 @@ int Render(const HostCommandLine& line, bool withAutomation)
             throw std::runtime_error("cannot read the preset file " + *preset);
         OfflineRenderer::SetComponentState(*plugin, bytes);
     }
+    const auto threads = line.Flag("report-threads") ? std::make_unique<ThreadReport>(*plugin, line) : nullptr;
     OfflineRenderer renderer(*plugin, settings);
     AddNotes(renderer, line, settings);
     if (const auto midi = line.Option("midi"))
@@ -252,6 +324,8 @@ int Render(const HostCommandLine& line, bool withAutomation)
     std::printf("rendered %lld samples at %.0f Hz, block %d%s%s\n", static_cast<long long>(levels.samples),
                 settings.sampleRate, settings.blockSize, out.empty() ? "" : " into ", out.c_str());
     std::printf("peak: %.6f\nrms: %.6f\n", levels.peak, levels.rms);
+    if (threads != nullptr)
+        threads->Print();
     if (!line.Options("report").empty()) {
         // Values the audio thread reported (a learnt controller's, for one) reach the
         // parameters from a timer of the plug-in's own message loop: give it its turns.
@@ -436,8 +510,8 @@ int Restore(const HostCommandLine& line)
     int differing = 0;
     for (const auto& [name, value] : savedValues)
         differing += restoredValues.at(name) != value ? 1 : 0;
-    const ComponentHandlerRecorder seen = recorder;
     controller->setComponentHandler(nullptr);
+    const ComponentHandlerRecorder::Seen seen = recorder.Recorded();
 
     const OfflineRenderer::Levels after = RenderNotes(*plugin, line, settings);
     // The oscillators run free from one render to the next, so the second render is compared
@@ -478,12 +552,28 @@ int Agree(const HostCommandLine& line)
     if (refresh != "now" && refresh != "later")
         throw std::invalid_argument("option --refresh is now or later, got " + refresh);
     check.lateRefresh = refresh == "later";
+    // --editor: the editor opens and closes between the rounds (an X display needed), as a user's
+    // look at it between a validator's tests; the plug-in's loop goes to the host's thread and back.
+    std::unique_ptr<EditorSession> editor;
+    if (line.Flag("editor")) {
+        if (!EditorSession::PrepareDisplay())
+            throw std::runtime_error("no X display for the editor (run under xvfb-run)");
+        editor = std::make_unique<EditorSession>(*plugin);
+        check.betweenRounds = [&editor] {
+            if (!editor->Open())
+                throw std::runtime_error("the plug-in offers no editor");
+            EditorSession::RunFor(0.05);
+            editor->Close();
+            EditorSession::RunFor(0.02);
+        };
+    }
     // --audio: the plug-in plays in real time meanwhile, as in a validator that processes between its tests.
     std::unique_ptr<RealtimeAudioThread> audio;
     if (line.Flag("audio"))
         audio = std::make_unique<RealtimeAudioThread>(*plugin, settings.sampleRate, settings.blockSize);
     const StateAgreementCheck::Result result = StateAgreementCheck::Run(*plugin, check);
     audio.reset();
+    editor.reset();
     std::cout << "not kept in a state:";
     for (const std::string& name : result.notKept)
         std::cout << " \"" << name << "\"";
@@ -636,6 +726,7 @@ int Editor(const HostCommandLine& line)
         EditorSession::RunFor(0.2);
         if (watchEdits) {
             controller->setComponentHandler(nullptr);
+            const ComponentHandlerRecorder::Seen seen = recorder.Recorded();
             // The parameters the host may only read, and which of them came as edits or gestures.
             int readOnly = 0;
             std::string edited;
@@ -645,11 +736,11 @@ int Editor(const HostCommandLine& line)
                     || (info.flags & Steinberg::Vst::ParameterInfo::kIsReadOnly) == 0)
                     continue;
                 ++readOnly;
-                if (recorder.editedIds.count(info.id) != 0 || recorder.gesturedIds.count(info.id) != 0)
+                if (seen.editedIds.count(info.id) != 0 || seen.gesturedIds.count(info.id) != 0)
                     edited += " " + std::to_string(info.id);
             }
-            std::printf("edits: %d, gestures: %d\nread-only parameters: %d\nread-only edited:%s\n", recorder.edits,
-                        recorder.gestures, readOnly, edited.empty() ? " none" : edited.c_str());
+            std::printf("edits: %d, gestures: %d\nread-only parameters: %d\nread-only edited:%s\n", seen.edits,
+                        seen.gestures, readOnly, edited.empty() ? " none" : edited.c_str());
             good = good && edited.empty();
         }
         plugin.reset();

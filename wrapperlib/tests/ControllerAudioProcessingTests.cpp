@@ -205,8 +205,11 @@ TEST_F(ControllerAudio, RateOutsideTheEngineRangeSilencesAndTellsOnce)
     Controller()->setComponentHandler(&handler);
     Start(48000.0, 512);
     EXPECT_GT(PeakOf(Render(512, 0.3)), 0.01f);
-    // The new handler heard of the latency once; the unsupported rate tells of it once more.
+    // The new handler heard of the latency once; the unsupported rate tells of it once more. The news
+    // comes from the message thread and reaches the host with its next call on its own thread.
+    const auto hostCall = [this] { Controller()->getParamNormalized(0); };
     OnMessageThread([] {});
+    hostCall();
     const auto announced = latencyRestarts();
     EXPECT_EQ(announced, 1);
 
@@ -217,6 +220,7 @@ TEST_F(ControllerAudio, RateOutsideTheEngineRangeSilencesAndTellsOnce)
     // The restart is posted to the message thread: a call through its queue
     // returns once every message posted before it has run.
     OnMessageThread([] {});
+    hostCall();
     EXPECT_EQ(latencyRestarts(), announced + 1);
     size_t messages = 0;
     for (const std::string& line : mLog.Lines())
@@ -226,6 +230,7 @@ TEST_F(ControllerAudio, RateOutsideTheEngineRangeSilencesAndTellsOnce)
     Start(48000.0, 512);
     EXPECT_GT(PeakOf(Render(512, 0.3)), 0.01f) << "audio again once the rate is back in range";
     OnMessageThread([] {});
+    hostCall();
     EXPECT_EQ(latencyRestarts(), announced + 1);
     Controller()->setComponentHandler(nullptr);
 }

@@ -26,8 +26,15 @@ public:
         mLastId.store(id);
         mValues.fetch_add(1);
     }
+    void TakeProcessorHelperValue(uint32_t helperId, double /*value*/) override
+    {
+        mLastHelper.store(helperId);
+        mHelpers.fetch_add(1);
+    }
     std::atomic<int> mValues{0};
     std::atomic<uint32_t> mLastId{0};
+    std::atomic<int> mHelpers{0};
+    std::atomic<uint32_t> mLastHelper{0};
 };
 
 template <typename Condition>
@@ -76,6 +83,19 @@ TEST_F(ProcessDataManagerRest, AValueQueuedWhileTheTimerRestsWakesItAndIsDeliver
     ASSERT_TRUE(WaitFor([&] { return mController.mValues.load() == 1; }));
     EXPECT_EQ(mController.mLastId.load(), 7u);
     EXPECT_TRUE(WaitFor([&] { return mManager->IsResting(); })) << "it rests again once the queues are empty";
+}
+
+// A block whose only news is a host's MIDI controller the processor passes on wakes the resting timer
+// as the audio path does (only when the manager has something queued): a host that waits for the
+// plug-in to take the value renders no block that would wake it later.
+TEST_F(ProcessDataManagerRest, AHostControllerQueuedWhileTheTimerRestsWakesItAndIsTaken)
+{
+    ASSERT_TRUE(WaitFor([&] { return mManager->IsResting(); })) << "the first tick found nothing and rested";
+    ASSERT_TRUE(mManager->GetQueues(0).mHostControllerQueue.Push(Ondrel::WrapperLib::HostControllerValue{42u, 0.25}));
+    if (mManager->HasQueuedOutput())
+        mManager->WakeFromAudio();
+    ASSERT_TRUE(WaitFor([&] { return mController.mHelpers.load() == 1; })) << "the timer was not woken";
+    EXPECT_EQ(mController.mLastHelper.load(), 42u);
 }
 
 // Values come from another thread while the timer keeps resting and waking: a wake-up lost between a

@@ -68,10 +68,10 @@ TEST_P(AssignedController, ASweptCutoffEndsWhereTheControllerEnds)
 
 // JUCE's host hands each value to setParamNormalized (from a timer of its own) as well as to the
 // processor, the processor only the last of each block: where the first values come the first way and
-// the rest the second, none may be lost or applied twice. "Hook" through JUCE's host is left out: on a
-// loaded machine its pick-up may still lose its catch at that hand-over.
+// the rest the second, none may be lost or applied twice (the "Hook" pick-up keeps its catch there).
 INSTANTIATE_TEST_SUITE_P(Delivery, AssignedController,
-                         ::testing::Values(std::make_tuple("host", "0"), std::make_tuple("host", "1"),
+                         ::testing::Values(std::make_tuple("host", "0"), std::make_tuple("host", "0.5"),
+                                           std::make_tuple("host", "1"),
                                            std::make_tuple("processor", "0"), std::make_tuple("processor", "0.5"),
                                            std::make_tuple("processor", "1")),
                          [](const auto& info) {

@@ -311,7 +311,8 @@ TEST_F(LoadedModule, HostParametersAreTitledWithTheirDisplayNames)
     factory->release();
 }
 
-// A host's component handler that counts the latency-changed restarts, from any thread.
+// A host's component handler that counts the latency-changed restarts, and those that came on
+// another thread than the one that made it.
 class LatencyRestarts : public Vst::IComponentHandler {
 public:
     tresult PLUGIN_API beginEdit(Vst::ParamID) override { return kResultOk; }
@@ -319,6 +320,8 @@ public:
     tresult PLUGIN_API endEdit(Vst::ParamID) override { return kResultOk; }
     tresult PLUGIN_API restartComponent(int32 flags) override
     {
+        if (std::this_thread::get_id() != hostThread)
+            ++offThread;
         if ((flags & Vst::kLatencyChanged) != 0)
             ++count;
         return kResultOk;
@@ -334,6 +337,8 @@ public:
     uint32 PLUGIN_API release() override { return 1; }
 
     std::atomic<int> count{0};
+    std::atomic<int> offThread{0};
+    const std::thread::id hostThread = std::this_thread::get_id();
 };
 
 // The latency is known from initialize on, the same at every rate and block size, active or not,
@@ -351,10 +356,14 @@ TEST_F(LoadedModule, TheLatencyIsKnownFromInitializeAndTheSameAtEveryRateAndBloc
         EXPECT_GT(latency, 0u);
         LatencyRestarts handler;
         ASSERT_EQ(instance.controller->setComponentHandler(&handler), kResultOk);
+        // The news comes on this (the host's) thread, with a call of the host's into the plug-in.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (handler.count.load() == 0 && std::chrono::steady_clock::now() < end)
+        while (handler.count.load() == 0 && std::chrono::steady_clock::now() < end) {
+            instance.controller->getParamNormalized(0);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         EXPECT_EQ(handler.count.load(), 1) << "the new handler was not told of the latency";
+        EXPECT_EQ(handler.offThread.load(), 0) << "the latency came on another thread than the host's";
         for (const double rate : {44100.0, 48000.0, 96000.0})
             for (const int32 block : {32, 512, 4096}) {
                 SCOPED_TRACE(std::to_string(rate) + " Hz, block " + std::to_string(block));

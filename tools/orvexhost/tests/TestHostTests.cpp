@@ -218,9 +218,12 @@ TEST(TestHost, RestoredStateIsThereAtOnceAndIsNoUserEdit)
         EXPECT_NE(run.output.find("in place at once: 30 of 30\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("parameters differing: 0\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("gestures: 0, edits: 0\n"), std::string::npos) << run.output;
-        // JUCE's host hands the state to the component and to the controller: one restart each. New
-        // units of the host's own changes before may be announced meanwhile, from the plug-in's thread.
-        EXPECT_NE(run.output.find("value restarts: 2, title restarts: "), std::string::npos) << run.output;
+        // JUCE's host hands the state to the component and to the controller: one restart each, on
+        // the host's thread; from a worker both wait for the host's thread and reach it as one.
+        EXPECT_NE(run.output.find(std::string("value restarts: ") + (thread == std::string("host") ? "2" : "1") +
+                                  ", title restarts: "),
+                  std::string::npos)
+            << run.output;
         EXPECT_NE(run.output.find(", other restarts: 0\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("audio: "), std::string::npos) << run.output;
         // The audio is compared over the first 17 changes only. The 18th, AMOUNT_FM4_OSC2 from 0,
@@ -233,6 +236,41 @@ TEST(TestHost, RestoredStateIsThereAtOnceAndIsNoUserEdit)
             Host("restore " + kBundle + " --changes 17 --notes 48,55 --seconds 0.5 --thread " + thread);
         EXPECT_EQ(unpatched.status, 0) << unpatched.output;
         EXPECT_NE(unpatched.output.find("audio: alike "), std::string::npos) << unpatched.output;
+    }
+}
+
+// The figure after the label ("label N"), -1 when the label is missing.
+int FigureAfterLabel(const std::string& output, const std::string& label)
+{
+    const size_t at = output.find(label + " ");
+    return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + label.size() + 1);
+}
+
+// Every call of the plug-in into the host's component handler comes on the host's thread, whichever
+// of the plug-in's threads it arises on: the new units of Coarse Tune with each Osc Range (the
+// plug-in's message thread finds them) and the latency announcement of a rate the engine does not
+// run at (from its message queue). Through a run loop the host lends (as Ardour's handler does) they
+// come with no call into the plug-in; without one, with the host's next call. Both still arrive.
+TEST(TestHost, ComponentHandlerCallsComeOnTheHostsThread)
+{
+    std::string ranges;
+    for (int step = 0; step < 8; ++step)
+        ranges += " --set 'RANGE_OSC1=" + std::string(step % 2 == 0 ? "1" : "0") + "@" +
+                  std::to_string(0.05 + 0.1 * step) + "'";
+    for (const std::string loop : {"", " --run-loop"}) {
+        SCOPED_TRACE(loop);
+        const CommandRun automated = Host("automate " + kBundle + " --seconds 1 --notes 48" + ranges +
+                                          " --report-threads" + loop);
+        ASSERT_EQ(automated.status, 0) << automated.output;
+        EXPECT_EQ(FigureAfterLabel(automated.output, "on other threads than the host's:"), 0) << automated.output;
+        EXPECT_GE(FigureAfterLabel(automated.output, "titles"), 1) << automated.output;
+
+        const CommandRun opened = Host("open " + kBundle + " --report-threads" + loop);
+        ASSERT_EQ(opened.status, 0) << opened.output;
+        EXPECT_NE(opened.output.find("latency restart at 22050 Hz: yes\n"), std::string::npos) << opened.output;
+        EXPECT_EQ(FigureAfterLabel(opened.output, "on other threads than the host's:"), 0) << opened.output;
+        if (!loop.empty())
+            EXPECT_GE(FigureAfterLabel(opened.output, "through the host's run loop:"), 1) << opened.output;
     }
 }
 

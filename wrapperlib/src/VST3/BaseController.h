@@ -7,6 +7,7 @@
 #include "GUI/StandaloneHostNotifier.h"
 #include "VST3/BaseControllerInitFirst.h"
 #include "VST3/EncoderTickScaler.h"
+#include "VST3/HostComponentHandler.h"
 #include "VST3/HostGestureTable.h"
 #include "VST3/IBaseController.h"
 #include "VST3/NksPages.h"
@@ -465,6 +466,9 @@ public:
     // ---- midimap: begin
     //---IEditController: the parameter's own value, 0 for an unknown id.
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override;
+    Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID tag,
+                                                        Steinberg::Vst::ParamValue valueNormalized,
+                                                        Steinberg::Vst::String128 string) override;
     // A program-change parameter's value selects a preset of the current
     // playlist song; false when tag is no program-change parameter or the
     // global input channel does not listen to its channel.
@@ -1103,6 +1107,8 @@ private:
     Steinberg::uint32 mAnnouncedLatency = 0;
     // A latency-changed restart when the latency differs from the one last announced.
     void AnnounceLatencyChange();
+    // What the controller's code calls the component handler: the host's, reached on its UI thread.
+    const std::shared_ptr<HostComponentHandler> mHostHandler = std::make_shared<HostComponentHandler>();
     void RenderBlock(Steinberg::Vst::ProcessData& data);
     void RunTransitionStep();
     void RunFadeStep(int32_t frames);

@@ -236,6 +236,7 @@ void BaseController::EndGuiBuildIfAny()
 
 IPlugView* PLUGIN_API BaseController::createView(FIDString /*name*/)
 {
+    mHostHandler->DeliverPending();
     JucedBaseView* view = CreateEditorView();
     return view;
 }

@@ -19,6 +19,8 @@
 #include "widgets/windows/MessageManagerControlled.h"
 #include "widgets/windows/ParamTooltipManager.h"
 
+#include <juce_events/juce_events.h>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -139,6 +141,7 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
                                                                Vst::CtrlNumber midiControllerNumber,
                                                                Vst::ParamID& id)
 {
+    mHostHandler->DeliverPending();
     const auto channelIndex = static_cast<uint16_t>(channel);
     if (channelIndex > 15)
         return kResultFalse;
@@ -190,6 +193,7 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
 
 tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
 {
+    mHostHandler->DeliverPending();
     // Listeners and the preset side run inside: no exception may reach the host.
     return RunGuarded(__LINE__, [&]() -> tresult {
         if (IsPresetLoadingFlag()) {
@@ -202,14 +206,23 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
         const uint32_t first = FirstMidiHelper();
         // Without helpers there is no helper range: every tag is an ordinary parameter.
         if (first != ParameterDescriptors::kUnset && tag >= first && tag - first < kHelperCount) {
-            // A host that gives helpers to the processor too: they are taken from there.
-            if (mHelpersFromProcessor)
-                return kResultOk;
-            std::vector<double>& applied = mHostHelperCatchUp[tag];
-            if (applied.size() >= kHelperCatchUpValues)
-                applied.erase(applied.begin());
-            applied.push_back(value);
-            return HandleHelperValue(tag, value, first);
+            const auto take = [this, tag, value, first]() -> tresult {
+                // A host that gives helpers to the processor too: they are taken from there.
+                if (mHelpersFromProcessor)
+                    return kResultOk;
+                std::vector<double>& applied = mHostHelperCatchUp[tag];
+                if (applied.size() >= kHelperCatchUpValues)
+                    applied.erase(applied.begin());
+                applied.push_back(value);
+                return HandleHelperValue(tag, value, first);
+            };
+            // On the message thread, as the processor's values are taken: in turn with them, and the
+            // pick-up compares with the value the setter gave the parameter (from the host's thread
+            // the setter would only post it, and a caught pick-up would see its parameter moved).
+            tresult result = kResultOk;
+            if (!RunAsMessageThreadNow([&] { result = take(); }))
+                juce::MessageManager::callAsync(WhileAlive([take](BaseController&) { RunGuarded(__LINE__, take); }));
+            return result;
         }
         return HandleHostValue(tag, value, first);
     });
@@ -410,11 +423,19 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
 {
+    mHostHandler->DeliverPending();
     const VstParam* parameter = FindVstParameter(tag);
     if (parameter == nullptr)
         return 0.0;
     // A helper's -1 ("no value yet") is no normalised value: the host sees 0.
     return std::clamp(static_cast<double>(parameter->GetHostFloat()), 0.0, 1.0);
+}
+
+tresult PLUGIN_API BaseController::getParamStringByValue(Vst::ParamID tag, Vst::ParamValue valueNormalized,
+                                                         Vst::String128 string)
+{
+    mHostHandler->DeliverPending();
+    return SingleComponentEffect::getParamStringByValue(tag, valueNormalized, string);
 }
 
 bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, float value)

@@ -219,7 +219,9 @@ uint32 PLUGIN_API BaseController::getLatencySamples()
 
 tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* handler)
 {
-    const tresult result = SingleComponentEffect::setComponentHandler(handler);
+    // The calling thread is the host's UI thread: every call to the host is made on it.
+    mHostHandler->SetHost(handler, hostContext);
+    const tresult result = SingleComponentEffect::setComponentHandler(handler != nullptr ? mHostHandler.get() : nullptr);
     // Later, from the message queue: JUCE's hosting takes a restart asked for on its own thread at
     // once, before it holds the processor it would ask for the latency, and so drops it.
     if (handler != nullptr)

@@ -31,6 +31,8 @@ tresult PLUGIN_API BaseController::terminate()
     // No exception may leave an entry point of the host.
     try {
         TearDown();
+        // What still waits for the host's thread is dropped; its run loop is left.
+        mHostHandler->SetHost(nullptr, nullptr);
         mAnnouncedLatency = 0; // a new start-up announces its own
         return kResultOk;
     } catch (const std::exception& error) {
