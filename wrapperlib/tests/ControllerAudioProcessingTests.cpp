@@ -15,6 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <chrono>
@@ -61,6 +63,23 @@ TEST(OutputSoftClipper, ChannelsOfEveryBusInPlace)
                                          OutputSoftClipper::Clip(2.6f), OutputSoftClipper::Clip(-3.0f), 3.9810717f};
     for (size_t i = 0; i < samples.size(); ++i)
         EXPECT_FLOAT_EQ(samples[i], expected[i]) << i;
+}
+
+TEST(OutputSoftClipper, NonFiniteSamplesLeaveFinite)
+{
+    // A NaN among quiet samples (in a group of four and in the rest) leaves as silence, an infinity
+    // at the ceiling; the samples beside them are kept as they are.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> samples = {0.1f, nan, 0.2f, -0.3f, -nan, inf, -inf, 0.4f, nan};
+    OutputSoftClipper::ClipChannel(samples.data(), static_cast<int32_t>(samples.size()));
+    const std::vector<float> expected = {0.1f, 0.0f, 0.2f, -0.3f, 0.0f, 3.9810717f, -3.9810717f, 0.4f, 0.0f};
+    for (size_t i = 0; i < samples.size(); ++i)
+        EXPECT_EQ(samples[i], expected[i]) << i;
+    EXPECT_EQ(OutputSoftClipper::Clip(nan), 0.0f);
+    // Every float below the knee leaves bit for bit, the sign of zero included.
+    for (const float x : {-0.0f, 1.0e-30f, -2.5118864f, 2.5118864f})
+        EXPECT_EQ(std::signbit(OutputSoftClipper::Clip(x)), std::signbit(x)) << x;
 }
 
 TEST(ControllerAudioPath, InPlaceInputIsCopiedBeforeTheEngineWritesAndRestoredAfter)
