@@ -77,6 +77,19 @@ TEST(OutputSoftClipper, NonFiniteSamplesLeaveFinite)
     for (size_t i = 0; i < samples.size(); ++i)
         EXPECT_EQ(samples[i], expected[i]) << i;
     EXPECT_EQ(OutputSoftClipper::Clip(nan), 0.0f);
+    // A block as the host passes it: runs of sixteen quiet samples are left as they are, a run
+    // holding a loud sample or a NaN is clipped whole, the rest one by one.
+    std::vector<float> block(37);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = 0.01f * static_cast<float>(i) - 0.1f;
+    block[5] = 4.0f;
+    block[21] = nan;
+    block[35] = -inf;
+    std::vector<float> clipped = block;
+    OutputSoftClipper::ClipChannel(clipped.data(), static_cast<int32_t>(clipped.size()));
+    for (size_t i = 0; i < block.size(); ++i)
+        EXPECT_EQ(clipped[i], OutputSoftClipper::Clip(block[i])) << i;
+    EXPECT_EQ(clipped[21], 0.0f);
     // Every float below the knee leaves bit for bit, the sign of zero included.
     for (const float x : {-0.0f, 1.0e-30f, -2.5118864f, 2.5118864f})
         EXPECT_EQ(std::signbit(OutputSoftClipper::Clip(x)), std::signbit(x)) << x;

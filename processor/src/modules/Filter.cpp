@@ -739,6 +739,12 @@ void RunLadderSingle(Filter& f, const int64_t* voices, const float* const* heldF
     RunLadderLanes<1, false>(f, voices, 1, heldFms);
 }
 
+// The same with AVX's three-operand forms.
+[[gnu::target("avx")]] void RunLadderSingleAvx(Filter& f, const int64_t* voices, const float* const* heldFms)
+{
+    RunLadderLanes<1, false>(f, voices, 1, heldFms);
+}
+
 template <bool kMixed>
 void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float* const* heldFms)
 {
@@ -780,7 +786,9 @@ void RunLadderGroup(Filter& f, const int64_t* voices, int64_t count, const float
         const int64_t pair = std::min<int64_t>(2, count - first);
         const int64_t* v = voices + first;
         const bool mixedPair = pair == 2 && mixed(first, 2);
-        if (pair == 1) {
+        if (pair == 1 && f.wideLanes != 0) {
+            RunLadderSingleAvx(f, v, heldFms + first);
+        } else if (pair == 1) {
             RunLadderSingle(f, v, heldFms + first);
         } else if (f.wideLanes != 0) {
             if (mixedPair)

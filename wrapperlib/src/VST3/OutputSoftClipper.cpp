@@ -44,16 +44,48 @@ float OutputSoftClipper::Clip(float sample)
     return ClipLanes<float, uint32_t>(sample);
 }
 
-void OutputSoftClipper::ClipChannel(float* samples, int32_t count)
+namespace {
+
+// Whether every one of sixteen samples is within the knee (false for a NaN):
+// then clipping leaves them as they are, and the run is not written.
+bool WithinKnee(const float* samples)
 {
-    int32_t index = 0;
-    for (; index + 4 <= count; index += 4) {
+    const Float4 knee = {OutputSoftClipper::kKnee, OutputSoftClipper::kKnee, OutputSoftClipper::kKnee,
+                         OutputSoftClipper::kKnee};
+    Word4 inside = {~0u, ~0u, ~0u, ~0u};
+    for (int32_t k = 0; k < 16; k += 4) {
+        Word4 bits;
+        std::memcpy(&bits, samples + k, sizeof(bits));
+        bits &= 0x7fffffffu;
+        Float4 magnitude;
+        std::memcpy(&magnitude, &bits, sizeof(magnitude));
+        inside &= reinterpret_cast<Word4>(magnitude <= knee);
+    }
+    return (inside[0] & inside[1] & inside[2] & inside[3]) != 0;
+}
+
+void ClipGroups(float* samples, int32_t count)
+{
+    for (int32_t index = 0; index + 4 <= count; index += 4) {
         Float4 group;
         std::memcpy(&group, samples + index, sizeof(group));
         group = ClipLanes<Float4, Word4>(group);
         std::memcpy(samples + index, &group, sizeof(group));
     }
-    for (; index < count; ++index)
+}
+
+} // namespace
+
+void OutputSoftClipper::ClipChannel(float* samples, int32_t count)
+{
+    int32_t index = 0;
+    // Sixteen at a time, the common case (nothing above the knee) a few
+    // instructions per run; a run with something to clip is clipped whole.
+    for (; index + 16 <= count; index += 16)
+        if (!WithinKnee(samples + index))
+            ClipGroups(samples + index, 16);
+    ClipGroups(samples + index, count - index);
+    for (index += (count - index) & ~3; index < count; ++index)
         samples[index] = Clip(samples[index]);
 }
 
