@@ -5,7 +5,11 @@
 # marginal instructions per voice-sample ((32 - 8) / 24), the marginal share
 # of one core per voice and 32 voices as a multiple of real time; then the
 # cost of the engine's initial patch and of the factory preset "Default" (with
-# 32 voices and as loaded, with its 8) with no note held, per frame.
+# 32 voices and as loaded, with its 8) with no note held, per frame; last the
+# row "as a host loads it": the plug-in module loaded through its VST 3 entry
+# and set up as a DAW's track (the preset "Default", 8 voices, blocks of 512
+# frames), no note held, per frame, wrapper included (when
+# tools/orvexhost/orvexhost_benchmarks is built).
 # With --modules: instead, each module's share (instructions under its entry,
 # callers included) per voice-sample and, for the presets, per frame with no note.
 set -euo pipefail
@@ -122,3 +126,21 @@ for patch in DefaultPatch DefaultPreset DefaultPresetAsLoaded; do
     awk -v p="$patch" -v i="$(instructions "$patch/0" 44100)" -v t="$(milliseconds "$patch/0")" \
         'BEGIN { printf "%s, no note held: %.1f instructions per frame, %.3f ms per second of audio\n", p, i, t }'
 done
+
+# The plug-in as a host loads it, in a home of its own (the plug-in keeps its
+# preferences and presets there).
+host="$build/tools/orvexhost/orvexhost_benchmarks"
+if [[ -x "$host" ]]; then
+    mkdir -p "$out/home"
+    run_host() { HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share" "$@"; }
+    file="$out/callgrind.host"
+    run_host valgrind --tool=callgrind --callgrind-out-file="$file" --collect-atstart=no \
+        --toggle-collect='*RenderMeasured*' "$host" --benchmark_filter='^HostLoadedSilence' >/dev/null 2>&1
+    total=$(awk '/^summary:|^totals:/ {print $2; exit}' "$file")
+    # 86 blocks of 512 frames per iteration, as many iterations as the engine's rows.
+    frames=$((iterations * (44100 / 512) * 512))
+    ms=$(run_host "$host" --benchmark_filter='^HostLoadedSilence' --benchmark_format=csv 2>/dev/null |
+        awk -F, '/HostLoadedSilence/ { printf "%.3f", $4 * 44100 / (int(44100 / 512) * 512) }')
+    awk -v t="$total" -v f="$frames" -v ms="$ms" 'BEGIN {
+        printf "As a host loads it (Default, 8 voices, block 512), no note held: %.1f instructions per frame, %.3f ms per second of audio\n", t / f, ms }'
+fi

@@ -188,15 +188,21 @@ void EngineParameters::CopyCurve(int64_t generator)
 
 bool EngineParameters::TrackingCanClose() const
 {
+    // Asked after every block: the cables are looked through only once they changed.
+    const uint64_t generation = mEngine.CableGeneration();
+    if (generation == mTrackingGeneration)
+        return mTrackingCanClose;
+    mTrackingGeneration = generation;
+    mTrackingCanClose = true;
     for (int64_t k = 0; k < kTrackingCount; ++k)
         if (CableSource(kFirstTrackingInput + k) != -1)
-            return false;
+            mTrackingCanClose = false;
     for (int64_t jack = 0; jack < ParameterTable::kDestinationCount; ++jack) {
         const int64_t source = CableSource(jack);
         if (source >= kFirstTrackingSource && source < kFirstTrackingSource + kTrackingCount)
-            return false;
+            mTrackingCanClose = false;
     }
-    return true;
+    return mTrackingCanClose;
 }
 
 bool EngineParameters::OutputChanges(OutputParameterChange** records, int32_t* count)

@@ -82,6 +82,9 @@ private:
 
     OutputParameterChange mOutputChanges[2];
     float mLastReported[2] = {-1.0f, -1.0f};
+    // TrackingCanClose's answer for the engine's cables of this generation.
+    mutable uint64_t mTrackingGeneration = ~uint64_t{0};
+    mutable bool mTrackingCanClose = true;
 };
 
 } // namespace Ondrel::Processor

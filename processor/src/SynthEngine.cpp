@@ -26,6 +26,7 @@ void SynthEngine::ClearState()
     for (auto& slots : mInputs)
         std::fill(std::begin(slots), std::end(slots), nullptr);
     std::fill(std::begin(mCableSources), std::end(mCableSources), 0);
+    ++mCableGeneration;
 }
 
 int SynthEngine::Construct(EngineEvent& event)
@@ -120,6 +121,7 @@ void SynthEngine::SetDefaults()
     mKeyboard.noteTimer = mKeyboard.noteTimerLimit + 1;
     mKeyboard.previousNote = 72;
     std::fill(std::begin(mCableSources), std::end(mCableSources), -1);
+    ++mCableGeneration;
 }
 
 void SynthEngine::ComputeSmoothing(float sampleRate)
@@ -210,6 +212,7 @@ void SynthEngine::DisconnectDestination(int64_t destination)
     if (source == -1)
         return;
     mCableSources[destination] = -1;
+    ++mCableGeneration;
     ReleaseCable(destination, source);
 }
 

@@ -204,8 +204,15 @@ public:
     // The patch bay's view of the engine core's jacks and inputs.
     EngineOutput* CoreOutput(int64_t source);
     JackRecord** InputSlots(EngineInput input) { return mInputs[input]; }
-    int64_t& CableSource(int64_t destination) { return mCableSources[destination]; }
     int64_t CableSource(int64_t destination) const { return mCableSources[destination]; }
+    void SetCableSource(int64_t destination, int64_t source)
+    {
+        mCableSources[destination] = source;
+        ++mCableGeneration;
+    }
+    // Moves on whenever a cable changes: what is worked out from the cables
+    // is worked out again only then.
+    uint64_t CableGeneration() const { return mCableGeneration; }
     int64_t& CoreCableCount() { return mCoreCableCount; }
     EngineModules& Modules() { return mModules; }
     const EngineModules& Modules() const { return mModules; }
@@ -345,6 +352,7 @@ private:
 
     JackRecord* mInputs[kEngineInputCount][kMaxVoices] = {};
     int64_t mCableSources[kDestinationCount] = {};
+    uint64_t mCableGeneration = 0;
 
     EngineModules mModules;
 };

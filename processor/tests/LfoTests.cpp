@@ -219,8 +219,9 @@ TEST(LfoVoicesTogether, SoundAsEachVoiceAlone)
             }
         }
         EXPECT_GT(together.depth[0], 0.5f); // the fade has run
-        if (voices < kMaxVoices)
+        if (voices < kMaxVoices) {
             EXPECT_EQ(together.depth[voices], 0.0f) << "a voice past the count faded in";
+        }
         Lfo::Free(together);
         for (Lfo& l : alone)
             Lfo::Free(l);

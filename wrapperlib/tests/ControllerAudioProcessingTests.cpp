@@ -15,6 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <chrono>
@@ -61,6 +63,36 @@ TEST(OutputSoftClipper, ChannelsOfEveryBusInPlace)
                                          OutputSoftClipper::Clip(2.6f), OutputSoftClipper::Clip(-3.0f), 3.9810717f};
     for (size_t i = 0; i < samples.size(); ++i)
         EXPECT_FLOAT_EQ(samples[i], expected[i]) << i;
+}
+
+TEST(OutputSoftClipper, NonFiniteSamplesLeaveFinite)
+{
+    // A NaN among quiet samples (in a group of four and in the rest) leaves as silence, an infinity
+    // at the ceiling; the samples beside them are kept as they are.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> samples = {0.1f, nan, 0.2f, -0.3f, -nan, inf, -inf, 0.4f, nan};
+    OutputSoftClipper::ClipChannel(samples.data(), static_cast<int32_t>(samples.size()));
+    const std::vector<float> expected = {0.1f, 0.0f, 0.2f, -0.3f, 0.0f, 3.9810717f, -3.9810717f, 0.4f, 0.0f};
+    for (size_t i = 0; i < samples.size(); ++i)
+        EXPECT_EQ(samples[i], expected[i]) << i;
+    EXPECT_EQ(OutputSoftClipper::Clip(nan), 0.0f);
+    // A block as the host passes it: runs of sixteen quiet samples are left as they are, a run
+    // holding a loud sample or a NaN is clipped whole, the rest one by one.
+    std::vector<float> block(37);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = 0.01f * static_cast<float>(i) - 0.1f;
+    block[5] = 4.0f;
+    block[21] = nan;
+    block[35] = -inf;
+    std::vector<float> clipped = block;
+    OutputSoftClipper::ClipChannel(clipped.data(), static_cast<int32_t>(clipped.size()));
+    for (size_t i = 0; i < block.size(); ++i)
+        EXPECT_EQ(clipped[i], OutputSoftClipper::Clip(block[i])) << i;
+    EXPECT_EQ(clipped[21], 0.0f);
+    // Every float below the knee leaves bit for bit, the sign of zero included.
+    for (const float x : {-0.0f, 1.0e-30f, -2.5118864f, 2.5118864f})
+        EXPECT_EQ(std::signbit(OutputSoftClipper::Clip(x)), std::signbit(x)) << x;
 }
 
 TEST(ControllerAudioPath, InPlaceInputIsCopiedBeforeTheEngineWritesAndRestoredAfter)

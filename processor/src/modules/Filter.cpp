@@ -133,33 +133,6 @@ bool KnownTwoPoleType(int64_t type)
     TwoPoleFromWarped(c, wa, q, notch, type, f.sampleRate);
 }
 
-// One sample of the ladder recursion with the folded feedback.
-double LadderStep(Filter::Ladder& l, double x)
-{
-    const double y = (l.b[0] * x + l.b[1] * l.x[0] + l.b[2] * l.x[1] + l.b[3] * l.x[2] + l.b[4] * l.x[3]
-                         - l.folded[1] * l.y[0] - l.folded[2] * l.y[1] - l.folded[3] * l.y[2] - l.folded[4] * l.y[3])
-        * l.folded[0];
-    l.x[3] = l.x[2];
-    l.x[2] = l.x[1];
-    l.x[1] = l.x[0];
-    l.x[0] = x;
-    l.y[3] = l.y[2];
-    l.y[2] = l.y[1];
-    l.y[1] = l.y[0];
-    l.y[0] = y;
-    return y;
-}
-
-double TwoPoleStep(Filter::TwoPole& t, const double* c, double x)
-{
-    const double y = c[0] * x + c[1] * t.x[0] + c[2] * t.x[1] - c[3] * t.y[0] - c[4] * t.y[1];
-    t.x[1] = t.x[0];
-    t.x[0] = x;
-    t.y[1] = t.y[0];
-    t.y[0] = y;
-    return y;
-}
-
 // Sums the connected audio inputs of a voice into the input buffer, behind
 // the ten samples carried over from the previous block.
 // fresh[i] = the inputs' shares added from zero in input order, limited:
@@ -341,6 +314,15 @@ typedef float Float2 __attribute__((vector_size(8)));
 template <int N>
 struct Lanes;
 
+// One lane: a voice with no partner runs the same operations as the scalar
+// recursion, without a second lane's work.
+template <>
+struct Lanes<1> {
+    typedef double Double __attribute__((vector_size(8)));
+    typedef int64_t Word __attribute__((vector_size(8)));
+    typedef float Float __attribute__((vector_size(4)));
+};
+
 template <>
 struct Lanes<2> {
     typedef double Double __attribute__((vector_size(16)));
@@ -359,7 +341,9 @@ struct Lanes<4> {
 template <int N>
 [[gnu::always_inline]] inline typename Lanes<N>::Double Widen(VoiceLanes::Float4 x)
 {
-    if constexpr (N == 2)
+    if constexpr (N == 1)
+        return typename Lanes<1>::Double{static_cast<double>(x[0])};
+    else if constexpr (N == 2)
         return __builtin_convertvector(Float2{x[0], x[1]}, Double2);
     else
         return __builtin_convertvector(x, typename Lanes<4>::Double);
@@ -369,7 +353,10 @@ template <int N>
 template <int N>
 [[gnu::always_inline]] inline VoiceLanes::Float4 Narrow(typename Lanes<N>::Double x)
 {
-    if constexpr (N == 2) {
+    if constexpr (N == 1) {
+        const float r = static_cast<float>(x[0]);
+        return VoiceLanes::Float4{r, r, r, r};
+    } else if constexpr (N == 2) {
         const Float2 r = __builtin_convertvector(x, Float2);
         return VoiceLanes::Float4{r[0], r[1], r[1], r[1]};
     } else {
@@ -380,7 +367,9 @@ template <int N>
 template <int N>
 [[gnu::always_inline]] inline VoiceLanes::Float4 WidenLanes(typename Lanes<N>::Float x)
 {
-    if constexpr (N == 2)
+    if constexpr (N == 1)
+        return VoiceLanes::Float4{x[0], x[0], x[0], x[0]};
+    else if constexpr (N == 2)
         return VoiceLanes::Float4{x[0], x[1], x[1], x[1]};
     else
         return x;
@@ -402,6 +391,10 @@ template <typename D, typename W>
 // Whether all lanes of a mask are set, and whether two vectors are the same
 // bit for bit (SSE2 has no 64-bit compare: both 32-bit halves must match);
 // four lanes as two halves.
+[[gnu::always_inline]] inline bool AllLanes(Lanes<1>::Word mask)
+{
+    return mask[0] != 0;
+}
 [[gnu::always_inline]] inline bool AllLanes(Word2 mask)
 {
     return _mm_movemask_pd(reinterpret_cast<__m128d>(mask)) == 3;
@@ -409,6 +402,10 @@ template <typename D, typename W>
 [[gnu::always_inline]] inline bool AllLanes(Lanes<4>::Word mask)
 {
     return AllLanes(Word2{mask[0], mask[1]} & Word2{mask[2], mask[3]});
+}
+[[gnu::always_inline]] inline bool SameBits(Lanes<1>::Double a, Lanes<1>::Double b)
+{
+    return BitsOf<Lanes<1>::Word>(a)[0] == BitsOf<Lanes<1>::Word>(b)[0];
 }
 [[gnu::always_inline]] inline bool SameBits(Double2 a, Double2 b)
 {
@@ -431,7 +428,12 @@ template <int N>
 template <int N>
 [[gnu::always_inline]] inline bool SameAngle(VoiceLanes::Float4 a, VoiceLanes::Float4 b)
 {
-    if constexpr (N == 2) {
+    if constexpr (N == 1) {
+        uint32_t x = 0, y = 0;
+        __builtin_memcpy(&x, &a, sizeof(x));
+        __builtin_memcpy(&y, &b, sizeof(y));
+        return x == y;
+    } else if constexpr (N == 2) {
         uint64_t x = 0, y = 0;
         __builtin_memcpy(&x, &a, sizeof(x));
         __builtin_memcpy(&y, &b, sizeof(y));
@@ -474,56 +476,66 @@ template <int N, typename D = typename Lanes<N>::Double>
 [[gnu::always_inline]] inline void GatherLanes(D* xs, const float* const* in, int64_t n)
 {
     using VoiceLanes::Float4;
-    int64_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const Float4 r0 = VectorOps::Load(in[0] + i), r1 = VectorOps::Load(in[1] + i);
-        const Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
-        const Float4 t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
-        if constexpr (N == 2) {
-            xs[i] = __builtin_convertvector(__builtin_shufflevector(t0, t0, 0, 1), D);
-            xs[i + 1] = __builtin_convertvector(__builtin_shufflevector(t0, t0, 2, 3), D);
-            xs[i + 2] = __builtin_convertvector(__builtin_shufflevector(t1, t1, 0, 1), D);
-            xs[i + 3] = __builtin_convertvector(__builtin_shufflevector(t1, t1, 2, 3), D);
-        } else {
-            const Float4 r2 = VectorOps::Load(in[2] + i), r3 = VectorOps::Load(in[3] + i);
-            const Float4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
-            const Float4 t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
-            xs[i] = __builtin_convertvector(__builtin_shufflevector(t0, t2, 0, 1, 4, 5), D);
-            xs[i + 1] = __builtin_convertvector(__builtin_shufflevector(t0, t2, 2, 3, 6, 7), D);
-            xs[i + 2] = __builtin_convertvector(__builtin_shufflevector(t1, t3, 0, 1, 4, 5), D);
-            xs[i + 3] = __builtin_convertvector(__builtin_shufflevector(t1, t3, 2, 3, 6, 7), D);
+    if constexpr (N == 1) {
+        for (int64_t i = 0; i < n; ++i)
+            xs[i] = D{static_cast<double>(in[0][i])};
+    } else {
+        int64_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const Float4 r0 = VectorOps::Load(in[0] + i), r1 = VectorOps::Load(in[1] + i);
+            const Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+            const Float4 t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+            if constexpr (N == 2) {
+                xs[i] = __builtin_convertvector(__builtin_shufflevector(t0, t0, 0, 1), D);
+                xs[i + 1] = __builtin_convertvector(__builtin_shufflevector(t0, t0, 2, 3), D);
+                xs[i + 2] = __builtin_convertvector(__builtin_shufflevector(t1, t1, 0, 1), D);
+                xs[i + 3] = __builtin_convertvector(__builtin_shufflevector(t1, t1, 2, 3), D);
+            } else {
+                const Float4 r2 = VectorOps::Load(in[2] + i), r3 = VectorOps::Load(in[3] + i);
+                const Float4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+                const Float4 t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+                xs[i] = __builtin_convertvector(__builtin_shufflevector(t0, t2, 0, 1, 4, 5), D);
+                xs[i + 1] = __builtin_convertvector(__builtin_shufflevector(t0, t2, 2, 3, 6, 7), D);
+                xs[i + 2] = __builtin_convertvector(__builtin_shufflevector(t1, t3, 0, 1, 4, 5), D);
+                xs[i + 3] = __builtin_convertvector(__builtin_shufflevector(t1, t3, 2, 3, 6, 7), D);
+            }
         }
+        for (; i < n; ++i)
+            for (int lane = 0; lane < N; ++lane)
+                xs[i][lane] = static_cast<double>(in[lane][i]);
     }
-    for (; i < n; ++i)
-        for (int lane = 0; lane < N; ++lane)
-            xs[i][lane] = static_cast<double>(in[lane][i]);
 }
 
 template <int N, typename F = typename Lanes<N>::Float>
 [[gnu::always_inline]] inline void ScatterLanes(float* const* out, const F* ys, int64_t n)
 {
     using VoiceLanes::Float4;
-    int64_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        if constexpr (N == 2) {
-            const Float4 t0 = __builtin_shufflevector(ys[i], ys[i + 1], 0, 1, 2, 3);
-            const Float4 t1 = __builtin_shufflevector(ys[i + 2], ys[i + 3], 0, 1, 2, 3);
-            VectorOps::Store(out[0] + i, __builtin_shufflevector(t0, t1, 0, 2, 4, 6));
-            VectorOps::Store(out[1] + i, __builtin_shufflevector(t0, t1, 1, 3, 5, 7));
-        } else {
-            const Float4 t0 = __builtin_shufflevector(ys[i], ys[i + 1], 0, 4, 1, 5);
-            const Float4 t1 = __builtin_shufflevector(ys[i], ys[i + 1], 2, 6, 3, 7);
-            const Float4 t2 = __builtin_shufflevector(ys[i + 2], ys[i + 3], 0, 4, 1, 5);
-            const Float4 t3 = __builtin_shufflevector(ys[i + 2], ys[i + 3], 2, 6, 3, 7);
-            VectorOps::Store(out[0] + i, __builtin_shufflevector(t0, t2, 0, 1, 4, 5));
-            VectorOps::Store(out[1] + i, __builtin_shufflevector(t0, t2, 2, 3, 6, 7));
-            VectorOps::Store(out[2] + i, __builtin_shufflevector(t1, t3, 0, 1, 4, 5));
-            VectorOps::Store(out[3] + i, __builtin_shufflevector(t1, t3, 2, 3, 6, 7));
+    if constexpr (N == 1) {
+        for (int64_t i = 0; i < n; ++i)
+            out[0][i] = ys[i][0];
+    } else {
+        int64_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            if constexpr (N == 2) {
+                const Float4 t0 = __builtin_shufflevector(ys[i], ys[i + 1], 0, 1, 2, 3);
+                const Float4 t1 = __builtin_shufflevector(ys[i + 2], ys[i + 3], 0, 1, 2, 3);
+                VectorOps::Store(out[0] + i, __builtin_shufflevector(t0, t1, 0, 2, 4, 6));
+                VectorOps::Store(out[1] + i, __builtin_shufflevector(t0, t1, 1, 3, 5, 7));
+            } else {
+                const Float4 t0 = __builtin_shufflevector(ys[i], ys[i + 1], 0, 4, 1, 5);
+                const Float4 t1 = __builtin_shufflevector(ys[i], ys[i + 1], 2, 6, 3, 7);
+                const Float4 t2 = __builtin_shufflevector(ys[i + 2], ys[i + 3], 0, 4, 1, 5);
+                const Float4 t3 = __builtin_shufflevector(ys[i + 2], ys[i + 3], 2, 6, 3, 7);
+                VectorOps::Store(out[0] + i, __builtin_shufflevector(t0, t2, 0, 1, 4, 5));
+                VectorOps::Store(out[1] + i, __builtin_shufflevector(t0, t2, 2, 3, 6, 7));
+                VectorOps::Store(out[2] + i, __builtin_shufflevector(t1, t3, 0, 1, 4, 5));
+                VectorOps::Store(out[3] + i, __builtin_shufflevector(t1, t3, 2, 3, 6, 7));
+            }
         }
+        for (; i < n; ++i)
+            for (int lane = 0; lane < N; ++lane)
+                out[lane][i] = ys[i][lane];
     }
-    for (; i < n; ++i)
-        for (int lane = 0; lane < N; ++lane)
-            out[lane][i] = ys[i][lane];
 }
 
 // Ladder voices side by side, one per lane (a pair of doubles in an SSE2
@@ -722,6 +734,17 @@ template <int N, bool kMixed>
     }
 }
 
+void RunLadderSingle(Filter& f, const int64_t* voices, const float* const* heldFms)
+{
+    RunLadderLanes<1, false>(f, voices, 1, heldFms);
+}
+
+// The same with AVX's three-operand forms.
+[[gnu::target("avx")]] void RunLadderSingleAvx(Filter& f, const int64_t* voices, const float* const* heldFms)
+{
+    RunLadderLanes<1, false>(f, voices, 1, heldFms);
+}
+
 template <bool kMixed>
 void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float* const* heldFms)
 {
@@ -763,7 +786,11 @@ void RunLadderGroup(Filter& f, const int64_t* voices, int64_t count, const float
         const int64_t pair = std::min<int64_t>(2, count - first);
         const int64_t* v = voices + first;
         const bool mixedPair = pair == 2 && mixed(first, 2);
-        if (f.wideLanes != 0) {
+        if (pair == 1 && f.wideLanes != 0) {
+            RunLadderSingleAvx(f, v, heldFms + first);
+        } else if (pair == 1) {
+            RunLadderSingle(f, v, heldFms + first);
+        } else if (f.wideLanes != 0) {
             if (mixedPair)
                 RunLadderPairAvx<true>(f, v, pair, heldFms + first);
             else
@@ -798,7 +825,7 @@ void RunTwoPoleSamples(Filter& f, int64_t v, const float* fm)
         const double target = drifted * f.exp9.Read(fm[i]);
         current = ClipCutoff(current + (target - current) * glide, maximum);
         TwoPoleCoefficients(f, c, current, q, notch, type);
-        // TwoPoleStep from locals.
+        // The two-pole recursion, its memory in locals.
         const double x = input[i];
         const double y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
         x1 = x0;
@@ -1206,8 +1233,8 @@ void Filter::Process(Filter& f)
     // waits, its FM kept in `heldFm`, until the group is full or ends (the
     // paths share nothing, so the order in which they run does not matter).
     const int64_t lanes = f.wideLanes != 0 ? 4 : 2;
-    int64_t group[4];
-    const float* groupFm[4];
+    int64_t group[4] = {};
+    const float* groupFm[4] = {};
     int64_t waiting = 0;
     // Ladder voices run four at a time, whatever their modes.
     int64_t ladders[VoiceLanes::kLanes];
@@ -1263,7 +1290,8 @@ void Filter::Process(Filter& f)
         std::copy(f.fm.get(), f.fm.get() + f.blockLength, held);
         groupFm[waiting++] = held;
     }
-    RunWaiting(f, group, groupFm, waiting);
+    if (waiting > 0)
+        RunWaiting(f, group, groupFm, waiting);
     if (blocksWaiting > 0)
         RunTwoPoleBlocks(f, blocks, blocksWaiting);
     if (laddersWaiting > 0)

@@ -184,12 +184,14 @@ void ForRingRuns(int64_t start, int64_t n, Run run)
 }
 
 // A step's value at table entries: the entry, or the entry minus one, in
-// double; four at a time or one.
+// double; four at a time (written to `values`: a vector of four doubles is
+// never passed by value, whose ABI differs with and without AVX) or one.
 template <bool kMinusOne>
-Double4 StepValues(const float* entries)
+[[gnu::always_inline]] inline void StepValues(const float* entries, Double4& values)
 {
-    const Double4 values = __builtin_convertvector(VectorOps::Load(entries), Double4);
-    return kMinusOne ? values - 1.0 : values;
+    values = __builtin_convertvector(VectorOps::Load(entries), Double4);
+    if constexpr (kMinusOne)
+        values -= 1.0;
 }
 
 template <bool kMinusOne>
@@ -254,8 +256,9 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
         AddStep(
             osc.blep, saw, j, at,
             [&](float* out, const float* in, auto minusOne) {
-                const Double4 sum = __builtin_convertvector(VectorOps::Load(out), Double4)
-                    + StepValues<decltype(minusOne)::value>(in) * steps;
+                Double4 values;
+                StepValues<decltype(minusOne)::value>(in, values);
+                const Double4 sum = __builtin_convertvector(VectorOps::Load(out), Double4) + values * steps;
                 VectorOps::Store(out, __builtin_convertvector(sum, VectorOps::Float4));
             },
             [&](float& out, float entry, auto minusOne) {
@@ -270,8 +273,11 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
             osc.blep, pulse, j, at,
             [&](float* out, const float* in, auto minusOne) {
                 VectorOps::Float4 value = VectorOps::Load(in); // an entry is exact as float
-                if constexpr (decltype(minusOne)::value)
-                    value = __builtin_convertvector(StepValues<true>(in), VectorOps::Float4);
+                if constexpr (decltype(minusOne)::value) {
+                    Double4 values;
+                    StepValues<true>(in, values);
+                    value = __builtin_convertvector(values, VectorOps::Float4);
+                }
                 VectorOps::Store(out, VectorOps::Load(out) + value * steps);
             },
             [&](float& out, float entry, auto minusOne) {

@@ -395,7 +395,7 @@ void PatchBay::Connect(SynthEngine& engine, int64_t destination, int64_t source)
     if (destination < 0 || destination >= kDestinationCount)
         return;
     engine.DisconnectDestination(destination);
-    engine.CableSource(destination) = source;
+    engine.SetCableSource(destination, source);
     for (int64_t v = 0; v < kMaxVoices; ++v)
         ConnectDestination(engine, destination, OpenSource(engine, source, v), v);
 }

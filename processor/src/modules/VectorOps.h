@@ -163,15 +163,17 @@ inline bool AllSameBits(const float* x, int64_t n)
     __builtin_memcpy(&first, x, sizeof(first));
     const Int4 held = {first, first, first, first};
     Int4 differ = {0, 0, 0, 0};
-    int64_t i = 0;
+    // The whole groups of four, then at most three more: the rest's bound is
+    // plain to the compiler (n - whole < 4), whatever n it inlines.
+    const int64_t whole = n & ~int64_t{3};
 #pragma GCC unroll 4
-    for (; i + 4 <= n; i += 4) {
+    for (int64_t i = 0; i < whole; i += 4) {
         Int4 v;
         __builtin_memcpy(&v, x + i, sizeof(v));
         differ |= v ^ held;
     }
     int32_t rest = differ[0] | differ[1] | differ[2] | differ[3];
-    for (; i < n; ++i) {
+    for (int64_t i = whole; i < n; ++i) {
         int32_t bits = 0;
         __builtin_memcpy(&bits, x + i, sizeof(bits));
         rest |= bits ^ first;
