@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 // name last seen.
 std::string WaitForFocus(Journey& journey, const std::string& wanted)
 {
-    return journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name == wanted; }, 5s)
+    return journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name == wanted; })
         .name;
 }
 
@@ -41,7 +41,7 @@ std::string TabFromTheBrowserButtonTo(Journey& journey, const std::string& wante
     std::string focused = WaitForFocus(journey, "Toolbar_Preset_Lib");
     for (int press = 0; press < 80 && focused != wanted; ++press) {
         journey.Input("key Tab");
-        focused = journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name != focused; }, 5s)
+        focused = journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name != focused; })
                       .name;
     }
     return focused;
@@ -52,7 +52,7 @@ std::string WaitForFocusedText(Journey& journey, const std::string& wanted)
 {
     return journey.WaitFor(":focused", [&](const ComponentView& view) {
         return view.found && view.text.find(wanted) != std::string::npos;
-    }, 5s).text;
+    }).text;
 }
 
 // Answers the text popup that a new playlist opens with "Ok", keeping the name it offers.
