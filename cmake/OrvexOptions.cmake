@@ -25,6 +25,14 @@ add_compile_options(-ffp-contract=off -fno-fast-math)
 # last so that it wins where the build folder lies inside the checkout.
 add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
 
+# LLVM's linker where installed: about five times less CPU than the default one for a test program
+# (a build links some 250 programs and libraries, each once more after any change to a library).
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld ORVEX_LINKER_LLD)
+if(ORVEX_LINKER_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     # JUCE expands __DATE__/__TIME__ (without time_macros one file always misses); the precompiled

@@ -5,7 +5,8 @@
 # steps, the largest memory of one step and the ten most expensive steps.
 #   bash scripts/build-cost.sh [build-folder]     (default: a temporary folder, removed after)
 # ORVEX_BUILD_COST_JOBS sets the parallel jobs (default: nproc); extra CMake arguments
-# can be given in ORVEX_BUILD_COST_CMAKE_ARGS.
+# can be given in ORVEX_BUILD_COST_CMAKE_ARGS; ORVEX_BUILD_COST_TARGETS (blank-separated) builds those
+# targets (and what they need) only.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${ORVEX_BUILD_COST_JOBS:-$(nproc)}"
@@ -48,7 +49,9 @@ start=$(date +%s.%N)
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   "-DCCACHE_PROGRAM=$wrapper" ${ORVEX_BUILD_COST_CMAKE_ARGS:-} > "$build/configure.log"
-cmake --build "$build" --parallel "$jobs" > "$build/build.log" 2>&1 || {
+targets=()
+for target in ${ORVEX_BUILD_COST_TARGETS:-}; do targets+=(--target "$target"); done
+cmake --build "$build" --parallel "$jobs" "${targets[@]}" > "$build/build.log" 2>&1 || {
   tail -50 "$build/build.log" >&2
   echo "build-cost: the build failed ($build/build.log)" >&2
   exit 1

@@ -6,6 +6,9 @@
 #                        and prints its reproducer
 #   fuzz.sh              builds, then runs every target side by side
 #   ORVEX_FUZZ_SECONDS   time per target (default 20)
+#   ORVEX_FUZZ_RUNS      inputs per target instead: with a fixed seed the same
+#                        inputs on any machine, however slow; the time then only
+#                        bounds a run that hangs (CTest gives each target its count)
 #   ORVEX_FUZZ_SEED      libFuzzer's seed; CTest fixes it so that a test run
 #                        replays the same inputs (default: a new one each run)
 #   ORVEX_FUZZ_BUILD_DIR build folder (default build-fuzz)
@@ -14,6 +17,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ORVEX_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${ORVEX_FUZZ_SECONDS:-20}"
 seed="${ORVEX_FUZZ_SEED:-0}"
+runs="${ORVEX_FUZZ_RUNS:-}"
 targets=(HostState PresetArchive ContentLoader Preferences Expression AudioSample Zip MidiConfig TagPlaylist
          LegacyArchive PresetDatabase Image)
 
@@ -57,11 +61,18 @@ run_target() {
   # leak check would take for a leak after every input.
   local leaks=1
   case "$name" in ContentLoader|Preferences|LegacyArchive) leaks=0 ;; esac
-  if "$build/fuzz_$name" "$work/corpus" -max_total_time="$seconds" -seed="$seed" -timeout=5 -rss_limit_mb=2048 \
+  local limit=(-max_total_time="$seconds")
+  if [ -n "$runs" ]; then limit=(-runs="$runs" -max_total_time=100); fi
+  if "$build/fuzz_$name" "$work/corpus" "${limit[@]}" -seed="$seed" -timeout=5 -rss_limit_mb=2048 \
        -max_len=65536 -detect_leaks="$leaks" -artifact_prefix="$work/artifacts/" -print_final_stats=1 \
        >"$work/log" 2>&1; then
-    echo "fuzz $name: $(awk '/^stat::number_of_executed_units/ {print $2}' "$work/log") runs," \
+    local executed
+    executed="$(awk '/^stat::number_of_executed_units/ {print $2}' "$work/log")"
+    echo "fuzz $name: $executed runs," \
          "$(awk '/^stat::average_exec_per_sec/ {print $2}' "$work/log") runs/s, no finding"
+    if [ -n "$runs" ] && [ "${executed:-0}" -lt "$runs" ]; then
+      echo "fuzz $name: the time bound ended the run before its $runs inputs"
+    fi
   else
     echo "fuzz $name: FINDING"
     tail -n 60 "$work/log"

@@ -21,6 +21,8 @@ PACKAGES=(
   # the menu font (Inter) and the build-time drawing of the icon font
   fonts-inter python3-fonttools
   clang libclang-rt-14-dev
+  # LLVM's linker: links in a fifth of the default linker's time
+  lld
   ardour
   # scripts/ardour-editor-try.sh opens the editor in Ardour on a virtual display
   xdotool x11-utils

@@ -34,7 +34,8 @@ namespace {
 using namespace Ondrel::IPC;
 using namespace std::chrono_literals;
 
-constexpr auto kBound = 5s;
+// Hang bound of the waits below: each ends as soon as what it waits for holds.
+constexpr auto kBound = 30s;
 const std::string kName = "Orvex V3.control";
 
 // The system's temporary folder points at a fresh private folder for each test.

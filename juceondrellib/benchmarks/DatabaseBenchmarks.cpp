@@ -4,9 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkSmokeRun.h"
+
 #include <memory>
 
 namespace {
+
+// The smoke run shows that each runs, over a scan of a few presets (each step of 33 is a commit).
+const int kScanned = BenchmarkFigure(10000, 100);
 
 using PresetDatabaseLoad::Database;
 using PresetDatabaseLoad::PresetBrowserModel;
@@ -22,7 +27,7 @@ FreshDatabase& ScannedDatabase()
 {
     static const std::unique_ptr<FreshDatabase> database = [] {
         auto fresh = std::make_unique<FreshDatabase>();
-        PresetDatabaseLoad::InsertScan(*fresh->model, "/scan", 0, 10000, 33);
+        PresetDatabaseLoad::InsertScan(*fresh->model, "/scan", 0, kScanned, 33);
         return fresh;
     }();
     return *database;
@@ -34,7 +39,7 @@ void BM_Insert10000PresetsInStepsOf33(benchmark::State& state)
         state.PauseTiming();
         FreshDatabase database;
         state.ResumeTiming();
-        PresetDatabaseLoad::InsertScan(*database.model, "/scan", 0, 10000, 33);
+        PresetDatabaseLoad::InsertScan(*database.model, "/scan", 0, kScanned, 33);
         state.PauseTiming();
         database.model.reset();
         state.ResumeTiming();
@@ -77,7 +82,7 @@ void BM_PresetKeyFromPathOf10000(benchmark::State& state)
     for (auto _ : state) {
         std::string key;
         db.execute("SELECT key_id FROM Preset_Id WHERE file_path = ?",
-                   {"/scan/Preset " + std::to_string(number++ % 10000) + ".preset"}, Database::RowToText, &key);
+                   {"/scan/Preset " + std::to_string(number++ % kScanned) + ".preset"}, Database::RowToText, &key);
         benchmark::DoNotOptimize(key);
     }
 }

@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkSmokeRun.h"
+
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -26,7 +28,7 @@ void BM_PackValidationRun500Presets(benchmark::State& state)
     TemporaryFolder folder;
     std::vector<Ondrel::PresetDataId> identities;
     std::map<std::string, std::string> paths;
-    for (int each = 0; each < 500; ++each) {
+    for (int each = 0, count = BenchmarkFigure(500, 10); each < count; ++each) {
         Ondrel::PresetData record;
         record.id.instrumentId = 5;
         record.id.isFactory = true;
@@ -60,6 +62,6 @@ void BM_PackValidationRun500Presets(benchmark::State& state)
     state.counters["longest_tick_gap_ms"] = longestGapMs;
 }
 
-BENCHMARK(BM_PackValidationRun500Presets)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PackValidationRun500Presets)->Unit(benchmark::kMillisecond)->Iterations(BenchmarkFigure(3, 1));
 
 } // namespace

@@ -1,7 +1,7 @@
 // The playlist controller's heavy steps over real files and a real
 // database: opening a playlist of 50 songs of 20 presets, pasting 20 presets
 // (copies included), moving a playlist among 50 (every file rewritten), and
-// exporting and importing a playlist of 200 presets.
+// exporting and importing a playlist of 200 presets. The smoke run shows that each runs, over a few.
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
@@ -12,6 +12,8 @@
 #include "PresetBrowser/PresetTexts.h"
 
 #include <benchmark/benchmark.h>
+
+#include "BenchmarkSmokeRun.h"
 
 #include <chrono>
 #include <filesystem>
@@ -69,7 +71,7 @@ struct BenchPlaylists {
 void BM_SetPlaylistOfFiftySongsOfTwentyPresets(benchmark::State& state)
 {
     BenchPlaylists bench;
-    bench.Fill("Big", 50, 20);
+    bench.Fill("Big", BenchmarkFigure(50, 2), BenchmarkFigure(20, 2));
     for (auto _ : state) {
         bench.playlists->SetPlaylist("Big");
         benchmark::DoNotOptimize(bench.playlists->GetItems().size());
@@ -103,27 +105,28 @@ BENCHMARK(BM_PasteTwentyPresets)->Unit(benchmark::kMillisecond);
 void BM_MovePlaylistAmongFifty(benchmark::State& state)
 {
     BenchPlaylists bench;
-    for (int playlist = 0; playlist < 50; ++playlist)
+    const int count = BenchmarkFigure(50, 3);
+    for (int playlist = 0; playlist < count; ++playlist)
         bench.Fill("P" + std::to_string(playlist), 1, 2);
     for (auto _ : state)
-        bench.playlists->MovePlaylist(0, 49);
+        bench.playlists->MovePlaylist(0, count - 1);
 }
 BENCHMARK(BM_MovePlaylistAmongFifty)->Unit(benchmark::kMillisecond);
 
 void BM_ExportPlaylistOfTwoHundredPresets(benchmark::State& state)
 {
     BenchPlaylists bench;
-    bench.Fill("Live", 10, 20);
+    bench.Fill("Live", BenchmarkFigure(10, 2), BenchmarkFigure(20, 2));
     const std::string archive = bench.folder.Path() + "/Live.oplst";
     for (auto _ : state)
         benchmark::DoNotOptimize(bench.playlists->Export("Live", archive, "Live"));
 }
-BENCHMARK(BM_ExportPlaylistOfTwoHundredPresets)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportPlaylistOfTwoHundredPresets)->Unit(benchmark::kMillisecond)->Iterations(BenchmarkFigure(5, 1));
 
 void BM_ImportPlaylistOfTwoHundredPresets(benchmark::State& state)
 {
     BenchPlaylists bench;
-    bench.Fill("Live", 10, 20);
+    bench.Fill("Live", BenchmarkFigure(10, 2), BenchmarkFigure(20, 2));
     const std::string archive = bench.folder.Path() + "/Live.oplst";
     bench.playlists->Export("Live", archive, "Live");
     for (auto _ : state) {
@@ -135,6 +138,6 @@ void BM_ImportPlaylistOfTwoHundredPresets(benchmark::State& state)
             state.SkipWithError("the import failed");
     }
 }
-BENCHMARK(BM_ImportPlaylistOfTwoHundredPresets)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportPlaylistOfTwoHundredPresets)->Unit(benchmark::kMillisecond)->Iterations(BenchmarkFigure(5, 1));
 
 } // namespace

@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkSmokeRun.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <filesystem>
@@ -29,8 +31,9 @@ namespace {
 
 namespace OJ = Ondrel::JuceOndrelLib;
 
-constexpr int kSongs = 50;
-constexpr int kPresetsPerSong = 20;
+// The smoke run shows that each runs, over a few songs of a few presets.
+const int kSongs = BenchmarkFigure(50, 3);
+const int kPresetsPerSong = BenchmarkFigure(20, 3);
 
 class DraggedFiles : public juce::Component, public OJ::IPresetDragSource {
 public:

@@ -4,6 +4,8 @@
 // The peak resident size of the process is reported with each.
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkSmokeRun.h"
+
 #include "PresetBenchSupport.h"
 #include "Preset/PresetArchiveTransfer.h"
 #include "Preset/StubPresetManager.h"
@@ -23,7 +25,8 @@ using Ondrel::Bench::InstrumentSizedRecord;
 
 namespace {
 
-constexpr int kPresets = 1000;
+// The smoke run shows that each runs, over a few presets.
+const int kPresets = BenchmarkFigure(1000, 20);
 
 std::vector<PresetData> ThousandUserPresets()
 {
@@ -58,7 +61,7 @@ void BM_ExportThousandPresetsIntoOneArchive(benchmark::State& state)
     PresetArchiveTransfer::SetPacksImagesFolder("");
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_ExportThousandPresetsIntoOneArchive)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportThousandPresetsIntoOneArchive)->Unit(benchmark::kMillisecond)->Iterations(BenchmarkFigure(3, 1));
 
 void BM_ImportThousandPresetsIntoAnEmptyBank(benchmark::State& state)
 {

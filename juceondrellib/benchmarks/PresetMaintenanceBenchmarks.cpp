@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkSmokeRun.h"
+
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -31,7 +33,8 @@ using Ondrel::JuceOndrelLib::PresetBrowserModel;
 using Ondrel::JuceOndrelLib::PresetPopulation;
 
 constexpr int kFactoryBanks = 39;
-constexpr int kPresetsPerBank = 250;
+// The smoke run shows that each runs, over banks of a few presets.
+const int kPresetsPerBank = BenchmarkFigure(250, 5);
 const std::string kUserBank = "Big";
 
 // 39 factory banks and one user bank of 250 presets, populated once.
@@ -184,7 +187,8 @@ BENCHMARK(BM_RenameBankOf250Presets)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteBankOf3000Presets(benchmark::State& state)
 {
-    constexpr int kPresets = 3000;
+    // The smoke run shows that it runs, over a few presets.
+    const int kPresets = BenchmarkFigure(3000, 20);
     const auto browser = MakeBrowser();
     const std::string bank = "Doomed";
     PresetData record = PresetFolderFill::UserRecord(bank);
@@ -207,6 +211,6 @@ void BM_DeleteBankOf3000Presets(benchmark::State& state)
     }
     state.counters["presets"] = kPresets;
 }
-BENCHMARK(BM_DeleteBankOf3000Presets)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteBankOf3000Presets)->Unit(benchmark::kMillisecond)->Iterations(BenchmarkFigure(3, 1));
 
 } // namespace

@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkSmokeRun.h"
+
 #include <string>
 #include <vector>
 
@@ -34,7 +36,8 @@ using Ondrel::JuceOndrelLib::PresetBrowserModel;
 using Ondrel::JuceOndrelLib::PresetPopulation;
 
 constexpr int kBanks = 40;
-constexpr int kPresetsPerBank = 250;
+// The smoke run shows that each runs, over banks of a few presets.
+const int kPresetsPerBank = BenchmarkFigure(250, 5);
 
 // The generated files, written once for every benchmark of this file.
 const TemporaryFolder& PresetFiles()

@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkSmokeRun.h"
+
 // JUCE's own step of its message loop (declared in its Linux messaging code, not in a header).
 namespace juce {
 bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
@@ -98,18 +100,18 @@ double RunPolled(SoundDesignerModeController& controller, const SoundDesignerMod
 void BM_CheckSameInstrument500Presets(benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    BenchPack pack(500);
+    BenchPack pack(BenchmarkFigure(500, 10));
     TabUtils tab(&pack.Controller());
     for (auto _ : state)
         tab.CheckSameInstrument();
     state.counters["single"] = pack.Controller().mSingleInstrumentSelection ? 1 : 0;
     state.counters["scope"] = static_cast<double>(pack.Controller().GetSelectedPresets().size());
 }
-BENCHMARK(BM_CheckSameInstrument500Presets)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CheckSameInstrument500Presets)->Unit(benchmark::kMillisecond)->Iterations(BenchmarkFigure(3, 1));
 
 void BM_ChangeNameAffix200Presets(benchmark::State& state)
 {
-    BenchPack pack(200);
+    BenchPack pack(BenchmarkFigure(200, 10));
     SoundDesignerModeController& controller = pack.Controller();
     double longestGapMs = 0.0;
     bool add = true;
@@ -121,7 +123,7 @@ void BM_ChangeNameAffix200Presets(benchmark::State& state)
     }
     state.counters["longest_tick_gap_ms"] = longestGapMs;
 }
-BENCHMARK(BM_ChangeNameAffix200Presets)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ChangeNameAffix200Presets)->Unit(benchmark::kMillisecond)->Iterations(BenchmarkFigure(2, 1));
 
 // The filter's CSV file goes to the Desktop of HOME: a temporary one here.
 class ScopedHome {
@@ -143,7 +145,7 @@ private:
 
 void BM_FilterPresetsByParameter500Presets(benchmark::State& state)
 {
-    BenchPack pack(500);
+    BenchPack pack(BenchmarkFigure(500, 10));
     const ScopedHome home(pack.Folder() + "/home");
     SoundDesignerModeController& controller = pack.Controller();
     double longestGapMs = 0.0;
@@ -155,6 +157,6 @@ void BM_FilterPresetsByParameter500Presets(benchmark::State& state)
     state.counters["longest_tick_gap_ms"] = longestGapMs;
     state.counters["matches_500"] = controller.GetStatus().first.rfind("500 presets", 0) == 0 ? 1 : 0;
 }
-BENCHMARK(BM_FilterPresetsByParameter500Presets)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FilterPresetsByParameter500Presets)->Unit(benchmark::kMillisecond)->Iterations(BenchmarkFigure(3, 1));
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,21 +79,6 @@ private:
 
 // A line of that category and level whose message is `text`, after a location
 // prefix naming `function` when one is given ("File.cpp:12 [Function] ").
-inline ::testing::AssertionResult LineIs(const LogLines::Line& line, const std::string& category,
-                                         const std::string& level, const std::string& function,
-                                         const std::string& text)
-{
-    std::string message = line.message;
-    if (!function.empty()) {
-        const std::regex prefix("^[A-Za-z0-9_.]+:[0-9]+ \\[" + std::regex_replace(function, std::regex("[()]"), "\\$&") +
-                                "\\] ");
-        std::smatch match;
-        if (!std::regex_search(message, match, prefix))
-            return ::testing::AssertionFailure() << "no [" << function << "] prefix in: " << line.message;
-        message = match.suffix();
-    }
-    if (line.category != category || line.level != level || message != text)
-        return ::testing::AssertionFailure() << "got " << line.category << "/" << line.level << ": '" << line.message
-                                             << "', wanted " << category << "/" << level << ": '" << text << "'";
-    return ::testing::AssertionSuccess();
-}
+// Out of line (LogLines.cpp): <regex> stays out of the many tests that include this.
+::testing::AssertionResult LineIs(const LogLines::Line& line, const std::string& category, const std::string& level,
+                                  const std::string& function, const std::string& text);

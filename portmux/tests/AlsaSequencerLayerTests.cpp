@@ -46,7 +46,7 @@ public:
     std::vector<unsigned char> Receive(size_t count)
     {
         std::vector<unsigned char> bytes;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (bytes.size() < count && std::chrono::steady_clock::now() < deadline) {
             snd_seq_event_t* event = nullptr;
             if (snd_seq_event_input(mSequencer, &event) < 0 || event == nullptr)

@@ -248,7 +248,7 @@ int Open(const HostCommandLine& line)
     // JUCE's host takes the plug-in's restart requests (a latency change among them) from its message
     // loop, and the plug-in sends them from its own thread: the loop runs until the news is in (bounded).
     const int processorLatency = OfflineRenderer::ProcessorLatency(*plugin);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     do {
         OfflineRenderer::PumpMessages();
         if (plugin->getLatencySamples() == processorLatency)

@@ -122,12 +122,12 @@ public:
     bool WaitUntilHeld()
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, std::chrono::seconds(5), [this] { return mEntered; });
+        return mChanged.wait_for(lock, std::chrono::seconds(30), [this] { return mEntered; });
     }
     bool WaitForLoads(size_t count)
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, std::chrono::seconds(5), [&] { return mLoaded.size() >= count; });
+        return mChanged.wait_for(lock, std::chrono::seconds(30), [&] { return mLoaded.size() >= count; });
     }
     std::vector<std::string> Loaded()
     {

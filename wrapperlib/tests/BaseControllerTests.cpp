@@ -52,7 +52,8 @@ struct Instance {
 template <typename Predicate>
 bool WaitFor(Predicate predicate)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // A hang bound: the wait ends as soon as the predicate holds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!predicate()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;

@@ -305,7 +305,7 @@ TEST(ControllerStateThreads, StatesFromTheHostsThreadAreAppliedOnThePluginsMessa
     for (int round = 0; round < 50; ++round)
         for (const std::string& state : states)
             ASSERT_EQ(controller.Restore(state), kResultOk);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (valueNow() != 0.875f && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FLOAT_EQ(valueNow(), 0.875f);

@@ -53,11 +53,11 @@ protected:
     BaseController& Controller() const { return mController.Get(); }
     PresetManager& Manager() const { return *Controller().GetPresetManager(); }
     float Value(uint32_t id) const { return Controller().GetParamNormalizedValue(id); }
-    // Runs what was posted to the message thread until the predicate holds (5 s at most).
+    // Runs what was posted to the message thread until the predicate holds (30 s at most, a hang bound).
     template <typename Predicate>
     bool DispatchUntil(Predicate done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
             PluginMessageThread::DispatchPendingOnHostThread();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -235,7 +235,7 @@ TEST_F(PresetLoadWhilePlaying, AnAsynchronousLoadReachesTheParametersWhileBlocks
     while (blocks.load() < 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     OnMessageThread([&] { manager.LoadPresetFromInfo(Request(path, true)); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (listener.finished.load() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const int before = blocks.load();

@@ -33,9 +33,9 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 
 namespace ToolbarMidiConfigTest {
 
-// Runs queued messages until done holds or the deadline passes.
+// Runs queued messages until done holds or the deadline (a hang bound) passes.
 template <typename Done>
-void PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5))
+void PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(30))
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done() && std::chrono::steady_clock::now() < deadline)

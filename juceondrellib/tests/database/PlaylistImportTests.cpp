@@ -7,7 +7,12 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 
 namespace juce {
 // JUCE's Linux message loop step, as the window tests use it.
@@ -236,19 +241,41 @@ TEST_F(PlaylistImportTest, AConcertWithoutPlaylistsOrReadablePresetsFails)
     EXPECT_FALSE(TemporaryLeft());
 }
 
-// Counts the longest gap between its ticks.
-class GapTimer : public juce::Timer {
+// Counts its ticks.
+class TickCounter : public juce::Timer {
 public:
-    void timerCallback() override
-    {
-        const auto now = std::chrono::steady_clock::now();
-        if (ticks++ > 0)
-            longest = std::max(longest, now - last);
-        last = now;
-    }
+    void timerCallback() override { ++ticks; }
     int ticks = 0;
-    std::chrono::steady_clock::duration longest{};
-    std::chrono::steady_clock::time_point last;
+};
+
+// The real import, held at its start until the test opens the gate.
+class GatedImport : public PlaylistController {
+public:
+    using PlaylistController::PlaylistController;
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::atomic<bool> entered{false};
+        void Open()
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+            opened.notify_all();
+        }
+    };
+    // Shared with the test: the task may still read it after the test body has ended.
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    bool ImportInNewThread(const std::string& archivePath) override
+    {
+        gate->entered = true;
+        {
+            // Hang bound only: the test opens the gate once it has checked.
+            std::unique_lock<std::mutex> lock(gate->mutex);
+            gate->opened.wait_for(lock, std::chrono::seconds(60), [this] { return gate->open; });
+        }
+        return PlaylistController::ImportInNewThread(archivePath);
+    }
 };
 
 TEST_F(PlaylistImportTest, TheMessageThreadKeepsDispatchingWhileALargeImportRuns)
@@ -257,36 +284,47 @@ TEST_F(PlaylistImportTest, TheMessageThreadKeepsDispatchingWhileALargeImportRuns
     // shutdown after the list of objects deleted at shutdown was gone, when that list was made later.
     static const auto* juceGui = new juce::ScopedJuceInitialiser_GUI();
     (void)juceGui;
+    const std::shared_ptr<GatedImport::Gate> held = Use<GatedImport>().gate;
+    GatedImport::Gate& gate = *held;
+    // Whatever happens below, the import task is let go before the controller waits for it.
+    const struct GateOpener {
+        GatedImport::Gate& gate;
+        ~GateOpener() { gate.Open(); }
+    } opener{gate};
     std::vector<std::string> presets(400, WritePreset("Large"));
     Create("Large", presets);
     ASSERT_TRUE(mPlaylists->Export("Large", Archive("Large.oplst"), "Large"));
 
     mPlaylists->SetImportTimerEnabled(true);
-    GapTimer timer;
+    TickCounter timer;
     timer.startTimer(10);
     bool completed = false;
     bool result = false;
-    const auto started = std::chrono::steady_clock::now();
+    // The call returns while the import is held: it does not wait for the import.
     ASSERT_TRUE(mPlaylists->Import(Archive("Large.oplst"), [&](bool ok) {
         completed = true;
         result = ok;
     }));
     EXPECT_TRUE(mPlaylists->IsImporting());
-    const auto deadline = started + std::chrono::seconds(60);
-    while (!completed && std::chrono::steady_clock::now() < deadline)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto took = std::chrono::steady_clock::now() - started;
+    const auto pumpUntil = [](const std::function<bool()>& done) {
+        // Hang bound only: each loop ends as soon as its condition holds.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            if (!juce::dispatchNextMessageOnSystemQueue(true))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done();
+    };
+    // The message thread dispatches its timers (the import's poll among them) while the import is
+    // still held: nothing on it waits for the import.
+    ASSERT_TRUE(pumpUntil([&] { return gate.entered && timer.ticks >= 5; })) << timer.ticks << " ticks";
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(mPlaylists->IsImporting());
+
+    gate.Open();
+    ASSERT_TRUE(pumpUntil([&] { return completed; }));
     timer.stopTimer();
-    ASSERT_TRUE(completed);
     EXPECT_TRUE(result);
     EXPECT_TRUE(mPlaylists->PlaylistExists("Large (1)"));
-    EXPECT_GT(timer.ticks, 1);
-    // Measured against the import itself, which a loaded machine slows alike: a message thread that
-    // waited for the import (it polls every 10 ms) would show one gap of nearly all of it.
-    EXPECT_LT(timer.longest * 2, took) << std::chrono::duration_cast<std::chrono::milliseconds>(timer.longest).count()
-                                       << " ms over " << timer.ticks << " ticks of "
-                                       << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
 }
 
 } // namespace

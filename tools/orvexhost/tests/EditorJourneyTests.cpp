@@ -551,7 +551,7 @@ std::string FocusAfter(Journey& journey, const std::string& keys, const std::str
 {
     journey.Input("key --delay 20 " + keys);
     const ComponentView focused = journey.WaitFor(
-        ":focused", [&](const ComponentView& view) { return view.found && view.name != before; }, 5s);
+        ":focused", [&](const ComponentView& view) { return view.found && view.name != before; });
     return focused.found ? focused.name : std::string();
 }
 
@@ -771,7 +771,7 @@ TEST(EditorJourney, TheSavePopupKeepsTabAmongItsControlsWhileItShows)
     // child has.
     const auto tabTo = [&](const std::string& keys, const std::string& control) {
         journey.Input("key " + keys);
-        return journey.WaitFor(control, [](const ComponentView& view) { return view.focused; }, 5s).focused;
+        return journey.WaitFor(control, [](const ComponentView& view) { return view.focused; }).focused;
     };
     for (std::size_t step = 1; step <= popup.size(); ++step)
         ASSERT_TRUE(tabTo("Tab", popup[step % popup.size()]))

@@ -20,7 +20,7 @@ using namespace PlaylistSteps;
 // name last seen.
 std::string WaitForFocus(Journey& journey, const std::string& wanted)
 {
-    return journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name == wanted; }, 5s)
+    return journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name == wanted; })
         .name;
 }
 
@@ -45,7 +45,7 @@ std::string TabFromTheBrowserButtonTo(Journey& journey, const std::string& wante
     std::string focused = WaitForFocus(journey, "Toolbar_Preset_Lib");
     for (int press = 0; press < 80 && focused != wanted; ++press) {
         journey.Input("key Tab");
-        focused = journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name != focused; }, 5s)
+        focused = journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name != focused; })
                       .name;
     }
     return focused;
@@ -56,7 +56,7 @@ std::string WaitForFocusedText(Journey& journey, const std::string& wanted)
 {
     return journey.WaitFor(":focused", [&](const ComponentView& view) {
         return view.found && view.text.find(wanted) != std::string::npos;
-    }, 5s).text;
+    }).text;
 }
 
 // The quick browser opened by a click on the preset box has its current column focused; Tab and

@@ -49,7 +49,7 @@ double ValueAfter(Journey& journey, const std::string& parameter, double before)
 {
     const std::string answer = journey.WaitForAnswer("get " + parameter, [&](const std::string& value) {
         return !value.empty() && std::abs(std::stod(value) - before) > 1e-6;
-    }, 5s);
+    });
     return answer.empty() ? std::nan("") : std::stod(answer);
 }
 
@@ -120,7 +120,7 @@ TEST(HandJourney, AKnobDragsFineTurnsWithTheWheelAndADoubleClickResetsIt)
     EXPECT_GT(raised, value) << "the wheel turned up";
     // Each notch is a step and a gesture of its own, the first one too.
     now = HeardGestures(journey, knob);
-    for (const auto end = std::chrono::steady_clock::now() + 5s; now.inGesture - heard.inGesture < 3 &&
+    for (const auto end = std::chrono::steady_clock::now() + kJourneyBound; now.inGesture - heard.inGesture < 3 &&
                                                               std::chrono::steady_clock::now() < end;)
         now = HeardGestures(journey, knob);
     ExpectOneGestureEach(heard, now, 3, "wheel up");

@@ -25,7 +25,7 @@ constexpr const char* kSmallScreen = "1366x768x24";
 // name last seen.
 std::string WaitForFocus(Journey& journey, const std::string& wanted)
 {
-    return journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name == wanted; }, 5s)
+    return journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name == wanted; })
         .name;
 }
 
@@ -338,11 +338,11 @@ TEST(PanelKeysJourney, TabPassesOverTheLampsAndSpaceSwitchesASwitch)
     const ComponentView sequencer = journey.Component("SEQ_LED1");
     journey.MoveTo(sequencer.window, 4, 4);
     journey.Input("key alt+j");
-    std::string focused = journey.WaitFor(":focused", [](const ComponentView& view) { return view.found; }, 5s).name;
+    std::string focused = journey.WaitFor(":focused", [](const ComponentView& view) { return view.found; }).name;
     std::vector<std::string> visited{focused};
     for (int step = 0; step < 40; ++step) {
         journey.Input("key Tab");
-        focused = journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name != focused; }, 5s)
+        focused = journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name != focused; })
                       .name;
         visited.push_back(focused);
     }
@@ -359,7 +359,7 @@ TEST(PanelKeysJourney, TabPassesOverTheLampsAndSpaceSwitchesASwitch)
     focused = "WIDTH_OSC1";
     for (int step = 0; step < 16 && focused != "SYNCHRO_OSC1"; ++step) {
         journey.Input("key Tab");
-        focused = journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name != focused; }, 5s)
+        focused = journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name != focused; })
                       .name;
     }
     ASSERT_EQ(focused, "SYNCHRO_OSC1");
@@ -382,14 +382,14 @@ TEST(PanelKeysJourney, TabPassesOverTheControlsUnderTheMidiPage)
     const ComponentView sequencer = journey.Component("SET_PAS1_SEQUENCEUR");
     journey.MoveTo(sequencer.window, 4, 4);
     journey.Input("key alt+j");
-    std::string focused = journey.WaitFor(":focused", [](const ComponentView& view) { return view.found; }, 5s).name;
+    std::string focused = journey.WaitFor(":focused", [](const ComponentView& view) { return view.found; }).name;
     std::vector<std::string> covered;
     // The sequencer's controls and jacks, then the keyboard module's under the page.
     for (int step = 0; step < 90; ++step) {
         if (!journey.Component(focused).reached)
             covered.push_back(focused);
         journey.Input("key Tab");
-        focused = journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name != focused; }, 5s)
+        focused = journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name != focused; })
                       .name;
     }
     journey.Snapshot("midi-page");

@@ -93,7 +93,7 @@ double NudgeWidth(Journey& journey, const char* key)
     const ComponentView window = journey.Component("WIDTH_OSC1");
     journey.MoveTo(window.window, 4, 4);
     journey.Input("key --delay 20 alt+1");
-    EXPECT_TRUE(journey.WaitFor(":focused", [](const ComponentView& view) { return view.name == "WIDTH_OSC1"; }, 5s)
+    EXPECT_TRUE(journey.WaitFor(":focused", [](const ComponentView& view) { return view.name == "WIDTH_OSC1"; })
                     .found);
     const double before = journey.Value("WIDTH_OSC1");
     journey.Input(std::string("key ") + key);

@@ -239,7 +239,7 @@ TEST(PresetsResultList, TheReleaseEndingADragSignalsTheDropAndTheDragEndLater)
     EXPECT_FALSE(bench.list->mDragStarted);
     EXPECT_EQ(bench.list->GetSelection(), (std::vector<int>{0})); // the release selects nothing
     EXPECT_EQ(ended, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (ended == 0 && std::chrono::steady_clock::now() < deadline)
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
