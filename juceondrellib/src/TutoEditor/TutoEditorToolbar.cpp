@@ -14,7 +14,6 @@
 #include "xml_tools.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace Ondrel::JuceOndrelLib::TutoEditor {
 
@@ -231,7 +230,7 @@ void TutoEditorToolbar::SaveName()
             mController->SaveTuto();
             fs::copy_file(mController->mTutoPath, path, fs::copy_options::overwrite_existing);
         } else {
-            std::ofstream(path, std::ios::binary) << kTemplate;
+            ReplaceFileContents(path, kTemplate);
         }
         mController->SaveTuto();
         if (mController->mTutoAction != nullptr && mController->mSharedContext != nullptr)
