@@ -265,7 +265,8 @@ void MCBFileBrowser::SaveUserFolderList()
     // at the list's place is replaced, never followed.
     std::string reason;
     if (!ReplaceFileContents(GetUserFoldersFilePath(), juce::JSON::toString(value, false).toStdString(), &reason))
-        Log("gui", CLog::kError, "Could not save the user folder list " + mUserFoldersFile + ": " + reason);
+        Log("gui", CLog::kError,
+            "Could not open user folder list JSON file " + mUserFoldersFile + " for saving: " + reason);
 }
 
 void MCBFileBrowser::AddUserPath(const std::string& path)
