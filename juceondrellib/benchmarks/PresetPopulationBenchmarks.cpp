@@ -2,6 +2,7 @@
 // database, then the same population with nothing changed; and how long the
 // message thread waits for the database while the browser controller fills
 // it on its worker thread.
+#include "BenchmarkSmokeRun.h"
 #include "PresetFolderFill.h"
 #include "PresetListQuery.h"
 #include "TemporaryFolder.h"
@@ -232,8 +233,8 @@ void BM_MessageThreadWaitDuringPopulation(benchmark::State& state)
 BENCHMARK(BM_MessageThreadWaitDuringPopulation)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A large user library as users have it: 20,000 user presets of about 8 KB each (157 MB) in
-// 80 banks, written once.
-constexpr int kUserBanks = 80;
+// 80 banks, written once (two banks in CTest's smoke run).
+const int kUserBanks = BenchmarkFigure(80, 2);
 constexpr int kUserPresetsPerBank = 250;
 constexpr int kParametersPerPreset = 330;
 
@@ -292,7 +293,7 @@ void BM_ReleaseDuringTheFirstScanOfTwentyThousandUserPresets(benchmark::State& s
         auto browser = std::make_unique<Ondrel::JuceOndrelLib::PresetBrowserController>(
             root + "/db.db3", nullptr, std::vector<std::string>{"Orvex V3"});
         browser->Initialize(true, true, false);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(BenchmarkFigure(1000, 50)));
         state.ResumeTiming();
         browser.reset();
     }
