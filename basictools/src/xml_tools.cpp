@@ -172,18 +172,18 @@ Node* AddDeclaration(const DocumentPtr& document)
     return AddNode(*document, kRootNodeName, document.get());
 }
 
-bool SaveFile(const std::string& path, const Document* document)
+bool SaveFile(const std::string& path, const Document* document, std::string* reason)
 {
     if (!document)
         return false;
     // Printed to memory first: a printing error must not cut the target short.
     const std::string text = PrintToString(document);
-    return ReplaceFileContents(path, text);
+    return ReplaceFileContents(path, text, reason);
 }
 
-bool SaveFile(const std::string& path, const DocumentPtr& document)
+bool SaveFile(const std::string& path, const DocumentPtr& document, std::string* reason)
 {
-    return SaveFile(path, document.get());
+    return SaveFile(path, document.get(), reason);
 }
 
 std::string PrintToString(const Node* node)

@@ -72,10 +72,10 @@ Node* AddDeclaration(const DocumentPtr& document);
 
 // Prints the document into a temporary file beside path and renames it over
 // path, so the target is replaced whole or not at all. False when there is no
-// document or on any I/O failure; a printing error (invalid UTF-8) throws and
-// leaves the target untouched.
-bool SaveFile(const std::string& path, const Document* document);
-bool SaveFile(const std::string& path, const DocumentPtr& document);
+// document or on any I/O failure (reason, when given, then tells why); a
+// printing error (invalid UTF-8) throws and leaves the target untouched.
+bool SaveFile(const std::string& path, const Document* document, std::string* reason = nullptr);
+bool SaveFile(const std::string& path, const DocumentPtr& document, std::string* reason = nullptr);
 
 std::string PrintToString(const Node* node);
 

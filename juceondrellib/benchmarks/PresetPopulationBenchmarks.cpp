@@ -2,11 +2,13 @@
 // database, then the same population with nothing changed; and how long the
 // message thread waits for the database while the browser controller fills
 // it on its worker thread.
+#include "BenchmarkSmokeRun.h"
 #include "PresetFolderFill.h"
 #include "PresetListQuery.h"
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetArchive.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -232,6 +234,74 @@ void BM_MessageThreadWaitDuringPopulation(benchmark::State& state)
     state.counters["reads"] = reads;
 }
 BENCHMARK(BM_MessageThreadWaitDuringPopulation)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A large user library as users have it: 20,000 user presets of about 8 KB each (157 MB) in
+// 80 banks, written once (two banks in CTest's smoke run).
+const int kUserBanks = BenchmarkFigure(80, 2);
+constexpr int kUserPresetsPerBank = 250;
+constexpr int kParametersPerPreset = 330;
+
+const TemporaryFolder& UserLibrary()
+{
+    static const auto folder = [] {
+        auto made = std::make_unique<TemporaryFolder>();
+        for (int bank = 0; bank < kUserBanks; ++bank) {
+            PresetData record = PresetFolderFill::UserRecord("User Bank " + std::to_string(bank));
+            for (int parameter = 0; parameter < kParametersPerPreset; ++parameter)
+                record.parameters["PARAMETER_" + std::to_string(parameter)] = 0.001F * static_cast<float>(parameter);
+            const std::string folder = made->Path() + "/Orvex V3/User/" + record.id.bank;
+            std::filesystem::create_directories(folder);
+            for (int preset = 0; preset < kUserPresetsPerBank; ++preset) {
+                record.id.name = "User Preset " + std::to_string(preset);
+                std::ofstream(folder + "/" + record.id.name, std::ios::binary) << Ondrel::PresetArchive::Write(record);
+            }
+        }
+        return made;
+    }();
+    return *folder;
+}
+
+// The first scan of that library into a new database, on the browser controller's worker
+// thread as at a first start: how long until every preset is listed.
+void BM_FirstScanOfTwentyThousandUserPresets(benchmark::State& state)
+{
+    const std::string root = UserLibrary().Path();
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/Orvex V3"))
+        if (entry.is_regular_file())
+            bytes += entry.file_size();
+    for (auto _ : state) {
+        state.PauseTiming();
+        RemoveDatabase(root);
+        state.ResumeTiming();
+        Ondrel::JuceOndrelLib::PresetBrowserController browser(root + "/db.db3", nullptr, {"Orvex V3"});
+        browser.Initialize(true, true, false);
+        while (browser.IsPopulating()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            browser.timerCallback(0);
+        }
+    }
+    state.counters["library_mb"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_FirstScanOfTwentyThousandUserPresets)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The release of an instance a second into that first scan: how long the stop takes (the
+// scan ends at the file it reads).
+void BM_ReleaseDuringTheFirstScanOfTwentyThousandUserPresets(benchmark::State& state)
+{
+    const std::string root = UserLibrary().Path();
+    for (auto _ : state) {
+        state.PauseTiming();
+        RemoveDatabase(root);
+        auto browser = std::make_unique<Ondrel::JuceOndrelLib::PresetBrowserController>(
+            root + "/db.db3", nullptr, std::vector<std::string>{"Orvex V3"});
+        browser->Initialize(true, true, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(BenchmarkFigure(1000, 50)));
+        state.ResumeTiming();
+        browser.reset();
+    }
+}
+BENCHMARK(BM_ReleaseDuringTheFirstScanOfTwentyThousandUserPresets)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

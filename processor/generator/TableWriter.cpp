@@ -38,7 +38,10 @@ int main(int argc, char** argv)
     }
     const std::string path = argv[1];
     const std::string partial = path + ".partial";
-    std::FILE* out = std::fopen(partial.c_str(), "w");
+    // Created afresh ("x": exclusive), so a link left at the partial file's name is never followed;
+    // renamed over the output at the end, which replaces a link there rather than its target.
+    std::remove(partial.c_str());
+    std::FILE* out = std::fopen(partial.c_str(), "wx");
     if (out == nullptr) {
         std::perror(partial.c_str());
         return 1;

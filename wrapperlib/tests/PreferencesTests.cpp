@@ -1,6 +1,7 @@
 #include "ContentLoaderTestSupport.h"
 #include "ParamsLogRecorder.h"
 #include "Params/Preferences.h"
+#include "../../basictools/tests/FileSizeLimit.h"
 #include "../../basictools/tests/HostileFiles.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +242,33 @@ TEST_F(PreferencesTest, AnUnwritableFileFailsTheSave)
     EXPECT_FALSE(mPreferences.Save());
     EXPECT_EQ(log.CountContaining("[Save]  Failed to save preferences on file " + mPreferences.GetFilePath()), 1u)
         << log.All();
+}
+
+// The disk fills while the preferences are saved: the save fails, its log names why, and the
+// earlier file is there whole (a file cut short would lose every preference at the next start).
+TEST_F(PreferencesTest, AFullDiskFailsTheSaveWithItsReasonAndLeavesTheEarlierFileWhole)
+{
+    const std::string earlier = WritePrefFile("<param name=\"A\" value=\"0.5\"/>\n");
+    const std::string before = ReadText(earlier);
+    for (int i = 0; i < 200; ++i)
+        mPreferences.SetGuiString("Entry " + std::to_string(i), std::string(64, 'x'));
+    ParamsLogRecorder log({"gui"});
+    {
+        const FileSizeLimit limit(before.size() + 16);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_FALSE(mPreferences.Save());
+    }
+    EXPECT_EQ(log.CountContaining("Failed to save preferences on file " + mPreferences.GetFilePath() +
+                                  ": cannot write " + mPreferences.GetFilePath() + ": File too large"),
+              1u)
+        << log.All();
+    EXPECT_EQ(ReadText(earlier), before);
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(earlier).parent_path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u) << "a temporary file was left behind";
 }
 
 TEST_F(PreferencesTest, AnInvalidTextFailsTheSaveWithTheWriteError)

@@ -1,9 +1,10 @@
 #include "DeclarativeUI/ColorSelector.h"
 
+#include "FileReplacement.h"
 #include "PathUtils.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
@@ -62,14 +63,13 @@ std::string ColorSelector::ColourFilePath()
 
 void ColorSelector::WriteColourFile() const
 {
-    std::ofstream out(ColourFilePath(), std::ios::binary | std::ios::trunc);
-    if (!out)
-        return;
+    std::ostringstream out;
     for (const Entry& entry : mEntries) {
         char hex[9];
         std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(entry.argb));
         out << entry.name << " : " << hex << '\n';
     }
+    ReplaceFileContents(ColourFilePath(), out.str());
 }
 
 void ColorSelector::StepEntry(int step)

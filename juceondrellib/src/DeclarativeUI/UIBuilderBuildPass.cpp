@@ -4,6 +4,7 @@
 #include "CException.h"
 #include "CLog.h"
 #include "CSingleton.h"
+#include "FileReplacement.h"
 #include "DeclarativeUI/AccessibilityLayersManager.h"
 #include "DeclarativeUI/BuilderConstants.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
@@ -28,7 +29,6 @@
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
@@ -139,9 +139,10 @@ void UIBuilder::WriteUsedComponents() const
     const std::string target =
         FolderAbove(mXmlFile) + "/usedcomponents_" + file.stem().string() + ".csv";
     Log().LogArgs("description", CLog::kNotice, "Record all used components on file ", target);
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    std::string text;
     for (const std::string& tag : mShared.mUsedComponents)
-        out << tag << ',';
+        text += tag + ',';
+    ReplaceFileContents(target, text);
 }
 
 void UIBuilder::ReportPassError(const std::string& text, bool withText)

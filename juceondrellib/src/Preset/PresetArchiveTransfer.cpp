@@ -4,6 +4,7 @@
 #include "CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "DeclarativeUI/SharedConstants.h"
+#include "FileReplacement.h"
 #include "Json/StoredPath.h"
 #include "Preset/AtomicFileWriter.h"
 #include "Preset/IPresetManager.h"
@@ -87,12 +88,9 @@ bool WriteCarriedFile(const FileToImport& file)
         OLOG("preset", CLog::kError, "Additional file: could not creat folder for : " + file.path);
         return true;
     }
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(file.data.data(), static_cast<std::streamsize>(file.data.size()));
-    out.close();
-    if (!out) {
-        OLOG("preset", CLog::kError, "Couldn't import additional file: " + file.path);
+    std::string reason;
+    if (!ReplaceFileContents(target.string(), std::string(file.data.data(), file.data.size()), &reason)) {
+        OLOG("preset", CLog::kError, "Couldn't import additional file: " + file.path + ": " + reason);
         return false;
     }
     return true;
@@ -159,9 +157,7 @@ void ParkBankImage(const std::string& bytes)
     if (!PresetArchiveTransfer::ReadFiles(bytes, files) || files.empty())
         return;
     const fs::path parking = fs::path(PresetArchiveTransfer::PacksImagesFolder()) / JuceOndrelLib::kBankImageName;
-    std::ofstream out(parking, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(files.back().data.data(), static_cast<std::streamsize>(files.back().data.size()));
+    ReplaceFileContents(parking.string(), std::string(files.back().data.data(), files.back().data.size()));
 }
 
 } // namespace

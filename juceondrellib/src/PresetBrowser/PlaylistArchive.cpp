@@ -1,5 +1,6 @@
 #include "PresetBrowser/PlaylistArchive.h"
 
+#include "FileReplacement.h"
 #include "StringUtils.h"
 #include "BoundedFileStream.h"
 
@@ -12,8 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <new>
+#include <sstream>
 #include <stdexcept>
 
 namespace Ondrel::JuceOndrelLib {
@@ -42,9 +43,7 @@ void PlaylistArchive::Write(const std::string& folder, const std::string& archiv
     TemporaryFile temporary{target.parent_path() /
                             ("." + target.filename().string() + "." + StringUtils::RandomHexString("%%%%%%%%") + ".tmp")};
     {
-        std::ofstream out(temporary.path, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw std::runtime_error("cannot create " + temporary.path.string());
+        std::ostringstream out(std::ios::out | std::ios::binary);
         Poco::Zip::Compress compress(out, true);
         // Name order, each folder before what it holds.
         std::vector<fs::path> paths;
@@ -60,9 +59,9 @@ void PlaylistArchive::Write(const std::string& folder, const std::string& archiv
                                  Poco::Zip::ZipCommon::CM_DEFLATE, Poco::Zip::ZipCommon::CL_MAXIMUM);
         }
         compress.close();
-        out.close();
-        if (!out)
-            throw std::runtime_error("cannot write " + temporary.path.string());
+        std::string reason;
+        if (!out || !ReplaceFileContents(temporary.path.string(), out.str(), &reason))
+            throw std::runtime_error("cannot write " + temporary.path.string() + ": " + reason);
     }
     // The zip library adds the top folder with its first entry: readers take
     // the archive's first entry for the top folder's name without it.

@@ -62,7 +62,9 @@ PlaylistController::PlaylistController(IPresetManager* presetManager, PresetBrow
 
 PlaylistController::~PlaylistController()
 {
-    // The task uses this controller's browser until it returns.
+    // The task uses this controller's browser until it returns: it is asked
+    // to stop first, so that closing waits for one step of it at most.
+    CancelImport();
     if (mImportTask.valid())
         mImportTask.wait();
 }

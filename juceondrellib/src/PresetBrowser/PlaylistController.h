@@ -4,6 +4,7 @@
 #include "PresetBrowser/IPlaylistController.h"
 #include "PresetBrowser/SqlStatement.h"
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
@@ -149,6 +150,14 @@ public:
     using ImportCompletion = std::function<void(bool)>;
     bool Import(const std::string& archivePath, ImportCompletion completion);
     bool IsImporting() const { return mImportTask.valid(); }
+    // Asks the running import to stop: it ends at its next step (each entry
+    // and block of the archive, each step after), imports nothing, and its
+    // completion is called with false. Closing the browser cancels it too.
+    void CancelImport() { mImportCancelled = true; }
+    // Called on the import's thread between its steps, with the cancel flag
+    // (a test holds the import there; the hook must return once it is set).
+    using ImportStepHook = std::function<void(const std::atomic<bool>& cancelled)>;
+    void SetImportStepHook(ImportStepHook hook) { mImportStepHook = std::move(hook); }
     // One look at the running import, as the timer does; true once it has
     // finished and the completion was called.
     bool PollImport();
@@ -158,6 +167,8 @@ public:
     // moved under a free name into the playlists, its presets scanned. An
     // exception reaches the reader of the task's result.
     virtual bool ImportInNewThread(const std::string& archivePath);
+    // The step hook, then whether the import was cancelled.
+    bool importCancelled();
     // A legacy playlist folder (".oplst") becomes one playlist `name` (made
     // unique), a song per legacy playlist; false when nothing could be taken.
     bool ImportLegacy(const std::string& name, const std::string& legacyFolder);
@@ -266,6 +277,8 @@ private:
     bool mPlaylistMode = false;
     bool mBusy = false;
     std::future<bool> mImportTask;
+    std::atomic<bool> mImportCancelled{false};
+    ImportStepHook mImportStepHook;
     ImportCompletion mImportCompletion;
     std::unique_ptr<juce::Timer> mImportTimer;
     bool mImportTimerEnabled = true;

@@ -110,6 +110,7 @@ bool PlaylistController::Import(const std::string& archivePath, ImportCompletion
     if (mImportTask.valid())
         return false;
     mImportCompletion = std::move(completion);
+    mImportCancelled = false;
     mImportTask = std::async(std::launch::async, [this, archivePath] { return ImportInNewThread(archivePath); });
     if (mImportTimerEnabled) {
         mImportTimer = std::make_unique<ImportTimer>([this] { PollImport(); });
@@ -138,6 +139,13 @@ bool PlaylistController::PollImport()
     if (completion)
         completion(result);
     return true;
+}
+
+bool PlaylistController::importCancelled()
+{
+    if (mImportStepHook && !mImportCancelled)
+        mImportStepHook(mImportCancelled);
+    return mImportCancelled;
 }
 
 bool PlaylistController::ImportInNewThread(const std::string& archivePath)
@@ -169,7 +177,12 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         // The archive lists no entry for its top folder: its first entry names it.
         if (!entries.empty())
             firstEntry = FirstComponent(entries.front().name);
-        LegacyArchiveExtractor(kMaxImportBytes, kMaxImportEntries).Extract(archivePath, temporary.string());
+        if (importCancelled())
+            throw std::runtime_error("the import was cancelled");
+        LegacyArchiveExtractor(kMaxImportBytes, kMaxImportEntries, &mImportCancelled)
+            .Extract(archivePath, temporary.string());
+        if (importCancelled())
+            throw std::runtime_error("the import was cancelled");
     } catch (const std::exception& error) {
         OLOG("playlists", CLog::kError,
              "[PlaylistController::Import] Couldn't unzip : " + archivePath + " to " + temporary.string() + " : " +
@@ -225,6 +238,10 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
                             PlaylistFile::MakeUuid();
 
     const fs::path target = playlists / newName;
+    if (importCancelled()) {
+        ClearTemporary(temporary);
+        return false;
+    }
     fs::rename(dest, target, error);
     if (error || !fs::exists(target)) {
         OLOG("playlists", CLog::kError,
@@ -280,7 +297,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
                 }
         file->Save(false);
     }
-    if (!ProcessPresetsFromImport()) {
+    if (importCancelled() || !ProcessPresetsFromImport()) {
         PlaylistLegacyImporter::ClearPath(target.string());
         return false;
     }

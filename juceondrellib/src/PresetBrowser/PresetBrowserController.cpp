@@ -479,6 +479,9 @@ void PresetBrowserController::populateDatabase()
     population.SetController(this);
     population.SetStepHook([this] { OnPopulationStep(); });
     population.SetVariationsRepair([this] { RepairVariations(); });
+    population.SetFileHook(mPopulationFileHook);
+    // Each written part of a scan: the timer's next tick refreshes the lists.
+    population.SetProgressHook([this] { mRefreshPending = true; });
     population.Run();
     if (population.RefreshPending())
         mRefreshPending = true;
@@ -597,7 +600,8 @@ void PresetBrowserController::timerCallback(int timerId)
     if (timerId != 0)
         return;
     try {
-        startTimer(kIdleTimerMs);
+        // While this instance fills, the lists show each part of the scan as it is written.
+        startTimer(mPopulateFuture.valid() ? kPopulationTimerMs : kIdleTimerMs);
         if (mPopulateFuture.valid() &&
             mPopulateFuture.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready) {
             takePopulationResult();

@@ -256,7 +256,7 @@ public:
                                                         const std::string& typeName, int instrument,
                                                         const std::string& subtypeName,
                                                         const std::vector<std::string>& characteristics,
-                                                        bool useInstrumentList);
+                                                        bool useInstrumentList, int* listResult = nullptr);
     std::vector<std::string> GetTypeNames(int mode, const std::string& bankName, int bankKind, int instrument);
     // The search box's name suggestions for what the user typed, over one of
     // its own (table, column) pairs; nothing for any other pair.
@@ -556,6 +556,10 @@ public:
     // The read-only factory folder apart from the data root scanned as well
     // (a read-only installation); empty: none.
     void SetFactoryFolder(const std::string& folder);
+    // Called by the population before each preset file it reads (see
+    // PresetPopulation::SetFileHook); set before Initialize.
+    using PopulationFileHook = std::function<void(const std::atomic<bool>& stopRequested)>;
+    void SetPopulationFileHook(PopulationFileHook hook) { mPopulationFileHook = std::move(hook); }
     // The browser's category descriptions file; empty: none.
     void SetDescriptionsFile(const std::string& file) { mDescriptionsFile = file; }
     // The folder whose "projects" the population imports older playlists
@@ -733,6 +737,7 @@ private:
     std::string mFactoryFolder;
     std::string mDescriptionsFile;
     std::optional<std::string> mLegacyResourcesFolder;
+    PopulationFileHook mPopulationFileHook;
     PreferenceReader mPreferences;
     std::unique_ptr<Timer> mTimer;
     std::atomic<int> mTimerInterval{0};

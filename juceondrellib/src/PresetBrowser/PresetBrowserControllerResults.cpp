@@ -57,8 +57,10 @@ uint32_t UniformBelow(std::mt19937& engine, uint32_t limit)
 // number goes through its text), with room made first by the count
 // statement when that answers one number: an identity is copied, not moved,
 // when the list regrows.
+// `listResult`, when given, gets the listing's result code: an empty list of a
+// query that failed (a full disk, a damaged file) is no empty bank.
 std::vector<PresetDataId> ReadIdentities(Database& database, const SqlStatement& count, const SqlStatement& list,
-                                         const char* logPrefix)
+                                         const char* logPrefix, int* listResult = nullptr)
 {
     std::vector<PresetDataId> identities;
     Database::TextRows counted;
@@ -70,7 +72,9 @@ std::vector<PresetDataId> ReadIdentities(Database& database, const SqlStatement&
     }
     if (CSingleton<CLog>::GetInstance()->IsEnabled("database", CLog::kDebug))
         OLOG("database", CLog::kDebug, logPrefix, list.Text());
-    database.executeTyped(list, AppendTypedPresetIdRow, &identities);
+    const int result = database.executeTyped(list, AppendTypedPresetIdRow, &identities);
+    if (listResult != nullptr)
+        *listResult = result;
     return identities;
 }
 
@@ -361,7 +365,8 @@ std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, int inst
 
 std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(
     int mode, const std::string& bankName, int bankKind, const std::string& typeName, int instrument,
-    const std::string& subtypeName, const std::vector<std::string>& characteristics, bool useInstrumentList)
+    const std::string& subtypeName, const std::vector<std::string>& characteristics, bool useInstrumentList,
+    int* listResult)
 {
     std::string with;
     SqlStatement instrumentCondition;
@@ -417,7 +422,7 @@ std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(
     list += PresetBrowserModel::BuildOrderBy(settings.favoritesFirst, false, settings.sortColumn,
                                              settings.sortDescending, settings.secondaryColumn,
                                              settings.secondaryDescending, false);
-    return ReadIdentities(mModel.GetDatabase(), count, list, "[GetPresetsByTypesAndPacks] ");
+    return ReadIdentities(mModel.GetDatabase(), count, list, "[GetPresetsByTypesAndPacks] ", listResult);
 }
 
 std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const std::string& bankName, int bankKind,

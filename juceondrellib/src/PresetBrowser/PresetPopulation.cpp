@@ -36,6 +36,9 @@ namespace {
 
 // Each batch of a scan stays short so that other connections get their turn.
 constexpr int kPresetsPerCommit = 33;
+// A scan writes what it has read after this many queued files, so that the
+// browser shows a large library filling in rather than nothing until its end.
+constexpr size_t kQueuedFilesPerFlush = 500;
 constexpr int kRepairsPerCommit = 31;
 constexpr size_t kMaxDescriptionValues = 30000;
 const char* const kDefaultTagNames[] = {"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"};
@@ -262,9 +265,14 @@ bool PresetPopulation::ProcessPresetsFiles(const std::string& folder, Snapshot& 
         return false;
 
     Scan scan{paths, NormalizePresetPath(folder, true), {}, {}, {}};
+    scan.forceHidden = forceHidden;
     std::vector<std::unique_ptr<PlaylistFile>> playlists;
     const std::string instrumentName = fs::path(folder).filename().string();
+    // A stop request is honoured between two files: the release of the
+    // plug-in waits for the file being read, never for the rest of the scan.
     for (const auto& kind : fs::directory_iterator(folder)) {
+        if (mStopRequested)
+            break;
         if (!IsScannedFolder(kind))
             continue;
         if (kind.path().filename() == PlaylistFile::kFolderName) {
@@ -272,40 +280,74 @@ bool PresetPopulation::ProcessPresetsFiles(const std::string& folder, Snapshot& 
             continue;
         }
         for (const auto& bank : fs::directory_iterator(kind.path())) {
+            if (mStopRequested)
+                break;
             if (!IsScannedFolder(bank))
                 continue;
             if (!bankFilter.empty() && !SameNameIgnoringCase(bank.path().filename().string(), bankFilter))
                 continue;
             const std::string bankFolder = NormalizePresetPath(bank.path().string(), true);
-            for (const auto& file : fs::directory_iterator(bank.path()))
+            for (const auto& file : fs::directory_iterator(bank.path())) {
+                if (!beforeFile())
+                    break;
                 registerPresetFile(scan, file, bankFolder, false);
+                if (scan.updates.size() + scan.inserts.size() >= kQueuedFilesPerFlush)
+                    flushScan(scan);
+            }
         }
     }
+    flushScan(scan);
+    if (!mStopRequested)
+        for (const auto& playlist : playlists)
+            playlist->Save(true);
+    return scan.queuedAny;
+}
 
-    scan.sets.WriteTo(mModel);
-    PresetBrowserModel::LookupTables lookups;
-    mModel.LoadLookupTables(lookups);
-    {
+bool PresetPopulation::beforeFile()
+{
+    if (mFileHook && !mStopRequested)
+        mFileHook(mStopRequested);
+    return !mStopRequested;
+}
+
+void PresetPopulation::flushScan(Scan& scan)
+{
+    if (scan.updates.empty() && scan.inserts.empty())
+        return;
+    scan.queuedAny = true;
+    if (!mStopRequested) {
+        scan.sets.WriteTo(mModel);
+        PresetBrowserModel::LookupTables lookups;
+        mModel.LoadLookupTables(lookups);
         BatchedTransaction transaction(mModel.GetDatabase(), kPresetsPerCommit);
         for (const PendingPresetFile& pending : scan.updates) {
+            if (mStopRequested)
+                break;
             UpdatePresetFromFile(pending.identity, pending.keyOrPath, lookups, pending.time,
-                                 pending.hidden || forceHidden);
+                                 pending.hidden || scan.forceHidden);
             transaction.Count();
         }
         for (const PendingPresetFile& pending : scan.inserts) {
-            AddPresetFromFile(pending.identity, pending.keyOrPath, lookups, pending.time, pending.hidden || forceHidden);
+            if (mStopRequested)
+                break;
+            AddPresetFromFile(pending.identity, pending.keyOrPath, lookups, pending.time,
+                              pending.hidden || scan.forceHidden);
             transaction.Count();
         }
     }
-    for (const auto& playlist : playlists)
-        playlist->Save(true);
-    return !scan.updates.empty() || !scan.inserts.empty();
+    scan.updates.clear();
+    scan.inserts.clear();
+    scan.sets = {};
+    if (!mStopRequested && mProgressHook)
+        mProgressHook();
 }
 
 void PresetPopulation::scanPlaylists(Scan& scan, const fs::path& folder, const std::string& instrumentName,
                                      std::vector<std::unique_ptr<PlaylistFile>>& playlists)
 {
     for (const auto& entry : fs::directory_iterator(folder)) {
+        if (mStopRequested)
+            return;
         std::error_code error;
         if (entry.is_symlink(error))
             continue; // neither entered nor removed: its target is not ours
@@ -332,9 +374,12 @@ void PresetPopulation::scanPlaylists(Scan& scan, const fs::path& folder, const s
                 if (!IsScannedFolder(uuid))
                     continue;
                 const std::string uuidFolder = NormalizePresetPath(uuid.path().string(), true);
-                for (const auto& file : fs::directory_iterator(uuid.path()))
+                for (const auto& file : fs::directory_iterator(uuid.path())) {
+                    if (!beforeFile())
+                        return;
                     if (registerPresetFile(scan, file, uuidFolder, true))
                         items.emplace_back(uuid.path().filename().string(), file.path().string());
+                }
             }
             playlist->ProcessPresets(song.path().filename().string(), items);
         }
@@ -771,6 +816,11 @@ void PresetPopulation::Run()
                 runStepHook();
             }
             scanOtherFolders(paths);
+            // Stopped: what is left is the next start's to do; the release waits for none of it.
+            if (mStopRequested) {
+                finishRun();
+                return;
+            }
             MarkRenamedInstruments();
             RepairUntypedPresets();
             LoadFeatured();

@@ -94,6 +94,13 @@ public:
     bool Finished() const { return mFinished; }
     // Called after the main steps (the browser's own additions).
     void SetStepHook(std::function<void()> hook) { mStepHook = std::move(hook); }
+    // Called before each preset file of a scan is read, on the scan's thread,
+    // with the stop flag (a test holds the scan there; the hook must return
+    // once the flag is set).
+    void SetFileHook(std::function<void(const std::atomic<bool>&)> hook) { mFileHook = std::move(hook); }
+    // Called on the scan's thread each time a part of a scan has been written
+    // to the database (the browser then shows the presets found so far).
+    void SetProgressHook(std::function<void()> hook) { mProgressHook = std::move(hook); }
     // Rewrites the variation keys of rows stored with the default one.
     void SetVariationsRepair(std::function<void()> repair) { mRepairVariations = std::move(repair); }
 
@@ -133,7 +140,15 @@ private:
         ScanReferenceSets sets;
         std::vector<PendingPresetFile> updates;
         std::vector<PendingPresetFile> inserts;
+        bool forceHidden = false;
+        bool queuedAny = false; // some file was queued, flushed or not
     };
+
+    // The file hook, then whether the scan goes on (no stop requested).
+    bool beforeFile();
+    // Writes the scan's sets and queued presets and empties them; a stopped
+    // scan writes nothing more.
+    void flushScan(Scan& scan);
 
     // `folder`: the canonical form of the entry's folder. Hidden files are a
     // playlist's own copies.
@@ -158,6 +173,8 @@ private:
     bool mFinished = false;
     PresetBrowserController* mController = nullptr;
     std::function<void()> mStepHook;
+    std::function<void(const std::atomic<bool>&)> mFileHook;
+    std::function<void()> mProgressHook;
     std::function<void()> mRepairVariations;
 };
 

@@ -27,12 +27,6 @@ std::string ExportFiles::PathInFolder(const std::string& folder, const std::stri
     return folder + "/" + SafeName(stem) + suffix;
 }
 
-bool ExportFiles::OpenForWriting(std::ofstream& stream, const std::string& path)
-{
-    stream.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
-    return stream.is_open();
-}
-
 std::string ExportFiles::QuoteField(const std::string& field, char separator)
 {
     if (field.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string::npos)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <fstream>
 #include <string>
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
@@ -23,8 +22,6 @@ public:
     static std::string SafeName(std::string name);
     // folder + "/" + SafeName(stem) + suffix (the folder may end with "/").
     static std::string PathInFolder(const std::string& folder, const std::string& stem, const std::string& suffix);
-    // Opens for writing, replacing an older file; false when it cannot be opened.
-    static bool OpenForWriting(std::ofstream& stream, const std::string& path);
     // A field holding the separator, a double quote or a line break goes in
     // double quotes with inner quotes doubled; any other stays as it is.
     static std::string QuoteField(const std::string& field, char separator);

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 
@@ -12,6 +11,7 @@
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/FileToExport.h"
+#include "ReplacedFileStream.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetArchiveTransfer.h"
 #include "Preset/PresetData.h"
@@ -85,15 +85,16 @@ std::string InAppPackExport::DatedFolderName(std::time_t moment)
 
 void InAppPackExport::ZipFolder(const std::string& folder, const std::string& zipPath)
 {
-    std::ofstream stream(zipPath, std::ios::binary | std::ios::trunc);
-    if (!stream.is_open())
+    ReplacedFileStream stream(zipPath);
+    if (!stream.Writable())
         throw std::runtime_error("Cannot create " + zipPath);
     Poco::Zip::Compress compress(stream, true, false);
     compress.addRecursive(Poco::Path(folder).makeDirectory(), Poco::Zip::ZipCommon::CM_DEFLATE,
                           Poco::Zip::ZipCommon::CL_MAXIMUM, true);
     compress.close();
-    if (!stream)
-        throw std::runtime_error("Cannot write " + zipPath);
+    std::string reason;
+    if (!stream.Commit(&reason))
+        throw std::runtime_error("Cannot write " + zipPath + ": " + reason);
 }
 
 void InAppPackExport::Run()
@@ -130,13 +131,14 @@ bool InAppPackExport::CopyPresetFiles(const std::string& datedFolder, const std:
 
 void InAppPackExport::WriteInvalidList(const std::string& datedFolder) const
 {
-    std::ofstream out;
-    if (!ExportFiles::OpenForWriting(out, datedFolder + "/" + kInvalidListName))
-        return;
-    const std::lock_guard<std::mutex> lock(mController.ValidationMutex());
-    for (const auto& [kind, entries] : mController.ErrorResults().Entries())
-        for (const PresetValidationReport::Entry& entry : entries)
-            out << ValidationKindTitles::Title(kind) << ": " << entry.message << '\n';
+    ReplacedFileStream out(datedFolder + "/" + kInvalidListName);
+    {
+        const std::lock_guard<std::mutex> lock(mController.ValidationMutex());
+        for (const auto& [kind, entries] : mController.ErrorResults().Entries())
+            for (const PresetValidationReport::Entry& entry : entries)
+                out << ValidationKindTitles::Title(kind) << ": " << entry.message << '\n';
+    }
+    out.Commit();
 }
 
 void InAppPackExport::Export(const std::vector<PresetDataId>& presets)

@@ -1,7 +1,7 @@
 #include "SoundDesignManager/PackTextExports.h"
 
 #include <exception>
-#include <fstream>
+#include <stdexcept>
 #include <mutex>
 
 #include "CLog.h"
@@ -10,6 +10,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetFolders.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "ReplacedFileStream.h"
 #include "SoundDesignManager/ExportFiles.h"
 #include "SoundDesignManager/PresetBatchEdit.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
@@ -62,8 +63,8 @@ void PackTextExports::ExportPresetsToCsv()
 
 void PackTextExports::WriteSelectionCsv(const std::vector<PresetDataId>& presets)
 {
-    std::ofstream out;
-    if (!ExportFiles::OpenForWriting(out, ScopeFileName(".csv"))) {
+    ReplacedFileStream out(ScopeFileName(".csv"));
+    if (!out.Writable()) {
         mController.SetStatus(ExportFiles::kOpenError, Error);
         return;
     }
@@ -84,7 +85,10 @@ void PackTextExports::WriteSelectionCsv(const std::vector<PresetDataId>& presets
             << std::flush;
         mController.SetProgress(mController.GetProgress() + 1.0 / static_cast<double>(presets.size()));
     }
-    out.close();
+    if (!out.Commit()) {
+        mController.SetStatus(ExportFiles::kOpenError, Error);
+        return;
+    }
     mController.SetStatus("Successfully exported to CSV", Success);
 }
 
@@ -97,8 +101,8 @@ void PackTextExports::ExportComments()
 
 void PackTextExports::WriteComments(const std::vector<PresetDataId>& presets)
 {
-    std::ofstream out;
-    if (!ExportFiles::OpenForWriting(out, ScopeFileName("_COMMENTS.csv"))) {
+    ReplacedFileStream out(ScopeFileName("_COMMENTS.csv"));
+    if (!out.Writable()) {
         mController.SetStatus(ExportFiles::kOpenError, Error);
         return;
     }
@@ -106,8 +110,11 @@ void PackTextExports::WriteComments(const std::vector<PresetDataId>& presets)
         out << CommentLine(preset) << '\n' << std::flush;
         mController.SetProgress(mController.GetProgress() + 1.0 / static_cast<double>(presets.size()));
     }
-    out.close();
     mController.SetProgress(1.0);
+    if (!out.Commit()) {
+        mController.SetStatus(ExportFiles::kOpenError, Error);
+        return;
+    }
     mController.SetStatus("Successfully exported comments to text", Success);
 }
 
@@ -122,14 +129,15 @@ void PackTextExports::ExportArtists()
 void PackTextExports::WriteArtists(const std::vector<PresetDataId>& presets)
 {
     try {
-        std::ofstream out;
-        if (ExportFiles::OpenForWriting(out, ScopeFileName("_ARTISTS.csv"))) {
+        ReplacedFileStream out(ScopeFileName("_ARTISTS.csv"));
+        if (out.Writable()) {
             out.exceptions(std::ios::badbit | std::ios::failbit);
             for (const PresetDataId& preset : presets) {
                 out << preset.name << ExportFiles::kSeparator << preset.artist << '\n';
                 mController.SetProgress(mController.GetProgress() + 1.0 / static_cast<double>(presets.size()));
             }
-            out.close();
+            if (!out.Commit())
+                throw std::runtime_error("the artists file was not written");
         }
         mController.SetProgress(1.0);
     } catch (const std::exception&) {
@@ -142,8 +150,8 @@ void PackTextExports::WriteArtists(const std::vector<PresetDataId>& presets)
 void PackTextExports::ExportSpellIssues()
 {
     mController.SetStatus("Exporting spell issues to text", Success);
-    std::ofstream out;
-    if (!ExportFiles::OpenForWriting(out, mController.Inputs().exportFolder + "/preset_spell_issues.txt")) {
+    ReplacedFileStream out(mController.Inputs().exportFolder + "/preset_spell_issues.txt");
+    if (!out.Writable()) {
         mController.SetStatus(ExportFiles::kOpenError, Error);
         return;
     }
@@ -155,8 +163,11 @@ void PackTextExports::ExportSpellIssues()
             for (const PresetValidationReport::Entry& entry : found->second)
                 out << entry.message << '\n' << std::flush;
     }
-    out.close();
     mController.SetProgress(1.0);
+    if (!out.Commit()) {
+        mController.SetStatus(ExportFiles::kOpenError, Error);
+        return;
+    }
     mController.SetStatus("Successfully exported spell issues to text", Success);
 }
 

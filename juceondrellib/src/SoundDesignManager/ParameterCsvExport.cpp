@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
+#include "ReplacedFileStream.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Samples/ISamplesManager.h"
@@ -285,8 +285,8 @@ void ParameterCsvExport::Export(const std::vector<std::string>& presetPaths, con
             if (multiSeen || table == &part1)
                 table->KeepDifferences(names.size(), exactlyTwo);
     }
-    std::ofstream out;
-    if (!ExportFiles::OpenForWriting(out, path)) {
+    ReplacedFileStream out(path);
+    if (!out.Writable()) {
         mController.SetStatus(ExportFiles::kOpenError, Error);
         return;
     }
@@ -305,8 +305,7 @@ void ParameterCsvExport::Export(const std::vector<std::string>& presetPaths, con
     } else {
         part1.WriteSection(out, "Preset", exactlyTwo);
     }
-    out.close();
-    if (out.fail()) {
+    if (!out.Commit()) {
         mController.SetStatus(ExportFiles::kOpenError, Error);
         return;
     }

@@ -1,11 +1,11 @@
 #include "SoundDesignManager/ParameterFilter.h"
 
 #include <array>
-#include <fstream>
 #include <utility>
 #include <vector>
 
 #include "Preset/IPresetManager.h"
+#include "ReplacedFileStream.h"
 #include "Preset/PresetData.h"
 #include "SoundDesignManager/PresetBatchEdit.h"
 #include "SoundDesignManager/ResultListFill.h"
@@ -42,12 +42,11 @@ const float* FindValue(const PresetData& preset, const std::string& name, bool h
 
 void WriteCsv(const std::string& path, const std::vector<Match>& matches)
 {
-    std::ofstream file(path, std::ios::trunc);
-    if (!file)
-        return;
+    ReplacedFileStream file(path);
     file << "Preset" << "," << "Value" << '\n';
     for (const Match& match : matches)
         file << match.row.filePath << "," << match.value << '\n';
+    file.Commit();
 }
 
 } // namespace

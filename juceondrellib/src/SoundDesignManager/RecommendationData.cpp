@@ -1,12 +1,12 @@
 #include "SoundDesignManager/RecommendationData.h"
 
-#include <fstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetDataId.h"
+#include "FileReplacement.h"
 #include "Preset/PresetFolders.h"
 #include "SoundDesignManager/ExportFiles.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
@@ -40,13 +40,12 @@ bool RecommendationData::Generate(const std::string& folder)
         mController.SetStatus("Generation cancelled, done " + done + "/" + total, Warning);
     }
     const std::string target = folder + "/recommendation";
-    if (std::ofstream data(target + "/dataset_mfcc.json", std::ios::binary | std::ios::trunc); data.is_open())
-        data << nlohmann::json().dump(4);
+    ReplaceFileContents(target + "/dataset_mfcc.json", nlohmann::json().dump(4));
     if (!lines.empty()) {
-        std::ofstream list;
-        if (ExportFiles::OpenForWriting(list, ExportFiles::PathInFolder(target, inputs.pack, "_GENERATED.txt")))
-            for (const std::string& line : lines)
-                list << line << '\n';
+        std::string list;
+        for (const std::string& line : lines)
+            list += line + '\n';
+        ReplaceFileContents(ExportFiles::PathInFolder(target, inputs.pack, "_GENERATED.txt"), list);
     }
     mController.SetStatus("Generated " + done + " / " + total + " files", Success);
     return !cancelled;

@@ -1,13 +1,13 @@
 #include "SoundDesignManager/StoreSheetExport.h"
 
 #include <algorithm>
-#include <fstream>
 #include <locale>
 #include <map>
 #include <ostream>
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetDataId.h"
+#include "ReplacedFileStream.h"
 #include "SoundDesignManager/ExportFiles.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
 
@@ -61,14 +61,13 @@ void StoreSheetExport::Run()
     mController.SetStatus("Exporting to .Yaml", Warning);
     const std::vector<PresetDataId> presets = mController.GetSelectedPresets();
     const TaskInputs inputs = mController.Inputs();
-    std::ofstream out;
-    if (!ExportFiles::OpenForWriting(out, ExportFiles::PathInFolder(inputs.exportFolder, inputs.pack, "_info.yml"))) {
+    ReplacedFileStream out(ExportFiles::PathInFolder(inputs.exportFolder, inputs.pack, "_info.yml"));
+    if (!out.Writable()) {
         mController.SetStatus(ExportFiles::kOpenError, Error);
         return;
     }
     Write(out, presets);
-    out.close();
-    if (out.fail()) {
+    if (!out.Commit()) {
         mController.SetStatus(ExportFiles::kOpenError, Error);
         return;
     }

@@ -1,9 +1,9 @@
 #include "SoundDesignManager/TabPresetValidator.h"
 
-#include <fstream>
 #include <utility>
 
 #include "Preset/PresetValidationReport.h"
+#include "ReplacedFileStream.h"
 #include "SoundDesignManager/GroupPresetToValidate.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
 #include "SoundDesignManager/ValidationCsv.h"
@@ -145,12 +145,10 @@ void TabPresetValidator::DeselectOtherGroups(const GroupPresetToValidate& group)
 
 bool TabPresetValidator::WriteResultsToCsv(const juce::File& file) const
 {
-    std::ofstream out(file.getFullPathName().toStdString(), std::ios::trunc);
-    if (!out)
-        return false;
+    ReplacedFileStream out(file.getFullPathName().toStdString());
     ValidationCsv::Write(out, mController.ResultsPack(), ValidationCsv::LocalDateText(),
                          std::as_const(mController).ErrorResults(), std::as_const(mController).WarningResults());
-    return static_cast<bool>(out);
+    return out.Commit();
 }
 
 void TabPresetValidator::ExportResultsToCsv()

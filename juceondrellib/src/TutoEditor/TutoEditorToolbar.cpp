@@ -1,5 +1,6 @@
 #include "TutoEditor/TutoEditorToolbar.h"
 
+#include "BoundedFile.h"
 #include "CLog.h"
 #include "DeclarativeUI/SharedConstants.h"
 #include "FileReplacement.h"
@@ -8,13 +9,13 @@
 #include "TutoEditor/TutoEditorController.h"
 #include "TutoEditor/TutorialArchive.h"
 #include "Tutorials/TutorialAction.h"
+#include "Tutorials/TutorialFileReader.h"
 #include "Utils/FileDialogRunner.h"
 #include "Utils/PopupMenuRunner.h"
 #include "dialogs/OndrelDialog.h"
 #include "xml_tools.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace Ondrel::JuceOndrelLib::TutoEditor {
 
@@ -37,6 +38,18 @@ std::string WithoutTrailingSeparators(std::string path)
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
+}
+
+// A tutorial copied as a new file: read within the tutorial bound, written whole, and a link at
+// the target replaced rather than written through.
+void CopyTutorial(const std::string& source, const std::string& target)
+{
+    std::string text;
+    std::string reason = "it could not be read";
+    if (BoundedFile::Read(source, Tutorials::TutorialFileReader::kMaxFileBytes, text) == BoundedFile::Status::kRead &&
+        ReplaceFileContents(target, text, &reason))
+        return;
+    OLOG("gui", CLog::kError, "[TutoEditor] Couldn't copy ", source, " to ", target, ": ", reason);
 }
 
 } // namespace
@@ -229,9 +242,9 @@ void TutoEditorToolbar::SaveName()
         }
         if (mDuplicate && mController->mTutoOpen) {
             mController->SaveTuto();
-            fs::copy_file(mController->mTutoPath, path, fs::copy_options::overwrite_existing);
+            CopyTutorial(mController->mTutoPath, path);
         } else {
-            std::ofstream(path, std::ios::binary) << kTemplate;
+            ReplaceFileContents(path, kTemplate);
         }
         mController->SaveTuto();
         if (mController->mTutoAction != nullptr && mController->mSharedContext != nullptr)
@@ -288,14 +301,14 @@ void TutoEditorToolbar::ExportInto(const std::string& folder, bool all)
             if (mController->mTutoIndex < names.size())
                 name = names[mController->mTutoIndex];
         }
-        fs::copy_file(mController->mTutoPath, folder + "/" + name + ".xml", fs::copy_options::overwrite_existing);
+        CopyTutorial(mController->mTutoPath, folder + "/" + name + ".xml");
         return;
     }
     const std::string exportFolder = folder + "/" + "export_tutorials_" + TutoEditorController::GetDateString();
     fs::create_directories(exportFolder + "/" + "presets");
     if (engine != nullptr)
         for (const auto& [path, name] : engine->GetTutoList())
-            fs::copy_file(path, exportFolder + "/" + name + ".xml", fs::copy_options::overwrite_existing);
+            CopyTutorial(path, exportFolder + "/" + name + ".xml");
     std::error_code error;
     if (fs::is_directory(mController->mTutoPresetFolder, error))
         for (const fs::directory_entry& entry : fs::directory_iterator(mController->mTutoPresetFolder))

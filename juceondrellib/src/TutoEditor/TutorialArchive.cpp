@@ -1,22 +1,22 @@
 #include "TutoEditor/TutorialArchive.h"
 
+#include "FileReplacement.h"
+
 #include <Poco/Path.h>
 #include <Poco/Zip/Compress.h>
 
-#include <fstream>
+#include <sstream>
 
 namespace Ondrel::JuceOndrelLib::TutoEditor {
 
 bool WriteFolderArchive(const std::string& folder, const std::string& archivePath)
 {
-    std::ofstream stream(archivePath, std::ios::binary | std::ios::trunc);
-    if (!stream)
-        return false;
+    std::ostringstream stream;
     Poco::Zip::Compress compress(stream, true);
     compress.addRecursive(Poco::Path(folder).makeDirectory(), Poco::Zip::ZipCommon::CM_DEFLATE,
                           Poco::Zip::ZipCommon::CL_MAXIMUM, true);
     compress.close();
-    return static_cast<bool>(stream);
+    return stream && ReplaceFileContents(archivePath, stream.str());
 }
 
 } // namespace Ondrel::JuceOndrelLib::TutoEditor

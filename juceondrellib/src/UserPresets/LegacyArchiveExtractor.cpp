@@ -1,6 +1,7 @@
 #include "UserPresets/LegacyArchiveExtractor.h"
 
 #include "CLog.h"
+#include "FileReplacement.h"
 #include "Json/StoredPath.h"
 #include "BoundedFileStream.h"
 
@@ -12,7 +13,6 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace Ondrel::JuceOndrelLib {
@@ -54,9 +54,16 @@ Poco::Zip::ZipArchive ReadDirectory(std::istream& stream)
 
 } // namespace
 
-LegacyArchiveExtractor::LegacyArchiveExtractor(uintmax_t maxBytes, size_t maxEntries)
-    : mMaxBytes(maxBytes), mMaxEntries(maxEntries)
+LegacyArchiveExtractor::LegacyArchiveExtractor(uintmax_t maxBytes, size_t maxEntries,
+                                               const std::atomic<bool>* cancel)
+    : mMaxBytes(maxBytes), mMaxEntries(maxEntries), mCancel(cancel)
 {
+}
+
+void LegacyArchiveExtractor::throwIfCancelled() const
+{
+    if (mCancel != nullptr && mCancel->load())
+        throw std::runtime_error("the extraction was cancelled");
 }
 
 void LegacyArchiveExtractor::Extract(const std::string& archivePath, const std::string& folder) const
@@ -70,6 +77,7 @@ void LegacyArchiveExtractor::Extract(const std::string& archivePath, const std::
     uintmax_t total = 0;
     std::array<char, 64 * 1024> buffer{};
     for (auto entry = archive.headerBegin(); entry != archive.headerEnd(); ++entry) {
+        throwIfCancelled();
         if (++entries > mMaxEntries)
             throw std::runtime_error("archive holds too many entries");
         const Poco::Zip::ZipLocalFileHeader& header = entry->second;
@@ -89,10 +97,11 @@ void LegacyArchiveExtractor::Extract(const std::string& archivePath, const std::
         const uintmax_t declared = header.getUncompressedSize();
         fs::create_directories(target.parent_path());
         stream.clear();
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        std::string out;
         Poco::Zip::ZipInputStream in(stream, header, true);
         uintmax_t written = 0;
         for (;;) {
+            throwIfCancelled();
             in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             const auto count = static_cast<uintmax_t>(in.gcount());
             if (count == 0)
@@ -103,11 +112,10 @@ void LegacyArchiveExtractor::Extract(const std::string& archivePath, const std::
                 throw std::runtime_error("entry " + header.getFileName() + " inflates beyond its declared size");
             if (total > mMaxBytes)
                 throw std::runtime_error("archive inflates beyond " + std::to_string(mMaxBytes) + " bytes");
-            out.write(buffer.data(), static_cast<std::streamsize>(count));
+            out.append(buffer.data(), static_cast<size_t>(count));
         }
-        if (in.bad() || written != declared || !out) {
-            out.close();
-            fs::remove(target);
+        // Written whole or not at all; a link at the entry's place is replaced, never followed.
+        if (in.bad() || written != declared || !ReplaceFileContents(target.string(), out)) {
             LogRefusedEntry(header.getFileName(), "its data is damaged or cannot be written");
         }
     }

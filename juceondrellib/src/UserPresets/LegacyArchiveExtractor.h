@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,15 +15,20 @@ namespace Ondrel::JuceOndrelLib {
 // whatever was written is then removed with the folder.
 class LegacyArchiveExtractor {
 public:
-    LegacyArchiveExtractor(uintmax_t maxBytes, size_t maxEntries);
+    // `cancel`, when given, is looked at before each entry and each block
+    // read: once set, the extraction stops with an error.
+    LegacyArchiveExtractor(uintmax_t maxBytes, size_t maxEntries, const std::atomic<bool>* cancel = nullptr);
 
     // Throws std::runtime_error (or the zip library's exception for an
     // archive it cannot read) when the archive is refused.
     void Extract(const std::string& archivePath, const std::string& folder) const;
 
 private:
+    void throwIfCancelled() const;
+
     uintmax_t mMaxBytes;
     size_t mMaxEntries;
+    const std::atomic<bool>* mCancel;
 };
 
 } // namespace Ondrel::JuceOndrelLib

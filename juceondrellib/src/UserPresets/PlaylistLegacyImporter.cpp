@@ -1,6 +1,7 @@
 #include "UserPresets/PlaylistLegacyImporter.h"
 
 #include "CLog.h"
+#include "FileReplacement.h"
 #include "DeclarativeUI/SharedConstants.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Json/StoredPath.h"
@@ -18,7 +19,7 @@
 #include <Poco/Zip/ZipArchive.h>
 
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace Ondrel::JuceOndrelLib {
@@ -354,14 +355,12 @@ bool PlaylistLegacyImporter::CopyPlaylists(const std::vector<PresetToMove>& move
 bool PlaylistLegacyImporter::BackupFolder(const std::string& folder, const std::string& archivePath,
                                           const std::string& innerName)
 {
-    {
-        std::ofstream stream(archivePath, std::ios::binary | std::ios::trunc);
-        Poco::Zip::Compress compress(stream, true);
-        compress.addRecursive(Poco::Path(folder).makeDirectory(), Poco::Zip::ZipCommon::CM_DEFLATE,
-                              Poco::Zip::ZipCommon::CL_MAXIMUM, false, Poco::Path(innerName).makeDirectory());
-        compress.close();
-    }
-    if (!fs::exists(archivePath)) {
+    std::ostringstream stream;
+    Poco::Zip::Compress compress(stream, true);
+    compress.addRecursive(Poco::Path(folder).makeDirectory(), Poco::Zip::ZipCommon::CM_DEFLATE,
+                          Poco::Zip::ZipCommon::CL_MAXIMUM, false, Poco::Path(innerName).makeDirectory());
+    compress.close();
+    if (!stream || !ReplaceFileContents(archivePath, stream.str())) {
         OLOG("init", CLog::kError, "[ImportLegacyPXN::BackupFolder] Couldn't archive : \n" + archivePath);
         return false;
     }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -325,6 +326,94 @@ TEST_F(PlaylistImportTest, TheMessageThreadKeepsDispatchingWhileALargeImportRuns
     timer.stopTimer();
     EXPECT_TRUE(result);
     EXPECT_TRUE(mPlaylists->PlaylistExists("Large (1)"));
+}
+
+} // namespace
+
+namespace {
+
+// Holds the import at its first step until the test opens it or the import is cancelled.
+class ImportGate {
+public:
+    PlaylistController::ImportStepHook Hook()
+    {
+        return [this](const std::atomic<bool>& cancelled) {
+            std::unique_lock<std::mutex> lock(mMutex);
+            if (mHeld)
+                return;
+            mHeld = true;
+            mChanged.notify_all();
+            // The cancel flag is no condition variable of ours: it is looked at every millisecond.
+            while (!mOpen && !cancelled)
+                mChanged.wait_for(lock, std::chrono::milliseconds(1));
+        };
+    }
+    bool WaitUntilHeld()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, std::chrono::seconds(60), [this] { return mHeld; });
+    }
+    void Open()
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mOpen = true;
+        mChanged.notify_all();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mHeld = false;
+    bool mOpen = false;
+};
+
+// An import held part-way is cancelled: the task ends, its completion gets false, and neither
+// the playlist nor its temporary folder is left behind.
+TEST_F(PlaylistImportTest, ACancelledImportEndsAndImportsNothing)
+{
+    const std::string archive = ExportLive();
+    mPlaylists->DeletePlaylist("Live");
+    ImportGate gate;
+    mPlaylists->SetImportStepHook(gate.Hook());
+    bool completed = false;
+    bool result = true;
+    ASSERT_TRUE(mPlaylists->Import(archive, [&](bool ok) {
+        completed = true;
+        result = ok;
+    }));
+    ASSERT_TRUE(gate.WaitUntilHeld());
+    mPlaylists->CancelImport();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!mPlaylists->PollImport() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    gate.Open();
+    EXPECT_TRUE(completed) << "the cancelled import did not end";
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(mPlaylists->PlaylistExists("Live"));
+    EXPECT_FALSE(fs::exists(PlaylistsFolder() + "Live"));
+    EXPECT_FALSE(TemporaryLeft());
+
+    // Nothing is left over for the next one.
+    mPlaylists->SetImportStepHook(nullptr);
+    ASSERT_TRUE(RunImport(archive));
+    EXPECT_EQ(ItemsOf("Live"), kLiveItems);
+}
+
+// Closing the browser while an import is held part-way returns without the test opening the gate.
+TEST_F(PlaylistImportTest, ClosingDoesNotWaitForAHeldImport)
+{
+    const std::string archive = ExportLive();
+    mPlaylists->DeletePlaylist("Live");
+    ImportGate gate;
+    mPlaylists->SetImportStepHook(gate.Hook());
+    ASSERT_TRUE(mPlaylists->Import(archive, nullptr));
+    ASSERT_TRUE(gate.WaitUntilHeld());
+    std::future<void> closing = std::async(std::launch::async, [this] { mPlaylists.reset(); });
+    const bool returned = closing.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    gate.Open();
+    closing.wait();
+    EXPECT_TRUE(returned) << "closing waited for the import";
+    EXPECT_FALSE(fs::exists(PlaylistsFolder() + "Live"));
 }
 
 } // namespace

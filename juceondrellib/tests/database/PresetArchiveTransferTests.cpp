@@ -1,4 +1,5 @@
 #include "DatabaseLogRecorder.h"
+#include "../../../basictools/tests/FileSizeLimit.h"
 #include "TemporaryFolder.h"
 #include "ZipFile.h"
 
@@ -174,6 +175,29 @@ TEST_F(PresetArchiveTransferTest, ExportCasesAndFailuresKeepTheEarlierArchive)
     const auto failing = [](PresetData&, std::vector<FileToExport>&) { throw std::runtime_error("samples failed"); };
     EXPECT_THROW(PresetArchiveTransfer::Export(ArchivePath(), {Record("One", "A")}, failing), std::runtime_error);
     EXPECT_EQ(TemporaryFolder::ReadFile(ArchivePath()), before);
+}
+
+// A full disk while the new archive is written: the message names the reason and the earlier
+// archive stays whole, with no temporary file beside it.
+TEST_F(PresetArchiveTransferTest, AnExportOnAFullDiskTellsWhyAndKeepsTheEarlierArchiveWhole)
+{
+    mFolder.WriteFile("out.zip", "earlier archive");
+    std::vector<PresetData> presets;
+    for (int i = 0; i < 20; ++i)
+        presets.push_back(Record("Preset " + std::to_string(i), "Full"));
+    PresetArchiveTransfer::ExportResult result;
+    {
+        const FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.Active());
+        result = PresetArchiveTransfer::Export(ArchivePath(), presets, nullptr);
+    }
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.message.rfind("Cannot write preset archive " + ArchivePath() + ": ", 0), 0U) << result.message;
+    EXPECT_NE(result.message.find("File too large"), std::string::npos) << result.message;
+    EXPECT_EQ(TemporaryFolder::ReadFile(ArchivePath()), "earlier archive");
+    for (const auto& entry : fs::directory_iterator(fs::path(ArchivePath()).parent_path()))
+        EXPECT_TRUE(entry.path() == ArchivePath() || entry.path().filename().string().find("out.zip") == std::string::npos)
+            << entry.path();
 }
 
 TEST_F(PresetArchiveTransferTest, ImportReadsEntriesByTheirNamesAndDropsRefusedNames)

@@ -1,6 +1,7 @@
 // The export tab's tasks over a real preset database and preset folder: the
 // selection, comment, artist and spelling files, the imports of archives and
 // comments, the recommendation data and the in-app folder.
+#include "../../../basictools/tests/FileSizeLimit.h"
 #include "BrowserControllerFixture.h"
 #include "TemporaryFolder.h"
 
@@ -305,15 +306,20 @@ TEST_F(SoundDesignExportsTest, ArtistLinesAndAFailedWrite)
     EXPECT_NE(text.find("Lead;Ann\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Solo;\n"), std::string::npos) << text;
 
-    // A file on a full device fails while written.
+    // A full disk fails the write: the earlier file stays whole.
     const std::string full = mFolder.Path() + "/full";
     fs::create_directories(full);
-    fs::create_symlink("/dev/full", full + "/Init_ARTISTS.csv");
+    std::ofstream(full + "/Init_ARTISTS.csv") << "earlier";
     UseExportFolder(full);
     DatabaseLogRecorder log({"preset"});
-    Run([this] { mController->ExportArtists(); });
+    {
+        const FileSizeLimit limit(4);
+        ASSERT_TRUE(limit.Active());
+        Run([this] { mController->ExportArtists(); });
+    }
     EXPECT_EQ(Status(), "Error when trying to open file");
     EXPECT_EQ(log.CountContaining("Could not generate artist file for pack"), 1U);
+    EXPECT_EQ(Read(full + "/Init_ARTISTS.csv"), "earlier");
 }
 
 TEST_F(SoundDesignExportsTest, SpellIssuesAreTheKind44MessagesAndNoneGiveAnEmptyFile)

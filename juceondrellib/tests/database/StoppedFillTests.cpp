@@ -14,7 +14,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -128,6 +131,105 @@ TEST_F(StoppedFillTest, AnInstanceWaitingForTheFillingTakesOverWhenItStops)
     ASSERT_TRUE(TickUntilFilled(*waiting));
     EXPECT_EQ(FactoryCount(), std::to_string(kFactoryBanks * kFactoryPresetsPerBank));
     EXPECT_EQ(Count(), std::to_string(kOwnPresets + kFactoryBanks * kFactoryPresetsPerBank));
+}
+
+// Holds the population before the n-th preset file it reads, until the test opens it or the
+// population is asked to stop.
+class ScanGate {
+public:
+    explicit ScanGate(int heldAt) : mHeldAt(heldAt) {}
+    PresetBrowserController::PopulationFileHook Hook()
+    {
+        return [this](const std::atomic<bool>& stop) {
+            std::unique_lock<std::mutex> lock(mMutex);
+            if (++mFiles != mHeldAt)
+                return;
+            mHeld = true;
+            mChanged.notify_all();
+            // The stop flag is no condition variable of ours: it is looked at every millisecond.
+            while (!mOpen && !stop)
+                mChanged.wait_for(lock, std::chrono::milliseconds(1));
+        };
+    }
+    // Until the scan is held (60 s: a hang bound only).
+    bool WaitUntilHeld()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, std::chrono::seconds(60), [this] { return mHeld; });
+    }
+    void Open()
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mOpen = true;
+        mChanged.notify_all();
+    }
+    // The files the scan came to.
+    int Files()
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        return mFiles;
+    }
+
+private:
+    const int mHeldAt;
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    int mFiles = 0;
+    bool mHeld = false;
+    bool mOpen = false;
+};
+
+// The first scan of a large library, held at a file far into it: Initialize has returned, the
+// presets written so far are in the lists at the timer's next tick, and the release returns
+// while the scan is still held there, with no further file read (it waited for the whole scan:
+// 41.9 s for 20,000 presets); the next start fills the rest.
+TEST(FirstScan, NeitherInitializeNorTheReleaseWaitsForTheScanAndTheListsShowWhatItHasWritten)
+{
+    constexpr int kPresets = 1500;
+    constexpr int kHeldAt = 1200;
+    TemporaryFolder data;
+    PresetFolderFill::WriteBanks(data.Path(), 3, kPresets / 3);
+    const std::string database = data.Path() + "/db.db3";
+    const auto count = [&] {
+        PresetBrowserModel other(database);
+        std::string text;
+        other.GetDatabase().execute("SELECT COUNT(*) FROM Preset_Id", Database::RowToText, &text);
+        return std::stoi(text.empty() ? "0" : text);
+    };
+    ScanGate gate(kHeldAt);
+    auto browser =
+        std::make_unique<PresetBrowserController>(database, nullptr, std::vector<std::string>{"Orvex V3"});
+    browser->SetPopulationFileHook(gate.Hook());
+    browser->Initialize(true, true, false);
+    ASSERT_TRUE(browser->IsPopulating()) << "the scan runs on its own thread";
+    ASSERT_TRUE(gate.WaitUntilHeld());
+
+    // What was written before the gate is there and shows at the next tick.
+    const int written = count();
+    EXPECT_GE(written, 1000) << "nothing is written before the scan's end";
+    EXPECT_LT(written, kHeldAt);
+    browser->timerCallback(0);
+    EXPECT_FALSE(browser->IsRefreshPending()) << "the tick did not refresh the lists";
+    EXPECT_EQ(static_cast<int>(browser->GetModel().ResultRows().size()), written);
+
+    // The release, while the scan is held.
+    std::future<void> release = std::async(std::launch::async, [&browser] { browser.reset(); });
+    const bool returned = release.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    gate.Open();
+    release.wait();
+    EXPECT_TRUE(returned) << "the release waited for the scan";
+    EXPECT_EQ(gate.Files(), kHeldAt) << "the scan read on after the stop";
+
+    // Stopped part-way: the next instance fills the rest.
+    auto next = std::make_unique<PresetBrowserController>(database, nullptr, std::vector<std::string>{"Orvex V3"});
+    next->Initialize(true, true, false);
+    ASSERT_TRUE(next->IsPopulating()) << "the stopped scan was taken for a whole one";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (next->IsPopulating() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        next->timerCallback(0);
+    }
+    EXPECT_EQ(count(), kPresets);
 }
 
 } // namespace

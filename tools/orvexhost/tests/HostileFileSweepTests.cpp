@@ -111,4 +111,37 @@ TEST(HostileFileSweep, ALinkWhereThePluginWritesNeverHasItsTargetWritten)
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(written[0]))) << run.output;
 }
 
+// The state dumps that the "state" log category asks for go to the bundle's resources: a link at
+// each of them (the instance's first states and the restored instance's) is replaced by the dump,
+// and what it named is left as it was.
+TEST(HostileFileSweep, ALinkWhereTheStateDumpsGoNeverHasItsTargetWritten)
+{
+    BundleCopy copy("orvex-linked-dumps-test", "init info\nstate debug\n");
+    std::vector<fs::path> written = {copy.resources / "debug_getStateController.bin"};
+    for (int number = 1; number <= 3; ++number) {
+        written.push_back(copy.resources / ("debug_setStateController" + std::to_string(number) + ".bin"));
+        written.push_back(copy.resources / ("debug_setStateControllerIBStream" + std::to_string(number) + ".bin"));
+    }
+    const fs::path victims = copy.root / "victims";
+    fs::create_directories(victims);
+    std::vector<fs::path> targets;
+    for (const fs::path& path : written) {
+        const fs::path target = victims / (std::to_string(targets.size()) + ".txt");
+        std::ofstream(target) << "victim";
+        fs::create_symlink(target, path);
+        targets.push_back(target);
+    }
+    const CommandRun run = copy.Host("state " + Quoted(copy.bundle.string()));
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        std::ifstream in(targets[i]);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "victim") << written[i];
+    }
+    // The dumps were written: in the links' places.
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(written[0]))) << run.output;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(written[1]))) << run.output;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(written[2]))) << run.output;
+}
+
 } // namespace

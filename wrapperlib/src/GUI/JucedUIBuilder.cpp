@@ -1,6 +1,7 @@
 #include "GUI/JucedUIBuilder.h"
 
 #include "CException.h"
+#include "FileReplacement.h"
 #include "GUI/JucedGuiParamController.h"
 #include "GUI/MacroContentPanel.h"
 #include "GUI/ParamSelector.h"
@@ -28,10 +29,6 @@ namespace {
 
 constexpr uint32_t kPartOffset = 1000000;
 constexpr uint32_t kInternalBit = 0x80000000u;
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
 
 } // namespace
 
@@ -98,9 +95,7 @@ void JucedUIBuilder::WriteParamInfos(bool all)
 {
     std::string desktop;
     PathUtils::GetSpecialFolder(SpecialFolder::Desktop, desktop);
-    std::unique_ptr<FILE, FileCloser> file(std::fopen((desktop + "/param.txt").c_str(), "w"));
-    if (!file)
-        return;
+    std::string text;
     ControllerLog().LogArgs("gui", CLog::kNotice, "Parameters Infos");
     const uint32_t engine = mController->GetSlotEngineId(static_cast<uint32_t>(mSlot));
     const auto& table = *CSingleton<InstrumentParamDescArray>::GetInstance();
@@ -123,8 +118,7 @@ void JucedUIBuilder::WriteParamInfos(bool all)
         if (descriptor.mItemList != nullptr)
             for (const auto& item : descriptor.mItemList->mItemNames)
                 line << " ---- " << item << "\n";
-        const std::string text = line.str();
-        std::fwrite(text.data(), 1, text.size(), file.get());
+        text += line.str();
     };
 
     const size_t vstCount = descriptors != nullptr ? table.GetVstParamCount(engine) : 0;
@@ -139,6 +133,7 @@ void JucedUIBuilder::WriteParamInfos(bool all)
         const uint32_t id = static_cast<uint32_t>(i) | kInternalBit;
         write(id, descriptors->GetDescriptor(id));
     }
+    ReplaceFileContents(desktop + "/param.txt", text);
     ControllerLog().LogArgs("gui", CLog::kNotice, "Parameters Infos Done");
 }
 

@@ -1,11 +1,11 @@
 #include "Params/ParamNamesFileWriter.h"
 
 #include "CLog.h"
+#include "FileReplacement.h"
 #include "Params/ParameterDescriptors.h"
 #include "xml_tools.h"
 
 #include <exception>
-#include <fstream>
 #include <vector>
 
 namespace Ondrel::WrapperLib {
@@ -48,12 +48,11 @@ bool ParamNamesFileWriter::Write(const std::string& path, const ParameterDescrip
         OLOG("parameters", CLog::kError, "Parameter names file not written: ", error.what(), LogDetail::LogValue("path", path));
         return false;
     }
-    std::ofstream file(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!file.is_open())
-        return false;
-    file << text;
-    file.flush();
-    return static_cast<bool>(file);
+    std::string reason;
+    if (ReplaceFileContents(path, text, &reason))
+        return true;
+    OLOG("parameters", CLog::kError, "Parameter names file not written: ", reason);
+    return false;
 }
 
 } // namespace Ondrel::WrapperLib

@@ -230,9 +230,11 @@ bool Preferences::Save() const
         // The folder is a working folder beside the resources: made on first use.
         std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(mFilePath).parent_path(), ignored);
-        if (!xml_tools::SaveFile(mFilePath, document)) {
+        // The earlier file stays whole; the reason (a full disk, a refused folder) is the user's to mend.
+        std::string reason;
+        if (!xml_tools::SaveFile(mFilePath, document, &reason)) {
             Logger().LogArgs(kCategory, CLog::kError, LogDetail::SourceTag{__FILE__, __LINE__, "Save"},
-                             " Failed to save preferences on file ", mFilePath);
+                             " Failed to save preferences on file ", mFilePath, ": ", reason);
             return false;
         }
         return true;

@@ -184,13 +184,23 @@ std::string ConsolePresetFileCommands::ExportBank(const ConsoleTokens& tokens)
     std::error_code error;
     if (fs::exists(fs::symlink_status(path, error)))
         return failed + "This file is already existing, delete it before exporting: " + path;
+    // A listing that failed (on a full disk SQLite cannot sort or map its index) came back empty and
+    // was told as an empty bank: the failure is told as what it is.
+    int listed = 0;
+    const std::vector<PresetDataId> entries = browser.GetPresetsByTypesAndPacks(
+        2, bank, 2, "", static_cast<int>(InstrumentCatalogue::kOwnInstrumentId), "", {}, true, &listed);
+    constexpr int kDatabaseFull = 13; // SQLITE_FULL
+    if (listed != 0)
+        return failed + "the presets of the bank could not be read from the preset database (SQLite result " +
+               std::to_string(listed) + (listed == kDatabaseFull ? ": the disk is full)" : ")");
     std::vector<PresetData> presets;
-    for (const PresetDataId& entry : browser.GetPresetsByTypesAndPacks(2, bank, 2, "",
-             static_cast<int>(InstrumentCatalogue::kOwnInstrumentId), "", {}, true)) {
+    for (const PresetDataId& entry : entries) {
         PresetData record;
         if (manager->LoadPresetData(entry, record))
             presets.push_back(std::move(record));
     }
+    if (!entries.empty() && presets.empty())
+        return failed + "none of the " + std::to_string(entries.size()) + " presets of the bank could be read";
     CSingleton<CLog>::GetInstance()->LogArgs("preset", CLog::kInfo, "Exporting bank ", bank, " with ", presets.size(),
         " presets to -> ", path);
     const PresetArchiveTransfer::ExportResult result = PresetArchiveTransfer::Export(*manager, path, std::move(presets));

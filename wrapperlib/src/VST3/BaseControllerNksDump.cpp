@@ -3,6 +3,7 @@
 #include "VST3/BaseController.h"
 
 #include "CLog.h"
+#include "FileReplacement.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Midi/MidiAssignmentConfig.h"
 #include "Midi/MidiConfigManager.h"
@@ -21,9 +22,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 namespace Ondrel::WrapperLib {
@@ -185,10 +186,10 @@ void BaseController::DumpNksParameters()
     std::string path;
     PathUtils::GetSpecialFolder(SpecialFolder::Desktop, path);
     path += "/" + InstrumentCatalogue::GetName(mSlotTables[0][0].mInstrumentId) + "_NKS2.txt";
-    std::ofstream file(path, std::ios::trunc);
+    std::ostringstream file;
     juce::PopupMenu menu;
-    if (file.is_open())
-        WriteNksDump(file, menu, GetPerformanceParameters(), BuildNksPages());
+    WriteNksDump(file, menu, GetPerformanceParameters(), BuildNksPages());
+    ReplaceFileContents(path, file.str());
     menu.showMenuAsync(juce::PopupMenu::Options());
 }
 

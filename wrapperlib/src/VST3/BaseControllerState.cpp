@@ -9,6 +9,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "CheckedConversion.h"
+#include "FileReplacement.h"
 #include "Resources.h"
 #include "VST3/ControllerHostState.h"
 #include "VST3/ControllerPresetListener.h"
@@ -23,7 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <fstream>
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -65,11 +66,8 @@ void DumpStateRecord(const PresetData& record, const std::string& name)
 {
     if (!ControllerLog().IsEnabled("state", CLog::kDebug))
         return;
-    std::ofstream file(ResourcesFile(name), std::ios::binary | std::ios::trunc);
-    if (!file)
-        return;
     PresetData copy = record;
-    file << PresetArchive::Write(copy);
+    ReplaceFileContents(ResourcesFile(name), PresetArchive::Write(copy));
 }
 
 // Diagnosis only: the received bytes unchanged; the position is kept.
@@ -94,10 +92,8 @@ void DumpStateStream(IBStream& stream, int number)
     if (!bytes.empty())
         stream.read(bytes.data(), static_cast<int32>(bytes.size()), &read);
     stream.seek(start, IBStream::kIBSeekSet, nullptr);
-    std::ofstream file(ResourcesFile("debug_setStateControllerIBStream" + std::to_string(number) + ".bin"),
-                       std::ios::binary | std::ios::trunc);
-    if (file)
-        file.write(bytes.data(), read);
+    bytes.resize(static_cast<size_t>(std::max<int32>(read, 0)));
+    ReplaceFileContents(ResourcesFile("debug_setStateControllerIBStream" + std::to_string(number) + ".bin"), bytes);
 }
 
 // Takes a text entry out of the map; whether it was there.

@@ -2,6 +2,7 @@
 // manager and a preset browser over a database of the test's own.
 #include "ControllerSetterTestSupport.h"
 
+#include "../../basictools/tests/FileSizeLimit.h"
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "OndrelProcessor/PlugInsManager.h"
@@ -295,6 +296,26 @@ TEST_F(ConsolePresets, ExportWritesABankOnceAndNeverOverAFile)
     EXPECT_EQ(Run("export MyBank relative.vanx"),
         "Error : Something went wrong during the export of bank MyBank : the path must be absolute: relative.vanx");
     EXPECT_FALSE(fs::exists("relative.vanx"));
+}
+
+// The disk fills while a bank is exported: the reply names the reason (it said "Cannot export an
+// empty preset list" of a bank of presets) and nothing is left at the path, not even a part.
+TEST_F(ConsolePresets, AnExportOnAFullDiskTellsWhyAndLeavesNoFileBehind)
+{
+    for (int i = 0; i < 20; ++i)
+        AddPreset("Preset " + std::to_string(i), "FullBank");
+    const std::string path = mFolder.Path() + "/full.vanx";
+    std::string reply;
+    {
+        const FileSizeLimit limit(256);
+        ASSERT_TRUE(limit.Active());
+        reply = Run("export FullBank " + path);
+    }
+    EXPECT_EQ(reply.rfind("Error : Something went wrong during the export of bank FullBank : ", 0), 0u) << reply;
+    EXPECT_NE(reply.find("File too large"), std::string::npos) << reply;
+    EXPECT_TRUE(mLog.Contains("Exporting bank FullBank with 20 presets to -> " + path)) << reply;
+    for (const auto& entry : fs::directory_iterator(mFolder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("full.vanx"), std::string::npos) << entry.path();
 }
 
 TEST_F(ConsolePresets, SavesStayInsideThePresetFoldersAndReplaceOnlyPresets)

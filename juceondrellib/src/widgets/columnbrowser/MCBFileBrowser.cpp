@@ -12,6 +12,7 @@
 #include "DeclarativeUI/SharedConstants.h"
 #include "DeclarativeUI/SignalInfo.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
+#include "FileReplacement.h"
 #include "Json/JsonNesting.h"
 #include "Preset/ToolModeFlags.h"
 #include "PresetBrowser/PresetTexts.h"
@@ -254,17 +255,18 @@ void MCBFileBrowser::ReadUserFolderList()
 
 void MCBFileBrowser::SaveUserFolderList()
 {
-    const juce::File file(juce::String::fromUTF8(GetUserFoldersFilePath().c_str()));
     juce::Array<juce::var> list;
     for (const auto& path : mUserFolders)
         list.add(juce::String::fromUTF8(path.c_str()));
     auto object = std::make_unique<juce::DynamicObject>();
     object->setProperty("user-folders", list);
     const juce::var value(object.release());
-    // Written beside and renamed over the old list, so that a failed write leaves the old one whole; no sync
-    // to disk (a stream's truncate would force one, hundreds of milliseconds on a busy disk, for a preference).
-    if (file.isDirectory() || !file.replaceWithText(juce::JSON::toString(value, false), false, false, nullptr))
-        Log("gui", CLog::kError, "Could not open user folder list JSON file " + mUserFoldersFile + " for saving");
+    // Written beside and renamed over the old list: a failed write leaves the old one whole, and a link
+    // at the list's place is replaced, never followed.
+    std::string reason;
+    if (!ReplaceFileContents(GetUserFoldersFilePath(), juce::JSON::toString(value, false).toStdString(), &reason))
+        Log("gui", CLog::kError,
+            "Could not open user folder list JSON file " + mUserFoldersFile + " for saving: " + reason);
 }
 
 void MCBFileBrowser::AddUserPath(const std::string& path)

@@ -5,6 +5,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Catalogue/ProtectedBanks.h"
 #include "DeclarativeUI/SharedConstants.h"
+#include "FileReplacement.h"
 #include "OndrelImageManager.h"
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -279,13 +280,11 @@ void ISmartFilledBank<T>::SetBankImage(const std::string& bank, const std::strin
     if (std::filesystem::exists(std::filesystem::symlink_status(path)))
         std::filesystem::remove(path);
     if (image.isValid()) {
-        juce::File file(path);
-        file.getParentDirectory().createDirectory();
-        juce::FileOutputStream out(file, 16384);
-        if (out.openedOk()) {
-            juce::PNGImageFormat png;
-            png.writeImageToStream(image, out);
-        }
+        juce::File(path).getParentDirectory().createDirectory();
+        juce::MemoryOutputStream out;
+        juce::PNGImageFormat png;
+        if (png.writeImageToStream(image, out))
+            ReplaceFileContents(path, std::string(static_cast<const char*>(out.getData()), out.getDataSize()));
     }
     OndrelImageManager::GetInstance()->ForgetImage(path);
     juce::ImageCache::releaseUnusedImages();

@@ -5,6 +5,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
+#include "FileReplacement.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/lists/Combobox.h"
@@ -255,21 +256,16 @@ void DispersionPanel::ImportValues()
 
 bool DispersionPanel::ExportTo(const juce::File& file)
 {
-    juce::FileOutputStream out(file);
-    if (out.failedToOpen())
-        return false;
-    out.setPosition(0);
-    out.truncate();
+    std::string text;
     for (int t = 0; t < mNbSelectionValues; ++t) {
         const auto place = static_cast<std::size_t>(t) + 1;
         std::string line = mParamNames[place] + kNameSeparator;
         const std::vector<float> values = TargetValues(mParamIds[place]);
         for (std::size_t i = 0; i < values.size(); ++i)
             line += (i == 0 ? "" : kValueSeparator) + DispersionSlider::Format(values[i]);
-        out.writeText(line + "\n", false, false, nullptr);
-        out.flush();
+        text += line + "\n";
     }
-    return out.getStatus().wasOk();
+    return ReplaceFileContents(file.getFullPathName().toStdString(), text);
 }
 
 bool DispersionPanel::ImportFrom(const juce::File& file)
