@@ -10,6 +10,7 @@
 #include "Midi/TakeoverState.h"
 #include "OndrelProcessor/ReservedParameters.h"
 #include "Params/InstrumentParamDescArray.h"
+#include "Params/MidiHelperParameters.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
 #include "PresetManager/PresetManager.h"
@@ -253,8 +254,8 @@ tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t f
     if (JuceOndrelLib::PresetBrowserController* browser =
             mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr)
         browser->OnMidiEvent();
-    if (VstParam* helper = FindVstParameter(tag))
-        helper->SetNormalizedAndMirror(value);
+    if (mMidiHelpers && mMidiHelpers->Contains(tag))
+        mMidiHelpers->SetValue(tag, value);
     const int channel = static_cast<int>((tag - firstHelper) / kControllersPerChannel);
     const int controller = static_cast<int>((tag - firstHelper) % kControllersPerChannel);
 
@@ -311,8 +312,8 @@ tresult BaseController::HandleAssignedController(uint32_t tag, double value, int
     for (const int index : {kBrowsePresetIndex, kBrowseFilterIndex}) {
         const uint64_t browse = GetReservedVstParamId(index, 0);
         if (OptionalParamId::IsFound(browse) && static_cast<uint32_t>(OptionalParamId::IdOf(browse)) == target)
-            if (VstParam* helper = FindVstParameter(tag))
-                helper->SetNormalizedAndMirror(0.5);
+            if (mMidiHelpers && mMidiHelpers->Contains(tag))
+                mMidiHelpers->SetValue(tag, 0.5);
     }
 
     const float span = assignment.max - assignment.min;
@@ -410,6 +411,8 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
 {
+    if (mMidiHelpers && mMidiHelpers->Contains(tag))
+        return mMidiHelpers->GetValue(tag);
     const VstParam* parameter = FindVstParameter(tag);
     if (parameter == nullptr)
         return 0.0;
