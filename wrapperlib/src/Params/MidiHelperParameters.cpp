@@ -58,4 +58,9 @@ void MidiHelperParameters::SetValue(uint32_t id, double value)
     mValues[id - mFirst].store(static_cast<float>(std::min(value, 1.0)), std::memory_order_relaxed);
 }
 
+void MidiHelperParameters::Forget(uint32_t id)
+{
+    mValues[id - mFirst].store(-1.0f, std::memory_order_relaxed);
+}
+
 } // namespace Ondrel::WrapperLib

@@ -28,9 +28,11 @@ public:
 
     // What the host reads of helper id (Contains(id)).
     void GetInfo(uint32_t id, Steinberg::Vst::ParameterInfo& info) const;
-    // The host's value of helper id, 0 until one came; set as a helper's parameter sets it (0..1).
+    // Helper id's last value: 0 until one came, -1 once forgotten (no value: the next one applies).
     double GetValue(uint32_t id) const;
+    // A controller's value, kept within 0..1.
     void SetValue(uint32_t id, double value);
+    void Forget(uint32_t id);
 
     const VstParam& Conversions() const { return *mPattern; }
 

@@ -380,9 +380,13 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
              GetMidiConfigManager().CollectParamAssignments(GetWorkingConfig(false), tag, false)) {
             ControllerLog().LogArgs("midi", CLog::kInfo, "setParamNormalized", "[", __LINE__, "] Unassigned param id ",
                                     tag, " cc ", controller, " chan ", channel);
-            ParamValue unknown = ParamValue::FromFloat(-1.0f);
-            SetParamValue(kSourceHost, firstHelper + static_cast<uint32_t>(channel * kControllersPerChannel + controller),
-                          unknown);
+            const uint32_t helper = firstHelper + static_cast<uint32_t>(channel * kControllersPerChannel + controller);
+            if (mMidiHelpers && mMidiHelpers->Contains(helper)) {
+                mMidiHelpers->Forget(helper);
+            } else {
+                ParamValue unknown = ParamValue::FromFloat(-1.0f);
+                SetParamValue(kSourceHost, helper, unknown);
+            }
         }
     }
 
@@ -412,7 +416,7 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
 {
     if (mMidiHelpers && mMidiHelpers->Contains(tag))
-        return mMidiHelpers->GetValue(tag);
+        return std::clamp(mMidiHelpers->GetValue(tag), 0.0, 1.0);
     const VstParam* parameter = FindVstParameter(tag);
     if (parameter == nullptr)
         return 0.0;
