@@ -8,6 +8,7 @@
 #include "Undo/IUndoSystem.h"
 #include "actions/ABComparison.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -71,7 +72,9 @@ protected:
     }
     ABComparison& Build(const std::string& lastInternal = "")
     {
-        const std::string lastVst = Descriptors().GetVstDescriptors().back().mName;
+        // The last host parameter with an object of its own: the MIDI CC helpers that close the list have none.
+        const auto& host = Descriptors().GetVstDescriptors();
+        const std::string lastVst = host.at(std::min<size_t>(Descriptors().GetFirstMIDIHelper(), host.size()) - 1).mName;
         const std::string internal = lastInternal.empty() ? Descriptors().GetInternalDescriptors().back().mName : lastInternal;
         const std::string file = mContents.Folder() + "/ab-gui.xml";
         std::ofstream(file) << "<rootnode syntax_version='1'><components x='0' y='0'/><actions><abcomparison title='ab'>"

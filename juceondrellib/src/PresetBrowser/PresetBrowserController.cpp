@@ -17,6 +17,7 @@
 #include "PresetBrowser/PresetPopulation.h"
 #include "PresetBrowser/PresetTexts.h"
 #include "PresetBrowser/ScopedTransaction.h"
+#include "PresetBrowser/SharedIdlePoll.h"
 #include "PresetBrowser/TagsController.h"
 #include "PresetBrowser/UnixSeconds.h"
 
@@ -25,6 +26,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <unordered_set>
@@ -110,14 +113,65 @@ std::string DefaultDescriptionsFile()
     return error ? std::string() : file.string();
 }
 
+// Whether an XML file parses; the answer is kept for the process while the file keeps its size and
+// time, so that further instances do not parse the same file again.
+bool IsReadableXml(const std::string& path)
+{
+    struct Answer {
+        std::string path;
+        std::uintmax_t size = 0;
+        fs::file_time_type time;
+        bool readable = false;
+    };
+    static std::mutex lock;
+    static std::optional<Answer> last;
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    const fs::file_time_type time = error ? fs::file_time_type() : fs::last_write_time(path, error);
+    const bool known = !error;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (known && last && last->path == path && last->size == size && last->time == time)
+            return last->readable;
+    }
+    bool readable = false;
+    try {
+        readable = XMLReader(path).IsOk();
+    } catch (const std::exception&) {
+    }
+    if (known) {
+        const std::lock_guard<std::mutex> guard(lock);
+        last = Answer{path, size, time, readable};
+    }
+    return readable;
+}
+
 } // namespace
+
+static_assert(SharedIdlePoll::kPeriodMs == PresetBrowserController::kIdleTimerMs);
 
 // Runs the controller's timer 0 on the message thread; without a message
 // manager (tests, tools) nothing fires and the owner drives timerCallback.
 class PresetBrowserController::Timer : public juce::Timer {
 public:
     explicit Timer(PresetBrowserController& owner) : mOwner(owner) {}
-    ~Timer() override { stopTimer(); }
+    ~Timer() override { Stop(); }
+    // The idle period's poll runs on the process's shared timer, the others on this one.
+    void Start(int milliseconds)
+    {
+        if (milliseconds == kIdleTimerMs) {
+            stopTimer();
+            SharedIdlePoll::Join(*this);
+            return;
+        }
+        SharedIdlePoll::Leave(*this);
+        startTimer(milliseconds);
+    }
+    void Stop()
+    {
+        SharedIdlePoll::Leave(*this);
+        stopTimer();
+    }
     void timerCallback() override { mOwner.timerCallback(0); }
 
 private:
@@ -221,12 +275,7 @@ bool PresetBrowserController::CheckCriticalFiles()
     const std::string descriptions = mDescriptionsFile.empty() ? DefaultDescriptionsFile() : mDescriptionsFile;
     std::error_code error;
     if (!descriptions.empty() && fs::exists(descriptions, error)) {
-        bool readable = false;
-        try {
-            readable = XMLReader(descriptions).IsOk();
-        } catch (const std::exception&) {
-        }
-        if (!readable) {
+        if (!IsReadableXml(descriptions)) {
             OLOG("database", CLog::kError, "The preset descriptions file cannot be read: ", descriptions);
             intact = false;
         }
@@ -702,14 +751,14 @@ void PresetBrowserController::startTimer(int milliseconds)
 {
     mTimerInterval = milliseconds;
     if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        mTimer->startTimer(milliseconds);
+        mTimer->Start(milliseconds);
 }
 
 void PresetBrowserController::stopTimer()
 {
     mTimerInterval = 0;
     if (mTimer)
-        mTimer->stopTimer();
+        mTimer->Stop();
 }
 
 void PresetBrowserController::RestoreResultListPreferences()

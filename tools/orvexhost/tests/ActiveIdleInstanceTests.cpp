@@ -20,6 +20,7 @@
 #include <string>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -35,10 +36,10 @@ constexpr int kSettleWindows = 8;
 std::string gLastWindow;
 
 // The plug-in's wake-ups while `during` fills a window.
-long long WakeupsDuring(const std::function<void(Clock::time_point)>& during)
+long long WakeupsDuring(const std::function<void(Clock::time_point)>& during, Clock::duration window = kWindow)
 {
     const auto before = OtherTasksRuns();
-    during(Clock::now() + kWindow);
+    during(Clock::now() + window);
     const auto after = OtherTasksRuns();
     std::ostringstream threads;
     for (const auto& [id, task] : after) {
@@ -57,12 +58,13 @@ void Sleep(Clock::time_point end)
 
 // What the set-up or the first blocks left to do is given some windows to end; then one more
 // window is counted.
-long long SettledWakeups(const std::function<void(Clock::time_point)>& during)
+long long SettledWakeups(const std::function<void(Clock::time_point)>& during, Clock::duration window = kWindow,
+                         long long few = kFewWakeups)
 {
-    long long wakeups = WakeupsDuring(during);
-    for (int window = 1; window < kSettleWindows && wakeups >= kFewWakeups; ++window)
-        wakeups = WakeupsDuring(during);
-    return WakeupsDuring(during);
+    long long wakeups = WakeupsDuring(during, window);
+    for (int settle = 1; settle < kSettleWindows && wakeups >= few; ++settle)
+        wakeups = WakeupsDuring(during, window);
+    return WakeupsDuring(during, window);
 }
 
 // The module is loaded once for the program, as a host keeps it.
@@ -115,6 +117,22 @@ TEST_F(ActiveIdleInstance, ThePlugInSleepsWhileTheBlocksOfASilentTrackCome)
         }
     };
     EXPECT_LT(SettledWakeups(silentTrack), kFewWakeups) << gLastWindow;
+}
+
+// Many instances wake the process hardly more often than one: the preset browsers' idle status polls
+// (one per 5 s each) run on one timer of the process. Over ten seconds, 32 polls of their own would
+// wake the message thread 64 times.
+TEST_F(ActiveIdleInstance, ThirtyTwoInstancesWakeThePlugInsThreadsHardlyMoreThanOne)
+{
+    std::vector<std::unique_ptr<SdkInstance>> more;
+    for (int index = 1; index < 32; ++index) {
+        more.push_back(std::make_unique<SdkInstance>(*sModule->Factory(), sHost));
+        ASSERT_TRUE(more.back()->Started());
+        ASSERT_TRUE(more.back()->Activate());
+    }
+    constexpr auto kLongWindow = std::chrono::seconds(10);
+    constexpr long long kFewForTen = 5 * kFewWakeups;
+    EXPECT_LT(SettledWakeups(Sleep, kLongWindow, kFewForTen), kFewForTen / 2) << gLastWindow;
 }
 
 } // namespace

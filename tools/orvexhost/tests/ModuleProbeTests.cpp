@@ -17,6 +17,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <atomic>
 #include <chrono>
@@ -308,6 +309,105 @@ TEST_F(LoadedModule, HostParametersAreTitledWithTheirDisplayNames)
         }
         EXPECT_EQ(instance.component->terminate(), kResultOk);
     }
+    factory->release();
+}
+
+// Everything a host reads of one parameter, as one line: its info, its texts and plain values at
+// the ends, the middle and the default, the value read back from the middle's text, its current value.
+std::string DescribeParameter(Vst::IEditController& controller, int32 index)
+{
+    Vst::ParameterInfo info{};
+    if (controller.getParameterInfo(index, info) != kResultOk)
+        return "no info at " + std::to_string(index);
+    std::string line = std::to_string(info.id) + "|" + Utf16ToAscii(info.title) + "|" + Utf16ToAscii(info.shortTitle) +
+                       "|" + Utf16ToAscii(info.units) + "|" + std::to_string(info.stepCount) + "|" +
+                       std::to_string(info.defaultNormalizedValue) + "|" + std::to_string(info.unitId) + "|" +
+                       std::to_string(info.flags);
+    for (const double value : {0.0, 0.5, 1.0, info.defaultNormalizedValue}) {
+        Vst::String128 text{};
+        const tresult told = controller.getParamStringByValue(info.id, value, text);
+        line += "|" + std::to_string(told) + ":" + Utf16ToAscii(text) + ":" +
+                std::to_string(controller.normalizedParamToPlain(info.id, value));
+        if (value == 0.5 && told == kResultOk) {
+            Vst::ParamValue read = -1.0;
+            line += ":" + std::to_string(controller.getParamValueByString(info.id, text, read)) + ":" +
+                    std::to_string(read);
+        }
+    }
+    return line + "|" + std::to_string(controller.getParamNormalized(info.id)) + "|" +
+           std::to_string(controller.plainParamToNormalized(info.id, 0.25));
+}
+
+// The unit tree and the program lists with every program's name.
+std::vector<std::string> DescribeUnits(Vst::IUnitInfo& units)
+{
+    std::vector<std::string> lines;
+    for (int32 index = 0; index < units.getUnitCount(); ++index) {
+        Vst::UnitInfo info{};
+        units.getUnitInfo(index, info);
+        lines.push_back("unit " + std::to_string(info.id) + "|" + std::to_string(info.parentUnitId) + "|" +
+                        Utf16ToAscii(info.name) + "|" + std::to_string(info.programListId));
+    }
+    for (int32 index = 0; index < units.getProgramListCount(); ++index) {
+        Vst::ProgramListInfo info{};
+        units.getProgramListInfo(index, info);
+        std::string line = "list " + std::to_string(info.id) + "|" + Utf16ToAscii(info.name) + "|" +
+                           std::to_string(info.programCount);
+        for (int32 program = 0; program <= info.programCount; ++program) {
+            Vst::String128 name{};
+            line += "|" + std::to_string(units.getProgramName(info.id, program, name)) + ":" + Utf16ToAscii(name);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+uint64_t Fingerprint(const std::vector<std::string>& lines)
+{
+    uint64_t hash = 1469598103934665603ull; // FNV-1a
+    for (const std::string& line : lines)
+        for (const char c : line + "\n")
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
+}
+
+// A host sees the same parameters, units and program lists in every instance of a process, and the
+// same as this build's first release of them: however the instances share their tables, nothing a
+// host reads of a parameter changes. A deliberate change of the parameters updates the two figures.
+TEST_F(LoadedModule, EveryInstanceShowsTheHostTheSameParametersUnitsAndPrograms)
+{
+    constexpr int32 kHostParameters = 2360;
+    constexpr uint64_t kParametersFingerprint = 116242818414265654ull;
+    constexpr uint64_t kUnitsFingerprint = 4169176965221755156ull;
+    IPluginFactory* factory = mGetFactory();
+    NamedHostApplication host(u"Module Probe");
+    StartedInstance first(factory, &host);
+    StartedInstance second(factory, &host);
+    ASSERT_EQ(first.result, kResultOk);
+    ASSERT_EQ(second.result, kResultOk);
+    ASSERT_NE(first.units, nullptr);
+    ASSERT_NE(second.units, nullptr);
+    ASSERT_EQ(first.controller->getParameterCount(), kHostParameters);
+    ASSERT_EQ(second.controller->getParameterCount(), kHostParameters);
+    std::vector<std::string> parameters;
+    for (int32 index = 0; index < kHostParameters; ++index) {
+        parameters.push_back(DescribeParameter(*first.controller, index));
+        ASSERT_EQ(DescribeParameter(*second.controller, index), parameters.back()) << "index " << index;
+    }
+    const std::vector<std::string> units = DescribeUnits(*first.units);
+    EXPECT_EQ(DescribeUnits(*second.units), units);
+    EXPECT_EQ(Fingerprint(parameters), kParametersFingerprint);
+    EXPECT_EQ(Fingerprint(units), kUnitsFingerprint);
+    // A value is each instance's own: the last parameter (a MIDI CC helper) moved in one instance only.
+    Vst::ParameterInfo info{};
+    ASSERT_EQ(first.controller->getParameterInfo(kHostParameters - 1, info), kResultOk);
+    EXPECT_EQ(first.controller->setParamNormalized(info.id, 0.5), kResultOk);
+    EXPECT_EQ(first.controller->getParamNormalized(info.id), 0.5);
+    EXPECT_EQ(second.controller->getParamNormalized(info.id), 0.0);
+    EXPECT_EQ(first.controller->getParameterInfo(kHostParameters, info), kResultFalse);
+    EXPECT_EQ(first.controller->getParameterInfo(-1, info), kResultFalse);
+    EXPECT_EQ(first.component->terminate(), kResultOk);
+    EXPECT_EQ(second.component->terminate(), kResultOk);
     factory->release();
 }
 

@@ -81,6 +81,7 @@ class ControllerPresetListener;
 class IParamListener;
 class OutputMidiManager;
 class ParamInterface;
+class MidiHelperParameters;
 struct ParameterDescriptor;
 class PlugInsManager;
 class PresetManager;
@@ -119,6 +120,19 @@ public:
     //---IEditController
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
                                                      Steinberg::Vst::ParamValue value) override;
+    // The parameter objects, then the MIDI CC helpers, which have none (MidiHelperParameters).
+    Steinberg::int32 PLUGIN_API getParameterCount() override;
+    Steinberg::tresult PLUGIN_API getParameterInfo(Steinberg::int32 paramIndex,
+                                                   Steinberg::Vst::ParameterInfo& info) override;
+    Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID tag,
+                                                        Steinberg::Vst::ParamValue valueNormalized,
+                                                        Steinberg::Vst::String128 string) override;
+    Steinberg::tresult PLUGIN_API getParamValueByString(Steinberg::Vst::ParamID tag, Steinberg::Vst::TChar* string,
+                                                        Steinberg::Vst::ParamValue& valueNormalized) override;
+    Steinberg::Vst::ParamValue PLUGIN_API normalizedParamToPlain(Steinberg::Vst::ParamID tag,
+                                                                 Steinberg::Vst::ParamValue valueNormalized) override;
+    Steinberg::Vst::ParamValue PLUGIN_API plainParamToNormalized(Steinberg::Vst::ParamID tag,
+                                                                 Steinberg::Vst::ParamValue plainValue) override;
 
     //---IEditController2
     Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
@@ -1218,6 +1232,8 @@ private:
     // of a helper is then not applied again.
     void TakeProcessorHelperValue(uint32_t tag, double value);
     std::unique_ptr<ControllerMidiState, MidiStateDeleter> mMidiState;
+    // Slot 0's MIDI CC helpers: the host's ids past the parameter objects, with their values.
+    std::shared_ptr<MidiHelperParameters> mMidiHelpers;
     bool mHelpersFromProcessor = false;
     // Per helper, the values setParamNormalized applied before the processor passed any (at most
     // kHelperCatchUpValues, the latest kept): the processor's values among them are not applied again,

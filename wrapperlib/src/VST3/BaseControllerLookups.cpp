@@ -2,6 +2,7 @@
 #include "VST3/BaseController.h"
 
 #include "Params/InstrumentParamDescArray.h"
+#include "Params/MidiHelperParameters.h"
 #include "Params/ParamIds.h"
 #include "VST3/ControllerLog.h"
 
@@ -117,6 +118,8 @@ float BaseController::GetParamNormalizedValue(uint32_t id)
     const int part = PartOf(id);
     if (id == ParamIds::kInvalid || part >= kSlotCount)
         return -1.0f;
+    if (mMidiHelpers && mMidiHelpers->Contains(id))
+        return static_cast<float>(mMidiHelpers->GetValue(id));
     SlotData slotData = MakeSlotData(LookupSlotTable(), part);
     const ParamInterface* parameter = GetParamFromId(slotData, id);
     if (parameter == nullptr || !parameter->GetValue().IsFloat())

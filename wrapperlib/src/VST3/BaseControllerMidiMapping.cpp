@@ -10,6 +10,7 @@
 #include "Midi/TakeoverState.h"
 #include "OndrelProcessor/ReservedParameters.h"
 #include "Params/InstrumentParamDescArray.h"
+#include "Params/MidiHelperParameters.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
 #include "PresetManager/PresetManager.h"
@@ -266,8 +267,8 @@ tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t f
     if (JuceOndrelLib::PresetBrowserController* browser =
             mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr)
         browser->OnMidiEvent();
-    if (VstParam* helper = FindVstParameter(tag))
-        helper->SetNormalizedAndMirror(value);
+    if (mMidiHelpers && mMidiHelpers->Contains(tag))
+        mMidiHelpers->SetValue(tag, value);
     const int channel = static_cast<int>((tag - firstHelper) / kControllersPerChannel);
     const int controller = static_cast<int>((tag - firstHelper) % kControllersPerChannel);
 
@@ -324,8 +325,8 @@ tresult BaseController::HandleAssignedController(uint32_t tag, double value, int
     for (const int index : {kBrowsePresetIndex, kBrowseFilterIndex}) {
         const uint64_t browse = GetReservedVstParamId(index, 0);
         if (OptionalParamId::IsFound(browse) && static_cast<uint32_t>(OptionalParamId::IdOf(browse)) == target)
-            if (VstParam* helper = FindVstParameter(tag))
-                helper->SetNormalizedAndMirror(0.5);
+            if (mMidiHelpers && mMidiHelpers->Contains(tag))
+                mMidiHelpers->SetValue(tag, 0.5);
     }
 
     const float span = assignment.max - assignment.min;
@@ -392,9 +393,13 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
              GetMidiConfigManager().CollectParamAssignments(GetWorkingConfig(false), tag, false)) {
             ControllerLog().LogArgs("midi", CLog::kInfo, "setParamNormalized", "[", __LINE__, "] Unassigned param id ",
                                     tag, " cc ", controller, " chan ", channel);
-            ParamValue unknown = ParamValue::FromFloat(-1.0f);
-            SetParamValue(kSourceHost, firstHelper + static_cast<uint32_t>(channel * kControllersPerChannel + controller),
-                          unknown);
+            const uint32_t helper = firstHelper + static_cast<uint32_t>(channel * kControllersPerChannel + controller);
+            if (mMidiHelpers && mMidiHelpers->Contains(helper)) {
+                mMidiHelpers->Forget(helper);
+            } else {
+                ParamValue unknown = ParamValue::FromFloat(-1.0f);
+                SetParamValue(kSourceHost, helper, unknown);
+            }
         }
     }
 
@@ -424,6 +429,8 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
 {
     mHostHandler->DeliverPending();
+    if (mMidiHelpers && mMidiHelpers->Contains(tag))
+        return std::clamp(mMidiHelpers->GetValue(tag), 0.0, 1.0);
     const VstParam* parameter = FindVstParameter(tag);
     if (parameter == nullptr)
         return 0.0;

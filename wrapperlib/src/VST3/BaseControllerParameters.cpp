@@ -3,12 +3,14 @@
 
 #include "CTiming.h"
 #include "Params/InstrumentParamDescArray.h"
+#include "Params/MidiHelperParameters.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
 #include "Preset/VersionnedPresetConverter.h"
 #include "VST3/ControllerEngineLink.h"
 #include "VST3/PresetParamValue.h"
 #include "VST3/ControllerLog.h"
+#include "VST3/NumberedProgramList.h"
 
 #include "pluginterfaces/vst/ivstunits.h"
 
@@ -140,10 +142,20 @@ bool BaseController::AddParameters(SlotData& slotData, ReservedParamIds& reserve
 
     if (instrumentId != 0) {
         CTiming timing("Add vst params", CLog::kNotice, true, "timing");
-        const auto& vst = table.At(instrumentId).GetVstDescriptors();
-        if (slot != 0)
+        const ParameterDescriptors& descriptors = table.At(instrumentId);
+        const auto& vst = descriptors.GetVstDescriptors();
+        // Slot 0's MIDI CC helpers close its host list and get no parameter object each.
+        size_t objects = vst.size();
+        if (slot == 0) {
+            const uint32_t firstHelper = descriptors.GetFirstMIDIHelper();
+            if (firstHelper != ParameterDescriptors::kUnset && firstHelper < vst.size())
+                objects = firstHelper;
+            if (slotData.mSlotTable == 0)
+                mMidiHelpers = objects < vst.size() ? std::make_shared<MidiHelperParameters>(descriptors) : nullptr;
+        } else {
             record.mSlotHostParameters.reserve(vst.size());
-        for (size_t i = 0; i < vst.size(); ++i) {
+        }
+        for (size_t i = 0; i < objects; ++i) {
             const ParameterDescriptor& descriptor = vst[i];
             float initial = 0.0f;
             if (descriptor.mDefaultValue.IsFloat())
@@ -171,6 +183,8 @@ bool BaseController::AddParameters(SlotData& slotData, ReservedParamIds& reserve
         reserved.ClearPart(static_cast<int>(slot));
         if (slot == 0)
             reserved.ClearMidiControllers();
+        if (slot == 0 && slotData.mSlotTable == 0)
+            mMidiHelpers.reset();
     }
     record.mInstrumentId = instrumentId;
     return true;
@@ -227,12 +241,7 @@ void BaseController::BuildUnits()
                 parameters.getParameterByIndex(position)->setUnitID(channel + 1);
             Vst::String128 text;
             ToString128("ProgramList Ch" + number, text);
-            auto* list = new Vst::ProgramList(text, channel, channel + 1);
-            addProgramList(list);
-            for (int program = 1; program <= kProgramsPerList; ++program) {
-                ToString128("ProgramChange " + std::to_string(program), text);
-                list->addProgram(text);
-            }
+            addProgramList(new NumberedProgramList(text, channel, channel + 1, "ProgramChange ", kProgramsPerList));
         }
     }
 

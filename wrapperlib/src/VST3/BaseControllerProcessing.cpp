@@ -292,7 +292,7 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
         }
         mAudio->SizeInputCopies(setup.maxSamplesPerBlock);
         // A chunk of a long block carries at most one queue per parameter.
-        mAudio->Splitter().Prepare(parameters.getParameterCount());
+        mAudio->Splitter().Prepare(getParameterCount());
         mAudio->Mix().SetFadeSteps(rate);
         AnnounceLatencyChange();
         return result;

@@ -1,6 +1,8 @@
 // The controller's shut-down: terminate, also used to undo a failed start-up.
 #include "VST3/BaseController.h"
 
+#include "Params/MidiHelperParameters.h"
+
 #include "VST3/ControllerEditorState.h"
 
 #include "Midi/OutputHWManager.h"
@@ -141,6 +143,7 @@ void BaseController::TearDownHostFacing()
     ClearUnitsAndProgramLists();
     // Releases the host parameters, the buses and the host context.
     SingleComponentEffect::terminate();
+    mMidiHelpers.reset();
     mIsInitialised = false;
 }
 

@@ -1,0 +1,66 @@
+#include "Params/MidiHelperParameters.h"
+
+#include "Params/ParameterDescriptors.h"
+#include "StringUtils.h"
+
+#include "pluginterfaces/vst/ivstunits.h"
+
+#include <algorithm>
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+float InitialOf(const ParameterDescriptor& descriptor)
+{
+    return descriptor.mDefaultValue.IsFloat() ? descriptor.mDefaultValue.GetFloat() : 0.0f;
+}
+
+} // namespace
+
+MidiHelperParameters::MidiHelperParameters(const ParameterDescriptors& descriptors) : mDescriptors(descriptors)
+{
+    const auto& host = descriptors.GetVstDescriptors();
+    const uint32_t first = descriptors.GetFirstMIDIHelper();
+    if (first == ParameterDescriptors::kUnset || first >= host.size())
+        return;
+    mFirst = first;
+    mCount = static_cast<uint32_t>(host.size()) - first;
+    const ParameterDescriptor& pattern = host[first];
+    mPattern = std::make_unique<VstParam>(first, pattern.mHasItemList ? 1 : 0, pattern.mDisplayName, pattern.mUnit,
+                                          pattern.mVstFlags, InitialOf(pattern), pattern.mItemList,
+                                          Steinberg::Vst::kRootUnitId, pattern.mMapping, nullptr);
+    mValues = std::make_unique<std::atomic<float>[]>(mCount);
+    const float initial = mPattern->GetHostFloat();
+    for (uint32_t index = 0; index < mCount; ++index)
+        mValues[index].store(initial, std::memory_order_relaxed);
+}
+
+void MidiHelperParameters::GetInfo(uint32_t id, Steinberg::Vst::ParameterInfo& info) const
+{
+    info = mPattern->getInfo();
+    info.id = id;
+    const std::u16string title = StringUtils::Utf8ToUtf16(mDescriptors.GetVstDescriptors()[id].mDisplayName);
+    const size_t length = std::min<size_t>(title.size(), 127);
+    std::copy_n(title.begin(), length, info.title);
+    info.title[length] = 0;
+    std::copy(std::begin(info.title), std::end(info.title), std::begin(info.shortTitle));
+}
+
+double MidiHelperParameters::GetValue(uint32_t id) const
+{
+    return mValues[id - mFirst].load(std::memory_order_relaxed);
+}
+
+void MidiHelperParameters::SetValue(uint32_t id, double value)
+{
+    if (!(value >= 0.0))
+        value = 0.0;
+    mValues[id - mFirst].store(static_cast<float>(std::min(value, 1.0)), std::memory_order_relaxed);
+}
+
+void MidiHelperParameters::Forget(uint32_t id)
+{
+    mValues[id - mFirst].store(-1.0f, std::memory_order_relaxed);
+}
+
+} // namespace Ondrel::WrapperLib
