@@ -59,7 +59,7 @@ TEST_F(FontTableTest, FontFileIsReadOnceAndKeptUnderItsName)
     // Without its file the font is still there: no file is read again.
     std::filesystem::remove(mInter);
     const size_t lines = log.Lines().size();
-    EXPECT_EQ(Fonts().GetFont("Inter-Regular.ttf").getTypeface(), font.getTypeface());
+    EXPECT_EQ(Fonts().GetFont("Inter-Regular.ttf").getTypefacePtr().get(), font.getTypefacePtr().get());
     EXPECT_EQ(log.Lines().size(), lines);
 }
 

@@ -164,8 +164,8 @@ void SplitterSelectionOfSixteenCases(benchmark::State& state)
 {
     std::string body = "<param_splitter param='RANGE_OSC1'>";
     for (int i = 0; i < 15; ++i)
-        body += std::string("<case bit_pattern='1???' param='") + kInternals[i % 10] + "' value='1'/>";
-    body += "<case bit_pattern='????' param='IN_FM1_OSC1' value='INV'/></param_splitter>";
+        body += std::string("<case bit_pattern='1??\?' param='") + kInternals[i % 10] + "' value='1'/>";
+    body += "<case bit_pattern='???\?' param='IN_FM1_OSC1' value='INV'/></param_splitter>"; // "\?": no trigraph
     MoveThroughOneAction(state, body, "RANGE_OSC1", BaseController::kSourceController, 0.75f, 1.0f);
 }
 BENCHMARK(SplitterSelectionOfSixteenCases)->Unit(benchmark::kMicrosecond);

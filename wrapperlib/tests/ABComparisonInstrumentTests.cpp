@@ -212,9 +212,10 @@ TEST_F(ABComparisonInstrument, SettingsComeBackReachTheEngineAndSwitchBackWithUn
         Switch(comparison);
         EXPECT_EQ(Floats(comparison), a);
         for (const auto& [id, value] : a)
-            if (b.at(id) == value)
+            if (b.at(id) == value) {
                 for (const auto& write : Recorder().mWrites)
                     EXPECT_NE(write.first, id);
+            }
     });
     EXPECT_NEAR(Peak(), peakA, peakA * 0.2f);
 

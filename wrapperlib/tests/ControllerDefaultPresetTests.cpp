@@ -122,10 +122,12 @@ TEST_F(ControllerDefaultPreset, ChoiceOrderAndFailures)
         Prepare(c);
         const bool found = mController.Get().InitDefaultPreset(c.bank);
         EXPECT_EQ(found, !c.chosen.empty());
-        if (found)
+        if (found) {
             EXPECT_EQ(mController.Get().GetDefaultPreset().id.name, c.chosen);
-        if (c.log != nullptr)
+        }
+        if (c.log != nullptr) {
             EXPECT_TRUE(mLog.Contains(c.log));
+        }
     }
 }
 

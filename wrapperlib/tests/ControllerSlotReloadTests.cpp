@@ -397,8 +397,9 @@ TEST_F(ControllerSlotReload, CellZeroFallsBackToTheOwnInstrumentsControllerAndTh
         ASSERT_TRUE(mController->ReloadParameters(1, kPart, 0)) << c.what;
         const auto& cell = mController->GetSlotMidiControllerTable(1)[row][0];
         EXPECT_EQ(cell.valid, c.valid) << c.what;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(cell.id, static_cast<int32_t>(cutoff + 1000000)) << c.what;
+        }
         // The part's own parameter of the name wins over the fallback.
         EXPECT_FALSE(mController->GetSlotMidiControllerTable(1)[0][0].valid) << c.what;
     }

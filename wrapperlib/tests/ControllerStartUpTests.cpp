@@ -247,8 +247,9 @@ TEST_F(ControllerStartUp, ReservedTablesAndLookups)
         const auto expected = table.FindParamIdByName(BaseController::kOwnInstrumentId, names[static_cast<size_t>(i)]);
         const uint64_t word = controller.GetReservedVstParamId(i, 0);
         ASSERT_EQ(OptionalParamId::IsFound(word), expected.has_value()) << names[static_cast<size_t>(i)];
-        if (expected)
+        if (expected) {
             EXPECT_EQ(static_cast<uint32_t>(OptionalParamId::IdOf(word)), *expected);
+        }
         EXPECT_EQ(controller.HasReservedVstParam(i, 0), expected.has_value());
     }
     // Out of range index or part, and empty parts, give no id.

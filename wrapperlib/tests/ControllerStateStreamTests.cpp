@@ -85,10 +85,12 @@ TEST(HostStateReader, StreamFormsAndTheRecordTheyGive)
         target.id.name = "untouched";
         EXPECT_EQ(HostStateReader::Read(stream, target), c.result);
         EXPECT_EQ(target.id.name, *c.name != '\0' ? c.name : "untouched");
-        if (std::string(c.name) == "B")
+        if (std::string(c.name) == "B") {
             EXPECT_FLOAT_EQ(target.parameters.at("Cutoff"), 0.75f);
-        if (c.log != nullptr)
+        }
+        if (c.log != nullptr) {
             EXPECT_TRUE(log.Contains(c.log));
+        }
     }
 }
 

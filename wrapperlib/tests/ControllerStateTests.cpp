@@ -190,8 +190,9 @@ TEST_F(ControllerState, SetStateAnswersPerStreamAndAppliesOnlyWholeArchives)
         mController.Set(id, 0.5f);
         EXPECT_EQ(mController.Restore(c.bytes), c.result);
         EXPECT_FLOAT_EQ(static_cast<float>(mController.Get().getParamNormalized(id)), c.value);
-        if (c.log != nullptr)
+        if (c.log != nullptr) {
             EXPECT_TRUE(mLog.Contains(c.log));
+        }
     }
     EXPECT_EQ(mController.Get().setState(nullptr), kResultOk);
     EXPECT_TRUE(mLog.Contains("Empty state"));

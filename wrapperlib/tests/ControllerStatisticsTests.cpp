@@ -67,8 +67,9 @@ TEST(ControllerStatistics, StartUpMergesTheSessionRecordIntoThePresetManager)
                                        {"rev", 2}}}};
     EXPECT_EQ(manager->GetSessionStatistics(), expected);
     // Without a controllers MIDI file no controller was chosen.
-    if (controller.Get().GetControllersPrefMidiXML().empty())
+    if (controller.Get().GetControllersPrefMidiXML().empty()) {
         EXPECT_EQ(expected["session_data"]["controller"], "");
+    }
 
     // A later merge patches the record rather than replacing it.
     manager->MergeStatistics({{"session_data", {{"controller", "X"}}}, {"other", 1}});

@@ -100,9 +100,10 @@ TEST_F(InstrumentActionsFile, ItNamesOnlyWhatTheContentsFileHolds)
         const std::string source = xml_tools::GetAttributeValue(action, "src");
         const std::vector<const xml_tools::Node*> children = ElementsNamed(*action, "child");
         for (const xml_tools::Node* child : children)
-            if (child->first_attribute("mapping-table") != nullptr)
+            if (child->first_attribute("mapping-table") != nullptr) {
                 EXPECT_TRUE(curves.count(xml_tools::GetAttributeValue(child, "mapping-table")))
                     << source << ": no curve " << xml_tools::GetAttributeValue(child, "mapping-table");
+            }
         const auto* items = mController->GetParamDescriptor(IdOf(source)).mItemList;
         ASSERT_NE(items, nullptr) << source << " is no selector";
         EXPECT_EQ(children.size(), items->mItemNames.size()) << source;

@@ -54,8 +54,9 @@ TEST_F(WrapperUIBuilder, ParameterNamesResolveToPartIds)
     JucedUIBuilder part2(mController, 2);
     bool internal = true;
     EXPECT_EQ(part0.GetParamIdFromName("Knob", name, internal), 7);
-    if (mController->GetSlotEngineId(2) == engine)
+    if (mController->GetSlotEngineId(2) == engine) {
         EXPECT_EQ(part2.GetParamIdFromName("Knob", name, internal), 2000007);
+    }
     // Not strict: unknown names give 0 and the flag stays.
     EXPECT_EQ(part0.GetParamIdFromName("Knob", "Foo", internal), 0);
     EXPECT_TRUE(internal);

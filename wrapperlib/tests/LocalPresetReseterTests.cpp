@@ -163,8 +163,9 @@ TEST_F(PresetChangeActions, LocalPresetFiles)
         for (size_t i = 0; i < values.size(); ++i)
             EXPECT_FLOAT_EQ(values[i], c.values[i]) << c.what << " " << i;
         EXPECT_EQ(ErrorsOfTheReseter() - errors, c.log.empty() ? 0u : 1u) << c.what;
-        if (!c.log.empty())
+        if (!c.log.empty()) {
             EXPECT_TRUE(mLog.Contains(c.log)) << c.what;
+        }
     }
     // Written in list order under tag 2.
     WriteLocal("local.xml", params("<param value='0.1'/><param value='0.2'/><param value='0.3'/>"));

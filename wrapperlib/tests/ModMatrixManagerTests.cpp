@@ -122,8 +122,9 @@ TEST(ModMatrixManagerSelector, DecodesNoneAndEngineIndexes)
     for (const Case& c : cases) {
         const auto state = ModMatrixManager::DecodeSelector(c.value, 8);
         EXPECT_EQ(state.active, c.active) << c.value;
-        if (c.active)
+        if (c.active) {
             EXPECT_EQ(state.engineIndex, c.index) << c.value;
+        }
     }
     EXPECT_FALSE(ModMatrixManager::DecodeSelector(std::nanf(""), 8).active);
     EXPECT_FALSE(ModMatrixManager::DecodeSelector(1.0f, 2147483647u).active) << "too many choices";

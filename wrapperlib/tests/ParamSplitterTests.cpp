@@ -81,7 +81,7 @@ TEST_F(ParamSplitterTest, TheFirstMatchingCaseWritesItsTarget)
                   "<case bit_pattern='1?1' param='SP_A' value='1'/>"
                   "<case bit_pattern='01a' param='SP_B' value='(_a_+1)/4'/>"
                   "<case bit_pattern='1aa0' param='SP_M4' value='_a_'/>"
-                  "<case bit_pattern='????' param='SP_A' value='INV'/>"
+                  "<case bit_pattern='???\?' param='SP_A' value='INV'/>" // "\?": no trigraph
                   "</param_splitter>");
     const auto tag = static_cast<int32_t>(SplitterTag());
     Set("SP_SRC", SourceItem(5));

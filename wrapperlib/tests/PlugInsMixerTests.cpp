@@ -147,8 +147,9 @@ TEST_F(PlugInsMixerTest, RefreshIsDueEvery30MillisecondsAndLoadIsReportedEveryHa
         LevelHostBlock host(512, 0.0f);
         EXPECT_TRUE(mMixer->Process(host.data, mMix));
         EXPECT_EQ(mMixer->GetRefreshCounter(), expectedCounter[block]) << block;
-        if (block < 2)
+        if (block < 2) {
             EXPECT_FALSE(mMixer->IsRefreshDue(0)) << block;
+        }
     }
 
     OutputParamValue value;
@@ -236,8 +237,9 @@ TEST_F(PlugInsMixerTest, FadesRampTheOutputPerFrame)
         }
         EXPECT_NEAR(static_cast<double>(silentFrom), c.framesToSilence, c.fade == MixState::kFastFade ? 0.0 : 2.0)
             << c.rate;
-        if (c.fade == MixState::kFastFade && c.rate == 44100.0f)
+        if (c.fade == MixState::kFastFade && c.rate == 44100.0f) {
             EXPECT_EQ(silentFrom, 221u);
+        }
         EXPECT_EQ(mix.mPartFade[0], MixState::kNoFade);
     }
     // A gain of 0 silences the lane at once.

@@ -36,8 +36,8 @@ struct ParamDisplayInfo {
     std::string text;
     uint32_t colour = 0x00FFFFFF;
     int flag = 0;
-    std::string valueString;
-    std::string paramName;
+    std::string valueString{};
+    std::string paramName{};
 };
 
 // Binds a widget or an action to plug-in parameters: an ordered list of

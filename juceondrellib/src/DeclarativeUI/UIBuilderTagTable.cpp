@@ -238,7 +238,6 @@
 #include <algorithm>
 #include <array>
 #include <utility>
-#include <cstdio>
 #include <stdexcept>
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI::TagTable {
@@ -1066,15 +1065,6 @@ TagRow* FindMutable(uint64_t hash)
     const auto found = std::lower_bound(gRows.begin(), gRows.end(), hash,
                                         [](const TagRow& row, uint64_t wanted) { return row.hash < wanted; });
     return found != gRows.end() && found->hash == hash ? &*found : nullptr;
-}
-
-std::string TagText(const TagRow& row)
-{
-    if (row.tag != nullptr)
-        return row.tag;
-    char text[24];
-    std::snprintf(text, sizeof text, "#%016llx", static_cast<unsigned long long>(row.hash));
-    return text;
 }
 
 } // namespace

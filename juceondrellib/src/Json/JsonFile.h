@@ -4,6 +4,7 @@
 #include "CLog.h"
 #include "Json/JsonNesting.h"
 #include "Preset/AtomicFileWriter.h"
+#include "PresetBrowser/IPresetRecords.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +14,6 @@
 
 namespace Ondrel::JuceOndrelLib {
 
-class PresetBrowserController;
 class PresetBrowserModel;
 
 // The common base of the files that the browser keeps beside its database
@@ -62,7 +62,7 @@ public:
     }
 
 protected:
-    JsonFile(PresetBrowserController* controller, PresetBrowserModel* model)
+    JsonFile(IPresetRecords* controller, PresetBrowserModel* model)
         : controller(controller), model(model)
     {
     }
@@ -101,7 +101,7 @@ protected:
         }
     }
 
-    PresetBrowserController* controller;
+    IPresetRecords* controller;
     PresetBrowserModel* model;
     std::string fileName;
     std::string filePath;

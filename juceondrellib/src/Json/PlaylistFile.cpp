@@ -5,7 +5,8 @@
 #include "Json/StoredPath.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetFolders.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/IPlaylistController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetTexts.h"
 #include "PresetBrowser/ScopedTransaction.h"
 #include "StringUtils.h"
@@ -25,7 +26,7 @@ constexpr size_t kEntryRowsPerStatement = 1000;
 } // namespace
 
 PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrument,
-                           PresetBrowserController* controller, PresetBrowserModel* model, bool localCopies,
+                           IPresetRecords* controller, PresetBrowserModel* model, bool localCopies,
                            bool keepIndexes)
     : JsonFile(controller, model), localCopies(localCopies), keepIndexes(keepIndexes)
 {

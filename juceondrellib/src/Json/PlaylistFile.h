@@ -29,7 +29,7 @@ public:
     // Loads the playlist (or starts an empty one) and registers it and its
     // songs in the database; writes no file. Throws CException for a name
     // that is not one path component.
-    PlaylistFile(const std::string& name, const std::string& instrument, PresetBrowserController* controller,
+    PlaylistFile(const std::string& name, const std::string& instrument, IPresetRecords* controller,
                  PresetBrowserModel* model, bool localCopies, bool keepIndexes);
     // A new playlist `newName` holding fresh copies of the source's presets
     // (a plain copy of the source when it keeps no copies of its own).

@@ -3,7 +3,7 @@
 #include "CException.h"
 #include "Json/DefaultTags.h"
 #include "Json/StoredPath.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/ScopedTransaction.h"
 #include "PresetBrowser/UnixSeconds.h"
 
@@ -13,7 +13,7 @@
 namespace Ondrel::JuceOndrelLib {
 namespace fs = std::filesystem;
 
-TagFile::TagFile(const std::string& name, PresetBrowserController& controller)
+TagFile::TagFile(const std::string& name, IPresetRecords& controller)
     : JsonFile(&controller, &controller.GetModel())
 {
     Init(name);

@@ -15,7 +15,7 @@ class TagFile : public JsonFile<JsonData::Tag> {
 public:
     // Loads (or repairs) the tag and writes its Tags_V2 row; throws CException
     // for a name that is not one of the seven.
-    TagFile(const std::string& name, PresetBrowserController& controller);
+    TagFile(const std::string& name, IPresetRecords& controller);
 
     // Adds the preset file unless the tag holds it already; the first preset
     // of a tag hidden from the menu brings it into the menu.

@@ -14,9 +14,9 @@ struct FileToImport {
     std::string path;
     std::string data;
     // The path as the archive gave it (set by the import before its hook runs).
-    std::string archivePath;
+    std::string archivePath{};
     // The folder the file must land inside; whoever rewrites `path` names it.
-    std::string root;
+    std::string root{};
     // Set by a hook that would not place the file: it is not written and the
     // preset counts as failed.
     bool refused = false;

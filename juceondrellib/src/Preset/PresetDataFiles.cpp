@@ -242,7 +242,6 @@ bool PresetData::WriteFactoryModified(const std::string& presetPath, const Prese
 
 void PresetData::AddFilesToStream(std::ostream& stream, const std::vector<FileToExport>& files)
 {
-    constexpr std::streamsize kChunk = 8192;
     std::vector<FileToImport> read;
     for (const FileToExport& entry : files) {
         std::error_code error;

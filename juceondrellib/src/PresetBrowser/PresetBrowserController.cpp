@@ -300,50 +300,6 @@ std::unique_ptr<IPlaylistController> PresetBrowserController::CreatePlaylistCont
     return std::make_unique<PlaylistController>(mPresetManager, this, true);
 }
 
-std::pair<std::string, std::string>
-PresetBrowserController::BuildInstrumentCondition(const std::vector<std::string>& ids, int superseded) const
-{
-    constexpr const char* kMultiPartId = "26"; // its presets count only in their multi mode
-    // Instruments a newer one replaces list under it: they restrict nothing.
-    const auto replaced = [superseded](const std::string& id) {
-        return superseded != 0 && InstrumentCatalogue::ReplacedIds().count(std::stoi(id)) != 0;
-    };
-    std::vector<std::string> valid;
-    for (const std::string& id : ids)
-        if (!id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string::npos)
-            valid.push_back(id);
-    if (valid.empty())
-        return {};
-    const std::pair<std::string, std::string> unrestricted{"", "(0=0)"};
-    if (valid.size() == 1) {
-        if (replaced(valid[0]))
-            return unrestricted;
-        return {"", valid[0] == kMultiPartId ? "(pi.mode=1 AND pi.instrument_key=" + valid[0] + ")"
-                                             : "(pi.instrument_key=" + valid[0] + ")"};
-    }
-    std::string any;
-    std::string multi;
-    for (const std::string& id : valid) {
-        if (replaced(id))
-            continue;
-        std::string& list = id == kMultiPartId ? multi : any;
-        list += (list.empty() ? "" : "),(") + id;
-    }
-    if (any.empty() && multi.empty())
-        return unrestricted;
-    std::string with;
-    std::string condition = "((";
-    if (!any.empty()) {
-        with = "WITH insts_any AS (VALUES (" + any + ")) ";
-        condition += " (pi.instrument_key IN insts_any) ";
-    }
-    if (!multi.empty()) {
-        with += (with.empty() ? "WITH " : ", ") + std::string("insts_multi AS (VALUES (") + multi + ")) ";
-        condition += (condition.size() > 2 ? "OR" : "") + std::string(" (pi.mode=1 AND pi.instrument_key IN insts_multi) ");
-    }
-    return {with, condition + "))"};
-}
-
 void PresetBrowserController::SetToolbar(IBrowserToolbar* toolbar)
 {
     if (toolbar == nullptr)

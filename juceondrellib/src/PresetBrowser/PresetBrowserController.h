@@ -5,6 +5,7 @@
 #include "PresetBrowser/BrowsingDisplay.h"
 #include "PresetBrowser/CreatedFilesGuard.h"
 #include "PresetBrowser/IPlaylistController.h"
+#include "PresetBrowser/IPresetRecords.h"
 #include "PresetBrowser/FilterCharacteristicsController.h"
 #include "PresetBrowser/FilterDesignersController.h"
 #include "PresetBrowser/FilterSubtypesController.h"
@@ -56,7 +57,7 @@ class TagsController;
 // files: the instances that share the database file agree through the status
 // rows which one fills it, and that one scans the preset folders on a worker
 // thread with its own connection while the message thread keeps browsing.
-class PresetBrowserController {
+class PresetBrowserController : public IPresetRecords {
 public:
     static constexpr int kLikedView = 1;
     static constexpr int kPopulationTimerMs = 1000;
@@ -122,8 +123,8 @@ public:
     void SetSearchText(const std::string& text);
 
     // Preset rows kept in step with the files that the plug-in writes and loads.
-    virtual void UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path, int64_t time,
-                                        bool ownTransaction);
+    void UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path, int64_t time,
+                                bool ownTransaction) override;
     virtual void UpdateLastOpenTime(const PresetDataId& identity);
     // Applies the information panel's edits to one preset (key: decimal
     // text, else std::invalid_argument): rewrites its file, renamed or moved
@@ -138,7 +139,7 @@ public:
     // asked and none is open on the calling thread. Throws DatabaseError.
     void RemoveOrphanEntries(bool useTransaction);
     // The preset's rows and its file; false (logged) when either stays.
-    virtual bool DeletePreset(const std::string& key, const std::string& path);
+    bool DeletePreset(const std::string& key, const std::string& path) override;
     // Deletes the selected rows' presets, lists again and loads the row now
     // at the current index (or the one before when it was the last).
     void DeleteSelectedPresets();
@@ -532,7 +533,7 @@ public:
     PacksController& GetBankListController() { return mBankListController; }
     IPresetManager* GetPresetManager() const { return mPresetManager; }
 
-    PresetBrowserModel& GetModel() { return mModel; }
+    PresetBrowserModel& GetModel() override { return mModel; }
     const std::string& GetDatabasePath() const { return mDatabasePath; }
     // The data root: the folder of the database file.
     std::string GetPresetFolder() const;
@@ -617,7 +618,7 @@ public:
     virtual bool SelectHardwareSlot(int /*currentSlot*/, int /*index*/) { return false; }
     int GetHardwarePart() const { return mHardwarePart; }
     // May be absent.
-    IPlaylistController* GetPlaylistController() const { return mPlaylistController.get(); }
+    IPlaylistController* GetPlaylistController() const override { return mPlaylistController.get(); }
     void SetPlaylistController(std::unique_ptr<IPlaylistController> playlists)
     {
         mPlaylistController = std::move(playlists);

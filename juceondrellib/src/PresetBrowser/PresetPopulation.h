@@ -16,8 +16,8 @@
 
 namespace Ondrel::JuceOndrelLib {
 
+class IPresetRecords;
 class PlaylistFile;
-class PresetBrowserController;
 
 // Brings the preset database in step with the preset files below the data
 // root: the files are the truth, the tables an index of them. Unchanged
@@ -84,7 +84,7 @@ public:
     // Each default tag is loaded from its file (or its defaults), its presets
     // checked and the file written back; needs the owning controller.
     void RestoreTags();
-    void SetController(PresetBrowserController* controller) { mController = controller; }
+    void SetController(IPresetRecords* controller) { mController = controller; }
 
     // Set when presets were added or changed (the browser refreshes its lists).
     bool RefreshPending() const { return mRefreshPending; }
@@ -171,7 +171,7 @@ private:
     const std::atomic<bool>& mStopRequested;
     bool mRefreshPending = false;
     bool mFinished = false;
-    PresetBrowserController* mController = nullptr;
+    IPresetRecords* mController = nullptr;
     std::function<void()> mStepHook;
     std::function<void(const std::atomic<bool>&)> mFileHook;
     std::function<void()> mProgressHook;

@@ -64,9 +64,9 @@ struct ParamBlockModifier::Declaration {
     bool hasBlockSize;
     int blockSize = -1;
     int maxBlock = 0;
-    std::vector<Block> blocks;
-    std::vector<std::string> templates;
-    std::vector<std::vector<Block>> groups;
+    std::vector<Block> blocks{};
+    std::vector<std::string> templates{};
+    std::vector<std::vector<Block>> groups{};
 };
 
 void ParamBlockModifier::AddBlock(Declaration& declaration, const std::string& text)

@@ -227,8 +227,9 @@ TEST_F(SampleMemoryTest, RefusedFilesKeepThePreviousSampleAndShowWhy)
         EXPECT_EQ(memory->GetSamplePath(0), c.path);
         EXPECT_EQ(Popup().isVisible(), !c.message.empty()) << c.path;
         EXPECT_EQ(PopupMessage(), c.message);
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_EQ(Popup().GetTitleComponent()->GetText(), "Error");
+        }
     }
 
     // Without an owner, or without a popup, nothing is shown anywhere.

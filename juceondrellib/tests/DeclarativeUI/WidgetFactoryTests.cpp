@@ -192,10 +192,12 @@ TEST(WidgetFactory, EveryRowHasItsOwnCreator)
 {
     for (const DUI::TagRow& row : DUI::TagTable::Rows()) {
         const std::string tag = row.tag != nullptr ? row.tag : std::to_string(row.hash);
-        if (row.rule == DUI::TagRule::kNone)
+        if (row.rule == DUI::TagRule::kNone) {
             EXPECT_NE(row.creator, nullptr) << tag;
-        if (row.rule == DUI::TagRule::kIvorineAlternate)
+        }
+        if (row.rule == DUI::TagRule::kIvorineAlternate) {
             EXPECT_NE(row.alternate, nullptr) << tag;
+        }
     }
 }
 

@@ -277,8 +277,9 @@ TEST_F(MidiStore, TheFallbackConfigurationIsLookedUpFirst)
         store.SetDefaultTakeoverMode(2);
         for (const AssignmentInfo& info : {store.FindAssignment(7, 0, true), store.FindAudioAssignment(7, 0)}) {
             EXPECT_EQ(info.found ? info.paramId : -1, c.expected) << c.what;
-            if (info.found)
+            if (info.found) {
                 EXPECT_EQ(info.takeover, c.takeover) << c.what;
+            }
         }
     }
     // Beyond the table the audio lookup answers "not assigned" without a word.

@@ -158,8 +158,9 @@ TEST_F(SettingsMenuTest, SectionsInOrderWithoutADefaultPreset)
             const juce::PopupMenu::Item& item = it.getItem();
             if (item.subMenu != nullptr)
                 collect(*item.subMenu);
-            else if (!item.isSeparator)
+            else if (!item.isSeparator) {
                 EXPECT_TRUE(item.itemID != 0 && ids.insert(item.itemID).second) << item.text;
+            }
         }
     };
     collect(LastMenu());

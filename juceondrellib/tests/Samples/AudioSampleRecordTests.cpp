@@ -102,11 +102,12 @@ TEST(AudioSampleRecord, UnreadableInputKeepsWhatWasReadAndLogs)
             EXPECT_EQ(sample.mFolderIndex, -1) << c.name;
         }
         ASSERT_EQ(log.Lines().size(), c.logged ? 1u : 0u) << c.name << "\n" << log.Dump();
-        if (c.logged)
+        if (c.logged) {
             EXPECT_NE(log.Lines()[0].message.find("[AudioSample]: Unable to deserialize audio sample data, boost "
                                                   "exception: "),
                       std::string::npos)
                 << c.name;
+        }
     }
     EXPECT_TRUE(ISamplesManager::GetAudioSampleFromData(good.data(), 0) == AudioSample());
     EXPECT_EQ(std::string(ISamplesManager::GetAudioSampleFromData(good.data(), 290).mPath), "x/y.wav");

@@ -286,8 +286,9 @@ TEST_P(PresetGuidelinesTest, FilesTheLinesAndRepairs)
         EXPECT_EQ(preset.parameters.at(name), value) << name;
     }
     EXPECT_EQ(changed, c.changedAfter);
-    if (c.instrumentId == 40)
+    if (c.instrumentId == 40) {
         EXPECT_EQ(preset.parameters.size(), sizeBefore);
+    }
 }
 
 const auto kCaseName = [](const auto& info) {

@@ -230,8 +230,9 @@ TEST_F(LocalPresetTest, ListingTheFolder)
         LocalPresetManager& manager = Build(c.subFolders ? "show-subfolders='1'" : "", Blocks({{0}}));
         EXPECT_EQ(manager.GetFactoryPresets(), c.factory);
         EXPECT_EQ(manager.GetUserPresets(), c.user);
-        if (c.subFolders && c.factory.size() > 1)
+        if (c.subFolders && c.factory.size() > 1) {
             EXPECT_EQ(manager.GetPresetNameFromIdx(c.factory.size() - 1), "Soft");
+        }
     }
     // "Factory" gone while running: both lists empty.
     LocalPresetManager& manager = Build("", Blocks({{0}}));

@@ -83,8 +83,9 @@ TEST_F(FilledPlaylistTest, AnExportedArchiveHoldsTheFolderUnderItsName)
     for (const PlaylistArchive::Entry& entry : PlaylistArchive::ListEntries(archive, 100)) {
         names.insert(entry.name);
         EXPECT_EQ(entry.directory, entry.name.back() == '/') << entry.name;
-        if (!entry.directory)
+        if (!entry.directory) {
             EXPECT_TRUE(entry.deflated) << entry.name;
+        }
     }
     EXPECT_TRUE(names.count("Live/Live.json"));
     EXPECT_FALSE(names.count("Live/"));

@@ -90,8 +90,9 @@ TEST_F(PlaylistImportTest, AnExportedPlaylistComesBackWithTheSameSongsAndPresets
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Live"}));
     EXPECT_EQ(ItemsOf("Live"), kLiveItems);
     for (const PlaylistItem& item : mPlaylists->GetItems())
-        if (!item.isSong)
+        if (!item.isSong) {
             EXPECT_TRUE(fs::exists(item.entry.path)) << item.entry.path;
+        }
     EXPECT_FALSE(TemporaryLeft());
     // The reload's menu refresh was posted.
     EXPECT_FALSE(mPosted.empty());

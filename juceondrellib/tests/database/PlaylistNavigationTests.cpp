@@ -190,8 +190,9 @@ TEST_F(PlaylistNavigationTest, AProgramNumberCountsPresetsFromThePendingSongPast
         const std::string what = std::to_string(check.pending) + " " + std::to_string(check.program);
         EXPECT_EQ(mPlaylist->SelectPresetByProgram(check.program), check.answer) << what;
         EXPECT_EQ(mPlaylist->GetLoadedEntryIndex(), check.loaded) << what;
-        if (check.pending == -1 && check.program >= 0)
+        if (check.pending == -1 && check.program >= 0) {
             EXPECT_EQ(mPlaylist->GetCurrentSongIndex(), 0) << what << ": a pending -1 is stored as the first song";
+        }
     }
 }
 

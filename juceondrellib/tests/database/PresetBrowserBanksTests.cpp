@@ -286,8 +286,9 @@ TEST_F(PresetBrowserBanksTest, ARefusedRenameSaysWhyAndMovesNothing)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(mBrowser.BankRenameRefusal(c.from, c.to), c.message) << c.from << " -> " << c.to;
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_FALSE(mBrowser.RenameBank(c.from, c.to)) << c.from << " -> " << c.to;
+        }
     }
     EXPECT_TRUE(fs::exists(own));
     EXPECT_EQ(PackRows("Mine"), "1");

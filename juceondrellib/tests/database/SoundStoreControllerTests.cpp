@@ -385,8 +385,9 @@ TEST_F(SoundStorePackTest, SortColumnsOrderThePackPresets)
         EXPECT_EQ(testCase.order, mStore->BuildPresetOrder());
         mStore->RefreshPackPresets();
         EXPECT_EQ(3u, mPage.rows.size()) << testCase.order;
-        if (!testCase.names.empty())
+        if (!testCase.names.empty()) {
             EXPECT_EQ(testCase.names, mPage.PresetNames()) << testCase.order;
+        }
     }
 }
 

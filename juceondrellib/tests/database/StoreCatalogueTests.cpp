@@ -30,7 +30,7 @@ protected:
         int isFree = 0;
         int isNew = 1;
         std::string issuedOn = "2024-03-01";
-        std::string parents;
+        std::string parents{};
     };
     void AddPack(const Pack& pack)
     {

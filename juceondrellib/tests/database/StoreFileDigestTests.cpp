@@ -26,8 +26,9 @@ TEST(StoreFileDigestTest, Md5OfKnownTextsAndOfSeveralBlocks)
         std::istringstream stream(text);
         const std::string hex = Md5HexOfStream(stream);
         EXPECT_EQ(32u, hex.size());
-        if (!expected.empty())
+        if (!expected.empty()) {
             EXPECT_EQ(expected, hex);
+        }
     }
     // The block boundary changes nothing: the same bytes give the same digest.
     std::istringstream first(std::string(20000, 'a'));

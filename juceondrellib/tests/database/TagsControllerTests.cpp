@@ -215,8 +215,9 @@ TEST(TagsControllerIcon, CircleOrRoundedSquare)
     for (const Probe& probe : probes) {
         const juce::Colour pixel = (probe.round ? circle : square).getPixelAt(probe.x, probe.y);
         SCOPED_TRACE(std::to_string(probe.x) + "," + std::to_string(probe.y) + (probe.round ? " circle" : " square"));
-        if (probe.filled)
+        if (probe.filled) {
             EXPECT_EQ(pixel.withAlpha(1.0f), red);
+        }
         EXPECT_EQ(pixel.getAlpha() == 255, probe.filled);
     }
     EXPECT_ANY_THROW(TagsController::CreateTagIcon("not a colour", true));

@@ -241,8 +241,9 @@ TEST(DisplayChild, DISABLED_NoEditorOnADisplayNobodyNamed)
     EXPECT_EQ(view, nullptr);
     if (view != nullptr)
         view->release();
-    if (zero.Listening())
+    if (zero.Listening()) {
         EXPECT_EQ(zero.Connections(), 0) << "the editor went to display 0, which nobody named";
+    }
 }
 
 // A private X server, started for the test and ended by it.

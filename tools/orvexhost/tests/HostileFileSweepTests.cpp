@@ -67,8 +67,9 @@ TEST(HostileFileSweep, WhateverStandsWhereTheStartUpReadsTheOpenAndTheReleaseEnd
                 EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
                 EXPECT_NE(run.output.find("closed"), std::string::npos) << run.output;
             }
-            if (!guiFile)
+            if (!guiFile) {
                 EXPECT_EQ(run.status, 0) << run.output;
+            }
         }
     }
 }

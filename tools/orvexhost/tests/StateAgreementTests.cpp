@@ -16,7 +16,7 @@ TEST(StateAgreement, HostShowsTheSavedValuesThroughManySavesAndRestores)
     // Busy threads in the host process make the plug-in's own thread and the host's timers late;
     // the plug-in plays meanwhile, and restarts are answered at once (JUCE 7) or later (JUCE 8).
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
-    for (const std::string load : {std::string("0"), std::to_string(cores)})
+    for (const std::string& load : {std::string("0"), std::to_string(cores)})
         for (const char* refresh : {"now", "later"}) {
             SCOPED_TRACE("load " + load + ", refresh " + refresh);
             const CommandRun run =

@@ -38,8 +38,8 @@ public:
     void PrepareResources() override
     {
         PanelEditor::PrepareResources();
-        std::filesystem::create_symlink(std::string(ORVEX_BUNDLE_RESOURCES) + "/Orvex V3_gui.xml",
-                                        mContents.Folder() + "/" + Debug::MainGuiFileName());
+        const std::filesystem::path gui = std::filesystem::path(ORVEX_BUNDLE_RESOURCES) / "Orvex V3_gui.xml";
+        std::filesystem::create_symlink(gui, std::filesystem::path(mContents.Folder()) / Debug::MainGuiFileName());
     }
     Ondrel::IPresetManager* Presets() { return mController->GetUIBuilder(0)->GetPresetManager(); }
     Ondrel::WrapperLib::JucedBaseView* mView = nullptr;

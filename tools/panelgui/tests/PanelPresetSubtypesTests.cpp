@@ -25,8 +25,9 @@ protected:
         EmitOpen();
         ASSERT_TRUE(PumpUntil([&] { return Panel().isShowing(); }));
         // The panel stays open through a change of size.
-        if (!Widget<Ondrel::JuceOndrelLib::Button>("Types Filter Button").GetToggleState())
+        if (!Widget<Ondrel::JuceOndrelLib::Button>("Types Filter Button").GetToggleState()) {
             ASSERT_TRUE(ClickThroughPeer(Widget("Types Filter Button")));
+        }
         ASSERT_TRUE(PumpUntil([&] { return Types().isShowing(); }));
         Pump(50);
     }

@@ -118,11 +118,12 @@ TEST_F(PanelEditor, TheStepSequencerLineDragWritesEveryStepAsOneHostGesture)
     mController->setParamNormalized(IdOf(StepName(4)), 0.9);
     EXPECT_TRUE(PumpUntil([&] { return std::abs(bars[4]->GetDisplayValue(bars[4]->GetMainParamId()) - 0.9f) < 0.01f; }));
     for (int step = 0; step < 16; ++step)
-        if (step != 4)
+        if (step != 4) {
             EXPECT_FLOAT_EQ(bars[static_cast<std::size_t>(step)]->GetDisplayValue(
                                 bars[static_cast<std::size_t>(step)]->GetMainParamId()),
                             shown[static_cast<std::size_t>(step)])
                 << step;
+        }
 
     // "Randomize" changes every step, each in a gesture of its own.
     const std::size_t before = mHandler.Calls().size();

@@ -75,8 +75,9 @@ TEST_F(PanelEditor, EveryCommandTheToolbarSendsIsConnectedInTheShippedGui)
     for (const ToolbarSignal& entry : kToolbarSignals) {
         const long listeners = ListenerCount(toolbar, entry);
         EXPECT_GE(listeners, 0) << "the toolbar has no signal \"" << entry.name << "\" of its kind";
-        if (entry.command)
+        if (entry.command) {
             EXPECT_GT(listeners, 0) << "nothing in the shipped GUI hears the toolbar's \"" << entry.name << "\"";
+        }
     }
     Close(view);
 }

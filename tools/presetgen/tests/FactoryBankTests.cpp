@@ -95,8 +95,9 @@ TEST(FactoryBankFiles, ReadBackAsWritten)
         for (const auto& [name, value] : read.parameters) {
             keys.insert(name);
             EXPECT_TRUE(std::isfinite(value) && value >= 0.0f && value <= 1.0f) << name << " = " << value;
-            if (IsCable(name))
+            if (IsCable(name)) {
                 EXPECT_FLOAT_EQ(value * 64.0f, std::round(value * 64.0f)) << name;
+            }
         }
         EXPECT_EQ(keys, expectedKeys);
         EXPECT_TRUE(read.IsSameAsStored(preset.record));
@@ -188,9 +189,10 @@ TEST(FactoryBankDesign, DefaultChangesOnlyWhatAPlayableStartNeeds)
     std::string line;
     std::string previous;
     while (std::getline(lines, line)) {
-        if (!line.empty() && std::isupper(static_cast<unsigned char>(line[0])))
+        if (!line.empty() && std::isupper(static_cast<unsigned char>(line[0]))) {
             EXPECT_TRUE(previous.rfind("# ", 0) == 0 || std::isupper(static_cast<unsigned char>(previous[0])))
                 << "no reason given above: " << line;
+        }
         if (!line.empty())
             previous = line;
     }

@@ -74,9 +74,10 @@ std::string DisplayMessage::CenterInWidth(std::string_view text, size_t width)
 
 std::string DisplayMessage::FitName(const std::string& name)
 {
-    if (name.size() < kNameWidth)
-        return name;
-    return name.substr(0, kNameWidth - 1) + "...";
+    std::string fitted = name;
+    if (fitted.size() >= kNameWidth)
+        fitted.replace(kNameWidth - 1, std::string::npos, "...");
+    return fitted;
 }
 
 DisplayMessage::Fields DisplayMessage::FilterFields(const JuceOndrelLib::BrowsingDisplay& filter, bool decorate,

@@ -107,11 +107,11 @@ bool CatchAndLog(const char* failureText, const std::string& path, Action&& acti
 
 void Preferences::SetPreferencesFolder(const std::string& folder)
 {
-    std::string parent = PathUtils::GetParentFolder(folder);
+    const std::string parent = PathUtils::GetParentFolder(folder);
     // A bare relative name has the working folder as its parent, not the root.
-    if (parent.empty() && (folder.empty() || (folder.front() != '/' && folder.front() != '\\')))
-        parent = ".";
-    mFilePath = parent + "/tmp/" + kFileName;
+    const bool inWorkingFolder =
+        parent.empty() && (folder.empty() || (folder.front() != '/' && folder.front() != '\\'));
+    mFilePath = (inWorkingFolder ? std::string(".") : parent) + "/tmp/" + kFileName;
 }
 
 void Preferences::SetParamValue(const std::string& name, float value)

@@ -149,13 +149,15 @@ TEST_F(StandaloneEditor, CtrlZUndoesAndCtrlYRedoesWithTheTransactionsName)
     auto* builder = mController->GetUIBuilder(0);
     auto* manager = builder != nullptr ? builder->GetMessageManager() : nullptr;
     EXPECT_NE(manager, nullptr);
-    if (manager != nullptr)
+    if (manager != nullptr) {
         EXPECT_EQ(manager->GetDescriptionText(), view->GetLastMessage());
+    }
     EXPECT_TRUE(Press(*view, Letter('z', kCtrl | kShift)));
     EXPECT_EQ(state, 1);
     EXPECT_EQ(view->GetLastMessage(), "\"" + std::string(146, 'n') + "...\" Redone !");
-    if (manager != nullptr)
+    if (manager != nullptr) {
         EXPECT_EQ(manager->GetDescriptionText(), view->GetLastMessage());
+    }
     EXPECT_TRUE(Press(*view, Letter('z', kCtrl)));
     EXPECT_TRUE(Press(*view, Letter('y', kCtrl)));
     EXPECT_EQ(state, 1);

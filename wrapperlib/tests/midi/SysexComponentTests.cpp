@@ -76,8 +76,9 @@ TEST_F(SysexComponentTest, DisplaysAreMergedOverTheRefreshPeriod)
     // A request in the period draws when the period's timer ends, not at once. (JUCE's timer thread
     // may fire a timer early by as long as it ran late before the timer was added: no delay is measured.)
     ASSERT_TRUE(PumpUntil([&] { return screen.draws == 2; }));
-    if (later.inPeriod)
+    if (later.inPeriod) {
         EXPECT_EQ(later.drawsRightAfter, 1) << "drawn at once inside the period";
+    }
     EXPECT_FALSE(screen.IsRefreshing());
     // The period is over: the next request draws at once.
     screen.Display(false);

@@ -173,7 +173,8 @@ bool VelocityCurveProfiles::Save(const std::string& name, const Points& points) 
 bool VelocityCurveProfiles::DeleteUserProfile(const std::string& name)
 {
     // As the resources' look-up takes it: the double slash after the folder is accepted.
-    const std::string relative = std::string(kRelativeFolder) + "/User" + "/" + name + ".vel";
+    std::string relative(kRelativeFolder);
+    relative.append("/User/").append(name).append(".vel");
     std::string found;
     if (!CSingleton<Resources>::GetInstance()->FindFile(relative, found, false, true))
         return false;

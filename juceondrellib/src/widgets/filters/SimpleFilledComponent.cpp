@@ -57,7 +57,7 @@ std::vector<std::string> SplitNames(const std::string& text)
 } // namespace
 
 SimpleFilledComponent::SimpleFilledComponent(const std::string& name, const SFilledComponentData& data)
-    : SmartComponent(name), mData(data), mImagePath(data.mImagePath)
+    : SmartComponent(name), mImagePath(data.mImagePath), mData(data)
 {
     ISmartComponentListener::name = name + "_Listener";
     mTitleBoundsList = SplitBounds(data.mTitleBounds);

@@ -91,7 +91,7 @@ void DispersionPanel::Validate(int voices)
     if (selection == nullptr)
         OLOG("gui", CLog::kError, "Cannot find index for ", kSelectionName, " in ", getName().toStdString());
     if (selection == nullptr || !selection->controller || !selection->controller->IsDiscrete())
-        Fail(std::string("Dispersion panel must define a discrete parameter named ") + kSelectionName);
+        Fail(std::string("Dispersion panel must define a discrete parameter named ").append(kSelectionName));
     mSelectionId = selection->paramId;
     mNbSelectionValues = selection->controller->GetItemCount();
     const std::size_t count = mParamIds.size();

@@ -116,8 +116,9 @@ TEST(ModulableButton, NormalModeIsABoundButtonOnTheFirstParameter)
         mod.Controller(0).SetValueFromHost(mod.Button().GetToggleState() ? 0.0f : 1.0f);
         const bool before = mod.Button().GetToggleState();
         mod.Notify(0);
-        if (std::string(attributes) != "monostable='1'")
+        if (std::string(attributes) != "monostable='1'") {
             EXPECT_NE(mod.Button().GetToggleState(), before) << attributes;
+        }
         EXPECT_TRUE(mod.bench.Calls().gestures.empty()) << attributes;
         EXPECT_TRUE(mod.journal.Take().empty()) << attributes << ": no HasModulation outside modulation mode";
     }

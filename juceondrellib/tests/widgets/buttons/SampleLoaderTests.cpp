@@ -223,9 +223,10 @@ TEST_F(SampleLoaderTest, LoadsAnnounceTheNamesAndTheStatus)
         EXPECT_EQ(loader.GetStatusText(), code == 6 ? "Error" : "") << code;
         const auto lines = LinesOf(log, "internal");
         ASSERT_EQ(lines.size(), code == 6 ? 1u : 0u) << log.Dump();
-        if (code == 6)
+        if (code == 6) {
             EXPECT_TRUE(LineIs(lines[0], "internal", "error", "",
                                "[SAMPLE LOADER] Error loading sample: " + ErrorCodeToString(6)));
+        }
     }
 
     // The manager's report on the own parameter sets the status; others are not the loader's.

@@ -116,8 +116,9 @@ TEST_F(CopyIconTest, BlinkSweepsThreeTimesAndStopsItself)
     while (icon.isTimerRunning() && ticks < 1000) {
         icon.timerCallback();
         ++ticks;
-        if (ticks == 13) // halfway through the first sweep
+        if (ticks == 13) { // halfway through the first sweep
             EXPECT_NE(icon.GetGlyphColour().getARGB(), 0xff101010u);
+        }
     }
     EXPECT_EQ(ticks, 3 * 26) << "26 ticks per sweep";
     EXPECT_EQ(icon.GetGlyphColour().getARGB(), 0xff101010u) << "status colours back";

@@ -89,8 +89,9 @@ TEST(IFilterScreen, CutoffMappingComesFromTheControlThenTheShownRoleUnlessDefaul
             bench.Bind("Cutoff_Cont", 0.5f, Linear(0.0f, 2000.0f));
         auto screen = bench.Make(c.attributes);
         EXPECT_NEAR(screen->GetCutoffMapping().PositionToValue(0.5f), c.expectedAtHalf, 0.01f) << c.attributes;
-        if (c.bindShown)
+        if (c.bindShown) {
             EXPECT_NEAR(screen->GetCutoff(), c.expectedAtHalf, 0.01f) << "loaded after the children";
+        }
     }
     EXPECT_NEAR(ExponentialCutoff(0.5f), 20.0f + 19980.0f * (std::exp(3.0f) - 1.0f) / (std::exp(6.0f) - 1.0f), 1e-3f);
 }

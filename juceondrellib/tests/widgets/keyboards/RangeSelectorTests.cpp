@@ -48,8 +48,9 @@ TEST(RangeSelector, PressesNearAMarkerInTheTopBandGrabIt)
     for (const auto& c : cases) {
         range.mouseDown(EventAt(range, c.x, c.y));
         EXPECT_EQ(range.IsDragging(), c.grabbed >= 0) << c.x << "," << c.y;
-        if (c.grabbed >= 0)
+        if (c.grabbed >= 0) {
             EXPECT_EQ(range.GetEditedParamId(), c.grabbed);
+        }
         range.mouseUp(EventAt(range, c.x, c.y));
     }
     // Both markers in reach: the start wins.

@@ -274,8 +274,9 @@ TEST(ZoomableComponent, ChildDraggedNearAnEdgeAutoScrolls)
     for (int i = 0; i < 6 && view.isTimerRunning(ZoomableComponent::kAutoScrollTimer); ++i) {
         view.timerCallback(ZoomableComponent::kAutoScrollTimer);
         ys.push_back(bench.At().y);
-        if (view.isTimerRunning(ZoomableComponent::kAutoScrollTimer))
+        if (view.isTimerRunning(ZoomableComponent::kAutoScrollTimer)) {
             EXPECT_EQ(view.getTimerInterval(ZoomableComponent::kAutoScrollTimer), 20);
+        }
     }
     EXPECT_EQ(ys, (std::vector<int>{15, 5, 0, 0}));
     CallSlot<void(int)>(view, "ChildDraggedY", 195); // a second report stops it

@@ -249,8 +249,9 @@ TEST_F(DraggableSlotsTest, TheDragImageIsTheSlotWithItsStyleWhichHidesAgain)
         chain.dragOperationEnded(details);
         EXPECT_TRUE(slot.isVisible());
         EXPECT_FALSE((Slot('B').getCachedComponentImage() != nullptr));
-        if (slot.GetDragAndDropStyle() != nullptr)
+        if (slot.GetDragAndDropStyle() != nullptr) {
             EXPECT_FALSE(slot.GetDragAndDropStyle()->isVisible()) << "shown for the image only";
+        }
     }
 }
 

@@ -148,8 +148,9 @@ TEST_F(EffectPedalsTest, CablesFollowTheActiveChain)
     }
     // The last case uses the direct output: its out cable is the direct picture (44 wide).
     for (DUI::SmartComponent* cable : board.GetCables())
-        if (cable->isVisible() && cable->getName() == "Out Cable 3")
+        if (cable->isVisible() && cable->getName() == "Out Cable 3") {
             EXPECT_EQ(cable->getWidth(), 44 + 20);
+        }
 
     SlotBench::Choose(board, kOutput, 1);
     PaintProbe probe(600, 250, juce::Colours::black, "board");

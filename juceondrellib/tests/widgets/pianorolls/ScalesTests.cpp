@@ -162,8 +162,9 @@ TEST(ScalesTest, BuildErrors)
         ScalesBench bench(c.dataValues, c.weightValues);
         const bool built = bench.Make(ScalesBench::Roles(false), "", c.sliders, c.skip);
         EXPECT_EQ(built, c.message.empty()) << c.label;
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_NE(bench.Error().find(c.message), std::string::npos) << c.label << ": " << bench.Error();
+        }
     }
 }
 

@@ -115,7 +115,7 @@ TEST(MatrixLine, ImagePathsGiveTheOnAndOffCells)
     EXPECT_EQ(probe.At(58, 10), juce::Colours::white) << "cell 2 on";
     EXPECT_EQ(probe.At(106, 10).getAlpha(), 0) << "cell 4 is not in the mask";
 
-    for (const std::string attributes : std::vector<std::string>{"img-path='nope'", "img-path='cell' img-off='gone.png'"}) {
+    for (const std::string& attributes : std::vector<std::string>{"img-path='nope'", "img-path='cell' img-off='gone.png'"}) {
         MatrixBench failing;
         EXPECT_FALSE(failing.Build(Line("L", 0, attributes)));
         const std::string path = attributes.find("gone") != std::string::npos ? "gone.png" : "nopeOn.png";

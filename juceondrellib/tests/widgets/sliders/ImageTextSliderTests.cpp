@@ -60,8 +60,9 @@ TEST(DigitRow, ValuesAndTexts)
                                                : DigitRow::FromValue(c.value, c.settings);
         EXPECT_EQ(row.Frames(), c.frames) << c.what << " (text " << row.Text() << ")";
         EXPECT_EQ(row.HasPoint(), c.point) << c.what;
-        if (c.point)
+        if (c.point) {
             EXPECT_EQ(row.PointPosition(), c.d) << c.what;
+        }
     }
 }
 

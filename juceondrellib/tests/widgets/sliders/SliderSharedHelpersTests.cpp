@@ -55,8 +55,9 @@ TEST(SlotColourText, LenientAndStrictReadings)
         EXPECT_EQ(ColourFromSlotText(c.text).getARGB(), c.lenient);
         const std::optional<juce::Colour> strict = HexColourFromSlotText(c.text);
         EXPECT_EQ(strict.has_value(), !c.strictThrows);
-        if (strict)
+        if (strict) {
             EXPECT_EQ(strict->getARGB(), c.lenient);
+        }
     }
 }
 

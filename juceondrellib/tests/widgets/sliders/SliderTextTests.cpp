@@ -303,8 +303,9 @@ TEST_F(SliderText, FocusKeysAndLongClicksWithoutAWindow)
         EXPECT_TRUE(slider->HasTypingFocus());
         slider->mouseUp(Release(*slider, 1000, 1000 + held, moved));
         EXPECT_EQ(slider->IsEditorShown(), opens) << held << (moved ? " moved" : "");
-        if (opens)
+        if (opens) {
             EXPECT_EQ(slider->GetTextEditor().getText(), "");
+        }
     }
 
     // A letter ends the focus state; the editor refuses a seventh character and letters.

@@ -146,8 +146,9 @@ TEST(SoftKnob, ValueArcFromTheStartTheCentreOrTheEnd)
             EXPECT_TRUE(picture.Is(value, 40.0f, kRed)) << c.attributes << " at " << c.value << ": " << value;
         for (const float value : c.plain)
             EXPECT_TRUE(picture.Is(value, 40.0f, kBlue)) << c.attributes << " at " << c.value << ": " << value;
-        if (c.red.empty())
+        if (c.red.empty()) {
             EXPECT_EQ(picture.Count(kRed), 0) << c.attributes;
+        }
     }
     SliderBench bench;
     SoftKnob& knob = bench.Widget<SoftKnob>("softknob", kKnob);
@@ -411,8 +412,9 @@ TEST(SoftKnob, TrailAreaHoldsWhatTheTrailPaints)
                     ++outside;
         EXPECT_EQ(outside, 0) << c.start << ".." << c.end;
         EXPECT_GT(probe.CountPainted(), 0) << c.start << ".." << c.end;
-        if (c.leftHalfOnly)
+        if (c.leftHalfOnly) {
             EXPECT_LT(area.getRight(), 50) << c.start << ".." << c.end;
+        }
     }
     SliderBench bench;
     SoftKnob& knob = bench.Widget<SoftKnob>("softknob", kKnob);

@@ -174,7 +174,7 @@ TEST(EQSpectrum, RoleNamesAndStreamNumbers)
         EXPECT_EQ(bench.Get().GetStream(1), bench.Get().GetStream(1));
         EXPECT_EQ(bench.Get().GetCurveCount(), 2u);
     }
-    for (const std::pair<const char*, const char*> bad :
+    for (const auto& bad :
          {std::pair{"Bell Gain ", "Spectrum Stream 2"}, std::pair{"Bell Gain", "Spectrum Stream2"},
           std::pair{"Bell Gain", "Spectrum Stream 3"}, std::pair{"Low Pass Frequency", "Spectrum Stream 2"}}) {
         EqBench bench;
@@ -190,7 +190,6 @@ TEST(EQSpectrum, FeedbackCurvesTheWidthAndTheirValidity)
     bench.Add("F2");
     bench.Add("W", 0.0f, 1000.0f);
     for (const char* name : {"F1", "F2"}) {
-        bench.mBench.mParameters.back();
         for (auto& p : bench.mBench.mParameters)
             if (p.name == name)
                 p.data.assign(4, 0), p.dataSize = 4 * 200;
@@ -468,7 +467,6 @@ TEST(EQSpectrum, DisplayRecordsOfTheSimplePassBand)
 {
     EqBench bench;
     ASSERT_TRUE(bench.BuildHpLp()) << bench.Error();
-    bench.mBench.mParameters.back();
     EQSpectrum& band = bench.Get();
     bench.Controller("LP").SetValueFromHost(0.5f);
     std::vector<Ondrel::JuceOndrelLib::DeclarativeUI::ParamDisplayInfo> infos(3);

@@ -46,8 +46,8 @@ public:
         values.clear();
         descriptions.clear();
         for (std::size_t i = 0; i < names.size(); ++i) {
-            values.push_back(ParamDisplayInfo{static_cast<int>(i), names[i], valueTexts[i]});
-            descriptions.push_back(ParamDisplayInfo{static_cast<int>(i), names[i], descriptionTexts[i]});
+            values.push_back(ParamDisplayInfo{static_cast<DUI::ParamId>(i), names[i], valueTexts[i]});
+            descriptions.push_back(ParamDisplayInfo{static_cast<DUI::ParamId>(i), names[i], descriptionTexts[i]});
         }
     }
 
