@@ -8,11 +8,8 @@
 
 option(ORVEX_WERROR "Fail the build on a warning in the project's own code" ON)
 
-# Targets left at warnings, each with its reason: JUCE's modules (compiled with -w); the engine's
-# targets until the engine's remaining warnings are fixed.
-set(ORVEX_WERROR_EXCLUDED_TARGETS
-    orvex_juce orvex_juce_host
-    table_writer OrvexProcessorObjects OrvexProcessor processor_tests processor_boundary_tests processor_benchmarks)
+# Targets left at warnings: JUCE's modules (compiled with -w).
+set(ORVEX_WERROR_EXCLUDED_TARGETS orvex_juce orvex_juce_host)
 
 function(orvex_apply_warnings_as_errors)
     if(NOT ORVEX_WERROR OR ORVEX_SANITIZE)
