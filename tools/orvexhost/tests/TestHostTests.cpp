@@ -269,8 +269,9 @@ TEST(TestHost, ComponentHandlerCallsComeOnTheHostsThread)
         ASSERT_EQ(opened.status, 0) << opened.output;
         EXPECT_NE(opened.output.find("latency restart at 22050 Hz: yes\n"), std::string::npos) << opened.output;
         EXPECT_EQ(FigureAfterLabel(opened.output, "on other threads than the host's:"), 0) << opened.output;
-        if (!loop.empty())
+        if (!loop.empty()) {
             EXPECT_GE(FigureAfterLabel(opened.output, "through the host's run loop:"), 1) << opened.output;
+        }
     }
 }
 

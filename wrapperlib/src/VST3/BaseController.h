@@ -480,9 +480,6 @@ public:
     // ---- midimap: begin
     //---IEditController: the parameter's own value, 0 for an unknown id.
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override;
-    Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID tag,
-                                                        Steinberg::Vst::ParamValue valueNormalized,
-                                                        Steinberg::Vst::String128 string) override;
     // A program-change parameter's value selects a preset of the current
     // playlist song; false when tag is no program-change parameter or the
     // global input channel does not listen to its channel.

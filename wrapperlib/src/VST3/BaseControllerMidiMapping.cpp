@@ -438,13 +438,6 @@ Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
     return std::clamp(static_cast<double>(parameter->GetHostFloat()), 0.0, 1.0);
 }
 
-tresult PLUGIN_API BaseController::getParamStringByValue(Vst::ParamID tag, Vst::ParamValue valueNormalized,
-                                                         Vst::String128 string)
-{
-    mHostHandler->DeliverPending();
-    return SingleComponentEffect::getParamStringByValue(tag, valueNormalized, string);
-}
-
 bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, float value)
 {
     const uint32_t part = ParamIds::GetPart(tag);
