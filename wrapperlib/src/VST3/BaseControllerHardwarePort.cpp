@@ -154,7 +154,9 @@ float BaseController::ApplyButtonToggle(const OutputMidiManager& manager, uint32
 
 std::unique_ptr<RemoteController> BaseController::CreateRemoteController()
 {
-    return std::make_unique<RemoteController>(this, std::string(PluginIdentity::kPluginName) + ".control");
+    std::string name(PluginIdentity::kPluginName);
+    name.append(".control");
+    return std::make_unique<RemoteController>(this, name);
 }
 
 } // namespace Ondrel::WrapperLib
