@@ -1,7 +1,7 @@
 // The module's only exports: the factory and the Linux module entry and exit.
-#include "VST3/OrvexPluginFactory.h"
+#include "VST3/host/OrvexPluginFactory.h"
 #include "Performance/PerformanceManagersThread.h"
-#include "VST3/PluginMessageThread.h"
+#include "VST3/host/PluginMessageThread.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 

@@ -1,4 +1,4 @@
-#include "ArithmeticExpression.h"
+#include "mapping/ArithmeticExpression.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "PerfLogger.h"
-#include "PerfLoggerChannel.h"
+#include "log/PerfLogger.h"
+#include "log/PerfLoggerChannel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "PotardMappingFactory.h"
-#include "TablePotardMapping.h"
+#include "mapping/PotardMappingFactory.h"
+#include "mapping/TablePotardMapping.h"
 
 #include <benchmark/benchmark.h>
 

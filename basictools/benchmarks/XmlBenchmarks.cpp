@@ -1,4 +1,4 @@
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "stlutils/utils.h"
 
-#include "CException.h"
-#include "StringUtils.h"
+#include "log/CException.h"
+#include "text/StringUtils.h"
 
 #include <string>
 #include <vector>

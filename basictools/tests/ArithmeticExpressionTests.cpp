@@ -1,5 +1,5 @@
-#include "ArithmeticExpression.h"
-#include "CException.h"
+#include "mapping/ArithmeticExpression.h"
+#include "log/CException.h"
 
 #include <gtest/gtest.h>
 

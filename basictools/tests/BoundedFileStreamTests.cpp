@@ -1,4 +1,4 @@
-#include "BoundedFileStream.h"
+#include "files/BoundedFileStream.h"
 #include "HostileFiles.h"
 #include "TemporaryFolder.h"
 

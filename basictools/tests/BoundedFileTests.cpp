@@ -1,8 +1,8 @@
-#include "BoundedFile.h"
+#include "files/BoundedFile.h"
 #include "HostileFiles.h"
-#include "IncludeBudget.h"
+#include "files/IncludeBudget.h"
 #include "TemporaryFolder.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 

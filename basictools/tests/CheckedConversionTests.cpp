@@ -1,6 +1,6 @@
 // The checked float-to-integer conversion: values beyond the integer's range
 // are clamped before converting (a plain cast would be undefined).
-#include "CheckedConversion.h"
+#include "mapping/CheckedConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "DynamicLibrary.h"
-#include "Resources.h"
+#include "files/DynamicLibrary.h"
+#include "files/Resources.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 

@@ -1,4 +1,4 @@
-#include "FileReplacement.h"
+#include "files/FileReplacement.h"
 #include "HostileFiles.h"
 #include "TemporaryFolder.h"
 

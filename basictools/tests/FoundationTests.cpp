@@ -1,6 +1,6 @@
-#include "CException.h"
-#include "CSingleton.h"
-#include "NoteNames.h"
+#include "log/CException.h"
+#include "threads/CSingleton.h"
+#include "mapping/NoteNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What the writers do with a symbolic link where they write, and what a refused write tells.
-#include "BoundedFile.h"
-#include "FileReplacement.h"
+#include "files/BoundedFile.h"
+#include "files/FileReplacement.h"
 #include "HostileFiles.h"
 #include "TemporaryFolder.h"
 

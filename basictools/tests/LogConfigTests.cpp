@@ -1,6 +1,6 @@
-#include "CLog.h"
-#include "LogFileName.h"
-#include "Resources.h"
+#include "log/CLog.h"
+#include "log/LogFileName.h"
+#include "files/Resources.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 

@@ -1,4 +1,4 @@
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "DynamicLibrary.h"
-#include "PathUtils.h"
+#include "files/DynamicLibrary.h"
+#include "files/PathUtils.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 

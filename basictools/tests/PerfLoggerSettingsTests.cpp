@@ -1,4 +1,4 @@
-#include "PerfLoggerConf.h"
+#include "log/PerfLoggerConf.h"
 #include "ScopedEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "PerfLogger.h"
-#include "PerfLoggerChannel.h"
-#include "PerfReportFormat.h"
+#include "log/PerfLogger.h"
+#include "log/PerfLoggerChannel.h"
+#include "log/PerfReportFormat.h"
 #include "ScopedEnvironment.h"
-#include "ThreadName.h"
+#include "threads/ThreadName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "CException.h"
-#include "PotardMappingVariant.h"
-#include "TablePotardMapping.h"
+#include "log/CException.h"
+#include "mapping/PotardMappingVariant.h"
+#include "mapping/TablePotardMapping.h"
 
 #include <gtest/gtest.h>
 

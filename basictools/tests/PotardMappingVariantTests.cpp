@@ -1,6 +1,6 @@
-#include "CException.h"
-#include "PotardMappingFactory.h"
-#include "TablePotardMapping.h"
+#include "log/CException.h"
+#include "mapping/PotardMappingFactory.h"
+#include "mapping/TablePotardMapping.h"
 
 #include <gtest/gtest.h>
 

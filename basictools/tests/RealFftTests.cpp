@@ -1,4 +1,4 @@
-#include "RealFft.h"
+#include "text/RealFft.h"
 
 #include <gtest/gtest.h>
 

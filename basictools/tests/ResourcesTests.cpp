@@ -1,6 +1,6 @@
-#include "CLog.h"
-#include "PathUtils.h"
-#include "Resources.h"
+#include "log/CLog.h"
+#include "files/PathUtils.h"
+#include "files/Resources.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 

@@ -1,7 +1,7 @@
 // The shared worker: members of one name share one thread that runs each member's work after its post,
 // starts with the first member and ends with the last; leaving waits for a run in progress, and no run
 // comes after it; a work that throws does not end the thread.
-#include "SharedWorkerThread.h"
+#include "threads/SharedWorkerThread.h"
 
 #include "ProcessThreads.h"
 

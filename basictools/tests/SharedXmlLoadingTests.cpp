@@ -1,7 +1,7 @@
-#include "CException.h"
-#include "CLog.h"
-#include "MultiThreadLoader.h"
-#include "XMLReader.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "threads/MultiThreadLoader.h"
+#include "xml/XMLReader.h"
 
 #include <gtest/gtest.h>
 #include <rapidxml/rapidxml.hpp>

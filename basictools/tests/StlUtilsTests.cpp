@@ -1,4 +1,4 @@
-#include "CException.h"
+#include "log/CException.h"
 #include "stlutils/utils.h"
 
 #include <gtest/gtest.h>

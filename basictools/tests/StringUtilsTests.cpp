@@ -1,6 +1,6 @@
-#include "CLog.h"
-#include "StringUtils.h"
-#include "VersionNumber.h"
+#include "log/CLog.h"
+#include "text/StringUtils.h"
+#include "files/VersionNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ThreadPriority.h"
+#include "threads/ThreadPriority.h"
 
 #include <gtest/gtest.h>
 

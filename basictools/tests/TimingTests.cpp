@@ -1,5 +1,5 @@
-#include "CLog.h"
-#include "CTiming.h"
+#include "log/CLog.h"
+#include "log/CTiming.h"
 
 #include <gtest/gtest.h>
 

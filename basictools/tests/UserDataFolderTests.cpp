@@ -1,5 +1,5 @@
 // Where the product may keep the user's files: writable folders outside any plug-in bundle.
-#include "UserDataFolder.h"
+#include "files/UserDataFolder.h"
 
 #include "TemporaryFolder.h"
 

@@ -1,6 +1,6 @@
 // The worker's wake-up: a post before the wait is kept, a burst wakes once, a wait with a limit ends
 // by itself, and a post from another thread ends a sleep at once.
-#include "WakeSignal.h"
+#include "threads/WakeSignal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Walking a node's attributes: all of them, or every occurrence of one name.
-#include "XMLAttributeCursor.h"
+#include "xml/XMLAttributeCursor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The nesting check ahead of the XML parser: deep input is refused with a
 // parse error instead of overflowing the stack, and what the parser skips
 // (comments, CDATA, declarations, quoted values) neither hides nor adds depth.
-#include "CException.h"
-#include "XmlNestingCheck.h"
-#include "xml_tools.h"
+#include "log/CException.h"
+#include "xml/XmlNestingCheck.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 

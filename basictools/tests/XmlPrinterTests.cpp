@@ -1,4 +1,4 @@
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 #include <utf8.h>

@@ -1,6 +1,6 @@
 #include "TemporaryFolder.h"
-#include "XmlSourceText.h"
-#include "xml_tools.h"
+#include "xml/XmlSourceText.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 

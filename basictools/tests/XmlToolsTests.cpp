@@ -1,7 +1,7 @@
-#include "CException.h"
-#include "CLog.h"
-#include "XMLUtils.h"
-#include "xml_tools.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "xml/XMLUtils.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 #include <utf8.h>

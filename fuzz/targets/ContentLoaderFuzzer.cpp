@@ -2,10 +2,10 @@
 // file and the files it may include ("inc1.xml", "inc2.xml", ...), separated
 // by lines "--file--".
 #include "FuzzSupport.h"
-#include "OndrelProcessor/ContentLoader.h"
-#include "OndrelProcessor/ProcessorDescriptors.h"
+#include "OndrelProcessor/content/ContentLoader.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
-#include "Resources.h"
+#include "files/Resources.h"
 
 #include <cstddef>
 #include <cstdint>

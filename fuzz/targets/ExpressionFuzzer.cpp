@@ -1,7 +1,7 @@
 // The expression evaluator on any text, with a few constants.
 #include "FuzzSupport.h"
-#include "ArithmeticExpression.h"
-#include "CException.h"
+#include "mapping/ArithmeticExpression.h"
+#include "log/CException.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 // What every fuzz target shares: a quiet log and a scratch folder.
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <cstdlib>
 #include <filesystem>

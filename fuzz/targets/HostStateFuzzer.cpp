@@ -1,7 +1,7 @@
 // The host state reader on any stream, bare and inside a VST 2 wrapper chunk.
 #include "FuzzSupport.h"
-#include "Preset/PresetArchive.h"
-#include "VST3/HostStateReader.h"
+#include "Preset/archive/PresetArchive.h"
+#include "VST3/state/HostStateReader.h"
 
 #include "public.sdk/source/common/memorystream.h"
 

@@ -1,6 +1,6 @@
 // The decoder of the images GUI files name, on any bytes: an image is
 // decoded within its bounds or refused.
-#include "BoundedImageDecoder.h"
+#include "images/BoundedImageDecoder.h"
 #include "FuzzSupport.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The preset archive reader on any bytes: a record is read whole or refused.
 #include "FuzzSupport.h"
-#include "Preset/PresetArchive.h"
+#include "Preset/archive/PresetArchive.h"
 
 #include <cstddef>
 #include <cstdint>

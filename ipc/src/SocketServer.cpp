@@ -1,7 +1,7 @@
 #include "SocketServer.h"
 
 #include "SocketSession.h"
-#include "ThreadName.h"
+#include "threads/ThreadName.h"
 
 #include <algorithm>
 #include <cerrno>

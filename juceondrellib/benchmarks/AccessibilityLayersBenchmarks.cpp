@@ -2,12 +2,12 @@
 // the root layer: one Tab across a layer's end (the focus recorded, then the
 // next component asked for, as the key handling does) and the build of the
 // tree from its already read declarations.
-#include "CLog.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/AccessibilityLayer.h"
-#include "DeclarativeUI/AccessibilityLayersManager.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/accessibility/AccessibilityLayer.h"
+#include "DeclarativeUI/accessibility/AccessibilityLayersManager.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "MutableXml.h"
 #include "UIBuilderTestSupport.h"
 #include "opengl/XvfbSupport.h"

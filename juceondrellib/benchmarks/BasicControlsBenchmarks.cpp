@@ -3,7 +3,7 @@
 // 50 ms while a tooltip is current), and one step of a stepping button.
 #include "opengl/XvfbSupport.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 #include "widgets/buttons/CircularButton.h"
 #include "widgets/controls/Led.h"
 #include "widgets/windows/TextTooltipManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 
 #include <string>
 #include <utility>

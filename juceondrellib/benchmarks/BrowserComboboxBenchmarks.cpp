@@ -8,8 +8,8 @@
 #include "UIBuilderTestSupport.h"
 #include "opengl/XvfbSupport.h"
 
-#include "PresetBrowser/BrowserCombobox.h"
-#include "PresetBrowser/Database.h"
+#include "PresetBrowser/toolbar/BrowserCombobox.h"
+#include "PresetBrowser/database/Database.h"
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/buttons/ButtonBase.h"
 

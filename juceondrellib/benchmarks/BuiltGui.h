@@ -2,11 +2,11 @@
 
 // A GUI built from a components body through a builder of the benchmark's
 // choice (its own parameters), on a root of 1200 × 800 or the size given.
-#include "CLog.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "Resources.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "files/Resources.h"
 
 #include <cstdio>
 #include <filesystem>

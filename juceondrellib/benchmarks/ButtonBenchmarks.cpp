@@ -4,11 +4,11 @@
 // "buttoncontrolled" from GUI XML through the builder, and one toggle of a
 // bound "ibutton".
 #include "../tests/GuiFixtures.h"
-#include "CLog.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "opengl/XvfbSupport.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/buttons/IButton.h"

@@ -1,8 +1,8 @@
 // Patch cables and feedback rings: a rope step of 100 sub-steps, one block
 // into a feedback ring, a thick-line strip of 1000 points and one cable repaint.
 #include "AllocationCounter.h"
-#include "graphics/FeedbackStreamBuffer.h"
-#include "graphics/OpenGLGraphicalUtility.h"
+#include "graphics/effects/FeedbackStreamBuffer.h"
+#include "graphics/drawables/OpenGLGraphicalUtility.h"
 #include "widgets/patching/CableRope.h"
 #include "widgets/patching/CableStyle.h"
 #include "widgets/patching/Physics.h"

@@ -1,6 +1,6 @@
 // The column browser's column: a list of 10,000 rows rebuilt with its first window of items.
 #include "../tests/GuiFixtures.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "widgets/columnbrowser/IMCBBrowser.h"
 #include "widgets/columnbrowser/MCBBrowserItem.h"
 #include "widgets/columnbrowser/MCBBrowserListContainer.h"

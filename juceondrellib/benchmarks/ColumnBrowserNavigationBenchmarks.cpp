@@ -3,10 +3,10 @@
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "../tests/GuiFixtures.h"
 
-#include "CSingleton.h"
+#include "threads/CSingleton.h"
 #include "ColumnBrowser/MCBTreeNode.h"
-#include "DeclarativeUI/SShared.h"
-#include "Resources.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "files/Resources.h"
 #include "widgets/columnbrowser/BrowserShowing.h"
 #include "widgets/columnbrowser/IMCBBrowser.h"
 #include "widgets/columnbrowser/MCBBrowserItem.h"

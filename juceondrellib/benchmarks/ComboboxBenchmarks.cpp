@@ -3,7 +3,7 @@
 // sub-menu of 16 items (the menu runner answers at once).
 #include "opengl/XvfbSupport.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 #include "widgets/lists/Combobox.h"
 #include "Utils/PopupMenuRunner.h"
 

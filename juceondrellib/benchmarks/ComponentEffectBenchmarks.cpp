@@ -1,11 +1,11 @@
 // Widget effects, the shadow wrapper and popup-menu items as they paint.
 // Text uses the DejaVu fonts that the benchmark program pins (DrawableBenchmarks.cpp).
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "graphics/BaseLookAndFeel.h"
-#include "graphics/ComponentFXStack.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "graphics/lookandfeel/BaseLookAndFeel.h"
+#include "graphics/effects/ComponentFXStack.h"
 #include "widgets/wrappers/Shadower.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <benchmark/benchmark.h>
 

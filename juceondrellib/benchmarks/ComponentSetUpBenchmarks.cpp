@@ -1,12 +1,12 @@
 // The component XML set-up over 1,000 elements, 100 instantiations of a
 // template with 10 parameters, and setting a number attribute by name.
 #include "AllocationCounter.h"
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/ComponentTemplate.h"
-#include "DeclarativeUI/GetSmartComponentAttribute.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/builder/ComponentTemplate.h"
+#include "DeclarativeUI/attributes/GetSmartComponentAttribute.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,5 +1,5 @@
-#include "DeclarativeUI/AttributesMap.h"
-#include "graphics/ADrawable.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "graphics/drawables/ADrawable.h"
 
 #include <benchmark/benchmark.h>
 

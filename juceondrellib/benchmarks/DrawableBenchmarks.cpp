@@ -1,6 +1,6 @@
-#include "graphics/FilledDrawable.h"
-#include "graphics/StrokeDrawable.h"
-#include "graphics/TextDrawable.h"
+#include "graphics/drawables/FilledDrawable.h"
+#include "graphics/drawables/StrokeDrawable.h"
+#include "graphics/drawables/TextDrawable.h"
 
 #include <benchmark/benchmark.h>
 

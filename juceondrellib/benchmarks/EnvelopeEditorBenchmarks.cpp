@@ -1,7 +1,7 @@
 // The ADSR editor at 600 x 300: one software paint with glow and fill, and the OpenGL vertex list
 // rebuilt after a change; one drawing-tool step that enters a new cell of a 32-point editor.
 #include "UIBuilderTestSupport.h"
-#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
 #include "opengl/XvfbSupport.h"
 #include "widgets/envelopes/ADSREnvelope.h"
 #include "widgets/envelopes/MsegRegenDrawingFeature.h"

@@ -4,11 +4,11 @@
 #include "../tests/GuiFixtures.h"
 #include "UIBuilderTestSupport.h"
 
-#include "CLog.h"
-#include "CSingleton.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
 #include "ColumnBrowser/MCBTreeNode.h"
-#include "DeclarativeUI/SShared.h"
-#include "Resources.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "files/Resources.h"
 #include "widgets/columnbrowser/MCBFileBrowser.h"
 
 #include <benchmark/benchmark.h>

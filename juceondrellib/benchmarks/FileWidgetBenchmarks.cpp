@@ -4,7 +4,7 @@
 // wildcard.
 #include "opengl/XvfbSupport.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "TemporaryFolder.h"
 #include "ParamStateBenchSupport.h"
 #include "widgets/files/FileDropTarget.h"

@@ -3,7 +3,7 @@
 // the fill vertices, as the render pass does after a parameter change. Each
 // screen is built through the GUI builder over fake parameters.
 #include "BuiltGui.h"
-#include "PotardMappingVariant.h"
+#include "mapping/PotardMappingVariant.h"
 #include "UIBuilderTestSupport.h"
 #include "widgets/filterScreen/IFilterScreen.h"
 

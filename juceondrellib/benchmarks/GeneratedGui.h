@@ -4,10 +4,10 @@
 // (ten attributes each, some using "PW" and "PXE"), 20 inheriting styles,
 // 200 string constants, syntax version 2, placeholder and plain widgets, no
 // images; extra top-level nodes (resolutions, ...) go before "components".
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include <cstdio>
 #include <filesystem>

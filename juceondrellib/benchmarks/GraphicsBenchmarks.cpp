@@ -1,10 +1,10 @@
 // Colour texts, cached fonts, strip frames (cached and cold), header sizes
 // and resolution changes of the image manager.
 #include "../tests/GuiFixtures.h"
-#include "AColour.h"
-#include "AFont.h"
-#include "DeclarativeUI/BasicShared.h"
-#include "OndrelImageManager.h"
+#include "colours/AColour.h"
+#include "fonts/AFont.h"
+#include "DeclarativeUI/builder/BasicShared.h"
+#include "images/OndrelImageManager.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

@@ -1,10 +1,10 @@
 // The text layer of GUI XML: substituting constants into an attribute text
 // with 200 and 1,000 string constants in both syntaxes, the child walker over
 // a 1,000-iteration <for>, and defining 20 inheriting styles.
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,12 +1,12 @@
 // The image-strip slider views: a paint of a digit display (its digit text is
 // rebuilt at every paint), a paint of an image-strip frame, and a value
 // update that keeps the frame (no repaint).
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "GuiFixtures.h"
 #include "MutableXml.h"
 #include "widgets/sliders/SliderTestSupport.h"
 #include "opengl/XvfbSupport.h"
-#include "widgets/sliders/Sliders.h"
+#include "widgets/sliders/core/Sliders.h"
 #include "widgets/sliders/views/ImageSlider.h"
 
 #include <benchmark/benchmark.h>

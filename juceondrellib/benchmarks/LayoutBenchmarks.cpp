@@ -1,10 +1,10 @@
 // The stacking layout over 50 flexible items: one share-out of the main
 // component's width (alternating between two widths, so that every item
 // moves) followed by one stacking pass, without painting.
-#include "CLog.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "actions/Layout.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "actions/layout/Layout.h"
 #include "opengl/XvfbSupport.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 // 1,024 float blocks by the data dispatcher, over controllers of a plain table.
 #include "BenchParameterController.h"
 
-#include "Preset/StubPresetManager.h"
-#include "actions/DataDispatcher.h"
-#include "actions/ViewLinked.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "actions/dispatch/DataDispatcher.h"
+#include "actions/tabbed/ViewLinked.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "BenchParameterController.h"
 #include "opengl/XvfbSupport.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "widgets/controls/AutoScrollLabel.h"
 #include "widgets/windows/LoggerOutputView.h"
 #include "widgets/windows/MessageManagerControlled.h"

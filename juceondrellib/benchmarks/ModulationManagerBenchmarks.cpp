@@ -4,12 +4,12 @@
 #include "BenchParameterController.h"
 #include "MutableXml.h"
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "actions/ModulationManager.h"
-#include "actions/ModulationManagerDest.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "actions/params/ModulationManager.h"
+#include "actions/params/ModulationManagerDest.h"
 #include "widgets/buttons/ButtonControlled.h"
 
 #include <benchmark/benchmark.h>

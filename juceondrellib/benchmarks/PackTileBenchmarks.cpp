@@ -6,10 +6,10 @@
 #include "TemporaryFolder.h"
 #include "opengl/XvfbSupport.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "SoundStore/StoreRowReaders.h"
-#include "graphics/DrawableImage.h"
-#include "graphics/DrawableLine.h"
+#include "graphics/drawables/DrawableImage.h"
+#include "graphics/drawables/DrawableLine.h"
 #include "widgets/soundstore/PackTile.h"
 
 #include <benchmark/benchmark.h>

@@ -3,10 +3,10 @@
 // while it runs (the message thread's stall).
 #include "../../basictools/tests/TemporaryFolder.h"
 
-#include "Preset/PresetData.h"
-#include "Preset/StubPresetManager.h"
-#include "SoundDesignManager/PackValidationRun.h"
-#include "SoundDesignManager/SoundDesignerModeController.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "SoundDesignManager/validation/PackValidationRun.h"
+#include "SoundDesignManager/window/SoundDesignerModeController.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // order and position parameters written).
 #include "opengl/XvfbSupport.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "widgets/panel/DraggableSlot.h"
 #include "widgets/panel/DraggableSlotContainer.h"
 #include "widgets/panel/PartialSelector.h"

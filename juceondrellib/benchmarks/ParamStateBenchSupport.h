@@ -2,11 +2,11 @@
 
 #include "BenchParameterController.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "Preset/StubPresetManager.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "Preset/manager/StubPresetManager.h"
 #include "Undo/IUndoSystem.h"
-#include "actions/LocalPresetManager.h"
-#include "actions/MiniPresetManager.h"
+#include "actions/presets/LocalPresetManager.h"
+#include "actions/presets/MiniPresetManager.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -5,8 +5,8 @@
 #include "ParamStateBenchSupport.h"
 
 #include "TemporaryFolder.h"
-#include "actions/ParamBlockModifier.h"
-#include "actions/ParamBlockSelector.h"
+#include "actions/params/ParamBlockModifier.h"
+#include "actions/params/ParamBlockSelector.h"
 
 #include <benchmark/benchmark.h>
 

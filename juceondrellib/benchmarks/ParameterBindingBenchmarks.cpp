@@ -3,12 +3,12 @@
 // components, and the allocations of the name lookups they use.
 #include "AllocationCounter.h"
 
-#include "DeclarativeUI/ActionTable.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/signals/ActionTable.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "BenchParameterController.h"
 

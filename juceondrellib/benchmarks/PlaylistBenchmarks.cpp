@@ -6,10 +6,10 @@
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Json/PlaylistFile.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PlaylistController.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetTexts.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/database/PresetTexts.h"
 
 #include <benchmark/benchmark.h>
 

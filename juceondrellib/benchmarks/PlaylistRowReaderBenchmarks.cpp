@@ -3,8 +3,8 @@
 // test asked for each.
 #include "TemporaryFolder.h"
 
-#include "PresetBrowser/PlaylistRowReaders.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/playlists/PlaylistRowReaders.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 
 #include <benchmark/benchmark.h>
 

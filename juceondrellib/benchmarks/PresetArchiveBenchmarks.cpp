@@ -7,10 +7,10 @@
 #include "BenchmarkSmokeRun.h"
 
 #include "PresetBenchSupport.h"
-#include "Preset/PresetArchiveTransfer.h"
-#include "Preset/StubPresetManager.h"
-#include "Preset/StubPresetParamWrapper.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/archive/PresetArchiveTransfer.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "Preset/data/StubPresetParamWrapper.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 
 #include <sys/resource.h>
 

@@ -7,12 +7,12 @@
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/IPresetBrowserPage.h"
-#include "PresetBrowser/MenuSection.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetTexts.h"
-#include "PresetBrowser/SelectedPresetsInfo.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/controller/IPresetBrowserPage.h"
+#include "PresetBrowser/toolbar/MenuSection.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/controller/SelectedPresetsInfo.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/TextInputPopup.h"
 

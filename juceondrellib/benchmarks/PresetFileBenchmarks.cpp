@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "PresetBenchSupport.h"
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetData.h"
+#include "Preset/archive/PresetArchive.h"
+#include "Preset/data/PresetData.h"
 
 using namespace Ondrel;
 using Ondrel::Bench::BenchFolder;

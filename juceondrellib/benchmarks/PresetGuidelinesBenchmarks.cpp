@@ -1,9 +1,9 @@
 // The guideline rules per record: the organ's effect reordering (id 14), the
 // forty modulation slots of the voice synthesizer (id 13) and the wavetable
 // synthesizer's pattern matching over 500 float parameters (id 22).
-#include "Preset/PresetData.h"
-#include "Preset/PresetValidationReport.h"
-#include "SoundDesignManager/PresetGuidelines.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/manager/PresetValidationReport.h"
+#include "SoundDesignManager/validation/PresetGuidelines.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,9 +10,9 @@
 #include "widgets/presetbrowser/PresetSearchTestSupport.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 #include "dialogs/MessagePopup.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "widgets/textboxes/TextBox.h"
 #include "widgets/presetbrowser/PresetBrowser.h"
 #include "widgets/presetbrowser/PresetInfoViewer.h"

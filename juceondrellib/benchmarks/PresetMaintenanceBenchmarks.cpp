@@ -8,12 +8,12 @@
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetPopulation.h"
-#include "PresetBrowser/PresetTexts.h"
-#include "PresetBrowser/SelectedPresetsInfo.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/PresetPopulation.h"
+#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/controller/SelectedPresetsInfo.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,12 +8,12 @@
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PlaylistController.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetPopulation.h"
+#include "Preset/archive/PresetArchive.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/PresetPopulation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "PresetBenchSupport.h"
-#include "Preset/PresetData.h"
-#include "Preset/PresetPopupMenu.h"
-#include "Preset/StubPresetManager.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/manager/PresetPopupMenu.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 
 #include <filesystem>
 #include <memory>

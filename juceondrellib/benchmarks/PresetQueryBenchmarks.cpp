@@ -7,11 +7,11 @@
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Catalogue/PresetTaxonomy.h"
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/IPresetBrowserPage.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetLoader.h"
+#include "Preset/manager/IPresetManager.h"
+#include "PresetBrowser/controller/IPresetBrowserPage.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/controller/PresetLoader.h"
 #include "widgets/filters/SmartFilledComponent.h"
 
 #include <benchmark/benchmark.h>

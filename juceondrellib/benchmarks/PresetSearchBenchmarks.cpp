@@ -7,7 +7,7 @@
 #include "PresetMenuTestSupport.h"
 #include "UIBuilderTestSupport.h"
 
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "widgets/presetbrowser/ActiveFiltersComponent.h"
 #include "widgets/presetbrowser/SearchResultDialog.h"
 #include "widgets/presetbrowser/SmartSearchBarPresetBrowser.h"

@@ -10,9 +10,9 @@
 #include "UIBuilderTestSupport.h"
 #include "opengl/XvfbSupport.h"
 
-#include "PresetBrowser/BrowserToolbarPreset.h"
-#include "PresetBrowser/Database.h"
-#include "PresetBrowser/PresetSavePopup.h"
+#include "PresetBrowser/toolbar/BrowserToolbarPreset.h"
+#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/toolbar/PresetSavePopup.h"
 #include "widgets/buttons/ButtonBase.h"
 
 #include <benchmark/benchmark.h>

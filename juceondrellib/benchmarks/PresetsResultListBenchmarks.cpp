@@ -2,9 +2,9 @@
 // records (name, type label, sound designer, liked and featured flags) up to
 // the list's RowsChanged (relayout, "ListChanged", the count text), and
 // painting a view that shows 30 of them with their hearts and featured marks.
-#include "AFont.h"
-#include "PresetBrowser/PresetResultRow.h"
-#include "Resources.h"
+#include "fonts/AFont.h"
+#include "PresetBrowser/database/PresetResultRow.h"
+#include "files/Resources.h"
 #include "widgets/lists/ZoomableComponent.h"
 #include "widgets/presetbrowser/PresetsResultList.h"
 

@@ -3,7 +3,7 @@
 // and laid out; closing it again is not timed.
 #include "opengl/XvfbSupport.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "SampleBrowser/SampleFolderExplorer.h"
 #include "TemporaryFolder.h"
 

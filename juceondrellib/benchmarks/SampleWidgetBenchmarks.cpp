@@ -4,7 +4,7 @@
 // waveform viewer's envelope of 2,880,000 frames at 1000 pixels, and one
 // OpenGL frame of the three widgets at 1000 x 200 (needs a display).
 #include "../../basictools/tests/TemporaryFolder.h"
-#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 #include "SampleViewerTestSupport.h"
 #include "UIBuilderTestSupport.h"
 #include "Samples/SoundFileFixtures.h"

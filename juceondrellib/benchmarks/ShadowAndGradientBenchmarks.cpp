@@ -1,6 +1,6 @@
-#include "graphics/AngularGradientImage.h"
-#include "graphics/Gradient.h"
-#include "graphics/ShadowRendering.h"
+#include "graphics/drawables/AngularGradientImage.h"
+#include "graphics/drawables/Gradient.h"
+#include "graphics/effects/ShadowRendering.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // the LFO screen's curve at 600 columns with smoothing.
 #include "BuiltGui.h"
 #include "UIBuilderTestSupport.h"
-#include "graphics/OpenGLGraphicalUtility.h"
+#include "graphics/drawables/OpenGLGraphicalUtility.h"
 #include "widgets/shapes/GrainShapeScreen.h"
 #include "widgets/shapes/LfoShapeScreen.h"
 

@@ -2,10 +2,10 @@
 // (slot owners tracked), slot lookup and connecting by name.
 #include "AllocationCounter.h"
 
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "DeclarativeUI/signals/Signals.h"
+#include "DeclarativeUI/signals/Slots.h"
 
 #include <benchmark/benchmark.h>
 

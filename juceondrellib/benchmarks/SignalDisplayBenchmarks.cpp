@@ -2,10 +2,10 @@
 // with one dirty area; under an X display only) and the circular bands view's
 // curve rebuild.
 #include "AllocationCounter.h"
-#include "DeclarativeUI/OndrelContext.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "DressedChildren.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "UIBuilderTestSupport.h"
 #include "opengl/XvfbSupport.h"
 #include "widgets/displays/CircularBandsViewer.h"

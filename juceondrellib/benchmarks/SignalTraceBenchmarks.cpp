@@ -3,7 +3,7 @@
 // feedback tracer's update with 100 floats and its vertex build, and a stream
 // tracer's tick of 3 new columns and its full recompute of 400 columns.
 #include "UIBuilderTestSupport.h"
-#include "graphics/FeedbackStreamBuffer.h"
+#include "graphics/effects/FeedbackStreamBuffer.h"
 #include "widgets/scopes/FeedbackTracer.h"
 #include "widgets/scopes/Oscilloscope.h"
 #include "widgets/scopes/StreamFeedbackTracer.h"

@@ -2,15 +2,15 @@
 // and the declaration search of a title in the third copy of a 100-iteration
 // loop, one include level down.
 #include "../../basictools/tests/TemporaryFolder.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/BasicShared.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "Preset/StubPresetManager.h"
-#include "Resources.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/builder/BasicShared.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "files/Resources.h"
 #include "Utils/XMLDeclarationSearch.h"
-#include "XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <juce_events/juce_events.h>
 

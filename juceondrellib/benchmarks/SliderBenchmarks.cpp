@@ -1,16 +1,16 @@
 // Slider compositions: creating one slider of each composition from XML, the
 // first attribute map of a composition class, and soft bar repaints into a
 // software image (100 x 20, without shadows and with a bar drop shadow).
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "GuiFixtures.h"
 #include "MutableXml.h"
 #include "widgets/sliders/SliderTestSupport.h"
 #include "opengl/XvfbSupport.h"
-#include "widgets/sliders/FeatureSets.h"
-#include "widgets/sliders/SliderComposer.h"
-#include "widgets/sliders/SliderFeatures.h"
-#include "widgets/sliders/Sliders.h"
+#include "widgets/sliders/features/FeatureSets.h"
+#include "widgets/sliders/core/SliderComposer.h"
+#include "widgets/sliders/features/SliderFeatures.h"
+#include "widgets/sliders/core/Sliders.h"
 #include "widgets/sliders/views/CurveSlopeSlider.h"
 #include "widgets/sliders/views/SoftBar.h"
 #include "widgets/sliders/views/SoftKnob.h"

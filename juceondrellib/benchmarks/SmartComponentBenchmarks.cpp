@@ -2,10 +2,10 @@
 // rendering 100 OpenGL children (under an X display only), a mouse press and
 // an attribute slot call.
 #include "AllocationCounter.h"
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/OndrelContext.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "DressedChildren.h"
 #include "opengl/XvfbSupport.h"
 

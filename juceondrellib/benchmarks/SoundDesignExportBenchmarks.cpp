@@ -4,15 +4,15 @@
 // message-manager lock (the message thread's longest stall).
 #include "../../basictools/tests/TemporaryFolder.h"
 
-#include "Preset/PresetArchiveTransfer.h"
-#include "Preset/PresetData.h"
-#include "Preset/StubPresetManager.h"
-#include "Preset/StubPresetParamWrapper.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "SoundDesignManager/ParameterCsvExport.h"
-#include "SoundDesignManager/PresetImports.h"
-#include "SoundDesignManager/PresetSampleCheck.h"
-#include "SoundDesignManager/SoundDesignerModeController.h"
+#include "Preset/archive/PresetArchiveTransfer.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "Preset/data/StubPresetParamWrapper.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "SoundDesignManager/exports/ParameterCsvExport.h"
+#include "SoundDesignManager/exports/PresetImports.h"
+#include "SoundDesignManager/validation/PresetSampleCheck.h"
+#include "SoundDesignManager/window/SoundDesignerModeController.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "SoundStore/ISoundStorePage.h"
 #include "SoundStore/SoundStoreController.h"
 

@@ -4,7 +4,7 @@
 #include "BuiltGui.h"
 #include "UIBuilderTestSupport.h"
 #include "widgets/sequencers/StepSequencer.h"
-#include "widgets/sliders/ISlider.h"
+#include "widgets/sliders/core/ISlider.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,14 +2,14 @@
 // update that keeps its frame, building 180 "knob" nodes that share one
 // 128-frame strip, the paint of a circular fader thumb with its glow, and one
 // OpenGL knob frame drawn by Mesa on the virtual display.
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "GuiFixtures.h"
 #include "MutableXml.h"
 #include "widgets/sliders/SliderTestSupport.h"
 #include "opengl/XvfbSupport.h"
-#include "widgets/sliders/OpenGLSlider.h"
-#include "widgets/sliders/Slider.h"
-#include "widgets/sliders/Sliders.h"
+#include "widgets/sliders/core/OpenGLSlider.h"
+#include "widgets/sliders/core/Slider.h"
+#include "widgets/sliders/core/Sliders.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_opengl/juce_opengl.h>

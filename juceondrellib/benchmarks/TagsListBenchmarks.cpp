@@ -3,8 +3,8 @@
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/TagsController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/filters/TagsController.h"
 #include "widgets/playlists/TagsListComponent.h"
 
 #include <benchmark/benchmark.h>

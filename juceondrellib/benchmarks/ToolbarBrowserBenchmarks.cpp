@@ -4,10 +4,10 @@
 #include "PresetMenuTestSupport.h"
 #include "UIBuilderTestSupport.h"
 
-#include "CLog.h"
-#include "CSingleton.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
 #include "ColumnBrowser/MCBTreeNode.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "widgets/columnbrowser/MCBToolbarBrowser.h"
 
 #include <benchmark/benchmark.h>

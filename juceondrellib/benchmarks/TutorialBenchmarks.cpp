@@ -2,7 +2,7 @@
 // reads its set twice per GUI build), the outline of 50 focus holes, the text
 // box's rebuild for a step of 6 items, the focus overlay's rebuild of a busy
 // step and its OpenGL work per frame.
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Tutorials/RectangleOutline.h"
 #include "Tutorials/TutoFocusComponent.h"
 #include "Tutorials/TutoTextDisplay.h"

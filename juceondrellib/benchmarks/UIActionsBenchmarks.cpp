@@ -2,15 +2,15 @@
 // dispatcher to 16 targets, an "And" evaluation over 8 inputs, an expression
 // of ten terms over five variables, a text template with five references,
 // and the build of an actions node of 500 dispatchers with 4 targets each.
-#include "CLog.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalValue.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalValue.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "MutableXml.h"
 #include "UIBuilderTestSupport.h"
-#include "actions/Expression.h"
-#include "actions/SignalDispatcher.h"
+#include "actions/params/Expression.h"
+#include "actions/dispatch/SignalDispatcher.h"
 #include "opengl/XvfbSupport.h"
 
 #include <benchmark/benchmark.h>

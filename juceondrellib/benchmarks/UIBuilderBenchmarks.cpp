@@ -3,13 +3,13 @@
 // string constants, syntax version 2, placeholder and plain widgets, no
 // images), and the widget factory's tag dispatch.
 #include "../../basictools/tests/support/AllocationCounter.h"
-#include "CLog.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilderTagTable.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilderTagTable.h"
 #include "GeneratedGui.h"
 #include "opengl/XvfbSupport.h"
-#include "Resources.h"
+#include "files/Resources.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,13 +5,13 @@
 // thread's 3 ms ticks while they run (the message thread's stall).
 #include "TemporaryFolder.h"
 
-#include "Preset/PresetData.h"
-#include "Preset/StubPresetManager.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "SoundDesignManager/BatchPresetEdits.h"
-#include "SoundDesignManager/ParameterFilter.h"
-#include "SoundDesignManager/SoundDesignerModeController.h"
-#include "SoundDesignManager/TabUtils.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "SoundDesignManager/exports/BatchPresetEdits.h"
+#include "SoundDesignManager/window/ParameterFilter.h"
+#include "SoundDesignManager/window/SoundDesignerModeController.h"
+#include "SoundDesignManager/window/TabUtils.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

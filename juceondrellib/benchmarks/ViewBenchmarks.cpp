@@ -3,14 +3,14 @@
 // 500 software-painted components over OpenGL and the frames drawn in 2 s of
 // idle time without an OpenGL background (the goal is none).
 #include "BenchmarkSmokeRun.h"
-#include "CLog.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/BaseView.h"
-#include "DeclarativeUI/DisplayLookup.h"
-#include "DeclarativeUI/ViewComp.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/views/BaseView.h"
+#include "DeclarativeUI/views/DisplayLookup.h"
+#include "DeclarativeUI/views/ViewComp.h"
 #include "DressedChildren.h"
 #include "GeneratedGui.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "opengl/XvfbSupport.h"
 
 #include <benchmark/benchmark.h>

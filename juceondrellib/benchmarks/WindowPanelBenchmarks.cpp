@@ -6,7 +6,7 @@
 
 #include "widgets/windows/AWindow.h"
 #include "widgets/windows/ScaleCornerComponent.h"
-#include "graphics/StretchedImageBlit.h"
+#include "graphics/drawables/StretchedImageBlit.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "DeclarativeUI/UIBuilderTagTable.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "DeclarativeUI/builder/UIBuilderTagTable.h"
 #include "GuiFixtures.h"
 #include "GuiTestSupport.h"
 #include "UIBuilderTestSupport.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "BuildPassTestSupport.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SignalInfo.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/signals/SignalInfo.h"
 #include "PaintProbe.h"
 #include "UIBuilderTestSupport.h"
 #include "widgets/buttons/Button.h"

@@ -1,6 +1,6 @@
 #include "DrawableTestSupport.h"
 
-#include "DeclarativeUI/AttributesMap.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
 
 namespace OrvexTest {
 

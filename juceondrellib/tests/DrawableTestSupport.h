@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DeclarativeUI/AttributeValue.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/attributes/AttributeValue.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "GuiTestSupport.h"
-#include "XmlDocument.h"
-#include "graphics/IDrawable.h"
+#include "xml/XmlDocument.h"
+#include "graphics/drawables/IDrawable.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,7 +1,7 @@
 #include "GuiFixtures.h"
 
-#include "CSingleton.h"
-#include "Resources.h"
+#include "threads/CSingleton.h"
+#include "files/Resources.h"
 
 ResourceFolderFixture::ResourceFolderFixture()
 {

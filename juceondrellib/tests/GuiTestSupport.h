@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../../basictools/tests/ParamsLogRecorder.h"
-#include "CException.h"
+#include "log/CException.h"
 #include "GuiFixtures.h"
 
 #include <functional>

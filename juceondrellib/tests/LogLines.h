@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <gtest/gtest.h>
 

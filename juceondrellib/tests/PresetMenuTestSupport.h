@@ -4,9 +4,9 @@
 // for the preset menu and the widgets that open it.
 #include "../../basictools/tests/TemporaryFolder.h"
 
-#include "Preset/PresetDataId.h"
-#include "Preset/StubPresetManager.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/data/PresetDataId.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 
 #include <memory>
 #include <string>

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "CLog.h"
-#include "Resources.h"
+#include "log/CLog.h"
+#include "files/Resources.h"
 
 // Records the log lines of the preset categories while it lives.
 class PresetLogRecorder : public CLog::Output {

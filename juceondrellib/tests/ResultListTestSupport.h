@@ -2,7 +2,7 @@
 
 #include "ButtonTestSupport.h"
 
-#include "DeclarativeUI/UIBuilderTagTable.h"
+#include "DeclarativeUI/builder/UIBuilderTagTable.h"
 #include "widgets/lists/ResultList.h"
 #include "widgets/lists/ResultListHeader.h"
 #include "widgets/lists/ZoomableComponent.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/MultiSampleMemory.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/views/MultiSampleMemory.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "MutableXml.h"
 #include "UIBuilderTestSupport.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SignalDispatch.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/signals/SignalDispatch.h"
+#include "DeclarativeUI/signals/Signals.h"
+#include "DeclarativeUI/signals/Slots.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // whose 8 bytes point at a feedback stream record, and a sine written into
 // the record and pulled by the widget frame after frame.
 #include "UIBuilderTestSupport.h"
-#include "graphics/FeedbackStreamBuffer.h"
+#include "graphics/effects/FeedbackStreamBuffer.h"
 #include "widgets/spectra/Spectrum.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ButtonTestSupport.h"
-#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "LogLines.h"
 #include "widgets/controls/CodeBox.h"
 #include "widgets/textboxes/TextBox.h"

@@ -12,11 +12,11 @@
 #include "SavePopupTestSupport.h"
 #include "TextBoxTestSupport.h"
 
-#include "Preset/PresetData.h"
-#include "Preset/StubPresetManager.h"
-#include "PresetBrowser/BrowserToolbarPreset.h"
-#include "PresetBrowser/IPresetBrowserPage.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "PresetBrowser/toolbar/BrowserToolbarPreset.h"
+#include "PresetBrowser/controller/IPresetBrowserPage.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "dialogs/MessagePopup.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "GuiTestSupport.h"
 #include "Midi/BasicMidiAssignmentManager.h"
 #include "MutableXml.h"

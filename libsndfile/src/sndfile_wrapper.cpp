@@ -1,8 +1,8 @@
 #include "sndfile_wrapper.h"
 
-#include "BoundedFile.h"
-#include "CLog.h"
-#include "Resources.h"
+#include "files/BoundedFile.h"
+#include "log/CLog.h"
+#include "files/Resources.h"
 
 #include <algorithm>
 #include <array>

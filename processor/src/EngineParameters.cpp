@@ -1,6 +1,6 @@
 #include "EngineParameters.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "ParameterTable.h"
 #include "StateBlockLayout.h"
 #include "SynthEngine.h"

@@ -1,6 +1,6 @@
 #include "LoggerLease.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 
 namespace Ondrel::Processor {
 

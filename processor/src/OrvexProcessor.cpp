@@ -1,6 +1,6 @@
 #include "OrvexProcessor.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "ParameterTable.h"
 #include "ParameterTexts.h"
 

@@ -1,7 +1,7 @@
 // Event dispatch: every change of the running engine outside rendering.
 #include "SynthEngine.h"
 
-#include "CheckedConversion.h"
+#include "mapping/CheckedConversion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Parameters through the processor interface: cable encoding and patching,
 // voice counts, sequencer lamps, data parameters, preset loading, module
 // settings and the output parameters.
-#include "CLog.h"
+#include "log/CLog.h"
 #include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>

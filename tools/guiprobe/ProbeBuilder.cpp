@@ -1,7 +1,7 @@
 #include "ProbeBuilder.h"
 
-#include "CException.h"
-#include "DeclarativeUI/IParameterController.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 
 #include <fstream>
 #include <sstream>

@@ -2,7 +2,7 @@
 // by the plug-in's own loader, become the probe builder's table.
 #include "ProbeBuilder.h"
 
-#include "OndrelProcessor/ContentLoader.h"
+#include "OndrelProcessor/content/ContentLoader.h"
 #include "Params/ItemList.h"
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"

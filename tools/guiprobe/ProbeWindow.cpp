@@ -2,9 +2,9 @@
 
 #include "ProbeImage.h"
 
-#include "DeclarativeUI/BaseView.h"
-#include "DeclarativeUI/ViewComp.h"
-#include "DeclarativeUI/ViewPlatform.h"
+#include "DeclarativeUI/views/BaseView.h"
+#include "DeclarativeUI/views/ViewComp.h"
+#include "DeclarativeUI/views/ViewPlatform.h"
 #include "opengl/XvfbSupport.h"
 
 #include <X11/Xlib.h>

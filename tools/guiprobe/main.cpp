@@ -1,17 +1,17 @@
 // guiprobe: builds a GUI XML file with the UI builder, without a window, and
 // prints the result, the last error, the component tree and the "gui" and
 // "timing" log lines; optionally paints the root into a PNG and times builds.
-#include "CLog.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/ViewComp.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "DeclarativeUI/views/ViewComp.h"
 #include "ProbeBuilder.h"
 #include "ProbeImage.h"
 #include "ProbeOptions.h"
 #include "ProbeWindow.h"
-#include "Resources.h"
+#include "files/Resources.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>

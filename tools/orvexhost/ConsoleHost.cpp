@@ -2,7 +2,7 @@
 
 #include "GUI/IStandaloneHostListener.h"
 #include "GUI/StandaloneHostNotifier.h"
-#include "VST3/StandaloneHostLink.h"
+#include "VST3/editor/StandaloneHostLink.h"
 
 #include <chrono>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "EditorSession.h"
 #include "OfflineRenderer.h"
 #include "RealtimeAudioThread.h"
-#include "VST3/EditorProbe.h"
+#include "VST3/editor/EditorProbe.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -2,18 +2,18 @@
 
 #include "ProbeController.h"
 
-#include "OndrelProcessor/ContentLoader.h"
-#include "OndrelProcessor/MixState.h"
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/PlugInsManager.h"
-#include "OndrelProcessor/PlugInsMixer.h"
-#include "OndrelProcessor/ProcessDataManager.h"
-#include "OndrelProcessor/ProcessorDescriptors.h"
-#include "OndrelProcessor/SlotBindingContext.h"
+#include "OndrelProcessor/content/ContentLoader.h"
+#include "OndrelProcessor/plugins/MixState.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
+#include "OndrelProcessor/plugins/PlugInsMixer.h"
+#include "OndrelProcessor/exchange/ProcessDataManager.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
+#include "OndrelProcessor/plugins/SlotBindingContext.h"
 #include "Params/BaseParameter.h"
 #include "Params/InternalParam.h"
 
-#include "Resources.h"
+#include "files/Resources.h"
 
 #include <IProcessor.h>
 

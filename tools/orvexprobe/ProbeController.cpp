@@ -4,7 +4,7 @@
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
 
-#include "CSingleton.h"
+#include "threads/CSingleton.h"
 
 namespace Ondrel::Tools {
 

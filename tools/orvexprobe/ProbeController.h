@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OndrelProcessor/IParametersModifier.h"
-#include "OndrelProcessor/IProcessHostController.h"
+#include "OndrelProcessor/content/IParametersModifier.h"
+#include "OndrelProcessor/exchange/IProcessHostController.h"
 #include "Midi/OutputMidiManager.h"
 #include "Params/InstrumentParamDescProxy.h"
 

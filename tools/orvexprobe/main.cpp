@@ -3,7 +3,7 @@
 // plug-ins mixer at the given block size and prints the peak level.
 #include "MixerProbe.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -3,9 +3,9 @@
 #include "FactoryPresetRules.h"
 #include "PatchValueConverter.h"
 
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetFolders.h"
-#include "VST3/PluginIdentity.h"
+#include "Preset/archive/PresetArchive.h"
+#include "Preset/data/PresetFolders.h"
+#include "VST3/host/PluginIdentity.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "PatchFile.h"
 
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,9 @@
 
 #include "Catalogue/CharacteristicsTable.h"
 #include "Catalogue/TypeSubtypeTable.h"
-#include "Preset/PresetDataId.h"
-#include "PresetBrowser/PresetTexts.h"
-#include "StringUtils.h"
+#include "Preset/data/PresetDataId.h"
+#include "PresetBrowser/database/PresetTexts.h"
+#include "text/StringUtils.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 
 #include "FactoryBank.h"
 
-#include "OndrelProcessor/ContentLoader.h"
+#include "OndrelProcessor/content/ContentLoader.h"
 #include "Params/ParameterDescriptors.h"
 
 #include <stdexcept>

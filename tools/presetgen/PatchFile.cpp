@@ -1,6 +1,6 @@
 #include "PatchFile.h"
 
-#include "StringUtils.h"
+#include "text/StringUtils.h"
 
 #include <cctype>
 #include <fstream>

@@ -4,7 +4,7 @@
 
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
-#include "StringUtils.h"
+#include "text/StringUtils.h"
 
 #include <algorithm>
 #include <cctype>

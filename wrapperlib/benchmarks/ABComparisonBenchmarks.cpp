@@ -4,10 +4,10 @@
 #include "StartedInstrument.h"
 
 #include "../tests/InstrumentContentsCopy.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "GUI/JucedUIBuilder.h"
 #include "Params/InstrumentParamDescArray.h"
-#include "actions/ABComparison.h"
+#include "actions/presets/ABComparison.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 #include "Remote/RemoteController.h"
 #include "SocketClient.h"
 #include "SocketServer.h"
-#include "VST3/PluginMessageThread.h"
+#include "VST3/host/PluginMessageThread.h"
 
 #include <benchmark/benchmark.h>
 

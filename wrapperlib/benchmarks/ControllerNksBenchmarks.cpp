@@ -2,7 +2,7 @@
 // controller's own listener (every reserved-parameter rule, then the key-colour
 // fallback), and the NKS metadata of the instrument's parameters packed into a stream.
 #include "Params/InstrumentParamDescArray.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include "StartedInstrument.h"
 

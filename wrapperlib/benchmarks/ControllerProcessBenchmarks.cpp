@@ -1,10 +1,10 @@
 // The controller's process call with the real engine and eight held notes
 // (polyphonic, eight voices), at three host block sizes: the audio thread's CPU
 // time per second of audio, as a fraction of real time ("rt_fraction").
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Params/InstrumentParamDescArray.h"
-#include "Resources.h"
-#include "VST3/BaseController.h"
+#include "files/Resources.h"
+#include "VST3/controller/BaseController.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstevents.h"

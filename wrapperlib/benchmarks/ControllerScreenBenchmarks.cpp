@@ -3,7 +3,7 @@
 #include "Midi/Controllers/Clavero3/CV3Format.h"
 #include "Midi/Controllers/SysexShared.h"
 #include "Midi/OutputHWManager.h"
-#include "Resources.h"
+#include "files/Resources.h"
 
 #include <juce_events/juce_events.h>
 

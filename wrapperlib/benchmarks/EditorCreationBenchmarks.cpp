@@ -1,11 +1,11 @@
 // createView: the first one of an instance (the GUI built from a description of
 // 500 widgets) and a later one (the GUI reused), as a host thread asks for it.
-#include "CLog.h"
+#include "log/CLog.h"
 #include "GUI/JucedBaseView.h"
 #include "GUI/JucedViewComp.h"
 #include "Performance/PerformanceManagerImpl.h"
-#include "Resources.h"
-#include "VST3/BaseController.h"
+#include "files/Resources.h"
+#include "VST3/controller/BaseController.h"
 
 #include "pluginterfaces/vst/ivsthostapplication.h"
 

@@ -3,8 +3,8 @@
 // automated parameters and MIDI events per host block.
 #include "../tests/NoOpEngine.h"
 
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/ProcessDataWithBuffers.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/exchange/ProcessDataWithBuffers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,15 +6,15 @@
 #include "Mapping/ParamMappingMgr.h"
 
 #include "../../basictools/tests/TemporaryFolder.h"
-#include "CSingleton.h"
+#include "threads/CSingleton.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ItemList.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
-#include "Preset/PresetData.h"
-#include "Resources.h"
+#include "Preset/data/PresetData.h"
+#include "files/Resources.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // mapping manager evaluates every destination from its published snapshot.
 #include "../tests/MacroEvaluationHost.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <benchmark/benchmark.h>
 

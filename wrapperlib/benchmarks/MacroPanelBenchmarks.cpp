@@ -3,12 +3,12 @@
 #include "../tests/IdleParameterControllers.h"
 #include "LoadedMappingSlot.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/SShared.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "GUI/MacroContentPanel.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
-#include "widgets/sliders/ISlider.h"
+#include "widgets/sliders/core/ISlider.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

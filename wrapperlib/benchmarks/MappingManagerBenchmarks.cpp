@@ -3,13 +3,13 @@
 #include "Mapping/ParamMappingMgr.h"
 
 #include "../../basictools/tests/TemporaryFolder.h"
-#include "CSingleton.h"
+#include "threads/CSingleton.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ItemList.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
-#include "Resources.h"
+#include "files/Resources.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // eight-point envelopes, with every display parameter written.
 #include "Mapping/ParamMappingMgr.h"
 
-#include "CSingleton.h"
+#include "threads/CSingleton.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamValue.h"

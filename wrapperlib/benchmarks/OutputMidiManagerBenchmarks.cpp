@@ -1,7 +1,7 @@
 #include "Midi/OutputMidiManager.h"
-#include "XmlDocument.h"
+#include "xml/XmlDocument.h"
 #include "midi/RecordingMidiPort.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <juce_events/juce_events.h>
 

@@ -10,7 +10,7 @@
 #include "../tests/InstrumentContentsCopy.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
-#include "VST3/SlotData.h"
+#include "VST3/state/SlotData.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,15 +3,15 @@
 #include "../tests/HostProcessDataFakes.h"
 #include "../tests/ProcessHostFakes.h"
 
-#include "OndrelProcessor/MixState.h"
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/PlugInsManager.h"
-#include "OndrelProcessor/PlugInsMixer.h"
-#include "OndrelProcessor/ProcessDataManager.h"
-#include "OndrelProcessor/ProcessorDescriptors.h"
+#include "OndrelProcessor/plugins/MixState.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
+#include "OndrelProcessor/plugins/PlugInsMixer.h"
+#include "OndrelProcessor/exchange/ProcessDataManager.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <IProcessor.h>
 #include <benchmark/benchmark.h>

@@ -4,10 +4,10 @@
 #include "InstrumentContentsCopy.h"
 
 #include "Actions/PolyLimiter.h"
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Params/InstrumentParamDescArray.h"
-#include "VST3/BaseController.h"
-#include "VST3/PluginMessageThread.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/host/PluginMessageThread.h"
 
 #include "../tests/NamedHostApplication.h"
 

@@ -3,14 +3,14 @@
 // call without loads and during asynchronous loads at 20 Hz, the time step 2
 // holds the message thread, and the time from the last of ten rapid requests
 // to its preset being current.
-#include "CLog.h"
-#include "OndrelProcessor/ProcessorDescriptors.h"
+#include "log/CLog.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 #include "PresetManager/PresetManager.h"
-#include "Resources.h"
-#include "VST3/BaseController.h"
+#include "files/Resources.h"
+#include "VST3/controller/BaseController.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "../tests/NamedHostApplication.h"

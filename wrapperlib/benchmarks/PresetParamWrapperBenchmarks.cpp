@@ -2,16 +2,16 @@
 // started controller: applying it to the live parameters (every preset
 // parameter written), and saving it (the wrapper read and the checked file
 // write).
-#include "CLog.h"
-#include "OndrelProcessor/ProcessorDescriptors.h"
+#include "log/CLog.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
-#include "Preset/PresetData.h"
-#include "Preset/StubPresetManager.h"
-#include "PresetBrowser/PresetLoader.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "PresetBrowser/controller/PresetLoader.h"
 #include "PresetManager/PresetParamWrapper.h"
-#include "Resources.h"
-#include "VST3/BaseController.h"
+#include "files/Resources.h"
+#include "VST3/controller/BaseController.h"
 
 #include "../tests/NamedHostApplication.h"
 

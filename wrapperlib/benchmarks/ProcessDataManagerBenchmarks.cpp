@@ -6,11 +6,11 @@
 #include "../tests/ParamsTestRecords.h"
 #include "../tests/ProcessHostFakes.h"
 
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/ProcessDataManager.h"
-#include "OndrelProcessor/ProcessDataWithBuffers.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/exchange/ProcessDataManager.h"
+#include "OndrelProcessor/exchange/ProcessDataWithBuffers.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "SamplesTestSupport.h"
 
 #include "Actions/SampleExportHelper.h"
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 #include "Samples/SamplePaths.h"
 
 #include <benchmark/benchmark.h>

@@ -3,13 +3,13 @@
 // and the slider's update (no painting: the slider is on no screen), a host
 // automation change reaching the slider through its binding, and the value
 // text of the frequency.
-#include "CLog.h"
+#include "log/CLog.h"
 #include "GUI/JucedGuiParamController.h"
 #include "GUI/JucedUIBuilder.h"
 #include "Params/InstrumentParamDescArray.h"
-#include "VST3/PluginMessageThread.h"
-#include "VST3/BaseController.h"
-#include "widgets/sliders/ISlider.h"
+#include "VST3/host/PluginMessageThread.h"
+#include "VST3/controller/BaseController.h"
+#include "widgets/sliders/core/ISlider.h"
 
 #include "../tests/InstrumentContentsCopy.h"
 #include "../tests/NamedHostApplication.h"

@@ -1,11 +1,11 @@
 // BuildSlotView: a part's GUI of 200 widgets, with its toolbar, bottom toolbar
 // and settings panel, built into the main GUI's holder and moved into place,
 // then closed again (the close is outside the timing).
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Catalogue/InstrumentCatalogueFixture.h"
 #include "GUI/JucedBaseView.h"
-#include "Resources.h"
-#include "VST3/BaseController.h"
+#include "files/Resources.h"
+#include "VST3/controller/BaseController.h"
 
 #include "pluginterfaces/vst/ivsthostapplication.h"
 

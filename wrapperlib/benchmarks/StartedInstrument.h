@@ -2,10 +2,10 @@
 
 // The instrument started from the generated contents file, logging off as in
 // a release run; benchmarks skip with an error when it did not start.
-#include "CLog.h"
-#include "Resources.h"
-#include "VST3/BaseController.h"
-#include "VST3/PluginMessageThread.h"
+#include "log/CLog.h"
+#include "files/Resources.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/host/PluginMessageThread.h"
 
 #include "../tests/NamedHostApplication.h"
 

@@ -3,10 +3,10 @@
 // come back exactly, reach the engine, and switch back with undo.
 #include "ControllerAudioTestSupport.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "GUI/JucedUIBuilder.h"
 #include "Undo/IUndoSystem.h"
-#include "actions/ABComparison.h"
+#include "actions/presets/ABComparison.h"
 
 #include <algorithm>
 #include <fstream>

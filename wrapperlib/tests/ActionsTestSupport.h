@@ -10,8 +10,8 @@
 #include "Actions/IParamAction.h"
 #include "Params/ParamValue.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/BaseController.h"
-#include "VST3/SlotData.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/state/SlotData.h"
 
 #include <gtest/gtest.h>
 

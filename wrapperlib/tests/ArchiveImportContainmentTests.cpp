@@ -3,8 +3,8 @@
 // written outside the import's folders and a refused file fails its preset.
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "Actions/SampleExportHelper.h"
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetArchiveTransfer.h"
+#include "Preset/archive/PresetArchive.h"
+#include "Preset/archive/PresetArchiveTransfer.h"
 #include "Samples/ISamplesManager.h"
 #include "ZipFile.h"
 

@@ -5,8 +5,8 @@
 
 #include "../../basictools/tests/ProcessThreads.h"
 #include "../../basictools/tests/TemporaryFolder.h"
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetData.h"
+#include "Preset/manager/IPresetManager.h"
+#include "Preset/data/PresetData.h"
 #include "PresetManager/AsyncPresetLoader.h"
 #include "PresetManager/PresetLoadRequestRing.h"
 

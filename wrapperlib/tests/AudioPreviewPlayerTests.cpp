@@ -1,4 +1,4 @@
-#include "OndrelProcessor/AudioPreviewPlayer.h"
+#include "OndrelProcessor/exchange/AudioPreviewPlayer.h"
 
 #include "ParamsLogRecorder.h"
 

@@ -4,10 +4,10 @@
 
 #include "Params/InstrumentParamDescArray.h"
 #include "Performance/PerformanceManagerImpl.h"
-#include "VST3/BaseController.h"
-#include "VST3/BaseControllerInitFirst.h"
-#include "VST3/LiveInstances.h"
-#include "VST3/PluginMessageThread.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/controller/BaseControllerInitFirst.h"
+#include "VST3/controller/LiveInstances.h"
+#include "VST3/host/PluginMessageThread.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"

@@ -1,4 +1,4 @@
-#include "OndrelProcessor/ContentLoader.h"
+#include "OndrelProcessor/content/ContentLoader.h"
 
 #include <gtest/gtest.h>
 

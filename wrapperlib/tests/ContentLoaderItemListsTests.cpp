@@ -1,5 +1,5 @@
 #include "ContentLoaderTestSupport.h"
-#include "IPotardMappingCustom.h"
+#include "mapping/IPotardMappingCustom.h"
 #include "Params/ItemList.h"
 #include "Params/ParameterDescriptor.h"
 #include "ParamsLogRecorder.h"

@@ -1,6 +1,6 @@
 #include "ContentLoaderTestSupport.h"
-#include "ExponentialPotardMapping.h"
-#include "IPotardMappingCustom.h"
+#include "mapping/ExponentialPotardMapping.h"
+#include "mapping/IPotardMappingCustom.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParameterDescriptor.h"
 

@@ -2,8 +2,8 @@
 
 // Whole reads of contents files written into a temporary folder.
 #include "ContentLoaderTestSupport.h"
-#include "OndrelProcessor/ContentLoader.h"
-#include "OndrelProcessor/ProcessorDescriptors.h"
+#include "OndrelProcessor/content/ContentLoader.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "ParamsLogRecorder.h"
 

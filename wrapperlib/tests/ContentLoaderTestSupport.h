@@ -1,10 +1,10 @@
 #pragma once
 
-#include "OndrelProcessor/ContentLoader.h"
+#include "OndrelProcessor/content/ContentLoader.h"
 #include "Params/ParameterDescriptors.h"
-#include "StringUtils.h"
-#include "XmlDocument.h"
-#include "xml_tools.h"
+#include "text/StringUtils.h"
+#include "xml/XmlDocument.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 

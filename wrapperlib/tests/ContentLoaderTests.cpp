@@ -1,11 +1,11 @@
 #include "ContentLoaderReadFixture.h"
 #include "ContentLoaderTestSupport.h"
-#include "OndrelProcessor/ContentLoader.h"
-#include "OndrelProcessor/ProcessorDescriptors.h"
+#include "OndrelProcessor/content/ContentLoader.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
 #include "ParamsLogRecorder.h"
-#include "Resources.h"
+#include "files/Resources.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -10,12 +10,12 @@
 #include "Actions/PlaceholderAction.h"
 #include "Actions/PresetParametersLock.h"
 #include "Actions/ProxyParam.h"
-#include "OndrelProcessor/PlugInsManager.h"
-#include "VST3/ControllerAudioPath.h"
-#include "CException.h"
-#include "DeclarativeUI/SShared.h"
-#include "VST3/BaseController.h"
-#include "XmlDocument.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
+#include "VST3/controller/ControllerAudioPath.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "VST3/controller/BaseController.h"
+#include "xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // reports, and an engine swap handed to the audio thread.
 #include "ControllerAudioTestSupport.h"
 
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/PlugInsManager.h"
-#include "OndrelProcessor/PluginSlot.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
+#include "OndrelProcessor/plugins/PluginSlot.h"
 #include "Params/ParamIds.h"
-#include "VST3/ControllerAudioPath.h"
+#include "VST3/controller/ControllerAudioPath.h"
 
 #include <chrono>
 #include <functional>

@@ -5,10 +5,10 @@
 #include "ScopedWorkingFolder.h"
 
 #include "Params/ParamIds.h"
-#include "OndrelProcessor/ProcessDataManager.h"
+#include "OndrelProcessor/exchange/ProcessDataManager.h"
 #include "Performance/PerformanceManagerImpl.h"
-#include "VST3/ControllerAudioPath.h"
-#include "VST3/OutputSoftClipper.h"
+#include "VST3/controller/ControllerAudioPath.h"
+#include "VST3/host/OutputSoftClipper.h"
 
 #include "pluginterfaces/base/ustring.h"
 

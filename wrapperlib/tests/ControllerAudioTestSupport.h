@@ -7,8 +7,8 @@
 #include "NamedHostApplication.h"
 
 #include "Params/InstrumentParamDescArray.h"
-#include "Resources.h"
-#include "VST3/BaseController.h"
+#include "files/Resources.h"
+#include "VST3/controller/BaseController.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"

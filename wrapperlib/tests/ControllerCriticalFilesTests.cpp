@@ -2,7 +2,7 @@
 // is not one is reported as damaged, for the toolbar to ask for a reinstall.
 #include "ControllerStateTestSupport.h"
 
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 
 #include <gtest/gtest.h>

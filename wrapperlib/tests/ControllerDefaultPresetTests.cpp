@@ -2,10 +2,10 @@
 // first factory preset of the bank, and the failures on the way.
 #include "ControllerStateTestSupport.h"
 
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetFolders.h"
+#include "Preset/archive/PresetArchive.h"
+#include "Preset/data/PresetFolders.h"
 #include "PresetManager/PresetManager.h"
-#include "Resources.h"
+#include "files/Resources.h"
 
 #include <gtest/gtest.h>
 

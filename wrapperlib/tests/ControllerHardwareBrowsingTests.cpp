@@ -4,12 +4,12 @@
 #include "ControllerSetterTestSupport.h"
 #include "../../basictools/tests/TemporaryFolder.h"
 
-#include "PresetBrowser/IPresetView.h"
-#include "PresetBrowser/PlaylistController.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/controller/IPresetView.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "SoundStore/SoundStoreController.h"
-#include "VST3/ReservedParamIds.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 #include <nlohmann/json.hpp>
 

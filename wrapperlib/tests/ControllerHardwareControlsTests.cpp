@@ -4,9 +4,9 @@
 // the part commands behind them.
 #include "ControllerSetterTestSupport.h"
 
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/Signals.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "DeclarativeUI/signals/Signals.h"
 #include "GUI/IStandaloneHostListener.h"
 #include "GUI/StandalonePortSettings.h"
 #include "Mapping/ParamMappingMgr.h"
@@ -17,12 +17,12 @@
 #include "Midi/OutputMidiManager.h"
 #include "midi/ControllerDefinitionsText.h"
 #include "midi/RecordingMidiPort.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/IPlaylistController.h"
-#include "PresetBrowser/BrowseNode.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/playlists/IPlaylistController.h"
+#include "PresetBrowser/filters/BrowseNode.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/ReservedParamIds.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 
 #include "Midi/OutputMidiManager.h"
 #include "midi/ControllerDefinitionsText.h"
-#include "VST3/HostDetection.h"
+#include "VST3/host/HostDetection.h"
 #include "Remote/RemoteController.h"
 
 #include <juce_events/juce_events.h>

@@ -7,9 +7,9 @@
 
 #include "Midi/Controllers/Clavero3/CV3Browser.h"
 #include "Midi/OutputHWManager.h"
-#include "PresetBrowser/BrowseNode.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/SmartFilledController.h"
+#include "PresetBrowser/filters/BrowseNode.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/filters/SmartFilledController.h"
 #include "PresetManager/PresetManager.h"
 
 #include <memory>

@@ -4,8 +4,8 @@
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "ControllerSetterTestSupport.h"
 
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "DeclarativeUI/signals/Slots.h"
 #include "Midi/Controllers/Clavero3/CV3Browser.h"
 #include "Midi/Controllers/Clavero3/CV3SysexButtonControlled.h"
 #include "Midi/Controllers/HardwareEvent.h"

@@ -9,8 +9,8 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamListenerTable.h"
-#include "VST3/BaseController.h"
-#include "VST3/PresetParamValue.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/parameters/PresetParamValue.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 

@@ -1,10 +1,10 @@
 // The controller's start-up with and without a mapping description in its resources folder.
 #include "ControllerSetterTestSupport.h"
 
-#include "CSingleton.h"
+#include "threads/CSingleton.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParameterDescriptors.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 

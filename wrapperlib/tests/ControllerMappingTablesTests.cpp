@@ -7,7 +7,7 @@
 #include "Params/ItemList.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParameterDescriptor.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 

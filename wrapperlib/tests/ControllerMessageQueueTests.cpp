@@ -3,7 +3,7 @@
 #include "ControllerSetterTestSupport.h"
 
 #include "Params/ParamIds.h"
-#include "VST3/ControllerAudioPath.h"
+#include "VST3/controller/ControllerAudioPath.h"
 
 #include <atomic>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 #include "ControllerStateTestSupport.h"
 
 #include "Midi/MidiConfigManager.h"
-#include "Preset/PresetArchive.h"
+#include "Preset/archive/PresetArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 
 #include "Params/BaseParameter.h"
 #include "Params/IParamListener.h"
-#include "VST3/ReservedParamIds.h"
-#include "VST3/SlotRecord.h"
+#include "VST3/parameters/ReservedParamIds.h"
+#include "VST3/state/SlotRecord.h"
 
 #include <gtest/gtest.h>
 

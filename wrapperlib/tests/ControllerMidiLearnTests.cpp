@@ -11,7 +11,7 @@
 #include "Params/ItemList.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 #include "midi/ControllerDefinitionsText.h"
 #include "midi/RecordingMidiPort.h"
 

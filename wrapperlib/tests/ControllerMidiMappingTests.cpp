@@ -8,11 +8,11 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/IPlaylistController.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/manager/IPresetManager.h"
+#include "PresetBrowser/playlists/IPlaylistController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -4,7 +4,7 @@
 
 #include "Params/Preferences.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/ReservedParamIds.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 #include <gtest/gtest.h>
 

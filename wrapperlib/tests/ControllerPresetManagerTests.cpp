@@ -12,7 +12,7 @@
 #include "PresetManager/PresetManager.h"
 #include "Actions/SampleExportHelper.h"
 #include "Undo/IUndoSystem.h"
-#include "VST3/ControllerPresetListener.h"
+#include "VST3/state/ControllerPresetListener.h"
 
 #include "public.sdk/source/common/memorystream.h"
 

@@ -6,12 +6,12 @@
 
 #include "Midi/MidiAssignmentConfig.h"
 #include "Midi/MidiConfigManager.h"
-#include "OndrelProcessor/ParameterPacket.h"
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/PlugInsManager.h"
-#include "OndrelProcessor/ProcessDataManager.h"
-#include "OndrelProcessor/ProcessDataWithBuffers.h"
-#include "VST3/ControllerAudioPath.h"
+#include "OndrelProcessor/exchange/ParameterPacket.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
+#include "OndrelProcessor/exchange/ProcessDataManager.h"
+#include "OndrelProcessor/exchange/ProcessDataWithBuffers.h"
+#include "VST3/controller/ControllerAudioPath.h"
 
 #include <gtest/gtest.h>
 

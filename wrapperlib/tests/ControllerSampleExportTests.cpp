@@ -4,9 +4,9 @@
 
 #include "Actions/SamplesManager.h"
 #include "Catalogue/InstrumentCatalogueFixture.h"
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 #include "Samples/ISamplesManager.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ControllerSetterTestSupport.h"
 
 #include "Params/ParamIds.h"
-#include "VST3/EncoderTickScaler.h"
+#include "VST3/midi/EncoderTickScaler.h"
 
 #include <algorithm>
 #include <tuple>

@@ -7,13 +7,13 @@
 #include "NamedHostApplication.h"
 
 #include "Params/IParamListener.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamInterface.h"
-#include "VST3/BaseController.h"
-#include "VST3/ReservedParamIds.h"
-#include "VST3/PluginMessageThread.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/parameters/ReservedParamIds.h"
+#include "VST3/host/PluginMessageThread.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 

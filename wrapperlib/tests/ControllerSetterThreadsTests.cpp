@@ -7,7 +7,7 @@
 
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamInterface.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <juce_events/juce_events.h>
 

@@ -5,11 +5,11 @@
 #include "ControllerAudioTestSupport.h"
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/PlugInsManager.h"
-#include "OndrelProcessor/PluginSlot.h"
-#include "OndrelProcessor/ProcessorDescriptors.h"
-#include "VST3/ControllerAudioPath.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
+#include "OndrelProcessor/plugins/PluginSlot.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
+#include "VST3/controller/ControllerAudioPath.h"
 
 #include <gtest/gtest.h>
 

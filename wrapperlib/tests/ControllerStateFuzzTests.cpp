@@ -2,7 +2,7 @@
 // never crash and never leave a partly applied state behind.
 #include "ControllerStateTestSupport.h"
 
-#include "VST3/HostStateReader.h"
+#include "VST3/state/HostStateReader.h"
 
 #include <gtest/gtest.h>
 

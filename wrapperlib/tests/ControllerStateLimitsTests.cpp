@@ -6,8 +6,8 @@
 
 #include "../../basictools/tests/support/AllocationCounter.h"
 #include "../../juceondrellib/tests/Preset/HostileArchives.h"
-#include "Preset/PresetTextIArchive.h"
-#include "VST3/HostStateReader.h"
+#include "Preset/archive/PresetTextIArchive.h"
+#include "VST3/state/HostStateReader.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ControllerStateTestSupport.h"
 
 #include "PresetManager/PresetManager.h"
-#include "VST3/HostStateReader.h"
+#include "VST3/state/HostStateReader.h"
 
 #include <gtest/gtest.h>
 

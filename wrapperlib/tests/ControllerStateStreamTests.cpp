@@ -3,9 +3,9 @@
 #include "ControllerTestSupport.h"
 #include "HostStateStreams.h"
 
-#include "Preset/PresetArchive.h"
-#include "VST3/HostStateReader.h"
-#include "VST3/VstChunkReader.h"
+#include "Preset/archive/PresetArchive.h"
+#include "VST3/state/HostStateReader.h"
+#include "VST3/state/VstChunkReader.h"
 
 #include "public.sdk/source/common/memorystream.h"
 

@@ -8,8 +8,8 @@
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
-#include "VST3/BaseController.h"
-#include "VST3/PluginMessageThread.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/host/PluginMessageThread.h"
 
 #include "public.sdk/source/common/memorystream.h"
 

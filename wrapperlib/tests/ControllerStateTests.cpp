@@ -3,8 +3,8 @@
 #include "ControllerSetterTestSupport.h"
 #include "ControllerStateTestSupport.h"
 
-#include "Preset/PresetArchive.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/archive/PresetArchive.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "ControllerSetterTestSupport.h"
 #include "ControllerStateTestSupport.h"
 
-#include "Preset/PresetArchive.h"
+#include "Preset/archive/PresetArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The usage record the start-up merges into the preset manager's session statistics.
 #include "ControllerStateTestSupport.h"
 
-#include "PathUtils.h"
+#include "files/PathUtils.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/SessionStatistics.h"
+#include "VST3/controller/SessionStatistics.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

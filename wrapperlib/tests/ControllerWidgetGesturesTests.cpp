@@ -3,7 +3,7 @@
 // parameter and its automation waits until the drag ends.
 #include "ControllerSetterTestSupport.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "GUI/JucedUIBuilder.h"
 #include "widgets/curves/Joystick.h"
 #include "widgets/envelopes/EnvelopeMixer.h"

@@ -1,8 +1,8 @@
 #include "ControllerTestSupport.h"
 
 #include "../../basictools/tests/TemporaryFolder.h"
-#include "Resources.h"
-#include "VST3/BaseController.h"
+#include "files/Resources.h"
+#include "VST3/controller/BaseController.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 

@@ -4,8 +4,8 @@
 #include "ActionsTestSupport.h"
 
 #include "Actions/EngineCache.h"
-#include "OndrelProcessor/PlugInsManager.h"
-#include "VST3/ControllerAudioPath.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
+#include "VST3/controller/ControllerAudioPath.h"
 
 #include <gtest/gtest.h>
 

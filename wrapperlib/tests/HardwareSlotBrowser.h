@@ -1,8 +1,8 @@
 #pragma once
 
 // A preset browser controller that records the hardware's part selections and takes them or not.
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/manager/IPresetManager.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 
 #include <utility>
 #include <vector>

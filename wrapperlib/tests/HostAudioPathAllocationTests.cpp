@@ -3,8 +3,8 @@
 #include "AllocationCounter.h"
 #include "NoOpEngine.h"
 
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/ProcessDataWithBuffers.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/exchange/ProcessDataWithBuffers.h"
 
 #include <gtest/gtest.h>
 

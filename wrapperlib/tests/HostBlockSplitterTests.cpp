@@ -1,6 +1,6 @@
 // A long host block cut into chunks: each chunk's audio, events, parameter
 // points and transport start at the chunk's first frame.
-#include "VST3/HostBlockSplitter.h"
+#include "VST3/host/HostBlockSplitter.h"
 
 #include "HostProcessDataFakes.h"
 

@@ -2,7 +2,7 @@
 // benchmark can read the bindings back from the widgets without a controller.
 #pragma once
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 
 #include <string>
 #include <vector>

@@ -4,10 +4,10 @@
 #include "PresetFileSupport.h"
 
 #include "../../basictools/tests/TemporaryFolder.h"
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/PlugInsManager.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/ControllerAudioPath.h"
+#include "VST3/controller/ControllerAudioPath.h"
 
 #include <string>
 #include <vector>

@@ -10,8 +10,8 @@
 #include "Params/ItemList.h"
 #include "Params/ParamValueText.h"
 #include "Params/ParameterDescriptor.h"
-#include "XmlDocument.h"
-#include "xml_tools.h"
+#include "xml/XmlDocument.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 

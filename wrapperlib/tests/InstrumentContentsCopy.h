@@ -1,9 +1,9 @@
 #pragma once
 
 #include "../../basictools/tests/TemporaryFolder.h"
-#include "OndrelProcessor/ProcessorDescriptors.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
-#include "Resources.h"
+#include "files/Resources.h"
 
 #include <filesystem>
 #include <fstream>

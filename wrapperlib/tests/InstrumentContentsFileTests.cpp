@@ -1,18 +1,18 @@
 // The shipped contents file "Orvex V3.xml" against the real engine library:
 // every engine parameter described, the file read by the loader, bound by name,
 // and its defaults giving the engine's own default patch.
-#include "OndrelProcessor/ContentLoader.h"
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/PlugInsManager.h"
-#include "OndrelProcessor/ProcessorDescriptors.h"
-#include "OndrelProcessor/SlotBindingContext.h"
+#include "OndrelProcessor/content/ContentLoader.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
+#include "OndrelProcessor/plugins/SlotBindingContext.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
 #include "ParamsLogRecorder.h"
 #include "ProcessHostFakes.h"
-#include "DynamicLibrary.h"
-#include "Resources.h"
-#include "XmlDocument.h"
+#include "files/DynamicLibrary.h"
+#include "files/Resources.h"
+#include "xml/XmlDocument.h"
 
 #include <IProcessor.h>
 #include <IProcessorFactory.h>

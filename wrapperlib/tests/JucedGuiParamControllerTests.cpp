@@ -3,8 +3,8 @@
 #include "ControllerSetterTestSupport.h"
 #include "SecondOrvexInstance.h"
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "GUI/JucedGuiParamController.h"
 #include "GUI/UnitValueText.h"
 #include "MidiLearn/MidiAssignable.h"
@@ -12,7 +12,7 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamValueText.h"
 #include "Params/ParameterDescriptor.h"
-#include "VST3/ReservedParamIds.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 #include <array>
 #include <cstring>

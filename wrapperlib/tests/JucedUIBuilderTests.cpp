@@ -2,8 +2,8 @@
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "ControllerSetterTestSupport.h"
 
-#include "CException.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "log/CException.h"
+#include "DeclarativeUI/views/IViewControlled.h"
 #include "GUI/JucedGuiParamController.h"
 #include "GUI/JucedUIBuilder.h"
 #include "GUI/JucedViewComp.h"

@@ -9,11 +9,11 @@
 
 #include "Actions/LocalPresetReseter.h"
 #include "Actions/ParamReseterOnLoad.h"
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 #include "Params/ParamIds.h"
 #include "PresetManager/PresetManager.h"
-#include "PathUtils.h"
-#include "Resources.h"
+#include "files/PathUtils.h"
+#include "files/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include "HostProcessDataFakes.h"
 #include "MappingTablesFixture.h"
 #include "NoOpEngine.h"
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/ProcessDataManager.h"
-#include "OndrelProcessor/ProcessDataWithBuffers.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/exchange/ProcessDataManager.h"
+#include "OndrelProcessor/exchange/ProcessDataWithBuffers.h"
 #include "ParamsTestRecords.h"
 #include "ProcessHostFakes.h"
-#include "VST3/SlotValueArrays.h"
+#include "VST3/state/SlotValueArrays.h"
 
 #include <memory>
 #include <string>

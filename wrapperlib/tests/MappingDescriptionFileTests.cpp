@@ -2,10 +2,10 @@
 
 #include "../../basictools/tests/HostileFiles.h"
 #include "../../basictools/tests/TemporaryFolder.h"
-#include "CSingleton.h"
+#include "threads/CSingleton.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "ParamsLogRecorder.h"
-#include "Resources.h"
+#include "files/Resources.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Mapping/ParamMappingInstrumentData.h"
 
 #include "ParamsLogRecorder.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

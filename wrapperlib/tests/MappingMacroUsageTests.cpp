@@ -3,10 +3,10 @@
 #include "HardwareSlotBrowser.h"
 #include "MappingTablesFixture.h"
 
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PresetLoader.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/manager/IPresetManager.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/controller/PresetLoader.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "MappingTablesFixture.h"
 
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 #include "Undo/UndoSystem.h"
 
 #include <map>

@@ -4,8 +4,8 @@
 #include "MappingSlotLoadingFixture.h"
 
 #include "Params/ParamIds.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PresetLoader.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/controller/PresetLoader.h"
 #include "Undo/UndoSystem.h"
 
 #include <gtest/gtest.h>

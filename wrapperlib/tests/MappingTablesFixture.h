@@ -4,7 +4,7 @@
 
 #include "Mapping/ParamMappingMgr.h"
 #include "../../basictools/tests/TemporaryFolder.h"
-#include "CSingleton.h"
+#include "threads/CSingleton.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "ParamsLogRecorder.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -13,7 +13,7 @@
 #include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "Samples/ISamplesManager.h"
 
 #include <gmock/gmock.h>

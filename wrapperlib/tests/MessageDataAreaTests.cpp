@@ -1,4 +1,4 @@
-#include "OndrelProcessor/MessageDataArea.h"
+#include "OndrelProcessor/exchange/MessageDataArea.h"
 
 #include <gtest/gtest.h>
 

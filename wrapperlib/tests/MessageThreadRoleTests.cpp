@@ -4,7 +4,7 @@
 // keeps dispatching, the answers stay put (and a race detector stays quiet).
 #include "ControllerStateTestSupport.h"
 
-#include "VST3/MessageThreadRole.h"
+#include "VST3/host/MessageThreadRole.h"
 
 #include <gtest/gtest.h>
 

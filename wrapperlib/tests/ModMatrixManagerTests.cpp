@@ -4,9 +4,9 @@
 #include "ActionsTestSupport.h"
 
 #include "Actions/ModMatrixManager.h"
-#include "CException.h"
-#include "DeclarativeUI/SShared.h"
-#include "XmlDocument.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The NKS host channel: message codes to the host (VST3 interface or VST2
 // callback) and the answers to the host's vendor queries.
-#include "VST3/NKSHostNotifier.h"
+#include "VST3/host/NKSHostNotifier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "../../basictools/tests/support/ThreadCpuClock.h"
-#include "VST3/NksPages.h"
+#include "VST3/host/NksPages.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "Params/BaseParameter.h"
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParamValueText.h"
-#include "PotardMappingVariant.h"
+#include "mapping/PotardMappingVariant.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 

@@ -8,8 +8,8 @@
 #include "Actions/ParamLinked.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
-#include "Preset/PresetData.h"
-#include "VST3/SlotData.h"
+#include "Preset/data/PresetData.h"
+#include "VST3/state/SlotData.h"
 
 #include <gtest/gtest.h>
 

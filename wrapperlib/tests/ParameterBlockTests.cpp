@@ -1,6 +1,6 @@
 // Parameter sections: blocks and their instance names, conditions, included
 // parameter files, the counting pass and the walk's messages.
-#include "OndrelProcessor/ParameterBlock.h"
+#include "OndrelProcessor/exchange/ParameterBlock.h"
 #include "ParameterSectionTestSupport.h"
 #include "Params/ParameterDescriptors.h"
 #include "ParamsLogRecorder.h"

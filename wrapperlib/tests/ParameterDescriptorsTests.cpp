@@ -1,7 +1,7 @@
 #include "Params/ParameterDescriptors.h"
 
-#include "CException.h"
-#include "IPotardMappingCustom.h"
+#include "log/CException.h"
+#include "mapping/IPotardMappingCustom.h"
 #include "Params/ParamIds.h"
 #include "ParamsLogRecorder.h"
 #include "ParamsTestRecords.h"

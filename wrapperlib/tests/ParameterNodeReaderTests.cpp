@@ -1,4 +1,4 @@
-#include "OndrelProcessor/ParameterNodeReader.h"
+#include "OndrelProcessor/content/ParameterNodeReader.h"
 #include "ParameterSectionTestSupport.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParameterDescriptors.h"

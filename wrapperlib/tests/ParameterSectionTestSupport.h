@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ContentLoaderTestSupport.h"
-#include "OndrelProcessor/BlockContext.h"
-#include "OndrelProcessor/ProcessorDescriptors.h"
+#include "OndrelProcessor/exchange/BlockContext.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
 #include "Params/ParameterDescriptor.h"
 
 #include <gtest/gtest.h>

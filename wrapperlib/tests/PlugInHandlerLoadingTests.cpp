@@ -1,6 +1,6 @@
 #include "StubEngineFixture.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "Performance/PerformanceManagerImpl.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Binding of host parameters to engine parameters, and the engine output tables.
 #include "PlugInsManagerFixture.h"
 
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/SlotBindingContext.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/plugins/SlotBindingContext.h"
 #include "Params/InternalParam.h"
 #include "Params/ParamIds.h"
 #include "ParamsTestRecords.h"

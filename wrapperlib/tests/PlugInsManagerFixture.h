@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OndrelProcessor/PlugInsManager.h"
-#include "OndrelProcessor/ProcessorDescriptors.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "ProcessHostFakes.h"
 #include "StubEngineFixture.h"

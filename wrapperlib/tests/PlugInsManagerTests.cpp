@@ -1,6 +1,6 @@
 #include "PlugInsManagerFixture.h"
 
-#include "OndrelProcessor/PlugInHandler.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
 
 #include <gtest/gtest.h>
 

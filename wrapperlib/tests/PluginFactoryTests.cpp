@@ -1,7 +1,7 @@
 #include "ControllerTestSupport.h"
 
-#include "VST3/OrvexPluginFactory.h"
-#include "VST3/PluginCompatibility.h"
+#include "VST3/host/OrvexPluginFactory.h"
+#include "VST3/host/PluginCompatibility.h"
 #include "VST3/SdkAdditions/IPluginCompatibility.h"
 #include "VST3/SdkAdditions/PluginFactory.h"
 

@@ -5,7 +5,7 @@
 #include "ActionsTestSupport.h"
 
 #include "Actions/PolyLimiter.h"
-#include "VST3/ReservedParamIds.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "StubEngineFixture.h"
 
-#include "OndrelProcessor/CreatePlugInHandler.h"
-#include "OndrelProcessor/MultiPlugInHandler.h"
-#include "OndrelProcessor/PrePlugInHandler.h"
+#include "OndrelProcessor/content/CreatePlugInHandler.h"
+#include "OndrelProcessor/plugins/MultiPlugInHandler.h"
+#include "OndrelProcessor/plugins/PrePlugInHandler.h"
 #include "Params/ParameterDescriptor.h"
 
 #include <gtest/gtest.h>

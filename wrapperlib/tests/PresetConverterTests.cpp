@@ -1,6 +1,6 @@
 #include "Preset/VersionnedPresetConverter.h"
 
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 #include "ProcessHostFakes.h"
 
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 
 // Preset files of this plug-in for the preset manager's tests, and the load
 // requests that name them.
-#include "CSingleton.h"
+#include "threads/CSingleton.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptors.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PresetLoader.h"
-#include "VST3/BaseController.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/controller/PresetLoader.h"
+#include "VST3/controller/BaseController.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Params/ItemList.h"
 #include "Params/ParamFlags.h"
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 #include "PresetManager/AsyncPresetLoader.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/PluginMessageThread.h"
+#include "VST3/host/PluginMessageThread.h"
 
 #include <gtest/gtest.h>
 

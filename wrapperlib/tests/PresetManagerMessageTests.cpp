@@ -3,7 +3,7 @@
 // message is handled, and queued messages dropped with the manager.
 #include "ControllerStateTestSupport.h"
 
-#include "Preset/StubPresetManager.h"
+#include "Preset/manager/StubPresetManager.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "Params/IParamListener.h"
 #include "Params/ParamInterface.h"
-#include "Preset/PresetData.h"
-#include "Preset/StubPresetManager.h"
-#include "PresetBrowser/PresetLoader.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "PresetBrowser/controller/PresetLoader.h"
 #include "PresetManager/PresetParamWrapper.h"
-#include "VST3/SlotData.h"
+#include "VST3/state/SlotData.h"
 
 #include <gtest/gtest.h>
 

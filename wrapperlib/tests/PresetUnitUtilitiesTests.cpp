@@ -1,9 +1,9 @@
 // The sample record's fixed layout and the XML document loader.
 #include "../../basictools/tests/TemporaryFolder.h"
-#include "CException.h"
+#include "log/CException.h"
 #include "PresetManager/XmlDocumentLoading.h"
 #include "Samples/ISamplesManager.h"
-#include "XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "OndrelProcessor/PlugInsManager.h"
-#include "OndrelProcessor/ProcessorDescriptors.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
 #include "Params/ParamValue.h"
 
 #include "ProcessDataManagerFixture.h"

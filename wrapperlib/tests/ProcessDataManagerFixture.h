@@ -1,8 +1,8 @@
 #pragma once
 
 #include "HostProcessDataFakes.h"
-#include "OndrelProcessor/ProcessDataManager.h"
-#include "OndrelProcessor/ProcessDataWithBuffers.h"
+#include "OndrelProcessor/exchange/ProcessDataManager.h"
+#include "OndrelProcessor/exchange/ProcessDataWithBuffers.h"
 #include "ParamsTestRecords.h"
 #include "ProcessHostFakes.h"
 #include "StubEngineFixture.h"

@@ -1,8 +1,8 @@
 // The processor host's exchange timer on the plug-in's own message thread: it rests when a tick finds
 // nothing, and what the audio side queues afterwards wakes it, none of it left behind.
-#include "OndrelProcessor/ProcessDataManager.h"
+#include "OndrelProcessor/exchange/ProcessDataManager.h"
 #include "ProcessHostFakes.h"
-#include "VST3/PluginMessageThread.h"
+#include "VST3/host/PluginMessageThread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Host -> engine conversion of the process data manager.
 #include "ProcessDataManagerFixture.h"
 
-#include "OndrelProcessor/ParameterPacket.h"
+#include "OndrelProcessor/exchange/ParameterPacket.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "OndrelProcessor/ProcessDataManager.h"
+#include "OndrelProcessor/exchange/ProcessDataManager.h"
 #include "ParamsLogRecorder.h"
 #include "ProcessHostFakes.h"
 
-#include "graphics/FeedbackStreamBuffer.h"
+#include "graphics/effects/FeedbackStreamBuffer.h"
 
 #include <gtest/gtest.h>
 

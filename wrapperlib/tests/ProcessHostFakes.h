@@ -1,8 +1,8 @@
 #pragma once
 
-#include "OndrelProcessor/IParamMappingMgr.h"
-#include "OndrelProcessor/IParametersModifier.h"
-#include "OndrelProcessor/IProcessHostController.h"
+#include "OndrelProcessor/content/IParamMappingMgr.h"
+#include "OndrelProcessor/content/IParametersModifier.h"
+#include "OndrelProcessor/exchange/IProcessHostController.h"
 #include "Midi/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/InstrumentParamDescProxy.h"

@@ -1,4 +1,4 @@
-#include "OndrelProcessor/ProcessorDescriptors.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
 
 #include "ParamsLogRecorder.h"
 

@@ -1,5 +1,5 @@
-#include "OndrelProcessor/ProcessDataWithBuffers.h"
-#include "OndrelProcessor/Rebufferizer.h"
+#include "OndrelProcessor/exchange/ProcessDataWithBuffers.h"
+#include "OndrelProcessor/exchange/Rebufferizer.h"
 #include "ParamsLogRecorder.h"
 
 #include <gtest/gtest.h>

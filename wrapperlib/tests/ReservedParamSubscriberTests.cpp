@@ -1,6 +1,6 @@
-#include "VST3/ReservedParamSubscriber.h"
+#include "VST3/parameters/ReservedParamSubscriber.h"
 
-#include "VST3/ReservedParamIds.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 #include <gtest/gtest.h>
 

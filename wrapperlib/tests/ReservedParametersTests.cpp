@@ -2,9 +2,9 @@
 // reserved, MPE, MIDI controller helper and automatic internal parameters
 // around them, and the failures of the parameter sections.
 #include "ContentLoaderTestSupport.h"
-#include "OndrelProcessor/ContentLoader.h"
-#include "OndrelProcessor/ProcessorDescriptors.h"
-#include "OndrelProcessor/ReservedParameters.h"
+#include "OndrelProcessor/content/ContentLoader.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
+#include "OndrelProcessor/content/ReservedParameters.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"

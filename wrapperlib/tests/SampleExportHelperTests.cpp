@@ -5,7 +5,7 @@
 
 #include "../../juceondrellib/tests/LogLines.h"
 #include "Actions/SampleExportHelper.h"
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 
 #include <gtest/gtest.h>
 

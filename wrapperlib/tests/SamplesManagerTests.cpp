@@ -3,7 +3,7 @@
 #include "SamplesTestSupport.h"
 
 #include "../../juceondrellib/tests/LogLines.h"
-#include "CException.h"
+#include "log/CException.h"
 
 #include <gtest/gtest.h>
 

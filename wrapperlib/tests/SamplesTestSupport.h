@@ -8,9 +8,9 @@
 #include "Actions/ISampleParamHost.h"
 #include "Actions/SamplesManager.h"
 #include "Catalogue/InstrumentCatalogueFixture.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Params/IParamListener.h"
-#include "Resources.h"
+#include "files/Resources.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

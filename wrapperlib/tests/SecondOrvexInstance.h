@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 

@@ -5,7 +5,7 @@
 
 #include "GUI/JucedGuiParamController.h"
 #include "GUI/JucedUIBuilder.h"
-#include "widgets/sliders/ISlider.h"
+#include "widgets/sliders/core/ISlider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "VST3/SlotValueArrays.h"
+#include "VST3/state/SlotValueArrays.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "OndrelProcessor/MixerLane.h"
-#include "OndrelProcessor/SlotWorker.h"
+#include "OndrelProcessor/plugins/MixerLane.h"
+#include "OndrelProcessor/plugins/SlotWorker.h"
 
 #include "ParamsLogRecorder.h"
 

@@ -1,4 +1,4 @@
-#include "OndrelProcessor/SpscRing.h"
+#include "OndrelProcessor/exchange/SpscRing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/ProcessDataWithBuffers.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/exchange/ProcessDataWithBuffers.h"
 #include "ParamsLogRecorder.h"
 #include "stubengine/StubEngineControl.h"
 
-#include "DynamicLibrary.h"
+#include "files/DynamicLibrary.h"
 
 #include <IProcessorFactory.h>
 

@@ -1,6 +1,6 @@
 #include "UndoSystemTestSupport.h"
 
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 #include "Undo/PresetUndoableChange.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Params/ParamValue.h"
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 #include "Undo/IPresetUndoTarget.h"
 #include "Undo/IUndoParamTarget.h"
 #include "Undo/ParameterUndoableChange.h"

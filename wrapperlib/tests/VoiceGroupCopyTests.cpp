@@ -3,7 +3,7 @@
 // the source and equal groups refused.
 #include "ActionsTestSupport.h"
 
-#include "Preset/IPresetParamWrapper.h"
+#include "Preset/data/IPresetParamWrapper.h"
 #include "PresetManager/PresetParamWrapper.h"
 
 #include <gtest/gtest.h>

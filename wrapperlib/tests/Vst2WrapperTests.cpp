@@ -5,9 +5,9 @@
 #include "InstrumentContentsCopy.h"
 
 #include "VST2/Vst2Wrapper.h"
-#include "VST3/BaseController.h"
-#include "VST3/NKSHostNotifier.h"
-#include "VST3/PluginMessageThread.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/host/NKSHostNotifier.h"
+#include "VST3/host/PluginMessageThread.h"
 
 #include "pluginterfaces/base/ustring.h"
 #include "public.sdk/source/common/pluginview.h"

@@ -1,7 +1,7 @@
 #include "ZipError.h"
 
-#include "CException.h"
-#include "CLog.h"
+#include "log/CException.h"
+#include "log/CLog.h"
 
 void ThrowZipError(const std::string& message, const char* file, int line)
 {

@@ -1,6 +1,6 @@
 #include "ZipFile.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "ZipByteReader.h"
 #include "ZipError.h"
 

@@ -1,5 +1,5 @@
-#include "CException.h"
-#include "CLog.h"
+#include "log/CException.h"
+#include "log/CLog.h"
 #include "ZipFile.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Reports the path GetDyLibFullPath finds from inside a shared library.
-#include "PathUtils.h"
+#include "files/PathUtils.h"
 
 #include <string>
 

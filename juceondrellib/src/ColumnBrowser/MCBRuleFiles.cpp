@@ -1,8 +1,8 @@
 #include "ColumnBrowser/MCBRuleFiles.h"
 
-#include "CLog.h"
-#include "CSingleton.h"
-#include "BoundedFileStream.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "files/BoundedFileStream.h"
 
 #include <filesystem>
 #include <fstream>

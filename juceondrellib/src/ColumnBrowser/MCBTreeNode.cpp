@@ -1,7 +1,7 @@
 #include "ColumnBrowser/MCBTreeNode.h"
 
-#include "OAssertIn.h"
-#include "StringUtils.h"
+#include "log/OAssertIn.h"
+#include "text/StringUtils.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "Debug/ComponentAttributeEditor.h"
 
-#include "AColour.h"
+#include "colours/AColour.h"
 
 namespace Ondrel::JuceOndrelLib::Debug {
 

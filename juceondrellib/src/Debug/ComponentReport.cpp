@@ -1,6 +1,6 @@
 #include "Debug/ComponentReport.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/columnbrowser/IMCBBrowserItem.h"
 #include "widgets/columnbrowser/MCBBrowserListContainer.h"

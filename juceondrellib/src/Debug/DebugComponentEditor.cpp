@@ -1,7 +1,7 @@
 #include "Debug/DebugComponentEditor.h"
 
-#include "AColour.h"
-#include "ArithmeticExpression.h"
+#include "colours/AColour.h"
+#include "mapping/ArithmeticExpression.h"
 
 #include <cmath>
 #include <map>

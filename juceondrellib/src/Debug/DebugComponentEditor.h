@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Debug/ComponentAttributeEditor.h"
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 
 #include <memory>
 #include <string>

@@ -1,12 +1,12 @@
 #include "Debug/DebugController.h"
 
-#include "AColour.h"
+#include "colours/AColour.h"
 #include "Debug/LogLevelEditor.h"
 #include "Debug/SmartComponentMover.h"
 #include "Debug/SmartComponentParamEditor.h"
 #include "Debug/WidgetEditorLauncher.h"
-#include "DeclarativeUI/BaseView.h"
-#include "DeclarativeUI/ViewComp.h"
+#include "DeclarativeUI/views/BaseView.h"
+#include "DeclarativeUI/views/ViewComp.h"
 #include "widgets/buttons/Button.h"
 
 namespace Ondrel::JuceOndrelLib::Debug {

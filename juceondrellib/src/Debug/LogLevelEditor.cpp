@@ -1,6 +1,6 @@
 #include "Debug/LogLevelEditor.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Debug/DebugComponentEditor.h"
 #include "Debug/DebugController.h"
 #include "widgets/buttons/Button.h"

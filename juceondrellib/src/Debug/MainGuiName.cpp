@@ -1,6 +1,6 @@
 #include "Debug/MainGuiName.h"
 
-#include "PathUtils.h"
+#include "files/PathUtils.h"
 
 namespace Ondrel::JuceOndrelLib::Debug {
 

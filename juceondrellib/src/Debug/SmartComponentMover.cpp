@@ -1,7 +1,7 @@
 #include "Debug/SmartComponentMover.h"
 
-#include "CException.h"
-#include "CLog.h"
+#include "log/CException.h"
+#include "log/CLog.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "Debug/SmartComponentParamEditor.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/views/IViewControlled.h"
 
 #include <cstdio>
 

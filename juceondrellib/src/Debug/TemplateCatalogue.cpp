@@ -1,6 +1,6 @@
 #include "Debug/TemplateCatalogue.h"
 
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <filesystem>
 #include <numeric>

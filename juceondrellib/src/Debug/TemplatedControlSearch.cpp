@@ -1,14 +1,14 @@
 #include "Debug/TemplatedControlSearch.h"
 
-#include "CException.h"
-#include "DeclarativeUI/ComponentTemplate.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/TemplateInstance.h"
-#include "StringUtils.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/ComponentTemplate.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/TemplateInstance.h"
+#include "text/StringUtils.h"
 #include "Utils/XMLDeclarationSearch.h"
 #include "Utils/XMLNumericAttributes.h"
-#include "XmlDocument.h"
-#include "XmlPrinter.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlPrinter.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,13 +1,13 @@
 #include "Debug/WidgetEditor.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "Debug/WidgetEditorAdvancedPanel.h"
 #include "Debug/WidgetEditorCatalogPanel.h"
 #include "Debug/WidgetEditorPanel.h"
 #include "Debug/WidgetEditorWindow.h"
 #include "basics/BasicUIBuilder.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 namespace Ondrel::JuceOndrelLib::Debug {
 

@@ -3,8 +3,8 @@
 #include "Debug/WidgetEditor.h"
 #include "Debug/WidgetEditorAdvancedPanel.h"
 #include "Debug/WidgetTemplateComponent.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "Resources.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "files/Resources.h"
 #include "widgets/buttons/Button.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "Debug/WidgetEditorPanel.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "Debug/MainGuiName.h"
 #include "Debug/WidgetEditor.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 
 namespace Ondrel::JuceOndrelLib::Debug {
 

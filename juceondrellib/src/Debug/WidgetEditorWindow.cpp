@@ -1,8 +1,8 @@
 #include "Debug/WidgetEditorWindow.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Debug/WidgetEditor.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "basics/BasicUIBuilder.h"
 
 namespace Ondrel::JuceOndrelLib::Debug {

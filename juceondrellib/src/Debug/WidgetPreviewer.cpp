@@ -1,16 +1,16 @@
 #include "Debug/WidgetPreviewer.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "Debug/MainGuiName.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "Preset/IPresetManager.h"
-#include "Resources.h"
-#include "StringUtils.h"
-#include "XmlDocument.h"
-#include "XmlSourceText.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "Preset/manager/IPresetManager.h"
+#include "files/Resources.h"
+#include "text/StringUtils.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlSourceText.h"
 #include "stlutils/utils.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,10 +1,10 @@
 #include "Debug/WidgetTemplateComponent.h"
 
-#include "AColour.h"
-#include "AFont.h"
+#include "colours/AColour.h"
+#include "fonts/AFont.h"
 #include "Debug/TemplateCatalogue.h"
 #include "Debug/WidgetPreviewer.h"
-#include "graphics/Gradient.h"
+#include "graphics/drawables/Gradient.h"
 
 namespace Ondrel::JuceOndrelLib::Debug {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "BoundedFile.h"
-#include "CLog.h"
+#include "files/BoundedFile.h"
+#include "log/CLog.h"
 #include "Json/JsonNesting.h"
-#include "Preset/AtomicFileWriter.h"
-#include "PresetBrowser/IPresetRecords.h"
+#include "Preset/archive/AtomicFileWriter.h"
+#include "PresetBrowser/database/IPresetRecords.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,15 +1,15 @@
 #include "Json/PlaylistFile.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Json/StoredPath.h"
-#include "Preset/PresetData.h"
-#include "Preset/PresetFolders.h"
-#include "PresetBrowser/IPlaylistController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetTexts.h"
-#include "PresetBrowser/ScopedTransaction.h"
-#include "StringUtils.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/data/PresetFolders.h"
+#include "PresetBrowser/playlists/IPlaylistController.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/ScopedTransaction.h"
+#include "text/StringUtils.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "Json/JsonFile.h"
 #include "Json/PlaylistJson.h"
-#include "PresetBrowser/PlaylistPresetEntry.h"
+#include "PresetBrowser/playlists/PlaylistPresetEntry.h"
 
 #include <map>
 #include <string>

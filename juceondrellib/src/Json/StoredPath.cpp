@@ -1,6 +1,6 @@
 #include "Json/StoredPath.h"
 
-#include "PathUtils.h"
+#include "files/PathUtils.h"
 
 #include <filesystem>
 #include <system_error>

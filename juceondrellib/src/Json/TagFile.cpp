@@ -1,11 +1,11 @@
 #include "Json/TagFile.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "Json/DefaultTags.h"
 #include "Json/StoredPath.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/ScopedTransaction.h"
-#include "PresetBrowser/UnixSeconds.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/ScopedTransaction.h"
+#include "PresetBrowser/database/UnixSeconds.h"
 
 #include <chrono>
 #include <map>

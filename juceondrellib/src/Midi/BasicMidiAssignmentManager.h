@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CSingleton.h"
+#include "threads/CSingleton.h"
 #include "Midi/IMidiAssignmentManager.h"
 
 namespace Ondrel::JuceOndrelLib {

@@ -1,12 +1,12 @@
 #include "Midi/MidiAssignmentResultList.h"
 
-#include "AColour.h"
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "Midi/MidiAssignementCC.h"
 #include "Midi/MidiAssignementChannel.h"
@@ -14,10 +14,10 @@
 #include "Midi/MidiMinMaxSlider.h"
 #include "Utils/PopupMenuRunner.h"
 #include "Utils/XMLNumericAttributes.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/lists/ZoomableComponent.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 

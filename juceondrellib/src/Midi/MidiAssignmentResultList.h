@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/views/IViewControlled.h"
 #include "Midi/MidiConfigManager.h"
-#include "Preset/IPresetManager.h"
-#include "XmlForward.h"
+#include "Preset/manager/IPresetManager.h"
+#include "xml/XmlForward.h"
 #include "widgets/lists/ResultList.h"
 
 #include <juce_graphics/juce_graphics.h>

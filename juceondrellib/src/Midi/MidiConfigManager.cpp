@@ -1,6 +1,6 @@
 #include "Midi/MidiConfigManager.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,15 +1,15 @@
 // The store's configuration files, exchange files and host-state text.
 #include "Midi/MidiConfigManager.h"
 
-#include "CException.h"
-#include "CLog.h"
-#include "IncludeBudget.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "files/IncludeBudget.h"
 #include "Midi/MidiConfigXml.h"
-#include "PathUtils.h"
-#include "Preset/AtomicFileWriter.h"
-#include "XMLUtils.h"
-#include "XmlDocument.h"
-#include "xml_tools.h"
+#include "files/PathUtils.h"
+#include "Preset/archive/AtomicFileWriter.h"
+#include "xml/XMLUtils.h"
+#include "xml/XmlDocument.h"
+#include "xml/xml_tools.h"
 
 #include <filesystem>
 #include <memory>

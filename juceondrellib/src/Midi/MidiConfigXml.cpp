@@ -1,11 +1,11 @@
 #include "Midi/MidiConfigXml.h"
 
-#include "BoundedFile.h"
-#include "CException.h"
-#include "CLog.h"
-#include "ValidUtf8.h"
-#include "XmlDocument.h"
-#include "xml_tools.h"
+#include "files/BoundedFile.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "text/ValidUtf8.h"
+#include "xml/XmlDocument.h"
+#include "xml/xml_tools.h"
 
 #include <algorithm>
 #include <cmath>

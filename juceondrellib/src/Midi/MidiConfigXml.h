@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Midi/MidiAssignmentConfig.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <cstddef>
 #include <cstdint>

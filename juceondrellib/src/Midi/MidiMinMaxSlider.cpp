@@ -1,9 +1,9 @@
 #include "Midi/MidiMinMaxSlider.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "Midi/MidiAssignementWidgetBase.h"
-#include "PotardMappingVariant.h"
+#include "mapping/PotardMappingVariant.h"
 #include "stlutils/float_to_string.h"
 
 #include <cmath>

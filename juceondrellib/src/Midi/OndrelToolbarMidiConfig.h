@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "Midi/MidiConfigManager.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,8 +2,8 @@
 // changes) and the import and export of configuration files.
 #include "Midi/OndrelToolbarMidiConfig.h"
 
-#include "CLog.h"
-#include "CSingleton.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "Utils/FileDialogRunner.h"
 #include "dialogs/MessagePopup.h"

@@ -1,8 +1,8 @@
 #include "MidiLearn/MidiAssignable.h"
 
-#include "CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "Midi/IMidiAssignmentManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

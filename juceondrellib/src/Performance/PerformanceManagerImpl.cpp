@@ -1,11 +1,11 @@
 #include "Performance/PerformanceManagerImpl.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Performance/PerformanceManagersThread.h"
 #include "Performance/PerformanceReport.h"
 #include "Performance/RecursiveMutex.h"
 #include "Performance/StartTime.h"
-#include "Preset/AtomicFileWriter.h"
+#include "Preset/archive/AtomicFileWriter.h"
 
 #include <boost/circular_buffer.hpp>
 #include <boost/lockfree/spsc_queue.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WakeSignal.h"
+#include "threads/WakeSignal.h"
 
 #include <atomic>
 #include <chrono>

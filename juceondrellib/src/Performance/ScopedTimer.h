@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CTiming.h"
+#include "log/CTiming.h"
 
 namespace Ondrel::JuceOndrelLib::Performance {
 

@@ -1,14 +1,14 @@
 #include "SampleBrowser/NewSampleBankList.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/SShared.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include <rapidxml/rapidxml.hpp>
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "SampleBrowser/SampleDeleteConfirmation.h"
 #include "SampleBrowser/SampleFolderListing.h"
 #include "SampleBrowser/UserFolderFile.h"
 #include "SampleBrowser/SampleItemStyle.h"
-#include "StringUtils.h"
+#include "text/StringUtils.h"
 #include "Utils/XMLTextAttributes.h"
 
 #include <filesystem>

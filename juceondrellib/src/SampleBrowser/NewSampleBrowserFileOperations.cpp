@@ -1,14 +1,14 @@
 // The browser's file operations: copies into the banks, the registered user
 // folders, and deletions. Failures are logged, never shown; deletions act only
 // on the lists' own rows, inside the samples root or a registered folder.
-#include "CLog.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "Preset/ToolModeFlags.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "Preset/data/ToolModeFlags.h"
 #include "SampleBrowser/NewSampleBrowser.h"
 #include "SampleBrowser/SampleFolderListing.h"
 #include "SampleBrowser/UserFolderFile.h"
-#include "StringUtils.h"
+#include "text/StringUtils.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "SampleBrowser/NewSampleBrowserItem.h"
 
-#include "Preset/ToolModeFlags.h"
+#include "Preset/data/ToolModeFlags.h"
 #include "SampleBrowser/SampleItemGlyphs.h"
 #include "widgets/buttons/Button.h"
 

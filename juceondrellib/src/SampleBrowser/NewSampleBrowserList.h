@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SampleBrowser/NewSampleBrowserItem.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "SampleBrowser/NewSampleList.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include <rapidxml/rapidxml.hpp>
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "SampleBrowser/SampleDeleteConfirmation.h"
 #include "SampleBrowser/SampleFolderListing.h"
 #include "Utils/XMLTextAttributes.h"

@@ -1,11 +1,11 @@
 #include "SampleBrowser/SampleBankList.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/SShared.h"
-#include "Preset/ToolModeFlags.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "Preset/data/ToolModeFlags.h"
 #include "SampleBrowser/SampleDeleteConfirmation.h"
 #include "SampleBrowser/SampleFolderListing.h"
-#include "StringUtils.h"
+#include "text/StringUtils.h"
 #include "Utils/XMLTextAttributes.h"
 
 #include <rapidxml/rapidxml.hpp>

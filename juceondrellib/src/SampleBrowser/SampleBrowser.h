@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/views/IViewControlled.h"
 #include "SampleBrowser/SampleBankList.h"
 #include "SampleBrowser/SampleList.h"
 #include "widgets/windows/ATopLevelComponent.h"

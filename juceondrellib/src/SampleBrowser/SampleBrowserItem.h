@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/MouseEnterGroup.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/component/MouseEnterGroup.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "SampleBrowser/SampleBrowserList.h"
 
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "SampleBrowser/SampleDeleteConfirmation.h"
 #include "SampleBrowser/SampleFolderListing.h"
 #include "dialogs/MessagePopup.h"

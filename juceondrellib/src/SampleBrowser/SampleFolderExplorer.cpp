@@ -1,8 +1,8 @@
 #include "SampleBrowser/SampleFolderExplorer.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include <rapidxml/rapidxml.hpp>
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "SampleBrowser/SampleFolderListing.h"
 #include "Utils/XMLDoubleAttributes.h"
 #include "Utils/XMLTextAttributes.h"

@@ -1,7 +1,7 @@
 #include "SampleBrowser/SampleFolderListing.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 
 #include <algorithm>
 #include <filesystem>

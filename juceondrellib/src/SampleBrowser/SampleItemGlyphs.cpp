@@ -1,8 +1,8 @@
 #include "SampleBrowser/SampleItemGlyphs.h"
 
-#include "AFont.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "graphics/FontOrDefault.h"
+#include "fonts/AFont.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "graphics/lookandfeel/FontOrDefault.h"
 #include "widgets/buttons/Button.h"
 
 namespace Ondrel::JuceOndrelLib {

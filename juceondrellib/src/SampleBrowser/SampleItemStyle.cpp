@@ -1,9 +1,9 @@
 #include "SampleBrowser/SampleItemStyle.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "widgets/buttons/Button.h"
 
 #include <rapidxml/rapidxml.hpp>

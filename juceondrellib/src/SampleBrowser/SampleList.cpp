@@ -1,11 +1,11 @@
 #include "SampleBrowser/SampleList.h"
 
-#include "Preset/ToolModeFlags.h"
+#include "Preset/data/ToolModeFlags.h"
 #include "SampleBrowser/SampleDeleteConfirmation.h"
 #include "SampleBrowser/SampleFolderListing.h"
 #include "Utils/XMLDoubleAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 
 #include <rapidxml/rapidxml.hpp>
 

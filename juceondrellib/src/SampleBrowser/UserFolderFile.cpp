@@ -1,7 +1,7 @@
 #include "SampleBrowser/UserFolderFile.h"
 
-#include "CLog.h"
-#include "xml_tools.h"
+#include "log/CLog.h"
+#include "xml/xml_tools.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "Samples/ISamplesManager.h"
 
-#include "CLog.h"
-#include "Resources.h"
+#include "log/CLog.h"
+#include "files/Resources.h"
 
 #include <algorithm>
 #include <array>

@@ -4,12 +4,12 @@
 #include <memory>
 #include <system_error>
 
-#include "CException.h"
-#include "CLog.h"
-#include "CSingleton.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Samples/ISamplesManager.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 namespace Ondrel::JuceOndrelLib {
 

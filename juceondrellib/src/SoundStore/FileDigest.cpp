@@ -1,5 +1,5 @@
 #include "SoundStore/FileDigest.h"
-#include "BoundedFileStream.h"
+#include "files/BoundedFileStream.h"
 
 #include <Poco/DigestStream.h>
 #include <Poco/MD5Engine.h>

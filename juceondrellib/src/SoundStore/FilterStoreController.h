@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/SmartFilledController.h"
+#include "PresetBrowser/filters/SmartFilledController.h"
 
 namespace Ondrel::JuceOndrelLib {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/PacksController.h"
+#include "PresetBrowser/filters/PacksController.h"
 #include "SoundStore/StorePackQueries.h"
 
 #include <cstdint>

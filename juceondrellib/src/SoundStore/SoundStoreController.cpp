@@ -1,16 +1,16 @@
 #include "SoundStore/SoundStoreController.h"
 
-#include "CLog.h"
-#include "CTiming.h"
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/IPresetBrowserPage.h"
-#include "PresetBrowser/PresetSqlFragments.h"
-#include "Resources.h"
+#include "log/CLog.h"
+#include "log/CTiming.h"
+#include "Preset/manager/IPresetManager.h"
+#include "PresetBrowser/controller/IPresetBrowserPage.h"
+#include "PresetBrowser/database/PresetSqlFragments.h"
+#include "files/Resources.h"
 #include "SoundStore/IPackGrid.h"
 #include "SoundStore/IPackInfoView.h"
 #include "SoundStore/ISoundStorePage.h"
 #include "SoundStore/StorePackQueries.h"
-#include "StringUtils.h"
+#include "text/StringUtils.h"
 #include "widgets/filters/SmartFilledComponent.h"
 
 #include <juce_events/juce_events.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "SoundStore/FilterGenresController.h"
 #include "SoundStore/FilterSubgenresController.h"
 #include "SoundStore/PurchasablePacksController.h"

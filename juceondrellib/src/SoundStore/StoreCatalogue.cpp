@@ -1,8 +1,8 @@
 #include "SoundStore/StoreCatalogue.h"
 
-#include "CLog.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetTexts.h"
+#include "log/CLog.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/PresetTexts.h"
 
 #include <algorithm>
 

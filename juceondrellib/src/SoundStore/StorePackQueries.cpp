@@ -1,7 +1,7 @@
 #include "SoundStore/StorePackQueries.h"
 
-#include "PresetBrowser/Database.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
 
 #include <algorithm>
 #include <set>

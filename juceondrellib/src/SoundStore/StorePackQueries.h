@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/SqlStatement.h"
+#include "PresetBrowser/database/SqlStatement.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 #include "SoundStore/StoreRowReaders.h"
 
-#include "CLog.h"
-#include "PresetBrowser/Database.h"
+#include "log/CLog.h"
+#include "PresetBrowser/database/Database.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 

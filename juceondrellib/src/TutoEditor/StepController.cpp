@@ -1,7 +1,7 @@
 #include "TutoEditor/StepController.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/SharedConstants.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/SharedConstants.h"
 #include "Tutorials/TutoZoneSelection.h"
 #include "Utils/XMLAllocation.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Tutorials/TutorialRecords.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #include "TutoEditor/SubstepComponent.h"
 
-#include "DeclarativeUI/SharedConstants.h"
+#include "DeclarativeUI/builder/SharedConstants.h"
 #include "TutoEditor/TutoEditorController.h"
 
 namespace Ondrel::JuceOndrelLib::TutoEditor {

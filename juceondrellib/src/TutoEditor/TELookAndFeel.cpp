@@ -1,6 +1,6 @@
 #include "TutoEditor/TELookAndFeel.h"
 
-#include "graphics/FlatButtonBackground.h"
+#include "graphics/lookandfeel/FlatButtonBackground.h"
 
 namespace Ondrel::JuceOndrelLib::TutoEditor {
 

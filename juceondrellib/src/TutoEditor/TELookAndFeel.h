@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/ALookAndFeel.h"
+#include "graphics/lookandfeel/ALookAndFeel.h"
 
 namespace Ondrel::JuceOndrelLib::TutoEditor {
 

@@ -1,15 +1,15 @@
 #include "TutoEditor/TutoEditorController.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
-#include "DeclarativeUI/SShared.h"
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetSpellChecker.h"
-#include "Resources.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "Preset/manager/IPresetManager.h"
+#include "Preset/manager/PresetSpellChecker.h"
+#include "files/Resources.h"
 #include "Tutorials/TutoZoneSelection.h"
 #include "Tutorials/TutorialAction.h"
 #include "Utils/XMLAllocation.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -2,7 +2,7 @@
 // selection mode, signal-target rows and the anchoring of zones.
 #include "TutoEditor/TutoEditorController.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Tutorials/TutoZoneSelection.h"
 #include "widgets/buttons/Button.h"
 

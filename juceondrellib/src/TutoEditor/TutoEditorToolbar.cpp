@@ -1,10 +1,10 @@
 #include "TutoEditor/TutoEditorToolbar.h"
 
-#include "BoundedFile.h"
-#include "CLog.h"
-#include "DeclarativeUI/SharedConstants.h"
-#include "FileReplacement.h"
-#include "Resources.h"
+#include "files/BoundedFile.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/SharedConstants.h"
+#include "files/FileReplacement.h"
+#include "files/Resources.h"
 #include "TutoEditor/ContentWindow.h"
 #include "TutoEditor/TutoEditorController.h"
 #include "TutoEditor/TutorialArchive.h"
@@ -13,7 +13,7 @@
 #include "Utils/FileDialogRunner.h"
 #include "Utils/PopupMenuRunner.h"
 #include "dialogs/OndrelDialog.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <filesystem>
 

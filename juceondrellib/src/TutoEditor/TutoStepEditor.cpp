@@ -1,9 +1,9 @@
 #include "TutoEditor/TutoStepEditor.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/SharedConstants.h"
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetSpellChecker.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/SharedConstants.h"
+#include "Preset/manager/IPresetManager.h"
+#include "Preset/manager/PresetSpellChecker.h"
 #include "TutoEditor/SubstepComponent.h"
 #include "TutoEditor/TutoEditorController.h"
 #include "Tutorials/TutoZoneSelection.h"

@@ -1,6 +1,6 @@
 #include "TutoEditor/TutorialArchive.h"
 
-#include "FileReplacement.h"
+#include "files/FileReplacement.h"
 
 #include <Poco/Path.h>
 #include <Poco/Zip/Compress.h>

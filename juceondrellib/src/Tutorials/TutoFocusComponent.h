@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "Tutorials/TutorialRecords.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
 
 #include <juce_events/juce_events.h>

@@ -1,13 +1,13 @@
 #include "Tutorials/TutoListComponent.h"
 
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/OndrelContext.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Tutorials/TutorialAction.h"
 #include "Tutorials/TutorialTextStyle.h"
-#include "graphics/TextDrawable.h"
+#include "graphics/drawables/TextDrawable.h"
 #include "widgets/buttons/Button.h"
 
 #include <rapidxml/rapidxml.hpp>

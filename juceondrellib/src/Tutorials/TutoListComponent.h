@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "Tutorials/TutorialTextStyle.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 #include "widgets/lists/ItemFocus.h"
 
 #include <array>

@@ -1,14 +1,14 @@
 #include "Tutorials/TutoTextDisplay.h"
 
-#include "AColour.h"
-#include "AFont.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SharedConstants.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "XMLUtils.h"
+#include "colours/AColour.h"
+#include "fonts/AFont.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/SharedConstants.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "xml/XMLUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "graphics/TextDrawable.h"
+#include "graphics/drawables/TextDrawable.h"
 
 #include <rapidxml/rapidxml.hpp>
 

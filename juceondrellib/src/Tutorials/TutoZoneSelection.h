@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "Tutorials/TutorialRecords.h"
 #include "Tutorials/ZoneEditing.h"
 

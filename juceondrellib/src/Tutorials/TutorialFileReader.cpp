@@ -1,16 +1,16 @@
 #include "Tutorials/TutorialFileReader.h"
 
-#include "BoundedFile.h"
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "Preset/PresetFolders.h"
-#include "StringUtils.h"
+#include "files/BoundedFile.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "Preset/data/PresetFolders.h"
+#include "text/StringUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 

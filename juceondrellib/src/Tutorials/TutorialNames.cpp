@@ -1,6 +1,6 @@
 #include "Tutorials/TutorialNames.h"
 
-#include "StringUtils.h"
+#include "text/StringUtils.h"
 
 #include <algorithm>
 #include <cctype>

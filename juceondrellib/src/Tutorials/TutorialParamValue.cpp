@@ -1,7 +1,7 @@
 #include "Tutorials/TutorialParamValue.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "PotardMappingVariant.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "mapping/PotardMappingVariant.h"
 
 #include <algorithm>
 

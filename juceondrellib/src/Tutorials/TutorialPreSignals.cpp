@@ -1,14 +1,14 @@
 #include "Tutorials/TutorialPreSignals.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/SignalInfo.h"
-#include "DeclarativeUI/SignalType.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
-#include "StringUtils.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "DeclarativeUI/signals/SignalInfo.h"
+#include "DeclarativeUI/signals/SignalType.h"
+#include "DeclarativeUI/signals/Signals.h"
+#include "DeclarativeUI/signals/Slots.h"
+#include "text/StringUtils.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "Tutorials/TutorialRecords.h"
 
-#include "DeclarativeUI/SharedConstants.h"
+#include "DeclarativeUI/builder/SharedConstants.h"
 
 namespace Ondrel::JuceOndrelLib::Tutorials {
 

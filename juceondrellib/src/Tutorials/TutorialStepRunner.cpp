@@ -1,9 +1,9 @@
 #include "Tutorials/TutorialStepRunner.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "Preset/manager/IPresetManager.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "Tutorials/TutorialParamValue.h"
 #include "Tutorials/TutorialPreSignals.h"
 

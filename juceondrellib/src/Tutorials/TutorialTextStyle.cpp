@@ -1,11 +1,11 @@
 #include "Tutorials/TutorialTextStyle.h"
 
-#include "AColour.h"
-#include "AFont.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SharedConstants.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "XMLUtils.h"
+#include "colours/AColour.h"
+#include "fonts/AFont.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/SharedConstants.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "xml/XMLUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
 

@@ -1,9 +1,9 @@
 #include "UserPresets/LegacyArchiveExtractor.h"
 
-#include "CLog.h"
-#include "FileReplacement.h"
+#include "log/CLog.h"
+#include "files/FileReplacement.h"
 #include "Json/StoredPath.h"
-#include "BoundedFileStream.h"
+#include "files/BoundedFileStream.h"
 
 #include <Poco/Zip/ZipArchive.h>
 #include <Poco/Zip/ZipLocalFileHeader.h>

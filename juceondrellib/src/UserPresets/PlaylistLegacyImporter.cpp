@@ -1,17 +1,17 @@
 #include "UserPresets/PlaylistLegacyImporter.h"
 
-#include "CLog.h"
-#include "FileReplacement.h"
-#include "DeclarativeUI/SharedConstants.h"
+#include "log/CLog.h"
+#include "files/FileReplacement.h"
+#include "DeclarativeUI/builder/SharedConstants.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Json/StoredPath.h"
-#include "Preset/PresetData.h"
-#include "Preset/PresetFolders.h"
-#include "StringUtils.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/data/PresetFolders.h"
+#include "text/StringUtils.h"
 #include "UserPresets/LegacyArchiveExtractor.h"
-#include "XMLUtils.h"
-#include "xml_tools.h"
-#include "BoundedFileStream.h"
+#include "xml/XMLUtils.h"
+#include "xml/xml_tools.h"
+#include "files/BoundedFileStream.h"
 
 #include <Poco/Exception.h>
 #include <Poco/Path.h>

@@ -1,13 +1,13 @@
 #include "Utils/ArrayDuplicate.h"
 
-#include "ArithmeticExpression.h"
-#include "CException.h"
-#include "CLog.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/BasicShared.h"
-#include "StringUtils.h"
+#include "mapping/ArithmeticExpression.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/builder/BasicShared.h"
+#include "text/StringUtils.h"
 #include "Utils/XMLConstants.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,6 +1,6 @@
 #include "Utils/Easing.h"
 
-#include "DeclarativeUI/SharedConstants.h"
+#include "DeclarativeUI/builder/SharedConstants.h"
 
 #include <cmath>
 

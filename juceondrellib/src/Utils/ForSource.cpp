@@ -1,13 +1,13 @@
 #include "Utils/ForSource.h"
 
-#include "ArithmeticExpression.h"
-#include "CException.h"
-#include "DeclarativeUI/BasicShared.h"
-#include "DeclarativeUI/UIBuilderSubstitutions.h"
-#include "StringUtils.h"
+#include "mapping/ArithmeticExpression.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/BasicShared.h"
+#include "DeclarativeUI/builder/UIBuilderSubstitutions.h"
+#include "text/StringUtils.h"
 #include "Utils/XMLConstants.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,7 +1,7 @@
 #include "Utils/XMLConnectors.h"
 
-#include "CException.h"
-#include "DeclarativeUI/BasicShared.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/BasicShared.h"
 #include "Utils/XMLTextAttributes.h"
 
 #include <rapidxml/rapidxml.hpp>

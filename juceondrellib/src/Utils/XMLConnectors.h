@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <string>
 

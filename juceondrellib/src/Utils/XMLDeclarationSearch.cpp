@@ -1,9 +1,9 @@
 #include "Utils/XMLDeclarationSearch.h"
 
-#include "DeclarativeUI/BasicShared.h"
+#include "DeclarativeUI/builder/BasicShared.h"
 #include "Utils/ForSource.h"
 #include "Utils/XMLNumericAttributes.h"
-#include "XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,7 +1,7 @@
 #include "Utils/XMLDoubleAttributes.h"
 
-#include "ArithmeticExpression.h"
-#include "CException.h"
+#include "mapping/ArithmeticExpression.h"
+#include "log/CException.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,8 +1,8 @@
 #include "Utils/XMLNumericAttributes.h"
 
-#include "CException.h"
-#include "XmlNestingCheck.h"
-#include "xml_tools.h"
+#include "log/CException.h"
+#include "xml/XmlNestingCheck.h"
+#include "xml/xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "XMLUtils.h"
-#include "XmlDocument.h"
-#include "XmlForward.h"
+#include "xml/XMLUtils.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlForward.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "Utils/XMLTextAttributes.h"
 
-#include "ArithmeticExpression.h"
-#include "CException.h"
-#include "DeclarativeUI/BasicShared.h"
+#include "mapping/ArithmeticExpression.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/BasicShared.h"
 #include "Utils/XMLConstants.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "XMLUtils.h"
-#include "XmlForward.h"
+#include "xml/XMLUtils.h"
+#include "xml/XmlForward.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PotardMappingVariant.h"
+#include "mapping/PotardMappingVariant.h"
 
 #include <cstdint>
 #include <set>

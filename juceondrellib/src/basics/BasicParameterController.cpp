@@ -1,6 +1,6 @@
 #include "basics/BasicParameterController.h"
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/views/IViewControlled.h"
 #include "basics/BasicParametersDescriptors.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CSingleton.h"
-#include "Preset/IPresetManager.h"
+#include "threads/CSingleton.h"
+#include "Preset/manager/IPresetManager.h"
 
 namespace Ondrel::JuceOndrelLib {
 

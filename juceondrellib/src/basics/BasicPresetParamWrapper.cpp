@@ -1,6 +1,6 @@
 #include "basics/BasicPresetParamWrapper.h"
 
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 #include "basics/BasicParametersDescriptors.h"
 
 namespace Ondrel::JuceOndrelLib {

@@ -1,7 +1,7 @@
 #include "basics/BasicUIBuilder.h"
 
-#include "CException.h"
-#include "CLog.h"
+#include "log/CException.h"
+#include "log/CLog.h"
 #include "basics/BasicParameterController.h"
 #include "basics/BasicParametersDescriptors.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/BrowserComboboxMessagePopup.h"
 
-#include "CException.h"
-#include "PresetBrowser/BrowserCombobox.h"
+#include "log/CException.h"
+#include "PresetBrowser/toolbar/BrowserCombobox.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/textboxes/TextBox.h"
 

@@ -1,8 +1,8 @@
 #include "dialogs/IMessagePopup.h"
 
-#include "CException.h"
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "log/CException.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "widgets/buttons/ButtonBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

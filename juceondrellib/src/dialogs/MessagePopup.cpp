@@ -1,8 +1,8 @@
 #include "dialogs/MessagePopup.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/textboxes/TextBox.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/OkCancelDialog.h"
 
-#include "ValidateConfigName.h"
-#include "XMLUtils.h"
+#include "files/ValidateConfigName.h"
+#include "xml/XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

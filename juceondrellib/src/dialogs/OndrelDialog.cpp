@@ -1,11 +1,11 @@
 #include "dialogs/OndrelDialog.h"
 
-#include "AColour.h"
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "DeclarativeUI/SShared.h"
-#include "XMLUtils.h"
+#include "colours/AColour.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "xml/XMLUtils.h"
 #include "dialogs/CloseNonModalMessage.h"
 #include "dialogs/TempDialog.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/PopupsHelper.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/ProgressBarPopup.h"
 #include "dialogs/TextInputPopup.h"

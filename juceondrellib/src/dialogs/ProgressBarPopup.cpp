@@ -1,6 +1,6 @@
 #include "dialogs/ProgressBarPopup.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "widgets/status/IStatusBar.h"
 
 namespace Ondrel::JuceOndrelLib {

@@ -1,17 +1,17 @@
 #include "dialogs/SampleMissingPopup.h"
 
-#include "AColour.h"
-#include "AFont.h"
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "fonts/AFont.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 #include "Utils/FileDialogRunner.h"
 #include "widgets/textboxes/TextBox.h"
 #include "widgets/buttons/IButton.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <algorithm>
 

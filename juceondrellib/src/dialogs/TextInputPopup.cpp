@@ -1,6 +1,6 @@
 #include "dialogs/TextInputPopup.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "widgets/textboxes/TextBox.h"
 
 #include <locale>

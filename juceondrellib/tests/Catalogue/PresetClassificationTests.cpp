@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
-#include "Preset/PresetDataId.h"
+#include "Preset/data/PresetDataId.h"
 
 using namespace Ondrel;
 

@@ -3,12 +3,12 @@
 #include "../LogLines.h"
 #include "../UIBuilderTestSupport.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "Debug/ComponentAttributeEditor.h"
 #include "Debug/LogLevelEditor.h"
 #include "Debug/SmartComponentMover.h"
 #include "Debug/SmartComponentParamEditor.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/views/IViewControlled.h"
 #include "widgets/buttons/Button.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "BuildPassTestSupport.h"
 #include "Debug/MainGuiName.h"
 #include "GuiFixtures.h"
-#include "Preset/StubPresetManager.h"
+#include "Preset/manager/StubPresetManager.h"
 #include "UIBuilderTestSupport.h"
 
 #include <gtest/gtest.h>

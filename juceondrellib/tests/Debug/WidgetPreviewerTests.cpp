@@ -1,6 +1,6 @@
 #include "Debug/MainGuiPresets.h"
 #include "Debug/WidgetPreviewer.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "SignalTestOwner.h"
 
 #include <string>

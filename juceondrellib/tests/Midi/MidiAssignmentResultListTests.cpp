@@ -14,8 +14,8 @@
 #include "Midi/MidiMinMaxSlider.h"
 #include "Midi/MidiTestSupport.h"
 #include "PaintProbe.h"
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/PresetLoader.h"
+#include "Preset/manager/IPresetManager.h"
+#include "PresetBrowser/controller/PresetLoader.h"
 #include "ResultListTestSupport.h"
 
 #include <gtest/gtest.h>

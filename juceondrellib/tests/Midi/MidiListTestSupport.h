@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Midi/IMidiAssignmentManager.h"
-#include "PotardMappingVariant.h"
+#include "mapping/PotardMappingVariant.h"
 #include "UIBuilderTestSupport.h"
 
 #include <memory>

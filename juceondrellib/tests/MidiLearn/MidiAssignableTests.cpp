@@ -1,7 +1,7 @@
 // The MIDI-learn overlay of a bound parameter: the assignment it shows, its
 // tint and outline by mode, its visibility, and how it follows its entry.
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "MidiLearn/MidiAssignable.h"
 #include "PaintProbe.h"
 #include "UIBuilderTestSupport.h"

@@ -1,6 +1,6 @@
 // The recorder thread sleeps while nothing is recorded: an instance whose blocks queue records costs
 // no wake-ups of it, and the recorder's readers still see every record.
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Performance/PerformanceManagerImpl.h"
 #include "Performance/PerformanceManagersThread.h"
 

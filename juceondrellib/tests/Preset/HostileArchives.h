@@ -4,7 +4,7 @@
 // controller's tests.
 #include <string>
 
-#include "Preset/PresetArchive.h"
+#include "Preset/archive/PresetArchive.h"
 
 namespace Ondrel {
 

@@ -7,11 +7,11 @@
 #include "../../basictools/tests/TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetDataId.h"
-#include "PresetBrowser/PresetLoader.h"
-#include "PresetBrowser/IPresetBrowserPage.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/manager/IPresetManager.h"
+#include "Preset/data/PresetDataId.h"
+#include "PresetBrowser/controller/PresetLoader.h"
+#include "PresetBrowser/controller/IPresetBrowserPage.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "widgets/filters/SmartFilledComponent.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "Samples/ISamplesManager.h"
 #include "Samples/SamplePaths.h"
 
-#include "Resources.h"
+#include "files/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "../../basictools/tests/HostileFiles.h"
 #include "../../basictools/tests/TemporaryFolder.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "sndfile_wrapper.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/StubPresetManager.h"
+#include "Preset/manager/StubPresetManager.h"
 
 #include <map>
 #include <string>

@@ -6,11 +6,11 @@
 #include "../../../basictools/tests/TemporaryFolder.h"
 #include "../RequiredFilterLists.h"
 
-#include "Preset/PresetData.h"
-#include "Preset/StubPresetManager.h"
-#include "PresetBrowser/IPresetBrowserPage.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "SoundDesignManager/SoundDesignerModeController.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "PresetBrowser/controller/IPresetBrowserPage.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "SoundDesignManager/window/SoundDesignerModeController.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "SoundStore/StorePageFixture.h"
 
 #include "../../basictools/tests/ParamsLogRecorder.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SignalType.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/signals/SignalType.h"
 #include "PaintProbe.h"
 #include "widgets/filters/SmartFilledComponent.h"
 #include "widgets/lists/ZoomableComponent.h"

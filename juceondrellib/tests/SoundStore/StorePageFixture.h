@@ -8,12 +8,12 @@
 #include "ResultListTestSupport.h"
 #include "widgets/soundstore/PackTileTestSupport.h"
 
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PresetLoader.h"
-#include "PresetBrowser/PresetTexts.h"
-#include "Preset/StubPresetManager.h"
-#include "PresetBrowser/Database.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/controller/PresetLoader.h"
+#include "PresetBrowser/database/PresetTexts.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
 #include "SoundStore/SoundStore.h"
 #include "SoundStore/SoundStoreController.h"
 

@@ -2,7 +2,7 @@
 #include "TutoEditor/StepController.h"
 #include "Tutorials/TutoZoneSelection.h"
 #include "Tutorials/TutorialTestSupport.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 #include <rapidxml/rapidxml.hpp>

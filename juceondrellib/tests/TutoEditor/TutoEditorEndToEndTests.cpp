@@ -4,8 +4,8 @@
 // panel's overlay, and the tutorial saved and run; the engine then plays the
 // new title and zone.
 #include "PaintProbe.h"
-#include "PresetBrowser/BrowserToolbarPreset.h"
-#include "Resources.h"
+#include "PresetBrowser/toolbar/BrowserToolbarPreset.h"
+#include "files/Resources.h"
 #include "TutoEditor/TutoEditorTestSupport.h"
 #include "TutoEditor/TutoEditorToolbar.h"
 #include "TutoEditor/TutoEditorWindow.h"

@@ -5,7 +5,7 @@
 // question is painted to "TutoEditorRebuild-question.png".
 #include "TutoEditor/TutoEditorTestSupport.h"
 
-#include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/views/BaseView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

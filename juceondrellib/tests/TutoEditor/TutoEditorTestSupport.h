@@ -11,7 +11,7 @@
 #include "Tutorials/TutorialAction.h"
 #include "Tutorials/TutorialPanelBench.h"
 #include "Tutorials/TutorialTestSupport.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The toolbar's whole-tutorial actions over the tutorial folder of a small
 // panel: the menu, new and duplicated tutorials, deletion, exports, the
 // import through a stub parser program, and the migration of zones.
-#include "Resources.h"
+#include "files/Resources.h"
 #include "TutoEditor/ContentWindow.h"
 #include "TutoEditor/TutoEditorTestSupport.h"
 #include "TutoEditor/TutoEditorToolbar.h"

@@ -1,7 +1,7 @@
 // The editor's own widgets: the flat button look, the step-list rows, the
 // step editor and the content window, over the controller on a small panel.
 #include "PaintProbe.h"
-#include "Preset/StubPresetManager.h"
+#include "Preset/manager/StubPresetManager.h"
 #include "TutoEditor/ContentWindow.h"
 #include "TutoEditor/SubstepComponent.h"
 #include "TutoEditor/TELookAndFeel.h"

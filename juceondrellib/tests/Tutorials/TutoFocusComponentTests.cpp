@@ -3,7 +3,7 @@
 // the side panel, the outline groups, click pass-through, hover tooltips,
 // badges on a software snapshot, the keyboard tint, scrolling of the main
 // view and the errors of its XML.
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "GuiFixtures.h"
 #include "Tutorials/TutoFocusComponent.h"
 #include "Tutorials/TutorialPanelBench.h"

@@ -7,7 +7,7 @@
 #include "Tutorials/TutorialPanelBench.h"
 #include "Tutorials/TutorialTestSupport.h"
 #include "dialogs/MessagePopup.h"
-#include "graphics/TextDrawable.h"
+#include "graphics/drawables/TextDrawable.h"
 #include "widgets/buttons/Button.h"
 
 #include <gtest/gtest.h>

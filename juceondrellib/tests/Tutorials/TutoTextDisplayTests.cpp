@@ -1,6 +1,6 @@
 #include "Tutorials/TutoTextDisplay.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "GuiFixtures.h"
 #include "GuiTestSupport.h"
 #include "MutableXml.h"

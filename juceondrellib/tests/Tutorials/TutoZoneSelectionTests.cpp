@@ -1,7 +1,7 @@
 #include "Tutorials/TutoZoneSelection.h"
 
 #include "ButtonTestSupport.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "GuiTestSupport.h"
 #include "LogLines.h"
 #include "MutableXml.h"

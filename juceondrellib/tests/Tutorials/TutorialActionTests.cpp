@@ -4,14 +4,14 @@
 // changes, the required components, and the mended faults (an index outside
 // the list, a reload while a tutorial runs, errors at the entry points).
 #include "ButtonTestSupport.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SignalValue.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/signals/SignalValue.h"
 #include "LogLines.h"
-#include "PresetBrowser/BrowserToolbarPreset.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/toolbar/BrowserToolbarPreset.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "Tutorials/TutorialPanelBench.h"
 #include "Tutorials/TutorialTestSupport.h"
-#include "actions/MultipleStepComponentAnimator.h"
+#include "actions/layout/MultipleStepComponentAnimator.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
 

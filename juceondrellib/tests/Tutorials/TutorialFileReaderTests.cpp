@@ -1,6 +1,6 @@
 #include "Tutorials/TutorialFileReader.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "LogLines.h"
 #include "Tutorials/TutorialTestSupport.h"
 #include "../../../basictools/tests/HostileFiles.h"

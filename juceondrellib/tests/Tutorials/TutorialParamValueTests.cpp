@@ -1,6 +1,6 @@
 #include "Tutorials/TutorialParamValue.h"
 
-#include "PotardMappingVariant.h"
+#include "mapping/PotardMappingVariant.h"
 #include "UIBuilderTestSupport.h"
 
 #include <gtest/gtest.h>

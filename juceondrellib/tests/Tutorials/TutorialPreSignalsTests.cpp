@@ -1,6 +1,6 @@
 #include "Tutorials/TutorialPreSignals.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Tutorials/TutorialTestSupport.h"
 
 #include <gtest/gtest.h>

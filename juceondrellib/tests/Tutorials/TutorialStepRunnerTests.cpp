@@ -1,8 +1,8 @@
 #include "Tutorials/TutorialStepRunner.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "Preset/StubPresetManager.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "Tutorials/TutorialTestSupport.h"
 #include "UIBuilderTestSupport.h"
 

@@ -3,9 +3,9 @@
 // without "components" and the brace syntax's substitution error.
 #include "../../../basictools/tests/TemporaryFolder.h"
 
-#include "DeclarativeUI/BasicShared.h"
+#include "DeclarativeUI/builder/BasicShared.h"
 #include "Utils/XMLDeclarationSearch.h"
-#include "XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
 #include <rapidxml/rapidxml.hpp>

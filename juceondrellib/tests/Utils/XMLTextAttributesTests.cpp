@@ -1,6 +1,6 @@
 // The required text reader: constants substituted, the node alone, and its
 // missing-attribute error thrown where the reader is.
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "GuiTestSupport.h"
 #include "MutableXml.h"
 #include "Utils/XMLTextAttributes.h"

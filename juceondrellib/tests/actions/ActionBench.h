@@ -2,9 +2,9 @@
 
 // Builds small actions nodes in process, with recording components as targets
 // and sources, and calls and listens to the built actions by name.
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalValue.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalValue.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "SignalTestOwner.h"
 #include "UIBuilderTestSupport.h"
 

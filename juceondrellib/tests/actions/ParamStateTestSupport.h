@@ -7,8 +7,8 @@
 // temporary data folder and a preset manager that hands out the undo system.
 #include "FileWidgetTestSupport.h"
 
-#include "PotardMappingVariant.h"
-#include "Preset/StubPresetManager.h"
+#include "mapping/PotardMappingVariant.h"
+#include "Preset/manager/StubPresetManager.h"
 #include "Undo/UndoSystem.h"
 
 #include <algorithm>

@@ -1,15 +1,15 @@
 #include "BuildPassTestSupport.h"
-#include "CException.h"
+#include "log/CException.h"
 #include "GuiFixtures.h"
 #include "LogLines.h"
 #include "Midi/BasicMidiAssignmentManager.h"
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 #include "basics/BasicParameterController.h"
 #include "basics/BasicParametersDescriptors.h"
 #include "basics/BasicPresetManager.h"
 #include "basics/BasicPresetParamWrapper.h"
 #include "basics/BasicUIBuilder.h"
-#include "widgets/sliders/ISlider.h"
+#include "widgets/sliders/core/ISlider.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,13 @@
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/IBrowseButton.h"
-#include "PresetBrowser/IPresetBrowserPage.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetLoader.h"
-#include "PresetBrowser/TagsController.h"
+#include "Preset/manager/IPresetManager.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/toolbar/IBrowseButton.h"
+#include "PresetBrowser/controller/IPresetBrowserPage.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/controller/PresetLoader.h"
+#include "PresetBrowser/filters/TagsController.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -6,8 +6,8 @@
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/PresetDataId.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "Preset/data/PresetDataId.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
 
 #include <gtest/gtest.h>
 

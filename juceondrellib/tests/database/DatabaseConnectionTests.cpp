@@ -1,11 +1,11 @@
 #include "DatabaseLogRecorder.h"
 #include "TemporaryFolder.h"
 
-#include "PresetBrowser/Database.h"
-#include "PresetBrowser/DatabaseError.h"
-#include "PresetBrowser/EscapeSqlQuotes.h"
-#include "PresetBrowser/ScopedTransaction.h"
-#include "Resources.h"
+#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/database/DatabaseError.h"
+#include "PresetBrowser/database/EscapeSqlQuotes.h"
+#include "PresetBrowser/database/ScopedTransaction.h"
+#include "files/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PresetBrowser/IBrowserToolbar.h"
-#include "PresetBrowser/SaveRequest.h"
+#include "PresetBrowser/toolbar/IBrowserToolbar.h"
+#include "PresetBrowser/controller/SaveRequest.h"
 
 #include <utility>
 #include <vector>

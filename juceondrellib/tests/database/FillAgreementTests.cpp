@@ -5,8 +5,8 @@
 #include "PresetFolderFill.h"
 #include "TemporaryFolder.h"
 
-#include "PresetBrowser/FillOwnership.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/database/FillOwnership.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
 
 #include <gtest/gtest.h>
 

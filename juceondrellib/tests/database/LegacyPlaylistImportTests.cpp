@@ -2,10 +2,10 @@
 #include "TemporaryFolder.h"
 #include "ZipFile.h"
 
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PlaylistController.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetPopulation.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/database/PresetPopulation.h"
 #include "UserPresets/LegacyArchiveExtractor.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 

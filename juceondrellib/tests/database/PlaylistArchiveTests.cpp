@@ -4,7 +4,7 @@
 #include "PlaylistFixture.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "PresetBrowser/PlaylistArchive.h"
+#include "PresetBrowser/playlists/PlaylistArchive.h"
 
 #include <regex>
 

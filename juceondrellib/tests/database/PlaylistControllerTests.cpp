@@ -5,7 +5,7 @@
 #include "BrowserControllerFixture.h"
 
 #include "PlaylistViewFakes.h"
-#include "PresetBrowser/PlaylistController.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
 
 #include <functional>
 #include <string>

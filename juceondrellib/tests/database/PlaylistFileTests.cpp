@@ -1,11 +1,11 @@
 #include "DatabaseLogRecorder.h"
 #include "TemporaryFolder.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "Json/PlaylistFile.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetTexts.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/database/PresetTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "HardwareAndPlaylistFakes.h"
 #include "PlaylistViewFakes.h"
 #include "Json/PlaylistFile.h"
-#include "PresetBrowser/PlaylistController.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
 
 #include <chrono>
 #include <ctime>

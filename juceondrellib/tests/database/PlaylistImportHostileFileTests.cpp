@@ -4,7 +4,7 @@
 #include "PlaylistFixture.h"
 
 #include "../../../basictools/tests/HostileFiles.h"
-#include "PresetBrowser/PlaylistArchive.h"
+#include "PresetBrowser/playlists/PlaylistArchive.h"
 
 #include <chrono>
 

@@ -6,7 +6,7 @@
 
 #include "HardwareAndPlaylistFakes.h"
 #include "PlaylistViewFakes.h"
-#include "PresetBrowser/PlaylistController.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
 
 #include <functional>
 #include <string>

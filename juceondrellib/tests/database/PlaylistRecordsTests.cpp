@@ -3,7 +3,7 @@
 // the preset path test and the import task's thread and result.
 #include "PlaylistFixture.h"
 
-#include "PresetBrowser/PlaylistRowReaders.h"
+#include "PresetBrowser/playlists/PlaylistRowReaders.h"
 
 #include <array>
 #include <atomic>

@@ -3,12 +3,12 @@
 #include "TemporaryFolder.h"
 #include "ZipFile.h"
 
-#include "CException.h"
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetArchiveTransfer.h"
-#include "Preset/StubPresetManager.h"
-#include "Preset/StubPresetParamWrapper.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "log/CException.h"
+#include "Preset/archive/PresetArchive.h"
+#include "Preset/archive/PresetArchiveTransfer.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "Preset/data/StubPresetParamWrapper.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "BrowserControllerFixture.h"
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
-#include "Preset/PresetArchiveTransfer.h"
-#include "PresetBrowser/PresetPopulation.h"
-#include "PresetBrowser/PresetTexts.h"
+#include "Preset/archive/PresetArchiveTransfer.h"
+#include "PresetBrowser/database/PresetPopulation.h"
+#include "PresetBrowser/database/PresetTexts.h"
 
 #include <filesystem>
 #include <fstream>

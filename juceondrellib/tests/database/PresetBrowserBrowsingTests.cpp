@@ -7,10 +7,10 @@
 
 #include "Catalogue/CharacteristicsTable.h"
 #include "Catalogue/InstrumentCatalogueFixture.h"
-#include "PresetBrowser/BrowseNode.h"
-#include "PresetBrowser/BrowsingDisplay.h"
-#include "PresetBrowser/IOutputHWManager.h"
-#include "PresetBrowser/PlaylistPresetEntry.h"
+#include "PresetBrowser/filters/BrowseNode.h"
+#include "PresetBrowser/controller/BrowsingDisplay.h"
+#include "PresetBrowser/toolbar/IOutputHWManager.h"
+#include "PresetBrowser/playlists/PlaylistPresetEntry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Json/TagFile.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/FillOwnership.h"
-#include "PresetBrowser/IPresetBrowserPage.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetTexts.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/database/FillOwnership.h"
+#include "PresetBrowser/controller/IPresetBrowserPage.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/database/PresetTexts.h"
 
 #include <gtest/gtest.h>
 

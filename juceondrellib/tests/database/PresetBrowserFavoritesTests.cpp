@@ -6,8 +6,8 @@
 #include "PresetFilesFixture.h"
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "PresetBrowser/DatabaseError.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "PresetBrowser/database/DatabaseError.h"
 
 
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "PresetFilesFixture.h"
 
 #include "Json/TagFile.h"
-#include "PresetBrowser/PresetPopulation.h"
-#include "PresetBrowser/PresetTexts.h"
-#include "PresetBrowser/SelectedPresetsInfo.h"
+#include "PresetBrowser/database/PresetPopulation.h"
+#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/controller/SelectedPresetsInfo.h"
 
 #include <filesystem>
 #include <fstream>

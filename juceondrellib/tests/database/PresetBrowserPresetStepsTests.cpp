@@ -3,7 +3,7 @@
 #include "BrowserControllerFixture.h"
 #include "HardwareAndPlaylistFakes.h"
 
-#include "PresetBrowser/BrowseNode.h"
+#include "PresetBrowser/filters/BrowseNode.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,9 +3,9 @@
 #include "FakeBrowserToolbar.h"
 #include "PresetFilesFixture.h"
 
-#include "PresetBrowser/PresetTexts.h"
-#include "PresetBrowser/SaveRequest.h"
-#include "PresetBrowser/SelectedPresetsInfo.h"
+#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/controller/SaveRequest.h"
+#include "PresetBrowser/controller/SelectedPresetsInfo.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "BrowserControllerFixture.h"
 #include "PostedWork.h"
 
-#include "PresetBrowser/FillOwnership.h"
-#include "PresetBrowser/ITagsListView.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/database/FillOwnership.h"
+#include "PresetBrowser/filters/ITagsListView.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
 
 #include <chrono>
 #include <future>

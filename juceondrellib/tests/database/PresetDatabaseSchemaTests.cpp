@@ -1,8 +1,8 @@
 #include "DatabaseLogRecorder.h"
 #include "TemporaryFolder.h"
 
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetDatabaseSchema.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/PresetDatabaseSchema.h"
 
 #include <gtest/gtest.h>
 

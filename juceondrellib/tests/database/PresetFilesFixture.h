@@ -4,8 +4,8 @@
 // its row, with a recording preset manager and a fake page.
 #include "BrowserControllerFixture.h"
 
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PresetTexts.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/database/PresetTexts.h"
 
 #include <atomic>
 #include <filesystem>

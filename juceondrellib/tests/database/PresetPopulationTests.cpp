@@ -3,10 +3,10 @@
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Catalogue/InstrumentCatalogueFixture.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetPopulation.h"
-#include "PresetBrowser/PresetTexts.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/PresetPopulation.h"
+#include "PresetBrowser/database/PresetTexts.h"
 
 #include <gtest/gtest.h>
 

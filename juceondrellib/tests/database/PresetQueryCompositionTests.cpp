@@ -1,10 +1,10 @@
 #include "BrowserDatabaseFixture.h"
 #include "PresetListQuery.h"
 
-#include "PresetBrowser/EscapeSqlQuotes.h"
-#include "PresetBrowser/JoinStrings.h"
-#include "PresetBrowser/PresetSqlFragments.h"
-#include "PresetBrowser/SqlStatement.h"
+#include "PresetBrowser/database/EscapeSqlQuotes.h"
+#include "PresetBrowser/database/JoinStrings.h"
+#include "PresetBrowser/database/PresetSqlFragments.h"
+#include "PresetBrowser/database/SqlStatement.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "HardwareAndPlaylistFakes.h"
 #include "support/UserBankPresetFile.h"
 
-#include "DeclarativeUI/SignalInfo.h"
+#include "DeclarativeUI/signals/SignalInfo.h"
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/presetbrowser/PresetsResultList.h"
 

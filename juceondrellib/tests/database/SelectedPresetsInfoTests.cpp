@@ -1,9 +1,9 @@
 #include "DatabaseLogRecorder.h"
 #include "TemporaryFolder.h"
 
-#include "Preset/PresetDataId.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/SelectedPresetsInfoModel.h"
+#include "Preset/data/PresetDataId.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/controller/SelectedPresetsInfoModel.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "SoundDesignToolFixture.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "SoundDesignManager/BatchPresetEdits.h"
+#include "SoundDesignManager/exports/BatchPresetEdits.h"
 
 #include <algorithm>
 

@@ -5,14 +5,14 @@
 #include "BrowserControllerFixture.h"
 #include "TemporaryFolder.h"
 
-#include "Preset/PresetArchiveTransfer.h"
-#include "Preset/StubPresetManager.h"
-#include "Preset/StubPresetParamWrapper.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "SoundDesignManager/InAppPackExport.h"
-#include "SoundDesignManager/PresetImports.h"
-#include "SoundDesignManager/PresetSampleCheck.h"
-#include "SoundDesignManager/SoundDesignerModeController.h"
+#include "Preset/archive/PresetArchiveTransfer.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "Preset/data/StubPresetParamWrapper.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "SoundDesignManager/exports/InAppPackExport.h"
+#include "SoundDesignManager/exports/PresetImports.h"
+#include "SoundDesignManager/validation/PresetSampleCheck.h"
+#include "SoundDesignManager/window/SoundDesignerModeController.h"
 
 #include "../SoundDesignManager/SlotTextPresetManager.h"
 

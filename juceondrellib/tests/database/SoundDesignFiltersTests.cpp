@@ -2,8 +2,8 @@
 // CSV file, and the browser's rows they replace.
 #include "SoundDesignToolFixture.h"
 
-#include "SoundDesignManager/DesignerFilter.h"
-#include "SoundDesignManager/ParameterFilter.h"
+#include "SoundDesignManager/window/DesignerFilter.h"
+#include "SoundDesignManager/window/ParameterFilter.h"
 
 #include <chrono>
 #include <sstream>

@@ -3,8 +3,8 @@
 #include "SoundDesignToolFixture.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "SoundDesignManager/HostPresetEdits.h"
-#include "SoundDesignManager/MacroEdits.h"
+#include "SoundDesignManager/exports/HostPresetEdits.h"
+#include "SoundDesignManager/exports/MacroEdits.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "SoundDesignToolFixture.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/StubPresetManager.h"
-#include "SoundDesignManager/ObserverSoundDesigner.h"
-#include "SoundDesignManager/TabUtils.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "SoundDesignManager/window/ObserverSoundDesigner.h"
+#include "SoundDesignManager/window/TabUtils.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

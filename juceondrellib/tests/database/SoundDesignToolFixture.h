@@ -5,13 +5,13 @@
 // recording browser page, and presets written through the manager's own save.
 #include "TemporaryFolder.h"
 
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetData.h"
-#include "Preset/PresetFolders.h"
-#include "Preset/StubPresetManager.h"
-#include "PresetBrowser/IPresetBrowserPage.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "SoundDesignManager/SoundDesignerModeController.h"
+#include "Preset/manager/IPresetManager.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/data/PresetFolders.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "PresetBrowser/controller/IPresetBrowserPage.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "SoundDesignManager/window/SoundDesignerModeController.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

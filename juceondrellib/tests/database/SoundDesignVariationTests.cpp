@@ -4,7 +4,7 @@
 #include "SoundDesignToolFixture.h"
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
-#include "SoundDesignManager/VariationConversion.h"
+#include "SoundDesignManager/exports/VariationConversion.h"
 
 namespace {
 

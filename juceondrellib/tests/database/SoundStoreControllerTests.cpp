@@ -1,9 +1,9 @@
 // The store controller over a fixture database with filled store tables.
 #include "SoundStoreFixture.h"
 
-#include "CException.h"
-#include "PresetBrowser/FilterInfo.h"
-#include "PresetBrowser/SearchFilters.h"
+#include "log/CException.h"
+#include "PresetBrowser/filters/FilterInfo.h"
+#include "PresetBrowser/filters/SearchFilters.h"
 
 #include <array>
 #include <filesystem>

@@ -5,7 +5,7 @@
 // resources folder of its own.
 #include "BrowserControllerFixture.h"
 
-#include "Resources.h"
+#include "files/Resources.h"
 #include "SoundStore/IPackInfoView.h"
 #include "SoundStore/ISoundStorePage.h"
 #include "SoundStore/SoundStoreController.h"

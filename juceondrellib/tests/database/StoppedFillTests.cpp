@@ -6,9 +6,9 @@
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetPopulation.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/PresetPopulation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 #include "TemporaryFolder.h"
 #include "UserBankPresetFile.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "Json/DefaultTags.h"
 #include "Json/TagFile.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetTexts.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/database/PresetTexts.h"
 
 #include <gtest/gtest.h>
 

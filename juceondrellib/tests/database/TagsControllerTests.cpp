@@ -3,9 +3,9 @@
 #include "UserBankPresetFile.h"
 
 #include "Json/TagFile.h"
-#include "PresetBrowser/ITagsListView.h"
-#include "PresetBrowser/PresetTexts.h"
-#include "PresetBrowser/TagsController.h"
+#include "PresetBrowser/filters/ITagsListView.h"
+#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/filters/TagsController.h"
 
 #include <gtest/gtest.h>
 

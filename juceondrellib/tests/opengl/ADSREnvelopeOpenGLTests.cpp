@@ -1,9 +1,9 @@
 // Runs under Xvfb: the ADSR editor's OpenGL pass (background, grid, the curve through the
 // "common/FunctionTracer" program with the voice's feedback) drawn by Mesa and read back.
-#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 #include "DisplayTest.h"
 #include "GLFrame.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "UIBuilderTestSupport.h"
 #include "XvfbSupport.h"
 #include "widgets/envelopes/ADSREnvelope.h"

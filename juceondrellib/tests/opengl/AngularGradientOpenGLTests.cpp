@@ -1,7 +1,7 @@
 // Runs under Xvfb: the angular gradient drawn by JUCE's OpenGL renderer
 // matches the software renderer's picture.
 #include "XvfbSupport.h"
-#include "graphics/Gradient.h"
+#include "graphics/drawables/Gradient.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>

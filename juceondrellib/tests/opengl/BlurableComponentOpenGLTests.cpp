@@ -1,9 +1,9 @@
 // Runs under Xvfb: the blurable container takes its snapshot, hides its
 // children and draws the snapshot through the one-dimensional blur programs.
-#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 #include "DisplayTest.h"
 #include "GLFrame.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "XvfbSupport.h"
 #include "widgets/wrappers/BlurableComponent.h"
 

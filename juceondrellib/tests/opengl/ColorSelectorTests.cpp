@@ -3,10 +3,10 @@
 #include "../../../basictools/tests/TemporaryFolder.h"
 #include "DisplayTest.h"
 
-#include "DeclarativeUI/ColorSelector.h"
-#include "DeclarativeUI/SignalInfo.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/views/ColorSelector.h"
+#include "DeclarativeUI/signals/SignalInfo.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include <boost/signals2/signal.hpp>
 

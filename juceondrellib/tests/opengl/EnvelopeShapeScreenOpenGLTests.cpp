@@ -1,7 +1,7 @@
 // Runs under Xvfb: the grain and trance-gate shape screens' OpenGL pass (the
 // stencil-filled area under the shape with its fading gradient, the stroked
 // outline) drawn by Mesa and read back.
-#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 #include "DisplayTest.h"
 #include "GLFrame.h"
 #include "UIBuilderTestSupport.h"

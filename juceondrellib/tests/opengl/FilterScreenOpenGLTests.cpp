@@ -5,15 +5,15 @@
 // and a render pass without recompute that allocates nothing. One picture
 // per screen kind is written to be looked at.
 #include "AllocationCounter.h"
-#include "DeclarativeUI/OndrelContext.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalInfo.h"
-#include "DeclarativeUI/SignalValue.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalInfo.h"
+#include "DeclarativeUI/signals/SignalValue.h"
 #include "RootWindowTest.h"
 #include "GLFrame.h"
 #include "LogLines.h"
 #include "RenderPass.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "UIBuilderTestSupport.h"
 #include "XvfbSupport.h"
 #include "widgets/filterScreen/ClusterFilterScreen.h"
@@ -24,7 +24,7 @@
 #include "widgets/filterScreen/PhaserFilterScreen.h"
 #include "widgets/filterScreen/SurgeonFilterScreen.h"
 #include "widgets/filterScreen/VantaFilterScreen.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // the rubber band) drawn by Mesa and read back; a frame with nothing changed
 // allocates nothing.
 #include "AllocationCounter.h"
-#include "DeclarativeUI/OndrelContext.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "DisplayTest.h"
 #include "GLFrame.h"
 #include "MutableXml.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "UIBuilderTestSupport.h"
 #include "XvfbSupport.h"
 #include "widgets/sequencers/ParamDataFunctionEditor.h"

@@ -1,11 +1,11 @@
 // Runs under Xvfb with the real X mouse (the X test extension) and a running
 // message loop: the mouse group's hover, the drop group's drags, and Tab and
 // shortcut navigation through the accessibility layers.
-#include "CException.h"
-#include "DeclarativeUI/AccessibilityLayer.h"
-#include "DeclarativeUI/AccessibilityLayersManager.h"
-#include "DeclarativeUI/DropComponentMouseGroup.h"
-#include "DeclarativeUI/SmartComponentMouseGroup.h"
+#include "log/CException.h"
+#include "DeclarativeUI/accessibility/AccessibilityLayer.h"
+#include "DeclarativeUI/accessibility/AccessibilityLayersManager.h"
+#include "DeclarativeUI/component/DropComponentMouseGroup.h"
+#include "DeclarativeUI/component/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/GroupSignals.h"
 #include "DisplayTest.h"
 #include "XPointer.h"

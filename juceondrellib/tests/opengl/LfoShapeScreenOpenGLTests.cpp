@@ -1,10 +1,10 @@
 // Runs under Xvfb: the LFO shape screen's OpenGL pass (zero line, the curve
 // through the "common/FunctionTracer" program, the feedback point) drawn by
 // Mesa and read back.
-#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 #include "DisplayTest.h"
 #include "GLFrame.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "UIBuilderTestSupport.h"
 #include "XvfbSupport.h"
 #include "widgets/shapes/LfoShapeScreen.h"

@@ -1,13 +1,13 @@
 // Runs under Xvfb: the OpenGL drawing utilities and the Gaussian blur drawn by
 // Mesa's software renderer, read back with glReadPixels.
-#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 #include "DisplayTest.h"
 #include "GLFrame.h"
 #include "LogLines.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "XvfbSupport.h"
-#include "graphics/GaussianBlur.h"
-#include "graphics/OpenGLGraphicalUtility.h"
+#include "graphics/effects/GaussianBlur.h"
+#include "graphics/drawables/OpenGLGraphicalUtility.h"
 
 #include <gtest/gtest.h>
 

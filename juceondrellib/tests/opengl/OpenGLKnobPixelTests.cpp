@@ -1,13 +1,13 @@
 // Runs under Xvfb: the OpenGL knob drawn by Mesa into a 128 x 128 window and
 // read back: track and gap, the disc-coloured parts, the bipolar centre dot,
 // the MIDI-learn tint and outline.
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "DisplayTest.h"
 #include "GLFrame.h"
 #include "MutableXml.h"
 #include "widgets/sliders/SliderTestSupport.h"
 #include "XvfbSupport.h"
-#include "widgets/sliders/OpenGLSlider.h"
+#include "widgets/sliders/core/OpenGLSlider.h"
 
 #include <gtest/gtest.h>
 

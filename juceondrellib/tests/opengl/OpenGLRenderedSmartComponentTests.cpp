@@ -2,13 +2,13 @@
 // frame buffer size, hooks under and over the texture, premultiplied compositing,
 // attach and detach) and the part-view adapter's attachment in its parent's pass.
 #include "AllocationCounter.h"
-#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 #include "RootWindowTest.h"
 #include "GLFrame.h"
 #include "GuiTestSupport.h"
 #include "PaintProbe.h"
 #include "RenderPass.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "XvfbSupport.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
 #include "widgets/windows/BaseViewOpenGLAdapter.h"

@@ -3,8 +3,8 @@
 // A view's OpenGL frame as the GUI's view runs it, for tests that render a
 // component tree in an OpenGLWindow: the root's area as scissor and viewport,
 // then the recursive render. Runs on the render thread with the context current.
-#include "DeclarativeUI/OndrelContext.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "GLFrame.h"
 
 #include <juce_opengl/juce_opengl.h>

@@ -3,8 +3,8 @@
 // A suite that renders a component tree in an OpenGLWindow as the GUI's view
 // does: a Size x Size window holding a root SmartComponent bound to an
 // OndrelContext, opened on the virtual display.
-#include "DeclarativeUI/OndrelContext.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "DisplayTest.h"
 #include "GLFrame.h"
 #include "RenderPass.h"

@@ -4,7 +4,7 @@
 // thread locked, also when the GUI's real view runs it.
 #include "../../../basictools/tests/TemporaryFolder.h"
 #include "ButtonTestSupport.h"
-#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 #include "RootWindowTest.h"
 #include "GLFrame.h"
 #include "LockProbe.h"

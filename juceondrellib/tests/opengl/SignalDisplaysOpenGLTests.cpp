@@ -2,7 +2,7 @@
 // circular bands view's shaded curve, the spectrum's grid and curve styles,
 // the EQ spectrum's curves and points and the LoFi screen, drawn by Mesa and
 // read back.
-#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 #include "RootWindowTest.h"
 #include "GLFrame.h"
 #include "RenderPass.h"
@@ -10,9 +10,9 @@
 #include "XvfbSupport.h"
 #include "widgets/displays/CircularBandsViewer.h"
 #include "widgets/displays/GLAnimatedImage.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "MutableXml.h"
-#include "PotardMappingVariant.h"
+#include "mapping/PotardMappingVariant.h"
 #include "ButtonTestSupport.h"
 #include "SpectrumTestSupport.h"
 #include "widgets/spectra/EQSpectrum.h"

@@ -4,14 +4,14 @@
 // stream tracer's envelope and line (allocating nothing once its buffers
 // exist), drawn by Mesa and read back.
 #include "AllocationCounter.h"
-#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 #include "RootWindowTest.h"
 #include "GLFrame.h"
 #include "RenderPass.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "UIBuilderTestSupport.h"
 #include "XvfbSupport.h"
-#include "graphics/FeedbackStreamBuffer.h"
+#include "graphics/effects/FeedbackStreamBuffer.h"
 #include "widgets/scopes/FeedbackTracer.h"
 #include "widgets/scopes/OpenGLOscilloscope.h"
 #include "widgets/scopes/StreamFeedbackTracer.h"

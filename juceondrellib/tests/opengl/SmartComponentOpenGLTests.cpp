@@ -1,10 +1,10 @@
 // Runs under Xvfb: named shader programs of the drawing context, rendering a
 // component tree (with OpenGL children) into an image, and freezing to a snapshot.
-#include "DeclarativeUI/OndrelContext.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "DisplayTest.h"
 #include "PaintProbe.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "XvfbSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // program counts allocations).
 #include "AllocationCounter.h"
 
-#include "graphics/FeedbackStreamBuffer.h"
+#include "graphics/effects/FeedbackStreamBuffer.h"
 #include "widgets/spectra/EQResponseCurves.h"
 #include "widgets/spectra/SpectrumAnalysis.h"
 #include "widgets/spectra/SpectrumCurveGeometry.h"

@@ -4,7 +4,7 @@
 #include "../PaintProbe.h"
 #include "DisplayTest.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "widgets/windows/TextTooltipManager.h"
 #include "widgets/controls/Tooltip.h"
 

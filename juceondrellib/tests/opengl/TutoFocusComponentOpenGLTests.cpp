@@ -2,8 +2,8 @@
 // the holes, the yellow outline around a group of zones, the side panel left
 // bright, and the geometry handed to a pass that runs without the message
 // manager's lock.
-#include "DeclarativeUI/SShared.h"
-#include "Resources.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "files/Resources.h"
 #include "RootWindowTest.h"
 #include "Tutorials/TutoFocusComponent.h"
 

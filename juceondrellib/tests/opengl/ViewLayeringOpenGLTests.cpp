@@ -2,12 +2,12 @@
 // OpenGL, read back from the X server as the user sees them. JUCE's painting of
 // the view lies under the OpenGL widgets; cached-texture panels and overlays lie
 // over what comes before them in the tree.
-#include "DeclarativeUI/BaseView.h"
-#include "DeclarativeUI/ComponentTexture.h"
-#include "DeclarativeUI/ViewComp.h"
+#include "DeclarativeUI/views/BaseView.h"
+#include "DeclarativeUI/component/ComponentTexture.h"
+#include "DeclarativeUI/views/ViewComp.h"
 #include "DisplayTest.h"
 #include "PaintProbe.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "XvfbSupport.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
 #include "widgets/windows/ATopLevelComponent.h"

@@ -1,7 +1,7 @@
 // Tab, Shift+Tab and shortcuts through the accessibility layers read from an
 // actions node, with real keyboard focus in a window on a virtual display.
-#include "DeclarativeUI/AccessibilityLayer.h"
-#include "DeclarativeUI/AccessibilityLayersManager.h"
+#include "DeclarativeUI/accessibility/AccessibilityLayer.h"
+#include "DeclarativeUI/accessibility/AccessibilityLayersManager.h"
 #include "actions/ActionBench.h"
 #include "window/ShownWindow.h"
 

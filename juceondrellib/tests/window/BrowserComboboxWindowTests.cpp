@@ -10,7 +10,7 @@
 #include "window/ShownWindow.h"
 #include "window/XWindowGrab.h"
 
-#include "PresetBrowser/BrowserCombobox.h"
+#include "PresetBrowser/toolbar/BrowserCombobox.h"
 #include "widgets/textboxes/TextBox.h"
 #include "widgets/buttons/ButtonBase.h"
 

@@ -5,7 +5,7 @@
 #include "window/ShownWindow.h"
 
 #include "Debug/ComponentReport.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 
 #include <gtest/gtest.h>
 

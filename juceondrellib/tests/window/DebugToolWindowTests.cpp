@@ -11,9 +11,9 @@
 #include "Debug/LogLevelEditor.h"
 #include "Debug/SmartComponentMover.h"
 #include "Debug/SmartComponentParamEditor.h"
-#include "DeclarativeUI/BaseView.h"
-#include "DeclarativeUI/ViewComp.h"
-#include "Resources.h"
+#include "DeclarativeUI/views/BaseView.h"
+#include "DeclarativeUI/views/ViewComp.h"
+#include "files/Resources.h"
 #include "widgets/buttons/Button.h"
 
 #include <gtest/gtest.h>

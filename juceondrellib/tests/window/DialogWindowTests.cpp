@@ -6,7 +6,7 @@
 #include "PaintProbe.h"
 #include "opengl/XvfbSupport.h"
 
-#include "AColour.h"
+#include "colours/AColour.h"
 #include "dialogs/OkCancelDialog.h"
 #include "dialogs/OndrelDialog.h"
 #include "dialogs/TempDialog.h"

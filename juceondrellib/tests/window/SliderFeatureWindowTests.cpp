@@ -7,7 +7,7 @@
 #include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
 #include "window/ShownWindow.h"
-#include "widgets/sliders/WithAutoFoldFader.h"
+#include "widgets/sliders/features/WithAutoFoldFader.h"
 #include "widgets/sliders/views/TextSlider.h"
 
 #include <gtest/gtest.h>

@@ -8,10 +8,10 @@
 #include "opengl/XPointer.h"
 #include "window/SoundDesignWindowFixture.h"
 
-#include "SoundDesignManager/BatchPresetEdits.h"
-#include "SoundDesignManager/HostPresetEdits.h"
-#include "SoundDesignManager/MacroEdits.h"
-#include "SoundDesignManager/ParameterFilter.h"
+#include "SoundDesignManager/exports/BatchPresetEdits.h"
+#include "SoundDesignManager/exports/HostPresetEdits.h"
+#include "SoundDesignManager/exports/MacroEdits.h"
+#include "SoundDesignManager/window/ParameterFilter.h"
 
 #include <atomic>
 #include <chrono>

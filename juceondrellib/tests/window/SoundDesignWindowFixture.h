@@ -7,15 +7,15 @@
 #include "opengl/XvfbSupport.h"
 #include "window/XWindowGrab.h"
 
-#include "Preset/PresetData.h"
-#include "Preset/StubPresetManager.h"
-#include "Preset/ToolModeFlags.h"
-#include "PresetBrowser/BrowserToolbarPreset.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "Resources.h"
-#include "SoundDesignManager/SoundDesignerModeController.h"
-#include "SoundDesignManager/SoundDesignerWindow.h"
-#include "SoundDesignManager/ToolbarSoundDesigner.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "Preset/data/ToolModeFlags.h"
+#include "PresetBrowser/toolbar/BrowserToolbarPreset.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "files/Resources.h"
+#include "SoundDesignManager/window/SoundDesignerModeController.h"
+#include "SoundDesignManager/window/SoundDesignerWindow.h"
+#include "SoundDesignManager/window/ToolbarSoundDesigner.h"
 
 #include <gtest/gtest.h>
 

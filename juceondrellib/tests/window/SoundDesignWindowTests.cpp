@@ -7,13 +7,13 @@
 #include "opengl/XPointer.h"
 #include "window/SoundDesignWindowFixture.h"
 
-#include "SoundDesignManager/BottomInfoBar.h"
-#include "SoundDesignManager/GroupPresetToValidate.h"
-#include "SoundDesignManager/SoundDesignerModeController.h"
-#include "SoundDesignManager/SoundDesignerWindow.h"
-#include "SoundDesignManager/Tab.h"
-#include "SoundDesignManager/TabPresetValidator.h"
-#include "SoundDesignManager/ToolbarSoundDesigner.h"
+#include "SoundDesignManager/window/BottomInfoBar.h"
+#include "SoundDesignManager/validation/GroupPresetToValidate.h"
+#include "SoundDesignManager/window/SoundDesignerModeController.h"
+#include "SoundDesignManager/window/SoundDesignerWindow.h"
+#include "SoundDesignManager/window/Tab.h"
+#include "SoundDesignManager/validation/TabPresetValidator.h"
+#include "SoundDesignManager/window/ToolbarSoundDesigner.h"
 
 #include <algorithm>
 #include <mutex>

@@ -5,7 +5,7 @@
 #include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
 #include "window/ShownWindow.h"
-#include "widgets/sliders/Slider.h"
+#include "widgets/sliders/core/Slider.h"
 
 #include <gtest/gtest.h>
 

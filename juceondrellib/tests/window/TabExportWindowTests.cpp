@@ -3,9 +3,9 @@
 // picture of it.
 #include "window/ShownWindow.h"
 
-#include "Preset/StubPresetManager.h"
-#include "SoundDesignManager/SoundDesignerModeController.h"
-#include "SoundDesignManager/TabExport.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "SoundDesignManager/window/SoundDesignerModeController.h"
+#include "SoundDesignManager/exports/TabExport.h"
 #include "Utils/FileDialogRunner.h"
 #include "Utils/PopupMenuRunner.h"
 

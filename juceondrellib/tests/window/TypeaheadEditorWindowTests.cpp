@@ -4,11 +4,11 @@
 #include "opengl/XvfbSupport.h"
 #include "window/ShownWindow.h"
 
-#include "Preset/StubPresetManager.h"
-#include "SoundDesignManager/SoundDesignerModeController.h"
-#include "SoundDesignManager/TabUtils.h"
-#include "SoundDesignManager/TypeaheadEditor.h"
-#include "SoundDesignManager/TypeaheadPopupMenu.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "SoundDesignManager/window/SoundDesignerModeController.h"
+#include "SoundDesignManager/window/TabUtils.h"
+#include "SoundDesignManager/window/TypeaheadEditor.h"
+#include "SoundDesignManager/window/TypeaheadPopupMenu.h"
 
 #include <gtest/gtest.h>
 

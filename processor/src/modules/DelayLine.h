@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZeroedArray.h"
+#include "text/ZeroedArray.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "JackBank.h"
-#include "ZeroedArray.h"
+#include "text/ZeroedArray.h"
 #include "modules/ModuleSetUp.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // it can write, the name typed there is the archive written, and the archive reads back as the preset.
 #include "Journey.h"
 
-#include "Preset/PresetArchiveTransfer.h"
-#include "Preset/PresetData.h"
+#include "Preset/archive/PresetArchiveTransfer.h"
+#include "Preset/data/PresetData.h"
 
 #include <gtest/gtest.h>
 

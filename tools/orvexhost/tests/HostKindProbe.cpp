@@ -1,4 +1,4 @@
-#include "VST3/HostDetection.h"
+#include "VST3/host/HostDetection.h"
 
 #include <cstdio>
 

@@ -3,8 +3,8 @@
 // file and takes the modified mark away; what "Save Preset As..." was given is in the file.
 #include "Journey.h"
 
-#include "Preset/PresetData.h"
-#include "PresetBrowser/Database.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/database/Database.h"
 
 #include <gtest/gtest.h>
 

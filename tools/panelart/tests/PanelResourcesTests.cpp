@@ -1,14 +1,14 @@
 // The panel's resources as the build leaves them in the bundle: the three fonts under the names
 // the GUI asks for, the icon font's glyphs, and the images of every GUI size.
-#include "AFont.h"
-#include "CSingleton.h"
+#include "fonts/AFont.h"
+#include "threads/CSingleton.h"
 #include "GuiTestSupport.h"
 #include "PanelArt.h"
-#include "Resources.h"
-#include "AColour.h"
-#include "DeclarativeUI/BasicShared.h"
-#include "graphics/ALookAndFeel.h"
-#include "xml_tools.h"
+#include "files/Resources.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/builder/BasicShared.h"
+#include "graphics/lookandfeel/ALookAndFeel.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 

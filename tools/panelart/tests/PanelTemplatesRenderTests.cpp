@@ -5,8 +5,8 @@
 #include "editor/EditorTestSupport.h"
 
 #include "GUI/JucedUIBuilder.h"
-#include "OndrelImageManager.h"
-#include "VST3/ReservedParamIds.h"
+#include "images/OndrelImageManager.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 #include <juce_graphics/juce_graphics.h>
 

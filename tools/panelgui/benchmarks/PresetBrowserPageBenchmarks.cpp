@@ -6,12 +6,12 @@
 #include "BenchmarkSmokeRun.h"
 #include "../../../basictools/tests/TemporaryFolder.h"
 
-#include "CSingleton.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "Preset/StubPresetManager.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "Resources.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "files/Resources.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

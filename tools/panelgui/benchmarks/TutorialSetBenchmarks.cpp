@@ -1,7 +1,7 @@
 // Reading the shipped tutorial set as the bundle holds it (gui_xml/tutorials,
 // zones already placed from the layout table): listing the folder and parsing
 // every file into its steps, which the tutorial engine does at each GUI build.
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Tutorials/TutorialFileReader.h"
 #include "Tutorials/TutorialRecords.h"
 

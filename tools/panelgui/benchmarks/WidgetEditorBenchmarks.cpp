@@ -7,7 +7,7 @@
 #include "Debug/MainGuiName.h"
 #include "Debug/TemplateCatalogue.h"
 #include "Debug/WidgetPreviewer.h"
-#include "Preset/IPresetManager.h"
+#include "Preset/manager/IPresetManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // through its test seam); a factory bank opens none.
 #include "PanelPresetBrowserFixture.h"
 
-#include "Preset/PresetArchiveTransfer.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/archive/PresetArchiveTransfer.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "Utils/FileDialogRunner.h"
 #include "Utils/PopupMenuRunner.h"

@@ -2,7 +2,7 @@
 // (X test events) moves over a control, presses and releases it, and a snapshot of the window at each
 // step holds the declared colour inside the control. Pictures of the steps are written beside the test
 // program.
-#include "PresetBrowser/BrowserToolbarPreset.h"
+#include "PresetBrowser/toolbar/BrowserToolbarPreset.h"
 #include "Utils/PopupMenuRunner.h"
 
 #include "PanelPresetBrowserFixture.h"

@@ -7,10 +7,10 @@
 #include "editor/EditorTestSupport.h"
 #include "opengl/XPointer.h"
 
-#include "DeclarativeUI/ComponentTexture.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/component/ComponentTexture.h"
+#include "DeclarativeUI/views/IViewControlled.h"
 #include "GUI/JucedUIBuilder.h"
-#include "Resources.h"
+#include "files/Resources.h"
 
 #include <juce_graphics/juce_graphics.h>
 #include <public.sdk/source/common/memorystream.h>

@@ -3,10 +3,10 @@
 // The shipped panel over the real engine: the editor of a controller that is set up and processing, with
 // a host block to play and the engine's parameter values to read.
 #include "HostProcessDataFakes.h"
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/PlugInsManager.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
 #include "PanelEditorFixture.h"
-#include "VST3/ControllerAudioPath.h"
+#include "VST3/controller/ControllerAudioPath.h"
 #include "widgets/patching/CableManager.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"

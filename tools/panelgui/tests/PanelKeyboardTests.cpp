@@ -6,9 +6,9 @@
 // engine's keyboard pitch shows the note.
 // Read before the fixture, which brings X11's macros.
 #include "HostProcessDataFakes.h"
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/PlugInsManager.h"
-#include "VST3/ControllerAudioPath.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
+#include "VST3/controller/ControllerAudioPath.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 
@@ -16,8 +16,8 @@
 
 #include "ControllerAudioTestSupport.h"
 
-#include "OndrelProcessor/MidiDataByte.h"
-#include "VST3/BaseController.h"
+#include "OndrelProcessor/content/MidiDataByte.h"
+#include "VST3/controller/BaseController.h"
 #include "widgets/buttons/IButton.h"
 #include "widgets/keyboards/SoftKeyboard.h"
 

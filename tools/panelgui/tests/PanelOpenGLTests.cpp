@@ -3,7 +3,7 @@
 // painting, and a cached-texture overlay after it in the tree shows over both.
 #include "PanelEditorFixture.h"
 
-#include "DeclarativeUI/ViewComp.h"
+#include "DeclarativeUI/views/ViewComp.h"
 #include "widgets/displays/CircularBandsViewer.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
 #include "window/XWindowGrab.h"

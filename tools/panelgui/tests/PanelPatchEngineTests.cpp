@@ -7,9 +7,9 @@
 
 // Read before the fixture, which brings X11's macros.
 #include "HostProcessDataFakes.h"
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/PlugInsManager.h"
-#include "VST3/ControllerAudioPath.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
+#include "VST3/controller/ControllerAudioPath.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 

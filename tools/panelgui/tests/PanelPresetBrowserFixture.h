@@ -5,7 +5,7 @@
 // resources folder, and the editor opens once the page lists it.
 #include "PanelEditorFixture.h"
 
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "widgets/presetbrowser/PresetBrowser.h"
 

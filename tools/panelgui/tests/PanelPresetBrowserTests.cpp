@@ -8,8 +8,8 @@
 #include "Tutorials/TutorialAction.h"
 #include "PanelPresetBrowserFixture.h"
 
-#include "PresetBrowser/BrowseNode.h"
-#include "PresetBrowser/IBrowseButton.h"
+#include "PresetBrowser/filters/BrowseNode.h"
+#include "PresetBrowser/toolbar/IBrowseButton.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
 

@@ -5,7 +5,7 @@
 // beside the test program.
 #include "PanelPresetBrowserFixture.h"
 
-#include "PresetBrowser/BrowserCombobox.h"
+#include "PresetBrowser/toolbar/BrowserCombobox.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/textboxes/TextBox.h"
 #include "widgets/presetbrowser/PresetInfoViewer.h"

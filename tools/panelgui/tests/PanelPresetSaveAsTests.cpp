@@ -5,8 +5,8 @@
 // A snapshot of the filled popup is written beside the test program.
 #include "PanelPresetBrowserFixture.h"
 
-#include "PresetBrowser/BrowserToolbarPreset.h"
-#include "PresetBrowser/PresetSavePopup.h"
+#include "PresetBrowser/toolbar/BrowserToolbarPreset.h"
+#include "PresetBrowser/toolbar/PresetSavePopup.h"
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/filters/SmartFilledComponent.h"
 #include "widgets/textboxes/TextBox.h"

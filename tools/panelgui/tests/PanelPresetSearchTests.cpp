@@ -4,7 +4,7 @@
 // field. A snapshot with the proposals shown is written beside the program.
 #include "PanelPresetBrowserFixture.h"
 
-#include "PresetBrowser/ActiveFiltersModel.h"
+#include "PresetBrowser/filters/ActiveFiltersModel.h"
 #include "widgets/controls/EditableButton.h"
 #include "widgets/presetbrowser/ActiveFiltersComponent.h"
 #include "widgets/presetbrowser/SearchResultComponent.h"

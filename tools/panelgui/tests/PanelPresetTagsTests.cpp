@@ -3,8 +3,8 @@
 // tag browsed and in edit mode are written beside the test program.
 #include "PanelPresetBrowserFixture.h"
 
-#include "PresetBrowser/PlaylistController.h"
-#include "PresetBrowser/TagsController.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
+#include "PresetBrowser/filters/TagsController.h"
 #include "widgets/playlists/PlaylistComponent.h"
 #include "widgets/playlists/PlaylistsMenu.h"
 #include "widgets/playlists/TagDetailComponent.h"

@@ -5,8 +5,8 @@
 // the save popup fits the panel. Snapshots are written beside the test program.
 #include "PanelPresetBrowserFixture.h"
 
-#include "PresetBrowser/BrowserToolbarPreset.h"
-#include "PresetBrowser/PresetSavePopup.h"
+#include "PresetBrowser/toolbar/BrowserToolbarPreset.h"
+#include "PresetBrowser/toolbar/PresetSavePopup.h"
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/buttons/ButtonBase.h"

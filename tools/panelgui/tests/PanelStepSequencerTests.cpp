@@ -3,7 +3,7 @@
 // automation moves its own bar, and the tool buttons choose the tool and
 // change every step.
 #include "widgets/sequencers/StepSequencer.h"
-#include "widgets/sliders/ISlider.h"
+#include "widgets/sliders/core/ISlider.h"
 
 #include "PanelEditorFixture.h"
 

@@ -3,9 +3,9 @@
 // menu entry does nothing.
 #include "PanelEditorFixture.h"
 
-#include "DeclarativeUI/SignalValue.h"
-#include "DeclarativeUI/Signals.h"
-#include "PresetBrowser/BrowserToolbarPreset.h"
+#include "DeclarativeUI/signals/SignalValue.h"
+#include "DeclarativeUI/signals/Signals.h"
+#include "PresetBrowser/toolbar/BrowserToolbarPreset.h"
 
 #include <boost/signals2.hpp>
 

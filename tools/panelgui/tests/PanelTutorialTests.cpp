@@ -9,7 +9,7 @@
 
 #include "PanelPresetBrowserFixture.h"
 
-#include "DeclarativeUI/ViewComp.h"
+#include "DeclarativeUI/views/ViewComp.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
 #include "window/XWindowGrab.h"

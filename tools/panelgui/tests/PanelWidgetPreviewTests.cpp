@@ -15,8 +15,8 @@
 #include "Debug/WidgetTemplateComponent.h"
 #include "Debug/TemplateCatalogue.h"
 #include "Debug/WidgetPreviewer.h"
-#include "Preset/IPresetManager.h"
-#include "widgets/sliders/ISlider.h"
+#include "Preset/manager/IPresetManager.h"
+#include "widgets/sliders/core/ISlider.h"
 
 #include <gtest/gtest.h>
 

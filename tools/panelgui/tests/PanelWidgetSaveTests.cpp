@@ -9,7 +9,7 @@
 #include "Debug/WidgetEditorAdvancedPanel.h"
 #include "Debug/WidgetEditorCatalogPanel.h"
 #include "Debug/WidgetEditorWindow.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "widgets/controls/CodeBox.h"
 
 #include <gtest/gtest.h>

@@ -8,11 +8,11 @@
 
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParameterDescriptors.h"
-#include "Preset/PresetArchive.h"
+#include "Preset/archive/PresetArchive.h"
 #include "PresetManager/PresetManager.h"
-#include "Resources.h"
-#include "VST3/BaseController.h"
-#include "VST3/PluginMessageThread.h"
+#include "files/Resources.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/host/PluginMessageThread.h"
 
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 

@@ -5,8 +5,8 @@
 #include "FactoryPresetRules.h"
 
 #include "Params/ParameterDescriptors.h"
-#include "Preset/PresetArchive.h"
-#include "XMLReader.h"
+#include "Preset/archive/PresetArchive.h"
+#include "xml/XMLReader.h"
 
 #include <rapidxml/rapidxml.hpp>
 

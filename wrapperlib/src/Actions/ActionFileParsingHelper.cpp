@@ -1,13 +1,13 @@
 #include "Actions/ActionFileParsingHelper.h"
 
-#include "CException.h"
-#include "CLog.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/SShared.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Utils/XMLConstants.h"
 #include "Utils/XMLNumericAttributes.h"
-#include "XMLUtils.h"
-#include "XmlDocument.h"
+#include "xml/XMLUtils.h"
+#include "xml/XmlDocument.h"
 
 #include <algorithm>
 #include <filesystem>

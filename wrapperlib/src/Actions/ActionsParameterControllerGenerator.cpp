@@ -2,7 +2,7 @@
 
 #include "GUI/JucedGuiParamController.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 namespace Ondrel::WrapperLib {
 

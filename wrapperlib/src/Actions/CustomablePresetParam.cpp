@@ -1,19 +1,19 @@
 #include "Actions/CustomablePresetParam.h"
 
 #include "Actions/SelectedItemIndex.h"
-#include "ArithmeticExpression.h"
-#include "CException.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "mapping/ArithmeticExpression.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
 #include "Params/ParameterDescriptor.h"
-#include "StringUtils.h"
+#include "text/StringUtils.h"
 #include "Undo/IUndoSystem.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,14 +1,14 @@
 #include "Actions/DiscreteParamSwapper.h"
 
 #include "Actions/SelectedItemIndex.h"
-#include "CException.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
 #include "Utils/XMLTextAttributes.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 namespace Ondrel::WrapperLib {
 namespace {

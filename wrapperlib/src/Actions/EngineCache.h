@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Actions/IParamAction.h"
-#include "OndrelProcessor/EngineCacheDemand.h"
+#include "OndrelProcessor/plugins/EngineCacheDemand.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,12 +1,12 @@
 #include "Actions/ModMatrixManager.h"
 
-#include "CException.h"
-#include "DeclarativeUI/SShared.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamInterface.h"
 #include "Params/ParameterDescriptor.h"
 #include "Utils/XMLNumericAttributes.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <algorithm>
 #include <limits>

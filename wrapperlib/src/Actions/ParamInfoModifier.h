@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Actions/IParamAction.h"
-#include "PotardMappingVariant.h"
+#include "mapping/PotardMappingVariant.h"
 
 #include <rapidxml/rapidxml.hpp>
 

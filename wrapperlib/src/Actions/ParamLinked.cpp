@@ -1,8 +1,8 @@
 #include "Actions/ParamLinked.h"
 
-#include "CException.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/SShared.h"
+#include "log/CException.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
@@ -10,8 +10,8 @@
 #include "Params/ParameterDescriptors.h"
 #include "PresetManager/PresetManager.h"
 #include "Utils/XMLTextAttributes.h"
-#include "VST3/BaseController.h"
-#include "xml_tools.h"
+#include "VST3/controller/BaseController.h"
+#include "xml/xml_tools.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,18 +1,18 @@
 #include "Actions/ParamReseter.h"
 
 #include "Actions/SelectedItemIndex.h"
-#include "CException.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "OndrelProcessor/ContentLoader.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "OndrelProcessor/content/ContentLoader.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
-#include "StringUtils.h"
+#include "text/StringUtils.h"
 #include "Undo/IUndoSystem.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <algorithm>
 #include <cstdlib>

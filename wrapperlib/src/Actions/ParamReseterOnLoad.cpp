@@ -1,9 +1,9 @@
 #include "Actions/ParamReseterOnLoad.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Params/ParameterDescriptor.h"
 #include "Utils/XMLTextAttributes.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 namespace Ondrel::WrapperLib {
 

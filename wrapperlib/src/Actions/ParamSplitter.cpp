@@ -1,17 +1,17 @@
 #include "Actions/ParamSplitter.h"
 
 #include "Actions/SelectedItemIndex.h"
-#include "ArithmeticExpression.h"
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "mapping/ArithmeticExpression.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
 #include "Utils/XMLTextAttributes.h"
-#include "VST3/BaseController.h"
-#include "XMLUtils.h"
+#include "VST3/controller/BaseController.h"
+#include "xml/XMLUtils.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,6 +1,6 @@
 #include "Actions/PlaceholderAction.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 
 
 namespace Ondrel::WrapperLib {

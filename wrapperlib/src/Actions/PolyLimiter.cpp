@@ -1,17 +1,17 @@
 #include "Actions/PolyLimiter.h"
 
-#include "CException.h"
-#include "CLog.h"
+#include "log/CException.h"
+#include "log/CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
 #include "Params/ParameterDescriptor.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "VST3/BaseController.h"
-#include "VST3/ReservedParamIds.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "Actions/PresetListenerAction.h"
 
 #include "PresetManager/PresetManager.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 namespace Ondrel::WrapperLib {
 

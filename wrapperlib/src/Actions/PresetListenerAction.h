@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Actions/IParamAction.h"
-#include "Preset/IPresetManager.h"
+#include "Preset/manager/IPresetManager.h"
 
 namespace Ondrel::WrapperLib {
 

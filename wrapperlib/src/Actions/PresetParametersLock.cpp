@@ -1,13 +1,13 @@
 #include "Actions/PresetParametersLock.h"
 
-#include "CException.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
 #include "PresetManager/PresetManager.h"
 #include "Utils/XMLTextAttributes.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,9 +2,9 @@
 
 #include "Actions/ParamForcer.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "Params/ParamIds.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 namespace Ondrel::WrapperLib {
 

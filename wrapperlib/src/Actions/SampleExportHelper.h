@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Preset/FileToExport.h"
-#include "Preset/FileToImport.h"
+#include "Preset/archive/FileToExport.h"
+#include "Preset/archive/FileToImport.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,12 +1,12 @@
 #include "Actions/SamplesManager.h"
 
 #include "Actions/ControllerSampleParamHost.h"
-#include "CException.h"
-#include "CLog.h"
+#include "log/CException.h"
+#include "log/CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Samples/SamplePaths.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,18 +1,18 @@
 #include "Actions/XMLDataLoader.h"
 
 #include "Actions/SelectedItemIndex.h"
-#include "CException.h"
-#include "CLog.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "Utils/XMLTextAttributes.h"
-#include "VST3/BaseController.h"
-#include "xml_tools.h"
+#include "VST3/controller/BaseController.h"
+#include "xml/xml_tools.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,7 +1,7 @@
 #include "GUI/AAXJucedBaseView.h"
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/ViewComp.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "DeclarativeUI/views/ViewComp.h"
 
 namespace Ondrel::WrapperLib {
 

@@ -1,8 +1,8 @@
 #include "GUI/ComputerKeyboard.h"
 
 #include "Params/ParamValue.h"
-#include "VST3/BaseController.h"
-#include "VST3/ReservedParamIds.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "GUI/GuiThreadCall.h"
 
-#include "VST3/PluginMessageThread.h"
+#include "VST3/host/PluginMessageThread.h"
 
 #include <juce_events/juce_events.h>
 

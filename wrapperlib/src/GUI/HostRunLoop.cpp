@@ -1,6 +1,6 @@
 #include "GUI/HostRunLoop.h"
 
-#include "VST3/PluginMessageThread.h"
+#include "VST3/host/PluginMessageThread.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 

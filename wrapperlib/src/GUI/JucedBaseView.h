@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/views/BaseView.h"
 #include "GUI/ComputerKeyboard.h"
 #include "GUI/StandaloneHostNotifier.h"
 

@@ -1,17 +1,17 @@
 #include "GUI/JucedGuiParamController.h"
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/views/IViewControlled.h"
 #include "GUI/UnitValueText.h"
 #include "Midi/MidiAssignmentRecord.h"
 #include "MidiLearn/MidiAssignable.h"
-#include "PotardMappingVariant.h"
+#include "mapping/PotardMappingVariant.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
 #include "Params/ParameterDescriptor.h"
-#include "VST3/BaseController.h"
-#include "VST3/ControllerLog.h"
-#include "VST3/ReservedParamIds.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/controller/ControllerLog.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 #include <algorithm>
 #include <array>

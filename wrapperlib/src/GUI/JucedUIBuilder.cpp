@@ -1,7 +1,7 @@
 #include "GUI/JucedUIBuilder.h"
 
-#include "CException.h"
-#include "FileReplacement.h"
+#include "log/CException.h"
+#include "files/FileReplacement.h"
 #include "GUI/JucedGuiParamController.h"
 #include "GUI/MacroContentPanel.h"
 #include "GUI/ParamSelector.h"
@@ -10,10 +10,10 @@
 #include "Params/ParamInterface.h"
 #include "Params/ParameterDescriptors.h"
 #include "Params/ParameterDescriptor.h"
-#include "PathUtils.h"
+#include "files/PathUtils.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/BaseController.h"
-#include "VST3/ControllerLog.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/controller/ControllerLog.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,12 +1,12 @@
 #include "GUI/JucedViewComp.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/DisplayLookup.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/views/DisplayLookup.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "GUI/JucedBaseView.h"
 #include "GUI/SizeUpdaterTimer.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/ViewComp.h"
+#include "DeclarativeUI/views/ViewComp.h"
 
 #include <climits>
 #include <memory>

@@ -1,16 +1,16 @@
 #include "GUI/MacroContentPanel.h"
 
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "DeclarativeUI/SShared.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Mapping/ParamMappingMgr.h"
 #include "Params/ParamIds.h"
-#include "Preset/IPresetManager.h"
+#include "Preset/manager/IPresetManager.h"
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
-#include "widgets/sliders/ISlider.h"
+#include "widgets/sliders/core/ISlider.h"
 #include "widgets/textboxes/TextBoxControlled.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "Mapping/IMappingSelector.h"
 #include "Mapping/MappingSlotData.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <cstdint>
 #include <memory>

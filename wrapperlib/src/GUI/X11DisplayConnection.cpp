@@ -1,8 +1,8 @@
 #include "GUI/X11DisplayConnection.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "GUI/X11RequestBuffer.h"
-#include "graphics/ALookAndFeel.h"
+#include "graphics/lookandfeel/ALookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,13 +1,13 @@
 #include "Mapping/ParamMappingInstrumentData.h"
 
-#include "ArithmeticExpression.h"
-#include "CException.h"
-#include "CLog.h"
-#include "CSingleton.h"
+#include "mapping/ArithmeticExpression.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
 #include "Catalogue/InstrumentCatalogue.h"
-#include "StringUtils.h"
-#include "XMLUtils.h"
-#include "xml_tools.h"
+#include "text/StringUtils.h"
+#include "xml/XMLUtils.h"
+#include "xml/xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 

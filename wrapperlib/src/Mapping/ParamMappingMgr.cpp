@@ -2,8 +2,8 @@
 
 #include "Mapping/IMacroPanel.h"
 
-#include "CLog.h"
-#include "CSingleton.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParameterDescriptors.h"
 #include "Params/ParamFlags.h"
@@ -12,7 +12,7 @@
 #include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <algorithm>
 #include <cstring>

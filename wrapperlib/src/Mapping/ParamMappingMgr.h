@@ -2,10 +2,10 @@
 
 #include "Mapping/MappingEvaluation.h"
 #include "Mapping/MappingSlotData.h"
-#include "OndrelProcessor/IParamMappingMgr.h"
+#include "OndrelProcessor/content/IParamMappingMgr.h"
 #include "Mapping/ParamMappingInstrumentData.h"
 #include "Params/IParamListener.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <array>
 #include <atomic>

@@ -1,15 +1,15 @@
 // The manager's reading of the mapping description file.
 #include "Mapping/ParamMappingMgr.h"
 
-#include "BoundedFile.h"
-#include "CException.h"
-#include "CLog.h"
-#include "CSingleton.h"
+#include "files/BoundedFile.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "Utils/XMLNumericAttributes.h"
-#include "XMLUtils.h"
-#include "xml_tools.h"
+#include "xml/XMLUtils.h"
+#include "xml/xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -4,7 +4,7 @@
 
 #include "Mapping/IMacroPanel.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Mapping/IMappingSelector.h"
 #include "Midi/OutputHWManager.h"
 #include "Params/ItemList.h"
@@ -13,9 +13,9 @@
 #include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <algorithm>
 

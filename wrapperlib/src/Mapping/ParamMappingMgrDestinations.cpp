@@ -1,8 +1,8 @@
 // The manager's destination operations: storing a mapping's destination and choosing a destination's variant.
 #include "Mapping/ParamMappingMgr.h"
 
-#include "CLog.h"
-#include "CSingleton.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
 #include "Params/ItemList.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
@@ -11,7 +11,7 @@
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
 #include "Samples/ISamplesManager.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <algorithm>
 

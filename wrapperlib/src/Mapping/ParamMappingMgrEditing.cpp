@@ -4,7 +4,7 @@
 
 #include "Mapping/IMacroPanel.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
@@ -12,7 +12,7 @@
 #include "Params/ParameterDescriptors.h"
 #include "PresetManager/PresetManager.h"
 #include "Undo/IUndoSystem.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,16 +2,16 @@
 // presets are repaired, defaults are loaded on request and values re-applied.
 #include "Mapping/ParamMappingMgr.h"
 
-#include "CLog.h"
-#include "CTiming.h"
+#include "log/CLog.h"
+#include "log/CTiming.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
-#include "Preset/PresetData.h"
-#include "VersionNumber.h"
+#include "Preset/data/PresetData.h"
+#include "files/VersionNumber.h"
 
 #include <algorithm>
 #include <array>

@@ -2,11 +2,11 @@
 // questions of the controller, the macro panel and the selectors.
 #include "Mapping/ParamMappingMgr.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/manager/IPresetManager.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Params/ParameterDescriptors.h"

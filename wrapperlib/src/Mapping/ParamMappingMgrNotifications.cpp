@@ -1,7 +1,7 @@
 // The manager's reactions to the parameters it listens to.
 #include "Mapping/ParamMappingMgr.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 

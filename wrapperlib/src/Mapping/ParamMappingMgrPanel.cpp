@@ -3,8 +3,8 @@
 #include "Mapping/ParamMappingMgr.h"
 
 #include "Params/ParamValue.h"
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetData.h"
+#include "Preset/manager/IPresetManager.h"
+#include "Preset/data/PresetData.h"
 
 #include <array>
 #include <cmath>

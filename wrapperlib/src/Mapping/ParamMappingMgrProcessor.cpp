@@ -3,10 +3,10 @@
 #include "Mapping/ParamMappingMgr.h"
 
 #include "Mapping/SnapshotExchange.h"
-#include "VST3/BaseController.h"
-#include "VST3/SlotValueArrays.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/state/SlotValueArrays.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"

@@ -4,7 +4,7 @@
 
 #include "Mapping/MappingEvaluation.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"

@@ -4,8 +4,8 @@
 
 #include "Mapping/MappingEvaluation.h"
 
-#include "CLog.h"
-#include "CSingleton.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
 #include "Params/ParamFlags.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"

@@ -2,7 +2,7 @@
 // macro tabs, and leaving and entering assign mode from a selector's click.
 #include "Mapping/ParamMappingMgr.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Mapping/IMacroPanel.h"
 #include "Mapping/IMappingSelector.h"
 #include "Midi/MidiConfigManager.h"
@@ -10,8 +10,8 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
-#include "Preset/IPresetManager.h"
-#include "VST3/BaseController.h"
+#include "Preset/manager/IPresetManager.h"
+#include "VST3/controller/BaseController.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 // The manager's slot tables: macros, mappable parameters and mapping models built from descriptors.
 #include "Mapping/ParamMappingMgr.h"
 
-#include "CException.h"
-#include "CLog.h"
-#include "CSingleton.h"
-#include "CTiming.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "log/CTiming.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ItemList.h"
@@ -12,7 +12,7 @@
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <algorithm>
 #include <stdexcept>

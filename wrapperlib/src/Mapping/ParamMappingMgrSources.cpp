@@ -2,7 +2,7 @@
 // the parameters of one of its mapping indices, where a hardware control leads.
 #include "Mapping/ParamMappingMgr.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"

@@ -1,6 +1,6 @@
 #include "Midi/ControllerActionSenders.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Midi/ControllerActionTable.h"
 #include "Midi/ControllerMessageBytes.h"
 #include "Midi/MidiOutputPort.h"

@@ -1,12 +1,12 @@
 #include "Midi/ControllerDefinitionReader.h"
 
-#include "ArithmeticExpression.h"
-#include "CException.h"
-#include "CLog.h"
-#include "IncludeBudget.h"
+#include "mapping/ArithmeticExpression.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "files/IncludeBudget.h"
 #include "Midi/ControllerActionTable.h"
-#include "StringUtils.h"
-#include "xml_tools.h"
+#include "text/StringUtils.h"
+#include "xml/xml_tools.h"
 
 #include <algorithm>
 #include <cerrno>

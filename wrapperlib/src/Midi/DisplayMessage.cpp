@@ -1,6 +1,6 @@
 #include "Midi/DisplayMessage.h"
 
-#include "PresetBrowser/BrowsingDisplay.h"
+#include "PresetBrowser/controller/BrowsingDisplay.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,6 +1,6 @@
 #include "Midi/JuceMidiOutputPortFactory.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Midi/JuceMidiOutputPort.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>

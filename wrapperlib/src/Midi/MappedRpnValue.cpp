@@ -1,6 +1,6 @@
 #include "Midi/MappedRpnValue.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Params/ParameterDescriptor.h"
 
 namespace Ondrel::WrapperLib {

@@ -1,6 +1,6 @@
 #include "Midi/MidiRPN.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <bitset>
 

@@ -1,6 +1,6 @@
 #include "Midi/OutputHWManager.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Midi/Controllers/ClaveroEssential/CVE3BrowserStates.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
@@ -11,13 +11,13 @@
 #include "Midi/OutputMidiManager.h"
 #include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
-#include "Resources.h"
-#include "PresetBrowser/IPlaylistController.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/SmartFilledController.h"
-#include "PresetBrowser/BrowseNode.h"
+#include "files/Resources.h"
+#include "PresetBrowser/playlists/IPlaylistController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/filters/SmartFilledController.h"
+#include "PresetBrowser/filters/BrowseNode.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <juce_events/juce_events.h>
 

@@ -2,9 +2,9 @@
 
 #include "Midi/Controllers/ClaveroEssential/CVE3Browser.h"
 #include "Midi/DisplayMessage.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/BrowsingDisplay.h"
-#include "PresetBrowser/IOutputHWManager.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/controller/BrowsingDisplay.h"
+#include "PresetBrowser/toolbar/IOutputHWManager.h"
 #include "Undo/IUndoSystem.h"
 
 #include <array>

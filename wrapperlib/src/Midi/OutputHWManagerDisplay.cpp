@@ -3,19 +3,19 @@
 // split point, like, part and quit messages.
 #include "Midi/OutputHWManager.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Midi/Controllers/ClaveroEssential/CVE3BrowserStates.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
 #include "Midi/ControllerDefinition.h"
 #include "Midi/OutputMidiManager.h"
-#include "NoteNames.h"
+#include "mapping/NoteNames.h"
 #include "Params/ItemList.h"
 #include "Params/ParamInterface.h"
 #include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
-#include "VST3/BaseController.h"
-#include "VST3/ReservedParamIds.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 #include <algorithm>
 

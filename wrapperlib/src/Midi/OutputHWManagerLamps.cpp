@@ -2,7 +2,7 @@
 // and redo lamps, written into their reserved parameters.
 #include "Midi/OutputHWManager.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Midi/Controllers/ClaveroEssential/CVE3BrowserStates.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
@@ -12,7 +12,7 @@
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParamValue.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <algorithm>
 

@@ -3,11 +3,11 @@
 // for accessibility and restored after a while.
 #include "Midi/OutputHWManager.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Mapping/ParamMappingMgr.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
-#include "CSingleton.h"
+#include "threads/CSingleton.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
@@ -16,7 +16,7 @@
 #include "Params/ParamValueText.h"
 #include "Params/ParameterDescriptor.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <algorithm>
 #include <array>

@@ -5,13 +5,13 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Midi/Controllers/ClaveroEssential/CVE3BrowserStates.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
-#include "Preset/PresetFolders.h"
-#include "PresetBrowser/BrowsingDisplay.h"
-#include "PresetBrowser/IPlaylistController.h"
-#include "PresetBrowser/PlaylistPresetEntry.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/data/PresetFolders.h"
+#include "PresetBrowser/controller/BrowsingDisplay.h"
+#include "PresetBrowser/playlists/IPlaylistController.h"
+#include "PresetBrowser/playlists/PlaylistPresetEntry.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 namespace Ondrel::WrapperLib {
 

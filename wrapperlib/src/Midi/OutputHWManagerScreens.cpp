@@ -3,11 +3,11 @@
 // back button and the filter refresh.
 #include "Midi/OutputHWManager.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Midi/ControllerDefinition.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 
 namespace Ondrel::WrapperLib {
 

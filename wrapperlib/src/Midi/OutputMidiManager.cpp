@@ -1,6 +1,6 @@
 #include "Midi/OutputMidiManager.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Midi/PortBusyGuard.h"
 
 #include <ProcessorMidiEvent.h>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "SharedWorkerThread.h"
+#include "threads/SharedWorkerThread.h"
 #include "Midi/ControllerActionSenders.h"
 #include "Midi/ControllerDefinitionReader.h"
 #include "Midi/MidiOutputPort.h"
-#include "OndrelProcessor/SpscRing.h"
+#include "OndrelProcessor/exchange/SpscRing.h"
 #include "Params/IParamListener.h"
 #include "Params/ParamValue.h"
 

@@ -2,7 +2,7 @@
 // parameter, RPN actions from the fallback configuration, and the connected controllers.
 #include "Midi/OutputMidiManager.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Midi/MidiConfigManager.h"
 
 #include <algorithm>

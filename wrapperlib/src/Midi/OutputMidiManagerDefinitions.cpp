@@ -1,9 +1,9 @@
 // The output manager's controller definitions and the choice of the current controller.
 #include "Midi/OutputMidiManager.h"
 
-#include "CException.h"
-#include "CLog.h"
-#include "xml_tools.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "xml/xml_tools.h"
 
 #include <juce_events/juce_events.h>
 

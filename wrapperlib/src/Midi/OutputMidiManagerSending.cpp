@@ -2,7 +2,7 @@
 // timer, and every action sent through its message kind's sender.
 #include "Midi/OutputMidiManager.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Midi/ControllerActionTable.h"
 #include "Midi/PortBusyGuard.h"
 

@@ -1,6 +1,6 @@
 #include "Midi/OutputPortFactoryChoice.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Midi/JuceMidiOutputPortFactory.h"
 
 #include <exception>

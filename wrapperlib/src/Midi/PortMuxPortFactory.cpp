@@ -1,6 +1,6 @@
 #include "Midi/PortMuxPortFactory.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Midi/PortMuxPort.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DynamicLibrary.h"
+#include "files/DynamicLibrary.h"
 #include "Midi/MidiOutputPort.h"
 
 #include <functional>

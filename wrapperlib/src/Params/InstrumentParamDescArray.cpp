@@ -1,6 +1,6 @@
 #include "Params/InstrumentParamDescArray.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamNamesFileWriter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CSingleton.h"
+#include "threads/CSingleton.h"
 #include "Params/HashMap.h"
 #include "Params/ParameterDescriptors.h"
 

@@ -1,6 +1,6 @@
 #include "Params/InstrumentParamDescProxy.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"

@@ -1,7 +1,7 @@
 #include "Params/MidiHelperParameters.h"
 
 #include "Params/ParameterDescriptors.h"
-#include "StringUtils.h"
+#include "text/StringUtils.h"
 
 #include "pluginterfaces/vst/ivstunits.h"
 

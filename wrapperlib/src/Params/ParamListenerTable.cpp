@@ -3,7 +3,7 @@
 #include "Params/IParamListener.h"
 #include "Params/ParamIds.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <vector>
 

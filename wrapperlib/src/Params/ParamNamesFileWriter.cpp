@@ -1,9 +1,9 @@
 #include "Params/ParamNamesFileWriter.h"
 
-#include "CLog.h"
-#include "FileReplacement.h"
+#include "log/CLog.h"
+#include "files/FileReplacement.h"
 #include "Params/ParameterDescriptors.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <exception>
 #include <vector>

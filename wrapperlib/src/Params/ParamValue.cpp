@@ -1,6 +1,6 @@
 #include "Params/ParamValue.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <cstring>
 #include <functional>

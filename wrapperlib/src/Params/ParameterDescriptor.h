@@ -5,8 +5,8 @@
 #include "Params/ItemList.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamValue.h"
-#include "PotardMappingVariant.h"
-#include "VersionNumber.h"
+#include "mapping/PotardMappingVariant.h"
+#include "files/VersionNumber.h"
 
 #include <cstdint>
 #include <optional>

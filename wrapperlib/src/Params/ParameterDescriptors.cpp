@@ -1,8 +1,8 @@
 #include "Params/ParameterDescriptors.h"
 
-#include "CException.h"
-#include "CLog.h"
-#include "IPotardMappingCustom.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "mapping/IPotardMappingCustom.h"
 #include "Params/ParamIds.h"
 
 #include <mutex>

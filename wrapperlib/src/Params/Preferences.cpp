@@ -1,11 +1,11 @@
 #include "Params/Preferences.h"
 
-#include "BoundedFile.h"
-#include "CLog.h"
-#include "CheckedConversion.h"
-#include "PathUtils.h"
-#include "XMLUtils.h"
-#include "xml_tools.h"
+#include "files/BoundedFile.h"
+#include "log/CLog.h"
+#include "mapping/CheckedConversion.h"
+#include "files/PathUtils.h"
+#include "xml/XMLUtils.h"
+#include "xml/xml_tools.h"
 
 #include <juce_core/juce_core.h>
 #include <rapidxml/rapidxml.hpp>

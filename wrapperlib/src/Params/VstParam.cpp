@@ -1,10 +1,10 @@
 #include "Params/VstParam.h"
 
-#include "CheckedConversion.h"
+#include "mapping/CheckedConversion.h"
 
 #include "Params/ItemList.h"
 
-#include "StringUtils.h"
+#include "text/StringUtils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "Params/BaseParameter.h"
 
-#include "PotardMappingVariant.h"
+#include "mapping/PotardMappingVariant.h"
 
 #include "public.sdk/source/vst/vstparameters.h"
 

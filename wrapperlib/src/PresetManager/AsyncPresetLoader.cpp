@@ -1,15 +1,15 @@
 #include "PresetManager/AsyncPresetLoader.h"
 
-#include "CLog.h"
-#include "CTiming.h"
+#include "log/CLog.h"
+#include "log/CTiming.h"
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetData.h"
-#include "Preset/PresetRecordHelpers.h"
-#include "ThreadName.h"
-#include "ThreadPriority.h"
-#include "VST3/BaseController.h"
-#include "VST3/MessageThreadRole.h"
+#include "Preset/manager/IPresetManager.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/data/PresetRecordHelpers.h"
+#include "threads/ThreadName.h"
+#include "threads/ThreadPriority.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/host/MessageThreadRole.h"
 
 #include <chrono>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/PresetLoader.h"
+#include "PresetBrowser/controller/PresetLoader.h"
 #include "PresetManager/PresetLoadRequestRing.h"
 
 #include <atomic>

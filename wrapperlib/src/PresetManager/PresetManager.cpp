@@ -1,8 +1,8 @@
 #include "PresetManager/PresetManager.h"
 
-#include "CLog.h"
-#include "CSingleton.h"
-#include "FileReplacement.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "files/FileReplacement.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Midi/OutputHWManager.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -11,23 +11,23 @@
 #include "Params/ParamInterface.h"
 #include "Params/ParameterDescriptors.h"
 #include "Params/Preferences.h"
-#include "Preset/PresetRecordHelpers.h"
-#include "Preset/ToolModeFlags.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/data/PresetRecordHelpers.h"
+#include "Preset/data/ToolModeFlags.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetManager/AsyncPresetLoader.h"
 #include "PresetManager/PresetParamWrapper.h"
 #include "PresetManager/SavedValueConversion.h"
 #include "PresetManager/UsageStatistics.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "GUI/JucedUIBuilder.h"
-#include "VST3/BaseController.h"
-#include "VST3/MessageThreadRole.h"
-#include "VST3/ReservedParamIds.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/host/MessageThreadRole.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 #include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>
 
-#include "CTiming.h"
+#include "log/CTiming.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/IPresetManager.h"
+#include "Preset/manager/IPresetManager.h"
 
 #include <atomic>
 #include <chrono>

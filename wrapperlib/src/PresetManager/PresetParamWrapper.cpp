@@ -1,7 +1,7 @@
 #include "PresetManager/PresetParamWrapper.h"
 
-#include "CLog.h"
-#include "CSingleton.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
@@ -9,12 +9,12 @@
 #include "Params/ParamInterface.h"
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
-#include "Preset/PresetData.h"
-#include "Preset/PresetRecordHelpers.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/data/PresetRecordHelpers.h"
 #include "Preset/VersionnedPresetConverter.h"
 #include "PresetManager/SavedValueConversion.h"
-#include "VST3/BaseController.h"
-#include "VST3/PluginIdentity.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/host/PluginIdentity.h"
 
 #include <algorithm>
 #include <cstring>

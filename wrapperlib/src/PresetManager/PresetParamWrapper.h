@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/IPresetParamWrapper.h"
+#include "Preset/data/IPresetParamWrapper.h"
 
 #include <cstdint>
 #include <string>

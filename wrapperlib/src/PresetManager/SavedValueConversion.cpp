@@ -1,10 +1,10 @@
 #include "PresetManager/SavedValueConversion.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Params/ItemList.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParameterDescriptor.h"
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 
 #include <algorithm>
 #include <cmath>

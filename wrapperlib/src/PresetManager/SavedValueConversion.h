@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VersionNumber.h"
+#include "files/VersionNumber.h"
 
 #include <string>
 

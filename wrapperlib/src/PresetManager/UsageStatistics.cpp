@@ -1,7 +1,7 @@
 #include "PresetManager/UsageStatistics.h"
 
-#include "CLog.h"
-#include "BoundedFile.h"
+#include "log/CLog.h"
+#include "files/BoundedFile.h"
 
 #include <ctime>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "PresetManager/XmlDocumentLoading.h"
 
-#include "XmlDocument.h"
-#include "xml_tools.h"
+#include "xml/XmlDocument.h"
+#include "xml/xml_tools.h"
 
 #include <utility>
 

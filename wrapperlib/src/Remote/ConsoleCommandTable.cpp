@@ -1,6 +1,6 @@
 #include "Remote/ConsoleCommandTable.h"
 
-#include "PresetBrowser/JoinStrings.h"
+#include "PresetBrowser/database/JoinStrings.h"
 
 #include <cctype>
 #include <exception>

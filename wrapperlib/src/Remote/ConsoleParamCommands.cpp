@@ -1,6 +1,6 @@
 #include "Remote/ConsoleParamCommands.h"
 
-#include "CSingleton.h"
+#include "threads/CSingleton.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"

@@ -1,10 +1,10 @@
 #include "Remote/ConsolePresetCommands.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/JoinStrings.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetLoader.h"
+#include "Preset/manager/IPresetManager.h"
+#include "PresetBrowser/database/JoinStrings.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/controller/PresetLoader.h"
 #include "Remote/ConsoleCommandTable.h"
 #include "Remote/ConsolePresetAccess.h"
 

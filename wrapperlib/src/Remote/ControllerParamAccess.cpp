@@ -3,7 +3,7 @@
 #include "Params/ParamInterface.h"
 #include "Params/ParameterDescriptor.h"
 #include "Remote/RemoteController.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 namespace Ondrel::WrapperLib {
 

@@ -1,10 +1,10 @@
 #include "Remote/ControllerPresetAccess.h"
 
-#include "OndrelProcessor/PlugInsManager.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
 #include "PresetManager/PresetManager.h"
 #include "Remote/RemoteController.h"
-#include "VST3/BaseController.h"
-#include "VST3/ControllerAudioPath.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/controller/ControllerAudioPath.h"
 
 namespace Ondrel::WrapperLib {
 

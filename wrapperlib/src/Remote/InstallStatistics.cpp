@@ -1,7 +1,7 @@
 #include "Remote/InstallStatistics.h"
 
-#include "CLog.h"
-#include "CSingleton.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #include "Remote/RemoteController.h"
 
-#include "DeclarativeUI/NamedSignal.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
 #include "Remote/ConsoleCommandHelp.h"
 #include "Remote/ConsoleMidi.h"
 #include "Remote/ConsoleGuiCommands.h"
@@ -12,11 +12,11 @@
 #include "Remote/ControllerParamAccess.h"
 #include "Remote/ControllerPresetAccess.h"
 #include "Performance/PerformanceManagerImpl.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 #include "GUI/JucedUIBuilder.h"
-#include "VST3/ControllerLog.h"
-#include "VST3/MessageThreadCall.h"
-#include "VST3/MessageThreadRole.h"
+#include "VST3/controller/ControllerLog.h"
+#include "VST3/host/MessageThreadCall.h"
+#include "VST3/host/MessageThreadRole.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/Signals.h"
+#include "DeclarativeUI/signals/Signals.h"
 #include "IPCServer.h"
 #include "Remote/ConsoleCommandTable.h"
 #include "Remote/ConsoleParamNames.h"

@@ -2,11 +2,11 @@
 // lists, the simulated click, the MIDI hand-over and the installer markers.
 #include "Remote/RemoteController.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetDataId.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/manager/IPresetManager.h"
+#include "Preset/data/PresetDataId.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
@@ -14,8 +14,8 @@
 #include "Remote/ConsoleMidi.h"
 #include "Remote/InstallStatistics.h"
 #include "Remote/MacroMappingTree.h"
-#include "Resources.h"
-#include "VST3/BaseController.h"
+#include "files/Resources.h"
+#include "VST3/controller/BaseController.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

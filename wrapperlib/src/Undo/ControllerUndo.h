@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Params/ParamValue.h"
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 #include "Undo/UndoSystem.h"
 
 #include <cstdint>

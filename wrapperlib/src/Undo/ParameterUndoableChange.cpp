@@ -1,7 +1,7 @@
 #include "Undo/ParameterUndoableChange.h"
 
 #include "Undo/IUndoParamTarget.h"
-#include "CheckedConversion.h"
+#include "mapping/CheckedConversion.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/PresetData.h"
+#include "Preset/data/PresetData.h"
 #include "Undo/UndoableChange.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Undo/UndoSystem.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Undo/LambdaUndoableChange.h"
 
 #include <juce_events/juce_events.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VST3/NksInterfaces.h"
+#include "VST3/host/NksInterfaces.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "VST2/Vst2Wrapper.h"
 
-#include "VST3/BaseController.h"
-#include "VST3/NKSHostNotifier.h"
-#include "VST3/OrvexPluginFactory.h"
-#include "VST3/PluginIdentity.h"
+#include "VST3/controller/BaseController.h"
+#include "VST3/host/NKSHostNotifier.h"
+#include "VST3/host/OrvexPluginFactory.h"
+#include "VST3/host/PluginIdentity.h"
 
 #include "pluginterfaces/base/funknown.h"
 #include "pluginterfaces/gui/iplugview.h"

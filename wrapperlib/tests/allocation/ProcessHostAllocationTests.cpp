@@ -6,14 +6,14 @@
 #include "AllocationCounter.h"
 #include "HostProcessDataFakes.h"
 #include "NoOpEngine.h"
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/ProcessDataManager.h"
-#include "OndrelProcessor/ProcessDataWithBuffers.h"
-#include "graphics/FeedbackStreamBuffer.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/exchange/ProcessDataManager.h"
+#include "OndrelProcessor/exchange/ProcessDataWithBuffers.h"
+#include "graphics/effects/FeedbackStreamBuffer.h"
 #include "ParamsTestRecords.h"
 #include "ProcessHostFakes.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The AAX variant's touch reports, and rebuilding the GUI under an open editor (also when it fails).
 #include "EditorTestSupport.h"
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/views/IViewControlled.h"
 #include "GUI/AAXJucedBaseView.h"
 #include "GUI/JucedUIBuilder.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 
 using namespace EditorTest;

@@ -4,7 +4,7 @@
 
 #include "GUI/StandalonePortSettings.h"
 #include "Remote/RemoteController.h"
-#include "VST3/ControllerAudioPath.h"
+#include "VST3/controller/ControllerAudioPath.h"
 
 using namespace EditorTest;
 using Ondrel::JuceOndrelLib::IStandaloneNotificationListener;

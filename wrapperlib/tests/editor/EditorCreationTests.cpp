@@ -3,8 +3,8 @@
 #include "EditorTestSupport.h"
 
 #include "GUI/JucedUIBuilder.h"
-#include "VST3/NKSColorUpdaterTimer.h"
-#include "VST3/ReservedParamIds.h"
+#include "VST3/host/NKSColorUpdaterTimer.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 using namespace EditorTest;
 using Ondrel::WrapperLib::BaseController;

@@ -2,13 +2,13 @@
 // slots, the slots' UI builders and the controller's small GUI-facing operations.
 #include "EditorTestSupport.h"
 
-#include "DeclarativeUI/SignalType.h"
+#include "DeclarativeUI/signals/SignalType.h"
 #include "GUI/JucedUIBuilder.h"
 #include "Midi/Controllers/Clavero3/CV3Browser.h"
 #include "Midi/OutputHWManager.h"
-#include "PresetBrowser/PresetLoader.h"
+#include "PresetBrowser/controller/PresetLoader.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/ReservedParamIds.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 #include <algorithm>
 #include <cstdlib>

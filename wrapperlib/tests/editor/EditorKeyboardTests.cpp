@@ -7,7 +7,7 @@
 #include "widgets/windows/MessageManager.h"
 
 #include <cerrno>
-#include "VST3/ReservedParamIds.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 using namespace EditorTest;
 using Ondrel::WrapperLib::BaseController;

@@ -4,7 +4,7 @@
 
 #include "GUI/JucedUIBuilder.h"
 #include "Performance/PerformanceManagerImpl.h"
-#include "Resources.h"
+#include "files/Resources.h"
 
 #include <juce_graphics/juce_graphics.h>
 

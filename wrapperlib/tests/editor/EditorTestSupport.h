@@ -2,11 +2,11 @@
 
 #include "ControllerSetterTestSupport.h"
 
-#include "DeclarativeUI/SignalInfo.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/signals/SignalInfo.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "GUI/JucedBaseView.h"
 #include "GUI/JucedViewComp.h"
-#include "VST3/PluginMessageThread.h"
+#include "VST3/host/PluginMessageThread.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "GUI/X11DisplayConnection.h"
 #include "Params/ParamInterface.h"
-#include "VST3/ReservedParamIds.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 using namespace EditorTest;
 using Ondrel::WrapperLib::BaseController;

@@ -2,9 +2,9 @@
 // colours the keyboard parameters give each key.
 #include "EditorTestSupport.h"
 
-#include "VST3/NKSHostNotifier.h"
+#include "VST3/host/NKSHostNotifier.h"
 #include "Remote/RemoteController.h"
-#include "VST3/ReservedParamIds.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 #include <map>
 

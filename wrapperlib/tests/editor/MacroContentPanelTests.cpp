@@ -4,15 +4,15 @@
 #include "IdleParameterControllers.h"
 #include "MappingSlotLoadingFixture.h"
 
-#include "CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalInfo.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalInfo.h"
 #include "GUI/MacroContentPanel.h"
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
-#include "widgets/sliders/ISlider.h"
+#include "widgets/sliders/core/ISlider.h"
 
 #include <boost/signals2/signal.hpp>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -3,9 +3,9 @@
 // instrument of the slot-loading tests.
 #include "MappingSlotLoadingFixture.h"
 
-#include "CException.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalInfo.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalInfo.h"
 #include "GUI/JucedViewComp.h"
 #include "GUI/ParamSelector.h"
 #include "RecordingMacroPanel.h"

@@ -4,7 +4,7 @@
 
 #include "GUI/JucedUIBuilder.h"
 #include "Undo/IUndoSystem.h"
-#include "VST3/ReservedParamIds.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 using namespace EditorTest;
 using Ondrel::WrapperLib::JucedBaseView;

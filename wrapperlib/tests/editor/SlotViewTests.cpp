@@ -6,15 +6,15 @@
 #include "../../../juceondrellib/tests/SavePopupTestSupport.h"
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
-#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
 #include "GUI/JucedUIBuilder.h"
-#include "OndrelImageManager.h"
+#include "images/OndrelImageManager.h"
 #include "PresetManager/PresetManager.h"
 #include "widgets/windows/BaseViewOpenGLAdapter.h"
 #include "widgets/buttons/Button.h"
-#include "DeclarativeUI/SignalValue.h"
-#include "PresetBrowser/BrowserToolbarPreset.h"
-#include "PresetBrowser/PresetSavePopup.h"
+#include "DeclarativeUI/signals/SignalValue.h"
+#include "PresetBrowser/toolbar/BrowserToolbarPreset.h"
+#include "PresetBrowser/toolbar/PresetSavePopup.h"
 
 #include <juce_graphics/juce_graphics.h>
 #include <nlohmann/json.hpp>

@@ -2,8 +2,8 @@
 // variation image, and the available height below it on the display.
 #include "EditorTestSupport.h"
 
-#include "DeclarativeUI/DisplayLookup.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/views/DisplayLookup.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 using namespace EditorTest;
 using Ondrel::JuceOndrelLib::DeclarativeUI::DisplayLookup;

@@ -1,4 +1,4 @@
-#include "CException.h"
+#include "log/CException.h"
 #include "ContentLoaderTestSupport.h"
 #include "ControllerTestSupport.h"
 #include "Midi/ControllerDefinitionReader.h"

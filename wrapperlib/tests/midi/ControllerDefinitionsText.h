@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Midi/OutputMidiManager.h"
-#include "XmlDocument.h"
-#include "xml_tools.h"
+#include "xml/XmlDocument.h"
+#include "xml/xml_tools.h"
 
 #include <string>
 

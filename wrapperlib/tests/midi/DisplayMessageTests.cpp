@@ -1,7 +1,7 @@
 // The bytes of the hardware display messages: field messages, the essential
 // keyboard's pages, centring and the category codes of its icons.
 #include "Midi/DisplayMessage.h"
-#include "PresetBrowser/BrowsingDisplay.h"
+#include "PresetBrowser/controller/BrowsingDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CException.h"
+#include "log/CException.h"
 #include "ContentLoaderTestSupport.h"
 #include "ControllerTestSupport.h"
 #include "Midi/MappedRpnValue.h"
@@ -6,8 +6,8 @@
 #include "Midi/OutputMidiManager.h"
 #include "Params/ParameterDescriptor.h"
 #include "RecordingMidiPort.h"
-#include "XmlDocument.h"
-#include "xml_tools.h"
+#include "xml/XmlDocument.h"
+#include "xml/xml_tools.h"
 
 #include <juce_events/juce_events.h>
 

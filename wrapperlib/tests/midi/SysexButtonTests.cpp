@@ -2,7 +2,7 @@
 
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/SysexButton.h"
-#include "XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <gmock/gmock.h>
 #include <rapidxml/rapidxml.hpp>

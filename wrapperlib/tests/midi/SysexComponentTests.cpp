@@ -1,6 +1,6 @@
 #include "SysexTestSupport.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "Midi/Controllers/HardwareEvent.h"
 
 #include <gmock/gmock.h>

@@ -1,10 +1,10 @@
 #include "SysexTestSupport.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/SysexButton.h"
 #include "Midi/Controllers/SysexTabGroup.h"
-#include "XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <gmock/gmock.h>
 

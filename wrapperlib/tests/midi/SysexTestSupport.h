@@ -2,14 +2,14 @@
 
 #include "../../../basictools/tests/TemporaryFolder.h"
 #include "ControllerTestSupport.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "DeclarativeUI/signals/Signals.h"
+#include "DeclarativeUI/signals/Slots.h"
 #include "Midi/Controllers/SysexComponent.h"
 #include "Midi/Controllers/SysexShared.h"
 #include "Midi/OutputHWManager.h"
-#include "Resources.h"
+#include "files/Resources.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

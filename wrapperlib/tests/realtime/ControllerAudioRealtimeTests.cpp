@@ -8,12 +8,12 @@
 
 #include "../ControllerAudioTestSupport.h"
 
-#include "CLog.h"
-#include "OndrelProcessor/PlugInHandler.h"
-#include "OndrelProcessor/PlugInsManager.h"
-#include "OndrelProcessor/ProcessDataManager.h"
-#include "VST3/ControllerAudioPath.h"
-#include "graphics/FeedbackStreamBuffer.h"
+#include "log/CLog.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
+#include "OndrelProcessor/exchange/ProcessDataManager.h"
+#include "VST3/controller/ControllerAudioPath.h"
+#include "graphics/effects/FeedbackStreamBuffer.h"
 
 #include <gtest/gtest.h>
 

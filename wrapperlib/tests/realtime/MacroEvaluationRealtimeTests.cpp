@@ -6,7 +6,7 @@
 
 #include "../MacroEvaluationHost.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "ScopedWorkingFolder.h"
 
 #include "../../juceondrellib/tests/UIBuilderTestSupport.h"
-#include "DeclarativeUI/BaseView.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/ViewComp.h"
+#include "DeclarativeUI/views/BaseView.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/views/ViewComp.h"
 #include "Performance/PerformanceManagerImpl.h"
 #include "Remote/ConsoleCommandHelp.h"
 #include "Remote/ConsoleCommandTable.h"
@@ -19,9 +19,9 @@
 #include "widgets/textboxes/TextBox.h"
 
 #include "../../basictools/tests/TemporaryFolder.h"
-#include "Preset/StubPresetManager.h"
-#include "PresetBrowser/PlaylistController.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 // The parameter commands over fixture descriptors: Cutoff 20..20000, Resonance, Wave (4 items),
 // X (1 item), the 4-byte data parameter Blob and a macro, every part holding that instrument.
-#include "CSingleton.h"
+#include "threads/CSingleton.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"

@@ -5,15 +5,15 @@
 #include "../../basictools/tests/FileSizeLimit.h"
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "Catalogue/InstrumentCatalogue.h"
-#include "OndrelProcessor/PlugInsManager.h"
-#include "Preset/PresetArchiveTransfer.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PresetTexts.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
+#include "Preset/archive/PresetArchiveTransfer.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/database/PresetTexts.h"
 #include "Remote/ConsolePresetCommands.h"
 #include "Remote/ConsolePresetFileCommands.h"
 #include "Remote/RemoteController.h"
-#include "VST3/ControllerAudioPath.h"
-#include "ValidUtf8.h"
+#include "VST3/controller/ControllerAudioPath.h"
+#include "text/ValidUtf8.h"
 
 #include <gtest/gtest.h>
 

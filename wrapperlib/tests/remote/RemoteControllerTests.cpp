@@ -3,12 +3,12 @@
 #include "Remote/RemoteController.h"
 
 #include "GUI/IStandaloneHostListener.h"
-#include "Preset/IPresetManager.h"
-#include "Resources.h"
+#include "Preset/manager/IPresetManager.h"
+#include "files/Resources.h"
 #include "GUI/StandaloneHostNotifier.h"
 #include "SocketClient.h"
 #include "SocketServer.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 

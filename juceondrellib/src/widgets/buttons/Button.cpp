@@ -1,11 +1,11 @@
 // The button's state: toggling, state colours, label swap, effects, mouse handling.
 #include "widgets/buttons/Button.h"
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "OndrelImageManager.h"
-#include "graphics/ComponentFXStack.h"
-#include "graphics/IComponentFX.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "images/OndrelImageManager.h"
+#include "graphics/effects/ComponentFXStack.h"
+#include "graphics/effects/IComponentFX.h"
 
 #include <algorithm>
 

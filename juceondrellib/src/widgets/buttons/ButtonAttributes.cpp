@@ -1,14 +1,14 @@
 // Readers of the button nodes: the toggle, icon and switch records.
 #include "widgets/buttons/ButtonAttributes.h"
 
-#include "AColour.h"
-#include "CException.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
-#include "graphics/DrawableFlagParsers.h"
+#include "xml/XMLUtils.h"
+#include "graphics/drawables/DrawableFlagParsers.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,5 +1,5 @@
 // The attribute map "button": SmartComponent's entries and the button's own.
-#include "DeclarativeUI/AttributesMap.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
 #include "widgets/buttons/Button.h"
 
 namespace Ondrel::JuceOndrelLib {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/AttributesMap.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
 #include "widgets/buttons/IButton.h"
 
 #include <optional>

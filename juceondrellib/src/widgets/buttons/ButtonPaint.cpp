@@ -2,8 +2,8 @@
 #include "widgets/buttons/Button.h"
 
 #include "MidiLearn/MidiAssignable.h"
-#include "OndrelImageManager.h"
-#include "graphics/ShadowRendering.h"
+#include "images/OndrelImageManager.h"
+#include "graphics/effects/ShadowRendering.h"
 
 #include <algorithm>
 #include <cmath>

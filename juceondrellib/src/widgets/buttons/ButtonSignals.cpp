@@ -1,7 +1,7 @@
 // The button's named signals and slots.
 #include "widgets/buttons/Button.h"
 
-#include "DeclarativeUI/OwnedSignal.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/sliders/ResetTickSchedule.h"
+#include "widgets/sliders/core/ResetTickSchedule.h"
 
 #include <juce_events/juce_events.h>
 

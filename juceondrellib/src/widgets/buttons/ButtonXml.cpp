@@ -1,13 +1,13 @@
 // The button from its GUI XML node: creation and the appliers of the readers' records.
 #include "widgets/buttons/Button.h"
 
-#include "AFont.h"
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "fonts/AFont.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,10 +1,10 @@
 #include "widgets/buttons/ConfirmationButton.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "XMLUtils.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "xml/XMLUtils.h"
 #include "dialogs/MessagePopup.h"
 
 #include <rapidxml/rapidxml.hpp>

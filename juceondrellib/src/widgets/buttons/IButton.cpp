@@ -1,13 +1,13 @@
 #include "widgets/buttons/IButton.h"
 
-#include "CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "DeclarativeUI/SShared.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
-#include "graphics/ComponentFXStack.h"
+#include "xml/XMLUtils.h"
+#include "graphics/effects/ComponentFXStack.h"
 #include "widgets/buttons/Buttons.h"
 
 #include <rapidxml/rapidxml.hpp>

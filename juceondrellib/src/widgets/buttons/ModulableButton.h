@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/ModulationManagerDest.h"
+#include "actions/params/ModulationManagerDest.h"
 #include "widgets/buttons/ButtonControlled.h"
 
 #include <memory>

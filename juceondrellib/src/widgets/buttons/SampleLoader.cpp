@@ -1,11 +1,11 @@
 #include "widgets/buttons/SampleLoader.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "PathUtils.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "files/PathUtils.h"
 #include "widgets/buttons/ButtonAttributes.h"
 
 #include <boost/filesystem/path.hpp>

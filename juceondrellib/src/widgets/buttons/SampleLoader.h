@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlledWithParamList.h"
+#include "DeclarativeUI/views/IViewControlledWithParamList.h"
 #include "widgets/buttons/ISampleLoader.h"
 
 #include <memory>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlledWithParamList.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/views/IViewControlledWithParamList.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "Utils/Easing.h"
 #include "Utils/SteadyClock.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <array>
 

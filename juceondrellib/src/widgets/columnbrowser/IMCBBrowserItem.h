@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "xml/XmlForward.h"
 #include "widgets/buttons/Button.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "widgets/columnbrowser/MCBBrowserItem.h"
 
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLTextAttributes.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlledWithParamList.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/views/IViewControlledWithParamList.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "xml/XmlForward.h"
 #include "widgets/columnbrowser/IMCBBrowser.h"
 
 #include <array>

@@ -1,10 +1,10 @@
 #include "widgets/columnbrowser/MCBItemConversionTable.h"
 
-#include "CLog.h"
-#include "CSingleton.h"
-#include "Resources.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "files/Resources.h"
 #include "stlutils/utils.h"
-#include "BoundedFileStream.h"
+#include "files/BoundedFileStream.h"
 
 #include <boost/filesystem.hpp>
 

@@ -1,8 +1,8 @@
 #include "widgets/columnbrowser/MCBSeparator.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLTextAttributes.h"
 
 #include <rapidxml/rapidxml.hpp>

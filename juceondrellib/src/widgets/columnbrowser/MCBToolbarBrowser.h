@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/PresetDataId.h"
+#include "Preset/data/PresetDataId.h"
 #include "widgets/columnbrowser/IMCBBrowser.h"
 
 #include <map>

@@ -1,9 +1,9 @@
 #include "widgets/controls/CopyIcon.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "StringUtils.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "text/StringUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "xml/XmlForward.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #include "widgets/controls/EditableButton.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SharedConstants.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "XMLUtils.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/SharedConstants.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "xml/XMLUtils.h"
 #include "widgets/textboxes/TextBox.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/MouseEnterGroup.h"
+#include "DeclarativeUI/component/MouseEnterGroup.h"
 #include "widgets/buttons/Button.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,8 +1,8 @@
 #include "widgets/controls/TooltipComponent.h"
 
-#include "DeclarativeUI/OndrelContext.h"
-#include "PathUtils.h"
-#include "BoundedFile.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "files/PathUtils.h"
+#include "files/BoundedFile.h"
 
 #include <limits>
 

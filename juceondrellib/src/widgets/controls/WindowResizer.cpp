@@ -1,9 +1,9 @@
 #include "widgets/controls/WindowResizer.h"
 
-#include "DeclarativeUI/OndrelContext.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/ViewComp.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "DeclarativeUI/views/ViewComp.h"
 #include "Utils/XMLNumericAttributes.h"
 
 #include <algorithm>

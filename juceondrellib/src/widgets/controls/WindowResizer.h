@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/IWindowResizer.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/views/IWindowResizer.h"
+#include "xml/XmlForward.h"
 
 #include <juce_events/juce_events.h>
 

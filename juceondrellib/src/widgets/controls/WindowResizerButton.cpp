@@ -1,6 +1,6 @@
 #include "widgets/controls/WindowResizerButton.h"
 
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

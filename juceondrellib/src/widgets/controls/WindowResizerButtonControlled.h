@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "widgets/buttons/ButtonControlled.h"
 #include "widgets/controls/WindowResizer.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/curves/BasicCurveEditor.h"
 
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 #include "widgets/curves/NeighbourXRange.h"
 #include "widgets/curves/PolylineCurve.h"
 

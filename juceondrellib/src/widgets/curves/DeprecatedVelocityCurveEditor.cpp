@@ -1,8 +1,8 @@
 #include "widgets/curves/DeprecatedVelocityCurveEditor.h"
 
-#include "CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SShared.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "widgets/curves/PolylineCurve.h"
 #include "widgets/curves/VelocityCurveEditor.h"
 

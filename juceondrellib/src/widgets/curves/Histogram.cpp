@@ -1,12 +1,12 @@
 #include "widgets/curves/Histogram.h"
 
-#include "CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "StringUtils.h"
-#include "XMLUtils.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "text/StringUtils.h"
+#include "xml/XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 
 #include <functional>
 #include <memory>

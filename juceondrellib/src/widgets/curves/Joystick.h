@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "PotardMappingVariant.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "mapping/PotardMappingVariant.h"
+#include "xml/XmlForward.h"
 
 #include <memory>
 #include <string>

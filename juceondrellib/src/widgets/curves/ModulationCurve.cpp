@@ -1,11 +1,11 @@
 #include "widgets/curves/ModulationCurve.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "XMLUtils.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "xml/XMLUtils.h"
 
 #include <algorithm>
 #include <cmath>

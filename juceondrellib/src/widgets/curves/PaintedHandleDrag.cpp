@@ -1,6 +1,6 @@
 #include "widgets/curves/PaintedHandleDrag.h"
 
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,6 +1,6 @@
 #include "widgets/curves/PolylineCurve.h"
 
-#include "graphics/ALookAndFeel.h"
+#include "graphics/lookandfeel/ALookAndFeel.h"
 
 #include <algorithm>
 #include <cmath>

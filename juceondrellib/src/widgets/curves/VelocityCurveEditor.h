@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/views/IViewControlled.h"
 #include "widgets/curves/BasicCurveEditor.h"
 #include "widgets/curves/FadeCounters.h"
 

@@ -1,9 +1,9 @@
 #include "widgets/curves/VelocityCurvePopupItem.h"
 
-#include "AFont.h"
-#include "CException.h"
-#include "CLog.h"
-#include "CSingleton.h"
+#include "fonts/AFont.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
 
 #include <algorithm>
 #include <cmath>

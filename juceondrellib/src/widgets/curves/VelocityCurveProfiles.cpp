@@ -1,10 +1,10 @@
 #include "widgets/curves/VelocityCurveProfiles.h"
 
-#include "CLog.h"
-#include "CSingleton.h"
-#include "PathUtils.h"
-#include "Resources.h"
-#include "xml_tools.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "files/PathUtils.h"
+#include "files/Resources.h"
+#include "xml/xml_tools.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,12 +1,12 @@
 #include "widgets/displays/CircularBandsViewer.h"
 
-#include "AColour.h"
-#include "CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/OndrelContext.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 
 #include <juce_opengl/juce_opengl.h>

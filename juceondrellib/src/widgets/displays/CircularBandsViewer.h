@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlledWithParamList.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "XmlForward.h"
-#include "graphics/OpenGLGraphicalUtility.h"
+#include "DeclarativeUI/views/IViewControlledWithParamList.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "xml/XmlForward.h"
+#include "graphics/drawables/OpenGLGraphicalUtility.h"
 
 #include <memory>
 #include <mutex>

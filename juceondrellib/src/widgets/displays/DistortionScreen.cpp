@@ -1,9 +1,9 @@
 #include "widgets/displays/DistortionScreen.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/OndrelContext.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
 
 #include <cmath>
 

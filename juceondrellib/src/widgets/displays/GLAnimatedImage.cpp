@@ -1,6 +1,6 @@
 #include "widgets/displays/GLAnimatedImage.h"
 
-#include "graphics/OpenGLGraphicalUtility.h"
+#include "graphics/drawables/OpenGLGraphicalUtility.h"
 
 #include <juce_opengl/juce_opengl.h>
 

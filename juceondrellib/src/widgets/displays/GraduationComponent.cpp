@@ -1,13 +1,13 @@
 #include "widgets/displays/GraduationComponent.h"
 
-#include "AColour.h"
-#include "CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "PotardMappingFactory.h"
+#include "colours/AColour.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "mapping/PotardMappingFactory.h"
 #include "Utils/XMLDoubleAttributes.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 #include "stlutils/float_to_string.h"
 
 #include <rapidxml/rapidxml.hpp>

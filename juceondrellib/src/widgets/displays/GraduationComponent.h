@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
-#include "PotardMappingVariant.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "mapping/PotardMappingVariant.h"
+#include "xml/XmlForward.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // drawn in the parent's pass between the two hooks.
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
 
-#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 
 #include <juce_opengl/juce_opengl.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/ComponentTexture.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/ComponentTexture.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 
 #include <memory>
 #include <string>

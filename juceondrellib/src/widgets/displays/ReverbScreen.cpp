@@ -1,12 +1,12 @@
 #include "widgets/displays/ReverbScreen.h"
 
-#include "AColour.h"
-#include "CException.h"
-#include "DeclarativeUI/AttachComponent.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "log/CException.h"
+#include "DeclarativeUI/component/AttachComponent.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

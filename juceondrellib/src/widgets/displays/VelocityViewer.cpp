@@ -1,7 +1,7 @@
 #include "widgets/displays/VelocityViewer.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalType.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalType.h"
 #include "Utils/XMLNumericAttributes.h"
 
 #include <cfloat>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlledWithParamList.h"
+#include "DeclarativeUI/views/IViewControlledWithParamList.h"
 #include "widgets/envelopes/ADSRCurve.h"
 #include "widgets/envelopes/BendableSegment.h"
 #include "widgets/curves/DraggablePoint.h"

@@ -1,9 +1,9 @@
 // The ADSR editor's two drawings: software painting, and the OpenGL pass with the voice's feedback.
 #include "widgets/envelopes/ADSREnvelope.h"
 
-#include "DeclarativeUI/OndrelContext.h"
-#include "graphics/ALookAndFeel.h"
-#include "graphics/OpenGLGraphicalUtility.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "graphics/lookandfeel/ALookAndFeel.h"
+#include "graphics/drawables/OpenGLGraphicalUtility.h"
 
 #include <juce_opengl/juce_opengl.h>
 

@@ -1,9 +1,9 @@
 // The ADSR editor's model: parameter values as pixels, the points' placement, drags and bends.
 #include "widgets/envelopes/ADSREnvelope.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "PotardMappingVariant.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "mapping/PotardMappingVariant.h"
 #include "widgets/envelopes/EnvelopeShape.h"
 
 #include <algorithm>

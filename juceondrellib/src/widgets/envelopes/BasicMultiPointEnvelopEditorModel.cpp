@@ -1,5 +1,5 @@
 // The multi-segment editor following its parameters, and its painting (grid and playback marker).
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 #include "widgets/envelopes/EnvelopeEditor.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/AttachComponent.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "XMLUtils.h"
-#include "graphics/ALookAndFeel.h"
-#include "xml_tools.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/component/AttachComponent.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "xml/XMLUtils.h"
+#include "graphics/lookandfeel/ALookAndFeel.h"
+#include "xml/xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 

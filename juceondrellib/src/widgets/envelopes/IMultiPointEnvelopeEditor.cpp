@@ -1,14 +1,14 @@
 #include "widgets/envelopes/IMultiPointEnvelopeEditor.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/OndrelContext.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 #include "widgets/envelopes/MultiPointEnvelopeNames.h"
 
 #include <rapidxml/rapidxml.hpp>

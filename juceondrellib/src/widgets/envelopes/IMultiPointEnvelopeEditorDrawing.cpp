@@ -1,6 +1,6 @@
 // The envelope's path, its painting, the display scale and the segment handles.
-#include "CLog.h"
-#include "graphics/ALookAndFeel.h"
+#include "log/CLog.h"
+#include "graphics/lookandfeel/ALookAndFeel.h"
 #include "widgets/envelopes/EnvelopeShape.h"
 #include "widgets/envelopes/IMultiPointEnvelopeEditor.h"
 

@@ -1,9 +1,9 @@
 #include "widgets/envelopes/LoopableMultipointEnvelopEditor.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
 
 #include <algorithm>
 #include <cstdlib>

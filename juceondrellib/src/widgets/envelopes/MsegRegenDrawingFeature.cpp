@@ -1,12 +1,12 @@
 #include "widgets/envelopes/MsegRegenDrawingFeature.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "XMLUtils.h"
-#include "graphics/ALookAndFeel.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "xml/XMLUtils.h"
+#include "graphics/lookandfeel/ALookAndFeel.h"
 #include "widgets/envelopes/EnvelopeShape.h"
 
 #include <rapidxml/rapidxml.hpp>

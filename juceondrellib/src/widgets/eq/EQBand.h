@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "PotardMappingVariant.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "mapping/PotardMappingVariant.h"
+#include "xml/XmlForward.h"
 
 #include <array>
 #include <memory>

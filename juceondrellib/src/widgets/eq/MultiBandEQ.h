@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlledWithParamList.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "PotardMappingVariant.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/views/IViewControlledWithParamList.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "mapping/PotardMappingVariant.h"
+#include "xml/XmlForward.h"
 #include "widgets/curves/DraggablePoint.h"
 #include "widgets/eq/EQBand.h"
 

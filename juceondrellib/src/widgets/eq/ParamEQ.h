@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "xml/XmlForward.h"
 #include "widgets/curves/DraggablePoint.h"
 
 #include <array>

@@ -1,14 +1,14 @@
 #include "widgets/files/FileDropTarget.h"
 
-#include "AColour.h"
-#include "CException.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "log/CException.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
-#include "graphics/ComponentFXStack.h"
+#include "xml/XMLUtils.h"
+#include "graphics/effects/ComponentFXStack.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
 
 #include <boost/filesystem/operations.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponentOver.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/component/SmartComponentOver.h"
+#include "xml/XmlForward.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/lists/ComboboxView.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,12 +2,12 @@
 // Delete and Open.
 #include "widgets/files/MiniFileBrowser.h"
 
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "DeclarativeUI/SShared.h"
-#include "PresetBrowser/PresetTexts.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "PresetBrowser/database/PresetTexts.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/TextInputPopup.h"
 #include "Utils/FileDialogRunner.h"

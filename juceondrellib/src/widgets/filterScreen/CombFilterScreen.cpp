@@ -1,7 +1,7 @@
 #include "widgets/filterScreen/CombFilterScreen.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/builder/SShared.h"
 
 #include <cmath>
 

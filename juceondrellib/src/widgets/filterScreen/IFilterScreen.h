@@ -1,11 +1,11 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlledWithParamList.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "PotardMappingVariant.h"
-#include "XmlForward.h"
-#include "graphics/GaussianBlur.h"
-#include "graphics/OpenGLGraphicalUtility.h"
+#include "DeclarativeUI/views/IViewControlledWithParamList.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "mapping/PotardMappingVariant.h"
+#include "xml/XmlForward.h"
+#include "graphics/effects/GaussianBlur.h"
+#include "graphics/drawables/OpenGLGraphicalUtility.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
 #include "widgets/filterScreen/MultiModeBiquadScreen.h"
 
-#include "CException.h"
-#include "CLog.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalType.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalType.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,8 +1,8 @@
 #include "widgets/filterScreen/PhaserFilterScreen.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalType.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalType.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "widgets/filterScreen/VantaFilterScreen.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/builder/SShared.h"
 
 #include <algorithm>
 #include <cmath>

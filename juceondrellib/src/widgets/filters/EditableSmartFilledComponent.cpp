@@ -1,10 +1,10 @@
 #include "widgets/filters/EditableSmartFilledComponent.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 #include "widgets/controls/EditableButton.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "dialogs/PopupsHelper.h"
 #include "widgets/filters/SimpleFilledComponent.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/IAccessibleList.h"
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/accessibility/IAccessibleList.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "widgets/buttons/ButtonAttributes.h"
 
 #include <memory>

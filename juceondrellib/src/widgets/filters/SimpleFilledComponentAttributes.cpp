@@ -2,14 +2,14 @@
 // list, chip list and bank tile reads.
 #include "widgets/filters/SimpleFilledComponent.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLConstants.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
-#include "graphics/DrawableFlagParsers.h"
+#include "xml/XMLUtils.h"
+#include "graphics/drawables/DrawableFlagParsers.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -2,8 +2,8 @@
 // the separators and the outside titles.
 #include "widgets/filters/SimpleFilledComponent.h"
 
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/OwnedSignal.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
 #include "widgets/controls/EditableButton.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "widgets/filters/SmartFilledBankImage.h"
 
-#include "OndrelImageManager.h"
-#include "PresetBrowser/SmartFilledController.h"
+#include "images/OndrelImageManager.h"
+#include "PresetBrowser/filters/SmartFilledController.h"
 
 namespace Ondrel::JuceOndrelLib {
 

@@ -1,6 +1,6 @@
 #include "widgets/filters/SmartFilledBankList.h"
 
-#include "PresetBrowser/SmartFilledController.h"
+#include "PresetBrowser/filters/SmartFilledController.h"
 
 namespace Ondrel::JuceOndrelLib {
 

@@ -1,10 +1,10 @@
 #include "widgets/filters/SmartFilledComponent.h"
 
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "PresetBrowser/IPresetBrowserPage.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/SmartFilledController.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "PresetBrowser/controller/IPresetBrowserPage.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/filters/SmartFilledController.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/controls/EditableButton.h"
 

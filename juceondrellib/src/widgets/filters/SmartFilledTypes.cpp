@@ -1,14 +1,14 @@
 #include "widgets/filters/SmartFilledTypes.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "PresetBrowser/FilterSubtypesController.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/SmartFilledController.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "PresetBrowser/filters/FilterSubtypesController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/filters/SmartFilledController.h"
 #include "widgets/controls/EditableButton.h"
 #include "widgets/lists/ZoomableComponent.h"
 #include "Utils/XMLNumericAttributes.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,10 +1,10 @@
 #include "widgets/filters/SmartFilledWithImage.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "PresetBrowser/SmartFilledController.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "PresetBrowser/filters/SmartFilledController.h"
 #include "Utils/XMLNumericAttributes.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 #include "widgets/controls/EditableButton.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,12 +1,12 @@
 #include "widgets/keyboards/EightPositionsKeyboardKey.h"
 
-#include "CException.h"
-#include "CLog.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "OndrelImageManager.h"
-#include "StringUtils.h"
-#include "graphics/ADrawable.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "images/OndrelImageManager.h"
+#include "text/StringUtils.h"
+#include "graphics/drawables/ADrawable.h"
 
 namespace Ondrel::JuceOndrelLib {
 

@@ -1,7 +1,7 @@
 #include "widgets/keyboards/KeyboardKey.h"
 
-#include "CException.h"
-#include "DeclarativeUI/IParameterController.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 
 namespace Ondrel::JuceOndrelLib {
 

@@ -1,14 +1,14 @@
 #include "widgets/keyboards/RangeSelector.h"
 
-#include "AColour.h"
-#include "CException.h"
-#include "CLog.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/IDrawableComponent.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SShared.h"
-#include "OndrelImageManager.h"
-#include "XMLUtils.h"
+#include "colours/AColour.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/component/IDrawableComponent.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "images/OndrelImageManager.h"
+#include "xml/XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,13 +1,13 @@
 #include "widgets/keyboards/SoftKeyboard.h"
 
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalType.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalType.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
-#include "graphics/ComponentFXStack.h"
+#include "xml/XMLUtils.h"
+#include "graphics/effects/ComponentFXStack.h"
 #include "widgets/buttons/IButton.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -2,7 +2,7 @@
 // modal loop, the choice applied when it closes.
 #include "widgets/lists/Combobox.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 #include "widgets/lists/ComboboxIconItem.h"
 #include "Utils/PopupMenuRunner.h"
 

@@ -1,14 +1,14 @@
 #include "widgets/lists/Flex.h"
 
-#include "CException.h"
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "DeclarativeUI/ViewComp.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "DeclarativeUI/views/ViewComp.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

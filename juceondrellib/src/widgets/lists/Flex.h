@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "Utils/Easing.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,6 +1,6 @@
 #include "widgets/lists/ItemFocus.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

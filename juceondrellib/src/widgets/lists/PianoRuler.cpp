@@ -1,8 +1,8 @@
 #include "widgets/lists/PianoRuler.h"
 
-#include "DeclarativeUI/RoleWidgetCreation.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/builder/RoleWidgetCreation.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
 #include "widgets/lists/ZoomableComponent.h"

@@ -1,10 +1,10 @@
 #include "widgets/lists/ResultList.h"
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "DeclarativeUI/SignalType.h"
-#include "graphics/FontOrDefault.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "DeclarativeUI/signals/SignalType.h"
+#include "graphics/lookandfeel/FontOrDefault.h"
 #include "widgets/lists/ZoomableComponent.h"
 #include "widgets/sliders/views/SlotColourText.h"
 

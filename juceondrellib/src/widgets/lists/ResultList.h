@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "widgets/lists/ResultListColumn.h"
 #include "widgets/lists/ResultListInfos.h"
 #include "widgets/lists/ResultListRows.h"

@@ -1,7 +1,7 @@
 #include "widgets/lists/ResultListHeader.h"
 
-#include "DeclarativeUI/SignalType.h"
-#include "graphics/FontOrDefault.h"
+#include "DeclarativeUI/signals/SignalType.h"
+#include "graphics/lookandfeel/FontOrDefault.h"
 #include "widgets/buttons/Button.h"
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/sliders/views/SlotColourText.h"

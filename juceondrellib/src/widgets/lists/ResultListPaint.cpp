@@ -1,8 +1,8 @@
 #include "widgets/lists/ResultList.h"
 
-#include "AFont.h"
-#include "graphics/FontOrDefault.h"
-#include "graphics/ReadableFontHeight.h"
+#include "fonts/AFont.h"
+#include "graphics/lookandfeel/FontOrDefault.h"
+#include "graphics/drawables/ReadableFontHeight.h"
 #include "widgets/lists/ZoomableComponent.h"
 
 #include <algorithm>

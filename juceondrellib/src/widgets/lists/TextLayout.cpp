@@ -1,16 +1,16 @@
 #include "widgets/lists/TextLayout.h"
 
-#include "AColour.h"
-#include "AFont.h"
-#include "CException.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderTextWalker.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "fonts/AFont.h"
+#include "log/CException.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderTextWalker.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLConstants.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,8 +1,8 @@
 #include "widgets/lists/ZoomableHeader.h"
 
-#include "CException.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLTextAttributes.h"
 #include "widgets/lists/ZoomableComponent.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/meters/PeakFrame.h"
 
-#include "CException.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "log/CException.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 
 #include <algorithm>
 #include <cmath>

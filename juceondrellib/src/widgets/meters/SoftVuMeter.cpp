@@ -1,10 +1,10 @@
 #include "widgets/meters/SoftVuMeter.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalType.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalType.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "xml/XmlForward.h"
 #include "widgets/buttons/Button.h"
 
 #include <juce_events/juce_events.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "widgets/modulation/DestinationAssignment.h"
 #include "widgets/modulation/DestinationEditorAttributes.h"
 #include "widgets/modulation/DestinationGroup.h"

@@ -1,8 +1,8 @@
 #include "widgets/modulation/DestinationEditorWithMatrix.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParamAttributesReader.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParamAttributesReader.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Utils/XMLTextAttributes.h"
 #include "widgets/modulation/ModulationAssignment.h"
 

@@ -1,8 +1,8 @@
 #include "widgets/modulation/DestinationEditorWithSlots.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParamAttributesReader.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParamAttributesReader.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "widgets/modulation/ModulationAssignment.h"
 
 namespace Ondrel::JuceOndrelLib {

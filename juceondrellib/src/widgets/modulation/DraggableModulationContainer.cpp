@@ -1,6 +1,6 @@
 #include "widgets/modulation/DraggableModulationContainer.h"
 
-#include "DeclarativeUI/NamedSignal.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
 #include "widgets/modulation/IDragSource.h"
 #include "widgets/modulation/ModulationDragSource.h"
 

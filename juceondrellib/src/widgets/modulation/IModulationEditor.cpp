@@ -1,8 +1,8 @@
 #include "widgets/modulation/IModulationEditor.h"
 
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 
 namespace Ondrel::JuceOndrelLib {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/MouseEnterGroup.h"
+#include "DeclarativeUI/component/MouseEnterGroup.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,14 +1,14 @@
 #include "widgets/modulation/ModulationDragDest.h"
 
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
 #include "widgets/modulation/IDragSource.h"
 #include "widgets/modulation/SourceEditorBase.h"
-#include "widgets/sliders/WithModulationDisplay.h"
+#include "widgets/sliders/features/WithModulationDisplay.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/MouseEnterGroup.h"
+#include "DeclarativeUI/component/MouseEnterGroup.h"
 #include "widgets/modulation/IModulationEditor.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <string>
 #include <vector>

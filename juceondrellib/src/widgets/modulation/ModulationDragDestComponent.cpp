@@ -1,6 +1,6 @@
 #include "widgets/modulation/ModulationDragDestComponent.h"
 
-#include "DeclarativeUI/OwnedSignal.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
 
 namespace Ondrel::JuceOndrelLib {
 

@@ -1,9 +1,9 @@
 #include "widgets/modulation/ModulationDragSource.h"
 
-#include "CException.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "log/CException.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
 #include "widgets/modulation/DestinationEditorBase.h"

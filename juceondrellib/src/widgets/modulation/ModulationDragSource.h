@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/MouseEnterGroup.h"
+#include "DeclarativeUI/component/MouseEnterGroup.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/modulation/IDragSource.h"
 #include "widgets/modulation/IModulationEditor.h"

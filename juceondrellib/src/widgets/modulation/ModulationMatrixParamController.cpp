@@ -1,7 +1,7 @@
 #include "widgets/modulation/ModulationMatrixParamController.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/IParameterController.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 
 namespace Ondrel::JuceOndrelLib {
 

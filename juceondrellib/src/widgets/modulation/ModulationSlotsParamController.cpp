@@ -1,7 +1,7 @@
 #include "widgets/modulation/ModulationSlotsParamController.h"
 
-#include "CException.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "log/CException.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 
 namespace Ondrel::JuceOndrelLib {
 

@@ -1,12 +1,12 @@
 #include "widgets/modulation/SourceEditorBase.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "DeclarativeUI/SShared.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "widgets/modulation/IDragSource.h"
 #include "widgets/modulation/ModulationDragDest.h"
 #include "widgets/modulation/SidechainDropZone.h"
-#include "widgets/sliders/WithModulationDisplay.h"
+#include "widgets/sliders/features/WithModulationDisplay.h"
 #include "widgets/sliders/views/SoftKnob.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "widgets/modulation/DisplayedAssignment.h"
 #include "widgets/modulation/IModulationEditor.h"
 #include "widgets/modulation/ModulationAssignment.h"

@@ -1,12 +1,12 @@
 #include "widgets/pads/XYParameterPin.h"
 
-#include "CException.h"
-#include "DeclarativeUI/AttachComponent.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "XMLUtils.h"
+#include "log/CException.h"
+#include "DeclarativeUI/component/AttachComponent.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "xml/XMLUtils.h"
 #include "widgets/pads/XYParameterPinTimer.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,6 +1,6 @@
 #include "widgets/panel/AboutPanel.h"
 
-#include "BuildInfo.h"
+#include "buildinfo/BuildInfo.h"
 
 namespace Ondrel::JuceOndrelLib {
 

@@ -1,18 +1,18 @@
 #include "widgets/panel/DispersionPanel.h"
 
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "FileReplacement.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "files/FileReplacement.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/lists/Combobox.h"
 #include "widgets/panel/DispersionSlider.h"
 #include "Utils/FileDialogRunner.h"
 #include "widgets/controls/Led.h"
-#include "BoundedFile.h"
+#include "files/BoundedFile.h"
 
 #include <rapidxml/rapidxml.hpp>
 

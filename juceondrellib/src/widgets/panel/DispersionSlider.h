@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/sliders/IUncontrolledSlider.h"
+#include "widgets/sliders/core/IUncontrolledSlider.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponentMouseGroup.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/component/SmartComponentMouseGroup.h"
+#include "xml/XmlForward.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

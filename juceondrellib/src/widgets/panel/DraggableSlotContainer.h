@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/views/IViewControlled.h"
 #include "widgets/lists/Flex.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

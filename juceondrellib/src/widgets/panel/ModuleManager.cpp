@@ -1,11 +1,11 @@
 #include "widgets/panel/ModuleManager.h"
 
-#include "CException.h"
-#include "CLog.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "widgets/panel/SlotParameters.h"
 
 #include <rapidxml/rapidxml.hpp>

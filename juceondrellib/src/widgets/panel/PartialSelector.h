@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/views/IViewControlled.h"
 #include "widgets/lists/SCList.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,9 +1,9 @@
 #include "widgets/panel/SlotParameters.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "StringUtils.h"
-#include "XMLUtils.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "text/StringUtils.h"
+#include "xml/XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

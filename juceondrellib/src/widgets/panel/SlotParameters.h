@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/ParamId.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/attributes/ParamId.h"
+#include "xml/XmlForward.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "widgets/panel/UndoSystemDisplay.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Undo/IUndoSystemGetter.h"
 #include "Undo/UndoStepCall.h"
 #include "Utils/XMLNumericAttributes.h"

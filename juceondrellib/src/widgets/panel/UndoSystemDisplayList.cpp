@@ -1,12 +1,12 @@
 #include "widgets/panel/UndoSystemDisplayList.h"
 
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Undo/IUndoSystemGetter.h"
 #include "Undo/UndoStepCall.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 #include "widgets/panel/UndoSystemGetterLookup.h"
 #include "widgets/lists/ZoomableComponent.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 

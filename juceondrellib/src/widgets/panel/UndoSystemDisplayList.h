@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Undo/IUndoSystem.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 #include "widgets/lists/ResultList.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #include "widgets/panel/UndoSystemGetterLookup.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "Preset/IPresetManager.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "Preset/manager/IPresetManager.h"
 
 namespace Ondrel::JuceOndrelLib {
 

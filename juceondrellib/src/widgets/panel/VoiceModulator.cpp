@@ -1,9 +1,9 @@
 #include "widgets/panel/VoiceModulator.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
 
 #include <rapidxml/rapidxml.hpp>
 

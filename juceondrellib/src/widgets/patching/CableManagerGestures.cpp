@@ -2,8 +2,8 @@
 // unplugging the cables of jacks that are hidden.
 #include "widgets/patching/CableManager.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "Preset/IPresetManager.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "Preset/manager/IPresetManager.h"
 #include "Undo/IUndoSystem.h"
 #include "widgets/patching/CableInput.h"
 #include "widgets/patching/CableOutput.h"

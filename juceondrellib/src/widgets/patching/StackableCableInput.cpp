@@ -1,10 +1,10 @@
 #include "widgets/patching/StackableCableInput.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "XMLUtils.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "xml/XMLUtils.h"
 #include "widgets/patching/StackableJackRing.h"
 
 #include <rapidxml/rapidxml.hpp>

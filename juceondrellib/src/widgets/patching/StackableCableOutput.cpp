@@ -1,10 +1,10 @@
 #include "widgets/patching/StackableCableOutput.h"
 
-#include "AColour.h"
-#include "ArithmeticExpression.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "XMLUtils.h"
+#include "colours/AColour.h"
+#include "mapping/ArithmeticExpression.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "xml/XMLUtils.h"
 #include "widgets/patching/StackableJackRing.h"
 
 #include <rapidxml/rapidxml.hpp>

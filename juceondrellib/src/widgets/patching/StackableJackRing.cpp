@@ -1,6 +1,6 @@
 #include "widgets/patching/StackableJackRing.h"
 
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeUI/signals/Slots.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,19 +1,19 @@
 #include "widgets/pianorolls/FreePianoRoll.h"
 
-#include "DeclarativeUI/RoleWidgetCreation.h"
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/builder/RoleWidgetCreation.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
 #include "dialogs/IMessagePopup.h"
 #include "widgets/pianorolls/FreePianoRollScale.h"
 #include "widgets/pianorolls/RollGridPainting.h"
-#include "BoundedFile.h"
+#include "files/BoundedFile.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

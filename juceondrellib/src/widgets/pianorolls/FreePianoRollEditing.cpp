@@ -1,7 +1,7 @@
 // The free piano roll's mouse and keyboard editing.
 #include "widgets/pianorolls/FreePianoRoll.h"
 
-#include "DeclarativeUI/NamedSignal.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
 #include "widgets/pianorolls/FreePianoRollScale.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "widgets/pianorolls/FreePianoRollRangeDisplay.h"
 
-#include "DeclarativeUI/RoleWidgetCreation.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/RoleWidgetCreation.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
 #include "widgets/pianorolls/FreePianoRoll.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlledWithParamList.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/views/IViewControlledWithParamList.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "widgets/pianorolls/FreePianoRollNote.h"
 
 #include <memory>

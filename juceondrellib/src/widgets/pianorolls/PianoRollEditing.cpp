@@ -4,7 +4,7 @@
 // full columns leave the grid as it is.
 #include "widgets/pianorolls/PianoRoll.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // lines, the off shading, the rubber band and the selection.
 #include "widgets/pianorolls/PianoRoll.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "NoteNames.h"
-#include "PotardMappingVariant.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "mapping/NoteNames.h"
+#include "mapping/PotardMappingVariant.h"
 #include "widgets/pianorolls/RollGridPainting.h"
 
 #include <algorithm>

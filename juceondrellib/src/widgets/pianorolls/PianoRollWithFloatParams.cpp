@@ -1,11 +1,11 @@
 #include "widgets/pianorolls/PianoRollWithFloatParams.h"
 
-#include "CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SShared.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Utils/XMLNumericAttributes.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 

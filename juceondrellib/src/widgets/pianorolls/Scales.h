@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlledWithParamList.h"
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SharedConstants.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/views/IViewControlledWithParamList.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/builder/SharedConstants.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 
 #include <array>
 #include <cstdint>

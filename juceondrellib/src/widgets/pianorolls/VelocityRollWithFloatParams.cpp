@@ -1,16 +1,16 @@
 #include "widgets/pianorolls/VelocityRollWithFloatParams.h"
 
-#include "CException.h"
-#include "DeclarativeUI/AttributeValue.h"
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/AttributeValue.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
-#include "widgets/sliders/ISlider.h"
-#include "xml_tools.h"
+#include "widgets/sliders/core/ISlider.h"
+#include "xml/xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 

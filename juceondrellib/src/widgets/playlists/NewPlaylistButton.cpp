@@ -1,12 +1,12 @@
 #include "widgets/playlists/NewPlaylistButton.h"
 
-#include "DeclarativeUI/AttributeValue.h"
-#include "DeclarativeUI/AttributesMap.h"
+#include "DeclarativeUI/attributes/AttributeValue.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
 #include "widgets/buttons/ButtonAttributes.h"
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/IPresetBrowserPage.h"
-#include "PresetBrowser/PlaylistController.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/manager/IPresetManager.h"
+#include "PresetBrowser/controller/IPresetBrowserPage.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "dialogs/TextInputPopup.h"
 
 #include <stdexcept>

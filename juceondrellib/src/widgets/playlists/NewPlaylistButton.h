@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "PresetBrowser/IPresetDragSource.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "PresetBrowser/controller/IPresetDragSource.h"
 #include "dialogs/PopupsHelper.h"
 #include "widgets/buttons/Button.h"
 

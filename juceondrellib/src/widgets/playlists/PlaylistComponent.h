@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PresetBrowser/IPlaylistController.h"
-#include "PresetBrowser/IPresetDragSource.h"
-#include "PresetBrowser/MessageThreadPoster.h"
+#include "PresetBrowser/playlists/IPlaylistController.h"
+#include "PresetBrowser/controller/IPresetDragSource.h"
+#include "PresetBrowser/controller/MessageThreadPoster.h"
 #include "widgets/playlists/UserPresetsViewBase.h"
 
 #include <memory>

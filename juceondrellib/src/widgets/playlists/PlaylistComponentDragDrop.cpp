@@ -2,11 +2,11 @@
 // inside the playlist, and presets of other sources dropped in.
 #include "widgets/playlists/PlaylistComponent.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PlaylistController.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
 #include "widgets/lists/ZoomableComponent.h"
 #include "widgets/playlists/SongDetailComponent.h"
 

@@ -1,8 +1,8 @@
 #include "widgets/playlists/PlaylistLiveComponent.h"
 
-#include "CException.h"
-#include "DeclarativeUI/SShared.h"
-#include "graphics/TextDrawable.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "graphics/drawables/TextDrawable.h"
 #include "widgets/lists/ZoomableComponent.h"
 
 namespace Ondrel::JuceOndrelLib {

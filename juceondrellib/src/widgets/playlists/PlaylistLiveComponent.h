@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
-#include "PresetBrowser/PlaylistPresetEntry.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "PresetBrowser/playlists/PlaylistPresetEntry.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/lists/ItemFocus.h"
 #include "widgets/playlists/PlaylistLiveItemAttributes.h"

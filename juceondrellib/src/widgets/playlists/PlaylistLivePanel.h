@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/IPlaylistController.h"
-#include "PresetBrowser/MessageThreadPoster.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "Preset/manager/IPresetManager.h"
+#include "PresetBrowser/playlists/IPlaylistController.h"
+#include "PresetBrowser/controller/MessageThreadPoster.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/lists/ItemFocus.h"
 #include "widgets/playlists/PlaylistLiveItemAttributes.h"

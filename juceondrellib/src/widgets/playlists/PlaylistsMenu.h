@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/IPlaylistsMenu.h"
+#include "PresetBrowser/playlists/IPlaylistsMenu.h"
 #include "widgets/buttons/ButtonAttributes.h"
 #include "widgets/playlists/UserPresetsViewBase.h"
 

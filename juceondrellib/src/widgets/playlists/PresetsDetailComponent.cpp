@@ -1,6 +1,6 @@
 #include "widgets/playlists/PresetsDetailComponent.h"
 
-#include "graphics/TextDrawable.h"
+#include "graphics/drawables/TextDrawable.h"
 
 namespace Ondrel::JuceOndrelLib {
 

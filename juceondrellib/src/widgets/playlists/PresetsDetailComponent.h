@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/PlaylistPresetEntry.h"
+#include "PresetBrowser/playlists/PlaylistPresetEntry.h"
 #include "widgets/buttons/Button.h"
 
 #include <string>

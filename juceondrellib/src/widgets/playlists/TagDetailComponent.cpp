@@ -1,6 +1,6 @@
 #include "widgets/playlists/TagDetailComponent.h"
 
-#include "AColour.h"
+#include "colours/AColour.h"
 
 namespace Ondrel::JuceOndrelLib {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/ITagsListView.h"
+#include "PresetBrowser/filters/ITagsListView.h"
 #include "widgets/playlists/UserPresetsViewBase.h"
 
 #include <memory>

@@ -1,14 +1,14 @@
 #include "widgets/playlists/UserPresetsViewBase.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/AttributeValue.h"
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/attributes/AttributeValue.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLConstants.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 #include "widgets/buttons/Button.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,9 +1,9 @@
 #include "widgets/presetbrowser/ActiveFiltersComponent.h"
 
-#include "DeclarativeUI/AttributeValue.h"
-#include "DeclarativeUI/AttributesMap.h"
-#include "PresetBrowser/ActiveFiltersModel.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "DeclarativeUI/attributes/AttributeValue.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "PresetBrowser/filters/ActiveFiltersModel.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/controls/EditableButton.h"
 #include "widgets/presetbrowser/PresetBrowser.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/IBrowseButton.h"
+#include "PresetBrowser/toolbar/IBrowseButton.h"
 #include "widgets/buttons/Button.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "PresetBrowser/IPresetBrowserPage.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "PresetBrowser/controller/IPresetBrowserPage.h"
 #include "dialogs/DeferredPopupOpening.h"
 #include "widgets/presetbrowser/PresetsResultList.h"
 #include "widgets/presetbrowser/PresetsResultListHeader.h"

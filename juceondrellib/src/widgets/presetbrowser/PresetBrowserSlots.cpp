@@ -1,10 +1,10 @@
 // The named slots through which the GUI XML drives the preset browser page.
 #include "widgets/presetbrowser/PresetBrowser.h"
 
-#include "DeclarativeUI/SignalType.h"
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "DeclarativeUI/signals/SignalType.h"
+#include "Preset/manager/IPresetManager.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/presetbrowser/SmartSearchBarPresetBrowser.h"
 #include "widgets/lists/ZoomableComponent.h"

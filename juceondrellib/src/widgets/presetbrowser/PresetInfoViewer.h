@@ -1,11 +1,11 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/IPresetView.h"
-#include "PresetBrowser/SelectedPresetsInfoModel.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "Preset/manager/IPresetManager.h"
+#include "PresetBrowser/controller/IPresetView.h"
+#include "PresetBrowser/controller/SelectedPresetsInfoModel.h"
 
 #include <map>
 #include <memory>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "DeclarativeUI/NamedSignal.h"
-#include "PresetBrowser/IPresetDragSource.h"
-#include "PresetBrowser/PresetResultRow.h"
-#include "PresetBrowser/PresetsResultListController.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "PresetBrowser/controller/IPresetDragSource.h"
+#include "PresetBrowser/database/PresetResultRow.h"
+#include "PresetBrowser/filters/PresetsResultListController.h"
 #include "dialogs/PopupsHelper.h"
 #include "widgets/lists/ResultList.h"
 #include "widgets/presetbrowser/SBrowserRow.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <memory>
 #include <set>

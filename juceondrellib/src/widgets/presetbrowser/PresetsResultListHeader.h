@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/NamedSignal.h"
-#include "PresetBrowser/IPresetBrowserPage.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "PresetBrowser/controller/IPresetBrowserPage.h"
+#include "xml/XmlForward.h"
 #include "widgets/lists/ResultListHeader.h"
 
 #include <memory>

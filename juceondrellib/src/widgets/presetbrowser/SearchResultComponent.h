@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
-#include "PresetBrowser/FilterInfo.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "PresetBrowser/filters/FilterInfo.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
-#include "PresetBrowser/SqlStatement.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "PresetBrowser/database/SqlStatement.h"
+#include "xml/XmlForward.h"
 
 #include <array>
 #include <cstdint>

@@ -1,13 +1,13 @@
 #include "widgets/presets/DropPresetComponent.h"
 
-#include "AColour.h"
-#include "CLog.h"
-#include "DeclarativeUI/DropComponentMouseGroup.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalType.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "PresetBrowser/IPresetDragSource.h"
-#include "XMLUtils.h"
+#include "colours/AColour.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/component/DropComponentMouseGroup.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalType.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "PresetBrowser/controller/IPresetDragSource.h"
+#include "xml/XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "actions/LocalPresetManager.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "actions/presets/LocalPresetManager.h"
 #include "widgets/lists/ComboboxView.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <memory>
 #include <string>

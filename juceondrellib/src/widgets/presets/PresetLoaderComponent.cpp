@@ -1,12 +1,12 @@
 #include "widgets/presets/PresetLoaderComponent.h"
 
-#include "CException.h"
-#include "CLog.h"
+#include "log/CException.h"
+#include "log/CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetData.h"
-#include "xml_tools.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "Preset/manager/IPresetManager.h"
+#include "Preset/data/PresetData.h"
+#include "xml/xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 

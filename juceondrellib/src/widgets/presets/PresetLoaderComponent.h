@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
-#include "Preset/PresetPopupMenu.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "Preset/manager/PresetPopupMenu.h"
+#include "xml/XmlForward.h"
 
 #include <memory>
 #include <optional>

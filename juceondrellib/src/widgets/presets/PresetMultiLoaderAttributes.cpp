@@ -1,6 +1,6 @@
 #include "widgets/presets/PresetMultiLoaderAttributes.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
 

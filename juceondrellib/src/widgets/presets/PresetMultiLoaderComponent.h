@@ -1,12 +1,12 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetDataId.h"
-#include "PresetBrowser/SavePopupListener.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "Preset/manager/IPresetManager.h"
+#include "Preset/data/PresetDataId.h"
+#include "PresetBrowser/toolbar/SavePopupListener.h"
 #include "widgets/presets/PresetMultiLoaderAttributes.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <cstdint>
 #include <memory>

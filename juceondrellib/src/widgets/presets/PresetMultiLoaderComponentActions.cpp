@@ -3,12 +3,12 @@
 // stepping through presets and groups, renaming, resetting and saving a voice.
 #include "widgets/presets/PresetMultiLoaderComponent.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "Preset/IPresetParamWrapper.h"
-#include "Preset/PresetLoadingMark.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PresetSavePopup.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "Preset/data/IPresetParamWrapper.h"
+#include "Preset/data/PresetLoadingMark.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/toolbar/PresetSavePopup.h"
 #include "Undo/IUndoSystem.h"
 #include "Undo/UndoTransactionGuard.h"
 #include "dialogs/MessagePopup.h"

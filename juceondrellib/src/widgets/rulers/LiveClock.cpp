@@ -1,10 +1,10 @@
 #include "widgets/rulers/LiveClock.h"
 
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "graphics/ADrawable.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "graphics/drawables/ADrawable.h"
 
 #include <cmath>
 

@@ -1,14 +1,14 @@
 #include "widgets/rulers/Spinner.h"
 
-#include "ArithmeticExpression.h"
-#include "CLog.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalType.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "mapping/ArithmeticExpression.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalType.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
-#include "graphics/ADrawable.h"
-#include "graphics/TextDrawable.h"
+#include "xml/XMLUtils.h"
+#include "graphics/drawables/ADrawable.h"
+#include "graphics/drawables/TextDrawable.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,15 +1,15 @@
 #include "widgets/rulers/SyncedTimeRuler.h"
 
-#include "ArithmeticExpression.h"
-#include "CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "mapping/ArithmeticExpression.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
-#include "graphics/ADrawable.h"
-#include "graphics/TextDrawable.h"
+#include "xml/XMLUtils.h"
+#include "graphics/drawables/ADrawable.h"
+#include "graphics/drawables/TextDrawable.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,11 +1,11 @@
 #include "widgets/rulers/WaveformDisplay.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "Utils/XMLTextAttributes.h"
-#include "graphics/ALookAndFeel.h"
+#include "graphics/lookandfeel/ALookAndFeel.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,13 +1,13 @@
 #include "widgets/rulers/ZoomRuler.h"
 
-#include "ArithmeticExpression.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalType.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "mapping/ArithmeticExpression.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalType.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLDoubleAttributes.h"
-#include "XMLUtils.h"
-#include "graphics/ADrawable.h"
-#include "graphics/TextDrawable.h"
+#include "xml/XMLUtils.h"
+#include "graphics/drawables/ADrawable.h"
+#include "graphics/drawables/TextDrawable.h"
 #include "widgets/rulers/TimeRuler.h"
 
 #include <rapidxml/rapidxml.hpp>

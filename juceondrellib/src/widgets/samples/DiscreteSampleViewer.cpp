@@ -1,7 +1,7 @@
 #include "widgets/samples/DiscreteSampleViewer.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "XMLUtils.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "xml/XMLUtils.h"
 
 #include <juce_opengl/juce_opengl.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/OpenGLGraphicalUtility.h"
+#include "graphics/drawables/OpenGLGraphicalUtility.h"
 #include "widgets/samples/ISampleViewer.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "widgets/samples/ISampleViewer.h"
 
-#include "DeclarativeUI/OwnedSignal.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalType.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalType.h"
 
 #include <juce_opengl/juce_opengl.h>
 

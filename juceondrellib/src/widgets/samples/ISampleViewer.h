@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/MultiSampleMemory.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "XmlForward.h"
-#include "graphics/StateColours.h"
+#include "DeclarativeUI/views/MultiSampleMemory.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "xml/XmlForward.h"
+#include "graphics/lookandfeel/StateColours.h"
 
 #include <array>
 #include <cstdint>

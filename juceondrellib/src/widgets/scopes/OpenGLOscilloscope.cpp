@@ -1,7 +1,7 @@
 #include "widgets/scopes/OpenGLOscilloscope.h"
 
-#include "DeclarativeUI/OndrelContext.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "DeclarativeUI/builder/SShared.h"
 
 #include <juce_opengl/juce_opengl.h>
 

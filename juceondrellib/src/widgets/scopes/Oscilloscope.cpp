@@ -1,11 +1,11 @@
 #include "widgets/scopes/Oscilloscope.h"
 
-#include "CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "graphics/FeedbackSampleQueue.h"
-#include "graphics/FeedbackStreamBuffer.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "graphics/effects/FeedbackSampleQueue.h"
+#include "graphics/effects/FeedbackStreamBuffer.h"
 #include "widgets/scopes/OscilloscopeTrace.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,19 +1,19 @@
 // The stream feedback tracer's XML, stream binding, consumption, slots and grid.
 #include "widgets/scopes/StreamFeedbackTracer.h"
 
-#include "AColour.h"
-#include "ArithmeticExpression.h"
-#include "CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalType.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "mapping/ArithmeticExpression.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalType.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
-#include "graphics/FeedbackSampleQueue.h"
-#include "graphics/FeedbackStreamBuffer.h"
+#include "xml/XMLUtils.h"
+#include "graphics/effects/FeedbackSampleQueue.h"
+#include "graphics/effects/FeedbackStreamBuffer.h"
 
 #include <rapidxml/rapidxml.hpp>
 

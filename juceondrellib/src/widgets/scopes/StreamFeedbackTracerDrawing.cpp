@@ -3,8 +3,8 @@
 // geometry and the fixed-function OpenGL drawing.
 #include "widgets/scopes/StreamFeedbackTracer.h"
 
-#include "DeclarativeUI/OndrelContext.h"
-#include "graphics/OpenGLGraphicalUtility.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "graphics/drawables/OpenGLGraphicalUtility.h"
 
 #include <juce_opengl/juce_opengl.h>
 

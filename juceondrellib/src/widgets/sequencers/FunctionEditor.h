@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlledWithParamList.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "XmlForward.h"
-#include "graphics/OpenGLGraphicalUtility.h"
+#include "DeclarativeUI/views/IViewControlledWithParamList.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "xml/XmlForward.h"
+#include "graphics/drawables/OpenGLGraphicalUtility.h"
 #include "widgets/curves/DraggablePoint.h"
 #include "widgets/envelopes/BendableSegment.h"
 #include "widgets/envelopes/LooperPin.h"

@@ -3,8 +3,8 @@
 // with OpenGL, and the pencil cursor.
 #include "widgets/sequencers/FunctionEditor.h"
 
-#include "DeclarativeUI/OndrelContext.h"
-#include "graphics/OpenGLGraphicalUtility.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "graphics/drawables/OpenGLGraphicalUtility.h"
 
 #include <juce_opengl/juce_opengl.h>
 

@@ -3,7 +3,7 @@
 // keys and the two menus.
 #include "widgets/sequencers/FunctionEditor.h"
 
-#include "DeclarativeUI/OwnedSignal.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/controls/CopyBlockComponent.h"
 #include "widgets/files/MiniFileBrowser.h"

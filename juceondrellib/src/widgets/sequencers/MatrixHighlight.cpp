@@ -1,7 +1,7 @@
 #include "widgets/sequencers/MatrixHighlight.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/SShared.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/builder/SShared.h"
 
 #include <rapidxml/rapidxml.hpp>
 

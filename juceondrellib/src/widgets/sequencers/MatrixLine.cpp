@@ -1,15 +1,15 @@
 #include "widgets/sequencers/MatrixLine.h"
 
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/AttachComponent.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/component/AttachComponent.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLTextAttributes.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,8 +1,8 @@
 #include "widgets/sequencers/ParamDataFunctionEditor.h"
 
-#include "CLog.h"
-#include "CSingleton.h"
-#include "DeclarativeUI/IParameterController.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 
 namespace Ondrel::JuceOndrelLib {
 

@@ -1,17 +1,17 @@
 #include "widgets/sequencers/StepSequencer.h"
 
-#include "AColour.h"
-#include "CException.h"
-#include "DeclarativeUI/AttachComponent.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalType.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "log/CException.h"
+#include "DeclarativeUI/component/AttachComponent.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalType.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
-#include "XMLUtils.h"
-#include "graphics/BaseLookAndFeel.h"
-#include "widgets/sliders/ISlider.h"
+#include "xml/XMLUtils.h"
+#include "graphics/lookandfeel/BaseLookAndFeel.h"
+#include "widgets/sliders/core/ISlider.h"
 
 #include <rapidxml/rapidxml.hpp>
 

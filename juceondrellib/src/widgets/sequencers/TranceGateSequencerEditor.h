@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlledWithParamList.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/views/IViewControlledWithParamList.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "xml/XmlForward.h"
 
 #include <array>
 #include <cstdint>

@@ -1,13 +1,13 @@
 #include "widgets/shapes/EnvelopeShapeScreen.h"
 
-#include "CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/OndrelContext.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "XMLUtils.h"
-#include "graphics/OpenGLGraphicalUtility.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "xml/XMLUtils.h"
+#include "graphics/drawables/OpenGLGraphicalUtility.h"
 
 #include <juce_opengl/juce_opengl.h>
 #include <rapidxml/rapidxml.hpp>

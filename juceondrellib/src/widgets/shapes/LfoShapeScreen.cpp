@@ -1,16 +1,16 @@
 #include "widgets/shapes/LfoShapeScreen.h"
 
-#include "AColour.h"
-#include "CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/OndrelContext.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalType.h"
-#include "PotardMappingVariant.h"
+#include "colours/AColour.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalType.h"
+#include "mapping/PotardMappingVariant.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
-#include "graphics/OpenGLGraphicalUtility.h"
+#include "xml/XMLUtils.h"
+#include "graphics/drawables/OpenGLGraphicalUtility.h"
 
 #include <juce_opengl/juce_opengl.h>
 #include <rapidxml/rapidxml.hpp>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "Utils/SteadyClock.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "widgets/soundstore/PackInfoViewer.h"
 
-#include "CException.h"
-#include "DeclarativeUI/SignalType.h"
-#include "Preset/IPresetManager.h"
+#include "log/CException.h"
+#include "DeclarativeUI/signals/SignalType.h"
+#include "Preset/manager/IPresetManager.h"
 #include "SoundStore/SoundStoreController.h"
 #include "widgets/filters/SmartFilledComponent.h"
 #include "widgets/soundstore/PackIconPath.h"

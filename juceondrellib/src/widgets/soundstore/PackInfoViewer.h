@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "SoundStore/IPackInfoView.h"
 #include "SoundStore/StoreRecords.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <cstdint>
 #include <memory>

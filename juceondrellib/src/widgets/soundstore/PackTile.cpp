@@ -1,9 +1,9 @@
 #include "widgets/soundstore/PackTile.h"
 
-#include "DeclarativeUI/SmartComponent.h"
-#include "graphics/ADrawable.h"
-#include "graphics/DrawableImage.h"
-#include "graphics/DrawableLine.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "graphics/drawables/ADrawable.h"
+#include "graphics/drawables/DrawableImage.h"
+#include "graphics/drawables/DrawableLine.h"
 #include "widgets/soundstore/PackIconPath.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SoundStore/StoreRecords.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 #include "widgets/lists/ResultList.h"
 
 #include <memory>

@@ -3,9 +3,9 @@
 // control points (OpenGL pass) and the dB legend (JUCE painting).
 #include "widgets/spectra/EQSpectrum.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "PotardMappingVariant.h"
-#include "graphics/OpenGLGraphicalUtility.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "mapping/PotardMappingVariant.h"
+#include "graphics/drawables/OpenGLGraphicalUtility.h"
 #include "widgets/spectra/EQResponseCurves.h"
 #include "widgets/spectra/SpectrumDbScale.h"
 

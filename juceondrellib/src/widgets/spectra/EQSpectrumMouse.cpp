@@ -2,8 +2,8 @@
 // one the pointer is on, and the gestures that edit their bands.
 #include "widgets/spectra/EQSpectrum.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "PotardMappingVariant.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "mapping/PotardMappingVariant.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/StateColours.h"
+#include "graphics/lookandfeel/StateColours.h"
 #include "widgets/spectra/Spectrum.h"
 
 #include <cstdint>

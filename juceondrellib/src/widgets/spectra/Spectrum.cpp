@@ -1,15 +1,15 @@
 #include "widgets/spectra/Spectrum.h"
 
-#include "AColour.h"
-#include "CException.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
-#include "graphics/FeedbackStreamBuffer.h"
+#include "xml/XMLUtils.h"
+#include "graphics/effects/FeedbackStreamBuffer.h"
 
 #include <rapidxml/rapidxml.hpp>
 

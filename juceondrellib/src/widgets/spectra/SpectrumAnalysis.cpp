@@ -1,6 +1,6 @@
 #include "widgets/spectra/SpectrumAnalysis.h"
 
-#include "graphics/FeedbackStreamBuffer.h"
+#include "graphics/effects/FeedbackStreamBuffer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RealFft.h"
+#include "text/RealFft.h"
 
 #include <cstddef>
 #include <vector>

@@ -3,8 +3,8 @@
 // lock, so the tables and values the message thread writes stay still).
 #include "widgets/spectra/Spectrum.h"
 
-#include "DeclarativeUI/OndrelContext.h"
-#include "graphics/OpenGLGraphicalUtility.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "graphics/drawables/OpenGLGraphicalUtility.h"
 #include "widgets/spectra/SpectrumDbScale.h"
 
 #include <juce_opengl/juce_opengl.h>

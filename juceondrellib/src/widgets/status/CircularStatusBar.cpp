@@ -1,7 +1,7 @@
 #include "widgets/status/CircularStatusBar.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,6 +1,6 @@
 #include "widgets/status/IStatusBar.h"
 
-#include "DeclarativeUI/SignalType.h"
+#include "DeclarativeUI/signals/SignalType.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "xml/XmlForward.h"
 #include "widgets/status/CircularStatusBar.h"
 #include "widgets/status/ProgressBar.h"
 #include "widgets/status/StatusBar.h"

@@ -1,8 +1,8 @@
 #include "widgets/textboxes/SmartSearchBar.h"
 
-#include "DeclarativeUI/OwnedSignal.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SharedConstants.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/SharedConstants.h"
 #include "Utils/XMLNumericAttributes.h"
 
 #include <climits>

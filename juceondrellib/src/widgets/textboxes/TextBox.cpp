@@ -1,8 +1,8 @@
 // The text box: construction, edit mode, mouse, keys and focus, look and layout.
 #include "widgets/textboxes/TextBox.h"
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/OwnedSignal.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
 #include "widgets/textboxes/RemoveCharactersFilter.h"
 
 #include <algorithm>

@@ -1,15 +1,15 @@
 // The text box's GUI XML vocabulary: the attribute record and the map "textbox".
 #include "widgets/textboxes/TextBox.h"
 
-#include "AColour.h"
-#include "CException.h"
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "StringUtils.h"
+#include "colours/AColour.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "text/StringUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

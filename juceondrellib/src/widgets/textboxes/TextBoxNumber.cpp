@@ -1,6 +1,6 @@
 #include "widgets/textboxes/TextBoxNumber.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlledWithParamList.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/views/IViewControlledWithParamList.h"
 #include "widgets/buttons/Button.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #include "widgets/tips/HighlightOverlay.h"
 
-#include "CException.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "StringUtils.h"
-#include "graphics/TranslucentRectFill.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "text/StringUtils.h"
+#include "graphics/drawables/TranslucentRectFill.h"
 #include "widgets/tips/HighlightContainer.h"
 
 #include <rapidxml/rapidxml.hpp>

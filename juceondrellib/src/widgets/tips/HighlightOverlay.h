@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <memory>
 #include <string>

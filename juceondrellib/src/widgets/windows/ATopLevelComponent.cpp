@@ -1,16 +1,16 @@
 #include "widgets/windows/ATopLevelComponent.h"
 
-#include "AColour.h"
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/AccessibilityLayer.h"
-#include "DeclarativeUI/AccessibilityLayersManager.h"
-#include "DeclarativeUI/ModalKeyScope.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/accessibility/AccessibilityLayer.h"
+#include "DeclarativeUI/accessibility/AccessibilityLayersManager.h"
+#include "DeclarativeUI/component/ModalKeyScope.h"
+#include "DeclarativeUI/signals/OwnedSignal.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/ReferencePositionHandler.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/component/ReferencePositionHandler.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
 #include "widgets/windows/TransparentPanel.h"
 

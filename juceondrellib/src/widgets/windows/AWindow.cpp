@@ -1,12 +1,12 @@
 #include "widgets/windows/AWindow.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
-#include "DeclarativeUI/AttributeValue.h"
-#include "graphics/ALookAndFeel.h"
+#include "xml/XMLUtils.h"
+#include "DeclarativeUI/attributes/AttributeValue.h"
+#include "graphics/lookandfeel/ALookAndFeel.h"
 #include "widgets/buttons/Button.h"
 
 #include <rapidxml/rapidxml.hpp>

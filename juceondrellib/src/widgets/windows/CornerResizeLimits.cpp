@@ -1,6 +1,6 @@
 #include "widgets/windows/CornerResizeLimits.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

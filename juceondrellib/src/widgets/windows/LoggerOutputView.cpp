@@ -1,6 +1,6 @@
 #include "widgets/windows/LoggerOutputView.h"
 
-#include "CSingleton.h"
+#include "threads/CSingleton.h"
 
 #include <array>
 #include <utility>

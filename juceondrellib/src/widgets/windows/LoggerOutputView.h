@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CLog.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "widgets/controls/TooltipComponent.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,6 +1,6 @@
 #include "widgets/windows/MessageManagerControlled.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 #include "widgets/controls/AutoScrollLabel.h"
 
 namespace Ondrel::JuceOndrelLib {

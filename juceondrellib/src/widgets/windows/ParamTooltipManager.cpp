@@ -1,6 +1,6 @@
 #include "widgets/windows/ParamTooltipManager.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "widgets/windows/MessageManagerControlled.h"
 
 namespace Ondrel::JuceOndrelLib {

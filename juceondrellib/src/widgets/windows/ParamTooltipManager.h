@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/IParamTooltipRegistry.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/attributes/IParamTooltipRegistry.h"
+#include "DeclarativeUI/views/IViewControlled.h"
 #include "widgets/windows/TooltipManager.h"
 
 #include <string>

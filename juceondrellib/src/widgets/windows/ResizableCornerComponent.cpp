@@ -1,9 +1,9 @@
 #include "widgets/windows/ResizableCornerComponent.h"
 
-#include "ArithmeticExpression.h"
-#include "CLog.h"
-#include "CTiming.h"
-#include "DeclarativeUI/SShared.h"
+#include "mapping/ArithmeticExpression.h"
+#include "log/CLog.h"
+#include "log/CTiming.h"
+#include "DeclarativeUI/builder/SShared.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>

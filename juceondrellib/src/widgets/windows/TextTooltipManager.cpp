@@ -1,6 +1,6 @@
 #include "widgets/windows/TextTooltipManager.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "widgets/windows/MessageManagerControlled.h"
 #include "widgets/controls/Tooltip.h"
 

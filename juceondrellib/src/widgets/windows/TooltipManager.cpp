@@ -1,8 +1,8 @@
 #include "widgets/windows/TooltipManager.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "widgets/lists/Combobox.h"
 #include "widgets/windows/MessageManager.h"
 #include "widgets/controls/Tooltip.h"

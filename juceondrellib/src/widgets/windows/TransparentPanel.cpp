@@ -1,6 +1,6 @@
 #include "widgets/windows/TransparentPanel.h"
 
-#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 
 namespace Ondrel::JuceOndrelLib {
 

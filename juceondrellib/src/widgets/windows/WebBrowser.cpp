@@ -1,6 +1,6 @@
 #include "widgets/windows/WebBrowser.h"
 
-#include "DeclarativeUI/NamedSignal.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
 
 namespace Ondrel::JuceOndrelLib {
 

@@ -1,7 +1,7 @@
 #include "widgets/wrappers/BlurableComponent.h"
 
-#include "DeclarativeUI/OndrelContext.h"
-#include "graphics/OpenGLGraphicalUtility.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "graphics/drawables/OpenGLGraphicalUtility.h"
 
 #include <cmath>
 

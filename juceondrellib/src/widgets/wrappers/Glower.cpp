@@ -1,12 +1,12 @@
 #include "widgets/wrappers/Glower.h"
 
-#include "AColour.h"
-#include "CException.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
-#include "XMLUtils.h"
-#include "graphics/ALookAndFeel.h"
+#include "xml/XMLUtils.h"
+#include "graphics/lookandfeel/ALookAndFeel.h"
 
 #include <limits>
 

@@ -1,12 +1,12 @@
 #include "widgets/wrappers/Shadower.h"
 
-#include "CException.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "log/CException.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
-#include "graphics/ShadowRendering.h"
+#include "xml/XMLUtils.h"
+#include "graphics/effects/ShadowRendering.h"
 #include "widgets/buttons/Button.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 // The logger's lines of a test's helper program, written to a file as they come.
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <fstream>
 #include <mutex>

@@ -2,11 +2,11 @@
 
 // A hardware output manager and a playlist controller that record what the
 // browser controller asks of them.
-#include "Preset/PresetData.h"
-#include "PresetBrowser/BrowsingDisplay.h"
-#include "PresetBrowser/IOutputHWManager.h"
-#include "PresetBrowser/IPlaylistController.h"
-#include "PresetBrowser/PlaylistPresetEntry.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/controller/BrowsingDisplay.h"
+#include "PresetBrowser/toolbar/IOutputHWManager.h"
+#include "PresetBrowser/playlists/IPlaylistController.h"
+#include "PresetBrowser/playlists/PlaylistPresetEntry.h"
 
 #include <algorithm>
 #include <string>

@@ -2,8 +2,8 @@
 
 // A playlist view and a playlists menu that write down what the playlist
 // controller tells them, in order.
-#include "PresetBrowser/IPlaylistController.h"
-#include "PresetBrowser/IPlaylistsMenu.h"
+#include "PresetBrowser/playlists/IPlaylistController.h"
+#include "PresetBrowser/playlists/IPlaylistsMenu.h"
 
 #include <string>
 #include <vector>

@@ -4,9 +4,9 @@
 // thread would, until the database is filled (by itself or another).
 // Each population appends "start <pid>" and "end <pid>" lines with a
 // steady-clock time to the shared fill log.
-#include "CLog.h"
+#include "log/CLog.h"
 #include "FileLogSink.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 
 #include <fcntl.h>
 #include <unistd.h>

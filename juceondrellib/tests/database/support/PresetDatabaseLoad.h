@@ -3,8 +3,8 @@
 // Preset loads shared by the two-instance test's writer program and the
 // database benchmarks: the writes of a folder scan and of a single save.
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/PresetDataId.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "Preset/data/PresetDataId.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // logged into the log file; the kept preset paths go to the result file.
 #include "PresetDatabaseLoad.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "FileLogSink.h"
 
 #include <chrono>

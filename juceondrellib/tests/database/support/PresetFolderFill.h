@@ -5,8 +5,8 @@
 // and bank as a factory preset does. The archive text is written directly (a
 // checked write of 10,000 files would be slow).
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetData.h"
+#include "Preset/archive/PresetArchive.h"
+#include "Preset/data/PresetData.h"
 
 #include <filesystem>
 #include <fstream>

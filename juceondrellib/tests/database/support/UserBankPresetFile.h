@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Preset/PresetData.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetTexts.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/database/PresetTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // announcing signal, creation errors, the automatic reset fade and MIDI learn.
 #include "ButtonTestSupport.h"
 
-#include "widgets/sliders/ResetTickSchedule.h"
+#include "widgets/sliders/core/ResetTickSchedule.h"
 
 namespace {
 

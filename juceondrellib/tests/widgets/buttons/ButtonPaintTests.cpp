@@ -2,8 +2,8 @@
 // SVG recolouring, the switch knob, the icon glyph's place, rotation and glow.
 #include "ButtonTestSupport.h"
 
-#include "OndrelImageManager.h"
-#include "graphics/ShadowRendering.h"
+#include "images/OndrelImageManager.h"
+#include "graphics/effects/ShadowRendering.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The toggle button's behaviour: clicks, signals and their order, slots, label and glyph swaps.
 #include "ButtonTestSupport.h"
 
-#include "DeclarativeUI/AttributesMap.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
 
 namespace {
 

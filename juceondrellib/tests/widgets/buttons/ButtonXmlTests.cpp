@@ -1,7 +1,7 @@
 // The button's XML: the readers' records, the creation errors, the icon-button look and the attribute map.
 #include "ButtonTestSupport.h"
 
-#include "DeclarativeUI/AttributesMap.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
 #include "widgets/buttons/ButtonAttributes.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // toggle switch's knob, the icon beside the text and the increment button.
 #include "ButtonTestSupport.h"
 
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 #include "widgets/buttons/ButtonComposer.h"
 #include "widgets/buttons/Buttons.h"
 #include "widgets/buttons/IButton.h"

@@ -3,8 +3,8 @@
 // state, the attribute map and its drawing.
 #include "ButtonTestSupport.h"
 
-#include "DeclarativeUI/AttributesMap.h"
-#include "graphics/ComponentFXStack.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "graphics/effects/ComponentFXStack.h"
 #include "widgets/buttons/IButton.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "MessagePopupTestSupport.h"
 
 #include "ColumnBrowser/MCBTreeNode.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "widgets/columnbrowser/BrowserShowing.h"
 #include "widgets/columnbrowser/IMCBBrowser.h"
 #include "widgets/columnbrowser/MCBBrowserListContainer.h"

@@ -2,7 +2,7 @@
 
 #include "ButtonTestSupport.h"
 #include "ColumnBrowser/MCBTreeNode.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "widgets/columnbrowser/IMCBBrowser.h"
 #include "widgets/columnbrowser/MCBBrowserItem.h"
 #include "widgets/columnbrowser/MCBBrowserListContainer.h"

@@ -2,7 +2,7 @@
 // the delete icon, the pictures chosen from the identifier, and the debug line of a missing list name.
 #include "ColumnBrowserTestSupport.h"
 #include "LogLines.h"
-#include "Resources.h"
+#include "files/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "LogLines.h"
 #include "../../../../basictools/tests/HostileFiles.h"
 
-#include "CSingleton.h"
-#include "Resources.h"
+#include "threads/CSingleton.h"
+#include "files/Resources.h"
 
 #include "widgets/columnbrowser/MCBFileBrowser.h"
 #include "widgets/columnbrowser/MCBFileBrowserTreeNode.h"

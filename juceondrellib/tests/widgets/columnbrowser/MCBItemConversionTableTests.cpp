@@ -2,7 +2,7 @@
 // looked for, and the error line of a broken file that keeps what was read.
 #include "GuiFixtures.h"
 #include "LogLines.h"
-#include "Resources.h"
+#include "files/Resources.h"
 #include "widgets/columnbrowser/MCBItemConversionTable.h"
 
 #include <gtest/gtest.h>

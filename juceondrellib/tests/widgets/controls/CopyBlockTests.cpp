@@ -3,8 +3,8 @@
 #include "ComboboxTestSupport.h"
 #include "UndoTestSupport.h"
 
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/PresetLoader.h"
+#include "Preset/manager/IPresetManager.h"
+#include "PresetBrowser/controller/PresetLoader.h"
 #include "widgets/controls/CopyBlockComponent.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // state at GUI load, the parameter-bound kind and the builder's list.
 #include "ButtonTestSupport.h"
 
-#include "DeclarativeUI/OndrelContext.h"
-#include "DeclarativeUI/ViewComp.h"
+#include "DeclarativeUI/views/OndrelContext.h"
+#include "DeclarativeUI/views/ViewComp.h"
 #include "widgets/controls/WindowResizerButton.h"
 #include "widgets/controls/WindowResizerButtonControlled.h"
 

@@ -2,7 +2,7 @@
 // markers, the editor's eight tools with their gestures, and its undo history.
 #include "ButtonTestSupport.h"
 
-#include "graphics/ALookAndFeel.h"
+#include "graphics/lookandfeel/ALookAndFeel.h"
 #include "widgets/curves/CurveEditor.h"
 
 #include <algorithm>

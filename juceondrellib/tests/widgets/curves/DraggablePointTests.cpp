@@ -2,9 +2,9 @@
 // XML, what it paints, the hover animation, and the gestures it passes on.
 #include "ButtonTestSupport.h"
 
-#include "CSingleton.h"
+#include "threads/CSingleton.h"
 #include "MutableXml.h"
-#include "OndrelImageManager.h"
+#include "images/OndrelImageManager.h"
 #include "widgets/curves/DraggablePoint.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "GuiFixtures.h"
 #include "PaintProbe.h"
 
-#include "PotardMappingFactory.h"
+#include "mapping/PotardMappingFactory.h"
 #include "widgets/displays/GraduationComponent.h"
 
 #include <gtest/gtest.h>

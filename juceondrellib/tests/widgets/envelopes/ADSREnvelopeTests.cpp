@@ -3,7 +3,7 @@
 // pass's snapshot and uniforms).
 #include "ButtonTestSupport.h"
 
-#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "widgets/envelopes/ADSRCurve.h"
 #include "widgets/envelopes/ADSREnvelope.h"
 

@@ -4,9 +4,9 @@
 #include "ButtonTestSupport.h"
 #include "UndoTestSupport.h"
 
-#include "CSingleton.h"
-#include "OndrelImageManager.h"
-#include "Preset/StubPresetManager.h"
+#include "threads/CSingleton.h"
+#include "images/OndrelImageManager.h"
+#include "Preset/manager/StubPresetManager.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "widgets/envelopes/LoopableMultipointEnvelopEditor.h"
 #include "widgets/envelopes/MultiPointEnvelopeNames.h"

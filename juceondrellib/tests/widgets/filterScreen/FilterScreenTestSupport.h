@@ -6,7 +6,7 @@
 #include "ButtonTestSupport.h"
 #include "GuiTestSupport.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 #include "widgets/filterScreen/IFilterScreen.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // response is one value everywhere).
 #include "FilterScreenTestSupport.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "xml_tools.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "LogLines.h"
 #include "MessagePopupTestSupport.h"
 
-#include "PresetBrowser/IBrowserToolbar.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/SelectedPresetsInfo.h"
+#include "PresetBrowser/toolbar/IBrowserToolbar.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/controller/SelectedPresetsInfo.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/TextInputPopup.h"
 #include "Utils/FileDialogRunner.h"

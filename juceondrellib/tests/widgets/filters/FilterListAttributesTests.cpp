@@ -3,8 +3,8 @@
 #include "FilterListTestSupport.h"
 #include "GuiTestSupport.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "xml_tools.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // answer, the edges) and its accessibility with keyboard navigation off.
 #include "FilterListTestSupport.h"
 
-#include "DeclarativeUI/AccessibilityLayer.h"
+#include "DeclarativeUI/accessibility/AccessibilityLayer.h"
 
 #include <gtest/gtest.h>
 

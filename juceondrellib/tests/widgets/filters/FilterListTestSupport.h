@@ -5,7 +5,7 @@
 #include "ButtonTestSupport.h"
 #include "MessagePopupTestSupport.h"
 
-#include "PresetBrowser/SmartFilledController.h"
+#include "PresetBrowser/filters/SmartFilledController.h"
 #include "widgets/controls/EditableButton.h"
 #include "widgets/filters/SimpleFilledComponent.h"
 

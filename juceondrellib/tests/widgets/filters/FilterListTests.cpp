@@ -3,7 +3,7 @@
 // the item images and the title colour.
 #include "FilterListTestSupport.h"
 
-#include "OndrelImageManager.h"
+#include "images/OndrelImageManager.h"
 
 #include <gtest/gtest.h>
 

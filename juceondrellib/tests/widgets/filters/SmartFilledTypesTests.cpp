@@ -4,8 +4,8 @@
 #include "FilterListTestSupport.h"
 
 #include "PaintProbe.h"
-#include "PresetBrowser/FilterSubtypesController.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/filters/FilterSubtypesController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "widgets/lists/ZoomableComponent.h"
 #include "widgets/filters/SmartFilledTypes.h"
 

@@ -5,7 +5,7 @@
 #include "LogLines.h"
 #include "NotifyingBench.h"
 
-#include "OndrelImageManager.h"
+#include "images/OndrelImageManager.h"
 #include "widgets/keyboards/EightPositionsKeyboard.h"
 #include "widgets/keyboards/EightPositionsKeyboardKey.h"
 

@@ -6,8 +6,8 @@
 #include "LogLines.h"
 #include "NotifyingBench.h"
 
-#include "DeclarativeUI/IDrawableComponent.h"
-#include "OndrelImageManager.h"
+#include "DeclarativeUI/component/IDrawableComponent.h"
+#include "images/OndrelImageManager.h"
 #include "widgets/keyboards/RangeSelector.h"
 
 namespace {

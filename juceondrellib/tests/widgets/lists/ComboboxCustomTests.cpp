@@ -3,8 +3,8 @@
 // the items' look from the values.
 #include "ComboboxTestSupport.h"
 
-#include "DeclarativeUI/ReferencePositionHandler.h"
-#include "DeclarativeUI/UIBuilderTagTable.h"
+#include "DeclarativeUI/component/ReferencePositionHandler.h"
+#include "DeclarativeUI/builder/UIBuilderTagTable.h"
 #include "widgets/lists/ComboboxCustom.h"
 
 namespace {

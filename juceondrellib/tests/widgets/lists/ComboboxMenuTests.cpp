@@ -2,8 +2,8 @@
 // disabled items, sub-menus, the additional parameter, icon items, options.
 #include "ComboboxTestSupport.h"
 
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 #include "widgets/lists/ComboboxIconItem.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // renamed texts, writes inside edit gestures, clicks, logs and MIDI learn.
 #include "ComboboxTestSupport.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 
 namespace {
 

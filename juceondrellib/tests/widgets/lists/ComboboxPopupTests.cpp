@@ -6,7 +6,7 @@
 #include "PresetMenuTestSupport.h"
 #include "TextBoxTestSupport.h"
 
-#include "PresetBrowser/BrowserCombobox.h"
+#include "PresetBrowser/toolbar/BrowserCombobox.h"
 #include "dialogs/BrowserComboboxMessagePopup.h"
 
 #include <gtest/gtest.h>

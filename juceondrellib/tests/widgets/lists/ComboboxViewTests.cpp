@@ -2,7 +2,7 @@
 // text and its signal, the glyph's hover colour and the responsive glyph.
 #include "ComboboxTestSupport.h"
 
-#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // the children it follows.
 #include "ButtonTestSupport.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/ViewComp.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/views/ViewComp.h"
 #include "Utils/Easing.h"
 #include "widgets/lists/Flex.h"
 

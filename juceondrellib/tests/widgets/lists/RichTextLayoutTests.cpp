@@ -4,7 +4,7 @@
 #include "FileWidgetTestSupport.h"
 #include "PaintProbe.h"
 
-#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 #include "widgets/lists/TextLayout.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // items forgotten once a listened component goes.
 #include "ButtonTestSupport.h"
 
-#include "DeclarativeUI/SignalInfo.h"
+#include "DeclarativeUI/signals/SignalInfo.h"
 #include "widgets/lists/SCList.h"
 
 #include <gtest/gtest.h>

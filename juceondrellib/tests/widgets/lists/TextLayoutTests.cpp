@@ -1,4 +1,4 @@
-#include "graphics/TextDrawable.h"
+#include "graphics/drawables/TextDrawable.h"
 
 #include "DrawableTestSupport.h"
 #include "PaintProbe.h"

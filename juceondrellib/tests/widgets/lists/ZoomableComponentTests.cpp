@@ -4,7 +4,7 @@
 // its slots, and the headers pinned to one of its edges.
 #include "ResultListTestSupport.h"
 
-#include "DeclarativeUI/AttributeValue.h"
+#include "DeclarativeUI/attributes/AttributeValue.h"
 #include "widgets/lists/PointerControl.h"
 #include "widgets/lists/ZoomableHeader.h"
 

@@ -6,14 +6,14 @@
 #include "ModulationTestSupport.h"
 
 #include "widgets/buttons/ButtonControlled.h"
-#include "DeclarativeUI/SmartComponentMouseGroup.h"
+#include "DeclarativeUI/component/SmartComponentMouseGroup.h"
 #include "widgets/modulation/DestinationEditorWithMatrix.h"
 #include "widgets/modulation/DestinationEditorWithSlots.h"
 #include "widgets/modulation/ModulationDragTargetT.h"
 #include "widgets/modulation/ModulationDragSourceDisplay.h"
 #include "widgets/modulation/SourceEditorWithMatrix.h"
 #include "widgets/lists/ZoomableComponent.h"
-#include "DeclarativeUI/AttributeValue.h"
+#include "DeclarativeUI/attributes/AttributeValue.h"
 #include "widgets/sliders/views/SoftBar.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 #include "widgets/modulation/SidechainDropZone.h"
 #include "widgets/modulation/SourceEditorWithMatrix.h"
 #include "widgets/modulation/SourceEditorWithSlots.h"
-#include "widgets/sliders/ISlider.h"
-#include "widgets/sliders/Sliders.h"
-#include "widgets/sliders/WithModulationDisplay.h"
+#include "widgets/sliders/core/ISlider.h"
+#include "widgets/sliders/core/Sliders.h"
+#include "widgets/sliders/features/WithModulationDisplay.h"
 #include "widgets/sliders/views/SoftKnob.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // derived slots by id arithmetic, with and without activation parameters,
 // its declaration errors) and the matrix layout (cells, range checks, the
 // movable cell entry, the preset-loading role).
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "UIBuilderTestSupport.h"
 #include "widgets/modulation/ModulationMatrixParamController.h"
 #include "widgets/modulation/ModulationSlotsParamController.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ButtonTestSupport.h"
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 
 #include <stdexcept>
 #include <string>

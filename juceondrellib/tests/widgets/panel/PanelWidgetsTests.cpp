@@ -3,7 +3,7 @@
 #include "ButtonTestSupport.h"
 #include "GuiTestSupport.h"
 
-#include "BuildInfo.h"
+#include "buildinfo/BuildInfo.h"
 #include "widgets/panel/AboutPanel.h"
 #include "widgets/panel/CpuMeter.h"
 #include "widgets/modulation/ModulationDragSourceDisplay.h"

@@ -3,7 +3,7 @@
 #include "GuiFixtures.h"
 #include "SlotBench.h"
 
-#include "actions/ComponentFlasher.h"
+#include "actions/layout/ComponentFlasher.h"
 #include "widgets/panel/PartialSelector.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "PaintProbe.h"
 #include "ResultListTestSupport.h"
 
-#include "Preset/StubPresetManager.h"
+#include "Preset/manager/StubPresetManager.h"
 #include "Undo/IUndoSystemGetter.h"
 #include "Undo/UndoSystem.h"
 #include "widgets/panel/UndoSystemDisplayList.h"

@@ -5,7 +5,7 @@
 #include "LogLines.h"
 #include "UndoTestSupport.h"
 
-#include "Preset/StubPresetManager.h"
+#include "Preset/manager/StubPresetManager.h"
 #include "Undo/IUndoSystemGetter.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panel/UndoSystemDisplay.h"

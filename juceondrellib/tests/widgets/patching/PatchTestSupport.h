@@ -6,9 +6,9 @@
 // undoes them, and the GUI file of the manager and its jacks.
 #include "BuildPassTestSupport.h"
 #include "ButtonTestSupport.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "Preset/StubPresetManager.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "Preset/manager/StubPresetManager.h"
 #include "Undo/IUndoSystem.h"
 #include "widgets/patching/CableManager.h"
 

@@ -2,7 +2,7 @@
 // PNGs beside the test output when a test fails).
 #include "PaintProbe.h"
 #include "PianoRollTestSupport.h"
-#include "PotardMappingVariant.h"
+#include "mapping/PotardMappingVariant.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and the mask and preset it writes.
 #include "ButtonTestSupport.h"
 
-#include "DeclarativeUI/SharedConstants.h"
+#include "DeclarativeUI/builder/SharedConstants.h"
 #include "widgets/pianorolls/Scales.h"
 #include "widgets/sliders/views/SoftBar.h"
 

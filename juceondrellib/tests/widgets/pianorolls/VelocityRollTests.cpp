@@ -4,8 +4,8 @@
 #include "PianoRollTestSupport.h"
 
 #include "widgets/pianorolls/VelocityRollWithFloatParams.h"
-#include "widgets/sliders/ISlider.h"
-#include "widgets/sliders/WithFader.h"
+#include "widgets/sliders/core/ISlider.h"
+#include "widgets/sliders/features/WithFader.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // the page around them (the result list and the two filter lists the browser controller looks up).
 #include "ResultListTestSupport.h"
 
-#include "PresetBrowser/IPresetDragSource.h"
+#include "PresetBrowser/controller/IPresetDragSource.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -7,9 +7,9 @@
 #include "PresetInfoViewerTestSupport.h"
 #include "PresetSearchTestSupport.h"
 
-#include "Preset/PresetData.h"
-#include "PresetBrowser/BrowserCombobox.h"
-#include "PresetBrowser/PresetTexts.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/toolbar/BrowserCombobox.h"
+#include "PresetBrowser/database/PresetTexts.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/filters/SmartFilledComponent.h"
 #include "widgets/presetbrowser/PresetInfoViewer.h"

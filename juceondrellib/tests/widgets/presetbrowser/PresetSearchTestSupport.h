@@ -9,9 +9,9 @@
 #include "TextBoxTestSupport.h"
 
 #include "../../basictools/tests/TemporaryFolder.h"
-#include "Preset/StubPresetManager.h"
-#include "PresetBrowser/ActiveFiltersModel.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "PresetBrowser/filters/ActiveFiltersModel.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "widgets/presetbrowser/ActiveFiltersComponent.h"
 #include "widgets/presetbrowser/PresetBrowser.h"
 #include "widgets/presetbrowser/SearchResultComponent.h"

@@ -6,10 +6,10 @@
 #include "ResultListTestSupport.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/PresetData.h"
-#include "Preset/StubPresetManager.h"
-#include "PresetBrowser/MenuSection.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "PresetBrowser/toolbar/MenuSection.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/presetbrowser/PresetsResultList.h"
 

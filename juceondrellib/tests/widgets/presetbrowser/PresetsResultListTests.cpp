@@ -3,10 +3,10 @@
 // recommendation click.
 #include "ResultListTestSupport.h"
 
-#include "DeclarativeUI/SignalInfo.h"
+#include "DeclarativeUI/signals/SignalInfo.h"
 #include "LogLines.h"
-#include "Preset/PresetDataId.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "Preset/data/PresetDataId.h"
+#include "PresetBrowser/database/PresetBrowserModel.h"
 #include "widgets/presetbrowser/PresetsResultList.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "ButtonTestSupport.h"
 #include "LogLines.h"
 
-#include "DeclarativeUI/DropComponentMouseGroup.h"
-#include "PresetBrowser/IPresetDragSource.h"
+#include "DeclarativeUI/component/DropComponentMouseGroup.h"
+#include "PresetBrowser/controller/IPresetDragSource.h"
 #include "widgets/presets/DropPresetComponent.h"
 
 #include <gtest/gtest.h>

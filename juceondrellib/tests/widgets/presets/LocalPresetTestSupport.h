@@ -2,10 +2,10 @@
 
 #include "FileWidgetTestSupport.h"
 
-#include "DeclarativeUI/UIBuilderTagTable.h"
+#include "DeclarativeUI/builder/UIBuilderTagTable.h"
 #include "MutableXml.h"
-#include "Preset/StubPresetManager.h"
-#include "actions/LocalPresetManager.h"
+#include "Preset/manager/StubPresetManager.h"
+#include "actions/presets/LocalPresetManager.h"
 
 #include <map>
 #include <memory>

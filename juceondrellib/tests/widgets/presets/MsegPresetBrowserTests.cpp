@@ -4,7 +4,7 @@
 #include "LocalPresetTestSupport.h"
 #include "UndoTestSupport.h"
 
-#include "Preset/StubPresetManager.h"
+#include "Preset/manager/StubPresetManager.h"
 #include "Undo/IUndoSystemGetter.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/presets/MsegPresetBrowser.h"

@@ -10,9 +10,9 @@
 #include "SavePopupTestSupport.h"
 #include "UndoTestSupport.h"
 
-#include "Preset/PresetData.h"
-#include "Preset/StubPresetParamWrapper.h"
-#include "PresetBrowser/PresetSavePopup.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/data/StubPresetParamWrapper.h"
+#include "PresetBrowser/toolbar/PresetSavePopup.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
 #include "Utils/PopupMenuRunner.h"

@@ -3,7 +3,7 @@
 // display's shapes and drawing (sampled from the painted image).
 #include "widgets/keyboards/NotifyingBench.h"
 
-#include "graphics/ADrawable.h"
+#include "graphics/drawables/ADrawable.h"
 #include "widgets/rulers/LiveClock.h"
 #include "widgets/rulers/ParamLabel.h"
 #include "widgets/rulers/Spinner.h"

@@ -6,8 +6,8 @@
 #include "MutableXml.h"
 #include "UIBuilderTestSupport.h"
 
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "widgets/samples/SampleMarker.h"
 
 #include <gtest/gtest.h>

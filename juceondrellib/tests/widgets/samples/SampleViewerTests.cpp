@@ -7,8 +7,8 @@
 #include "SampleViewerTestSupport.h"
 #include "UIBuilderTestSupport.h"
 
-#include "DeclarativeUI/MultiSampleMemory.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/views/MultiSampleMemory.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "widgets/samples/DiscreteSampleViewer.h"
 #include "widgets/samples/SampleViewer.h"
 

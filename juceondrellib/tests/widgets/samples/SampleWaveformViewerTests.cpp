@@ -9,7 +9,7 @@
 #include "MutableXml.h"
 #include "UIBuilderTestSupport.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 
 #include "widgets/samples/SampleWaveformViewer.h"
 

@@ -7,7 +7,7 @@
 #include "GuiTestSupport.h"
 #include "PaintProbe.h"
 
-#include "graphics/FeedbackStreamBuffer.h"
+#include "graphics/effects/FeedbackStreamBuffer.h"
 #include "widgets/scopes/OpenGLOscilloscope.h"
 #include "widgets/scopes/Oscilloscope.h"
 #include "widgets/scopes/OscilloscopeTrace.h"

@@ -6,8 +6,8 @@
 #include "GuiTestSupport.h"
 #include "PaintProbe.h"
 
-#include "PotardMappingFactory.h"
-#include "graphics/FeedbackStreamBuffer.h"
+#include "mapping/PotardMappingFactory.h"
+#include "graphics/effects/FeedbackStreamBuffer.h"
 #include "widgets/scopes/EnvFollowerVisualizer.h"
 #include "widgets/scopes/StreamFeedbackTracer.h"
 

@@ -3,9 +3,9 @@
 #include "ButtonTestSupport.h"
 #include "GuiTestSupport.h"
 
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "widgets/sequencers/FunctionEditorAttributes.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 

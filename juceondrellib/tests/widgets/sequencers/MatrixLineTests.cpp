@@ -6,7 +6,7 @@
 #include "LogLines.h"
 #include "PaintProbe.h"
 
-#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "widgets/sequencers/MatrixHighlight.h"
 #include "widgets/sequencers/MatrixLine.h"
 

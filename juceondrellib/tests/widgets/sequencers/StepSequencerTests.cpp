@@ -7,7 +7,7 @@
 #include "PaintProbe.h"
 
 #include "widgets/sequencers/StepSequencer.h"
-#include "widgets/sliders/ISlider.h"
+#include "widgets/sliders/core/ISlider.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 
 // Sliders built by the slider factory from inline XML, bound to recording fake
 // parameters ("Cutoff" is id 2, "Sw" id 3), with a resource folder for images.
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "GuiFixtures.h"
 #include "GuiTestSupport.h"
 #include "MutableXml.h"
 #include "SliderTestSupport.h"
-#include "widgets/sliders/Sliders.h"
+#include "widgets/sliders/core/Sliders.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // Slider compositions built from inline XML the way the slider factory builds
 // them, on fake parameters named P0 .. P7 (ids 0 .. 7), and a view that
 // journals the drawing and repaint hooks the feature mix-ins call.
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "MutableXml.h"
 #include "SliderTestSupport.h"
-#include "widgets/sliders/SliderCreation.h"
-#include "widgets/sliders/SliderFeatures.h"
+#include "widgets/sliders/core/SliderCreation.h"
+#include "widgets/sliders/features/SliderFeatures.h"
 
 #include <cstdio>
 #include <memory>

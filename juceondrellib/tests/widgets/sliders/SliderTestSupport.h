@@ -2,12 +2,12 @@
 
 // Sliders bound to fake parameters that journal every call a slider makes,
 // and synthesised JUCE mouse events to drive them without a display.
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/NamedSignal.h"
-#include "DeclarativeUI/SignalInfo.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/signals/SignalInfo.h"
 #include "GuiTestSupport.h"
-#include "PotardMappingFactory.h"
-#include "widgets/sliders/ISlider.h"
+#include "mapping/PotardMappingFactory.h"
+#include "widgets/sliders/core/ISlider.h"
 
 #include <gtest/gtest.h>
 

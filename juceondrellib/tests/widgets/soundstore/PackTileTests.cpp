@@ -6,8 +6,8 @@
 #include "PaintProbe.h"
 #include "widgets/soundstore/PackTileTestSupport.h"
 
-#include "graphics/DrawableImage.h"
-#include "graphics/DrawableLine.h"
+#include "graphics/drawables/DrawableImage.h"
+#include "graphics/drawables/DrawableLine.h"
 #include "widgets/soundstore/PackIconPath.h"
 #include "widgets/soundstore/PackTile.h"
 

@@ -5,7 +5,7 @@
 #include "GuiTestSupport.h"
 #include "SpectrumTestSupport.h"
 
-#include "PotardMappingVariant.h"
+#include "mapping/PotardMappingVariant.h"
 #include "widgets/spectra/EQSpectrum.h"
 
 #include <gtest/gtest.h>

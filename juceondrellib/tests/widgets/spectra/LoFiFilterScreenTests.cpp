@@ -4,7 +4,7 @@
 #include "GuiTestSupport.h"
 #include "SpectrumTestSupport.h"
 
-#include "PotardMappingVariant.h"
+#include "mapping/PotardMappingVariant.h"
 #include "widgets/spectra/LoFiFilterScreen.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The spectrum analysis: analysis sizes and hops, the frequency axis and its
 // bands, levels read from sines and silence, hidden curves, and the pull from
 // a feedback stream under its lock flag.
-#include "graphics/FeedbackStreamBuffer.h"
+#include "graphics/effects/FeedbackStreamBuffer.h"
 #include "widgets/spectra/SpectrumAnalysis.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "GuiTestSupport.h"
 
 #include "SpectrumTestSupport.h"
-#include "graphics/FeedbackStreamBuffer.h"
+#include "graphics/effects/FeedbackStreamBuffer.h"
 #include "widgets/spectra/Spectrum.h"
 
 #include <gtest/gtest.h>

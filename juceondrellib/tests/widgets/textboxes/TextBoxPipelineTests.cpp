@@ -3,7 +3,7 @@
 // of the attribute reader.
 #include "TextBoxTestSupport.h"
 
-#include "DeclarativeUI/AttributesMap.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
 #include "widgets/textboxes/RemoveCharactersFilter.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "FileWidgetTestSupport.h"
 #include "HighlightTestSupport.h"
 
-#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/tips/HighlightContainer.h"
 #include "widgets/tips/HighlightMenu.h"

@@ -5,11 +5,11 @@
 #include "HighlightTestSupport.h"
 #include "PaintProbe.h"
 
-#include "DeclarativeUI/UIBuilderTagTable.h"
+#include "DeclarativeUI/builder/UIBuilderTagTable.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/tips/HighlightContainer.h"
 #include "widgets/tips/HighlightOverlay.h"
-#include "widgets/sliders/Highlightable.h"
+#include "widgets/sliders/core/Highlightable.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "widgets/windows/CornerResizeLimits.h"
 #include "widgets/windows/ResizableCornerComponent.h"
 #include "widgets/windows/ScaleCornerComponent.h"
-#include "DeclarativeUI/Resolution.h"
+#include "DeclarativeUI/views/Resolution.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "ButtonTestSupport.h"
 #include "LogLines.h"
 
-#include "CLog.h"
-#include "CSingleton.h"
+#include "log/CLog.h"
+#include "threads/CSingleton.h"
 #include "widgets/windows/LoggerOutputView.h"
 #include "widgets/windows/WebBrowser.h"
 

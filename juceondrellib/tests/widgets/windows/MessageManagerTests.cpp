@@ -5,7 +5,7 @@
 #include "ButtonTestSupport.h"
 #include "LogLines.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "widgets/controls/AutoScrollLabel.h"
 #include "widgets/windows/MessageManagerControlled.h"
 

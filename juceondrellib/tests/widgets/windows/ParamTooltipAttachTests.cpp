@@ -1,8 +1,8 @@
 // Bound widgets registering with the parameter tooltip manager: the
 // "param-tooltip" options decide whether and how.
 #include "ButtonTestSupport.h"
-#include "DeclarativeUI/AttachComponent.h"
-#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/component/AttachComponent.h"
+#include "DeclarativeUI/attributes/ParametersAttributes.h"
 #include "widgets/windows/ParamTooltipManager.h"
 
 #include <gtest/gtest.h>

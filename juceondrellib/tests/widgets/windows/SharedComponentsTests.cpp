@@ -3,7 +3,7 @@
 // the sample memories.
 #include "BuildPassTestSupport.h"
 
-#include "DeclarativeUI/MultiSampleMemory.h"
+#include "DeclarativeUI/views/MultiSampleMemory.h"
 #include "SampleMemoryTestSupport.h"
 #include "widgets/windows/MessageManager.h"
 #include "widgets/windows/ParamTooltipManager.h"

@@ -6,8 +6,8 @@
 #include "LogLines.h"
 #include "UIBuilderTestSupport.h"
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/views/IViewControlled.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "widgets/lists/Combobox.h"
 #include "widgets/controls/AutoScrollLabel.h"
 #include "widgets/windows/MessageManagerControlled.h"

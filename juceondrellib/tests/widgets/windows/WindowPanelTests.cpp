@@ -3,7 +3,7 @@
 #include "ButtonTestSupport.h"
 #include "PaintProbe.h"
 
-#include "AColour.h"
+#include "colours/AColour.h"
 #include "widgets/windows/AWindow.h"
 #include "widgets/buttons/Button.h"
 

@@ -1,14 +1,14 @@
 // The shadow and glow wrappers, made through their creators as the builder's
 // tag factory makes them, with their one child, painted into images.
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/builder/SShared.h"
 #include "GuiTestSupport.h"
 #include "PaintProbe.h"
-#include "graphics/ALookAndFeel.h"
-#include "graphics/ShadowRendering.h"
+#include "graphics/lookandfeel/ALookAndFeel.h"
+#include "graphics/effects/ShadowRendering.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/wrappers/Glower.h"
 #include "widgets/wrappers/Shadower.h"
-#include "xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "Midi/Controllers/MidiControllerBrowser.h"
 
-#include "CLog.h"
-#include "DeclarativeUI/NamedSignal.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/OutputHWManager.h"
-#include "PresetBrowser/BrowsingDisplay.h"
-#include "PresetBrowser/IPresetBrowserPage.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/controller/BrowsingDisplay.h"
+#include "PresetBrowser/controller/IPresetBrowserPage.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <array>
 #include <sstream>

@@ -1,8 +1,8 @@
 #include "Midi/Controllers/SysexButton.h"
 
-#include "AColour.h"
-#include "CLog.h"
-#include "DeclarativeUI/NamedSignal.h"
+#include "colours/AColour.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/SysexShared.h"
 #include "Utils/XMLNumericAttributes.h"

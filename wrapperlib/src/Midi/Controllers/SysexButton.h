@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Midi/Controllers/SysexComponent.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <boost/signals2/connection.hpp>
 

@@ -3,7 +3,7 @@
 #include "Midi/Controllers/SysexShared.h"
 #include "Utils/ForSource.h"
 #include "Utils/XMLConstants.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,9 +1,9 @@
 #include "Midi/Controllers/SysexComponent.h"
 
-#include "AColour.h"
-#include "CLog.h"
-#include "DeclarativeUI/BasicShared.h"
-#include "DeclarativeUI/NamedSignal.h"
+#include "colours/AColour.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/builder/BasicShared.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
 #include "Midi/Controllers/HardwareEvent.h"
 
 namespace Ondrel::WrapperLib {

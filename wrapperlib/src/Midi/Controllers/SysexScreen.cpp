@@ -1,6 +1,6 @@
 #include "Midi/Controllers/SysexScreen.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "Midi/OutputHWManager.h"
 
 namespace Ondrel::WrapperLib {

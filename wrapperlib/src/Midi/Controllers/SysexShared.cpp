@@ -1,6 +1,6 @@
 #include "Midi/Controllers/SysexShared.h"
 
-#include "CException.h"
+#include "log/CException.h"
 #include "Midi/Controllers/ISysexAction.h"
 
 #include <string>

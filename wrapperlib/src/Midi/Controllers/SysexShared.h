@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/BasicShared.h"
+#include "DeclarativeUI/builder/BasicShared.h"
 
 #include <cstddef>
 #include <map>

@@ -1,8 +1,8 @@
 #include "Midi/Controllers/SysexTabGroup.h"
 
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/NamedSignal.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
 #include "Midi/Controllers/SysexButton.h"
 #include "Midi/Controllers/SysexShared.h"
 #include "Utils/XMLNumericAttributes.h"

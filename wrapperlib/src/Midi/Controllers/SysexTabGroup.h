@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Midi/Controllers/ISysexAction.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <boost/signals2/connection.hpp>
 

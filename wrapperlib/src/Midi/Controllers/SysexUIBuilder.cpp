@@ -1,10 +1,10 @@
 #include "Midi/Controllers/SysexUIBuilder.h"
 
-#include "AColour.h"
-#include "ArithmeticExpression.h"
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/SignalConnector.h"
+#include "colours/AColour.h"
+#include "mapping/ArithmeticExpression.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
 #include "Midi/Controllers/Clavero3/CV3Browser.h"
 #include "Midi/Controllers/Clavero3/CV3SysexButton.h"
 #include "Midi/Controllers/Clavero3/CV3SysexButtonControlled.h"
@@ -25,9 +25,9 @@
 #include "Utils/XMLConnectors.h"
 #include "Utils/XMLConstants.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
-#include "XmlDocument.h"
-#include "xml_tools.h"
+#include "xml/XMLUtils.h"
+#include "xml/XmlDocument.h"
+#include "xml/xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,13 +1,13 @@
 #include "widgets/buttons/features/WithIcon.h"
 
-#include "CException.h"
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
-#include "graphics/DrawableFlagParsers.h"
+#include "xml/XMLUtils.h"
+#include "graphics/drawables/DrawableFlagParsers.h"
 #include "widgets/buttons/IButton.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "XmlForward.h"
-#include "graphics/ADrawable.h"
-#include "graphics/TextDrawable.h"
+#include "xml/XmlForward.h"
+#include "graphics/drawables/ADrawable.h"
+#include "graphics/drawables/TextDrawable.h"
 #include "widgets/buttons/ButtonFeature.h"
 
 namespace Ondrel::JuceOndrelLib {

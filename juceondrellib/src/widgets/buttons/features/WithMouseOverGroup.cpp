@@ -1,6 +1,6 @@
 #include "widgets/buttons/features/WithMouseOverGroup.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 
 namespace Ondrel::JuceOndrelLib {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/MouseEnterGroup.h"
-#include "XmlForward.h"
+#include "DeclarativeUI/component/MouseEnterGroup.h"
+#include "xml/XmlForward.h"
 #include "widgets/buttons/ButtonFeature.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #include "widgets/buttons/features/WithToggleSwitch.h"
 
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/component/SmartComponent.h"
 #include "Utils/XMLTextAttributes.h"
-#include "graphics/DrawableFlagParsers.h"
+#include "graphics/drawables/DrawableFlagParsers.h"
 #include "widgets/buttons/IButton.h"
 
 #include <rapidxml/rapidxml.hpp>

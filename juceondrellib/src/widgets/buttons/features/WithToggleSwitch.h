@@ -1,8 +1,8 @@
 #pragma once
 
-#include "XmlForward.h"
-#include "graphics/ADrawable.h"
-#include "graphics/ShadowEffect.h"
+#include "xml/XmlForward.h"
+#include "graphics/drawables/ADrawable.h"
+#include "graphics/effects/ShadowEffect.h"
 #include "widgets/buttons/ButtonFeature.h"
 
 namespace Ondrel::JuceOndrelLib {

@@ -1,13 +1,13 @@
 #include "widgets/sliders/views/CurveSlopeSlider.h"
 
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
-#include "widgets/sliders/DragCursor.h"
+#include "xml/XMLUtils.h"
+#include "widgets/sliders/core/DragCursor.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/sliders/ISlider.h"
+#include "widgets/sliders/core/ISlider.h"
 
 #include <string_view>
 

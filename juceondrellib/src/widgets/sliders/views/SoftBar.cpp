@@ -1,16 +1,16 @@
 // The soft bar's attributes (XML, attribute map, slots) and its hover zones.
 #include "widgets/sliders/views/SoftBar.h"
 
-#include "AColour.h"
-#include "CException.h"
-#include "CLog.h"
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalType.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalType.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
+#include "xml/XMLUtils.h"
 #include "widgets/sliders/views/SlotColourText.h"
 
 #include <rapidxml/rapidxml.hpp>

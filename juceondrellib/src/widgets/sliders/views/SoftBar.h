@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphics/ShadowEffect.h"
-#include "widgets/sliders/ISlider.h"
+#include "graphics/effects/ShadowEffect.h"
+#include "widgets/sliders/core/ISlider.h"
 #include "widgets/sliders/views/SlotColourText.h"
 
 #include <string>

@@ -3,9 +3,9 @@
 // highlighted regions).
 #include "widgets/sliders/views/SoftBar.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 #include "MidiLearn/MidiAssignable.h"
-#include "graphics/ShadowRendering.h"
+#include "graphics/effects/ShadowRendering.h"
 
 #include <algorithm>
 #include <cmath>

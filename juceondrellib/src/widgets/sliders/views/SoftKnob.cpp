@@ -1,16 +1,16 @@
 // The soft knob's attributes: parsers, the attribute map, the XML reading and the slots.
 #include "widgets/sliders/views/SoftKnob.h"
 
-#include "AColour.h"
-#include "CException.h"
-#include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalType.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "colours/AColour.h"
+#include "log/CException.h"
+#include "DeclarativeUI/attributes/AttributesMap.h"
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/signals/SignalType.h"
+#include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "XMLUtils.h"
-#include "graphics/FontOrDefault.h"
+#include "xml/XMLUtils.h"
+#include "graphics/lookandfeel/FontOrDefault.h"
 #include "widgets/sliders/views/SlotColourText.h"
 
 #include <rapidxml/rapidxml.hpp>

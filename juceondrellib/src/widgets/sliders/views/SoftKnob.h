@@ -1,8 +1,8 @@
 #pragma once
 
-#include "graphics/Gradient.h"
-#include "graphics/ShadowEffect.h"
-#include "widgets/sliders/ISlider.h"
+#include "graphics/drawables/Gradient.h"
+#include "graphics/effects/ShadowEffect.h"
+#include "widgets/sliders/core/ISlider.h"
 #include "widgets/sliders/views/SlotColourText.h"
 
 #include <optional>

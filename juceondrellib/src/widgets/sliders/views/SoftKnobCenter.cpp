@@ -2,8 +2,8 @@
 // the centre text and the value indicator.
 #include "widgets/sliders/views/SoftKnob.h"
 
-#include "graphics/ColourGradientFill.h"
-#include "graphics/ShadowRendering.h"
+#include "graphics/drawables/ColourGradientFill.h"
+#include "graphics/effects/ShadowRendering.h"
 
 #include <algorithm>
 #include <cmath>

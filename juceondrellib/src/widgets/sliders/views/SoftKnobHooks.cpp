@@ -2,8 +2,8 @@
 // regions, value markers and trails, and the areas their repaints cover.
 #include "widgets/sliders/views/SoftKnob.h"
 
-#include "graphics/ALookAndFeel.h"
-#include "graphics/ColourGradientFill.h"
+#include "graphics/lookandfeel/ALookAndFeel.h"
+#include "graphics/drawables/ColourGradientFill.h"
 
 #include <algorithm>
 #include <climits>

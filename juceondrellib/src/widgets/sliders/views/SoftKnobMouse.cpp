@@ -2,7 +2,7 @@
 // value rectangle.
 #include "widgets/sliders/views/SoftKnob.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,12 +2,12 @@
 // every ring-shaped element is drawn, the ring shadows, the track and its outline.
 #include "widgets/sliders/views/SoftKnob.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 #include "MidiLearn/MidiAssignable.h"
-#include "graphics/ALookAndFeel.h"
-#include "graphics/ColourGradientFill.h"
-#include "graphics/GradientStops.h"
-#include "graphics/ShadowRendering.h"
+#include "graphics/lookandfeel/ALookAndFeel.h"
+#include "graphics/drawables/ColourGradientFill.h"
+#include "graphics/drawables/GradientStops.h"
+#include "graphics/effects/ShadowRendering.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // that opens over the value text, the value texts' analysis and the commit.
 #include "widgets/sliders/views/TextSlider.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/attributes/IParameterController.h"
 #include "widgets/sliders/views/SlotColourText.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "Midi/Controllers/Clavero3/CV3Browser.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Midi/Controllers/Clavero3/CV3Format.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/OutputHWManager.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <cstdio>
 #include <string>

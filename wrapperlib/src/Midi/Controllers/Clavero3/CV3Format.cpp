@@ -1,6 +1,6 @@
 #include "Midi/Controllers/Clavero3/CV3Format.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "Midi/Controllers/Clavero3/CV3SysexButton.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Midi/Controllers/Clavero3/CV3Format.h"
 #include "Midi/Controllers/SysexShared.h"
 #include "Midi/Controllers/SysexUIBuilder.h"

@@ -1,15 +1,15 @@
 #include "Midi/Controllers/Clavero3/CV3SysexButtonControlled.h"
 
-#include "CException.h"
-#include "DeclarativeUI/NamedSignal.h"
+#include "log/CException.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/SysexShared.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
 #include "Utils/XMLTextAttributes.h"
-#include "VST3/BaseController.h"
-#include "xml_tools.h"
+#include "VST3/controller/BaseController.h"
+#include "xml/xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,7 +1,7 @@
 #include "Midi/Controllers/ClaveroEssential/CVE3Browser.h"
 
 #include "Midi/OutputHWManager.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 
 namespace Ondrel::WrapperLib {
 

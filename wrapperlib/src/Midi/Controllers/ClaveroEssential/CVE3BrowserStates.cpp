@@ -1,9 +1,9 @@
 #include "Midi/Controllers/ClaveroEssential/CVE3BrowserStates.h"
 
 #include "Midi/OutputHWManager.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 namespace Ondrel::WrapperLib {
 

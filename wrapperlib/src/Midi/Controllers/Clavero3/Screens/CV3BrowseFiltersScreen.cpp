@@ -1,16 +1,16 @@
 #include "Midi/Controllers/Clavero3/Screens/CV3BrowseFiltersScreen.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
 #include "Midi/OutputHWManager.h"
-#include "PresetBrowser/BrowsingDisplay.h"
-#include "PresetBrowser/FilterCharacteristicsController.h"
-#include "PresetBrowser/FilterSubtypesController.h"
-#include "PresetBrowser/FilterTypesController.h"
-#include "PresetBrowser/FilterVariationsController.h"
-#include "PresetBrowser/PacksController.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/controller/BrowsingDisplay.h"
+#include "PresetBrowser/filters/FilterCharacteristicsController.h"
+#include "PresetBrowser/filters/FilterSubtypesController.h"
+#include "PresetBrowser/filters/FilterTypesController.h"
+#include "PresetBrowser/filters/FilterVariationsController.h"
+#include "PresetBrowser/filters/PacksController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
 
 #include <algorithm>
 

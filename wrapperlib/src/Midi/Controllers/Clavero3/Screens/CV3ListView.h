@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/NamedSignal.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
 #include "Midi/Controllers/Clavero3/CV3Format.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/SysexScreen.h"

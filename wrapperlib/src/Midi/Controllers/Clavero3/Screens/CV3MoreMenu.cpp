@@ -1,10 +1,10 @@
 #include "Midi/Controllers/Clavero3/Screens/CV3MoreMenu.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
 #include "Midi/OutputHWManager.h"
 #include "PresetManager/PresetManager.h"
-#include "VST3/BaseController.h"
+#include "VST3/controller/BaseController.h"
 
 #include <cctype>
 

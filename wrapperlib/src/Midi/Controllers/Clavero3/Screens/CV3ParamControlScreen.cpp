@@ -1,6 +1,6 @@
 #include "Midi/Controllers/Clavero3/Screens/CV3ParamControlScreen.h"
 
-#include "CLog.h"
+#include "log/CLog.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
 

@@ -3,7 +3,7 @@
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
 #include "Midi/Controllers/SysexShared.h"
-#include "NoteNames.h"
+#include "mapping/NoteNames.h"
 #include "Utils/XMLTextAttributes.h"
 
 #include <cerrno>

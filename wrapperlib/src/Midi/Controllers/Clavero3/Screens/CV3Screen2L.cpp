@@ -1,7 +1,7 @@
 #include "Midi/Controllers/Clavero3/Screens/CV3Screen2L.h"
 
-#include "AColour.h"
-#include "CLog.h"
+#include "colours/AColour.h"
+#include "log/CLog.h"
 #include "Midi/Controllers/SysexShared.h"
 #include "Utils/XMLTextAttributes.h"
 

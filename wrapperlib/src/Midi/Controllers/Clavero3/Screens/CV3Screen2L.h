@@ -2,7 +2,7 @@
 
 #include "Midi/Controllers/Clavero3/CV3Format.h"
 #include "Midi/Controllers/SysexScreen.h"
-#include "XmlForward.h"
+#include "xml/XmlForward.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,0 @@
-#include "Preset/PresetArchiveError.h"
-
-namespace Ondrel {
-
-PresetArchiveError::PresetArchiveError(const std::string& message) : std::runtime_error(message) {}
-
-} // namespace Ondrel

@@ -1,0 +1,132 @@
+#include "AtomicFileWriter.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/BoundedFile.h"
+#include "files/PathUtils.h"
+#include "files/UserDataFolder.h"
+
+namespace Ondrel {
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string SystemError(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+void SyncFolder(const std::string& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw std::runtime_error(SystemError("cannot open the folder to sync it"));
+    const int result = ::fsync(descriptor);
+    ::close(descriptor);
+    if (result != 0)
+        throw std::runtime_error(SystemError("cannot sync the folder"));
+}
+
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(std::string target) : mTarget(std::move(target)) {}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    Discard();
+}
+
+bool AtomicFileWriter::Open()
+{
+    const std::string folder = FolderOf(mTarget);
+    if (!UserDataFolder::IsWritable(folder))
+        return false;
+    // The path itself counts, not what a link there names: the rename replaces the link (or a
+    // FIFO, a device) itself, so no write ever reaches outside the folder.
+    struct stat existing {};
+    if (::lstat(mTarget.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode))
+            return false;
+        if (S_ISREG(existing.st_mode) && !UserDataFolder::IsWritable(mTarget))
+            return false;
+    }
+    // Several threads of one process may save at once: the process id and a
+    // counter keep their temporary files apart.
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 16 && mDescriptor < 0; ++attempt) {
+        mTemporary = folder + "/." + PathUtils::GetFileName(mTarget) + "." + std::to_string(::getpid()) + "." +
+                     std::to_string(counter.fetch_add(1)) + ".tmp";
+        mDescriptor = ::open(mTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (mDescriptor < 0 && errno != EEXIST)
+            break;
+    }
+    if (mDescriptor < 0) {
+        mTemporary.clear();
+        return false;
+    }
+    return true;
+}
+
+void AtomicFileWriter::Write(std::string_view bytes)
+{
+    if (mDescriptor < 0)
+        throw std::runtime_error("output stream error");
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(mDescriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw std::runtime_error(SystemError("output stream error"));
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    if (::fsync(mDescriptor) != 0)
+        throw std::runtime_error(SystemError("cannot sync the file"));
+    const int descriptor = mDescriptor;
+    mDescriptor = -1;
+    if (::close(descriptor) != 0)
+        throw std::runtime_error(SystemError("cannot close the file"));
+}
+
+std::string AtomicFileWriter::ReadBack() const
+{
+    std::string bytes;
+    if (BoundedFile::Read(mTemporary, std::numeric_limits<std::uintmax_t>::max(), bytes) != BoundedFile::Status::kRead)
+        throw std::runtime_error("cannot reopen the written file");
+    return bytes;
+}
+
+void AtomicFileWriter::Commit()
+{
+    if (mTemporary.empty() || mDescriptor >= 0)
+        throw std::runtime_error("nothing written to commit");
+    if (::rename(mTemporary.c_str(), mTarget.c_str()) != 0)
+        throw std::runtime_error(SystemError("cannot replace the file"));
+    mCommitted = true;
+    SyncFolder(FolderOf(mTarget));
+}
+
+void AtomicFileWriter::Discard()
+{
+    if (mDescriptor >= 0) {
+        ::close(mDescriptor);
+        mDescriptor = -1;
+    }
+    if (!mCommitted && !mTemporary.empty())
+        ::unlink(mTemporary.c_str());
+}
+
+} // namespace Ondrel

@@ -1,0 +1,7 @@
+#include "PresetArchiveError.h"
+
+namespace Ondrel {
+
+PresetArchiveError::PresetArchiveError(const std::string& message) : std::runtime_error(message) {}
+
+} // namespace Ondrel

@@ -1,0 +1,395 @@
+#include "PresetArchiveTransfer.h"
+
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "DeclarativeUI/builder/SharedConstants.h"
+#include "files/FileReplacement.h"
+#include "Json/StoredPath.h"
+#include "AtomicFileWriter.h"
+#include "Preset/manager/IPresetManager.h"
+#include "Preset/data/IPresetParamWrapper.h"
+#include "PresetArchive.h"
+#include "Preset/data/PresetFolders.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "files/Resources.h"
+#include "text/StringUtils.h"
+#include "ZipFile.h"
+#include "files/BoundedFileStream.h"
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace Ondrel {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex gPacksFolderMutex;
+std::string gPacksFolder;
+
+// The first `count` characters of a UTF-8 text (never half a character).
+std::string FirstCharacters(const std::string& text, size_t count)
+{
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0U) != 0x80U && characters++ == count)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
+// Blanks as the C locale classifies them.
+std::string Trimmed(const std::string& text)
+{
+    return StringUtils::Trim(text, " \t\n\v\f\r");
+}
+
+bool HasClimbingPart(const std::string& path)
+{
+    for (const auto& part : fs::path(path))
+        if (part == "..")
+            return true;
+    return false;
+}
+
+// Where a carried file may be written, empty when it is refused: inside the
+// folder its placer named once links are resolved, with no ".." part, no NUL
+// and no link as the file itself; a path still as the archive gave it must be
+// relative. The check holds whoever produced the path.
+fs::path Destination(const FileToImport& file)
+{
+    if (file.refused || file.root.empty() || file.path.empty() || file.path.find('\0') != std::string::npos ||
+        HasClimbingPart(file.path))
+        return {};
+    const fs::path given(file.path);
+    if (given.is_absolute() && file.path == file.archivePath)
+        return {};
+    const fs::path target = given.is_absolute() ? given : fs::path(file.root) / given;
+    std::error_code error;
+    if (fs::is_symlink(target, error) || !JuceOndrelLib::IsPathBelow(target.string(), file.root))
+        return {};
+    return target;
+}
+
+// Writes one carried file; false when it was refused or could not be written.
+bool WriteCarriedFile(const FileToImport& file)
+{
+    const fs::path target = Destination(file);
+    if (target.empty()) {
+        OLOG("preset", CLog::kError, "Couldn't import additional file: " + file.path);
+        return false;
+    }
+    const fs::path parent = target.parent_path();
+    if (!fs::exists(parent) && !fs::create_directories(parent)) {
+        OLOG("preset", CLog::kError, "Additional file: could not creat folder for : " + file.path);
+        return true;
+    }
+    std::string reason;
+    if (!ReplaceFileContents(target.string(), std::string(file.data.data(), file.data.size()), &reason)) {
+        OLOG("preset", CLog::kError, "Couldn't import additional file: " + file.path + ": " + reason);
+        return false;
+    }
+    return true;
+}
+
+// The preset entry's records: its record and, when more than its closing
+// line break follows, its carried files.
+void ImportPresetEntry(const std::string& bytes, std::vector<PresetData>& records, std::vector<PresetDataId>& failed,
+                       const PresetArchiveTransfer::ImportHook& onPreset, const std::string& filesRoot, bool& result)
+{
+    size_t consumed = 0;
+    PresetData record = PresetArchive::ReadLeading(bytes, &consumed);
+    record.id.playlistPreset = 0;
+    record.id.name = Trimmed(record.id.name);
+    record.id.bank = FirstCharacters(Trimmed(record.id.bank), PresetArchiveTransfer::kMaxBankLength);
+    // Both become folder and file names: anything but one plain path
+    // component is dropped like a climbing one.
+    if (!PresetFolders::IsSafePathComponent(record.id.name) || !PresetFolders::IsSafePathComponent(record.id.bank))
+        return;
+    std::vector<FileToImport> files;
+    // Carried files that cannot be read are not restored: the preset fails
+    // rather than come back pointing at files that were never written.
+    bool fileFailed = false;
+    if (consumed > 0 && consumed + 1 < bytes.size() &&
+        !PresetArchiveTransfer::ReadFiles(std::string_view(bytes).substr(consumed), files)) {
+        result = false;
+        fileFailed = true;
+    }
+    // Each record carries its own origin and folder: a hook may drop,
+    // reorder or rewrite records without another record's path being taken
+    // for one it made.
+    for (FileToImport& file : files) {
+        file.archivePath = file.path;
+        file.root = filesRoot;
+    }
+    if (onPreset)
+        onPreset(record, files);
+    for (const FileToImport& file : files)
+        if (!WriteCarriedFile(file))
+            fileFailed = true;
+    if (fileFailed) {
+        failed.push_back(record.id);
+        return;
+    }
+    record.id.UpgradeClassification();
+    records.push_back(std::move(record));
+}
+
+// The first listed file over the carried-file bound, empty when none is.
+std::string FirstOversizedFile(const std::vector<FileToExport>& files)
+{
+    for (const FileToExport& file : files) {
+        std::error_code error;
+        const uintmax_t size = fs::file_size(file.sourcePath, error);
+        if (!error && size > PresetArchive::kMaxCarriedFileBytes)
+            return file.sourcePath;
+    }
+    return {};
+}
+
+void ParkBankImage(const std::string& bytes)
+{
+    std::vector<FileToImport> files;
+    if (!PresetArchiveTransfer::ReadFiles(bytes, files) || files.empty())
+        return;
+    const fs::path parking = fs::path(PresetArchiveTransfer::PacksImagesFolder()) / JuceOndrelLib::kBankImageName;
+    ReplaceFileContents(parking.string(), std::string(files.back().data.data(), files.back().data.size()));
+}
+
+} // namespace
+
+std::string PresetArchiveTransfer::PacksImagesFolder()
+{
+    {
+        const std::lock_guard<std::mutex> lock(gPacksFolderMutex);
+        if (!gPacksFolder.empty())
+            return gPacksFolder;
+    }
+    return Resources::GetPacksImagesFolder();
+}
+
+void PresetArchiveTransfer::SetPacksImagesFolder(const std::string& folder)
+{
+    const std::lock_guard<std::mutex> lock(gPacksFolderMutex);
+    gPacksFolder = folder;
+}
+
+std::string PresetArchiveTransfer::DefaultFilesRoot()
+{
+    return PresetFolders::GetDataFolder() + "/Samples";
+}
+
+std::string PresetArchiveTransfer::StripNumericSuffix(const std::string& name)
+{
+    const size_t underscore = name.rfind('_');
+    if (underscore == std::string::npos || underscore + 1 == name.size())
+        return name;
+    for (size_t i = underscore + 1; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return name;
+    return name.substr(0, underscore);
+}
+
+bool PresetArchiveTransfer::ReadFiles(std::string_view text, std::vector<FileToImport>& files)
+{
+    try {
+        files = PresetArchive::ReadFiles(text);
+        return true;
+    } catch (const std::exception& error) {
+        OLOG("preset", CLog::kError,
+             std::string("Failed to read bank image in imported archive. With error : ") + error.what());
+        return false;
+    }
+}
+
+PresetArchiveTransfer::ExportResult PresetArchiveTransfer::Export(const std::string& path,
+                                                                  std::vector<PresetData> presets,
+                                                                  const ExportHook& onPreset)
+{
+    std::error_code error;
+    if (fs::exists(path, error))
+        OLOG("preset", CLog::kError, "This file is already existing, delete it before exporting: " + path);
+    if (presets.empty()) {
+        OLOG("preset", CLog::kError, "Cannot export an empty preset list" + path);
+        return {false, "Cannot export an empty preset list"};
+    }
+    ZipFile zip;
+    for (PresetData& record : presets) {
+        if (record.id.instrumentId == PresetData::kPolyvaneInstrumentId && record.id.mode == 0)
+            record.ConvertPolyvaneSlotToPluginSingle(1, false);
+        if (record.id.isFactory) {
+            record.id.originalFactory = true;
+            record.id.originalPackName = record.id.bank;
+            record.id.originalPresetName = record.id.name;
+            record.id.isFactory = false;
+        }
+        const std::string entry = InstrumentCatalogue::GetName(static_cast<uint32_t>(record.id.instrumentId)) +
+                                  "/User/" + record.id.bank + "/" + record.id.name;
+        std::vector<FileToExport> files;
+        if (onPreset)
+            onPreset(record, files);
+        if (const std::string large = FirstOversizedFile(files); !large.empty()) {
+            OLOG("preset", CLog::kError, "Preset " + entry + " carries a file too large to import: " + large);
+            return {false, "Cannot export preset " + record.id.name + ": the file " + large +
+                               " is larger than an archive may carry"};
+        }
+        std::stringstream bytes;
+        PresetArchive::Write(record, bytes);
+        PresetData::AddFilesToStream(bytes, files);
+        if (zip.AddFile(entry, bytes))
+            continue;
+        // The container has logged "This file ... is already in the ZipFile":
+        // the first preset of that name stays.
+        if (zip.Datas().count(entry) != 0)
+            continue;
+        OLOG("preset", CLog::kError, "Preset " + entry + " could not be exported in the zip");
+        return {false, "Cannot export preset " + record.id.name};
+    }
+    const std::string imageName = presets.front().id.bank + ".png";
+    try {
+        const std::string image = (fs::path(PacksImagesFolder()) / imageName).string();
+        if (fs::exists(image)) {
+            std::stringstream bytes;
+            PresetData::AddFilesToStream(bytes, {{image, imageName, ""}});
+            if (!zip.AddFile(imageName, bytes))
+                OLOG("preset", CLog::kError, "Bank image " + imageName + " could not be exported in the zip");
+        }
+    } catch (const std::exception& exception) {
+        OLOG("preset", CLog::kDebug, "No bank image found in path : " + imageName + ". error : " + exception.what());
+    }
+    // The earlier archive is replaced only by a complete new one.
+    try {
+        std::ostringstream bytes;
+        zip.Write(bytes);
+        if (bytes.tellp() > static_cast<std::streamoff>(kMaxArchiveBytes))
+            throw std::runtime_error("the archive would be larger than an import accepts");
+        const fs::path folder = fs::path(path).parent_path();
+        if (!folder.empty() && !fs::is_directory(folder))
+            throw std::runtime_error("the folder " + folder.string() + " does not exist");
+        AtomicFileWriter writer(path);
+        if (!writer.Open())
+            throw std::runtime_error("the folder " + folder.string() + " cannot be written to");
+        writer.Write(bytes.str());
+        writer.Commit();
+    } catch (const std::exception& exception) {
+        OLOG("preset", CLog::kError, "Cannot write preset archive " + path + " : " + exception.what());
+        // The reason goes with it: a full disk or a refused folder is the user's to mend.
+        return {false, "Cannot write preset archive " + path + ": " + exception.what()};
+    }
+    return {true, ""};
+}
+
+PresetArchiveTransfer::ExportResult PresetArchiveTransfer::Export(IPresetManager& manager, const std::string& path,
+                                                                  std::vector<PresetData> presets)
+{
+    if (IPresetParamWrapper* wrapper = manager.GetPresetParamWrapper()) {
+        wrapper->SelectContextPresetSave();
+        const PresetDataId& current = manager.GetCurrentPreset().id;
+        for (PresetData& record : presets)
+            if (record.id.name == current.name && record.id.bank == current.bank) {
+                record = MakePresetDataFromWrapper(manager, *wrapper, 0, 0);
+                break;
+            }
+    }
+    return Export(path, std::move(presets), [&manager](PresetData& preset, std::vector<FileToExport>& files) {
+        manager.ExportPresetSamples(preset, files, false);
+    });
+}
+
+bool PresetArchiveTransfer::Import(const std::string& path, std::vector<PresetData>& records,
+                                   std::vector<PresetDataId>& failed, const ImportHook& onPreset,
+                                   const std::string& filesRoot)
+{
+    ZipFile zip;
+    {
+        BoundedFileStream stream(path, kMaxArchiveBytes);
+        if (stream.GetStatus() == BoundedFile::Status::kNotRegular) {
+            OLOG("preset", CLog::kError, "can only import regular files : " + path);
+            return false;
+        }
+        if (stream.GetStatus() != BoundedFile::Status::kRead) {
+            OLOG("preset", CLog::kError, "Preset archive too large or unreadable : " + path);
+            return false;
+        }
+        zip.Read(stream);
+    }
+    std::vector<PresetData> working = records;
+    bool result = true;
+    for (const auto& [name, bytes] : zip.Datas()) {
+        try {
+            if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0)
+                ParkBankImage(bytes);
+            else
+                ImportPresetEntry(bytes, working, failed, onPreset, filesRoot, result);
+        } catch (const std::exception& exception) {
+            OLOG("preset", CLog::kError, "Couldn't import file: " + name + " With error : " + exception.what());
+            result = false;
+        } catch (...) {
+            OLOG("preset", CLog::kError, "Couldn't import file: " + name);
+            result = false;
+        }
+    }
+    records = std::move(working);
+    return result;
+}
+
+bool PresetArchiveTransfer::Import(IPresetManager& manager, const std::string& path, std::vector<PresetData>& records,
+                                   std::vector<PresetDataId>& failed)
+{
+    return Import(
+        path, records, failed,
+        [&manager](PresetData& preset, std::vector<FileToImport>& files) {
+            manager.ImportPresetSamples(preset, files, false);
+        },
+        DefaultFilesRoot());
+}
+
+void PresetArchiveTransfer::AddPresetsToDataBase(IPresetManager& manager, std::vector<PresetData>& records,
+                                                 bool skipVersionRefresh)
+{
+    if (records.empty())
+        return;
+    std::string bank = records.front().id.bank;
+    JuceOndrelLib::PresetBrowserController* browser = manager.GetPresetBrowserController();
+    if (browser != nullptr) {
+        for (const PresetData& record : records) {
+            if (!browser->PresetExists(record.id, false))
+                continue;
+            const std::string base = StripNumericSuffix(bank);
+            for (int i = 1; browser->BankExists(bank); ++i) {
+                const std::string suffix = "_" + std::to_string(i);
+                bank = FirstCharacters(base, kMaxBankLength - suffix.size()) + suffix;
+            }
+            break;
+        }
+    }
+    try {
+        const fs::path folder = PacksImagesFolder();
+        const fs::path parking = folder / JuceOndrelLib::kBankImageName;
+        if (fs::exists(parking))
+            fs::rename(parking, folder / (bank + ".png"));
+    } catch (const std::exception& exception) {
+        OLOG("preset", CLog::kError, "could not rename bank png file to " + bank + ".png " + exception.what());
+    }
+    for (PresetData& record : records) {
+        record.id.bank = bank;
+        if (browser != nullptr && browser->PresetExists(record.id, true)) {
+            const std::string base = StripNumericSuffix(record.id.name);
+            for (int i = 1; browser->PresetNameExists(record.id.name); ++i)
+                record.id.name = base + "_" + std::to_string(i);
+        }
+        record.id.isFactory = false;
+        manager.SetBrowserRefreshDeferred(true);
+        if (!manager.SavePresetFileAndUpdatePresetList(record, 0, skipVersionRefresh, false).second)
+            OLOG("preset", CLog::kError, "Import : could not save to file " + record.id.ToLogString());
+    }
+    manager.SetBrowserRefreshDeferred(false);
+    if (browser != nullptr)
+        browser->UpdateSmartFilledControllers(1);
+}
+
+} // namespace Ondrel

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "FileToExport.h"
+#include "FileToImport.h"
+#include "Preset/data/PresetData.h"
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace Ondrel {
+
+class IPresetManager;
+
+// Preset archives: one stored zip container holding, per preset, its record
+// and the files it carries (samples), and the image of the first preset's
+// bank. Export writes one; import reads one back into user presets in two
+// stages (read the records and write their files; then save them into a free
+// bank). Archives come from outside: names that are not one path component
+// are dropped and carried files stay inside their folder.
+class PresetArchiveTransfer {
+public:
+    struct ExportResult {
+        bool success = false;
+        std::string message;
+    };
+    using ExportHook = std::function<void(PresetData&, std::vector<FileToExport>&)>;
+    using ImportHook = std::function<void(PresetData&, std::vector<FileToImport>&)>;
+
+    static constexpr size_t kMaxBankLength = 24;
+    static constexpr uintmax_t kMaxArchiveBytes = 1024U * 1024U * 1024U;
+
+    // Writes the presets into a temporary file beside `path` and renames it
+    // over `path` once the whole archive is written: a failed export leaves an
+    // earlier archive as it was.
+    static ExportResult Export(const std::string& path, std::vector<PresetData> presets, const ExportHook& onPreset);
+    // The same with the manager's unsaved values of the edited preset and its
+    // samples hook.
+    static ExportResult Export(IPresetManager& manager, const std::string& path, std::vector<PresetData> presets);
+
+    // Stage 1: appends the archive's presets to `records`; presets whose
+    // carried files were not all written go to `failed`. Carried files are
+    // written below `filesRoot` only. Throws CException for a container that
+    // is not a zip archive (nothing is changed then).
+    static bool Import(const std::string& path, std::vector<PresetData>& records, std::vector<PresetDataId>& failed,
+                       const ImportHook& onPreset, const std::string& filesRoot);
+    static bool Import(IPresetManager& manager, const std::string& path, std::vector<PresetData>& records,
+                       std::vector<PresetDataId>& failed);
+    // Stage 2: every record into the first record's bank (renamed when it
+    // clashes), names made unique, saved as user presets, one refresh.
+    static void AddPresetsToDataBase(IPresetManager& manager, std::vector<PresetData>& records,
+                                     bool skipVersionRefresh);
+
+    // A list of carried files at the text's start; false (logged) when it
+    // cannot be read.
+    static bool ReadFiles(std::string_view text, std::vector<FileToImport>& files);
+    // "Bass_12" gives "Bass"; a name without a numeric "_" suffix stays.
+    static std::string StripNumericSuffix(const std::string& name);
+    // Where carried files of an import are written: the data folder's
+    // "Samples".
+    static std::string DefaultFilesRoot();
+    // The folder of the banks' images (the Shared folder's packs images
+    // unless set: a test points it elsewhere).
+    static std::string PacksImagesFolder();
+    static void SetPacksImagesFolder(const std::string& folder);
+};
+
+} // namespace Ondrel

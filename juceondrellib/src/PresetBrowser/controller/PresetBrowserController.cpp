@@ -1,0 +1,853 @@
+#include "PresetBrowserController.h"
+
+#include "log/CException.h"
+#include "log/CLog.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "Json/TagFile.h"
+#include "files/PathUtils.h"
+#include "files/Resources.h"
+#include "xml/XMLReader.h"
+#include "Preset/manager/IPresetManager.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/data/PresetFolders.h"
+#include "PresetBrowser/database/FillOwnership.h"
+#include "IPresetBrowserPage.h"
+#include "IPresetView.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
+#include "PresetBrowser/database/PresetPopulation.h"
+#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/ScopedTransaction.h"
+#include "SharedIdlePoll.h"
+#include "PresetBrowser/filters/TagsController.h"
+#include "PresetBrowser/database/UnixSeconds.h"
+
+#include <juce_events/juce_events.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <unordered_set>
+
+namespace Ondrel::JuceOndrelLib {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUpdateRow = "DBUpdate";
+constexpr const char* kCounterRow = "UpdateCounter";
+// A "1" younger than this belongs to an instance that is still filling.
+constexpr uint64_t kFillingSeconds = 121;
+// A "0" younger than this: the database was filled a moment ago.
+constexpr uint64_t kJustFilledSeconds = 10;
+constexpr size_t kResultRowRoom = 10000;
+// Bounded: a factory folder from outside may hold anything.
+constexpr size_t kMaxFactoryFolders = 1000;
+
+uint64_t NowSeconds()
+{
+    return static_cast<uint64_t>(UnixSeconds());
+}
+
+uint64_t AgeOf(uint64_t time, uint64_t now)
+{
+    return now > time ? now - time : time - now;
+}
+
+SmartFilledControllerSettings Row(const char* name, const char* column, const char* displayName,
+                                  const char* shortName, bool sort, bool multiSelect)
+{
+    SmartFilledControllerSettings settings;
+    settings.name = name;
+    settings.column = column;
+    settings.displayName = displayName;
+    settings.shortName = shortName;
+    settings.sort = sort;
+    settings.multiSelect = multiSelect;
+    return settings;
+}
+
+// The database file's folder is made when missing: a fresh install has no
+// preset folder yet.
+const std::string& WithFolder(const std::string& databasePath)
+{
+    std::error_code error;
+    const fs::path folder = fs::path(databasePath).parent_path();
+    if (!folder.empty())
+        fs::create_directories(folder, error);
+    return databasePath;
+}
+
+// The names in their first order, each once: a GUI file may repeat a name,
+// and each costs database writes and a folder scan.
+std::vector<std::string> FirstOccurrences(const std::vector<std::string>& names)
+{
+    std::vector<std::string> unique;
+    std::unordered_set<std::string> seen;
+    for (const std::string& name : names)
+        if (seen.insert(name).second)
+            unique.push_back(name);
+    return unique;
+}
+
+// The browser's category descriptions, shipped in the resources folder.
+std::string ResourcesFolder()
+{
+    try {
+        return CSingleton<Resources>::GetInstance()->GetResourcesFolder();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string DefaultDescriptionsFile()
+{
+    const std::string resources = ResourcesFolder();
+    if (resources.empty())
+        return {};
+    std::error_code error;
+    const fs::path file = fs::weakly_canonical(fs::path(resources) / "descriptions.xml", error);
+    return error ? std::string() : file.string();
+}
+
+// Whether an XML file parses; the answer is kept for the process while the file keeps its size and
+// time, so that further instances do not parse the same file again.
+bool IsReadableXml(const std::string& path)
+{
+    struct Answer {
+        std::string path;
+        std::uintmax_t size = 0;
+        fs::file_time_type time;
+        bool readable = false;
+    };
+    static std::mutex lock;
+    static std::optional<Answer> last;
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    const fs::file_time_type time = error ? fs::file_time_type() : fs::last_write_time(path, error);
+    const bool known = !error;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (known && last && last->path == path && last->size == size && last->time == time)
+            return last->readable;
+    }
+    bool readable = false;
+    try {
+        readable = XMLReader(path).IsOk();
+    } catch (const std::exception&) {
+    }
+    if (known) {
+        const std::lock_guard<std::mutex> guard(lock);
+        last = Answer{path, size, time, readable};
+    }
+    return readable;
+}
+
+} // namespace
+
+static_assert(SharedIdlePoll::kPeriodMs == PresetBrowserController::kIdleTimerMs);
+
+// Runs the controller's timer 0 on the message thread; without a message
+// manager (tests, tools) nothing fires and the owner drives timerCallback.
+class PresetBrowserController::Timer : public juce::Timer {
+public:
+    explicit Timer(PresetBrowserController& owner) : mOwner(owner) {}
+    ~Timer() override { Stop(); }
+    // The idle period's poll runs on the process's shared timer, the others on this one.
+    void Start(int milliseconds)
+    {
+        if (milliseconds == kIdleTimerMs) {
+            stopTimer();
+            SharedIdlePoll::Join(*this);
+            return;
+        }
+        SharedIdlePoll::Leave(*this);
+        startTimer(milliseconds);
+    }
+    void Stop()
+    {
+        SharedIdlePoll::Leave(*this);
+        stopTimer();
+    }
+    void timerCallback() override { mOwner.timerCallback(0); }
+
+private:
+    PresetBrowserController& mOwner;
+};
+
+PresetBrowserController::PresetBrowserController(const std::string& databasePath, IPresetManager* presetManager,
+                                                 const std::vector<std::string>& instrumentNames)
+    : mPresetManager(presetManager),
+      mCreatedFiles({databasePath, databasePath + "-wal", databasePath + "-shm", databasePath + "-journal"},
+                    {TagFile::FolderOf(PathUtils::GetParentFolder(databasePath))}),
+      mModel(WithFolder(databasePath), PresetBrowserModel::kBusyTimeoutMs),
+      mDatabasePath(databasePath), mInstrumentNames(FirstOccurrences(instrumentNames)),
+      mTagsController(std::make_unique<TagsController>(*this)),
+      mInstrumentId(static_cast<int>(InstrumentCatalogue::kOwnInstrumentId)),
+      mIsEffect(InstrumentCatalogue::IsEffect(InstrumentCatalogue::kOwnInstrumentId)),
+      mOwnership(std::make_unique<FillOwnership>()), mTimer(std::make_unique<Timer>(*this))
+{
+    mBrowseRoot.name = "Root";
+    // The browser has caught up with the manager's current preset.
+    mModel.SetCurrentPresetHook([this] {
+        if (mPresetManager != nullptr)
+            mPresetManager->SetCurrentPresetChanged(false);
+    });
+    mModel.EnsureSchema();
+    addInstruments(mInstrumentNames);
+    mModel.ResultRows().reserve(kResultRowRoom);
+}
+
+PresetBrowserController::~PresetBrowserController()
+{
+    StopPopulation();
+    mPlaylistController.reset();
+    mTagsController.reset();
+}
+
+void PresetBrowserController::StopPopulation()
+{
+    stopTimer();
+    if (mPopulateFuture.valid()) {
+        mStopRequested = true;
+        // A statement of a hostile file may never end by itself: it is
+        // interrupted, and the task's later statements fail at once.
+        Database& database = mModel.GetDatabase();
+        database.InterruptThreadConnections(true);
+        mPopulateFuture.wait();
+        mPopulateFuture.get(); // the task catches everything itself
+        database.InterruptThreadConnections(false);
+    }
+}
+
+void PresetBrowserController::addInstruments(const std::vector<std::string>& names)
+{
+    mModel.InstrumentKeys().clear();
+    if (names.empty())
+        return;
+    OLOG("database", CLog::kNotice, "Adding Instruments : ");
+    for (const std::string& name : names) {
+        uint32_t id = InstrumentCatalogue::GetIdFromFullName(name);
+        if (id == 0)
+            id = InstrumentCatalogue::GetIdFromName(name);
+        if (id == 0) {
+            OLOG("database", CLog::kNotice, "No valid instrument id found for instrument: " + name);
+            continue;
+        }
+        if (name.empty())
+            throw CException("ERROR: Instrument name is not defined", __FILE__, __LINE__);
+        if (InstrumentCatalogue::GetVersion(id) == 0)
+            throw CException("ERROR: Instrument major version will never be 0", __FILE__, __LINE__);
+        // The catalogue's name, as every other writer of the row writes it.
+        mModel.AddInstrument(id);
+        mModel.InstrumentKeys().push_back(std::to_string(id));
+    }
+    OLOG("database", CLog::kNotice, "-> success");
+}
+
+std::string PresetBrowserController::GetPresetFolder() const
+{
+    return PathUtils::GetParentFolder(mDatabasePath);
+}
+
+bool PresetBrowserController::CheckCriticalFiles()
+{
+    bool intact = true;
+    Database& database = mModel.GetDatabase();
+    if (database.IsLoaded() && !mDatabasePath.empty()) {
+        std::string answer;
+        const auto firstText = [](void* user, int columns, char** texts, char**) {
+            if (columns > 0 && texts[0] != nullptr && static_cast<std::string*>(user)->empty())
+                *static_cast<std::string*>(user) = texts[0];
+            return 0;
+        };
+        if (database.execute("PRAGMA quick_check(1);", firstText, &answer) != 0 || answer != "ok") {
+            OLOG("database", CLog::kError, "The preset database failed its check: ", mDatabasePath, " ", answer);
+            intact = false;
+        }
+        // The pages the start's statements and the check read stay cached in this connection (up
+        // to its 20 MB): a copy per instance of what each seldom reads again.
+        database.execute("PRAGMA shrink_memory;");
+    }
+    const std::string descriptions = mDescriptionsFile.empty() ? DefaultDescriptionsFile() : mDescriptionsFile;
+    std::error_code error;
+    if (!descriptions.empty() && fs::exists(descriptions, error)) {
+        if (!IsReadableXml(descriptions)) {
+            OLOG("database", CLog::kError, "The preset descriptions file cannot be read: ", descriptions);
+            intact = false;
+        }
+    }
+    mCriticalFilesIntact = intact;
+    return intact;
+}
+
+void PresetBrowserController::SetFactoryFolder(const std::string& folder)
+{
+    mFactoryFolder = folder;
+    mModel.SetFactoryFolder(folder);
+}
+
+void PresetBrowserController::SetViewKind(int kind, bool /*refresh*/)
+{
+    mViewKind = kind;
+}
+
+std::unique_ptr<IPlaylistController> PresetBrowserController::CreatePlaylistController()
+{
+    return std::make_unique<PlaylistController>(mPresetManager, this, true);
+}
+
+void PresetBrowserController::SetToolbar(IBrowserToolbar* toolbar)
+{
+    if (toolbar == nullptr)
+        throw std::runtime_error("Failed to load toolbar browser");
+    mToolbar = toolbar;
+}
+
+void PresetBrowserController::OnFilterSelectionChanged(SmartFilledController* /*category*/)
+{
+    filterPresetList(true, true);
+}
+
+
+void PresetBrowserController::LinkCharacteristics(const PresetBrowserModel::PresetCharacteristics& characteristics,
+                                                  const std::string& presetKey,
+                                                  PresetBrowserModel::CharacteristicLookup& lookup,
+                                                  bool useTransaction)
+{
+    Database& database = mModel.GetDatabase();
+    ScopedTransaction transaction(database);
+    if (useTransaction && !database.InTransaction())
+        transaction.began = database.BeginTransaction();
+    mModel.LinkPresetToCharacteristics(characteristics, presetKey, lookup);
+    if (transaction.began)
+        transaction.committed = database.CommitTransaction();
+}
+
+void PresetBrowserController::Initialize(bool populate, bool inBackground, bool migrateFavourites)
+{
+    mPlaylistController.reset();
+    mPlaylistController = CreatePlaylistController();
+    mDatabaseUpdating = inBackground;
+    // Moving favourites into the preset files is never asked for by this
+    // plug-in: its presets keep their favourite flag in the file already.
+    if (populate && decidePopulation(inBackground, migrateFavourites))
+        startPopulation(inBackground);
+    initFilterControllers();
+    BuildBrowseTree();
+    mInitialized = true;
+}
+
+bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFavourites)
+{
+    Database& database = mModel.GetDatabase();
+    std::string previous = "1";
+    uint64_t previousTime = 0;
+    std::string value;
+    uint64_t time = 0;
+    std::string owner;
+    uint64_t ownerTime = 0;
+    bool populate = false;
+    int err = 0;
+    {
+        // One immediate transaction: two instances starting together see
+        // each other's claim, never the same old value.
+        ScopedTransaction transaction(database);
+        transaction.began = database.BeginTransaction();
+        err = mModel.GetStatus(kUpdateRow, value, time);
+        if (err == 0) {
+            mModel.GetStatus(FillOwnership::kOwnerRow, owner, ownerTime);
+            previous = value;
+            previousTime = time;
+            const uint64_t now = NowSeconds();
+            const uint64_t age = AgeOf(previousTime, now);
+            if (previous.empty())
+                populate = true;
+            else if (previous == "0")
+                populate = !(previousTime != 0 && !migrateFavourites && inBackground && age < kJustFilledSeconds);
+            else if (!owner.empty())
+                populate = FillOwnership::IsGone(owner, ownerTime, now);
+            else
+                populate = age >= kFillingSeconds;
+            // The Part's "1" then "0" for a database filled a moment ago is
+            // written as its final "0" at once.
+            const bool justFilled = !populate && previous == "0";
+            err = mModel.SetStatus(kUpdateRow, justFilled ? "0" : "1");
+            if (err == 0 && populate)
+                err = mOwnership->Claim(mModel);
+        }
+        if (transaction.began) {
+            transaction.committed = database.CommitTransaction();
+            if (!transaction.committed && err == 0)
+                err = 1;
+        }
+    }
+    database.Checkpoint(SqliteLibrary::kCheckpointPassive);
+    mAwaitingPopulation = true;
+
+    if (err != 0) {
+        if (value == "0") {
+            mModel.SetStatus(kUpdateRow, "0");
+            mDatabaseUpdating = false;
+        }
+        startTimer(kWaitingTimerMs);
+        return false;
+    }
+    if (populate) {
+        if (!previous.empty() && previous != "0")
+            OLOG("init", CLog::kNotice, "Taking over the preset database population from " + owner);
+        return true;
+    }
+    if (previous == "0")
+        mDatabaseUpdating = false;
+    startTimer(kWaitingTimerMs);
+    return false;
+}
+
+void PresetBrowserController::startPopulation(bool inBackground)
+{
+    if (!inBackground) {
+        populateDatabase();
+        return;
+    }
+    mStopRequested = false;
+    mPopulateFuture = std::async(std::launch::async, [this] { runPopulationTask(); });
+    startTimer(kPopulationTimerMs);
+}
+
+void PresetBrowserController::runPopulationTask()
+{
+    Database& database = mModel.GetDatabase();
+    try {
+        database.OpenThreadConnection();
+    } catch (const std::exception& exception) {
+        OLOG("database", CLog::kError,
+             std::string("Exception caught in PresetBrowserController::populateDatabase: ") + exception.what());
+        mDatabaseUpdating = false;
+        return;
+    }
+    // Every transaction of this connection first checks that this instance
+    // still owns the filling; a filler that lost it writes nothing more.
+    // The fill's own transactions beat too: while it writes batch after batch
+    // the heartbeat thread may wait long for the writer lock.
+    auto lastBeat = std::chrono::steady_clock::now();
+    const auto stillOwner = [this, lastBeat]() mutable {
+        if (!mOwnership->IsHeld(mModel)) {
+            mStopRequested = true;
+            return false;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastBeat >= std::chrono::milliseconds(FillOwnership::kHeartbeatMs)) {
+            mOwnership->Claim(mModel);
+            lastBeat = now;
+        }
+        return true;
+    };
+    database.GuardThreadConnection(stillOwner);
+    mOwnership->StartHeartbeat(mModel, [this] { mStopRequested = true; });
+    try {
+        populateDatabase();
+    } catch (...) {
+        // The task's result carries the exception to the timer; the
+        // heartbeat and the connection end here all the same.
+        mOwnership->StopHeartbeat();
+        database.CloseThreadConnection();
+        throw;
+    }
+    mOwnership->StopHeartbeat();
+    if (database.IsThreadConnectionFenced()) {
+        // Another instance took the filling over: wait for it like any other.
+        OLOG("init", CLog::kWarning, "[PresetBrowserController] another instance took the population over");
+        mAwaitingPopulation = true;
+    } else {
+        mDatabaseUpdating = false;
+    }
+    database.CloseThreadConnection();
+}
+
+void PresetBrowserController::populateDatabase()
+{
+    PresetPopulation::Settings settings;
+    settings.dataRoot = mModel.GetDataRoot();
+    if (mDatabasePath.empty() || PathUtils::GetParentFolder(mDatabasePath).empty())
+        settings.dataRoot.clear();
+    settings.ownInstrumentName = InstrumentCatalogue::GetFullName(static_cast<uint32_t>(mInstrumentId), true);
+    settings.instrumentId = static_cast<uint32_t>(mInstrumentId);
+    settings.databaseExisted = mDatabaseExisted;
+    settings.descriptionsFile = mDescriptionsFile.empty() ? DefaultDescriptionsFile() : mDescriptionsFile;
+    settings.extraFolders = FactoryInstrumentFolders(settings.dataRoot);
+    settings.legacyResourcesFolder = mLegacyResourcesFolder ? *mLegacyResourcesFolder : ResourcesFolder();
+    PresetPopulation population(mModel, settings, mStopRequested);
+    population.SetController(this);
+    population.SetStepHook([this] { OnPopulationStep(); });
+    population.SetVariationsRepair([this] { RepairVariations(); });
+    population.SetFileHook(mPopulationFileHook);
+    // Each written part of a scan: the timer's next tick refreshes the lists.
+    population.SetProgressHook([this] { mRefreshPending = true; });
+    population.Run();
+    if (population.RefreshPending())
+        mRefreshPending = true;
+    if (population.Finished())
+        mAwaitingPopulation = false;
+}
+
+std::vector<std::string> PresetBrowserController::FactoryInstrumentFolders(const std::string& dataRoot) const
+{
+    std::vector<std::string> folders;
+    const std::string factory = mFactoryFolder.empty() ? PresetFolders::GetFactoryFolder() : mFactoryFolder;
+    std::error_code error;
+    if (dataRoot.empty() || factory.empty() || !fs::is_directory(factory, error))
+        return folders;
+    if (fs::weakly_canonical(factory, error) == fs::weakly_canonical(dataRoot, error))
+        return folders;
+    for (fs::directory_iterator entry(factory, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (folders.size() >= kMaxFactoryFolders)
+            break;
+        if (entry->is_directory(error) && PresetPopulation::IsInstrumentFolderName(name))
+            folders.push_back(entry->path().string());
+    }
+    return folders;
+}
+
+void PresetBrowserController::initFilterControllers()
+{
+    const SmartFilledControllerSettings packs = Row("Packs", "pack", "Banks", "p", false, false);
+    mPacksController.Init(packs, this);
+    mTypesController.Init(Row("Types_V2", "type_v2", "Types", "t", true, false), this);
+    mSubtypesController.Init(Row("Subtypes_V2", "subtype_v2", "Subtypes", "st", true, false), this);
+    mVariationsController.SetUseDisplayName(true);
+    mVariationsController.Init(
+        Row("Variations", "instrument_variation_key_id", "Instruments", "v", true, false), this);
+    const auto* variations = InstrumentCatalogue::FindVariation(mInstrumentId);
+    mVariationsController.SetEnabled(variations != nullptr && variations->listVariations);
+    mVariationsController.SetAvailable(mVariationsController.IsEnabled());
+    mArtistsController.Init(Row("Artists", "artist", "Artists", "a", true, false), this);
+    mCharacteristicsController.Init(Row("Characteristics", "", "Styles", "c", true, true), this);
+    mDesignersController.Init(Row("Sound_Designers", "sound_designer", "Sound Designers", "sd", false, false), this);
+    mBankListController.Init(packs, this);
+}
+
+void PresetBrowserController::takePopulationResult()
+{
+    mPopulateFuture.get();
+    RefreshFiltersThroughManager();
+    // Reload reads the tags again, posts the views' refresh and rebuilds the tag menu.
+    mTagsController->Reload();
+    // What the fill asked for is covered by the refresh above.
+    mRefreshPending = false;
+}
+
+void PresetBrowserController::RefreshFiltersThroughManager()
+{
+    if (mPresetManager != nullptr)
+        mPresetManager->RefreshBrowserFilters();
+}
+
+void PresetBrowserController::RefreshFiltersWhenBrowsingAll()
+{
+    if (GetBrowsingMode() == 0)
+        UpdateSmartFilledControllers(1);
+}
+
+void PresetBrowserController::FinishInitialization()
+{
+    if (mInitialisationFinished)
+        return;
+    mInitialisationFinished = true;
+    if (HasPopulationEnded()) {
+        // The view's loading goes on whatever the fill met: it is logged as
+        // the timer logs it.
+        try {
+            takePopulationResult();
+        } catch (const std::exception& exception) {
+            OLOG("database", CLog::kError,
+                 std::string("Exception caught in PresetBrowserController::FinishInitialization: ") +
+                     exception.what());
+        }
+        return;
+    }
+    UpdateSmartFilledControllers(1);
+}
+
+void PresetBrowserController::SetViewLoaded(bool loaded)
+{
+    mViewLoaded = loaded;
+    if (loaded) {
+        FinishInitialization();
+        return;
+    }
+    ClearBrowserComponent();
+}
+
+void PresetBrowserController::ClearBrowserComponent()
+{
+    mBrowserPage = nullptr;
+    // The browse tree's views are the page's buttons.
+    mBrowseRoot.ForgetViews();
+    for (SmartFilledController* controller : FilterCategories())
+        controller->ForgetViews();
+    mBankListController.ForgetViews();
+    mActiveFilters.Bind(this, nullptr, nullptr);
+}
+
+void PresetBrowserController::UpdateHiddenPresetView()
+{
+    if (mPresetView != nullptr && !mPresetView->IsPresetViewShowing())
+        mPresetView->UpdatePresetView();
+}
+
+void PresetBrowserController::timerCallback(int timerId)
+{
+    if (timerId != 0)
+        return;
+    try {
+        // While this instance fills, the lists show each part of the scan as it is written.
+        startTimer(mPopulateFuture.valid() ? kPopulationTimerMs : kIdleTimerMs);
+        if (mPopulateFuture.valid() &&
+            mPopulateFuture.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready) {
+            takePopulationResult();
+            return;
+        }
+        if (mRefreshPending.exchange(false)) {
+            UpdateSmartFilledControllers(0);
+            filterPresetList(true, true);
+            return;
+        }
+        if (mPopulateFuture.valid())
+            return;
+        pollStatus();
+    } catch (const std::exception& exception) {
+        OLOG("database", CLog::kError,
+             std::string("Exception caught in PresetBrowserController::timerCallback: ") + exception.what());
+    } catch (...) {
+        OLOG("database", CLog::kError, "Unknown Exception caught in PresetBrowserController::timerCallback");
+    }
+}
+
+void PresetBrowserController::pollStatus()
+{
+    std::string counter;
+    uint64_t time = 0;
+    // A failed read (busy, locked) counts as no change: the next tick reads again.
+    const bool counterRead = mModel.GetStatus(kCounterRow, counter, time) == 0;
+    if (!counterRead)
+        counter.clear();
+    const bool counterChanged = counterRead && counter != mLastUpdateCounter;
+    bool updateRead = false;
+    bool otherUpdateOver = false;
+    if (mAwaitingPopulation) {
+        std::string update;
+        updateRead = mModel.GetStatus(kUpdateRow, update, time) == 0;
+        // A "0" of the time 0 is a filling stopped before its end: it is taken over.
+        otherUpdateOver = updateRead && update == "0" && time != 0;
+    }
+    if (counterChanged || otherUpdateOver) {
+        mLastUpdateCounter = counter;
+        if (otherUpdateOver) {
+            mAwaitingPopulation = false;
+            mDatabaseUpdating = false;
+            RefreshFiltersThroughManager();
+        } else {
+            UpdateSmartFilledControllers(0);
+        }
+    } else if (updateRead) {
+        tryTakeOver();
+    }
+    // While another instance fills, this one looks more often whether it died.
+    if (mAwaitingPopulation && !mPopulateFuture.valid())
+        startTimer(kOwnerWatchTimerMs);
+}
+
+bool PresetBrowserController::tryTakeOver()
+{
+    Database& database = mModel.GetDatabase();
+    std::string owner;
+    {
+        ScopedTransaction transaction(database);
+        transaction.began = database.BeginTransaction();
+        if (!transaction.began)
+            return false;
+        // Read again inside the transaction: of two waiting instances only
+        // the first one finds the stale rows.
+        std::string value;
+        uint64_t time = 0;
+        uint64_t ownerTime = 0;
+        if (mModel.GetStatus(kUpdateRow, value, time) != 0 ||
+            mModel.GetStatus(FillOwnership::kOwnerRow, owner, ownerTime) != 0)
+            return false;
+        const uint64_t now = NowSeconds();
+        bool stale = false;
+        if (value == "0")
+            stale = time == 0;
+        else if (value.empty())
+            stale = true;
+        else if (owner == mOwnership->GetId())
+            stale = false; // this instance's own fill ended without its status rows (no data root)
+        else if (!owner.empty())
+            stale = FillOwnership::IsGone(owner, ownerTime, now);
+        else
+            stale = AgeOf(time, now) >= kFillingSeconds;
+        if (!stale || mModel.SetStatus(kUpdateRow, "1") != 0 || mOwnership->Claim(mModel) != 0)
+            return false;
+        transaction.committed = database.CommitTransaction();
+        if (!transaction.committed)
+            return false;
+    }
+    OLOG("init", CLog::kNotice, "Taking over the preset database population from " + owner);
+    mDatabaseUpdating = true;
+    startPopulation(true);
+    return true;
+}
+
+void PresetBrowserController::startTimer(int milliseconds)
+{
+    mTimerInterval = milliseconds;
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        mTimer->Start(milliseconds);
+}
+
+void PresetBrowserController::stopTimer()
+{
+    mTimerInterval = 0;
+    if (mTimer)
+        mTimer->Stop();
+}
+
+void PresetBrowserController::RestoreResultListPreferences()
+{
+    if (mPresetManager == nullptr && !mPreferences)
+        return;
+    IResultListHeader* header = mBrowserPage != nullptr ? mBrowserPage->GetResultListHeader() : nullptr;
+    if (header == nullptr)
+        return;
+    // A reader set by the owner comes first; else the preset manager's stored preferences of part 0.
+    const auto read = [this](const char* name, double& value) {
+        value = 0;
+        if (mPreferences)
+            return mPreferences(name, value);
+        float stored = 0.0f;
+        if (mPresetManager == nullptr || !mPresetManager->GetSlotParameterValue(name, stored, 0))
+            return false;
+        value = stored;
+        return true;
+    };
+    double value = 0;
+    constexpr int kTypeColumn = 2;
+    if (header->GetColumnCount() > kTypeColumn) {
+        header->SetColumnType(kTypeColumn, 0);
+        read("Pref_presetbrowserresultlist_column2_type", value);
+        // A stored value is outside input: only a choice that exists is taken.
+        if (value >= 0 && value < header->GetTypeChoiceCount(kTypeColumn))
+            header->SetColumnType(kTypeColumn, static_cast<int>(value));
+    }
+    if (read("Pref_presetbrowserresultlist_favorites", value))
+        header->SetFavoritesToggle(value > 0);
+    header->SetFeaturedToggle(read("Pref_presetbrowserresultlist_featured", value) ? value > 0 : true);
+}
+
+void PresetBrowserController::SetSearchText(const std::string& text)
+{
+    mModel.Settings().searchText = text;
+    if (!text.empty() && mPresetManager != nullptr)
+        mPresetManager->AddStatisticsEvent("Filter", "Search", nlohmann::json(text), 1);
+}
+
+void PresetBrowserController::UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path,
+                                                     int64_t time, bool ownTransaction)
+{
+    if (time == 0) {
+        try {
+            time = PresetPopulation::ModificationTime(path);
+        } catch (const std::exception&) {
+            time = static_cast<int64_t>(NowSeconds());
+        }
+    }
+    Database& database = mModel.GetDatabase();
+    ScopedTransaction transaction(database);
+    if (ownTransaction)
+        transaction.began = database.BeginTransaction();
+    const int key = mModel.AddOrUpdatePreset(identity, path, time);
+    if (key != 0) {
+        PresetBrowserModel::CharacteristicSets characteristics;
+        for (const auto& [type, names] : identity.characteristics)
+            characteristics[type].insert(names.begin(), names.end());
+        mModel.AddCharacteristics(characteristics);
+        PresetBrowserModel::CharacteristicLookup lookup = mModel.LoadCharacteristicKeys();
+        LinkCharacteristics(identity.characteristics, std::to_string(key), lookup, false);
+    }
+    if (transaction.began)
+        transaction.committed = database.CommitTransaction();
+}
+
+void PresetBrowserController::UpdateLastOpenTime(const PresetDataId& identity)
+{
+    const std::string path = mModel.GetPresetFilePath(identity, true);
+    if (path.empty())
+        return;
+    mModel.GetDatabase().execute("UPDATE Preset_Id SET time_last_open = ? WHERE file_path = ?",
+                                 {std::to_string(NowSeconds()), NormalizePresetPath(path, true)});
+}
+
+bool PresetBrowserController::PresetExists(const PresetDataId& identity, bool withFactory)
+{
+    std::string sql = "SELECT pi.key_id FROM Preset_Id pi JOIN Packs p ON pi.pack = p.key_id WHERE "
+                      "pi.hide_in_browser = 0 AND pi.name = ? AND pi.instrument_key = ? AND p.name = ?";
+    SqlValues values{identity.name, static_cast<int64_t>(identity.instrumentId), identity.bank};
+    if (withFactory) {
+        sql += " AND p.factory = ?";
+        values.emplace_back(identity.isFactory);
+    }
+    std::string key;
+    mModel.GetDatabase().execute(sql + " LIMIT 1", values, Database::RowToText, &key);
+    return !key.empty();
+}
+
+bool PresetBrowserController::PresetNameExists(const std::string& name)
+{
+    std::string key;
+    mModel.GetDatabase().execute("SELECT key_id FROM Preset_Id WHERE name = ? AND file_path <> '' LIMIT 1", {name},
+                                 Database::RowToText, &key);
+    return !key.empty();
+}
+
+bool PresetBrowserController::BankExists(const std::string& name)
+{
+    std::string key;
+    mModel.GetDatabase().execute("SELECT key_id FROM Packs WHERE name = ? LIMIT 1", {name}, Database::RowToText, &key);
+    return !key.empty();
+}
+
+std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& key)
+{
+    std::string path;
+    mModel.GetDatabase().execute("SELECT file_path FROM Preset_Id WHERE key_id = ?", {SqlValue::Key(key)},
+                                 Database::RowToText, &path);
+    return path;
+}
+
+void PresetBrowserController::SyncPresetVariations(int /*what*/, bool /*makeCurrent*/)
+{
+    RepairVariations();
+}
+
+void PresetBrowserController::RepairVariations()
+{
+    PresetPopulation::RepairVariations(mModel);
+}
+
+void PresetBrowserController::RemoveOrphanEntries(bool useTransaction)
+{
+    mModel.RemoveOrphanEntries(useTransaction);
+}
+
+std::string PresetBrowserController::GetEntryFilePath(const PresetDataId& entry)
+{
+    return mModel.GetPresetFilePath(entry, true);
+}
+
+
+} // namespace Ondrel::JuceOndrelLib

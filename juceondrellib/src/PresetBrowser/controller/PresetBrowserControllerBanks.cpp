@@ -1,0 +1,223 @@
+// Banks as a whole: copies of presets into a bank, deleting a bank with its
+// files, folders and picture, and giving a user bank a new name.
+#include "PresetBrowserController.h"
+
+#include "log/CLog.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "images/OndrelImageManager.h"
+#include "Preset/manager/IPresetManager.h"
+#include "Preset/archive/PresetArchiveTransfer.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/data/PresetFolders.h"
+#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/UnixSeconds.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string_view>
+#include <stdexcept>
+#include <system_error>
+
+namespace Ondrel::JuceOndrelLib {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kAllModes = 2;
+constexpr int kBothBankKinds = 2;
+constexpr int kUserBanksOnly = 1;
+constexpr int kAnyInstrument = 105;
+constexpr const char* kFactoryBank = "Factory";
+
+// The preset-library host's factory bank: its name followed by " Factory".
+bool IsHostFactoryBank(const std::string& bank)
+{
+    const std::string_view host = InstrumentCatalogue::PresetLibraryHostName;
+    constexpr std::string_view suffix = " Factory";
+    return bank.size() == host.size() + suffix.size() && bank.compare(0, host.size(), host) == 0 &&
+           bank.compare(host.size(), suffix.size(), suffix) == 0;
+}
+
+// A bank name becomes a folder and a file name: one path component only.
+bool IsUsableBankName(const std::string& bank, const char* operation)
+{
+    if (PresetFolders::IsSafePathComponent(bank))
+        return true;
+    OLOG("preset", CLog::kError, std::string(operation) + ": refused bank name `" + bank + "`");
+    return false;
+}
+
+// The bank's picture; empty when there is no shared folder.
+fs::path BankPicture(const std::string& bank)
+{
+    try {
+        return fs::path(PresetArchiveTransfer::PacksImagesFolder()) / (bank + ".png");
+    } catch (const std::runtime_error&) {
+        return {};
+    }
+}
+
+void LogRemoveFailure(const fs::path& path, const std::error_code& error)
+{
+    OLOG("preset", CLog::kError, "Failed to remove:`" + path.string() + "` with error:`" + error.message() + "`");
+}
+
+} // namespace
+
+void PresetBrowserController::RemoveFileQuietly(const std::string& path)
+{
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error)))
+        return;
+    if (!fs::remove(path, error) && error)
+        LogRemoveFailure(path, error);
+}
+
+void PresetBrowserController::CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths)
+{
+    if (!IsUsableBankName(bank, "CopyPresetsToBank"))
+        return;
+    const bool userBank = UserBankExists(bank);
+    for (const std::string& path : paths) {
+        PresetData copy;
+        if (!PresetData::ReadPresetFile(path, copy, kCheckFileSystem | kUpgrade))
+            continue;
+        copy.id.bank = bank;
+        copy.id.isFactory = !userBank;
+        // An existing preset is never overwritten, nor a name that is no file name.
+        if (PresetExists(copy.id, true) || !PresetFolders::IsSafePathComponent(copy.id.name))
+            continue;
+        const std::string target = GetPresetFilePath(copy.id);
+        fs::create_directories(fs::path(target).parent_path());
+        if (!PresetData::WritePresetFile(target, copy))
+            throw fs::filesystem_error("write", target, std::make_error_code(std::errc::io_error));
+        mModel.AddOrUpdatePreset(copy.id, target, UnixSeconds());
+    }
+    UpdateSmartFilledControllers(1);
+    mActiveFilters.Rebuild();
+    filterPresetList(true, true);
+}
+
+bool PresetBrowserController::DeleteBank(const std::string& bank)
+{
+    if (bank == kFactoryBank || !IsUsableBankName(bank, "DeleteBank"))
+        return false;
+    const std::vector<std::string> banks = GetBankNames(kBothBankKinds);
+    if (std::find(banks.begin(), banks.end(), bank) == banks.end())
+        return false;
+    try {
+        const fs::path root(GetPresetFolder());
+        std::set<std::string> instrumentFolders;
+        for (const PresetDataId& row :
+             GetPresetsByTypesAndPacks(kAllModes, bank, kBothBankKinds, "", kAnyInstrument, "", {}, false)) {
+            if (row.instrumentId != static_cast<int32_t>(InstrumentCatalogue::kOwnInstrumentId))
+                continue;
+            instrumentFolders.insert(InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true));
+            const std::string path = mModel.GetPresetFilePath(row, true);
+            DeletePreset(mModel.GetPresetKeyFromPath(path), path);
+        }
+        RemoveFileQuietly((root / (bank + ".json")).string());
+        const fs::path picture = BankPicture(bank);
+        if (!picture.empty()) {
+            // No image manager yet: nothing is cached.
+            if (OndrelImageManager::Exists())
+                OndrelImageManager::GetInstance()->ForgetImage(picture.string());
+            RemoveFileQuietly(picture.string());
+        }
+        const fs::path shared = root.parent_path() / "Shared" / bank;
+        std::error_code error;
+        if (fs::exists(shared, error) && fs::remove_all(shared, error) == static_cast<std::uintmax_t>(-1))
+            LogRemoveFailure(shared, error);
+        for (const std::string& instrument : instrumentFolders) {
+            RemoveFileQuietly((root / instrument / "Factory" / bank).string());
+            RemoveFileQuietly((root / instrument / "User" / bank).string());
+        }
+        mModel.GetDatabase().execute("DELETE FROM Packs WHERE name = ? AND key_id NOT IN (SELECT pack FROM Preset_Id)",
+                                     {bank});
+    } catch (const std::exception& exception) {
+        OLOG("preset", CLog::kError,
+             "Failed to delete pack:`" + bank + "` with error:`" + std::string(exception.what()) + "`");
+    }
+    RemoveOrphanEntries(true);
+    UpdateSmartFilledControllers(1);
+    mActiveFilters.Rebuild();
+    filterPresetList(true, true);
+    return true;
+}
+
+std::string PresetBrowserController::BankRenameRefusal(const std::string& from, const std::string& to)
+{
+    if (from == kFactoryBank || IsHostFactoryBank(from) || !IsUsableBankName(from, "RenameBank") ||
+        !UserBankExists(from))
+        return "Only a user bank can be renamed.";
+    if (const int code = ValidateName(to); code != kNameValid)
+        return GetNameErrorMessage("bank", code);
+    if (to == kFactoryBank || IsHostFactoryBank(to) || !IsUsableBankName(to, "RenameBank"))
+        return "This bank name is not allowed.";
+    // Also a factory bank's name: the two banks would share their folders and picture.
+    const std::vector<std::string> banks = GetBankNames(kBothBankKinds);
+    if (std::find(banks.begin(), banks.end(), to) != banks.end())
+        return "A bank named " + to + " already exists.";
+    return {};
+}
+
+bool PresetBrowserController::RenameBank(const std::string& from, const std::string& to)
+{
+    if (!BankRenameRefusal(from, to).empty())
+        return false;
+    const std::vector<PresetDataId> rows =
+        GetPresetsByTypesAndPacks(kAllModes, from, kUserBanksOnly, "", kAnyInstrument, "", {}, false);
+    const fs::path root(GetPresetFolder());
+    if (!root.empty()) {
+        const auto moveFolder = [](const fs::path& oldDir, const fs::path& newDir) {
+            std::error_code error;
+            if (!fs::exists(oldDir, error))
+                return;
+            // Never onto a folder that exists: its files would be lost.
+            if (fs::exists(newDir, error)) {
+                OLOG("preset", CLog::kError,
+                     "RenameBank: `" + newDir.string() + "` exists, `" + oldDir.string() + "` is left in place");
+                return;
+            }
+            fs::rename(oldDir, newDir);
+        };
+        // The picture goes with the name, also for a bank without presets.
+        try {
+            const fs::path oldPicture = BankPicture(from);
+            if (!oldPicture.empty() && fs::exists(oldPicture))
+                fs::rename(oldPicture, BankPicture(to));
+        } catch (const std::exception& exception) {
+            OLOG("preset", CLog::kDebug, std::string("No image found for this preset bank. error : ") + exception.what());
+        }
+        for (const PresetDataId& row : rows) {
+            const fs::path instrumentFolder =
+                root / InstrumentCatalogue::GetFullName(static_cast<uint32_t>(row.instrumentId), true) / "User";
+            const fs::path oldDir = instrumentFolder / from;
+            const fs::path newDir = instrumentFolder / to;
+            moveFolder(oldDir, newDir);
+            mModel.UpdatePresetFilePath(NormalizePresetPath((oldDir / row.name).string(), false),
+                                        NormalizePresetPath((newDir / row.name).string(), true));
+        }
+        mModel.GetDatabase().execute("UPDATE Packs SET name = ? WHERE name = ?", {to, from});
+        // The own instrument's folder moves even when no row named it: files
+        // the database does not know yet stay with the bank.
+        const fs::path ownUser =
+            root / InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true) / "User";
+        moveFolder(ownUser / from, ownUser / to);
+        // The preset on the panel goes with its bank: its next save lands under the new name.
+        if (mPresetManager != nullptr) {
+            PresetDataId current = mPresetManager->GetCurrentPreset().id;
+            if (!current.isFactory && current.bank == from && current.playlistPreset == 0) {
+                current.bank = to;
+                FollowCurrentPreset(current, NormalizePresetPath(GetPresetFilePath(current), true));
+            }
+        }
+    }
+    UpdateSmartFilledControllers(1);
+    mActiveFilters.Rebuild();
+    filterPresetList(true, true);
+    return true;
+}
+
+} // namespace Ondrel::JuceOndrelLib

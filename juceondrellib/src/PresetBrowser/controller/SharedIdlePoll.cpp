@@ -1,0 +1,77 @@
+#include "SharedIdlePoll.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Ondrel::JuceOndrelLib {
+namespace {
+
+// Join and leave may come from the host's thread during the start-up while a round runs: a member
+// that leaves waits for the round, and a poll that joins or leaves takes the lock again on its thread.
+std::recursive_mutex& Lock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+class Ticker : public juce::Timer {
+public:
+    std::vector<juce::Timer*> members;
+    bool inRound = false;
+
+    bool Has(const juce::Timer* member) const
+    {
+        return std::find(members.begin(), members.end(), member) != members.end();
+    }
+    void timerCallback() override
+    {
+        const std::lock_guard<std::recursive_mutex> guard(Lock());
+        inRound = true;
+        // A poll may leave or join: each member still in the list when its turn comes runs once.
+        const std::vector<juce::Timer*> round = members;
+        for (juce::Timer* member : round)
+            if (Has(member))
+                member->timerCallback();
+        inRound = false;
+        if (members.empty())
+            stopTimer();
+    }
+};
+
+// Made for the first member and gone with the last (outside a round), so that no timer outlives the
+// message manager.
+std::unique_ptr<Ticker>& TheTicker()
+{
+    static std::unique_ptr<Ticker> ticker;
+    return ticker;
+}
+
+} // namespace
+
+void SharedIdlePoll::Join(juce::Timer& member)
+{
+    const std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::unique_ptr<Ticker>& ticker = TheTicker();
+    if (!ticker)
+        ticker = std::make_unique<Ticker>();
+    if (!ticker->Has(&member))
+        ticker->members.push_back(&member);
+    if (!ticker->isTimerRunning())
+        ticker->startTimer(kPeriodMs);
+}
+
+void SharedIdlePoll::Leave(juce::Timer& member)
+{
+    const std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::unique_ptr<Ticker>& ticker = TheTicker();
+    if (!ticker)
+        return;
+    auto& members = ticker->members;
+    members.erase(std::remove(members.begin(), members.end(), &member), members.end());
+    if (members.empty() && !ticker->inRound)
+        ticker.reset();
+}
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,692 @@
+#include "Database.h"
+
+#include "files/BoundedFile.h"
+#include "log/CLog.h"
+#include "DatabaseError.h"
+#include "files/Resources.h"
+#include "ScopedTransaction.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <type_traits>
+
+namespace Ondrel::JuceOndrelLib {
+
+namespace {
+constexpr const char* kCategory = "database";
+constexpr const char* kLibraryName = "libsqlite";
+constexpr int kRangeError = 25;   // SQLITE_RANGE: values and placeholders do not match
+constexpr int kAbortResult = 4;   // SQLITE_ABORT: a row handler asked to stop
+
+template <typename... Parts>
+void Log(int level, const Parts&... parts)
+{
+    CSingleton<CLog>::GetInstance()->LogArgs(kCategory, level, parts...);
+}
+
+// Holds one connection's library mutex: a prepare, bind, step and finalize
+// sequence (and its error text) must not interleave with another thread's
+// statement on the same connection.
+class ConnectionLock {
+public:
+    ConnectionLock(const SqliteLibrary& sqlite, sqlite3* connection)
+        : mSqlite(sqlite), mMutex(connection != nullptr ? sqlite.db_mutex(connection) : nullptr)
+    {
+        if (mMutex != nullptr)
+            mSqlite.mutex_enter(mMutex);
+    }
+    ~ConnectionLock()
+    {
+        if (mMutex != nullptr)
+            mSqlite.mutex_leave(mMutex);
+    }
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+private:
+    const SqliteLibrary& mSqlite;
+    sqlite3_mutex* mMutex;
+};
+
+// A prepared statement for one run: taken from the cache for a text that is
+// one whole statement, given back (reset) or finalized on every path out.
+class StatementLease {
+public:
+    StatementLease(const SqliteLibrary& sqlite, StatementCache& cache, sqlite3* connection, const std::string& text,
+                   bool wholeText)
+        : mSqlite(sqlite), mCache(cache), mConnection(connection), mText(text), mWholeText(wholeText)
+    {
+        if (mWholeText)
+            mStatement = mCache.Take(mConnection, mText);
+        mFromCache = mStatement != nullptr;
+    }
+    ~StatementLease()
+    {
+        if (mStatement == nullptr)
+            return;
+        if (mCacheable)
+            mCache.Give(mConnection, mText, mStatement);
+        else
+            mSqlite.finalize(mStatement);
+    }
+    StatementLease(const StatementLease&) = delete;
+    StatementLease& operator=(const StatementLease&) = delete;
+
+    bool FromCache() const { return mFromCache; }
+    sqlite3_stmt*& Statement() { return mStatement; }
+    // Only a text that is exactly one statement is kept (its tail is blank).
+    void SetTail(const char* tail)
+    {
+        mCacheable = mWholeText && tail != nullptr &&
+                     std::all_of(tail, mText.c_str() + mText.size(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    }
+    void KeepCacheable() { mCacheable = mWholeText; }
+
+private:
+    const SqliteLibrary& mSqlite;
+    StatementCache& mCache;
+    sqlite3* mConnection;
+    const std::string& mText;
+    bool mWholeText;
+    bool mFromCache = false;
+    bool mCacheable = false;
+    sqlite3_stmt* mStatement = nullptr;
+};
+
+// Turns off the library's memory statistics, once per process and before
+// its first connection: with them every allocation of a statement takes a
+// process-wide lock (about a quarter of a search over the result list). The
+// program reads none of those statistics. A library that some other part of
+// the process has already started refuses the change, harmlessly.
+void TurnOffMemoryStatistics(const SqliteLibrary& sqlite)
+{
+    static std::once_flag once;
+    std::call_once(once, [&sqlite] { sqlite.config(SqliteLibrary::kConfigMemoryStatistics, 0); });
+}
+
+// The progress handler: a non-zero answer interrupts the statement.
+int StopWhenSet(void* flag)
+{
+    return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
+std::string QuotedIdentifier(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (const char c : name) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + "\"";
+}
+} // namespace
+
+struct Database::StatementOutcome {
+    int result = SqliteLibrary::kOk;
+    std::string error;          // the library's text, or empty
+    const char* tail = nullptr; // where the next statement starts
+    size_t valuesUsed = 0;
+    bool handlerThrew = false;
+};
+
+Database::Database(const std::string& path, int busyTimeoutMs) : mDatabasePath(path), mBusyTimeoutMs(busyTimeoutMs)
+{
+    loadLibrary();
+    if (mIsLoaded)
+        openDatabase();
+}
+
+Database::~Database()
+{
+    if (!mIsLoaded)
+        return;
+    mStatementCache.ClearAll();
+    mSqlite.close(mMainConnection);
+    for (const auto& [thread, connection] : mThreadConnections)
+        mSqlite.close(connection);
+}
+
+void Database::loadLibrary()
+{
+    std::string libraryPath = DynamicLibrary::FindSharedFolderLibrary(kLibraryName);
+    if (!libraryPath.empty() && !std::filesystem::exists(libraryPath)) {
+        Log(CLog::kError, "Failed to find sqlite dynamic library ", libraryPath);
+        return;
+    }
+    if (libraryPath.empty())
+        libraryPath = kSystemLibrary;
+    if (!mSqlite.Load(libraryPath)) {
+        Log(CLog::kError, "Condition failed  => ",
+            "loadLibrarySuccess = mSharedSQLite.LoadLib(sqlite_lib_path.c_str(), false)", "\n",
+            "in file : ", Ondrel::LogDetail::BaseName(__FILE__), ":", __LINE__, "\n",
+            "Failed to load sqlite dynamic library from ", libraryPath);
+        return;
+    }
+    if (!mSqlite.Bind()) {
+        Log(CLog::kError, "Failed to load sqlite functions");
+        return;
+    }
+    TurnOffMemoryStatistics(mSqlite);
+    mIsLoaded = true;
+}
+
+void Database::openDatabase()
+{
+    Log(CLog::kNotice, "openDatabase");
+    if (!mIsLoaded)
+        return;
+    openConnection(mDatabasePath, mMainConnection, mBusyTimeoutMs);
+    std::string journalMode;
+    if (execute("PRAGMA journal_mode", RowToText, &journalMode) == SqliteLibrary::kOk && journalMode != "wal" &&
+        journalMode != "WAL")
+        execute("PRAGMA journal_mode=WAL");
+    execute("PRAGMA cache_size=-20000");
+    // Typed rows copy stored texts in place only from a UTF-8 file; a file
+    // in another encoding has its texts converted by the library.
+    std::string encoding;
+    execute("PRAGMA encoding", RowToText, &encoding);
+    mStoresUtf8 = encoding == "UTF-8";
+}
+
+void Database::openConnection(const std::string& path, sqlite3*& connection, int busyTimeoutMs)
+{
+    // The library opens the file and its journals itself, following links and waiting on a FIFO:
+    // the file must be missing or a regular file. A journal that is none (a link, a FIFO) holds
+    // nothing the library wrote: it goes, and the library makes its own.
+    const auto refuse = [&path](const std::string& file) {
+        throw DatabaseError("Failed to open/create database : " + path + " : " + file + " is not a regular file",
+                            SqliteLibrary::kError);
+    };
+    if (!BoundedFile::IsAbsentOrRegular(path))
+        refuse(path);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const std::string file = path + suffix;
+        if (BoundedFile::IsAbsentOrRegular(file))
+            continue;
+        std::error_code error;
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(file, error)) || !std::filesystem::remove(file, error))
+            refuse(file);
+        Log(CLog::kWarning, "Removed " + file + ": not a regular file");
+    }
+    const int result = mSqlite.open(path.c_str(), &connection);
+    if (result != SqliteLibrary::kOk) {
+        const std::string text = connection != nullptr ? mSqlite.errmsg(connection) : "out of memory";
+        // A failed open still allocates a handle: release it rather than keep a dead connection.
+        mSqlite.close(connection);
+        connection = nullptr;
+        throw DatabaseError("Failed to open/create database : " + path + " : " + text, result);
+    }
+    mBusyTimeoutMs = busyTimeoutMs;
+    mSqlite.busy_timeout(connection, busyTimeoutMs);
+    // The file comes from outside: no value beyond a bound, and every
+    // statement can be stopped by its owner.
+    mSqlite.limit(connection, SqliteLibrary::kLimitLength, kMaxValueBytes);
+    std::atomic<bool>* flag = &connection == &mMainConnection ? &mInterruptMain : &mInterruptThreads;
+    mSqlite.progress_handler(connection, kProgressSteps, &StopWhenSet, flag);
+    // With write-ahead logging a commit then needs no sync of its own; the
+    // file stays consistent, and a power cut can only undo the last commits of
+    // an index that the preset files rebuild.
+    static const std::string synchronous = "PRAGMA synchronous=NORMAL";
+    runStatement(connection, synchronous, synchronous.c_str(), {}, 0, RowSink{}, false);
+}
+
+sqlite3* Database::connectionOfThisThread()
+{
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    const auto found = mThreadConnections.find(std::this_thread::get_id());
+    return found != mThreadConnections.end() ? found->second : mMainConnection;
+}
+
+int Database::execute(const std::string& sql, RowHandler handler, void* user)
+{
+    return execute(sql, SqlValues{}, handler, user);
+}
+
+int Database::execute(const std::string& sql, const SqlValues& values, RowHandler handler, void* user)
+{
+    return executeStatements(sql, values, RowSink{handler, nullptr, user});
+}
+
+int Database::executeTyped(const SqlStatement& statement, TypedRowHandler handler, void* user)
+{
+    return executeStatements(statement.Text(), statement.Values(), RowSink{nullptr, handler, user});
+}
+
+int Database::executeStatements(const std::string& sql, const SqlValues& values, const RowSink& sink)
+{
+    if (!mIsLoaded)
+        return kNotLoaded;
+    if (mAnyGuard && isFenced(connectionOfThisThread()))
+        return kFenced;
+    Log(CLog::kNotice, "[execute] ", sql);
+
+    const char* next = sql.c_str();
+    size_t valueIndex = 0;
+    int retries = 0;
+    StatementOutcome outcome;
+    while (*next != '\0') {
+        outcome = runStatement(connectionOfThisThread(), sql, next, values, valueIndex, sink, retries > 0);
+        if (outcome.result == SqliteLibrary::kBusy && !outcome.handlerThrew && retries < kBusyRetries) {
+            ++retries;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kBusyRetrySleepMs));
+            continue; // the same statement again
+        }
+        if (outcome.result != SqliteLibrary::kOk)
+            break;
+        next = outcome.tail;
+        valueIndex += outcome.valuesUsed;
+    }
+    if (outcome.result == SqliteLibrary::kOk && valueIndex != values.size()) {
+        outcome.result = kRangeError;
+        outcome.error = "more values than placeholders";
+    }
+    if (outcome.result == SqliteLibrary::kOk)
+        return SqliteLibrary::kOk;
+    Log(CLog::kError, "[execute] query failed with error code ", outcome.result, " (",
+        outcome.error.empty() ? std::string("Unknown sqlite error") : outcome.error, "): ", sql);
+    return outcome.result;
+}
+
+int Database::deliverRow(sqlite3_stmt* statement, const RowSink& sink, std::vector<char*>& texts,
+                         std::vector<char*>& names)
+{
+    const int columns = mSqlite.column_count(statement);
+    if (sink.typed != nullptr)
+        return sink.typed(sink.user, SqlRow(mSqlite, statement, columns, mStoresUtf8));
+    if (names.size() != static_cast<size_t>(columns)) {
+        // A statement's column names stay the same from row to row.
+        names.resize(static_cast<size_t>(columns));
+        for (int column = 0; column < columns; ++column)
+            names[static_cast<size_t>(column)] = const_cast<char*>(mSqlite.column_name(statement, column));
+    }
+    texts.resize(static_cast<size_t>(columns));
+    for (int column = 0; column < columns; ++column) {
+        const unsigned char* text = mSqlite.column_text(statement, column);
+        texts[static_cast<size_t>(column)] = const_cast<char*>(reinterpret_cast<const char*>(text));
+    }
+    return sink.text(sink.user, columns, texts.data(), names.data());
+}
+
+Database::StatementOutcome Database::runStatement(sqlite3* connection, const std::string& text, const char* sql,
+                                                  const SqlValues& values, size_t firstValue, const RowSink& sink,
+                                                  bool isRetry)
+{
+    StatementOutcome outcome;
+    ConnectionLock lock(mSqlite, connection);
+    StatementLease lease(mSqlite, mStatementCache, connection, text, sql == text.c_str());
+    sqlite3_stmt*& statement = lease.Statement();
+    if (lease.FromCache()) {
+        outcome.tail = text.c_str() + text.size();
+        lease.KeepCacheable();
+    } else {
+        outcome.result = mSqlite.prepare_v2(connection, sql, -1, &statement, &outcome.tail);
+        if (outcome.result != SqliteLibrary::kOk) {
+            outcome.error = mSqlite.errmsg(connection);
+            return outcome;
+        }
+        lease.SetTail(outcome.tail);
+    }
+    if (statement == nullptr) // blanks or a comment after the last statement
+        return outcome;
+    outcome.result = bindValues(statement, values, firstValue, outcome.valuesUsed, outcome.error);
+    if (outcome.result != SqliteLibrary::kOk)
+        return outcome;
+
+    std::vector<char*> texts;
+    std::vector<char*> names;
+    for (;;) {
+        const int step = mSqlite.step(statement);
+        if (step == SqliteLibrary::kDone)
+            break;
+        if (step != SqliteLibrary::kRow) {
+            outcome.result = step;
+            outcome.error = mSqlite.errmsg(connection);
+            return outcome;
+        }
+        if (sink.text == nullptr && sink.typed == nullptr)
+            continue;
+        try {
+            if (deliverRow(statement, sink, texts, names) != 0) {
+                outcome.result = kAbortResult;
+                outcome.error = "query aborted";
+                return outcome;
+            }
+        } catch (...) {
+            Log(CLog::kNotice, "[execute] PREVIOUS CMD THROW");
+            outcome.result = isRetry ? SqliteLibrary::kBusy : SqliteLibrary::kError;
+            outcome.handlerThrew = true;
+            return outcome;
+        }
+    }
+    return outcome;
+}
+
+int Database::bindValues(sqlite3_stmt* statement, const SqlValues& values, size_t firstValue, size_t& used,
+                         std::string& error)
+{
+    const int count = mSqlite.bind_parameter_count(statement);
+    if (firstValue + static_cast<size_t>(count) > values.size()) {
+        error = "fewer values than placeholders";
+        return kRangeError;
+    }
+    for (int index = 1; index <= count; ++index) {
+        const SqlValue& value = values[firstValue + static_cast<size_t>(index - 1)];
+        const int result = std::visit(
+            [&](const auto& v) -> int {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::nullptr_t>)
+                    return mSqlite.bind_null(statement, index);
+                else if constexpr (std::is_same_v<T, int64_t>)
+                    return mSqlite.bind_int64(statement, index, v);
+                else if constexpr (std::is_same_v<T, double>)
+                    return mSqlite.bind_double(statement, index, v);
+                else if constexpr (std::is_same_v<T, std::string>)
+                    return mSqlite.bind_text(statement, index, v.data(), static_cast<int>(v.size()),
+                                             SqliteLibrary::Transient());
+                else
+                    return mSqlite.bind_blob(statement, index, v.data(), static_cast<int>(v.size()),
+                                             SqliteLibrary::Transient());
+            },
+            value.Get());
+        if (result != SqliteLibrary::kOk) {
+            error = "a value could not be bound";
+            return result;
+        }
+    }
+    used = static_cast<size_t>(count);
+    return SqliteLibrary::kOk;
+}
+
+void Database::dropAll(const char* type, const char* listQuery)
+{
+    std::vector<std::string> names;
+    execute(listQuery, RowsToNameList, &names);
+    for (const std::string& name : names) {
+        Log(CLog::kDebug, "DROP ", type, " ", name);
+        // Names come from the file: quoted as identifiers, never spliced raw.
+        execute(std::string("DROP ") + type + " " + QuotedIdentifier(name));
+    }
+}
+
+bool Database::EmptyDatabase()
+{
+    if (!mIsLoaded)
+        return false;
+    Log(CLog::kNotice, "EmptyDatabase");
+    bool cleaned = false;
+    {
+        ScopedTransaction transaction(*this);
+        transaction.began = BeginTransaction();
+        if (!transaction.began) {
+            // Dropping outside a transaction could leave half a schema behind
+            // (and wait on every statement): the old tables stay in use.
+            Log(CLog::kWarning, "Database was not cleaned correctly.");
+            return false;
+        }
+        // Triggers and views are no part of the schema: a file that holds
+        // some loses them first, so that the tables can take their names.
+        dropAll("TRIGGER", "SELECT name FROM sqlite_master WHERE type = 'trigger'");
+        dropAll("VIEW", "SELECT name FROM sqlite_master WHERE type = 'view'");
+        dropAll("INDEX",
+                "SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY rootpage DESC");
+        dropAll("TABLE",
+                "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rootpage DESC");
+        transaction.committed = CommitTransaction();
+        cleaned = transaction.committed;
+        if (!cleaned)
+            Log(CLog::kWarning, "Database was not cleaned correctly.");
+        // A begun transaction that did not commit is rolled back before the vacuum,
+        // which cannot run inside a transaction.
+    }
+    execute("VACUUM");
+    return cleaned;
+}
+
+int Database::GetUserVersion()
+{
+    std::string text;
+    execute("PRAGMA user_version", RowToText, &text);
+    if (text.empty())
+        return 0;
+    try {
+        return std::stoi(text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void Database::SetUserVersion(int version)
+{
+    // A pragma takes no bound value; the version is a program integer.
+    execute("PRAGMA user_version = " + std::to_string(version));
+}
+
+void Database::Checkpoint(uint8_t mode)
+{
+    if (!mIsLoaded)
+        return;
+    int logFrames = 0;
+    int checkpointedFrames = 0;
+    mSqlite.wal_checkpoint_v2(connectionOfThisThread(), nullptr, mode, &logFrames, &checkpointedFrames);
+}
+
+bool Database::BeginTransaction()
+{
+    sqlite3* connection = connectionOfThisThread();
+    {
+        std::lock_guard<std::mutex> lock(mTransactionsMutex);
+        if (!mConnectionsInTransaction.insert(connection).second) {
+            Log(CLog::kError, "ScopedTransaction: could not begin a transaction on this connection.");
+            return false;
+        }
+    }
+    // The lock is not held while BEGIN waits for the writer lock: another
+    // thread's commit must be able to run meanwhile.
+    if (execute("BEGIN IMMEDIATE") != SqliteLibrary::kOk) {
+        unmarkTransaction(connection);
+        return false;
+    }
+    if (!passesGuard(connection)) {
+        unmarkTransaction(connection);
+        return false;
+    }
+    return true;
+}
+
+bool Database::CommitTransaction()
+{
+    sqlite3* connection = connectionOfThisThread();
+    if (!passesGuard(connection)) {
+        unmarkTransaction(connection);
+        return false;
+    }
+    const int result = execute("COMMIT");
+    unmarkTransaction(connection);
+    return result == SqliteLibrary::kOk;
+}
+
+void Database::CommitAndBeginTransaction()
+{
+    sqlite3* connection = connectionOfThisThread();
+    if (!passesGuard(connection)) {
+        unmarkTransaction(connection);
+        return;
+    }
+    execute("COMMIT");
+    if (execute("BEGIN IMMEDIATE") != SqliteLibrary::kOk || !passesGuard(connection)) {
+        Log(CLog::kError, "CommitAndBeginTransaction: the next transaction could not begin");
+        unmarkTransaction(connection);
+    }
+}
+
+void Database::RollbackTransaction()
+{
+    sqlite3* connection = connectionOfThisThread();
+    execute("ROLLBACK");
+    unmarkTransaction(connection);
+}
+
+void Database::GuardThreadConnection(std::function<bool()> guard)
+{
+    sqlite3* connection = connectionOfThisThread();
+    std::lock_guard<std::mutex> lock(mGuardsMutex);
+    mGuards[connection] = {std::move(guard), false};
+    mAnyGuard = true;
+}
+
+bool Database::IsThreadConnectionFenced()
+{
+    return mAnyGuard && isFenced(connectionOfThisThread());
+}
+
+bool Database::isFenced(sqlite3* connection)
+{
+    std::lock_guard<std::mutex> lock(mGuardsMutex);
+    const auto found = mGuards.find(connection);
+    return found != mGuards.end() && found->second.fenced;
+}
+
+bool Database::passesGuard(sqlite3* connection)
+{
+    std::function<bool()> condition;
+    {
+        std::lock_guard<std::mutex> lock(mGuardsMutex);
+        const auto found = mGuards.find(connection);
+        if (found == mGuards.end())
+            return true;
+        if (found->second.fenced)
+            return false;
+        condition = found->second.condition;
+    }
+    // The condition reads through this connection, inside its transaction.
+    bool passed = false;
+    try {
+        passed = !condition || condition();
+    } catch (const std::exception&) {
+        passed = false;
+    }
+    if (passed)
+        return true;
+    execute("ROLLBACK");
+    std::lock_guard<std::mutex> lock(mGuardsMutex);
+    mGuards[connection].fenced = true;
+    Log(CLog::kWarning, "[GuardThreadConnection] the connection's writing condition failed: it writes nothing more");
+    return false;
+}
+
+bool Database::InTransaction()
+{
+    sqlite3* connection = connectionOfThisThread();
+    std::lock_guard<std::mutex> lock(mTransactionsMutex);
+    return mConnectionsInTransaction.count(connection) != 0;
+}
+
+void Database::unmarkTransaction(sqlite3* connection)
+{
+    std::lock_guard<std::mutex> lock(mTransactionsMutex);
+    mConnectionsInTransaction.erase(connection);
+}
+
+void Database::OpenThreadConnection()
+{
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    sqlite3*& connection = mThreadConnections[std::this_thread::get_id()];
+    if (connection != nullptr)
+        return;
+    if (!mIsLoaded) {
+        mThreadConnections.erase(std::this_thread::get_id());
+        throw DatabaseError("Failed to open/create database : " + mDatabasePath + " : sqlite is not loaded",
+                            SqliteLibrary::kError);
+    }
+    try {
+        openConnection(mDatabasePath, connection, mBusyTimeoutMs);
+    } catch (...) {
+        mThreadConnections.erase(std::this_thread::get_id());
+        throw;
+    }
+}
+
+void Database::CloseThreadConnection()
+{
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    const auto found = mThreadConnections.find(std::this_thread::get_id());
+    if (found == mThreadConnections.end())
+        return;
+    {
+        std::lock_guard<std::mutex> guards(mGuardsMutex);
+        mGuards.erase(found->second);
+    }
+    if (mIsLoaded) {
+        mStatementCache.Clear(found->second);
+        mSqlite.close(found->second);
+    }
+    mThreadConnections.erase(found);
+}
+
+void Database::InterruptThreadConnections(bool interrupt)
+{
+    mInterruptThreads = interrupt;
+    if (!interrupt || !mIsLoaded)
+        return;
+    // Under the lock a connection cannot be closed while it is interrupted.
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    for (const auto& [thread, connection] : mThreadConnections)
+        if (connection != nullptr)
+            mSqlite.interrupt(connection);
+}
+
+int Database::ColumnToInt(const char* text)
+{
+    if (text == nullptr)
+        return 0;
+    try {
+        return std::stoi(text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+int Database::RowToText(void* text, int columnCount, char** texts, char** /*names*/)
+{
+    if (columnCount == 1)
+        *static_cast<std::string*>(text) = texts[0] != nullptr ? texts[0] : "";
+    return 0;
+}
+
+int Database::RowsToTextList(void* rows, int columnCount, char** texts, char** /*names*/)
+{
+    if (columnCount <= 0)
+        return 0;
+    auto& list = *static_cast<TextRows*>(rows);
+    if (list.columnCount < 0)
+        list.columnCount = columnCount;
+    for (int column = 0; column < list.columnCount && column < columnCount; ++column)
+        if (texts[column] != nullptr)
+            list.texts.emplace_back(texts[column]);
+    return 0;
+}
+
+int Database::RowToUnsigned(void* value, int columnCount, char** texts, char** /*names*/)
+{
+    if (columnCount == 1 && texts[0] != nullptr) {
+        try {
+            *static_cast<uint64_t*>(value) = std::stoull(texts[0]);
+        } catch (const std::exception&) {
+            // Not a number: the value stays as it was.
+        }
+    }
+    return 0;
+}
+
+int Database::RowsToNameList(void* names, int columnCount, char** texts, char** /*columnNames*/)
+{
+    if (columnCount > 0 && texts[0] != nullptr)
+        static_cast<std::vector<std::string>*>(names)->emplace_back(texts[0]);
+    return 0;
+}
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,162 @@
+#include "TagsController.h"
+
+#include "colours/AColour.h"
+#include "DeclarativeUI/builder/SharedConstants.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "Json/TagFile.h"
+#include "PresetBrowser/controller/IPresetBrowserPage.h"
+#include "ITagsListView.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+
+namespace Ondrel::JuceOndrelLib {
+
+namespace {
+constexpr int kTagViewMode = 2;
+constexpr int kIconSize = 100;
+constexpr float kSquareOffset = 15.0f;
+constexpr float kSquareSize = 70.0f;
+constexpr float kSquareCorner = 10.0f;
+} // namespace
+
+void TagsController::QueryTags()
+{
+    mTags.clear();
+    mTags = mOwner.GetModel().GetTags(!mEditMode);
+}
+
+void TagsController::Reload()
+{
+    QueryTags();
+    PostViewRefresh(true, false);
+    mOwner.RebuildFavoritesNode();
+}
+
+void TagsController::SetView(ITagsListView* view)
+{
+    mView = view;
+    if (mView != nullptr && !mCurrentTag.empty())
+        PostViewRefresh(false, false);
+}
+
+void TagsController::SetCurrentTagName(std::string name, bool focusResults)
+{
+    mCurrentTag = std::move(name);
+    if (mView != nullptr)
+        PostViewRefresh(false, focusResults);
+}
+
+std::string TagsController::GetCurrentTagDisplayName() const
+{
+    if (mCurrentTag == kLikedTag)
+        return mCurrentTag;
+    for (const TagInfo& tag : mTags)
+        if (tag.name == mCurrentTag)
+            return tag.displayName;
+    return {};
+}
+
+void TagsController::SetTagShownInList(const std::string& name, bool shown)
+{
+    for (TagInfo& tag : mTags)
+        if (tag.name == name)
+            tag.showInMenu = shown;
+}
+
+void TagsController::SetHighlightedTag(const std::string& name)
+{
+    if (mView == nullptr)
+        return;
+    for (size_t index = 0; !name.empty() && index < mTags.size(); ++index)
+        if (mTags[index].name == name) {
+            mView->SetHighlightedItem(static_cast<int>(index), true);
+            return;
+        }
+    mView->SetHighlightedItem(0, false);
+}
+
+void TagsController::AddPresetsToTag(const std::vector<std::string>& paths, const std::string& tagName)
+{
+    TagFile tag(tagName, mOwner);
+    const bool wasShown = tag.Data().show_in_menu;
+    for (const std::string& path : paths)
+        tag.AddPreset(path);
+    WriteTag(tag);
+    if (!wasShown && tag.Data().show_in_menu)
+        Reload();
+    RefilterTagView();
+}
+
+void TagsController::RemovePresetsFromTag(const std::vector<std::string>& paths, const std::string& tagName)
+{
+    TagFile tag(tagName, mOwner);
+    for (const std::string& path : paths)
+        tag.RemovePreset(path);
+    WriteTag(tag);
+    RefilterTagView();
+}
+
+void TagsController::RenamePresetInTag(const std::string& oldPath, const std::string& newPath,
+                                       const std::string& tagName)
+{
+    TagFile tag(tagName, mOwner);
+    PresetBrowserModel& model = mOwner.GetModel();
+    const std::string oldStored = model.ToStoredPresetPath(oldPath, true);
+    const std::string newStored = model.ToStoredPresetPath(newPath, true);
+    auto& presets = tag.Data().presets;
+    const bool hasNew = std::any_of(presets.begin(), presets.end(),
+                                    [&newStored](const auto& entry) { return entry.path == newStored; });
+    if (hasNew) {
+        tag.RemovePreset(oldPath);
+    } else {
+        for (auto& entry : presets)
+            if (entry.path == oldStored)
+                entry.path = newStored;
+    }
+    WriteTag(tag);
+}
+
+juce::Image TagsController::CreateTagIcon(const std::string& colour, bool round)
+{
+    juce::Image image(juce::Image::ARGB, kIconSize, kIconSize, true);
+    juce::Graphics graphics(image);
+    graphics.setColour(AColour::GetColourOrThrow(colour));
+    if (round)
+        graphics.fillEllipse(0.0f, 0.0f, static_cast<float>(kIconSize), static_cast<float>(kIconSize));
+    else
+        graphics.fillRoundedRectangle(kSquareOffset, kSquareOffset, kSquareSize, kSquareSize, kSquareCorner);
+    return image;
+}
+
+void TagsController::WriteTag(TagFile& tag)
+{
+    if (tag.WritePresetLinks())
+        TagFile::SerializeJsonFile(tag.GetFilePath(), tag.Data(), true);
+}
+
+void TagsController::RefilterTagView()
+{
+    if (mOwner.GetBrowsingMode() == kTagViewMode)
+        mOwner.filterPresetList(true, true);
+}
+
+void TagsController::PostViewRefresh(bool rebuild, bool focusResults)
+{
+    mPoster.Post([this, rebuild, focusResults] {
+        // Looked at again: the view may have gone since the call was posted.
+        if (mView == nullptr)
+            return;
+        mView->RefreshTags(rebuild);
+        if (!focusResults)
+            return;
+        IPresetBrowserPage* page = mOwner.GetBrowserComponent();
+        juce::Component* body = page != nullptr ? page->FindComponent("PRL Body") : nullptr;
+        if (body != nullptr)
+            body->grabKeyboardFocus();
+    });
+}
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,97 @@
+#include "PlaylistArchive.h"
+
+#include "files/FileReplacement.h"
+#include "text/StringUtils.h"
+#include "files/BoundedFileStream.h"
+
+#include <Poco/DateTime.h>
+#include <Poco/Path.h>
+#include <Poco/Zip/Compress.h>
+#include <Poco/Zip/ZipArchive.h>
+#include <Poco/Zip/ZipLocalFileHeader.h>
+#include <Poco/Zip/ZipManipulator.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <new>
+#include <sstream>
+#include <stdexcept>
+
+namespace Ondrel::JuceOndrelLib {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Removes the temporary archive unless it was renamed over the target.
+struct TemporaryFile {
+    fs::path path;
+    bool kept = false;
+    ~TemporaryFile()
+    {
+        std::error_code error;
+        if (!kept)
+            fs::remove(path, error);
+    }
+};
+
+} // namespace
+
+void PlaylistArchive::Write(const std::string& folder, const std::string& archivePath, const std::string& rootName)
+{
+    const fs::path target(archivePath);
+    // Hidden, so that folder scans pass it over.
+    TemporaryFile temporary{target.parent_path() /
+                            ("." + target.filename().string() + "." + StringUtils::RandomHexString("%%%%%%%%") + ".tmp")};
+    {
+        std::ostringstream out(std::ios::out | std::ios::binary);
+        Poco::Zip::Compress compress(out, true);
+        // Name order, each folder before what it holds.
+        std::vector<fs::path> paths;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+            paths.push_back(entry.path());
+        std::sort(paths.begin(), paths.end());
+        for (const fs::path& path : paths) {
+            const std::string name = rootName + "/" + fs::relative(path, folder).generic_string();
+            if (fs::is_directory(fs::symlink_status(path)))
+                compress.addDirectory(Poco::Path(name + "/", Poco::Path::PATH_UNIX), Poco::DateTime());
+            else
+                compress.addFile(Poco::Path(path.string()), Poco::Path(name, Poco::Path::PATH_UNIX),
+                                 Poco::Zip::ZipCommon::CM_DEFLATE, Poco::Zip::ZipCommon::CL_MAXIMUM);
+        }
+        compress.close();
+        std::string reason;
+        if (!out || !ReplaceFileContents(temporary.path.string(), out.str(), &reason))
+            throw std::runtime_error("cannot write " + temporary.path.string() + ": " + reason);
+    }
+    // The zip library adds the top folder with its first entry: readers take
+    // the archive's first entry for the top folder's name without it.
+    Poco::Zip::ZipManipulator manipulator(temporary.path.string(), false);
+    manipulator.deleteFile(rootName + "/");
+    manipulator.commit();
+    fs::rename(temporary.path, target);
+    temporary.kept = true;
+}
+
+std::vector<PlaylistArchive::Entry> PlaylistArchive::ListEntries(const std::string& archivePath, size_t maxEntries)
+{
+    BoundedFileStream stream(archivePath, kMaxArchiveBytes);
+    if (stream.GetStatus() != BoundedFile::Status::kRead)
+        throw std::runtime_error("archive not read: " + stream.Refusal());
+    std::vector<Entry> names;
+    try {
+        const Poco::Zip::ZipArchive archive(stream);
+        for (auto entry = archive.headerBegin(); entry != archive.headerEnd(); ++entry) {
+            if (names.size() == maxEntries)
+                throw std::runtime_error("archive holds too many entries");
+            const Poco::Zip::ZipLocalFileHeader& header = entry->second;
+            names.push_back({header.getFileName(), header.isDirectory(),
+                             header.getCompressionMethod() == Poco::Zip::ZipCommon::CM_DEFLATE});
+        }
+    } catch (const std::bad_alloc&) {
+        // A hostile zip64 record can ask for more memory than there is.
+        throw std::runtime_error("archive declares a record too large to read");
+    }
+    return names;
+}
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,416 @@
+// The preset toolbar's export of the current preset or of a bank into an
+// archive, and the import of preset files, preset archives, playlist
+// archives and Sysex files. The file dialogs run asynchronously; the wait
+// message stays on screen until the outcome replaces or closes it.
+#include "BrowserToolbarPreset.h"
+
+#include "log/CLog.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "DeclarativeUI/signals/SignalValue.h"
+#include "DeclarativeUI/signals/Signals.h"
+#include "Preset/archive/PresetArchiveTransfer.h"
+#include "Preset/data/PresetData.h"
+#include "Preset/data/PresetFolders.h"
+#include "Preset/data/PresetRecordHelpers.h"
+#include "PresetBrowser/controller/IPresetBrowserPage.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "Utils/FileDialogRunner.h"
+#include "dialogs/MessagePopup.h"
+#include "widgets/textboxes/TextBox.h"
+
+#include <boost/filesystem/path.hpp>
+#include <boost/signals2/signal.hpp>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <nlohmann/json.hpp>
+
+namespace Ondrel::JuceOndrelLib {
+
+namespace {
+
+constexpr uint32_t kThisInstrument = InstrumentCatalogue::kOwnInstrumentId;
+constexpr int kUsageRevision = 1;
+constexpr const char* kTimePattern = "%Y%m%d_%Hh%M";
+constexpr int kSaveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+                           juce::FileBrowserComponent::warnAboutOverwriting;
+const std::string kImportFailed = "An error occured while importing ";
+
+std::string Formatted(const juce::Time& time)
+{
+    return time.formatted(kTimePattern).toStdString();
+}
+
+bool EndsWithNoCase(const std::string& text, const std::string& end)
+{
+    return !end.empty() && juce::String::fromUTF8(text.c_str()).endsWithIgnoreCase(juce::String::fromUTF8(end.c_str()));
+}
+
+// Emits a text signal of the page by its name; nothing when it has none.
+void EmitPageText(IPresetBrowserPage* page, const std::string& signal, const std::string& value)
+{
+    auto* owner = dynamic_cast<DeclarativeUI::Signals*>(page);
+    DeclarativeUI::SignalInfo info;
+    if (owner == nullptr || !owner->GetSignal(signal, info))
+        return;
+    if (auto* target = DeclarativeUI::SignalValueCast<boost::signals2::signal<void(const std::string&)>*>(info.value))
+        (*target)(value);
+}
+
+// The instrument a preset's export is named after.
+uint32_t ExportInstrumentId(const PresetData& preset)
+{
+    const PresetDataId& id = preset.id;
+    const int32_t own = id.instrumentId;
+    if (own != 1 && own != 50 && own != 60)
+        return static_cast<uint32_t>(std::max(0, own));
+    if (id.mode == 1 && (own == 1 || own == 60) && id.instrumentPart1 != 0 && id.instrumentPart2 != 0)
+        return static_cast<uint32_t>(own);
+    if (id.instrumentPart1 != 0)
+        return static_cast<uint32_t>(id.instrumentPart1);
+    if (id.instrumentPart2 != 0)
+        return static_cast<uint32_t>(id.instrumentPart2);
+    if (preset.slots.size() < 2)
+        return 0;
+    const int32_t slot = preset.slots[0].instrumentId != 0 ? preset.slots[0].instrumentId : preset.slots[1].instrumentId;
+    return static_cast<uint32_t>(std::max(0, slot));
+}
+
+} // namespace
+
+// --- the message popup's set-ups --------------------------------------------------------------
+
+void BrowserToolbarPreset::ShowWaitMessage(int type, const std::string& title, const std::string& message)
+{
+    if (mMessagePopup == nullptr)
+        return;
+    mMessagePopup->SetPopupType(type);
+    if (!title.empty() && mMessagePopup->GetTitleComponent() != nullptr)
+        mMessagePopup->GetTitleComponent()->SetText(title);
+    mMessagePopup->SetMessage(message);
+    // The user cannot close it: it waits for the dialog and the work.
+    mMessagePopup->SetButton(0, "Please wait", [] { return true; }, false, true);
+    mMessagePopup->Open();
+}
+
+void BrowserToolbarPreset::CloseWaitMessage()
+{
+    if (mMessagePopup != nullptr)
+        mMessagePopup->Close();
+}
+
+void BrowserToolbarPreset::ShowTypedMessage(int type, const std::string& message)
+{
+    if (mMessagePopup == nullptr)
+        return;
+    mMessagePopup->SetPopupType(type);
+    mMessagePopup->SetMessage(message);
+    mMessagePopup->Open();
+}
+
+void BrowserToolbarPreset::ShowImportError(const std::string& message)
+{
+    if (mMessagePopup == nullptr)
+        return;
+    mMessagePopup->SetPopupType(IMessagePopup::Info);
+    if (mMessagePopup->GetTitleComponent() != nullptr)
+        mMessagePopup->GetTitleComponent()->SetText("Error");
+    mMessagePopup->SetMessage(message);
+    mMessagePopup->Open();
+}
+
+void BrowserToolbarPreset::ShowResultMessage(int type, const std::string& message, const std::string& details)
+{
+    if (mMessagePopup == nullptr)
+        return;
+    mMessagePopup->SetPopupType(type);
+    mMessagePopup->SetMessage(message);
+    if (!details.empty() && mMessagePopup->GetDetails() != nullptr) {
+        mMessagePopup->GetDetails()->SetText(details);
+        mMessagePopup->GetDetails()->setVisible(true);
+    }
+    mMessagePopup->SetButton(
+        0, "Ok",
+        [this] {
+            Emit("ImportSuccessful");
+            return true;
+        },
+        true, true);
+    mMessagePopup->Open();
+}
+
+PresetArchiveTransfer::ExportResult BrowserToolbarPreset::WriteArchive(const std::string& path,
+                                                                      std::vector<PresetData> presets)
+{
+    return PresetArchiveTransfer::Export(mPresetManager, path, std::move(presets));
+}
+
+juce::File BrowserToolbarPreset::DialogFolder() const
+{
+    // The documents folder need not exist in a fresh home; the home folder does.
+    if (mExportFolder.isDirectory())
+        return mExportFolder;
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+}
+
+// --- the export of the current preset ------------------------------------------------------------
+
+std::string BrowserToolbarPreset::PresetExportFileName(const PresetData& preset) const
+{
+    return InstrumentCatalogue::GetName(ExportInstrumentId(preset)) + "_Preset_" + preset.id.name + "_" +
+           Formatted(mClock());
+}
+
+std::string BrowserToolbarPreset::BankExportFileName(const std::string& bank, const juce::Time& time)
+{
+    return InstrumentCatalogue::GetFullName(kThisInstrument, true) + "_Bank_" + bank + "_" + Formatted(time);
+}
+
+void BrowserToolbarPreset::onExportPreset()
+{
+    const PresetData copy = mPresetManager.GetCurrentPreset();
+    const std::string fileName = PresetExportFileName(copy);
+    const std::string suffix = std::string(copy.id.isFactory ? "Factory" : "User") + "/" + copy.id.bank + "/" + copy.id.name;
+    ShowWaitMessage(IMessagePopup::Info, "Export Preset", "Exporting , please wait . . .");
+    PresetBrowserController& controller = Controller();
+    const FileDialogRunner::Request request{"Export Preset " + suffix, DialogFolder().getChildFile(juce::String::fromUTF8(fileName.c_str())),
+                                            controller.GetPresetFileWildcardText(), kSaveFlags};
+    const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
+    FileDialogRunner::Show(request, [self, copy](const juce::Array<juce::File>& chosen) {
+        if (self == nullptr)
+            return;
+        BrowserToolbarPreset& toolbar = *self;
+        if (chosen.isEmpty()) {
+            toolbar.CloseWaitMessage();
+            return;
+        }
+        const juce::File target = chosen.getFirst();
+        toolbar.mExportFolder = target.getParentDirectory();
+        const PresetData& current = toolbar.mPresetManager.GetCurrentPreset();
+        toolbar.mPresetManager.AddStatisticsEvent("Preset", "Export",
+                                                  MakePresetDescriptionJson(current.id, current.modified),
+                                                  kUsageRevision);
+        const PresetArchiveTransfer::ExportResult result =
+            toolbar.WriteArchive(target.getFullPathName().toStdString(), {copy});
+        if (result.success) {
+            toolbar.CloseWaitMessage();
+            return;
+        }
+        toolbar.ShowTypedMessage(IMessagePopup::Error, result.message.empty()
+                                                           ? "An error occured while exporting the preset(s)."
+                                                           : result.message);
+    });
+}
+
+// --- the export of a bank ----------------------------------------------------------------------------
+
+void BrowserToolbarPreset::onExportPack(const std::string& bank)
+{
+    const std::string fileName = BankExportFileName(bank, mClock());
+    ShowWaitMessage(IMessagePopup::Info, "Export Bank", "Exporting, please wait . . .");
+    PresetBrowserController& controller = Controller();
+    const std::string kind = mPresetManager.GetCurrentPreset().id.isFactory ? "Factory" : "User";
+    const FileDialogRunner::Request request{"Export Bank " + kind + "/" + bank,
+                                            DialogFolder().getChildFile(juce::String::fromUTF8(fileName.c_str())),
+                                            controller.GetPresetFileWildcardText(), kSaveFlags};
+    const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
+    FileDialogRunner::Show(request, [self, bank](const juce::Array<juce::File>& chosen) {
+        if (self == nullptr)
+            return;
+        BrowserToolbarPreset& toolbar = *self;
+        if (chosen.isEmpty()) {
+            toolbar.CloseWaitMessage();
+            return;
+        }
+        IPresetManager& manager = toolbar.mPresetManager;
+        constexpr int kAnyMode = 2;
+        constexpr int kUserBanks = 1;
+        constexpr int kAllBanks = 2;
+        std::vector<PresetData> presets;
+        for (const PresetDataId& identity : toolbar.Controller().GetPresetsByTypesAndPacks(
+                 kAnyMode, bank, manager.IsSoundDesignMode() ? kAllBanks : kUserBanks, "",
+                 static_cast<int>(kThisInstrument), "", {}, false)) {
+            PresetData record;
+            if (manager.LoadPresetData(identity, record))
+                presets.push_back(std::move(record));
+        }
+        const juce::File target = chosen.getFirst();
+        toolbar.mExportFolder = target.getParentDirectory();
+        manager.AddStatisticsEvent("Preset", "Export Bank", nlohmann::json(bank), kUsageRevision);
+        const PresetArchiveTransfer::ExportResult result =
+            toolbar.WriteArchive(target.getFullPathName().toStdString(), std::move(presets));
+        if (result.success) {
+            toolbar.CloseWaitMessage();
+            return;
+        }
+        toolbar.ShowTypedMessage(IMessagePopup::Error,
+                                 result.message.empty() ? "An error occured while exporting the bank." : result.message);
+    });
+}
+
+// --- the import ------------------------------------------------------------------------------------------
+
+void BrowserToolbarPreset::Import(const std::string& patterns)
+{
+    Controller();
+    // Preset files have no extension here: an empty wildcard offers every file.
+    std::string chooserPatterns =
+        "*" + PlaylistController::GetPlaylistFileExtension() + ";" + (patterns.empty() ? "*" : patterns) + ";";
+    if (mPresetManager.HasSysexConverter())
+        chooserPatterns += ";*.syx";
+    ShowWaitMessage(3, "", "Importing, please wait . . .");
+    int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    if (mPresetManager.IsSoundDesignMode())
+        flags |= juce::FileBrowserComponent::canSelectMultipleItems;
+    const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
+    FileDialogRunner::Show({"Import", DialogFolder(), chooserPatterns, flags},
+                           [self](const juce::Array<juce::File>& chosen) {
+                               if (self == nullptr)
+                                   return;
+                               if (chosen.isEmpty()) {
+                                   self->CloseWaitMessage();
+                                   return;
+                               }
+                               self->ImportNext(std::vector<juce::File>(chosen.begin(), chosen.end()), 0, true);
+                           });
+}
+
+void BrowserToolbarPreset::ImportNext(std::vector<juce::File> files, size_t index, bool allSucceeded)
+{
+    if (index >= files.size()) {
+        if (allSucceeded) {
+            ShowResultMessage(3, "Presets imported successfully.", "");
+            Controller().filterPresetList(true, true);
+        }
+        return;
+    }
+    const juce::File file = files[index];
+    mExportFolder = file.getParentDirectory();
+    const std::string path = file.getFullPathName().toStdString();
+    if (EndsWithNoCase(path, PlaylistController::GetPlaylistFileExtension())) {
+        const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
+        // The archive completes later; the next file waits for it.
+        const bool started = ImportPlaylistArchive(path, [self, files, index, allSucceeded](bool ok) {
+            if (self != nullptr)
+                self->ImportNext(files, index + 1, allSucceeded && ok);
+        });
+        if (!started)
+            ImportNext(std::move(files), index + 1, false);
+        return;
+    }
+    const bool ok = Import(boost::filesystem::path(path));
+    ImportNext(std::move(files), index + 1, allSucceeded && ok);
+}
+
+bool BrowserToolbarPreset::ImportPlaylistArchive(const std::string& path, std::function<void(bool)> done)
+{
+    const auto failed = [this, path] {
+        ShowTypedMessage(IMessagePopup::Error, kImportFailed + path);
+        OLOG("playlist", CLog::kError, kImportFailed + path);
+    };
+    auto* playlists = dynamic_cast<PlaylistController*>(Controller().GetPlaylistController());
+    const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
+    const bool started = playlists != nullptr && playlists->Import(path, [self, failed, done](bool ok) {
+        if (self != nullptr && !ok)
+            failed();
+        if (done)
+            done(ok);
+    });
+    if (!started)
+        failed();
+    return started;
+}
+
+bool BrowserToolbarPreset::Import(const boost::filesystem::path& file)
+{
+    const std::string path = file.string();
+    if (juce::String::fromUTF8(file.extension().string().c_str()).equalsIgnoreCase(".syx")) {
+        std::vector<PresetData> converted;
+        std::error_code error;
+        if (std::filesystem::exists(path, error)) {
+            mPresetManager.AddStatisticsEvent("Preset", "Import Sysex", kUsageRevision);
+            mPresetManager.ImportPresets(path, converted, file.stem().string());
+        }
+        if (converted.empty()) {
+            ShowImportError("The Sysex file could not be converted.");
+            return false;
+        }
+        return true;
+    }
+    if (EndsWithNoCase(path, PlaylistController::GetPlaylistFileExtension()))
+        return ImportPlaylistArchive(path, nullptr);
+    const std::string& backup = Controller().GetBackupExtension();
+    if (!backup.empty() && EndsWithNoCase(path, "." + backup)) {
+        ImportBackupFile(file);
+        // Nothing more happens for it: the wait message goes.
+        CloseWaitMessage();
+        return false;
+    }
+    return ImportPresetFile(path);
+}
+
+bool BrowserToolbarPreset::ImportPresetFile(const std::string& path)
+{
+    PresetBrowserController& controller = Controller();
+    mPresetManager.AddStatisticsEvent("Preset", "Import Files", kUsageRevision);
+    std::vector<PresetData> presets;
+    std::vector<PresetDataId> errors;
+    bool imported = false;
+    try {
+        bool read = PresetArchiveTransfer::Import(mPresetManager, path, presets, errors);
+        if (read && presets.empty() && errors.empty()) {
+            // Not an archive: a preset file of its own, else nothing that can be imported.
+            PresetData single;
+            read = PresetData::ReadPresetFile(path, single, kUpgrade);
+            if (read)
+                presets.push_back(std::move(single));
+        }
+        if (read) {
+            PresetArchiveTransfer::AddPresetsToDataBase(mPresetManager, presets, true);
+            imported = true;
+            if (!presets.empty() && mUpdateFiltersAfterImport) {
+                std::vector<std::string> banks;
+                for (const PresetData& preset : presets)
+                    banks.push_back(preset.id.bank);
+                controller.GetPacksController().SetSelectedNames(banks, true);
+                if (IPresetBrowserPage* page = controller.GetBrowserComponent()) {
+                    EmitPageText(page, "SetBankName", banks.front());
+                    EmitPageText(page, "SetBankImage", controller.GetPacksController().GetItemImagePath(banks.front()));
+                }
+            }
+            if (presets.size() == 1) {
+                const PresetDataId& identity = presets.front().id;
+                const int32_t current = mPresetManager.GetCurrentPreset().id.instrumentId;
+                if (current == 60 || current == identity.instrumentId) {
+                    PresetLoader::PresetToLoadInfo load;
+                    load.path = PresetFolders::BuildPresetFilePath(
+                        identity,
+                        mPresetManager.GetPresetsFolder() + "/" +
+                            InstrumentCatalogue::GetFullName(static_cast<uint32_t>(identity.instrumentId), true),
+                        mPresetManager.IsSoundDesignMode());
+                    load.targetInstrumentId = current;
+                    mPresetManager.LoadPresetFromInfo(load);
+                } else {
+                    imported = false;
+                }
+            }
+        }
+    } catch (const std::exception& error) {
+        OLOG("preset", CLog::kError, kImportFailed + path + " : " + error.what());
+        imported = false;
+    }
+    if (!imported) {
+        ShowImportError(kImportFailed + path);
+        return false;
+    }
+    if (errors.empty())
+        return true;
+    std::string names;
+    for (const PresetDataId& failed : errors)
+        names += failed.name + "\n";
+    ShowResultMessage(IMessagePopup::Error, kImportFailed + path + ". List of preset in error :", names);
+    controller.filterPresetList(true, true);
+    return false;
+}
+
+} // namespace Ondrel::JuceOndrelLib

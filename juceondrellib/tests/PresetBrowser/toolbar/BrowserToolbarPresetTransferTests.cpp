@@ -1,0 +1,415 @@
+// The preset toolbar's exports (the current preset, a bank) and its import
+// of preset archives, playlist archives and Sysex files, with the file
+// dialog replaced: the names it proposes, the wait and outcome messages, the
+// archives written and read back, and what an import selects and loads.
+#include "ToolbarTestSupport.h"
+
+#include "Catalogue/InstrumentCatalogue.h"
+#include "Preset/archive/PresetArchiveTransfer.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
+#include "Utils/FileDialogRunner.h"
+#include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "widgets/textboxes/TextBox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace OrvexTest;
+using namespace OrvexTest::ToolbarTesting;
+using OJ::BrowserToolbarPreset;
+using OJ::FileDialogRunner;
+using Ondrel::PresetArchiveTransfer;
+
+// Records the dialogs asked for; answers them with the queued files, or
+// holds the callback to answer later.
+class DialogRecorder {
+public:
+    DialogRecorder()
+        : mScope([this](const FileDialogRunner::Request& request, FileDialogRunner::Callback done) {
+              requests.push_back(request);
+              mHeld = std::move(done);
+          })
+    {
+    }
+    void Answer(const std::vector<std::string>& paths)
+    {
+        juce::Array<juce::File> files;
+        for (const std::string& path : paths)
+            files.add(juce::File(juce::String::fromUTF8(path.c_str())));
+        ASSERT_TRUE(mHeld) << "no dialog open";
+        FileDialogRunner::Callback done = std::move(mHeld);
+        mHeld = nullptr;
+        done(files);
+    }
+    void Cancel() { Answer({}); }
+    std::vector<FileDialogRunner::Request> requests;
+
+private:
+    FileDialogRunner::Callback mHeld;
+    FileDialogRunner::ScopedShower mScope;
+};
+
+// A page that announces the imported bank through its two named signals.
+class SignalPage : public FakePage, public OJ::DeclarativeUI::SmartComponent {
+public:
+    SignalPage() : SmartComponent("page")
+    {
+        RegisterSignal("SetBankName", OJ::DeclarativeUI::e_void_string, &mBankName);
+        RegisterSignal("SetBankImage", OJ::DeclarativeUI::e_void_string, &mBankImage);
+    }
+    OJ::DeclarativeUI::SmartComponent* FindComponent(const std::string& name) override
+    {
+        return FakePage::FindComponent(name);
+    }
+
+private:
+    OJ::DeclarativeUI::NamedSignal<void(const std::string&)> mBankName;
+    OJ::DeclarativeUI::NamedSignal<void(const std::string&)> mBankImage;
+};
+
+// A toolbar whose archive writer fails without a message.
+class SilentFailureToolbar : public BrowserToolbarPreset {
+public:
+    using BrowserToolbarPreset::BrowserToolbarPreset;
+
+protected:
+    PresetArchiveTransfer::ExportResult WriteArchive(const std::string&, std::vector<PresetData>) override
+    {
+        return {false, ""};
+    }
+};
+
+class TransferTest : public ToolbarFixture {
+protected:
+    TransferTest()
+    {
+        std::filesystem::create_directories(Out());
+        // The banks' pictures stay in the test's folder.
+        PresetArchiveTransfer::SetPacksImagesFolder(mFolder.Path() + "/packs");
+    }
+    ~TransferTest() override { PresetArchiveTransfer::SetPacksImagesFolder(""); }
+    std::string Out() const { return mFolder.Path() + "/out"; }
+    // An archive of named presets of instrument `instrument` in `bank`.
+    std::string WriteArchive(const std::string& file, const Strings& names, int instrument = 5,
+                             const std::string& bank = "Imported")
+    {
+        std::vector<PresetData> presets;
+        for (const std::string& name : names) {
+            PresetData record;
+            record.id.name = name;
+            record.id.bank = bank;
+            record.id.instrumentId = instrument;
+            record.id.type = "Lead";
+            presets.push_back(record);
+        }
+        const std::string path = Out() + "/" + file;
+        EXPECT_TRUE(PresetArchiveTransfer::Export(path, presets, nullptr).success);
+        return path;
+    }
+    std::vector<PresetData> ReadArchive(const std::string& path)
+    {
+        std::vector<PresetData> records;
+        std::vector<PresetDataId> failed;
+        EXPECT_TRUE(PresetArchiveTransfer::Import(mManager, path, records, failed));
+        return records;
+    }
+    std::string MessageText() { return Message().GetMessageComponent()->GetText(); }
+    std::string TitleText() { return Message().GetTitleComponent()->GetText(); }
+    DialogRecorder mDialogs;
+};
+
+TEST_F(TransferTest, PresetExportNamesAfterTheInstrumentAndTheTime)
+{
+    BrowserToolbarPreset& toolbar = Build();
+    toolbar.SetClock([] { return juce::Time(2024, 0, 31, 14, 5); });
+    const std::string own = Ondrel::InstrumentCatalogue::GetName(5);
+    EXPECT_EQ(own, "Orvex");
+    EXPECT_EQ(toolbar.PresetExportFileName(mManager.GetCurrentPreset()), "Orvex_Preset_Alpha_20240131_14h05");
+
+    struct Case {
+        int instrument;
+        int mode;
+        int part1;
+        int part2;
+        size_t slots;
+        uint32_t namedAfter;
+    };
+    const Case cases[] = {
+        {105, 0, 0, 0, 0, 105}, // no catalogue name
+        {60, 1, 3, 4, 0, 60},   // a multi with both parts
+        {60, 0, 3, 4, 0, 3},    // the same in single mode: its part 1
+        {50, 0, 0, 0, 1, 0},    // neither parts nor two slots: entry 0
+        {50, 0, 0, 0, 2, 4},    // the first slot's instrument
+    };
+    for (const Case& c : cases) {
+        PresetData preset;
+        preset.id.name = "P";
+        preset.id.instrumentId = c.instrument;
+        preset.id.mode = c.mode;
+        preset.id.instrumentPart1 = c.part1;
+        preset.id.instrumentPart2 = c.part2;
+        for (size_t slot = 0; slot < c.slots; ++slot)
+            preset.slots.emplace_back().instrumentId = 4;
+        EXPECT_EQ(toolbar.PresetExportFileName(preset),
+                  Ondrel::InstrumentCatalogue::GetName(c.namedAfter) + "_Preset_P_20240131_14h05")
+            << c.instrument << " mode " << c.mode;
+    }
+    EXPECT_EQ(Ondrel::InstrumentCatalogue::GetName(105), "");
+    EXPECT_EQ(Ondrel::InstrumentCatalogue::GetName(0), "");
+}
+
+TEST_F(TransferTest, PresetExportWaitsCancelsAndWrites)
+{
+    BrowserToolbarPreset& toolbar = Build();
+    toolbar.SetClock([] { return juce::Time(2024, 0, 31, 14, 5); });
+    toolbar.SetExportFolder(juce::File(Out()));
+    toolbar.onExportPreset();
+    ASSERT_EQ(mDialogs.requests.size(), 1u);
+    const FileDialogRunner::Request& asked = mDialogs.requests[0];
+    EXPECT_EQ(asked.title, "Export Preset User/Mine/Alpha");
+    EXPECT_EQ(asked.start.getFullPathName().toStdString(), Out() + "/Orvex_Preset_Alpha_20240131_14h05");
+    EXPECT_EQ(asked.flags, juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+                               juce::FileBrowserComponent::warnAboutOverwriting);
+    // The wait message shows without a button while the dialog is open.
+    EXPECT_TRUE(Message().isVisible());
+    EXPECT_EQ(TitleText(), "Export Preset");
+    EXPECT_EQ(MessageText(), "Exporting , please wait . . .");
+    EXPECT_FALSE(Message().GetButtons()[0].button->isVisible());
+
+    mDialogs.Cancel();
+    EXPECT_FALSE(Message().isVisible());
+    EXPECT_TRUE(mManager.events.empty());
+    EXPECT_EQ(toolbar.GetExportFolder().getFullPathName().toStdString(), Out());
+
+    // A factory preset's title; the archive written and read back.
+    SetCurrent("Delta", "Factory", true);
+    toolbar.onExportPreset();
+    EXPECT_EQ(mDialogs.requests.back().title, "Export Preset Factory/Factory/Delta");
+    std::filesystem::create_directories(Out() + "/chosen");
+    const std::string target = Out() + "/chosen/delta-archive";
+    mDialogs.Answer({target});
+    EXPECT_FALSE(Message().isVisible());
+    ASSERT_EQ(mManager.events.size(), 1u);
+    EXPECT_EQ(mManager.events[0].rfind("Preset:Export:", 0), 0u) << mManager.events[0];
+    EXPECT_EQ(toolbar.GetExportFolder().getFullPathName().toStdString(), Out() + "/chosen");
+    const std::vector<PresetData> back = ReadArchive(target);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].id.name, "Delta");
+
+    // The next export starts in the folder of the last one; a failed write shows its error.
+    toolbar.onExportPreset();
+    EXPECT_EQ(mDialogs.requests.back().start.getParentDirectory().getFullPathName().toStdString(), Out() + "/chosen");
+    mDialogs.Answer({Out() + "/no such folder/archive"});
+    EXPECT_TRUE(Message().isVisible());
+    EXPECT_EQ(TitleText(), "Error");
+    EXPECT_EQ(MessageText(), "Cannot write preset archive " + Out() + "/no such folder/archive: the folder " + Out() +
+                                 "/no such folder does not exist");
+    EXPECT_TRUE(Message().GetButtons()[0].button->isVisible()) << "its Ok button back";
+
+    // A start folder that is gone (a fresh home has no documents folder): the dialog opens in the home folder.
+    toolbar.SetExportFolder(juce::File(Out() + "/gone"));
+    toolbar.onExportPreset();
+    EXPECT_EQ(mDialogs.requests.back().start.getParentDirectory(),
+              juce::File::getSpecialLocation(juce::File::userHomeDirectory));
+    mDialogs.Cancel();
+}
+
+TEST_F(TransferTest, BankExportWritesTheBanksPresetsOfThisInstrument)
+{
+    EXPECT_EQ(BrowserToolbarPreset::BankExportFileName("Pads", juce::Time(2024, 0, 31, 9, 5)),
+              Ondrel::InstrumentCatalogue::GetFullName(5, true) + "_Bank_Pads_20240131_09h05");
+    BrowserToolbarPreset& toolbar = Build();
+    toolbar.SetExportFolder(juce::File(Out()));
+    toolbar.onExportPack("Mine");
+    ASSERT_EQ(mDialogs.requests.size(), 1u);
+    EXPECT_EQ(mDialogs.requests[0].title, "Export Bank User/Mine");
+    EXPECT_EQ(TitleText(), "Export Bank");
+    EXPECT_EQ(MessageText(), "Exporting, please wait . . .");
+    mDialogs.Cancel();
+    EXPECT_FALSE(Message().isVisible());
+    EXPECT_TRUE(mManager.events.empty());
+
+    toolbar.onExportPack("Mine");
+    mDialogs.Answer({Out() + "/mine-bank"});
+    EXPECT_FALSE(Message().isVisible());
+    EXPECT_EQ(mManager.events, Strings{"Preset:Export Bank:\"Mine\""});
+    Strings names;
+    for (const PresetData& record : ReadArchive(Out() + "/mine-bank"))
+        names.push_back(record.id.name);
+    std::sort(names.begin(), names.end());
+    // The stored presets, named after their files.
+    EXPECT_EQ(names, (Strings{"Mine_Alpha", "Mine_Beta", "Mine_Gamma"}));
+
+    // Outside sound-design mode a factory bank has no presets to export; inside it does.
+    toolbar.onExportPack("Factory");
+    mDialogs.Answer({Out() + "/factory-user"});
+    EXPECT_TRUE(Message().isVisible());
+    EXPECT_EQ(MessageText(), "Cannot export an empty preset list");
+    EXPECT_FALSE(std::filesystem::exists(Out() + "/factory-user"));
+    mManager.SetSoundDesignMode(true);
+    toolbar.onExportPack("Factory");
+    mDialogs.Answer({Out() + "/factory-sd"});
+    ASSERT_EQ(ReadArchive(Out() + "/factory-sd").size(), 1u);
+
+    toolbar.onExportPack("Mine");
+    mDialogs.Answer({Out() + "/missing/bank"});
+    EXPECT_TRUE(Message().isVisible());
+    EXPECT_EQ(TitleText(), "Error");
+    EXPECT_FALSE(MessageText().empty());
+}
+
+TEST_F(TransferTest, SysexFilesWithoutAConverter)
+{
+    BrowserToolbarPreset& toolbar = Build();
+    toolbar.Import("");
+    ASSERT_EQ(mDialogs.requests.size(), 1u);
+    EXPECT_EQ(mDialogs.requests[0].title, "Import");
+    EXPECT_EQ(mDialogs.requests[0].patterns, "*.oplst;*;") << "no *.syx, every file for extensionless presets";
+    EXPECT_EQ(mDialogs.requests[0].flags,
+              juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles);
+    EXPECT_EQ(MessageText(), "Importing, please wait . . .");
+    const std::string sysex = Out() + "/bank.SYX";
+    std::ofstream(sysex) << "F0 F7";
+    mDialogs.Answer({sysex});
+    EXPECT_TRUE(Message().isVisible());
+    EXPECT_EQ(TitleText(), "Error");
+    EXPECT_EQ(MessageText(), "The Sysex file could not be converted.");
+    EXPECT_EQ(mManager.events, Strings{"Preset:Import Sysex"});
+    EXPECT_EQ(toolbar.GetExportFolder().getFullPathName().toStdString(), Out());
+}
+
+TEST_F(TransferTest, OneArchivedPresetOfThisInstrumentLoadsAfterTheImport)
+{
+    BrowserToolbarPreset& toolbar = Build();
+    const std::string archive = WriteArchive("one", {"Solo"});
+    SignalJournal journal;
+    journal.Watch<>(toolbar, "ImportSuccessful");
+    toolbar.Import("");
+    mDialogs.Answer({archive});
+    ASSERT_EQ(mManager.loadRequests.size(), 1u);
+    EXPECT_NE(mManager.loadRequests[0].find("/User/"), std::string::npos) << mManager.loadRequests[0];
+    EXPECT_EQ(std::filesystem::path(mManager.loadRequests[0]).filename(), "Solo");
+    EXPECT_TRUE(std::filesystem::exists(mManager.loadRequests[0]));
+    EXPECT_EQ(MessageText(), "Presets imported successfully.");
+    EXPECT_EQ(mManager.events, Strings{"Preset:Import Files"});
+    Click(*Message().GetButtons()[0].button);
+    EXPECT_EQ(journal.Take(), Strings{"ImportSuccessful()"});
+    // The imported bank is selected in the banks filter.
+    const Strings selected = mBrowser->GetPacksController().GetSelectedNames();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_NE(mManager.loadRequests[0].find("/" + selected[0] + "/"), std::string::npos);
+}
+
+TEST_F(TransferTest, ImportedBanksAreSelectedAndAnnouncedByThePage)
+{
+    BrowserToolbarPreset& toolbar = Build();
+    SignalPage page;
+    mBrowser->setBrowserComponent(&page);
+    SignalJournal journal;
+    journal.Watch<const std::string&>(page, "SetBankName");
+    journal.Watch<const std::string&>(page, "SetBankImage");
+    // Every preset of an archive is stored into the bank of its first.
+    toolbar.Import("");
+    mDialogs.Answer({WriteArchive("two", {"One", "Two"}, 5, "Chords")});
+    EXPECT_EQ(MessageText(), "Presets imported successfully.");
+    EXPECT_EQ(mBrowser->GetPacksController().GetSelectedNames(), Strings{"Chords"});
+    const Strings calls = journal.Take();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "SetBankName(Chords)");
+    EXPECT_EQ(calls[1].rfind("SetBankImage(", 0), 0u) << calls[1];
+    mBrowser->ClearBrowserComponent();
+
+    // Without "update-filters-after-import" the selection stays.
+    mBrowser->GetPacksController().SetSelectedNames({}, false);
+    TextBoxBench bench(&mManager, 900, 600);
+    ASSERT_TRUE(bench.Build(ToolbarXml("", "browser_toolbar_preset", "update-filters-after-import='0'") +
+                            SavePopupXml() + kMessagePopupXml))
+        << bench.Error();
+    bench.Get<BrowserToolbarPreset>("ToolbarPreset").Import("");
+    mDialogs.Answer({WriteArchive("three", {"Three"}, 5, "Keys")});
+    EXPECT_TRUE(mBrowser->GetPacksController().GetSelectedNames().empty());
+}
+
+TEST_F(TransferTest, FailedExportsWithoutAMessageShowTheGenericText)
+{
+    Build();
+    SilentFailureToolbar toolbar("silent", mManager, "", false, 0, 0);
+    toolbar.InitPopups(mBench.Shared());
+    toolbar.onExportPreset();
+    mDialogs.Answer({Out() + "/preset"});
+    EXPECT_TRUE(Message().isVisible());
+    EXPECT_EQ(TitleText(), "Error");
+    EXPECT_EQ(MessageText(), "An error occured while exporting the preset(s).");
+    EXPECT_EQ(mManager.events.size(), 1u) << "the usage event stays recorded";
+    toolbar.onExportPack("Mine");
+    mDialogs.Answer({Out() + "/bank"});
+    EXPECT_EQ(MessageText(), "An error occured while exporting the bank.");
+}
+
+TEST_F(TransferTest, OnePresetOfAnotherInstrumentIsAddedButReported)
+{
+    BrowserToolbarPreset& toolbar = Build();
+    const std::string archive = WriteArchive("foreign", {"Other"}, 3);
+    toolbar.Import("");
+    mDialogs.Answer({archive});
+    EXPECT_TRUE(mManager.loadRequests.empty());
+    EXPECT_EQ(TitleText(), "Error");
+    EXPECT_EQ(MessageText(), "An error occured while importing " + archive);
+}
+
+TEST_F(TransferTest, SeveralFilesSucceedOnlyWhenEveryOneDoes)
+{
+    mManager.SetSoundDesignMode(true);
+    BrowserToolbarPreset& toolbar = Build();
+    const std::string good = WriteArchive("good", {"One", "Two"});
+    // Neither an archive nor a preset file: reported, never taken as an empty success.
+    const std::string bad = Out() + "/broken";
+    std::ofstream(bad) << "not an archive";
+    toolbar.Import("");
+    EXPECT_EQ(mDialogs.requests.back().flags, juce::FileBrowserComponent::openMode |
+                                                  juce::FileBrowserComponent::canSelectFiles |
+                                                  juce::FileBrowserComponent::canSelectMultipleItems);
+    mDialogs.Answer({good, bad});
+    EXPECT_EQ(MessageText(), "An error occured while importing " + bad) << "the failure's message stays";
+
+    // An archive and a plain preset file (which is no archive).
+    toolbar.Import("");
+    mDialogs.Answer({good, mPaths[2]});
+    EXPECT_EQ(MessageText(), "Presets imported successfully.");
+    ASSERT_EQ(mManager.loadRequests.size(), 1u) << "only the single preset loads";
+    EXPECT_EQ(std::filesystem::path(mManager.loadRequests[0]).filename(), "Gamma");
+}
+
+TEST_F(TransferTest, FailedPlaylistArchiveIsReportedAndLogged)
+{
+    BrowserToolbarPreset& toolbar = Build();
+    auto* playlists = dynamic_cast<OJ::PlaylistController*>(mBrowser->GetPlaylistController());
+    ASSERT_NE(playlists, nullptr);
+    playlists->SetImportTimerEnabled(false);
+    LogLines playlistLog({"playlist"});
+    const std::string archive = Out() + "/set.OPLST";
+    std::ofstream(archive) << "not a playlist archive";
+    toolbar.Import("");
+    mDialogs.Answer({archive});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!playlists->PollImport() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_EQ(MessageText(), "An error occured while importing " + archive);
+    EXPECT_EQ(TitleText(), "Error");
+    size_t logged = 0;
+    for (const LogLines::Line& line : playlistLog.Lines())
+        logged += line.message.find("An error occured while importing " + archive) != std::string::npos;
+    EXPECT_EQ(logged, 1u) << playlistLog.Dump();
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+#pragma once
+
+#include "MessageDataArea.h"
+#include "MessageThreadWaker.h"
+#include "OndrelProcessor/plugins/SlotQueues.h"
+#include "text/ZeroedArray.h"
+
+#include <ProcessorMidiEvent.h>
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Steinberg::Vst {
+struct ProcessData;
+class IParameterChanges;
+class IParamValueQueue;
+} // namespace Steinberg::Vst
+
+namespace Ondrel::JuceOndrelLib {
+class FeedbackStreamBuffer;
+}
+
+namespace Ondrel::WrapperLib {
+
+using FeedbackBuffers = std::vector<std::unique_ptr<Ondrel::JuceOndrelLib::FeedbackStreamBuffer>>;
+
+class IProcessHostController;
+class OutputMidiManager;
+class PlugInHandler;
+class PlugInsManager;
+class ProcessDataWithBuffers;
+struct ParameterDescriptor;
+
+// Carries everything between the message thread, the host's audio thread and
+// the slot worker threads for one plug-in instance: converts each host block
+// into the engine's process data and back, and owns every queue between these
+// threads, allocated once so that the audio side never allocates.
+class ProcessDataManager : public juce::Timer {
+    friend class PlugInsMixer; // audio set-up of a lane and its load report
+
+public:
+    static constexpr uint32_t kSlotCount = 4;
+    static constexpr uint32_t kValueSlotCount = 3;
+    static constexpr uint32_t kNoteCount = 128;
+
+    ProcessDataManager();
+    ~ProcessDataManager() override;
+    ProcessDataManager(const ProcessDataManager&) = delete;
+    ProcessDataManager& operator=(const ProcessDataManager&) = delete;
+
+    static constexpr int kTimerMs = 20;
+
+    // Message thread, every 20 ms: drains what the engines sent back into the
+    // controller's parameters. A tick that found nothing while the controller
+    // reports the exchange idle (nothing waiting for a tick) and nothing is
+    // queued stops the timer until WakeUp or WakeFromAudio.
+    void timerCallback() override;
+    // Starts the resting timer again: the controller calls it when the exchange
+    // gets work (processing starts, an engine swap or release is requested).
+    // Any thread but the audio side; nothing once the timer is closed.
+    void WakeUp();
+    // Audio side, after a block that left work for the message thread: while
+    // the timer rests, the first call wakes it through the message loop (one
+    // descriptor write); otherwise an atomic read. No lock, no allocation.
+    void WakeFromAudio();
+    // Whether the engines left anything in the queues the timer drains.
+    bool HasQueuedOutput() const;
+    bool IsResting() const { return mResting.load(); }
+    // Stops the timer; from any thread but the message thread it also waits for
+    // a tick under way, so nothing of this object runs on the message thread
+    // once it returns (a host may take an instance down on its own thread).
+    void StopTimerAndWait();
+    // Message thread: a value or data block of an internal parameter for its
+    // slot's engine, queued while processing runs, applied directly otherwise.
+    bool PushParamDataToProcessorFromUIThread(uint32_t paramId, const void* data, uint32_t size);
+    virtual void OnMidiHook(uint32_t /*slot*/, PlugInHandler* /*handler*/, Steinberg::Vst::ProcessData* /*host*/,
+                            ProcessDataWithBuffers& /*data*/, uint32_t& /*transitionState*/)
+    {
+    }
+    virtual void OnMidiOutputHook(uint32_t /*slot*/, ProcessDataWithBuffers& /*data*/,
+                                  Steinberg::Vst::ProcessData* /*host*/)
+    {
+    }
+    // True keeps an event other than a note.
+    virtual bool FilterMidiEvent(uint32_t /*slot*/, PlugInHandler* /*handler*/, ProcessDataWithBuffers& /*data*/,
+                                 uint32_t /*packed*/, int32_t /*sampleOffset*/, bool /*flag*/)
+    {
+        return true;
+    }
+
+    void SetUp(IProcessHostController* controller, PlugInsManager* manager);
+    bool IsSetUp() const { return mSetUp.load(std::memory_order_acquire) != 0; }
+
+    // Empties every queue of the slot as its consumer would (MIDI queues only
+    // with alsoMidi). Data-area blocks must come back in order: "forgot to
+    // free" is thrown otherwise.
+    void ClearQueues(uint32_t slot, bool alsoMidi);
+    // One feedback ring per stream of the slot's engine: buffers beyond count
+    // go, new ones start at rate 0 (no room) until SetFeedbackSampleRate.
+    // Only while the audio side is away from the slot.
+    void ResizeFeedbackBuffers(uint32_t slot, uint32_t count);
+    // Sizes every ring of the slot for 0.2 s at the rate. Only while the audio
+    // side is away from the slot (the processing set-up, the slot's transition).
+    void SetFeedbackSampleRate(uint32_t slot, float rate);
+
+    // Host -> engine, audio side (one call per host block and slot).
+    bool SetUpOndrelProcessData(Steinberg::Vst::ProcessData* host, ProcessDataWithBuffers& data, uint32_t slot,
+                                PlugInHandler* handler, bool withParameters);
+    void SetUpMidi(Steinberg::Vst::ProcessData* host, ProcessDataWithBuffers& data, uint32_t slot,
+                   PlugInHandler* handler, uint32_t& transitionState);
+    // Engine -> host, audio side.
+    bool TearDownOndrelProcessData(ProcessDataWithBuffers& data, Steinberg::Vst::ProcessData* host, uint32_t slot,
+                                   PlugInHandler* handler, bool withParameters);
+    // Message thread, for rows 0 to 2 once their processors are set up.
+    void RefreshSlotParameters(uint32_t row);
+
+    // Message side: gives back one element taken from the slot's message
+    // output queue (data-area blocks in order; heap blocks freed).
+    void ReleaseOutputMessage(uint32_t slot, OutputDataMessage& message);
+
+    SlotQueues& GetQueues(uint32_t slot) { return mQueues[slot]; }
+    MessageDataArea& GetDataArea(uint32_t slot) { return *mDataAreas[slot]; }
+    bool IsOverflowing(uint32_t slot) const { return mOverflow[slot].load(std::memory_order_acquire) != 0; }
+    void ClearOverflow(uint32_t slot) { mOverflow[slot].exchange(0); }
+    FeedbackBuffers& GetFeedbackBuffers(uint32_t slot) { return mFeedbackBuffers[slot]; }
+    uint32_t GetHeldNoteCount(uint32_t slot) const { return mHeldNotes[slot].mCount; }
+    bool IsNoteHeld(uint32_t slot, uint8_t note) const;
+    const std::vector<float>& GetSlotVstValues(uint32_t row) const { return mVstValues[row]; }
+    const std::vector<int32_t>& GetSlotInternalValues(uint32_t row) const { return mInternalValues[row]; }
+    std::optional<uint32_t> GetAllNotesOffParamId() const { return mAllNotesOffId; }
+    std::optional<uint32_t> GetAllSoundsOffParamId() const { return mAllSoundsOffId; }
+    std::optional<uint32_t> GetMidiChannelParamId() const { return mMidiChannelId; }
+    IProcessHostController* GetController() const { return mController; }
+    PlugInsManager* GetPlugInsManager() const { return mPlugInsManager; }
+
+    // MIDI output routing of a slot: a channel word (256 and above: its low
+    // byte replaces the event's channel) and a routing mode.
+    void SetSlotMidiOutputRouting(uint32_t slot, uint16_t channel, int32_t mode) { mMidiRouting[slot] = {channel, mode}; }
+    // Whether the engines' MIDI output reaches the host's output events (on at construction).
+    void SetMidiOutputEnabled(bool on) { mMidiOutputEnabled = on ? 1 : 0; }
+    bool IsMidiOutputEnabled() const { return mMidiOutputEnabled != 0; }
+
+private:
+    // True when it took anything from the queues.
+    bool RunTimerTick();
+    // Stops the timer after an idle tick, unless the controller woke meanwhile.
+    void Rest();
+    // Message thread: what WakeFromAudio posted.
+    void OnWakeFromAudio();
+    struct HeldNotes {
+        uint64_t mMask[2] = {0, 0};
+        uint32_t mCount = 0;
+    };
+    struct NoteEcho {
+        int32_t mParamId = -1;
+        float mValue = 0.0f;
+        uint8_t mChannel = 0;
+    };
+    struct MidiRouting {
+        uint16_t mChannel = 0;
+        int32_t mMode = 1;
+    };
+
+    void ClearQueuesFromDestructor(uint32_t slot);
+    void ClearMessageOutputQueue(uint32_t slot);
+    static void FreeDataMessages(SlotQueues& queues);
+
+    // Host -> engine steps.
+    void SetUpAudio(Steinberg::Vst::ProcessData* host, ProcessDataWithBuffers& data, PlugInHandler* handler);
+    bool SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& data, uint32_t slot,
+                     PlugInHandler* handler);
+    void TakeQueuedMessages(ProcessDataWithBuffers& data, uint32_t slot);
+    void TakeQueuedValues(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler);
+    bool ApplyHostQueue(Steinberg::Vst::IParameterChanges* changes, int32_t queueIndex, ProcessDataWithBuffers& data,
+                        uint32_t slot, PlugInHandler* handler);
+    void ForwardParameter(uint32_t id, int32_t offset, float value, uint32_t slot, PlugInHandler* handler,
+                          ProcessDataWithBuffers& data);
+    // A slot-0 MIDI CC helper's points, for the message thread (lock-free; a full ring drops the rest).
+    void PassHelperValues(Steinberg::Vst::IParamValueQueue& queue, uint32_t helperId);
+    // A host change of a reversed linked member (not sent itself): 1 - value to its master.
+    void ForwardToReverseMaster(const ParameterDescriptor& descriptor, int32_t offset, float value, uint32_t part,
+                                uint32_t slot, PlugInHandler* handler, ProcessDataWithBuffers& data);
+    void PropagateMapping(uint32_t id, float value, int32_t offset, uint32_t slot, PlugInHandler* handler,
+                          ProcessDataWithBuffers& data);
+    void ForwardToMappedDestinations(uint32_t target, const ParameterDescriptor& descriptor, float value,
+                                     int32_t offset, int32_t pointCount, uint32_t slot, PlugInHandler* handler,
+                                     ProcessDataWithBuffers& data);
+    bool AppendPacket(const ParameterDescriptor& descriptor, float value, int32_t offset, PlugInHandler* handler,
+                      ProcessDataWithBuffers& data);
+    const ParameterDescriptor* DescriptorOfSlotParam(uint32_t id, uint32_t slot, PlugInHandler* handler) const;
+    void ConvertHostEvents(Steinberg::Vst::ProcessData* host, ProcessDataWithBuffers& data, uint32_t slot,
+                           PlugInHandler* handler, uint32_t& transitionState);
+    void AddMidiEvent(const Processor::ProcessorMidiEvent& event, ProcessDataWithBuffers& data, uint32_t slot,
+                      PlugInHandler* handler, uint32_t& transitionState);
+    uint32_t SelectedMidiChannel() const;
+
+    // Engine -> host steps.
+    void QueueOutputDataBlocks(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler);
+    void QueueOutputValues(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler);
+    void ReturnConsumedData(ProcessDataWithBuffers& data, uint32_t slot);
+    void WriteFeedbackStreams(ProcessDataWithBuffers& data, uint32_t slot);
+    void SendMidiToHost(ProcessDataWithBuffers& data, Steinberg::Vst::ProcessData* host, uint32_t slot);
+    void EchoNotes(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler);
+    void EchoEventList(const MidiEventList& events, uint32_t slot);
+    bool PushOutputValue(uint32_t slot, const OutputParamValue& value);
+
+    std::atomic<uint8_t> mSetUp{0};
+    // A tick checks the closed mark after raising its own; the stopper sets the
+    // mark and then waits for the tick's: one of them always sees the other.
+    std::atomic<bool> mTimerClosed{false};
+    std::atomic<bool> mInTimerTick{false};
+    // Set while the timer is stopped for want of work: the audio side's first
+    // wake-up clears it and posts to the message thread.
+    std::atomic<bool> mResting{false};
+    // The timer's "not set up" report is written once per wait, not every tick
+    // (hosts may open the editor long before they set processing up).
+    bool mReportedNotSetUp = false;
+    IProcessHostController* mController = nullptr;
+    PlugInsManager* mPlugInsManager = nullptr;
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mGuiLibrary;
+    // One zeroed block: ring indices are written by their constructors, ring
+    // places stay untouched zero pages until a push writes them.
+    ZeroedObjects<SlotQueues> mQueues;
+    std::array<std::unique_ptr<MessageDataArea>, kSlotCount> mDataAreas;
+    std::array<FeedbackBuffers, kSlotCount> mFeedbackBuffers;
+    std::array<std::atomic<uint8_t>, kSlotCount> mOverflow{};
+    // Scratch of the mapping propagation on the audio side, reserved up front.
+    // (flat lists: a node-based set would allocate per insertion).
+    std::vector<uint32_t> mMappingStack;
+    std::vector<float> mMappingValues;
+    std::vector<uint32_t> mMappingVisited;
+    std::array<std::vector<float>, kValueSlotCount> mVstValues;
+    std::array<std::vector<int32_t>, kValueSlotCount> mInternalValues;
+    std::optional<uint32_t> mAllSoundsOffId;
+    std::optional<uint32_t> mAllNotesOffId;
+    std::optional<uint32_t> mSlot0NoteBase;
+    std::array<std::optional<uint32_t>, kValueSlotCount> mNoteBase;
+    std::optional<uint32_t> mMidiChannelId;
+    std::optional<uint32_t> mPolyPressureParamId; // parameter assigned to MIDI controller 131
+    bool mPolyPressureLookedUp = false;
+    uint8_t mMidiOutputEnabled = 1;
+    int32_t mMidiOutputMode = 2;
+    std::array<MidiRouting, kSlotCount> mMidiRouting{};
+    OutputMidiManager* mOutputMidiManager = nullptr;
+    std::array<NoteEcho, kNoteCount> mNoteEcho{};
+    std::array<HeldNotes, kSlotCount> mHeldNotes{};
+    // Last: it goes first, so that no wake-up reaches a half-destroyed object.
+    MessageThreadWaker mWaker{[this] { OnWakeFromAudio(); }};
+};
+
+} // namespace Ondrel::WrapperLib

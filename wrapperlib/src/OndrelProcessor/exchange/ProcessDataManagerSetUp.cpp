@@ -1,0 +1,585 @@
+// Host -> engine: audio buses, queued and host parameter changes, MIDI events.
+#include "OndrelProcessor/content/IParamMappingMgr.h"
+#include "IProcessHostController.h"
+#include "OndrelProcessor/content/MidiDataByte.h"
+#include "OndrelProcessor/content/MidiMessageKinds.h"
+#include "Midi/TakeoverState.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
+#include "ProcessDataManager.h"
+#include "ProcessDataWithBuffers.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIds.h"
+
+#include "log/CLog.h"
+#include "mapping/CheckedConversion.h"
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstevents.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Ondrel::WrapperLib {
+
+namespace {
+using Steinberg::Vst::Event;
+using Steinberg::Vst::IParameterChanges;
+using Steinberg::Vst::IParamValueQueue;
+using Steinberg::Vst::ProcessData;
+
+constexpr uint32_t kMidiControllersPerChannel = 130;
+constexpr uint32_t kMidiControllerBlock = 16 * kMidiControllersPerChannel;
+constexpr uint64_t kHostOrigin = 3;
+
+template <typename Record>
+bool Append(ProcessDataList<Record>& list, uint32_t capacity, const Record& record)
+{
+    if (list.mCount >= capacity)
+        return false;
+    list.mRecords[list.mCount++] = record;
+    return true;
+}
+} // namespace
+
+bool ProcessDataManager::SetUpOndrelProcessData(ProcessData* host, ProcessDataWithBuffers& data, uint32_t slot,
+                                                PlugInHandler* handler, bool withParameters)
+{
+    if (!IsSetUp())
+        OLOG("message", CLog::kError, "you need to call setup first");
+    if (slot >= kSlotCount)
+        OLOG("process", CLog::kError,
+             "This function be called from the audio thread, OR the audio thread ID is wrong which means another "
+             "functions has been called from the wrong thread");
+    data.mMidiEvents.mCount = 0;
+    data.mOutputMidiEvents.mCount = 0;
+    data.mParameterChanges.mCount = 0;
+    data.mOutputParameterChanges.mCount = 0;
+    data.mOutputDataParameters.mCount = 0;
+    data.mDataParameterChanges.mCount = 0;
+    SetUpAudio(host, data, handler);
+    bool result = true;
+    if (withParameters && slot < kSlotCount)
+        result = SetUpParams(host ? host->inputParameterChanges : nullptr, data, slot, handler);
+    data.mOutputMidiEvents.mCount = 0;
+    const uint32_t slotLists =
+        handler ? static_cast<uint32_t>(std::max(0, handler->GetProcessorInfo().mMidiOutputSlots)) : 0;
+    if (slotLists > ProcessDataWithBuffers::kMaxMidiOutputSlots)
+        OLOG("midi", CLog::kError, "The engine requires ", slotLists,
+             " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ",
+             ProcessDataWithBuffers::kMaxMidiOutputSlots);
+    data.ClearMidiOutputSlots(std::min(slotLists, ProcessDataWithBuffers::kMaxMidiOutputSlots));
+    return result;
+}
+
+void ProcessDataManager::SetUpAudio(ProcessData* host, ProcessDataWithBuffers& data, PlugInHandler* handler)
+{
+    if (host == nullptr)
+        return;
+    data.mFrameCount = static_cast<uint32_t>(std::max(0, host->numSamples));
+    data.mOutputCount = host->numOutputs > 0 && host->outputs ? static_cast<uint32_t>(host->outputs[0].numChannels) : 0;
+    const bool noInputs = host->numInputs <= 0 || host->inputs == nullptr ||
+                          (handler && handler->GetProcessorInfo().mInterfaceVersion == 0);
+    Steinberg::Vst::AudioBusBuffers* auxBus = nullptr;
+    if (noInputs) {
+        data.mInputCount = 0;
+        data.mAuxCount = 0;
+    } else if (data.mInputCount == 0 && data.mAuxCount > 0) {
+        auxBus = &host->inputs[0];
+        data.mAuxCount = static_cast<uint32_t>(auxBus->numChannels);
+    } else {
+        data.mInputCount = static_cast<uint32_t>(host->inputs[0].numChannels);
+        auxBus = host->numInputs > 1 ? &host->inputs[1] : nullptr;
+        data.mAuxCount = auxBus ? static_cast<uint32_t>(auxBus->numChannels) : 0;
+    }
+    if (host->numOutputs <= 0 || host->outputs == nullptr) {
+        OLOG("process", CLog::kInfo, "no output bus ...");
+        return;
+    }
+    if (data.mInputCount == 0) {
+        data.mInputs = nullptr;
+    } else if (data.mInputCount <= 2) {
+        data.mInputs = host->inputs[0].channelBuffers32;
+        if (data.mInputs == nullptr || data.mInputs[0] == nullptr) {
+            data.mInputCount = 0;
+            data.mInputs = nullptr;
+        }
+    } else {
+        OLOG("process", CLog::kInfo, "nb of channels not supported: ", data.mInputCount);
+    }
+    if (data.mOutputCount == 1 || data.mOutputCount == 2)
+        data.mOutputs = host->outputs[0].channelBuffers32;
+    else
+        OLOG("process", CLog::kInfo, "nb of channels not supported: ", data.mOutputCount);
+    if (data.mAuxCount >= 1 && data.mAuxCount <= 2) {
+        if (auxBus == nullptr || auxBus->channelBuffers32 == nullptr || auxBus->channelBuffers32[0] == nullptr) {
+            data.mAuxCount = 0;
+            data.mAuxInputs = nullptr;
+        } else {
+            data.mAuxInputs = auxBus->channelBuffers32;
+        }
+    } else if (data.mAuxCount > 2) {
+        OLOG("process", CLog::kInfo, "nb of aux channels not supported: ", data.mAuxCount);
+    }
+    const auto& feedback = handler ? handler->GetFeedbackBufferPointers() : std::vector<float*>{};
+    data.mFeedbackCount = static_cast<uint32_t>(feedback.size());
+    data.mFeedback = data.mFeedbackCount ? const_cast<float**>(feedback.data()) : nullptr;
+}
+
+bool ProcessDataManager::SetUpParams(IParameterChanges* changes, ProcessDataWithBuffers& data, uint32_t slot,
+                                     PlugInHandler* handler)
+{
+    TakeQueuedMessages(data, slot);
+    TakeQueuedValues(data, slot, handler);
+    IParamMappingMgr* mapping = mController ? mController->GetParamMappingMgr() : nullptr;
+    if (mapping && mapping->TakeResetFlag()) {
+        mMappingStack.clear();
+        mMappingVisited.clear();
+    }
+    bool result = true;
+    const int32_t queueCount = changes ? changes->getParameterCount() : 0;
+    for (int32_t index = 0; index < queueCount; ++index)
+        result = ApplyHostQueue(changes, index, data, slot, handler) && result;
+    return result;
+}
+
+void ProcessDataManager::TakeQueuedMessages(ProcessDataWithBuffers& data, uint32_t slot)
+{
+    auto& queue = mQueues[slot].mMessageInputQueue;
+    while (data.mDataParameterChanges.mCount < ProcessDataWithBuffers::kMaxDataParameterChanges) {
+        QueuedDataMessage message;
+        if (!queue.Pop(message))
+            break;
+        data.mDataParameterChanges.mRecords[data.mDataParameterChanges.mCount++] =
+            DataParameterChange{static_cast<uint32_t>(message.mParamIndex), message.mSize, message.mData};
+    }
+}
+
+void ProcessDataManager::TakeQueuedValues(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler)
+{
+    SlotQueues& queues = mQueues[slot];
+    const uint32_t engineId = mController ? mController->GetSlotEngineId(slot) : 0;
+    auto hasRoom = [&] { return data.mParameterChanges.mCount + 2 <= ProcessDataWithBuffers::kMaxParameterChanges; };
+    while (hasRoom()) {
+        QueuedParamValue queued;
+        if (!queues.mParamInputQueue.Pop(queued))
+            break;
+        if (static_cast<uint32_t>(queued.mEngineId) != engineId) {
+            OLOG("message", CLog::kError, " GUI pushed an internal parameter for the wrong instrument");
+            continue;
+        }
+        const uint32_t id = static_cast<uint32_t>(queued.mParamId);
+        if (const ParameterDescriptor* descriptor = DescriptorOfSlotParam(id, slot, handler))
+            AppendPacket(*descriptor, queued.mValue, 0, handler, data);
+    }
+    while (hasRoom()) {
+        CrossSlotParamValue forwarded;
+        if (!queues.mCrossSlotParamQueue.Pop(forwarded))
+            break;
+        const uint32_t id = static_cast<uint32_t>(forwarded.mParamId);
+        if (ParamIds::GetPart(id) >= kValueSlotCount) {
+            OLOG("internal", CLog::kError, "out of range param id ", id, ". Deduced slot id :", ParamIds::GetPart(id));
+            continue;
+        }
+        if (const ParameterDescriptor* descriptor = DescriptorOfSlotParam(id, slot, handler))
+            AppendPacket(*descriptor, forwarded.mValue, forwarded.mSampleOffset, handler, data);
+    }
+}
+
+const ParameterDescriptor* ProcessDataManager::DescriptorOfSlotParam(uint32_t id, uint32_t slot,
+                                                                     PlugInHandler* handler) const
+{
+    const uint32_t part = ParamIds::GetPart(id);
+    uint32_t instrument = 0;
+    if (part == slot && handler)
+        instrument = static_cast<uint32_t>(handler->GetInstrumentId());
+    else if (mController)
+        instrument = mController->GetSlotEngineId(part);
+    const ParameterDescriptors* descriptors = CSingleton<InstrumentParamDescArray>::GetInstance()->Find(instrument);
+    if (descriptors == nullptr)
+        return nullptr;
+    const uint32_t index = ParamIds::GetIndex(id) | (id & ParamIds::kInternalFlag);
+    return &descriptors->GetDescriptor(index);
+}
+
+bool ProcessDataManager::AppendPacket(const ParameterDescriptor& descriptor, float value, int32_t offset,
+                                      PlugInHandler* handler, ProcessDataWithBuffers& data)
+{
+    if (handler == nullptr)
+        return false;
+    ParameterPacket packet;
+    if (!handler->CreateParameterPacket(descriptor, packet, value)) {
+        OLOG("parameters", CLog::kError, "Failed to CreateParameterPacket for param : ", descriptor.mName);
+        return false;
+    }
+    packet.mSampleOffset = offset;
+    auto& list = data.mParameterChanges;
+    if (!Append(list, ProcessDataWithBuffers::kMaxParameterChanges, packet)) {
+        OLOG("process", CLog::kError, "too many param messages in input, overflow, param ", descriptor.mName,
+             " ignored");
+        return false;
+    }
+    if (const std::optional<uint32_t> secondary = descriptor.mSecondaryEngineParamIndex) {
+        packet.mParamKey = *secondary;
+        Append(list, ProcessDataWithBuffers::kMaxParameterChanges, packet);
+    }
+    return true;
+}
+
+bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queueIndex, ProcessDataWithBuffers& data,
+                                        uint32_t slot, PlugInHandler* handler)
+{
+    IParamValueQueue* queue = changes->getParameterData(queueIndex);
+    if (queue == nullptr || queue->getPointCount() <= 0)
+        return true;
+    const int32_t pointCount = queue->getPointCount();
+    uint32_t target = queue->getParameterId();
+    std::optional<MidiAssignment> assignment;
+    uint16_t midiChannel = 0;
+    uint16_t midiController = 0;
+    InstrumentParamDescArray& table = *CSingleton<InstrumentParamDescArray>::GetInstance();
+    if (IsSetUp()) {
+        const uint32_t instrument = handler ? static_cast<uint32_t>(handler->GetInstrumentId())
+                                            : mController->GetSlotEngineId(slot);
+        const uint32_t firstHelper = table.Find(instrument) ? table.GetFirstMIDICCHelperVstIndex(instrument)
+                                                            : ParameterDescriptors::kUnset;
+        if (firstHelper != ParameterDescriptors::kUnset) {
+            const uint32_t first = slot * ParamIds::kPartStride + firstHelper;
+            if (target >= first && target < first + kMidiControllerBlock) {
+                // Slot 0's helpers are the ones a host maps controllers to: every value goes to the
+                // message thread, which learns, picks up and applies them (some hosts give them to
+                // the processor alone).
+                if (slot == 0) {
+                    PassHelperValues(*queue, target);
+                    return true;
+                }
+                midiChannel = static_cast<uint16_t>((target - first) / kMidiControllersPerChannel);
+                midiController = static_cast<uint16_t>((target - first) % kMidiControllersPerChannel);
+                assignment = mController->FindMidiAssignment(midiChannel, midiController);
+                if (!assignment || mController->IsMidiLearning())
+                    return true;
+                target = assignment->mTargetId;
+            }
+        }
+    }
+    if (mController == nullptr)
+        return true;
+    const ParameterDescriptor& descriptor = mController->GetParamDescriptor(target);
+    if (descriptor.mName.empty()) {
+        OLOG("process", CLog::kError, "error paramid unknown");
+        return false;
+    }
+    IParamMappingMgr* mapping = mController->GetParamMappingMgr();
+    const bool isSource = mapping && mapping->IsMappingSource(target);
+    const bool notSent = descriptor.mProcessorTarget == ProcessorTarget::kNotSent;
+    if (notSent || isSource) {
+        if (slot != 0 && descriptor.mProcessorInstance < 0)
+            return true;
+    } else {
+        if (mPlugInsManager && slot >= mPlugInsManager->GetActiveSlotCount()) {
+            OLOG("process", CLog::kError, "invalid processor slot id");
+            if (descriptor.mProcessorInstance >= 0)
+                return true;
+        } else if (mPlugInsManager && descriptor.mProcessorInstance != mPlugInsManager->GetActiveProcessorId(slot)) {
+            return true;
+        }
+        if (descriptor.mEngineParamIndex == PlugInHandler::kNoParameter) {
+            OLOG("process", CLog::kError, "can't forward parameter ", descriptor.mName,
+                 " as it was not connected to a processor param");
+            return false;
+        }
+    }
+    for (int32_t point = 0; point < pointCount; ++point) {
+        Steinberg::int32 offset = 0;
+        Steinberg::Vst::ParamValue hostValue = 0.0;
+        if (queue->getPoint(point, offset, hostValue) != Steinberg::kResultOk) {
+            OLOG("process", CLog::kError, "error when reading event");
+            continue;
+        }
+        // The host's double may be anything: NaN is dropped, the rest kept in
+        // 0..1 before it narrows to float.
+        if (std::isnan(hostValue))
+            continue;
+        float value = static_cast<float>(ClampedNormalised(hostValue));
+        if (assignment) {
+            const float range = assignment->mMaximum - assignment->mMinimum;
+            if (assignment->mRelative) {
+                value = JuceOndrelLib::MoveByRelativeController(mController->GetParamFloatValue(target), value,
+                                                                assignment->mMinimum, assignment->mMaximum,
+                                                                assignment->mMode);
+            } else {
+                value = value * range + assignment->mMinimum;
+                if (!mController->ConvertControllerValue(midiController, midiChannel, assignment->mMode, value,
+                                                         mController->GetParamFloatValue(target)))
+                    continue;
+            }
+        }
+        if (slot == 0 && ((mAllNotesOffId && target == *mAllNotesOffId) ||
+                          (mAllSoundsOffId && target == *mAllSoundsOffId))) {
+            ForwardParameter(target, offset, 1.0f, slot, handler, data);
+            continue;
+        }
+        if ((descriptor.mVstFlags & VstFlags::kMidiController) == 0 || slot == 0 || notSent) {
+            ForwardParameter(target, offset, value, slot, handler, data);
+            PropagateMapping(target, value, offset, slot, handler, data);
+        }
+        if (isSource && !(slot != 0 && mController->IsClaimedByParameterSet(target))) {
+            if (const auto translated = mapping->TranslateParam(slot, target, value)) {
+                ForwardParameter(translated->first, offset, translated->second, slot, handler, data);
+                PropagateMapping(translated->first, translated->second, offset, slot, handler, data);
+            }
+        }
+        const bool mapAssignable = (descriptor.mMappingFlags & (MappingFlags::kMappable | MappingFlags::kMapAssignable)) ==
+                                   (MappingFlags::kMappable | MappingFlags::kMapAssignable);
+        if (mapping && (mapAssignable || assignment))
+            ForwardToMappedDestinations(target, descriptor, value, offset, pointCount, slot, handler, data);
+    }
+    return true;
+}
+
+void ProcessDataManager::PassHelperValues(IParamValueQueue& queue, uint32_t helperId)
+{
+    SpscRing<HostControllerValue, SlotQueues::kHostControllerCapacity>& ring = mQueues[0].mHostControllerQueue;
+    const int32_t pointCount = queue.getPointCount();
+    for (int32_t point = 0; point < pointCount; ++point) {
+        Steinberg::int32 offset = 0;
+        Steinberg::Vst::ParamValue value = 0.0;
+        if (queue.getPoint(point, offset, value) != Steinberg::kResultOk || std::isnan(value))
+            continue;
+        if (!ring.Push(HostControllerValue{helperId, ClampedNormalised(value)})) {
+            OLOG("midi", CLog::kError, "too many MIDI controller values for the message thread, value dropped");
+            return;
+        }
+    }
+}
+
+void ProcessDataManager::ForwardParameter(uint32_t id, int32_t offset, float value, uint32_t slot,
+                                          PlugInHandler* handler, ProcessDataWithBuffers& data)
+{
+    if (!IsSetUp())
+        return;
+    const uint32_t part = ParamIds::GetPart(id);
+    if (part >= kValueSlotCount) {
+        OLOG("internal", CLog::kError, "out of range param id ", id, ". Deduced slot id :", part);
+        return;
+    }
+    const ParameterDescriptor* descriptor = DescriptorOfSlotParam(id, slot, handler);
+    if (descriptor == nullptr)
+        return;
+    // A parameter the engine does not receive: a program change goes back to the message
+    // thread, a reversed member of a linked group reaches its master as the complement.
+    if (descriptor->mProcessorTarget == ProcessorTarget::kNotSent) {
+        if (descriptor->mVstFlags & VstFlags::kProgramChange)
+            PushOutputValue(slot, OutputParamValue{static_cast<int32_t>(id), 0, value});
+        else
+            ForwardToReverseMaster(*descriptor, offset, value, part, slot, handler, data);
+        return;
+    }
+    if (part == slot) {
+        AppendPacket(*descriptor, value, offset, handler, data);
+        return;
+    }
+    mQueues[part].mCrossSlotParamQueue.Push(CrossSlotParamValue{static_cast<int32_t>(id), value, offset});
+}
+
+void ProcessDataManager::ForwardToReverseMaster(const ParameterDescriptor& descriptor, int32_t offset, float value,
+                                                uint32_t part, uint32_t slot, PlugInHandler* handler,
+                                                ProcessDataWithBuffers& data)
+{
+    const uint32_t master = descriptor.mReverseMasterId;
+    // Every lane sees the host's changes: the lane of the member's own part sends them, once.
+    if (master == ParameterDescriptor::kNoReverseMaster || part != slot)
+        return;
+    const ParameterDescriptor* masterDescriptor = DescriptorOfSlotParam(ParamIds::AddPart(master, part), slot, handler);
+    // One step only: a master the engine does not receive ends here (groups could name each other).
+    if (masterDescriptor == nullptr || masterDescriptor->mProcessorTarget == ProcessorTarget::kNotSent)
+        return;
+    AppendPacket(*masterDescriptor, 1.0f - value, offset, handler, data);
+}
+
+void ProcessDataManager::PropagateMapping(uint32_t id, float value, int32_t offset, uint32_t slot,
+                                          PlugInHandler* handler, ProcessDataWithBuffers& data)
+{
+    mController->WriteSlotValue(id, value);
+    IParamMappingMgr* mapping = mController->GetParamMappingMgr();
+    if (mapping == nullptr || !mapping->IsMappingSource(id))
+        return;
+    // Depth-first over the sources reached, each once, in the preallocated scratch lists.
+    mMappingStack.clear();
+    mMappingVisited.clear();
+    mMappingStack.push_back(id);
+    mMappingVisited.push_back(id);
+    while (!mMappingStack.empty()) {
+        const uint32_t source = mMappingStack.back();
+        mMappingStack.pop_back();
+        uint32_t destination = 0;
+        for (uint32_t n = 0; mapping->GetMappedDestinationParamIdAt(source, destination, n); ++n) {
+            const float destinationValue = mapping->GetDestinationValue(destination);
+            ForwardParameter(destination, offset, destinationValue, slot, handler, data);
+            mController->WriteSlotValue(destination, destinationValue);
+            const bool seen =
+                std::find(mMappingVisited.begin(), mMappingVisited.end(), destination) != mMappingVisited.end();
+            if (!seen && mapping->IsMappingSource(destination) &&
+                mMappingVisited.size() < mMappingVisited.capacity() &&
+                mMappingStack.size() < mMappingStack.capacity()) {
+                mMappingVisited.push_back(destination);
+                mMappingStack.push_back(destination);
+            }
+        }
+    }
+}
+
+void ProcessDataManager::ForwardToMappedDestinations(uint32_t target, const ParameterDescriptor& descriptor,
+                                                     float value, int32_t offset, int32_t pointCount, uint32_t slot,
+                                                     PlugInHandler* handler, ProcessDataWithBuffers& data)
+{
+    IParamMappingMgr* mapping = mController->GetParamMappingMgr();
+    uint32_t destination = 0;
+    uint32_t count = 0;
+    while (mapping->GetMappedDestinationParamIdAt(target, destination, count))
+        ++count;
+    if (data.mParameterChanges.mCount + static_cast<uint64_t>(pointCount) * count >
+        ProcessDataWithBuffers::kMaxParameterChanges) {
+        OLOG("process", CLog::kError, "too many param messages in input, overflow, mappable param ", descriptor.mName,
+             " ignored");
+        return;
+    }
+    for (uint32_t n = 0; n < count && mapping->GetMappedDestinationParamIdAt(target, destination, n); ++n) {
+        if (ParamIds::GetPart(destination) != slot)
+            continue;
+        const ParameterDescriptor* destinationDescriptor = DescriptorOfSlotParam(destination, slot, handler);
+        if (destinationDescriptor == nullptr || destinationDescriptor->mProcessorTarget == ProcessorTarget::kNotSent)
+            continue;
+        mController->WriteSlotValue(destination, value);
+        AppendPacket(*destinationDescriptor, value, offset, handler, data);
+    }
+}
+
+uint32_t ProcessDataManager::SelectedMidiChannel() const
+{
+    if (!mMidiChannelId || mController == nullptr)
+        return 0;
+    return ClampedToInt<uint32_t>(mController->GetParamFloatValue(*mMidiChannelId) * 16.0f, 0, 16);
+}
+
+void ProcessDataManager::SetUpMidi(ProcessData* host, ProcessDataWithBuffers& data, uint32_t slot,
+                                   PlugInHandler* handler, uint32_t& transitionState)
+{
+    Processor::ProcessorMidiEvent event;
+    while (transitionState != 2 && mQueues[slot].mDeferredMidiQueue.Pop(event))
+        AddMidiEvent(event, data, slot, handler, transitionState);
+    OnMidiHook(slot, handler, host, data, transitionState);
+    while (transitionState != 2 && mQueues[slot].mGuiMidiQueue.Pop(event))
+        AddMidiEvent(event, data, slot, handler, transitionState);
+    ConvertHostEvents(host, data, slot, handler, transitionState);
+}
+
+void ProcessDataManager::ConvertHostEvents(ProcessData* host, ProcessDataWithBuffers& data, uint32_t slot,
+                                           PlugInHandler* handler, uint32_t& transitionState)
+{
+    if (host == nullptr || host->inputEvents == nullptr)
+        return;
+    int32_t count = host->inputEvents->getEventCount();
+    const int32_t room = static_cast<int32_t>(ProcessDataWithBuffers::kMaxMidiEvents - data.mMidiEvents.mCount);
+    if (count > room) {
+        OLOG("process", CLog::kError, "too many midi messages in input, overflow, some message are ignored");
+        count = room;
+    }
+    const uint32_t selected = SelectedMidiChannel();
+    for (int32_t index = 0; index < count; ++index) {
+        Event hostEvent{};
+        if (host->inputEvents->getEvent(index, hostEvent) != Steinberg::kResultOk) {
+            OLOG("process", CLog::kError, "error when reading event");
+            continue;
+        }
+        uint8_t status = 0;
+        uint8_t first = 0;
+        uint8_t second = 0;
+        switch (hostEvent.type) {
+        case Event::kNoteOnEvent:
+            status = static_cast<uint8_t>(0x90 | (hostEvent.noteOn.channel & 0x0F));
+            first = static_cast<uint8_t>(hostEvent.noteOn.pitch & 0x7F);
+            second = ToMidiDataByte(hostEvent.noteOn.velocity);
+            OLOG("midi", CLog::kNotice, "SteinbergToOndrelMIDIPacket", __LINE__, " send note ON ", int(first), " vel ",
+                 hostEvent.noteOn.velocity);
+            break;
+        case Event::kNoteOffEvent:
+            status = static_cast<uint8_t>(0x80 | (hostEvent.noteOff.channel & 0x0F));
+            first = static_cast<uint8_t>(hostEvent.noteOff.pitch & 0x7F);
+            second = ToMidiDataByte(hostEvent.noteOff.velocity);
+            OLOG("midi", CLog::kNotice, " send note OFF");
+            break;
+        case Event::kPolyPressureEvent:
+            status = static_cast<uint8_t>(0xA0 | (hostEvent.polyPressure.channel & 0x0F));
+            first = static_cast<uint8_t>(hostEvent.polyPressure.pitch & 0x7F);
+            second = ToMidiDataByte(hostEvent.polyPressure.pressure);
+            OLOG("midi", CLog::kNotice, " send PolyPressure ", int(first), " vel ", hostEvent.polyPressure.pressure);
+            break;
+        case Event::kDataEvent: {
+            const uint8_t leading = hostEvent.data.bytes && hostEvent.data.size ? hostEvent.data.bytes[0] : 0;
+            if (hostEvent.data.type == 0 || leading >= 0xF0)
+                OLOG("midi", CLog::kNotice, "Receive Sysex Data : ignored");
+            else if (leading >= 0xA0 && leading <= 0xAF)
+                OLOG("midi", CLog::kNotice, "Receive Polyphonic aftertouch event : ignored");
+            else if (leading >= 0xB0 && leading <= 0xBF)
+                OLOG("midi", CLog::kNotice, "Receive CC event : ignored");
+            else if (leading >= 0xC0 && leading <= 0xCF)
+                OLOG("midi", CLog::kNotice, "Receive Program change event : already processed in processor");
+            else if (leading >= 0xD0 && leading <= 0xDF)
+                OLOG("midi", CLog::kNotice, "Receive Channel Aftertouch event : ignored");
+            else if (leading >= 0xE0 && leading <= 0xEF)
+                OLOG("midi", CLog::kNotice, "Receive Pitchbend event : ignored");
+            else
+                OLOG("midi", CLog::kNotice, "send data event not implemented");
+            continue;
+        }
+        default:
+            OLOG("midi", CLog::kInfo, "This case is not handled here, steinberg event type is ", hostEvent.type);
+            continue;
+        }
+        const uint32_t channel = status & 0x0Fu;
+        OLOG("midi", CLog::kInfo, "Note on channel ", channel, " - selected channel = ", selected);
+        if (selected != 0 && selected != channel + 1)
+            continue;
+        const Processor::ProcessorMidiEvent converted{Processor::ProcessorMidiEvent::Pack(status, first, second),
+                                                      hostEvent.sampleOffset, kHostOrigin};
+        AddMidiEvent(converted, data, slot, handler, transitionState);
+    }
+}
+
+void ProcessDataManager::AddMidiEvent(const Processor::ProcessorMidiEvent& event, ProcessDataWithBuffers& data,
+                                      uint32_t slot, PlugInHandler* handler, uint32_t& transitionState)
+{
+    if (transitionState == 2) {
+        mQueues[slot].mDeferredMidiQueue.Push(event);
+        return;
+    }
+    const bool noteOn = MidiMessageKinds::IsNoteOn(event.mMessage);
+    bool keep = true;
+    if (noteOn || MidiMessageKinds::IsNoteOff(event.mMessage)) {
+        HeldNotes& held = mHeldNotes[slot];
+        const uint8_t note = event.Data1() & 0x7F;
+        uint64_t& word = held.mMask[note >> 6];
+        const uint64_t bit = uint64_t{1} << (note & 63);
+        if (noteOn && !(word & bit)) {
+            word |= bit;
+            ++held.mCount;
+        } else if (!noteOn && (word & bit)) {
+            word &= ~bit;
+            --held.mCount;
+        }
+    } else {
+        keep = FilterMidiEvent(slot, handler, data, event.mMessage, event.mSampleOffset, false);
+    }
+    if (slot != 0 && handler == nullptr && !(mController && mController->IsSmoothTransitionRunning()))
+        return;
+    if (keep && !(transitionState == 1 && noteOn))
+        Append(data.mMidiEvents, ProcessDataWithBuffers::kMaxMidiEvents, event);
+    if (transitionState == 1 && noteOn) {
+        mQueues[slot].mDeferredMidiQueue.Push(event);
+        transitionState = 2;
+    }
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,664 @@
+#include "Rebufferizer.h"
+
+#include "log/CLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace Ondrel::WrapperLib {
+
+namespace {
+
+using Processor::ProcessorMidiEvent;
+
+template <typename Record>
+void AppendWithOffset(ProcessDataList<Record>& target, uint32_t capacity, const Record& record, int32_t offset)
+{
+    if (target.mRecords == nullptr || target.mCount >= capacity)
+        return;
+    Record& added = target.mRecords[target.mCount++];
+    added = record;
+    added.mSampleOffset = offset;
+}
+
+// Keeps the records at or after `frames`, moved back by `frames`, in order.
+template <typename Record>
+void Consume(ProcessDataList<Record>& list, uint32_t frames)
+{
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < list.mCount; ++i) {
+        Record record = list.mRecords[i];
+        if (record.mSampleOffset >= static_cast<int32_t>(frames)) {
+            record.mSampleOffset -= static_cast<int32_t>(frames);
+            list.mRecords[kept++] = record;
+        }
+    }
+    list.mCount = kept;
+}
+
+// Appends the records below `frames` to the host list, shifted to the host position.
+template <typename Record>
+void DeliverEvents(const ProcessDataList<Record>& from, ProcessDataList<Record>& to, uint32_t capacity,
+                   uint32_t frames, uint32_t hostPosition)
+{
+    for (uint32_t i = 0; i < from.mCount; ++i) {
+        const Record& record = from.mRecords[i];
+        if (record.mSampleOffset < static_cast<int32_t>(frames))
+            AppendWithOffset(to, capacity, record, record.mSampleOffset + static_cast<int32_t>(hostPosition));
+    }
+}
+
+template <typename Record>
+void AppendAll(const ProcessDataList<Record>& from, ProcessDataList<Record>& to, uint32_t capacity)
+{
+    const uint32_t count = std::min(from.mCount, capacity - std::min(capacity, to.mCount));
+    std::copy_n(from.mRecords, count, to.mRecords + to.mCount);
+    to.mCount += count;
+}
+
+void LogUnknownSlot()
+{
+    CSingleton<CLog>::GetInstance()->LogArgs("midi", CLog::kError,
+                                             "Trying to access a midi output buffer for an unknown slot");
+}
+
+} // namespace
+
+struct Rebufferizer::CallState {
+    OndrelProcessData& host;
+    ValueCallback valueCallback;
+    void* valueContext;
+    BlockCallback blockCallback;
+    void* blockContext;
+    uint32_t hostFrames;
+    uint32_t blockSize;
+    bool smallHost;   // host block shorter than a fixed block
+    bool aligned;     // output goes out without delay
+    int32_t version;
+    double rate;      // quarter notes per frame
+    float startPosition;
+    float tempo;
+    uint8_t playing;
+};
+
+void Rebufferizer::ChannelGroup::Resize(uint32_t count)
+{
+    mBuffers.resize(count);
+    for (auto& buffer : mBuffers)
+        if (!buffer)
+            buffer = MakeZeroedArray<float>(kChannelCapacity);
+    mPointers.resize(count);
+    for (uint32_t i = 0; i < count; ++i)
+        mPointers[i] = mBuffers[i].get();
+}
+
+void Rebufferizer::ChannelGroup::Clear()
+{
+    for (auto& buffer : mBuffers)
+        std::fill_n(buffer.get(), kChannelCapacity, 0.0f);
+}
+
+Rebufferizer::Rebufferizer()
+    : mMemory(MakeZeroedArray<MemoryEntry>(kParameterMemoryCapacity)),
+      mMemoryIndex(MakeZeroedArray<uint32_t>(kIndexedIds))
+{
+    mInfo.mMinSampleRate = 44100.0f;
+    mInfo.mMaxSampleRate = 384000.0f;
+}
+
+Rebufferizer::~Rebufferizer() = default;
+
+bool Rebufferizer::Init(const Processor::Info_V6& info, uint32_t idBase)
+{
+    mInfo = info;
+    auto count = [](int32_t value) { return static_cast<uint32_t>(std::max(value, 0)); };
+    mOutputs.Resize(count(info.mOutputCount));
+    mInputs.Resize(count(info.mInputCount));
+    mAuxInputs.Resize(count(info.mHostOption));
+    mFeedback.Resize(count(info.mFeedbackStreamCount));
+
+    mBlockData.mInputs = mInputs.Pointers();
+    mBlockData.mInputCount = count(info.mInputCount);
+    mBlockData.mOutputs = mOutputs.Pointers();
+    mBlockData.mOutputCount = count(info.mOutputCount);
+    mBlockData.mFeedback = mFeedback.Pointers();
+    mBlockData.mFeedbackCount = count(info.mFeedbackStreamCount);
+    mBlockData.mAuxInputs = mAuxInputs.Pointers();
+    mBlockData.mAuxCount = count(info.mHostOption);
+
+    mPendingData.mInputs = nullptr;
+    mPendingData.mInputCount = 0;
+    mPendingData.mAuxInputs = nullptr;
+    mPendingData.mAuxCount = 0;
+    mPendingData.mOutputs = mOutputs.Pointers();
+    mPendingData.mOutputCount = count(info.mOutputCount);
+    mPendingData.mFeedback = mFeedback.Pointers();
+    mPendingData.mFeedbackCount = count(info.mFeedbackStreamCount);
+
+    const uint32_t slots = count(info.mMidiOutputSlots);
+    if (slots > ProcessDataWithBuffers::kMaxMidiOutputSlots)
+        CSingleton<CLog>::GetInstance()->LogArgs(
+            "midi", CLog::kError, "The engine requires ", slots,
+            " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ",
+            ProcessDataWithBuffers::kMaxMidiOutputSlots);
+    // Only the lists that exist can be handed to the engine.
+    const uint32_t usableSlots = std::min(slots, ProcessDataWithBuffers::kMaxMidiOutputSlots);
+    for (ProcessDataWithBuffers* record : {&mBlockData, &mPendingData}) {
+        record->mMidiOutputSlotCount = usableSlots;
+        record->ClearMidiOutputSlots(usableSlots);
+    }
+
+    mIdBase = idBase;
+    ResetProcessing();
+    return true;
+}
+
+bool Rebufferizer::SetBlockSize(uint32_t blockSize)
+{
+    if (blockSize == 0 || blockSize > kMaxBlockSize)
+        return false;
+    mInfo.mLatency = static_cast<int32_t>(blockSize);
+    RestartFixedBlock();
+    return true;
+}
+
+void Rebufferizer::RestartFixedBlock()
+{
+    mFillPosition = 0;
+    mCarriedTempo = 0.0f;
+    mCarriedPosition = 0.0f;
+    mCarriedPlaying = 0;
+}
+
+bool Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> hostBlockSize)
+{
+    if (hostBlockSize && *hostBlockSize >= kChannelCapacity) {
+        mFixedHostSize = false;
+        return false;
+    }
+    mExpectedHostBlockSize = hostBlockSize.value_or(0);
+    mFixedHostSize = hostBlockSize.has_value();
+    if (mFixedHostSize)
+        mFillPosition = 0;
+    return true;
+}
+
+void Rebufferizer::ResetProcessing()
+{
+    mOutputs.Clear();
+    mFeedback.Clear();
+    RestartFixedBlock();
+    mFirstBlock = true;
+}
+
+bool Rebufferizer::CheckChannels(const OndrelProcessData& host) const
+{
+    if (host.mInputCount > static_cast<uint32_t>(std::max(mInfo.mInputCount, 0))) {
+        std::printf("Data input (%u) bigger than rebufferizer init (%d)\n", host.mInputCount, mInfo.mInputCount);
+        return false;
+    }
+    if (host.mOutputCount > static_cast<uint32_t>(std::max(mInfo.mOutputCount, 0))) {
+        std::printf("Data output (%u) bigger than rebufferizer init (%d)\n", host.mOutputCount, mInfo.mOutputCount);
+        return false;
+    }
+    if (host.mFeedbackCount != static_cast<uint32_t>(std::max(mInfo.mFeedbackStreamCount, 0))) {
+        std::printf("Data feedback (%u) not equal to rebufferizer init (%d)\n", host.mFeedbackCount,
+                    mInfo.mFeedbackStreamCount);
+        return false;
+    }
+    return true;
+}
+
+void Rebufferizer::SetUpRecord(ProcessDataWithBuffers& record, const OndrelProcessData& host)
+{
+    record.mOffline = host.mOffline;
+    record.mSampleRate = host.mSampleRate;
+    record.mTempo = host.mTempo;
+    record.mPlaying = host.mPlaying;
+    record.mInputCount = &record == &mBlockData ? host.mInputCount : 0;
+    record.mOutputCount = host.mOutputCount;
+    record.mFeedbackCount = host.mFeedbackCount;
+    record.mFrameCount = GetBlockSize();
+    const int32_t version = mInfo.mInterfaceVersion;
+    if (version >= 4) {
+        const uint32_t aux = std::min(static_cast<uint32_t>(std::max(mInfo.mHostOption, 0)), host.mAuxCount);
+        record.mAuxCount = &record == &mBlockData ? aux : 0;
+        record.mMidiOutputSlotCount =
+            version >= 6 ? std::min(host.mMidiOutputSlotCount, ProcessDataWithBuffers::kMaxMidiOutputSlots) : 0;
+    } else {
+        record.mAuxCount = 0;
+        record.mMidiOutputSlotCount = 0;
+    }
+    if (version >= 3) {
+        record.mTransport = host.mTransport;
+        record.mMusicalPosition = host.mMusicalPosition;
+    }
+}
+
+void Rebufferizer::SetUpRecords(const OndrelProcessData& host, CallState& call)
+{
+    SetUpRecord(mBlockData, host);
+    SetUpRecord(mPendingData, host);
+    if (call.version >= 3) {
+        call.tempo = host.mTransport.mTempo;
+        call.playing = host.mTransport.mPlaying;
+        const double sampleRate = host.mTransport.mSampleRate;
+        call.rate = sampleRate > 0.0 ? host.mTransport.mTempo / (sampleRate * 60.0) : 0.0;
+        call.startPosition = host.mMusicalPosition;
+    } else {
+        call.tempo = host.mTempo;
+        call.playing = host.mPlaying;
+        call.rate = 0.0;
+        call.startPosition = 0.0f;
+    }
+    mBlocksThisCall = 0;
+}
+
+bool Rebufferizer::Process(OndrelProcessData& host, ValueCallback valueCallback, void* valueContext,
+                           BlockCallback blockCallback, void* blockContext)
+{
+    if (!CheckChannels(host))
+        return false;
+    const uint32_t blockSize = GetBlockSize();
+    if (blockSize == 0 || blockSize > kMaxBlockSize)
+        return false; // not set up: a block that never fills would loop forever
+    const uint32_t hostFrames = host.mFrameCount;
+    CallState call{host,
+                   valueCallback,
+                   valueContext,
+                   blockCallback,
+                   blockContext,
+                   hostFrames,
+                   blockSize,
+                   hostFrames < blockSize,
+                   mFixedHostSize && hostFrames == mExpectedHostBlockSize && hostFrames % blockSize == 0,
+                   mInfo.mInterfaceVersion,
+                   0.0,
+                   0.0f,
+                   0.0f,
+                   0};
+    SetUpRecords(host, call);
+
+    uint32_t position = 0;
+    uint32_t remaining = hostFrames;
+    uint32_t segment = 0;
+    while (remaining > 0) {
+        if (mFillPosition == 0)
+            StartFixedBlockTransport(call, position);
+        AgeMemory(call);
+        if (call.smallHost)
+            ++mBlockCounter;
+        const uint32_t room = blockSize - mFillPosition;
+        if (remaining < room) {
+            CopyInputs(call, position, remaining);
+            if (mBlockData.mParameterChanges.mCount == 0 || call.smallHost)
+                BlockPass(call, position, room);
+            GatherMidi(call, position, remaining);
+            Deliver(mPendingData, host, position, remaining, true);
+            mFillPosition += remaining;
+            position += remaining;
+            segment = remaining;
+            remaining = 0;
+        } else {
+            CopyInputs(call, position, room);
+            if (mFillPosition == 0 || call.smallHost)
+                BlockPass(call, position, room);
+            GatherMidi(call, position, room);
+            if (!call.aligned)
+                Deliver(mPendingData, host, position, room, true);
+            RunFixedBlock(call, position);
+            if (call.aligned)
+                Deliver(mBlockData, host, position, room, false);
+            else
+                MoveOutputToPending();
+            ClearBlockOutputEvents();
+            mFillPosition = 0;
+            position += room;
+            remaining -= room;
+            segment = blockSize;
+        }
+        if (mMemoryCount > 0) {
+            const int32_t shift = static_cast<int32_t>(position) - static_cast<int32_t>(segment) + 1;
+            for (uint32_t i = 0; i < mMemoryCount; ++i)
+                mMemory[i].mPosition += shift;
+            MemoryPass(call, MemoryPassPoint(call, position, segment));
+            for (uint32_t i = 0; i < mMemoryCount; ++i)
+                mMemory[i].mPosition = static_cast<int32_t>(mFillPosition) - 1;
+        }
+    }
+    RemoveExpiredMemory();
+    MemoryPass(call, MemoryPassPoint(call, position, segment));
+    return true;
+}
+
+Rebufferizer::PassPoint Rebufferizer::MemoryPassPoint(const CallState& call, uint32_t position, uint32_t segment) const
+{
+    const int32_t output = static_cast<int32_t>(mFillPosition) - 1;
+    return PassPoint{static_cast<int64_t>(position) - 1, static_cast<int64_t>(segment) - 1, output,
+                     call.smallHost ? output : 0};
+}
+
+void Rebufferizer::StartFixedBlockTransport(const CallState& call, uint32_t hostPosition)
+{
+    mCarriedTempo = call.tempo;
+    mCarriedPosition =
+        call.playing ? static_cast<float>(hostPosition * call.rate + call.startPosition) : 0.0f;
+    mCarriedPlaying = call.playing;
+}
+
+void Rebufferizer::AgeMemory(const CallState& call)
+{
+    const uint64_t counter = mBlockCounter;
+    if (mExpiryMark != counter - 1 && mMemoryCount > 0 && mMemory[0].mPosition == -1) {
+        // The previous segment ended on a block edge: the new block starts from the
+        // remembered values of the parameters this host block does not move.
+        for (uint32_t i = 0; i < mMemoryCount; ++i) {
+            const MemoryEntry& entry = mMemory[i];
+            if (entry.mStamp > mExpiryMark && !HostHasPoints(call, entry.mId))
+                EmitBlockChange(entry.mId, std::max(entry.mPosition, 0), entry.mValue);
+        }
+        mExpiryMark = counter - 1;
+    } else if (mBlocksThisCall == 0) {
+        const uint64_t span = call.smallHost ? call.blockSize / call.hostFrames + 1 : 2;
+        if (mExpiryMark < counter && span < counter && mExpiryMark < counter - span)
+            mExpiryMark = counter - span;
+    }
+}
+
+bool Rebufferizer::HostHasPoints(const CallState& call, uint32_t id)
+{
+    // Memory entries and host groups usually come in the same order: the search
+    // starts where the last one succeeded.
+    const auto& changes = call.host.mParameterChanges;
+    for (uint32_t step = 0; step < changes.mCount; ++step) {
+        const uint32_t i = (mHostSearchStart + step) % changes.mCount;
+        if (changes.mRecords[i].mParamKey == id) {
+            mHostSearchStart = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Rebufferizer::CopyInputs(const CallState& call, uint32_t hostPosition, uint32_t frames)
+{
+    if (frames == 0)
+        return;
+    const OndrelProcessData& host = call.host;
+    for (uint32_t channel = 0; host.mInputs && channel < host.mInputCount; ++channel)
+        if (host.mInputs[channel])
+            std::copy_n(host.mInputs[channel] + hostPosition, frames, mInputs.mPointers[channel] + mFillPosition);
+    // A side-chain channel the host does not pass (bus switched off) is heard as
+    // silence, never as what an earlier block left in the buffer.
+    for (uint32_t channel = 0; channel < mAuxInputs.mPointers.size(); ++channel) {
+        float* target = mAuxInputs.mPointers[channel] + mFillPosition;
+        if (host.mAuxInputs && channel < mBlockData.mAuxCount && host.mAuxInputs[channel])
+            std::copy_n(host.mAuxInputs[channel] + hostPosition, frames, target);
+        else
+            std::fill_n(target, frames, 0.0f);
+    }
+}
+
+void Rebufferizer::GatherMidi(const CallState& call, uint32_t hostPosition, uint32_t frames)
+{
+    const MidiEventList& events = call.host.mMidiEvents;
+    MidiEventList& block = mBlockData.mMidiEvents;
+    if (events.mRecords == nullptr)
+        return;
+    const uint32_t capacity = ProcessDataWithBuffers::kMaxMidiEvents;
+    const uint32_t examined = std::min(capacity - std::min(capacity, block.mCount), events.mCount);
+    const int64_t begin = hostPosition;
+    const int64_t end = static_cast<int64_t>(hostPosition) + frames;
+    const bool reachesEnd = end >= call.hostFrames;
+    for (uint32_t i = 0; i < examined; ++i) {
+        const int64_t offset = events.mRecords[i].mSampleOffset;
+        if (offset >= begin && offset < end)
+            AppendWithOffset(block, capacity, events.mRecords[i],
+                             static_cast<int32_t>(offset - begin + mFillPosition));
+        else if (reachesEnd && offset >= call.hostFrames) // late events land on the last host frame
+            AppendWithOffset(block, capacity, events.mRecords[i],
+                             static_cast<int32_t>(call.hostFrames - 1 - begin + mFillPosition));
+    }
+}
+
+void Rebufferizer::Deliver(ProcessDataWithBuffers& record, OndrelProcessData& host, uint32_t hostPosition,
+                           uint32_t frames, bool consume)
+{
+    for (uint32_t channel = 0; host.mOutputs && channel < host.mOutputCount; ++channel)
+        if (host.mOutputs[channel])
+            std::copy_n(record.mOutputs[channel] + mFillPosition, frames, host.mOutputs[channel] + hostPosition);
+    for (uint32_t stream = 0; host.mFeedback && stream < host.mFeedbackCount; ++stream)
+        if (host.mFeedback[stream])
+            std::copy_n(record.mFeedback[stream] + mFillPosition, frames, host.mFeedback[stream] + hostPosition);
+
+    DeliverEvents(record.mOutputMidiEvents, host.mOutputMidiEvents, ProcessDataWithBuffers::kMaxOutputMidiEvents,
+                  frames, hostPosition);
+    DeliverEvents(record.mOutputParameterChanges, host.mOutputParameterChanges,
+                  ProcessDataWithBuffers::kMaxOutputParameterChanges, frames, hostPosition);
+    for (uint32_t slot = 0; host.mMidiOutputSlots && slot < host.mMidiOutputSlotCount; ++slot) {
+        if (slot >= record.mMidiOutputSlotCount)
+            LogUnknownSlot();
+        else
+            DeliverEvents(record.mMidiOutputSlots[slot], host.mMidiOutputSlots[slot],
+                          ProcessDataWithBuffers::kMaxSlotMidiEvents, frames, hostPosition);
+    }
+    if (!consume)
+        return;
+    Consume(record.mOutputMidiEvents, frames);
+    Consume(record.mOutputParameterChanges, frames);
+    for (uint32_t slot = 0; slot < record.mMidiOutputSlotCount; ++slot)
+        Consume(record.mMidiOutputSlots[slot], frames);
+}
+
+void Rebufferizer::RunFixedBlock(CallState& call, uint32_t hostPosition)
+{
+    if (call.version >= 3) {
+        mBlockData.mTransport.mTempo = mCarriedTempo;
+        mBlockData.mTransport.mPlaying = mCarriedPlaying;
+        mBlockData.mMusicalPosition = mCarriedPosition;
+    }
+    mBlockData.mTempo = mCarriedTempo;
+    mBlockData.mPlaying = mCarriedPlaying;
+    const double expected = mFillPosition * call.rate - call.startPosition + mCarriedPosition;
+    if (mCarriedPlaying && mFillPosition != 0 && hostPosition == 0 && std::fabs(expected) >= 1e-5) {
+        mBlockData.mTransportJumpOffset = static_cast<int32_t>(mFillPosition);
+        mBlockData.mTransportJumpPosition = call.startPosition;
+    } else {
+        mBlockData.mTransportJumpOffset = 0;
+        mBlockData.mTransportJumpPosition = mCarriedPosition;
+    }
+    if (call.blockCallback)
+        call.blockCallback(call.blockContext, mBlockData);
+    ++mBlocksThisCall;
+    if (!call.smallHost)
+        ++mBlockCounter;
+    mBlockData.mParameterChanges.mCount = 0;
+    mBlockData.mMidiEvents.mCount = 0;
+}
+
+void Rebufferizer::MoveOutputToPending()
+{
+    AppendAll(mBlockData.mOutputMidiEvents, mPendingData.mOutputMidiEvents,
+              ProcessDataWithBuffers::kMaxOutputMidiEvents);
+    for (uint32_t slot = 0; slot < mBlockData.mMidiOutputSlotCount; ++slot) {
+        if (slot >= mPendingData.mMidiOutputSlotCount)
+            LogUnknownSlot();
+        else
+            AppendAll(mBlockData.mMidiOutputSlots[slot], mPendingData.mMidiOutputSlots[slot],
+                      ProcessDataWithBuffers::kMaxSlotMidiEvents);
+    }
+    ProcessDataList<ParameterPacket>& pending = mPendingData.mOutputParameterChanges;
+    pending.mCount = 0;
+    AppendAll(mBlockData.mOutputParameterChanges, pending, ProcessDataWithBuffers::kMaxOutputParameterChanges);
+}
+
+void Rebufferizer::ClearBlockOutputEvents()
+{
+    // Handed on (or delivered) already: kept, they would be handed on again.
+    mBlockData.mOutputMidiEvents.mCount = 0;
+    mBlockData.mOutputParameterChanges.mCount = 0;
+    mBlockData.ClearMidiOutputSlots(ProcessDataWithBuffers::kMaxMidiOutputSlots);
+}
+
+void Rebufferizer::BlockPass(const CallState& call, uint32_t hostPosition, uint32_t room)
+{
+    const int32_t output = static_cast<int32_t>(mFillPosition);
+    const PassPoint point{hostPosition, room, output, call.smallHost ? output : 0};
+    ForEachGroup(call, [&](const ParameterPacket* first, const ParameterPacket* end) {
+        EvaluateGroup(call, first, end, point, true,
+                      [&](uint32_t id, float value) { EmitBlockChange(id, output, value); });
+    });
+}
+
+void Rebufferizer::MemoryPass(const CallState& call, const PassPoint& point)
+{
+    // One entry per parameter: an entry the value callback added during this
+    // pass is updated, not doubled.
+    ForEachGroup(call, [&](const ParameterPacket* first, const ParameterPacket* end) {
+        EvaluateGroup(call, first, end, point, false, [&](uint32_t id, float value) {
+            if (MemoryEntry* entry = FindMemoryEntry(id, mMemoryCount)) {
+                entry->mPosition = point.mOutput;
+                entry->mValue = value;
+            } else {
+                AppendMemory(id, point.mOutput, value, mBlockCounter - 1);
+            }
+        });
+    });
+}
+
+template <typename Visit>
+void Rebufferizer::ForEachGroup(const CallState& call, Visit&& visit)
+{
+    // The host's changes come grouped by parameter, each group ordered by offset.
+    const auto& changes = call.host.mParameterChanges;
+    if (changes.mRecords == nullptr)
+        return;
+    uint32_t begin = 0;
+    while (begin < changes.mCount) {
+        uint32_t end = begin + 1;
+        while (end < changes.mCount && changes.mRecords[end].mParamKey == changes.mRecords[begin].mParamKey)
+            ++end;
+        visit(changes.mRecords + begin, changes.mRecords + end);
+        begin = end;
+    }
+}
+
+template <typename Emit>
+void Rebufferizer::EvaluateGroup(const CallState& call, const ParameterPacket* first, const ParameterPacket* end,
+                                 const PassPoint& point, bool blockPass, Emit&& emit)
+{
+    const uint32_t id = first->mParamKey;
+    const ParameterPacket& last = *(end - 1);
+    const int64_t query = point.mQuery;
+    const ParameterPacket* reference = nullptr;
+    for (const ParameterPacket* it = first; it != end; ++it)
+        if (it->mSampleOffset <= query)
+            reference = it;
+
+    if (end - first >= 2 && query < point.mRoom && first->mSampleOffset == 0 && last.mSampleOffset == 0) {
+        for (const ParameterPacket* it = first; it != end; ++it)
+            emit(id, it->mValue);
+        return;
+    }
+
+    float referenceValue = 0.0f;
+    int64_t referencePosition = 0;
+    const ParameterPacket* next = first;
+    if (reference) {
+        referenceValue = reference->mValue;
+        referencePosition = reference->mSampleOffset;
+        next = reference + 1 < end ? reference + 1 : nullptr;
+    } else if (const MemoryEntry* entry = FindMemoryEntry(id, mMemoryCount)) {
+        referenceValue = entry->mValue;
+        referencePosition = entry->mPosition;
+    } else if (const ParameterPacket* queued = blockPass && call.smallHost ? FindBlockChange(id) : nullptr) {
+        referenceValue = queued->mValue;
+        referencePosition = queued->mSampleOffset;
+    } else {
+        referenceValue = call.valueCallback ? call.valueCallback(call.valueContext, id) : 0.0f;
+        AppendMemory(id, 0, referenceValue, mBlockCounter);
+    }
+
+    float value = 0.0f;
+    if (last.mSampleOffset == query) {
+        value = last.mValue;
+    } else if (referencePosition == query) {
+        value = referenceValue;
+    } else if (last.mSampleOffset > query && next != nullptr) {
+        const int64_t origin = referencePosition >= query ? referencePosition - point.mShift : referencePosition;
+        const int64_t span = next->mSampleOffset - origin;
+        if (next->mSampleOffset == referencePosition || span == 0)
+            value = next->mValue;
+        else
+            value = referenceValue + static_cast<float>(query - origin) * (next->mValue - referenceValue) /
+                                         static_cast<float>(span);
+    } else {
+        if (query - point.mRoom >= last.mSampleOffset)
+            return; // the last point was evaluated in an earlier segment
+        value = last.mValue;
+    }
+    emit(id, value);
+}
+
+const ParameterPacket* Rebufferizer::FindBlockChange(uint32_t id) const
+{
+    const auto& changes = mBlockData.mParameterChanges;
+    for (uint32_t i = changes.mCount; i > 0; --i)
+        if (changes.mRecords[i - 1].mParamKey == id)
+            return &changes.mRecords[i - 1];
+    return nullptr;
+}
+
+Rebufferizer::MemoryEntry* Rebufferizer::FindMemoryEntry(uint32_t id, uint32_t limit)
+{
+    if (id < kIndexedIds) {
+        const uint32_t slot = mMemoryIndex[id];
+        return slot != 0 && slot <= limit ? &mMemory[slot - 1] : nullptr;
+    }
+    // Large ids: automated parameters come in the same order block after block,
+    // so the search starts after the entry found last.
+    for (uint32_t step = 0; step < limit; ++step) {
+        const uint32_t i = (mMemorySearchStart + step) % limit;
+        if (mMemory[i].mId == id) {
+            mMemorySearchStart = i + 1 < limit ? i + 1 : 0;
+            return &mMemory[i];
+        }
+    }
+    return nullptr;
+}
+
+void Rebufferizer::AppendMemory(uint32_t id, int32_t position, float value, uint64_t stamp)
+{
+    if (mMemoryCount >= kParameterMemoryCapacity)
+        return;
+    mMemory[mMemoryCount++] = MemoryEntry{id, position, value, stamp};
+    if (id < kIndexedIds)
+        mMemoryIndex[id] = mMemoryCount;
+}
+
+void Rebufferizer::RemoveExpiredMemory()
+{
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < mMemoryCount; ++i) {
+        const MemoryEntry entry = mMemory[i];
+        const bool keep = entry.mStamp > mExpiryMark;
+        if (keep)
+            mMemory[kept++] = entry;
+        if (entry.mId < kIndexedIds)
+            mMemoryIndex[entry.mId] = keep ? kept : 0;
+    }
+    mMemoryCount = kept;
+}
+
+bool Rebufferizer::EmitBlockChange(uint32_t id, int32_t position, float value)
+{
+    auto& changes = mBlockData.mParameterChanges;
+    if (changes.mCount >= ProcessDataWithBuffers::kMaxParameterChanges)
+        return false;
+    changes.mRecords[changes.mCount++] = ParameterPacket{id, position, value};
+    return true;
+}
+
+} // namespace Ondrel::WrapperLib

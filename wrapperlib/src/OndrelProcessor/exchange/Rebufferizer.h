@@ -1,0 +1,149 @@
+#pragma once
+
+#include "ProcessDataWithBuffers.h"
+#include "text/ZeroedArray.h"
+
+#include <ProcessorInfo.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Ondrel::WrapperLib {
+
+// Cuts host blocks of any size into the engine's fixed blocks and back.
+// Inputs, side-chain audio, parameter automation and MIDI of the host block are
+// gathered into a fixed block of its own; once it is full the block callback
+// runs the engine on it, and its output reaches the host one fixed block later
+// (without delay in the aligned mode: constant host blocks that are whole
+// multiples of the fixed block). Audio thread only: Process allocates nothing
+// and takes no lock.
+class Rebufferizer {
+public:
+    static constexpr uint32_t kChannelCapacity = 4096;    // frames per channel buffer
+    static constexpr uint32_t kMaxBlockSize = kChannelCapacity - 1;
+    static constexpr uint32_t kParameterMemoryCapacity = 16384;
+    static constexpr uint32_t kIndexedIds = 16384;
+
+    // Present value of a parameter in the engine (id with the id base included).
+    using ValueCallback = float (*)(void* context, uint32_t parameterId);
+    // Runs the engine on one fixed block.
+    using BlockCallback = bool (*)(void* context, OndrelProcessData& block);
+
+    Rebufferizer();
+    virtual ~Rebufferizer();
+    Rebufferizer(const Rebufferizer&) = delete;
+    Rebufferizer& operator=(const Rebufferizer&) = delete;
+
+    bool Init(const Processor::Info_V6& info, uint32_t idBase);
+
+    bool Process(OndrelProcessData& host, ValueCallback valueCallback, void* valueContext,
+                 BlockCallback blockCallback, void* blockContext);
+
+    // The engine's fixed block size; 0 and sizes above kMaxBlockSize are refused
+    // (a block of 0 frames would never fill). Restarts the fixed block.
+    bool SetBlockSize(uint32_t blockSize);
+    // A host block size every later call promises to use (below 4096), or none.
+    bool SetFixedHostBlockSize(std::optional<uint32_t> hostBlockSize);
+    // Silences the carried output and restarts the fixed block.
+    void ResetProcessing();
+    void ClearFirstBlockFlag() { mFirstBlock = false; }
+
+    const Processor::Info_V6& GetInfo() const { return mInfo; }
+    uint32_t GetBlockSize() const { return static_cast<uint32_t>(mInfo.mLatency); }
+    uint32_t GetIdBase() const { return mIdBase; }
+    uint32_t GetFillPosition() const { return mFillPosition; }
+    bool IsFirstBlock() const { return mFirstBlock; }
+    bool HasFixedHostBlockSize() const { return mFixedHostSize; }
+    uint32_t GetExpectedHostBlockSize() const { return mExpectedHostBlockSize; }
+    uint32_t GetBlocksProcessedInLastCall() const { return mBlocksThisCall; }
+    uint32_t GetParameterMemorySize() const { return mMemoryCount; }
+
+private:
+    struct ChannelGroup {
+        std::vector<ZeroedArray<float>> mBuffers;
+        std::vector<float*> mPointers;
+        void Resize(uint32_t count);
+        void Clear();
+        float** Pointers() { return mPointers.empty() ? nullptr : mPointers.data(); }
+    };
+
+    // The last evaluated value of an automated parameter.
+    struct MemoryEntry {
+        uint32_t mId;
+        int32_t mPosition;
+        float mValue;
+        uint64_t mStamp; // block counter when written
+    };
+
+    // Where one evaluation of the automation looks and writes.
+    struct PassPoint {
+        int64_t mQuery;   // host frame evaluated
+        int64_t mRoom;    // frames the segment covers
+        int32_t mOutput;  // fixed-block position written
+        int64_t mShift;   // shift of a reference lying at or after the query
+    };
+
+    struct CallState;
+
+    void RestartFixedBlock();
+    bool CheckChannels(const OndrelProcessData& host) const;
+    void SetUpRecords(const OndrelProcessData& host, CallState& call);
+    void SetUpRecord(ProcessDataWithBuffers& record, const OndrelProcessData& host);
+    void StartFixedBlockTransport(const CallState& call, uint32_t hostPosition);
+    void AgeMemory(const CallState& call);
+    void CopyInputs(const CallState& call, uint32_t hostPosition, uint32_t frames);
+    void GatherMidi(const CallState& call, uint32_t hostPosition, uint32_t frames);
+    void Deliver(ProcessDataWithBuffers& record, OndrelProcessData& host, uint32_t hostPosition, uint32_t frames,
+                 bool consume);
+    void RunFixedBlock(CallState& call, uint32_t hostPosition);
+    void MoveOutputToPending();
+    void ClearBlockOutputEvents();
+
+    void BlockPass(const CallState& call, uint32_t hostPosition, uint32_t room);
+    void MemoryPass(const CallState& call, const PassPoint& point);
+    PassPoint MemoryPassPoint(const CallState& call, uint32_t position, uint32_t segment) const;
+    template <typename Visit>
+    void ForEachGroup(const CallState& call, Visit&& visit);
+    template <typename Emit>
+    void EvaluateGroup(const CallState& call, const ParameterPacket* first, const ParameterPacket* end,
+                       const PassPoint& point, bool blockPass, Emit&& emit);
+    bool HostHasPoints(const CallState& call, uint32_t id);
+    const ParameterPacket* FindBlockChange(uint32_t id) const;
+    MemoryEntry* FindMemoryEntry(uint32_t id, uint32_t limit);
+    void AppendMemory(uint32_t id, int32_t position, float value, uint64_t stamp);
+    void RemoveExpiredMemory();
+    bool EmitBlockChange(uint32_t id, int32_t position, float value);
+
+    Processor::Info_V6 mInfo;
+    ChannelGroup mInputs;
+    ChannelGroup mAuxInputs;
+    ChannelGroup mOutputs;
+    ChannelGroup mFeedback;
+    ProcessDataWithBuffers mBlockData;
+    ProcessDataWithBuffers mPendingData;
+    // Both from zero pages: only the entries below the count are read, and
+    // the index is read where it was written or as zero, so a handler whose
+    // automation never reaches them touches none of their ~110 pages.
+    ZeroedArray<MemoryEntry> mMemory;
+    // Entry position + 1 (0: none) of each id below kIndexedIds, for look-ups without a search.
+    ZeroedArray<uint32_t> mMemoryIndex;
+    uint32_t mMemoryCount = 0;
+    uint32_t mMemorySearchStart = 0;
+    uint32_t mHostSearchStart = 0;
+    uint32_t mFillPosition = 0;
+    uint32_t mIdBase = 0;
+    float mCarriedTempo = 0.0f;
+    float mCarriedPosition = 0.0f;
+    uint8_t mCarriedPlaying = 0;
+    bool mFirstBlock = false;
+    uint32_t mExpectedHostBlockSize = 0;
+    bool mFixedHostSize = false;
+    uint32_t mBlocksThisCall = 0;
+    // 64 bits: a 32-bit counter of 44-frame blocks wraps after weeks of running.
+    uint64_t mBlockCounter = 1;
+    uint64_t mExpiryMark = 0;
+};
+
+} // namespace Ondrel::WrapperLib

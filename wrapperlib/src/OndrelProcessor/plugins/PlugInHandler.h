@@ -1,0 +1,163 @@
+#pragma once
+
+#include "OndrelProcessor/exchange/DataDumpWriter.h"
+#include "OndrelProcessor/exchange/OndrelProcessData.h"
+#include "OndrelProcessor/content/ParameterInfo.h"
+#include "OndrelProcessor/exchange/ParameterPacket.h"
+#include "OndrelProcessor/content/ProcessorFactoryPair.h"
+#include "OndrelProcessor/exchange/Rebufferizer.h"
+#include "Params/HashMap.h"
+
+#include <IProcessor.h>
+#include <IProcessorHandler.h>
+#include <ProcessorInfo.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class DynamicLibrary;
+
+namespace Ondrel::JuceOndrelLib::Performance {
+class IPerformanceManager;
+}
+
+namespace Ondrel::WrapperLib {
+
+struct ParameterDescriptor;
+class PrePlugInHandler;
+
+namespace Performance = JuceOndrelLib::Performance;
+
+// The plug-in's side of the engine boundary for one processor instance: owns
+// the processor made by the library's factory, initialises and terminates it,
+// keeps its self-description and parameter table, and drives it per host
+// block (whole blocks up to interface version 1, fixed blocks through the
+// re-blocker from version 2 on). Calls are serialised by the owner.
+class PlugInHandler : public Processor::IProcessorHandler {
+public:
+    using ParameterInfoMap = HashMap<uint32_t, ParameterInfo>;
+    using ParameterIdMap = HashMap<std::string, uint32_t>;
+    using ParameterLinkMap = HashMap<uint32_t, uint32_t>;
+
+    static constexpr uint32_t kFeedbackBufferSize = 4096;
+    static constexpr uint32_t kMaxOutputMidiEvents = 1024;
+    static constexpr uint32_t kMaxOutputParameterChanges = 4096;
+    static constexpr uint32_t kNoParameter = 0xFFFFFFFFu;
+
+    // Loads the engine library at path into library and makes its factories.
+    static ProcessorFactoryPair LoadProcessorLibrary(DynamicLibrary& library, const std::string& path);
+
+    // Creates the processor at once (none when factory is null); not initialised yet.
+    PlugInHandler(std::string name, int32_t instrumentId, Processor::IProcessorFactory* factory,
+                  Performance::IPerformanceManager* performanceManager);
+    ~PlugInHandler() override;
+    PlugInHandler(const PlugInHandler&) = delete;
+    PlugInHandler& operator=(const PlugInHandler&) = delete;
+
+    // Services offered to the processor, from any thread; they touch no handler state.
+    void Log(const char* message, int32_t type) override;
+    void DumpData(const void* data, uint64_t size) override;
+
+    virtual void ResetProcessing();
+    virtual const ParameterInfoMap& GetParameterInfoMap(int32_t target) const;
+    virtual bool Process(OndrelProcessData& data);
+    virtual bool ProcessPreProcessor(OndrelProcessData& data);
+    virtual bool SetUpProcessing(float* sampleRate);
+    virtual bool SetFixedHostBlockSize(std::optional<uint32_t> hostBlockSize);
+    virtual bool Init(bool plainInfoOnly);
+    virtual bool Terminate();
+    virtual bool SetParameterValue(const ParameterDescriptor& descriptor, float value);
+    virtual bool GetParameterValue(uint32_t key, float* value);
+    virtual bool SetParameterData(uint32_t key, const void* data, int32_t* size);
+    virtual bool GetParameterData(uint32_t key, void* buffer, int32_t* size);
+    virtual const Processor::Info_V6& GetProcessorInfo() const;
+    virtual bool IsPreProcessorParameter(uint32_t key) const;
+    virtual bool ApplyParameterPacket(const ParameterPacket& packet);
+    virtual std::optional<uint32_t> GetPreProcessorParameterId(const std::string& name) const;
+    virtual void SetSharedParameterLink(uint32_t key, uint32_t linkedKey);
+    virtual bool IsPreProcessorActive() const;
+    virtual uint32_t GetPreProcessorValueCount(uint32_t key) const;
+    virtual void SetPreProcessorHandler(PrePlugInHandler* handler);
+    virtual void ActivatePreProcessor(bool on);
+    virtual void AddSendToPreProcessorDuringTransition(uint32_t key);
+    virtual void AddTransitionTrigger(uint32_t key);
+    virtual const ParameterLinkMap& GetSharedParameterLinks() const;
+
+    // A normalised value turned into a packet for the processor.
+    bool CreateParameterPacket(const ParameterDescriptor& descriptor, ParameterPacket& packet, float normalised);
+    // Normalised value -> processor value; valueCount 0 stands for the item count.
+    static bool ScaleParamValueToIProcessor(const ParameterDescriptor& descriptor, uint32_t valueCount,
+                                            float* result, float normalised);
+    // Processor value -> normalised value; valueCount 0 stands for the item count.
+    static float ScaleIProcessorValueToParam(const ParameterDescriptor& descriptor, int32_t valueCount,
+                                             float processorValue);
+    // Scales *value (normalised in, processor value out) with the processor's value count.
+    bool ScaleValueForProcessor(const ParameterDescriptor& descriptor, float* value) const;
+
+    // Polls the processor's asynchronous loading (interface version 7 on); true while it loads.
+    bool UpdateAsyncLoadState();
+
+    const std::string& GetName() const { return mName; }
+    int32_t GetInstrumentId() const { return mInstrumentId; }
+    bool IsInitialised() const { return mInitialised; }
+    bool HasProcessor() const { return mProcessor != nullptr; }
+    Processor::IProcessor* GetProcessor() const { return mProcessor.get(); }
+    const ParameterIdMap& GetParameterIds() const { return mParameterIds; }
+    const Rebufferizer& GetRebufferizer() const { return mRebufferizer; }
+    const std::vector<float*>& GetFeedbackBufferPointers() const { return mFeedbackBufferPointers; }
+    const DataDumpWriter& GetDataDumpWriter() const { return mDataDumpWriter; }
+    void SetDumpFolder(std::string folder) { mDataDumpWriter.SetFolder(std::move(folder)); }
+
+protected:
+    // The steps every handler kind shares; its keys are engine indices plus idOffset.
+    bool InitialiseCommon(uint32_t idOffset, bool plainInfoOnly);
+    bool TerminateOwnProcessor();
+    bool CanCallProcessor() const { return mInitialised && mProcessor != nullptr; }
+    uint32_t GetValueCount(uint32_t key) const;
+    const ParameterInfoMap& OwnParameterInfos() const { return mParameterInfos; }
+    bool HasNoValueCounts() const { return mNoValueCounts; }
+    std::optional<uint32_t> FindParameterKey(const std::string& name) const;
+    bool IsTransitionTrigger(uint32_t key) const { return mTransitionTriggerIds.count(key) != 0; }
+
+private:
+    bool ReadParameterTable(uint32_t idOffset);
+    void CopyProcessorInfo(bool plainInfoOnly);
+    void WriteInfoBackToProcessor();
+    bool ProcessFixedBlocks(OndrelProcessData& data);
+    void CollectOutputDataParameters(OndrelProcessData& data);
+    void CollectOutputMidi(OndrelProcessData& data);
+
+    static float ReadEngineValue(void* context, uint32_t key);
+    template <int Version>
+    static bool RunFixedBlock(void* context, OndrelProcessData& block);
+    template <int Version>
+    static bool CallProcessOperation(Processor::IProcessor& processor, OndrelProcessData& block);
+    static Rebufferizer::BlockCallback BlockCallbackForVersion(int32_t version);
+    void FeedFixedBlock(OndrelProcessData& block);
+    void CollectOutputParameterChanges(OndrelProcessData& block);
+
+    std::unique_ptr<Processor::IProcessor> mProcessor; // first member: deleted last
+    std::string mName;
+    int32_t mInstrumentId;
+    ParameterInfoMap mParameterInfos;
+    ParameterIdMap mParameterIds;
+    bool mNoValueCounts = true;
+    bool mInitialised = false;
+    Processor::Info_V6 mInfo;
+    Rebufferizer mRebufferizer;
+    std::vector<std::unique_ptr<float[]>> mFeedbackBuffers;
+    std::vector<float*> mFeedbackBufferPointers;
+    ParameterLinkMap mSharedParameterLinks;
+    std::unordered_set<uint32_t> mTransitionTriggerIds;
+    std::chrono::steady_clock::time_point mAsyncLoadStart;
+    bool mWasLoading = false;
+    Performance::IPerformanceManager* mPerformanceManager;
+    DataDumpWriter mDataDumpWriter;
+};
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "MixerLane.h"
+#include "MixState.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Steinberg::Vst {
+struct ProcessData;
+class IParameterChanges;
+} // namespace Steinberg::Vst
+
+namespace Ondrel {
+class PerfLoggerChannel;
+}
+
+namespace Ondrel::WrapperLib {
+
+class IProcessStatisticsSink;
+class PlugInHandler;
+class PlugInsManager;
+class ProcessDataManager;
+class ProcessDataWithBuffers;
+class SlotWorker;
+struct MidiControllerTable;
+
+// Runs, for every host block on the host's audio thread, the processors the
+// plug-ins manager holds for one plug-in instance: lets the process data
+// manager convert the host's data for each of them, runs them through their
+// handlers, routes the parts into the master processor, applies the fades of
+// an engine switch, refreshes the engine output tables every 30 ms and reports
+// its own load. With three slots, lane 2 may render on the "Slot B" worker.
+class PlugInsMixer {
+public:
+    static constexpr uint32_t kMaxFrames = 4096;
+    static constexpr uint32_t kLaneCount = 4;
+    static constexpr uint32_t kPartBufferCount = 3;
+    // Performance columns.
+    enum Column : unsigned {
+        kProcessColumn = 0,
+        kAudioWaitColumn = 7,
+        kCallbackColumn = 8,
+        kColumnCount = 13,
+    };
+
+    PlugInsMixer(PlugInsManager& manager, ProcessDataManager& dataManager);
+    ~PlugInsMixer();
+    PlugInsMixer(const PlugInsMixer&) = delete;
+    PlugInsMixer& operator=(const PlugInsMixer&) = delete;
+
+    // The host's set-up and activation (never while Process runs).
+    void SetProcessing(bool on);
+    void SetSampleRate(std::optional<uint32_t> maxBlockSize, float sampleRate);
+
+    // One host block (audio thread); true when processors were run.
+    bool Process(Steinberg::Vst::ProcessData& host, MixState& mix);
+    // Parameter changes of a block with no frames or no output bus.
+    void FlushSlotParameters(Steinberg::Vst::IParameterChanges* changes);
+
+    void SetStatisticsSink(IProcessStatisticsSink* sink) { mStatistics = sink; }
+    void SetLoadReportParamId(uint32_t id) { mLoadParamId = id; }
+    void SetMidiControllerTable(MidiControllerTable* table) { mMidiControllers = table; }
+
+    float GetSampleRate() const { return mSampleRate; }
+    float GetSmoothedLoad() const { return mSmoothedLoad; }
+    float GetLastReportedLoad() const { return mLastReportedLoad; }
+    int32_t GetRefreshPeriod() const { return mRefreshPeriod; }
+    int32_t GetRefreshCounter() const { return mRefreshCounter; }
+    bool IsRefreshDue(uint32_t part) const { return mRefreshDue[part] != 0; }
+    bool IsProcessing() const { return mProcessing != 0; }
+    bool IsWorkerRunning() const;
+    const MixerLane& GetLane(uint32_t lane) const { return mLanes[lane]; }
+    const std::string& GetColumnName(unsigned column) const;
+    // The fraction of real time a block took (column "process"), before smoothing.
+    static float BlockLoad(int64_t elapsedNs, float sampleRate, uint32_t frames);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct LanePointers {
+        float* mOutputs[2] = {};
+        float* mInputs[4] = {};
+        float* mAux[2] = {};
+    };
+    struct alignas(16) PartBuffer {
+        float mLeft[kMaxFrames];
+        float mRight[kMaxFrames];
+    };
+
+    void CreatePerformanceColumns(const std::string& processName);
+    void Measure(unsigned column, int64_t nanoseconds);
+    bool ProcessBlock(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t frames);
+    void ResetMidiControllerTable(const Steinberg::Vst::ProcessData& host);
+    void CountRefresh(const Steinberg::Vst::ProcessData& host, const MixState& mix, uint32_t frames);
+    void RunLanes(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t slotCount, uint32_t frames);
+    void AcquirePartLanes(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t slotCount);
+    void RefreshOutputTables();
+    void ApplyParameterTrigger(MixState& mix, uint32_t slotCount);
+    void ReportLoad(int64_t elapsedNs, uint32_t frames);
+    void PushStatistics(const Steinberg::Vst::ProcessData& host, int64_t elapsedNs);
+
+    // Lanes (PlugInsMixerLanes.cpp).
+    void PrepareSlot(Steinberg::Vst::ProcessData& host, uint32_t slot, MixState& mix);
+    bool AcquireActiveSlot(uint32_t slot, uint32_t lane, MixState& mix);
+    bool AcquireTransitionSlot(uint32_t part, uint32_t lane);
+    uint32_t AcquirePartLane(Steinberg::Vst::ProcessData& host, uint32_t lane, uint32_t slotCount, MixState& mix);
+    uint32_t SetUpSlotProcessData(Steinberg::Vst::ProcessData& host, uint32_t lane, uint32_t slotCount,
+                                  MixState& mix);
+    void SetUpTransport(const Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& data, int32_t version);
+    uint32_t TransitionStateOf(uint32_t lane, uint32_t slotCount, const MixState& mix) const;
+    void RouteMasterInputs(uint32_t lane, uint32_t slotCount, const MixState& mix);
+    void DispatchLaneEvents(Steinberg::Vst::ProcessData& host, uint32_t lane, MixState& mix,
+                            uint32_t& transitionState);
+    int64_t RunLane(MixerLane& lane);
+    static int64_t RunWorkerLane(void* context, MixerLane& lane);
+    void FinishLane(Steinberg::Vst::ProcessData& host, uint32_t lane, MixState& mix);
+    void ApplyFade(const MixerLane& lane, const MixState& mix) const;
+    int SendSlotParameters(Steinberg::Vst::IParameterChanges* changes, uint32_t slot, PlugInHandler& handler);
+    void ReleaseLaneLocks();
+    void StartSlowFade(uint32_t part, MixState& mix) const;
+    bool AllSlotsReady(const MixState& mix) const;
+    PlugInHandler* ActiveHandler(uint32_t slot) const;
+    void AddPartBuffer(uint32_t from, uint32_t into, uint32_t frames);
+
+    std::unique_ptr<ProcessDataWithBuffers> mScratch;
+    ProcessDataManager& mDataManager;
+    PlugInsManager& mManager;
+    std::unique_ptr<PartBuffer[]> mPartBuffers;
+    std::unique_ptr<float[]> mSilence;
+    std::array<LanePointers, kLaneCount> mPointers{};
+    float mSmoothedLoad = 0.0f;
+    float mFramesCounted = 0.0f;
+    float mWorkerLoadPeak = 0.0f;
+    std::unique_ptr<PerfLoggerChannel> mPerformance;
+    IProcessStatisticsSink* mStatistics = nullptr;
+    MidiControllerTable* mMidiControllers = nullptr;
+    float mSampleRate = 44100.0f;
+    uint32_t mLoadParamId = 0xFFFFFFFFu;
+    int32_t mLoadSampleOffset = 0;
+    float mLastReportedLoad = 0.0f;
+    int32_t mRefreshPeriod = 1320;
+    int32_t mRefreshCounter = 0;
+    uint8_t mRefreshDue[MixState::kPartCount] = {};
+    uint8_t mProcessing = 0;
+    Clock::time_point mCallbackStart{};
+    std::array<MixerLane, kLaneCount> mLanes;
+    std::unique_ptr<SlotWorker> mWorker;
+};
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,293 @@
+#include "HostComponentHandler.h"
+
+#include "GUI/HostRunLoop.h"
+
+#include <juce_events/juce_events.h>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Ondrel::WrapperLib {
+
+using namespace Steinberg;
+
+// A descriptor of ours in the host's run loop: readable when calls wait, handled on the host's thread.
+class HostComponentHandler::Waker : public Linux::IEventHandler {
+public:
+    explicit Waker(HostComponentHandler& owner) : mOwner(owner), mFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    ~Waker()
+    {
+        if (mFd >= 0)
+            close(mFd);
+    }
+    Waker(const Waker&) = delete;
+    Waker& operator=(const Waker&) = delete;
+
+    int Fd() const { return mFd; }
+    void Wake()
+    {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(mFd, &one, sizeof(one));
+    }
+
+    void PLUGIN_API onFDIsSet(Linux::FileDescriptor) override
+    {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read = ::read(mFd, &count, sizeof(count));
+        mOwner.DeliverPending();
+    }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual(iid, Linux::IEventHandler::iid) || FUnknownPrivate::iidEqual(iid, FUnknown::iid)) {
+            *obj = static_cast<Linux::IEventHandler*>(this);
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    HostComponentHandler& mOwner;
+    int mFd;
+};
+
+HostComponentHandler::HostComponentHandler() = default;
+
+// The host's handler is released at terminate (SetHost(nullptr)), as the SDK's controller does: a
+// controller destroyed without terminate may outlive its host's handler.
+HostComponentHandler::~HostComponentHandler()
+{
+    DetachRunLoop();
+}
+
+bool HostComponentHandler::OnHostThread() const
+{
+    return std::this_thread::get_id() == mHostThread.load(std::memory_order_acquire);
+}
+
+void HostComponentHandler::SetHost(Vst::IComponentHandler* host, FUnknown* hostContext)
+{
+    if (host == mHost && host != nullptr && OnHostThread())
+        return;
+    DetachRunLoop();
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mEdits.clear();
+        mDroppedBegins.clear();
+        mRestartFlags.store(0);
+        mPending.store(false, std::memory_order_release);
+        mAttached = host != nullptr;
+    }
+    // Held as the SDK's controller holds its handler.
+    if (host != nullptr)
+        host->addRef();
+    if (mHost != nullptr)
+        mHost->release();
+    mHost = host;
+    mHostContext = host != nullptr ? hostContext : nullptr;
+    mHostThread.store(host != nullptr ? std::this_thread::get_id() : std::thread::id{}, std::memory_order_release);
+    if (host != nullptr)
+        AttachRunLoop();
+}
+
+bool HostComponentHandler::HasHost() const
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return mAttached;
+}
+
+bool HostComponentHandler::UsesHostRunLoop() const
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return mRunLoop != nullptr;
+}
+
+void HostComponentHandler::AttachRunLoop()
+{
+    // Ardour's handler answers for its run loop, VST 3's host context may; JUCE's and Qtractor's
+    // offer theirs to an editor's frame only.
+    Linux::IRunLoop* loop = nullptr;
+    for (FUnknown* offerer : {static_cast<FUnknown*>(mHost), mHostContext}) {
+        if (offerer != nullptr && offerer->queryInterface(Linux::IRunLoop::iid, reinterpret_cast<void**>(&loop)) == kResultOk
+            && loop != nullptr)
+            break;
+        loop = nullptr;
+    }
+    if (loop == nullptr)
+        return;
+    auto waker = std::make_unique<Waker>(*this);
+    if (waker->Fd() < 0 || loop->registerEventHandler(waker.get(), waker->Fd()) != kResultOk) {
+        loop->release();
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mWaker = std::move(waker);
+    mRunLoop = loop;
+}
+
+void HostComponentHandler::DetachRunLoop()
+{
+    std::unique_ptr<Waker> waker;
+    Linux::IRunLoop* loop = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        waker = std::move(mWaker);
+        loop = mRunLoop;
+        mRunLoop = nullptr;
+    }
+    if (loop == nullptr)
+        return;
+    loop->unregisterEventHandler(waker.get());
+    loop->release();
+}
+
+void HostComponentHandler::DeliverPending()
+{
+    if (!mPending.load(std::memory_order_acquire) || mDelivering || mHost == nullptr || !OnHostThread())
+        return;
+    mDelivering = true;
+    // Ardour offers its run loop once its first editor was open: asked again until one comes.
+    if (!UsesHostRunLoop())
+        AttachRunLoop();
+    // What the host does in its handling may make more wait (a later round takes it), within bounds.
+    for (int round = 0; round < 4 && mPending.load(std::memory_order_acquire); ++round) {
+        std::vector<Edit> edits;
+        int32 flags = 0;
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            edits.swap(mEdits);
+            mDroppedBegins.clear();
+            flags = mRestartFlags.exchange(0);
+            mPending.store(false, std::memory_order_release);
+            mPosted.store(false);
+        }
+        for (const Edit& edit : edits) {
+            switch (edit.kind) {
+            case EditKind::kBegin:
+                mHost->beginEdit(edit.id);
+                break;
+            case EditKind::kPerform:
+                mHost->performEdit(edit.id, edit.value);
+                break;
+            case EditKind::kEnd:
+                mHost->endEdit(edit.id);
+                break;
+            }
+        }
+        if (flags != 0)
+            mHost->restartComponent(flags);
+    }
+    mDelivering = false;
+}
+
+void HostComponentHandler::Queue(const Edit& edit)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    if (!mAttached)
+        return;
+    // A run of values of one parameter: the host needs the last.
+    if (edit.kind == EditKind::kPerform && !mEdits.empty() && mEdits.back().kind == EditKind::kPerform
+        && mEdits.back().id == edit.id) {
+        mEdits.back().value = edit.value;
+        return;
+    }
+    const auto dropped = std::find(mDroppedBegins.begin(), mDroppedBegins.end(), edit.id);
+    if (edit.kind == EditKind::kEnd && dropped != mDroppedBegins.end()) {
+        mDroppedBegins.erase(dropped);
+        return;
+    }
+    // An end always follows its queued begin; beyond the bound the host re-reads the values instead.
+    if (mEdits.size() >= kMaxWaitingEdits && edit.kind != EditKind::kEnd) {
+        if (edit.kind == EditKind::kBegin)
+            mDroppedBegins.push_back(edit.id);
+        mRestartFlags.fetch_or(Vst::kParamValuesChanged);
+    } else {
+        mEdits.push_back(edit);
+    }
+    RequestDeliveryLocked();
+}
+
+void HostComponentHandler::QueueRestart(int32 flags)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    if (!mAttached)
+        return;
+    mRestartFlags.fetch_or(flags);
+    RequestDeliveryLocked();
+}
+
+void HostComponentHandler::RequestDeliveryLocked()
+{
+    mPending.store(true, std::memory_order_release);
+    if (mWaker != nullptr) {
+        mWaker->Wake();
+        return;
+    }
+    // An editor's frame has the host's thread run JUCE's loop: a message reaches that thread.
+    if (HostRunLoop::AttachedCount() > 0 && !mPosted.exchange(true)) {
+        std::weak_ptr<HostComponentHandler> self = weak_from_this();
+        juce::MessageManager::callAsync([self] {
+            if (const auto handler = self.lock()) {
+                handler->mPosted.store(false);
+                handler->DeliverPending();
+            }
+        });
+    }
+}
+
+tresult PLUGIN_API HostComponentHandler::beginEdit(Vst::ParamID id)
+{
+    if (!OnHostThread()) {
+        Queue({EditKind::kBegin, id, 0.0});
+        return kResultOk;
+    }
+    DeliverPending();
+    return mHost != nullptr ? mHost->beginEdit(id) : kResultFalse;
+}
+
+tresult PLUGIN_API HostComponentHandler::performEdit(Vst::ParamID id, Vst::ParamValue value)
+{
+    if (!OnHostThread()) {
+        Queue({EditKind::kPerform, id, value});
+        return kResultOk;
+    }
+    DeliverPending();
+    return mHost != nullptr ? mHost->performEdit(id, value) : kResultFalse;
+}
+
+tresult PLUGIN_API HostComponentHandler::endEdit(Vst::ParamID id)
+{
+    if (!OnHostThread()) {
+        Queue({EditKind::kEnd, id, 0.0});
+        return kResultOk;
+    }
+    DeliverPending();
+    return mHost != nullptr ? mHost->endEdit(id) : kResultFalse;
+}
+
+tresult PLUGIN_API HostComponentHandler::restartComponent(int32 flags)
+{
+    if (!OnHostThread()) {
+        QueueRestart(flags);
+        return kResultOk;
+    }
+    DeliverPending();
+    return mHost != nullptr ? mHost->restartComponent(flags) : kResultFalse;
+}
+
+tresult PLUGIN_API HostComponentHandler::queryInterface(const TUID iid, void** obj)
+{
+    if (FUnknownPrivate::iidEqual(iid, Vst::IComponentHandler::iid) || FUnknownPrivate::iidEqual(iid, FUnknown::iid)) {
+        *obj = static_cast<Vst::IComponentHandler*>(this);
+        return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+}
+
+} // namespace Ondrel::WrapperLib

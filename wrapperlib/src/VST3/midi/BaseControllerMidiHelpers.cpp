@@ -1,0 +1,63 @@
+// What the host reads of the parameters: the parameter objects, then slot 0's MIDI CC helpers, which are
+// answered from the shared descriptor table and the instance's helper values.
+#include "VST3/controller/BaseController.h"
+
+#include "Params/MidiHelperParameters.h"
+
+using namespace Steinberg;
+
+namespace Ondrel::WrapperLib {
+
+int32 PLUGIN_API BaseController::getParameterCount()
+{
+    return parameters.getParameterCount() + (mMidiHelpers ? static_cast<int32>(mMidiHelpers->Count()) : 0);
+}
+
+tresult PLUGIN_API BaseController::getParameterInfo(int32 paramIndex, Vst::ParameterInfo& info)
+{
+    // The SDK's container would throw for a negative index.
+    const int32 objects = parameters.getParameterCount();
+    if (paramIndex < 0)
+        return kResultFalse;
+    if (paramIndex < objects)
+        return EditController::getParameterInfo(paramIndex, info);
+    if (!mMidiHelpers || static_cast<uint32_t>(paramIndex - objects) >= mMidiHelpers->Count())
+        return kResultFalse;
+    mMidiHelpers->GetInfo(mMidiHelpers->First() + static_cast<uint32_t>(paramIndex - objects), info);
+    return kResultTrue;
+}
+
+tresult PLUGIN_API BaseController::getParamStringByValue(Vst::ParamID tag, Vst::ParamValue valueNormalized,
+                                                         Vst::String128 string)
+{
+    // A host's UI thread asks for texts often: calls to its handler that waited go out first.
+    mHostHandler->DeliverPending();
+    if (!mMidiHelpers || !mMidiHelpers->Contains(tag))
+        return EditController::getParamStringByValue(tag, valueNormalized, string);
+    mMidiHelpers->Conversions().toString(valueNormalized, string);
+    return kResultTrue;
+}
+
+tresult PLUGIN_API BaseController::getParamValueByString(Vst::ParamID tag, Vst::TChar* string,
+                                                         Vst::ParamValue& valueNormalized)
+{
+    if (!mMidiHelpers || !mMidiHelpers->Contains(tag))
+        return EditController::getParamValueByString(tag, string, valueNormalized);
+    return mMidiHelpers->Conversions().fromString(string, valueNormalized) ? kResultTrue : kResultFalse;
+}
+
+Vst::ParamValue PLUGIN_API BaseController::normalizedParamToPlain(Vst::ParamID tag, Vst::ParamValue valueNormalized)
+{
+    if (!mMidiHelpers || !mMidiHelpers->Contains(tag))
+        return EditController::normalizedParamToPlain(tag, valueNormalized);
+    return mMidiHelpers->Conversions().toPlain(valueNormalized);
+}
+
+Vst::ParamValue PLUGIN_API BaseController::plainParamToNormalized(Vst::ParamID tag, Vst::ParamValue plainValue)
+{
+    if (!mMidiHelpers || !mMidiHelpers->Contains(tag))
+        return EditController::plainParamToNormalized(tag, plainValue);
+    return mMidiHelpers->Conversions().toNormalized(plainValue);
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,505 @@
+// MIDI from the host: controller assignments, host values of parameters and
+// MIDI CC helpers, RPN/NRPN and program change.
+#include "VST3/controller/BaseController.h"
+
+#include "DeclarativeUI/builder/SShared.h"
+#include "GUI/JucedUIBuilder.h"
+#include "Midi/ControllerDefinition.h"
+#include "Midi/OutputHWManager.h"
+#include "Midi/OutputMidiManager.h"
+#include "Midi/TakeoverState.h"
+#include "OndrelProcessor/content/ReservedParameters.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/MidiHelperParameters.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamInterface.h"
+#include "PresetManager/PresetManager.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "BaseControllerMidiState.h"
+#include "VST3/controller/ControllerLog.h"
+#include "widgets/windows/MessageManagerControlled.h"
+#include "widgets/windows/ParamTooltipManager.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+using namespace Steinberg;
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+using JuceOndrelLib::MidiConfigManager;
+using JuceOndrelLib::MidiRPN;
+
+const std::string kSourceName = TraceSource(__FILE__);
+
+constexpr int32_t kSourceRpn = 12;
+constexpr int kControllersPerChannel = ReservedParameters::kControllerCount;
+constexpr uint32_t kHelperCount = ReservedParameters::kMidiHelperCount;
+constexpr int kBankSelectMsb = 0;
+constexpr int kBankSelectLsb = 32;
+constexpr int kAftertouch = 128;
+constexpr int kPitchBend = 129;
+constexpr int kMpeSlideKey = 74;
+constexpr int kMpeUpperZoneGlobal = 15;
+// Reserved parameter indices (VST table, part 0).
+constexpr int kProgramChangeIndex = 3; // "VST_ProgramChange_0"
+constexpr int kBrowsePresetIndex = 5;  // "Browse Preset"
+constexpr int kBrowseFilterIndex = 7;  // "Browse Filter"
+
+float ToFloat(double value)
+{
+    return static_cast<float>(value);
+}
+
+// Runs a call from the host or the exchange: an exception is logged with the caller's line, never
+// passed on (the answer is then kResultFalse).
+template <typename Work>
+Steinberg::tresult RunGuarded(int line, Work&& work)
+{
+    try {
+        return work();
+    } catch (const std::exception& error) {
+        ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ", kSourceName,
+                                ":", line, "\n", error.what());
+    } catch (...) {
+        ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ", kSourceName,
+                                ":", line, "\n");
+    }
+    return Steinberg::kResultFalse;
+}
+
+} // namespace
+
+void BaseController::MidiStateDeleter::operator()(ControllerMidiState* state) const
+{
+    delete state;
+}
+
+BaseController::ControllerMidiState& BaseController::MidiState()
+{
+    if (!mMidiState)
+        mMidiState.reset(new ControllerMidiState());
+    return *mMidiState;
+}
+
+const BaseController::ControllerMidiState* BaseController::MidiStateIfAny() const
+{
+    return mMidiState.get();
+}
+
+int32_t BaseController::GetGlobalInputMidiChannel() const
+{
+    const ControllerMidiState* state = MidiStateIfAny();
+    return state != nullptr ? state->mGlobalInputMidiChannel : 0;
+}
+
+void BaseController::SetGlobalInputMidiChannel(int32_t channel)
+{
+    MidiState().mGlobalInputMidiChannel = channel;
+}
+
+uint32_t BaseController::FirstMidiHelper() const
+{
+    const ParameterDescriptors* descriptors =
+        CSingleton<InstrumentParamDescArray>::GetInstance()->Find(mSlotTables[0][0].mInstrumentId);
+    return descriptors != nullptr ? descriptors->GetFirstMIDIHelper() : ParameterDescriptors::kUnset;
+}
+
+void BaseController::StoreSlotMidiControllerTable(int table, unsigned slot, const MidiControllerTable& cells)
+{
+    if (slot >= static_cast<unsigned>(kSlotCount))
+        return;
+    const std::lock_guard<std::mutex> lock(mSlotMidiControllersLock);
+    (table == 0 ? mSlotMidiControllers : mLoadedSlotMidiControllers)[slot] = cells;
+}
+
+std::optional<int32_t> BaseController::FindPartMidiController(int controller, int channel) const
+{
+    const auto& rows = ReservedParameters::MidiControllerHelperNames();
+    const auto row = std::find_if(rows.begin(), rows.end(), [controller](const auto& entry) {
+        return entry.mController == controller;
+    });
+    if (row == rows.end() || channel < 0 || channel + 1 >= kMidiControllerCells)
+        return std::nullopt;
+    const auto rowIndex = static_cast<size_t>(row - rows.begin());
+    const std::lock_guard<std::mutex> lock(mSlotMidiControllersLock);
+    // The parts before slot 0: in a multi preset the parts are the instruments that play, and
+    // slot 0 would otherwise take every controller that both declare. Empty parts hold no cell.
+    for (unsigned slot = 1; slot < static_cast<unsigned>(kSlotCount); ++slot) {
+        const auto& cells = mSlotMidiControllers[slot][rowIndex];
+        for (const MidiControllerCell& cell : {cells[static_cast<size_t>(channel) + 1], cells[0]})
+            if (cell.valid)
+                return cell.id;
+    }
+    return std::nullopt;
+}
+
+tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, int16 channel,
+                                                               Vst::CtrlNumber midiControllerNumber,
+                                                               Vst::ParamID& id)
+{
+    mHostHandler->DeliverPending();
+    const auto channelIndex = static_cast<uint16_t>(channel);
+    if (channelIndex > 15)
+        return kResultFalse;
+    const int controller = midiControllerNumber;
+    const int32_t globalChannel = GetGlobalInputMidiChannel();
+    if (!mMpeEnabled && globalChannel != 0 && channelIndex != globalChannel - 1)
+        return kResultFalse;
+    const ParameterDescriptors* descriptors =
+        CSingleton<InstrumentParamDescArray>::GetInstance()->Find(mSlotTables[0][0].mInstrumentId);
+    if (descriptors == nullptr)
+        return kResultFalse; // no instrument yet: nothing to map to
+
+    if (busIndex == 0) {
+        if (mMpeEnabled) {
+            const bool outsideZone = mMpeGlobalChannel == kMpeUpperZoneGlobal
+                                         ? channelIndex < kMpeUpperZoneGlobal - mMpeNoteChannelCount
+                                         : channelIndex > mMpeNoteChannelCount;
+            if (outsideZone && channelIndex != mMpeGlobalChannel)
+                return kResultFalse;
+            const bool slide = controller == mMpeSlideController;
+            if (controller == kAftertouch || controller == kPitchBend || slide) {
+                const int32_t keyChannel = channelIndex == mMpeGlobalChannel ? -1 : channelIndex;
+                const auto& table = descriptors->GetMidiChannelControllerParams();
+                const auto found = table.find({keyChannel, slide ? kMpeSlideKey : controller});
+                if (found != table.end()) {
+                    id = found->second;
+                    return kResultTrue;
+                }
+            }
+        }
+        if (const auto partOwn = FindPartMidiController(controller, channelIndex)) {
+            id = static_cast<Vst::ParamID>(*partOwn);
+            return kResultTrue;
+        }
+        if (const auto declared = descriptors->GetMidiControllerParamId(controller, channelIndex)) {
+            id = *declared;
+            return kResultTrue;
+        }
+    }
+
+    const uint32_t first = descriptors->GetFirstMIDIHelper();
+    if (controller < 0 || controller >= kControllersPerChannel || first == ParameterDescriptors::kUnset)
+        return kResultFalse;
+    id = first + channelIndex * kControllersPerChannel + static_cast<uint32_t>(controller);
+    ControllerLog().LogArgs("midi", CLog::kDebug, "get midi assignment : cc ", controller, ", chan ", channelIndex,
+                            ", tag ", id);
+    return kResultTrue;
+}
+
+tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
+{
+    mHostHandler->DeliverPending();
+    // Listeners and the preset side run inside: no exception may reach the host.
+    return RunGuarded(__LINE__, [&]() -> tresult {
+        if (IsPresetLoadingFlag()) {
+            ControllerLog().LogArgs("parameters", CLog::kInfo, "Preset is loading : do not process host event.");
+            return kResultOk;
+        }
+        ControllerLog().LogArgs("parameters", CLog::kInfo, "Controller::setParamNormalized(cc:", tag, ") ", value);
+        if (!(value >= 0.0) || value > 1.0)
+            return value == -1.0 || std::isnan(value) ? kResultOk : kResultFalse;
+        const uint32_t first = FirstMidiHelper();
+        // Without helpers there is no helper range: every tag is an ordinary parameter.
+        if (first != ParameterDescriptors::kUnset && tag >= first && tag - first < kHelperCount) {
+            const auto take = [this, tag, value, first]() -> tresult {
+                // A host that gives helpers to the processor too: they are taken from there.
+                if (mHelpersFromProcessor)
+                    return kResultOk;
+                std::vector<double>& applied = mHostHelperCatchUp[tag];
+                if (applied.size() >= kHelperCatchUpValues)
+                    applied.erase(applied.begin());
+                applied.push_back(value);
+                return HandleHelperValue(tag, value, first);
+            };
+            // On the message thread, as the processor's values are taken: in turn with them, and the
+            // pick-up compares with the value the setter gave the parameter (from the host's thread
+            // the setter would only post it, and a caught pick-up would see its parameter moved).
+            tresult result = kResultOk;
+            if (!RunAsMessageThreadNow([&] { result = take(); }))
+                juce::MessageManager::callAsync(WhileAlive([take](BaseController&) { RunGuarded(__LINE__, take); }));
+            return result;
+        }
+        return HandleHostValue(tag, value, first);
+    });
+}
+
+void BaseController::TakeProcessorHelperValue(uint32_t tag, double value)
+{
+    RunGuarded(__LINE__, [&]() -> tresult {
+        if (IsPresetLoadingFlag()) {
+            ControllerLog().LogArgs("parameters", CLog::kInfo, "Preset is loading : do not process host event.");
+            return kResultOk;
+        }
+        ControllerLog().LogArgs("parameters", CLog::kInfo, "Processor MIDI controller (cc:", tag, ") ", value);
+        const uint32_t first = FirstMidiHelper();
+        if (first == ParameterDescriptors::kUnset || tag < first || tag - first >= kHelperCount || !(value >= 0.0) ||
+            value > 1.0)
+            return kResultFalse;
+        mHelpersFromProcessor = true;
+        // setParamNormalized may have applied this helper's values before the processor's came: one of
+        // those is passed over (the host may hand either side a float of the value: a 7-bit step is
+        // 1/127), the first other value ends the catch-up and is applied.
+        if (const auto caughtUp = mHostHelperCatchUp.find(tag); caughtUp != mHostHelperCatchUp.end()) {
+            std::vector<double>& applied = caughtUp->second;
+            const auto same = std::find_if(applied.begin(), applied.end(),
+                                           [value](double earlier) { return std::abs(earlier - value) < 1.0e-5; });
+            if (same != applied.end()) {
+                applied.erase(applied.begin(), same + 1);
+                if (applied.empty())
+                    mHostHelperCatchUp.erase(caughtUp);
+                return kResultOk;
+            }
+            mHostHelperCatchUp.erase(caughtUp);
+        }
+        return HandleHelperValue(tag, value, first);
+    });
+}
+
+tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper)
+{
+    // The browser hears of the MIDI activity (a host call never throws for a browser not made yet).
+    if (JuceOndrelLib::PresetBrowserController* browser =
+            mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr)
+        browser->OnMidiEvent();
+    if (mMidiHelpers && mMidiHelpers->Contains(tag))
+        mMidiHelpers->SetValue(tag, value);
+    const int channel = static_cast<int>((tag - firstHelper) / kControllersPerChannel);
+    const int controller = static_cast<int>((tag - firstHelper) % kControllersPerChannel);
+
+    const bool rpnController = MidiRPN::IsRpnController(controller);
+    ControllerLog().LogArgs("midi", rpnController ? CLog::kDebug : CLog::kInfo, "setParamNormalized: midi cc ",
+                            controller, " chan ", channel, " val ", ToFloat(value));
+    if (rpnController) {
+        const auto message =
+            MidiState().mRpn.ProcessCC(controller, static_cast<uint8_t>(std::lround(value * 127.0)), channel);
+        if (message) {
+            uint32_t id = ParamIds::kInvalid;
+            ParamValue rpnValue;
+            if (!HandleRpnNrpn(id, rpnValue, *message) || id == ParamIds::kInvalid)
+                return kResultFalse;
+            SetParamValue(kSourceRpn, id, rpnValue);
+            return kResultOk;
+        }
+    }
+
+    if (controller == kBankSelectMsb || controller == kBankSelectLsb) {
+        ControllerLog().LogArgs("midi", CLog::kNotice,
+                                controller == kBankSelectMsb ? "Midi message catch to select a playlist "
+                                                             : "Midi message catch to select a song ",
+                                controller, " chan ", channel, " val ", value);
+        // The playlist (MSB) or the song (LSB) of that number; the preset follows by program change.
+        if (JuceOndrelLib::PresetBrowserController* browser =
+                mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr) {
+            const int number = static_cast<int>(std::lround(value * 127.0));
+            if (controller == kBankSelectMsb)
+                browser->SelectPlaylistByIndex(number);
+            else
+                browser->SelectSongByIndex(number);
+        }
+        return kResultOk;
+    }
+    return HandleAssignedController(tag, value, controller, channel);
+}
+
+tresult BaseController::HandleAssignedController(uint32_t tag, double value, int controller, int channel)
+{
+    LearnMidiController(controller, channel);
+    if (IsMidiLearnActive())
+        return kResultOk;
+
+    MidiConfigManager& config = GetMidiConfigManager();
+    const JuceOndrelLib::AssignmentInfo assignment = config.FindAssignment(controller, channel, true);
+    if (!assignment.found) {
+        if (!MidiRPN::IsRpnController(controller))
+            ControllerLog().LogArgs("midi", CLog::kInfo, " Param midi ", tag, " not assigned");
+        return kResultOk;
+    }
+    const auto target = static_cast<uint32_t>(assignment.paramId);
+    // An endless encoder on a browse parameter: set its helper back to the centre so the next step shows again.
+    for (const int index : {kBrowsePresetIndex, kBrowseFilterIndex}) {
+        const uint64_t browse = GetReservedVstParamId(index, 0);
+        if (OptionalParamId::IsFound(browse) && static_cast<uint32_t>(OptionalParamId::IdOf(browse)) == target)
+            if (mMidiHelpers && mMidiHelpers->Contains(tag))
+                mMidiHelpers->SetValue(tag, 0.5);
+    }
+
+    const float span = assignment.max - assignment.min;
+    float x = assignment.min + ToFloat(value) * span;
+    const int32_t mode = assignment.takeover;
+    if (mode == JuceOndrelLib::kTakeoverLegacyRelative && !assignment.isRelative)
+        config.ConvertControllerValue(MidiConfigManager::kBankMessageThread, controller, channel, mode, x, x);
+
+    const ParamInterface* parameter = GetParamInterface(target);
+    if (!parameter->GetValue().IsFloat())
+        return kResultFalse;
+    const float current = parameter->GetValue().GetFloat();
+
+    bool applied = true;
+    if (assignment.isRelative) {
+        x = JuceOndrelLib::MoveByRelativeController(current, ToFloat(value), assignment.min, assignment.max, mode);
+    } else if (mode != JuceOndrelLib::kTakeoverLegacyRelative) {
+        float taken = current;
+        applied = config.ConvertControllerValue(MidiConfigManager::kBankMessageThread, controller, channel, mode,
+                                                taken, x);
+        if (mode != JuceOndrelLib::kTakeoverNone || x != current) {
+            // The GUI shows where the hardware control stands.
+            ParamValue shown = ParamValue::FromFloat(x);
+            SetParamValue(kSourceDisplayOnly, target, shown);
+        }
+        if (applied)
+            x = taken;
+    }
+    if (applied && !(assignment.onlyIfChanged && x == current)) {
+        ParamValue moved = ParamValue::FromFloat(x);
+        SetParamValue(kSourceMidi, target, moved);
+    }
+    // The controller's display shows the moved parameter when its definition asks for it; the
+    // editors' tooltips and parameter messages then give way to it at once.
+    if (mOutputHWManager && mOutputMidiManager && mOutputMidiManager->CurrentDefinitionHasFlag(kDisplayValues)) {
+        HideEditorParameterTexts();
+        mOutputHWManager->ShowParameterChange(target, controller, mode == JuceOndrelLib::kTakeoverKnob, applied, x);
+    }
+    return kResultOk;
+}
+
+void BaseController::HideEditorParameterTexts()
+{
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        JucedUIBuilder* builder = FindUIBuilder(slot);
+        if (builder == nullptr)
+            continue;
+        if (JuceOndrelLib::ParamTooltipManager* tooltips = builder->GetShared().mParamTooltipManager)
+            tooltips->HideTooltip(0);
+        if (auto* messages = dynamic_cast<JuceOndrelLib::MessageManagerControlled*>(builder->GetMessageManager()))
+            messages->ShowParamMessage(nullptr);
+    }
+}
+
+tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t firstHelper)
+{
+    if (HandleProgramChange(tag, GetGlobalInputMidiChannel(), ToFloat(value)))
+        return kResultOk;
+
+    // The helpers of the controllers assigned to tag forget their last value,
+    // so the next controller message applies even when it repeats the last one.
+    if (firstHelper != ParameterDescriptors::kUnset) {
+        for (const auto& [controller, channel] :
+             GetMidiConfigManager().CollectParamAssignments(GetWorkingConfig(false), tag, false)) {
+            ControllerLog().LogArgs("midi", CLog::kInfo, "setParamNormalized", "[", __LINE__, "] Unassigned param id ",
+                                    tag, " cc ", controller, " chan ", channel);
+            const uint32_t helper = firstHelper + static_cast<uint32_t>(channel * kControllersPerChannel + controller);
+            if (mMidiHelpers && mMidiHelpers->Contains(helper)) {
+                mMidiHelpers->Forget(helper);
+            } else {
+                ParamValue unknown = ParamValue::FromFloat(-1.0f);
+                SetParamValue(kSourceHost, helper, unknown);
+            }
+        }
+    }
+
+    if (GetParamNormalizedValue(tag) == ToFloat(value)) {
+        ControllerLog().LogArgs("parameters", CLog::kInfo, " setParamNormalized ", tag, "] IGNORED (equal value) ",
+                                value);
+        return kResultOk;
+    }
+    if (IsUnderHostGesture(tag)) {
+        // The user's gesture wins over the host.
+        ControllerLog().LogArgs("parameters", CLog::kInfo, " setParamNormalized ", tag, "] IGNORED (param under edition) ",
+                                value);
+        return kResultOk;
+    }
+    // A part's host parameters live beside the host's container: a part's controller
+    // that the mapping answered arrives here with the part's id.
+    auto* parameter = ParamIds::GetPart(tag) == 0 ? dynamic_cast<VstParam*>(parameters.getParameter(tag))
+                                                  : FindVstParameter(tag);
+    if (parameter == nullptr)
+        return kResultFalse;
+    parameter->SetNormalizedAndMirror(value);
+    ParamValue hostValue = ParamValue::FromFloat(ToFloat(value));
+    SetParamValue(kSourceHost, tag, hostValue);
+    return kResultOk;
+}
+
+Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
+{
+    mHostHandler->DeliverPending();
+    if (mMidiHelpers && mMidiHelpers->Contains(tag))
+        return std::clamp(mMidiHelpers->GetValue(tag), 0.0, 1.0);
+    const VstParam* parameter = FindVstParameter(tag);
+    if (parameter == nullptr)
+        return 0.0;
+    // A helper's -1 ("no value yet") is no normalised value: the host sees 0.
+    return std::clamp(static_cast<double>(parameter->GetHostFloat()), 0.0, 1.0);
+}
+
+bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, float value)
+{
+    const uint32_t part = ParamIds::GetPart(tag);
+    if (tag == ParamIds::kInvalid || part >= static_cast<uint32_t>(kSlotCount))
+        return false;
+    const ParameterDescriptors* descriptors =
+        CSingleton<InstrumentParamDescArray>::GetInstance()->Find(mSlotTables[LookupSlotTable()][part].mInstrumentId);
+    const uint32_t record = ParamIds::IsInternal(tag) ? ParamIds::kInternalFlag | ParamIds::GetIndex(tag)
+                                                      : ParamIds::GetIndex(tag);
+    if (descriptors == nullptr || (descriptors->GetDescriptor(record).mVstFlags & VstFlags::kProgramChange) == 0)
+        return false;
+    const uint64_t base = GetReservedVstParamId(kProgramChangeIndex, 0);
+    if (!OptionalParamId::IsFound(base))
+        return false;
+    const int64_t channel = static_cast<int64_t>(tag) - OptionalParamId::IdOf(base);
+    ControllerLog().LogArgs("midi", CLog::kNotice, "Program Change message catch to select a preset chan ", channel,
+                            " val ", value);
+    if (globalInputChannel != 0 && globalInputChannel != channel + 1)
+        return false;
+    if (mPresetManager)
+        mPresetManager->AddStatisticsEvent("Preset", "CC Program Change", 1);
+    // The preset of that number, counted from the chosen song of the open playlist.
+    if (JuceOndrelLib::PresetBrowserController* browser =
+            mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr)
+        browser->SelectPlaylistPresetByProgram(static_cast<int>(std::lround(value * 127.0)));
+    return true;
+}
+
+bool BaseController::HandleRpnNrpn(uint32_t& id, ParamValue& value, const JuceOndrelLib::RpnMessage& message)
+{
+    const JuceOndrelLib::MidiAssignmentConfig& config = GetMidiConfigManager().GetWorkingConfig(true);
+    if (config.mName.empty())
+        return false;
+    const auto& table = message.mIsNrpn != 0 ? config.mNRPNAssignments : config.mRPNAssignments;
+    const auto found = table.find(JuceOndrelLib::MidiAssignmentConfig::RPNKey(message.mNumber, message.mChannel));
+    if (found == table.end() || found->second.paramId == -1)
+        return false;
+    id = static_cast<uint32_t>(found->second.paramId);
+    const float normalized = std::min(static_cast<float>(message.mValue) / 16383.0f, 1.0f);
+    ControllerLog().LogArgs("midi", CLog::kNotice, "midi ", message.mIsNrpn != 0 ? "NRPN " : "RPN ", message.mNumber,
+                            " val ", normalized);
+    value.SetFloat(normalized);
+    return true;
+}
+
+VstParam* BaseController::FindVstParameter(uint32_t id)
+{
+    if (id == ParamIds::kInvalid || ParamIds::IsInternal(id) || ParamIds::GetPart(id) >= static_cast<uint32_t>(kSlotCount))
+        return nullptr;
+    SlotData slotData = MakeSlotData(LookupSlotTable(), static_cast<int>(ParamIds::GetPart(id)));
+    return dynamic_cast<VstParam*>(GetParamFromId(slotData, id));
+}
+
+std::optional<BaseController::ParamValueRecord> BaseController::GetParamValueRecord(uint32_t id)
+{
+    if (id == ParamIds::kInvalid || ParamIds::GetPart(id) >= static_cast<uint32_t>(kSlotCount))
+        return std::nullopt;
+    SlotData slotData = MakeSlotData(LookupSlotTable(), static_cast<int>(ParamIds::GetPart(id)));
+    const ParamInterface* parameter = GetParamFromId(slotData, id);
+    if (parameter == nullptr || parameter->GetValue().IsFloat())
+        return std::nullopt;
+    return ParamValueRecord{parameter->GetValue().GetData(), parameter->GetValue().GetSize()};
+}
+
+} // namespace Ondrel::WrapperLib

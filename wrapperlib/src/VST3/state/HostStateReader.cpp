@@ -1,0 +1,151 @@
+#include "HostStateReader.h"
+
+#include "Preset/archive/PresetArchive.h"
+#include "VST3/controller/ControllerLog.h"
+#include "VstChunkReader.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+using namespace Steinberg;
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+const std::string kSourceName = TraceSource(__FILE__);
+
+void LogFailedCondition(int line)
+{
+    ControllerLog().LogArgs("state", CLog::kError, "Condition failed  => ", "false", "\n", "in file : ", kSourceName,
+                            ":", line, "\n");
+}
+
+} // namespace
+
+HostStateReader::Result HostStateReader::Read(IBStream* stream, PresetData& target)
+{
+    ControllerLog().LogArgs("state", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "readState", "] ");
+    if (stream == nullptr) {
+        ControllerLog().LogArgs("state", CLog::kNotice, "Empty component state");
+        return kEmpty;
+    }
+    int64 start = 0;
+    stream->tell(&start);
+    char first = 0;
+    int32 read = 0;
+    if (stream->read(&first, 1, &read) != kResultOk || read != 1) {
+        ControllerLog().LogArgs("state", CLog::kNotice, "Size null");
+        return kEmpty;
+    }
+    stream->seek(start, IBStream::kIBSeekSet, nullptr);
+    const int64 size = RemainingBytes(*stream);
+    if (size > kMaxStateBytes || size < 0) {
+        ControllerLog().LogArgs("state", CLog::kError, "State refused: ", size, " bytes, more than the ",
+                                kMaxStateBytes, " a state may hold");
+        return kFailed;
+    }
+    try {
+        const Result result = ReadAt(*stream, start, target);
+        // A record saved by an older version is brought up to date before it
+        // is applied; one the upgrade cannot handle is applied as read.
+        if (result == kRead)
+            PresetData::TryPostLoadUpgrade(target);
+        return result;
+    } catch (...) {
+        LogFailedCondition(__LINE__);
+        return kFailed;
+    }
+}
+
+HostStateReader::Result HostStateReader::ReadAt(IBStream& stream, int64 start, PresetData& target)
+{
+    stream.seek(start, IBStream::kIBSeekSet, nullptr);
+    if (const auto chunk = VstChunkReader::Read(stream)) {
+        if (chunk->empty())
+            return kFailed;
+        target = PresetArchive::Read(*chunk);
+        return kRead;
+    }
+    stream.seek(start, IBStream::kIBSeekSet, nullptr);
+    try {
+        target = ReadArchive(stream);
+        return kRead;
+    } catch (const std::exception&) {
+        stream.seek(start, IBStream::kIBSeekSet, nullptr);
+        // A damaged archive right at the start is refused whole: nothing of it
+        // is applied.
+        if (StartsWithArchiveHeader(stream))
+            throw;
+    }
+    SeekToArchive(stream);
+    target = ReadArchive(stream);
+    return kRead;
+}
+
+bool HostStateReader::StartsWithArchiveHeader(IBStream& stream)
+{
+    int64 start = 0;
+    int64 end = 0;
+    stream.tell(&start);
+    stream.seek(0, IBStream::kIBSeekEnd, &end);
+    stream.seek(start, IBStream::kIBSeekSet, nullptr);
+    if (end - start < static_cast<int64>(kArchiveHeaderSize))
+        return false;
+    char bytes[kArchiveHeaderSize] = {};
+    int32 read = 0;
+    stream.read(bytes, static_cast<int32>(kArchiveHeaderSize), &read);
+    stream.seek(start, IBStream::kIBSeekSet, nullptr);
+    return read == static_cast<int32>(kArchiveHeaderSize)
+           && std::string_view(bytes, kArchiveHeaderSize) == std::string_view(kArchiveHeader, kArchiveHeaderSize);
+}
+
+void HostStateReader::SeekToArchive(IBStream& stream)
+{
+    int64 start = 0;
+    stream.tell(&start);
+    const std::string bytes = ReadToEnd(stream);
+    std::vector<size_t> found;
+    for (size_t at = bytes.find(kArchiveHeader); at != std::string::npos; at = bytes.find(kArchiveHeader, at + 1))
+        found.push_back(at);
+    size_t offset = 0;
+    if (found.size() == 1)
+        offset = found[0];
+    else if (found.size() >= 2)
+        offset = found[1];
+    else
+        ControllerLog().LogArgs("preset", CLog::kError, "No VST3 State found in IBstream");
+    stream.seek(start + static_cast<int64>(offset), IBStream::kIBSeekSet, nullptr);
+}
+
+PresetData HostStateReader::ReadArchive(IBStream& stream)
+{
+    return PresetArchive::Read(ReadToEnd(stream));
+}
+
+int64 HostStateReader::RemainingBytes(IBStream& stream)
+{
+    int64 start = 0;
+    int64 end = 0;
+    if (stream.tell(&start) != kResultOk || stream.seek(0, IBStream::kIBSeekEnd, &end) != kResultOk)
+        return -1;
+    stream.seek(start, IBStream::kIBSeekSet, nullptr);
+    return end > start ? end - start : 0;
+}
+
+std::string HostStateReader::ReadToEnd(IBStream& stream)
+{
+    const int64 size = RemainingBytes(stream);
+    if (size < 0 || size > kMaxStateBytes)
+        throw std::length_error("state stream too large");
+    std::string bytes(static_cast<size_t>(size), '\0');
+    int32 read = 0;
+    if (size > 0)
+        stream.read(bytes.data(), static_cast<int32>(size), &read);
+    if (read < size)
+        ControllerLog().LogArgs("preset", CLog::kError, "error while reading in IBstream");
+    return bytes;
+}
+
+} // namespace Ondrel::WrapperLib
