@@ -618,7 +618,7 @@ public:
     virtual bool SelectHardwareSlot(int /*currentSlot*/, int /*index*/) { return false; }
     int GetHardwarePart() const { return mHardwarePart; }
     // May be absent.
-    IPlaylistController* GetPlaylistController() const override { return mPlaylistController.get(); }
+    IPlaylistController* GetPlaylistController() const override;
     void SetPlaylistController(std::unique_ptr<IPlaylistController> playlists)
     {
         mPlaylistController = std::move(playlists);

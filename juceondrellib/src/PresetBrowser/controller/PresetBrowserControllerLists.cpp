@@ -80,4 +80,9 @@ std::vector<std::string> PresetBrowserController::GetCharacteristicNames()
     return names;
 }
 
+IPlaylistController* PresetBrowserController::GetPlaylistController() const
+{
+    return mPlaylistController.get();
+}
+
 } // namespace Ondrel::JuceOndrelLib
