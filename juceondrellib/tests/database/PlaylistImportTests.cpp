@@ -1,6 +1,7 @@
 // The import of playlist archives on its own thread, with archives that the
 // tests make: exported playlists, hand-made and hostile archives, and
 // archives of the older concert format.
+#include "HeldStep.h"
 #include "PlaylistFixture.h"
 
 #include "ZipFile.h"
@@ -333,48 +334,13 @@ TEST_F(PlaylistImportTest, TheMessageThreadKeepsDispatchingWhileALargeImportRuns
 
 namespace {
 
-// Holds the import at its first step until the test opens it or the import is cancelled.
-class ImportGate {
-public:
-    PlaylistController::ImportStepHook Hook()
-    {
-        return [this](const std::atomic<bool>& cancelled) {
-            std::unique_lock<std::mutex> lock(mMutex);
-            if (mHeld)
-                return;
-            mHeld = true;
-            mChanged.notify_all();
-            // The cancel flag is no condition variable of ours: it is looked at every millisecond.
-            while (!mOpen && !cancelled)
-                mChanged.wait_for(lock, std::chrono::milliseconds(1));
-        };
-    }
-    bool WaitUntilHeld()
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, std::chrono::seconds(60), [this] { return mHeld; });
-    }
-    void Open()
-    {
-        const std::lock_guard<std::mutex> lock(mMutex);
-        mOpen = true;
-        mChanged.notify_all();
-    }
-
-private:
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    bool mHeld = false;
-    bool mOpen = false;
-};
-
 // An import held part-way is cancelled: the task ends, its completion gets false, and neither
 // the playlist nor its temporary folder is left behind.
 TEST_F(PlaylistImportTest, ACancelledImportEndsAndImportsNothing)
 {
     const std::string archive = ExportLive();
     mPlaylists->DeletePlaylist("Live");
-    ImportGate gate;
+    HeldStep gate;
     mPlaylists->SetImportStepHook(gate.Hook());
     bool completed = false;
     bool result = true;
@@ -405,7 +371,7 @@ TEST_F(PlaylistImportTest, ClosingDoesNotWaitForAHeldImport)
 {
     const std::string archive = ExportLive();
     mPlaylists->DeletePlaylist("Live");
-    ImportGate gate;
+    HeldStep gate;
     mPlaylists->SetImportStepHook(gate.Hook());
     ASSERT_TRUE(mPlaylists->Import(archive, nullptr));
     ASSERT_TRUE(gate.WaitUntilHeld());

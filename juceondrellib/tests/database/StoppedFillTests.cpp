@@ -2,6 +2,7 @@
 // the first filling of the database stops part-way, after the plug-in's own
 // folder and before the factory bank. The instance that starts next, however
 // soon, or the one that waited meanwhile, fills what is missing.
+#include "HeldStep.h"
 #include "PresetFolderFill.h"
 #include "TemporaryFolder.h"
 
@@ -133,52 +134,6 @@ TEST_F(StoppedFillTest, AnInstanceWaitingForTheFillingTakesOverWhenItStops)
     EXPECT_EQ(Count(), std::to_string(kOwnPresets + kFactoryBanks * kFactoryPresetsPerBank));
 }
 
-// Holds the population before the n-th preset file it reads, until the test opens it or the
-// population is asked to stop.
-class ScanGate {
-public:
-    explicit ScanGate(int heldAt) : mHeldAt(heldAt) {}
-    PresetBrowserController::PopulationFileHook Hook()
-    {
-        return [this](const std::atomic<bool>& stop) {
-            std::unique_lock<std::mutex> lock(mMutex);
-            if (++mFiles != mHeldAt)
-                return;
-            mHeld = true;
-            mChanged.notify_all();
-            // The stop flag is no condition variable of ours: it is looked at every millisecond.
-            while (!mOpen && !stop)
-                mChanged.wait_for(lock, std::chrono::milliseconds(1));
-        };
-    }
-    // Until the scan is held (60 s: a hang bound only).
-    bool WaitUntilHeld()
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, std::chrono::seconds(60), [this] { return mHeld; });
-    }
-    void Open()
-    {
-        const std::lock_guard<std::mutex> lock(mMutex);
-        mOpen = true;
-        mChanged.notify_all();
-    }
-    // The files the scan came to.
-    int Files()
-    {
-        const std::lock_guard<std::mutex> lock(mMutex);
-        return mFiles;
-    }
-
-private:
-    const int mHeldAt;
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    int mFiles = 0;
-    bool mHeld = false;
-    bool mOpen = false;
-};
-
 // The first scan of a large library, held at a file far into it: Initialize has returned, the
 // presets written so far are in the lists at the timer's next tick, and the release returns
 // while the scan is still held there, with no further file read (it waited for the whole scan:
@@ -196,7 +151,7 @@ TEST(FirstScan, NeitherInitializeNorTheReleaseWaitsForTheScanAndTheListsShowWhat
         other.GetDatabase().execute("SELECT COUNT(*) FROM Preset_Id", Database::RowToText, &text);
         return std::stoi(text.empty() ? "0" : text);
     };
-    ScanGate gate(kHeldAt);
+    HeldStep gate(kHeldAt);
     auto browser =
         std::make_unique<PresetBrowserController>(database, nullptr, std::vector<std::string>{"Orvex V3"});
     browser->SetPopulationFileHook(gate.Hook());
@@ -218,7 +173,7 @@ TEST(FirstScan, NeitherInitializeNorTheReleaseWaitsForTheScanAndTheListsShowWhat
     gate.Open();
     release.wait();
     EXPECT_TRUE(returned) << "the release waited for the scan";
-    EXPECT_EQ(gate.Files(), kHeldAt) << "the scan read on after the stop";
+    EXPECT_EQ(gate.Steps(), kHeldAt) << "the scan read on after the stop";
 
     // Stopped part-way: the next instance fills the rest.
     auto next = std::make_unique<PresetBrowserController>(database, nullptr, std::vector<std::string>{"Orvex V3"});

@@ -39,6 +39,21 @@ ComponentView TypesPanel(Journey& journey)
     return list;
 }
 
+
+// The browser page's full list, then its Types panel opened: the full row count and the panel.
+struct OpenedTypes {
+    int all = 0;
+    ComponentView types;
+};
+OpenedTypes OpenTheTypesPanel(Journey& journey)
+{
+    journey.Click("Toolbar_Preset_Lib");
+    OpenedTypes opened;
+    opened.all = journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.rowCount > 10; }).rowCount;
+    journey.Click("Types Filter Button");
+    opened.types = TypesPanel(journey);
+    return opened;
+}
 // A click on the type in the Types panel; with add, Ctrl held to keep the types picked before.
 void PickType(Journey& journey, const std::string& type, bool add)
 {
@@ -70,11 +85,8 @@ TEST(FilterChipsJourney, TheCrossOfOneOfTwoTypesRemovesThatTypeAloneAndItsChipOn
 {
     Journey journey("chips");
     ASSERT_TRUE(journey.Start());
-    journey.Click("Toolbar_Preset_Lib");
-    const int all = journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.rowCount > 10; }).rowCount;
+    const auto [all, types] = OpenTheTypesPanel(journey);
     ASSERT_GT(all, 10);
-    journey.Click("Types Filter Button");
-    const ComponentView types = TypesPanel(journey);
     ASSERT_TRUE(types.showing) << "the Types panel did not open";
     std::string other;
     for (const ComponentView::Part& item : types.children)
@@ -123,11 +135,8 @@ TEST(FilterChipsJourney, CtrlPicksSeveralTypesInOneOpeningOfTheTypesPanel)
 {
     Journey journey("types-open");
     ASSERT_TRUE(journey.Start());
-    journey.Click("Toolbar_Preset_Lib");
-    const int all = journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.rowCount > 10; }).rowCount;
+    const auto [all, types] = OpenTheTypesPanel(journey);
     ASSERT_GT(all, 10);
-    journey.Click("Types Filter Button");
-    const ComponentView types = journey.WaitFor("List Types Filter", [](const ComponentView& list) { return list.showing; });
     ASSERT_TRUE(types.showing) << "the Types panel did not open";
     const std::string other = OtherType(types, "Pad");
     ASSERT_FALSE(other.empty()) << "the Types panel shows no type beside Pad";
@@ -161,11 +170,8 @@ TEST(FilterChipsJourney, AllClearsEveryFilterTheSearchAndTheChips)
 {
     Journey journey("all-clears");
     ASSERT_TRUE(journey.Start());
-    journey.Click("Toolbar_Preset_Lib");
-    const int all = journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.rowCount > 10; }).rowCount;
+    const auto [all, types] = OpenTheTypesPanel(journey);
     ASSERT_GT(all, 10);
-    journey.Click("Types Filter Button");
-    const ComponentView types = TypesPanel(journey);
     ASSERT_TRUE(types.showing) << "the Types panel did not open";
     const std::string other = OtherType(types, "Pad");
     ASSERT_FALSE(other.empty());

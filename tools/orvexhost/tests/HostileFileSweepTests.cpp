@@ -74,6 +74,32 @@ TEST(HostileFileSweep, WhateverStandsWhereTheStartUpReadsTheOpenAndTheReleaseEnd
     }
 }
 
+// A link at each path (whatever stood there removed), each to a file of its own in the victims'
+// folder that holds "victim": the targets, in the order of the paths.
+std::vector<fs::path> LinkToVictims(const fs::path& victims, const std::vector<fs::path>& paths)
+{
+    fs::create_directories(victims);
+    std::vector<fs::path> targets;
+    for (const fs::path& path : paths) {
+        const fs::path target = victims / (std::to_string(targets.size()) + ".txt");
+        std::ofstream(target) << "victim";
+        fs::remove(path);
+        fs::create_symlink(target, path);
+        targets.push_back(target);
+    }
+    return targets;
+}
+
+// Every target still holds what it held: nothing wrote through the links.
+void ExpectVictimsUntouched(const std::vector<fs::path>& targets, const std::vector<fs::path>& paths)
+{
+    for (size_t i = 0; i < targets.size(); ++i) {
+        std::ifstream in(targets[i]);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "victim") << paths[i];
+    }
+}
+
 // A link at each file the plug-in writes at its start and end, each naming a file outside its
 // folders: a link at the preferences or a tag replaced what it named. Every target is left as
 // it was.
@@ -90,24 +116,11 @@ TEST(HostileFileSweep, ALinkWhereThePluginWritesNeverHasItsTargetWritten)
     for (const auto& entry : fs::directory_iterator(tags))
         written.push_back(entry.path());
     ASSERT_GT(written.size(), 5u) << "the tag files";
-    const fs::path victims = copy.root / "victims";
-    fs::create_directories(victims);
-    std::vector<fs::path> targets;
-    for (const fs::path& path : written) {
-        const fs::path target = victims / (std::to_string(targets.size()) + ".txt");
-        std::ofstream(target) << "victim";
-        fs::remove(path);
-        fs::create_symlink(target, path);
-        targets.push_back(target);
-    }
+    const std::vector<fs::path> targets = LinkToVictims(copy.root / "victims", written);
     run = copy.Host(open);
     EXPECT_TRUE(run.status == 0 || run.status == 1) << run.output;
     EXPECT_NE(run.output.find("closed"), std::string::npos) << run.output;
-    for (size_t i = 0; i < targets.size(); ++i) {
-        std::ifstream in(targets[i]);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(text, "victim") << written[i];
-    }
+    ExpectVictimsUntouched(targets, written);
     // The preferences were written: into the folder, in the link's place.
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(written[0]))) << run.output;
 }
@@ -123,22 +136,10 @@ TEST(HostileFileSweep, ALinkWhereTheStateDumpsGoNeverHasItsTargetWritten)
         written.push_back(copy.resources / ("debug_setStateController" + std::to_string(number) + ".bin"));
         written.push_back(copy.resources / ("debug_setStateControllerIBStream" + std::to_string(number) + ".bin"));
     }
-    const fs::path victims = copy.root / "victims";
-    fs::create_directories(victims);
-    std::vector<fs::path> targets;
-    for (const fs::path& path : written) {
-        const fs::path target = victims / (std::to_string(targets.size()) + ".txt");
-        std::ofstream(target) << "victim";
-        fs::create_symlink(target, path);
-        targets.push_back(target);
-    }
+    const std::vector<fs::path> targets = LinkToVictims(copy.root / "victims", written);
     const CommandRun run = copy.Host("state " + Quoted(copy.bundle.string()));
     EXPECT_EQ(run.status, 0) << run.output;
-    for (size_t i = 0; i < targets.size(); ++i) {
-        std::ifstream in(targets[i]);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(text, "victim") << written[i];
-    }
+    ExpectVictimsUntouched(targets, written);
     // The dumps were written: in the links' places.
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(written[0]))) << run.output;
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(written[1]))) << run.output;
