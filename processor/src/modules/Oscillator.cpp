@@ -350,6 +350,26 @@ double JitterDepth(float f)
     return 0.0;
 }
 
+// The natural edge acted on after `count` late samples, from the state it
+// leaves; outside the low-frequency mode its steps are shortened by the
+// jitter, drawn here (one draw per edge, in the order the edges are acted on).
+Edge NaturalEdge(Oscillator& osc, int64_t l, int64_t count)
+{
+    Edge edge;
+    if (osc.state[l] == 0) {
+        edge = {1, 1.0, 1.0, osc.blep.edgeIndex, osc.periodSubSamples[l], count + 1};
+    } else {
+        edge = {0, 0.0, -1.0, osc.blep.edgeIndex - osc.highSubSamples[l], 0, count + 1};
+    }
+    if (osc.lowFrequencyMode == 0) {
+        const double y = osc.edgeJitter.Next();
+        const double shorten = 1.0 - JitterDepth(osc.frequency[l]) * y;
+        edge.sawStep *= shorten;
+        edge.pulseStep *= shorten;
+    }
+    return edge;
+}
+
 // Looks for a master edge in the sync stream; returns true when a pending
 // sync reset was applied at this sample.
 bool RunSync(Oscillator& osc, int64_t l)
@@ -423,19 +443,7 @@ void EdgeLogic(Oscillator& osc, int64_t l)
         osc.edgeCounter[l] = count + 1;
         return;
     }
-    Edge edge;
-    if (osc.state[l] == 0) {
-        edge = {1, 1.0, 1.0, osc.blep.edgeIndex, osc.periodSubSamples[l], count + 1};
-    } else {
-        edge = {0, 0.0, -1.0, osc.blep.edgeIndex - osc.highSubSamples[l], 0, count + 1};
-    }
-    if (osc.lowFrequencyMode == 0) {
-        const double y = osc.edgeJitter.Next();
-        const double shorten = 1.0 - JitterDepth(osc.frequency[l]) * y;
-        edge.sawStep *= shorten;
-        edge.pulseStep *= shorten;
-    }
-    ApplyEdge(osc, l, edge);
+    ApplyEdge(osc, l, NaturalEdge(osc, l, count));
 }
 
 // One step of the sine: the phase advances by the increment and wraps at
@@ -524,107 +532,6 @@ bool CanRunPending(const Oscillator& osc, int64_t l)
         && !(osc.sineUsed != 0 && osc.syncMark[l] >= 0);
 }
 
-// Renders, from locals, the samples on which nothing happens but the ramp:
-// the phase does not reach the state's threshold (nor runs away) and, up to
-// `limit` (a chunk counter), no control step would change anything. The same
-// arithmetic as the general path; stops before the first sample that needs
-// it. Returns the samples done.
-//
-// With `widthGlides` the width is still gliding (and a frequency step has run
-// in the chunk with the FM value held up to `limit`): each sample then takes
-// the width's glide step, as StepWidth would, and the run stops before the
-// sample on which the width settles; the frequency steps of those samples
-// would find the frequency unchanged and, with no edge pending, set the sync
-// mode and the width flag, which is done once at the end.
-int64_t RunQuiet(Oscillator& osc, int64_t l, int64_t limit, bool widthGlides)
-{
-    const double increment = osc.increment[l];
-    const double threshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
-    // A phase above the threshold is then also above the runaway bound.
-    if (!(threshold >= -100.0))
-        return 0;
-    double phases[kHistoryLength + kBlockLength + 1];
-    const int64_t most = std::min<int64_t>(limit - osc.chunkCounter, std::size(phases));
-    double phase = osc.phase[l];
-    int64_t n = 0;
-    if (osc.edgePending[l] == 1) {
-        // A natural edge waits to be acted on: its late samples are the
-        // ramp, counted, with no threshold to watch; a runaway phase stops
-        // the run before its sample.
-        const int64_t waiting = std::min(most, osc.blep.lateEdge - osc.edgeCounter[l]);
-        for (; n < waiting; ++n) {
-            const double next = phase - increment;
-            if (next < -100.0)
-                break;
-            phase = next;
-            phases[n] = next;
-        }
-        osc.edgeCounter[l] += n;
-    } else if (widthGlides) {
-        const float widthTarget = Oscillator::WidthTarget(osc, l);
-        const float smoothing = osc.smoothing10;
-        float smoothed = osc.smoothedWidth[l];
-        for (; n < most; ++n) {
-            const float glided = smoothed + (widthTarget - smoothed) * smoothing;
-            if (Oscillator::WidthSettles(osc, l, widthTarget, glided))
-                break;
-            const double next = phase - increment;
-            if (!(next > threshold))
-                break;
-            smoothed = glided;
-            phase = next;
-            phases[n] = next;
-        }
-        if (n == 0)
-            return 0;
-        osc.smoothedWidth[l] = smoothed;
-        osc.syncMode[l] = osc.requestedSync[l];
-        osc.widthChanged[l] = smoothed != osc.width[l] ? 1 : 0;
-    } else {
-        // The steps that certainly stay above the threshold need no test:
-        // the distance over the increment, less two steps, exceeds their
-        // count by far more than the rounding of that many subtractions.
-        const double room = (phase - threshold) / increment - 2.0;
-        const int64_t sure = room > 0.0 ? static_cast<int64_t>(std::min(room, static_cast<double>(most))) : 0;
-        if (osc.sawWritten != 0) {
-#pragma GCC unroll 4
-            for (; n < sure; ++n) {
-                phase -= increment;
-                phases[n] = phase;
-            }
-        } else {
-            // Only the saw's ring reads the phases: the steps alone, in order.
-#pragma GCC unroll 4
-            for (; n < sure; ++n)
-                phase -= increment;
-        }
-        for (; n < most; ++n) {
-            const double next = phase - increment;
-            if (!(next > threshold))
-                break;
-            phase = next;
-            phases[n] = next;
-        }
-    }
-    if (n == 0)
-        return 0;
-    AddRamp(osc, l, osc.current, phases, n, osc.pulseLevel[l], osc.position[l]);
-    if (osc.sineUsed != 0) {
-        float* sine = RingOf(osc.sineRing, l);
-        float sinePhase = osc.sinePhase[l];
-        const float sineIncrement = osc.sineIncrement[l];
-        for (int64_t k = 0; k < n; ++k)
-            sine[(osc.current + k) & Oscillator::kRingMask] = NextSine(osc, sinePhase, sineIncrement);
-        osc.sinePhase[l] = sinePhase;
-    }
-    osc.phase[l] = phase;
-    osc.position[l] += n * osc.blep.subSamples;
-    osc.current += n;
-    osc.previous = osc.current - 1;
-    osc.chunkCounter += n;
-    return n;
-}
-
 // The chunk counter up to which the FM mix reads `heldFm` from `counter` on,
 // as a frequency step reads it (clamped to the history and the block).
 // `steadyFrom` is where the mix's last value starts to hold to the block's end.
@@ -653,13 +560,236 @@ int64_t SteadyFrom(const Oscillator& osc, const float* mix)
     return s == -kHistoryLength ? std::numeric_limits<int64_t>::min() : s;
 }
 
+// What a run needs to know of the FM mix: the value the last frequency step
+// read and where the mix's last value starts to hold.
+struct FmHold {
+    const float* mix;
+    float held;
+    int64_t steadyFrom;
+};
+
+// The chunk counter up to which no frequency step would change anything,
+// from the voice's chunk counter on.
+int64_t HoldLimit(const Oscillator& osc, const FmHold& hold)
+{
+    return osc.mixStatic != 0 ? osc.blockLength
+                              : FmHoldLimit(osc, hold.mix, osc.chunkCounter, hold.held, hold.steadyFrom);
+}
+
+// The naive values of the sample at `current` into the rings in use: the
+// phase (as float) into the saw's, the level into the pulse's, the position.
+void AddNaiveSample(Oscillator& osc, int64_t l)
+{
+    const int64_t r = osc.current & Oscillator::kRingMask;
+    if (osc.sawWritten != 0)
+        RingOf(osc.sawRing, l)[r] += static_cast<float>(osc.phase[l]);
+    if (osc.pulseWritten != 0)
+        RingOf(osc.pulseRing, l)[r] += osc.pulseLevel[l];
+    if (osc.positionsWritten != 0)
+        RingOf(osc.positionRing, l)[r] = osc.position[l];
+}
+
+// The late samples of a natural edge: `count` more steps of the phase from
+// `phase` into `out`, then the one of the sample the edge is acted on into
+// `phase`. False when one of them runs away (the general path resets it).
+bool LateSteps(double& phase, double increment, double* out, int64_t count)
+{
+    for (int64_t k = 0; k < count; ++k) {
+        phase -= increment;
+        if (phase < -100.0)
+            return false;
+        out[k] = phase;
+    }
+    phase -= increment;
+    return !(phase < -100.0);
+}
+
+// Writes a quiet run's first `n` samples (their phases in `phases`) and
+// moves the voice on by them.
+void CommitRamp(Oscillator& osc, int64_t l, const double* phases, int64_t n, double phase)
+{
+    AddRamp(osc, l, osc.current, phases, n, osc.pulseLevel[l], osc.position[l]);
+    if (osc.sineUsed != 0) {
+        float* sine = RingOf(osc.sineRing, l);
+        float sinePhase = osc.sinePhase[l];
+        const float sineIncrement = osc.sineIncrement[l];
+        for (int64_t k = 0; k < n; ++k)
+            sine[(osc.current + k) & Oscillator::kRingMask] = NextSine(osc, sinePhase, sineIncrement);
+        osc.sinePhase[l] = sinePhase;
+    }
+    osc.phase[l] = phase;
+    osc.position[l] += n * osc.blep.subSamples;
+    osc.current += n;
+    osc.previous = osc.current - 1;
+    osc.chunkCounter += n;
+}
+
+// Acts on the natural edge due at the sample after a committed run, as the
+// general path does there: the sample's step of the phase (`phase`, already
+// taken), the edge with its jitter, then the sample it steps back to.
+void ActOnLateEdge(Oscillator& osc, int64_t l, double phase)
+{
+    osc.position[l] += osc.blep.subSamples;
+    osc.phase[l] = phase;
+    osc.edgePending[l] = 1;
+    osc.edgeCounter[l] = osc.blep.lateEdge;
+    ApplyEdge(osc, l, NaturalEdge(osc, l, osc.blep.lateEdge));
+    AddNaiveSample(osc, l);
+    ++osc.current;
+    ++osc.previous;
+    ++osc.chunkCounter;
+}
+
+// Renders, from locals, the samples on which nothing happens but the ramp
+// and the natural edges: up to the hold's limit (a chunk counter) no control
+// step would change anything. The same arithmetic in the same order as the
+// general path; stops before the first sample that needs it. Returns the
+// samples done.
+//
+// A natural edge whose late samples and the sample it is acted on fall
+// before that limit is acted on within the run: its late samples are written
+// as the ramp, the edge is applied where the general path would apply it
+// (stepping back over them), and the run goes on from the sample after the
+// one it stepped back to. With the sine in use (held back after an edge)
+// the run stops at the edge instead.
+//
+// With `widthGlides` the width is still gliding (and a frequency step has run
+// in the chunk with the FM value held up to the limit): each sample then takes
+// the width's glide step, as StepWidth would, and the run stops before the
+// sample on which the width settles; the frequency steps of those samples
+// would find the frequency unchanged and, with no edge pending, set the sync
+// mode and the width flag, which is done at the end of each stretch (before
+// an edge, the flag as the edge's sample left it).
+int64_t RunQuiet(Oscillator& osc, int64_t l, const FmHold& hold, bool widthGlides)
+{
+    const int64_t g = osc.blep.lateEdge;
+    const bool edgesWithin = osc.sineUsed == 0;
+    double phases[kHistoryLength + kBlockLength + 1];
+    int64_t done = 0;
+    for (;;) {
+        const double increment = osc.increment[l];
+        const double threshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
+        // A phase above the threshold is then also above the runaway bound.
+        if (!(threshold >= -100.0))
+            return done;
+        // Found again after an edge: the samples it stepped back to may lie
+        // before the run's first.
+        const int64_t limit = HoldLimit(osc, hold);
+        const int64_t most = std::min<int64_t>(limit - osc.chunkCounter, std::size(phases));
+        double phase = osc.phase[l];
+        int64_t n = 0;
+        if (osc.edgePending[l] == 1) {
+            // A natural edge waits to be acted on: its late samples are the
+            // ramp, counted, with no threshold to watch; a runaway phase stops
+            // the run before its sample.
+            const int64_t waiting = std::min(most, g - osc.edgeCounter[l]);
+            for (; n < waiting; ++n) {
+                const double next = phase - increment;
+                if (next < -100.0)
+                    break;
+                phase = next;
+                phases[n] = next;
+            }
+            osc.edgeCounter[l] += n;
+            const double late = phase - increment;
+            if (edgesWithin && osc.edgeCounter[l] == g && n < most && !(late < -100.0)) {
+                CommitRamp(osc, l, phases, n, phase);
+                ActOnLateEdge(osc, l, late);
+                done += n + 1;
+                continue;
+            }
+        } else if (widthGlides) {
+            const float widthTarget = Oscillator::WidthTarget(osc, l);
+            const float smoothing = osc.smoothing10;
+            float smoothed = osc.smoothedWidth[l];
+            bool crossed = false;
+            float glided = smoothed;
+            for (; n < most; ++n) {
+                glided = smoothed + (widthTarget - smoothed) * smoothing;
+                if (Oscillator::WidthSettles(osc, l, widthTarget, glided))
+                    break;
+                const double next = phase - increment;
+                if (!(next > threshold)) {
+                    crossed = true;
+                    break;
+                }
+                smoothed = glided;
+                phase = next;
+                phases[n] = next;
+            }
+            if (crossed && edgesWithin && n + g < most) {
+                // The edge's sample and its late ones each take a glide step
+                // too; the edge is acted on only if none of them settles.
+                float late = glided;
+                bool settles = false;
+                for (int64_t k = 0; k < g && !settles; ++k) {
+                    late = late + (widthTarget - late) * smoothing;
+                    settles = Oscillator::WidthSettles(osc, l, widthTarget, late);
+                }
+                double ahead = phase - increment;
+                phases[n] = ahead;
+                if (!settles && !(ahead < -100.0) && LateSteps(ahead, increment, phases + n + 1, g - 1)) {
+                    CommitRamp(osc, l, phases, n + g, phases[n + g - 1]);
+                    osc.smoothedWidth[l] = late;
+                    osc.syncMode[l] = osc.requestedSync[l];
+                    osc.widthChanged[l] = glided != osc.width[l] ? 1 : 0;
+                    ActOnLateEdge(osc, l, ahead);
+                    done += n + g + 1;
+                    continue;
+                }
+            }
+            if (n == 0)
+                return done;
+            osc.smoothedWidth[l] = smoothed;
+            osc.syncMode[l] = osc.requestedSync[l];
+            osc.widthChanged[l] = smoothed != osc.width[l] ? 1 : 0;
+        } else {
+            // The steps that certainly stay above the threshold need no test:
+            // the distance over the increment, less two steps, exceeds their
+            // count by far more than the rounding of that many subtractions.
+            const double room = (phase - threshold) / increment - 2.0;
+            const int64_t sure = room > 0.0 ? static_cast<int64_t>(std::min(room, static_cast<double>(most))) : 0;
+            if (osc.sawWritten != 0) {
+#pragma GCC unroll 4
+                for (; n < sure; ++n) {
+                    phase -= increment;
+                    phases[n] = phase;
+                }
+            } else {
+                // Only the saw's ring reads the phases: the steps alone, in order.
+#pragma GCC unroll 4
+                for (; n < sure; ++n)
+                    phase -= increment;
+            }
+            for (; n < most; ++n) {
+                const double next = phase - increment;
+                if (!(next > threshold))
+                    break;
+                phase = next;
+                phases[n] = next;
+            }
+            if (n < most && edgesWithin && n + g < most) {
+                double ahead = phase - increment;
+                phases[n] = ahead;
+                if (!(ahead < -100.0) && LateSteps(ahead, increment, phases + n + 1, g - 1)) {
+                    CommitRamp(osc, l, phases, n + g, phases[n + g - 1]);
+                    ActOnLateEdge(osc, l, ahead);
+                    done += n + g + 1;
+                    continue;
+                }
+            }
+        }
+        if (n == 0)
+            return done;
+        CommitRamp(osc, l, phases, n, phase);
+        return done + n;
+    }
+}
+
 void RenderChunk(Oscillator& osc, int64_t l)
 {
-    float* saw = RingOf(osc.sawRing, l);
-    float* pulse = RingOf(osc.pulseRing, l);
     float* lfTriangle = RingOf(osc.lfTriangleRing, l);
     float* sine = RingOf(osc.sineRing, l);
-    int64_t* positions = RingOf(osc.positionRing, l);
 
     osc.current = osc.writePosition[l];
     osc.previous = osc.current - 1;
@@ -696,10 +826,7 @@ void RenderChunk(Oscillator& osc, int64_t l)
         const bool controlsRest = !changing || (widthSettled && idleStepDone);
         const bool widthGlides = changing && !widthSettled && frequencyStepped && osc.requestedSync[l] != 1;
         if (((controlsRest || widthGlides) && CanRunQuiet(osc, l)) || (controlsRest && CanRunPending(osc, l))) {
-            const int64_t limit = osc.mixStatic != 0
-                ? osc.blockLength
-                : FmHoldLimit(osc, mix, osc.chunkCounter, lastFm, steadyFrom);
-            if (RunQuiet(osc, l, limit, !controlsRest) > 0)
+            if (RunQuiet(osc, l, FmHold{mix, lastFm, steadyFrom}, !controlsRest) > 0)
                 continue;
         }
         if (changing) {
@@ -721,13 +848,7 @@ void RenderChunk(Oscillator& osc, int64_t l)
         }
         if (osc.phaseUsed != 0) {
             EdgeLogic(osc, l);
-            const int64_t r = osc.current & Oscillator::kRingMask;
-            if (osc.sawWritten != 0)
-                saw[r] += static_cast<float>(osc.phase[l]);
-            if (osc.pulseWritten != 0)
-                pulse[r] += osc.pulseLevel[l];
-            if (osc.positionsWritten != 0)
-                positions[r] = osc.position[l];
+            AddNaiveSample(osc, l);
         }
         const int64_t r = osc.current & Oscillator::kRingMask;
         if (osc.lowFrequencyMode != 0 && osc.triangleUsed != 0) {
