@@ -660,7 +660,7 @@ void ActOnLateEdge(Oscillator& osc, int64_t l, double phase)
 // would find the frequency unchanged and, with no edge pending, set the sync
 // mode and the width flag, which is done at the end of each stretch (before
 // an edge, the flag as the edge's sample left it).
-int64_t RunQuiet(Oscillator& osc, int64_t l, const FmHold& hold, bool widthGlides)
+int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
 {
     const int64_t g = osc.blep.lateEdge;
     const bool edgesWithin = osc.sineUsed == 0;
@@ -674,8 +674,9 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, const FmHold& hold, bool widthGlide
             return done;
         // Found again after an edge: the samples it stepped back to may lie
         // before the run's first.
+        const int64_t counter = osc.chunkCounter;
         const int64_t limit = HoldLimit(osc, hold);
-        const int64_t most = std::min<int64_t>(limit - osc.chunkCounter, std::size(phases));
+        const int64_t most = std::min<int64_t>(limit - counter, std::size(phases));
         double phase = osc.phase[l];
         int64_t n = 0;
         if (osc.edgePending[l] == 1) {
@@ -779,10 +780,18 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, const FmHold& hold, bool widthGlide
                 }
             }
         }
-        if (n == 0)
+        if (n > 0)
+            CommitRamp(osc, l, phases, n, phase);
+        done += n;
+        // Where the FM mix moves within the chunk, outside a glide: the
+        // frequency step the general path takes there, and the run goes on
+        // (unless the step switched the sync on).
+        if (widthGlides || n < most || limit >= osc.blockLength || most < limit - counter)
             return done;
-        CommitRamp(osc, l, phases, n, phase);
-        return done + n;
+        Oscillator::StepFrequency(osc, l);
+        hold.held = hold.mix[std::clamp<int64_t>(osc.chunkCounter, -kHistoryLength, osc.blockLength - 1)];
+        if (osc.syncMode[l] == 1)
+            return done;
     }
 }
 
@@ -826,7 +835,10 @@ void RenderChunk(Oscillator& osc, int64_t l)
         const bool controlsRest = !changing || (widthSettled && idleStepDone);
         const bool widthGlides = changing && !widthSettled && frequencyStepped && osc.requestedSync[l] != 1;
         if (((controlsRest || widthGlides) && CanRunQuiet(osc, l)) || (controlsRest && CanRunPending(osc, l))) {
-            if (RunQuiet(osc, l, FmHold{mix, lastFm, steadyFrom}, !controlsRest) > 0)
+            FmHold hold{mix, lastFm, steadyFrom};
+            const int64_t done = RunQuiet(osc, l, hold, !controlsRest);
+            lastFm = hold.held;
+            if (done > 0 || osc.chunkCounter >= osc.blockLength)
                 continue;
         }
         if (changing) {
