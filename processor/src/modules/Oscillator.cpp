@@ -541,7 +541,15 @@ int64_t FmHoldLimit(const Oscillator& osc, const float* mix, int64_t counter, fl
     if (heldFm == mix[end - 1] && counter >= steadyFrom)
         return end;
     int64_t k = counter;
-    while (k < end && mix[std::clamp<int64_t>(k, -kHistoryLength, end - 1)] == heldFm)
+    while (k < -kHistoryLength && mix[-kHistoryLength] == heldFm)
+        ++k;
+    if (k < -kHistoryLength)
+        return k;
+    // Four samples at a time while all of them hold the value.
+    const __m128 held = _mm_set1_ps(heldFm);
+    while (k + 4 <= end && _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(mix + k), held)) == 0xf)
+        k += 4;
+    while (k < end && mix[k] == heldFm)
         ++k;
     return k;
 }
@@ -705,6 +713,23 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
             float smoothed = osc.smoothedWidth[l];
             bool crossed = false;
             float glided = smoothed;
+            // The steps that certainly neither settle nor reach the
+            // threshold need no test. A glide step closes the fraction
+            // `smoothing` of the distance to within a float's rounding (below
+            // 1e-7), so k steps leave more than distance x (1 - k x smoothing)
+            // less 1e-5: kept above 0.0011, the width stays out of the
+            // settling bound (0.001).
+            const double distance = std::fabs(widthTarget - smoothed);
+            const double room = (phase - threshold) / increment - 2.0;
+            if (distance > 0.0011 && smoothing > 0.0f && osc.restart[l] == 0 && room > 0.0) {
+                const double glideRoom = (1.0 - 0.0011 / distance) / smoothing;
+                const int64_t sure = static_cast<int64_t>(std::min({room, glideRoom, static_cast<double>(most)}));
+                for (; n < sure; ++n) {
+                    smoothed = smoothed + (widthTarget - smoothed) * smoothing;
+                    phase -= increment;
+                    phases[n] = phase;
+                }
+            }
             for (; n < most; ++n) {
                 glided = smoothed + (widthTarget - smoothed) * smoothing;
                 if (Oscillator::WidthSettles(osc, l, widthTarget, glided))
