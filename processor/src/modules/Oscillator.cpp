@@ -584,6 +584,64 @@ int64_t HoldLimit(const Oscillator& osc, const FmHold& hold)
                               : FmHoldLimit(osc, hold.mix, osc.chunkCounter, hold.held, hold.steadyFrom);
 }
 
+// Whether a voice's values are made for its phase machinery alone: no
+// triangle, sine or low-frequency mode to make values for, no restart.
+bool PlainValues(const Oscillator& osc, int64_t l)
+{
+    return osc.phaseUsed != 0 && osc.triangleUsed == 0 && osc.sineUsed == 0 && osc.lowFrequencyMode == 0
+        && osc.restart[l] == 0;
+}
+
+// StepFrequency under a moving FM mix for a voice with plain values
+// (PlainValues), with RecomputeVoice in it: the same values, without the
+// branches a plain voice never takes.
+void StepPlainFrequency(Oscillator& osc, int64_t l, const float* mix)
+{
+    float f = osc.baseFrequency[l] * osc.driftFactor[l];
+    f *= Oscillator::ExponentialFactor(
+        osc.exp4, mix[std::clamp<int64_t>(osc.chunkCounter, -kHistoryLength, osc.blockLength - 1)]);
+    f = f > Oscillator::kMinimumFrequency ? f : Oscillator::kMinimumFrequency; // also catches NaN
+    f = std::min(f, Oscillator::kMaximumFrequency);
+    const bool changedNow = f != osc.frequency[l];
+    if (changedNow) {
+        osc.frequency[l] = f;
+        osc.frequencyChanged[l] = 1;
+    }
+    if (osc.edgePending[l] != 0)
+        return;
+    osc.syncMode[l] = osc.requestedSync[l];
+    osc.widthChanged[l] = osc.smoothedWidth[l] != osc.width[l] ? 1 : 0;
+    if (!changedNow)
+        return;
+    osc.frequencyChanged[l] = 0;
+    const float period = 1.0f / f;
+    osc.period[l] = period;
+    Oscillator::RecomputeKey& key = osc.recomputed[l];
+    const float w = osc.width[l];
+    const int64_t d = osc.blep.subSamples;
+    using VectorOps::SameBits;
+    if (SameBits(f, key.frequency) && SameBits(period, key.period) && SameBits(w, key.width)
+        && SameBits(osc.sampleRate, key.sampleRate) && d == key.subSamples && osc.sineTableSize == key.sineTableSize
+        && Oscillator::UsesOf(osc) == key.uses)
+        return;
+    key = Oscillator::RecomputeKey{f, period, w, osc.sampleRate, d, osc.sineTableSize, Oscillator::UsesOf(osc)};
+    const int64_t p = std::max<int64_t>(
+        Round(static_cast<double>(period) * static_cast<double>(osc.sampleRate) * static_cast<double>(d)), 1);
+    const double width = w;
+    if (p == osc.periodSubSamples[l] && d == osc.periodResolution[l] && SameBits(width, osc.periodWidth[l]))
+        return;
+    osc.periodSubSamples[l] = p;
+    osc.periodResolution[l] = d;
+    osc.periodWidth[l] = width;
+    osc.inversePeriod[l] = 1.0 / static_cast<double>(p);
+    const double increment = static_cast<double>(d) / static_cast<double>(p);
+    osc.increment[l] = increment;
+    osc.lowThreshold[l] = increment / 2.0 - 0.5;
+    const int64_t h = Round(static_cast<double>(p) * width);
+    osc.highSubSamples[l] = h;
+    osc.highThreshold[l] = increment / 2.0 + 0.5 - static_cast<double>(h) / static_cast<double>(p);
+}
+
 // The naive values of the sample at `current` into the rings in use: the
 // phase (as float) into the saw's, the level into the pulse's, the position.
 void AddNaiveSample(Oscillator& osc, int64_t l)
@@ -672,6 +730,7 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
 {
     const int64_t g = osc.blep.lateEdge;
     const bool edgesWithin = osc.sineUsed == 0;
+    const bool plain = PlainValues(osc, l);
     double phases[kHistoryLength + kBlockLength + 1];
     int64_t done = 0;
     for (;;) {
@@ -813,7 +872,10 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
         // (unless the step switched the sync on).
         if (widthGlides || n < most || limit >= osc.blockLength || most < limit - counter)
             return done;
-        Oscillator::StepFrequency(osc, l);
+        if (plain)
+            StepPlainFrequency(osc, l, hold.mix);
+        else
+            Oscillator::StepFrequency(osc, l);
         hold.held = hold.mix[std::clamp<int64_t>(osc.chunkCounter, -kHistoryLength, osc.blockLength - 1)];
         if (osc.syncMode[l] == 1)
             return done;
