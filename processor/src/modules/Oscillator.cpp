@@ -592,14 +592,13 @@ bool PlainValues(const Oscillator& osc, int64_t l)
         && osc.restart[l] == 0;
 }
 
-// StepFrequency under a moving FM mix for a voice with plain values
-// (PlainValues), with RecomputeVoice in it: the same values, without the
-// branches a plain voice never takes.
-void StepPlainFrequency(Oscillator& osc, int64_t l, const float* mix)
+// StepFrequency at chunk counter `counter` under a moving FM mix for a voice
+// with plain values (PlainValues), with RecomputeVoice in it: the same
+// values, without the branches a plain voice never takes.
+void StepPlainFrequency(Oscillator& osc, int64_t l, const float* mix, int64_t counter)
 {
     float f = osc.baseFrequency[l] * osc.driftFactor[l];
-    f *= Oscillator::ExponentialFactor(
-        osc.exp4, mix[std::clamp<int64_t>(osc.chunkCounter, -kHistoryLength, osc.blockLength - 1)]);
+    f *= Oscillator::ExponentialFactor(osc.exp4, mix[std::clamp<int64_t>(counter, -kHistoryLength, osc.blockLength - 1)]);
     f = f > Oscillator::kMinimumFrequency ? f : Oscillator::kMinimumFrequency; // also catches NaN
     f = std::min(f, Oscillator::kMaximumFrequency);
     const bool changedNow = f != osc.frequency[l];
@@ -731,6 +730,7 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
     const int64_t g = osc.blep.lateEdge;
     const bool edgesWithin = osc.sineUsed == 0;
     const bool plain = PlainValues(osc, l);
+    const bool modulated = plain && !widthGlides && osc.mixStatic == 0;
     double phases[kHistoryLength + kBlockLength + 1];
     int64_t done = 0;
     for (;;) {
@@ -742,10 +742,85 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
         // Found again after an edge: the samples it stepped back to may lie
         // before the run's first.
         const int64_t counter = osc.chunkCounter;
-        const int64_t limit = HoldLimit(osc, hold);
-        const int64_t most = std::min<int64_t>(limit - counter, std::size(phases));
         double phase = osc.phase[l];
         int64_t n = 0;
+        // (Once the mix holds to the chunk's end, as the unmodulated run.)
+        if (modulated && osc.edgePending[l] == 0 && hold.steadyFrom > counter) {
+            // Each sample where the mix moves takes its frequency step
+            // first, as the general path does; the run goes to the chunk's
+            // end unless a step leaves it (the sync switched on, a threshold
+            // out of bounds: the general path takes that sample, its step done).
+            const int64_t end = std::min<int64_t>(osc.blockLength - counter, std::size(phases));
+            double stepIncrement = increment;
+            double stepThreshold = threshold;
+            bool crossed = false;
+            float held = hold.held;
+            while (n < end) {
+                // A stretch over which the mix holds: as the unmodulated run.
+                const int64_t stop = std::min(
+                    FmHoldLimit(osc, hold.mix, counter + n, held, hold.steadyFrom) - counter, end);
+                const double room = (phase - stepThreshold) / stepIncrement - 2.0;
+                const int64_t sure = room > 0.0 ? n + static_cast<int64_t>(std::min(room, static_cast<double>(stop - n))) : n;
+                if (osc.sawWritten != 0) {
+#pragma GCC unroll 4
+                    for (; n < sure; ++n) {
+                        phase -= stepIncrement;
+                        phases[n] = phase;
+                    }
+                } else {
+#pragma GCC unroll 4
+                    for (; n < sure; ++n)
+                        phase -= stepIncrement;
+                }
+                for (; n < stop; ++n) {
+                    const double next = phase - stepIncrement;
+                    if (!(next > stepThreshold)) {
+                        crossed = true;
+                        break;
+                    }
+                    phase = next;
+                    phases[n] = next;
+                }
+                if (crossed || n == end)
+                    break;
+                // Where the mix moves: the frequency step.
+                StepPlainFrequency(osc, l, hold.mix, counter + n);
+                held = hold.mix[std::clamp<int64_t>(counter + n, -kHistoryLength, osc.blockLength - 1)];
+                stepIncrement = osc.increment[l];
+                stepThreshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
+                if (osc.syncMode[l] == 1 || !(stepThreshold >= -100.0))
+                    break;
+            }
+            hold.held = held;
+            if (crossed && edgesWithin && n + g < end) {
+                // The late samples run on the increment of the crossing; their
+                // frequency steps, with the edge pending, only take the new
+                // frequency (ApplyEdge makes the values from it).
+                double ahead = phase - stepIncrement;
+                phases[n] = ahead;
+                if (!(ahead < -100.0) && LateSteps(ahead, stepIncrement, phases + n + 1, g - 1)) {
+                    CommitRamp(osc, l, phases, n + g, phases[n + g - 1]);
+                    osc.edgePending[l] = 1;
+                    for (int64_t k = 1; k <= g; ++k) {
+                        const int64_t at = osc.chunkCounter - g + k; // the crossing lies g before
+                        const float m = hold.mix[std::clamp<int64_t>(at, -kHistoryLength, osc.blockLength - 1)];
+                        if (!(m == held)) {
+                            StepPlainFrequency(osc, l, hold.mix, at);
+                            held = m;
+                        }
+                    }
+                    hold.held = held;
+                    ActOnLateEdge(osc, l, ahead);
+                    done += n + g + 1;
+                    continue;
+                }
+            }
+            if (n > 0)
+                CommitRamp(osc, l, phases, n, phase);
+            return done + n;
+        }
+        const int64_t limit = HoldLimit(osc, hold);
+        const int64_t most = std::min<int64_t>(limit - counter, std::size(phases));
         if (osc.edgePending[l] == 1) {
             // A natural edge waits to be acted on: its late samples are the
             // ramp, counted, with no threshold to watch; a runaway phase stops
@@ -873,7 +948,7 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
         if (widthGlides || n < most || limit >= osc.blockLength || most < limit - counter)
             return done;
         if (plain)
-            StepPlainFrequency(osc, l, hold.mix);
+            StepPlainFrequency(osc, l, hold.mix, osc.chunkCounter);
         else
             Oscillator::StepFrequency(osc, l);
         hold.held = hold.mix[std::clamp<int64_t>(osc.chunkCounter, -kHistoryLength, osc.blockLength - 1)];
