@@ -518,3 +518,64 @@ TEST(Oscillator, UnusedRingsSoundAsWhenWritten)
     }
     EXPECT_TRUE(sawLeftAlone);
 }
+
+// The quiet runs (the ramp, the natural edges acted on inside a run, the
+// frequency steps where an audio-rate FM mix moves, the gliding width) give
+// the same bits as every sample taken through the general path: three voices
+// under an oscillator's pulse as FM, one with a gliding width, one with a
+// sine and a triangle (whose values end a run at an edge) at a period shorter
+// than the late-edge delay, at each step-table rate. The FM moves the first
+// two across bands of the edge jitter's depth (1000 and 130 Hz), which an
+// edge takes from the frequency its late samples' steps left.
+TEST(Oscillator, QuietRunsSoundAsTheGeneralPath)
+{
+    struct Voice {
+        float cycles; // per sample rate
+        float width;
+        int64_t kinds[3];
+    };
+    const Voice voices[] = {
+        {1000.0f / 44100.0f, 0.5f, {Oscillator::kSaw, Oscillator::kPulse, 0}},
+        {130.0f / 44100.0f, 0.3f, {Oscillator::kPulse, 0, 0}},
+        {9000.0f / 44100.0f, 0.6f, {Oscillator::kSine, Oscillator::kTriangle, Oscillator::kPulse}},
+    };
+    for (int64_t rate : {44100, 48000, 96000}) {
+        OscillatorRig source(rate, 3);
+        JackRecord* fm = source.Open(Oscillator::kPulse);
+        source.Play(static_cast<float>(rate) / 37.3f);
+        std::vector<float> pwmBuffer(kHistoryLength + kBlockLength);
+        JackRecord pwm;
+        pwm.Attach(pwmBuffer.data(), kHistoryLength, kBlockLength);
+        OscillatorRig quiet(rate, 1);
+        OscillatorRig general(rate, 1);
+        const auto setUp = [&](OscillatorRig& rig, int64_t quietRuns) {
+            rig.Osc().quietRuns = quietRuns;
+            std::vector<const JackRecord*> jacks;
+            for (int64_t v = 0; v < 3; ++v) {
+                for (int64_t kind : voices[v].kinds)
+                    if (kind != 0)
+                        jacks.push_back(rig.Open(kind, v));
+                rig.Osc().fm[1][v] = fm;
+                rig.Play(voices[v].cycles * static_cast<float>(rate), voices[v].width, v);
+            }
+            rig.Osc().pwm[1] = &pwm;
+            rig.Control().amounts[1] = 0.3f;
+            Oscillator::Update(rig.Osc(), rig.Control(), Oscillator::kUpdateFmAmounts);
+            return jacks;
+        };
+        const std::vector<const JackRecord*> quietJacks = setUp(quiet, 1);
+        const std::vector<const JackRecord*> generalJacks = setUp(general, 0);
+        for (int b = 0; b < 150; ++b) {
+            pwmBuffer[kHistoryLength] = 0.25f * std::sin(0.07f * static_cast<float>(b));
+            Oscillator::Process(source.Osc());
+            Oscillator::Process(quiet.Osc());
+            Oscillator::Process(general.Osc());
+            for (size_t j = 0; j < quietJacks.size(); ++j)
+                for (int64_t i = 0; i < kBlockLength; ++i)
+                    ASSERT_EQ(quietJacks[j]->samples[i], generalJacks[j]->samples[i])
+                        << rate << " Hz, block " << b << ", output " << j << ", sample " << i;
+        }
+        // The FM moved the voices off their keys.
+        EXPECT_NE(quiet.Osc().frequency[0], voices[0].cycles * static_cast<float>(rate)) << rate;
+    }
+}

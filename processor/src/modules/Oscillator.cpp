@@ -996,7 +996,8 @@ void RenderChunk(Oscillator& osc, int64_t l)
     while (osc.chunkCounter < osc.blockLength) {
         const bool controlsRest = !changing || (widthSettled && idleStepDone);
         const bool widthGlides = changing && !widthSettled && frequencyStepped && osc.requestedSync[l] != 1;
-        if (((controlsRest || widthGlides) && CanRunQuiet(osc, l)) || (controlsRest && CanRunPending(osc, l))) {
+        if (osc.quietRuns != 0
+            && (((controlsRest || widthGlides) && CanRunQuiet(osc, l)) || (controlsRest && CanRunPending(osc, l)))) {
             FmHold hold{mix, lastFm, steadyFrom};
             const int64_t done = RunQuiet(osc, l, hold, !controlsRest);
             lastFm = hold.held;

@@ -196,6 +196,7 @@ struct Oscillator {
     int64_t pulseWritten = 1;
     int64_t positionsWritten = 1;
     int64_t unusedSkip = 1; // 0: every ring is written, read or not
+    int64_t quietRuns = 1;  // 0: every sample through the general path, as the quiet runs must sound
 
     static int Init(Oscillator& osc, const OscillatorControl& control, int64_t sampleRate, int64_t number);
     static int Update(Oscillator& osc, const OscillatorControl& control, int64_t code);
