@@ -394,7 +394,10 @@ bool RunSync(Oscillator& osc, int64_t l)
         stream[k - 1] = Oscillator::kNoEdge;
         osc.edgePending[l] = 2;
         osc.edgeCounter[l] = 1;
-        osc.syncPhase[l] = static_cast<double>(now) * osc.inversePeriod[l] + osc.phase[l];
+        // 1/P, worked out here (the only reader) rather than at every period change.
+        const int64_t p = osc.periodSubSamples[l];
+        const double inversePeriod = p != 0 ? 1.0 / static_cast<double>(p) : 0.0;
+        osc.syncPhase[l] = static_cast<double>(now) * inversePeriod + osc.phase[l];
     }
     if (osc.edgePending[l] != 2)
         return false;
@@ -632,7 +635,6 @@ void StepPlainFrequency(Oscillator& osc, int64_t l, const float* mix, int64_t co
     osc.periodSubSamples[l] = p;
     osc.periodResolution[l] = d;
     osc.periodWidth[l] = width;
-    osc.inversePeriod[l] = 1.0 / static_cast<double>(p);
     const double increment = static_cast<double>(d) / static_cast<double>(p);
     osc.increment[l] = increment;
     osc.lowThreshold[l] = increment / 2.0 - 0.5;
@@ -1478,8 +1480,7 @@ void Oscillator::RemakeVoice(Oscillator& osc, int64_t l)
             osc.periodSubSamples[l] = p;
             osc.periodResolution[l] = d;
             osc.periodWidth[l] = w;
-            osc.inversePeriod[l] = 1.0 / static_cast<double>(p);
-            osc.increment[l] = static_cast<double>(d) / static_cast<double>(p);
+                    osc.increment[l] = static_cast<double>(d) / static_cast<double>(p);
             osc.lowThreshold[l] = osc.increment[l] / 2.0 - 0.5;
             osc.highSubSamples[l] = Round(static_cast<double>(p) * w);
             osc.highThreshold[l] = osc.increment[l] / 2.0 + 0.5 - static_cast<double>(osc.highSubSamples[l]) / p;

@@ -92,7 +92,6 @@ struct Oscillator {
     double phase[kMaxVoices] = {};
     int64_t position[kMaxVoices] = {};
     double increment[kMaxVoices] = {};
-    double inversePeriod[kMaxVoices] = {};
     int64_t periodSubSamples[kMaxVoices] = {}; // P
     double periodWidth[kMaxVoices] = {};       // the width and sub-samples per sample the
     int64_t periodResolution[kMaxVoices] = {}; // steps and thresholds were made for
