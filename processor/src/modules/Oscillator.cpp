@@ -720,6 +720,11 @@ void ActOnLateEdge(Oscillator& osc, int64_t l, double phase)
 // one it stepped back to. With the sine in use (held back after an edge)
 // the run stops at the edge instead.
 //
+// Where the FM mix moves within the chunk (outside a glide) the run takes the
+// frequency step the general path takes there and goes on. A voice with plain
+// values (PlainValues) under a moving mix runs to the chunk's end this way,
+// with the late samples' frequency steps of its edges inside the run too.
+//
 // With `widthGlides` the width is still gliding (and a frequency step has run
 // in the chunk with the FM value held up to the limit): each sample then takes
 // the width's glide step, as StepWidth would, and the run stops before the
