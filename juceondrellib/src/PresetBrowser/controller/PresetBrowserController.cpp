@@ -264,12 +264,12 @@ bool PresetBrowserController::CheckCriticalFiles()
                 *static_cast<std::string*>(user) = texts[0];
             return 0;
         };
-        if (database.execute("PRAGMA quick_check(1);", firstText, &answer) != 0 || answer != "ok") {
+        if (database.CheckFile(firstText, &answer) != 0 || answer != "ok") {
             OLOG("database", CLog::kError, "The preset database failed its check: ", mDatabasePath, " ", answer);
             intact = false;
         }
-        // The pages the start's statements and the check read stay cached in this connection (up
-        // to its 20 MB): a copy per instance of what each seldom reads again.
+        // The pages the start's statements read stay cached in this connection (up to its 20 MB):
+        // a copy per instance of what each seldom reads again.
         database.execute("PRAGMA shrink_memory;");
     }
     const std::string descriptions = mDescriptionsFile.empty() ? DefaultDescriptionsFile() : mDescriptionsFile;
