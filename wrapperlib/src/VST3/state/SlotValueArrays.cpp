@@ -10,7 +10,7 @@ constexpr uint32_t kIdsPerSlot = 1000000u;
 static_assert(std::atomic_ref<float>::required_alignment <= alignof(float));
 } // namespace
 
-SlotValueArrays::SlotValueArrays() : mPages(2 * kSlotCount * kCapacity * sizeof(float)) {}
+SlotValueArrays::SlotValueArrays() : mEntries(MakeZeroedArray<float>(2 * kSlotCount * kCapacity)) {}
 
 float* SlotValueArrays::EntryOf(uint32_t id) const
 {
@@ -20,7 +20,7 @@ float* SlotValueArrays::EntryOf(uint32_t id) const
     if (slot >= kSlotCount || index >= kCapacity)
         return nullptr;
     const uint32_t array = (id & kInternalBit) != 0 ? kSlotCount + slot : slot;
-    return static_cast<float*>(mPages.Data()) + array * kCapacity + index;
+    return mEntries.get() + array * kCapacity + index;
 }
 
 bool SlotValueArrays::Write(uint32_t id, float value)

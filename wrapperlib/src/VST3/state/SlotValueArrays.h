@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/ZeroPages.h"
+#include "text/ZeroedArray.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +30,7 @@ public:
 private:
     float* EntryOf(uint32_t id) const;
 
-    ZeroPages mPages; // host-visible arrays of the slots, then their internal arrays
+    ZeroedArray<float> mEntries; // host-visible arrays of the slots, then their internal arrays
 };
 
 } // namespace Ondrel::WrapperLib
