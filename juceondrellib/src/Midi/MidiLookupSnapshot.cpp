@@ -1,6 +1,6 @@
 #include "Midi/MidiLookupSnapshot.h"
 
-#include "Midi/InternedTable.h"
+#include "threads/InternedTable.h"
 
 
 namespace Ondrel::JuceOndrelLib {

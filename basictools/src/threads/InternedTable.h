@@ -5,7 +5,7 @@
 #include <mutex>
 #include <unordered_map>
 
-namespace Ondrel::JuceOndrelLib {
+namespace Ondrel {
 
 // The process's pool of immutable tables of one type: every owner that asks for a table equal to one
 // already held gets that one, shared read-only; a table goes when its last owner lets it go. Safe to
@@ -41,4 +41,4 @@ private:
     }
 };
 
-} // namespace Ondrel::JuceOndrelLib
+} // namespace Ondrel
