@@ -77,9 +77,16 @@ const std::shared_ptr<const MidiLookupSnapshot::Entries>& EmptyEntries()
     return empty;
 }
 
+const std::shared_ptr<const MidiLookupSnapshot::ResetCounters>& NoResets()
+{
+    static const std::shared_ptr<const MidiLookupSnapshot::ResetCounters> none =
+        SharedResetCounters::Of(std::make_unique<MidiLookupSnapshot::ResetCounters>());
+    return none;
+}
+
 } // namespace
 
-MidiLookupSnapshot::MidiLookupSnapshot() : resetCounters(SharedCounters(ResetCounters{}))
+MidiLookupSnapshot::MidiLookupSnapshot() : resetCounters(NoResets())
 {
     current.entries = fallback.entries = EmptyEntries();
 }
