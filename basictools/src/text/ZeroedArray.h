@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/mman.h>
+
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
@@ -10,18 +12,38 @@ namespace Ondrel {
 
 // A zero-filled heap array that is not written when made: large blocks come
 // straight from the system as zero pages, so a long delay line costs no time
-// until the part of it in use is first written.
-struct FreeDeleter {
-    void operator()(void* p) const noexcept { std::free(p); }
+// until the part of it in use is first written, and pages nobody writes cost
+// no memory. (calloc writes the zeros of a block it carves from memory the
+// allocator already holds, which is where it takes blocks below its mapping
+// threshold from: those of 16 KB and more are mapped here instead.)
+inline constexpr std::size_t kZeroPagesFrom = 16384;
+
+struct ZeroedDeleter {
+    std::size_t mappedBytes = 0; // a mapping of this size, else a block from calloc
+    void operator()(void* p) const noexcept
+    {
+        if (mappedBytes != 0)
+            munmap(p, mappedBytes);
+        else
+            std::free(p);
+    }
 };
 
 template <typename T>
-using ZeroedArray = std::unique_ptr<T[], FreeDeleter>;
+using ZeroedArray = std::unique_ptr<T[], ZeroedDeleter>;
 
 template <typename T>
 ZeroedArray<T> MakeZeroedArray(size_t count)
 {
     static_assert(std::is_trivial_v<T>, "all-zero bytes must be a valid value");
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    const size_t bytes = (count == 0 ? 1 : count) * sizeof(T);
+    if (bytes >= kZeroPagesFrom) {
+        void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED)
+            throw std::bad_alloc();
+        return ZeroedArray<T>(static_cast<T*>(pages), ZeroedDeleter{bytes});
+    }
     void* memory = std::calloc(count == 0 ? 1 : count, sizeof(T));
     if (memory == nullptr)
         throw std::bad_alloc();

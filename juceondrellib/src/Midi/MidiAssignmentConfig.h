@@ -34,6 +34,8 @@ struct CCAssignment {
     bool onlyIfChanged = false;
     // Assigning this controller leaves the parameter's other assignments, and vice versa.
     bool nonExclusive = false;
+
+    bool operator==(const CCAssignment&) const = default;
 };
 
 // The value of an RPN or NRPN table entry; the range is kept in steps of 1/16383.

@@ -58,7 +58,7 @@ void MidiConfigManager::PublishLookup()
     snapshot->fallback.CopyFrom(mFallbackConfig);
     snapshot->configsLoaded = mConfigsLoaded;
     snapshot->defaultTakeoverMode = mDefaultTakeoverMode;
-    snapshot->resetCounters = mAudioResetCounters;
+    snapshot->resetCounters = MidiLookupSnapshot::SharedCounters(mAudioResetCounters);
     mLookup.Publish(std::move(snapshot));
 }
 
@@ -123,8 +123,8 @@ bool MidiConfigManager::ConvertControllerValue(int bank, int controller, int cha
             channel < MidiAssignmentConfig::kNbChannels) {
             const auto index = static_cast<size_t>(MidiAssignmentConfig::CCKey(controller, channel));
             state = &mTakeoverStates[1][index];
-            if (mAudioSeenResets[index] != snapshot->resetCounters[index]) {
-                mAudioSeenResets[index] = snapshot->resetCounters[index];
+            if (mAudioSeenResets[index] != (*snapshot->resetCounters)[index]) {
+                mAudioSeenResets[index] = (*snapshot->resetCounters)[index];
                 *state = TakeoverState{};
             }
         }

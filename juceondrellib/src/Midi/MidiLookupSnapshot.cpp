@@ -1,5 +1,8 @@
 #include "Midi/MidiLookupSnapshot.h"
 
+#include "threads/InternedTable.h"
+
+
 namespace Ondrel::JuceOndrelLib {
 
 bool IsGenericOrDefaultLayoutName(const std::string& name)
@@ -30,12 +33,81 @@ AssignmentInfo ResolveAssignment(const LookupView& current, const LookupView& fa
     return info;
 }
 
+namespace {
+
+size_t Mix(size_t hash, size_t value)
+{
+    return (hash ^ value) * 1099511628211ULL;
+}
+
+struct EntriesHash {
+    size_t operator()(const MidiLookupSnapshot::Entries& entries) const
+    {
+        size_t hash = 14695981039346656037ULL;
+        for (const CCAssignment& entry : entries) {
+            hash = Mix(hash, static_cast<uint32_t>(entry.paramId));
+            hash = Mix(hash, static_cast<uint32_t>(entry.isRelative));
+            hash = Mix(hash, static_cast<size_t>(entry.min) | static_cast<size_t>(entry.max) << 8);
+            hash = Mix(hash, static_cast<uint32_t>(entry.takeover));
+            hash = Mix(hash, static_cast<size_t>(entry.ignore) | static_cast<size_t>(entry.editable) << 1 |
+                                 static_cast<size_t>(entry.onlyIfChanged) << 2 |
+                                 static_cast<size_t>(entry.nonExclusive) << 3);
+        }
+        return hash;
+    }
+};
+
+struct CountersHash {
+    size_t operator()(const MidiLookupSnapshot::ResetCounters& counters) const
+    {
+        size_t hash = 14695981039346656037ULL;
+        for (const uint32_t counter : counters)
+            hash = Mix(hash, counter);
+        return hash;
+    }
+};
+
+using SharedEntries = InternedTable<MidiLookupSnapshot::Entries, EntriesHash>;
+using SharedResetCounters = InternedTable<MidiLookupSnapshot::ResetCounters, CountersHash>;
+
+const std::shared_ptr<const MidiLookupSnapshot::Entries>& EmptyEntries()
+{
+    static const std::shared_ptr<const MidiLookupSnapshot::Entries> empty =
+        SharedEntries::Of(std::make_unique<MidiLookupSnapshot::Entries>());
+    return empty;
+}
+
+const std::shared_ptr<const MidiLookupSnapshot::ResetCounters>& NoResets()
+{
+    static const std::shared_ptr<const MidiLookupSnapshot::ResetCounters> none =
+        SharedResetCounters::Of(std::make_unique<MidiLookupSnapshot::ResetCounters>());
+    return none;
+}
+
+} // namespace
+
+MidiLookupSnapshot::MidiLookupSnapshot() : resetCounters(NoResets())
+{
+    current.entries = fallback.entries = EmptyEntries();
+}
+
+std::shared_ptr<const MidiLookupSnapshot::ResetCounters>
+MidiLookupSnapshot::SharedCounters(const ResetCounters& counters)
+{
+    return SharedResetCounters::Of(std::make_unique<ResetCounters>(counters));
+}
+
 void MidiLookupSnapshot::Side::CopyFrom(const MidiAssignmentConfig& config)
 {
-    entries.fill(CCAssignment{});
-    for (const auto& [key, entry] : config.mCCAssignments)
-        if (key >= 0 && key < MidiAssignmentConfig::kNbAssignableControllers)
-            entries[static_cast<size_t>(key)] = entry;
+    if (config.mCCAssignments.empty()) {
+        entries = EmptyEntries();
+    } else {
+        auto table = std::make_unique<Entries>();
+        for (const auto& [key, entry] : config.mCCAssignments)
+            if (key >= 0 && key < MidiAssignmentConfig::kNbAssignableControllers)
+                (*table)[static_cast<size_t>(key)] = entry;
+        entries = SharedEntries::Of(std::move(table));
+    }
     hasName = !config.mName.empty();
     isGenericOrDefault = IsGenericOrDefaultLayoutName(config.mName);
     readOnly = config.mReadOnly;
@@ -43,7 +115,7 @@ void MidiLookupSnapshot::Side::CopyFrom(const MidiAssignmentConfig& config)
 
 LookupView MidiLookupSnapshot::Side::View(int index) const
 {
-    return LookupView{MidiAssignmentConfig::InfoOf(&entries[static_cast<size_t>(index)]), hasName,
+    return LookupView{MidiAssignmentConfig::InfoOf(&(*entries)[static_cast<size_t>(index)]), hasName,
                       isGenericOrDefault, readOnly};
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -27,9 +28,19 @@ bool IsGenericOrDefaultLayoutName(const std::string& name);
 // An immutable copy, for the audio thread, of what the lookup and the
 // conversion read: both working configurations' CC entries as flat tables,
 // their flags, and the per-controller requests to forget the pick-up state.
+// The tables are shared read-only with every snapshot, of any instance, that
+// holds equal ones (most instances hold the same factory layout and no
+// requests); a changed configuration makes a table of its own. Snapshots are
+// made and freed on the message thread only, so the audio thread never
+// touches a table's owner count.
 struct MidiLookupSnapshot {
+    using Entries = std::array<CCAssignment, MidiAssignmentConfig::kNbAssignableControllers>;
+    using ResetCounters = std::array<uint32_t, MidiAssignmentConfig::kNbAssignableControllers>;
+
+    MidiLookupSnapshot();
+
     struct Side {
-        std::array<CCAssignment, MidiAssignmentConfig::kNbAssignableControllers> entries{};
+        std::shared_ptr<const Entries> entries; // never null
         bool hasName = false;
         bool isGenericOrDefault = false;
         bool readOnly = true;
@@ -42,7 +53,10 @@ struct MidiLookupSnapshot {
     Side fallback;
     bool configsLoaded = false;
     int32_t defaultTakeoverMode = kTakeoverNone;
-    std::array<uint32_t, MidiAssignmentConfig::kNbAssignableControllers> resetCounters{};
+    std::shared_ptr<const ResetCounters> resetCounters; // never null
+
+    // The shared table equal to `counters`.
+    static std::shared_ptr<const ResetCounters> SharedCounters(const ResetCounters& counters);
 
     // Not assigned for a controller above 129 or a channel above 15.
     AssignmentInfo Find(int controller, int channel) const;

@@ -340,3 +340,40 @@ TEST_F(MidiStore, FallbackChoiceKeepsTheEditsOfTheOldOneAndSavingAppendsAMissing
 }
 
 } // namespace
+
+// Instances holding equal configurations share the audio thread's tables; an edit in one makes that
+// one's own table and leaves the other's lookup as it was (copy-on-write).
+TEST(MidiLookupSharing, EqualConfigurationsShareTheirTablesAndAnEditCopiesOnlyItsOwn)
+{
+    CSingleton<CLog>::GetInstance()->SetCategoryLevel("internal", CLog::kAssert);
+    MidiConfigManager first;
+    MidiConfigManager second;
+    for (MidiConfigManager* store : {&first, &second}) {
+        ASSERT_TRUE(store->SetMIDICCAssigned(10, 74, 0, false, false));
+        store->PublishLookup();
+    }
+    Ondrel::JuceOndrelLib::MidiLookupSnapshot::Side firstSide;
+    Ondrel::JuceOndrelLib::MidiLookupSnapshot::Side secondSide;
+    firstSide.CopyFrom(first.GetWorkingConfig(false));
+    secondSide.CopyFrom(second.GetWorkingConfig(false));
+    EXPECT_EQ(firstSide.entries.get(), secondSide.entries.get()) << "equal tables are held once";
+
+    ASSERT_TRUE(second.SetMIDICCAssigned(11, 74, 0, false, false));
+    second.PublishLookup();
+    secondSide.CopyFrom(second.GetWorkingConfig(false));
+    EXPECT_NE(firstSide.entries.get(), secondSide.entries.get());
+    const AssignmentInfo kept = first.FindAudioAssignment(74, 0);
+    const AssignmentInfo edited = second.FindAudioAssignment(74, 0);
+    EXPECT_TRUE(kept.found);
+    EXPECT_EQ(kept.paramId, 10);
+    EXPECT_TRUE(edited.found);
+    EXPECT_EQ(edited.paramId, 11);
+    EXPECT_EQ(firstSide.View(Ondrel::JuceOndrelLib::MidiAssignmentConfig::CCKey(74, 0)).info.paramId, 10);
+    // A configuration without assignments shares the one empty table.
+    MidiConfigManager empty;
+    Ondrel::JuceOndrelLib::MidiLookupSnapshot::Side emptySide;
+    Ondrel::JuceOndrelLib::MidiLookupSnapshot::Side defaultSide = Ondrel::JuceOndrelLib::MidiLookupSnapshot{}.current;
+    emptySide.CopyFrom(empty.GetWorkingConfig(false));
+    EXPECT_EQ(emptySide.entries.get(), defaultSide.entries.get());
+    EXPECT_FALSE(empty.FindAudioAssignment(74, 0).found);
+}

@@ -18,6 +18,7 @@
 #include "PresetBrowser/database/PresetTexts.h"
 #include "PresetBrowser/database/ScopedTransaction.h"
 #include "SharedIdlePoll.h"
+#include "FileCheckMemo.h"
 #include "PresetBrowser/filters/TagsController.h"
 #include "PresetBrowser/database/UnixSeconds.h"
 
@@ -117,33 +118,34 @@ std::string DefaultDescriptionsFile()
 // time, so that further instances do not parse the same file again.
 bool IsReadableXml(const std::string& path)
 {
-    struct Answer {
-        std::string path;
-        std::uintmax_t size = 0;
-        fs::file_time_type time;
-        bool readable = false;
-    };
-    static std::mutex lock;
-    static std::optional<Answer> last;
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(path, error);
-    const fs::file_time_type time = error ? fs::file_time_type() : fs::last_write_time(path, error);
-    const bool known = !error;
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        if (known && last && last->path == path && last->size == size && last->time == time)
-            return last->readable;
-    }
-    bool readable = false;
-    try {
-        readable = XMLReader(path).IsOk();
-    } catch (const std::exception&) {
-    }
-    if (known) {
-        const std::lock_guard<std::mutex> guard(lock);
-        last = Answer{path, size, time, readable};
-    }
-    return readable;
+    static FileCheckMemo memo;
+    return memo.Answer({path}, [&path] {
+        try {
+            return XMLReader(path).IsOk();
+        } catch (const std::exception&) {
+            return false;
+        }
+    });
+}
+
+// The database's own check; its answer is kept for the process while the file and its write-ahead
+// log keep their sizes and times (what another instance writes changes the log), so that further
+// instances do not read the whole file again.
+bool PassesDatabaseCheck(Database& database, const std::string& path)
+{
+    static FileCheckMemo memo;
+    return memo.Answer({path, path + "-wal"}, [&] {
+        std::string answer;
+        const auto firstText = [](void* user, int columns, char** texts, char**) {
+            if (columns > 0 && texts[0] != nullptr && static_cast<std::string*>(user)->empty())
+                *static_cast<std::string*>(user) = texts[0];
+            return 0;
+        };
+        if (database.CheckFile(firstText, &answer) == 0 && answer == "ok")
+            return true;
+        OLOG("database", CLog::kError, "The preset database failed its check: ", path, " ", answer);
+        return false;
+    });
 }
 
 } // namespace
@@ -258,18 +260,10 @@ bool PresetBrowserController::CheckCriticalFiles()
     bool intact = true;
     Database& database = mModel.GetDatabase();
     if (database.IsLoaded() && !mDatabasePath.empty()) {
-        std::string answer;
-        const auto firstText = [](void* user, int columns, char** texts, char**) {
-            if (columns > 0 && texts[0] != nullptr && static_cast<std::string*>(user)->empty())
-                *static_cast<std::string*>(user) = texts[0];
-            return 0;
-        };
-        if (database.execute("PRAGMA quick_check(1);", firstText, &answer) != 0 || answer != "ok") {
-            OLOG("database", CLog::kError, "The preset database failed its check: ", mDatabasePath, " ", answer);
+        if (!PassesDatabaseCheck(database, mDatabasePath))
             intact = false;
-        }
-        // The pages the start's statements and the check read stay cached in this connection (up
-        // to its 20 MB): a copy per instance of what each seldom reads again.
+        // The pages the start's statements read stay cached in this connection (up to its 20 MB):
+        // a copy per instance of what each seldom reads again.
         database.execute("PRAGMA shrink_memory;");
     }
     const std::string descriptions = mDescriptionsFile.empty() ? DefaultDescriptionsFile() : mDescriptionsFile;

@@ -474,6 +474,27 @@ void Database::Checkpoint(uint8_t mode)
     mSqlite.wal_checkpoint_v2(connectionOfThisThread(), nullptr, mode, &logFrames, &checkpointedFrames);
 }
 
+int Database::CheckFile(RowHandler handler, void* user)
+{
+    if (!mIsLoaded)
+        return SqliteLibrary::kError;
+    sqlite3* connection = nullptr;
+    try {
+        openConnection(mDatabasePath, connection, mBusyTimeoutMs);
+    } catch (const DatabaseError& error) {
+        Log(CLog::kError, error.what());
+        return error.code;
+    }
+    static const std::string check = "PRAGMA quick_check(1);";
+    const StatementOutcome outcome =
+        runStatement(connection, check, check.c_str(), {}, 0, RowSink{handler, nullptr, user}, false);
+    if (outcome.result != SqliteLibrary::kOk)
+        Log(CLog::kError, "[CheckFile] " + outcome.error);
+    mStatementCache.Clear(connection);
+    mSqlite.close(connection);
+    return outcome.result;
+}
+
 bool Database::BeginTransaction()
 {
     sqlite3* connection = connectionOfThisThread();

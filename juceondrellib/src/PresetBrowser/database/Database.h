@@ -79,6 +79,10 @@ public:
     void SetUserVersion(int version);
     // A write-ahead-log checkpoint in SQLite's mode numbering (0 passive).
     void Checkpoint(uint8_t mode);
+    // SQLite's quick check of the file (first answer row to `handler`), on a connection of its own
+    // that is closed afterwards: the pages it reads are not kept in the main connection's cache.
+    // The SQLite result code; never throws.
+    int CheckFile(RowHandler handler, void* user);
 
     // Transactions of the calling thread's connection. Every transaction here
     // writes, so each begins immediately (waiting for the writer lock).

@@ -16,6 +16,8 @@ struct ParameterInfo {
     int32_t mReserved0 = 0;
     int32_t mReserved1 = 1;
     uint64_t mReserved2 = 0;
+
+    bool operator==(const ParameterInfo&) const = default;
 };
 
 } // namespace Ondrel::WrapperLib

@@ -145,12 +145,11 @@ bool PlugInHandler::InitialiseCommon(uint32_t idOffset, bool plainInfoOnly)
 
 bool PlugInHandler::ReadParameterTable(uint32_t idOffset)
 {
-    mParameterInfos.clear();
-    mParameterIds.clear();
+    mParameterTable = ProcessorParameterTable::Empty();
+    auto table = std::make_unique<ProcessorParameterTable>();
     const int32_t count = std::max(mProcessor->GetInfo().mParameterNumber, 0);
-    mParameterInfos.reserve(static_cast<size_t>(count));
-    mParameterIds.reserve(static_cast<size_t>(count));
-    mNoValueCounts = true;
+    table->infos.reserve(static_cast<size_t>(count));
+    table->ids.reserve(static_cast<size_t>(count));
     bool duplicateName = false;
 
     for (int32_t index = 0; index < count; ++index) {
@@ -160,28 +159,30 @@ bool PlugInHandler::ReadParameterTable(uint32_t idOffset)
         if (!mProcessor->GetParameterInfo(static_cast<uint32_t>(index), &id, record.mName)) {
             Logger().LogArgs("process", CLog::kError, "ERROR : Processor Parameters info can not be accessed for idx ",
                              index);
+            mParameterTable = ProcessorParameterTable::Shared(std::move(table));
             return false;
         }
         record.mName[ParameterInfo::kNameSize - 1] = '\0';
         if (record.mValueCount != 0)
-            mNoValueCounts = false;
+            table->noValueCounts = false;
         const uint32_t key = static_cast<uint32_t>(id) + idOffset;
         const std::string name(record.mName);
 
-        auto [named, newName] = mParameterIds.try_emplace(name, key);
+        auto [named, newName] = table->ids.try_emplace(name, key);
         if (!newName) {
             named->second = key;
             duplicateName = true;
             Logger().LogArgs("process", CLog::kError, "Duplicate param name: ", name, ", idx: ", index,
                              ", paramId:", key);
         }
-        auto [described, newKey] = mParameterInfos.try_emplace(key, record);
+        auto [described, newKey] = table->infos.try_emplace(key, record);
         if (!newKey) {
             described->second = record;
             Logger().LogArgs("process", CLog::kError, "Duplicate param id: ", key, " for param: ", name,
                              ", idx: ", index);
         }
     }
+    mParameterTable = ProcessorParameterTable::Shared(std::move(table));
     if (duplicateName)
         throw Ondrel::CException("[PluginHandler] Duplicate param name found in processor during initialisation",
                                  "Init", __LINE__);
@@ -225,8 +226,7 @@ bool PlugInHandler::Terminate()
     }
     if (mProcessor && !mProcessor->Terminate())
         return false;
-    mParameterIds.clear();
-    mParameterInfos.clear();
+    mParameterTable = ProcessorParameterTable::Empty();
     mInitialised = false;
     return true;
 }
@@ -271,16 +271,16 @@ bool PlugInHandler::UpdateAsyncLoadState()
 
 std::optional<uint32_t> PlugInHandler::FindParameterKey(const std::string& name) const
 {
-    const auto found = mParameterIds.find(name);
-    if (found == mParameterIds.end())
+    const auto found = mParameterTable->ids.find(name);
+    if (found == mParameterTable->ids.end())
         return std::nullopt;
     return found->second;
 }
 
 uint32_t PlugInHandler::GetValueCount(uint32_t key) const
 {
-    const auto found = mParameterInfos.find(key);
-    return found == mParameterInfos.end() ? 0 : found->second.mValueCount;
+    const auto found = mParameterTable->infos.find(key);
+    return found == mParameterTable->infos.end() ? 0 : found->second.mValueCount;
 }
 
 // Operations that only the pre-processor and multi-processor handlers give a meaning.

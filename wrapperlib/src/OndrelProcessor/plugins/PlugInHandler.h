@@ -7,6 +7,7 @@
 #include "OndrelProcessor/content/ProcessorFactoryPair.h"
 #include "OndrelProcessor/exchange/Rebufferizer.h"
 #include "Params/HashMap.h"
+#include "ProcessorParameterTable.h"
 
 #include <IProcessor.h>
 #include <IProcessorHandler.h>
@@ -40,8 +41,8 @@ namespace Performance = JuceOndrelLib::Performance;
 // re-blocker from version 2 on). Calls are serialised by the owner.
 class PlugInHandler : public Processor::IProcessorHandler {
 public:
-    using ParameterInfoMap = HashMap<uint32_t, ParameterInfo>;
-    using ParameterIdMap = HashMap<std::string, uint32_t>;
+    using ParameterInfoMap = decltype(ProcessorParameterTable::infos);
+    using ParameterIdMap = decltype(ProcessorParameterTable::ids);
     using ParameterLinkMap = HashMap<uint32_t, uint32_t>;
 
     static constexpr uint32_t kFeedbackBufferSize = 4096;
@@ -107,7 +108,7 @@ public:
     bool IsInitialised() const { return mInitialised; }
     bool HasProcessor() const { return mProcessor != nullptr; }
     Processor::IProcessor* GetProcessor() const { return mProcessor.get(); }
-    const ParameterIdMap& GetParameterIds() const { return mParameterIds; }
+    const ParameterIdMap& GetParameterIds() const { return mParameterTable->ids; }
     const Rebufferizer& GetRebufferizer() const { return mRebufferizer; }
     const std::vector<float*>& GetFeedbackBufferPointers() const { return mFeedbackBufferPointers; }
     const DataDumpWriter& GetDataDumpWriter() const { return mDataDumpWriter; }
@@ -119,8 +120,8 @@ protected:
     bool TerminateOwnProcessor();
     bool CanCallProcessor() const { return mInitialised && mProcessor != nullptr; }
     uint32_t GetValueCount(uint32_t key) const;
-    const ParameterInfoMap& OwnParameterInfos() const { return mParameterInfos; }
-    bool HasNoValueCounts() const { return mNoValueCounts; }
+    const ParameterInfoMap& OwnParameterInfos() const { return mParameterTable->infos; }
+    bool HasNoValueCounts() const { return mParameterTable->noValueCounts; }
     std::optional<uint32_t> FindParameterKey(const std::string& name) const;
     bool IsTransitionTrigger(uint32_t key) const { return mTransitionTriggerIds.count(key) != 0; }
 
@@ -144,9 +145,7 @@ private:
     std::unique_ptr<Processor::IProcessor> mProcessor; // first member: deleted last
     std::string mName;
     int32_t mInstrumentId;
-    ParameterInfoMap mParameterInfos;
-    ParameterIdMap mParameterIds;
-    bool mNoValueCounts = true;
+    std::shared_ptr<const ProcessorParameterTable> mParameterTable = ProcessorParameterTable::Empty();
     bool mInitialised = false;
     Processor::Info_V6 mInfo;
     Rebufferizer mRebufferizer;

@@ -129,14 +129,14 @@ bool PlugInHandler::ScaleValueForProcessor(const ParameterDescriptor& descriptor
     uint32_t count = 0;
     if (descriptor.mProcessorTarget == ProcessorTarget::kPreProcessor)
         count = GetPreProcessorValueCount(descriptor.mEngineParamIndex);
-    else if (!mNoValueCounts)
+    else if (!mParameterTable->noValueCounts)
         count = GetValueCount(descriptor.mEngineParamIndex);
     return ScaleParamValueToIProcessor(descriptor, count, value, *value);
 }
 
 const PlugInHandler::ParameterInfoMap& PlugInHandler::GetParameterInfoMap(int32_t) const
 {
-    return mParameterInfos;
+    return mParameterTable->infos;
 }
 
 bool PlugInHandler::SetParameterValue(const ParameterDescriptor& descriptor, float value)

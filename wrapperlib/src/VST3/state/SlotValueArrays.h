@@ -1,10 +1,9 @@
 #pragma once
 
-#include <array>
-#include <atomic>
+#include "text/ZeroedArray.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 namespace Ondrel::WrapperLib {
@@ -12,8 +11,9 @@ namespace Ondrel::WrapperLib {
 // The controller's copy of the values the engines of each slot see: per slot
 // one array for host-visible and one for internal parameters, indexed by the
 // parameter's index within its slot. One thread stores while another reads:
-// the entries are atomic floats, and nothing here allocates or locks after
-// construction.
+// the entries are read and written atomically, and nothing here allocates or
+// locks after construction. The arrays lie on zero pages: an instance pays
+// only for the pages its parameters' entries fall in.
 class SlotValueArrays {
 public:
     static constexpr uint32_t kSlotCount = 3;
@@ -28,11 +28,9 @@ public:
     std::optional<float> Read(uint32_t id) const;
 
 private:
-    using Array = std::unique_ptr<std::atomic<float>[]>;
-    std::atomic<float>* EntryOf(uint32_t id) const;
+    float* EntryOf(uint32_t id) const;
 
-    std::array<Array, kSlotCount> mHostVisible;
-    std::array<Array, kSlotCount> mInternal;
+    ZeroedArray<float> mEntries; // host-visible arrays of the slots, then their internal arrays
 };
 
 } // namespace Ondrel::WrapperLib

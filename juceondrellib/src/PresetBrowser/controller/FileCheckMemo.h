@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Ondrel::JuceOndrelLib {
+
+// The answer of a check of some files, kept for the process while every one of them keeps its size
+// and write time (a missing file counts as missing): further instances do not check the same
+// contents again. Safe to use from any thread.
+class FileCheckMemo {
+public:
+    bool Answer(const std::vector<std::string>& files, const std::function<bool()>& check);
+
+private:
+    struct Stamp {
+        std::string path;
+        bool exists = false;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Record {
+        std::vector<Stamp> stamps;
+        bool answer = false;
+    };
+    // Empty when a file's stamp cannot be read.
+    static std::optional<std::vector<Stamp>> StampsOf(const std::vector<std::string>& files);
+
+    std::mutex mLock;
+    std::optional<Record> mLast;
+};
+
+} // namespace Ondrel::JuceOndrelLib

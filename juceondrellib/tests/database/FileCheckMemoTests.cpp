@@ -1,0 +1,78 @@
+// A check's answer is kept while the files keep their sizes and times, and asked again once one of
+// them changes, appears or goes; an answer the files changed under is not kept.
+#include "PresetBrowser/controller/FileCheckMemo.h"
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using Ondrel::JuceOndrelLib::FileCheckMemo;
+namespace fs = std::filesystem;
+
+TEST(FileCheckMemo, AnAnswerIsKeptUntilOneOfTheFilesChanges)
+{
+    TemporaryFolder folder;
+    const std::string file = folder.WriteFile("db", "contents");
+    const std::string log = folder.Path() + "/db-wal"; // absent at first
+    FileCheckMemo memo;
+    int checks = 0;
+    bool answer = true;
+    const auto check = [&] {
+        ++checks;
+        return answer;
+    };
+    EXPECT_TRUE(memo.Answer({file, log}, check));
+    EXPECT_TRUE(memo.Answer({file, log}, check));
+    EXPECT_EQ(checks, 1) << "unchanged files: the kept answer";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"the log appears", [&] { std::ofstream(log) << "x"; }},
+        {"the file grows", [&] { std::ofstream(file, std::ios::app) << "more"; }},
+        {"the file's time moves, same size",
+         [&] { fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5)); }},
+        {"the log goes", [&] { fs::remove(log); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const int before = checks;
+        change.make();
+        answer = !answer;
+        EXPECT_EQ(memo.Answer({file, log}, check), answer);
+        EXPECT_EQ(checks, before + 1);
+        EXPECT_EQ(memo.Answer({file, log}, check), answer) << "a failing answer is kept alike";
+        EXPECT_EQ(checks, before + 1);
+    }
+    // Another list of files is another question.
+    EXPECT_EQ(memo.Answer({file}, check), answer);
+    EXPECT_EQ(checks, 6);
+}
+
+TEST(FileCheckMemo, AnAnswerTheFilesChangedUnderIsNotKept)
+{
+    TemporaryFolder folder;
+    const std::string file = folder.WriteFile("db", "contents");
+    FileCheckMemo memo;
+    int checks = 0;
+    EXPECT_TRUE(memo.Answer({file}, [&] {
+        ++checks;
+        std::ofstream(file, std::ios::app) << "written while checked";
+        return true;
+    }));
+    EXPECT_TRUE(memo.Answer({file}, [&] {
+        ++checks;
+        return true;
+    }));
+    EXPECT_EQ(checks, 2);
+}
+
+} // namespace
