@@ -314,13 +314,14 @@ typedef float Float2 __attribute__((vector_size(8)));
 template <int N>
 struct Lanes;
 
-// One lane: a voice with no partner runs the same operations as the scalar
-// recursion, without a second lane's work.
+// One lane: a voice with no partner runs the same operations on plain
+// scalars (GCC keeps them in registers, where a 1-element vector goes
+// through memory and the integer registers).
 template <>
 struct Lanes<1> {
-    typedef double Double __attribute__((vector_size(8)));
-    typedef int64_t Word __attribute__((vector_size(8)));
-    typedef float Float __attribute__((vector_size(4)));
+    typedef double Double;
+    typedef int64_t Word;
+    typedef float Float;
 };
 
 template <>
@@ -337,12 +338,30 @@ struct Lanes<4> {
     typedef float Float __attribute__((vector_size(16)));
 };
 
+// A lane of a vector, or the scalar itself.
+template <typename V>
+[[gnu::always_inline]] inline auto LaneOf(const V& x, int64_t lane)
+{
+    if constexpr (std::is_arithmetic_v<V>)
+        return x;
+    else
+        return x[lane];
+}
+template <typename V, typename T>
+[[gnu::always_inline]] inline void SetLane(V& x, int64_t lane, T value)
+{
+    if constexpr (std::is_arithmetic_v<V>)
+        x = static_cast<V>(value);
+    else
+        x[lane] = value;
+}
+
 // The first N lanes of four floats as doubles.
 template <int N>
 [[gnu::always_inline]] inline typename Lanes<N>::Double Widen(VoiceLanes::Float4 x)
 {
     if constexpr (N == 1)
-        return typename Lanes<1>::Double{static_cast<double>(x[0])};
+        return static_cast<double>(x[0]);
     else if constexpr (N == 2)
         return __builtin_convertvector(Float2{x[0], x[1]}, Double2);
     else
@@ -354,7 +373,7 @@ template <int N>
 [[gnu::always_inline]] inline VoiceLanes::Float4 Narrow(typename Lanes<N>::Double x)
 {
     if constexpr (N == 1) {
-        const float r = static_cast<float>(x[0]);
+        const float r = static_cast<float>(x);
         return VoiceLanes::Float4{r, r, r, r};
     } else if constexpr (N == 2) {
         const Float2 r = __builtin_convertvector(x, Float2);
@@ -368,7 +387,7 @@ template <int N>
 [[gnu::always_inline]] inline VoiceLanes::Float4 WidenLanes(typename Lanes<N>::Float x)
 {
     if constexpr (N == 1)
-        return VoiceLanes::Float4{x[0], x[0], x[0], x[0]};
+        return VoiceLanes::Float4{x, x, x, x};
     else if constexpr (N == 2)
         return VoiceLanes::Float4{x[0], x[1], x[1], x[1]};
     else
@@ -393,7 +412,7 @@ template <typename D, typename W>
 // four lanes as two halves.
 [[gnu::always_inline]] inline bool AllLanes(Lanes<1>::Word mask)
 {
-    return mask[0] != 0;
+    return mask != 0;
 }
 [[gnu::always_inline]] inline bool AllLanes(Word2 mask)
 {
@@ -405,7 +424,7 @@ template <typename D, typename W>
 }
 [[gnu::always_inline]] inline bool SameBits(Lanes<1>::Double a, Lanes<1>::Double b)
 {
-    return BitsOf<Lanes<1>::Word>(a)[0] == BitsOf<Lanes<1>::Word>(b)[0];
+    return BitsOf<Lanes<1>::Word>(a) == BitsOf<Lanes<1>::Word>(b);
 }
 [[gnu::always_inline]] inline bool SameBits(Double2 a, Double2 b)
 {
@@ -478,7 +497,7 @@ template <int N, typename D = typename Lanes<N>::Double>
     using VoiceLanes::Float4;
     if constexpr (N == 1) {
         for (int64_t i = 0; i < n; ++i)
-            xs[i] = D{static_cast<double>(in[0][i])};
+            xs[i] = static_cast<double>(in[0][i]);
     } else {
         int64_t i = 0;
         for (; i + 4 <= n; i += 4) {
@@ -512,7 +531,7 @@ template <int N, typename F = typename Lanes<N>::Float>
     using VoiceLanes::Float4;
     if constexpr (N == 1) {
         for (int64_t i = 0; i < n; ++i)
-            out[0][i] = ys[i][0];
+            out[0][i] = ys[i];
     } else {
         int64_t i = 0;
         for (; i + 4 <= n; i += 4) {
@@ -572,21 +591,21 @@ template <int N, bool kMixed>
         in[lane] = f.inputBuffers[v].get() + 1;
         out[lane] = lane < count ? f.output[v].samples : f.padOutput.get();
         fm[lane] = heldFms[real];
-        drifted[lane] = f.driftedCutoff[v];
-        k[lane] = f.currentResonance[v];
-        ceiling[lane] = static_cast<double>(f.maximumCutoff) * (1.0 - k[lane] / 64.0);
-        targetK[lane] = f.targetResonance[v];
-        current[lane] = f.currentCutoff[v];
-        peak[lane] = f.peak[v];
-        limiter[lane] = f.limiterGain[v];
-        limiterTarget[lane] = f.limiterTarget[v];
+        SetLane(drifted, lane, f.driftedCutoff[v]);
+        SetLane(k, lane, f.currentResonance[v]);
+        SetLane(ceiling, lane, static_cast<double>(f.maximumCutoff) * (1.0 - LaneOf(k, lane) / 64.0));
+        SetLane(targetK, lane, f.targetResonance[v]);
+        SetLane(current, lane, f.currentCutoff[v]);
+        SetLane(peak, lane, f.peak[v]);
+        SetLane(limiter, lane, f.limiterGain[v]);
+        SetLane(limiterTarget, lane, f.limiterTarget[v]);
         for (int j = 0; j < 5; ++j) {
-            b[j][lane] = l.b[j];
-            a[j][lane] = l.a[j];
+            SetLane(b[j], lane, l.b[j]);
+            SetLane(a[j], lane, l.a[j]);
         }
-        x0[lane] = l.x[0], x1[lane] = l.x[1], x2[lane] = l.x[2], x3[lane] = l.x[3];
-        y0[lane] = l.y[0], y1[lane] = l.y[1], y2[lane] = l.y[2], y3[lane] = l.y[3];
-        perSample[lane] = f.ladderPerSample[v] != 0 ? -1 : 0;
+        SetLane(x0, lane, l.x[0]), SetLane(x1, lane, l.x[1]), SetLane(x2, lane, l.x[2]), SetLane(x3, lane, l.x[3]);
+        SetLane(y0, lane, l.y[0]), SetLane(y1, lane, l.y[1]), SetLane(y2, lane, l.y[2]), SetLane(y3, lane, l.y[3]);
+        SetLane(perSample, lane, f.ladderPerSample[v] != 0 ? -1 : 0);
         anyPerSample = anyPerSample || f.ladderPerSample[v] != 0;
     }
     const double glide5 = f.glide5;
@@ -700,7 +719,10 @@ template <int N, bool kMixed>
         }
         if (!controlsRest)
             limiter += (limiterTarget - limiter) * glide05;
-        ys[i] = __builtin_convertvector(2.0 * y, F);
+        if constexpr (N == 1)
+            ys[i] = static_cast<float>(2.0 * y);
+        else
+            ys[i] = __builtin_convertvector(2.0 * y, F);
     };
     int64_t i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -720,17 +742,17 @@ template <int N, bool kMixed>
         const int64_t v = voices[lane];
         Filter::Ladder& l = f.ladder[v];
         for (int j = 0; j < 5; ++j) {
-            l.b[j] = b[j][lane];
-            l.a[j] = a[j][lane];
+            l.b[j] = LaneOf(b[j], lane);
+            l.a[j] = LaneOf(a[j], lane);
         }
-        l.x[0] = x0[lane], l.x[1] = x1[lane], l.x[2] = x2[lane], l.x[3] = x3[lane];
-        l.y[0] = y0[lane], l.y[1] = y1[lane], l.y[2] = y2[lane], l.y[3] = y3[lane];
-        Filter::FoldFeedback(l, k[lane]);
-        f.currentCutoff[v] = static_cast<float>(current[lane]);
-        f.currentResonance[v] = static_cast<float>(k[lane]);
-        f.peak[v] = static_cast<float>(peak[lane]);
-        f.limiterGain[v] = static_cast<float>(limiter[lane]);
-        f.limiterTarget[v] = static_cast<float>(limiterTarget[lane]);
+        l.x[0] = LaneOf(x0, lane), l.x[1] = LaneOf(x1, lane), l.x[2] = LaneOf(x2, lane), l.x[3] = LaneOf(x3, lane);
+        l.y[0] = LaneOf(y0, lane), l.y[1] = LaneOf(y1, lane), l.y[2] = LaneOf(y2, lane), l.y[3] = LaneOf(y3, lane);
+        Filter::FoldFeedback(l, LaneOf(k, lane));
+        f.currentCutoff[v] = static_cast<float>(LaneOf(current, lane));
+        f.currentResonance[v] = static_cast<float>(LaneOf(k, lane));
+        f.peak[v] = static_cast<float>(LaneOf(peak, lane));
+        f.limiterGain[v] = static_cast<float>(LaneOf(limiter, lane));
+        f.limiterTarget[v] = static_cast<float>(LaneOf(limiterTarget, lane));
     }
 }
 
