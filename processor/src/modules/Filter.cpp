@@ -643,15 +643,20 @@ template <int N, bool kMixed>
         fmHeld = fmHeld && VectorOps::AllSameBits(fm[lane], n);
     D target = fmHeld ? ClipCutoff(drifted * Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, modulation)), ceiling) : D{};
     bool haveTarget = fmHeld, haveAngle = false;
-    D xs[kBlockLength];
+    // A lone voice reads its input where it is; lanes side by side gather it.
+    D xs[N == 1 ? 1 : kBlockLength];
     F ys[kBlockLength];
-    GatherLanes<N>(xs, in, n);
-    // One sample; the recursion's memory comes newest first (x0 and y0 the
-    // last sample's), and the new sample is written over the oldest (x3, y3),
-    // so that four samples in a row, each naming the memory one place
-    // further round, move no values between registers.
-    const auto step = [&](int64_t i, D& x0, D& x1, D& x2, D& x3, D& y0, D& y1, D& y2, D& y3) __attribute__((always_inline)) {
-        if (anyPerSample) {
+    if constexpr (N > 1)
+        GatherLanes<N>(xs, in, n);
+    // The cutoff's glide does not depend on the recursion: it runs ahead,
+    // keeping the samples at which the coefficients' angle moves (the first
+    // one always) and the angles there; the samples between run with their
+    // coefficients held, without the glide's work.
+    int64_t changes = 0;
+    int64_t changeAt[kBlockLength + 1];
+    VoiceLanes::Float4 changeAngle[kBlockLength];
+    if (anyPerSample) {
+        for (int64_t i = 0; i < n; ++i) {
             if (!fmHeld) {
                 const VoiceLanes::Float4 modulationIn = modulationAt(i);
                 if (!haveTarget || !SameAngle<N>(modulationIn, modulation)) {
@@ -666,21 +671,32 @@ template <int N, bool kMixed>
                 current += (target - current) * glide5;
             const VoiceLanes::Float4 angleIn = LadderAngle<N>(f, current);
             if (!haveAngle || !SameAngle<N>(angleIn, angle)) {
-                if constexpr (kMixed) {
-                    D nb[5], na[5];
-                    LadderLanes<N>(f, angleIn, nb, na);
-                    for (int j = 0; j < 5; ++j) {
-                        b[j] = perSample ? nb[j] : b[j];
-                        a[j] = perSample ? na[j] : a[j];
-                    }
-                } else {
-                    LadderLanes<N>(f, angleIn, b, a);
-                }
+                changeAt[changes] = i;
+                changeAngle[changes++] = angleIn;
                 angle = angleIn;
                 haveAngle = true;
-                folded = false;
             }
         }
+    }
+    changeAt[changes] = n;
+    const auto changeCoefficients = [&](VoiceLanes::Float4 angleIn) __attribute__((always_inline)) {
+        if constexpr (kMixed) {
+            D nb[5], na[5];
+            LadderLanes<N>(f, angleIn, nb, na);
+            for (int j = 0; j < 5; ++j) {
+                b[j] = perSample ? nb[j] : b[j];
+                a[j] = perSample ? na[j] : a[j];
+            }
+        } else {
+            LadderLanes<N>(f, angleIn, b, a);
+        }
+        folded = false;
+    };
+    // One sample; the recursion's memory comes newest first (x0 and y0 the
+    // last sample's), and the new sample is written over the oldest (x3, y3),
+    // so that four samples in a row, each naming the memory one place
+    // further round, move no values between registers.
+    const auto step = [&](int64_t i, D& x0, D& x1, D& x2, D& x3, D& y0, D& y1, D& y2, D& y3) __attribute__((always_inline)) {
         if (!controlsRest)
             k += (limiter * targetK - k) * glide05;
         if (!folded || (!controlsRest && !SameBits(k, foldedK))) {
@@ -692,7 +708,11 @@ template <int N, bool kMixed>
             folded = true;
             foldedK = k;
         }
-        const D x = xs[i];
+        D x;
+        if constexpr (N == 1)
+            x = static_cast<double>(in[0][i]);
+        else
+            x = xs[i];
         D y = (b[0] * x + b[1] * x0 + b[2] * x1 + b[3] * x2 + b[4] * x3 - f1 * y0 - f2 * y1 - f3 * y2 - f4 * y3) * f0;
         x3 = x;
         y3 = y;
@@ -724,19 +744,29 @@ template <int N, bool kMixed>
         else
             ys[i] = __builtin_convertvector(2.0 * y, F);
     };
-    int64_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        step(i, x0, x1, x2, x3, y0, y1, y2, y3);
-        step(i + 1, x3, x0, x1, x2, y3, y0, y1, y2);
-        step(i + 2, x2, x3, x0, x1, y2, y3, y0, y1);
-        step(i + 3, x1, x2, x3, x0, y1, y2, y3, y0);
+    // The samples [from, to), four at a time while they last.
+    const auto run = [&](int64_t from, int64_t to) __attribute__((always_inline)) {
+        int64_t i = from;
+        for (; i + 4 <= to; i += 4) {
+            step(i, x0, x1, x2, x3, y0, y1, y2, y3);
+            step(i + 1, x3, x0, x1, x2, y3, y0, y1, y2);
+            step(i + 2, x2, x3, x0, x1, y2, y3, y0, y1);
+            step(i + 3, x1, x2, x3, x0, y1, y2, y3, y0);
+        }
+        for (; i < to; ++i) {
+            step(i, x0, x1, x2, x3, y0, y1, y2, y3);
+            const D x = x3, y = y3;
+            x3 = x2, x2 = x1, x1 = x0, x0 = x;
+            y3 = y2, y2 = y1, y1 = y0, y0 = y;
+        }
+    };
+    int64_t from = 0;
+    for (int64_t c = 0; c < changes; ++c) {
+        run(from, changeAt[c]);
+        changeCoefficients(changeAngle[c]);
+        from = changeAt[c];
     }
-    for (; i < n; ++i) {
-        step(i, x0, x1, x2, x3, y0, y1, y2, y3);
-        const D x = x3, y = y3;
-        x3 = x2, x2 = x1, x1 = x0, x0 = x;
-        y3 = y2, y2 = y1, y1 = y0, y0 = y;
-    }
+    run(from, n);
     ScatterLanes<N>(out, ys, n);
     for (int64_t lane = 0; lane < count; ++lane) {
         const int64_t v = voices[lane];
