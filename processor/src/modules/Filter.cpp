@@ -642,7 +642,7 @@ template <int N, bool kMixed>
     for (int lane = 0; lane < N; ++lane)
         fmHeld = fmHeld && VectorOps::AllSameBits(fm[lane], n);
     D target = fmHeld ? ClipCutoff(drifted * Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, modulation)), ceiling) : D{};
-    bool haveTarget = fmHeld, haveAngle = false;
+    bool haveTarget = fmHeld;
     // A lone voice reads its input where it is; lanes side by side gather it.
     D xs[N == 1 ? 1 : kBlockLength];
     F ys[kBlockLength];
@@ -650,14 +650,14 @@ template <int N, bool kMixed>
         GatherLanes<N>(xs, in, n);
     // The cutoff's glide does not depend on the recursion: it runs ahead,
     // keeping the samples at which the coefficients' angle moves (the first
-    // one always) and the angles there; the samples between run with their
-    // coefficients held, without the glide's work.
+    // one always) and the angles there; the recursion then only looks for
+    // the next such sample.
     int64_t changes = 0;
     int64_t changeAt[kBlockLength + 1];
     VoiceLanes::Float4 changeAngle[kBlockLength];
     if (anyPerSample) {
-        for (int64_t i = 0; i < n; ++i) {
-            if (!fmHeld) {
+        const auto glide = [&](int64_t i, auto fmHeldHere) __attribute__((always_inline)) {
+            if constexpr (!decltype(fmHeldHere)::value) {
                 const VoiceLanes::Float4 modulationIn = modulationAt(i);
                 if (!haveTarget || !SameAngle<N>(modulationIn, modulation)) {
                     target = ClipCutoff(drifted * Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, modulationIn)), ceiling);
@@ -670,15 +670,24 @@ template <int N, bool kMixed>
             else
                 current += (target - current) * glide5;
             const VoiceLanes::Float4 angleIn = LadderAngle<N>(f, current);
-            if (!haveAngle || !SameAngle<N>(angleIn, angle)) {
+            if (changes == 0 || !SameAngle<N>(angleIn, angle)) {
                 changeAt[changes] = i;
                 changeAngle[changes++] = angleIn;
                 angle = angleIn;
-                haveAngle = true;
             }
-        }
+        };
+        const auto glideAll = [&](auto fmHeldHere) __attribute__((always_inline)) {
+            glide(0, fmHeldHere); // the first sample always makes its coefficients
+            for (int64_t i = 1; i < n; ++i)
+                glide(i, fmHeldHere);
+        };
+        if (fmHeld)
+            glideAll(std::true_type{});
+        else
+            glideAll(std::false_type{});
     }
     changeAt[changes] = n;
+    int64_t nextChange = 0;
     const auto changeCoefficients = [&](VoiceLanes::Float4 angleIn) __attribute__((always_inline)) {
         if constexpr (kMixed) {
             D nb[5], na[5];
@@ -696,7 +705,12 @@ template <int N, bool kMixed>
     // last sample's), and the new sample is written over the oldest (x3, y3),
     // so that four samples in a row, each naming the memory one place
     // further round, move no values between registers.
-    const auto step = [&](int64_t i, D& x0, D& x1, D& x2, D& x3, D& y0, D& y1, D& y2, D& y3) __attribute__((always_inline)) {
+    const auto step = [&](int64_t i, D& x0, D& x1, D& x2, D& x3, D& y0, D& y1, D& y2, D& y3, auto mayChange)
+                          __attribute__((always_inline)) {
+        if constexpr (decltype(mayChange)::value) {
+            if (i == changeAt[nextChange])
+                changeCoefficients(changeAngle[nextChange++]);
+        }
         if (!controlsRest)
             k += (limiter * targetK - k) * glide05;
         if (!folded || (!controlsRest && !SameBits(k, foldedK))) {
@@ -716,7 +730,11 @@ template <int N, bool kMixed>
         D y = (b[0] * x + b[1] * x0 + b[2] * x1 + b[3] * x2 + b[4] * x3 - f1 * y0 - f2 * y1 - f3 * y2 - f4 * y3) * f0;
         x3 = x;
         y3 = y;
-        const D magnitude = FromBits<D>(BitsOf<W>(y) & magnitudeBits);
+        D magnitude;
+        if constexpr (N == 1)
+            magnitude = std::fabs(y); // the same bits, without the integer registers
+        else
+            magnitude = FromBits<D>(BitsOf<W>(y) & magnitudeBits);
         peak = magnitude > peak ? magnitude : peak + (magnitude - peak) * glide05;
         const W quiet = peak < 1.0;
         if (AllLanes(quiet)) { // the common case, all lanes alike: no lane select
@@ -744,29 +762,27 @@ template <int N, bool kMixed>
         else
             ys[i] = __builtin_convertvector(2.0 * y, F);
     };
-    // The samples [from, to), four at a time while they last.
-    const auto run = [&](int64_t from, int64_t to) __attribute__((always_inline)) {
-        int64_t i = from;
-        for (; i + 4 <= to; i += 4) {
-            step(i, x0, x1, x2, x3, y0, y1, y2, y3);
-            step(i + 1, x3, x0, x1, x2, y3, y0, y1, y2);
-            step(i + 2, x2, x3, x0, x1, y2, y3, y0, y1);
-            step(i + 3, x1, x2, x3, x0, y1, y2, y3, y0);
-        }
-        for (; i < to; ++i) {
-            step(i, x0, x1, x2, x3, y0, y1, y2, y3);
-            const D x = x3, y = y3;
-            x3 = x2, x2 = x1, x1 = x0, x0 = x;
-            y3 = y2, y2 = y1, y1 = y0, y0 = y;
-        }
+    // Four samples; those with no change of coefficients among them look
+    // for none.
+    const auto four = [&](int64_t i, auto mayChange) __attribute__((always_inline)) {
+        step(i, x0, x1, x2, x3, y0, y1, y2, y3, mayChange);
+        step(i + 1, x3, x0, x1, x2, y3, y0, y1, y2, mayChange);
+        step(i + 2, x2, x3, x0, x1, y2, y3, y0, y1, mayChange);
+        step(i + 3, x1, x2, x3, x0, y1, y2, y3, y0, mayChange);
     };
-    int64_t from = 0;
-    for (int64_t c = 0; c < changes; ++c) {
-        run(from, changeAt[c]);
-        changeCoefficients(changeAngle[c]);
-        from = changeAt[c];
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        if (changeAt[nextChange] < i + 4)
+            four(i, std::true_type{});
+        else
+            four(i, std::false_type{});
     }
-    run(from, n);
+    for (; i < n; ++i) {
+        step(i, x0, x1, x2, x3, y0, y1, y2, y3, std::true_type{});
+        const D x = x3, y = y3;
+        x3 = x2, x2 = x1, x1 = x0, x0 = x;
+        y3 = y2, y2 = y1, y1 = y0, y0 = y;
+    }
     ScatterLanes<N>(out, ys, n);
     for (int64_t lane = 0; lane < count; ++lane) {
         const int64_t v = voices[lane];
