@@ -669,15 +669,25 @@ template <int N, bool kMixed>
                 current = perSample ? current + (target - current) * glide5 : current;
             else
                 current += (target - current) * glide5;
-            const VoiceLanes::Float4 angleIn = LadderAngle<N>(f, current);
-            if (changes == 0 || !SameAngle<N>(angleIn, angle)) {
-                changeAt[changes] = i;
-                changeAngle[changes++] = angleIn;
-                angle = angleIn;
+            if constexpr (N == 1) { // one float's bits, broadcast only where they move
+                const float angleIn = static_cast<float>(current * f.piOverRate);
+                if (changes == 0 || !VectorOps::SameBits(angleIn, angle[0])) {
+                    changeAt[changes] = i;
+                    angle = VoiceLanes::Float4{angleIn, angleIn, angleIn, angleIn};
+                    changeAngle[changes++] = angle;
+                }
+            } else {
+                const VoiceLanes::Float4 angleIn = LadderAngle<N>(f, current);
+                if (changes == 0 || !SameAngle<N>(angleIn, angle)) {
+                    changeAt[changes] = i;
+                    changeAngle[changes++] = angleIn;
+                    angle = angleIn;
+                }
             }
         };
         const auto glideAll = [&](auto fmHeldHere) __attribute__((always_inline)) {
             glide(0, fmHeldHere); // the first sample always makes its coefficients
+#pragma GCC unroll 2
             for (int64_t i = 1; i < n; ++i)
                 glide(i, fmHeldHere);
         };
