@@ -49,7 +49,7 @@ const RestCase kCases[] = {
 
 void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
 
-constexpr int kRestBlocks = 1500; // about 1.5 s with no key held
+constexpr int kRestBlocks = 5000; // 5 s with no key held: the DC blocker comes to rest too
 constexpr int kNoteBlocks = 400;  // the chord held, then released
 constexpr int kReleaseBlocks = 400;
 

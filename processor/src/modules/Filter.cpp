@@ -643,9 +643,10 @@ template <int N, bool kMixed>
         fmHeld = fmHeld && VectorOps::AllSameBits(fm[lane], n);
     D target = fmHeld ? ClipCutoff(drifted * Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, modulation)), ceiling) : D{};
     bool haveTarget = fmHeld;
-    // A lone voice reads its input where it is; lanes side by side gather it.
+    // A lone voice reads its input and writes its output where they are;
+    // lanes side by side gather and scatter them.
     D xs[N == 1 ? 1 : kBlockLength];
-    F ys[kBlockLength];
+    F ys[N == 1 ? 1 : kBlockLength];
     if constexpr (N > 1)
         GatherLanes<N>(xs, in, n);
     // The cutoff's glide does not depend on the recursion: it runs ahead,
@@ -768,7 +769,7 @@ template <int N, bool kMixed>
         if (!controlsRest)
             limiter += (limiterTarget - limiter) * glide05;
         if constexpr (N == 1)
-            ys[i] = static_cast<float>(2.0 * y);
+            out[0][i] = static_cast<float>(2.0 * y);
         else
             ys[i] = __builtin_convertvector(2.0 * y, F);
     };
@@ -793,7 +794,8 @@ template <int N, bool kMixed>
         x3 = x2, x2 = x1, x1 = x0, x0 = x;
         y3 = y2, y2 = y1, y1 = y0, y0 = y;
     }
-    ScatterLanes<N>(out, ys, n);
+    if constexpr (N > 1)
+        ScatterLanes<N>(out, ys, n);
     for (int64_t lane = 0; lane < count; ++lane) {
         const int64_t v = voices[lane];
         Filter::Ladder& l = f.ladder[v];

@@ -219,13 +219,26 @@ inline float PeakMagnitude(const float* x, int64_t n)
     return nan ? std::numeric_limits<float>::infinity() : result;
 }
 
-// Whether every x[i] is zero (either sign)
+// Whether every x[i] is zero (either sign): no bit but the sign set, four
+// at a time.
 inline bool AllZero(const float* x, int64_t n)
 {
-    for (int64_t i = 0; i < n; ++i)
-        if (x[i] != 0.0f)
-            return false;
-    return true;
+    typedef int32_t Int4 __attribute__((vector_size(16)));
+    Int4 any = {0, 0, 0, 0};
+    const int64_t whole = n & ~int64_t{3};
+#pragma GCC unroll 4
+    for (int64_t i = 0; i < whole; i += 4) {
+        Int4 v;
+        __builtin_memcpy(&v, x + i, sizeof(v));
+        any |= v;
+    }
+    int32_t rest = (any[0] | any[1] | any[2] | any[3]) & 0x7fffffff;
+    for (int64_t i = whole; i < n; ++i) {
+        int32_t bits = 0;
+        __builtin_memcpy(&bits, x + i, sizeof(bits));
+        rest |= bits & 0x7fffffff;
+    }
+    return rest == 0;
 }
 
 } // namespace Ondrel::Processor::VectorOps
