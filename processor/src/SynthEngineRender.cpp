@@ -301,6 +301,9 @@ void SynthEngine::ApplyMasterVolume(float* left, float* right)
         return;
     }
     gain = target;
+    // Silence scaled by a gain of 0 or more stays the same silence, bit for bit.
+    if (gain >= 0.0f && std::isfinite(gain) && VectorOps::AllZero(left, block) && VectorOps::AllZero(right, block))
+        return;
     VectorOps::Scale(left, left, gain, block);
     VectorOps::Scale(right, right, gain, block);
 }

@@ -201,6 +201,7 @@ inline float PeakMagnitude(const float* x, int64_t n)
     Float4 peak = {0.0f, 0.0f, 0.0f, 0.0f};
     Int4 unordered = {0, 0, 0, 0};
     const int64_t whole = n & ~int64_t{3};
+#pragma GCC unroll 4
     for (int64_t i = 0; i < whole; i += 4) {
         Int4 bits;
         __builtin_memcpy(&bits, x + i, sizeof(bits));
