@@ -225,6 +225,8 @@ inline float PeakMagnitude(const float* x, int64_t n)
 inline bool AllZero(const float* x, int64_t n)
 {
     typedef int32_t Int4 __attribute__((vector_size(16)));
+    if (n > 0 && x[0] != 0.0f) // a sounding block mostly says so at once
+        return false;
     Int4 any = {0, 0, 0, 0};
     const int64_t whole = n & ~int64_t{3};
 #pragma GCC unroll 4
