@@ -323,9 +323,10 @@ void OrvexProcessor::RenderOneBlock(float** inputs, float** outputs, int32_t fra
     if (inputs != nullptr) {
         for (int channel = 0; channel < 2; ++channel) {
             float* block = mBlockInput[channel];
-            std::fill(block, block + kBlockLength, 0.0f);
-            if (inputs[channel] != nullptr)
-                std::copy(inputs[channel], inputs[channel] + fitting, block);
+            const int32_t given = inputs[channel] != nullptr ? fitting : 0;
+            if (given > 0)
+                std::copy(inputs[channel], inputs[channel] + given, block);
+            std::fill(block + given, block + kBlockLength, 0.0f);
             engineInputs[channel] = block;
         }
     }

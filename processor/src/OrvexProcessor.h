@@ -63,6 +63,7 @@ public:
     float EngineSampleRate() const { return mEngine.GetTiming().sampleRate; }
     bool IsPresetLoading() const { return mParameters.IsPresetLoading(); }
     const SynthEngine& Engine() const { return mEngine; }
+    SynthEngine& Engine() { return mEngine; }
 
 private:
     void SendEvent(uint32_t code) { mEngine.HandleEvent(mEvent, code); }

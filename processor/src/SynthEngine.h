@@ -216,6 +216,9 @@ public:
     int64_t& CoreCableCount() { return mCoreCableCount; }
     EngineModules& Modules() { return mModules; }
     const EngineModules& Modules() const { return mModules; }
+    // Off: voice 0's VCA renders even while it is inaudible (tests compare).
+    void SetVoiceRest(bool on) { mVoiceRest.enabled = on ? 1 : 0; }
+    bool VoiceZeroResting() const { return mModules.vca.resting[0] != 0; }
 
 private:
     // Construction and tear-down of the engine's own parts.
@@ -307,6 +310,14 @@ private:
     {
         return Envelope::IsIdle(mModules.adsr, voice) && Envelope::IsIdle(mModules.ar, voice);
     }
+    // Voice 0 never goes idle: its VCA may leave out an inaudible block
+    // (Vca::Rests) while nothing but the mixer and the outputs hears it.
+    struct VoiceRest {
+        int64_t enabled = 1;
+        int64_t onlyHeard = 0;       // the VCA's output feeds the mixer and the outputs alone
+        uint64_t generation = ~0ull; // the cable generation onlyHeard was worked out for
+    };
+    bool VcaOnlyHeard();
     void RetriggerVoiceModules(int64_t voice); // LFO update 6
     void ClearEnvelopeLatch(int64_t voice);    // ADSR update 56
     void StopSequencer();                      // sequencer update 20
@@ -353,6 +364,7 @@ private:
     JackRecord* mInputs[kEngineInputCount][kMaxVoices] = {};
     int64_t mCableSources[kDestinationCount] = {};
     uint64_t mCableGeneration = 0;
+    VoiceRest mVoiceRest;
 
     EngineModules mModules;
 };

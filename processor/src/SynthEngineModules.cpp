@@ -172,7 +172,24 @@ void SynthEngine::ProcessVoiceModules()
     SampleAndHold::Process(m.sampleHold);
     ElectronicSwitch::Process(m.electronicSwitch);
     EnvelopeFollower::Process(m.follower);
+    m.vca.mayRest[0] = mVoiceRest.enabled != 0 && VcaOnlyHeard() ? 1 : 0;
     Vca::Process(m.vca);
+}
+
+bool SynthEngine::VcaOnlyHeard()
+{
+    if (mVoiceRest.generation != mCableGeneration) {
+        mVoiceRest.generation = mCableGeneration;
+        mVoiceRest.onlyHeard = 1;
+        for (int64_t destination = 0; destination < kDestinationCount; ++destination) {
+            const bool heard = destination == PatchBay::kMixerDirect || destination == PatchBay::kMixerInput1
+                || destination == PatchBay::kMixerInput2 || destination == PatchBay::kLeftOutput
+                || destination == PatchBay::kRightOutput;
+            if (mCableSources[destination] == PatchBay::kVcaOutput && !heard)
+                mVoiceRest.onlyHeard = 0;
+        }
+    }
+    return mVoiceRest.onlyHeard != 0;
 }
 
 void SynthEngine::SendVoiceState(int64_t voice, int64_t state)

@@ -215,6 +215,14 @@ void SynthEngine::BlockDc()
     const float c = mOutput.dcCoefficient;
     const float complement = mOutput.dcComplement;
     float memory = mOutput.dcMemory;
+    // Silence leaves a blocker at rest (+0) and the silence as they are, bit
+    // for bit. A memory that silence only wears down is taken to rest at once
+    // below 1e-30 (its output, below that, stays unheard): without flushed
+    // denormals it would end on the smallest one, never reaching +0.
+    if (std::fabs(memory) < 1.0e-30f && VectorOps::AllZero(mix, mTiming.blockLength)) {
+        mOutput.dcMemory = 0.0f;
+        return;
+    }
     for (int64_t i = 0; i < mTiming.blockLength; ++i) {
         memory = mix[i] * complement + memory * c;
         mix[i] -= memory;
@@ -293,6 +301,9 @@ void SynthEngine::ApplyMasterVolume(float* left, float* right)
         return;
     }
     gain = target;
+    // Silence scaled by a gain of 0 or more stays the same silence, bit for bit.
+    if (gain >= 0.0f && std::isfinite(gain) && VectorOps::AllZero(left, block) && VectorOps::AllZero(right, block))
+        return;
     VectorOps::Scale(left, left, gain, block);
     VectorOps::Scale(right, right, gain, block);
 }

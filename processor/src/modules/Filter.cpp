@@ -314,13 +314,14 @@ typedef float Float2 __attribute__((vector_size(8)));
 template <int N>
 struct Lanes;
 
-// One lane: a voice with no partner runs the same operations as the scalar
-// recursion, without a second lane's work.
+// One lane: a voice with no partner runs the same operations on plain
+// scalars (GCC keeps them in registers, where a 1-element vector goes
+// through memory and the integer registers).
 template <>
 struct Lanes<1> {
-    typedef double Double __attribute__((vector_size(8)));
-    typedef int64_t Word __attribute__((vector_size(8)));
-    typedef float Float __attribute__((vector_size(4)));
+    typedef double Double;
+    typedef int64_t Word;
+    typedef float Float;
 };
 
 template <>
@@ -337,12 +338,30 @@ struct Lanes<4> {
     typedef float Float __attribute__((vector_size(16)));
 };
 
+// A lane of a vector, or the scalar itself.
+template <typename V>
+[[gnu::always_inline]] inline auto LaneOf(const V& x, int64_t lane)
+{
+    if constexpr (std::is_arithmetic_v<V>)
+        return x;
+    else
+        return x[lane];
+}
+template <typename V, typename T>
+[[gnu::always_inline]] inline void SetLane(V& x, int64_t lane, T value)
+{
+    if constexpr (std::is_arithmetic_v<V>)
+        x = static_cast<V>(value);
+    else
+        x[lane] = value;
+}
+
 // The first N lanes of four floats as doubles.
 template <int N>
 [[gnu::always_inline]] inline typename Lanes<N>::Double Widen(VoiceLanes::Float4 x)
 {
     if constexpr (N == 1)
-        return typename Lanes<1>::Double{static_cast<double>(x[0])};
+        return static_cast<double>(x[0]);
     else if constexpr (N == 2)
         return __builtin_convertvector(Float2{x[0], x[1]}, Double2);
     else
@@ -354,7 +373,7 @@ template <int N>
 [[gnu::always_inline]] inline VoiceLanes::Float4 Narrow(typename Lanes<N>::Double x)
 {
     if constexpr (N == 1) {
-        const float r = static_cast<float>(x[0]);
+        const float r = static_cast<float>(x);
         return VoiceLanes::Float4{r, r, r, r};
     } else if constexpr (N == 2) {
         const Float2 r = __builtin_convertvector(x, Float2);
@@ -368,7 +387,7 @@ template <int N>
 [[gnu::always_inline]] inline VoiceLanes::Float4 WidenLanes(typename Lanes<N>::Float x)
 {
     if constexpr (N == 1)
-        return VoiceLanes::Float4{x[0], x[0], x[0], x[0]};
+        return VoiceLanes::Float4{x, x, x, x};
     else if constexpr (N == 2)
         return VoiceLanes::Float4{x[0], x[1], x[1], x[1]};
     else
@@ -393,7 +412,7 @@ template <typename D, typename W>
 // four lanes as two halves.
 [[gnu::always_inline]] inline bool AllLanes(Lanes<1>::Word mask)
 {
-    return mask[0] != 0;
+    return mask != 0;
 }
 [[gnu::always_inline]] inline bool AllLanes(Word2 mask)
 {
@@ -405,7 +424,7 @@ template <typename D, typename W>
 }
 [[gnu::always_inline]] inline bool SameBits(Lanes<1>::Double a, Lanes<1>::Double b)
 {
-    return BitsOf<Lanes<1>::Word>(a)[0] == BitsOf<Lanes<1>::Word>(b)[0];
+    return BitsOf<Lanes<1>::Word>(a) == BitsOf<Lanes<1>::Word>(b);
 }
 [[gnu::always_inline]] inline bool SameBits(Double2 a, Double2 b)
 {
@@ -478,7 +497,7 @@ template <int N, typename D = typename Lanes<N>::Double>
     using VoiceLanes::Float4;
     if constexpr (N == 1) {
         for (int64_t i = 0; i < n; ++i)
-            xs[i] = D{static_cast<double>(in[0][i])};
+            xs[i] = static_cast<double>(in[0][i]);
     } else {
         int64_t i = 0;
         for (; i + 4 <= n; i += 4) {
@@ -512,7 +531,7 @@ template <int N, typename F = typename Lanes<N>::Float>
     using VoiceLanes::Float4;
     if constexpr (N == 1) {
         for (int64_t i = 0; i < n; ++i)
-            out[0][i] = ys[i][0];
+            out[0][i] = ys[i];
     } else {
         int64_t i = 0;
         for (; i + 4 <= n; i += 4) {
@@ -572,21 +591,21 @@ template <int N, bool kMixed>
         in[lane] = f.inputBuffers[v].get() + 1;
         out[lane] = lane < count ? f.output[v].samples : f.padOutput.get();
         fm[lane] = heldFms[real];
-        drifted[lane] = f.driftedCutoff[v];
-        k[lane] = f.currentResonance[v];
-        ceiling[lane] = static_cast<double>(f.maximumCutoff) * (1.0 - k[lane] / 64.0);
-        targetK[lane] = f.targetResonance[v];
-        current[lane] = f.currentCutoff[v];
-        peak[lane] = f.peak[v];
-        limiter[lane] = f.limiterGain[v];
-        limiterTarget[lane] = f.limiterTarget[v];
+        SetLane(drifted, lane, f.driftedCutoff[v]);
+        SetLane(k, lane, f.currentResonance[v]);
+        SetLane(ceiling, lane, static_cast<double>(f.maximumCutoff) * (1.0 - LaneOf(k, lane) / 64.0));
+        SetLane(targetK, lane, f.targetResonance[v]);
+        SetLane(current, lane, f.currentCutoff[v]);
+        SetLane(peak, lane, f.peak[v]);
+        SetLane(limiter, lane, f.limiterGain[v]);
+        SetLane(limiterTarget, lane, f.limiterTarget[v]);
         for (int j = 0; j < 5; ++j) {
-            b[j][lane] = l.b[j];
-            a[j][lane] = l.a[j];
+            SetLane(b[j], lane, l.b[j]);
+            SetLane(a[j], lane, l.a[j]);
         }
-        x0[lane] = l.x[0], x1[lane] = l.x[1], x2[lane] = l.x[2], x3[lane] = l.x[3];
-        y0[lane] = l.y[0], y1[lane] = l.y[1], y2[lane] = l.y[2], y3[lane] = l.y[3];
-        perSample[lane] = f.ladderPerSample[v] != 0 ? -1 : 0;
+        SetLane(x0, lane, l.x[0]), SetLane(x1, lane, l.x[1]), SetLane(x2, lane, l.x[2]), SetLane(x3, lane, l.x[3]);
+        SetLane(y0, lane, l.y[0]), SetLane(y1, lane, l.y[1]), SetLane(y2, lane, l.y[2]), SetLane(y3, lane, l.y[3]);
+        SetLane(perSample, lane, f.ladderPerSample[v] != 0 ? -1 : 0);
         anyPerSample = anyPerSample || f.ladderPerSample[v] != 0;
     }
     const double glide5 = f.glide5;
@@ -623,17 +642,23 @@ template <int N, bool kMixed>
     for (int lane = 0; lane < N; ++lane)
         fmHeld = fmHeld && VectorOps::AllSameBits(fm[lane], n);
     D target = fmHeld ? ClipCutoff(drifted * Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, modulation)), ceiling) : D{};
-    bool haveTarget = fmHeld, haveAngle = false;
-    D xs[kBlockLength];
-    F ys[kBlockLength];
-    GatherLanes<N>(xs, in, n);
-    // One sample; the recursion's memory comes newest first (x0 and y0 the
-    // last sample's), and the new sample is written over the oldest (x3, y3),
-    // so that four samples in a row, each naming the memory one place
-    // further round, move no values between registers.
-    const auto step = [&](int64_t i, D& x0, D& x1, D& x2, D& x3, D& y0, D& y1, D& y2, D& y3) __attribute__((always_inline)) {
-        if (anyPerSample) {
-            if (!fmHeld) {
+    bool haveTarget = fmHeld;
+    // A lone voice reads its input and writes its output where they are;
+    // lanes side by side gather and scatter them.
+    D xs[N == 1 ? 1 : kBlockLength];
+    F ys[N == 1 ? 1 : kBlockLength];
+    if constexpr (N > 1)
+        GatherLanes<N>(xs, in, n);
+    // The cutoff's glide does not depend on the recursion: it runs ahead,
+    // keeping the samples at which the coefficients' angle moves (the first
+    // one always) and the angles there; the recursion then only looks for
+    // the next such sample.
+    int64_t changes = 0;
+    int64_t changeAt[kBlockLength + 1];
+    VoiceLanes::Float4 changeAngle[kBlockLength];
+    if (anyPerSample) {
+        const auto glide = [&](int64_t i, auto fmHeldHere) __attribute__((always_inline)) {
+            if constexpr (!decltype(fmHeldHere)::value) {
                 const VoiceLanes::Float4 modulationIn = modulationAt(i);
                 if (!haveTarget || !SameAngle<N>(modulationIn, modulation)) {
                     target = ClipCutoff(drifted * Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, modulationIn)), ceiling);
@@ -645,22 +670,57 @@ template <int N, bool kMixed>
                 current = perSample ? current + (target - current) * glide5 : current;
             else
                 current += (target - current) * glide5;
-            const VoiceLanes::Float4 angleIn = LadderAngle<N>(f, current);
-            if (!haveAngle || !SameAngle<N>(angleIn, angle)) {
-                if constexpr (kMixed) {
-                    D nb[5], na[5];
-                    LadderLanes<N>(f, angleIn, nb, na);
-                    for (int j = 0; j < 5; ++j) {
-                        b[j] = perSample ? nb[j] : b[j];
-                        a[j] = perSample ? na[j] : a[j];
-                    }
-                } else {
-                    LadderLanes<N>(f, angleIn, b, a);
+            if constexpr (N == 1) { // one float's bits, broadcast only where they move
+                const float angleIn = static_cast<float>(current * f.piOverRate);
+                if (changes == 0 || !VectorOps::SameBits(angleIn, angle[0])) {
+                    changeAt[changes] = i;
+                    angle = VoiceLanes::Float4{angleIn, angleIn, angleIn, angleIn};
+                    changeAngle[changes++] = angle;
                 }
-                angle = angleIn;
-                haveAngle = true;
-                folded = false;
+            } else {
+                const VoiceLanes::Float4 angleIn = LadderAngle<N>(f, current);
+                if (changes == 0 || !SameAngle<N>(angleIn, angle)) {
+                    changeAt[changes] = i;
+                    changeAngle[changes++] = angleIn;
+                    angle = angleIn;
+                }
             }
+        };
+        const auto glideAll = [&](auto fmHeldHere) __attribute__((always_inline)) {
+            glide(0, fmHeldHere); // the first sample always makes its coefficients
+#pragma GCC unroll 2
+            for (int64_t i = 1; i < n; ++i)
+                glide(i, fmHeldHere);
+        };
+        if (fmHeld)
+            glideAll(std::true_type{});
+        else
+            glideAll(std::false_type{});
+    }
+    changeAt[changes] = n;
+    int64_t nextChange = 0;
+    const auto changeCoefficients = [&](VoiceLanes::Float4 angleIn) __attribute__((always_inline)) {
+        if constexpr (kMixed) {
+            D nb[5], na[5];
+            LadderLanes<N>(f, angleIn, nb, na);
+            for (int j = 0; j < 5; ++j) {
+                b[j] = perSample ? nb[j] : b[j];
+                a[j] = perSample ? na[j] : a[j];
+            }
+        } else {
+            LadderLanes<N>(f, angleIn, b, a);
+        }
+        folded = false;
+    };
+    // One sample; the recursion's memory comes newest first (x0 and y0 the
+    // last sample's), and the new sample is written over the oldest (x3, y3),
+    // so that four samples in a row, each naming the memory one place
+    // further round, move no values between registers.
+    const auto step = [&](int64_t i, D& x0, D& x1, D& x2, D& x3, D& y0, D& y1, D& y2, D& y3, auto mayChange)
+                          __attribute__((always_inline)) {
+        if constexpr (decltype(mayChange)::value) {
+            if (i == changeAt[nextChange])
+                changeCoefficients(changeAngle[nextChange++]);
         }
         if (!controlsRest)
             k += (limiter * targetK - k) * glide05;
@@ -673,11 +733,19 @@ template <int N, bool kMixed>
             folded = true;
             foldedK = k;
         }
-        const D x = xs[i];
+        D x;
+        if constexpr (N == 1)
+            x = static_cast<double>(in[0][i]);
+        else
+            x = xs[i];
         D y = (b[0] * x + b[1] * x0 + b[2] * x1 + b[3] * x2 + b[4] * x3 - f1 * y0 - f2 * y1 - f3 * y2 - f4 * y3) * f0;
         x3 = x;
         y3 = y;
-        const D magnitude = FromBits<D>(BitsOf<W>(y) & magnitudeBits);
+        D magnitude;
+        if constexpr (N == 1)
+            magnitude = std::fabs(y); // the same bits, without the integer registers
+        else
+            magnitude = FromBits<D>(BitsOf<W>(y) & magnitudeBits);
         peak = magnitude > peak ? magnitude : peak + (magnitude - peak) * glide05;
         const W quiet = peak < 1.0;
         if (AllLanes(quiet)) { // the common case, all lanes alike: no lane select
@@ -700,37 +768,49 @@ template <int N, bool kMixed>
         }
         if (!controlsRest)
             limiter += (limiterTarget - limiter) * glide05;
-        ys[i] = __builtin_convertvector(2.0 * y, F);
+        if constexpr (N == 1)
+            out[0][i] = static_cast<float>(2.0 * y);
+        else
+            ys[i] = __builtin_convertvector(2.0 * y, F);
+    };
+    // Four samples; those with no change of coefficients among them look
+    // for none.
+    const auto four = [&](int64_t i, auto mayChange) __attribute__((always_inline)) {
+        step(i, x0, x1, x2, x3, y0, y1, y2, y3, mayChange);
+        step(i + 1, x3, x0, x1, x2, y3, y0, y1, y2, mayChange);
+        step(i + 2, x2, x3, x0, x1, y2, y3, y0, y1, mayChange);
+        step(i + 3, x1, x2, x3, x0, y1, y2, y3, y0, mayChange);
     };
     int64_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        step(i, x0, x1, x2, x3, y0, y1, y2, y3);
-        step(i + 1, x3, x0, x1, x2, y3, y0, y1, y2);
-        step(i + 2, x2, x3, x0, x1, y2, y3, y0, y1);
-        step(i + 3, x1, x2, x3, x0, y1, y2, y3, y0);
+        if (changeAt[nextChange] < i + 4)
+            four(i, std::true_type{});
+        else
+            four(i, std::false_type{});
     }
     for (; i < n; ++i) {
-        step(i, x0, x1, x2, x3, y0, y1, y2, y3);
+        step(i, x0, x1, x2, x3, y0, y1, y2, y3, std::true_type{});
         const D x = x3, y = y3;
         x3 = x2, x2 = x1, x1 = x0, x0 = x;
         y3 = y2, y2 = y1, y1 = y0, y0 = y;
     }
-    ScatterLanes<N>(out, ys, n);
+    if constexpr (N > 1)
+        ScatterLanes<N>(out, ys, n);
     for (int64_t lane = 0; lane < count; ++lane) {
         const int64_t v = voices[lane];
         Filter::Ladder& l = f.ladder[v];
         for (int j = 0; j < 5; ++j) {
-            l.b[j] = b[j][lane];
-            l.a[j] = a[j][lane];
+            l.b[j] = LaneOf(b[j], lane);
+            l.a[j] = LaneOf(a[j], lane);
         }
-        l.x[0] = x0[lane], l.x[1] = x1[lane], l.x[2] = x2[lane], l.x[3] = x3[lane];
-        l.y[0] = y0[lane], l.y[1] = y1[lane], l.y[2] = y2[lane], l.y[3] = y3[lane];
-        Filter::FoldFeedback(l, k[lane]);
-        f.currentCutoff[v] = static_cast<float>(current[lane]);
-        f.currentResonance[v] = static_cast<float>(k[lane]);
-        f.peak[v] = static_cast<float>(peak[lane]);
-        f.limiterGain[v] = static_cast<float>(limiter[lane]);
-        f.limiterTarget[v] = static_cast<float>(limiterTarget[lane]);
+        l.x[0] = LaneOf(x0, lane), l.x[1] = LaneOf(x1, lane), l.x[2] = LaneOf(x2, lane), l.x[3] = LaneOf(x3, lane);
+        l.y[0] = LaneOf(y0, lane), l.y[1] = LaneOf(y1, lane), l.y[2] = LaneOf(y2, lane), l.y[3] = LaneOf(y3, lane);
+        Filter::FoldFeedback(l, LaneOf(k, lane));
+        f.currentCutoff[v] = static_cast<float>(LaneOf(current, lane));
+        f.currentResonance[v] = static_cast<float>(LaneOf(k, lane));
+        f.peak[v] = static_cast<float>(LaneOf(peak, lane));
+        f.limiterGain[v] = static_cast<float>(LaneOf(limiter, lane));
+        f.limiterTarget[v] = static_cast<float>(LaneOf(limiterTarget, lane));
     }
 }
 

@@ -171,6 +171,53 @@ void ZeroVoice(Vca& vca, int64_t voice)
     vca.output[voice].Zero();
 }
 
+// The gain one modulation input gives a voice for the whole block, when it
+// holds: a held input's value times its amount, or an exponential input's
+// glide at its fixed point on the target it has taken for that value. A
+// negative result: the gain moves in this block.
+float HeldGain(const Vca& vca, const JackRecord* const* slots, float amount, int64_t exponential,
+    const Vca::ExponentialGlides& glides, int64_t v)
+{
+    const JackRecord* in = JackRecord::Source(slots, v);
+    if (in == nullptr || in->samples == nullptr || amount == 0.0f)
+        return 0.0f;
+    const float* x = in->samples;
+    if (!VectorOps::AllSameBits(x, vca.blockLength))
+        return -1.0f;
+    if (exponential == 0)
+        return std::fabs(x[0] * amount);
+    const float s = glides.state[v];
+    if (!VectorOps::SameBits(glides.amount, amount) || !VectorOps::SameBits(glides.input[v], x[0])
+        || !VectorOps::SameBits(s + (glides.target[v] - s) * vca.smoothing, s))
+        return -1.0f;
+    return std::fabs(s);
+}
+
+// The peak an audio input brings into a voice's output, before the gain.
+float AudioPeak(const Vca& vca, const JackRecord* in, float amount)
+{
+    if (in == nullptr || in->samples == nullptr || amount == 0.0f)
+        return 0.0f;
+    return std::fabs(amount) * VectorOps::PeakMagnitude(in->samples, vca.blockLength);
+}
+
+// Whether a voice's block can be left out with every state it keeps the
+// same as a rendered block leaves it: its gain holds through the block and,
+// times its inputs' peaks, keeps the output below the rest level.
+bool Rests(const Vca& vca, int64_t v)
+{
+    const float gain1 = HeldGain(vca, vca.am1, vca.am1Amount, vca.am1Exponential, vca.am1Glides, v);
+    if (gain1 < 0.0f)
+        return false;
+    const float gain2 = HeldGain(vca, vca.am2, vca.am2Amount, vca.am2Exponential, vca.am2Glides, v);
+    if (gain2 < 0.0f)
+        return false;
+    const float gain = gain1 + gain2;
+    const float peak = AudioPeak(vca, vca.audio1[v], vca.audio1Amount) + AudioPeak(vca, vca.audio2[v], vca.audio2Amount);
+    // With a margin for the rendered block's own rounding.
+    return gain * peak < 0.5f * Vca::kRestLevel;
+}
+
 // One group's sounding voices (`active` lanes): the gains of the group,
 // then each voice's inputs mixed and scaled by its gain.
 void RenderGroup(Vca& vca, int64_t group, unsigned active)
@@ -285,7 +332,9 @@ void Vca::Process(Vca& vca)
             const int64_t v = g * kLanes + lane;
             if (v >= vca.voiceCount)
                 break;
-            if (vca.voiceState[v] == kVoiceActive) {
+            const bool sounding = vca.voiceState[v] == kVoiceActive;
+            vca.resting[v] = sounding && vca.mayRest[v] != 0 && Rests(vca, v) ? 1 : 0;
+            if (sounding && vca.resting[v] == 0) {
                 active |= 1u << lane;
                 vca.rendering[v] = 1;
             } else if (vca.rendering[v] != 0) {

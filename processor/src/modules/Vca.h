@@ -33,6 +33,10 @@ struct Vca {
     int64_t connectedInputs = 0; // counted by the patch bay
     int64_t useCount = 0;        // open output cables
     VoiceLanes::LaneArray<int64_t> voiceState;
+    // 1: a sounding voice's block may be left out while it is inaudible (set
+    // by the engine, where nothing but the mixer and the outputs hear it).
+    int64_t mayRest[kMaxVoices] = {};
+    int64_t resting[kMaxVoices] = {}; // 1: left out, its output holding zeros
     // An exponential input's gain glides, four voices to a group: a group's
     // glides step with one instruction. Each target is kept with the input
     // it was taken from, so that a held input's power of two is taken once,
@@ -58,6 +62,8 @@ struct Vca {
     // The exponent is held in [-2, 2] x kExpScale (gains 1e-16 .. 1e16): far
     // beyond any control voltage in use, and finite for any input.
     static constexpr double kExpLimit = 2.0 * kExpScale;
+    // A voice rests while its output is sure to stay below this (-140 dBFS).
+    static constexpr float kRestLevel = 1.0e-7f;
 
     static int Init(Vca& vca, int64_t voiceCount, int64_t blockLength, int64_t historyLength, float sampleRate);
     static void SetSampleRate(Vca& vca, float sampleRate);

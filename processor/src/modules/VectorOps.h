@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace Ondrel::Processor::VectorOps {
 
@@ -190,13 +193,55 @@ inline bool AllPlusZero(const float* x, int64_t n)
     return first == 0 && AllSameBits(x, n);
 }
 
-// Whether every x[i] is zero (either sign)
+// The largest |x[i]| (n > 0), four at a time; infinity when some x[i] is a NaN.
+inline float PeakMagnitude(const float* x, int64_t n)
+{
+    typedef int32_t Int4 __attribute__((vector_size(16)));
+    const Int4 magnitudeBits = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    Float4 peak = {0.0f, 0.0f, 0.0f, 0.0f};
+    Int4 unordered = {0, 0, 0, 0};
+    const int64_t whole = n & ~int64_t{3};
+#pragma GCC unroll 4
+    for (int64_t i = 0; i < whole; i += 4) {
+        Int4 bits;
+        __builtin_memcpy(&bits, x + i, sizeof(bits));
+        bits &= magnitudeBits;
+        Float4 v;
+        __builtin_memcpy(&v, &bits, sizeof(v));
+        unordered |= v != v;
+        peak = v > peak ? v : peak;
+    }
+    bool nan = (unordered[0] | unordered[1] | unordered[2] | unordered[3]) != 0;
+    float result = std::max(std::max(peak[0], peak[1]), std::max(peak[2], peak[3]));
+    for (int64_t i = whole; i < n; ++i) {
+        nan = nan || x[i] != x[i];
+        result = std::max(result, std::fabs(x[i]));
+    }
+    return nan ? std::numeric_limits<float>::infinity() : result;
+}
+
+// Whether every x[i] is zero (either sign): no bit but the sign set, four
+// at a time.
 inline bool AllZero(const float* x, int64_t n)
 {
-    for (int64_t i = 0; i < n; ++i)
-        if (x[i] != 0.0f)
-            return false;
-    return true;
+    typedef int32_t Int4 __attribute__((vector_size(16)));
+    if (n > 0 && x[0] != 0.0f) // a sounding block mostly says so at once
+        return false;
+    Int4 any = {0, 0, 0, 0};
+    const int64_t whole = n & ~int64_t{3};
+#pragma GCC unroll 4
+    for (int64_t i = 0; i < whole; i += 4) {
+        Int4 v;
+        __builtin_memcpy(&v, x + i, sizeof(v));
+        any |= v;
+    }
+    int32_t rest = (any[0] | any[1] | any[2] | any[3]) & 0x7fffffff;
+    for (int64_t i = whole; i < n; ++i) {
+        int32_t bits = 0;
+        __builtin_memcpy(&bits, x + i, sizeof(bits));
+        rest |= bits & 0x7fffffff;
+    }
+    return rest == 0;
 }
 
 } // namespace Ondrel::Processor::VectorOps

@@ -218,6 +218,9 @@ void ProcessDataManager::EchoNotes(ProcessDataWithBuffers& data, uint32_t slot, 
 {
     if (slot >= kValueSlotCount || !mSlot0NoteBase || !mNoteBase[slot])
         return;
+    // A block without events echoes nothing: the table of notes is not looked through.
+    if (data.mOutputMidiEvents.mCount == 0 && data.mMidiEvents.mCount == 0)
+        return;
     for (NoteEcho& entry : mNoteEcho)
         entry.mParamId = -1;
     EchoEventList(data.mOutputMidiEvents, slot);
