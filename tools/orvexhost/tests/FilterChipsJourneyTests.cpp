@@ -112,9 +112,10 @@ TEST(FilterChipsJourney, TheCrossOfOneOfTwoTypesRemovesThatTypeAloneAndItsChipOn
     EXPECT_EQ(RowsAfter(journey, both), both - pads) << "the list does not show the presets of " << other << " alone";
     journey.Snapshot("one-removed");
 
-    // The page closed and opened again shows the same.
-    journey.Click("Toolbar_Preset_Lib");
-    journey.WaitFor("Active Filters", [](const ComponentView& shown) { return !shown.showing; });
+    // The page closed with its own Close and opened again from the toolbar shows the same.
+    journey.Click("Preset Browser Close");
+    ASSERT_FALSE(journey.WaitFor("Active Filters", [](const ComponentView& shown) { return !shown.showing; }).showing)
+        << "Close left the page open";
     journey.Click("Toolbar_Preset_Lib");
     EXPECT_EQ(ChipsWhen(journey, {other}), std::vector<std::string>{other}) << "the reopened page shows other chips";
     EXPECT_TRUE(journey.Quit()) << journey.Log();
