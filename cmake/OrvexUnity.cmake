@@ -116,9 +116,17 @@ function(orvex_apply_unity_batches)
         endforeach()
         set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${batch_files})
         # GCC takes an included source for a header and warns of its anonymous-namespace types there.
+        # A batch names its members by their path from the batch's folder: that way up to the tree's
+        # root is mapped away, so that __FILE__ names a member from the root as when it compiles alone,
+        # whether the compiler sees the batch's full path or (through the compiler cache) its path
+        # from the build folder.
         if(batch_files)
+            set(out_dir "${CMAKE_BINARY_DIR}/unity/${target}")
+            file(RELATIVE_PATH up "${out_dir}" "${root}")
+            file(RELATIVE_PATH from_build "${CMAKE_BINARY_DIR}" "${out_dir}")
             set_property(SOURCE ${batch_files} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
-                         $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>
+                         "-ffile-prefix-map=${out_dir}/${up}/=" "-ffile-prefix-map=${from_build}/${up}/=")
         endif()
         list(APPEND watched ${members})
     endforeach()
