@@ -27,6 +27,7 @@ add_compile_options(-ffp-contract=off -fno-fast-math)
 # below): that way up to the checkout is mapped away too, so that a cached build names sources alike.
 add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
 file(RELATIVE_PATH _orvex_up_to_source "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
+string(REGEX REPLACE "/$" "" _orvex_up_to_source "${_orvex_up_to_source}")
 if(_orvex_up_to_source)
     add_compile_options("-ffile-prefix-map=${_orvex_up_to_source}/=")
 endif()

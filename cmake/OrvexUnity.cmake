@@ -123,6 +123,7 @@ function(orvex_apply_unity_batches)
         if(batch_files)
             set(out_dir "${CMAKE_BINARY_DIR}/unity/${target}")
             file(RELATIVE_PATH up "${out_dir}" "${root}")
+            string(REGEX REPLACE "/$" "" up "${up}")
             file(RELATIVE_PATH from_build "${CMAKE_BINARY_DIR}" "${out_dir}")
             set_property(SOURCE ${batch_files} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
                          $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>
