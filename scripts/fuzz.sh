@@ -29,7 +29,9 @@ build_targets() {
   local launcher=()
   if command -v ccache >/dev/null 2>&1; then
     # Paths relative to the source root: checkouts in other folders share the cache.
-    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=time_macros
+    # The readers' precompiled header is cached only with the pch_defines and include-file time sloppiness.
+    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true \
+      CCACHE_SLOPPINESS=time_macros,pch_defines,include_file_mtime,include_file_ctime
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
   cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
