@@ -23,7 +23,14 @@ add_compile_options(-ffp-contract=off -fno-fast-math)
 # __FILE__, assertions, exception texts and debug information: nothing built holds a path of the
 # machine that built it, and a message reads the same from any checkout. The build folder's map comes
 # last so that it wins where the build folder lies inside the checkout.
+# The compiler cache hands the compiler a source's path relative to the build folder (CCACHE_BASEDIR
+# below): that way up to the checkout is mapped away too, so that a cached build names sources alike.
 add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
+file(RELATIVE_PATH _orvex_up_to_source "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
+string(REGEX REPLACE "/$" "" _orvex_up_to_source "${_orvex_up_to_source}")
+if(_orvex_up_to_source)
+    add_compile_options("-ffile-prefix-map=${_orvex_up_to_source}/=")
+endif()
 
 # LLVM's linker where installed: about five times less CPU than the default one for a test program
 # (a build links some 250 programs and libraries, each once more after any change to a library).

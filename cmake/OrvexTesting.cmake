@@ -52,6 +52,14 @@ if(ORVEX_CCACHE_FOR_TESTS)
     endif()
 endif()
 
+# CTest starts the longest tests first (seconds of a cold run on two cores): on a small machine the last
+# long test then no longer runs alone at the end while the other cores wait. Later runs in the same build
+# folder go by their own measured times instead.
+set(ORVEX_TEST_COSTS orvexhost_journey_tests:316 fuzz_build:253 panel_editor_tests:126 juceondrellib_unit_tests:120
+    juceondrellib_benchmarks_smoke:65 wrapperlib_unit_tests:47 orvexhost_editor_tests:44 orvexhost_module_tests:43
+    ardour_editor_try:43 factory_bank_sound_tests:41 juceondrellib_database_tests:31
+    juceondrellib_fill_agreement_tests:31 juceondrellib_window_tests:28)
+
 function(add_test)
     if(NOT ARGV0 STREQUAL "NAME")
         message(FATAL_ERROR "add_test: use the add_test(NAME ... COMMAND ...) form")
@@ -68,6 +76,11 @@ function(add_test)
     endif()
     list(INSERT args ${command_at} bash "${PROJECT_SOURCE_DIR}/scripts/test-in-home.sh" "${ORVEX_TEST_HOMES}/${name}")
     _add_test(${args})
+    foreach(pair IN LISTS ORVEX_TEST_COSTS)
+        if(pair MATCHES "^${name}:([0-9]+)$")
+            set_property(TEST ${name} PROPERTY COST ${CMAKE_MATCH_1})
+        endif()
+    endforeach()
     if(ORVEX_TEST_CACHE_ENV)
         set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${ORVEX_TEST_CACHE_ENV})
     endif()

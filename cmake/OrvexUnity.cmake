@@ -9,9 +9,8 @@
 
 option(ORVEX_UNITY "Compile the sources of tests, benchmarks and the large libraries in batches" ON)
 # Unoptimised test code shares more in larger batches (sixteen: about a quarter less compiler time than
-# eight, a fifth more memory), but the test programs' order of tests then changes and some tests still
-# depend on it; optimised code (libraries, benchmarks) gains nothing beyond eight.
-set(ORVEX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources in one batch of an unoptimised test program")
+# eight, a fifth more memory); optimised code (libraries, benchmarks) gains nothing beyond eight.
+set(ORVEX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources in one batch of an unoptimised test program")
 set(ORVEX_UNITY_OPTIMISED_BATCH_SIZE 8 CACHE STRING "Sources in one batch of a benchmark program or library folder")
 find_package(Python3 COMPONENTS Interpreter)
 set(_orvex_unity_dir "${CMAKE_CURRENT_LIST_DIR}")
@@ -116,9 +115,18 @@ function(orvex_apply_unity_batches)
         endforeach()
         set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${batch_files})
         # GCC takes an included source for a header and warns of its anonymous-namespace types there.
+        # A batch names its members by their path from the batch's folder: that way up to the tree's
+        # root is mapped away, so that __FILE__ names a member from the root as when it compiles alone,
+        # whether the compiler sees the batch's full path or (through the compiler cache) its path
+        # from the build folder.
         if(batch_files)
+            set(out_dir "${CMAKE_BINARY_DIR}/unity/${target}")
+            file(RELATIVE_PATH up "${out_dir}" "${root}")
+            string(REGEX REPLACE "/$" "" up "${up}")
+            file(RELATIVE_PATH from_build "${CMAKE_BINARY_DIR}" "${out_dir}")
             set_property(SOURCE ${batch_files} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
-                         $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>
+                         "-ffile-prefix-map=${out_dir}/${up}/=" "-ffile-prefix-map=${from_build}/${up}/=")
         endif()
         list(APPEND watched ${members})
     endforeach()

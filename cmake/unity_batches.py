@@ -24,8 +24,9 @@ Writes OUT_DIR/PREFIX_N.cpp for every batch of two or more (only when their text
 prints one line per source, also kept in OUT_DIR/batches.txt: the batch file it joined, or
 "alone <source> <reason>". With --by-folder a batch holds sources of one folder only and is named
 PREFIX_<folder>_N.cpp, so that a source added to or removed from one folder leaves the batches of
-every other folder as they were (a library's batches, rebuilt after each such change); its batch
-files name their sources by full path, so that __FILE__ stays what it is when a source compiles alone.
+every other folder as they were (a library's batches, rebuilt after each such change).
+Batch files name what they include by its path from OUT_DIR, never by a full path: a clone in another
+folder writes the same batches and hits the compiler cache.
 """
 
 import os
@@ -620,20 +621,21 @@ def conflict(a, b, reach):
     return None
 
 
-def include_path(path, out_dir, absolute):
-    """How a batch file names a file it includes, which is also that file's __FILE__: by its path
-    from the batch file, so that checkouts in other folders share compiled results, or by its
-    full path, as the compiler names a source compiled alone (a library's messages quote it)."""
-    return path if absolute else os.path.relpath(path, out_dir)
+def include_path(path, out_dir):
+    """How a batch file names a file it includes: by its path from the batch file, so that the batch
+    reads the same in any checkout and checkouts in other folders share compiled results. The build
+    maps that path's way up to the tree's root away (-ffile-prefix-map), so that __FILE__ names the
+    source from the root, as when it compiles alone (a library's messages quote it)."""
+    return os.path.relpath(path, out_dir)
 
 
-def include_line(member, quoted, target, line, out_dir, absolute=False):
+def include_line(member, quoted, target, line, out_dir):
     """The member's include as the batch file writes it: a header beside the member by the path
     include_path gives."""
     if quoted:
         local = os.path.normpath(os.path.join(os.path.dirname(member), target))
         if os.path.isfile(local):
-            return '#include "%s"' % include_path(local, out_dir, absolute)
+            return '#include "%s"' % include_path(local, out_dir)
     return line
 
 
@@ -690,7 +692,7 @@ def batch(project, out_dir, prefix, size, sources, by_folder=False):
         seen, late = set(), []
         for member in group:
             for quoted, target, line in member.includes:
-                text = include_line(member.path, quoted, target, line, out_dir, by_folder)
+                text = include_line(member.path, quoted, target, line, out_dir)
                 if text not in seen:
                     seen.add(text)
                     # X11's macros (KeyPress, None, Bool...) break headers read after them, which a
@@ -699,7 +701,7 @@ def batch(project, out_dir, prefix, size, sources, by_folder=False):
                         project.reaches_x11(h) for h in (project.resolve(member.path, target) if quoted else []))
                     (late if x11 else lines).append(text)
         lines += late
-        lines += ['#include "%s"' % include_path(member.path, out_dir, by_folder) for member in group]
+        lines += ['#include "%s"' % include_path(member.path, out_dir) for member in group]
         write_if_changed(path, "\n".join(lines) + "\n")
         report += ["%s %s" % (path, member.path) for member in group]
     report += alone

@@ -26,11 +26,14 @@ build_targets() {
     echo "fuzz: clang++ not installed, fuzz targets skipped"
     exit 77
   fi
-  local launcher=()
-  if command -v ccache >/dev/null 2>&1; then
-    # Paths relative to the source root: checkouts in other folders share the cache.
+  local launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER= -DORVEX_FUZZ_PCH=ON)
+  local cached=0
+  case "${CCACHE_DISABLE:-}" in ""|0|false|no) cached=1 ;; esac
+  if [ "$cached" = 1 ] && command -v ccache >/dev/null 2>&1; then
+    # Paths relative to the source root: checkouts in other folders share the cache (the precompiled
+    # header, which holds the build folder's paths, would keep them from it).
     export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=time_macros
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DORVEX_FUZZ_PCH=OFF)
   fi
   cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
     "${launcher[@]}" >/dev/null

@@ -159,8 +159,10 @@ class Batching(unittest.TestCase):
         out = os.path.join(self.root, "out")
         with open(os.path.join(out, "batch_b_1.cpp"), encoding="utf-8") as f:
             folder_b = f.read()
-        # By full path: __FILE__ in a library's messages stays what it is when the source compiles alone.
-        self.assertIn('#include "%s"' % os.path.join(self.root, "b", "b1.cpp"), folder_b.splitlines())
+        # By the path from the batch's folder, never a full one: a checkout in another folder writes the same
+        # batch and hits the compiler cache (the build maps the way up away from __FILE__).
+        self.assertIn('#include "../b/b1.cpp"', folder_b.splitlines())
+        self.assertNotIn(self.root, folder_b)
         # A source added to one folder leaves the other folder's batch as it was.
         result = self.batches("a/a1.cpp", "a/a3.cpp", "b/b1.cpp", "a/a2.cpp", "b/b2.cpp", size=2, by_folder=True)
         self.assertEqual(result, {"a1.cpp": "batch_a_1.cpp", "a3.cpp": "batch_a_1.cpp", "a2.cpp": "alone: no partner",

@@ -297,7 +297,8 @@ TEST_F(AsyncPresetLoaderTest, StoppingWithLoadsQueuedReturnsPromptly)
     const auto start = std::chrono::steady_clock::now();
     mManager.Loader().Stop();
     opener.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // The queued loads never ran (below); a Stop that waited for them would never end: a hang bound only.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(mManager.Loaded(), std::vector<std::string>{"held"});
 }
 

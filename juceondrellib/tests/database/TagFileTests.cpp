@@ -3,6 +3,7 @@
 #include "UserBankPresetFile.h"
 
 #include "log/CException.h"
+#include "support/ThreadCpuClock.h"
 #include "Json/DefaultTags.h"
 #include "Json/TagFile.h"
 #include "Preset/data/PresetData.h"
@@ -101,8 +102,8 @@ TEST_F(TagFileTest, InvalidOrForeignFilesLoadTheirDefaults)
 // when the depth was checked by the parser's callback. Brackets inside
 // strings do not count towards the depth. Linear means ten times the entries
 // take about ten times as long (quadratic would be a hundred times): the
-// ratio of the best of three readings holds on a loaded machine, where an
-// absolute limit does not.
+// ratio of the best of three readings, in CPU time, holds on a loaded machine,
+// where an absolute limit does not.
 TEST_F(TagFileTest, AFullTagFileIsReadInLinearTime)
 {
     const auto write = [this](int entries) {
@@ -114,16 +115,17 @@ TEST_F(TagFileTest, AFullTagFileIsReadInLinearTime)
         text += R"(],"show_in_menu":true,"version":1})";
         WriteTag("Red", text);
     };
+    // Seconds of the reading thread's CPU time: a loaded machine stretches the wall clock, not the work.
     const auto bestReading = [this](std::size_t entries) {
-        auto best = std::chrono::steady_clock::duration::max();
+        double best = 1e9;
         for (int run = 0; run < 3; ++run) {
-            const auto started = std::chrono::steady_clock::now();
+            const double started = OrvexTest::ThreadCpuMilliseconds();
             TagFile red("Red", mBrowser);
-            best = std::min(best, std::chrono::steady_clock::now() - started);
+            best = std::min(best, (OrvexTest::ThreadCpuMilliseconds() - started) / 1000.0);
             EXPECT_EQ(red.Data().presets.size(), entries);
             EXPECT_EQ(red.Data().display_name, "[[[[[\"[[[[[{{{{{{{{{{");
         }
-        return std::chrono::duration<double>(best).count();
+        return best;
     };
     write(10000);
     const double tenThousand = bestReading(10000u);

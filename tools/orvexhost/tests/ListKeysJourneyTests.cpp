@@ -234,12 +234,16 @@ std::string TabTo(Journey& journey, const std::string& wanted)
     return focused;
 }
 
-// The focused row wears the focus ring in a picture of the step.
+// The focused row wears the focus ring in a picture of the step. The editor paints the moved focus after
+// it reports it: pictures are taken until the ring shows (bounded).
 void ExpectFocusRing(Journey& journey, const std::string& step)
 {
     const ComponentView row = journey.Component(":focused");
-    const juce::Image shot = journey.Snapshot(step);
-    EXPECT_GT(RingPixels(shot, row.bounds), row.bounds.w) << step << ": the focused row wears no focus ring";
+    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+    int ring = RingPixels(journey.Snapshot(step), row.bounds);
+    while (ring <= row.bounds.w && std::chrono::steady_clock::now() < end)
+        ring = RingPixels(journey.Snapshot(step), row.bounds);
+    EXPECT_GT(ring, row.bounds.w) << step << ": the focused row wears no focus ring";
 }
 
 // Tab reaches the playlist editor; Down goes through its rows, the focused row wears the focus ring, and
