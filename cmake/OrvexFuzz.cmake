@@ -16,7 +16,7 @@ if(ORVEX_CLANGXX AND NOT ORVEX_SANITIZE)
     # Inputs per target: about 5 s each on a loaded machine (a quarter of what 20 s ran there).
     foreach(_pair HostState:6000 PresetArchive:10000 ContentLoader:1000 Preferences:7500 Expression:25000
                   AudioSample:80000 Zip:35000 MidiConfig:400 TagPlaylist:9000 LegacyArchive:1600 PresetDatabase:100
-                  Image:28000)
+                  Image:28000 UserFolderList:20000)
         string(REPLACE ":" ";" _pair "${_pair}")
         list(GET _pair 0 _target)
         list(GET _pair 1 _runs)

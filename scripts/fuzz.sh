@@ -19,7 +19,7 @@ seconds="${ORVEX_FUZZ_SECONDS:-20}"
 seed="${ORVEX_FUZZ_SEED:-0}"
 runs="${ORVEX_FUZZ_RUNS:-}"
 targets=(HostState PresetArchive ContentLoader Preferences Expression AudioSample Zip MidiConfig TagPlaylist
-         LegacyArchive PresetDatabase Image)
+         LegacyArchive PresetDatabase Image UserFolderList)
 
 build_targets() {
   if ! command -v clang++ >/dev/null 2>&1; then

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Builds the plug-in, the test host and the readers' tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer into a build folder of their own (build-sanitize/, or
-# ORVEX_SANITIZE_BUILD_DIR), then opens and closes the editor in the test host under Xvfb and runs
-# the readers' tests there. Any sanitizer report ends the run with a failure.
+# Builds the plug-in and the test host with AddressSanitizer and UndefinedBehaviorSanitizer into a
+# build folder of their own (build-sanitize/, or ORVEX_SANITIZE_BUILD_DIR) and opens and closes the
+# editor in the test host under Xvfb; then builds the readers' tests there and runs them. Any
+# sanitizer report ends the run with a failure.
 # ORVEX_JOBS sets the number of parallel compile jobs, as for scripts/build.sh.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ORVEX_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
 tests="basictools_tests juceondrellib_unit_tests juceondrellib_database_tests wrapperlib_midi_tests wrapperlib_unit_tests"
 
-ORVEX_BUILD_DIR="$build" ORVEX_BUILD_TARGETS="OrvexV3 orvexhost $tests" \
-    bash "$root/scripts/build.sh" -DORVEX_SANITIZE=address,undefined
+sanitized_build() {
+    ORVEX_BUILD_DIR="$build" ORVEX_BUILD_TARGETS="$1" bash "$root/scripts/build.sh" -DORVEX_SANITIZE=address,undefined
+}
+
+# The plug-in and the host first: the editor's check reports before the tests are built.
+sanitized_build "OrvexV3 orvexhost"
 
 # Leaks are not looked for here: JUCE's singletons live until the process ends.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
@@ -25,6 +29,7 @@ HOME="$home" XDG_DATA_HOME="$home/.local/share" \
     "$build/tools/orvexhost/orvexhost" editor "$build/Orvex V3.vst3" --seconds 2
 
 echo "== the readers' tests"
+sanitized_build "$tests"
 regex="^($(echo "$tests" | tr ' ' '|'))$"
 ctest --test-dir "$build" -R "$regex" --output-on-failure --parallel 4 --timeout 1800
 echo "sanitize check passed"

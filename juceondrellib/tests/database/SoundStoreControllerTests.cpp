@@ -500,8 +500,13 @@ TEST_F(SoundStorePackTest, HardwareStoreBrowsingWalksThePackList)
 class BlockingStore : public SoundStoreController {
 public:
     using SoundStoreController::SoundStoreController;
-    // Lets the task end; the store's own destructor then waits for it.
-    ~BlockingStore() override { mRelease.set_value(); }
+    // Lets the task end and waits for it while the gate it waits on still exists (the base's
+    // destructor would wait only after this class's members are gone).
+    ~BlockingStore() override
+    {
+        mRelease.set_value();
+        StopPopulation();
+    }
 
     bool AwaitStart() { return mStarted.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready; }
     // Outlives the store: where the task writes whether the folder was still there.

@@ -82,7 +82,11 @@ public:
     }
     ~ConsoleHostProcess()
     {
-        if (mPid > 0 && !Stop()) {
+        if (mPid > 0)
+            Stop();
+        // Stop reaps a host that exited, whatever its status, and forgets its id (-1: kill would
+        // reach every process); one still running after the bound is ended here.
+        if (mPid > 0) {
             ::kill(mPid, SIGKILL);
             ::waitpid(mPid, nullptr, 0);
         }

@@ -59,7 +59,11 @@ public:
     }
     ~DrivenEditor()
     {
-        if (mPid > 0 && !Quit()) {
+        if (mPid > 0)
+            Quit();
+        // Quit reaps a host that exited, whatever its status, and forgets its id (-1: kill would
+        // reach every process); one still running after the bound is ended here.
+        if (mPid > 0) {
             ::kill(mPid, SIGKILL);
             ::waitpid(mPid, nullptr, 0);
         }

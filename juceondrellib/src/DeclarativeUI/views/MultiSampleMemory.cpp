@@ -14,6 +14,7 @@
 #include "Utils/XMLTextAttributes.h"
 #include "dialogs/MessagePopup.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <exception>
@@ -153,7 +154,7 @@ void MultiSampleMemory::UpdateViewFromModel(ParamId id)
 void MultiSampleMemory::TellListeners(uint64_t slot)
 {
     // A copy: a listener may unregister itself while it is told.
-    const std::set<Listener*> listeners = mSlots[slot].listeners;
+    const std::vector<Listener*> listeners = mSlots[slot].listeners;
     for (Listener* listener : listeners)
         if (listener->mListenSlot == slot || listener->mListenSlot == kAllSlots)
             listener->OnSampleChanged(slot);
@@ -257,20 +258,27 @@ SampleData MultiSampleMemory::MakeEmptySampleData() const
 
 void MultiSampleMemory::AddListener(Listener* listener, uint64_t slot)
 {
+    const auto add = [listener](Slot& each) {
+        if (std::find(each.listeners.begin(), each.listeners.end(), listener) == each.listeners.end())
+            each.listeners.push_back(listener);
+    };
     if (slot == kAllSlots)
         for (Slot& each : mSlots)
-            each.listeners.insert(listener);
+            add(each);
     else if (slot < mSlots.size())
-        mSlots[slot].listeners.insert(listener);
+        add(mSlots[slot]);
 }
 
 void MultiSampleMemory::RemoveListener(Listener* listener, uint64_t slot)
 {
+    const auto remove = [listener](Slot& each) {
+        each.listeners.erase(std::remove(each.listeners.begin(), each.listeners.end(), listener), each.listeners.end());
+    };
     if (slot == kAllSlots)
         for (Slot& each : mSlots)
-            each.listeners.erase(listener);
+            remove(each);
     else if (slot < mSlots.size())
-        mSlots[slot].listeners.erase(listener);
+        remove(mSlots[slot]);
 }
 
 // --- swappable -------------------------------------------------------------------------------

@@ -112,7 +112,8 @@ protected:
     void ShowError(const std::string& text);
 
     struct Slot {
-        std::set<Listener*> listeners;
+        // In the order they came: they are told in that order.
+        std::vector<Listener*> listeners;
         SampleData data;
         std::string path;
         ParamId paramId = kNoParamId;

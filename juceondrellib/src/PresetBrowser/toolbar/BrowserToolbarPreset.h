@@ -308,6 +308,11 @@ private:
     void ForgetButtons();
     // The message popup set-ups of the exports and the import.
     void ShowWaitMessage(int type, const std::string& title, const std::string& message);
+    // The wait message's button hidden: nothing on it closes the message.
+    void HideWaitButton();
+    // The wait message's button becomes "Cancel" while a playlist archive imports: a click stops
+    // the import (and sets the flag); the message then stays until the import has ended.
+    void OfferImportCancel(std::shared_ptr<bool> cancelled);
     // Takes the wait message away (a cancelled dialog, a finished export); nothing without a popup.
     void CloseWaitMessage();
     void ShowTypedMessage(int type, const std::string& message);

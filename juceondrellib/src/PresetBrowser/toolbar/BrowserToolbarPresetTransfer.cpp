@@ -17,6 +17,7 @@
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "Utils/FileDialogRunner.h"
 #include "dialogs/MessagePopup.h"
+#include "widgets/buttons/ButtonBase.h"
 #include "widgets/textboxes/TextBox.h"
 
 #include <boost/filesystem/path.hpp>
@@ -88,9 +89,37 @@ void BrowserToolbarPreset::ShowWaitMessage(int type, const std::string& title, c
     if (!title.empty() && mMessagePopup->GetTitleComponent() != nullptr)
         mMessagePopup->GetTitleComponent()->SetText(title);
     mMessagePopup->SetMessage(message);
-    // The user cannot close it: it waits for the dialog and the work.
-    mMessagePopup->SetButton(0, "Please wait", [] { return true; }, false, true);
+    HideWaitButton();
     mMessagePopup->Open();
+}
+
+void BrowserToolbarPreset::HideWaitButton()
+{
+    // The user cannot close it: it waits for the dialog and the work.
+    if (mMessagePopup != nullptr)
+        mMessagePopup->SetButton(0, "Please wait", [] { return true; }, false, true);
+}
+
+void BrowserToolbarPreset::OfferImportCancel(std::shared_ptr<bool> cancelled)
+{
+    if (mMessagePopup == nullptr)
+        return;
+    const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
+    // The message stays until the import has stopped: a new import can start once it is gone.
+    mMessagePopup->SetButton(
+        0, "Cancel",
+        [self, cancelled] {
+            if (self == nullptr)
+                return true;
+            *cancelled = true;
+            if (auto* playlists = dynamic_cast<PlaylistController*>(self->Controller().GetPlaylistController()))
+                playlists->CancelImport();
+            // Hidden, not replaced: this callback is the button's own.
+            if (self->mMessagePopup != nullptr && self->mMessagePopup->GetButtons()[0].button != nullptr)
+                self->mMessagePopup->GetButtons()[0].button->setVisible(false);
+            return false;
+        },
+        true, false);
 }
 
 void BrowserToolbarPreset::CloseWaitMessage()
@@ -310,14 +339,26 @@ bool BrowserToolbarPreset::ImportPlaylistArchive(const std::string& path, std::f
     };
     auto* playlists = dynamic_cast<PlaylistController*>(Controller().GetPlaylistController());
     const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
-    const bool started = playlists != nullptr && playlists->Import(path, [self, failed, done](bool ok) {
-        if (self != nullptr && !ok)
-            failed();
+    const auto cancelled = std::make_shared<bool>(false);
+    const bool started = playlists != nullptr && playlists->Import(path, [self, failed, done, cancelled](bool ok) {
+        // A cancelled import ends the run quietly: the files after it are not imported.
+        if (*cancelled) {
+            if (self != nullptr)
+                self->CloseWaitMessage();
+            return;
+        }
+        if (self != nullptr) {
+            self->HideWaitButton();
+            if (!ok)
+                failed();
+        }
         if (done)
             done(ok);
     });
     if (!started)
         failed();
+    else
+        OfferImportCancel(cancelled);
     return started;
 }
 

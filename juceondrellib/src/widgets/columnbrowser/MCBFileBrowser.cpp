@@ -13,7 +13,7 @@
 #include "DeclarativeUI/signals/SignalInfo.h"
 #include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "files/FileReplacement.h"
-#include "Json/JsonNesting.h"
+#include "Json/UserFolderList.h"
 #include "Preset/data/ToolModeFlags.h"
 #include "PresetBrowser/database/PresetTexts.h"
 #include "files/Resources.h"
@@ -233,24 +233,9 @@ void MCBFileBrowser::ReadUserFolderList()
         Log("gui", CLog::kError, "User folder list not read: " + path + " " + BoundedFile::Describe(status, kMaxUserFoldersFileBytes));
         return;
     }
-    // The parser recurses once per bracket: deep nesting would overflow the stack.
-    if (!JsonNestingWithin(text, kMaxUserFoldersDepth)) {
-        Log("gui", CLog::kError, "User folder list not read: " + path + " is nested too deeply");
-        return;
-    }
-    if (!JsonDigitRunsWithin(text)) {
-        Log("gui", CLog::kError, "User folder list not read: " + path + " holds a number longer than a double holds");
-        return;
-    }
-    const juce::var parsed = juce::JSON::parse(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
-    const juce::var* list = parsed.getDynamicObject() != nullptr
-                                ? parsed.getDynamicObject()->getProperties().getVarPointer("user-folders")
-                                : nullptr;
-    if (list == nullptr || !list->isArray())
-        return;
-    for (const juce::var& entry : *list->getArray())
-        if (entry.isString() && mUserFolders.size() < kMaxUserFolders)
-            mUserFolders.push_back(entry.toString().toStdString());
+    std::string refusal;
+    if (!UserFolderList::Parse(text, mUserFolders, refusal))
+        Log("gui", CLog::kError, "User folder list not read: " + path + " " + refusal);
 }
 
 void MCBFileBrowser::SaveUserFolderList()

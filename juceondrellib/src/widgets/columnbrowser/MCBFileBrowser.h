@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Json/UserFolderList.h"
 #include "widgets/columnbrowser/IMCBBrowser.h"
 
 #include <cstddef>
@@ -24,10 +25,10 @@ public:
     static constexpr size_t kMaxEntriesPerFolder = 20000;
     static constexpr size_t kMaxNodes = 200000;
     static constexpr size_t kMaxNameLength = 255;
-    static constexpr size_t kMaxUserFolders = 1000;
+    static constexpr size_t kMaxUserFolders = UserFolderList::kMaxFolders;
     // The user-folder list file: a larger or more deeply nested one is not read.
     static constexpr std::uintmax_t kMaxUserFoldersFileBytes = std::uintmax_t{1} << 20;
-    static constexpr size_t kMaxUserFoldersDepth = 4;
+    static constexpr size_t kMaxUserFoldersDepth = UserFolderList::kMaxDepth;
 
     MCBFileBrowser(const rapidxml::xml_node<char>* node, const std::string& name, DeclarativeUI::SShared& shared);
     ~MCBFileBrowser() override;

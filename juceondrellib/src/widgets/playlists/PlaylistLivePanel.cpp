@@ -473,8 +473,8 @@ void PlaylistLivePanel::onSmartComponentClicked(SmartComponent* component, const
 void PlaylistLivePanel::onSmartComponentDeleted(SmartComponent* component)
 {
     if (component == mLiveComponent && mLiveComponent != nullptr) {
-        for (const auto& row : mLiveComponent->GetPresetItems())
-            row->RemoveListener(this);
+        // Told from the component's base destructor: its own part is gone, its rows with it
+        // (each row told this panel itself). Nothing of it may be called any more.
         mLiveComponent = nullptr;
     } else if (component == mChoosePlaylistButton) {
         mChoosePlaylistButton = nullptr;

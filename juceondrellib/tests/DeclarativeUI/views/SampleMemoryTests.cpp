@@ -161,8 +161,9 @@ TEST_F(SampleMemoryTest, UpdatesLoadReloadAndClearTheSlot)
     // The same path twice: loaded and told twice.
     Set(*memory, kS1, stereo);
     Set(*memory, kS1, stereo);
-    EXPECT_EQ(mJournal.Take(), (std::vector<std::string>{"every changed 0", "first changed 0", "HasSampleInSlot(0,1)",
-                                                          "every changed 0", "first changed 0", "HasSampleInSlot(0,1)"}));
+    // The listeners are told in the order they came.
+    EXPECT_EQ(mJournal.Take(), (std::vector<std::string>{"first changed 0", "every changed 0", "HasSampleInSlot(0,1)",
+                                                          "first changed 0", "every changed 0", "HasSampleInSlot(0,1)"}));
     const SampleData* data = memory->GetSampleData(0);
     EXPECT_EQ(data->mChannelCount, 2);
     EXPECT_EQ(data->mSampleRate, 48000.0f);
@@ -181,7 +182,7 @@ TEST_F(SampleMemoryTest, UpdatesLoadReloadAndClearTheSlot)
 
     // Clearing gives the fresh entry back; an empty path on an empty slot only reports the state.
     Set(*memory, kS1, "");
-    EXPECT_EQ(mJournal.Take(), (std::vector<std::string>{"every changed 0", "first changed 0", "HasSampleInSlot(0,0)"}));
+    EXPECT_EQ(mJournal.Take(), (std::vector<std::string>{"first changed 0", "every changed 0", "HasSampleInSlot(0,0)"}));
     ExpectEmptyEntry(memory->GetSampleData(0));
     Set(*memory, kS1, "");
     EXPECT_EQ(mJournal.Take(), (std::vector<std::string>{"HasSampleInSlot(0,0)"}));

@@ -308,9 +308,13 @@ TEST_F(LookAndFeelDrawingTest, TreeBoxBubbleBarSliderAndTitleBar)
     EXPECT_TRUE(IsWhite(closed->At(5, 7)));
     EXPECT_TRUE(IsWhite(closed->At(6, 12)));
 
-    juce::BubbleComponent* noBubble = nullptr;
+    // The drawing reads nothing of the bubble: one without content stands for any.
+    struct EmptyBubble : juce::BubbleComponent {
+        void getContentSize(int& width, int& height) override { width = height = 0; }
+        void paintContent(juce::Graphics&, int, int) override {}
+    } emptyBubble;
     PaintProbe bubble(80, 60, juce::Colours::black, "bubble");
-    bubble.Paint([&](juce::Graphics& g) { mLookAndFeel.drawBubble(g, *noBubble, {40.0f, 58.0f}, {10.0f, 10.0f, 60.0f, 30.0f}); });
+    bubble.Paint([&](juce::Graphics& g) { mLookAndFeel.drawBubble(g, emptyBubble, {40.0f, 58.0f}, {10.0f, 10.0f, 60.0f, 30.0f}); });
     EXPECT_EQ(bubble.At(40, 25), juce::Colours::white);
     // The outline along the top edge of the body reduced by 2: white darkened to 0xff969696 at most.
     const juce::Colour edge = bubble.At(40, 11);

@@ -268,9 +268,18 @@ TEST_F(FileBrowserTest, AUserFolderListTooDeepOrNoRegularFileWithinTheBoundIsRef
     }
 }
 
+std::string Repeated(const std::string& part, size_t times)
+{
+    std::string text;
+    for (size_t i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
 // JUCE's parser takes strings in single quotes too: a double quote inside one hid 100,000
 // brackets from the depth check (the parser's stack overflowed), and a 46-digit number
-// overflowed its integer. Both are refused before the parser sees them.
+// overflowed its integer. Both are refused before the parser sees them, also when they are
+// spelt in bytes that are no UTF-8.
 TEST_F(FileBrowserTest, AUserFolderListDeepBehindASingleQuotedStringOrWithAHugeNumberIsRefused)
 {
     LogLines log({"gui"});
@@ -286,6 +295,10 @@ TEST_F(FileBrowserTest, AUserFolderListDeepBehindASingleQuotedStringOrWithAHugeN
          " is nested too deeply"},
         {"{\"user-folders\": [1234567890123456789012345678901234567890123456]}",
          " holds a number longer than a double holds"},
+        // Bytes that are no UTF-8 the parser decodes into digits (0xb6 is '6') and brackets
+        // (0xc1 0x9b is '['): the raw bytes showed a short number and no nesting at all.
+        {"{\"user-folders\": [4567" + std::string(40, '\xb6') + "89]}", " holds a number longer than a double holds"},
+        {"{\"user-folders\": " + Repeated("\xc1\x9b", 100000) + "]}", " is nested too deeply"},
     };
     for (const Case& refused : cases) {
         Resources().Write("folders.json", refused.text);
