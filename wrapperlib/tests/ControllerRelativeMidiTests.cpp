@@ -1,7 +1,8 @@
 // A relative MIDI controller assignment played through both of the host's
 // paths: the controller's helper parameter on the message thread, and the
-// same helper's change in a block on the audio side (the processor host's
-// conversion into engine packets). Both must move the parameter alike.
+// same helper's change in a block, which the processor host passes on to the
+// message thread. Both must move the parameter alike, and the engine gets the
+// moved value.
 #include "ControllerAudioTestSupport.h"
 
 #include "Midi/MidiAssignmentConfig.h"
@@ -35,7 +36,7 @@ protected:
     {
         ControllerAudioFixture::SetUp();
         // Set up and active, not processing: the parameter's own changes go to the engine at once
-        // and leave the processor host's queues empty, so a block carries only the helper's change.
+        // and leave the processor host's queues empty, so a block carries only what a controller's move sent.
         ASSERT_EQ(Setup(48000.0, 256), kResultOk);
         ASSERT_EQ(Controller()->setActive(true), kResultOk);
         const auto& table = *CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance();
@@ -69,11 +70,12 @@ protected:
         EXPECT_TRUE(mHandler->CreateParameterPacket(descriptor, packet, value));
         return packet;
     }
-    // The audio side: the helper's change in a host block, converted for the first slot's engine.
-    std::optional<ParameterPacket> AudioPathPacket(double controllerValue)
+    // The engine packet of the knob in the next block of the host (none when the knob was not sent).
+    std::optional<ParameterPacket> EnginePacket(const std::optional<double>& helperValue = std::nullopt)
     {
         StereoBlock block(256);
-        block.changes.mQueues.emplace_back(mHelper, std::vector<std::pair<int32, double>>{{0, controllerValue}});
+        if (helperValue)
+            block.changes.mQueues.emplace_back(mHelper, std::vector<std::pair<int32, double>>{{0, *helperValue}});
         auto* data = Controller()->GetAudioPath()->DataManager();
         EXPECT_TRUE(data->SetUpOndrelProcessData(&block.data, mData, 0, mHandler, true));
         const ParameterPacket expectedKey = PacketOf(0.0f);
@@ -83,6 +85,53 @@ protected:
                 found = mData.mParameterChanges.mRecords[n];
         return found;
     }
+    // One controller value as the host delivers it: to the edit controller, or in a block to the
+    // processor, whose value the message thread takes at its next tick (run here, not waited for).
+    void Deliver(bool throughAudio, double value)
+    {
+        if (!throughAudio) {
+            tresult result = kResultFalse;
+            OnMessageThread([&] { result = Controller()->setParamNormalized(mHelper, value); });
+            EXPECT_EQ(result, kResultOk);
+            return;
+        }
+        EXPECT_FALSE(EnginePacket(value).has_value()) << "a helper's value is the message thread's to apply";
+        auto* data = Controller()->GetAudioPath()->DataManager();
+        OnMessageThread([&] { data->timerCallback(); });
+    }
+    // Plays each case's stream from 0.5 and checks the knob's moves and what the engine gets.
+    void PlayCases(bool throughAudio)
+    {
+        const float step = 1.0f / 127.0f;
+        struct Case {
+            const char* what;
+            int mode;
+            // Controller values (0..127) in turn, and the knob's total move from 0.5 after each, in 1/127 steps.
+            std::vector<int> stream;
+            std::vector<float> moves;
+        };
+        for (const Case& c :
+             {Case{"centred encoder", Ondrel::JuceOndrelLib::kTakeoverNone, {65, 65, 62, 64, 66}, {1, 2, 0, 0, 2}},
+              Case{"legacy relative encoder",
+                   Ondrel::JuceOndrelLib::kTakeoverLegacyRelative,
+                   {1, 1, 3, 65, 66, 64, 127},
+                   {1, 2, 5, 4, 2, 2, -61}}}) {
+            Assign(c.mode);
+            SetKnob(0.5f);
+            EnginePacket(); // the set-up's own changes
+            for (size_t n = 0; n < c.stream.size(); ++n) {
+                const float before = Knob();
+                Deliver(throughAudio, c.stream[n] / 127.0);
+                const float moved = Knob();
+                EXPECT_NEAR(moved, 0.5f + c.moves[n] * step, 1e-5f) << c.what << ", value " << c.stream[n];
+                const std::optional<ParameterPacket> sent = EnginePacket();
+                if (moved == before)
+                    continue;
+                ASSERT_TRUE(sent.has_value()) << c.what << ", value " << c.stream[n];
+                EXPECT_NEAR(sent->mValue, PacketOf(moved).mValue, 1e-5f) << c.what << ", value " << c.stream[n];
+            }
+        }
+    }
 
     uint32_t mKnob = 0;
     uint32_t mHelper = 0;
@@ -90,41 +139,16 @@ protected:
     Ondrel::WrapperLib::ProcessDataWithBuffers mData;
 };
 
+// Each path in an instance of its own: once the processor passes helper values on, the controller
+// takes them from there alone.
+TEST_F(ControllerRelativeMidi, TheMessageThreadMovesTheParameterByTheEncodersSteps)
+{
+    PlayCases(false);
+}
+
 TEST_F(ControllerRelativeMidi, TheAudioPathMovesTheParameterAsTheMessageThreadDoes)
 {
-    const float step = 1.0f / 127.0f;
-    struct Case {
-        const char* what;
-        int mode;
-        // Controller values (0..127) in turn, and the knob's total move from 0.5 after each, in 1/127 steps.
-        std::vector<int> stream;
-        std::vector<float> moves;
-    };
-    for (const Case& c :
-         {Case{"centred encoder", Ondrel::JuceOndrelLib::kTakeoverNone, {65, 65, 62, 64, 66}, {1, 2, 0, 0, 2}},
-          Case{"legacy relative encoder",
-               Ondrel::JuceOndrelLib::kTakeoverLegacyRelative,
-               {1, 1, 3, 65, 66, 64, 127},
-               {1, 2, 5, 4, 2, 2, -61}}}) {
-        Assign(c.mode);
-        SetKnob(0.5f);
-        for (size_t n = 0; n < c.stream.size(); ++n) {
-            const double value = c.stream[n] / 127.0;
-            const float before = Knob();
-            tresult result = kResultFalse;
-            OnMessageThread([&] { result = Controller()->setParamNormalized(mHelper, value); });
-            ASSERT_EQ(result, kResultOk);
-            const float messageThread = Knob();
-            EXPECT_NEAR(messageThread, 0.5f + c.moves[n] * step, 1e-5f) << c.what << ", value " << c.stream[n];
-
-            // The same value from the same start through the audio side.
-            SetKnob(before);
-            const std::optional<ParameterPacket> audio = AudioPathPacket(value);
-            ASSERT_TRUE(audio.has_value()) << c.what << ", value " << c.stream[n];
-            EXPECT_NEAR(audio->mValue, PacketOf(messageThread).mValue, 1e-5f) << c.what << ", value " << c.stream[n];
-            SetKnob(messageThread);
-        }
-    }
+    PlayCases(true);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -360,8 +361,12 @@ TEST_F(ControllerSlotReload, CellZeroFallsBackToTheOwnInstrumentsControllerAndTh
     const auto row = static_cast<size_t>(
         std::find(names.begin(), names.end(), std::string("VST3_CtrlAllSoundsOff")) - names.begin());
     ASSERT_LT(row, names.size());
-    const uint32_t cutoff =
-        *CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()->FindParamIdByName(kPart, "Cutoff");
+    // The part's parameters are known once it was loaded.
+    ASSERT_TRUE(mController->ReloadParameters(1, kPart, 0));
+    const std::optional<uint32_t> found =
+        CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()->FindParamIdByName(kPart, "Cutoff");
+    ASSERT_TRUE(found.has_value());
+    const uint32_t cutoff = *found;
     const std::filesystem::path own = mProgramData / "Ondrel" / "Kestrel V2";
     const std::filesystem::path inMulti =
         mProgramData / "Ondrel" / "Polyvane" / "resources" / "Kestrel V2" / "resources" / "plugin.prefmidi.xml";

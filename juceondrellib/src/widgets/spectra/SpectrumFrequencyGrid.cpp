@@ -11,6 +11,15 @@ namespace {
 // Bounds the tables for absurd ranges (a line list of a few dozen is the norm).
 constexpr long kMostLines = 256;
 
+// A line count worked out in float, held within 0..kMostLines before it becomes an integer: the
+// cast of a float beyond long's range (an absurd top frequency) is undefined.
+long BoundedCount(float count)
+{
+    if (!(count > 0.0f))
+        return 0;
+    return count >= static_cast<float>(kMostLines) ? kMostLines : static_cast<long>(count);
+}
+
 std::string FrequencyText(float frequency)
 {
     const long hz = static_cast<long>(frequency);
@@ -38,12 +47,11 @@ void SpectrumFrequencyGrid::BuildLog(float low, float high, size_t points)
     const auto x = [&](float f) {
         return (SpectrumAnalysis::FastLog2(f) + offset) * static_cast<float>(points - 1) / span;
     };
-    const long count = static_cast<long>(std::floor(high / 10000.0f - 1.0f)) -
-        static_cast<long>(std::ceil(low / 10.0f - 1.0f)) + 27;
+    const long count = BoundedCount(std::floor(high / 10000.0f - 1.0f) - std::ceil(low / 10.0f - 1.0f) + 27.0f);
     float frequency = 10.0f * std::ceil(low / 10.0f + 0.000001f);
     float decade = 100.0f;
     float step = 10.0f;
-    for (long i = 0; i < std::min(count, kMostLines); ++i) {
+    for (long i = 0; i < count; ++i) {
         float line = frequency;
         if (frequency >= decade) {
             line = 2.0f * decade;
@@ -61,8 +69,7 @@ void SpectrumFrequencyGrid::BuildLog(float low, float high, size_t points)
 void SpectrumFrequencyGrid::BuildLinear(float low, float high, size_t points)
 {
     const auto x = [&](float f) { return (f - low) * static_cast<float>(points) / (high - low); };
-    const long k = std::min(kMostLines, static_cast<long>(std::floor(high / 1000.0f)) -
-                                            static_cast<long>(std::floor(low / 1000.0f)));
+    const long k = BoundedCount(std::floor(high / 1000.0f) - std::floor(low / 1000.0f));
     const long labels = static_cast<long>(std::floor(0.2f * static_cast<float>(k)));
     float frequency = 1000.0f;
     for (long i = 0; i < k - labels; ++i) {

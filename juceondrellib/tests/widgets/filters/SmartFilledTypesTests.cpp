@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace OrvexTest;
@@ -24,6 +26,18 @@ protected:
     {
         return mBench.List<OJ::SmartFilledTypes>(attributes, "smartfilledtypes", name, 900);
     }
+    // A browser over a database of its own, made on first use.
+    OJ::PresetBrowserController& Browser()
+    {
+        if (!mBrowser)
+            mBrowser.emplace(mData.Path() + "db.db3", Strings{});
+        return *mBrowser;
+    }
+    // As in the editor, the controllers outlive the widgets: a type widget that goes detaches its
+    // subtype lists from the browser's subtype category.
+    ResourceFolderFixture mData;
+    std::optional<OJ::PresetBrowserController> mBrowser;
+    OJ::SmartFilledController mCategory;
     FilterListBench mBench;
 };
 
@@ -117,8 +131,8 @@ TEST_F(SmartFilledTypesTest, ATypeThatStopsMatchingHidesItsSubtypes)
 
 TEST_F(SmartFilledTypesTest, TheOwnersTableHoldsOneListPerType)
 {
-    OJ::PresetBrowserController browser(mBench.Resources().Path() + "db.db3", Strings{});
-    OJ::SmartFilledController category;
+    OJ::PresetBrowserController& browser = Browser();
+    OJ::SmartFilledController& category = mCategory;
     category.Init({}, &browser);
     category.SetItems({"Bass", "Keys"}, false);
     auto& types = Types();

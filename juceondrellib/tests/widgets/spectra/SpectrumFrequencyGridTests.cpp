@@ -64,8 +64,12 @@ TEST(SpectrumFrequencyGrid, NothingForDegenerateAxes)
     EXPECT_TRUE(grid.GetLines().empty());
     grid.Build(false, 1000.0f, 1000.0f, 100);
     EXPECT_TRUE(grid.GetLabels().empty());
-    grid.Build(true, 1.0f, 1.0e30f, 100); // bounded
-    EXPECT_LE(grid.GetLines().size(), 256u);
+    // Bounded, and no count beyond an integer's range (the sanitize build checks the conversions).
+    for (const bool logAxis : {true, false}) {
+        grid.Build(logAxis, 1.0f, 1.0e30f, 100);
+        EXPECT_LE(grid.GetLines().size(), 256u) << logAxis;
+        EXPECT_FALSE(grid.GetLines().empty()) << logAxis;
+    }
 }
 
 } // namespace
