@@ -117,6 +117,15 @@ bool EditorSession::Open()
 
 void EditorSession::Close()
 {
+    if (mWindow == nullptr)
+        return;
+    // JUCE's X embedding answers each resize of the plug-in's window with a message that holds a
+    // plain pointer to the embedding: the messages already posted run while it still exists (one
+    // run after the editor went read freed memory, and now and then ended the host with SIGSEGV
+    // when it quit right after a size change). Later events no longer reach a destroyed embedding.
+    constexpr int kMostMessages = 10000;
+    for (int message = 0; message < kMostMessages && juce::dispatchNextMessageOnSystemQueue(true); ++message) {
+    }
     mWindow.reset();
 }
 

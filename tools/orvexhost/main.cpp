@@ -15,6 +15,7 @@
 //   orvexhost editor <bundle> --commands -|fifo [--controllers host|processor]   (a script drives the open editor: EditorDriver.h)
 #include "ComponentHandlerRecorder.h"
 #include "ConsoleHost.h"
+#include "CrashReport.h"
 #include "EditorDriver.h"
 #include "EditorSession.h"
 #include "HostCommandLine.h"
@@ -663,6 +664,8 @@ int SeparateReplies()
     const int replies = ::fcntl(1, F_DUPFD_CLOEXEC, 3);
     if (replies < 0 || ::dup2(2, 1) < 0)
         throw std::runtime_error("cannot keep stdout for the replies");
+    // Line by line: a host that dies keeps in its log what it printed up to then.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     return replies;
 }
 
@@ -684,6 +687,7 @@ void DriveEditor(juce::AudioPluginInstance& plugin, EditorSession& editor, const
         EditorDriver driver(plugin, editor, audio, input, replies);
         driver.AnnounceReady();
         driver.Run([] { return gStopRequested.load(); });
+        std::printf("close: the audio thread\n");
     }
     if (input != 0)
         ::close(input);
@@ -695,6 +699,13 @@ int Editor(const HostCommandLine& line)
 {
     const std::optional<std::string> commands = line.Option("commands");
     const int replies = commands ? SeparateReplies() : -1;
+    // A driven editor's log tells each step of the close and a death on the way (signal and stack).
+    if (commands)
+        CrashReport::Install();
+    const auto step = [&](const char* what) {
+        if (commands)
+            std::printf("close: %s\n", what);
+    };
     if (!EditorSession::PrepareDisplay())
         throw std::runtime_error("no X display (run under xvfb-run)");
     PluginHostSession session;
@@ -722,7 +733,9 @@ int Editor(const HostCommandLine& line)
         PrintSize(("editor after " + setting.name).c_str(), editor.EditorBounds());
     }
     const auto close = [&](bool good) {
+        step("the editor");
         editor.Close();
+        step("the loop after the editor");
         EditorSession::RunFor(0.2);
         if (watchEdits) {
             controller->setComponentHandler(nullptr);
@@ -743,7 +756,9 @@ int Editor(const HostCommandLine& line)
                         seen.gestures, readOnly, edited.empty() ? " none" : edited.c_str());
             good = good && edited.empty();
         }
+        step("the plug-in");
         plugin.reset();
+        step("done");
         std::printf("X errors: %d\n", EditorSession::XErrorCount());
         return good && EditorSession::XErrorCount() == 0 ? 0 : 1;
     };

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,30 +113,48 @@ public:
         return reply;
     }
 
-    // "quit", then the exit within the bound: true when it exited with 0.
+    // "quit", then the exit within the bound: true when it exited with 0. How it ended goes with the log.
     bool Quit()
     {
         if (mPid <= 0)
             return false;
-        Ask("quit", std::chrono::seconds(10));
+        const Reply reply = Ask("quit", std::chrono::seconds(10));
+        mEnd = reply.ok ? "quit answered" : "quit not answered (" + reply.error + ")";
         int status = -1;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (::waitpid(mPid, &status, WNOHANG) != mPid) {
-            if (std::chrono::steady_clock::now() > end)
+            if (std::chrono::steady_clock::now() > end) {
+                mEnd += ", still running 30 s later";
                 return false;
+            }
             ::usleep(20000);
         }
         mPid = -1;
+        mEnd += ", then " + Ending(status);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
+    // What the host printed, and how it ended once it was asked to quit.
     std::string Log() const
     {
         std::ifstream file(mLog);
-        return std::string(std::istreambuf_iterator<char>(file), {});
+        std::string log(std::istreambuf_iterator<char>(file), {});
+        if (!mEnd.empty())
+            log += "[the host: " + mEnd + "]\n";
+        return log;
     }
 
 private:
+    static std::string Ending(int status)
+    {
+        if (WIFEXITED(status))
+            return "exited with " + std::to_string(WEXITSTATUS(status));
+        if (WIFSIGNALED(status))
+            return std::string("killed by signal ") + std::to_string(WTERMSIG(status)) + " (" + ::strsignal(WTERMSIG(status)) +
+                   (WCOREDUMP(status) ? ", core dumped)" : ")");
+        return "ended with status " + std::to_string(status);
+    }
+
     // The next line of the replies before the end; false on the end of time or of the replies.
     bool ReadLine(std::string& line, std::chrono::steady_clock::time_point end)
     {
@@ -165,4 +184,5 @@ private:
     int mCommands = -1;
     int mReplies = -1;
     std::string mPending;
+    std::string mEnd; // how the host ended after "quit"
 };
