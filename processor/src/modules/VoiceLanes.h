@@ -95,12 +95,20 @@ inline Float4 ReadTable(const LookupTable& table, Float4 x)
     const Float4 position = Select(below | above, Splat4(0.0f), x * Splat4(table.scale) + Splat4(table.offset));
     const Mask4 index = __builtin_convertvector(position, Mask4);
     const Mask4 rounding = index >= static_cast<int32_t>(table.count);
-    Float4 low = Splat4(table.entries[0]), high = low;
-    for (int64_t lane = 0; lane < kUsed; ++lane) {
-        const int64_t i = rounding[lane] != 0 ? 0 : index[lane];
-        low[lane] = table.entries[i];
-        high[lane] = table.entries[i + 1];
+    // The entries are read lane by lane into scalars and the vectors built
+    // from them in registers: lanes written one at a time into a vector in
+    // memory and read back whole would stall on the store.
+    int32_t at[kLanes];
+    const Mask4 taken = rounding != 0 ? Mask4{} : index;
+    __builtin_memcpy(at, &taken, sizeof(at));
+    float lows[kLanes], highs[kLanes];
+    for (int64_t lane = 0; lane < kLanes; ++lane) {
+        const int64_t i = lane < kUsed ? at[lane] : 0;
+        lows[lane] = table.entries[i];
+        highs[lane] = table.entries[i + 1];
     }
+    const Float4 low = {lows[0], lows[1], lows[2], lows[3]};
+    const Float4 high = {highs[0], highs[1], highs[2], highs[3]};
     const Float4 fraction = position - __builtin_convertvector(index, Float4);
     const Float4 inside = (Splat4(1.0f) - fraction) * low + fraction * high;
     return Select(below, first, Select(above | rounding, last, inside));
