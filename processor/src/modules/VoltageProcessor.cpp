@@ -38,7 +38,7 @@ int VoltageProcessor::Init(VoltageProcessor& vp, const VoltageProcessorControl& 
 {
     if (kind == kSetUpFromEngine) {
         vp.voiceCount = std::clamp<int64_t>(control.voiceCount, 1, kMaxVoices);
-        vp.blockLength = control.blockLength;
+        vp.blockLength = std::clamp<int64_t>(control.blockLength, 0, kBlockLength);
         vp.historyLength = control.historyLength;
     }
     vp.bufferLength = vp.blockLength + vp.historyLength;
@@ -230,17 +230,38 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
     for (int64_t u = 0; u < kUnits; ++u) {
         if (!needed[u] || vp.lagTime[u] == 0.0f)
             continue;
+        // Four voices' lags side by side: each one's chain in its own order,
+        // their latencies overlapping.
+        constexpr int64_t kTogether = 4;
         const float c = vp.lagCoefficient[u];
+        int64_t voices[kMaxVoices];
+        int64_t count = 0;
         for (int64_t v = 0; v < vp.voiceCount; ++v) {
-            if (vp.voiceState[u][v] != kVoiceActive)
-                continue;
-            float* x = vp.output[u][v].samples;
-            float y = vp.lagState[u][v];
-            for (int64_t k = 0; k < n; ++k) {
-                y += (x[k] - y) * c;
-                x[k] = y;
+            if (vp.voiceState[u][v] == kVoiceActive)
+                voices[count++] = v;
+        }
+        for (int64_t first = 0; first < count; first += kTogether) {
+            const int64_t lanes = std::min(kTogether, count - first);
+            float* x[kTogether];
+            float y[kTogether];
+            for (int64_t j = 0; j < kTogether; ++j) {
+                // Lanes past the last voice repeat it and are not stored.
+                const int64_t v = voices[first + std::min(j, lanes - 1)];
+                x[j] = vp.output[u][v].samples;
+                y[j] = vp.lagState[u][v];
             }
-            vp.lagState[u][v] = std::isfinite(y) ? y : 0.0f;
+            float ys[kTogether][kBlockLength];
+            for (int64_t k = 0; k < n; ++k) {
+                for (int64_t j = 0; j < kTogether; ++j) {
+                    y[j] += (x[j][k] - y[j]) * c;
+                    ys[j][k] = y[j];
+                }
+            }
+            for (int64_t j = 0; j < lanes; ++j) {
+                const int64_t v = voices[first + j];
+                std::copy(ys[j], ys[j] + n, x[j]);
+                vp.lagState[u][v] = std::isfinite(y[j]) ? y[j] : 0.0f;
+            }
         }
     }
 }
