@@ -973,10 +973,6 @@ template <int N>
     DoubleN xs[kBlockLength];
     FloatN ys[kBlockLength];
     GatherLanes<N>(xs, in, n);
-    // The coefficients of every sample first, then the recursion: the
-    // glide, the table reads and the divisions do not wait on the output's
-    // chain, so the two loops' latencies do not add up sample by sample.
-    DoubleN cs[kBlockLength][5];
     FloatN madeFor = {};
     bool made = false;
     for (int64_t i = 0; i < n; ++i) {
@@ -996,13 +992,8 @@ template <int N>
             madeFor = angle;
             made = true;
         }
-        for (int k = 0; k < 5; ++k)
-            cs[i][k] = c[k];
-    }
-    for (int64_t i = 0; i < n; ++i) {
-        const DoubleN* ci = cs[i];
         const DoubleN x = xs[i];
-        const DoubleN y = ci[0] * x + ci[1] * x0 + ci[2] * x1 - ci[3] * y0 - ci[4] * y1;
+        const DoubleN y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
         x1 = x0;
         x0 = x;
         y1 = y0;
