@@ -356,6 +356,16 @@ template <typename V, typename T>
         x[lane] = value;
 }
 
+// Four floats as four doubles in one instruction, where GCC would convert
+// the halves apart and pass one through memory. Only the four-lane paths,
+// which run inside the AVX functions, use it.
+[[gnu::always_inline]] inline Lanes<4>::Double WidenFour(VoiceLanes::Float4 x)
+{
+    Lanes<4>::Double d;
+    asm("vcvtps2pd %1, %0" : "=x"(d) : "x"(x));
+    return d;
+}
+
 // The first N lanes of four floats as doubles.
 template <int N>
 [[gnu::always_inline]] inline typename Lanes<N>::Double Widen(VoiceLanes::Float4 x)
@@ -365,7 +375,19 @@ template <int N>
     else if constexpr (N == 2)
         return __builtin_convertvector(Float2{x[0], x[1]}, Double2);
     else
-        return __builtin_convertvector(x, typename Lanes<4>::Double);
+        return WidenFour(x);
+}
+
+// Each lane rounded to float and back.
+template <int N>
+[[gnu::always_inline]] inline typename Lanes<N>::Double ThroughFloat(typename Lanes<N>::Double x)
+{
+    if constexpr (N == 1)
+        return static_cast<double>(static_cast<float>(x));
+    else if constexpr (N == 2)
+        return __builtin_convertvector(__builtin_convertvector(x, Float2), Double2);
+    else
+        return WidenFour(__builtin_convertvector(x, VoiceLanes::Float4));
 }
 // The lanes rounded to float, as four floats; with two lanes the upper two
 // repeat the second.
@@ -987,7 +1009,7 @@ template <int N>
             const DoubleN warped = tangent * f.rateOverPi;
             // Rounded to float and back as the scalar path does (a braced
             // float-to-double initialiser was seen to skip that rounding).
-            const DoubleN wa = 2.0 * M_PI * __builtin_convertvector(__builtin_convertvector(warped, FloatN), DoubleN);
+            const DoubleN wa = 2.0 * M_PI * ThroughFloat<N>(warped);
             TwoPoleFromWarped(c, wa, q, notch, type, fs);
             madeFor = angle;
             made = true;
