@@ -707,6 +707,43 @@ void ActOnLateEdge(Oscillator& osc, int64_t l, double phase)
     ++osc.chunkCounter;
 }
 
+// How many more steps of the phase certainly stay above the threshold: the
+// distance over the increment, less two steps, exceeds their count by far
+// more than the rounding of that many subtractions. `steps` is the whole
+// sub-sample period over the sub-samples per sample (exact: a power of two),
+// the increment's inverse to within its rounding, so no division waits on the
+// phase's chain.
+double StepsAbove(double phase, double threshold, double steps) { return (phase - threshold) * steps - 2.0; }
+
+// A voice's steps per unit of phase (see StepsAbove).
+double StepsPerUnit(const Oscillator& osc, int64_t l)
+{
+    return static_cast<double>(osc.periodSubSamples[l]) / static_cast<double>(osc.blep.subSamples);
+}
+
+// The sure steps of a run (see StepsAbove), from sample `n` up to `stop`:
+// the phase steps alone, each stored in `phases` where the saw's ring reads
+// them. Returns the sample after the last one taken.
+int64_t SureSteps(double& phase, double increment, double room, double* phases, int64_t n, int64_t stop, bool store)
+{
+    const int64_t sure = room > 0.0 ? n + static_cast<int64_t>(std::min(room, static_cast<double>(stop - n))) : n;
+    double x = phase;
+    if (store) {
+#pragma GCC unroll 4
+        for (; n < sure; ++n) {
+            x -= increment;
+            phases[n] = x;
+        }
+    } else {
+        // Only the saw's ring reads the phases: the steps alone, in order.
+#pragma GCC unroll 4
+        for (; n < sure; ++n)
+            x -= increment;
+    }
+    phase = x;
+    return n;
+}
+
 // Renders, from locals, the samples on which nothing happens but the ramp
 // and the natural edges: up to the hold's limit (a chunk counter) no control
 // step would change anything. The same arithmetic in the same order as the
@@ -766,19 +803,8 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
                 // A stretch over which the mix holds: as the unmodulated run.
                 const int64_t stop = std::min(
                     FmHoldLimit(osc, hold.mix, counter + n, held, hold.steadyFrom) - counter, end);
-                const double room = (phase - stepThreshold) / stepIncrement - 2.0;
-                const int64_t sure = room > 0.0 ? n + static_cast<int64_t>(std::min(room, static_cast<double>(stop - n))) : n;
-                if (osc.sawWritten != 0) {
-#pragma GCC unroll 4
-                    for (; n < sure; ++n) {
-                        phase -= stepIncrement;
-                        phases[n] = phase;
-                    }
-                } else {
-#pragma GCC unroll 4
-                    for (; n < sure; ++n)
-                        phase -= stepIncrement;
-                }
+                const double room = StepsAbove(phase, stepThreshold, StepsPerUnit(osc, l));
+                n = SureSteps(phase, stepIncrement, room, phases, n, stop, osc.sawWritten != 0);
                 for (; n < stop; ++n) {
                     const double next = phase - stepIncrement;
                     if (!(next > stepThreshold)) {
@@ -861,7 +887,7 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
             // less 1e-5: kept above 0.0011, the width stays out of the
             // settling bound (0.001).
             const double distance = std::fabs(widthTarget - smoothed);
-            const double room = (phase - threshold) / increment - 2.0;
+            const double room = StepsAbove(phase, threshold, StepsPerUnit(osc, l));
             if (distance > 0.0011 && smoothing > 0.0f && osc.restart[l] == 0 && room > 0.0) {
                 const double glideRoom = (1.0 - 0.0011 / distance) / smoothing;
                 const int64_t sure = static_cast<int64_t>(std::min({room, glideRoom, static_cast<double>(most)}));
@@ -911,23 +937,8 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
             osc.syncMode[l] = osc.requestedSync[l];
             osc.widthChanged[l] = smoothed != osc.width[l] ? 1 : 0;
         } else {
-            // The steps that certainly stay above the threshold need no test:
-            // the distance over the increment, less two steps, exceeds their
-            // count by far more than the rounding of that many subtractions.
-            const double room = (phase - threshold) / increment - 2.0;
-            const int64_t sure = room > 0.0 ? static_cast<int64_t>(std::min(room, static_cast<double>(most))) : 0;
-            if (osc.sawWritten != 0) {
-#pragma GCC unroll 4
-                for (; n < sure; ++n) {
-                    phase -= increment;
-                    phases[n] = phase;
-                }
-            } else {
-                // Only the saw's ring reads the phases: the steps alone, in order.
-#pragma GCC unroll 4
-                for (; n < sure; ++n)
-                    phase -= increment;
-            }
+            const double room = StepsAbove(phase, threshold, StepsPerUnit(osc, l));
+            n = SureSteps(phase, increment, room, phases, n, most, osc.sawWritten != 0);
             for (; n < most; ++n) {
                 const double next = phase - increment;
                 if (!(next > threshold))
