@@ -715,10 +715,11 @@ void ActOnLateEdge(Oscillator& osc, int64_t l, double phase)
 // phase's chain.
 double StepsAbove(double phase, double threshold, double steps) { return (phase - threshold) * steps - 2.0; }
 
-// A voice's steps per unit of phase (see StepsAbove).
+// A voice's steps per unit of phase (see StepsAbove): the inverse of the
+// sub-samples per sample is a power of two, exact as a float.
 double StepsPerUnit(const Oscillator& osc, int64_t l)
 {
-    return static_cast<double>(osc.periodSubSamples[l]) / static_cast<double>(osc.blep.subSamples);
+    return static_cast<double>(osc.periodSubSamples[l]) * static_cast<double>(osc.inverseSubSamples);
 }
 
 // The sure steps of a run (see StepsAbove), from sample `n` up to `stop`:
