@@ -1,4 +1,5 @@
 #include "VoltageProcessor.h"
+#include "VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -243,23 +244,25 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
         for (int64_t first = 0; first < count; first += kTogether) {
             const int64_t lanes = std::min(kTogether, count - first);
             float* x[kTogether];
-            float y[kTogether];
+            VectorOps::Float4 y;
             for (int64_t j = 0; j < kTogether; ++j) {
                 // Lanes past the last voice repeat it and are not stored.
                 const int64_t v = voices[first + std::min(j, lanes - 1)];
                 x[j] = vp.output[u][v].samples;
                 y[j] = vp.lagState[u][v];
             }
-            float ys[kTogether][kBlockLength];
+            // Lane by lane the scalar operations (no fused multiply-add).
+            const VectorOps::Float4 cs = {c, c, c, c};
+            VectorOps::Float4 ys[kBlockLength];
             for (int64_t k = 0; k < n; ++k) {
-                for (int64_t j = 0; j < kTogether; ++j) {
-                    y[j] += (x[j][k] - y[j]) * c;
-                    ys[j][k] = y[j];
-                }
+                const VectorOps::Float4 xs = {x[0][k], x[1][k], x[2][k], x[3][k]};
+                y += (xs - y) * cs;
+                ys[k] = y;
             }
             for (int64_t j = 0; j < lanes; ++j) {
                 const int64_t v = voices[first + j];
-                std::copy(ys[j], ys[j] + n, x[j]);
+                for (int64_t k = 0; k < n; ++k)
+                    x[j][k] = ys[k][j];
                 vp.lagState[u][v] = std::isfinite(y[j]) ? y[j] : 0.0f;
             }
         }
