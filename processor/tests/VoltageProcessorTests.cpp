@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 using namespace Ondrel::Processor;
 using namespace Ondrel::Processor::Testing;
 
@@ -123,3 +126,76 @@ TEST_F(VoltageProcessorTest, LagSmoothsAndSilentVoicesStayUntouched)
 }
 
 } // namespace
+
+// Each voice's lag follows its own input alone, whatever the voices beside
+// it: rendered with every listed voice active (groups that fill and groups
+// that do not, idle voices between) and again with that voice the only
+// active one, every sample is the same.
+TEST(VoltageProcessorLag, EachVoiceFollowsItsOwnInput)
+{
+    constexpr int64_t kVoices = 11;
+    const bool activeSets[][kVoices] = {
+        {true, true, true, true, true, true, true, true, true, true, true},
+        {true, false, true, true, false, true, true, false, false, true, false},
+        {false, false, false, true, false, false, false, false, false, false, false},
+    };
+    // The voice's input at block b, sample i: a step, a ramp and a level per voice.
+    const auto input = [](int64_t v, int b, int64_t i) {
+        return (b >= 3 ? 1.0f : -0.5f) * static_cast<float>(v + 1) * 0.1f + 0.001f * static_cast<float>(i);
+    };
+    constexpr int kBlocks = 12;
+    const auto render = [&](const bool* active, std::vector<float>& out) {
+        VoltageProcessorControl control;
+        control.voiceCount = kVoices;
+        control.blockLength = kBlockLength;
+        control.historyLength = kHistoryLength;
+        VoltageProcessor vp;
+        VoltageProcessor::Init(vp, control, VoltageProcessor::kSetUpFromEngine, 44100.0f);
+        for (int64_t v = 0; v < kVoices; ++v) {
+            control.voice = v;
+            control.voiceState = active[v] ? kVoiceActive : kVoiceIdle;
+            VoltageProcessor::Update(vp, control, VoltageProcessor::kUpdateVoiceState);
+        }
+        control.unit = 0;
+        control.level = 1.0f;
+        VoltageProcessor::Update(vp, control, VoltageProcessor::kUpdateMix);
+        control.value = 5.0f;
+        VoltageProcessor::Update(vp, control, VoltageProcessor::kUpdateLag);
+        std::vector<SignalJack> jacks(kVoices);
+        for (int64_t v = 0; v < kVoices; ++v)
+            vp.input[0][v] = jacks[static_cast<size_t>(v)].Jack();
+        vp.inUse[0] = 1;
+        out.assign(static_cast<size_t>(kVoices * kBlocks * kBlockLength), 0.0f);
+        for (int b = 0; b < kBlocks; ++b) {
+            for (int64_t v = 0; v < kVoices; ++v)
+                jacks[static_cast<size_t>(v)].Next([&](int64_t i) { return input(v, b, i); });
+            VoltageProcessor::Process(vp);
+            for (int64_t v = 0; v < kVoices; ++v) {
+                if (active[v])
+                    std::copy_n(vp.output[0][v].samples, kBlockLength,
+                        out.begin() + (v * kBlocks + b) * kBlockLength);
+            }
+        }
+        VoltageProcessor::Free(vp);
+    };
+    for (const auto& active : activeSets) {
+        std::vector<float> together;
+        render(active, together);
+        for (int64_t v = 0; v < kVoices; ++v) {
+            if (!active[v])
+                continue;
+            bool alone[kVoices] = {};
+            alone[v] = true;
+            std::vector<float> single;
+            render(alone, single);
+            for (int64_t k = 0; k < kBlocks * kBlockLength; ++k) {
+                const size_t at = static_cast<size_t>(v * kBlocks * kBlockLength + k);
+                ASSERT_EQ(together[at], single[at]) << "voice " << v << " sample " << k;
+            }
+        }
+        // The lag moved: the last block is not the first one's level.
+        EXPECT_GT(std::fabs(together[static_cast<size_t>(3 * kBlocks * kBlockLength + kBlockLength * (kBlocks - 1))]
+                      - input(3, 0, 0)),
+            0.1f);
+    }
+}
