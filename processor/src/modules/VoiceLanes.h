@@ -101,14 +101,20 @@ inline Float4 ReadTable(const LookupTable& table, Float4 x)
     int32_t at[kLanes];
     const Mask4 taken = rounding != 0 ? Mask4{} : index;
     __builtin_memcpy(at, &taken, sizeof(at));
-    float lows[kLanes], highs[kLanes];
-    for (int64_t lane = 0; lane < kLanes; ++lane) {
-        const int64_t i = lane < kUsed ? at[lane] : 0;
-        lows[lane] = table.entries[i];
-        highs[lane] = table.entries[i + 1];
+    Float4 low, high;
+    if constexpr (kUsed == 1) {
+        low = Splat4(table.entries[at[0]]);
+        high = Splat4(table.entries[at[0] + 1]);
+    } else {
+        float lows[kLanes], highs[kLanes];
+        for (int64_t lane = 0; lane < kLanes; ++lane) {
+            const int64_t i = lane < kUsed ? at[lane] : 0;
+            lows[lane] = table.entries[i];
+            highs[lane] = table.entries[i + 1];
+        }
+        low = Float4{lows[0], lows[1], lows[2], lows[3]};
+        high = Float4{highs[0], highs[1], highs[2], highs[3]};
     }
-    const Float4 low = {lows[0], lows[1], lows[2], lows[3]};
-    const Float4 high = {highs[0], highs[1], highs[2], highs[3]};
     const Float4 fraction = position - __builtin_convertvector(index, Float4);
     const Float4 inside = (Splat4(1.0f) - fraction) * low + fraction * high;
     return Select(below, first, Select(above | rounding, last, inside));
