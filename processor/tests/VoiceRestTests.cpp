@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -56,6 +57,8 @@ constexpr int kReleaseBlocks = 400;
 struct Played {
     std::vector<float> rest, note;
     bool rested = false; // voice 0's VCA was resting when the keys went down
+    bool deepRested = false; // and its oscillators and ladder with it
+    VoiceZeroRest::Counts deep;
 };
 
 Played Play(const RestCase& c, bool voiceRest)
@@ -70,6 +73,7 @@ Played Play(const RestCase& c, bool voiceRest)
     Played played;
     played.rest = p.Render(kRestBlocks);
     played.rested = p.Engine().VoiceZeroResting();
+    played.deepRested = p.Engine().VoiceZeroDeepRest().Resting();
     for (int32_t key : c.keys)
         p.NoteOn(key, 100);
     played.note = p.Render(kNoteBlocks);
@@ -77,6 +81,7 @@ Played Play(const RestCase& c, bool voiceRest)
         p.NoteOff(key);
     const std::vector<float> release = p.Render(kReleaseBlocks);
     played.note.insert(played.note.end(), release.begin(), release.end());
+    played.deep = p.Engine().VoiceZeroDeepRest().Figures();
     return played;
 }
 
@@ -102,6 +107,10 @@ TEST_P(VoiceRest, ANoteAfterTheRestSoundsAsWithoutIt)
     EXPECT_GT(PatchedProcessor::Rms(always.note), 0.01);
     EXPECT_LT(LargestDifference(always.rest, resting.rest), 1e-7);
     EXPECT_LT(LargestDifference(always.note, resting.note), 1e-5);
+    std::printf("%s rest %.3g note %.3g deep %d blocks %lld replays %lld longest %lld mismatches %lld\n", c.name,
+        LargestDifference(always.rest, resting.rest), LargestDifference(always.note, resting.note),
+        int(resting.deepRested), (long long)resting.deep.restedBlocks, (long long)resting.deep.replays,
+        (long long)resting.deep.longestReplay, (long long)resting.deep.mismatches);
 }
 
 INSTANTIATE_TEST_SUITE_P(Patches, VoiceRest, ::testing::ValuesIn(kCases),

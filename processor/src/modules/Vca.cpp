@@ -346,6 +346,11 @@ void Vca::Process(Vca& vca)
     }
 }
 
+bool Vca::WillRest(const Vca& vca, int64_t v)
+{
+    return vca.inUse != 0 && vca.voiceState[v] == kVoiceActive && vca.mayRest[v] != 0 && Rests(vca, v);
+}
+
 void Vca::Silence(Vca& vca)
 {
     for (int64_t v = 0; v < kMaxVoices; ++v)

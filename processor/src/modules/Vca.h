@@ -67,6 +67,9 @@ struct Vca {
 
     static int Init(Vca& vca, int64_t voiceCount, int64_t blockLength, int64_t historyLength, float sampleRate);
     static void SetSampleRate(Vca& vca, float sampleRate);
+    // Whether a voice's next block will be left out, as Process decides it
+    // from the inputs the voice has now.
+    static bool WillRest(const Vca& vca, int64_t voice);
     static void Process(Vca& vca);
     static void Silence(Vca& vca);
     static void Free(Vca& vca);

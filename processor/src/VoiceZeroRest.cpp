@@ -1,0 +1,181 @@
+#include "VoiceZeroRest.h"
+
+#include <algorithm>
+
+namespace Ondrel::Processor {
+
+namespace {
+
+// The samples at a replay's start that hold what the cleared rings and
+// input delay put there: the look-ahead already rendered, twice over.
+constexpr int64_t kFirstSamples = 2 * Oscillator::kLookAhead + Filter::kInputDelay + 2 * kBlockLength;
+constexpr int64_t kShortestReplay = 1024;
+
+int64_t ReplaySamples(const Filter& f)
+{
+    const int64_t settling = Filter::SettlingSamples(f, 0);
+    if (settling > VoiceZeroRest::kLongestReplay)
+        return settling;
+    return std::max(settling + kFirstSamples, kShortestReplay);
+}
+
+} // namespace
+
+bool VoiceZeroRest::OscillatorUsed(const Oscillator& osc)
+{
+    return osc.active != 0 && osc.voiceState[0] == kVoiceActive
+        && (osc.sawCount[0] != 0 || osc.pulseCount[0] != 0 || osc.sineCount[0] != 0 || osc.triangleCount[0] != 0
+            || osc.syncCount[0] != 0);
+}
+
+bool VoiceZeroRest::Holds(const EngineModules& m) const
+{
+    const Filter& f = m.filter;
+    // The replay a rest needs is worked out as it begins: the cutoff and
+    // resonance it comes from hold while it lasts.
+    if (f.voiceState[0] != kVoiceActive || !Filter::PlainLadder(f, 0)
+        || (mResting == 0 && ReplaySamples(f) > kLongestReplay))
+        return false;
+    for (int64_t v = 1; v < f.voiceCount; ++v)
+        if (f.voiceState[v] == kVoiceActive)
+            return false;
+    // The filter hears nothing but voice 0's oscillators, which feed nothing else.
+    int64_t heard[EngineModules::kOscillatorCount] = {};
+    for (int64_t k = 0; k < Filter::kAudioInputs; ++k) {
+        const JackRecord* in = JackRecord::Source(f.audio[k], 0);
+        if (in == nullptr)
+            continue;
+        bool known = false;
+        for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i) {
+            const Oscillator& osc = m.oscillators[i];
+            if (in == &osc.sawJack[0] || in == &osc.pulseJack[0]) {
+                ++heard[i];
+                known = true;
+            }
+        }
+        if (!known && in->samples != nullptr && f.audioAmounts[k] != 0.0f)
+            return false;
+    }
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i) {
+        const Oscillator& osc = m.oscillators[i];
+        if (osc.active == 0)
+            continue;
+        for (int64_t v = 1; v < osc.voiceCount; ++v)
+            if (osc.voiceState[v] == kVoiceActive)
+                return false;
+        const bool used = OscillatorUsed(osc);
+        if (used && (!Oscillator::PlainVoice(osc, 0) || osc.sawCount[0] + osc.pulseCount[0] != heard[i]))
+            return false;
+        if (mResting != 0 && (used ? 1 : 0) != mUsed[i])
+            return false;
+        if (mResting != 0 && used && !Oscillator::SameValues(osc, 0, mStart.oscillators[i]))
+            return false;
+    }
+    return mResting == 0 || Filter::SameValues(f, 0, mStart.filter);
+}
+
+void VoiceZeroRest::Keep(const EngineModules& m, Kept& kept) const
+{
+    kept.block = mBlock;
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+        if (mUsed[i] != 0)
+            Oscillator::KeepVoice(m.oscillators[i], 0, kept.oscillators[i]);
+    Filter::KeepVoice(m.filter, 0, kept.filter);
+}
+
+void VoiceZeroRest::SetFlags(EngineModules& m, int64_t on) const
+{
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+        m.oscillators[i].phaseOnly[0] = mUsed[i] != 0 ? on : 0;
+    m.filter.resting[0] = on;
+}
+
+void VoiceZeroRest::BeforeBlock(EngineModules& m, bool allowed)
+{
+    const bool holds = allowed && Holds(m);
+    if (mResting != 0 && !holds)
+        Stop(m);
+    if (mResting == 0 && holds) {
+        mResting = 1;
+        mBlock = 0;
+        mReplay = ReplaySamples(m.filter);
+        for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+            mUsed[i] = OscillatorUsed(m.oscillators[i]) ? 1 : 0;
+        Keep(m, mStart);
+        SetFlags(m, 1);
+    }
+    if (mResting == 0)
+        return;
+    if (mBlock % kKeepEvery == 0)
+        Keep(m, mRing[(mBlock / kKeepEvery) % kKeptCount]);
+    ++mBlock;
+    ++mCounts.restedBlocks;
+}
+
+void VoiceZeroRest::Stop(EngineModules& m)
+{
+    if (mResting == 0)
+        return;
+    // The newest kept state far enough back; else the rest's start.
+    const int64_t needed = mReplay;
+    const Kept* from = &mStart;
+    const int64_t newest = (mBlock - 1) / kKeepEvery;
+    for (int64_t index = newest; index >= 0 && index > newest - kKeptCount; --index) {
+        const Kept& kept = mRing[index % kKeptCount];
+        if (index > 0 && (mBlock - kept.block) * kBlockLength >= needed) {
+            from = &kept;
+            break;
+        }
+    }
+    const bool fromStart = from == &mStart;
+
+    Kept live;
+    Keep(m, live);
+    SetFlags(m, 0);
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+        if (mUsed[i] != 0)
+            Oscillator::RestoreVoice(m.oscillators[i], 0, from->oscillators[i], !fromStart);
+    Filter::RestoreVoice(m.filter, 0, from->filter, !fromStart);
+    // The blocks again, their static inputs as they were then (put back in
+    // the reverse order, should two inputs read one source).
+    Oscillator::HeldInputs oscillatorInputs[EngineModules::kOscillatorCount];
+    Filter::HeldInputs filterInputs;
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+        if (mUsed[i] != 0)
+            Oscillator::PutHeldInputs(m.oscillators[i], 0, from->oscillators[i].heldInputs, oscillatorInputs[i]);
+    Filter::PutHeldInputs(m.filter, 0, from->filter.heldInputs, filterInputs);
+    for (int64_t block = from->block; block < mBlock; ++block) {
+        for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+            if (mUsed[i] != 0)
+                Oscillator::ProcessVoice(m.oscillators[i], 0);
+        Filter::ProcessVoice(m.filter, 0);
+    }
+    Filter::TakeBackHeldInputs(m.filter, 0, filterInputs);
+    for (int64_t i = EngineModules::kOscillatorCount - 1; i >= 0; --i)
+        if (mUsed[i] != 0)
+            Oscillator::TakeBackHeldInputs(m.oscillators[i], 0, oscillatorInputs[i]);
+    // Values that moved at this block are the live ones again.
+    bool same = true;
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i) {
+        if (mUsed[i] == 0)
+            continue;
+        Oscillator::RestoreValues(m.oscillators[i], 0, live.oscillators[i]);
+        same = same && Oscillator::SameVoice(m.oscillators[i], 0, live.oscillators[i]);
+    }
+    Filter::RestoreValues(m.filter, 0, live.filter);
+    same = same && Filter::SameVoice(m.filter, 0, live.filter);
+    ++mCounts.replays;
+    mCounts.longestReplay = std::max(mCounts.longestReplay, (mBlock - from->block) * kBlockLength);
+    if (!same)
+        ++mCounts.mismatches;
+    mResting = 0;
+}
+
+void VoiceZeroRest::Drop(EngineModules& m)
+{
+    if (mResting != 0)
+        SetFlags(m, 0);
+    mResting = 0;
+}
+
+} // namespace Ondrel::Processor
