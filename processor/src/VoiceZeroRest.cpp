@@ -165,6 +165,7 @@ void VoiceZeroRest::Stop(EngineModules& m)
     Filter::RestoreValues(m.filter, 0, live.filter);
     same = same && Filter::SameVoice(m.filter, 0, live.filter);
     ++mCounts.replays;
+    mCounts.fromStart += fromStart ? 1 : 0;
     mCounts.longestReplay = std::max(mCounts.longestReplay, (mBlock - from->block) * kBlockLength);
     if (!same)
         ++mCounts.mismatches;

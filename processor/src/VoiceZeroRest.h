@@ -34,6 +34,7 @@ public:
         int64_t restedBlocks = 0;
         int64_t replays = 0;
         int64_t longestReplay = 0; // samples
+        int64_t fromStart = 0;     // replays from the rest's own start (exact)
         int64_t mismatches = 0;    // replays that did not end where the rest had moved the voice
     };
     const Counts& Figures() const { return mCounts; }
