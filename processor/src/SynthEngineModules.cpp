@@ -164,7 +164,10 @@ void SynthEngine::ProcessVoiceModules()
     for (TrackingGenerator& gen : m.tracking)
         TrackingGenerator::Process(gen);
     m.vca.mayRest[0] = mVoiceRest.enabled != 0 && VcaOnlyHeard() ? 1 : 0;
-    mVoiceZeroRest.BeforeBlock(m, m.vca.mayRest[0] != 0 && mVoiceRest.filterIntoVca != 0 && Vca::WillRest(m.vca, 0));
+    // Voice 0's oscillators and ladder rest from the second block on which
+    // its VCA does.
+    const bool vcaRested = m.vca.mayRest[0] != 0 && m.vca.resting[0] != 0 && mVoiceRest.filterIntoVca != 0;
+    mVoiceZeroRest.BeforeBlock(m, vcaRested, mCableGeneration);
     for (Oscillator& osc : m.oscillators)
         Oscillator::Process(osc);
     Filter::Process(m.filter);

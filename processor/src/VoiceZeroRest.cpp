@@ -28,17 +28,30 @@ bool VoiceZeroRest::OscillatorUsed(const Oscillator& osc)
             || osc.syncCount[0] != 0);
 }
 
-bool VoiceZeroRest::Holds(const EngineModules& m) const
+bool VoiceZeroRest::Holds(const EngineModules& m, uint64_t cableGeneration) const
 {
     const Filter& f = m.filter;
-    // The replay a rest needs is worked out as it begins: the cutoff and
-    // resonance it comes from hold while it lasts.
-    if (f.voiceState[0] != kVoiceActive || !Filter::PlainLadder(f, 0)
-        || (mResting == 0 && ReplaySamples(f) > kLongestReplay))
+    if (f.voiceState[0] != kVoiceActive)
         return false;
+    // Every voice module learns each voice's state at once: the filter's tell.
     for (int64_t v = 1; v < f.voiceCount; ++v)
         if (f.voiceState[v] == kVoiceActive)
             return false;
+    if (mResting != 0) {
+        // The patch is as the rest found it (the cables, and the voice's own
+        // state frozen but for its phase machinery): only the played-from
+        // values and the held inputs can have moved.
+        if (cableGeneration != mCableGeneration || !Filter::SameValues(f, 0, mStart.filter))
+            return false;
+        for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+            if (mUsed[i] != 0 && !Oscillator::SameValues(m.oscillators[i], 0, mStart.oscillators[i]))
+                return false;
+        return true;
+    }
+    // The replay a rest needs is worked out as it begins: the cutoff and
+    // resonance it comes from hold while it lasts.
+    if (!Filter::PlainLadder(f, 0) || ReplaySamples(f) > kLongestReplay)
+        return false;
     // The filter hears nothing but voice 0's oscillators, which feed nothing else.
     int64_t heard[EngineModules::kOscillatorCount] = {};
     for (int64_t k = 0; k < Filter::kAudioInputs; ++k) {
@@ -63,15 +76,11 @@ bool VoiceZeroRest::Holds(const EngineModules& m) const
         for (int64_t v = 1; v < osc.voiceCount; ++v)
             if (osc.voiceState[v] == kVoiceActive)
                 return false;
-        const bool used = OscillatorUsed(osc);
-        if (used && (!Oscillator::PlainVoice(osc, 0) || osc.sawCount[0] + osc.pulseCount[0] != heard[i]))
-            return false;
-        if (mResting != 0 && (used ? 1 : 0) != mUsed[i])
-            return false;
-        if (mResting != 0 && used && !Oscillator::SameValues(osc, 0, mStart.oscillators[i]))
+        if (OscillatorUsed(osc)
+            && (!Oscillator::PlainVoice(osc, 0) || osc.sawCount[0] + osc.pulseCount[0] != heard[i]))
             return false;
     }
-    return mResting == 0 || Filter::SameValues(f, 0, mStart.filter);
+    return true;
 }
 
 void VoiceZeroRest::Keep(const EngineModules& m, Kept& kept) const
@@ -90,14 +99,23 @@ void VoiceZeroRest::SetFlags(EngineModules& m, int64_t on) const
     m.filter.resting[0] = on;
 }
 
-void VoiceZeroRest::BeforeBlock(EngineModules& m, bool allowed)
+void VoiceZeroRest::BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cableGeneration)
 {
-    const bool holds = allowed && Holds(m);
+    // A patch found unfit is looked at again a few blocks later only: a
+    // rest that begins a little later leaves the sound as it is.
+    if (mResting == 0 && mRetryIn > 0) {
+        --mRetryIn;
+        return;
+    }
+    const bool holds = vcaRested && Vca::WillRest(m.vca, 0) && Holds(m, cableGeneration);
+    if (mResting == 0 && !holds && vcaRested)
+        mRetryIn = kRetryEvery;
     if (mResting != 0 && !holds)
         Stop(m);
     if (mResting == 0 && holds) {
         mResting = 1;
         mBlock = 0;
+        mCableGeneration = cableGeneration;
         mReplay = ReplaySamples(m.filter);
         for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
             mUsed[i] = OscillatorUsed(m.oscillators[i]) ? 1 : 0;
@@ -106,6 +124,9 @@ void VoiceZeroRest::BeforeBlock(EngineModules& m, bool allowed)
     }
     if (mResting == 0)
         return;
+    // The VCA's rest for this block is decided: its inputs hold, the
+    // filter's output among them.
+    m.vca.restDecided[0] = 1;
     if (mBlock % kKeepEvery == 0)
         Keep(m, mRing[(mBlock / kKeepEvery) % kKeptCount]);
     ++mBlock;

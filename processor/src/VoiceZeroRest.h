@@ -19,11 +19,12 @@ public:
     static constexpr int64_t kKeepEvery = 8;       // blocks between kept states
     static constexpr int64_t kKeptCount = 48;      // kept states, the rest's start aside
     static constexpr int64_t kLongestReplay = 16384; // samples a ladder may need to forget its start
+    static constexpr int64_t kRetryEvery = 16;      // blocks before a patch found unfit is looked at again
 
-    // Before the voice modules' block: rests on or ends the rest. `allowed`:
-    // the engine lets voice 0 rest (its VCA leaves this block out and the
-    // filter is heard through the VCA alone).
-    void BeforeBlock(EngineModules& m, bool allowed);
+    // Before the voice modules' block: rests on or ends the rest.
+    // `vcaRested`: the engine lets voice 0 rest (its VCA left the last
+    // block out, and the filter is heard through the VCA alone).
+    void BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cableGeneration);
     // Ends a rest, rendering the blocks it left out again.
     void Stop(EngineModules& m);
     // Ends a rest without rendering (the modules are being reset).
@@ -45,14 +46,16 @@ private:
         Oscillator::KeptVoice oscillators[EngineModules::kOscillatorCount];
         Filter::KeptVoice filter;
     };
-    bool Holds(const EngineModules& m) const;
+    bool Holds(const EngineModules& m, uint64_t cableGeneration) const;
     void Keep(const EngineModules& m, Kept& kept) const;
     void SetFlags(EngineModules& m, int64_t on) const;
     static bool OscillatorUsed(const Oscillator& osc);
 
     int64_t mResting = 0;
     int64_t mBlock = 0;  // blocks since the rest began
-    int64_t mReplay = 0; // samples the ladder needs to forget where a replay starts
+    uint64_t mCableGeneration = 0; // the patch's cables as the rest began
+    int64_t mReplay = 0;
+    int64_t mRetryIn = 0; // samples the ladder needs to forget where a replay starts
     int64_t mUsed[EngineModules::kOscillatorCount] = {};
     Kept mStart;
     Kept mRing[kKeptCount];

@@ -1210,6 +1210,7 @@ void ForVoiceValues(O& osc, int64_t l, K& kept, F f)
     f(osc.driftSmoothing, kept.driftSmoothing);
     f(osc.driftDepth, kept.driftDepth);
     f(osc.requestedSync[l], kept.requestedSync);
+    f(osc.lowFrequencyMode, kept.lowFrequencyMode);
     for (int64_t k = 0; k < Oscillator::kFmInputs; ++k)
         f(osc.fmAmounts[k], kept.fmAmounts[k]);
     f(osc.pwmAmount, kept.pwmAmount);

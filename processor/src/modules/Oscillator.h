@@ -216,7 +216,7 @@ struct Oscillator {
         // The values played from.
         float baseFrequency, baseWidth, invertSaw, driftSmoothing, driftDepth, pwmAmount;
         float fmAmounts[kFmInputs];
-        int64_t requestedSync;
+        int64_t requestedSync, lowFrequencyMode;
         float heldInputs[kFmInputs + 1]; // FM1..FM4 and PWM: the one value each source holds, else 0
     };
 

@@ -333,7 +333,8 @@ void Vca::Process(Vca& vca)
             if (v >= vca.voiceCount)
                 break;
             const bool sounding = vca.voiceState[v] == kVoiceActive;
-            vca.resting[v] = sounding && vca.mayRest[v] != 0 && Rests(vca, v) ? 1 : 0;
+            vca.resting[v] = sounding && vca.mayRest[v] != 0 && (vca.restDecided[v] != 0 || Rests(vca, v)) ? 1 : 0;
+            vca.restDecided[v] = 0;
             if (sounding && vca.resting[v] == 0) {
                 active |= 1u << lane;
                 vca.rendering[v] = 1;
