@@ -118,6 +118,9 @@ void MixFm(Oscillator& osc, int64_t l)
     const JackRecord* sources[Oscillator::kFmInputs] = {};
     bool allStatic = true;
     const bool any = JackRecord::ActiveSources(osc.fm, osc.fmAmounts, l, sources, allStatic);
+    // A voice moving its phase alone rests only while each source holds one
+    // value through history and block: read as static, it steps the same.
+    allStatic = allStatic || osc.phaseOnly[l] != 0;
     if (!any) {
         if (osc.mixNonZero != 0)
             std::fill_n(mix, osc.blockLength, 0.0f);
@@ -1197,8 +1200,6 @@ void ForVoiceState(O& osc, int64_t l, K& kept, F f)
     f(osc.edgeJitter.rate, kept.edgeJitter.rate);
     f(osc.driftChaos.state, kept.driftChaos.state);
     f(osc.driftChaos.rate, kept.driftChaos.rate);
-    f(osc.mixNonZero, kept.mixNonZero);
-    f(osc.mixStatic, kept.mixStatic);
 }
 
 template <class O, class K, class F>

@@ -212,7 +212,6 @@ struct Oscillator {
         int64_t readPosition;
         float drift, pwmOffset;
         Chaos startPhase, edgeJitter, driftChaos;
-        int64_t mixNonZero, mixStatic;
         // The values played from.
         float baseFrequency, baseWidth, invertSaw, driftSmoothing, driftDepth, pwmAmount;
         float fmAmounts[kFmInputs];
