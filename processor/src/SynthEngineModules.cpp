@@ -311,7 +311,7 @@ void SynthEngine::SetModuleVoiceCount(int64_t count)
 void SynthEngine::SilenceModules()
 {
     EngineModules& m = mModules;
-    mVoiceZeroRest.Drop(m);
+    mVoiceZeroRest.Stop(m);
     for (Oscillator& osc : m.oscillators)
         Oscillator::Silence(osc);
     Filter::Silence(m.filter);

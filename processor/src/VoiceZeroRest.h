@@ -29,6 +29,13 @@ public:
     void Stop(EngineModules& m);
     // Ends a rest without rendering (the modules are being reset).
     void Drop(EngineModules& m);
+    // Forgets a rest and the figures (the modules are gone).
+    void Reset()
+    {
+        mResting = 0;
+        mRetryIn = 0;
+        mCounts = Counts{};
+    }
     bool Resting() const { return mResting != 0; }
 
     struct Counts {

@@ -1218,6 +1218,7 @@ int Filter::Init(Filter& f, const FilterControl& control, int64_t setUpCode, flo
 {
     (void)setUpCode;
     f.voiceCount = std::clamp<int64_t>(control.voiceCount, 0, kMaxVoices);
+    Fill(f.resting, int64_t{0});
     // The ladder's lanes keep a block of samples on the stack.
     f.blockLength = std::clamp<int64_t>(control.blockLength, 1, kBlockLength);
     f.inverseBlock = 1.0f / static_cast<float>(f.blockLength);

@@ -1242,6 +1242,7 @@ int Oscillator::Init(Oscillator& osc, const OscillatorControl& control, int64_t 
 {
     osc.number = number;
     osc.blockLength = kBlockLength;
+    std::fill_n(osc.phaseOnly, kMaxVoices, 0);
     osc.voiceCount = std::clamp<int64_t>(control.voiceCount, 0, kMaxVoices - 1);
     osc.sineTableSize = control.tableSize;
     osc.sineLastIndex = control.tableSize - 1;
