@@ -43,6 +43,9 @@ bool VoiceZeroRest::Holds(const EngineModules& m, uint64_t cableGeneration) cons
         // values and the held inputs can have moved.
         if (cableGeneration != mCableGeneration || !Filter::SameValues(f, 0, mStart.filter))
             return false;
+        for (int64_t k = 0; k < mHeldCount; ++k)
+            if (!mHeld[k]->HoldsOneValue() || !VectorOps::SameBits(mHeld[k]->samples[0], mHeldValues[k]))
+                return false;
         for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
             if (mUsed[i] != 0 && !Oscillator::SameValues(m.oscillators[i], 0, mStart.oscillators[i]))
                 return false;
@@ -92,6 +95,30 @@ void VoiceZeroRest::Keep(const EngineModules& m, Kept& kept) const
     Filter::KeepVoice(m.filter, 0, kept.filter);
 }
 
+void VoiceZeroRest::KeepHeldSources(const EngineModules& m)
+{
+    // Each source once, however many inputs read it.
+    mHeldCount = 0;
+    const auto add = [&](const JackRecord* in) {
+        if (in == nullptr || std::find(mHeld, mHeld + mHeldCount, in) != mHeld + mHeldCount)
+            return;
+        mHeld[mHeldCount] = in;
+        mHeldValues[mHeldCount++] = in->samples[0];
+    };
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i) {
+        if (mUsed[i] == 0)
+            continue;
+        const JackRecord* sources[Oscillator::kFmInputs + 1];
+        Oscillator::HeldSources(m.oscillators[i], 0, sources);
+        for (const JackRecord* in : sources)
+            add(in);
+    }
+    const JackRecord* sources[Filter::kFmInputs];
+    Filter::HeldSources(m.filter, 0, sources);
+    for (const JackRecord* in : sources)
+        add(in);
+}
+
 void VoiceZeroRest::SetFlags(EngineModules& m, int64_t on) const
 {
     for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
@@ -120,6 +147,7 @@ void VoiceZeroRest::BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cable
         for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
             mUsed[i] = OscillatorUsed(m.oscillators[i]) ? 1 : 0;
         Keep(m, mStart);
+        KeepHeldSources(m);
         SetFlags(m, 1);
     }
     if (mResting == 0)

@@ -56,13 +56,19 @@ private:
     bool Holds(const EngineModules& m, uint64_t cableGeneration) const;
     void Keep(const EngineModules& m, Kept& kept) const;
     void SetFlags(EngineModules& m, int64_t on) const;
+    void KeepHeldSources(const EngineModules& m);
     static bool OscillatorUsed(const Oscillator& osc);
 
     int64_t mResting = 0;
     int64_t mBlock = 0;  // blocks since the rest began
     uint64_t mCableGeneration = 0; // the patch's cables as the rest began
     int64_t mReplay = 0;
-    int64_t mRetryIn = 0; // samples the ladder needs to forget where a replay starts
+    int64_t mRetryIn = 0;
+    // The sources voice 0's held inputs read, and the one value each holds.
+    static constexpr int64_t kMaxHeld = EngineModules::kOscillatorCount * (Oscillator::kFmInputs + 1) + Filter::kFmInputs;
+    const JackRecord* mHeld[kMaxHeld] = {};
+    float mHeldValues[kMaxHeld] = {};
+    int64_t mHeldCount = 0; // samples the ladder needs to forget where a replay starts
     int64_t mUsed[EngineModules::kOscillatorCount] = {};
     Kept mStart;
     Kept mRing[kKeptCount];

@@ -1165,13 +1165,6 @@ void ForVoiceValues(F& f, int64_t v, K& kept, Op op)
 }
 
 // The sources a voice's FM inputs read (null where nothing is heard).
-void HeldSources(const Filter& f, int64_t v, const JackRecord* (&sources)[Filter::kFmInputs])
-{
-    for (int64_t k = 0; k < Filter::kFmInputs; ++k) {
-        const JackRecord* in = JackRecord::Source(f.fmInputs[k], v);
-        sources[k] = in != nullptr && in->samples != nullptr && f.fmAmounts[k] != 0.0f ? in : nullptr;
-    }
-}
 
 template <class F, class K, class Op>
 void ForVoiceState(F& f, int64_t v, K& kept, Op op)
@@ -1493,7 +1486,7 @@ bool Filter::PlainLadder(const Filter& f, int64_t v)
     if (!(f.peak[v] < 0.4f) || f.limiterGain[v] != 1.0f || f.limiterTarget[v] != 1.0f)
         return false;
     const JackRecord* sources[kFmInputs];
-    HeldSources(f, v, sources);
+    Filter::HeldSources(f, v, sources);
     for (const JackRecord* in : sources)
         if (in != nullptr && !in->HoldsOneValue())
             return false;
@@ -1525,7 +1518,7 @@ void Filter::KeepVoice(const Filter& f, int64_t v, KeptVoice& kept)
     ForVoiceState(f, v, kept, keep);
     ForVoiceValues(f, v, kept, keep);
     const JackRecord* sources[kFmInputs];
-    HeldSources(f, v, sources);
+    Filter::HeldSources(f, v, sources);
     for (int64_t k = 0; k < kFmInputs; ++k)
         kept.heldInputs[k] = sources[k] != nullptr ? sources[k]->samples[0] : 0.0f;
 }
@@ -1533,7 +1526,7 @@ void Filter::KeepVoice(const Filter& f, int64_t v, KeptVoice& kept)
 void Filter::PutHeldInputs(Filter& f, int64_t v, const float (&values)[kFmInputs], HeldInputs& saved)
 {
     const JackRecord* sources[kFmInputs];
-    HeldSources(f, v, sources);
+    Filter::HeldSources(f, v, sources);
     for (int64_t k = 0; k < kFmInputs; ++k) {
         if (sources[k] == nullptr)
             continue;
@@ -1546,7 +1539,7 @@ void Filter::PutHeldInputs(Filter& f, int64_t v, const float (&values)[kFmInputs
 void Filter::TakeBackHeldInputs(Filter& f, int64_t v, const HeldInputs& saved)
 {
     const JackRecord* sources[kFmInputs];
-    HeldSources(f, v, sources);
+    Filter::HeldSources(f, v, sources);
     for (int64_t k = kFmInputs - 1; k >= 0; --k)
         if (sources[k] != nullptr)
             const_cast<JackRecord&>(*sources[k]).CopyIn(saved.samples[k]);
@@ -1577,14 +1570,18 @@ void Filter::RestoreValues(Filter& f, int64_t v, const KeptVoice& kept)
     ForVoiceValues(f, v, kept, [](auto& live, const auto& k) { live = k; });
 }
 
+void Filter::HeldSources(const Filter& f, int64_t v, const JackRecord* (&sources)[kFmInputs])
+{
+    for (int64_t k = 0; k < Filter::kFmInputs; ++k) {
+        const JackRecord* in = JackRecord::Source(f.fmInputs[k], v);
+        sources[k] = in != nullptr && in->samples != nullptr && f.fmAmounts[k] != 0.0f ? in : nullptr;
+    }
+}
+
 bool Filter::SameValues(const Filter& f, int64_t v, const KeptVoice& kept)
 {
     bool same = true;
     ForVoiceValues(f, v, kept, [&](const auto& live, const auto& k) { same = same && SameBitsOf(live, k); });
-    const JackRecord* sources[kFmInputs];
-    HeldSources(f, v, sources);
-    for (int64_t k = 0; k < kFmInputs; ++k)
-        same = same && (sources[k] == nullptr ? SameBitsOf(0.0f, kept.heldInputs[k]) : sources[k]->HoldsOneValue() && SameBitsOf(sources[k]->samples[0], kept.heldInputs[k]));
     return same;
 }
 

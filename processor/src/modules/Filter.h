@@ -167,7 +167,10 @@ struct Filter {
     // Puts a kept voice back; `clearState` starts its ladder and input delay empty.
     static void RestoreVoice(Filter& filter, int64_t voice, const KeptVoice& kept, bool clearState);
     static void RestoreValues(Filter& filter, int64_t voice, const KeptVoice& kept);
+    // The played-from values alone (not the held inputs).
     static bool SameValues(const Filter& filter, int64_t voice, const KeptVoice& kept);
+    // The sources a voice's FM inputs read (null where nothing is heard).
+    static void HeldSources(const Filter& filter, int64_t voice, const JackRecord* (&sources)[kFmInputs]);
     static bool SameVoice(const Filter& filter, int64_t voice, const KeptVoice& kept);
     // Gives the FM sources kept values, and back (as the oscillator's).
     struct HeldInputs {

@@ -678,7 +678,8 @@ bool LateSteps(double& phase, double increment, double* out, int64_t count)
 // moves the voice on by them.
 void CommitRamp(Oscillator& osc, int64_t l, const double* phases, int64_t n, double phase)
 {
-    AddRamp(osc, l, osc.current, phases, n, osc.pulseLevel[l], osc.position[l]);
+    if ((osc.sawWritten | osc.pulseWritten | osc.positionsWritten) != 0)
+        AddRamp(osc, l, osc.current, phases, n, osc.pulseLevel[l], osc.position[l]);
     if (osc.sineUsed != 0) {
         float* sine = RingOf(osc.sineRing, l);
         float sinePhase = osc.sinePhase[l];
@@ -1218,15 +1219,6 @@ void ForVoiceValues(O& osc, int64_t l, K& kept, F f)
 }
 
 // The sources a voice's FM and PWM inputs read (null where nothing is heard).
-void HeldSources(const Oscillator& osc, int64_t l, const JackRecord* (&sources)[Oscillator::kFmInputs + 1])
-{
-    for (int64_t k = 0; k <= Oscillator::kFmInputs; ++k) {
-        const bool pwm = k == Oscillator::kFmInputs;
-        const JackRecord* in = pwm ? JackRecord::Source(osc.pwm, l) : JackRecord::Source(osc.fm[k], l);
-        const float amount = pwm ? osc.pwmAmount : osc.fmAmounts[k];
-        sources[k] = in != nullptr && in->samples != nullptr && amount != 0.0f ? in : nullptr;
-    }
-}
 
 constexpr auto kKeep = [](const auto& live, auto& kept) { kept = live; };
 constexpr auto kPutBack = [](auto& live, const auto& kept) { live = kept; };
@@ -1489,7 +1481,7 @@ void Oscillator::ProcessVoice(Oscillator& osc, int64_t l)
 bool Oscillator::PlainVoice(const Oscillator& osc, int64_t l)
 {
     const JackRecord* sources[kFmInputs + 1];
-    HeldSources(osc, l, sources);
+    Oscillator::HeldSources(osc, l, sources);
     for (const JackRecord* in : sources)
         if (in != nullptr && !in->HoldsOneValue())
             return false;
@@ -1503,7 +1495,7 @@ void Oscillator::KeepVoice(const Oscillator& osc, int64_t l, KeptVoice& kept)
     ForVoiceState(osc, l, kept, kKeep);
     ForVoiceValues(osc, l, kept, kKeep);
     const JackRecord* sources[kFmInputs + 1];
-    HeldSources(osc, l, sources);
+    Oscillator::HeldSources(osc, l, sources);
     for (int64_t k = 0; k <= kFmInputs; ++k)
         kept.heldInputs[k] = sources[k] != nullptr ? sources[k]->samples[0] : 0.0f;
 }
@@ -1511,8 +1503,8 @@ void Oscillator::KeepVoice(const Oscillator& osc, int64_t l, KeptVoice& kept)
 void Oscillator::PutHeldInputs(Oscillator& osc, int64_t l, const float (&values)[kFmInputs + 1], HeldInputs& saved)
 {
     const JackRecord* sources[kFmInputs + 1];
-    HeldSources(osc, l, sources);
-    for (int64_t k = 0; k < kFmInputs + 1; ++k) {
+    Oscillator::HeldSources(osc, l, sources);
+    for (int64_t k = 0; k <= kFmInputs; ++k) {
         if (sources[k] == nullptr)
             continue;
         JackRecord& jack = const_cast<JackRecord&>(*sources[k]);
@@ -1524,8 +1516,8 @@ void Oscillator::PutHeldInputs(Oscillator& osc, int64_t l, const float (&values)
 void Oscillator::TakeBackHeldInputs(Oscillator& osc, int64_t l, const HeldInputs& saved)
 {
     const JackRecord* sources[kFmInputs + 1];
-    HeldSources(osc, l, sources);
-    for (int64_t k = kFmInputs + 1 - 1; k >= 0; --k)
+    Oscillator::HeldSources(osc, l, sources);
+    for (int64_t k = kFmInputs; k >= 0; --k)
         if (sources[k] != nullptr)
             const_cast<JackRecord&>(*sources[k]).CopyIn(saved.samples[k]);
 }
@@ -1546,14 +1538,20 @@ void Oscillator::RestoreValues(Oscillator& osc, int64_t l, const KeptVoice& kept
     ForVoiceValues(osc, l, kept, kPutBack);
 }
 
+void Oscillator::HeldSources(const Oscillator& osc, int64_t l, const JackRecord* (&sources)[kFmInputs + 1])
+{
+    for (int64_t k = 0; k <= Oscillator::kFmInputs; ++k) {
+        const bool pwm = k == Oscillator::kFmInputs;
+        const JackRecord* in = pwm ? JackRecord::Source(osc.pwm, l) : JackRecord::Source(osc.fm[k], l);
+        const float amount = pwm ? osc.pwmAmount : osc.fmAmounts[k];
+        sources[k] = in != nullptr && in->samples != nullptr && amount != 0.0f ? in : nullptr;
+    }
+}
+
 bool Oscillator::SameValues(const Oscillator& osc, int64_t l, const KeptVoice& kept)
 {
     bool same = true;
     ForVoiceValues(osc, l, kept, [&](const auto& live, const auto& k) { same = same && SameBitsOf(live, k); });
-    const JackRecord* sources[kFmInputs + 1];
-    HeldSources(osc, l, sources);
-    for (int64_t k = 0; k <= kFmInputs; ++k)
-        same = same && (sources[k] == nullptr ? SameBitsOf(0.0f, kept.heldInputs[k]) : sources[k]->HoldsOneValue() && SameBitsOf(sources[k]->samples[0], kept.heldInputs[k]));
     return same;
 }
 

@@ -237,9 +237,12 @@ struct Oscillator {
     // Puts a kept voice back; `clearRings` empties its rings (kept before
     // they were last written).
     static void RestoreVoice(Oscillator& osc, int64_t voice, const KeptVoice& kept, bool clearRings);
-    // The played-from values alone: put back, or compared bit for bit.
+    // The played-from values alone (not the held inputs): put back, or
+    // compared bit for bit.
     static void RestoreValues(Oscillator& osc, int64_t voice, const KeptVoice& kept);
     static bool SameValues(const Oscillator& osc, int64_t voice, const KeptVoice& kept);
+    // The sources a voice's FM and PWM inputs read (null where nothing is heard).
+    static void HeldSources(const Oscillator& osc, int64_t voice, const JackRecord* (&sources)[kFmInputs + 1]);
     static bool SameVoice(const Oscillator& osc, int64_t voice, const KeptVoice& kept);
     // Gives the sources of a voice's held inputs the values `values` (a kept
     // voice's: blocks rendered again hear what they heard then), and back.
