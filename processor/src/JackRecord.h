@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineConstants.h"
 #include "modules/VectorOps.h"
 
 #include <algorithm>
@@ -45,6 +46,20 @@ struct JackRecord {
         if (samples != nullptr)
             VectorOps::Fill(samples, value, blockLength);
     }
+
+    // The most history and block samples a jack of the engine holds.
+    static constexpr int64_t kLongestSpan = kHistoryLength + kBlockLength;
+    // Whether consumers read one value from the jack: a static jack's first
+    // sample, or a history and block that hold one value bit for bit.
+    bool HoldsOneValue() const
+    {
+        if (samples == nullptr || history + blockLength > kLongestSpan)
+            return false;
+        return staticFlag != 0 || VectorOps::AllSameBits(samples - history, history + blockLength);
+    }
+    // History and block out to `kept` (kLongestSpan samples) and back.
+    void CopyOut(float* kept) const { std::copy(samples - history, samples + blockLength, kept); }
+    void CopyIn(const float* kept) { std::copy(kept, kept + history + blockLength, samples - history); }
 
     // Clears history and block.
     void Zero()

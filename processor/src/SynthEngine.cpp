@@ -23,6 +23,7 @@ void SynthEngine::ClearState()
     mOutput = OutputStage{};
     mNoteRing.Clear();
     mCoreCableCount = 0;
+    mVoiceZeroRest.Reset();
     for (auto& slots : mInputs)
         std::fill(std::begin(slots), std::end(slots), nullptr);
     std::fill(std::begin(mCableSources), std::end(mCableSources), 0);

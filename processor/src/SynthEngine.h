@@ -6,6 +6,7 @@
 #include "EngineTables.h"
 #include "JackRecord.h"
 #include "NoteRing.h"
+#include "VoiceZeroRest.h"
 #include "modules/EngineModules.h"
 
 #include <array>
@@ -219,6 +220,8 @@ public:
     // Off: voice 0's VCA renders even while it is inaudible (tests compare).
     void SetVoiceRest(bool on) { mVoiceRest.enabled = on ? 1 : 0; }
     bool VoiceZeroResting() const { return mModules.vca.resting[0] != 0; }
+    // Voice 0's oscillators and ladder at rest too (VoiceZeroRest).
+    const VoiceZeroRest& VoiceZeroDeepRest() const { return mVoiceZeroRest; }
 
 private:
     // Construction and tear-down of the engine's own parts.
@@ -315,6 +318,7 @@ private:
     struct VoiceRest {
         int64_t enabled = 1;
         int64_t onlyHeard = 0;       // the VCA's output feeds the mixer and the outputs alone
+        int64_t filterIntoVca = 0;   // the filter's output feeds the VCA's audio inputs alone
         uint64_t generation = ~0ull; // the cable generation onlyHeard was worked out for
     };
     bool VcaOnlyHeard();
@@ -365,6 +369,7 @@ private:
     int64_t mCableSources[kDestinationCount] = {};
     uint64_t mCableGeneration = 0;
     VoiceRest mVoiceRest;
+    VoiceZeroRest mVoiceZeroRest;
 
     EngineModules mModules;
 };

@@ -163,6 +163,11 @@ void SynthEngine::ProcessVoiceModules()
     EngineModules& m = mModules;
     for (TrackingGenerator& gen : m.tracking)
         TrackingGenerator::Process(gen);
+    m.vca.mayRest[0] = mVoiceRest.enabled != 0 && VcaOnlyHeard() ? 1 : 0;
+    // Voice 0's oscillators and ladder rest from the second block on which
+    // its VCA does.
+    const bool vcaRested = m.vca.mayRest[0] != 0 && m.vca.resting[0] != 0 && mVoiceRest.filterIntoVca != 0;
+    mVoiceZeroRest.BeforeBlock(m, vcaRested, mCableGeneration);
     for (Oscillator& osc : m.oscillators)
         Oscillator::Process(osc);
     Filter::Process(m.filter);
@@ -172,7 +177,6 @@ void SynthEngine::ProcessVoiceModules()
     SampleAndHold::Process(m.sampleHold);
     ElectronicSwitch::Process(m.electronicSwitch);
     EnvelopeFollower::Process(m.follower);
-    m.vca.mayRest[0] = mVoiceRest.enabled != 0 && VcaOnlyHeard() ? 1 : 0;
     Vca::Process(m.vca);
 }
 
@@ -181,7 +185,11 @@ bool SynthEngine::VcaOnlyHeard()
     if (mVoiceRest.generation != mCableGeneration) {
         mVoiceRest.generation = mCableGeneration;
         mVoiceRest.onlyHeard = 1;
+        mVoiceRest.filterIntoVca = 1;
         for (int64_t destination = 0; destination < kDestinationCount; ++destination) {
+            if (mCableSources[destination] == PatchBay::kFilterOutput && destination != PatchBay::kVcaAudio1
+                && destination != PatchBay::kVcaAudio2)
+                mVoiceRest.filterIntoVca = 0;
             const bool heard = destination == PatchBay::kMixerDirect || destination == PatchBay::kMixerInput1
                 || destination == PatchBay::kMixerInput2 || destination == PatchBay::kLeftOutput
                 || destination == PatchBay::kRightOutput;
@@ -262,6 +270,7 @@ void SynthEngine::StopSequencer()
 void SynthEngine::SetModuleVoiceCount(int64_t count)
 {
     EngineModules& m = mModules;
+    mVoiceZeroRest.Stop(m);
     std::fill(std::begin(mVoices.sentState), std::end(mVoices.sentState), 0);
     const int64_t voices = std::min<int64_t>(count, kMaxVoices);
     m.filterControl.voiceCount = voices;
@@ -302,6 +311,7 @@ void SynthEngine::SetModuleVoiceCount(int64_t count)
 void SynthEngine::SilenceModules()
 {
     EngineModules& m = mModules;
+    mVoiceZeroRest.Stop(m);
     for (Oscillator& osc : m.oscillators)
         Oscillator::Silence(osc);
     Filter::Silence(m.filter);
@@ -328,6 +338,7 @@ void ResetEnvelopeVoices(EngineModules& m)
 void SynthEngine::ModulesSampleRate(float sampleRate)
 {
     EngineModules& m = mModules;
+    mVoiceZeroRest.Drop(m);
     ResetEnvelopeVoices(m);
     for (int64_t v = 0; v < kMaxVoices; ++v)
         SendVoiceState(v, kVoiceIdle);

@@ -1,6 +1,8 @@
 // Voice 0 never goes idle; while it is inaudible its VCA leaves its blocks
-// out. A note started after such a rest must sound as it does when the VCA
-// rendered all along, and the rest itself must stay below -140 dBFS.
+// out, and where it plays plain oscillators into the ladder, those and the
+// ladder rest too. A note started after such a rest must sound as it does
+// when everything rendered all along, and the rest itself must stay below
+// -140 dBFS.
 #include "EnginePatches.h"
 #include "ProcessorTestSupport.h"
 
@@ -14,10 +16,15 @@
 namespace Ondrel::Processor::Testing {
 namespace {
 
+using Patch = std::function<void(OrvexProcessor&)>;
+
 struct RestCase {
     const char* name;
-    std::function<void(OrvexProcessor&)> patch;
+    Patch patch;
     std::vector<int32_t> keys;
+    bool oscillatorsRest; // whether voice 0's oscillators and ladder rest too
+    int restBlocks;       // with no key held
+    Patch duringRest;     // a change halfway through the rest (none if empty)
 };
 
 void Default(OrvexProcessor& p) { Patches::DefaultPreset(p); }
@@ -31,31 +38,59 @@ void DefaultResonant(OrvexProcessor& p)
     Patches::DefaultPreset(p);
     p.SetParameterValue(26, 0.9f); // resonance
 }
+void LowCutoffResonant(OrvexProcessor& p)
+{
+    Patches::DefaultPreset(p);
+    p.SetParameterValue(25, 0.6f); // cutoff
+    p.SetParameterValue(26, 0.8f); // resonance
+}
 void FullVoice(OrvexProcessor& p)
 {
     Patches::DefaultPreset(p);
     Patches::FullVoice(p);
 }
+void Synced(OrvexProcessor& p)
+{
+    Patches::DefaultPreset(p);
+    p.SetParameterValue(119, 1.0f); // oscillator 1 hard-synced to oscillator 2
+}
+void FullPatch(OrvexProcessor& p)
+{
+    Patches::DefaultPreset(p);
+    Patches::FullPatch(p); // audio-rate FM, LFO vibrato, noise into the filter
+}
+void LowerCutoff(OrvexProcessor& p) { p.SetParameterValue(25, 0.8f); }
 
 std::vector<int32_t> ChordFrom(int32_t low) { return {low, low + 4, low + 7, low + 12, low + 16, low + 19, low + 24, low + 28}; }
 
+constexpr int kLongRest = 5000; // 5 s with no key held: the DC blocker comes to rest too
+constexpr int kShortRest = 270; // the VCA rests after ~250 blocks: a rest shorter than a replay
+
 const RestCase kCases[] = {
-    {"DefaultLowChord", Default, ChordFrom(36)},
-    {"DefaultMidChord", Default, ChordFrom(60)},
-    {"DefaultMono", DefaultMono, {48}},
-    {"DefaultResonant", DefaultResonant, ChordFrom(36)},
-    {"FullVoice", FullVoice, ChordFrom(36)},
+    {"DefaultLowChord", Default, ChordFrom(36), true, kLongRest, {}},
+    {"DefaultMidChord", Default, ChordFrom(60), true, kLongRest, {}},
+    {"DefaultShortRest", Default, ChordFrom(36), true, kShortRest, {}},
+    {"DefaultCutoffMovedInTheRest", Default, ChordFrom(36), true, kLongRest, LowerCutoff},
+    // Key 48 leaves the ladder's cutoff low at resonance 3.8: it would need
+    // longer to forget its start than a replay may take.
+    {"DefaultMono", DefaultMono, {48}, false, kLongRest, {}},
+    {"DefaultResonant", DefaultResonant, ChordFrom(36), false, kLongRest, {}},
+    {"LowCutoffResonant", LowCutoffResonant, ChordFrom(36), false, kLongRest, {}},
+    {"FullVoice", FullVoice, ChordFrom(36), true, kLongRest, {}},
+    {"Synced", Synced, ChordFrom(36), false, kLongRest, {}},
+    {"FullPatch", FullPatch, ChordFrom(36), false, kLongRest, {}},
 };
 
 void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
 
-constexpr int kRestBlocks = 5000; // 5 s with no key held: the DC blocker comes to rest too
-constexpr int kNoteBlocks = 400;  // the chord held, then released
+constexpr int kNoteBlocks = 400; // the chord held, then released
 constexpr int kReleaseBlocks = 400;
 
 struct Played {
     std::vector<float> rest, note;
-    bool rested = false; // voice 0's VCA was resting when the keys went down
+    bool rested = false;            // voice 0's VCA was resting when the keys went down
+    bool oscillatorsRested = false; // and its oscillators and ladder
+    VoiceZeroRest::Counts counts;
 };
 
 Played Play(const RestCase& c, bool voiceRest)
@@ -68,8 +103,14 @@ Played Play(const RestCase& c, bool voiceRest)
     p.Render(100);
     p.NoteOff(c.keys[0]);
     Played played;
-    played.rest = p.Render(kRestBlocks);
+    if (c.duringRest) {
+        played.rest = p.Render(c.restBlocks / 2);
+        c.duringRest(*p);
+    }
+    const std::vector<float> rest = p.Render(c.restBlocks - c.restBlocks / 2 * (c.duringRest ? 1 : 0));
+    played.rest.insert(played.rest.end(), rest.begin(), rest.end());
     played.rested = p.Engine().VoiceZeroResting();
+    played.oscillatorsRested = p.Engine().VoiceZeroDeepRest().Resting();
     for (int32_t key : c.keys)
         p.NoteOn(key, 100);
     played.note = p.Render(kNoteBlocks);
@@ -77,6 +118,7 @@ Played Play(const RestCase& c, bool voiceRest)
         p.NoteOff(key);
     const std::vector<float> release = p.Render(kReleaseBlocks);
     played.note.insert(played.note.end(), release.begin(), release.end());
+    played.counts = p.Engine().VoiceZeroDeepRest().Figures();
     return played;
 }
 
@@ -96,7 +138,25 @@ TEST_P(VoiceRest, ANoteAfterTheRestSoundsAsWithoutIt)
     const Played always = Play(c, false);
     const Played resting = Play(c, true);
     EXPECT_FALSE(always.rested);
+    EXPECT_EQ(always.counts.restedBlocks, 0);
     ASSERT_TRUE(resting.rested) << "voice 0 never rested: the comparison would prove nothing";
+    ASSERT_EQ(resting.oscillatorsRested, c.oscillatorsRest);
+    if (c.oscillatorsRest) {
+        // The rest ended at the keys (and, where a value moved, halfway), each
+        // time rendering again no more than a bounded stretch.
+        EXPECT_GE(resting.counts.replays, c.duringRest ? 2 : 1);
+        EXPECT_LE(resting.counts.longestReplay,
+            std::min<int64_t>(VoiceZeroRest::kLongestReplay + VoiceZeroRest::kKeepEvery * kBlockLength,
+                int64_t{c.restBlocks} * kBlockLength));
+        // The oscillators' phase machinery ran at rest as a rendered block
+        // runs it: the blocks rendered again end where it left them.
+        EXPECT_EQ(resting.counts.mismatches, 0);
+        // A short rest renders again from its own start, with the ladder's
+        // state kept there; a long one from a later kept state.
+        EXPECT_EQ(resting.counts.fromStart > 0, c.restBlocks == kShortRest);
+    } else {
+        EXPECT_EQ(resting.counts.restedBlocks, 0);
+    }
     ASSERT_EQ(always.note.size(), resting.note.size());
     // The chord is heard (the comparison is of a sound, not of silence).
     EXPECT_GT(PatchedProcessor::Rms(always.note), 0.01);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <emmintrin.h>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -1160,6 +1161,47 @@ void ClearVoice(Filter& f, int64_t v)
         std::fill(f.outputBuffers[v].get(), f.outputBuffers[v].get() + f.outputLength, 0.0f);
 }
 
+// The shared drift's step for a voice's block, in voice order.
+void StepDrift(Filter& f, int64_t v)
+{
+    const double x = AdvanceChaos(f);
+    f.drift += (1.0f - f.drift - 2.0f * static_cast<float>(x)) * f.driftCoefficient;
+    const float driftTarget = f.targetCutoff[v] * (1.0f + f.driftDepth * f.drift);
+    f.driftedCutoff[v] += (driftTarget - f.driftedCutoff[v]) * 0.07f;
+}
+
+template <class F, class K, class Op>
+void ForVoiceValues(F& f, int64_t v, K& kept, Op op)
+{
+    op(f.targetCutoff[v], kept.targetCutoff);
+    op(f.targetResonance[v], kept.targetResonance);
+    op(f.targetNotch[v], kept.targetNotch);
+    op(f.driftCoefficient, kept.driftCoefficient);
+    op(f.driftDepth, kept.driftDepth);
+    op(f.type[v], kept.type);
+    op(f.path[v], kept.path);
+    for (int64_t k = 0; k < Filter::kAudioInputs; ++k)
+        op(f.audioAmounts[k], kept.audioAmounts[k]);
+    for (int64_t k = 0; k < Filter::kFmInputs; ++k)
+        op(f.fmAmounts[k], kept.fmAmounts[k]);
+}
+
+// The sources a voice's FM inputs read (null where nothing is heard).
+
+template <class F, class K, class Op>
+void ForVoiceState(F& f, int64_t v, K& kept, Op op)
+{
+    op(f.chaos, kept.chaos);
+    op(f.drift, kept.drift);
+    op(f.driftedCutoff[v], kept.driftedCutoff);
+}
+
+template <class T>
+bool SameBitsOf(const T& a, const T& b)
+{
+    return __builtin_memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // Everything of a voice's block in voice order (inputs, FM, the shared drift,
 // the two-pole's controls, the ladder's start); what remains runs later in a
 // group of voices: a two-pole's block-rate block, its per-sample path reading
@@ -1171,10 +1213,7 @@ Pending PrepareVoice(Filter& f, int64_t v, float* ladderFm)
     jack.ShiftHistory();
     FillFm(f, v);
 
-    const double x = AdvanceChaos(f);
-    f.drift += (1.0f - f.drift - 2.0f * static_cast<float>(x)) * f.driftCoefficient;
-    const float driftTarget = f.targetCutoff[v] * (1.0f + f.driftDepth * f.drift);
-    f.driftedCutoff[v] += (driftTarget - f.driftedCutoff[v]) * 0.07f;
+    StepDrift(f, v);
 
     bool reset = f.previousState[v] != kVoiceActive;
     if (f.type[v] != f.lastType[v]) {
@@ -1194,6 +1233,7 @@ int Filter::Init(Filter& f, const FilterControl& control, int64_t setUpCode, flo
 {
     (void)setUpCode;
     f.voiceCount = std::clamp<int64_t>(control.voiceCount, 0, kMaxVoices);
+    Fill(f.resting, int64_t{0});
     // The ladder's lanes keep a block of samples on the stack.
     f.blockLength = std::clamp<int64_t>(control.blockLength, 1, kBlockLength);
     f.inverseBlock = 1.0f / static_cast<float>(f.blockLength);
@@ -1350,6 +1390,10 @@ void Filter::Process(Filter& f)
             f.previousState[v] = kVoiceIdle;
             continue;
         }
+        if (f.resting[v] != 0) {
+            StepDrift(f, v);
+            continue;
+        }
         float* ladderFm = f.ladderFm.get() + laddersWaiting * f.outputLength;
         const Pending pending = PrepareVoice(f, v, ladderFm);
         f.previousState[v] = kVoiceActive;
@@ -1451,6 +1495,123 @@ void Filter::Free(Filter& f)
     f.ownTan.reset();
     f.exp9 = LookupTable{};
     f.tan = LookupTable{};
+}
+
+bool Filter::PlainLadder(const Filter& f, int64_t v)
+{
+    if (f.inUse == 0 || f.path[v] != kLadderPath || f.lastPath[v] != kLadderPath || f.type[v] != f.lastType[v]
+        || f.previousState[v] != kVoiceActive || f.kickCounter[v] != 0 || !(f.targetResonance[v] < 3.99f)
+        || !SameBitsOf(f.currentResonance[v], f.targetResonance[v]))
+        return false;
+    // Far enough below the limiter's threshold (1) that a start from another
+    // state, as the same input drives it, does not reach it either.
+    if (!(f.peak[v] < 0.4f) || f.limiterGain[v] != 1.0f || f.limiterTarget[v] != 1.0f)
+        return false;
+    const JackRecord* sources[kFmInputs];
+    Filter::HeldSources(f, v, sources);
+    for (const JackRecord* in : sources)
+        if (in != nullptr && !in->HoldsOneValue())
+            return false;
+    return true;
+}
+
+int64_t Filter::SettlingSamples(const Filter& f, int64_t v)
+{
+    // The ladder's poles, each stage w / (s + w) with feedback k, through the
+    // bilinear map: the slowest decays by |z| per sample. The drift moves
+    // the cutoff a few per cent at most: taken a tenth lower.
+    const double cutoff = 0.9 * f.currentCutoff[v];
+    const double w = 2.0 * std::tan(std::min(cutoff * f.piOverRate, 1.5));
+    const double r = std::sqrt(std::sqrt(std::max(static_cast<double>(f.currentResonance[v]), 0.0)));
+    const double re = w * (-1.0 + r * 0.70710678118654752);
+    const double im = w * r * 0.70710678118654752;
+    const double z = std::sqrt(((2.0 + re) * (2.0 + re) + im * im) / ((2.0 - re) * (2.0 - re) + im * im));
+    if (!(z < 1.0))
+        return std::numeric_limits<int64_t>::max();
+    // e^-24 (4e-11), against a start state of any size the input allows and,
+    // without feedback, the fourfold pole's growth (24^3 / 6).
+    const double samples = 24.0 / -std::log(z);
+    return samples < 1e9 ? static_cast<int64_t>(samples) + 1 : std::numeric_limits<int64_t>::max();
+}
+
+void Filter::KeepVoice(const Filter& f, int64_t v, KeptVoice& kept)
+{
+    const auto keep = [](const auto& live, auto& k) { k = live; };
+    ForVoiceState(f, v, kept, keep);
+    ForVoiceValues(f, v, kept, keep);
+    const JackRecord* sources[kFmInputs];
+    Filter::HeldSources(f, v, sources);
+    for (int64_t k = 0; k < kFmInputs; ++k)
+        kept.heldInputs[k] = sources[k] != nullptr ? sources[k]->samples[0] : 0.0f;
+}
+
+void Filter::PutHeldInputs(Filter& f, int64_t v, const float (&values)[kFmInputs], HeldInputs& saved)
+{
+    const JackRecord* sources[kFmInputs];
+    Filter::HeldSources(f, v, sources);
+    for (int64_t k = 0; k < kFmInputs; ++k) {
+        if (sources[k] == nullptr)
+            continue;
+        JackRecord& jack = const_cast<JackRecord&>(*sources[k]);
+        jack.CopyOut(saved.samples[k]);
+        std::fill(jack.samples - jack.history, jack.samples + jack.blockLength, values[k]);
+    }
+}
+
+void Filter::TakeBackHeldInputs(Filter& f, int64_t v, const HeldInputs& saved)
+{
+    const JackRecord* sources[kFmInputs];
+    Filter::HeldSources(f, v, sources);
+    for (int64_t k = kFmInputs - 1; k >= 0; --k)
+        if (sources[k] != nullptr)
+            const_cast<JackRecord&>(*sources[k]).CopyIn(saved.samples[k]);
+}
+
+void Filter::RestoreVoice(Filter& f, int64_t v, const KeptVoice& kept, bool clearState)
+{
+    ForVoiceState(f, v, kept, [](auto& live, const auto& k) { live = k; });
+    RestoreValues(f, v, kept);
+    if (clearState) {
+        std::fill(f.ladder[v].x, f.ladder[v].x + 4, 0.0);
+        std::fill(f.ladder[v].y, f.ladder[v].y + 4, 0.0);
+        std::fill_n(f.inputBuffers[v].get(), f.blockLength + 1 + kInputDelay, 0.0f);
+        // Where a block-rate block at the kept FM leaves the glide and the limiter.
+        float fm = 0.0f;
+        for (int64_t k = 0; k < kFmInputs; ++k)
+            fm += kept.heldInputs[k] * f.fmAmounts[k];
+        const double ceiling = f.maximumCutoff * (1.0 - f.currentResonance[v] / 64.0);
+        const double drifted = f.driftedCutoff[v];
+        const double cutoff = ClipCutoff(fm != 0.0f ? drifted * f.exp9.Read(fm) : drifted, ceiling);
+        f.currentCutoff[v] = f.modulatedCutoff[v] = static_cast<float>(cutoff);
+        f.peak[v] = f.limiterGain[v] = 1.0f;
+    }
+}
+
+void Filter::RestoreValues(Filter& f, int64_t v, const KeptVoice& kept)
+{
+    ForVoiceValues(f, v, kept, [](auto& live, const auto& k) { live = k; });
+}
+
+void Filter::HeldSources(const Filter& f, int64_t v, const JackRecord* (&sources)[kFmInputs])
+{
+    for (int64_t k = 0; k < Filter::kFmInputs; ++k) {
+        const JackRecord* in = JackRecord::Source(f.fmInputs[k], v);
+        sources[k] = in != nullptr && in->samples != nullptr && f.fmAmounts[k] != 0.0f ? in : nullptr;
+    }
+}
+
+bool Filter::SameValues(const Filter& f, int64_t v, const KeptVoice& kept)
+{
+    bool same = true;
+    ForVoiceValues(f, v, kept, [&](const auto& live, const auto& k) { same = same && SameBitsOf(live, k); });
+    return same;
+}
+
+bool Filter::SameVoice(const Filter& f, int64_t v, const KeptVoice& kept)
+{
+    bool same = SameValues(f, v, kept);
+    ForVoiceState(f, v, kept, [&](const auto& live, const auto& k) { same = same && SameBitsOf(live, k); });
+    return same;
 }
 
 void Filter::ComputeLadder(const Filter& f, Ladder& l, double cutoff)

@@ -109,6 +109,9 @@ struct Filter {
     std::unique_ptr<float[]> inputBuffers[kMaxVoices];
 
     int64_t voiceState[kMaxVoices] = {};
+    // 1: an active voice's block is left out (its state kept, its output
+    // held); the shared drift still steps for it, in voice order.
+    int64_t resting[kMaxVoices] = {};
     int64_t previousState[kMaxVoices] = {};
     int64_t type[kMaxVoices] = {};
     int64_t lastType[kMaxVoices] = {};
@@ -132,6 +135,18 @@ struct Filter {
     Ladder ladder[kMaxVoices] = {};
     TwoPole twoPole[kMaxVoices] = {};
 
+    // What a resting voice's blocks move (the shared drift, only this voice
+    // drawing), and the values it plays from.
+    struct KeptVoice {
+        double chaos;
+        float drift, driftedCutoff;
+        float targetCutoff, targetResonance, targetNotch, driftCoefficient, driftDepth;
+        int64_t type, path;
+        float audioAmounts[kAudioInputs];
+        float fmAmounts[kFmInputs];
+        float heldInputs[kFmInputs]; // the one value each FM source holds, else 0
+    };
+
     static int Init(Filter& filter, const FilterControl& control, int64_t setUpCode, float sampleRate);
     static void SetSampleRate(Filter& filter, float sampleRate);
     static int Update(Filter& filter, const FilterControl& control, int64_t code);
@@ -141,6 +156,28 @@ struct Filter {
     static void Process(Filter& filter);
     static void ProcessVoice(Filter& filter, int64_t voice);
     static void Silence(Filter& filter);
+    // Whether a voice runs the ladder at a held cutoff and resonance, with
+    // FM from sources that hold one value, its output far below the limiter's
+    // range, no self-oscillation kick.
+    static bool PlainLadder(const Filter& filter, int64_t voice);
+    // Samples after which the ladder's response to a different starting
+    // state has fallen far below the output's resolution.
+    static int64_t SettlingSamples(const Filter& filter, int64_t voice);
+    static void KeepVoice(const Filter& filter, int64_t voice, KeptVoice& kept);
+    // Puts a kept voice back; `clearState` starts its ladder and input delay empty.
+    static void RestoreVoice(Filter& filter, int64_t voice, const KeptVoice& kept, bool clearState);
+    static void RestoreValues(Filter& filter, int64_t voice, const KeptVoice& kept);
+    // The played-from values alone (not the held inputs).
+    static bool SameValues(const Filter& filter, int64_t voice, const KeptVoice& kept);
+    // The sources a voice's FM inputs read (null where nothing is heard).
+    static void HeldSources(const Filter& filter, int64_t voice, const JackRecord* (&sources)[kFmInputs]);
+    static bool SameVoice(const Filter& filter, int64_t voice, const KeptVoice& kept);
+    // Gives the FM sources kept values, and back (as the oscillator's).
+    struct HeldInputs {
+        float samples[kFmInputs][JackRecord::kLongestSpan];
+    };
+    static void PutHeldInputs(Filter& filter, int64_t voice, const float (&values)[kFmInputs], HeldInputs& saved);
+    static void TakeBackHeldInputs(Filter& filter, int64_t voice, const HeldInputs& saved);
     static void Free(Filter& filter);
 
     // Coefficient helpers, also used by the tests.

@@ -118,6 +118,9 @@ void MixFm(Oscillator& osc, int64_t l)
     const JackRecord* sources[Oscillator::kFmInputs] = {};
     bool allStatic = true;
     const bool any = JackRecord::ActiveSources(osc.fm, osc.fmAmounts, l, sources, allStatic);
+    // A voice moving its phase alone rests only while each source holds one
+    // value through history and block: read as static, it steps the same.
+    allStatic = allStatic || osc.phaseOnly[l] != 0;
     if (!any) {
         if (osc.mixNonZero != 0)
             std::fill_n(mix, osc.blockLength, 0.0f);
@@ -675,7 +678,8 @@ bool LateSteps(double& phase, double increment, double* out, int64_t count)
 // moves the voice on by them.
 void CommitRamp(Oscillator& osc, int64_t l, const double* phases, int64_t n, double phase)
 {
-    AddRamp(osc, l, osc.current, phases, n, osc.pulseLevel[l], osc.position[l]);
+    if ((osc.sawWritten | osc.pulseWritten | osc.positionsWritten) != 0)
+        AddRamp(osc, l, osc.current, phases, n, osc.pulseLevel[l], osc.position[l]);
     if (osc.sineUsed != 0) {
         float* sine = RingOf(osc.sineRing, l);
         float sinePhase = osc.sinePhase[l];
@@ -1152,9 +1156,88 @@ void RenderVoice(Oscillator& osc, int64_t l)
     if (osc.restart[l] != 0 || ahead >= Oscillator::kLookAhead)
         osc.writePosition[l] = osc.readPosition;
     SetVoiceFlags(osc, l);
+    const bool phaseOnly = osc.phaseOnly[l] != 0;
+    if (phaseOnly)
+        osc.sawWritten = osc.pulseWritten = osc.positionsWritten = osc.pulseRingUsed = 0;
     while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead)
         RenderChunk(osc, l);
-    OutputVoice(osc, l);
+    if (!phaseOnly)
+        OutputVoice(osc, l);
+}
+
+// Each field a voice's block moves, with its kept copy: f(live, kept).
+template <class O, class K, class F>
+void ForVoiceState(O& osc, int64_t l, K& kept, F f)
+{
+    f(osc.syncPhase[l], kept.syncPhase);
+    f(osc.phase[l], kept.phase);
+    f(osc.increment[l], kept.increment);
+    f(osc.periodWidth[l], kept.periodWidth);
+    f(osc.lowThreshold[l], kept.lowThreshold);
+    f(osc.highThreshold[l], kept.highThreshold);
+    f(osc.writePosition[l], kept.writePosition);
+    f(osc.position[l], kept.position);
+    f(osc.periodSubSamples[l], kept.periodSubSamples);
+    f(osc.periodResolution[l], kept.periodResolution);
+    f(osc.highSubSamples[l], kept.highSubSamples);
+    f(osc.state[l], kept.state);
+    f(osc.restart[l], kept.restart);
+    f(osc.clearPending[l], kept.clearPending);
+    f(osc.edgeCounter[l], kept.edgeCounter);
+    f(osc.edgePending[l], kept.edgePending);
+    f(osc.widthChanged[l], kept.widthChanged);
+    f(osc.frequencyChanged[l], kept.frequencyChanged);
+    f(osc.syncMode[l], kept.syncMode);
+    f(osc.syncMark[l], kept.syncMark);
+    f(osc.frequency[l], kept.frequency);
+    f(osc.period[l], kept.period);
+    f(osc.width[l], kept.width);
+    f(osc.pulseLevel[l], kept.pulseLevel);
+    f(osc.driftFactor[l], kept.driftFactor);
+    f(osc.smoothedWidth[l], kept.smoothedWidth);
+    f(osc.sinePhase[l], kept.sinePhase);
+    f(osc.sineIncrement[l], kept.sineIncrement);
+    f(osc.recomputed[l].frequency, kept.recomputed.frequency);
+    f(osc.recomputed[l].period, kept.recomputed.period);
+    f(osc.recomputed[l].width, kept.recomputed.width);
+    f(osc.recomputed[l].sampleRate, kept.recomputed.sampleRate);
+    f(osc.recomputed[l].subSamples, kept.recomputed.subSamples);
+    f(osc.recomputed[l].sineTableSize, kept.recomputed.sineTableSize);
+    f(osc.recomputed[l].uses, kept.recomputed.uses);
+    f(osc.readPosition, kept.readPosition);
+    f(osc.drift, kept.drift);
+    f(osc.pwmOffset, kept.pwmOffset);
+    f(osc.startPhase.state, kept.startPhase.state);
+    f(osc.startPhase.rate, kept.startPhase.rate);
+    f(osc.edgeJitter.state, kept.edgeJitter.state);
+    f(osc.edgeJitter.rate, kept.edgeJitter.rate);
+    f(osc.driftChaos.state, kept.driftChaos.state);
+    f(osc.driftChaos.rate, kept.driftChaos.rate);
+}
+
+template <class O, class K, class F>
+void ForVoiceValues(O& osc, int64_t l, K& kept, F f)
+{
+    f(osc.baseFrequency[l], kept.baseFrequency);
+    f(osc.baseWidth[l], kept.baseWidth);
+    f(osc.invertSaw, kept.invertSaw);
+    f(osc.driftSmoothing, kept.driftSmoothing);
+    f(osc.driftDepth, kept.driftDepth);
+    f(osc.requestedSync[l], kept.requestedSync);
+    f(osc.lowFrequencyMode, kept.lowFrequencyMode);
+    for (int64_t k = 0; k < Oscillator::kFmInputs; ++k)
+        f(osc.fmAmounts[k], kept.fmAmounts[k]);
+    f(osc.pwmAmount, kept.pwmAmount);
+}
+
+// The sources a voice's FM and PWM inputs read (null where nothing is heard).
+
+constexpr auto kKeep = [](const auto& live, auto& kept) { kept = live; };
+constexpr auto kPutBack = [](auto& live, const auto& kept) { live = kept; };
+template <class T>
+bool SameBitsOf(const T& a, const T& b)
+{
+    return __builtin_memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 } // namespace
@@ -1163,6 +1246,7 @@ int Oscillator::Init(Oscillator& osc, const OscillatorControl& control, int64_t 
 {
     osc.number = number;
     osc.blockLength = kBlockLength;
+    std::fill_n(osc.phaseOnly, kMaxVoices, 0);
     osc.voiceCount = std::clamp<int64_t>(control.voiceCount, 0, kMaxVoices - 1);
     osc.sineTableSize = control.tableSize;
     osc.sineLastIndex = control.tableSize - 1;
@@ -1397,6 +1481,97 @@ void Oscillator::Process(Oscillator& osc)
             ClearVoice(osc, l);
     }
     osc.readPosition = (osc.readPosition + osc.blockLength) & kRingMask;
+}
+
+void Oscillator::ProcessVoice(Oscillator& osc, int64_t l)
+{
+    if (osc.active != 0 && osc.voiceState[l] == kVoiceActive && InUse(osc, l))
+        RenderVoice(osc, l);
+    osc.readPosition = (osc.readPosition + osc.blockLength) & kRingMask;
+}
+
+bool Oscillator::PlainVoice(const Oscillator& osc, int64_t l)
+{
+    const JackRecord* sources[kFmInputs + 1];
+    Oscillator::HeldSources(osc, l, sources);
+    for (const JackRecord* in : sources)
+        if (in != nullptr && !in->HoldsOneValue())
+            return false;
+    return osc.sync[l] == nullptr && osc.syncMode[l] == 0 && osc.requestedSync[l] == 0 && osc.edgePending[l] != 2
+        && osc.sineCount[l] == 0 && osc.triangleCount[l] == 0 && osc.syncCount[l] == 0 && osc.lowFrequencyMode == 0
+        && osc.restart[l] == 0;
+}
+
+void Oscillator::KeepVoice(const Oscillator& osc, int64_t l, KeptVoice& kept)
+{
+    ForVoiceState(osc, l, kept, kKeep);
+    ForVoiceValues(osc, l, kept, kKeep);
+    const JackRecord* sources[kFmInputs + 1];
+    Oscillator::HeldSources(osc, l, sources);
+    for (int64_t k = 0; k <= kFmInputs; ++k)
+        kept.heldInputs[k] = sources[k] != nullptr ? sources[k]->samples[0] : 0.0f;
+}
+
+void Oscillator::PutHeldInputs(Oscillator& osc, int64_t l, const float (&values)[kFmInputs + 1], HeldInputs& saved)
+{
+    const JackRecord* sources[kFmInputs + 1];
+    Oscillator::HeldSources(osc, l, sources);
+    for (int64_t k = 0; k <= kFmInputs; ++k) {
+        if (sources[k] == nullptr)
+            continue;
+        JackRecord& jack = const_cast<JackRecord&>(*sources[k]);
+        jack.CopyOut(saved.samples[k]);
+        std::fill(jack.samples - jack.history, jack.samples + jack.blockLength, values[k]);
+    }
+}
+
+void Oscillator::TakeBackHeldInputs(Oscillator& osc, int64_t l, const HeldInputs& saved)
+{
+    const JackRecord* sources[kFmInputs + 1];
+    Oscillator::HeldSources(osc, l, sources);
+    for (int64_t k = kFmInputs; k >= 0; --k)
+        if (sources[k] != nullptr)
+            const_cast<JackRecord&>(*sources[k]).CopyIn(saved.samples[k]);
+}
+
+void Oscillator::RestoreVoice(Oscillator& osc, int64_t l, const KeptVoice& kept, bool clearRings)
+{
+    ForVoiceState(osc, l, kept, kPutBack);
+    ForVoiceValues(osc, l, kept, kPutBack);
+    if (clearRings) {
+        std::fill_n(RingOf(osc.sawRing, l), kRingSize, 0.0f);
+        std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
+        std::fill_n(RingOf(osc.positionRing, l), kRingSize, kNoEdge);
+    }
+}
+
+void Oscillator::RestoreValues(Oscillator& osc, int64_t l, const KeptVoice& kept)
+{
+    ForVoiceValues(osc, l, kept, kPutBack);
+}
+
+void Oscillator::HeldSources(const Oscillator& osc, int64_t l, const JackRecord* (&sources)[kFmInputs + 1])
+{
+    for (int64_t k = 0; k <= Oscillator::kFmInputs; ++k) {
+        const bool pwm = k == Oscillator::kFmInputs;
+        const JackRecord* in = pwm ? JackRecord::Source(osc.pwm, l) : JackRecord::Source(osc.fm[k], l);
+        const float amount = pwm ? osc.pwmAmount : osc.fmAmounts[k];
+        sources[k] = in != nullptr && in->samples != nullptr && amount != 0.0f ? in : nullptr;
+    }
+}
+
+bool Oscillator::SameValues(const Oscillator& osc, int64_t l, const KeptVoice& kept)
+{
+    bool same = true;
+    ForVoiceValues(osc, l, kept, [&](const auto& live, const auto& k) { same = same && SameBitsOf(live, k); });
+    return same;
+}
+
+bool Oscillator::SameVoice(const Oscillator& osc, int64_t l, const KeptVoice& kept)
+{
+    bool same = SameValues(osc, l, kept);
+    ForVoiceState(osc, l, kept, [&](const auto& live, const auto& k) { same = same && SameBitsOf(live, k); });
+    return same;
 }
 
 void Oscillator::Silence(Oscillator& osc)

@@ -195,7 +195,29 @@ struct Oscillator {
     int64_t pulseWritten = 1;
     int64_t positionsWritten = 1;
     int64_t unusedSkip = 1; // 0: every ring is written, read or not
+    // 1: the voice moves its phase machinery only (the same steps, edges and
+    // jitter draws as a rendered block), writing no ring and no output.
+    int64_t phaseOnly[kMaxVoices] = {};
     int64_t quietRuns = 1;  // 0: every sample through the general path, as the quiet runs must sound
+
+    // What a voice's block moves, with the oscillator's shared draws and read
+    // position (only this voice drawing): kept, it can be put back and the
+    // blocks since rendered again. The values it plays from are kept apart.
+    struct KeptVoice {
+        double syncPhase, phase, increment, periodWidth, lowThreshold, highThreshold;
+        int64_t writePosition, position, periodSubSamples, periodResolution, highSubSamples, state, restart;
+        int64_t clearPending, edgeCounter, edgePending, widthChanged, frequencyChanged, syncMode, syncMark;
+        float frequency, period, width, pulseLevel, driftFactor, smoothedWidth, sinePhase, sineIncrement;
+        RecomputeKey recomputed;
+        int64_t readPosition;
+        float drift, pwmOffset;
+        Chaos startPhase, edgeJitter, driftChaos;
+        // The values played from.
+        float baseFrequency, baseWidth, invertSaw, driftSmoothing, driftDepth, pwmAmount;
+        float fmAmounts[kFmInputs];
+        int64_t requestedSync, lowFrequencyMode;
+        float heldInputs[kFmInputs + 1]; // FM1..FM4 and PWM: the one value each source holds, else 0
+    };
 
     static int Init(Oscillator& osc, const OscillatorControl& control, int64_t sampleRate, int64_t number);
     static int Update(Oscillator& osc, const OscillatorControl& control, int64_t code);
@@ -205,6 +227,30 @@ struct Oscillator {
     // Empties a voice's sync input; a pending sync reset is dropped.
     static void DisconnectSync(Oscillator& osc, int64_t voice);
     static void Process(Oscillator& osc);
+    // One voice's block alone, outputs included (the read position moves on).
+    static void ProcessVoice(Oscillator& osc, int64_t voice);
+    // Whether a voice plays nothing but its saw and pulse from held values:
+    // FM and PWM from sources that hold one value, no sync, sine, triangle or
+    // low-frequency mode.
+    static bool PlainVoice(const Oscillator& osc, int64_t voice);
+    static void KeepVoice(const Oscillator& osc, int64_t voice, KeptVoice& kept);
+    // Puts a kept voice back; `clearRings` empties its rings (kept before
+    // they were last written).
+    static void RestoreVoice(Oscillator& osc, int64_t voice, const KeptVoice& kept, bool clearRings);
+    // The played-from values alone (not the held inputs): put back, or
+    // compared bit for bit.
+    static void RestoreValues(Oscillator& osc, int64_t voice, const KeptVoice& kept);
+    static bool SameValues(const Oscillator& osc, int64_t voice, const KeptVoice& kept);
+    // The sources a voice's FM and PWM inputs read (null where nothing is heard).
+    static void HeldSources(const Oscillator& osc, int64_t voice, const JackRecord* (&sources)[kFmInputs + 1]);
+    static bool SameVoice(const Oscillator& osc, int64_t voice, const KeptVoice& kept);
+    // Gives the sources of a voice's held inputs the values `values` (a kept
+    // voice's: blocks rendered again hear what they heard then), and back.
+    struct HeldInputs {
+        float samples[kFmInputs + 1][JackRecord::kLongestSpan];
+    };
+    static void PutHeldInputs(Oscillator& osc, int64_t voice, const float (&values)[kFmInputs + 1], HeldInputs& saved);
+    static void TakeBackHeldInputs(Oscillator& osc, int64_t voice, const HeldInputs& saved);
     // Zeroes every voice's outputs and resets the sync streams.
     static void Silence(Oscillator& osc);
     static void Free(Oscillator& osc);

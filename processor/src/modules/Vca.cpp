@@ -333,7 +333,8 @@ void Vca::Process(Vca& vca)
             if (v >= vca.voiceCount)
                 break;
             const bool sounding = vca.voiceState[v] == kVoiceActive;
-            vca.resting[v] = sounding && vca.mayRest[v] != 0 && Rests(vca, v) ? 1 : 0;
+            vca.resting[v] = sounding && vca.mayRest[v] != 0 && (vca.restDecided[v] != 0 || Rests(vca, v)) ? 1 : 0;
+            vca.restDecided[v] = 0;
             if (sounding && vca.resting[v] == 0) {
                 active |= 1u << lane;
                 vca.rendering[v] = 1;
@@ -344,6 +345,11 @@ void Vca::Process(Vca& vca)
         if (active != 0)
             RenderGroup(vca, g, active);
     }
+}
+
+bool Vca::WillRest(const Vca& vca, int64_t v)
+{
+    return vca.inUse != 0 && vca.voiceState[v] == kVoiceActive && vca.mayRest[v] != 0 && Rests(vca, v);
 }
 
 void Vca::Silence(Vca& vca)

@@ -37,6 +37,9 @@ struct Vca {
     // by the engine, where nothing but the mixer and the outputs hear it).
     int64_t mayRest[kMaxVoices] = {};
     int64_t resting[kMaxVoices] = {}; // 1: left out, its output holding zeros
+    // 1: the engine found this block's rest (WillRest) with inputs that
+    // hold until Process: not looked at again. Cleared by Process.
+    int64_t restDecided[kMaxVoices] = {};
     // An exponential input's gain glides, four voices to a group: a group's
     // glides step with one instruction. Each target is kept with the input
     // it was taken from, so that a held input's power of two is taken once,
@@ -67,6 +70,9 @@ struct Vca {
 
     static int Init(Vca& vca, int64_t voiceCount, int64_t blockLength, int64_t historyLength, float sampleRate);
     static void SetSampleRate(Vca& vca, float sampleRate);
+    // Whether a voice's next block will be left out, as Process decides it
+    // from the inputs the voice has now.
+    static bool WillRest(const Vca& vca, int64_t voice);
     static void Process(Vca& vca);
     static void Silence(Vca& vca);
     static void Free(Vca& vca);

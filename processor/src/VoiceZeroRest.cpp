@@ -1,0 +1,231 @@
+#include "VoiceZeroRest.h"
+
+#include <algorithm>
+
+namespace Ondrel::Processor {
+
+namespace {
+
+// The samples at a replay's start that hold what the cleared rings and
+// input delay put there: the look-ahead already rendered, twice over.
+constexpr int64_t kFirstSamples = 2 * Oscillator::kLookAhead + Filter::kInputDelay + 2 * kBlockLength;
+constexpr int64_t kShortestReplay = 1024;
+
+int64_t ReplaySamples(const Filter& f)
+{
+    const int64_t settling = Filter::SettlingSamples(f, 0);
+    if (settling > VoiceZeroRest::kLongestReplay)
+        return settling;
+    return std::max(settling + kFirstSamples, kShortestReplay);
+}
+
+} // namespace
+
+bool VoiceZeroRest::OscillatorUsed(const Oscillator& osc)
+{
+    return osc.active != 0 && osc.voiceState[0] == kVoiceActive
+        && (osc.sawCount[0] != 0 || osc.pulseCount[0] != 0 || osc.sineCount[0] != 0 || osc.triangleCount[0] != 0
+            || osc.syncCount[0] != 0);
+}
+
+bool VoiceZeroRest::Holds(const EngineModules& m, uint64_t cableGeneration) const
+{
+    const Filter& f = m.filter;
+    if (f.voiceState[0] != kVoiceActive)
+        return false;
+    // Every voice module learns each voice's state at once: the filter's tell.
+    for (int64_t v = 1; v < f.voiceCount; ++v)
+        if (f.voiceState[v] == kVoiceActive)
+            return false;
+    if (mResting != 0) {
+        // The patch is as the rest found it (the cables, and the voice's own
+        // state frozen but for its phase machinery): only the played-from
+        // values and the held inputs can have moved.
+        if (cableGeneration != mCableGeneration || !Filter::SameValues(f, 0, mStart.filter))
+            return false;
+        for (int64_t k = 0; k < mHeldCount; ++k)
+            if (!mHeld[k]->HoldsOneValue() || !VectorOps::SameBits(mHeld[k]->samples[0], mHeldValues[k]))
+                return false;
+        for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+            if (mUsed[i] != 0 && !Oscillator::SameValues(m.oscillators[i], 0, mStart.oscillators[i]))
+                return false;
+        return true;
+    }
+    // The replay a rest needs is worked out as it begins: the cutoff and
+    // resonance it comes from hold while it lasts.
+    if (!Filter::PlainLadder(f, 0) || ReplaySamples(f) > kLongestReplay)
+        return false;
+    // The filter hears nothing but voice 0's oscillators, which feed nothing else.
+    int64_t heard[EngineModules::kOscillatorCount] = {};
+    for (int64_t k = 0; k < Filter::kAudioInputs; ++k) {
+        const JackRecord* in = JackRecord::Source(f.audio[k], 0);
+        if (in == nullptr)
+            continue;
+        bool known = false;
+        for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i) {
+            const Oscillator& osc = m.oscillators[i];
+            if (in == &osc.sawJack[0] || in == &osc.pulseJack[0]) {
+                ++heard[i];
+                known = true;
+            }
+        }
+        if (!known && in->samples != nullptr && f.audioAmounts[k] != 0.0f)
+            return false;
+    }
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i) {
+        const Oscillator& osc = m.oscillators[i];
+        if (osc.active == 0)
+            continue;
+        for (int64_t v = 1; v < osc.voiceCount; ++v)
+            if (osc.voiceState[v] == kVoiceActive)
+                return false;
+        if (OscillatorUsed(osc)
+            && (!Oscillator::PlainVoice(osc, 0) || osc.sawCount[0] + osc.pulseCount[0] != heard[i]))
+            return false;
+    }
+    return true;
+}
+
+void VoiceZeroRest::Keep(const EngineModules& m, Kept& kept) const
+{
+    kept.block = mBlock;
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+        if (mUsed[i] != 0)
+            Oscillator::KeepVoice(m.oscillators[i], 0, kept.oscillators[i]);
+    Filter::KeepVoice(m.filter, 0, kept.filter);
+}
+
+void VoiceZeroRest::KeepHeldSources(const EngineModules& m)
+{
+    // Each source once, however many inputs read it.
+    mHeldCount = 0;
+    const auto add = [&](const JackRecord* in) {
+        if (in == nullptr || std::find(mHeld, mHeld + mHeldCount, in) != mHeld + mHeldCount)
+            return;
+        mHeld[mHeldCount] = in;
+        mHeldValues[mHeldCount++] = in->samples[0];
+    };
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i) {
+        if (mUsed[i] == 0)
+            continue;
+        const JackRecord* sources[Oscillator::kFmInputs + 1];
+        Oscillator::HeldSources(m.oscillators[i], 0, sources);
+        for (const JackRecord* in : sources)
+            add(in);
+    }
+    const JackRecord* sources[Filter::kFmInputs];
+    Filter::HeldSources(m.filter, 0, sources);
+    for (const JackRecord* in : sources)
+        add(in);
+}
+
+void VoiceZeroRest::SetFlags(EngineModules& m, int64_t on) const
+{
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+        m.oscillators[i].phaseOnly[0] = mUsed[i] != 0 ? on : 0;
+    m.filter.resting[0] = on;
+}
+
+void VoiceZeroRest::BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cableGeneration)
+{
+    // A patch found unfit is looked at again a few blocks later only: a
+    // rest that begins a little later leaves the sound as it is.
+    if (mResting == 0 && mRetryIn > 0) {
+        --mRetryIn;
+        return;
+    }
+    const bool holds = vcaRested && Vca::WillRest(m.vca, 0) && Holds(m, cableGeneration);
+    if (mResting == 0 && !holds && vcaRested)
+        mRetryIn = kRetryEvery;
+    if (mResting != 0 && !holds)
+        Stop(m);
+    if (mResting == 0 && holds) {
+        mResting = 1;
+        mBlock = 0;
+        mCableGeneration = cableGeneration;
+        mReplay = ReplaySamples(m.filter);
+        for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+            mUsed[i] = OscillatorUsed(m.oscillators[i]) ? 1 : 0;
+        Keep(m, mStart);
+        KeepHeldSources(m);
+        SetFlags(m, 1);
+    }
+    if (mResting == 0)
+        return;
+    // The VCA's rest for this block is decided: its inputs hold, the
+    // filter's output among them.
+    m.vca.restDecided[0] = 1;
+    if (mBlock % kKeepEvery == 0)
+        Keep(m, mRing[(mBlock / kKeepEvery) % kKeptCount]);
+    ++mBlock;
+    ++mCounts.restedBlocks;
+}
+
+void VoiceZeroRest::Stop(EngineModules& m)
+{
+    if (mResting == 0)
+        return;
+    // The newest kept state far enough back; else the rest's start.
+    const int64_t needed = mReplay;
+    const Kept* from = &mStart;
+    const int64_t newest = (mBlock - 1) / kKeepEvery;
+    for (int64_t index = newest; index >= 0 && index > newest - kKeptCount; --index) {
+        const Kept& kept = mRing[index % kKeptCount];
+        if (index > 0 && (mBlock - kept.block) * kBlockLength >= needed) {
+            from = &kept;
+            break;
+        }
+    }
+    const bool fromStart = from == &mStart;
+
+    Kept live;
+    Keep(m, live);
+    SetFlags(m, 0);
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+        if (mUsed[i] != 0)
+            Oscillator::RestoreVoice(m.oscillators[i], 0, from->oscillators[i], !fromStart);
+    Filter::RestoreVoice(m.filter, 0, from->filter, !fromStart);
+    // The blocks again, their static inputs as they were then (put back in
+    // the reverse order, should two inputs read one source).
+    Oscillator::HeldInputs oscillatorInputs[EngineModules::kOscillatorCount];
+    Filter::HeldInputs filterInputs;
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+        if (mUsed[i] != 0)
+            Oscillator::PutHeldInputs(m.oscillators[i], 0, from->oscillators[i].heldInputs, oscillatorInputs[i]);
+    Filter::PutHeldInputs(m.filter, 0, from->filter.heldInputs, filterInputs);
+    for (int64_t block = from->block; block < mBlock; ++block) {
+        for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+            if (mUsed[i] != 0)
+                Oscillator::ProcessVoice(m.oscillators[i], 0);
+        Filter::ProcessVoice(m.filter, 0);
+    }
+    Filter::TakeBackHeldInputs(m.filter, 0, filterInputs);
+    for (int64_t i = EngineModules::kOscillatorCount - 1; i >= 0; --i)
+        if (mUsed[i] != 0)
+            Oscillator::TakeBackHeldInputs(m.oscillators[i], 0, oscillatorInputs[i]);
+    // Values that moved at this block are the live ones again.
+    bool same = true;
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i) {
+        if (mUsed[i] == 0)
+            continue;
+        Oscillator::RestoreValues(m.oscillators[i], 0, live.oscillators[i]);
+        same = same && Oscillator::SameVoice(m.oscillators[i], 0, live.oscillators[i]);
+    }
+    Filter::RestoreValues(m.filter, 0, live.filter);
+    same = same && Filter::SameVoice(m.filter, 0, live.filter);
+    ++mCounts.replays;
+    mCounts.fromStart += fromStart ? 1 : 0;
+    mCounts.longestReplay = std::max(mCounts.longestReplay, (mBlock - from->block) * kBlockLength);
+    if (!same)
+        ++mCounts.mismatches;
+    mResting = 0;
+}
+
+void VoiceZeroRest::Drop(EngineModules& m)
+{
+    if (mResting != 0)
+        SetFlags(m, 0);
+    mResting = 0;
+}
+
+} // namespace Ondrel::Processor

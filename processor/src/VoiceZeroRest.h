@@ -1,0 +1,78 @@
+#pragma once
+
+#include "modules/EngineModules.h"
+
+#include <cstdint>
+
+namespace Ondrel::Processor {
+
+// Voice 0 never goes idle. While its VCA leaves its blocks out and it plays
+// plain oscillators into the ladder from held values, with every other voice
+// idle, its oscillators move their phase machinery only (the same steps and
+// draws as a rendered block) and its ladder is not run. The voice's states
+// are kept every few blocks; when the rest ends, the blocks since a kept
+// state far enough back for the ladder to forget where it started are
+// rendered again, so that the ladder leaves the rest where it would have
+// been (from the rest's own start, exactly, when the rest was short).
+class VoiceZeroRest {
+public:
+    static constexpr int64_t kKeepEvery = 8;       // blocks between kept states
+    static constexpr int64_t kKeptCount = 48;      // kept states, the rest's start aside
+    static constexpr int64_t kLongestReplay = 16384; // samples a ladder may need to forget its start
+    static constexpr int64_t kRetryEvery = 16;      // blocks before a patch found unfit is looked at again
+
+    // Before the voice modules' block: rests on or ends the rest.
+    // `vcaRested`: the engine lets voice 0 rest (its VCA left the last
+    // block out, and the filter is heard through the VCA alone).
+    void BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cableGeneration);
+    // Ends a rest, rendering the blocks it left out again.
+    void Stop(EngineModules& m);
+    // Ends a rest without rendering (the modules are being reset).
+    void Drop(EngineModules& m);
+    // Forgets a rest and the figures (the modules are gone).
+    void Reset()
+    {
+        mResting = 0;
+        mRetryIn = 0;
+        mCounts = Counts{};
+    }
+    bool Resting() const { return mResting != 0; }
+
+    struct Counts {
+        int64_t restedBlocks = 0;
+        int64_t replays = 0;
+        int64_t longestReplay = 0; // samples
+        int64_t fromStart = 0;     // replays from the rest's own start (exact)
+        int64_t mismatches = 0;    // replays that did not end where the rest had moved the voice
+    };
+    const Counts& Figures() const { return mCounts; }
+
+private:
+    struct Kept {
+        int64_t block = 0;
+        Oscillator::KeptVoice oscillators[EngineModules::kOscillatorCount];
+        Filter::KeptVoice filter;
+    };
+    bool Holds(const EngineModules& m, uint64_t cableGeneration) const;
+    void Keep(const EngineModules& m, Kept& kept) const;
+    void SetFlags(EngineModules& m, int64_t on) const;
+    void KeepHeldSources(const EngineModules& m);
+    static bool OscillatorUsed(const Oscillator& osc);
+
+    int64_t mResting = 0;
+    int64_t mBlock = 0;  // blocks since the rest began
+    uint64_t mCableGeneration = 0; // the patch's cables as the rest began
+    int64_t mReplay = 0;
+    int64_t mRetryIn = 0;
+    // The sources voice 0's held inputs read, and the one value each holds.
+    static constexpr int64_t kMaxHeld = EngineModules::kOscillatorCount * (Oscillator::kFmInputs + 1) + Filter::kFmInputs;
+    const JackRecord* mHeld[kMaxHeld] = {};
+    float mHeldValues[kMaxHeld] = {};
+    int64_t mHeldCount = 0; // samples the ladder needs to forget where a replay starts
+    int64_t mUsed[EngineModules::kOscillatorCount] = {};
+    Kept mStart;
+    Kept mRing[kKeptCount];
+    Counts mCounts;
+};
+
+} // namespace Ondrel::Processor
