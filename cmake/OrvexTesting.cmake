@@ -22,6 +22,28 @@ function(orvex_add_test)
     endif()
 endfunction()
 
+# orvex_test_paths(target NAME path [NAME path ...])
+# Files and folders of the build or source tree that the target's code reads or loads at run time (a path
+# may be a generator expression such as $<TARGET_FILE:...>). Each NAME is defined as the path from the
+# build folder, and the code turns it into a full path with OrvexTest::BuildTreePath(NAME)
+# (basictools/tests/support/BuildTreePath.h): the objects then hold no path of this checkout, so that a
+# build in another checkout finds them in the compiler cache.
+function(orvex_test_paths target)
+    set(pairs ${ARGN})
+    list(LENGTH pairs count)
+    math(EXPR odd "${count} % 2")
+    if(count EQUAL 0 OR odd)
+        message(FATAL_ERROR "orvex_test_paths(${target}): give NAME path pairs")
+    endif()
+    set(definitions)
+    while(pairs)
+        list(POP_FRONT pairs name path)
+        list(APPEND definitions "${name}=\"$<PATH:RELATIVE_PATH,${path},${CMAKE_BINARY_DIR}>\"")
+    endwhile()
+    target_compile_definitions(${target} PRIVATE ${definitions})
+    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/basictools/tests/support")
+endfunction()
+
 # orvex_add_benchmark(NAME name SOURCES ... LIBS ...)
 # A Google Benchmark executable; CTest runs it once, briefly, so that it keeps working.
 function(orvex_add_benchmark)

@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <memory>
 #include <stdexcept>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST(DynamicLibraryTest, LoadsALibraryAndResolvesItsFunctions)
 {
     DynamicLibrary library;
     EXPECT_FALSE(library.IsLoaded());
-    ASSERT_TRUE(library.LoadLib(ORVEX_ANSWER_LIBRARY, false)) << library.GetLastError();
+    ASSERT_TRUE(library.LoadLib(OrvexTest::BuildTreePath(ORVEX_ANSWER_LIBRARY), false)) << library.GetLastError();
     EXPECT_TRUE(library.IsLoaded());
     EXPECT_EQ(library.GetLastError(), "");
 
@@ -46,15 +47,16 @@ TEST(DynamicLibraryTest, FailedLoadLeavesNoHandle)
     DynamicLibrary never; // destroying an object that loaded nothing does nothing
 
     DynamicLibrary bundle;
-    EXPECT_FALSE(bundle.LoadLib(ORVEX_ANSWER_LIBRARY, true)) << "bundles do not exist on this platform";
+    EXPECT_FALSE(bundle.LoadLib(OrvexTest::BuildTreePath(ORVEX_ANSWER_LIBRARY), true))
+        << "bundles do not exist on this platform";
     EXPECT_FALSE(bundle.IsLoaded());
 }
 
 TEST(DynamicLibraryTest, LoadingAgainReleasesTheFirstHandle)
 {
     DynamicLibrary library;
-    ASSERT_TRUE(library.LoadLib(ORVEX_ANSWER_LIBRARY));
-    ASSERT_TRUE(library.LoadLib(ORVEX_ANSWER_LIBRARY));
+    ASSERT_TRUE(library.LoadLib(OrvexTest::BuildTreePath(ORVEX_ANSWER_LIBRARY)));
+    ASSERT_TRUE(library.LoadLib(OrvexTest::BuildTreePath(ORVEX_ANSWER_LIBRARY)));
     const auto answer = library.GetFunctionAs<AnswerFunction>("ProbeAnswer");
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer(), 42);
@@ -65,7 +67,7 @@ TEST(DynamicLibraryTest, LoadingAgainReleasesTheFirstHandle)
 
     // Once the last handle is gone the loader unloads the probe: no handle leaked.
     moved = DynamicLibrary();
-    EXPECT_EQ(dlopen(ORVEX_ANSWER_LIBRARY, RTLD_LAZY | RTLD_NOLOAD), nullptr);
+    EXPECT_EQ(dlopen(OrvexTest::BuildTreePath(ORVEX_ANSWER_LIBRARY), RTLD_LAZY | RTLD_NOLOAD), nullptr);
 }
 
 TEST(DynamicLibraryTest, MakeLibraryPathUsesTheLibraryFolderSearch)
@@ -90,7 +92,7 @@ TEST(DynamicLibraryTest, LoadsTheEngineLibraryAndItsFactory)
 {
     using Ondrel::Processor::GetProcessorFactoryFunction;
     DynamicLibrary engine;
-    ASSERT_TRUE(engine.LoadLib(ORVEX_ENGINE_LIBRARY, false)) << engine.GetLastError();
+    ASSERT_TRUE(engine.LoadLib(OrvexTest::BuildTreePath(ORVEX_ENGINE_LIBRARY), false)) << engine.GetLastError();
     const auto getFactory = reinterpret_cast<GetProcessorFactoryFunction>(engine.GetFunction("GetProcessorFactory", true));
     ASSERT_NE(getFactory, nullptr) << engine.GetLastError();
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <unistd.h>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -120,10 +121,11 @@ TEST(PathUtilsTest, OwnPathIsTheBinaryHoldingTheCode)
 
     // Called from inside a shared library: that library's absolute path.
     DynamicLibrary probe;
-    ASSERT_TRUE(probe.LoadLib(ORVEX_PROBE_LIBRARY)) << probe.GetLastError();
+    ASSERT_TRUE(probe.LoadLib(OrvexTest::BuildTreePath(ORVEX_PROBE_LIBRARY))) << probe.GetLastError();
     const auto ownPath = probe.GetFunctionAs<const char* (*)()>("ProbeOwnPath");
     ASSERT_NE(ownPath, nullptr);
-    EXPECT_EQ(std::string(ownPath()), std::filesystem::canonical(ORVEX_PROBE_LIBRARY).string());
+    EXPECT_EQ(std::string(ownPath()),
+              std::filesystem::canonical(OrvexTest::BuildTreePath(ORVEX_PROBE_LIBRARY)).string());
 }
 
 } // namespace

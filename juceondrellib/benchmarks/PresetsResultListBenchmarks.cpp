@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr int kRecords = 10000;
 bool UseBundleIconFont()
 {
 #ifdef ORVEX_BUNDLE_FONTS_DIR
-    const std::filesystem::path fonts(ORVEX_BUNDLE_FONTS_DIR);
+    const std::filesystem::path fonts(OrvexTest::BuildTreePath(ORVEX_BUNDLE_FONTS_DIR));
     if (std::filesystem::exists(fonts / kIconFontName)) {
         Ondrel::Resources::GetInstance()->AddNewResourcesPath(fonts.parent_path().string() + "/");
         return true;

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include "BuildTreePath.h"
 
 using namespace Ondrel::JuceOndrelLib;
 using DeclarativeUI::OndrelContext;
@@ -108,7 +109,7 @@ bool HasDisplay(benchmark::State& state)
 {
     if (OrvexTest::HasXDisplay()) {
         // The library's shader programs ("common/Texture").
-        Ondrel::Resources::GetInstance()->SetResourcesFolder(ORVEX_LIBRARY_RESOURCES);
+        Ondrel::Resources::GetInstance()->SetResourcesFolder(OrvexTest::BuildTreePath(ORVEX_LIBRARY_RESOURCES));
         return true;
     }
     state.SkipWithError("no X display (run under xvfb-run)");

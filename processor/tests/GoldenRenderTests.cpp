@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 namespace Ondrel::Processor::Testing {
 namespace {
@@ -198,7 +199,10 @@ Golden Summarise(const Render& r)
     return g;
 }
 
-std::string PathOf(const char* name) { return std::string(ORVEX_GOLDEN_DIR) + "/" + name + ".golden"; }
+std::string PathOf(const char* name)
+{
+    return std::string(OrvexTest::BuildTreePath(ORVEX_GOLDEN_DIR)) + "/" + name + ".golden";
+}
 
 void Write(const Golden& g, const std::string& path)
 {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <unistd.h>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -129,11 +130,12 @@ void ControllerProcess(benchmark::State& state)
     static const ScratchFolder scratch;
     const std::filesystem::path& folder = scratch.path;
     std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(ORVEX_CONTENTS_FILE, folder / "Orvex V3.xml",
+    std::filesystem::copy_file(OrvexTest::BuildTreePath(ORVEX_CONTENTS_FILE), folder / "Orvex V3.xml",
                                std::filesystem::copy_options::overwrite_existing);
     auto* resources = CSingleton<Ondrel::Resources>::GetInstance();
     resources->AddNewResourcesPath(folder.string());
-    resources->AddNewResourcesPath(std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
+    resources->AddNewResourcesPath(
+        std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_ENGINE_LIBRARY)).parent_path().string());
 
     NamedHostApplication host(u"Orvex Benchmark Host");
     FUnknown* instance = Ondrel::WrapperLib::BaseController::CreateInstance(nullptr);

@@ -35,6 +35,7 @@
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -215,11 +216,12 @@ void PresetLoadWhilePlaying(benchmark::State& state)
     CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::DestroyInstance();
     CSingleton<Ondrel::WrapperLib::ProcessorDescriptors>::DestroyInstance();
     std::filesystem::create_directories(folder / "Resources");
-    std::filesystem::copy_file(ORVEX_CONTENTS_FILE, folder / "Resources" / "Orvex V3.xml",
+    std::filesystem::copy_file(OrvexTest::BuildTreePath(ORVEX_CONTENTS_FILE), folder / "Resources" / "Orvex V3.xml",
                                std::filesystem::copy_options::overwrite_existing);
     auto* resources = CSingleton<Ondrel::Resources>::GetInstance();
     resources->AddNewResourcesPath((folder / "Resources").string());
-    resources->AddNewResourcesPath(std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
+    resources->AddNewResourcesPath(
+        std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_ENGINE_LIBRARY)).parent_path().string());
 
     NamedHostApplication host(u"Orvex Playing Host");
     FUnknown* instance = BaseController::CreateInstance(nullptr);

@@ -22,6 +22,7 @@
 #include <string>
 
 #include <unistd.h>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ public:
         CSingleton<InstrumentParamDescArray>::DestroyInstance();
         CSingleton<Ondrel::WrapperLib::ProcessorDescriptors>::DestroyInstance();
         std::filesystem::create_directories(mFolder / "Resources");
-        std::filesystem::copy_file(ORVEX_CONTENTS_FILE, mFolder / "Resources" / "Orvex V3.xml",
+        std::filesystem::copy_file(OrvexTest::BuildTreePath(ORVEX_CONTENTS_FILE),
+                                   mFolder / "Resources" / "Orvex V3.xml",
                                    std::filesystem::copy_options::overwrite_existing);
         CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath((mFolder / "Resources").string());
         mInstance = BaseController::CreateInstance(nullptr);

@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <memory>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ public:
     BoundSlider()
     {
         CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
-            std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
+            std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_ENGINE_LIBRARY)).parent_path().string());
         // This thread is the message thread, as a host's GUI thread would be.
         Ondrel::WrapperLib::PluginMessageThread::AttachHostLoop();
         mInstance = BaseController::CreateInstance(nullptr);

@@ -19,6 +19,7 @@
 #include <string>
 
 #include <unistd.h>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ struct Scratch {
     Scratch()
     {
         std::filesystem::create_directories(path);
-        std::filesystem::copy_file(ORVEX_CONTENTS_FILE, path / "Orvex V3.xml",
+        std::filesystem::copy_file(OrvexTest::BuildTreePath(ORVEX_CONTENTS_FILE), path / "Orvex V3.xml",
                                    std::filesystem::copy_options::overwrite_existing);
         std::ofstream(path / "Orvex V3_gui.xml") << kMainGui;
         std::ofstream(path / "Kestrel V2_gui.xml") << PartGui();

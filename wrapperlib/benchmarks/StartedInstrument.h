@@ -13,14 +13,15 @@
 
 #include <filesystem>
 #include <string>
+#include "BuildTreePath.h"
 
 class StartedInstrument {
 public:
     // Started from the contents file of resources (the generated one unless told).
-    explicit StartedInstrument(std::u16string hostName,
-                               const std::string& resources = std::filesystem::path(ORVEX_CONTENTS_FILE)
-                                                                  .parent_path()
-                                                                  .string())
+    explicit StartedInstrument(
+        std::u16string hostName,
+        const std::string& resources =
+            std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_CONTENTS_FILE)).parent_path().string())
         : mHost(std::move(hostName))
     {
         CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(resources);

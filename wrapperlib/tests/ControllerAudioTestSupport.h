@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <vector>
+#include "BuildTreePath.h"
 
 // Runs the action on the message thread, where the setter and the processor host's timer run.
 inline void OnMessageThread(const std::function<void()>& action)
@@ -54,7 +55,7 @@ protected:
     {
         // The contents file names the engine beside the module: here the build's library folder.
         CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
-            std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
+            std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_ENGINE_LIBRARY)).parent_path().string());
         mInstance = MakeInstance();
         Controller()->LoadDescriptionFiles("Orvex V3.so");
         ASSERT_EQ(Controller()->initialize(static_cast<Steinberg::FUnknown*>(&mHost)), Steinberg::kResultOk);

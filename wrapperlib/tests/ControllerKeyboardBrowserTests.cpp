@@ -35,6 +35,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 using Ondrel::WrapperLib::CV3Browser;
 using Ondrel::WrapperLib::HardwareEvent;
@@ -760,7 +761,8 @@ protected:
     void SetUp() override
     {
         KeyboardPresetScreen::SetUp();
-        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(ORVEX_WRAPPERLIB_FIXTURES);
+        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
+            OrvexTest::BuildTreePath(ORVEX_WRAPPERLIB_FIXTURES));
         // The fixture's own browser goes: the file brings one.
         mShared.reset();
         mBrowser.reset();

@@ -12,6 +12,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ uint32_t ShippedId(const std::string& name)
 {
     static const std::map<std::string, int> kControllers = {
         {"COARSE_TUNE_FILTER", 74}, {"RESONANCE_FILTER", 71}, {"ATTACK_ENVELOPPE1", 73}, {"RELEASE_ENVELOPPE1", 72}};
-    std::ifstream file(ORVEX_FACTORY_MIDI_FILE);
+    std::ifstream file(OrvexTest::BuildTreePath(ORVEX_FACTORY_MIDI_FILE));
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::smatch match;
     const std::regex assignment("controller=\"" + std::to_string(kControllers.at(name)) + "\" paramid=\"([0-9]+)\"");
@@ -40,7 +41,8 @@ class ControllerFactoryMidi : public StartedController {
 protected:
     void SetUp() override
     {
-        std::filesystem::copy_file(ORVEX_FACTORY_MIDI_FILE, mContents.Folder() + "/plugin.prefmidi.xml");
+        std::filesystem::copy_file(OrvexTest::BuildTreePath(ORVEX_FACTORY_MIDI_FILE),
+                                   mContents.Folder() + "/plugin.prefmidi.xml");
         StartedController::SetUp();
     }
     MidiConfigManager& Store() const { return mController->GetMidiConfigManager(); }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include "BuildTreePath.h"
 
 // A private copy of the instrument's contents file and of its parameter actions
 // file in a resource folder of their own, with the process-wide tables the read
@@ -25,8 +26,9 @@ public:
         CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::DestroyInstance();
         CSingleton<Ondrel::WrapperLib::ProcessorDescriptors>::DestroyInstance();
         std::filesystem::create_directory(mResources);
-        std::filesystem::copy_file(ORVEX_CONTENTS_FILE, mResources + "/Orvex V3.xml");
-        std::filesystem::copy_file(std::filesystem::path(ORVEX_CONTENTS_FILE).parent_path() / "Orvex V3_actions.xml",
+        std::filesystem::copy_file(OrvexTest::BuildTreePath(ORVEX_CONTENTS_FILE), mResources + "/Orvex V3.xml");
+        std::filesystem::copy_file(std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_CONTENTS_FILE)).parent_path() /
+                                       "Orvex V3_actions.xml",
                                    mResources + "/Orvex V3_actions.xml");
         CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(mResources);
     }

@@ -29,6 +29,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ private:
 std::map<std::string, std::string> UnboundRows()
 {
     std::map<std::string, std::string> unbound;
-    std::istringstream table(ReadText(ORVEX_PARAMETER_TABLE));
+    std::istringstream table(ReadText(OrvexTest::BuildTreePath(ORVEX_PARAMETER_TABLE)));
     std::string line;
     while (std::getline(table, line)) {
         std::vector<std::string> cells;
@@ -189,9 +190,10 @@ class RealEngine {
 public:
     RealEngine()
     {
-        if (!std::filesystem::exists(ORVEX_ENGINE_LIBRARY))
+        if (!std::filesystem::exists(OrvexTest::BuildTreePath(ORVEX_ENGINE_LIBRARY)))
             return;
-        mFactory.reset(PlugInHandler::LoadProcessorLibrary(mLibrary, ORVEX_ENGINE_LIBRARY).processorFactory);
+        mFactory.reset(PlugInHandler::LoadProcessorLibrary(mLibrary, OrvexTest::BuildTreePath(ORVEX_ENGINE_LIBRARY))
+                           .processorFactory);
     }
     bool Loaded() const { return mFactory != nullptr; }
     std::unique_ptr<IProcessor> Create() const { return std::unique_ptr<IProcessor>(mFactory->CreateProcessor()); }
@@ -253,7 +255,7 @@ protected:
     void SetUp() override
     {
         if (!mEngine.Loaded())
-            GTEST_SKIP() << "engine library not built: " << ORVEX_ENGINE_LIBRARY;
+            GTEST_SKIP() << "engine library not built: " << OrvexTest::BuildTreePath(ORVEX_ENGINE_LIBRARY);
         mEngineNames = mEngine.Names();
         if (mEngineNames.empty())
             GTEST_SKIP() << "the engine library does not name its parameters yet";
@@ -266,7 +268,7 @@ protected:
 
     RealEngine mEngine;
     std::vector<std::string> mEngineNames;
-    ContentsFile mFile{ORVEX_CONTENTS_FILE};
+    ContentsFile mFile{OrvexTest::BuildTreePath(ORVEX_CONTENTS_FILE)};
 };
 
 TEST_F(InstrumentContentsFile, DeclaresOneProcessorWithARelativeLibraryPath)
@@ -510,7 +512,7 @@ TEST_F(InstrumentContentsFile, ReadsThroughTheLoaderAndBindsToTheEngine)
     CSingleton<ProcessorDescriptors>::DestroyInstance();
     CSingleton<InstrumentParamDescArray>::DestroyInstance();
     ContentLoader loader(kInstrumentId, true, {});
-    const unsigned result = loader.LoadSharedXml(ORVEX_CONTENTS_FILE, "host");
+    const unsigned result = loader.LoadSharedXml(OrvexTest::BuildTreePath(ORVEX_CONTENTS_FILE), "host");
     auto& descriptors = loader.GetParameterDescriptors();
     if (result != 1 && !descriptors.FindParamId("WIDTH_OSC1"))
         GTEST_SKIP() << "the loader does not read parameter nodes yet";
@@ -528,7 +530,8 @@ TEST_F(InstrumentContentsFile, ReadsThroughTheLoaderAndBindsToTheEngine)
     // The bundle keeps the engine beside the module; here it is in the build's library folder.
     Resources& resources = *CSingleton<Resources>::GetInstance();
     const std::string previousResourcesFolder = resources.GetResourcesFolder();
-    resources.AddNewResourcesPath(std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
+    resources.AddNewResourcesPath(
+        std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_ENGINE_LIBRARY)).parent_path().string());
     // A controller whose parameter objects all hold their defaults, as after start-up.
     FakeProcessHostController controller(kInstrumentId);
     const auto holdDefaults = [&controller](const std::vector<Ondrel::WrapperLib::ParameterDescriptor>& list,

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include "BuildTreePath.h"
 
 using namespace Ondrel::WrapperLib;
 
@@ -79,7 +80,7 @@ TEST_F(PlugInHandlerLoading, NullFactoryIsReported)
 
 TEST_F(PlugInHandlerLoading, RealEngineHas298ParametersVersion9AndBlocksOf44)
 {
-    const std::string path = ORVEX_ENGINE_LIBRARY;
+    const std::string path = OrvexTest::BuildTreePath(ORVEX_ENGINE_LIBRARY);
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << "engine library not built: " << path;
     const ProcessorFactoryPair pair = PlugInHandler::LoadProcessorLibrary(mLibrary, path);

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <vector>
+#include "BuildTreePath.h"
 
 using Ondrel::WrapperLib::MixState;
 using Ondrel::WrapperLib::OutputParamValue;
@@ -418,7 +419,7 @@ TEST_F(PlugInsMixerTest, FlushedParametersReachEverySlot)
 TEST_F(PlugInsMixerTest, RealEnginePlaysANoteFromFrame44)
 {
     constexpr uint32_t kKeyboardTriggerParameter = 126;
-    const std::string path = ORVEX_ENGINE_LIBRARY;
+    const std::string path = OrvexTest::BuildTreePath(ORVEX_ENGINE_LIBRARY);
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << "engine library not built: " << path;
     Build({path});

@@ -14,11 +14,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 // Path of one of the stub engine libraries built next to the tests.
 inline std::string StubEnginePath(const std::string& name)
 {
-    return std::string(ORVEX_STUB_ENGINE_FOLDER) + "/lib" + name + ".so";
+    return std::string(OrvexTest::BuildTreePath(ORVEX_STUB_ENGINE_FOLDER)) + "/lib" + name + ".so";
 }
 
 // Loads a stub engine library through the handler's loader, with the test's

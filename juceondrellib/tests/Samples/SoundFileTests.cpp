@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 using Ondrel::JuceOndrelLib::SndFileApi;
 using Ondrel::JuceOndrelLib::SndFileBinding;
@@ -282,7 +283,8 @@ TEST(SoundFileBinding, ALibraryWithoutTheEntryPointsLeavesEveryMemberEmpty)
     TemporaryFolder folder;
     std::filesystem::create_directories(folder.Path() + "/Shared");
     std::filesystem::create_directories(folder.Path() + "/Resources");
-    std::filesystem::copy_file(ORVEX_ENTRYLESS_LIBRARY, folder.Path() + "/Shared/libsndfile-2.so");
+    std::filesystem::copy_file(OrvexTest::BuildTreePath(ORVEX_ENTRYLESS_LIBRARY),
+                               folder.Path() + "/Shared/libsndfile-2.so");
     CSingleton<Ondrel::Resources>::GetInstance()->SetResourcesFolder(folder.Path() + "/Resources/");
     SndFileBinding binding;
     const SndFileApi& api = binding.Get();

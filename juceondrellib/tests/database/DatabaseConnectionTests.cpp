@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <future>
 #include <thread>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ TEST_F(DatabaseConnectionTest, ALibraryWithoutTheEntryPointsLeavesTheDatabaseUnl
     const std::string shared = mFolder.Path() + "/Shared";
     std::filesystem::create_directories(shared);
     std::filesystem::create_directories(mFolder.Path() + "/Resources");
-    std::filesystem::copy_file(ORVEX_SQLITE_STUB_LIBRARY, shared + "/libsqlite.so");
+    std::filesystem::copy_file(OrvexTest::BuildTreePath(ORVEX_SQLITE_STUB_LIBRARY), shared + "/libsqlite.so");
     CSingleton<Ondrel::Resources>::GetInstance()->SetResourcesFolder(mFolder.Path() + "/Resources/");
     mLog.Clear();
     Database database(DatabasePath(), 1000);
@@ -201,7 +202,7 @@ TEST_F(DatabaseConnectionTest, ALibraryWithoutTheEntryPointsLeavesTheDatabaseUnl
 
 TEST_F(DatabaseConnectionTest, ALibraryPlantedInTheWorkingFolderIsNeverLoaded)
 {
-    std::filesystem::copy_file(ORVEX_SQLITE_STUB_LIBRARY, mFolder.Path() + "/libsqlite.so");
+    std::filesystem::copy_file(OrvexTest::BuildTreePath(ORVEX_SQLITE_STUB_LIBRARY), mFolder.Path() + "/libsqlite.so");
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(mFolder.Path());
     {

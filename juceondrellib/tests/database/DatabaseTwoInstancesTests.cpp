@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -26,9 +27,10 @@ TEST(DatabaseTwoInstancesTest, ConcurrentWritersNeverFindTheDatabaseLocked)
     TemporaryFolder folder;
     const std::string database = folder.Path() + "/db.db3";
     const std::string scanDone = folder.Path() + "/scan.result";
-    const pid_t scan = Start({ORVEX_DATABASE_WRITER, database, "scan", folder.Path() + "/scan.log", scanDone, "", "60"});
-    const pid_t saves = Start({ORVEX_DATABASE_WRITER, database, "saves", folder.Path() + "/saves.log",
-                               folder.Path() + "/saves.result", scanDone, "20"});
+    const pid_t scan = Start({OrvexTest::BuildTreePath(ORVEX_DATABASE_WRITER), database, "scan",
+                              folder.Path() + "/scan.log", scanDone, "", "60"});
+    const pid_t saves = Start({OrvexTest::BuildTreePath(ORVEX_DATABASE_WRITER), database, "saves",
+                               folder.Path() + "/saves.log", folder.Path() + "/saves.result", scanDone, "20"});
     ASSERT_GT(scan, 0);
     ASSERT_GT(saves, 0);
     EXPECT_EQ(Wait(scan), 0);

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 #include <vector>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ protected:
 
     pid_t StartInstance(int instance)
     {
-        const pid_t pid = ChildProcess::Start({ORVEX_BROWSER_INSTANCE, Database(), LogOf(instance), FillLog(), "60"});
+        const pid_t pid = ChildProcess::Start(
+            {OrvexTest::BuildTreePath(ORVEX_BROWSER_INSTANCE), Database(), LogOf(instance), FillLog(), "60"});
         mStarted.push_back(pid);
         return pid;
     }

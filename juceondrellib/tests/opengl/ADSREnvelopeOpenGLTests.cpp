@@ -9,6 +9,7 @@
 #include "widgets/envelopes/ADSREnvelope.h"
 
 #include <gtest/gtest.h>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ public:
     static void SetUpTestSuite()
     {
         DisplayTest::SetUpTestSuite();
-        Ondrel::Resources::GetInstance()->AddNewResourcesPath(ORVEX_LIBRARY_RESOURCES);
+        Ondrel::Resources::GetInstance()->AddNewResourcesPath(OrvexTest::BuildTreePath(ORVEX_LIBRARY_RESOURCES));
     }
 
 protected:

@@ -8,6 +8,7 @@
 #include "widgets/wrappers/BlurableComponent.h"
 
 #include <gtest/gtest.h>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ public:
     static void SetUpTestSuite()
     {
         DisplayTest::SetUpTestSuite();
-        Ondrel::Resources::GetInstance()->AddNewResourcesPath(ORVEX_LIBRARY_RESOURCES);
+        Ondrel::Resources::GetInstance()->AddNewResourcesPath(OrvexTest::BuildTreePath(ORVEX_LIBRARY_RESOURCES));
     }
 };
 

@@ -31,6 +31,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <cmath>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ public:
     static void SetUpTestSuite()
     {
         DisplayTest::SetUpTestSuite();
-        Ondrel::Resources::GetInstance()->AddNewResourcesPath(ORVEX_LIBRARY_RESOURCES);
+        Ondrel::Resources::GetInstance()->AddNewResourcesPath(OrvexTest::BuildTreePath(ORVEX_LIBRARY_RESOURCES));
     }
 
 protected:

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ public:
     static void SetUpTestSuite()
     {
         DisplayTest::SetUpTestSuite();
-        Ondrel::Resources::GetInstance()->AddNewResourcesPath(ORVEX_LIBRARY_RESOURCES);
+        Ondrel::Resources::GetInstance()->AddNewResourcesPath(OrvexTest::BuildTreePath(ORVEX_LIBRARY_RESOURCES));
     }
 
 protected:

@@ -10,6 +10,7 @@
 #include "widgets/shapes/LfoShapeScreen.h"
 
 #include <gtest/gtest.h>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ public:
     static void SetUpTestSuite()
     {
         DisplayTest::SetUpTestSuite();
-        Ondrel::Resources::GetInstance()->AddNewResourcesPath(ORVEX_LIBRARY_RESOURCES);
+        Ondrel::Resources::GetInstance()->AddNewResourcesPath(OrvexTest::BuildTreePath(ORVEX_LIBRARY_RESOURCES));
     }
 
 protected:

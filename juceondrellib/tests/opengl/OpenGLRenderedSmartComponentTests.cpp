@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -109,13 +110,13 @@ public:
     {
         DisplayTest::SetUpTestSuite();
         // The product's "common/Texture" program, not the tests' program of that name.
-        Ondrel::Resources::GetInstance()->AddNewResourcesPath(ORVEX_LIBRARY_RESOURCES);
+        Ondrel::Resources::GetInstance()->AddNewResourcesPath(OrvexTest::BuildTreePath(ORVEX_LIBRARY_RESOURCES));
     }
 
 protected:
     void SetUp() override
     {
-        Ondrel::Resources::GetInstance()->SetResourcesFolder(ORVEX_LIBRARY_RESOURCES);
+        Ondrel::Resources::GetInstance()->SetResourcesFolder(OrvexTest::BuildTreePath(ORVEX_LIBRARY_RESOURCES));
         mRoot.SetBackgroundColour(juce::Colours::black);
         RootWindowTest::SetUp();
     }

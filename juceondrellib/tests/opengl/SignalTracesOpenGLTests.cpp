@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstring>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ protected:
     static void SetUpTestSuite()
     {
         DisplayTest::SetUpTestSuite();
-        Ondrel::Resources::GetInstance()->AddNewResourcesPath(ORVEX_LIBRARY_RESOURCES);
+        Ondrel::Resources::GetInstance()->AddNewResourcesPath(OrvexTest::BuildTreePath(ORVEX_LIBRARY_RESOURCES));
     }
     FeedbackTracer& Make(bool bipolar)
     {

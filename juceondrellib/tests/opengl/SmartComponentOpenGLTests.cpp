@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ public:
     static void SetUpTestSuite()
     {
         DisplayTest::SetUpTestSuite();
-        Ondrel::Resources::GetInstance()->AddNewResourcesPath(ORVEX_TEST_RESOURCES);
+        Ondrel::Resources::GetInstance()->AddNewResourcesPath(OrvexTest::BuildTreePath(ORVEX_TEST_RESOURCES));
     }
 
 protected:

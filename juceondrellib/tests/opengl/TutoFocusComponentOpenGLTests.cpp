@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -35,13 +36,13 @@ public:
     static void SetUpTestSuite()
     {
         DisplayTest::SetUpTestSuite();
-        Ondrel::Resources::GetInstance()->AddNewResourcesPath(ORVEX_LIBRARY_RESOURCES);
+        Ondrel::Resources::GetInstance()->AddNewResourcesPath(OrvexTest::BuildTreePath(ORVEX_LIBRARY_RESOURCES));
     }
 
 protected:
     void SetUp() override
     {
-        Ondrel::Resources::GetInstance()->SetResourcesFolder(ORVEX_LIBRARY_RESOURCES);
+        Ondrel::Resources::GetInstance()->SetResourcesFolder(OrvexTest::BuildTreePath(ORVEX_LIBRARY_RESOURCES));
         // A white panel under the overlay, so that the darkening shows.
         auto backdrop = std::make_unique<OpenGLRenderedSmartComponent>("Backdrop");
         backdrop->SetBackgroundColour(juce::Colours::white);

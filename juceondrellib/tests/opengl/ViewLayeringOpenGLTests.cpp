@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -77,14 +78,14 @@ public:
     static void SetUpTestSuite()
     {
         DisplayTest::SetUpTestSuite();
-        Ondrel::Resources::GetInstance()->AddNewResourcesPath(ORVEX_LIBRARY_RESOURCES);
+        Ondrel::Resources::GetInstance()->AddNewResourcesPath(OrvexTest::BuildTreePath(ORVEX_LIBRARY_RESOURCES));
     }
 
 protected:
     ViewLayering()
         : view(std::make_unique<ViewComp>("View Component")), base(std::make_unique<BaseView>(nullptr, view.get(), true))
     {
-        Ondrel::Resources::GetInstance()->SetResourcesFolder(ORVEX_LIBRARY_RESOURCES);
+        Ondrel::Resources::GetInstance()->SetResourcesFolder(OrvexTest::BuildTreePath(ORVEX_LIBRARY_RESOURCES));
         view->setSize(320, 200);
         panel = &AddFilled(*view, "panel", {20, 20, 200, 120}, kPanel);
         widget = &Add(*panel, std::make_unique<GreenOpenGLWidget>("widget"), {20, 20, 100, 60});

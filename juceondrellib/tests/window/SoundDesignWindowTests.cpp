@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -179,8 +180,8 @@ TEST_F(SoundDesignWindowTest, ThePackChooserUnderThePointerAndAnEmptySelection)
 // bundle's dictionaries, the bank "Factory" chosen in the window.
 TEST_F(SoundDesignWindowTest, ValidatesTheShippedFactoryBank)
 {
-    fs::copy(fs::path(ORVEX_BUNDLE_RESOURCES) / "dictionary", Resources() + "/dictionary");
-    fs::copy(ORVEX_FACTORY_PRESET_FOLDER, Presets(), fs::copy_options::recursive);
+    fs::copy(fs::path(OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES)) / "dictionary", Resources() + "/dictionary");
+    fs::copy(OrvexTest::BuildTreePath(ORVEX_FACTORY_PRESET_FOLDER), Presets(), fs::copy_options::recursive);
     const fs::path bank = fs::path(Presets()) / "Orvex V3" / "Factory" / "Factory";
     int presets = 0;
     for (const fs::directory_entry& file : fs::directory_iterator(bank)) {

@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ using Ondrel::JuceOndrelLib::BasicMidiAssignmentManager;
 using Ondrel::JuceOndrelLib::BasicPresetManager;
 using Ondrel::JuceOndrelLib::CodeBox;
 
-const std::string kToolGui = std::string(ORVEX_GUI_SOURCES) + "/" + WidgetEditorWindow::kGuiFileName;
+const std::string kToolGui =
+    std::string(OrvexTest::BuildTreePath(ORVEX_GUI_SOURCES)) + "/" + WidgetEditorWindow::kGuiFileName;
 
 // A fixture main GUI: a knob in the file itself, a button declared in an included file, styles with a base.
 const char* const kComponents =
@@ -72,7 +74,8 @@ protected:
     {
         StartJuceOnce();
         for (const char* file : {"constants.xml", "lookandfeel.xml", "styles.xml"})
-            mMain.Resources().Copy(std::string(ORVEX_GUI_SOURCES) + "/" + file, std::string("gui_xml/") + file);
+            mMain.Resources().Copy(std::string(OrvexTest::BuildTreePath(ORVEX_GUI_SOURCES)) + "/" + file,
+                                   std::string("gui_xml/") + file);
         mMain.Resources().Copy(kDejaVuSans, "fonts/Inter-Regular.ttf");
         WriteToolGui(ShippedToolGui());
     }

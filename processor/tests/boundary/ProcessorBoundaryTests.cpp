@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "BuildTreePath.h"
 
 using namespace Ondrel::Processor;
 
@@ -61,7 +62,7 @@ class EngineLibrary : public testing::Test {
 protected:
     void SetUp() override
     {
-        mHandle = dlopen(ORVEX_PROCESSOR_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        mHandle = dlopen(OrvexTest::BuildTreePath(ORVEX_PROCESSOR_LIBRARY), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(mHandle, nullptr) << dlerror();
         auto entry = reinterpret_cast<GetProcessorFactoryFunction>(dlsym(mHandle, kProcessorFactorySymbol));
         ASSERT_NE(entry, nullptr);
@@ -122,7 +123,8 @@ struct HostBuffers {
 
 TEST(EngineLibraryExports, OnlyTheFactoryIsExported)
 {
-    const std::string listing = RunCommand(std::string(ORVEX_NM_PROGRAM) + " -D --defined-only " ORVEX_PROCESSOR_LIBRARY);
+    const std::string listing = RunCommand(std::string(ORVEX_NM_PROGRAM) + " -D --defined-only " +
+                                           OrvexTest::BuildTreePath(ORVEX_PROCESSOR_LIBRARY));
     std::set<std::string> names;
     std::istringstream lines(listing);
     std::string line;

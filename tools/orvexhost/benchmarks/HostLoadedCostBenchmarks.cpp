@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ __attribute__((noinline)) void RenderMeasured(SdkInstance& instance, int64_t blo
 void HostLoadedSilence(benchmark::State& state)
 {
     NamedHostApplication host(u"Host Cost Benchmark");
-    const SdkModule module(ORVEX_MODULE_PATH);
+    const SdkModule module(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
     if (module.Factory() == nullptr) {
         state.SkipWithError("the module did not load");
         return;

@@ -31,6 +31,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ Figures RunInFreshProcess(double idleSeconds)
     figures.baseRssMb = base.rssMb;
     figures.baseThreads = base.threads;
     NamedHostApplication host(u"Instances Benchmark");
-    SdkModule module(ORVEX_MODULE_PATH);
+    SdkModule module(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
     if (module.Factory() == nullptr)
         return figures;
     std::vector<std::unique_ptr<SdkInstance>> instances;

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include "BuildTreePath.h"
 
 using namespace Steinberg;
 
@@ -54,7 +55,7 @@ StartTimes StartOnce()
     StartTimes times;
     NamedHostApplication host(u"Start Benchmark");
     const Clock::time_point start = Clock::now();
-    SdkModule module(ORVEX_MODULE_PATH);
+    SdkModule module(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
     times.load = SecondsSince(start);
     if (module.Factory() == nullptr)
         return times;
@@ -102,7 +103,7 @@ void FirstInitializeInProcess(benchmark::State& state)
 
 void InitializeInstance(benchmark::State& state)
 {
-    const SdkModule module(ORVEX_MODULE_PATH);
+    const SdkModule module(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
     if (module.Factory() == nullptr) {
         state.SkipWithError("the module did not load");
         return;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <thread>
 #include <vector>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ protected:
     static void SetUpTestSuite()
     {
         sHost = new NamedHostApplication(u"Active Idle Instance Test");
-        sModule = new SdkModule(ORVEX_MODULE_PATH);
+        sModule = new SdkModule(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
     }
     static void TearDownTestSuite()
     {

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -46,9 +47,9 @@ public:
     ArdourHome() : mRoot(fs::temp_directory_path() / ("orvex-ardour-" + std::to_string(::getpid())))
     {
         fs::remove_all(mRoot);
-        const fs::path bundle = mRoot / ".vst3" / fs::path(ORVEX_BUNDLE_PATH).filename();
+        const fs::path bundle = mRoot / ".vst3" / fs::path(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH)).filename();
         fs::create_directories(bundle.parent_path());
-        fs::copy(ORVEX_BUNDLE_PATH, bundle, fs::copy_options::recursive);
+        fs::copy(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH), bundle, fs::copy_options::recursive);
         // Ardour trusts its scan cache only for a module older than the cache.
         const auto past = fs::file_time_type::clock::now() - std::chrono::minutes(2);
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(bundle))
@@ -56,7 +57,8 @@ public:
         fs::last_write_time(bundle, past);
         const fs::path scripts = mRoot / ".config" / "ardour7" / "scripts";
         fs::create_directories(scripts);
-        fs::copy_file(fs::path(ORVEX_ARDOUR_SCRIPTS) / "orvex_held_note.lua", scripts / "orvex_held_note.lua");
+        fs::copy_file(fs::path(OrvexTest::BuildTreePath(ORVEX_ARDOUR_SCRIPTS)) / "orvex_held_note.lua",
+                      scripts / "orvex_held_note.lua");
         mScan = Execute(Environment() + "LD_LIBRARY_PATH=/usr/lib/ardour7 " + Quoted(kScanner.string()) + " -f " +
                         Quoted(bundle.string()));
     }
@@ -74,9 +76,11 @@ public:
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             const fs::path folder = mRoot / (mode + std::to_string(attempt));
             fs::create_directories(folder);
-            run = Execute(Environment() + "ORVEX_ARDOUR_DIR=" + Quoted(folder.string()) + " ORVEX_ARDOUR_MODE=" +
-                          mode + " ORVEX_ARDOUR_TITLES=" + Quoted(TitlesByIdentifier()) + " timeout 150 " + Quoted(kArdourLua.string()) + " " +
-                          Quoted((fs::path(ORVEX_ARDOUR_SCRIPTS) / "orvex_session.lua").string()));
+            run = Execute(
+                Environment() + "ORVEX_ARDOUR_DIR=" + Quoted(folder.string()) + " ORVEX_ARDOUR_MODE=" + mode +
+                " ORVEX_ARDOUR_TITLES=" + Quoted(TitlesByIdentifier()) + " timeout 150 " + Quoted(kArdourLua.string()) +
+                " " +
+                Quoted((fs::path(OrvexTest::BuildTreePath(ORVEX_ARDOUR_SCRIPTS)) / "orvex_session.lua").string()));
             const bool crashed = run.status < 0 || run.status >= 124;
             if (!crashed)
                 break;

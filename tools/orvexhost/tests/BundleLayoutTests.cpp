@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ namespace {
 // library without a VST 3 entry); the engine comes from the resources, and the instance plays.
 TEST(BundleLayout, TheModuleFolderHoldsTheModuleAloneAndTheEngineLoadsFromTheResources)
 {
-    const std::filesystem::path bundle(ORVEX_BUNDLE_PATH);
+    const std::filesystem::path bundle(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH));
     std::set<std::string> inModuleFolder;
     for (const auto& entry : std::filesystem::directory_iterator(bundle / "Contents" / "x86_64-linux"))
         inModuleFolder.insert(entry.path().filename().string());

@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-
+#include "BuildTreePath.h"
 
 namespace ConsoleTesting {
 
@@ -63,20 +63,21 @@ private:
 class ConsoleHostProcess {
 public:
     ConsoleHostProcess(const std::string& temporaryFolder, const std::string& outputName,
-                       const std::string& bundle = ORVEX_BUNDLE_PATH,
+                       const std::string& bundle = OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH),
                        const std::vector<std::string>& options = {"--notes-out"})
         : mOutput(std::filesystem::path(temporaryFolder) / outputName)
     {
         std::vector<std::string> environment = EnvironmentWith({"TMPDIR=" + temporaryFolder});
         std::vector<char*> envp = NullTerminated(environment);
-        std::vector<std::string> arguments{ORVEX_HOST_PATH, "console", bundle};
+        std::vector<std::string> arguments{OrvexTest::BuildTreePath(ORVEX_HOST_PATH), "console", bundle};
         arguments.insert(arguments.end(), options.begin(), options.end());
         std::vector<char*> argv = NullTerminated(arguments);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, mOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&mPid, ORVEX_HOST_PATH, &actions, nullptr, argv.data(), envp.data()) != 0)
+        if (posix_spawn(&mPid, OrvexTest::BuildTreePath(ORVEX_HOST_PATH), &actions, nullptr, argv.data(),
+                        envp.data()) != 0)
             mPid = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -118,7 +119,8 @@ private:
 // One orvexconsole command line to the console whose socket is in folder.
 inline CommandRun ConsoleCommand(const std::string& folder, const std::string& arguments)
 {
-    return Execute("TMPDIR=" + Quoted(folder) + " timeout -k 5 60 " + Quoted(ORVEX_CONSOLE_PATH) + " " + arguments);
+    return Execute("TMPDIR=" + Quoted(folder) + " timeout -k 5 60 " +
+                   Quoted(OrvexTest::BuildTreePath(ORVEX_CONSOLE_PATH)) + " " + arguments);
 }
 
 } // namespace ConsoleTesting

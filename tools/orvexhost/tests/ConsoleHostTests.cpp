@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -39,9 +40,10 @@ protected:
     // data folder has neither the factory bank nor a database of the test's own.
     std::string CopyBundle() const
     {
-        const fs::path bundle = fs::path(mFolder.Path()) / "plugins" / fs::path(ORVEX_BUNDLE_PATH).filename();
+        const fs::path bundle =
+            fs::path(mFolder.Path()) / "plugins" / fs::path(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH)).filename();
         fs::create_directories(bundle.parent_path());
-        fs::copy(ORVEX_BUNDLE_PATH, bundle, fs::copy_options::recursive);
+        fs::copy(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH), bundle, fs::copy_options::recursive);
         return bundle.string();
     }
     // The console answers once the plug-in is loaded.

@@ -39,6 +39,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "BuildTreePath.h"
 
 using namespace Steinberg;
 
@@ -110,7 +111,7 @@ class HostedInstrument {
 public:
     HostedInstrument()
     {
-        mHandle = dlopen(ORVEX_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        mHandle = dlopen(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH), RTLD_NOW | RTLD_LOCAL);
         if (mHandle == nullptr)
             return;
         auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(mHandle, "ModuleEntry"));

@@ -17,10 +17,11 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include "BuildTreePath.h"
 
 namespace {
 
-const std::string kFixtureGui = std::string(ORVEX_EDITOR_FIXTURES) + "/Orvex V3_gui.xml";
+const std::string kFixtureGui = std::string(OrvexTest::BuildTreePath(ORVEX_EDITOR_FIXTURES)) + "/Orvex V3_gui.xml";
 
 struct EditorBundle : BundleCopy {
     explicit EditorBundle(const char* name)
@@ -194,8 +195,8 @@ TEST(EditorHost, OnASmallerDisplayTheStoredSizeGivesWayToOneThatFits)
     EXPECT_NE(large.output.find("editor: 1800x1250\n"), std::string::npos) << large.output;
 
     const std::string smallDisplay = Quoted(ORVEX_XVFB_RUN_PATH) + " -a -s " + Quoted("-noreset -screen 0 1280x900x24");
-    const CommandRun small =
-        Execute(smallDisplay + " " + Quoted(ORVEX_HOST_PATH) + " " + editor + Quoted((copy.root / "small.png").string()));
+    const CommandRun small = Execute(smallDisplay + " " + Quoted(OrvexTest::BuildTreePath(ORVEX_HOST_PATH)) + " " +
+                                     editor + Quoted((copy.root / "small.png").string()));
     ASSERT_EQ(small.status, 0) << small.output;
     EXPECT_NE(small.output.find("editor: 1080x750\n"), std::string::npos) << small.output;
     EXPECT_NE(small.output.find("X errors: 0\n"), std::string::npos) << small.output;
@@ -245,7 +246,7 @@ TEST(EditorHost, LampsAndReadOutsFollowTheirParameters)
 TEST(EditorHost, ADrivenEditorAnswersEachCommandInOrderAndQuitsCleanly)
 {
     const EditorBundle copy("orvex-editor-driven-test");
-    DrivenEditor editor(ORVEX_HOST_PATH, copy.bundle.string(),
+    DrivenEditor editor(OrvexTest::BuildTreePath(ORVEX_HOST_PATH), copy.bundle.string(),
                         {"HOME=" + copy.home.string(), "XDG_DATA_HOME=" + (copy.home / ".local" / "share").string()},
                         copy.root / "host.log");
     const std::string ready = editor.WaitReady(std::chrono::seconds(90));
@@ -313,7 +314,7 @@ TEST(EditorHost, TheConsolesClickReachesAPanelButtonInEditorMode)
 {
     using namespace ConsoleTesting;
     const PrivateFolder folder;
-    ConsoleHostProcess host(folder.Path(), "host.txt", ORVEX_BUNDLE_PATH, {"--editor"});
+    ConsoleHostProcess host(folder.Path(), "host.txt", OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH), {"--editor"});
     ASSERT_TRUE(host.Started());
     ASSERT_TRUE(WaitUntil([&] { return ConsoleCommand(folder.Path(), "help").status == 0; })) << host.Output();
     EXPECT_NE(host.Output().find("editor: open\n"), std::string::npos) << host.Output();

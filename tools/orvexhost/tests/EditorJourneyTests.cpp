@@ -26,6 +26,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST(EditorJourney, ABrowserSearchAndAClickOnAResultLoadThePreset)
 std::map<std::string, std::vector<std::string>> FactoryTypes()
 {
     std::map<std::string, std::vector<std::string>> types;
-    for (const auto& entry : fs::directory_iterator(ORVEX_FACTORY_PATCHES)) {
+    for (const auto& entry : fs::directory_iterator(OrvexTest::BuildTreePath(ORVEX_FACTORY_PATCHES))) {
         std::ifstream patch(entry.path());
         std::string name;
         std::string type;
@@ -133,7 +134,8 @@ ComponentView OpenQuickBrowser(Journey& journey)
 TEST(EditorJourney, TheQuickBrowserOfThePresetBoxListsTheTypesAndAPickLoadsThePreset)
 {
     const std::map<std::string, std::vector<std::string>> types = FactoryTypes();
-    ASSERT_TRUE(types.count("Keys") == 1 && types.size() > 2) << "no factory types read from " << ORVEX_FACTORY_PATCHES;
+    ASSERT_TRUE(types.count("Keys") == 1 && types.size() > 2)
+        << "no factory types read from " << OrvexTest::BuildTreePath(ORVEX_FACTORY_PATCHES);
     std::vector<std::string> folders{"All"};
     for (const auto& [type, presets] : types)
         folders.push_back(type);
@@ -153,7 +155,9 @@ TEST(EditorJourney, TheQuickBrowserOfThePresetBoxListsTheTypesAndAPickLoadsThePr
     EXPECT_NEAR(popup.bounds.y, box.bounds.y + box.bounds.h, 2);
     // It opens on the current preset, among all presets.
     const ComponentView all = journey.WaitFor("Toolbar Preset List", [](const ComponentView& list) { return list.rowCount > 0; });
-    EXPECT_EQ(all.rowCount, static_cast<int>(std::distance(fs::directory_iterator(ORVEX_FACTORY_PATCHES), fs::directory_iterator())));
+    EXPECT_EQ(all.rowCount,
+              static_cast<int>(std::distance(fs::directory_iterator(OrvexTest::BuildTreePath(ORVEX_FACTORY_PATCHES)),
+                                             fs::directory_iterator())));
     ASSERT_NE(all.RowHolding("Default"), nullptr);
     EXPECT_EQ(all.selectedRows, std::vector<int>{std::stoi(all.RowHolding("Default")->name)});
     journey.Snapshot("open");

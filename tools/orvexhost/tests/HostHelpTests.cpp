@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ namespace {
 // options of its own), and every other line that runs the test host.
 std::string TestHostSection()
 {
-    std::ifstream in(ORVEX_README_PATH);
+    std::ifstream in(OrvexTest::BuildTreePath(ORVEX_README_PATH));
     std::string line;
     std::string section;
     bool inside = false;
@@ -31,7 +32,7 @@ std::string TestHostSection()
 TEST(HostHelp, ListsEveryCommandAndOptionTheReadmeDocuments)
 {
     const std::string section = TestHostSection();
-    ASSERT_FALSE(section.empty()) << "no test host section in " << ORVEX_README_PATH;
+    ASSERT_FALSE(section.empty()) << "no test host section in " << OrvexTest::BuildTreePath(ORVEX_README_PATH);
     const CommandRun help = Host("--help");
     ASSERT_EQ(help.status, 0) << help.output;
     std::set<std::string> documented;

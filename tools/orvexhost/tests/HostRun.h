@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "BuildTreePath.h"
 
 // Runs the test host (and other commands) as a host process would be run, with
 // its exit status and everything it printed.
@@ -44,10 +45,10 @@ inline constexpr int kHostRunLimitSeconds = 120;
 inline CommandRun Host(const std::string& arguments, const std::string& environment = {})
 {
     return Execute("timeout -k 10 " + std::to_string(kHostRunLimitSeconds) + " env " + environment + " " +
-                   Quoted(ORVEX_HOST_PATH) + " " + arguments);
+                   Quoted(OrvexTest::BuildTreePath(ORVEX_HOST_PATH)) + " " + arguments);
 }
 
-inline const std::string kBundle = Quoted(ORVEX_BUNDLE_PATH);
+inline const std::string kBundle = Quoted(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH));
 
 // A copy of the built bundle under a folder of its own, with a logger configuration, and a
 // home folder of its own: the instance keeps its preferences, MIDI layout and database in the
@@ -62,7 +63,8 @@ struct BundleCopy {
     {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
-        std::filesystem::copy(ORVEX_BUNDLE_PATH, bundle, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH), bundle,
+                              std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(resources);
         std::filesystem::create_directories(home / ".local" / "share");
         std::ofstream(resources / "log.conf") << "LogInRelease 1\nLogOutputColors 0\n" << logConfiguration;
@@ -75,8 +77,8 @@ struct BundleCopy {
     {
         const std::filesystem::path shared = home / ".local" / "share" / "Ondrel" / "Shared";
         std::filesystem::create_directories(shared);
-        std::filesystem::copy_file(std::filesystem::path(ORVEX_BUNDLE_PATH).parent_path() / "data" / "Shared" /
-                                       "libportmux.so",
+        std::filesystem::copy_file(std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH)).parent_path() /
+                                       "data" / "Shared" / "libportmux.so",
                                    shared / "libportmux.so", std::filesystem::copy_options::overwrite_existing);
     }
 

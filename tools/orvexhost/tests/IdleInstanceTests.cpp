@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::string ThreadsRunningOverASecond()
 TEST(IdleInstance, NoThreadOfThePlugInRunsWhileNothingIsPending)
 {
     NamedHostApplication host(u"Idle Instance Test");
-    SdkModule module(ORVEX_MODULE_PATH);
+    SdkModule module(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
     ASSERT_NE(module.Factory(), nullptr);
     SdkInstance instance(*module.Factory(), &host);
     ASSERT_TRUE(instance.Started());

@@ -23,6 +23,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "BuildTreePath.h"
 
 // Loading the plug-in and its factory bank takes seconds on a loaded machine; every wait ends as
 // soon as its condition holds.
@@ -78,7 +79,9 @@ public:
         // it the panel opens on a "Some files are missing" message that would take the clicks).
         const std::filesystem::path shared = mCopy.home / ".local" / "share" / "Ondrel" / "Shared";
         std::filesystem::create_directories(shared);
-        std::filesystem::copy_file(ORVEX_PORTMUX_PATH, shared / std::filesystem::path(ORVEX_PORTMUX_PATH).filename());
+        std::filesystem::copy_file(OrvexTest::BuildTreePath(ORVEX_PORTMUX_PATH),
+                                   shared /
+                                       std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_PORTMUX_PATH)).filename());
         mColours = PanelColours(mCopy.resources / "gui_xml" / "constants.xml");
         std::filesystem::create_directories(Shots());
     }
@@ -105,7 +108,7 @@ public:
         if (!mDisplay->Started())
             return ::testing::AssertionFailure() << mDisplay->Error();
         mEditor = std::make_unique<DrivenEditor>(
-            ORVEX_HOST_PATH, mCopy.bundle.string(),
+            OrvexTest::BuildTreePath(ORVEX_HOST_PATH), mCopy.bundle.string(),
             std::vector<std::string>{"DISPLAY=" + mDisplay->Name(), "HOME=" + mCopy.home.string(),
                                      "XDG_DATA_HOME=" + (mCopy.home / ".local" / "share").string()},
             mCopy.root / "host.log", hostOptions);

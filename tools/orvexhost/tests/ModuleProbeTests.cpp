@@ -27,6 +27,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "BuildTreePath.h"
 
 using namespace Steinberg;
 
@@ -39,7 +40,7 @@ protected:
 
     void SetUp() override
     {
-        mHandle = dlopen(ORVEX_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        mHandle = dlopen(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(mHandle, nullptr) << dlerror();
         auto entry = reinterpret_cast<EntryFunction>(dlsym(mHandle, "ModuleEntry"));
         mExit = reinterpret_cast<ExitFunction>(dlsym(mHandle, "ModuleExit"));
@@ -73,7 +74,8 @@ std::string Utf16ToAscii(const char16* text)
 
 TEST(ModuleExports, OnlyTheThreeEntryPoints)
 {
-    const std::string command = std::string("nm -D --defined-only '") + ORVEX_MODULE_PATH + "'";
+    const std::string command =
+        std::string("nm -D --defined-only '") + OrvexTest::BuildTreePath(ORVEX_MODULE_PATH) + "'";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::set<std::string> names;

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 // The host-visible rows of the instrument's parameter table, in their order (their
 // place is the host id): the identifier and the name shown to people.
@@ -14,7 +15,7 @@ struct ParameterTableRow {
 
 inline std::vector<ParameterTableRow> HostVisibleTableRows()
 {
-    std::ifstream table(ORVEX_PARAMETER_TABLE);
+    std::ifstream table(OrvexTest::BuildTreePath(ORVEX_PARAMETER_TABLE));
     std::vector<ParameterTableRow> rows;
     std::string line;
     while (std::getline(table, line)) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ std::vector<std::string> FilesUnder(const std::filesystem::path& folder)
 // database and preferences in the user's folder and leaves the bundle as it was built.
 TEST(TestHost, ANewInstanceStartsWithTheFactoryDefaultAndWritesNothingIntoTheBundle)
 {
-    const std::vector<std::string> built = FilesUnder(ORVEX_BUNDLE_PATH);
+    const std::vector<std::string> built = FilesUnder(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH));
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     const std::string tag = std::to_string(::getpid());
     const std::filesystem::path wav = folder / ("orvexhost-default-" + tag + ".wav");
@@ -149,8 +150,8 @@ TEST(TestHost, ANewInstanceStartsWithTheFactoryDefaultAndWritesNothingIntoTheBun
                                " --rate 48000 --block 256 --seconds 0.5 --notes 48,60";
     const CommandRun fresh = Host(render + " --save-state " + Quoted(state.string()));
     ASSERT_EQ(fresh.status, 0) << fresh.output;
-    const std::filesystem::path defaultPreset =
-        std::filesystem::path(ORVEX_BUNDLE_PATH) / "Contents/preset/Orvex V3/Factory/Factory/Default";
+    const std::filesystem::path defaultPreset = std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH)) /
+                                                "Contents/preset/Orvex V3/Factory/Factory/Default";
     const CommandRun loaded = Host(render + " --preset " + Quoted(defaultPreset.string()));
     ASSERT_EQ(loaded.status, 0) << loaded.output;
     std::filesystem::remove(wav);
@@ -181,7 +182,7 @@ TEST(TestHost, ANewInstanceStartsWithTheFactoryDefaultAndWritesNothingIntoTheBun
     const char* home = std::getenv("HOME");
     ASSERT_NE(home, nullptr);
     EXPECT_TRUE(std::filesystem::exists(std::string(home) + "/.local/share/Ondrel/Orvex V3/preset/db.db3"));
-    EXPECT_EQ(FilesUnder(ORVEX_BUNDLE_PATH), built);
+    EXPECT_EQ(FilesUnder(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH)), built);
 }
 
 TEST(TestHost, AutomateNamesAnUnknownParameter)
@@ -307,7 +308,7 @@ TEST(HostKind, DetectedFromTheRunningExecutablesName)
     for (const Case& c : cases) {
         const std::filesystem::path copy = root / c.relativePath;
         std::filesystem::create_directories(copy.parent_path());
-        std::filesystem::copy_file(ORVEX_HOSTKIND_PROBE_PATH, copy);
+        std::filesystem::copy_file(OrvexTest::BuildTreePath(ORVEX_HOSTKIND_PROBE_PATH), copy);
         const CommandRun run = Execute(Quoted(copy.string()));
         ASSERT_EQ(run.status, 0) << c.relativePath;
         EXPECT_EQ(run.output, std::to_string(c.kind) + "\n") << c.relativePath;
@@ -445,7 +446,8 @@ TEST(TestHost, TheBundlesActionsFileIsReadAtOpen)
 TEST(TestHost, ABundleWithoutThePortLibraryFallsBackToJucePorts)
 {
     const std::filesystem::path library =
-        std::filesystem::path(ORVEX_BUNDLE_PATH).parent_path() / "data" / "Shared" / "libportmux.so";
+        std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH)).parent_path() / "data" / "Shared" /
+        "libportmux.so";
     BundleCopy copy("orvex-bundle-portmux-test", "midi error\n");
     CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
     ASSERT_EQ(run.status, 0) << run.output;
@@ -532,7 +534,8 @@ TEST(TestHost, HostKindRulesFollowTheHostsName)
     BundleCopy copy("orvex-bundle-hostkind-test", "init info\nmidi notice\n");
     for (const Case& c : cases) {
         const std::filesystem::path host = copy.root / c.executable;
-        std::filesystem::copy_file(ORVEX_HOST_PATH, host, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(OrvexTest::BuildTreePath(ORVEX_HOST_PATH), host,
+                                   std::filesystem::copy_options::overwrite_existing);
         const CommandRun run = Execute(Quoted(host.string()) + " open " + Quoted(copy.bundle.string()));
         ASSERT_EQ(run.status, 0) << c.executable << "\n" << run.output;
         EXPECT_NE(run.output.find(c.classification), std::string::npos) << c.executable << "\n" << run.output;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include "BuildTreePath.h"
 
 using Ondrel::JuceOndrelLib::AFont;
 using Ondrel::JuceOndrelLib::ALookAndFeel;
@@ -23,7 +24,7 @@ using Ondrel::Tools::PanelArt;
 
 namespace {
 
-const std::filesystem::path kBundleResources = ORVEX_BUNDLE_RESOURCES;
+const std::filesystem::path kBundleResources = OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES);
 
 // Every private-use code point a widget draws from the icon font.
 constexpr juce::juce_wchar kIconCodePoints[] = {0xE900, 0xE905, 0xE908, 0xE90E, 0xE913, 0xE97D, 0xE9F1, 0xE9F2,
@@ -87,7 +88,7 @@ TEST(BundleResources, HoldTheFontsWithTheirLicencesAndOneImageFolderPerGuiSize)
                              "fonts/Inter-LICENSE.txt", "fonts/fontawesome-LICENSE.txt"})
         EXPECT_GT(std::filesystem::file_size(kBundleResources / name), 0u) << name;
     juce::String error;
-    const auto resolutions = PanelArt::ReadResolutions(juce::File(ORVEX_PANEL_LAYOUT), error);
+    const auto resolutions = PanelArt::ReadResolutions(juce::File(OrvexTest::BuildTreePath(ORVEX_PANEL_LAYOUT)), error);
     ASSERT_EQ(resolutions.size(), 3u) << error;
     for (const PanelArt::Resolution& resolution : resolutions) {
         const std::filesystem::path folder = kBundleResources / resolution.folder;
@@ -180,8 +181,8 @@ TEST_F(BundleFontsTest, TheLogoCodePointDrawsTheReferenceMarkNotAPadlock)
         juce::FileOutputStream out(file);
         juce::PNGImageFormat().writeImageToStream(logo, out);
     };
-    const juce::Image reference =
-        juce::ImageFileFormat::loadFrom(juce::File(ORVEX_ICONFONT_REFERENCES).getChildFile("logo-e900.png"));
+    const juce::Image reference = juce::ImageFileFormat::loadFrom(
+        juce::File(OrvexTest::BuildTreePath(ORVEX_ICONFONT_REFERENCES)).getChildFile("logo-e900.png"));
     if (!reference.isValid())
         keepDrawn();
     ASSERT_TRUE(reference.isValid());
@@ -244,7 +245,7 @@ TEST(PanelArtTool, DrawsEveryGuiSizeAndTheSameBytesOnEveryRun)
     TemporaryFolder first;
     TemporaryFolder second;
     juce::String error;
-    const auto resolutions = PanelArt::ReadResolutions(juce::File(ORVEX_PANEL_LAYOUT), error);
+    const auto resolutions = PanelArt::ReadResolutions(juce::File(OrvexTest::BuildTreePath(ORVEX_PANEL_LAYOUT)), error);
     ASSERT_FALSE(resolutions.empty()) << error;
     ASSERT_TRUE(PanelArt::WriteAll(juce::File(first.Path()), resolutions, error)) << error;
     ASSERT_TRUE(PanelArt::WriteAll(juce::File(second.Path()), resolutions, error)) << error;
@@ -273,7 +274,7 @@ TEST(PanelArtTool, DrawsEveryGuiSizeAndTheSameBytesOnEveryRun)
 TEST(PanelArtTool, ReadsTheGuiSizesFromTheLayoutTable)
 {
     juce::String error;
-    const auto shipped = PanelArt::ReadResolutions(juce::File(ORVEX_PANEL_LAYOUT), error);
+    const auto shipped = PanelArt::ReadResolutions(juce::File(OrvexTest::BuildTreePath(ORVEX_PANEL_LAYOUT)), error);
     ASSERT_EQ(shipped.size(), 3u) << error;
     EXPECT_EQ(shipped[0].folder, "60%");
     EXPECT_EQ(shipped[0].width, 1080);

@@ -19,6 +19,7 @@
 #include <iostream>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 using namespace EditorTest;
 using Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent;
@@ -30,8 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBundleResources = ORVEX_BUNDLE_RESOURCES;
-const fs::path kSheet = ORVEX_PANEL_TEMPLATES_GUI;
+const fs::path kBundleResources = OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES);
+const fs::path kSheet = OrvexTest::BuildTreePath(ORVEX_PANEL_TEMPLATES_GUI);
 // The module plate's colour (MODULE_BG of gui_xml/constants.xml).
 const juce::Colour kModuleBackground(0xff2b2f35);
 

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void BM_PresetBrowserPage_BuildTheShippedSubFile(benchmark::State& state)
     TemporaryFolder folder;
     const std::string path = folder.Path() + "/page_gui.xml";
     std::ofstream(path) << kRootFile;
-    CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(ORVEX_BUNDLE_RESOURCES);
+    CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES));
     Ondrel::StubPresetManager manager;
     auto browser = std::make_unique<Ondrel::JuceOndrelLib::PresetBrowserController>(
         folder.Path() + "/db.db3", &manager, std::vector<std::string>{"Orvex V3"});

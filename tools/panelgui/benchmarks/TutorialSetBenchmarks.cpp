@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ namespace Tutorials = Ondrel::JuceOndrelLib::Tutorials;
 
 void BM_ReadShippedTutorialSet(benchmark::State& state)
 {
-    const std::string folder = std::string(ORVEX_BUNDLE_RESOURCES) + "/gui_xml/tutorials";
+    const std::string folder = std::string(OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES)) + "/gui_xml/tutorials";
     Ondrel::JuceOndrelLib::DeclarativeUI::SShared shared;
     // The shipped tutorials set no parameter.
     shared.mParamIdResolver = [](const std::string&, const std::string&, bool&) { return -1; };

@@ -13,12 +13,14 @@
 
 #include <filesystem>
 #include <memory>
+#include "BuildTreePath.h"
 
 namespace {
 
 namespace Debug = Ondrel::JuceOndrelLib::Debug;
 
-const std::string kTemplateFolder = std::string(ORVEX_BUNDLE_RESOURCES) + "/gui_xml/widgetEditorTemplatesGenerated/";
+const std::string kTemplateFolder =
+    std::string(OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES)) + "/gui_xml/widgetEditorTemplatesGenerated/";
 
 // The panel's editor, open, with the main GUI also under this program's library name.
 class PreviewSession : public PanelTest::PanelEditor {
@@ -38,7 +40,8 @@ public:
     void PrepareResources() override
     {
         PanelEditor::PrepareResources();
-        const std::filesystem::path gui = std::filesystem::path(ORVEX_BUNDLE_RESOURCES) / "Orvex V3_gui.xml";
+        const std::filesystem::path gui =
+            std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES)) / "Orvex V3_gui.xml";
         std::filesystem::create_symlink(gui, std::filesystem::path(mContents.Folder()) / Debug::MainGuiFileName());
     }
     Ondrel::IPresetManager* Presets() { return mController->GetUIBuilder(0)->GetPresetManager(); }

@@ -14,6 +14,7 @@
 #include <regex>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 using namespace PanelTest;
 
@@ -23,7 +24,8 @@ namespace {
 std::map<std::string, juce::Colour> ColourConstants()
 {
     std::map<std::string, juce::Colour> colours;
-    const std::string text = ReadFile(std::string(ORVEX_BUNDLE_RESOURCES) + "/gui_xml/constants.xml");
+    const std::string text =
+        ReadFile(std::string(OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES)) + "/gui_xml/constants.xml");
     const std::regex colour("<color name=\"([A-Z_0-9]+)\" value=\"(0x[0-9a-fA-F]{8})\"");
     for (std::sregex_iterator it(text.begin(), text.end(), colour), end; it != end; ++it)
         colours[(*it)[1]] = juce::Colour(static_cast<juce::uint32>(std::stoul((*it)[2], nullptr, 16)));

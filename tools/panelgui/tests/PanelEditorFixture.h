@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 namespace PanelTest {
 
@@ -44,7 +45,7 @@ inline std::string ReadFile(const std::string& path)
 inline std::vector<std::vector<std::string>> LayoutRows()
 {
     std::vector<std::vector<std::string>> rows;
-    std::istringstream table(ReadFile(ORVEX_PANEL_LAYOUT));
+    std::istringstream table(ReadFile(OrvexTest::BuildTreePath(ORVEX_PANEL_LAYOUT)));
     std::string line;
     bool header = true;
     while (std::getline(table, line)) {
@@ -97,7 +98,8 @@ inline std::vector<std::string> PlacedParameters()
 inline std::vector<std::string> IncludedBindings()
 {
     std::vector<std::string> names;
-    const std::string folder = std::filesystem::path(ORVEX_PANEL_LAYOUT).parent_path().string();
+    const std::string folder =
+        std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_PANEL_LAYOUT)).parent_path().string();
     const std::regex param(" param=\"([^\"]+)\"");
     for (const auto& row : LayoutRows()) {
         if (row[0] != "include")
@@ -141,7 +143,7 @@ void CallSlot(SmartComponent& owner, const std::string& name, Args&&... argument
 // A copy of the shipped panel file with one change, in place of the linked one.
 inline void ReplacePanelFile(const std::string& folder, const std::string& from, const std::string& to)
 {
-    std::string text = ReadFile(std::string(ORVEX_BUNDLE_RESOURCES) + "/Orvex V3_gui.xml");
+    std::string text = ReadFile(std::string(OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES)) + "/Orvex V3_gui.xml");
     const std::size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
@@ -177,7 +179,8 @@ protected:
         // The bundle's panel files beside the private contents file, linked: the controller's
         // working files stay in the private folder.
         namespace fs = std::filesystem;
-        for (const fs::directory_entry& entry : fs::directory_iterator(ORVEX_BUNDLE_RESOURCES)) {
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES))) {
             const fs::path target = fs::path(mContents.Folder()) / entry.path().filename();
             if (entry.path().filename() == "Orvex V3.xml" || fs::exists(target))
                 continue;
@@ -188,7 +191,7 @@ protected:
         }
         // The maker's Shared folder as the README installs it: without its MIDI output library a
         // message about missing files would cover the panel.
-        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(ORVEX_SHARED_DATA);
+        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(OrvexTest::BuildTreePath(ORVEX_SHARED_DATA));
         CSingleton<CLog>::GetInstance()->SetCategoryLevel("timing", CLog::kDebug);
     }
     void TearDown() override
@@ -340,7 +343,8 @@ protected:
     static int ExpectedComponentCount()
     {
         std::smatch match;
-        const std::string text = ReadFile(std::string(ORVEX_BUNDLE_RESOURCES) + "/Orvex V3_gui.xml");
+        const std::string text =
+            ReadFile(std::string(OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES)) + "/Orvex V3_gui.xml");
         return std::regex_search(text, match, std::regex("The builder makes (\\d+) components")) ? std::stoi(match[1])
                                                                                                   : -1;
     }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "BuildTreePath.h"
 
 namespace PanelTest {
 
@@ -25,7 +26,7 @@ protected:
         PanelEditor::PrepareResources();
         // The contents file names the engine beside the module: here the build's library folder.
         CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
-            std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
+            std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_ENGINE_LIBRARY)).parent_path().string());
     }
     void SetUp() override
     {

@@ -26,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 using namespace PanelTest;
 using Ondrel::JuceOndrelLib::MidiAssignmentResultList;
@@ -62,7 +63,8 @@ std::vector<std::pair<std::string, bool>> SectionItems(const juce::PopupMenu& me
 std::map<std::string, std::string> DisplayNames()
 {
     const std::filesystem::path table =
-        std::filesystem::path(ORVEX_PANEL_LAYOUT).parent_path().parent_path() / "params" / "orvex_parameters.tsv";
+        std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_PANEL_LAYOUT)).parent_path().parent_path() / "params" /
+        "orvex_parameters.tsv";
     std::map<std::string, std::string> names;
     std::istringstream rows(ReadFile(table.string()));
     for (std::string line; std::getline(rows, line);) {

@@ -12,6 +12,7 @@
 #include <boost/signals2.hpp>
 
 #include <filesystem>
+#include "BuildTreePath.h"
 
 namespace PanelTest {
 
@@ -24,7 +25,7 @@ protected:
     {
         PanelEditor::PrepareResources();
         namespace fs = std::filesystem;
-        const fs::path bank = fs::path(ORVEX_BUNDLE_RESOURCES).parent_path() / "preset";
+        const fs::path bank = fs::path(OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES)).parent_path() / "preset";
         ASSERT_TRUE(fs::exists(bank)) << bank;
         fs::copy(bank, fs::path(mContents.Folder()).parent_path() / "preset", fs::copy_options::recursive);
     }

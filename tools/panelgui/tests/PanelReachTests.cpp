@@ -36,6 +36,7 @@
 #include <string>
 #include <typeinfo>
 #include <vector>
+#include "BuildTreePath.h"
 
 using namespace PanelTest;
 namespace OJ = Ondrel::JuceOndrelLib;
@@ -92,8 +93,9 @@ std::map<std::string, std::string> IncludedFiles()
     const std::regex element("<xmlfile_component\\b([^>]*)>");
     const std::regex title("\\btitle=\"([^\"]+)\"");
     const std::regex filename("\\bfilename=\"([^\"]+)\"");
-    std::vector<std::string> paths{std::string(ORVEX_BUNDLE_RESOURCES) + "/Orvex V3_gui.xml"};
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(ORVEX_BUNDLE_RESOURCES) + "/gui_xml"))
+    std::vector<std::string> paths{std::string(OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES)) + "/Orvex V3_gui.xml"};
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::string(OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES)) + "/gui_xml"))
         if (entry.path().extension() == ".xml")
             paths.push_back(entry.path().string());
     for (const std::string& path : paths) {

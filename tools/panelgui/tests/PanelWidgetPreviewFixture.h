@@ -7,6 +7,7 @@
 #include "Debug/MainGuiName.h"
 
 #include <filesystem>
+#include "BuildTreePath.h"
 
 namespace PanelTest {
 
@@ -15,7 +16,8 @@ protected:
     void PrepareResources() override
     {
         PanelEditor::PrepareResources();
-        std::filesystem::create_symlink(std::string(ORVEX_BUNDLE_RESOURCES) + "/Orvex V3_gui.xml",
+        std::filesystem::create_symlink(std::string(OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES)) +
+                                            "/Orvex V3_gui.xml",
                                         mContents.Folder() + "/" + Ondrel::JuceOndrelLib::Debug::MainGuiFileName());
     }
 };

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(PanelWidgetPreview, AKnobTemplatePreviewMovesTheRealParameter)
     EXPECT_EQ(presets->GetControllerObject(), mController->FindUIBuilder(0));
 
     const Debug::TemplateCatalogue catalogue = Debug::LoadTemplateCatalogue(
-        std::string(ORVEX_BUNDLE_RESOURCES) + "/gui_xml/widgetEditorTemplatesGenerated/");
+        std::string(OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES)) + "/gui_xml/widgetEditorTemplatesGenerated/");
     const Debug::TemplateEntry* knob = nullptr;
     for (const Debug::TemplateEntry& entry : catalogue.entries)
         if (entry.category != 0 && entry.title == "KnobM")

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ protected:
         // The panel's files copied, not linked: a save must not reach the bundle.
         const fs::path linked = fs::path(mContents.Folder()) / "gui_xml";
         fs::remove(linked);
-        fs::copy(fs::path(ORVEX_BUNDLE_RESOURCES) / "gui_xml", linked, fs::copy_options::recursive);
+        fs::copy(fs::path(OrvexTest::BuildTreePath(ORVEX_BUNDLE_RESOURCES)) / "gui_xml", linked,
+                 fs::copy_options::recursive);
     }
     std::string GuiFile(const std::string& name) const
     {

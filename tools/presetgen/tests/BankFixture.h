@@ -5,13 +5,14 @@
 #include "PatchValueConverter.h"
 
 #include <memory>
+#include "BuildTreePath.h"
 
 // The factory bank as the build generated it, and the same bank built again
 // from the patch files in the test (the contents file read once per process).
 struct BankFixture {
     static const Ondrel::PresetGen::LoadedContents& Contents()
     {
-        static const Ondrel::PresetGen::LoadedContents contents(ORVEX_CONTENTS_FILE);
+        static const Ondrel::PresetGen::LoadedContents contents(OrvexTest::BuildTreePath(ORVEX_CONTENTS_FILE));
         return contents;
     }
     static const Ondrel::PresetGen::PatchValueConverter& Converter()
@@ -22,11 +23,12 @@ struct BankFixture {
     static const Ondrel::PresetGen::FactoryBank& Bank()
     {
         static const Ondrel::PresetGen::FactoryBank bank =
-            Ondrel::PresetGen::FactoryBank::Build(ORVEX_PATCH_FOLDER, Converter());
+            Ondrel::PresetGen::FactoryBank::Build(OrvexTest::BuildTreePath(ORVEX_PATCH_FOLDER), Converter());
         return bank;
     }
     static std::string GeneratedPath(const std::string& name)
     {
-        return std::string(ORVEX_FACTORY_PRESET_FOLDER) + "/" + Ondrel::PresetGen::FactoryBank::RelativePath(name);
+        return std::string(OrvexTest::BuildTreePath(ORVEX_FACTORY_PRESET_FOLDER)) + "/" +
+               Ondrel::PresetGen::FactoryBank::RelativePath(name);
     }
 };

@@ -26,6 +26,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -263,10 +264,11 @@ TEST(FactoryBankSound, ANewInstanceStartsFromDefault)
     const auto data = scratch / "data";
     const auto bundle = scratch / "Orvex V3.vst3";
     std::filesystem::create_directories(data);
-    std::filesystem::copy(ORVEX_BUNDLE_PATH, bundle, std::filesystem::copy_options::recursive);
-    const CommandRun run = Execute("XDG_DATA_HOME=" + Quoted(data.string()) + " " + Quoted(ORVEX_HOST_PATH)
-                                   + " render " + Quoted(bundle.string()) + " --seconds 0.1 --save-state "
-                                   + Quoted(state.string()));
+    std::filesystem::copy(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH), bundle,
+                          std::filesystem::copy_options::recursive);
+    const CommandRun run =
+        Execute("XDG_DATA_HOME=" + Quoted(data.string()) + " " + Quoted(OrvexTest::BuildTreePath(ORVEX_HOST_PATH)) +
+                " render " + Quoted(bundle.string()) + " --seconds 0.1 --save-state " + Quoted(state.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     PresetData fresh;
     std::string error;
@@ -293,7 +295,7 @@ TEST(FactoryBankSound, EveryPresetLoadsThroughThePresetManager)
     // from, which the process has read once already.
     const std::vector<FactoryPreset>& presets = BankFixture::Bank().Presets();
     CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
-        std::filesystem::path(ORVEX_CONTENTS_FILE).parent_path().string());
+        std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_CONTENTS_FILE)).parent_path().string());
     Ondrel::WrapperLib::PluginMessageThread::AttachHostLoop();
     NamedHostApplication host(u"Orvex Bank Host");
     Steinberg::FUnknown* instance = BaseController::CreateInstance(nullptr);

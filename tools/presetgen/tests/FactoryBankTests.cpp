@@ -17,6 +17,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -127,8 +128,8 @@ TEST(FactoryBankFiles, CheckingAgainstTheFileSystemOrUpgradingChangesNothing)
 
 TEST(FactoryBankFiles, TheFeaturedListStartsWithDefaultAndNamesExistingFiles)
 {
-    const std::string featured =
-        std::string(ORVEX_FACTORY_PRESET_FOLDER) + "/" + FactoryBank::InstrumentFolder() + "/presets.featured.xml";
+    const std::string featured = std::string(OrvexTest::BuildTreePath(ORVEX_FACTORY_PRESET_FOLDER)) + "/" +
+                                 FactoryBank::InstrumentFolder() + "/presets.featured.xml";
     EXPECT_EQ(ReadBytes(featured), BankFixture::Bank().FeaturedText());
     const Ondrel::XMLReader reader(featured);
     ASSERT_TRUE(reader.IsOk());
@@ -139,7 +140,9 @@ TEST(FactoryBankFiles, TheFeaturedListStartsWithDefaultAndNamesExistingFiles)
     ASSERT_GE(paths.size(), 2u);
     EXPECT_EQ(paths.front(), "Orvex V3/Factory/Factory/Default");
     for (const std::string& path : paths)
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(ORVEX_FACTORY_PRESET_FOLDER) + "/" + path)) << path;
+        EXPECT_TRUE(std::filesystem::is_regular_file(
+            std::string(OrvexTest::BuildTreePath(ORVEX_FACTORY_PRESET_FOLDER)) + "/" + path))
+            << path;
 }
 
 TEST(FactoryBankFiles, OnlyTheBanksFilesAreInItsFolder)

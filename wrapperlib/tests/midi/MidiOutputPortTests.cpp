@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include "BuildTreePath.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using Ondrel::WrapperLib::PortMuxPortFactory;
 // The test library's own controls, reached through the same loaded copy as the factory's.
 class FakeLibrary {
 public:
-    FakeLibrary() : mHandle(dlopen(ORVEX_FAKE_PORTMUX, RTLD_NOW))
+    FakeLibrary() : mHandle(dlopen(OrvexTest::BuildTreePath(ORVEX_FAKE_PORTMUX), RTLD_NOW))
     {
         if (mHandle != nullptr)
             Call<void (*)()>("FakePortMux_Reset")();
@@ -94,7 +95,7 @@ TEST_F(MidiOutputPorts, AnIncompleteOrUnloadableLibraryLeavesNoFactory)
     const std::string garbage = testing::TempDir() + "/libportmux.so";
     std::ofstream(garbage, std::ios::trunc) << "not a shared library";
     const Case cases[] = {
-        {ORVEX_FAKE_PORTMUX_NO_UNLOCK, "Could not locate the function PortMux_UnlockPort\n"},
+        {OrvexTest::BuildTreePath(ORVEX_FAKE_PORTMUX_NO_UNLOCK), "Could not locate the function PortMux_UnlockPort\n"},
         {garbage, "Cannot locate the PortMux shared lib"},
         {testing::TempDir() + "/nowhere/libportmux.so", "Cannot locate the PortMux shared lib"},
     };
@@ -120,7 +121,8 @@ protected:
 
     FakeLibrary mFake;
     std::vector<int> mStates;
-    PortMuxPortFactory mFactory{[this](int state) { mStates.push_back(state); }, ORVEX_FAKE_PORTMUX};
+    PortMuxPortFactory mFactory{[this](int state) { mStates.push_back(state); },
+                                OrvexTest::BuildTreePath(ORVEX_FAKE_PORTMUX)};
 };
 
 TEST_F(LibraryPorts, AFailedOpeningIsLoggedAndGivesNoPortAndNamesAreNotOpened)

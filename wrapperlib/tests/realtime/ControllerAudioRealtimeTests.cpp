@@ -21,6 +21,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include "BuildTreePath.h"
 
 using namespace Steinberg;
 
@@ -32,7 +33,7 @@ public:
     RealEngineInstance()
     {
         CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
-            std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
+            std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_ENGINE_LIBRARY)).parent_path().string());
         mInstance = Ondrel::WrapperLib::BaseController::CreateInstance(nullptr);
         Controller().LoadDescriptionFiles("Orvex V3.so");
         mInitialised = Controller().initialize(static_cast<FUnknown*>(&mHost)) == kResultOk;
