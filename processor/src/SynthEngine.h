@@ -158,6 +158,7 @@ public:
         float smooth3ms = 0.0f;
         float smooth10ms = 0.0f;       // per-voice pressure, mixer levels, pan
         float smoothMaster10ms = 0.0f; // master volume
+        int64_t mixHoldsZeros = 0;     // the mono mix buffer still holds the last block's exact zeros
     };
 
     SynthEngine() { ClearState(); }
@@ -178,8 +179,9 @@ public:
     static void ResetToDefaultPatch(uint8_t* stateBlock);
 
     // One block of stereo audio into outputs the caller has zeroed; the
-    // inputs may be null (the right input is not read).
-    void Render(const float* leftIn, const float* rightIn, float* leftOut, float* rightOut);
+    // inputs may be null (the right input is not read). True when the block
+    // is silence and the outputs were left as the caller's zeros.
+    bool Render(const float* leftIn, const float* rightIn, float* leftOut, float* rightOut);
     int HandleEvent(EngineEvent& event, uint32_t code);
     void DisconnectDestination(int64_t destination);
 
@@ -219,6 +221,13 @@ public:
     // Off: voice 0's VCA renders even while it is inaudible (tests compare).
     void SetVoiceRest(bool on) { mVoiceRest.enabled = on ? 1 : 0; }
     bool VoiceZeroResting() const { return mModules.vca.resting[0] != 0; }
+    // Off: the output stage mixes, filters, pans and scales silent blocks
+    // like any other (tests compare); on, work whose result is known to be
+    // the same silence is left out.
+    void SetSilenceRest(bool on) { mSilenceRest.enabled = on ? 1 : 0; }
+    bool SilenceRestOn() const { return mSilenceRest.enabled != 0; }
+    // Blocks whose outputs were left untouched as silence, since construction.
+    uint64_t SilentBlocks() const { return mSilenceRest.silentBlocks; }
 
 private:
     // Construction and tear-down of the engine's own parts.
@@ -283,12 +292,14 @@ private:
     // Output stage.
     void RenderExternalInput(const float* leftIn);
     void RenderMixerChannels();
-    void RenderReferenceTone();
-    void MixVoices();
-    void BlockDc();
-    void PanToStereo(float* left, float* right);
-    void AddOutputInputs(float* left, float* right);
-    void ApplyMasterVolume(float* left, float* right);
+    bool RenderReferenceTone();
+    bool Adds(const float* samples, float level) const;
+    bool MixVoices();
+    bool BlockDc(bool mixSilent);
+    bool PanToStereo(float* left, float* right, bool mixSilent);
+    bool AddOutputInputs(float* left, float* right);
+    bool AddReverb(float* left, float* right);
+    void ApplyMasterVolume(float* left, float* right, bool outputsSilent);
 
     // Events handled by the engine itself.
     void SetOscillatorTuning(EngineEvent& event);
@@ -327,7 +338,7 @@ private:
     void ProcessReverb(const float* input);
     float ReverbSample(int64_t side, int64_t index) const;
     void HoldReverbOutput(int64_t side, bool hold);
-    void ProcessEffects(float* left, float* right);
+    bool ProcessEffects(float* left, float* right);
     int HandleModuleEvent(EngineEvent& event, uint32_t code);
     void ReleaseCable(int64_t destination, int64_t source);
     //
@@ -365,6 +376,11 @@ private:
     int64_t mCableSources[kDestinationCount] = {};
     uint64_t mCableGeneration = 0;
     VoiceRest mVoiceRest;
+    struct SilenceRest {
+        int64_t enabled = 1;
+        uint64_t silentBlocks = 0;
+    };
+    SilenceRest mSilenceRest;
 
     EngineModules mModules;
 };

@@ -404,7 +404,7 @@ void SynthEngine::LoadTrackingCurve(int64_t generator, const float* points)
     TrackingGenerator::LoadCurve(mModules.tracking[n], points);
 }
 
-void SynthEngine::ProcessEffects(float* left, float* right)
+bool SynthEngine::ProcessEffects(float* left, float* right)
 {
     // The chorus reads the mono mix; the delay then runs on its stereo
     // result in place, or on the mono mix when the chorus is off.
@@ -417,6 +417,7 @@ void SynthEngine::ProcessEffects(float* left, float* right)
     } else if (mSettings.delayOn != 0) {
         StereoDelay::ProcessMono(m.delay, mMonoMix.get(), left, right, n);
     }
+    return mSettings.chorusOn != 0 || mSettings.delayOn != 0;
 }
 
 int SynthEngine::HandleModuleEvent(EngineEvent& event, uint32_t code)
