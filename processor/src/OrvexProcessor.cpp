@@ -320,7 +320,7 @@ void OrvexProcessor::RenderOneBlock(float** inputs, float** outputs, int32_t fra
 {
     const int32_t fitting = std::min<int32_t>(frames, static_cast<int32_t>(kBlockLength));
     const float* engineInputs[2] = {nullptr, nullptr};
-    if (inputs != nullptr) {
+    if (inputs != nullptr && mEngine.ReadsInput()) {
         for (int channel = 0; channel < 2; ++channel) {
             float* block = mBlockInput[channel];
             const int32_t given = inputs[channel] != nullptr ? fitting : 0;

@@ -189,6 +189,8 @@ public:
     void SilenceVoices();
     void SetVoiceCount(int64_t count);
     void SetVoicePitch(int64_t voice, float pitch);
+    // Whether a cable takes the external input: else Render does not read its inputs.
+    bool ReadsInput() const { return mExternalInputJack.UseCount() > 0; }
     // The external-input activity flag, cleared once read.
     int64_t TakeExternalSignal();
     // Hands one tracking generator its drawn curve (255 points).

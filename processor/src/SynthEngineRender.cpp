@@ -329,6 +329,8 @@ bool SynthEngine::AddOutputInputs(float* left, float* right)
 bool SynthEngine::AddReverb(float* left, float* right)
 {
     const float amounts[2] = {mSettings.reverbAmountLeft, mSettings.reverbAmountRight};
+    if (amounts[0] == 0.0f && amounts[1] == 0.0f && mSettings.reverbHoldsLeft == 0 && mSettings.reverbHoldsRight == 0)
+        return false; // off and not holding the reverb's output: nothing to do
     float* outputs[2] = {left, right};
     bool written = false;
     for (int64_t side = 0; side < 2; ++side) {
