@@ -223,13 +223,15 @@ public:
     // Off: voice 0's VCA renders even while it is inaudible (tests compare).
     void SetVoiceRest(bool on) { mVoiceRest.enabled = on ? 1 : 0; }
     bool VoiceZeroResting() const { return mModules.vca.resting[0] != 0; }
-    // Off: the envelopes look at every voice and the output stage mixes,
-    // filters, pans and scales silent blocks like any other (tests compare);
+    // Off: the envelopes look at every voice, a stopped sequencer runs its
+    // block and the output stage mixes, filters, pans and scales silent
+    // blocks like any other (tests compare);
     // on, work whose result is known to be the same is left out.
     void SetSilenceRest(bool on)
     {
         mSilenceRest.enabled = on ? 1 : 0;
         mModules.adsr.restChecks = mModules.ar.restChecks = mSilenceRest.enabled;
+        mModules.sequencer.restChecks = mSilenceRest.enabled;
     }
     bool SilenceRestOn() const { return mSilenceRest.enabled != 0; }
     // Blocks whose outputs were left untouched as silence, since construction.

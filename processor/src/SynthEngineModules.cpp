@@ -153,6 +153,7 @@ void SynthEngine::ReadModuleUse() {}
 void SynthEngine::ProcessControlModules()
 {
     Lfo::Process(mModules.lfo);
+    mModules.sequencer.cableGeneration = mCableGeneration;
     Sequencer::Process(mModules.sequencer);
     Envelope::Process(mModules.adsr);
     Envelope::Process(mModules.ar);

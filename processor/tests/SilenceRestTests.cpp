@@ -19,7 +19,9 @@ namespace {
 struct SilenceCase {
     const char* name;
     std::function<void(OrvexProcessor&)> patch;
-    bool rests; // the silence between the notes is rendered as rest blocks
+    bool rests;            // the silence between the notes is rendered as rest blocks
+    bool sequencerStopped; // during that silence
+    std::function<void(OrvexProcessor&)> afterRest = nullptr; // before the chord
 };
 
 void Default(OrvexProcessor& p) { Patches::DefaultPreset(p); }
@@ -42,13 +44,22 @@ void DefaultQuietPanned(OrvexProcessor& p)
 void FullPatch(OrvexProcessor& p) { Patches::FullPatch(p); }
 void EveryModule(OrvexProcessor& p) { Patches::EveryModule(p); }
 
+void StartSequencer(OrvexProcessor& p) { p.SetParameterValue(168, 1.0f); }
+void SequencerIntoFilter(OrvexProcessor& p)
+{
+    p.SetParameterValue(200, Patches::Source(52)); // row A into filter FM 3
+    p.SetParameterValue(168, 1.0f);
+}
+
 const SilenceCase kCases[] = {
-    {"Default", Default, true},
-    {"DefaultReverb", DefaultReverb, false},
-    {"DefaultSequencerRunning", DefaultSequencer, true},
-    {"DefaultQuietPanned", DefaultQuietPanned, true},
-    {"FullPatch", FullPatch, false},
-    {"EveryModuleWithDelayAndChorus", EveryModule, false},
+    {"Default", Default, true, true},
+    {"DefaultReverb", DefaultReverb, false, true},
+    {"DefaultSequencerRunning", DefaultSequencer, true, false},
+    {"DefaultSequencerStartedAfterTheRest", Default, true, true, StartSequencer},
+    {"DefaultSequencerPatchedAfterTheRest", Default, true, true, SequencerIntoFilter},
+    {"DefaultQuietPanned", DefaultQuietPanned, true, true},
+    {"FullPatch", FullPatch, false, false},
+    {"EveryModuleWithDelayAndChorus", EveryModule, false, false},
 };
 
 void PrintTo(const SilenceCase& c, std::ostream* os) { *os << c.name; }
@@ -59,6 +70,7 @@ struct Rendered {
     std::vector<float> samples; // left and right, block by block
     uint64_t silentBlocks = 0;  // at the end of the long silence
     uint64_t envelopeRests = 0; // the ADSR's, there
+    uint64_t sequencerRests = 0;
 };
 
 // Both channels of `blocks` blocks; the host buffers start as NaN, so that a
@@ -91,9 +103,13 @@ Rendered Play(const SilenceCase& c, bool rest)
     RenderInto(p, 2500, r.samples); // a long silence: voice 0 and the DC blocker come to rest
     const uint64_t before = p.Engine().SilentBlocks();
     const uint64_t envelopeBefore = p.Engine().Modules().adsr.restedBlocks;
+    const uint64_t sequencerBefore = p.Engine().Modules().sequencer.restedBlocks;
     RenderInto(p, kCountedBlocks, r.samples);
     r.silentBlocks = p.Engine().SilentBlocks() - before;
     r.envelopeRests = p.Engine().Modules().adsr.restedBlocks - envelopeBefore;
+    r.sequencerRests = p.Engine().Modules().sequencer.restedBlocks - sequencerBefore;
+    if (c.afterRest)
+        c.afterRest(*p);
     for (int32_t key : {36, 43, 52, 60})
         p.NoteOn(key, 90);
     RenderInto(p, 300, r.samples);
@@ -132,6 +148,8 @@ TEST_P(SilenceRest, SoundsBitForBitAsTheGeneralPath)
     // the silence is exact, and never where a tail or effect still runs.
     EXPECT_EQ(general.silentBlocks, 0u);
     EXPECT_EQ(general.envelopeRests, 0u);
+    EXPECT_EQ(general.sequencerRests, 0u);
+    EXPECT_EQ(resting.sequencerRests, c.sequencerStopped ? static_cast<uint64_t>(kCountedBlocks) : 0u);
     EXPECT_EQ(resting.envelopeRests, static_cast<uint64_t>(kCountedBlocks)) << "no key is held";
     if (c.rests) {
         EXPECT_EQ(resting.silentBlocks, static_cast<uint64_t>(kCountedBlocks));
