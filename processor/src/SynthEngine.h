@@ -387,7 +387,12 @@ private:
     struct SilenceRest {
         int64_t enabled = 1;
         uint64_t silentBlocks = 0;
+        int64_t keyboardGatesLow = 0;      // this block: every voice's gate and trigger at rest
+        int64_t gatesFromKeyboard = 0;     // both envelopes' gates come from the keyboard or nowhere
+        uint64_t gateGeneration = ~0ull;   // the cable generation gatesFromKeyboard was worked out for
     };
+    bool GatesFromKeyboard();
+    bool EnvelopeStaysAtRest(const Envelope& envelope);
     SilenceRest mSilenceRest;
 
     EngineModules mModules;

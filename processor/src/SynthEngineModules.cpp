@@ -155,8 +155,35 @@ void SynthEngine::ProcessControlModules()
     Lfo::Process(mModules.lfo);
     mModules.sequencer.cableGeneration = mCableGeneration;
     Sequencer::Process(mModules.sequencer);
-    Envelope::Process(mModules.adsr);
-    Envelope::Process(mModules.ar);
+    for (Envelope* envelope : {&mModules.adsr, &mModules.ar}) {
+        if (EnvelopeStaysAtRest(*envelope))
+            ++envelope->restedBlocks;
+        else
+            Envelope::Process(*envelope);
+    }
+}
+
+// An envelope at rest whose gates are the keyboard's, all low this block,
+// would only find every gate below its attack threshold.
+bool SynthEngine::EnvelopeStaysAtRest(const Envelope& envelope)
+{
+    return mSilenceRest.keyboardGatesLow != 0 && envelope.inUse != 0 && envelope.allAtRest != 0
+        && envelope.restChecks != 0 && envelope.voiceCount <= mKeyboard.voiceCount && GatesFromKeyboard();
+}
+
+bool SynthEngine::GatesFromKeyboard()
+{
+    if (mSilenceRest.gateGeneration != mCableGeneration) {
+        mSilenceRest.gateGeneration = mCableGeneration;
+        mSilenceRest.gatesFromKeyboard = 1;
+        for (const Envelope* envelope : {&mModules.adsr, &mModules.ar})
+            for (int64_t v = 0; v < kMaxVoices; ++v) {
+                const JackRecord* source = JackRecord::Source(envelope->gate, v);
+                if (source != nullptr && source != &mGate.Jack(v))
+                    mSilenceRest.gatesFromKeyboard = 0;
+            }
+    }
+    return mSilenceRest.gatesFromKeyboard != 0;
 }
 
 void SynthEngine::ProcessVoiceModules()

@@ -41,9 +41,13 @@ bool SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftO
     UpdateControllerJacks();
     const int64_t voices = mKeyboard.voiceCount;
     const RestRule rest = RestRuleOfThisRender();
+    int64_t moving = 0;
     for (int64_t v = 0; v < voices; ++v)
-        if (!GateAndTriggerAtRest(rest, v))
+        if (!GateAndTriggerAtRest(rest, v)) {
             UpdateGateAndTrigger(v);
+            ++moving;
+        }
+    mSilenceRest.keyboardGatesLow = rest.keyboardTrigger && moving == 0 ? 1 : 0;
     ProcessControlModules();
     RenderExternalInput(leftIn);
     const bool pressureInUse = mPressure.Track();

@@ -21,6 +21,7 @@ struct SilenceCase {
     std::function<void(OrvexProcessor&)> patch;
     bool rests;            // the silence between the notes is rendered as rest blocks
     bool sequencerStopped; // during that silence
+    bool envelopesIdle;    // there
     std::function<void(OrvexProcessor&)> afterRest = nullptr; // before the chord
 };
 
@@ -41,6 +42,11 @@ void DefaultQuietPanned(OrvexProcessor& p)
     p.SetParameterValue(116, 0.5f); // master volume down
     p.SetParameterValue(48, 1.0f);  // panned hard right
 }
+void DefaultClockedEnvelopes(OrvexProcessor& p)
+{
+    Patches::DefaultPreset(p);
+    p.SetParameterValue(126, 0.0f); // the envelopes follow the sample and hold's clock, not the keys
+}
 void FullPatch(OrvexProcessor& p) { Patches::FullPatch(p); }
 void EveryModule(OrvexProcessor& p) { Patches::EveryModule(p); }
 
@@ -52,14 +58,15 @@ void SequencerIntoFilter(OrvexProcessor& p)
 }
 
 const SilenceCase kCases[] = {
-    {"Default", Default, true, true},
-    {"DefaultReverb", DefaultReverb, false, true},
-    {"DefaultSequencerRunning", DefaultSequencer, true, false},
-    {"DefaultSequencerStartedAfterTheRest", Default, true, true, StartSequencer},
-    {"DefaultSequencerPatchedAfterTheRest", Default, true, true, SequencerIntoFilter},
-    {"DefaultQuietPanned", DefaultQuietPanned, true, true},
-    {"FullPatch", FullPatch, false, false},
-    {"EveryModuleWithDelayAndChorus", EveryModule, false, false},
+    {"Default", Default, true, true, true},
+    {"DefaultReverb", DefaultReverb, false, true, true},
+    {"DefaultSequencerRunning", DefaultSequencer, true, false, true},
+    {"DefaultSequencerStartedAfterTheRest", Default, true, true, true, StartSequencer},
+    {"DefaultSequencerPatchedAfterTheRest", Default, true, true, true, SequencerIntoFilter},
+    {"DefaultQuietPanned", DefaultQuietPanned, true, true, true},
+    {"DefaultClockedEnvelopes", DefaultClockedEnvelopes, false, true, false},
+    {"FullPatch", FullPatch, false, false, true},
+    {"EveryModuleWithDelayAndChorus", EveryModule, false, false, true},
 };
 
 void PrintTo(const SilenceCase& c, std::ostream* os) { *os << c.name; }
@@ -150,7 +157,7 @@ TEST_P(SilenceRest, SoundsBitForBitAsTheGeneralPath)
     EXPECT_EQ(general.envelopeRests, 0u);
     EXPECT_EQ(general.sequencerRests, 0u);
     EXPECT_EQ(resting.sequencerRests, c.sequencerStopped ? static_cast<uint64_t>(kCountedBlocks) : 0u);
-    EXPECT_EQ(resting.envelopeRests, static_cast<uint64_t>(kCountedBlocks)) << "no key is held";
+    EXPECT_EQ(resting.envelopeRests, c.envelopesIdle ? static_cast<uint64_t>(kCountedBlocks) : 0u);
     if (c.rests) {
         EXPECT_EQ(resting.silentBlocks, static_cast<uint64_t>(kCountedBlocks));
     } else {
