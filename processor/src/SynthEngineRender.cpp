@@ -175,12 +175,17 @@ bool SynthEngine::RenderReferenceTone()
 }
 
 // Whether adding `samples` x `level` to the mix may change it: with the rest
-// on, an input holding only zeros at a finite level adds nothing (the mix
-// starts at +0 and sums never turn it into -0).
+// on, an input holding only zeros (or -0s) at a finite level adds nothing
+// (the mix starts at +0 and sums never turn it into -0).
 bool SynthEngine::Adds(const float* samples, float level) const
 {
-    return mSilenceRest.enabled == 0 || !(std::fabs(level) <= std::numeric_limits<float>::max())
-        || !VectorOps::AllZero(samples, mTiming.blockLength);
+    if (mSilenceRest.enabled == 0 || !(std::fabs(level) <= std::numeric_limits<float>::max()))
+        return true;
+    // Voice 0's resting VCA holds zeros in its output (no need to look).
+    const Vca& vca = mModules.vca;
+    if (samples == vca.output[0].samples && vca.resting[0] != 0)
+        return false;
+    return !VectorOps::AllZero(samples, mTiming.blockLength);
 }
 
 bool SynthEngine::MixVoices()
