@@ -301,7 +301,7 @@ private:
     void RenderExternalInput(const float* leftIn);
     void RenderMixerChannels();
     bool RenderReferenceTone();
-    bool Adds(const float* samples, float level) const;
+    bool Adds(int64_t voice, const float* samples, float level) const;
     bool MixVoices();
     bool BlockDc(bool mixSilent);
     bool PanToStereo(float* left, float* right, bool mixSilent);

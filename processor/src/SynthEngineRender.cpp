@@ -177,9 +177,10 @@ bool SynthEngine::RenderReferenceTone()
 // Whether adding `samples` x `level` to the mix may change it: with the rest
 // on, an input holding only zeros (or -0s) at a finite level adds nothing
 // (the mix starts at +0 and sums never turn it into -0).
-bool SynthEngine::Adds(const float* samples, float level) const
+bool SynthEngine::Adds(int64_t voice, const float* samples, float level) const
 {
-    if (mSilenceRest.enabled == 0 || !(std::fabs(level) <= std::numeric_limits<float>::max()))
+    // Voices other than 0 that reach the mixer are sounding: not worth a look.
+    if (voice != 0 || mSilenceRest.enabled == 0 || !(std::fabs(level) <= std::numeric_limits<float>::max()))
         return true;
     // Voice 0's resting VCA holds zeros in its output (no need to look).
     const Vca& vca = mModules.vca;
@@ -201,7 +202,7 @@ bool SynthEngine::MixVoices()
             continue;
         const JackRecord* direct = JackRecord::Source(mInputs[kInputMixerDirect], v);
         if (direct != nullptr && direct->samples != nullptr) {
-            if (Adds(direct->samples, 1.0f)) {
+            if (Adds(v, direct->samples, 1.0f)) {
                 VectorOps::Add(mix, direct->samples, block);
                 written = true;
             }
@@ -217,7 +218,7 @@ bool SynthEngine::MixVoices()
         // cable and amount are.
         const bool firstPath = in1 != nullptr && (t1 != 0.0f || !settled1);
         if (firstPath && (in2 == nullptr || (t2 == 0.0f && settled2))) {
-            if (Adds(in1->samples, t1)) {
+            if (Adds(v, in1->samples, t1)) {
                 VectorOps::AddScaled(mix, in1->samples, t1, block);
                 written = true;
             }
@@ -231,7 +232,7 @@ bool SynthEngine::MixVoices()
                 }
                 written = true;
             } else {
-                if (Adds(in1->samples, t1) || Adds(in2->samples, t2)) {
+                if (Adds(v, in1->samples, t1) || Adds(v, in2->samples, t2)) {
                     VectorOps::AddScaledPair(mix, in1->samples, t1, in2->samples, t2, block);
                     written = true;
                 }
@@ -239,7 +240,7 @@ bool SynthEngine::MixVoices()
                 l2 = t2;
             }
         } else if (in2 != nullptr && (t2 != 0.0f || !settled2)) {
-            if (Adds(in2->samples, t2)) {
+            if (Adds(v, in2->samples, t2)) {
                 VectorOps::AddScaled(mix, in2->samples, t2, block);
                 written = true;
             }
