@@ -16,8 +16,12 @@ public:
     // already holds that value throughout.
     void Fill(JackRecord& jack, float value);
     // The jack was written some other way: the next fill writes.
-    void Forget() { mBlocks = 0; }
-    // Whether the last fill left the jack alone.
+    void Forget()
+    {
+        mBlocks = 0;
+        mSkipped = false;
+    }
+    // Whether the last fill left the jack alone and nothing wrote it since.
     bool Skipped() const { return mSkipped; }
 
 private:

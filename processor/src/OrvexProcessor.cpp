@@ -320,7 +320,7 @@ void OrvexProcessor::RenderOneBlock(float** inputs, float** outputs, int32_t fra
 {
     const int32_t fitting = std::min<int32_t>(frames, static_cast<int32_t>(kBlockLength));
     const float* engineInputs[2] = {nullptr, nullptr};
-    if (inputs != nullptr) {
+    if (inputs != nullptr && mEngine.ReadsInput()) {
         for (int channel = 0; channel < 2; ++channel) {
             float* block = mBlockInput[channel];
             const int32_t given = inputs[channel] != nullptr ? fitting : 0;
@@ -330,10 +330,12 @@ void OrvexProcessor::RenderOneBlock(float** inputs, float** outputs, int32_t fra
             engineInputs[channel] = block;
         }
     }
-    for (float* block : mBlockOutput)
-        std::fill(block, block + kBlockLength, 0.0f);
-    mEngine.Render(engineInputs[0], engineInputs[1], mBlockOutput[0], mBlockOutput[1]);
-    if (outputs == nullptr)
+    if (!mBlockOutputZero)
+        for (float* block : mBlockOutput)
+            std::fill(block, block + kBlockLength, 0.0f);
+    mBlockOutputZero = mEngine.Render(engineInputs[0], engineInputs[1], mBlockOutput[0], mBlockOutput[1]);
+    // A silent block leaves the host buffers as ProcessBlock zeroed them.
+    if (outputs == nullptr || mBlockOutputZero)
         return;
     for (int channel = 0; channel < kOutputCount; ++channel)
         if (outputs[channel] != nullptr)

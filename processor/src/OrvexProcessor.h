@@ -96,6 +96,7 @@ private:
     // the engine and host buffers of any length.
     float mBlockInput[2][kBlockLength] = {};
     float mBlockOutput[2][kBlockLength] = {};
+    bool mBlockOutputZero = false; // the engine left mBlockOutput as the zeros it was given
 };
 
 } // namespace Ondrel::Processor

@@ -159,6 +159,7 @@ public:
         float smooth3ms = 0.0f;
         float smooth10ms = 0.0f;       // per-voice pressure, mixer levels, pan
         float smoothMaster10ms = 0.0f; // master volume
+        int64_t mixHoldsZeros = 0;     // the mono mix buffer still holds the last block's exact zeros
     };
 
     SynthEngine() { ClearState(); }
@@ -179,8 +180,9 @@ public:
     static void ResetToDefaultPatch(uint8_t* stateBlock);
 
     // One block of stereo audio into outputs the caller has zeroed; the
-    // inputs may be null (the right input is not read).
-    void Render(const float* leftIn, const float* rightIn, float* leftOut, float* rightOut);
+    // inputs may be null (the right input is not read). True when the block
+    // is silence and the outputs were left as the caller's zeros.
+    bool Render(const float* leftIn, const float* rightIn, float* leftOut, float* rightOut);
     int HandleEvent(EngineEvent& event, uint32_t code);
     void DisconnectDestination(int64_t destination);
 
@@ -188,6 +190,8 @@ public:
     void SilenceVoices();
     void SetVoiceCount(int64_t count);
     void SetVoicePitch(int64_t voice, float pitch);
+    // Whether a cable takes the external input: else Render does not read its inputs.
+    bool ReadsInput() const { return mExternalInputJack.UseCount() > 0; }
     // The external-input activity flag, cleared once read.
     int64_t TakeExternalSignal();
     // Hands one tracking generator its drawn curve (255 points).
@@ -222,6 +226,19 @@ public:
     bool VoiceZeroResting() const { return mModules.vca.resting[0] != 0; }
     // Voice 0's oscillators and ladder at rest too (VoiceZeroRest).
     const VoiceZeroRest& VoiceZeroDeepRest() const { return mVoiceZeroRest; }
+    // Off: the envelopes look at every voice, a stopped sequencer runs its
+    // block and the output stage mixes, filters, pans and scales silent
+    // blocks like any other (tests compare);
+    // on, work whose result is known to be the same is left out.
+    void SetSilenceRest(bool on)
+    {
+        mSilenceRest.enabled = on ? 1 : 0;
+        mModules.adsr.restChecks = mModules.ar.restChecks = mSilenceRest.enabled;
+        mModules.sequencer.restChecks = mSilenceRest.enabled;
+    }
+    bool SilenceRestOn() const { return mSilenceRest.enabled != 0; }
+    // Blocks whose outputs were left untouched as silence, since construction.
+    uint64_t SilentBlocks() const { return mSilenceRest.silentBlocks; }
 
 private:
     // Construction and tear-down of the engine's own parts.
@@ -286,12 +303,14 @@ private:
     // Output stage.
     void RenderExternalInput(const float* leftIn);
     void RenderMixerChannels();
-    void RenderReferenceTone();
-    void MixVoices();
-    void BlockDc();
-    void PanToStereo(float* left, float* right);
-    void AddOutputInputs(float* left, float* right);
-    void ApplyMasterVolume(float* left, float* right);
+    bool RenderReferenceTone();
+    bool Adds(int64_t voice, const float* samples, float level) const;
+    bool MixVoices();
+    bool BlockDc(bool mixSilent);
+    bool PanToStereo(float* left, float* right, bool mixSilent);
+    bool AddOutputInputs(float* left, float* right);
+    bool AddReverb(float* left, float* right);
+    void ApplyMasterVolume(float* left, float* right, bool outputsSilent);
 
     // Events handled by the engine itself.
     void SetOscillatorTuning(EngineEvent& event);
@@ -331,7 +350,7 @@ private:
     void ProcessReverb(const float* input);
     float ReverbSample(int64_t side, int64_t index) const;
     void HoldReverbOutput(int64_t side, bool hold);
-    void ProcessEffects(float* left, float* right);
+    bool ProcessEffects(float* left, float* right);
     int HandleModuleEvent(EngineEvent& event, uint32_t code);
     void ReleaseCable(int64_t destination, int64_t source);
     //
@@ -370,6 +389,16 @@ private:
     uint64_t mCableGeneration = 0;
     VoiceRest mVoiceRest;
     VoiceZeroRest mVoiceZeroRest;
+    struct SilenceRest {
+        int64_t enabled = 1;
+        uint64_t silentBlocks = 0;
+        int64_t keyboardGatesLow = 0;      // this block: every voice's gate and trigger at rest
+        int64_t gatesFromKeyboard = 0;     // both envelopes' gates come from the keyboard or nowhere
+        uint64_t gateGeneration = ~0ull;   // the cable generation gatesFromKeyboard was worked out for
+    };
+    bool GatesFromKeyboard();
+    bool EnvelopeStaysAtRest(const Envelope& envelope);
+    SilenceRest mSilenceRest;
 
     EngineModules mModules;
 };

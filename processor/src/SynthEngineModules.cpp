@@ -153,9 +153,37 @@ void SynthEngine::ReadModuleUse() {}
 void SynthEngine::ProcessControlModules()
 {
     Lfo::Process(mModules.lfo);
+    mModules.sequencer.cableGeneration = mCableGeneration;
     Sequencer::Process(mModules.sequencer);
-    Envelope::Process(mModules.adsr);
-    Envelope::Process(mModules.ar);
+    for (Envelope* envelope : {&mModules.adsr, &mModules.ar}) {
+        if (EnvelopeStaysAtRest(*envelope))
+            ++envelope->restedBlocks;
+        else
+            Envelope::Process(*envelope);
+    }
+}
+
+// An envelope at rest whose gates are the keyboard's, all low this block,
+// would only find every gate below its attack threshold.
+bool SynthEngine::EnvelopeStaysAtRest(const Envelope& envelope)
+{
+    return mSilenceRest.keyboardGatesLow != 0 && envelope.inUse != 0 && envelope.allAtRest != 0
+        && envelope.restChecks != 0 && envelope.voiceCount <= mKeyboard.voiceCount && GatesFromKeyboard();
+}
+
+bool SynthEngine::GatesFromKeyboard()
+{
+    if (mSilenceRest.gateGeneration != mCableGeneration) {
+        mSilenceRest.gateGeneration = mCableGeneration;
+        mSilenceRest.gatesFromKeyboard = 1;
+        for (const Envelope* envelope : {&mModules.adsr, &mModules.ar})
+            for (int64_t v = 0; v < kMaxVoices; ++v) {
+                const JackRecord* source = JackRecord::Source(envelope->gate, v);
+                if (source != nullptr && source != &mGate.Jack(v))
+                    mSilenceRest.gatesFromKeyboard = 0;
+            }
+    }
+    return mSilenceRest.gatesFromKeyboard != 0;
 }
 
 void SynthEngine::ProcessVoiceModules()
@@ -415,7 +443,7 @@ void SynthEngine::LoadTrackingCurve(int64_t generator, const float* points)
     TrackingGenerator::LoadCurve(mModules.tracking[n], points);
 }
 
-void SynthEngine::ProcessEffects(float* left, float* right)
+bool SynthEngine::ProcessEffects(float* left, float* right)
 {
     // The chorus reads the mono mix; the delay then runs on its stereo
     // result in place, or on the mono mix when the chorus is off.
@@ -428,6 +456,7 @@ void SynthEngine::ProcessEffects(float* left, float* right)
     } else if (mSettings.delayOn != 0) {
         StereoDelay::ProcessMono(m.delay, mMonoMix.get(), left, right, n);
     }
+    return mSettings.chorusOn != 0 || mSettings.delayOn != 0;
 }
 
 int SynthEngine::HandleModuleEvent(EngineEvent& event, uint32_t code)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Ondrel::Processor {
 
@@ -19,13 +20,18 @@ bool Settled(float level, float target)
 {
     return std::fabs(level - target) <= kSettled;
 }
+
+bool KeepsPositiveZero(float gain)
+{
+    return !std::signbit(gain) && std::isfinite(gain);
+}
 } // namespace
 
-void SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftOut, float* rightOut)
+bool SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftOut, float* rightOut)
 {
     (void)rightIn;
     if (mInitialised == 0)
-        return;
+        return false;
     const DenormalFlush flush;
 
     mKeyboard.renderingStarted = true;
@@ -35,9 +41,13 @@ void SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftO
     UpdateControllerJacks();
     const int64_t voices = mKeyboard.voiceCount;
     const RestRule rest = RestRuleOfThisRender();
+    int64_t moving = 0;
     for (int64_t v = 0; v < voices; ++v)
-        if (!GateAndTriggerAtRest(rest, v))
+        if (!GateAndTriggerAtRest(rest, v)) {
             UpdateGateAndTrigger(v);
+            ++moving;
+        }
+    mSilenceRest.keyboardGatesLow = rest.keyboardTrigger && moving == 0 ? 1 : 0;
     ProcessControlModules();
     RenderExternalInput(leftIn);
     const bool pressureInUse = mPressure.Track();
@@ -50,9 +60,12 @@ void SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftO
     }
     ProcessVoiceModules();
     RenderMixerChannels();
-    RenderReferenceTone();
-    MixVoices();
-    BlockDc();
+    // Each stage below says whether it wrote anything: while nothing has, the
+    // mono mix and the outputs hold exact +0 and the stages after it are left
+    // out where their result is known to be that silence.
+    const bool toneWritten = RenderReferenceTone();
+    const bool voicesWritten = MixVoices();
+    const bool mixSilent = BlockDc(mSilenceRest.enabled != 0 && !toneWritten && !voicesWritten);
 
     const JackRecord* reverbSource = mInputs[kInputReverb][0];
     if (reverbSource != nullptr && reverbSource->samples != nullptr) {
@@ -63,20 +76,10 @@ void SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftO
         ProcessReverb(mMonoMix.get());
     }
 
-    PanToStereo(leftOut, rightOut);
-    AddOutputInputs(leftOut, rightOut);
-
-    const float amounts[2] = {mSettings.reverbAmountLeft, mSettings.reverbAmountRight};
-    float* outputs[2] = {leftOut, rightOut};
-    for (int64_t side = 0; side < 2; ++side) {
-        HoldReverbOutput(side, amounts[side] != 0.0f);
-        if (amounts[side] == 0.0f)
-            continue;
-        for (int64_t i = 0; i < mTiming.blockLength; ++i)
-            outputs[side][i] += amounts[side] * ReverbSample(side, i);
-    }
-
-    ProcessEffects(leftOut, rightOut);
+    bool written = PanToStereo(leftOut, rightOut, mixSilent);
+    written = AddOutputInputs(leftOut, rightOut) || written;
+    written = AddReverb(leftOut, rightOut) || written;
+    written = ProcessEffects(leftOut, rightOut) || written;
 
     if (mLeftOutputJack.Track()) {
         JackRecord& jack = mLeftOutputJack.Jack(0);
@@ -89,9 +92,13 @@ void SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftO
         std::memcpy(jack.samples, rightOut, sizeof(float) * static_cast<size_t>(jack.blockLength));
     }
 
-    ApplyMasterVolume(leftOut, rightOut);
+    const bool outputsSilent = mSilenceRest.enabled != 0 && !written;
+    ApplyMasterVolume(leftOut, rightOut, outputsSilent);
     for (int64_t v = 0; v < voices; ++v)
         mVoices.release[v] = 0;
+    if (outputsSilent)
+        ++mSilenceRest.silentBlocks;
+    return outputsSilent;
 }
 
 void SynthEngine::RenderExternalInput(const float* leftIn)
@@ -140,13 +147,16 @@ void SynthEngine::RenderMixerChannels()
     }
 }
 
-void SynthEngine::RenderReferenceTone()
+bool SynthEngine::RenderReferenceTone()
 {
     float* mix = mMonoMix.get();
     const int64_t block = mTiming.blockLength;
-    std::fill(mix, mix + block, 0.0f);
+    // A mix left silent by the last block still holds its +0s.
+    if (mOutput.mixHoldsZeros == 0)
+        std::fill(mix, mix + block, 0.0f);
+    mOutput.mixHoldsZeros = 0;
     if (mSettings.referenceTone == 0)
-        return;
+        return false;
     const LookupTable& sine = mTables.Sine();
     const auto size = static_cast<float>(sine.count);
     const float step = kReferenceFrequency * size * mTiming.inverseSampleRate;
@@ -161,21 +171,41 @@ void SynthEngine::RenderReferenceTone()
             phase -= size;
     }
     mSettings.referencePhase = phase;
+    return true;
 }
 
-void SynthEngine::MixVoices()
+// Whether adding `samples` x `level` to the mix may change it: with the rest
+// on, an input holding only zeros (or -0s) at a finite level adds nothing
+// (the mix starts at +0 and sums never turn it into -0).
+bool SynthEngine::Adds(int64_t voice, const float* samples, float level) const
+{
+    // Voices other than 0 that reach the mixer are sounding: not worth a look.
+    if (voice != 0 || mSilenceRest.enabled == 0 || !(std::fabs(level) <= std::numeric_limits<float>::max()))
+        return true;
+    // Voice 0's resting VCA holds zeros in its output (no need to look).
+    const Vca& vca = mModules.vca;
+    if (samples == vca.output[0].samples && vca.resting[0] != 0)
+        return false;
+    return !VectorOps::AllZero(samples, mTiming.blockLength);
+}
+
+bool SynthEngine::MixVoices()
 {
     float* mix = mMonoMix.get();
     const int64_t block = mTiming.blockLength;
     const float t1 = mSettings.mixerAmount1;
     const float t2 = mSettings.mixerAmount2;
     const float c = mOutput.smooth10ms;
+    bool written = false;
     for (int64_t v = 0; v < mKeyboard.voiceCount; ++v) {
         if (mVoices.state[v] != kVoiceActive)
             continue;
         const JackRecord* direct = JackRecord::Source(mInputs[kInputMixerDirect], v);
         if (direct != nullptr && direct->samples != nullptr) {
-            VectorOps::Add(mix, direct->samples, block);
+            if (Adds(v, direct->samples, 1.0f)) {
+                VectorOps::Add(mix, direct->samples, block);
+                written = true;
+            }
             continue;
         }
         const JackRecord* in1 = JackRecord::Source(mInputs[kInputMixer1], v);
@@ -188,7 +218,10 @@ void SynthEngine::MixVoices()
         // cable and amount are.
         const bool firstPath = in1 != nullptr && (t1 != 0.0f || !settled1);
         if (firstPath && (in2 == nullptr || (t2 == 0.0f && settled2))) {
-            VectorOps::AddScaled(mix, in1->samples, t1, block);
+            if (Adds(v, in1->samples, t1)) {
+                VectorOps::AddScaled(mix, in1->samples, t1, block);
+                written = true;
+            }
             l1 = t1;
         } else if (firstPath) {
             if (!settled1 || !settled2) {
@@ -197,19 +230,27 @@ void SynthEngine::MixVoices()
                     l2 += (t2 - l2) * c;
                     mix[i] += in1->samples[i] * l1 + in2->samples[i] * l2;
                 }
+                written = true;
             } else {
-                VectorOps::AddScaledPair(mix, in1->samples, t1, in2->samples, t2, block);
+                if (Adds(v, in1->samples, t1) || Adds(v, in2->samples, t2)) {
+                    VectorOps::AddScaledPair(mix, in1->samples, t1, in2->samples, t2, block);
+                    written = true;
+                }
                 l1 = t1;
                 l2 = t2;
             }
         } else if (in2 != nullptr && (t2 != 0.0f || !settled2)) {
-            VectorOps::AddScaled(mix, in2->samples, t2, block);
+            if (Adds(v, in2->samples, t2)) {
+                VectorOps::AddScaled(mix, in2->samples, t2, block);
+                written = true;
+            }
             l2 = t2;
         }
     }
+    return written;
 }
 
-void SynthEngine::BlockDc()
+bool SynthEngine::BlockDc(bool mixSilent)
 {
     float* mix = mMonoMix.get();
     const float c = mOutput.dcCoefficient;
@@ -219,18 +260,20 @@ void SynthEngine::BlockDc()
     // for bit. A memory that silence only wears down is taken to rest at once
     // below 1e-30 (its output, below that, stays unheard): without flushed
     // denormals it would end on the smallest one, never reaching +0.
-    if (std::fabs(memory) < 1.0e-30f && VectorOps::AllZero(mix, mTiming.blockLength)) {
+    if (std::fabs(memory) < 1.0e-30f && (mixSilent || VectorOps::AllZero(mix, mTiming.blockLength))) {
         mOutput.dcMemory = 0.0f;
-        return;
+        mOutput.mixHoldsZeros = mixSilent ? 1 : 0;
+        return mixSilent;
     }
     for (int64_t i = 0; i < mTiming.blockLength; ++i) {
         memory = mix[i] * complement + memory * c;
         mix[i] -= memory;
     }
     mOutput.dcMemory = memory;
+    return false;
 }
 
-void SynthEngine::PanToStereo(float* left, float* right)
+bool SynthEngine::PanToStereo(float* left, float* right, bool mixSilent)
 {
     const float* mix = mMonoMix.get();
     float targetLeft = 1.0f - mSettings.pan;
@@ -254,16 +297,21 @@ void SynthEngine::PanToStereo(float* left, float* right)
             left[i] = mix[i] * gainLeft;
             right[i] = mix[i] * gainRight;
         }
-        return;
+        return true;
     }
     gainLeft = targetLeft;
     gainRight = targetRight;
+    // +0 times a finite gain without a sign bit is the caller's +0.
+    if (mixSilent && KeepsPositiveZero(gainLeft) && KeepsPositiveZero(gainRight))
+        return false;
     VectorOps::Scale(left, mix, gainLeft, block);
     VectorOps::Scale(right, mix, gainRight, block);
+    return true;
 }
 
-void SynthEngine::AddOutputInputs(float* left, float* right)
+bool SynthEngine::AddOutputInputs(float* left, float* right)
 {
+    bool written = false;
     const int64_t block = mTiming.blockLength;
     const EngineInput inputs[2] = {kInputLeftOutput, kInputRightOutput};
     float* outputs[2] = {left, right};
@@ -277,6 +325,7 @@ void SynthEngine::AddOutputInputs(float* left, float* right)
             const JackRecord* source = JackRecord::Source(slots, v);
             if (source == nullptr || source->samples == nullptr)
                 continue;
+            written = true;
             if (v == 0)
                 std::memcpy(outputs[side], source->samples, sizeof(float) * static_cast<size_t>(block));
             else
@@ -284,9 +333,28 @@ void SynthEngine::AddOutputInputs(float* left, float* right)
                     outputs[side][i] += source->samples[i];
         }
     }
+    return written;
 }
 
-void SynthEngine::ApplyMasterVolume(float* left, float* right)
+bool SynthEngine::AddReverb(float* left, float* right)
+{
+    const float amounts[2] = {mSettings.reverbAmountLeft, mSettings.reverbAmountRight};
+    if (amounts[0] == 0.0f && amounts[1] == 0.0f && mSettings.reverbHoldsLeft == 0 && mSettings.reverbHoldsRight == 0)
+        return false; // off and not holding the reverb's output: nothing to do
+    float* outputs[2] = {left, right};
+    bool written = false;
+    for (int64_t side = 0; side < 2; ++side) {
+        HoldReverbOutput(side, amounts[side] != 0.0f);
+        if (amounts[side] == 0.0f)
+            continue;
+        written = true;
+        for (int64_t i = 0; i < mTiming.blockLength; ++i)
+            outputs[side][i] += amounts[side] * ReverbSample(side, i);
+    }
+    return written;
+}
+
+void SynthEngine::ApplyMasterVolume(float* left, float* right, bool outputsSilent)
 {
     const float target = mSettings.masterVolumeTarget;
     float& gain = mSettings.masterGain;
@@ -302,7 +370,8 @@ void SynthEngine::ApplyMasterVolume(float* left, float* right)
     }
     gain = target;
     // Silence scaled by a gain of 0 or more stays the same silence, bit for bit.
-    if (gain >= 0.0f && std::isfinite(gain) && VectorOps::AllZero(left, block) && VectorOps::AllZero(right, block))
+    if (gain >= 0.0f && std::isfinite(gain)
+        && (outputsSilent || (VectorOps::AllZero(left, block) && VectorOps::AllZero(right, block))))
         return;
     VectorOps::Scale(left, left, gain, block);
     VectorOps::Scale(right, right, gain, block);

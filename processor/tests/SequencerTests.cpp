@@ -224,4 +224,63 @@ TEST(SequencerHeldOutputs, SoundAsWhenWrittenEveryBlock)
         Sequencer::Free(seq);
 }
 
+// A stopped sequencer whose block changes nothing leaves its next blocks out.
+// Two sequencers driven alike, one resting and one running every block:
+// stopped, started by its button, stopped, an output taken into use while at
+// rest, then stepped by a cable into its step input (the engine's cable
+// generation moves), must hold the same state and the same bits in every jack
+// after every block; and the rest must have been taken.
+TEST(SequencerStoppedRest, LeavesEverythingAsTheFullBlockWould)
+{
+    SequencerControl control;
+    control.voiceCount = 2;
+    control.blockLength = kBlockLength;
+    control.historyLength = kHistoryLength;
+    control.rate = 20.0f;
+    Sequencer seqs[2];
+    SignalJack step(0.0f);
+    step.Jack()->sharedFlag = 1;
+    for (int s = 0; s < 2; ++s) {
+        Sequencer& seq = seqs[s];
+        Sequencer::Init(seq, control, Sequencer::kSetUpFromEngine, 44100.0f);
+        seq.active = seq.needsClear = 1;
+        seq.restChecks = s == 0 ? 1 : 0;
+        seq.outputUse[Sequencer::kGate] = seq.outputUse[Sequencer::kValueA] = 1;
+        for (int64_t i = 0; i < 8; ++i) {
+            control.index = i;
+            control.value = 0.1f * static_cast<float>(i) + 0.05f;
+            Sequencer::Update(seq, control, Sequencer::kUpdateStepValue);
+        }
+        Sequencer::Update(seq, control, Sequencer::kUpdateSettings);
+    }
+    for (int b = 0; b < 900; ++b) {
+        step.Set((b / 10) % 2 == 0 ? 1.0f : 0.0f);
+        for (Sequencer& seq : seqs) {
+            if (b == 200 || b == 300)
+                Sequencer::Update(seq, control, Sequencer::kUpdateOnOff);
+            if (b == 500) {
+                for (auto& slot : seq.inputs[Sequencer::kStepInput])
+                    slot = step.Jack();
+                ++seq.cableGeneration;
+            }
+            if (b == 400)
+                seq.outputUse[Sequencer::kValueB] = 1;
+            Sequencer::Process(seq);
+        }
+        ASSERT_EQ(seqs[0].currentStep, seqs[1].currentStep) << "block " << b;
+        ASSERT_EQ(seqs[0].gate, seqs[1].gate) << "block " << b;
+        ASSERT_EQ(seqs[0].running, seqs[1].running) << "block " << b;
+        for (int64_t output = 0; output < Sequencer::kOutputCount; ++output)
+            for (int64_t v = 0; v < seqs[0].jacks[output].Size(); ++v)
+                for (int64_t i = -kHistoryLength; i < kBlockLength; ++i)
+                    ASSERT_EQ(seqs[0].jacks[output][v].samples[i], seqs[1].jacks[output][v].samples[i])
+                        << "block " << b << " output " << output << " voice " << v << " sample " << i;
+    }
+    EXPECT_GT(seqs[0].restedBlocks, 300u); // before the start and after the stop
+    EXPECT_EQ(seqs[1].restedBlocks, 0u);
+    EXPECT_NE(seqs[0].currentStep, 0) << "the step input stepped it";
+    for (Sequencer& seq : seqs)
+        Sequencer::Free(seq);
+}
+
 } // namespace

@@ -254,6 +254,7 @@ int Envelope::Init(Envelope& e, const EnvelopeControl& control, int64_t setUpCod
     e.attackCoefficient = e.decayCoefficient = e.releaseCoefficient = e.peakHoldCoefficient = 1.0f;
     e.attackTime = e.decayTime = e.releaseTime = e.peakHoldTime = 0.0f;
     SetSampleRate(e, sampleRate);
+    e.allAtRest = 0;
     // Coefficients stay 1.0 until the first settings arrive.
     e.attackCoefficient = e.decayCoefficient = e.releaseCoefficient = e.peakHoldCoefficient = 1.0f;
     for (int64_t v = 0; v < kMaxVoices; ++v) {
@@ -288,6 +289,7 @@ void Envelope::SetSampleRate(Envelope& e, float sampleRate)
 
 int Envelope::Update(Envelope& e, const EnvelopeControl& control, int64_t code)
 {
+    e.allAtRest = 0;
     switch (code) {
     case kUpdateVoiceCount: {
         const int64_t count = std::clamp<int64_t>(control.voiceCount, 0, kMaxVoices);
@@ -325,6 +327,29 @@ int Envelope::Update(Envelope& e, const EnvelopeControl& control, int64_t code)
     return 0;
 }
 
+namespace {
+// With every voice at rest, a block changes nothing unless a voice's gate
+// starts above the attack threshold (or has no block: the full path decides).
+bool StaysAtRest(const Envelope& e)
+{
+    for (int64_t v = 0; v < e.voiceCount; ++v) {
+        const JackRecord* source = JackRecord::Source(e.gate, v);
+        if (source != nullptr && (source->samples == nullptr || source->samples[0] > 0.4f))
+            return false;
+    }
+    return true;
+}
+
+bool EveryVoiceAtRest(const Envelope& e)
+{
+    for (int64_t v = 0; v < e.voiceCount; ++v)
+        if ((e.stage[v] != Envelope::kIdle && e.stage[v] != Envelope::kReset) || e.resetPending[v] != 0
+            || e.latch[v] != 0)
+            return false;
+    return true;
+}
+} // namespace
+
 void Envelope::Process(Envelope& e)
 {
     if (e.inUse == 0) {
@@ -335,19 +360,30 @@ void Envelope::Process(Envelope& e)
         }
         return;
     }
+    if (e.allAtRest != 0 && e.restChecks != 0 && StaysAtRest(e)) {
+        ++e.restedBlocks;
+        return;
+    }
     // The block-rate decisions voice by voice; a voice whose gate has no
     // block ends the block there, for it and every voice after it.
     unsigned renders[VoiceLanes::kMaxGroups] = {};
+    bool complete = true;
     for (int64_t v = 0; v < e.voiceCount; ++v) {
         const VoiceStart start = StartVoice(e, v);
-        if (start == VoiceStart::kGateMissing)
+        if (start == VoiceStart::kGateMissing) {
+            complete = false;
             break;
+        }
         if (start == VoiceStart::kRenders)
             renders[v / VoiceLanes::kLanes] |= 1u << (v % VoiceLanes::kLanes);
     }
+    bool rendered = false;
     for (int64_t g = 0; g < VoiceLanes::GroupCount(e.voiceCount); ++g)
-        if (renders[g] != 0)
+        if (renders[g] != 0) {
             RunGroup(e, g, renders[g]);
+            rendered = true;
+        }
+    e.allAtRest = complete && !rendered && EveryVoiceAtRest(e) ? 1 : 0;
 }
 
 void Envelope::Free(Envelope& e)

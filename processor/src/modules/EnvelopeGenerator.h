@@ -111,6 +111,12 @@ struct Envelope {
     int64_t inUse = 0;
     int64_t wasInUse = 0;
     int64_t useCount = 0;
+    // 1: the last block left every voice idle (or in a reset already done)
+    // with its latch open, and nothing has changed a voice since; such a
+    // block only needs to look for a gate that rises.
+    int64_t allAtRest = 0;
+    int64_t restChecks = 1; // 0: every block takes the full per-voice path (tests compare)
+    uint64_t restedBlocks = 0;
 
     static int Init(Envelope& envelope, const EnvelopeControl& control, int64_t setUpCode, float sampleRate);
     static void SetSampleRate(Envelope& envelope, float sampleRate);

@@ -302,6 +302,32 @@ void RunClock(Sequencer& seq)
     }
 }
 
+// Whether a block after this one, with the same settings and cables, would
+// leave every state and output as it is: stopped with no gate, step or
+// request, no input that could start or step it, both rows' smoothing at its
+// fixed point and every used output a held constant the last fill left
+// alone (an output given up was zeroed already).
+bool ChangesNothingWhileStopped(const Sequencer& seq)
+{
+    if (seq.running != 0 || seq.stepTrigger != 0 || seq.gate != 0 || seq.stepButton != 0 || seq.onOffRequest != 0
+        || seq.resetRequest != 0 || seq.heldSkip == 0)
+        return false;
+    for (const int64_t input : {Sequencer::kStepInput, Sequencer::kResetInput, Sequencer::kOnOffInput,
+                                Sequencer::kOnInput, Sequencer::kOffInput})
+        if (IsConnected(seq, input))
+            return false;
+    const auto fixed = [&](float smoothed, float target) {
+        return VectorOps::SameBits(smoothed + (target - smoothed) * seq.smoothing, smoothed);
+    };
+    if (seq.blockLength <= 0 || !fixed(seq.smoothedA, seq.targetA) || !fixed(seq.smoothedB, seq.targetB))
+        return false;
+    for (int64_t output = 0; output < Sequencer::kOutputCount; ++output) {
+        if (seq.outputUse[output] > 0 ? !seq.held[output][0].Skipped() : seq.wasWritten[output] != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 float Sequencer::Quantise(float x)
@@ -361,6 +387,7 @@ int Sequencer::Init(Sequencer& seq, const SequencerControl& control, int64_t kin
 
 int Sequencer::Update(Sequencer& seq, const SequencerControl& control, int64_t code)
 {
+    seq.stoppedRest = 0;
     switch (code) {
     case kUpdateStepButton:
         seq.stepButton = control.value != 0.0f ? 1 : 0;
@@ -422,6 +449,7 @@ int Sequencer::Update(Sequencer& seq, const SequencerControl& control, int64_t c
 
 void Sequencer::SetSampleRate(Sequencer& seq, float sampleRate)
 {
+    seq.stoppedRest = 0;
     seq.sampleRate = sampleRate;
     seq.samplesPerMs = 0.001f * sampleRate;
     seq.inverseSampleRate = 1.0f / sampleRate;
@@ -437,6 +465,11 @@ void Sequencer::Process(Sequencer& seq)
             seq.needsClear = 0;
             Silence(seq);
         }
+        return;
+    }
+    if (seq.stoppedRest != 0 && seq.restChecks != 0 && seq.restGeneration == seq.cableGeneration
+        && std::equal(std::begin(seq.outputUse), std::end(seq.outputUse), std::begin(seq.restUse))) {
+        ++seq.restedBlocks;
         return;
     }
     const bool pitchInUse = seq.outputUse[kPitchA] > 0 || seq.outputUse[kPitchB] > 0;
@@ -485,10 +518,14 @@ void Sequencer::Process(Sequencer& seq)
         WriteConstant(seq, kSwitchOne, running && SwitchIs(seq, 1) ? 1.0f : 0.0f);
     if (Track(seq, kSwitchTwo))
         WriteConstant(seq, kSwitchTwo, running && SwitchIs(seq, 2) ? 1.0f : 0.0f);
+    seq.stoppedRest = !pitchInUse && ChangesNothingWhileStopped(seq) ? 1 : 0;
+    seq.restGeneration = seq.cableGeneration;
+    std::copy(std::begin(seq.outputUse), std::end(seq.outputUse), std::begin(seq.restUse));
 }
 
 void Sequencer::Silence(Sequencer& seq)
 {
+    seq.stoppedRest = 0;
     for (JackBank& bank : seq.jacks)
         bank.ZeroAll();
     for (int64_t output = 0; output < kOutputCount; ++output)

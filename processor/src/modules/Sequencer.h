@@ -107,6 +107,15 @@ struct Sequencer {
     int64_t lastOff = 0, lastOn = 0, lastOnOff = 0, lastStep = 0, lastReset = 0;
     int64_t onOffFollowsLevel = 1;
     int64_t clockLampCount = 0; // steps started since the panel last read the clock lamp
+    // A stopped sequencer whose block changed nothing rests: its next blocks
+    // are left out until a setting, a request, an input cable (the engine's
+    // cable generation moves) or an output's use changes.
+    uint64_t cableGeneration = 0; // the engine's, given every block
+    uint64_t restGeneration = 0;  // the cable generation the rest was found under
+    int64_t restUse[kOutputCount] = {}; // outputUse the rest was found with
+    int64_t stoppedRest = 0;
+    int64_t restChecks = 1; // 0: every block takes the full path (tests compare)
+    uint64_t restedBlocks = 0;
 
     static int Init(Sequencer& seq, const SequencerControl& control, int64_t kind, float sampleRate);
     static int Update(Sequencer& seq, const SequencerControl& control, int64_t code);

@@ -164,16 +164,20 @@ void VoltageProcessor::ComputeUnitVoice(VoltageProcessor& vp, int64_t u, int64_t
 void VoltageProcessor::Process(VoltageProcessor& vp)
 {
     const int64_t n = vp.blockLength;
+    // A unit is needed only where a unit at or before it is in use: with none
+    // in use none is needed, and a pass after a pass of that kind writes the
+    // same flags, chain heads and (already zero) outputs again.
+    int64_t anyInUse = 0;
+    for (int64_t u = 0; u < kUnits; ++u)
+        anyInUse |= vp.inUse[u];
+    if (anyInUse == 0 && vp.resting != 0)
+        return;
     bool needed[kUnits];
     bool anyNeeded = false;
     for (int64_t u = 0; u < kUnits; ++u) {
         needed[u] = IsNeeded(vp, u);
         anyNeeded = anyNeeded || needed[u];
     }
-    // With no unit needed, a pass after a pass of the same kind writes the
-    // same flags, chain heads and (already zero) outputs again.
-    if (!anyNeeded && vp.resting != 0)
-        return;
     vp.resting = anyNeeded ? 0 : 1;
 
     for (int64_t u = 0; u < kUnits; ++u) {

@@ -74,10 +74,37 @@ void ClipGroups(float* samples, int32_t count)
     }
 }
 
+// Whether no sample of the channel can be above the knee, from the OR of all
+// magnitudes' bits: each magnitude's bits are at most their OR, and for
+// magnitudes that are not NaN the bits order as the values do. Audio below
+// +6 dB (silence too) passes, with one OR per four samples; a NaN never does.
+bool AllWithinKnee(const float* samples, int32_t count)
+{
+    Word4 any = {0u, 0u, 0u, 0u};
+    int32_t index = 0;
+#pragma GCC unroll 4
+    for (; index + 4 <= count; index += 4) {
+        Word4 bits;
+        std::memcpy(&bits, samples + index, sizeof(bits));
+        any |= bits;
+    }
+    uint32_t all = any[0] | any[1] | any[2] | any[3];
+    for (; index < count; ++index) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, samples + index, sizeof(bits));
+        all |= bits;
+    }
+    uint32_t knee = 0;
+    std::memcpy(&knee, &OutputSoftClipper::kKnee, sizeof(knee));
+    return (all & 0x7fffffffu) <= knee;
+}
+
 } // namespace
 
 void OutputSoftClipper::ClipChannel(float* samples, int32_t count)
 {
+    if (AllWithinKnee(samples, count))
+        return;
     int32_t index = 0;
     // Sixteen at a time, the common case (nothing above the knee) a few
     // instructions per run; a run with something to clip is clipped whole.

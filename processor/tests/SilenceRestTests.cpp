@@ -1,0 +1,172 @@
+// With nothing sounding, the engine leaves out work whose result it knows
+// (idle envelopes, the output stage on exact silence). Whatever the patch,
+// the output must be the general path's, bit for bit, through silences,
+// effect tails and notes after a long rest.
+#include "EnginePatches.h"
+#include "ProcessorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace Ondrel::Processor::Testing {
+namespace {
+
+struct SilenceCase {
+    const char* name;
+    std::function<void(OrvexProcessor&)> patch;
+    bool rests;            // the silence between the notes is rendered as rest blocks
+    bool sequencerStopped; // during that silence
+    bool envelopesIdle;    // there
+    std::function<void(OrvexProcessor&)> afterRest = nullptr; // before the chord
+};
+
+void Default(OrvexProcessor& p) { Patches::DefaultPreset(p); }
+void DefaultReverb(OrvexProcessor& p)
+{
+    Patches::DefaultPreset(p);
+    p.SetParameterValue(49, 0.5f); // reverb
+}
+void DefaultSequencer(OrvexProcessor& p)
+{
+    Patches::DefaultPreset(p);
+    p.SetParameterValue(168, 1.0f); // sequencer on
+}
+void DefaultQuietPanned(OrvexProcessor& p)
+{
+    Patches::DefaultPreset(p);
+    p.SetParameterValue(116, 0.5f); // master volume down
+    p.SetParameterValue(48, 1.0f);  // panned hard right
+}
+void DefaultClockedEnvelopes(OrvexProcessor& p)
+{
+    Patches::DefaultPreset(p);
+    p.SetParameterValue(126, 0.0f); // the envelopes follow the sample and hold's clock, not the keys
+}
+void FullPatch(OrvexProcessor& p) { Patches::FullPatch(p); }
+void EveryModule(OrvexProcessor& p) { Patches::EveryModule(p); }
+
+void StartSequencer(OrvexProcessor& p) { p.SetParameterValue(168, 1.0f); }
+void SequencerIntoFilter(OrvexProcessor& p)
+{
+    p.SetParameterValue(200, Patches::Source(52)); // row A into filter FM 3
+    p.SetParameterValue(168, 1.0f);
+}
+
+const SilenceCase kCases[] = {
+    {"Default", Default, true, true, true},
+    {"DefaultReverb", DefaultReverb, false, true, true},
+    {"DefaultSequencerRunning", DefaultSequencer, true, false, true},
+    {"DefaultSequencerStartedAfterTheRest", Default, true, true, true, StartSequencer},
+    {"DefaultSequencerPatchedAfterTheRest", Default, true, true, true, SequencerIntoFilter},
+    {"DefaultQuietPanned", DefaultQuietPanned, true, true, true},
+    {"DefaultClockedEnvelopes", DefaultClockedEnvelopes, false, true, false},
+    {"FullPatch", FullPatch, false, false, true},
+    {"EveryModuleWithDelayAndChorus", EveryModule, false, false, true},
+};
+
+void PrintTo(const SilenceCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr int kCountedBlocks = 500; // the end of the long silence
+
+struct Rendered {
+    std::vector<float> samples; // left and right, block by block
+    uint64_t silentBlocks = 0;  // at the end of the long silence
+    uint64_t envelopeRests = 0; // the ADSR's, there
+    uint64_t sequencerRests = 0;
+};
+
+// Both channels of `blocks` blocks; the host buffers start as NaN, so that a
+// block the engine leaves out must still reach the host as silence.
+void RenderInto(PatchedProcessor& p, int blocks, std::vector<float>& out)
+{
+    for (int b = 0; b < blocks; ++b) {
+        float left[kBlockLength];
+        float right[kBlockLength];
+        std::fill(std::begin(left), std::end(left), std::numeric_limits<float>::quiet_NaN());
+        std::fill(std::begin(right), std::end(right), std::numeric_limits<float>::quiet_NaN());
+        float* outputs[2] = {left, right};
+        p->ProcessBlock(nullptr, outputs, kBlockLength, nullptr);
+        out.insert(out.end(), left, left + kBlockLength);
+        out.insert(out.end(), right, right + kBlockLength);
+    }
+}
+
+Rendered Play(const SilenceCase& c, bool rest)
+{
+    PatchedProcessor p;
+    c.patch(*p);
+    p->Engine().SetSilenceRest(rest);
+    Rendered r;
+    RenderInto(p, 50, r.samples); // silence from the start
+    p.NoteOn(48, 100);
+    RenderInto(p, 200, r.samples);
+    p.NoteOff(48);
+    RenderInto(p, 1000, r.samples); // the release and the effects' tails
+    RenderInto(p, 2500, r.samples); // a long silence: voice 0 and the DC blocker come to rest
+    const uint64_t before = p.Engine().SilentBlocks();
+    const uint64_t envelopeBefore = p.Engine().Modules().adsr.restedBlocks;
+    const uint64_t sequencerBefore = p.Engine().Modules().sequencer.restedBlocks;
+    RenderInto(p, kCountedBlocks, r.samples);
+    r.silentBlocks = p.Engine().SilentBlocks() - before;
+    r.envelopeRests = p.Engine().Modules().adsr.restedBlocks - envelopeBefore;
+    r.sequencerRests = p.Engine().Modules().sequencer.restedBlocks - sequencerBefore;
+    if (c.afterRest)
+        c.afterRest(*p);
+    for (int32_t key : {36, 43, 52, 60})
+        p.NoteOn(key, 90);
+    RenderInto(p, 300, r.samples);
+    for (int32_t key : {36, 43, 52, 60})
+        p.NoteOff(key);
+    RenderInto(p, 600, r.samples);
+    p.NoteOn(72, 127); // a short note, then silence again
+    RenderInto(p, 3, r.samples);
+    p.NoteOff(72);
+    RenderInto(p, 1500, r.samples);
+    return r;
+}
+
+// The first sample whose bits differ, or -1.
+long FirstDifference(const std::vector<float>& a, const std::vector<float>& b)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof(float)) != 0)
+            return static_cast<long>(i);
+    return -1;
+}
+
+class SilenceRest : public ::testing::TestWithParam<SilenceCase> {};
+
+TEST_P(SilenceRest, SoundsBitForBitAsTheGeneralPath)
+{
+    const SilenceCase& c = GetParam();
+    const Rendered general = Play(c, false);
+    const Rendered resting = Play(c, true);
+    ASSERT_EQ(general.samples.size(), resting.samples.size());
+    EXPECT_GT(PatchedProcessor::Rms(general.samples), 0.001) << "the comparison must include sound";
+    const long at = FirstDifference(general.samples, resting.samples);
+    EXPECT_EQ(at, -1) << "sample " << at << ": " << general.samples[static_cast<size_t>(std::max(at, 0L))] << " vs "
+                      << resting.samples[static_cast<size_t>(std::max(at, 0L))];
+    // The general path never takes the rest; the rest really happens where
+    // the silence is exact, and never where a tail or effect still runs.
+    EXPECT_EQ(general.silentBlocks, 0u);
+    EXPECT_EQ(general.envelopeRests, 0u);
+    EXPECT_EQ(general.sequencerRests, 0u);
+    EXPECT_EQ(resting.sequencerRests, c.sequencerStopped ? static_cast<uint64_t>(kCountedBlocks) : 0u);
+    EXPECT_EQ(resting.envelopeRests, c.envelopesIdle ? static_cast<uint64_t>(kCountedBlocks) : 0u);
+    if (c.rests) {
+        EXPECT_EQ(resting.silentBlocks, static_cast<uint64_t>(kCountedBlocks));
+    } else {
+        EXPECT_EQ(resting.silentBlocks, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Patches, SilenceRest, ::testing::ValuesIn(kCases),
+    [](const ::testing::TestParamInfo<SilenceCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace Ondrel::Processor::Testing
