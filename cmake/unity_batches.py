@@ -233,6 +233,11 @@ class Scan:
         return i
 
     def _statement(self, tokens, i, scope):
+        # Attributes ([[noreturn]], [[nodiscard]]) declare nothing.
+        while i + 1 < len(tokens) and tokens[i] == "[" and tokens[i + 1] == "[":
+            i = self._skip_group(tokens, i)
+        if i >= len(tokens):
+            return i
         start = i
         t = tokens[i]
         # Registration and naming macros, and any other macro call standing alone.
@@ -361,6 +366,9 @@ class Scan:
                 j = self._skip_group(tokens, j)
                 declarator_tokens.append("{}")
                 continue
+            if t == "[" and j + 1 < len(tokens) and tokens[j + 1] == "[":
+                j = self._skip_group(tokens, j)  # an attribute
+                continue
             if t in ("(", "["):
                 k = self._skip_group(tokens, j)
                 declarator_tokens.append(t)
@@ -373,6 +381,17 @@ class Scan:
         if is_function_body:
             return self._skip_group(tokens, j)
         return j + 1
+
+    @staticmethod
+    def _starts_initializers(toks, idx):
+        """Whether the parameter list at idx (flattened to "(" ")") is followed by a constructor's
+        member initializers (":" after the list and its qualifiers), with no "=" before it."""
+        if "=" in toks[:idx] or idx + 1 >= len(toks) or toks[idx + 1] != ")":
+            return False
+        k = idx + 2
+        while k < len(toks) and toks[k] in ("noexcept", "try"):
+            k += 3 if k + 1 < len(toks) and toks[k + 1] == "(" else 1
+        return k < len(toks) and toks[k] == ":"
 
     def _declarators(self, toks, start_text):
         """Names declared by a flattened statement (groups collapsed to their brackets)."""
@@ -408,6 +427,11 @@ class Scan:
                     last_name = None
                     in_initializer = True  # the rest is its parameter list and qualifiers
                     continue
+                elif angle == 0 and t == "(" and self._starts_initializers(toks, idx):
+                    # A constructor defined out of line: its member initializers declare nothing.
+                    if last_name:
+                        self._declare(last_name, "definition", function=True)
+                    return
                 elif angle == 0 and t in ("(", "=", "[", "{}", ",", ":", ";"):
                     if last_name:
                         self._declare(last_name, "definition", function=(t == "("))
@@ -415,7 +439,9 @@ class Scan:
                     if t != ",":
                         in_initializer = True
                 elif angle == 0 and re.match(r"^[A-Za-z_]\w*$", t) and t not in KEYWORDS:
-                    qualified = (idx > 0 and toks[idx - 1] == "::") or (idx + 1 < len(toks) and toks[idx + 1] == "::")
+                    # X::~X names the class's destructor, as X::f names a member.
+                    qualified = (idx > 0 and toks[idx - 1] == "::") or (idx + 1 < len(toks) and toks[idx + 1] == "::") \
+                        or (idx > 1 and toks[idx - 1] == "~" and toks[idx - 2] == "::")
                     last_name = None if qualified else t
             elif t == "," and angle == 0:
                 in_initializer = False

@@ -87,6 +87,9 @@ class Batching(unittest.TestCase):
             ("an overload in a header only one includes",
              '#include "include/Mouse.h"\n',
              '#include "include/Lib.h"\nusing namespace Lib;\nint Use() { return Scale(2.0); }\n'),
+            ("a helper of the same name behind an attribute",
+             "namespace { [[noreturn]] void Fail(int) { throw 1; } }\n",
+             "namespace { [[noreturn]] void Fail(long) { throw 2; } }\nvoid Use() { Fail(1L); }\n"),
             ("the same helper, word for word, in two sources",
              "namespace { void AddParameters(int& x) { x = 1; } }\n",
              "namespace { void AddParameters(int& x) { x = 2; } }\n"),
@@ -133,6 +136,22 @@ class Batching(unittest.TestCase):
         self.assertEqual(result["a.cpp"], "batch_1.cpp", result)
         self.assertEqual(result["b.cpp"], "batch_1.cpp", result)
         self.assertEqual(result["c.cpp"], "batch_1.cpp", result)
+
+    def test_constructors_initializing_members_of_the_same_name_share_a_batch(self):
+        # Member initializers after a constructor's parameters name members, not namespace-scope names, and
+        # A::~A names no A of its own;
+        # a helper of the same name as a member still keeps two sources apart.
+        self.write("include/Views.h", "#pragma once\nstruct A { A(int); ~A(); int mShared, mName; };\n"
+                   "struct B { B(int) noexcept; int mShared, mName; };\n")
+        self.write("a.cpp", '#include "include/Views.h"\nA::A(int x) : mShared(x), mName(x) {}\nA::~A() {}\n')
+        self.write("b.cpp", '#include "include/Views.h"\nB::B(int x) noexcept : mShared(x), mName(2) {}\n')
+        self.write("c.cpp", "namespace { int mName(int) { return 1; } }\n")
+        self.write("d.cpp", '#include "include/Views.h"\nnamespace { A* Make() { return new A(1); } }\n')
+        result = self.batches("a.cpp", "b.cpp", "c.cpp", "d.cpp")
+        self.assertEqual(result["d.cpp"], "batch_1.cpp", result)
+        self.assertEqual(result["a.cpp"], "batch_1.cpp", result)
+        self.assertEqual(result["b.cpp"], "batch_1.cpp", result)
+        self.assertTrue(result["c.cpp"].startswith("alone"), result)
 
     def test_a_class_operator_defined_out_of_line_shares_a_batch(self):
         self.write("include/Box.h", "#pragma once\nstruct Box { Box& operator=(const Box&); bool operator==(const Box&) const; };\n")
