@@ -20,6 +20,7 @@ before any member's own code, as it is when the member compiles alone. A source 
 an include after its first declaration, or a macro of its own compiles alone.
 
 Usage: unity_batches.py [--by-folder] OUT_DIR PREFIX BATCH_SIZE SOURCE...
+       unity_batches.py --jobs LIST_FILE     (many such runs over one scan, see run_jobs)
 Writes OUT_DIR/PREFIX_N.cpp for every batch of two or more (only when their text changes) and
 prints one line per source, also kept in OUT_DIR/batches.txt: the batch file it joined, or
 "alone <source> <reason>". With --by-folder a batch holds sources of one folder only and is named
@@ -232,6 +233,11 @@ class Scan:
         return i
 
     def _statement(self, tokens, i, scope):
+        # Attributes ([[noreturn]], [[nodiscard]]) declare nothing.
+        while i + 1 < len(tokens) and tokens[i] == "[" and tokens[i + 1] == "[":
+            i = self._skip_group(tokens, i)
+        if i >= len(tokens):
+            return i
         start = i
         t = tokens[i]
         # Registration and naming macros, and any other macro call standing alone.
@@ -360,6 +366,9 @@ class Scan:
                 j = self._skip_group(tokens, j)
                 declarator_tokens.append("{}")
                 continue
+            if t == "[" and j + 1 < len(tokens) and tokens[j + 1] == "[":
+                j = self._skip_group(tokens, j)  # an attribute
+                continue
             if t in ("(", "["):
                 k = self._skip_group(tokens, j)
                 declarator_tokens.append(t)
@@ -372,6 +381,17 @@ class Scan:
         if is_function_body:
             return self._skip_group(tokens, j)
         return j + 1
+
+    @staticmethod
+    def _starts_initializers(toks, idx):
+        """Whether the parameter list at idx (flattened to "(" ")") is followed by a constructor's
+        member initializers (":" after the list and its qualifiers), with no "=" before it."""
+        if "=" in toks[:idx] or idx + 1 >= len(toks) or toks[idx + 1] != ")":
+            return False
+        k = idx + 2
+        while k < len(toks) and toks[k] in ("noexcept", "try"):
+            k += 3 if k + 1 < len(toks) and toks[k + 1] == "(" else 1
+        return k < len(toks) and toks[k] == ":"
 
     def _declarators(self, toks, start_text):
         """Names declared by a flattened statement (groups collapsed to their brackets)."""
@@ -407,6 +427,11 @@ class Scan:
                     last_name = None
                     in_initializer = True  # the rest is its parameter list and qualifiers
                     continue
+                elif angle == 0 and t == "(" and self._starts_initializers(toks, idx):
+                    # A constructor defined out of line: its member initializers declare nothing.
+                    if last_name:
+                        self._declare(last_name, "definition", function=True)
+                    return
                 elif angle == 0 and t in ("(", "=", "[", "{}", ",", ":", ";"):
                     if last_name:
                         self._declare(last_name, "definition", function=(t == "("))
@@ -414,7 +439,9 @@ class Scan:
                     if t != ",":
                         in_initializer = True
                 elif angle == 0 and re.match(r"^[A-Za-z_]\w*$", t) and t not in KEYWORDS:
-                    qualified = (idx > 0 and toks[idx - 1] == "::") or (idx + 1 < len(toks) and toks[idx + 1] == "::")
+                    # X::~X names the class's destructor, as X::f names a member.
+                    qualified = (idx > 0 and toks[idx - 1] == "::") or (idx + 1 < len(toks) and toks[idx + 1] == "::") \
+                        or (idx > 1 and toks[idx - 1] == "~" and toks[idx - 2] == "::")
                     last_name = None if qualified else t
             elif t == "," and angle == 0:
                 in_initializer = False
@@ -426,6 +453,11 @@ class Scan:
 
 # assert.h is made to be read again (with NDEBUG changed in between).
 REREADABLE = {"assert.h"}
+# The standard's literal namespaces hold only literal operators without a leading underscore (ms, s, sv...):
+# no source can name one of them but through a literal suffix, which does not compile without them.
+LITERAL_NAMESPACES = {"std::literals", "std::chrono_literals", "std::literals::chrono_literals",
+                      "std::string_literals", "std::literals::string_literals", "std::string_view_literals",
+                      "std::literals::string_view_literals", "std::complex_literals", "std::literals::complex_literals"}
 SYSTEM_HEADER_FOLDERS = ("/usr/share/juce/modules", "/usr/include", "/usr/local/include")
 GUARD = re.compile(r"^\s*#\s*(pragma\s+once\b|ifndef\s+(\w+)\s*\n\s*#\s*define\s+(\w+))", re.M)
 
@@ -557,6 +589,8 @@ def nominated_names(directive, reach, seen=None):
     seen = set() if seen is None else seen
     scope, nominated = directive.split("|", 1)
     nominated = nominated.lstrip(":")
+    if nominated in LITERAL_NAMESPACES:
+        return set()
     candidates = {nominated, scope + "::" + nominated if scope else nominated}
     if not reach.knows_namespace(candidates):
         return None
@@ -725,7 +759,25 @@ def write_if_changed(path, text):
         f.write(text)
 
 
+def run_jobs(project, path):
+    """Runs every job of a list file, one a line: "folder" or "all", OUT_DIR, PREFIX, BATCH_SIZE and the
+    sources, separated by tabs. One scan of the tree and of each header serves every job (a configure
+    step batches some forty targets); each job's report is its OUT_DIR/batches.txt."""
+    with open(path, encoding="utf-8") as f:
+        jobs = [line.rstrip("\n").split("\t") for line in f if line.strip()]
+    for job in jobs:
+        if len(job) < 5 or job[0] not in ("folder", "all") or not job[3].isdigit():
+            sys.stderr.write("unity_batches.py: bad job line: %s\n" % "\t".join(job[:4]))
+            return 2
+    for mode, out_dir, prefix, size, *sources in jobs:
+        batch(project, out_dir, prefix, max(1, int(size)), [os.path.abspath(s) for s in sources], mode == "folder")
+    return 0
+
+
 def main(argv):
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    if len(argv) == 3 and argv[1] == "--jobs":
+        return run_jobs(Project(root), argv[2])
     by_folder = len(argv) > 1 and argv[1] == "--by-folder"
     if by_folder:
         argv = argv[:1] + argv[2:]
@@ -734,7 +786,6 @@ def main(argv):
         return 2
     out_dir, prefix, size = argv[1], argv[2], max(1, int(argv[3]))
     sources = [os.path.abspath(s) for s in argv[4:]]
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     print("\n".join(batch(Project(root), out_dir, prefix, size, sources, by_folder)))
     return 0
 

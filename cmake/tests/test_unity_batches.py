@@ -72,7 +72,7 @@ class Batching(unittest.TestCase):
              '#include "include/Lib.h"\nusing namespace Lib;\n',
              '#include "include/Lib.h"\nint Scale(int) { return 1; }\nint Use() { return Scale(1.5); }\n'),
             ("a using-directive of a namespace no header opens",
-             "using namespace std::chrono_literals;\n",
+             "using namespace std::placeholders;\n",
              "int Use() { return 1; }\n"),
             ("a macro of a header only one includes",
              '#include "include/Macro.h"\n',
@@ -87,6 +87,9 @@ class Batching(unittest.TestCase):
             ("an overload in a header only one includes",
              '#include "include/Mouse.h"\n',
              '#include "include/Lib.h"\nusing namespace Lib;\nint Use() { return Scale(2.0); }\n'),
+            ("a helper of the same name behind an attribute",
+             "namespace { [[noreturn]] void Fail(int) { throw 1; } }\n",
+             "namespace { [[noreturn]] void Fail(long) { throw 2; } }\nvoid Use() { Fail(1L); }\n"),
             ("the same helper, word for word, in two sources",
              "namespace { void AddParameters(int& x) { x = 1; } }\n",
              "namespace { void AddParameters(int& x) { x = 2; } }\n"),
@@ -123,6 +126,32 @@ class Batching(unittest.TestCase):
         result = self.batches(*names, size=2)
         self.assertEqual(sorted(result.values()), ["alone: no partner", "batch_1.cpp", "batch_1.cpp",
                                                    "batch_2.cpp", "batch_2.cpp"], result)
+
+    def test_a_directive_of_the_standard_literals_shares_a_batch(self):
+        # Only literal suffixes (50ms, "x"s) reach the other source: none it could name otherwise.
+        self.write("a.cpp", "#include <chrono>\nusing namespace std::chrono_literals;\nauto kTick = 50ms;\n")
+        self.write("b.cpp", "namespace { int Use() { return 1; } }\n")
+        self.write("c.cpp", "using namespace std::literals::string_literals;\nauto kName = \"x\"s;\n")
+        result = self.batches("a.cpp", "b.cpp", "c.cpp")
+        self.assertEqual(result["a.cpp"], "batch_1.cpp", result)
+        self.assertEqual(result["b.cpp"], "batch_1.cpp", result)
+        self.assertEqual(result["c.cpp"], "batch_1.cpp", result)
+
+    def test_constructors_initializing_members_of_the_same_name_share_a_batch(self):
+        # Member initializers after a constructor's parameters name members, not namespace-scope names, and
+        # A::~A names no A of its own;
+        # a helper of the same name as a member still keeps two sources apart.
+        self.write("include/Views.h", "#pragma once\nstruct A { A(int); ~A(); int mShared, mName; };\n"
+                   "struct B { B(int) noexcept; int mShared, mName; };\n")
+        self.write("a.cpp", '#include "include/Views.h"\nA::A(int x) : mShared(x), mName(x) {}\nA::~A() {}\n')
+        self.write("b.cpp", '#include "include/Views.h"\nB::B(int x) noexcept : mShared(x), mName(2) {}\n')
+        self.write("c.cpp", "namespace { int mName(int) { return 1; } }\n")
+        self.write("d.cpp", '#include "include/Views.h"\nnamespace { A* Make() { return new A(1); } }\n')
+        result = self.batches("a.cpp", "b.cpp", "c.cpp", "d.cpp")
+        self.assertEqual(result["d.cpp"], "batch_1.cpp", result)
+        self.assertEqual(result["a.cpp"], "batch_1.cpp", result)
+        self.assertEqual(result["b.cpp"], "batch_1.cpp", result)
+        self.assertTrue(result["c.cpp"].startswith("alone"), result)
 
     def test_a_class_operator_defined_out_of_line_shares_a_batch(self):
         self.write("include/Box.h", "#pragma once\nstruct Box { Box& operator=(const Box&); bool operator==(const Box&) const; };\n")
@@ -239,6 +268,39 @@ class Batching(unittest.TestCase):
         self.assertTrue(os.path.exists(os.path.join(out, "batch_1.cpp")))
         with open(os.path.join(out, "batches.txt"), encoding="utf-8") as f:
             self.assertEqual(f.read().splitlines(), run.stdout.splitlines())
+
+
+    def test_a_list_of_jobs_writes_what_each_run_alone_writes(self):
+        self.write("a.cpp", "namespace { int kA = 1; }\n")
+        self.write("b.cpp", "namespace { int kB = 1; }\n")
+        self.write("c.cpp", "namespace { int kA = 2; }\n")
+        self.write("lib/x.cpp", "namespace { int kX = 1; }\n")
+        self.write("lib/y.cpp", "namespace { int kY = 1; }\n")
+        sources = [os.path.join(self.root, s) for s in ("a.cpp", "b.cpp", "c.cpp")]
+        folder = [os.path.join(self.root, "lib", s) for s in ("x.cpp", "y.cpp")] + sources[:1]
+        jobs = os.path.join(self.root, "jobs.txt")
+        with open(jobs, "w", encoding="utf-8") as f:
+            f.write("\t".join(["all", os.path.join(self.root, "j1"), "batch", "8"] + sources) + "\n")
+            f.write("\t".join(["folder", os.path.join(self.root, "j2"), "batch", "8"] + folder) + "\n")
+        subprocess.run([sys.executable, SCRIPT, "--jobs", jobs], capture_output=True, text=True, check=True)
+        for out, flags, members in (("j1", [], sources), ("j2", ["--by-folder"], folder)):
+            alone = os.path.join(self.root, out + "-alone")
+            subprocess.run([sys.executable, SCRIPT] + flags + [alone, "batch", "8"] + members,
+                           capture_output=True, text=True, check=True)
+            for name in sorted(os.listdir(alone)):
+                with open(os.path.join(alone, name), encoding="utf-8") as f:
+                    expected = f.read().replace(alone, os.path.join(self.root, out))
+                with open(os.path.join(self.root, out, name), encoding="utf-8") as f:
+                    self.assertEqual(f.read(), expected, name)
+            self.assertEqual(sorted(os.listdir(alone)), sorted(os.listdir(os.path.join(self.root, out))))
+        # The clashing kA keeps c.cpp out of a's batch; each folder's sources batch apart.
+        with open(os.path.join(self.root, "j1", "batches.txt"), encoding="utf-8") as f:
+            self.assertIn("alone " + sources[2], f.read())
+        with open(jobs, "a", encoding="utf-8") as f:
+            f.write("sideways\tnowhere\tbatch\t8\ta.cpp\n")
+        bad = subprocess.run([sys.executable, SCRIPT, "--jobs", jobs], capture_output=True, text=True)
+        self.assertEqual(bad.returncode, 2)
+        self.assertIn("bad job line", bad.stderr)
 
 
 if __name__ == "__main__":

@@ -47,7 +47,7 @@ void BM_Magnetism_WheelJump64Zones(benchmark::State& state)
     const float magnet = 16.5f / 32.0f; // in the middle of the list
     juce::MouseWheelDetails wheel{};
     wheel.deltaY = 1.0f;
-    const juce::MouseEvent event = OrvexTest::MouseAt(*slider, {1, 1});
+    const juce::MouseEvent event = OrvexTest::TimedMouseAt(*slider, {1, 1});
     for (auto _ : state) {
         bench.table.params[0].value = magnet;
         DeclarativeUI::ParamId id = 0;

@@ -82,7 +82,7 @@ void BM_MappedSensitivity_Answer(benchmark::State& state)
     auto slider = bench.Compose<ISlider, MappedSensitivity>(
         R"(<slider param="P0" min-sensitivity="0.001" max-sensitivity="0.01" sensitivity-mapping="linear"
            bipolar-sensitivity="1"/>)");
-    const juce::MouseEvent event = OrvexTest::MouseAt(*slider, {1, 1});
+    const juce::MouseEvent event = OrvexTest::TimedMouseAt(*slider, {1, 1});
     for (auto _ : state)
         benchmark::DoNotOptimize(slider->GetDragSensitivity(event, 0));
 }

@@ -65,11 +65,11 @@ void BM_HighlightedRegion_DragStep(benchmark::State& state)
         R"(<slider param="P0"><multiple_params param="P5" title="highlighted-region"/>)"
         R"(<multiple_params param="P6" title="highlight-edit"/></slider>)");
     slider->setBounds(0, 0, 40, 200);
-    slider->mouseDown(OrvexTest::MouseAt(*slider, {20, 100}, {20, 100}));
+    slider->mouseDown(OrvexTest::TimedMouseAt(*slider, {20, 100}, {20, 100}));
     float y = 100.0f;
     for (auto _ : state) {
         y = y > 140.0f ? 60.0f : y + 1.0f; // the upper end moves by 0.004 each step
-        slider->mouseDrag(OrvexTest::MouseAt(*slider, {20, y}, {20, 100}));
+        slider->mouseDrag(OrvexTest::TimedMouseAt(*slider, {20, y}, {20, 100}));
         bench.table.journal.calls.clear();
     }
 }

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/signals/NamedSignal.h"
 #include "DeclarativeUI/signals/SignalInfo.h"
 #include "PaintProbe.h"
+#include "SlotTestSupport.h"
 #include "UIBuilderTestSupport.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/buttons/ButtonControlled.h"
@@ -159,18 +160,5 @@ public:
 private:
     SignalJournal& mJournal;
 };
-
-} // namespace OrvexTest
-
-namespace OrvexTest {
-
-// Calls a named slot of the owner (created on this first request) with the arguments.
-template <typename Sig, typename... Args>
-void CallSlot(DUI::Slots& owner, const std::string& name, Args&&... arguments)
-{
-    DUI::SignalInfo info;
-    ASSERT_TRUE(owner.GetSlot(name, info)) << name;
-    DUI::SignalValueCast<std::function<Sig>>(info.value)(std::forward<Args>(arguments)...);
-}
 
 } // namespace OrvexTest

@@ -19,7 +19,7 @@ using DeclarativeUI::OndrelContext;
 using OrvexTest::OpenGLWindow;
 namespace GLFrame = OrvexTest::GLFrame;
 
-constexpr int kSize = 160;
+constexpr int kADSREnvelopeSize = 160;
 
 class ADSREnvelopeOpenGL : public OrvexTest::DisplayTest {
 public:
@@ -64,13 +64,13 @@ protected:
         envelope->Background().SetColour(juce::Colour(0xFF000000));
         envelope->mFeedbackColour = juce::Colour(0xFFFF0000);
         envelope->SetContext(&mContext);
-        envelope->setBounds(0, 0, kSize, kSize);
+        envelope->setBounds(0, 0, kADSREnvelopeSize, kADSREnvelopeSize);
         envelope->SetFeedbackType(feedbackType);
         envelope->UpdateAfterChildrenLoading();
         return envelope;
     }
 
-    OpenGLWindow mWindow{kSize, kSize};
+    OpenGLWindow mWindow{kADSREnvelopeSize, kADSREnvelopeSize};
     OndrelContext mContext;
     OrvexTest::FakeParameterTable mTable;
 };
@@ -85,11 +85,11 @@ TEST_F(ADSREnvelopeOpenGL, TracesTheCurveWithFillAndAVerticalFeedbackBar)
     juce::Image frame;
     GLenum error = GL_NO_ERROR;
     ASSERT_TRUE(mWindow.Run([&] {
-        GLFrame::BeginBlended(kSize);
+        GLFrame::BeginBlended(kADSREnvelopeSize);
         envelope->RenderOpenGLWithinParentContext();
         envelope->RenderOpenGLWithinParentContext(); // a second frame with the same vertex list
         error = juce::gl::glGetError();
-        frame = GLFrame::Read(kSize);
+        frame = GLFrame::Read(kADSREnvelopeSize);
     }));
     GLFrame::Save(frame, "ADSREnvelopeOpenGL.VerticalBar.png");
     EXPECT_EQ(error, static_cast<GLenum>(GL_NO_ERROR));
@@ -99,7 +99,7 @@ TEST_F(ADSREnvelopeOpenGL, TracesTheCurveWithFillAndAVerticalFeedbackBar)
     ASSERT_EQ(sustain.x, 96);
     EXPECT_GT(frame.getPixelAt(sustain.x + 2, sustain.y).getBrightness(), 0.6f); // vertices sit half a line width right
     EXPECT_LT(frame.getPixelAt(120, 10).getBrightness(), 0.1f);
-    const float fill = frame.getPixelAt(120, kSize - 20).getBrightness();
+    const float fill = frame.getPixelAt(120, kADSREnvelopeSize - 20).getBrightness();
     EXPECT_GT(fill, 0.02f);
     EXPECT_LT(fill, 0.5f);
     // The bar stands at the feedback x in the feedback colour, over the whole height.
@@ -116,15 +116,15 @@ TEST_F(ADSREnvelopeOpenGL, ScannerTrailsBehindTheVoice)
     ASSERT_TRUE(trace.feedback);
     juce::Image frame;
     ASSERT_TRUE(mWindow.Run([&] {
-        GLFrame::BeginBlended(kSize);
+        GLFrame::BeginBlended(kADSREnvelopeSize);
         envelope->RenderOpenGLWithinParentContext();
-        frame = GLFrame::Read(kSize);
+        frame = GLFrame::Read(kADSREnvelopeSize);
     }));
     GLFrame::Save(frame, "ADSREnvelopeOpenGL.HardScanner.png");
     // Under the curve, just behind the voice the fill takes the feedback colour; ahead of it it does not.
     const int x = juce::roundToInt(trace.feedback->x);
-    const juce::Colour behind = frame.getPixelAt(x - 6, kSize - 6);
-    const juce::Colour ahead = frame.getPixelAt(x + 6, kSize - 6);
+    const juce::Colour behind = frame.getPixelAt(x - 6, kADSREnvelopeSize - 6);
+    const juce::Colour ahead = frame.getPixelAt(x + 6, kADSREnvelopeSize - 6);
     EXPECT_GT(behind.getRed(), behind.getGreen()) << behind.toString();
     EXPECT_EQ(ahead.getRed(), ahead.getGreen()) << ahead.toString();
 }

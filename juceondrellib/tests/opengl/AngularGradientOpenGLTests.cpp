@@ -15,7 +15,7 @@ using namespace Ondrel::JuceOndrelLib;
 
 namespace {
 
-constexpr int kSize = 100;
+constexpr int kAngularGradientSize = 100;
 
 ColourGradientFill AngularFill()
 {
@@ -23,13 +23,13 @@ ColourGradientFill AngularFill()
     gradient.type = GradientType::Angular;
     gradient.direction = {0.5f, 0.5f, 1.0f, 0.5f};
     gradient.colourStops = {{0.0f, juce::Colours::red}, {0.5f, juce::Colours::blue}, {1.0f, juce::Colours::yellow}};
-    return gradient.ToColourGradient({0.0f, 0.0f, kSize, kSize}, juce::Colours::black);
+    return gradient.ToColourGradient({0.0f, 0.0f, kAngularGradientSize, kAngularGradientSize}, juce::Colours::black);
 }
 
 void PaintAngular(juce::Image& image)
 {
     juce::Graphics g(image);
-    const juce::Rectangle<float> area(0.0f, 0.0f, kSize, kSize);
+    const juce::Rectangle<float> area(0.0f, 0.0f, kAngularGradientSize, kAngularGradientSize);
     SetGradientFill(g, AngularFill(), area);
     g.fillEllipse(area);
 }
@@ -44,7 +44,7 @@ public:
     {
         if (done)
             return;
-        juce::Image image(juce::OpenGLImageType().create(juce::Image::ARGB, kSize, kSize, true));
+        juce::Image image(juce::OpenGLImageType().create(juce::Image::ARGB, kAngularGradientSize, kAngularGradientSize, true));
         PaintAngular(image);
         result = juce::SoftwareImageType().convert(image);
         done = true;
@@ -71,13 +71,13 @@ TEST(AngularGradientOpenGL, OpenGLRendererPaintsTheSamePictureAsTheSoftwareRende
     ASSERT_TRUE(OrvexTest::InternWindowManagerAtoms()) << "no X display: run under xvfb-run";
     juce::ScopedJuceInitialiser_GUI juce;
 
-    juce::Image software(juce::Image::ARGB, kSize, kSize, true);
+    juce::Image software(juce::Image::ARGB, kAngularGradientSize, kAngularGradientSize, true);
     PaintAngular(software);
 
     GlPainter painter;
     {
         juce::Component window;
-        window.setSize(kSize, kSize);
+        window.setSize(kAngularGradientSize, kAngularGradientSize);
         window.addToDesktop(0);
         window.setVisible(true);
         juce::OpenGLContext context;
@@ -93,8 +93,8 @@ TEST(AngularGradientOpenGL, OpenGLRendererPaintsTheSamePictureAsTheSoftwareRende
 
     const juce::Image& gl = painter.result;
     int compared = 0;
-    for (int y = 5; y < kSize; y += 10) {
-        for (int x = 5; x < kSize; x += 10) {
+    for (int y = 5; y < kAngularGradientSize; y += 10) {
+        for (int x = 5; x < kAngularGradientSize; x += 10) {
             const juce::Colour a = software.getPixelAt(x, y), b = gl.getPixelAt(x, y);
             if (a.getAlpha() < 255) // the ellipse's anti-aliased edge may differ slightly
                 continue;

@@ -19,7 +19,7 @@ using DeclarativeUI::SmartComponent;
 using OrvexTest::OpenGLWindow;
 namespace GLFrame = OrvexTest::GLFrame;
 
-constexpr int kSize = 120;
+constexpr int kBlurableComponentSize = 120;
 
 // Vertical bars of white and black, 10 pixels each: a horizontal blur greys them.
 class Bars : public SmartComponent {
@@ -46,7 +46,7 @@ public:
 TEST_F(BlurableComponentOpenGL, SnapshotBlurredAlongTheSlideAndReleasedWithTheContext)
 {
     OndrelContext context;
-    OpenGLWindow window(kSize, kSize);
+    OpenGLWindow window(kBlurableComponentSize, kBlurableComponentSize);
     ASSERT_TRUE(window.Open());
     std::unique_ptr<BlurableComponent> blurable = BlurableComponent::Create("pages");
     // As the view does when its context closes.
@@ -54,12 +54,12 @@ TEST_F(BlurableComponentOpenGL, SnapshotBlurredAlongTheSlideAndReleasedWithTheCo
         blurable->OnOpenGLDetached();
         context.ReleaseShaderPrograms();
     };
-    blurable->setBounds(0, 0, kSize, kSize);
+    blurable->setBounds(0, 0, kBlurableComponentSize, kBlurableComponentSize);
     blurable->SetContext(&context);
     auto* bars = new Bars;
     blurable->AddSmartChild(std::unique_ptr<SmartComponent>(bars));
     blurable->addAndMakeVisible(bars);
-    bars->setBounds(0, 0, kSize, kSize);
+    bars->setBounds(0, 0, kBlurableComponentSize, kBlurableComponentSize);
     window.addAndMakeVisible(*blurable);
 
     // The frame: the container renders itself over a black target; the blur program's uniforms read back.
@@ -71,10 +71,10 @@ TEST_F(BlurableComponentOpenGL, SnapshotBlurredAlongTheSlideAndReleasedWithTheCo
     const auto render = [&](const char* program, const char* sizeName) {
         Frame frame;
         EXPECT_TRUE(window.Run([&] {
-            GLFrame::Begin(kSize);
+            GLFrame::Begin(kBlurableComponentSize);
             blurable->RenderOpenGLWithinParentContext();
             frame.programAfter = GLFrame::CurrentProgram();
-            frame.image = GLFrame::Read(kSize);
+            frame.image = GLFrame::Read(kBlurableComponentSize);
             juce::OpenGLShaderProgram* used = context.GetShaderProgram(program);
             frame.size = GLFrame::UniformFloat(used, sizeName);
             frame.blurSize = GLFrame::UniformFloat(used, "blurSize");
@@ -105,8 +105,8 @@ TEST_F(BlurableComponentOpenGL, SnapshotBlurredAlongTheSlideAndReleasedWithTheCo
     ASSERT_TRUE(blurable->mBlurSnapshot.isValid());
     const Frame along = render("common/BlurX", "width");
     GLFrame::Save(along.image, "BlurableComponent-x.png");
-    EXPECT_EQ(along.size, static_cast<float>(kSize));
-    EXPECT_EQ(along.blurSize, kSize * 0.04f * 1.0f + 1.0f);
+    EXPECT_EQ(along.size, static_cast<float>(kBlurableComponentSize));
+    EXPECT_EQ(along.blurSize, kBlurableComponentSize * 0.04f * 1.0f + 1.0f);
     EXPECT_EQ(along.bloom, 1.0f);
     EXPECT_EQ(along.texture0, 0);
     EXPECT_EQ(along.programAfter, 0);
@@ -123,7 +123,7 @@ TEST_F(BlurableComponentOpenGL, SnapshotBlurredAlongTheSlideAndReleasedWithTheCo
     blurable->StepBlur(false, 0.0f);
     const Frame down = render("common/BlurY", "height");
     GLFrame::Save(down.image, "BlurableComponent-y.png");
-    EXPECT_EQ(down.size, static_cast<float>(kSize));
+    EXPECT_EQ(down.size, static_cast<float>(kBlurableComponentSize));
     EXPECT_EQ(down.blurSize, 1.0f);
     // Along y the bars stay sharp.
     EXPECT_GT(grey(down.image, 49, 60), 0.9f);

@@ -21,7 +21,7 @@ using DeclarativeUI::OndrelContext;
 using OrvexTest::OpenGLWindow;
 namespace GLFrame = OrvexTest::GLFrame;
 
-constexpr int kSize = 160;
+constexpr int kEnvelopeShapeScreenSize = 160;
 
 class EnvelopeShapeScreenOpenGL : public OrvexTest::DisplayTest {
 protected:
@@ -55,7 +55,7 @@ protected:
         auto screen = std::make_unique<Screen>("S", params, order);
         screen->Background().SetColour(juce::Colour(0xFFFFFFFF));
         screen->SetContext(&mContext);
-        screen->setBounds(0, 0, kSize, kSize);
+        screen->setBounds(0, 0, kEnvelopeShapeScreenSize, kEnvelopeShapeScreenSize);
         screen->UpdateViewFromModel(0);
         screen->UpdateViewFromModel(1);
         screen->UpdateAfterChildrenLoading();
@@ -66,10 +66,10 @@ protected:
         juce::Image frame;
         GLenum error = GL_NO_ERROR;
         EXPECT_TRUE(mWindow.Run([&] {
-            GLFrame::BeginBlended(kSize);
+            GLFrame::BeginBlended(kEnvelopeShapeScreenSize);
             screen.RenderOpenGLWithinParentContext();
             error = glGetError();
-            frame = GLFrame::Read(kSize);
+            frame = GLFrame::Read(kEnvelopeShapeScreenSize);
         }));
         GLFrame::Save(frame, file);
         EXPECT_EQ(error, static_cast<GLenum>(GL_NO_ERROR));
@@ -77,7 +77,7 @@ protected:
         return frame;
     }
 
-    OpenGLWindow mWindow{kSize, kSize};
+    OpenGLWindow mWindow{kEnvelopeShapeScreenSize, kEnvelopeShapeScreenSize};
     OndrelContext mContext;
     OrvexTest::FakeParameterTable mTable;
 };
@@ -91,7 +91,7 @@ TEST_F(EnvelopeShapeScreenOpenGL, GrainRectangleFilledUnderAWhiteOutline)
     // Shape 1 at P = 0: the top line at y = 0.1 h + 0.8 h from the bottom, 16 rows from the top.
     EXPECT_GT(frame.getPixelAt(80, 16).getBrightness(), 0.8f) << "the outline";
     const float nearTop = frame.getPixelAt(80, 24).getBrightness();
-    const float nearBottom = frame.getPixelAt(80, kSize - 24).getBrightness();
+    const float nearBottom = frame.getPixelAt(80, kEnvelopeShapeScreenSize - 24).getBrightness();
     EXPECT_GT(nearTop, 0.15f) << "the gradient is brightest at the top";
     EXPECT_LT(nearTop, 0.35f);
     EXPECT_LT(nearBottom, nearTop);
@@ -105,5 +105,5 @@ TEST_F(EnvelopeShapeScreenOpenGL, TranceGatePulseLeavesTheRightSideEmpty)
     // On while the column is below 0.1 of the drawable width (15 pixels): filled there, empty further right.
     EXPECT_GT(frame.getPixelAt(8, 40).getBrightness(), 0.1f);
     EXPECT_LT(frame.getPixelAt(100, 40).getBrightness(), 0.05f);
-    EXPECT_GT(frame.getPixelAt(100, kSize - 16).getBrightness(), 0.8f) << "the outline along the zero line";
+    EXPECT_GT(frame.getPixelAt(100, kEnvelopeShapeScreenSize - 16).getBrightness(), 0.8f) << "the outline along the zero line";
 }

@@ -26,7 +26,7 @@ using DeclarativeUI::OndrelContext;
 using OrvexTest::OpenGLWindow;
 namespace GLFrame = OrvexTest::GLFrame;
 
-constexpr int kSize = 200;
+constexpr int kFunctionEditorSize = 200;
 
 std::vector<char> BlockOf(const std::vector<FunctionImage::Record>& records)
 {
@@ -81,7 +81,7 @@ protected:
             "<multiple_params param='segment' title='feedback-next-segment-index'/></paramdata-functioneditor>");
         auto editor = ParamDataFunctionEditor::Create(mXml->Root(), "F", mShared);
         editor->SetContext(&mContext);
-        editor->setBounds(0, 0, kSize, kSize);
+        editor->setBounds(0, 0, kFunctionEditorSize, kFunctionEditorSize);
         editor->UpdateAfterChildrenLoading();
         editor->LayoutChildren();
         editor->UpdateViewFromModel(editor->mParamIds[ParamDataFunctionEditor::kFunctionData]);
@@ -93,10 +93,10 @@ protected:
         juce::Image frame;
         GLenum error = GL_NO_ERROR;
         EXPECT_TRUE(mWindow.Run([&] {
-            GLFrame::BeginBlended(kSize);
+            GLFrame::BeginBlended(kFunctionEditorSize);
             editor.RenderOpenGLWithinParentContext();
             error = glGetError();
-            frame = GLFrame::Read(kSize);
+            frame = GLFrame::Read(kFunctionEditorSize);
         }));
         EXPECT_EQ(error, static_cast<GLenum>(GL_NO_ERROR));
         GLFrame::Save(frame, "FunctionEditorOpenGL." + name + ".png");
@@ -111,7 +111,7 @@ protected:
         return lit;
     }
 
-    OpenGLWindow mWindow{kSize, kSize};
+    OpenGLWindow mWindow{kFunctionEditorSize, kFunctionEditorSize};
     OndrelContext mContext;
     OrvexTest::FakeParameterTable mTable;
     DeclarativeUI::SShared mShared;
@@ -178,7 +178,7 @@ TEST_F(FunctionEditorOpenGL, AFrameWithNothingChangedAllocatesNothing)
     long allocations = -1;
     int builds = 0;
     ASSERT_TRUE(mWindow.Run([&] {
-        GLFrame::Begin(kSize);
+        GLFrame::Begin(kFunctionEditorSize);
         // The first frames take the state, build the vertices and compile the program.
         editor->RenderOpenGLWithinParentContext();
         editor->RenderOpenGLWithinParentContext();

@@ -20,7 +20,7 @@ using DeclarativeUI::OndrelContext;
 using OrvexTest::OpenGLWindow;
 namespace GLFrame = OrvexTest::GLFrame;
 
-constexpr int kSize = 160;
+constexpr int kLfoShapeScreenSize = 160;
 
 class LfoShapeScreenOpenGL : public OrvexTest::DisplayTest {
 public:
@@ -56,14 +56,14 @@ protected:
         screen->Foreground().SetColour(juce::Colour(0xFFFFFFFF));
         screen->Border().SetColour(juce::Colour(0xFF808080));
         screen->SetContext(&mContext);
-        screen->setBounds(0, 0, kSize, kSize);
+        screen->setBounds(0, 0, kLfoShapeScreenSize, kLfoShapeScreenSize);
         screen->LayoutChildren();
         for (uint32_t id = 0; id < 3; ++id)
             screen->UpdateViewFromModel(id);
         return screen;
     }
 
-    OpenGLWindow mWindow{kSize, kSize};
+    OpenGLWindow mWindow{kLfoShapeScreenSize, kLfoShapeScreenSize};
     OndrelContext mContext;
     OrvexTest::FakeParameterTable mTable;
 };
@@ -76,10 +76,10 @@ TEST_F(LfoShapeScreenOpenGL, SquareWaveZeroLineAndFeedbackPoint)
     juce::Image frame;
     GLenum error = GL_NO_ERROR;
     ASSERT_TRUE(mWindow.Run([&] {
-        GLFrame::BeginBlended(kSize);
+        GLFrame::BeginBlended(kLfoShapeScreenSize);
         screen->RenderOpenGLWithinParentContext();
         error = glGetError();
-        frame = GLFrame::Read(kSize);
+        frame = GLFrame::Read(kLfoShapeScreenSize);
     }));
     GLFrame::Save(frame, "LfoShapeScreenOpenGL.Square.png");
     EXPECT_EQ(error, static_cast<GLenum>(GL_NO_ERROR));
@@ -87,8 +87,8 @@ TEST_F(LfoShapeScreenOpenGL, SquareWaveZeroLineAndFeedbackPoint)
     EXPECT_TRUE(mContext.HasShaderProgram("common/FunctionTracer"));
     // The square's top (+1) is 0.9 h up, 16 rows from the top, on the first half; the zero line at h / 2.
     EXPECT_GT(frame.getPixelAt(40, 16).getBrightness(), 0.5f) << "the top of the square";
-    EXPECT_GT(frame.getPixelAt(120, kSize - 17).getBrightness(), 0.5f) << "the bottom of the square";
-    EXPECT_GT(frame.getPixelAt(5, kSize / 2).getBrightness(), 0.2f) << "the zero line";
+    EXPECT_GT(frame.getPixelAt(120, kLfoShapeScreenSize - 17).getBrightness(), 0.5f) << "the bottom of the square";
+    EXPECT_GT(frame.getPixelAt(5, kLfoShapeScreenSize / 2).getBrightness(), 0.2f) << "the zero line";
 
     // The point rides the square's top at a quarter of the width.
     EXPECT_GT(frame.getPixelAt(40, 14).getBrightness(), 0.8f) << "the feedback point";
@@ -97,9 +97,9 @@ TEST_F(LfoShapeScreenOpenGL, SquareWaveZeroLineAndFeedbackPoint)
     screen->DisplayFadeCurve(true);
     juce::Image faded;
     ASSERT_TRUE(mWindow.Run([&] {
-        GLFrame::BeginBlended(kSize);
+        GLFrame::BeginBlended(kLfoShapeScreenSize);
         screen->RenderOpenGLWithinParentContext();
-        faded = GLFrame::Read(kSize);
+        faded = GLFrame::Read(kLfoShapeScreenSize);
     }));
     GLFrame::Save(faded, "LfoShapeScreenOpenGL.Fade.png");
     EXPECT_GT(faded.getPixelAt(120, 120).getBrightness(), 0.9f) << "white over the cycle";

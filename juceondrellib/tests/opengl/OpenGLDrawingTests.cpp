@@ -27,7 +27,7 @@ using OrvexTest::GLFrame::UniformFloat;
 using OrvexTest::GLFrame::UniformInt;
 namespace GLFrame = OrvexTest::GLFrame;
 
-constexpr int kSize = 160;
+constexpr int kDrawingSize = 160;
 
 class OpenGLDrawing : public OrvexTest::DisplayTest {
 public:
@@ -52,10 +52,10 @@ protected:
     // Pixel coordinates with y downwards over the whole window, cleared to opaque black.
     static void BeginFrame()
     {
-        GLFrame::Begin(kSize);
-        glOrtho(0.0, kSize, kSize, 0.0, -1.0, 1.0);
+        GLFrame::Begin(kDrawingSize);
+        glOrtho(0.0, kDrawingSize, kDrawingSize, 0.0, -1.0, 1.0);
     }
-    static juce::Image ReadFrame() { return GLFrame::Read(kSize); }
+    static juce::Image ReadFrame() { return GLFrame::Read(kDrawingSize); }
 
     static int CountLit(const juce::Image& image)
     {
@@ -66,7 +66,7 @@ protected:
         return lit;
     }
 
-    OpenGLWindow mWindow{kSize, kSize};
+    OpenGLWindow mWindow{kDrawingSize, kDrawingSize};
     OndrelContext mContext;
 };
 
@@ -84,7 +84,7 @@ TEST_F(OpenGLDrawing, ShapesAndEmptyShapes)
         GL::DrawRingSegment(16, juce::Colours::red, juce::Colours::blue, {80.0f, 120.0f}, 10.0f, 35.0f, 0.0f,
                             juce::MathConstants<float>::pi);
         GL::FillRect({130.0f, 100.0f, 20.0f, 50.0f}, juce::Colour(0xff20c040));
-        GL::DrawEdgeShade(kSize, kSize, 10.0f, 10.0f, 1.0f);
+        GL::DrawEdgeShade(kDrawingSize, kDrawingSize, 10.0f, 10.0f, 1.0f);
         frame = ReadFrame();
     }));
     Save(frame, "OpenGLDrawing-shapes.png");
@@ -112,11 +112,11 @@ TEST_F(OpenGLDrawing, FillPathFillsAStarByTheEvenOddRuleAndTurnsTheStencilOff)
     bool stencilOn = true;
     ASSERT_TRUE(mWindow.Run([&] {
         BeginFrame();
-        GL::FillPath(star, {0.0f, 0.0f, kSize, kSize}, juce::Colour(0xffe0a020), GL::kTriangleFan);
+        GL::FillPath(star, {0.0f, 0.0f, kDrawingSize, kDrawingSize}, juce::Colour(0xffe0a020), GL::kTriangleFan);
         stencilOn = glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
         // The cover pass is one quad of the bounds: a square path over its bounds fills them exactly.
         GL::FillPath({0, 0, 20, 0, 20, 20, 0, 20}, {0.0f, 0.0f, 20.0f, 20.0f}, juce::Colours::white, GL::kTriangleFan);
-        GL::FillPath({}, {0.0f, 0.0f, kSize, kSize}, juce::Colours::white, GL::kTriangleFan);
+        GL::FillPath({}, {0.0f, 0.0f, kDrawingSize, kDrawingSize}, juce::Colours::white, GL::kTriangleFan);
         frame = ReadFrame();
     }));
     Save(frame, "OpenGLDrawing-star.png");

@@ -20,7 +20,7 @@ using namespace juce::gl;
 using OrvexTest::OpenGLWindow;
 namespace GLFrame = OrvexTest::GLFrame;
 
-constexpr int kSize = 128;
+constexpr int kKnobPixelSize = 128;
 const juce::Point<float> kCentre(64.0f, 68.5f);
 
 // The pixel at radius r (pixels) and angle a (radians, y down) from the knob's centre.
@@ -45,7 +45,7 @@ protected:
         mXml = std::make_unique<OrvexTest::MutableXml>("<opengl_knob param=\"P\" " + attributes + "/>");
         auto built = OpenGLSlider::Create(mXml->Root(), "k", nullptr, mShared);
         std::unique_ptr<OpenGLSlider> knob(dynamic_cast<OpenGLSlider*>(built.release()));
-        knob->setBounds(0, 0, kSize, kSize);
+        knob->setBounds(0, 0, kKnobPixelSize, kKnobPixelSize);
         return knob;
     }
     // One frame over a cleared background, blended as the views' pass blends.
@@ -53,21 +53,21 @@ protected:
     {
         juce::Image frame;
         EXPECT_TRUE(mWindow.Run([&] {
-            GLFrame::Begin(kSize);
+            GLFrame::Begin(kKnobPixelSize);
             glClearColor(background.getFloatRed(), background.getFloatGreen(), background.getFloatBlue(), 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             knob.RenderOpenGLWithinParentContext();
             EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-            frame = GLFrame::Read(kSize);
+            frame = GLFrame::Read(kKnobPixelSize);
         }));
         GLFrame::Save(frame, "OpenGLKnob." + name + ".png");
         return frame;
     }
     static juce::Colour At(const juce::Image& image, juce::Point<int> p) { return image.getPixelAt(p.x, p.y); }
 
-    OpenGLWindow mWindow{kSize, kSize};
+    OpenGLWindow mWindow{kKnobPixelSize, kKnobPixelSize};
     OrvexTest::SliderParamTable mTable;
     DeclarativeUI::SShared mShared;
     std::unique_ptr<OrvexTest::MutableXml> mXml;

@@ -27,7 +27,7 @@ using DeclarativeUI::SmartComponent;
 using OrvexTest::OpenGLWindow;
 namespace GLFrame = OrvexTest::GLFrame;
 
-constexpr int kSize = 64;
+constexpr int kRenderedSmartComponentSize = 64;
 
 // A child that fills itself and counts its paints into a texture (those made on the render
 // thread; the window's own software painting before the attachment does not count).
@@ -104,7 +104,7 @@ protected:
     }
 };
 
-class OpenGLRenderedBase : public OrvexTest::RootWindowTest<kSize, false> {
+class OpenGLRenderedBase : public OrvexTest::RootWindowTest<kRenderedSmartComponentSize, false> {
 public:
     static void SetUpTestSuite()
     {
@@ -186,8 +186,8 @@ TEST_F(OpenGLRenderedBase, FirstPassPaintsEverythingOnceAndAnUnchangedPassOnlyDr
     juce::Image second;
     ASSERT_TRUE(mWindow.Run([&] {
         const juce::MessageManagerLock lock;
-        allocations = CountThreadAllocationsDuring([&] { OrvexTest::RenderView(mContext, mRoot, kSize, false); });
-        second = GLFrame::Read(kSize);
+        allocations = CountThreadAllocationsDuring([&] { OrvexTest::RenderView(mContext, mRoot, kRenderedSmartComponentSize, false); });
+        second = GLFrame::Read(kRenderedSmartComponentSize);
     }));
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(left.paints, 1);
@@ -277,8 +277,8 @@ TEST_F(OpenGLRenderedBase, ScaleChangeAndLayoutRepaintEverything)
 
 TEST_F(OpenGLRenderedBase, HooksDrawUnderAndOverTheTextureWithAnIdentityProjection)
 {
-    auto& panel = AddPanel<HookedPanel>({0, 0, kSize, kSize});
-    AddChild(panel, {0, 0, kSize, kSize / 2}, juce::Colour(0x800000FF));
+    auto& panel = AddPanel<HookedPanel>({0, 0, kRenderedSmartComponentSize, kRenderedSmartComponentSize});
+    AddChild(panel, {0, 0, kRenderedSmartComponentSize, kRenderedSmartComponentSize / 2}, juce::Colour(0x800000FF));
     Attach();
     const juce::Image image = Frame();
     GLFrame::Save(image, "cached-texture-hooks.png");
@@ -296,7 +296,7 @@ TEST_F(OpenGLRenderedBase, HooksDrawUnderAndOverTheTextureWithAnIdentityProjecti
     Matrix before{}, after{};
     ASSERT_TRUE(mWindow.Run([&] {
         const juce::MessageManagerLock lock;
-        GLFrame::Begin(kSize);
+        GLFrame::Begin(kRenderedSmartComponentSize);
         glMatrixMode(GL_PROJECTION);
         glOrtho(0.0, 3.0, 0.0, 5.0, -1.0, 1.0);
         before = Projection();
@@ -311,8 +311,8 @@ TEST_F(OpenGLRenderedBase, HooksDrawUnderAndOverTheTextureWithAnIdentityProjecti
 
 TEST_F(OpenGLRenderedBase, TextureIsCompositedAsPremultipliedColours)
 {
-    auto& panel = AddPanel({0, 0, kSize, kSize});
-    AddChild(panel, {0, 0, kSize, kSize}, juce::Colour(0x80FF0000));
+    auto& panel = AddPanel({0, 0, kRenderedSmartComponentSize, kRenderedSmartComponentSize});
+    AddChild(panel, {0, 0, kRenderedSmartComponentSize, kRenderedSmartComponentSize}, juce::Colour(0x80FF0000));
     Attach();
     const juce::Image image = Frame();
     GLFrame::Save(image, "cached-texture-premultiplied.png");
@@ -324,8 +324,8 @@ TEST_F(OpenGLRenderedBase, TextureIsCompositedAsPremultipliedColours)
 
 TEST_F(OpenGLRenderedBase, FailedFrameBufferDrawsNothingAndIsTriedAgain)
 {
-    auto& panel = AddPanel<FailingPanel>({0, 0, kSize, kSize});
-    auto& child = AddChild(panel, {0, 0, kSize, kSize}, Opaque(0xFF00FF00));
+    auto& panel = AddPanel<FailingPanel>({0, 0, kRenderedSmartComponentSize, kRenderedSmartComponentSize});
+    auto& child = AddChild(panel, {0, 0, kRenderedSmartComponentSize, kRenderedSmartComponentSize}, Opaque(0xFF00FF00));
     Attach();
     const GuiLogRecorder log;
     const juce::Image failed = Frame();
@@ -382,7 +382,7 @@ TEST_F(OpenGLRenderedBase, NeverAttachedComponentMakesNoOpenGLObject)
 
 TEST_F(OpenGLRenderedBase, BackgroundColourShowsThroughTheTexture)
 {
-    auto& panel = AddPanel({0, 0, kSize, kSize});
+    auto& panel = AddPanel({0, 0, kRenderedSmartComponentSize, kRenderedSmartComponentSize});
     panel.SetBackgroundColour(Opaque(0xFFFF0000));
     Attach();
     const juce::Image image = Frame();
@@ -408,7 +408,7 @@ TEST_F(OpenGLRenderedBase, FrozenPanelShowsItsSnapshotThroughTheTexture)
     const juce::Image frozen = Frame();
     EXPECT_EQ(frozen.getPixelAt(16, 16), Opaque(0xFF00FF00));
     EXPECT_EQ(child.paints, paintsBefore) << "the children are in the snapshot";
-    OrvexTest::PaintProbe probe(kSize, kSize, juce::Colours::black, "frozen-panel");
+    OrvexTest::PaintProbe probe(kRenderedSmartComponentSize, kRenderedSmartComponentSize, juce::Colours::black, "frozen-panel");
     probe.Paint([&](juce::Graphics& g) { g.drawImageAt(frozen, 0, 0); });
     probe.Save();
     panel.mFrozenToSnapshot = false;

@@ -37,7 +37,7 @@ using OrvexTest::MutableXml;
 using OrvexTest::OpenGLWindow;
 namespace GLFrame = OrvexTest::GLFrame;
 
-constexpr int kSize = 100;
+constexpr int kSampleWidgetsSize = 100;
 
 bool IsColour(juce::Colour pixel, juce::Colour expected, int tolerance = 8)
 {
@@ -46,7 +46,7 @@ bool IsColour(juce::Colour pixel, juce::Colour expected, int tolerance = 8)
            std::abs(pixel.getBlue() - expected.getBlue()) <= tolerance;
 }
 
-class SampleWidgetsOpenGL : public OrvexTest::RootWindowTest<kSize> {
+class SampleWidgetsOpenGL : public OrvexTest::RootWindowTest<kSampleWidgetsSize> {
 protected:
     void SetUp() override
     {
@@ -54,7 +54,7 @@ protected:
         mMemory = FakeSampleMemory::Make(mShared, mTable);
     }
     template <class Widget>
-    Widget& Add(std::unique_ptr<Widget> widget, juce::Rectangle<int> bounds = {0, 0, kSize, kSize})
+    Widget& Add(std::unique_ptr<Widget> widget, juce::Rectangle<int> bounds = {0, 0, kSampleWidgetsSize, kSampleWidgetsSize})
     {
         widget->setBounds(bounds);
         Widget& result = *widget;

@@ -31,7 +31,7 @@ using DeclarativeUI::SmartComponent;
 using OrvexTest::OpenGLWindow;
 namespace GLFrame = OrvexTest::GLFrame;
 
-constexpr int kSize = 100;
+constexpr int kSignalDisplaysSize = 100;
 
 juce::Image Filled(juce::Colour colour)
 {
@@ -48,7 +48,7 @@ public:
     int detached = 0;
 };
 
-class SignalDisplaysOpenGL : public OrvexTest::RootWindowTest<kSize> {
+class SignalDisplaysOpenGL : public OrvexTest::RootWindowTest<kSignalDisplaysSize> {
 protected:
     template <class Widget>
     Widget& Add(std::unique_ptr<Widget> widget, juce::Rectangle<int> bounds)
@@ -64,7 +64,7 @@ protected:
 
 TEST_F(SignalDisplaysOpenGL, AnimatedImageCachesItsFramesUntilAFlush)
 {
-    auto& image = Add(std::make_unique<GLAnimatedImage>("Anim"), {0, 0, kSize, kSize});
+    auto& image = Add(std::make_unique<GLAnimatedImage>("Anim"), {0, 0, kSignalDisplaysSize, kSignalDisplaysSize});
     const juce::Image red = Filled(juce::Colours::red);
     const juce::Image blue = Filled(juce::Colours::blue);
     // Without an image nothing is drawn.
@@ -91,7 +91,7 @@ TEST_F(SignalDisplaysOpenGL, AnimatedImageCachesItsFramesUntilAFlush)
     // A resize uploads the current frame again.
     {
         const juce::MessageManagerLock lock;
-        image.setBounds(0, 0, kSize, kSize / 2);
+        image.setBounds(0, 0, kSignalDisplaysSize, kSignalDisplaysSize / 2);
     }
     Frame();
     EXPECT_EQ(image.GetTextureUploads(), 4);
@@ -105,7 +105,7 @@ TEST_F(SignalDisplaysOpenGL, AnimatedImageCachesItsFramesUntilAFlush)
 
 TEST_F(SignalDisplaysOpenGL, AnimatedImageDetachDeletesTexturesAndStopsThere)
 {
-    auto& image = Add(std::make_unique<GLAnimatedImage>("Anim"), {0, 0, kSize, kSize});
+    auto& image = Add(std::make_unique<GLAnimatedImage>("Anim"), {0, 0, kSignalDisplaysSize, kSignalDisplaysSize});
     auto child = std::make_unique<DetachCounter>("Inner");
     DetachCounter& counter = *child;
     image.addAndMakeVisible(*child);
@@ -123,7 +123,7 @@ TEST_F(SignalDisplaysOpenGL, AnimatedImageDetachDeletesTexturesAndStopsThere)
 
 TEST_F(SignalDisplaysOpenGL, AnimatedImageIsStretchedUprightOverTheComponent)
 {
-    auto& image = Add(std::make_unique<GLAnimatedImage>("Anim"), {0, 0, kSize, kSize});
+    auto& image = Add(std::make_unique<GLAnimatedImage>("Anim"), {0, 0, kSignalDisplaysSize, kSignalDisplaysSize});
     juce::Image quad(juce::Image::ARGB, 2, 2, true);
     quad.setPixelAt(0, 0, juce::Colours::red);
     quad.setPixelAt(1, 0, juce::Colour(0xFF00FF00));
@@ -152,7 +152,7 @@ protected:
             mTable.mParameters.push_back(parameter);
         }
         auto view = std::make_unique<CircularBandsViewer>("Bands", params, juce::Colour(0xFFFF0000), bands);
-        CircularBandsViewer& result = Add(std::move(view), {0, 0, kSize, kSize});
+        CircularBandsViewer& result = Add(std::move(view), {0, 0, kSignalDisplaysSize, kSignalDisplaysSize});
         const juce::MessageManagerLock lock;
         result.LayoutChildren();
         return result;
@@ -192,8 +192,8 @@ TEST_F(CircularBands, SilentBandsDrawNothing)
     const juce::Image image = Frame();
     EXPECT_FLOAT_EQ(view.GetLevel(), 0.0f);
     int lit = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
+    for (int y = 0; y < kSignalDisplaysSize; ++y)
+        for (int x = 0; x < kSignalDisplaysSize; ++x)
             lit += image.getPixelAt(x, y) != juce::Colour(0xFF000000) ? 1 : 0;
     EXPECT_EQ(lit, 0);
 }
@@ -253,7 +253,7 @@ protected:
     {
         mXml.push_back(std::make_unique<OrvexTest::MutableXml>(xml));
         auto widget = Widget::Create(mXml.back()->Root(), "Spec", mShared);
-        Widget& result = Add(std::move(widget), {0, 0, kSize, kSize});
+        Widget& result = Add(std::move(widget), {0, 0, kSignalDisplaysSize, kSignalDisplaysSize});
         const juce::MessageManagerLock lock;
         result.LayoutChildren();
         result.UpdateAfterChildrenLoading();
@@ -268,7 +268,7 @@ protected:
     {
         OrvexTest::FeedSine(spectrum, mStreams[stream], 3000.0f, amplitude, 30, mSamples[stream]);
     }
-    static int Count(const juce::Image& image, juce::Colour colour, juce::Rectangle<int> area = {0, 0, kSize, kSize})
+    static int Count(const juce::Image& image, juce::Colour colour, juce::Rectangle<int> area = {0, 0, kSignalDisplaysSize, kSignalDisplaysSize})
     {
         int n = 0;
         for (int y = area.getY(); y < area.getBottom(); ++y)
@@ -334,7 +334,7 @@ TEST_F(SpectrumDrawing, EachDisplayModeDrawsItsCurve)
         EXPECT_EQ(image.getPixelAt(61, 23) == juce::Colour(kGrid), c.dbLines) << c.mode;
         // Something in the curve's colour (gradient columns blend it with the background) near the peak.
         int curvePixels = 0;
-        for (int y = 0; y < kSize; ++y)
+        for (int y = 0; y < kSignalDisplaysSize; ++y)
             for (int x = peak - 2; x <= peak + 2; ++x)
                 curvePixels += image.getPixelAt(x, y).getBlue() > 100 ? 1 : 0;
         EXPECT_EQ(curvePixels > 0, c.blue) << c.mode;
@@ -447,12 +447,12 @@ TEST_F(SpectrumDrawing, EqSpectrumDrawsItsCurveAndControlPoints)
     EXPECT_GT(Count(image, curve), 80) << "the response runs across the width";
     // The low shelf's point (20 Hz + a little, +6 dB at 0.75 of the height) is a white disc of radius 9.
     const juce::Point<float> low = eq.GetControlPointPosition(0);
-    EXPECT_EQ(image.getPixelAt(static_cast<int>(low.x) + 2, kSize - 1 - static_cast<int>(low.y)), point);
+    EXPECT_EQ(image.getPixelAt(static_cast<int>(low.x) + 2, kSignalDisplaysSize - 1 - static_cast<int>(low.y)), point);
     // The curve at the bell's column lies at its gain: -2.4 dB in -30 .. 20 dB.
     const juce::Point<float> bell = eq.GetControlPointPosition(1);
     const int bellX = static_cast<int>(bell.x);
     int curveRow = -1;
-    for (int y = 0; y < kSize; ++y)
+    for (int y = 0; y < kSignalDisplaysSize; ++y)
         if (image.getPixelAt(bellX + 12, y) == curve)
             curveRow = y;
     EXPECT_GE(curveRow, 0);
@@ -497,7 +497,7 @@ TEST_F(SpectrumDrawing, LoFiScreenDrawsItsFiltersAndMarker)
     EXPECT_EQ(image.getPixelAt(marker, 5), juce::Colour(0xFFFFFFFF));
     EXPECT_EQ(image.getPixelAt(marker, 95), juce::Colour(0xFFFFFFFF));
     // The post-filter's curve at 0.9 of the height far below its cutoff, in full colour.
-    EXPECT_EQ(image.getPixelAt(2, kSize - 1 - 90), juce::Colour(0xFFFF8000));
+    EXPECT_EQ(image.getPixelAt(2, kSignalDisplaysSize - 1 - 90), juce::Colour(0xFFFF8000));
 }
 
 TEST_F(SpectrumDrawing, FeedbackCurvesOfTheWidthAndTheirFill)
@@ -525,18 +525,18 @@ TEST_F(SpectrumDrawing, FeedbackCurvesOfTheWidthAndTheirFill)
         dynamic_cast<OrvexTest::FakeController&>(eq.GetParameterController(id)).SetDataFromHost(bytes);
         eq.UpdateViewFromModel(id);
     };
-    send("F1", 0.0f, kSize);
-    send("F2", 10.0f, kSize - 1); // an older width: stored, not drawn
+    send("F1", 0.0f, kSignalDisplaysSize);
+    send("F2", 10.0f, kSignalDisplaysSize - 1); // an older width: stored, not drawn
     const juce::Image a = Frame();
     GLFrame::Save(a, "eq-spectrum-feedback-width.png");
-    EXPECT_EQ(a.getPixelAt(30, kSize - 1 - 60), juce::Colour(0xFFFF00FF));
+    EXPECT_EQ(a.getPixelAt(30, kSignalDisplaysSize - 1 - 60), juce::Colour(0xFFFF00FF));
     EXPECT_EQ(Count(a, juce::Colour(0xFF00FFFF)), 0);
 
-    send("F2", 10.0f, kSize);
+    send("F2", 10.0f, kSignalDisplaysSize);
     const juce::Image b = Frame();
     GLFrame::Save(b, "eq-spectrum-feedback-fill.png");
-    EXPECT_EQ(b.getPixelAt(30, kSize - 1 - 80), juce::Colour(0xFF00FFFF));
-    EXPECT_EQ(b.getPixelAt(30, kSize - 1 - 70), juce::Colour(0xFFFFFFFF)) << "the fill between them";
+    EXPECT_EQ(b.getPixelAt(30, kSignalDisplaysSize - 1 - 80), juce::Colour(0xFF00FFFF));
+    EXPECT_EQ(b.getPixelAt(30, kSignalDisplaysSize - 1 - 70), juce::Colour(0xFFFFFFFF)) << "the fill between them";
 
     // With one curve hidden the fill is drawn only while its fade runs.
     {
@@ -545,7 +545,7 @@ TEST_F(SpectrumDrawing, FeedbackCurvesOfTheWidthAndTheirFill)
     }
     const juce::Image c = Frame();
     EXPECT_EQ(Count(c, juce::Colour(0xFF00FFFF)), 0);
-    EXPECT_NE(c.getPixelAt(30, kSize - 1 - 70), juce::Colour(0xFFFFFFFF)) << "hidden curve, no fade: no fill";
+    EXPECT_NE(c.getPixelAt(30, kSignalDisplaysSize - 1 - 70), juce::Colour(0xFFFFFFFF)) << "hidden curve, no fade: no fill";
     {
         const juce::MessageManagerLock lock;
         OrvexTest::CallSlot<void(const std::string&, int)>(eq, "FillBetweenFilters", std::string("1,2"), 0);
@@ -555,13 +555,13 @@ TEST_F(SpectrumDrawing, FeedbackCurvesOfTheWidthAndTheirFill)
     // 30 ms at a 10 ms pull period: 3 steps over 4 passes, from transparent to the fill's colour.
     std::vector<int> red;
     for (int pass = 0; pass < 4; ++pass)
-        red.push_back(Frame().getPixelAt(30, kSize - 1 - 70).getRed());
+        red.push_back(Frame().getPixelAt(30, kSignalDisplaysSize - 1 - 70).getRed());
     EXPECT_EQ(red.front(), 0);
     EXPECT_GT(red[2], red[1]);
     EXPECT_EQ(red.back(), 255);
     EXPECT_FALSE(eq.GetFillFade().IsRunning());
     const juce::Image e = Frame();
-    EXPECT_EQ(e.getPixelAt(30, kSize - 1 - 70), juce::Colour(0xFF000000)) << "faded in, one curve hidden: no fill";
+    EXPECT_EQ(e.getPixelAt(30, kSignalDisplaysSize - 1 - 70), juce::Colour(0xFF000000)) << "faded in, one curve hidden: no fill";
 }
 
 } // namespace

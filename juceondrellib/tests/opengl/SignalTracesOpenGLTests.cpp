@@ -30,7 +30,7 @@ using DeclarativeUI::SmartComponent;
 using OrvexTest::OpenGLWindow;
 namespace GLFrame = OrvexTest::GLFrame;
 
-constexpr int kSize = 100;
+constexpr int kSignalTracesSize = 100;
 
 std::vector<char> Blob(const void* data, std::size_t size)
 {
@@ -39,7 +39,7 @@ std::vector<char> Blob(const void* data, std::size_t size)
     return blob;
 }
 
-class OscilloscopeOpenGL : public OrvexTest::RootWindowTest<kSize, false> {
+class OscilloscopeOpenGL : public OrvexTest::RootWindowTest<kSignalTracesSize, false> {
 protected:
     void SetUp() override
     {
@@ -56,7 +56,7 @@ protected:
         mTable.mParameters = {stream, list};
         auto scope = std::make_unique<OpenGLOscilloscope>("Scope", &mTable, std::vector<DeclarativeUI::ParamId>{0, 1});
         mScope = scope.get();
-        mScope->setBounds(0, 0, kSize, kSize);
+        mScope->setBounds(0, 0, kSignalTracesSize, kSignalTracesSize);
         mRoot.addAndMakeVisible(*mScope);
         mRoot.AddSmartChild(std::move(scope));
         mScope->InheritContextFromParent();
@@ -104,16 +104,16 @@ TEST_F(OscilloscopeOpenGL, AFlatTraceIsABrightLineInGlowBands)
     const juce::Image image = Frame();
     GLFrame::Save(image, "opengl-oscilloscope-flat.png");
     // The line: the band colour at full strength on the middle row (y up: row 50 from the bottom).
-    const juce::Colour middle = image.getPixelAt(50, kSize - 1 - 50);
+    const juce::Colour middle = image.getPixelAt(50, kSignalTracesSize - 1 - 50);
     EXPECT_GT(middle.getGreen(), 200);
     EXPECT_GT(middle.getBlue(), 150);
     EXPECT_LT(middle.getRed(), 110);
     // The near glow fades within 0.1 P, the envelope glow within 0.3 P; black beyond.
-    EXPECT_GT(Green(image, 50, kSize - 1 - 50), Green(image, 50, kSize - 1 - 54));
-    EXPECT_GT(Green(image, 50, kSize - 1 - 54), 0);
-    EXPECT_GT(Green(image, 50, kSize - 1 - 60), 0) << "the envelope glow";
-    EXPECT_EQ(Green(image, 50, kSize - 1 - 70), 0) << "beyond the envelope";
-    EXPECT_EQ(Green(image, 50, kSize - 1 - 30), 0);
+    EXPECT_GT(Green(image, 50, kSignalTracesSize - 1 - 50), Green(image, 50, kSignalTracesSize - 1 - 54));
+    EXPECT_GT(Green(image, 50, kSignalTracesSize - 1 - 54), 0);
+    EXPECT_GT(Green(image, 50, kSignalTracesSize - 1 - 60), 0) << "the envelope glow";
+    EXPECT_EQ(Green(image, 50, kSignalTracesSize - 1 - 70), 0) << "beyond the envelope";
+    EXPECT_EQ(Green(image, 50, kSignalTracesSize - 1 - 30), 0);
 }
 
 TEST_F(OscilloscopeOpenGL, ASineIsTracedFromItsTrigger)
@@ -124,13 +124,13 @@ TEST_F(OscilloscopeOpenGL, ASineIsTracedFromItsTrigger)
     GLFrame::Save(image, "opengl-oscilloscope-sine.png");
     // One period over 100 columns from a rising zero crossing: the crest (0.6 P above the middle)
     // a quarter in, the trough three quarters in (y up).
-    EXPECT_GT(Green(image, 25, kSize - 1 - 80), 200) << "crest";
-    EXPECT_GT(Green(image, 75, kSize - 1 - 20), 200) << "trough";
-    EXPECT_LT(Green(image, 25, kSize - 1 - 20), 40) << "no trace under the crest";
+    EXPECT_GT(Green(image, 25, kSignalTracesSize - 1 - 80), 200) << "crest";
+    EXPECT_GT(Green(image, 75, kSignalTracesSize - 1 - 20), 200) << "trough";
+    EXPECT_LT(Green(image, 25, kSignalTracesSize - 1 - 20), 40) << "no trace under the crest";
 }
 
 // A 100 x 100 tracer over a 100-sample history, drawn in OpenGL over its own JUCE painting.
-class FeedbackTracerOpenGL : public OrvexTest::RootWindowTest<kSize, false> {
+class FeedbackTracerOpenGL : public OrvexTest::RootWindowTest<kSignalTracesSize, false> {
 protected:
     static void SetUpTestSuite()
     {
@@ -151,7 +151,7 @@ protected:
         options.feedbackColour = 0xFFFF0000;
         auto tracer = std::make_unique<FeedbackTracer>("Tracer", &mTable, 0, options);
         FeedbackTracer& result = *tracer;
-        result.setBounds(0, 0, kSize, kSize);
+        result.setBounds(0, 0, kSignalTracesSize, kSignalTracesSize);
         mRoot.addAndMakeVisible(result);
         mRoot.AddSmartChild(std::move(tracer));
         result.InheritContextFromParent();
@@ -189,7 +189,7 @@ TEST_F(FeedbackTracerOpenGL, ZeroLiesOnTheZeroLineInBothPolarities)
         EXPECT_TRUE(mContext.HasShaderProgram(FeedbackTracer::kShader));
         // The painted zero line: rows round(share x A + 0.75 t) .. + ceil(t / 2), t = 4, A = H - 2t.
         const float t = tracer.Thickness();
-        const float a = static_cast<float>(kSize) - 2.0f * t;
+        const float a = static_cast<float>(kSignalTracesSize) - 2.0f * t;
         const float top = std::round((bipolar ? 0.5f : 1.0f) * a + 0.75f * t);
         const float centre = top + std::ceil(0.5f * t) / 2.0f;
         EXPECT_NEAR(static_cast<float>(RedRow(image, 50)), centre, 1.5f) << (bipolar ? "bipolar" : "unipolar");
@@ -212,7 +212,7 @@ TEST_F(FeedbackTracerOpenGL, ARampRisesTowardsTheNewestEnd)
 }
 
 // A 100 x 100 tracer: one audio stream (bipolar, a purple envelope) and one value stream (green), 1 s at 4000 Hz.
-class StreamTracerOpenGL : public OrvexTest::RootWindowTest<kSize> {
+class StreamTracerOpenGL : public OrvexTest::RootWindowTest<kSignalTracesSize> {
 protected:
     void SetUp() override
     {
@@ -233,7 +233,7 @@ protected:
                                                              std::vector<DeclarativeUI::ParamId>{0, 1},
                                                              std::vector<std::string>{"AudioStream0", "ValStream0"});
         mTracer = tracer.get();
-        mTracer->setBounds(0, 0, kSize, kSize);
+        mTracer->setBounds(0, 0, kSignalTracesSize, kSignalTracesSize);
         mRoot.addAndMakeVisible(*mTracer);
         mRoot.AddSmartChild(std::move(tracer));
         mTracer->InheritContextFromParent();
@@ -280,12 +280,12 @@ TEST_F(StreamTracerOpenGL, AnEnvelopeAndALineScrollInWithoutAllocating)
     GLFrame::Save(image, "stream-tracer.png");
     // Unipolar: the audio envelope (the default bisque fill) rises from the bottom to the sine's crests.
     int filled = 0;
-    for (int x = 0; x < kSize; ++x)
-        for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSignalTracesSize; ++x)
+        for (int y = 0; y < kSignalTracesSize; ++y)
             filled += image.getPixelAt(x, y).getBlue() > 60 ? 1 : 0;
     EXPECT_GT(filled, 1000) << "the envelope's area";
     EXPECT_EQ(image.getPixelAt(50, 2).getBlue(), 0) << "nothing above 0.8";
-    EXPECT_GT(image.getPixelAt(50, kSize - 1 - static_cast<int>(0.25f * 90.0f)).getRed(), 150) << "the value line";
+    EXPECT_GT(image.getPixelAt(50, kSignalTracesSize - 1 - static_cast<int>(0.25f * 90.0f)).getRed(), 150) << "the value line";
     // After the buffers and geometry exist, a tick and a pass allocate nothing.
     Feed(1);
     Frame();

@@ -41,9 +41,9 @@ protected:
     juce::Point<int> DragAndRelease(ISlider& slider, float toY)
     {
         const juce::Point<float> down(10.0f, 100.0f);
-        slider.mouseDown(MouseAt(slider, down, down));
-        slider.mouseDrag(MouseAt(slider, {10.0f, toY}, down));
-        slider.mouseUp(MouseAt(slider, {10.0f, toY}, down));
+        slider.mouseDown(TimedMouseAt(slider, down, down));
+        slider.mouseDrag(TimedMouseAt(slider, {10.0f, toY}, down));
+        slider.mouseUp(TimedMouseAt(slider, {10.0f, toY}, down));
         return juce::Desktop::getMousePosition();
     }
 

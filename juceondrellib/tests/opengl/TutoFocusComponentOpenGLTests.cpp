@@ -18,7 +18,7 @@ using namespace Ondrel::JuceOndrelLib;
 namespace GLFrame = OrvexTest::GLFrame;
 using Tutorials::TutoFocusComponent;
 
-constexpr int kSize = 200;
+constexpr int kTutoFocusComponentSize = 200;
 
 Tutorials::Zone ZoneAt(int x, int y, int w, int h)
 {
@@ -31,7 +31,7 @@ Tutorials::Zone ZoneAt(int x, int y, int w, int h)
     return zone;
 }
 
-class TutoFocusOpenGL : public OrvexTest::RootWindowTest<kSize, false> {
+class TutoFocusOpenGL : public OrvexTest::RootWindowTest<kTutoFocusComponentSize, false> {
 public:
     static void SetUpTestSuite()
     {
@@ -46,16 +46,16 @@ protected:
         // A white panel under the overlay, so that the darkening shows.
         auto backdrop = std::make_unique<OpenGLRenderedSmartComponent>("Backdrop");
         backdrop->SetBackgroundColour(juce::Colours::white);
-        backdrop->setBounds(0, 0, kSize, kSize);
+        backdrop->setBounds(0, 0, kTutoFocusComponentSize, kTutoFocusComponentSize);
         mRoot.addAndMakeVisible(*backdrop);
         mRoot.AddSmartChild(std::move(backdrop));
         auto side = std::make_unique<DeclarativeUI::SmartComponent>("SidePanel Tabs Container");
-        side->setBounds(170, 0, 30, kSize);
+        side->setBounds(170, 0, 30, kTutoFocusComponentSize);
         mShared.mComponents["SidePanel Tabs Container"] = side.get();
         mRoot.addAndMakeVisible(*side);
         mRoot.AddSmartChild(std::move(side));
         auto focus = std::make_unique<TutoFocusComponent>("Tutorial_Focus", mShared);
-        focus->setBounds(0, 0, kSize, kSize);
+        focus->setBounds(0, 0, kTutoFocusComponentSize, kTutoFocusComponentSize);
         mFocus = focus.get();
         mRoot.addChildComponent(*focus);
         mRoot.AddSmartChild(std::move(focus));

@@ -10,31 +10,31 @@ namespace {
 using namespace Ondrel::JuceOndrelLib;
 namespace GLFrame = OrvexTest::GLFrame;
 
-constexpr int kSize = 160;
+constexpr int kTutoZoneSelectionSize = 160;
 
 class TutoZoneSelectionOpenGL : public OrvexTest::DisplayTest {
 protected:
     void SetUp() override { ASSERT_TRUE(mWindow.Open()); }
     void TearDown() override { mWindow.Close(); }
 
-    OrvexTest::OpenGLWindow mWindow{kSize, kSize};
+    OrvexTest::OpenGLWindow mWindow{kTutoZoneSelectionSize, kTutoZoneSelectionSize};
 };
 
 TEST_F(TutoZoneSelectionOpenGL, DarkensAroundTheZonesAndOutlinesThemInRed)
 {
     Tutorials::TutoZoneSelection selection("tuto_zones_selection");
-    selection.setBounds(0, 0, kSize, kSize);
+    selection.setBounds(0, 0, kTutoZoneSelectionSize, kTutoZoneSelectionSize);
     Tutorials::Zone zone;
     zone.scaledBounds = {40, 40, 60, 60};
     selection.SetZones({zone});
     juce::Image frame;
     ASSERT_TRUE(mWindow.Run([&] {
         using namespace juce::gl;
-        GLFrame::Begin(kSize);
+        GLFrame::Begin(kTutoZoneSelectionSize);
         glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         selection.RenderOpenGLWithinParentContext();
-        frame = GLFrame::Read(kSize);
+        frame = GLFrame::Read(kTutoZoneSelectionSize);
     }));
     GLFrame::Save(frame, "TutoZoneSelectionOpenGL.png");
     const juce::Colour outside = frame.getPixelAt(10, 10);

@@ -6,6 +6,7 @@
 #include "DeclarativeUI/signals/NamedSignal.h"
 #include "DeclarativeUI/signals/SignalInfo.h"
 #include "GuiTestSupport.h"
+#include "SlotTestSupport.h"
 #include "mapping/PotardMappingFactory.h"
 #include "widgets/sliders/core/ISlider.h"
 
@@ -170,7 +171,7 @@ inline std::unique_ptr<ISlider> MakeSlider(SliderParamTable& table, const ISlide
 }
 
 // A mouse event on component at pos, pressed at down, with mods, at time ms.
-inline juce::MouseEvent MouseAt(juce::Component& component, juce::Point<float> pos, juce::Point<float> down = {},
+inline juce::MouseEvent TimedMouseAt(juce::Component& component, juce::Point<float> pos, juce::Point<float> down = {},
                                 juce::ModifierKeys mods = {}, juce::int64 ms = 1000, int clicks = 1)
 {
     return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), pos, mods, 0.0f, 0.0f, 0.0f, 0.0f,
@@ -184,15 +185,6 @@ void ConnectSignal(ISlider& slider, const std::string& name, std::function<Sig> 
     Ondrel::JuceOndrelLib::DeclarativeUI::SignalInfo info;
     ASSERT_TRUE(static_cast<Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent&>(slider).GetSignal(name, info));
     (*info.value.Get<boost::signals2::signal<Sig>*>())->connect(f);
-}
-
-// Calls the named slot of the slider.
-template <typename Sig, typename... Args>
-void CallSlot(ISlider& slider, const std::string& name, Args&&... args)
-{
-    Ondrel::JuceOndrelLib::DeclarativeUI::SignalInfo info;
-    ASSERT_TRUE(static_cast<Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent&>(slider).GetSlot(name, info));
-    (*info.value.Get<std::function<Sig>>())(std::forward<Args>(args)...);
 }
 
 } // namespace OrvexTest

@@ -161,11 +161,11 @@ TEST_F(ImageStripView, ZeroFramesHoverAndAlphaHits)
     mTable.params[2].value = 1.0f;
     slider->UpdateViewFromModel(2);
     EXPECT_TRUE(slider->hitTest(4, 4));
-    slider->mouseEnter(MouseAt(*slider, {4, 4}));
+    slider->mouseEnter(TimedMouseAt(*slider, {4, 4}));
     PaintProbe hovered(8, 8, juce::Colours::transparentBlack, "hover");
     hovered.PaintComponent(*slider);
     EXPECT_EQ(hovered.At(4, 4), juce::Colours::blue);
-    slider->mouseExit(MouseAt(*slider, {40, 4}));
+    slider->mouseExit(TimedMouseAt(*slider, {40, 4}));
     EXPECT_FALSE(Of(*slider).IsHovered());
 }
 

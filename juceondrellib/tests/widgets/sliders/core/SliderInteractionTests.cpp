@@ -22,13 +22,13 @@ protected:
     void Press(ISlider& slider, float y, juce::ModifierKeys mods = {})
     {
         mDown = {10.0f, y};
-        slider.mouseDown(MouseAt(slider, mDown, mDown, mods));
+        slider.mouseDown(TimedMouseAt(slider, mDown, mDown, mods));
     }
     void DragTo(ISlider& slider, float y, juce::ModifierKeys mods = {})
     {
-        slider.mouseDrag(MouseAt(slider, {10.0f, y}, mDown, mods));
+        slider.mouseDrag(TimedMouseAt(slider, {10.0f, y}, mDown, mods));
     }
-    void Release(ISlider& slider, float y) { slider.mouseUp(MouseAt(slider, {10.0f, y}, mDown)); }
+    void Release(ISlider& slider, float y) { slider.mouseUp(TimedMouseAt(slider, {10.0f, y}, mDown)); }
     void Wheel(ISlider& slider, float deltaY, bool smooth = false, juce::ModifierKeys mods = {},
                bool inertial = false, float deltaX = 0.0f)
     {
@@ -37,7 +37,7 @@ protected:
         wheel.deltaY = deltaY;
         wheel.isSmooth = smooth;
         wheel.isInertial = inertial;
-        slider.mouseWheelMove(MouseAt(slider, {10.0f, 10.0f}, {10.0f, 10.0f}, mods, mTime), wheel);
+        slider.mouseWheelMove(TimedMouseAt(slider, {10.0f, 10.0f}, {10.0f, 10.0f}, mods, mTime), wheel);
         ++mTime;
     }
 
@@ -116,7 +116,7 @@ TEST_F(SliderInteraction, SensitivityOfDiscreteAndFollowingSliders)
         mAttribute.mSensitivity = c.sensitivity;
         mAttribute.mFollowMouse = c.followMouse;
         auto slider = Make();
-        EXPECT_NEAR(slider->GetEffectiveSensitivity(MouseAt(*slider, {}, {}, c.mods), 0), c.expected, 1e-9);
+        EXPECT_NEAR(slider->GetEffectiveSensitivity(TimedMouseAt(*slider, {}, {}, c.mods), 0), c.expected, 1e-9);
     }
 }
 
@@ -130,9 +130,9 @@ TEST_F(SliderInteraction, ValueWrapAppliesToTheMainParameterOnly)
     Press(*slider, 200.0f);
     DragTo(*slider, 50.0f); // +0.75
     EXPECT_NEAR(Param().value, 0.25f, 1e-5);
-    const auto e = MouseAt(*slider, {10.0f, 50.0f}, {10.0f, 200.0f});
+    const auto e = TimedMouseAt(*slider, {10.0f, 50.0f}, {10.0f, 200.0f});
     slider->MouseDrag(e, 1, true, true, 0.5f, 0.005f); // restart for the feature parameter
-    slider->MouseDrag(MouseAt(*slider, {10.0f, -100.0f}, {10.0f, 200.0f}), 1, true, false, 0.5f, 0.005f);
+    slider->MouseDrag(TimedMouseAt(*slider, {10.0f, -100.0f}, {10.0f, 200.0f}), 1, true, false, 0.5f, 0.005f);
     EXPECT_FLOAT_EQ(Param(1).value, 1.0f);
 }
 
@@ -179,7 +179,7 @@ TEST_F(SliderInteraction, DoubleClickResets)
         mAttribute.mCustomResetValue = 0.3f;
         auto slider = Make();
         mTable.journal.calls.clear();
-        slider->mouseDoubleClick(MouseAt(*slider, {}, {}, c.ctrl ? kCtrl : juce::ModifierKeys(), 1000, 2));
+        slider->mouseDoubleClick(TimedMouseAt(*slider, {}, {}, c.ctrl ? kCtrl : juce::ModifierKeys(), 1000, 2));
         EXPECT_NEAR(Param().value, c.expected, 1e-5);
         EXPECT_EQ(mTable.journal.calls.empty(), !c.resetable);
     }
@@ -253,7 +253,7 @@ TEST_F(SliderInteraction, WheelAsDragStepsFromTheFirstNotch)
     juce::MouseWheelDetails reversed{};
     reversed.deltaY = 0.5f;
     reversed.isReversed = true;
-    slider->mouseWheelMove(MouseAt(*slider, {}, {}, {}, mTime++), reversed);
+    slider->mouseWheelMove(TimedMouseAt(*slider, {}, {}, {}, mTime++), reversed);
     EXPECT_NEAR(Param().value, 0.50f, 1e-5);
 
     // Horizontal with Shift takes the horizontal delta.
@@ -300,7 +300,7 @@ TEST_F(SliderInteraction, HoverFadesInSevenTicks)
 {
     mAttribute.mHoverAnimation = true;
     auto slider = Make();
-    slider->mouseEnter(MouseAt(*slider, {}));
+    slider->mouseEnter(TimedMouseAt(*slider, {}));
     auto& timer = slider->GetHoverTimer();
     ASSERT_TRUE(timer.isTimerRunning());
     EXPECT_EQ(timer.getTimerInterval(), 20);
@@ -311,7 +311,7 @@ TEST_F(SliderInteraction, HoverFadesInSevenTicks)
     }
     EXPECT_EQ(ticks, 7);
     EXPECT_FLOAT_EQ(slider->GetHoverAmount(), 1.0f);
-    slider->mouseExit(MouseAt(*slider, {}));
+    slider->mouseExit(TimedMouseAt(*slider, {}));
     EXPECT_FALSE(timer.IsFadingIn());
     timer.timerCallback();
     EXPECT_NEAR(slider->GetHoverAmount(), 0.84f, 1e-6);
@@ -327,7 +327,7 @@ TEST_F(SliderInteraction, MidiAssignmentTakesPressesDragsAndDoubleClicks)
     learn.SetMidiLearnOn(true);
     Press(*slider, 100.0f);
     DragTo(*slider, 50.0f);
-    slider->mouseDoubleClick(MouseAt(*slider, {}, {}, {}, 1000, 2));
+    slider->mouseDoubleClick(TimedMouseAt(*slider, {}, {}, {}, 1000, 2));
     EXPECT_FLOAT_EQ(Param().value, 0.5f);
     EXPECT_TRUE(mTable.journal.values.empty());
 }
@@ -336,7 +336,7 @@ TEST_F(SliderInteraction, MouseMoveSetsTheCurrentParameter)
 {
     auto slider = Make({2, 3});
     EXPECT_EQ(slider->GetCurrentParamId(), Ondrel::JuceOndrelLib::DeclarativeUI::kNoParamId);
-    slider->mouseMove(MouseAt(*slider, {5.0f, 5.0f}));
+    slider->mouseMove(TimedMouseAt(*slider, {5.0f, 5.0f}));
     EXPECT_EQ(slider->GetCurrentParamId(), 2u);
 }
 
@@ -363,9 +363,9 @@ TEST_F(SliderInteraction, FailuresInHandlersAreLoggedNotThrown)
     mAttribute.mDiscreteWheel = true;
     StraySlider slider("stray", mAttribute, &mTable, {0});
     slider.setBounds(0, 0, 40, 200);
-    EXPECT_NO_THROW(slider.mouseDown(MouseAt(slider, {10.0f, 10.0f})));
-    EXPECT_NO_THROW(slider.mouseDrag(MouseAt(slider, {10.0f, 5.0f})));
-    EXPECT_NO_THROW(slider.mouseDoubleClick(MouseAt(slider, {}, {}, {}, 1000, 2)));
+    EXPECT_NO_THROW(slider.mouseDown(TimedMouseAt(slider, {10.0f, 10.0f})));
+    EXPECT_NO_THROW(slider.mouseDrag(TimedMouseAt(slider, {10.0f, 5.0f})));
+    EXPECT_NO_THROW(slider.mouseDoubleClick(TimedMouseAt(slider, {}, {}, {}, 1000, 2)));
     EXPECT_NO_THROW(Wheel(slider, 1.0f));
     std::size_t errors = 0;
     for (const auto& line : log.Lines())

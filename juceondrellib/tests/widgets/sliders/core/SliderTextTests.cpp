@@ -289,7 +289,7 @@ TEST_F(SliderText, FocusKeysAndLongClicksWithoutAWindow)
 {
     // Keyboard entry switched off: a press takes no focus, a long click opens nothing.
     auto off = Make(R"(kbd-editable="0" show-text-editor-on-click="1")");
-    off->mouseDown(MouseAt(*off, {2, 2}, {2, 2}));
+    off->mouseDown(TimedMouseAt(*off, {2, 2}, {2, 2}));
     EXPECT_FALSE(off->HasTypingFocus());
     off->mHasFocus = true;
     off->mouseUp(Release(*off, 1000, 1500, false));
@@ -299,7 +299,7 @@ TEST_F(SliderText, FocusKeysAndLongClicksWithoutAWindow)
     const std::tuple<juce::int64, bool, bool> clicks[] = {{134, false, true}, {133, false, false}, {500, true, false}};
     for (const auto& [held, moved, opens] : clicks) {
         auto slider = Make(R"(show-text-editor-on-click="1")");
-        slider->mouseDown(MouseAt(*slider, {2, 2}, {2, 2}));
+        slider->mouseDown(TimedMouseAt(*slider, {2, 2}, {2, 2}));
         EXPECT_TRUE(slider->HasTypingFocus());
         slider->mouseUp(Release(*slider, 1000, 1000 + held, moved));
         EXPECT_EQ(slider->IsEditorShown(), opens) << held << (moved ? " moved" : "");
@@ -325,15 +325,15 @@ TEST_F(SliderText, APressOnTheValueTextDoesNotDrag)
     const juce::Rectangle<float> glyphs = slider->Text().GetTextWidth(slider->GetText(), false);
     ASSERT_FALSE(glyphs.isEmpty());
     const juce::Point<float> onText = glyphs.getCentre();
-    slider->mouseDown(MouseAt(*slider, onText, onText));
-    slider->mouseDrag(MouseAt(*slider, onText.translated(0, -30), onText));
-    slider->mouseUp(MouseAt(*slider, onText.translated(0, -30), onText));
+    slider->mouseDown(TimedMouseAt(*slider, onText, onText));
+    slider->mouseDrag(TimedMouseAt(*slider, onText.translated(0, -30), onText));
+    slider->mouseUp(TimedMouseAt(*slider, onText.translated(0, -30), onText));
     EXPECT_FLOAT_EQ(table.params[0].value, 0.5f);
 
     const juce::Point<float> beside{2.0f, 2.0f};
     ASSERT_FALSE(glyphs.contains(beside));
-    slider->mouseDown(MouseAt(*slider, beside, beside));
-    slider->mouseDrag(MouseAt(*slider, beside.translated(0, -30), beside));
+    slider->mouseDown(TimedMouseAt(*slider, beside, beside));
+    slider->mouseDrag(TimedMouseAt(*slider, beside.translated(0, -30), beside));
     EXPECT_GT(table.params[0].value, 0.5f);
 }
 

@@ -224,7 +224,7 @@ protected:
         bar->SetSpecificAttributes(node.Root(), mShared);
         return bar;
     }
-    void Move(ISlider& bar, float y) { bar.mouseMove(OrvexTest::MouseAt(bar, juce::Point<float>{20.0f, y}, {20.0f, y})); }
+    void Move(ISlider& bar, float y) { bar.mouseMove(OrvexTest::TimedMouseAt(bar, juce::Point<float>{20.0f, y}, {20.0f, y})); }
 
     void TearDown() override { Redirect::on = true; }
 
@@ -249,7 +249,7 @@ TEST_F(SoftBarHover, ARedirectingFeatureTakesTheZoneOutsideTheHandle)
     EXPECT_EQ(handled->GetHoverZone(), SoftBar::HoverZone::Bar);
     EXPECT_EQ(handled->GetCurrentParamId(), 0u);
     ParamId id = 1;
-    handled->InterceptMouseEvent(ISlider::kPress, OrvexTest::MouseAt(*handled, juce::Point<float>{20.0f, 50.0f}), id);
+    handled->InterceptMouseEvent(ISlider::kPress, OrvexTest::TimedMouseAt(*handled, juce::Point<float>{20.0f, 50.0f}), id);
     EXPECT_EQ(id, 0u); // the bar zone presses the main parameter
     Move(*handled, 10.0f);
     EXPECT_EQ(handled->GetHoverZone(), SoftBar::HoverZone::Secondary);
@@ -259,7 +259,7 @@ TEST_F(SoftBarHover, ARedirectingFeatureTakesTheZoneOutsideTheHandle)
     Move(*handled, 10.0f);
     EXPECT_EQ(handled->GetHoverZone(), SoftBar::HoverZone::Bar); // inside the inner rectangle
     EXPECT_TRUE(handled->getMouseCursor() == juce::MouseCursor(juce::MouseCursor::NormalCursor));
-    handled->mouseExit(OrvexTest::MouseAt(*handled, juce::Point<float>{20.0f, 10.0f}));
+    handled->mouseExit(OrvexTest::TimedMouseAt(*handled, juce::Point<float>{20.0f, 10.0f}));
     EXPECT_EQ(handled->GetHoverZone(), SoftBar::HoverZone::None);
 }
 
@@ -274,8 +274,8 @@ TEST_F(SoftBarHover, HoverBehaviourTwoColoursTheBarDuringADrag)
         return probe.At(20, 50);
     };
     EXPECT_TRUE(NearColour(centre(), kRed));
-    bar->mouseDown(OrvexTest::MouseAt(*bar, juce::Point<float>{20.0f, 50.0f}, {20.0f, 50.0f}));
-    bar->mouseDrag(OrvexTest::MouseAt(*bar, juce::Point<float>{200.0f, 50.0f}, {20.0f, 50.0f}));
+    bar->mouseDown(OrvexTest::TimedMouseAt(*bar, juce::Point<float>{20.0f, 50.0f}, {20.0f, 50.0f}));
+    bar->mouseDrag(OrvexTest::TimedMouseAt(*bar, juce::Point<float>{200.0f, 50.0f}, {20.0f, 50.0f}));
     EXPECT_TRUE(NearColour(centre(), juce::Colour(0xff00ff00))); // outside the widget, still the hover colour
 }
 

@@ -459,7 +459,7 @@ TEST(SoftKnobZones, ACentredKnobSplitsWhenAFeatureRedirects)
     auto knob = MakeKnob(table, shared, R"(<softknob center-value-color="ffff0000"/>)");
     ASSERT_TRUE(knob->HasCenter());
     const auto move = [&](float x, float y) {
-        knob->mouseMove(MouseAt(*knob, juce::Point<float>{x, y}, {x, y}));
+        knob->mouseMove(TimedMouseAt(*knob, juce::Point<float>{x, y}, {x, y}));
         return knob->GetHoverZone();
     };
     // Disc 27 pixels, ring from 30: the midpoint is 28.5.
@@ -474,19 +474,19 @@ TEST(SoftKnobZones, ACentredKnobSplitsWhenAFeatureRedirects)
     move(50.0f, 50.0f);
     Redirect::asked = 0;
     ParamId id = 1;
-    knob->InterceptMouseEvent(Ondrel::JuceOndrelLib::ISlider::kPress, MouseAt(*knob, juce::Point<float>{50.0f, 50.0f}), id);
+    knob->InterceptMouseEvent(Ondrel::JuceOndrelLib::ISlider::kPress, TimedMouseAt(*knob, juce::Point<float>{50.0f, 50.0f}), id);
     EXPECT_EQ(Redirect::asked, 0);
     EXPECT_EQ(id, 0u);
     // ...unless the features may intercept it.
     auto open = MakeKnob(table, shared, R"(<softknob center-value-color="ffff0000" features-intercept-center="1"/>)");
-    open->mouseMove(MouseAt(*open, juce::Point<float>{50.0f, 50.0f}, {50.0f, 50.0f}));
+    open->mouseMove(TimedMouseAt(*open, juce::Point<float>{50.0f, 50.0f}, {50.0f, 50.0f}));
     Redirect::asked = 0;
-    open->InterceptMouseEvent(Ondrel::JuceOndrelLib::ISlider::kPress, MouseAt(*open, juce::Point<float>{50.0f, 50.0f}), id);
+    open->InterceptMouseEvent(Ondrel::JuceOndrelLib::ISlider::kPress, TimedMouseAt(*open, juce::Point<float>{50.0f, 50.0f}), id);
     EXPECT_EQ(Redirect::asked, 1);
 
     // Without a centre the knob never splits.
     auto plain = MakeKnob(table, shared, "<softknob/>");
-    plain->mouseMove(MouseAt(*plain, juce::Point<float>{50.0f, 21.0f}, {50.0f, 21.0f}));
+    plain->mouseMove(TimedMouseAt(*plain, juce::Point<float>{50.0f, 21.0f}, {50.0f, 21.0f}));
     EXPECT_EQ(plain->GetHoverZone(), SoftKnob::HoverZone::None);
 }
 

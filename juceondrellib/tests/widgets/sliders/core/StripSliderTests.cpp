@@ -212,14 +212,14 @@ TEST_F(HoverableKnob, HoverStripSizeAndHitCircle)
     EXPECT_EQ(normalProbe.At(90, 50).getAlpha(), 0);
     normalProbe.Save("normal");
 
-    knob->mouseEnter(MouseAt(*knob, {50, 50}));
+    knob->mouseEnter(TimedMouseAt(*knob, {50, 50}));
     EXPECT_EQ(knob->GetCurrentImageKey(), HoverableSlider::kHoverImageKey);
     PaintProbe hoverProbe(100, 100, juce::Colours::transparentBlack, "hover");
     hoverProbe.PaintComponent(*knob);
     EXPECT_EQ(hoverProbe.At(0, 0), juce::Colours::blue);
     EXPECT_EQ(hoverProbe.At(99, 99), juce::Colours::blue);
     hoverProbe.Save("hover");
-    knob->mouseExit(MouseAt(*knob, {150, 50}));
+    knob->mouseExit(TimedMouseAt(*knob, {150, 50}));
     EXPECT_EQ(knob->GetCurrentImageKey(), "image");
 
     EXPECT_EQ(CExceptionMessage([&] { MakeHoverable("image=\"" + normal + "\""); }),
@@ -248,9 +248,9 @@ protected:
     void Gesture(DoubleSlider& slider, float y, juce::ModifierKeys mods = {})
     {
         const juce::Point<float> down{10.0f, 100.0f};
-        slider.mouseDown(MouseAt(slider, down, down, mods));
-        slider.mouseDrag(MouseAt(slider, {10.0f, y}, down, mods));
-        slider.mouseUp(MouseAt(slider, {10.0f, y}, down, mods));
+        slider.mouseDown(TimedMouseAt(slider, down, down, mods));
+        slider.mouseDrag(TimedMouseAt(slider, {10.0f, y}, down, mods));
+        slider.mouseUp(TimedMouseAt(slider, {10.0f, y}, down, mods));
     }
 };
 
@@ -271,13 +271,13 @@ TEST_F(DoubleKnob, ModifierGesturesEditTheSecondParameter)
     EXPECT_EQ(knob->GetMainParamId(), 2); // the first parameter is shown again
 
     // The right button alone edits the second parameter at the normal rate, Ctrl fine-tunes it.
-    const auto right = MouseAt(*knob, {}, {}, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier));
-    const auto ctrl = MouseAt(*knob, {}, {}, juce::ModifierKeys(juce::ModifierKeys::ctrlModifier));
+    const auto right = TimedMouseAt(*knob, {}, {}, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier));
+    const auto ctrl = TimedMouseAt(*knob, {}, {}, juce::ModifierKeys(juce::ModifierKeys::ctrlModifier));
     EXPECT_FLOAT_EQ(knob->GetEffectiveSensitivity(right, 3), 1.0f / 250.0f);
     EXPECT_FLOAT_EQ(knob->GetEffectiveSensitivity(ctrl, 3), 1.0f / 4000.0f);
 
     mTable.journal.calls.clear();
-    knob->mouseDoubleClick(MouseAt(*knob, {10.0f, 100.0f}));
+    knob->mouseDoubleClick(TimedMouseAt(*knob, {10.0f, 100.0f}));
     EXPECT_FLOAT_EQ(mTable.params[2].value, 0.1f);
     EXPECT_FLOAT_EQ(mTable.params[3].value, 0.9f);
 }
@@ -314,10 +314,10 @@ TEST_F(StripSlider, CircularDragsAndDiscretizationSteps)
 {
     const auto drag = [](Slider& slider, std::initializer_list<float> ys) {
         const juce::Point<float> down{50.0f, 50.0f};
-        slider.mouseDown(MouseAt(slider, down, down));
+        slider.mouseDown(TimedMouseAt(slider, down, down));
         for (float y : ys)
-            slider.mouseDrag(MouseAt(slider, {50.0f, y}, down));
-        slider.mouseUp(MouseAt(slider, {50.0f, *(ys.end() - 1)}, down));
+            slider.mouseDrag(TimedMouseAt(slider, {50.0f, y}, down));
+        slider.mouseUp(TimedMouseAt(slider, {50.0f, *(ys.end() - 1)}, down));
     };
     struct Case {
         float start;
@@ -336,21 +336,21 @@ TEST_F(StripSlider, CircularDragsAndDiscretizationSteps)
     auto stepped = Make(R"(style="kVerticalBar" unbounded-drag="0")");
     CallSlot<void(int)>(*stepped, "SetNbDiscretizationSteps", 5);
     const juce::Point<float> down{50.0f, 50.0f};
-    stepped->mouseDown(MouseAt(*stepped, down, down));
-    stepped->mouseDrag(MouseAt(*stepped, {50.0f, 50.0f - 22.5f}, down)); // 0.09
+    stepped->mouseDown(TimedMouseAt(*stepped, down, down));
+    stepped->mouseDrag(TimedMouseAt(*stepped, {50.0f, 50.0f - 22.5f}, down)); // 0.09
     EXPECT_FLOAT_EQ(mTable.params[2].value, 0.0f);
-    stepped->mouseDrag(MouseAt(*stepped, {50.0f, 25.0f}, down)); // 0.1
+    stepped->mouseDrag(TimedMouseAt(*stepped, {50.0f, 25.0f}, down)); // 0.1
     EXPECT_FLOAT_EQ(mTable.params[2].value, 0.25f);
-    stepped->mouseUp(MouseAt(*stepped, {50.0f, 25.0f}, down));
+    stepped->mouseUp(TimedMouseAt(*stepped, {50.0f, 25.0f}, down));
 
     auto toggle = Make(R"(style="kVerticalBar" unbounded-drag="0")");
     CallSlot<void(int)>(*toggle, "SetNbDiscretizationSteps", 2);
     mTable.params[2].value = 0.0f;
-    toggle->mouseDown(MouseAt(*toggle, down, down));
-    toggle->mouseUp(MouseAt(*toggle, down, down));
+    toggle->mouseDown(TimedMouseAt(*toggle, down, down));
+    toggle->mouseUp(TimedMouseAt(*toggle, down, down));
     EXPECT_FLOAT_EQ(mTable.params[2].value, 1.0f);
-    toggle->mouseDown(MouseAt(*toggle, down, down));
-    toggle->mouseUp(MouseAt(*toggle, down, down));
+    toggle->mouseDown(TimedMouseAt(*toggle, down, down));
+    toggle->mouseUp(TimedMouseAt(*toggle, down, down));
     EXPECT_FLOAT_EQ(mTable.params[2].value, 0.0f);
 }
 
@@ -371,7 +371,7 @@ protected:
     }
     static void Press(Slider& slider, juce::Point<float> at, juce::ModifierKeys mods = {})
     {
-        slider.mouseDown(MouseAt(slider, at, at, mods));
+        slider.mouseDown(TimedMouseAt(slider, at, at, mods));
     }
 };
 
@@ -400,7 +400,7 @@ TEST_F(StripSliderMouse, DragRatesByStyleAndModifiers)
     for (const Case& c : cases) {
         mTable.params[2].items = c.discrete ? std::vector<std::string>{"a", "b", "c", "d"} : std::vector<std::string>{};
         auto slider = Loaded(c.attributes, 300, 200);
-        const float s = slider->GetEffectiveSensitivity(MouseAt(*slider, {}, {}, M(c.mods)), 2);
+        const float s = slider->GetEffectiveSensitivity(TimedMouseAt(*slider, {}, {}, M(c.mods)), 2);
         EXPECT_FLOAT_EQ(1.0f / s, c.pixelsPerRange) << c.attributes << " mods " << c.mods;
     }
     mTable.params[2].items.clear();
@@ -409,8 +409,8 @@ TEST_F(StripSliderMouse, DragRatesByStyleAndModifiers)
     mTable.params[2].value = 0.0f;
     auto bar = Loaded(R"(style="kHorizontalBar")", 300, 40);
     Press(*bar, {10.0f, 20.0f});
-    bar->mouseDrag(MouseAt(*bar, {70.0f, 0.0f}, {10.0f, 20.0f}));
-    bar->mouseUp(MouseAt(*bar, {70.0f, 0.0f}, {10.0f, 20.0f}));
+    bar->mouseDrag(TimedMouseAt(*bar, {70.0f, 0.0f}, {10.0f, 20.0f}));
+    bar->mouseUp(TimedMouseAt(*bar, {70.0f, 0.0f}, {10.0f, 20.0f}));
     EXPECT_NEAR(mTable.params[2].value, 0.24f, 1e-5f);
 }
 
@@ -440,8 +440,8 @@ TEST_F(StripSliderMouse, PressOutsideTheCursorJumps)
         // The drag goes on from where the press put the value: 5 px more.
         const juce::Point<float> to = c.press + (c.width > c.height ? juce::Point<float>(5.0f, 0.0f)
                                                                     : juce::Point<float>(0.0f, -5.0f));
-        slider->mouseDrag(MouseAt(*slider, to, c.press));
-        slider->mouseUp(MouseAt(*slider, to, c.press));
+        slider->mouseDrag(TimedMouseAt(*slider, to, c.press));
+        slider->mouseUp(TimedMouseAt(*slider, to, c.press));
         EXPECT_NEAR(mTable.params[2].value, c.value + 0.02f, 1e-5f) << c.attributes;
     }
 
@@ -463,8 +463,8 @@ TEST_F(StripSliderMouse, PressOutsideTheCursorJumps)
     learning->GetMidiAssignable(2).SetMidiLearnOn(true);
     mTable.journal.calls.clear();
     Press(*learning, {20.0f, 20.0f});
-    learning->mouseDrag(MouseAt(*learning, {20.0f, 10.0f}, {20.0f, 20.0f}));
-    learning->mouseUp(MouseAt(*learning, {20.0f, 10.0f}, {20.0f, 20.0f}));
+    learning->mouseDrag(TimedMouseAt(*learning, {20.0f, 10.0f}, {20.0f, 20.0f}));
+    learning->mouseUp(TimedMouseAt(*learning, {20.0f, 10.0f}, {20.0f, 20.0f}));
     EXPECT_EQ(mTable.journal.Without("select"), (std::vector<std::string>{"begin 2", "end 2"}));
     EXPECT_FLOAT_EQ(mTable.params[2].value, 0.5f);
 }
@@ -475,8 +475,8 @@ TEST_F(StripSliderMouse, AutomaticResetInTenSteps)
     mTable.params[2].defaultValue = 0.0f;
     auto slider = Loaded(R"(style="kVerticalBar" automatic-reset-ms="100")", 40, 200);
     Press(*slider, {20.0f, 100.0f});
-    slider->mouseDrag(MouseAt(*slider, {20.0f, 75.0f}, {20.0f, 100.0f}));
-    slider->mouseUp(MouseAt(*slider, {20.0f, 75.0f}, {20.0f, 100.0f}));
+    slider->mouseDrag(TimedMouseAt(*slider, {20.0f, 75.0f}, {20.0f, 100.0f}));
+    slider->mouseUp(TimedMouseAt(*slider, {20.0f, 75.0f}, {20.0f, 100.0f}));
     ASSERT_NEAR(mTable.params[2].value, 0.6f, 1e-5f);
     mTable.journal.values.clear();
     for (int tick = 0; tick < 10; ++tick)
@@ -496,15 +496,15 @@ TEST_F(StripSliderMouse, FineTunePrecisionCarriesIntoTheNextDrag)
         Loaded(R"(style="kVerticalBar" mapping-precision="1" mapping-precision-finetune="2")", 40, 200);
     const juce::ModifierKeys ctrl(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier);
     Press(*slider, {20.0f, 100.0f}, ctrl);
-    slider->mouseDrag(MouseAt(*slider, {20.0f, 112.0f}, {20.0f, 100.0f}, ctrl)); // 12 px down: -0.03
-    slider->mouseUp(MouseAt(*slider, {20.0f, 112.0f}, {20.0f, 100.0f}, ctrl));
+    slider->mouseDrag(TimedMouseAt(*slider, {20.0f, 112.0f}, {20.0f, 100.0f}, ctrl)); // 12 px down: -0.03
+    slider->mouseUp(TimedMouseAt(*slider, {20.0f, 112.0f}, {20.0f, 100.0f}, ctrl));
     EXPECT_NEAR(mTable.params[2].value, 0.347f, 1e-5f);
     EXPECT_EQ(slider->GetValueText(2), "3.47") << "two decimals after a fine drag";
 
     // The next plain drag keeps the fine remainder 3.47 - 3.5 = -0.03: 4.5 shown as 4.47.
     Press(*slider, {20.0f, 100.0f});
-    slider->mouseDrag(MouseAt(*slider, {20.0f, 75.0f}, {20.0f, 100.0f})); // 25 px up: +0.1
-    slider->mouseUp(MouseAt(*slider, {20.0f, 75.0f}, {20.0f, 100.0f}));
+    slider->mouseDrag(TimedMouseAt(*slider, {20.0f, 75.0f}, {20.0f, 100.0f})); // 25 px up: +0.1
+    slider->mouseUp(TimedMouseAt(*slider, {20.0f, 75.0f}, {20.0f, 100.0f}));
     EXPECT_NEAR(mTable.params[2].value, 0.447f, 1e-5f);
 }
 
@@ -563,7 +563,7 @@ TEST_F(StripSliderMouse, TypedValues)
         mTable.params[2].mapping = LinearMapping(0.0f, 100.0f);
         mTable.params[2].value = 0.5f;
         auto slider = Loaded(std::string(R"(style="kDraggableText" type-value="1" )") + c.attributes, 60, 20);
-        slider->mouseDoubleClick(MouseAt(*slider, {30.0f, 10.0f}));
+        slider->mouseDoubleClick(TimedMouseAt(*slider, {30.0f, 10.0f}));
         ASSERT_TRUE(slider->IsEditorShown()) << c.typed;
         juce::TextEditor& editor = *slider->GetTextEditor();
         EXPECT_EQ(editor.getText().toStdString(), slider->GetValueText(2)) << c.typed;
@@ -580,7 +580,7 @@ TEST_F(StripSliderMouse, TypedValues)
     // At most six of the number characters; Escape and focus loss change nothing.
     mTable.params[2].value = 0.5f;
     auto slider = Loaded(R"(style="kDraggableText" type-value="1")", 60, 20);
-    slider->mouseDoubleClick(MouseAt(*slider, {30.0f, 10.0f}));
+    slider->mouseDoubleClick(TimedMouseAt(*slider, {30.0f, 10.0f}));
     juce::TextEditor& editor = *slider->GetTextEditor();
     editor.setText({}, false);
     editor.insertTextAtCaret("-12.3x45678");
@@ -588,7 +588,7 @@ TEST_F(StripSliderMouse, TypedValues)
     slider->textEditorEscapeKeyPressed(editor);
     EXPECT_FALSE(slider->IsEditorShown());
     EXPECT_FLOAT_EQ(mTable.params[2].value, 0.5f);
-    slider->mouseDoubleClick(MouseAt(*slider, {30.0f, 10.0f}));
+    slider->mouseDoubleClick(TimedMouseAt(*slider, {30.0f, 10.0f}));
     slider->inputAttemptWhenModal();
     EXPECT_FALSE(slider->IsEditorShown());
     EXPECT_FALSE(slider->isCurrentlyModal(false));
@@ -597,7 +597,7 @@ TEST_F(StripSliderMouse, TypedValues)
     mTable.params[2].defaultValue = 0.2f;
     auto plain = Loaded(R"(style="kDraggableText")", 60, 20);
     EXPECT_EQ(plain->GetTextEditor(), nullptr);
-    plain->mouseDoubleClick(MouseAt(*plain, {30.0f, 10.0f}));
+    plain->mouseDoubleClick(TimedMouseAt(*plain, {30.0f, 10.0f}));
     EXPECT_FLOAT_EQ(mTable.params[2].value, 0.2f);
 }
 

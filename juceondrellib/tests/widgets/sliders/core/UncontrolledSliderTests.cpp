@@ -9,7 +9,7 @@
 #include <vector>
 
 using Ondrel::JuceOndrelLib::IUncontrolledSlider;
-using OrvexTest::MouseAt;
+using OrvexTest::TimedMouseAt;
 using OrvexTest::PaintProbe;
 
 namespace {
@@ -31,7 +31,7 @@ public:
 
 void Drag(TestBar& bar, float x, float y)
 {
-    bar.mouseDrag(MouseAt(bar, {x, y}, {0.0f, 0.0f}));
+    bar.mouseDrag(TimedMouseAt(bar, {x, y}, {0.0f, 0.0f}));
 }
 
 TEST(UncontrolledSlider, VerticalDragsMoveTheValueWithinItsRange)
@@ -40,7 +40,7 @@ TEST(UncontrolledSlider, VerticalDragsMoveTheValueWithinItsRange)
     Drag(bar, 0.0f, -50.0f);
     EXPECT_TRUE(bar.offered.empty()); // no press, no change
 
-    bar.mouseDown(MouseAt(bar, {0.0f, 0.0f}, {0.0f, 0.0f}));
+    bar.mouseDown(TimedMouseAt(bar, {0.0f, 0.0f}, {0.0f, 0.0f}));
     Drag(bar, 0.0f, -100.0f);
     EXPECT_NEAR(bar.GetValue(), 1.0f, 1e-5);
     Drag(bar, 0.0f, -150.0f);
@@ -51,10 +51,10 @@ TEST(UncontrolledSlider, VerticalDragsMoveTheValueWithinItsRange)
     EXPECT_NEAR(bar.GetValue(), 0.99f, 1e-5); // horizontal movement changes nothing
     Drag(bar, 80.0f, 500.0f);
     EXPECT_FLOAT_EQ(bar.GetValue(), 0.0f); // unipolar stops at 0
-    bar.mouseUp(MouseAt(bar, {80.0f, 500.0f}, {0.0f, 0.0f}));
+    bar.mouseUp(TimedMouseAt(bar, {80.0f, 500.0f}, {0.0f, 0.0f}));
 
     bar.mBipolar = true;
-    bar.mouseDown(MouseAt(bar, {0.0f, 0.0f}, {0.0f, 0.0f}));
+    bar.mouseDown(TimedMouseAt(bar, {0.0f, 0.0f}, {0.0f, 0.0f}));
     Drag(bar, 0.0f, 500.0f);
     EXPECT_FLOAT_EQ(bar.GetValue(), -1.0f);
 }
@@ -64,15 +64,15 @@ TEST(UncontrolledSlider, ARefusedValueIsStillTheNextBaseAndTheReleaseReadsTheSub
     TestBar bar;
     bar.mValue = 0.5f;
     bar.refuse = true;
-    bar.mouseDown(MouseAt(bar, {0.0f, 0.0f}, {0.0f, 0.0f}));
+    bar.mouseDown(TimedMouseAt(bar, {0.0f, 0.0f}, {0.0f, 0.0f}));
     Drag(bar, 0.0f, -10.0f);
     Drag(bar, 0.0f, -20.0f);
     ASSERT_EQ(bar.offered.size(), 2u);
     EXPECT_NEAR(bar.offered[0], 0.6f, 1e-5);
     EXPECT_NEAR(bar.offered[1], 0.7f, 1e-5); // from the refused 0.6, not from 0.5
-    bar.mouseUp(MouseAt(bar, {0.0f, -20.0f}, {0.0f, 0.0f}));
+    bar.mouseUp(TimedMouseAt(bar, {0.0f, -20.0f}, {0.0f, 0.0f}));
     bar.refuse = false;
-    bar.mouseDown(MouseAt(bar, {0.0f, 0.0f}, {0.0f, 0.0f}));
+    bar.mouseDown(TimedMouseAt(bar, {0.0f, 0.0f}, {0.0f, 0.0f}));
     Drag(bar, 0.0f, -10.0f);
     EXPECT_NEAR(bar.offered.back(), 0.6f, 1e-5); // the subclass's 0.5 read again
 }

@@ -151,7 +151,7 @@ TEST_F(SliderAutoFadeFold, FoldsAndUnfoldsThePaddings)
     auto slider = MakeFold();
     auto& fold = Fold(*slider);
     EXPECT_EQ(Paddings(*slider), std::make_pair(2, 1)); // starts folded
-    const auto enter = MouseAt(*slider, {5, 5});
+    const auto enter = TimedMouseAt(*slider, {5, 5});
 
     // Entering: eased 2t² in the first half, (4 - 2t)t - 1 in the second; exactly unfolded at the end.
     fold.mMouseListener.mouseEnter(enter);

@@ -111,7 +111,7 @@ protected:
         slider->setBounds(0, 0, 40, 200);
         return slider;
     }
-    juce::MouseEvent Event(ISlider& slider) { return MouseAt(slider, {5.0f, 5.0f}); }
+    juce::MouseEvent Event(ISlider& slider) { return TimedMouseAt(slider, {5.0f, 5.0f}); }
 
     SliderParamTable mTable;
 };
@@ -191,8 +191,8 @@ TEST_F(SliderComposition, MouseHooksStopAtTheFirstThatConsumes)
     A::consume = false;
     A::redirect = 1;
     mTable.params[1].value = 0.5f;
-    slider->mouseDown(MouseAt(*slider, {5.0f, 100.0f}, {5.0f, 100.0f}));
-    slider->mouseDrag(MouseAt(*slider, {5.0f, 50.0f}, {5.0f, 100.0f}));
+    slider->mouseDown(TimedMouseAt(*slider, {5.0f, 100.0f}, {5.0f, 100.0f}));
+    slider->mouseDrag(TimedMouseAt(*slider, {5.0f, 50.0f}, {5.0f, 100.0f}));
     EXPECT_NEAR(mTable.params[1].value, 0.7f, 1e-5);
     EXPECT_EQ(slider->GetCurrentParamId(), 1u);
 }
@@ -404,19 +404,19 @@ TEST_F(SliderFactory, FaderSensitivityOnDiscreteVerticalFaders)
     mTable.params[2].items.assign(5, "i");
     auto fader = Build(R"(<slider param="Cutoff" type="fader" fader-size="10"/>)");
     fader->setBounds(0, 0, 40, 200);
-    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}), 2), 0.5f / 200.0f);
+    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(TimedMouseAt(*fader, {}), 2), 0.5f / 200.0f);
     const juce::ModifierKeys ctrl(juce::ModifierKeys::ctrlModifier);
     const juce::ModifierKeys right(juce::ModifierKeys::rightButtonModifier);
-    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}, {}, ctrl), 2), ISlider::kNoSensitivity);
-    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}, {}, right), 2), ISlider::kNoSensitivity);
+    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(TimedMouseAt(*fader, {}, {}, ctrl), 2), ISlider::kNoSensitivity);
+    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(TimedMouseAt(*fader, {}, {}, right), 2), ISlider::kNoSensitivity);
     fader->mFollowMouse = true;
-    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}), 2), ISlider::kNoSensitivity);
+    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(TimedMouseAt(*fader, {}), 2), ISlider::kNoSensitivity);
     fader->mFollowMouse = false;
     fader->mDragDirection = ISliderAttribute::kHorizontal;
-    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}), 2), ISlider::kNoSensitivity);
+    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(TimedMouseAt(*fader, {}), 2), ISlider::kNoSensitivity);
     mTable.params[2].items.clear();
     auto continuous = Build(R"(<slider param="Cutoff" type="fader" fader-size="10"/>)");
-    EXPECT_FLOAT_EQ(continuous->GetDragSensitivity(MouseAt(*continuous, {}), 2), ISlider::kNoSensitivity);
+    EXPECT_FLOAT_EQ(continuous->GetDragSensitivity(TimedMouseAt(*continuous, {}), 2), ISlider::kNoSensitivity);
 }
 
 // A view that records the spans it is asked to draw.
@@ -474,7 +474,7 @@ TEST_F(SliderFactory, CustomResetTakesTheDoubleClick)
         if (c.disable)
             CallSlot<void(int)>(*slider, "UseCustomReset", 0);
         slider->mouseDoubleClick(
-            MouseAt(*slider, {}, {}, c.ctrl ? juce::ModifierKeys(juce::ModifierKeys::ctrlModifier) : juce::ModifierKeys(),
+            TimedMouseAt(*slider, {}, {}, c.ctrl ? juce::ModifierKeys(juce::ModifierKeys::ctrlModifier) : juce::ModifierKeys(),
                     1000, 2));
         EXPECT_NEAR(mTable.params[2].value, c.expected, 1e-5);
     }

@@ -28,14 +28,14 @@ protected:
     // Press at y 100, drag by dy pixels (up is negative), then release.
     static void Drag(ISlider& slider, float dy, bool release = true)
     {
-        slider.mouseDown(MouseAt(slider, {20, 100}, {20, 100}));
-        slider.mouseDrag(MouseAt(slider, {20, 100 + dy}, {20, 100}));
+        slider.mouseDown(TimedMouseAt(slider, {20, 100}, {20, 100}));
+        slider.mouseDrag(TimedMouseAt(slider, {20, 100 + dy}, {20, 100}));
         if (release)
-            slider.mouseUp(MouseAt(slider, {20, 100 + dy}, {20, 100}));
+            slider.mouseUp(TimedMouseAt(slider, {20, 100 + dy}, {20, 100}));
     }
     static float Sensitivity(ISlider& slider, int mods = 0)
     {
-        return slider.GetDragSensitivity(MouseAt(slider, {1, 1}, {1, 1}, M(mods)), 0);
+        return slider.GetDragSensitivity(TimedMouseAt(slider, {1, 1}, {1, 1}, M(mods)), 0);
     }
 };
 
@@ -147,12 +147,12 @@ TEST_F(SliderDragFeatures, MouseUpNotifier)
         EXPECT_NEAR(table.params[0].value, 0.7f, 1e-4f);
         EXPECT_EQ(table.params[1].value, 0.0f); // untouched until the release
         table.journal.calls.clear();
-        slider->mouseUp(MouseAt(*slider, {20, 0}, {20, 100}));
+        slider->mouseUp(TimedMouseAt(*slider, {20, 0}, {20, 100}));
         EXPECT_NEAR(table.params[1].value, 0.7f, 1e-4f);
         EXPECT_EQ(table.journal.Without("set"), std::vector<std::string>{"end 0"});
 
         table.params[0].defaultValue = 0.3f;
-        slider->mouseDoubleClick(MouseAt(*slider, {20, 100}, {20, 100}, {}, 1000, 2));
+        slider->mouseDoubleClick(TimedMouseAt(*slider, {20, 100}, {20, 100}, {}, 1000, 2));
         EXPECT_NEAR(table.params[0].value, 0.3f, 1e-5f);
         EXPECT_NEAR(table.params[1].value, 0.3f, 1e-5f);
     }
@@ -168,11 +168,11 @@ TEST_F(SliderDragFeatures, MouseDownParameter)
 {
     auto slider = Make<MouseDownParam>("", R"(<multiple_params param="P1" title="mouse-down-param"/>)");
     table.journal.calls.clear();
-    slider->mouseDown(MouseAt(*slider, {20, 100}, {20, 100}));
+    slider->mouseDown(TimedMouseAt(*slider, {20, 100}, {20, 100}));
     ASSERT_GE(table.journal.calls.size(), 2u);
     EXPECT_EQ(table.journal.calls.front(), "set 1 1"); // before the slider's own gesture
-    slider->mouseDrag(MouseAt(*slider, {20, 400}, {20, 100})); // out of the slider
-    slider->mouseUp(MouseAt(*slider, {20, 400}, {20, 100}));
+    slider->mouseDrag(TimedMouseAt(*slider, {20, 400}, {20, 100})); // out of the slider
+    slider->mouseUp(TimedMouseAt(*slider, {20, 400}, {20, 100}));
     EXPECT_EQ(table.params[1].value, 0.0f);
     const auto& calls = table.journal.calls;
     EXPECT_NE(std::find(calls.begin(), calls.end(), "set 1 0"), calls.end());
@@ -182,7 +182,7 @@ TEST_F(SliderDragFeatures, MouseDownParameter)
         R"(<slider param="P1"><multiple_params param="P1" title="mouse-down-param"/></slider>)");
     table.params[1].value = 0.5f;
     table.journal.calls.clear();
-    single->mouseDown(MouseAt(*single, {20, 10}, {20, 10}));
+    single->mouseDown(TimedMouseAt(*single, {20, 10}, {20, 10}));
     for (const std::string& call : table.journal.calls)
         EXPECT_NE(call.rfind("set", 0), 0u) << call;
     EXPECT_EQ(Error<MouseDownParam>("").rfind(R"((s) WithMouseDownParam requires a multiple-param with title "mouse-down-param" )", 0), 0u);

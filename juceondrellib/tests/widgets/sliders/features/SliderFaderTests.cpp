@@ -94,11 +94,11 @@ TEST_F(SliderFader, ReleasePositionIsForcedOnlyFromAPressToItsRelease)
     auto forced = Vertical(R"(fader-size="10" drag-release-pos="click" fader-force-drag-release-pos="1")");
     ParamId id = 2;
     // A release before any press restores nothing.
-    forced->InterceptMouseEvent(ISlider::kRelease, MouseAt(*forced, {20, 100}), id);
+    forced->InterceptMouseEvent(ISlider::kRelease, TimedMouseAt(*forced, {20, 100}), id);
     EXPECT_EQ(forced->mDragReleasePos, ISliderAttribute::kClick);
-    forced->InterceptMouseEvent(ISlider::kPress, MouseAt(*forced, {20, 100}), id);
+    forced->InterceptMouseEvent(ISlider::kPress, TimedMouseAt(*forced, {20, 100}), id);
     EXPECT_EQ(forced->mDragReleasePos, ISliderAttribute::kValue);
-    forced->InterceptMouseEvent(ISlider::kRelease, MouseAt(*forced, {20, 100}), id);
+    forced->InterceptMouseEvent(ISlider::kRelease, TimedMouseAt(*forced, {20, 100}), id);
     EXPECT_EQ(forced->mDragReleasePos, ISliderAttribute::kClick);
 }
 
@@ -161,18 +161,18 @@ TEST_F(SliderFader, PressOutsideTheThumbJumpsToThePointer)
     mTable.params[2].value = 0.5f;
     auto fader = Vertical(R"(fader-size="20" fader-color="ffff0000")");
     ParamId id = 2;
-    EXPECT_FALSE(fader->InterceptMouseEvent(ISlider::kPress, MouseAt(*fader, {20, 100}), id));
+    EXPECT_FALSE(fader->InterceptMouseEvent(ISlider::kPress, TimedMouseAt(*fader, {20, 100}), id));
     EXPECT_TRUE(mTable.journal.calls.empty());
-    EXPECT_TRUE(fader->InterceptMouseEvent(ISlider::kPress, MouseAt(*fader, {20, 50}), id));
+    EXPECT_TRUE(fader->InterceptMouseEvent(ISlider::kPress, TimedMouseAt(*fader, {20, 50}), id));
     EXPECT_NEAR(mTable.params[2].value, 0.75f, 1e-4f);
     ASSERT_FALSE(mTable.journal.calls.empty());
     EXPECT_EQ(mTable.journal.calls.front(), "begin 2");
     // Without "jump-to-mouse" the press goes to the slider's own drag.
     auto still = Vertical(R"(fader-size="20" fader-color="ffff0000" jump-to-mouse="false")");
-    EXPECT_FALSE(still->InterceptMouseEvent(ISlider::kPress, MouseAt(*still, {20, 10}), id));
+    EXPECT_FALSE(still->InterceptMouseEvent(ISlider::kPress, TimedMouseAt(*still, {20, 10}), id));
     // A press for another parameter is not the thumb's.
     ParamId other = 3;
-    EXPECT_FALSE(fader->InterceptMouseEvent(ISlider::kPress, MouseAt(*fader, {20, 10}), other));
+    EXPECT_FALSE(fader->InterceptMouseEvent(ISlider::kPress, TimedMouseAt(*fader, {20, 10}), other));
 }
 
 TEST_F(SliderFader, SlotsAndPopupPosition)

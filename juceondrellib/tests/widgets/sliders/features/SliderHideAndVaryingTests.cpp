@@ -114,9 +114,9 @@ TEST_F(SliderHideAndVarying, CoverAtTheDefaultValue)
     EXPECT_EQ(alphaAt(0, 0), 255);
 
     // Not while the mouse is held on the slider; again after the release.
-    slider->mouseDown(MouseAt(*slider, {20, 10}, {20, 10}));
+    slider->mouseDown(TimedMouseAt(*slider, {20, 10}, {20, 10}));
     EXPECT_EQ(alphaAt(20, 10), 0);
-    slider->mouseUp(MouseAt(*slider, {20, 10}, {20, 10}));
+    slider->mouseUp(TimedMouseAt(*slider, {20, 10}, {20, 10}));
     EXPECT_EQ(alphaAt(20, 10), 255);
 
     // A 2-pixel border with rounded corners of 4: inset by 2, corners rounded.

@@ -51,10 +51,10 @@ protected:
         Notify(slider, 5);
     }
     static WithHighlightedRegion& Of(ISlider& slider) { return dynamic_cast<WithHighlightedRegion&>(slider); }
-    static void Press(ISlider& slider, int mods = 0) { slider.mouseDown(MouseAt(slider, {20, 100}, {20, 100}, M(mods))); }
+    static void Press(ISlider& slider, int mods = 0) { slider.mouseDown(TimedMouseAt(slider, {20, 100}, {20, 100}, M(mods))); }
     static void DragTo(ISlider& slider, float y, int mods = 0)
     {
-        slider.mouseDrag(MouseAt(slider, {20, y}, {20, 100}, M(mods)));
+        slider.mouseDrag(TimedMouseAt(slider, {20, y}, {20, 100}, M(mods)));
     }
 };
 
@@ -104,14 +104,14 @@ TEST_F(SliderHighlight, EditsOfTheRegion)
     DragTo(*slider, 50, M::shiftModifier);
     ExpectRegion(Stored(), {0.5f, 0.7f});
     // The release ends the gesture the press began on the region parameter.
-    slider->mouseUp(MouseAt(*slider, {20, 50}, {20, 100}));
+    slider->mouseUp(TimedMouseAt(*slider, {20, 50}, {20, 100}));
     const auto& calls = table.journal.calls;
     EXPECT_NE(std::find(calls.begin(), calls.end(), "begin 5"), calls.end());
     EXPECT_EQ(calls.back(), "end 5");
 
     // A double click makes a region from the main value; the default region needs no region yet.
     table.params[0].value = 0.8f;
-    slider->mouseDoubleClick(MouseAt(*slider, {20, 100}, {20, 100}, {}, 1000, 2));
+    slider->mouseDoubleClick(TimedMouseAt(*slider, {20, 100}, {20, 100}, {}, 1000, 2));
     ExpectRegion(Stored(), {0.95f, 1.0f});
     Of(*slider).ShowDefaultHighlight(); // a region exists: nothing
     ExpectRegion(Stored(), {0.95f, 1.0f});

@@ -106,7 +106,7 @@ TEST_F(SliderMagnetism, DragsAndWheelStepsAcrossZones)
         juce::MouseWheelDetails details{};
         details.deltaY = w.deltaY;
         ParamId id = 0;
-        EXPECT_EQ(slider->InterceptMouseWheel(MouseAt(*slider, {5, 5}), details, id), w.handled);
+        EXPECT_EQ(slider->InterceptMouseWheel(TimedMouseAt(*slider, {5, 5}), details, id), w.handled);
         EXPECT_NEAR(table.params[0].value, w.expected, 1e-5);
     }
 }
@@ -136,10 +136,10 @@ TEST_F(SliderMagnetism, TravelNoZoneCoversNeverTurnsTheValueBack)
     table.params[0].value = 0.95f;
     auto slider = Make(kThreeZones);
     slider->setBounds(0, 0, 40, 200);
-    slider->mouseDown(MouseAt(*slider, {20, 100}, {20, 100}));
+    slider->mouseDown(TimedMouseAt(*slider, {20, 100}, {20, 100}));
     std::vector<float> values;
     for (const float y : {95.0f, 80.0f, 60.0f, 20.0f}) {
-        slider->mouseDrag(MouseAt(*slider, {20, y}, {20, 100}));
+        slider->mouseDrag(TimedMouseAt(*slider, {20, y}, {20, 100}));
         values.push_back(table.params[0].value);
     }
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << ::testing::PrintToString(values);
@@ -158,7 +158,7 @@ TEST_F(SliderMagnetism, DragStartOnASkippingMagnetLeavesAtOnce)
             children.replace(children.find(R"( skip-at-drag-start="1")"), 23, "");
         auto slider = Make(children);
         ParamId id = 0;
-        const auto press = MouseAt(*slider, {5, 5});
+        const auto press = TimedMouseAt(*slider, {5, 5});
         slider->InterceptMouseEvent(ISlider::kPress, press, id);
         // A small first movement: a skipping magnet is left at once, the other holds.
         const auto result = slider->ApplyDragDelta(0, 0.5f, 0.01f);

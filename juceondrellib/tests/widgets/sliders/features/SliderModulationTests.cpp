@@ -29,7 +29,7 @@ protected:
     static int Target(ISlider& slider, juce::ModifierKeys mods)
     {
         ParamId id = 0;
-        slider.InterceptMouseEvent(ISlider::kPress, MouseAt(slider, {5, 5}, {5, 5}, mods), id);
+        slider.InterceptMouseEvent(ISlider::kPress, TimedMouseAt(slider, {5, 5}, {5, 5}, mods), id);
         return static_cast<int>(id);
     }
 };
@@ -58,14 +58,14 @@ TEST_F(SliderModulation, ModifiersChooseTheEditedParameter)
     // A real drag: 75 px up moves the amount by 75/375, the main parameter stays.
     auto slider = Make("");
     slider->setBounds(0, 0, 40, 200);
-    slider->mouseDown(MouseAt(*slider, {20, 100}, {20, 100}));
-    slider->mouseDrag(MouseAt(*slider, {20, 25}, {20, 100}));
+    slider->mouseDown(TimedMouseAt(*slider, {20, 100}, {20, 100}));
+    slider->mouseDrag(TimedMouseAt(*slider, {20, 25}, {20, 100}));
     EXPECT_NEAR(table.params[3].value, 0.5f + 0.2f, 1e-4f);
     EXPECT_EQ(table.params[0].value, 0.0f);
-    EXPECT_FLOAT_EQ(Make(R"(mod-reverse="1")")->GetDragSensitivity(MouseAt(*slider, {1, 1}), 3), -1.0f / 375.0f);
-    EXPECT_EQ(Make("")->GetDragSensitivity(MouseAt(*slider, {1, 1}, {}, M::ctrlModifier), 3),
+    EXPECT_FLOAT_EQ(Make(R"(mod-reverse="1")")->GetDragSensitivity(TimedMouseAt(*slider, {1, 1}), 3), -1.0f / 375.0f);
+    EXPECT_EQ(Make("")->GetDragSensitivity(TimedMouseAt(*slider, {1, 1}, {}, M::ctrlModifier), 3),
               ISlider::kNoSensitivity);
-    EXPECT_EQ(Make("")->GetDragSensitivity(MouseAt(*slider, {1, 1}), 0), ISlider::kNoSensitivity);
+    EXPECT_EQ(Make("")->GetDragSensitivity(TimedMouseAt(*slider, {1, 1}), 0), ISlider::kNoSensitivity);
 }
 
 TEST_F(SliderModulation, DeadZonesAtZeroAmountAndAtTheRangeEnds)

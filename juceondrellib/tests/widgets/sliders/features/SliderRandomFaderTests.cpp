@@ -167,7 +167,7 @@ TEST_F(SliderRandomFader, TooltipVariantOctavesTemplatesAndOff)
     table.params[0].value = 0.5f;
     table.params[2].value = 0.9f;
     auto pressed = Make<RandomFaderAndTooltip>();
-    pressed->mouseDown(MouseAt(*pressed, {20, 100}, {20, 100}));
+    pressed->mouseDown(TimedMouseAt(*pressed, {20, 100}, {20, 100}));
     EXPECT_EQ(table.params[2].value, 0.5f);
     EXPECT_EQ(pressed->mTooltipTemplate, "");
 

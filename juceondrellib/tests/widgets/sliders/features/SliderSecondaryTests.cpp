@@ -27,7 +27,7 @@ protected:
     // The parameter a hook call of this kind with these modifiers ends up with.
     static int Routed(ISlider& slider, int kind, int mods, ParamId id = 0)
     {
-        slider.InterceptMouseEvent(kind, MouseAt(slider, {5, 5}, {5, 5}, M(mods)), id);
+        slider.InterceptMouseEvent(kind, TimedMouseAt(slider, {5, 5}, {5, 5}, M(mods)), id);
         return static_cast<int>(id);
     }
 };
@@ -35,10 +35,10 @@ protected:
 TEST_F(SliderSecondary, AModifiedPressDragsTheSecondaryForTheWholeGesture)
 {
     auto slider = Make("");
-    slider->mouseDown(MouseAt(*slider, {20, 100}, {20, 100}, M(M::shiftModifier)));
+    slider->mouseDown(TimedMouseAt(*slider, {20, 100}, {20, 100}, M(M::shiftModifier)));
     EXPECT_EQ(slider->GetMainParamIndex(), 1u); // the view shows the secondary meanwhile
-    slider->mouseDrag(MouseAt(*slider, {20, 75}, {20, 100}));
-    slider->mouseUp(MouseAt(*slider, {20, 75}, {20, 100}));
+    slider->mouseDrag(TimedMouseAt(*slider, {20, 75}, {20, 100}));
+    slider->mouseUp(TimedMouseAt(*slider, {20, 75}, {20, 100}));
     EXPECT_NEAR(table.params[1].value, 0.7f, 1e-4f); // the plain sensitivity: 25 px x 0.004
     EXPECT_FLOAT_EQ(table.params[0].value, 0.2f);
     EXPECT_EQ(slider->GetMainParamIndex(), 0u);
@@ -50,9 +50,9 @@ TEST_F(SliderSecondary, AModifiedPressDragsTheSecondaryForTheWholeGesture)
     EXPECT_EQ(Routed(*slider, ISlider::kDoubleClick, M::ctrlModifier), 1);
     EXPECT_EQ(Routed(*slider, ISlider::kDoubleClick, 0), 0);
     // Sensitivity: the plain one for the secondary, the slider's own with Ctrl or for the main.
-    const juce::MouseEvent plain = MouseAt(*slider, {1, 1});
+    const juce::MouseEvent plain = TimedMouseAt(*slider, {1, 1});
     EXPECT_FLOAT_EQ(slider->GetDragSensitivity(plain, 1), slider->mSensitivity);
-    EXPECT_EQ(slider->GetDragSensitivity(MouseAt(*slider, {1, 1}, {}, M(M::ctrlModifier)), 1),
+    EXPECT_EQ(slider->GetDragSensitivity(TimedMouseAt(*slider, {1, 1}, {}, M(M::ctrlModifier)), 1),
               ISlider::kNoSensitivity);
     EXPECT_EQ(slider->GetDragSensitivity(plain, 0), ISlider::kNoSensitivity);
 }

@@ -25,10 +25,10 @@ protected:
     {
         juce::MouseWheelDetails wheel{};
         wheel.deltaY = deltaY;
-        slider.mouseWheelMove(MouseAt(slider, {20, 100}, {20, 100}, {}, time++), wheel);
+        slider.mouseWheelMove(TimedMouseAt(slider, {20, 100}, {20, 100}, {}, time++), wheel);
     }
     static WithSwitch& Of(ISlider& slider) { return dynamic_cast<WithSwitch&>(slider); }
-    static void DragTo(ISlider& slider, float y) { slider.mouseDrag(MouseAt(slider, {20, y}, {20, 100})); }
+    static void DragTo(ISlider& slider, float y) { slider.mouseDrag(TimedMouseAt(slider, {20, y}, {20, 100})); }
 
     juce::int64 time = 5000;
 };
@@ -37,7 +37,7 @@ TEST_F(SliderSwitch, OvershootAtTheEndSwitchesOnAndBack)
 {
     table.params[0].value = 0.0f;
     auto slider = Make();
-    slider->mouseDown(MouseAt(*slider, {20, 100}, {20, 100}));
+    slider->mouseDown(TimedMouseAt(*slider, {20, 100}, {20, 100}));
     DragTo(*slider, 125); // 0.1 past the end: not yet
     EXPECT_EQ(table.params[1].value, 0.0f);
     EXPECT_FALSE(Of(*slider).IsSwitchOn());
@@ -58,7 +58,7 @@ TEST_F(SliderSwitch, ADragFromAwayStopsAtTheEndFirst)
 {
     table.params[0].value = 0.2f;
     auto slider = Make();
-    slider->mouseDown(MouseAt(*slider, {20, 100}, {20, 100}));
+    slider->mouseDown(TimedMouseAt(*slider, {20, 100}, {20, 100}));
     DragTo(*slider, 175); // would reach -0.1: held at the end
     EXPECT_EQ(table.params[0].value, 0.0f);
     EXPECT_EQ(table.params[1].value, 0.0f);
@@ -71,7 +71,7 @@ TEST_F(SliderSwitch, ADragFromAwayStopsAtTheEndFirst)
     table.params[0].value = 0.9f;
     table.params[1].value = 0.0f;
     auto top = Make(R"(switch-on-max="1")");
-    top->mouseDown(MouseAt(*top, {20, 100}, {20, 100}));
+    top->mouseDown(TimedMouseAt(*top, {20, 100}, {20, 100}));
     DragTo(*top, 50); // reaches the top
     EXPECT_EQ(table.params[0].value, 1.0f);
     DragTo(*top, 10);
@@ -90,8 +90,8 @@ TEST_F(SliderSwitch, ClicksStatesAndTooltips)
     EXPECT_EQ(infos.back().text, "Off the end");
     EXPECT_EQ(infos.back().paramId, 1u);
     // A click without movement switches off.
-    slider->mouseDown(MouseAt(*slider, {20, 100}, {20, 100}));
-    slider->mouseUp(MouseAt(*slider, {20, 100}, {20, 100}));
+    slider->mouseDown(TimedMouseAt(*slider, {20, 100}, {20, 100}));
+    slider->mouseUp(TimedMouseAt(*slider, {20, 100}, {20, 100}));
     EXPECT_EQ(table.params[1].value, 0.0f);
     infos.clear();
     slider->GetParamDisplayInfos(infos);
@@ -101,7 +101,7 @@ TEST_F(SliderSwitch, ClicksStatesAndTooltips)
     table.params[0].defaultValue = 0.4f;
     table.params[1].value = 1.0f;
     Notify(*slider, 1);
-    slider->mouseDoubleClick(MouseAt(*slider, {20, 100}, {20, 100}, {}, 1000, 2));
+    slider->mouseDoubleClick(TimedMouseAt(*slider, {20, 100}, {20, 100}, {}, 1000, 2));
     EXPECT_EQ(table.params[1].value, 0.0f);
     EXPECT_NEAR(table.params[0].value, 0.4f, 1e-5f);
 
@@ -144,7 +144,7 @@ TEST_F(SliderSwitch, AMagnetHoldingTheEndSwitchesOnDraggingAway)
     const std::string magnet = R"(<zone val="0" size="0.6"/><zone val-to="1"/>)";
     table.params[0].value = 0.0f;
     auto magnetic = Make<MagneticSwitch>("", magnet);
-    magnetic->mouseDown(MouseAt(*magnetic, {20, 100}, {20, 100}));
+    magnetic->mouseDown(TimedMouseAt(*magnetic, {20, 100}, {20, 100}));
     DragTo(*magnetic, 50);
     EXPECT_EQ(table.params[0].value, 0.0f);
     EXPECT_EQ(table.params[1].value, 1.0f);
@@ -154,7 +154,7 @@ TEST_F(SliderSwitch, AMagnetHoldingTheEndSwitchesOnDraggingAway)
     table.params[0].value = 0.0f;
     table.params[1].value = 0.0f;
     auto plain = Make();
-    plain->mouseDown(MouseAt(*plain, {20, 100}, {20, 100}));
+    plain->mouseDown(TimedMouseAt(*plain, {20, 100}, {20, 100}));
     DragTo(*plain, 50);
     EXPECT_NEAR(table.params[0].value, 0.2f, 1e-5f);
     EXPECT_EQ(table.params[1].value, 0.0f);
