@@ -39,7 +39,7 @@ TEST(BoundedFileStream, ReadsARegularFileAndRefusesTheRestAtOnce)
         PlaceHostileFile(kind, path, kBound);
         std::unique_ptr<BoundedFileStream> stream;
         ASSERT_TRUE(ReturnsWithin(
-            std::chrono::seconds(30), [&] { stream = std::make_unique<BoundedFileStream>(path, kBound); },
+            kHangBound, [&] { stream = std::make_unique<BoundedFileStream>(path, kBound); },
             folder.Path()));
         EXPECT_FALSE(*stream);
         EXPECT_FALSE(stream->bad()); // refused, not broken: a caller's exception mask on badbit stays quiet

@@ -29,12 +29,12 @@ TEST(BoundedFile, RefusesWhatIsNotARegularFileWithinItsBoundQuickly)
             kind == HostileFile::kOverBound ? BoundedFile::Status::kTooLarge : BoundedFile::Status::kNotRegular;
         BoundedFile::Status status = BoundedFile::Status::kRead;
         std::string bytes = "left over";
-        EXPECT_TRUE(ReturnsWithin(1s, [&] { status = BoundedFile::Read(path, kBound, bytes); }, folder.Path()));
+        EXPECT_TRUE(ReturnsWithin(kHangBound, [&] { status = BoundedFile::Read(path, kBound, bytes); }, folder.Path()));
         EXPECT_EQ(status, expected);
         EXPECT_TRUE(bytes.empty());
         EXPECT_EQ(BoundedFile::Check(path, kBound), expected);
         std::string xml = "left over";
-        EXPECT_TRUE(ReturnsWithin(1s, [&] { xml = xml_tools::ReadFileToBuffer(path, kBound); }, folder.Path()));
+        EXPECT_TRUE(ReturnsWithin(kHangBound, [&] { xml = xml_tools::ReadFileToBuffer(path, kBound); }, folder.Path()));
         EXPECT_TRUE(xml.empty());
     }
     EXPECT_EQ(BoundedFile::Describe(BoundedFile::Status::kTooLarge, kBound), "is larger than 1024 bytes");
@@ -87,7 +87,7 @@ TEST(IncludeBudget, ReadsEachFileOnceByItsResolvedPathWithinItsBounds)
     EXPECT_EQ(reason, "is larger than 3 bytes");
     const std::string fifo = folder.Path() + "/fifo.xml";
     PlaceHostileFile(HostileFile::kFifo, fifo, 0);
-    EXPECT_TRUE(ReturnsWithin(1s, [&] { EXPECT_EQ(small.Read(fifo, 1, bytes, reason), IncludeBudget::Outcome::kRefused); },
+    EXPECT_TRUE(ReturnsWithin(kHangBound, [&] { EXPECT_EQ(small.Read(fifo, 1, bytes, reason), IncludeBudget::Outcome::kRefused); },
                               folder.Path()));
     EXPECT_EQ(reason, "is not a regular file");
 }

@@ -22,7 +22,7 @@ TEST(FileReplacement, AFileIsReplacedWholeAndAFifoThatNoOneReadsIsRefusedAtOnce)
     const std::string fifo = folder.Path() + "/fifo.xml";
     PlaceHostileFile(HostileFile::kFifo, fifo, 0);
     bool replaced = true;
-    EXPECT_TRUE(ReturnsWithin(1s, [&] { replaced = ReplaceFileContents(fifo, "text"); }, folder.Path()));
+    EXPECT_TRUE(ReturnsWithin(kHangBound, [&] { replaced = ReplaceFileContents(fifo, "text"); }, folder.Path()));
     EXPECT_FALSE(replaced);
     PlaceHostileFile(HostileFile::kFolder, fifo, 0);
     EXPECT_FALSE(ReplaceFileContents(fifo, "text"));

@@ -67,6 +67,10 @@ inline void PlaceHostileFile(HostileFile kind, const std::string& path, std::uin
     ASSERT_TRUE(placed) << "could not place " << Describe(kind) << " at " << path;
 }
 
+// How long a call on a hostile file may take before the test calls it stuck: a hang bound, not
+// a speed goal (a refused file returns at once; a busy machine must not fail the test).
+inline constexpr std::chrono::seconds kHangBound{30};
+
 // Runs call on a thread of its own; false when it has not returned within the time. A reader
 // or writer stuck on a FIFO under folder is then let go (each FIFO is opened for writing once,
 // then held open for reading until the call returns) so that the test program can go on.

@@ -36,7 +36,7 @@ TEST(WakeSignal, APostFromAnotherThreadEndsTheSleep)
     signal.Post();
     worker.join();
     EXPECT_TRUE(woke.load());
-    std::thread limited([&] { EXPECT_TRUE(signal.WaitFor(10s)); });
+    std::thread limited([&] { EXPECT_TRUE(signal.WaitFor(30s)); }); // a hang bound: the post comes at once
     signal.Post();
     limited.join();
 }

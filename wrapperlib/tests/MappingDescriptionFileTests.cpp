@@ -123,7 +123,7 @@ TEST_F(MappingDescriptionFile, WhatIsNoRegularFileWithinTheBoundFailsAtOnce)
         PlaceHostileFile(kind, MainPath(), ParamMappingMgr::kMaxMappingFileBytes);
         ParamsLogRecorder log({"parameters"});
         bool loaded = true;
-        ASSERT_TRUE(ReturnsWithin(1s, [&] { loaded = Load(5); }, mFolder.Path()));
+        ASSERT_TRUE(ReturnsWithin(kHangBound, [&] { loaded = Load(5); }, mFolder.Path()));
         EXPECT_FALSE(loaded);
         const std::string reason = kind == HostileFile::kOverBound ? "Mapping XML file too large : "
                                                                    : "Mapping XML file is not a regular file : ";

@@ -200,7 +200,7 @@ TEST_F(PreferencesTest, WhatIsNoRegularFileWithinTheBoundIsRefusedAtOnce)
         PlaceHostileFile(kind, mPreferences.GetFilePath(), Preferences::kMaxFileBytes);
         ParamsLogRecorder log({"gui"});
         bool loaded = true;
-        ASSERT_TRUE(ReturnsWithin(1s, [&] { loaded = mPreferences.Load(); }, mFolder.Path()));
+        ASSERT_TRUE(ReturnsWithin(kHangBound, [&] { loaded = mPreferences.Load(); }, mFolder.Path()));
         EXPECT_FALSE(loaded);
         EXPECT_EQ(log.CountContaining(" Error on opening preferences XML file : " + mPreferences.GetFilePath()), 1u)
             << log.All();

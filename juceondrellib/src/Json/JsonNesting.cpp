@@ -46,8 +46,23 @@ bool JsonNestingWithin(std::string_view text, size_t maxDepth)
 bool JsonDigitRunsWithin(std::string_view text, size_t maxDigits)
 {
     size_t digits = 0;
+    // An exponent's digits: 0 outside one, 1 after its 'e' (a sign may follow), 2 in its digits.
+    int exponent = 0;
+    size_t exponentDigits = 0; // its digits after leading zeros, which the parser skips
     return ForEachOutsideStrings(text, [&](char c) {
-        digits = c >= '0' && c <= '9' ? digits + 1 : 0;
+        const bool digit = c >= '0' && c <= '9';
+        if (exponent == 1 && (c == '+' || c == '-')) {
+            exponent = 2;
+            return true;
+        }
+        if (exponent != 0 && digit) {
+            exponent = 2;
+            exponentDigits += exponentDigits > 0 || c != '0' ? 1 : 0;
+            return exponentDigits <= kMaxJsonExponentDigits;
+        }
+        exponent = c == 'e' || c == 'E' ? 1 : 0;
+        exponentDigits = 0;
+        digits = digit ? digits + 1 : 0;
         return digits <= maxDigits;
     });
 }

@@ -16,7 +16,11 @@ bool JsonNestingWithin(std::string_view text, size_t maxDepth);
 // 64-bit integer, which a longer run overflows.
 inline constexpr size_t kMaxJsonDigitRun = std::numeric_limits<double>::max_digits10;
 
-// Whether no run of digits outside strings is longer than maxDigits.
+// The most digits an exponent may have after its leading zeros: the parser reads it into an int.
+inline constexpr size_t kMaxJsonExponentDigits = 9;
+
+// Whether no run of digits outside strings is longer than maxDigits, and no exponent longer
+// than kMaxJsonExponentDigits.
 bool JsonDigitRunsWithin(std::string_view text, size_t maxDigits = kMaxJsonDigitRun);
 
 } // namespace Ondrel::JuceOndrelLib

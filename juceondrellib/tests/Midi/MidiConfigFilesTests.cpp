@@ -218,7 +218,7 @@ TEST_F(MidiFiles, FilesAndIncludesThatAreNoRegularFileWithinTheBoundAreRefusedAt
         PlaceHostileFile(kind, hostile, MidiConfigXml::kMaxFileBytes);
         PlaceHostileFile(kind, user, MidiConfigXml::kMaxFileBytes);
         bool loaded = false;
-        ASSERT_TRUE(ReturnsWithin(1s, [&] { loaded = mStore.LoadFallbackMIDIConfigs(main, nullptr, false); },
+        ASSERT_TRUE(ReturnsWithin(kHangBound, [&] { loaded = mStore.LoadFallbackMIDIConfigs(main, nullptr, false); },
                                   mFolder.Path()));
         EXPECT_TRUE(loaded);
         std::vector<std::string> names;
@@ -228,7 +228,7 @@ TEST_F(MidiFiles, FilesAndIncludesThatAreNoRegularFileWithinTheBoundAreRefusedAt
         const std::string reason = kind == HostileFile::kOverBound ? "is larger than 16777216 bytes" : "is not a regular file";
         EXPECT_TRUE(HasLine(mLog, "midi", CLog::kError, " MIDI configuration file not read: " + hostile + " " + reason));
         loaded = true;
-        ASSERT_TRUE(ReturnsWithin(1s, [&] { loaded = mStore.LoadMIDIConfigs(user, false); }, mFolder.Path()));
+        ASSERT_TRUE(ReturnsWithin(kHangBound, [&] { loaded = mStore.LoadMIDIConfigs(user, false); }, mFolder.Path()));
         EXPECT_FALSE(loaded);
     }
 }

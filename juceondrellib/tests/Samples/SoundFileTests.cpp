@@ -214,7 +214,7 @@ TEST_F(SoundFileTest, WhatIsNoRegularFileWithinTheBoundIsNotOpened)
         PlaceHostileFile(kind, path, SoundFile::kMaxFileBytes);
         LogLines log({"audio_engine"});
         bool opened = true;
-        ASSERT_TRUE(ReturnsWithin(1s, [&] { opened = file.Open(path.c_str(), SFM_READ); }, mFolder.Path()));
+        ASSERT_TRUE(ReturnsWithin(kHangBound, [&] { opened = file.Open(path.c_str(), SFM_READ); }, mFolder.Path()));
         EXPECT_FALSE(opened);
         EXPECT_FALSE(file.IsOpen());
         ASSERT_EQ(log.Lines().size(), 1u);

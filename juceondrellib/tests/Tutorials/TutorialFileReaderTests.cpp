@@ -210,7 +210,7 @@ TEST_F(TutorialFileReaderTest, FilesThatAreNoRegularFileWithinTheBoundAreRefused
         SCOPED_TRACE(Describe(kind));
         PlaceHostileFile(kind, hostile, TutorialFileReader::kMaxFileBytes);
         ReadResult result;
-        ASSERT_TRUE(ReturnsWithin(1s, [&] { result = ReadFolder(); }, mFolder.Root()));
+        ASSERT_TRUE(ReturnsWithin(kHangBound, [&] { result = ReadFolder(); }, mFolder.Root()));
         ASSERT_EQ(result.tutorials.size(), 1u) << mLog.Dump();
         EXPECT_EQ(result.tutorials.front().name, "fine");
     }

@@ -22,7 +22,7 @@ TEST_F(PlaylistImportHostileFileTest, WhatIsNoRegularArchiveWithinTheBoundEndsTh
         PlaceHostileFile(kind, archive, Ondrel::JuceOndrelLib::PlaylistArchive::kMaxArchiveBytes);
         mLog.Clear();
         bool result = true;
-        ASSERT_TRUE(ReturnsWithin(std::chrono::seconds(60), [&] { result = RunImport(archive); },
+        ASSERT_TRUE(ReturnsWithin(2 * kHangBound, [&] { result = RunImport(archive); },
                                   mFolder.Path() + "/picked"));
         EXPECT_FALSE(result);
         EXPECT_TRUE(LogHas("archive not read: " + archive));

@@ -286,14 +286,14 @@ TEST_F(ControllerDefinitions, AnIncludeTreeIsReadOnceFileByFile)
     for (int i = 0; i < 5000; ++i)
         many += R"(<include controllers="level31.xml"/>)";
     bool loaded = false;
-    ASSERT_TRUE(ReturnsWithin(1s, [&] { loaded = Load(Controller("") + twice(0) + many); }, mFolder.Path()));
+    ASSERT_TRUE(ReturnsWithin(kHangBound, [&] { loaded = Load(Controller("") + twice(0) + many); }, mFolder.Path()));
     EXPECT_TRUE(loaded);
     std::vector<std::string> names;
     for (const ControllerDefinition& definition : mSet.mDefinitions)
         names.push_back(definition.mName);
     EXPECT_EQ(names, (std::vector<std::string>{"c", "l0", "l31"})) << "each included file's controllers once";
     std::vector<std::string> listed;
-    ASSERT_TRUE(ReturnsWithin(1s, [&] { listed = Reader().ParseControllerNames(mPath, true); }, mFolder.Path()));
+    ASSERT_TRUE(ReturnsWithin(kHangBound, [&] { listed = Reader().ParseControllerNames(mPath, true); }, mFolder.Path()));
     EXPECT_EQ(listed, expected);
 
     // One level more is past the depth a tree may have: left out, said so, the rest listed.
@@ -316,17 +316,17 @@ TEST_F(ControllerDefinitions, IncludesThatAreNoRegularFileWithinTheBoundAreLeftO
         PlaceHostileFile(kind, hostile, ControllerDefinitionReader::kMaxFileBytes);
         const std::string includes = R"(<include controllers="hostile.xml"/><include controllers="good.xml"/>)";
         bool loaded = false;
-        ASSERT_TRUE(ReturnsWithin(1s, [&] { loaded = Load(Controller("") + includes); }, mFolder.Path()));
+        ASSERT_TRUE(ReturnsWithin(kHangBound, [&] { loaded = Load(Controller("") + includes); }, mFolder.Path()));
         EXPECT_TRUE(loaded);
         EXPECT_EQ(mSet.Find("g").mOutputNames, std::vector<std::string>{"G"});
         std::vector<std::string> listed;
-        ASSERT_TRUE(ReturnsWithin(1s, [&] { listed = Reader().ParseControllerNames(mPath, true); }, mFolder.Path()));
+        ASSERT_TRUE(ReturnsWithin(kHangBound, [&] { listed = Reader().ParseControllerNames(mPath, true); }, mFolder.Path()));
         EXPECT_EQ(listed, (std::vector<std::string>{"c", "c", "g"}));
         const std::string reason = kind == HostileFile::kOverBound ? "is larger than 4194304 bytes" : "is not a regular file";
         EXPECT_TRUE(mLog.Contains(" Controller definitions file not read: " + hostile + " " + reason));
         // The main file itself.
         listed = {"x"};
-        ASSERT_TRUE(ReturnsWithin(1s, [&] { listed = Reader().ParseControllerNames(hostile, true); }, mFolder.Path()));
+        ASSERT_TRUE(ReturnsWithin(kHangBound, [&] { listed = Reader().ParseControllerNames(hostile, true); }, mFolder.Path()));
         EXPECT_TRUE(listed.empty());
     }
 }

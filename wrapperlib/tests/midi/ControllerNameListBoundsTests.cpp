@@ -40,7 +40,7 @@ TEST(ControllerNameList, ManyNamesInTheIncludesAreListedOnceEachWithoutAQuadrati
     params.mRequiredItemCount = [](int32_t) { return -1; };
     const ControllerDefinitionReader reader(params, {});
     std::vector<std::string> names;
-    ASSERT_TRUE(ReturnsWithin(std::chrono::seconds(60), [&] { names = reader.ParseControllerNames(main, true); },
+    ASSERT_TRUE(ReturnsWithin(2 * kHangBound, [&] { names = reader.ParseControllerNames(main, true); },
                               folder.Path()));
     ASSERT_EQ(names.size(), 2u + kFiles * kNamesPerFile);
     EXPECT_EQ(names[0], "main");

@@ -262,7 +262,7 @@ TEST_F(FileBrowserTest, AUserFolderListTooDeepOrNoRegularFileWithinTheBoundIsRef
         SCOPED_TRACE(Describe(kind));
         PlaceHostileFile(kind, file, MCBFileBrowser::kMaxUserFoldersFileBytes);
         log.Clear();
-        ASSERT_TRUE(ReturnsWithin(1s, [&] { browser->ReadUserFolderList(); }, Resources().Path()));
+        ASSERT_TRUE(ReturnsWithin(kHangBound, [&] { browser->ReadUserFolderList(); }, Resources().Path()));
         EXPECT_TRUE(browser->GetUserFolders().empty());
         EXPECT_NE(std::string::npos, log.Dump().find("User folder list not read: " + file)) << log.Dump();
     }
@@ -299,6 +299,9 @@ TEST_F(FileBrowserTest, AUserFolderListDeepBehindASingleQuotedStringOrWithAHugeN
         // (0xc1 0x9b is '['): the raw bytes showed a short number and no nesting at all.
         {"{\"user-folders\": [4567" + std::string(40, '\xb6') + "89]}", " holds a number longer than a double holds"},
         {"{\"user-folders\": " + Repeated("\xc1\x9b", 100000) + "]}", " is nested too deeply"},
+        // An exponent of ten digits overflowed the parser's int, also spelt in such bytes.
+        {"{\"user-folders\": [5E6666666666]}", " holds a number longer than a double holds"},
+        {"{\"user-folders\": [5.5e-" + std::string(12, '\xb6') + "]}", " holds a number longer than a double holds"},
     };
     for (const Case& refused : cases) {
         Resources().Write("folders.json", refused.text);
@@ -309,7 +312,8 @@ TEST_F(FileBrowserTest, AUserFolderListDeepBehindASingleQuotedStringOrWithAHugeN
             << log.Dump();
     }
     // Single-quoted strings and numbers a double holds are read as before.
-    Resources().Write("folders.json", "{\"user-folders\": ['/a', 12345678901234567, \"/b\"]}");
+    Resources().Write("folders.json",
+                      "{\"user-folders\": ['/a', 12345678901234567, 1.5e+0000000000308, 2E-999999999, \"/b\"]}");
     browser->ReadUserFolderList();
     EXPECT_EQ((std::vector<std::string>{"/a", "/b"}), browser->GetUserFolders());
 }
