@@ -1,4 +1,5 @@
 #include "Filter.h"
+#include "KeptPairsSameBits.h"
 #include "VectorOps.h"
 #include "VoiceLanes.h"
 
@@ -1196,11 +1197,6 @@ void ForVoiceState(F& f, int64_t v, K& kept, Op op)
     op(f.driftedCutoff[v], kept.driftedCutoff);
 }
 
-template <class T>
-bool SameBitsOf(const T& a, const T& b)
-{
-    return __builtin_memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 // Everything of a voice's block in voice order (inputs, FM, the shared drift,
 // the two-pole's controls, the ladder's start); what remains runs later in a
@@ -1602,16 +1598,12 @@ void Filter::HeldSources(const Filter& f, int64_t v, const JackRecord* (&sources
 
 bool Filter::SameValues(const Filter& f, int64_t v, const KeptVoice& kept)
 {
-    bool same = true;
-    ForVoiceValues(f, v, kept, [&](const auto& live, const auto& k) { same = same && SameBitsOf(live, k); });
-    return same;
+    return KeptPairsSameBits([&](auto op) { ForVoiceValues(f, v, kept, op); });
 }
 
 bool Filter::SameVoice(const Filter& f, int64_t v, const KeptVoice& kept)
 {
-    bool same = SameValues(f, v, kept);
-    ForVoiceState(f, v, kept, [&](const auto& live, const auto& k) { same = same && SameBitsOf(live, k); });
-    return same;
+    return SameValues(f, v, kept) && KeptPairsSameBits([&](auto op) { ForVoiceState(f, v, kept, op); });
 }
 
 void Filter::ComputeLadder(const Filter& f, Ladder& l, double cutoff)

@@ -1,4 +1,5 @@
 #include "Oscillator.h"
+#include "KeptPairsSameBits.h"
 #include "VectorOps.h"
 
 #include <algorithm>
@@ -1234,11 +1235,6 @@ void ForVoiceValues(O& osc, int64_t l, K& kept, F f)
 
 constexpr auto kKeep = [](const auto& live, auto& kept) { kept = live; };
 constexpr auto kPutBack = [](auto& live, const auto& kept) { live = kept; };
-template <class T>
-bool SameBitsOf(const T& a, const T& b)
-{
-    return __builtin_memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 } // namespace
 
@@ -1562,16 +1558,12 @@ void Oscillator::HeldSources(const Oscillator& osc, int64_t l, const JackRecord*
 
 bool Oscillator::SameValues(const Oscillator& osc, int64_t l, const KeptVoice& kept)
 {
-    bool same = true;
-    ForVoiceValues(osc, l, kept, [&](const auto& live, const auto& k) { same = same && SameBitsOf(live, k); });
-    return same;
+    return KeptPairsSameBits([&](auto op) { ForVoiceValues(osc, l, kept, op); });
 }
 
 bool Oscillator::SameVoice(const Oscillator& osc, int64_t l, const KeptVoice& kept)
 {
-    bool same = SameValues(osc, l, kept);
-    ForVoiceState(osc, l, kept, [&](const auto& live, const auto& k) { same = same && SameBitsOf(live, k); });
-    return same;
+    return SameValues(osc, l, kept) && KeptPairsSameBits([&](auto op) { ForVoiceState(osc, l, kept, op); });
 }
 
 void Oscillator::Silence(Oscillator& osc)
