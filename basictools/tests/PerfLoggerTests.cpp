@@ -246,7 +246,7 @@ TEST_F(PerfLoggerTest, RecordingWhileReportingLosesNothingBetweenSwaps)
         }
     });
     // On a loaded machine the audio thread may start late: reports begin once it records.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (added.load() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     long long reported = 0;

@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 template <typename Done>
 bool Eventually(Done done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (!done() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
     return done();

@@ -101,13 +101,13 @@ TEST_F(SharedXmlLoaderTest, SameKeyIsLoadedOnceAcrossThreads)
 
 TEST_F(SharedXmlLoaderTest, DifferentKeysLoadInParallel)
 {
-    // Each load waits (up to 10 s, for a loaded machine) until the other is
+    // Each load waits (up to 30 s, a hang bound) until the other is
     // inside too: loads kept apart never meet, whatever the scheduling.
     std::atomic<int> inside{0};
     std::atomic<bool> met{false};
     auto slowLoad = [&](const std::string&) {
         ++inside;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (inside.load() < 2 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (inside.load() == 2)

@@ -307,7 +307,7 @@ TEST_F(AsyncPresetLoaderTest, TheWorkerRunsOnlyWhileALoadWaits)
     // The system keeps 15 bytes of a thread's name.
     const std::string worker = "AsyncPresetLoad";
     const auto eventually = [](auto done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return done();

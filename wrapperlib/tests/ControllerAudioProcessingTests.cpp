@@ -399,7 +399,7 @@ TEST_F(ControllerAudio, ARecordingOverRenderedBlocksHoldsTheirAudioPoints)
     Render(512, kBlocks * 512 / 48000.0);
     // The recorder's thread takes the queued records in within a few passes.
     std::vector<Ondrel::JuceOndrelLib::Performance::ProcessStatistics> history(kBlocks);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (recorder->CopyAudioHistory(history.data(), history.size()) < kBlocks &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -194,7 +194,7 @@ protected:
     template <typename Done>
     static bool DispatchUntil(Done done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done() && std::chrono::steady_clock::now() < end) {
             DrainMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

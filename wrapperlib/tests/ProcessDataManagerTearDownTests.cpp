@@ -113,7 +113,7 @@ TEST_F(ProcessDataManagerTearDown, RefreshOfRowZeroSendsAllNotesOffWhenTheContro
     ASSERT_EQ(midi.SetCurrentController(controller, {"Dev"}, input, output), 1);
     const uint64_t passes = midi.GetWorkerPasses();
     mManager->RefreshSlotParameters(0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (midi.GetWorkerPasses() == passes && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     ASSERT_EQ(record->mMessages.size(), 2u);

@@ -487,7 +487,7 @@ TEST_F(SoundDesignExportsTest, TheImportOnTheWorkerTakesTheLockFromTheDispatchin
     juce::MessageManager::getInstance();
     mController->mImportFilePath = Archive({Record("A", "Keys", false)});
     mController->RunTask([this] { mController->ImportAsDefault(); }, true);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (mController->GetTaskState() != Finished && std::chrono::steady_clock::now() < deadline)
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

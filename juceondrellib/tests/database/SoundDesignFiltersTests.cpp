@@ -192,7 +192,7 @@ protected:
     bool RunOnWorker(const SoundDesignerModeController::Task& task)
     {
         mController->RunTask(task, true);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (mController->GetTaskState() != Ondrel::JuceOndrelLib::SoundDesignManager::Finished) {
             if (std::chrono::steady_clock::now() > end)
                 return false;

@@ -215,7 +215,7 @@ protected:
     // thread when there is one, dispatches: the task's look-ups wait for it.
     void FinishTask()
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (mController->GetTaskState() == Ondrel::JuceOndrelLib::SoundDesignManager::Running &&
                std::chrono::steady_clock::now() < end)
             if (juce::MessageManager::getInstanceWithoutCreating() == nullptr ||

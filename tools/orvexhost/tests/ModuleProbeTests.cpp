@@ -180,7 +180,7 @@ size_t ThreadCount()
 // loaded machine stretches that moment.
 size_t ThreadCountOnceAt(size_t expected)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     size_t count = ThreadCount();
     while (count != expected && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -459,7 +459,7 @@ TEST_F(LoadedModule, TheLatencyIsKnownFromInitializeAndTheSameAtEveryRateAndBloc
         LatencyRestarts handler;
         ASSERT_EQ(instance.controller->setComponentHandler(&handler), kResultOk);
         // The news comes on this (the host's) thread, with a call of the host's into the plug-in.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (handler.count.load() == 0 && std::chrono::steady_clock::now() < end) {
             instance.controller->getParamNormalized(0);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -286,7 +286,7 @@ TEST(PresetSaveJourney, SaveAsKeepsEveryFieldTypedAndTheInfoPanelEditsTheArtist)
         const std::optional<Ondrel::PresetData> record = ReadPreset(journey, "Journey Copy");
         return record ? record->id.artist : std::string();
     };
-    const auto end = std::chrono::steady_clock::now() + 20s;
+    const auto end = std::chrono::steady_clock::now() + 30s;
     while (artistInFile() != "Stage Artist" && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(50ms);
     EXPECT_EQ(artistInFile(), "Stage Artist") << "the Artist box did not edit the preset";

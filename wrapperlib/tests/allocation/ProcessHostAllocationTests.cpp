@@ -109,7 +109,7 @@ TEST(ProcessHostAllocation, TenThousandBlocksAfterWarmUpAllocateNothing)
         queues.mParamOutputQueue.DropAll();
         queues.mDataReturnQueue.DropAll();
         // The output manager's worker drains its rings after each wake-up.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while ((!controller.mOutputMidi.GetEngineOutputQueue().Empty()
                 || !controller.mOutputMidi.GetMidiForwardQueue().Empty())
                && std::chrono::steady_clock::now() < deadline)

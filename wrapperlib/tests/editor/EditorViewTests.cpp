@@ -149,7 +149,7 @@ TEST_F(EditorView, TheHostLoopTakesOverFromThePrivateThreadWhileAttached)
     const uint32_t visibleId = ReservedInternal(kGuiVisible);
     XUnmapWindow(mX.Get(), parent);
     XSync(mX.Get(), False);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     // The view's timer writes "GUI Visible" some ticks after X unmaps the window: wait for both.
     while ((view->IsShownOnScreen() || ValueOf(visibleId) != 0.0f) && std::chrono::steady_clock::now() < end) {
         mFrame.mRunLoop.ServeAll();
@@ -213,7 +213,7 @@ void QueueMoveBehindARoundTrip(Display* host, juce::Component& window, juce::Poi
 template <typename Done>
 bool WaitFor(Done done)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return done();

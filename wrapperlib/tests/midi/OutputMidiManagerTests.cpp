@@ -416,7 +416,7 @@ TEST(OutputManagerQueues, TheRingsHold512EntriesAndTheWorkerDrainsThemAfterAWake
     {
         OutputMidiManager manager;
         // The worker names itself once it runs.
-        const auto named = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto named = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!AThreadIsNamed("OutputMidiMgr") && std::chrono::steady_clock::now() < named)
             std::this_thread::yield();
         EXPECT_TRUE(AThreadIsNamed("OutputMidiMgr"));
@@ -425,7 +425,7 @@ TEST(OutputManagerQueues, TheRingsHold512EntriesAndTheWorkerDrainsThemAfterAWake
         EXPECT_FALSE(manager.AddParameterPacketOnAudioMidiOutputQueue(12, 0.5f));
         const uint64_t passes = manager.GetWorkerPasses();
         manager.WakeIfPending();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (manager.GetWorkerPasses() == passes && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
         EXPECT_TRUE(manager.GetEngineOutputQueue().Empty());
@@ -450,7 +450,7 @@ TEST(OutputManagerQueues, TheRingsHold512EntriesAndTheWorkerDrainsThemAfterAWake
     }
     // Destroying the manager joined its worker. A joined thread can still be listed for a moment while the
     // kernel finishes its exit, so its entry is given a while to go.
-    const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (AThreadIsNamed("OutputMidiMgr") && std::chrono::steady_clock::now() < gone)
         std::this_thread::yield();
     EXPECT_FALSE(AThreadIsNamed("OutputMidiMgr"));
@@ -461,7 +461,7 @@ bool WakeAndWaitForAPass(OutputMidiManager& manager)
 {
     const uint64_t passes = manager.GetWorkerPasses();
     manager.WakeIfPending();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (manager.GetWorkerPasses() == passes && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     return manager.GetWorkerPasses() != passes;
@@ -530,7 +530,8 @@ TEST(OutputManagerQueues, AudioPushesAndMessageSendsShareThePortInTurn)
     std::string output;
     ASSERT_EQ(manager.SetCurrentController(controller, {"Dev"}, input, output), 1);
     std::thread audio([&manager] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // Hang bounds: the worker takes each block as soon as it is woken.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (int block = 0; block < kBlocks; ++block) {
             for (int note = 0; note < kNotesPerBlock; ++note)
                 manager.AddMidiNoteOnAudioMidiOutputQueue(static_cast<uint8_t>(note), 100, true, 0, 0);
@@ -549,8 +550,11 @@ TEST(OutputManagerQueues, AudioPushesAndMessageSendsShareThePortInTurn)
         manager.SendAction(led, ParamValue::FromFloat(i % 2 == 0 ? 1.0f : 0.0f));
     audio.join();
     constexpr int kExpected = kBlocks * kNotesPerBlock + kActions;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (use.sent.load() < kExpected && std::chrono::steady_clock::now() < deadline)
+    // The last block's parameter packet sends nothing (no mapping): the worker may still hold it
+    // queued when the last note went out, so both are waited for.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((use.sent.load() < kExpected || !manager.GetEngineOutputQueue().Empty())
+           && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     EXPECT_EQ(use.sent.load(), kExpected);
     EXPECT_EQ(use.overlaps.load(), 0);

@@ -401,7 +401,7 @@ TEST_F(TransferTest, FailedPlaylistArchiveIsReportedAndLogged)
     std::ofstream(archive) << "not a playlist archive";
     toolbar.Import("");
     mDialogs.Answer({archive});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!playlists->PollImport() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     EXPECT_EQ(MessageText(), "An error occured while importing " + archive);

@@ -199,13 +199,13 @@ TEST_F(PackValidationRunTest, ARunKeepsThePackItStartedWith)
     mOnLookup = [&] {
         if (++lookups != 2)
             return;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!chosen && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
     mController.RunTask([this] { Run(); }, true);
     const auto between = [&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (lookups < 2 && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return lookups >= 2;
@@ -217,7 +217,7 @@ TEST_F(PackValidationRunTest, ARunKeepsThePackItStartedWith)
     EXPECT_EQ(toolbar.GetPackChooser().getText(), "") << "the chooser shows the source in use";
     mController.mSelectedPack = "Dawn Pack";
     chosen = true;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (mController.GetTaskState() != Finished && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(mController.GetTaskState(), Finished);

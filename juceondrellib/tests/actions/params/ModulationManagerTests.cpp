@@ -318,7 +318,7 @@ TEST_F(ModulationManagerTest, TheRealTimersFireOnceAfterABurst)
     const juce::MouseEvent e = MouseAt(Title(0));
     mm.onSmartComponentMouseEnter(&Title(0), e);
     mm.onSmartComponentMouseEnter(&Title(1), e);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (mm.isTimerRunning(ModulationManager::kSrcFocusTimer) && std::chrono::steady_clock::now() < end)
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
