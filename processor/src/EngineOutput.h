@@ -34,6 +34,12 @@ public:
     // whose history and block already hold exactly that value is left as
     // it is (a held note's pitch and velocity, block after block).
     void FillConstant(int64_t voice, float value);
+    // The fill that keeps `jack` (a jack of this output), or null.
+    const HeldFill* FillOf(const JackRecord* jack) const
+    {
+        const int64_t count = mPerVoice ? kMaxVoices : 1;
+        return jack >= mJacks && jack < mJacks + count ? &mConstant[jack - mJacks] : nullptr;
+    }
 
 private:
     HeldFill mConstant[kMaxVoices]; // per jack

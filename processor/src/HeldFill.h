@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JackRecord.h"
+#include "modules/VectorOps.h"
 
 #include <cstdint>
 
@@ -23,6 +24,9 @@ public:
     }
     // Whether the last fill left the jack alone and nothing wrote it since.
     bool Skipped() const { return mSkipped; }
+    // Whether the jack holds `value` throughout, bit for bit, as far as the
+    // fills know: the last fill left it alone and nothing wrote it since.
+    bool Holds(float value) const { return mSkipped && VectorOps::SameBits(mValue, value); }
 
 private:
     float mValue = 0.0f;

@@ -395,6 +395,7 @@ private:
         int64_t keyboardGatesLow = 0;      // this block: every voice's gate and trigger at rest
         int64_t gatesFromKeyboard = 0;     // both envelopes' gates come from the keyboard or nowhere
         uint64_t gateGeneration = ~0ull;   // the cable generation gatesFromKeyboard was worked out for
+        int64_t envelopeLeftOut[2] = {};   // this block: the ADSR, the AR left out (outputs as they were)
     };
     bool GatesFromKeyboard();
     bool EnvelopeStaysAtRest(const Envelope& envelope);

@@ -155,11 +155,15 @@ void SynthEngine::ProcessControlModules()
     Lfo::Process(mModules.lfo);
     mModules.sequencer.cableGeneration = mCableGeneration;
     Sequencer::Process(mModules.sequencer);
-    for (Envelope* envelope : {&mModules.adsr, &mModules.ar}) {
-        if (EnvelopeStaysAtRest(*envelope))
-            ++envelope->restedBlocks;
+    Envelope* envelopes[2] = {&mModules.adsr, &mModules.ar};
+    for (int64_t e = 0; e < 2; ++e) {
+        Envelope& envelope = *envelopes[e];
+        const bool leftOut = EnvelopeStaysAtRest(envelope);
+        mSilenceRest.envelopeLeftOut[e] = leftOut ? 1 : 0;
+        if (leftOut)
+            ++envelope.restedBlocks;
         else
-            Envelope::Process(*envelope);
+            Envelope::Process(envelope);
     }
 }
 
@@ -195,7 +199,13 @@ void SynthEngine::ProcessVoiceModules()
     // Voice 0's oscillators and ladder rest from the second block on which
     // its VCA does.
     const bool vcaRested = m.vca.mayRest[0] != 0 && m.vca.resting[0] != 0 && mVoiceRest.filterIntoVca != 0;
-    mVoiceZeroRest.BeforeBlock(m, vcaRested, mCableGeneration);
+    VoiceZeroRest::Sources sources;
+    sources.envelopeLeftOut[0] = mSilenceRest.envelopeLeftOut[0] != 0;
+    sources.envelopeLeftOut[1] = mSilenceRest.envelopeLeftOut[1] != 0;
+    sources.constants[0] = &mPitch025;
+    sources.constants[1] = &mPitch1;
+    sources.constants[2] = &mVelocity;
+    mVoiceZeroRest.BeforeBlock(m, vcaRested, mCableGeneration, sources);
     for (Oscillator& osc : m.oscillators)
         Oscillator::Process(osc);
     Filter::Process(m.filter);

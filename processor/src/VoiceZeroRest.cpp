@@ -1,6 +1,8 @@
 #include "VoiceZeroRest.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace Ondrel::Processor {
 
@@ -43,9 +45,14 @@ bool VoiceZeroRest::Holds(const EngineModules& m, uint64_t cableGeneration) cons
         // values and the held inputs can have moved.
         if (cableGeneration != mCableGeneration || !Filter::SameValues(f, 0, mStart.filter))
             return false;
-        for (int64_t k = 0; k < mHeldCount; ++k)
-            if (!mHeld[k]->HoldsOneValue() || !VectorOps::SameBits(mHeld[k]->samples[0], mHeldValues[k]))
+        for (int64_t k = 0; k < mHeldCount; ++k) {
+            // A source the engine fills with a constant: its fill knows.
+            const bool holds = mHeldFills[k] != nullptr
+                ? mHeldFills[k]->Holds(mHeldValues[k])
+                : mHeld[k]->HoldsOneValue() && VectorOps::SameBits(mHeld[k]->samples[0], mHeldValues[k]);
+            if (!holds)
                 return false;
+        }
         for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
             if (mUsed[i] != 0 && !Oscillator::SameValues(m.oscillators[i], 0, mStart.oscillators[i]))
                 return false;
@@ -95,14 +102,19 @@ void VoiceZeroRest::Keep(const EngineModules& m, Kept& kept) const
     Filter::KeepVoice(m.filter, 0, kept.filter);
 }
 
-void VoiceZeroRest::KeepHeldSources(const EngineModules& m)
+void VoiceZeroRest::KeepHeldSources(const EngineModules& m, const Sources& engine)
 {
     // Each source once, however many inputs read it.
     mHeldCount = 0;
     const auto add = [&](const JackRecord* in) {
         if (in == nullptr || std::find(mHeld, mHeld + mHeldCount, in) != mHeld + mHeldCount)
             return;
+        const HeldFill* fill = nullptr;
+        for (const EngineOutput* output : engine.constants)
+            if (fill == nullptr && output != nullptr)
+                fill = output->FillOf(in);
         mHeld[mHeldCount] = in;
+        mHeldFills[mHeldCount] = fill;
         mHeldValues[mHeldCount++] = in->samples[0];
     };
     for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i) {
@@ -119,6 +131,60 @@ void VoiceZeroRest::KeepHeldSources(const EngineModules& m)
         add(in);
 }
 
+void VoiceZeroRest::FindVca(const Vca& vca, VcaFinding& finding)
+{
+    finding.inputs[0] = JackRecord::Source(vca.am1, 0);
+    finding.inputs[1] = JackRecord::Source(vca.am2, 0);
+    finding.inputs[2] = vca.audio1[0];
+    finding.inputs[3] = vca.audio2[0];
+    const float values[] = {vca.am1Amount, vca.am2Amount, vca.audio1Amount, vca.audio2Amount, vca.smoothing,
+        vca.am1Glides.amount, vca.am1Glides.state[0], vca.am1Glides.input[0], vca.am1Glides.target[0],
+        vca.am2Glides.amount, vca.am2Glides.state[0], vca.am2Glides.input[0], vca.am2Glides.target[0]};
+    static_assert(std::size(values) == std::size(VcaFinding{}.values));
+    std::copy(std::begin(values), std::end(values), finding.values);
+    finding.flags[0] = static_cast<int32_t>(vca.am1Exponential);
+    finding.flags[1] = static_cast<int32_t>(vca.am2Exponential);
+    finding.flags[2] = 0;
+}
+
+// Keeps what the VCA's rest for voice 0, just found true, read: it holds
+// while all of that is as it was and each input it reads is left alone
+// (the resting filter's output; an envelope left out, checked each block);
+// any other input is looked at again.
+void VoiceZeroRest::KeepVca(const EngineModules& m)
+{
+    FindVca(m.vca, mVca);
+    mVcaKnown = 1;
+    mVcaEnvelopes = 0;
+    const Envelope* envelopes[2] = {&m.adsr, &m.ar};
+    for (int64_t k = 0; k < 4; ++k) {
+        const JackRecord* in = mVca.inputs[k];
+        if (in == nullptr || in->samples == nullptr || mVca.values[k] == 0.0f || in == &m.filter.output[0])
+            continue;
+        bool read = false;
+        for (unsigned e = 0; e < 2; ++e)
+            if (in >= envelopes[e]->output && in < envelopes[e]->output + kMaxVoices) {
+                mVcaEnvelopes |= 1u << e;
+                read = true;
+            }
+        if (!read)
+            mVcaKnown = 0;
+    }
+}
+
+bool VoiceZeroRest::VcaStillRests(const EngineModules& m, const Sources& sources) const
+{
+    const Vca& vca = m.vca;
+    if (mVcaKnown == 0 || vca.inUse == 0 || vca.voiceState[0] != kVoiceActive || vca.mayRest[0] == 0)
+        return false;
+    const unsigned leftOut = (sources.envelopeLeftOut[0] ? 1u : 0u) | (sources.envelopeLeftOut[1] ? 2u : 0u);
+    if ((mVcaEnvelopes & ~leftOut) != 0)
+        return false;
+    VcaFinding now;
+    FindVca(vca, now);
+    return std::memcmp(&now, &mVca, sizeof now) == 0;
+}
+
 void VoiceZeroRest::SetFlags(EngineModules& m, int64_t on) const
 {
     for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
@@ -126,7 +192,7 @@ void VoiceZeroRest::SetFlags(EngineModules& m, int64_t on) const
     m.filter.resting[0] = on;
 }
 
-void VoiceZeroRest::BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cableGeneration)
+void VoiceZeroRest::BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cableGeneration, const Sources& sources)
 {
     // A patch found unfit is looked at again a few blocks later only: a
     // rest that begins a little later leaves the sound as it is.
@@ -134,7 +200,14 @@ void VoiceZeroRest::BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cable
         --mRetryIn;
         return;
     }
-    const bool holds = vcaRested && Vca::WillRest(m.vca, 0) && Holds(m, cableGeneration);
+    bool vcaRests = vcaRested && mResting != 0 && VcaStillRests(m, sources);
+    if (vcaRested && !vcaRests) {
+        vcaRests = Vca::WillRest(m.vca, 0);
+        mVcaKnown = 0;
+        if (vcaRests && mResting != 0)
+            KeepVca(m);
+    }
+    const bool holds = vcaRests && Holds(m, cableGeneration);
     if (mResting == 0 && !holds && vcaRested)
         mRetryIn = kRetryEvery;
     if (mResting != 0 && !holds)
@@ -147,7 +220,8 @@ void VoiceZeroRest::BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cable
         for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
             mUsed[i] = OscillatorUsed(m.oscillators[i]) ? 1 : 0;
         Keep(m, mStart);
-        KeepHeldSources(m);
+        KeepHeldSources(m, sources);
+        KeepVca(m);
         SetFlags(m, 1);
     }
     if (mResting == 0)
@@ -219,6 +293,7 @@ void VoiceZeroRest::Stop(EngineModules& m)
     if (!same)
         ++mCounts.mismatches;
     mResting = 0;
+    mVcaKnown = 0;
 }
 
 void VoiceZeroRest::Drop(EngineModules& m)
@@ -226,6 +301,7 @@ void VoiceZeroRest::Drop(EngineModules& m)
     if (mResting != 0)
         SetFlags(m, 0);
     mResting = 0;
+    mVcaKnown = 0;
 }
 
 } // namespace Ondrel::Processor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineOutput.h"
 #include "modules/EngineModules.h"
 
 #include <cstdint>
@@ -21,10 +22,20 @@ public:
     static constexpr int64_t kLongestReplay = 16384; // samples a ladder may need to forget its start
     static constexpr int64_t kRetryEvery = 16;      // blocks before a patch found unfit is looked at again
 
+    // What the engine knows of this block's sources without looking at
+    // their samples.
+    struct Sources {
+        // Each envelope left out this block (its outputs as they were).
+        bool envelopeLeftOut[2] = {};
+        // The engine's outputs filled with constants, whose fills know
+        // whether a jack holds one value.
+        const EngineOutput* constants[3] = {};
+    };
+
     // Before the voice modules' block: rests on or ends the rest.
     // `vcaRested`: the engine lets voice 0 rest (its VCA left the last
     // block out, and the filter is heard through the VCA alone).
-    void BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cableGeneration);
+    void BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cableGeneration, const Sources& sources);
     // Ends a rest, rendering the blocks it left out again.
     void Stop(EngineModules& m);
     // Ends a rest without rendering (the modules are being reset).
@@ -33,6 +44,7 @@ public:
     void Reset()
     {
         mResting = 0;
+        mVcaKnown = 0;
         mRetryIn = 0;
         mCounts = Counts{};
     }
@@ -54,9 +66,11 @@ private:
         Filter::KeptVoice filter;
     };
     bool Holds(const EngineModules& m, uint64_t cableGeneration) const;
+    bool VcaStillRests(const EngineModules& m, const Sources& sources) const;
+    void KeepVca(const EngineModules& m);
     void Keep(const EngineModules& m, Kept& kept) const;
     void SetFlags(EngineModules& m, int64_t on) const;
-    void KeepHeldSources(const EngineModules& m);
+    void KeepHeldSources(const EngineModules& m, const Sources& sources);
     static bool OscillatorUsed(const Oscillator& osc);
 
     int64_t mResting = 0;
@@ -68,6 +82,19 @@ private:
     static constexpr int64_t kMaxHeld = EngineModules::kOscillatorCount * (Oscillator::kFmInputs + 1) + Filter::kFmInputs;
     const JackRecord* mHeld[kMaxHeld] = {};
     float mHeldValues[kMaxHeld] = {};
+    const HeldFill* mHeldFills[kMaxHeld] = {}; // the fill that keeps a source, or null
+    // The VCA as its rest for voice 0 was last found (all that rest reads
+    // but the samples of its inputs); `mVcaKnown` while the finding holds.
+    struct VcaFinding {
+        const JackRecord* inputs[4]; // am1, am2, audio1, audio2
+        float values[13];
+        int32_t flags[3]; // am1, am2 exponential; 0 (padding)
+    };
+    static void FindVca(const Vca& vca, VcaFinding& finding);
+    VcaFinding mVca = {};
+    int64_t mVcaKnown = 0;
+    // The envelopes (bit e) whose outputs the finding read: left out while it holds.
+    unsigned mVcaEnvelopes = 0;
     int64_t mHeldCount = 0; // samples the ladder needs to forget where a replay starts
     int64_t mUsed[EngineModules::kOscillatorCount] = {};
     Kept mStart;

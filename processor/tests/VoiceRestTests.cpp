@@ -59,7 +59,11 @@ void FullPatch(OrvexProcessor& p)
     Patches::DefaultPreset(p);
     Patches::FullPatch(p); // audio-rate FM, LFO vibrato, noise into the filter
 }
+// One voice: the key played again goes to voice 0 at the pitch it rests at,
+// so only its envelope (and through it the VCA's gain) moves.
+void DefaultOneVoice(OrvexProcessor& p) { Patches::DefaultPreset(p, 0.0f); }
 void LowerCutoff(OrvexProcessor& p) { p.SetParameterValue(25, 0.8f); }
+void BendUp(OrvexProcessor& p) { p.SetParameterValue(114, 0.75f); } // the pitch wheel: the keyboard's pitch moves
 
 std::vector<int32_t> ChordFrom(int32_t low) { return {low, low + 4, low + 7, low + 12, low + 16, low + 19, low + 24, low + 28}; }
 
@@ -71,12 +75,14 @@ const RestCase kCases[] = {
     {"DefaultMidChord", Default, ChordFrom(60), true, kLongRest, {}},
     {"DefaultShortRest", Default, ChordFrom(36), true, kShortRest, {}},
     {"DefaultCutoffMovedInTheRest", Default, ChordFrom(36), true, kLongRest, LowerCutoff},
+    {"DefaultBentInTheRest", Default, ChordFrom(36), true, kLongRest, BendUp},
     // Key 48 leaves the ladder's cutoff low at resonance 3.8: it would need
     // longer to forget its start than a replay may take.
     {"DefaultMono", DefaultMono, {48}, false, kLongRest, {}},
     {"DefaultResonant", DefaultResonant, ChordFrom(36), false, kLongRest, {}},
     {"LowCutoffResonant", LowCutoffResonant, ChordFrom(36), false, kLongRest, {}},
     {"FullVoice", FullVoice, ChordFrom(36), true, kLongRest, {}},
+    {"OneVoiceSameKeyAgain", DefaultOneVoice, {60}, true, kLongRest, {}},
     {"Synced", Synced, ChordFrom(36), false, kLongRest, {}},
     {"FullPatch", FullPatch, ChordFrom(36), false, kLongRest, {}},
 };
@@ -152,8 +158,11 @@ TEST_P(VoiceRest, ANoteAfterTheRestSoundsAsWithoutIt)
         // runs it: the blocks rendered again end where it left them.
         EXPECT_EQ(resting.counts.mismatches, 0);
         // A short rest renders again from its own start, with the ladder's
-        // state kept there; a long one from a later kept state.
-        EXPECT_EQ(resting.counts.fromStart > 0, c.restBlocks == kShortRest);
+        // state kept there; a long one from a later kept state (a value
+        // moved in the rest may leave a short one after it).
+        if (!c.duringRest) {
+            EXPECT_EQ(resting.counts.fromStart > 0, c.restBlocks == kShortRest);
+        }
     } else {
         EXPECT_EQ(resting.counts.restedBlocks, 0);
     }
