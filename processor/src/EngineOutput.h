@@ -34,6 +34,8 @@ public:
     // whose history and block already hold exactly that value is left as
     // it is (a held note's pitch and velocity, block after block).
     void FillConstant(int64_t voice, float value);
+    // Whether a voice's jack holds the value its last fill left alone.
+    bool HoldsFill(int64_t voice) const { return mConstant[mPerVoice ? voice : 0].Skipped(); }
     // The fill that keeps `jack` (a jack of this output), or null.
     const HeldFill* FillOf(const JackRecord* jack) const
     {

@@ -297,6 +297,7 @@ private:
             && (!rule.arInUse || mModules.ar.stage[voice] == Envelope::kIdle);
     }
     void UpdateActiveVoice(int64_t voice, bool pressureInUse);
+    bool PitchAsPushed(int64_t voice, float glide, float vibrato) const;
     void ResetKeyboard();
     void ChangeVoiceMode(int64_t mode);
 
@@ -387,6 +388,19 @@ private:
     JackRecord* mInputs[kEngineInputCount][kMaxVoices] = {};
     int64_t mCableSources[kDestinationCount] = {};
     uint64_t mCableGeneration = 0;
+    // Counts the engine's events and note, voice and module changes: what a
+    // voice's pitch and module values are made from, but for the few values
+    // kept with each voice's last push.
+    uint64_t mEventGeneration = 1;
+    struct PushedPitch {
+        uint64_t events = 0; // mEventGeneration at the push; 0: none
+        uint64_t cables = 0;
+        float glide = 0.0f;
+        float wheel = 0.0f;
+        float vibrato = 0.0f;
+        float velocity = 0.0f;
+    };
+    PushedPitch mPushed[kMaxVoices];
     VoiceRest mVoiceRest;
     VoiceZeroRest mVoiceZeroRest;
     struct SilenceRest {

@@ -43,6 +43,7 @@ void SynthEngine::DrainNoteRing()
 {
     NoteRing::Entry entry;
     while (mNoteRing.Pop(entry)) {
+        ++mEventGeneration;
         if (entry.note == -1)
             ResetKeyboard();
         else if (entry.note < 0)
@@ -392,8 +393,27 @@ void SynthEngine::UpdateActiveVoice(int64_t voice, bool pressureInUse)
             glide = target;
         }
     }
+    // Pitch and module values as the last block pushed them, into jacks that
+    // already hold them throughout: pushing again would change nothing.
+    const JackRecord* vibrato = JackRecord::Source(mInputs[kInputExternalVibrato], voice);
+    const float vibratoValue = vibrato != nullptr ? vibrato->First() : 0.0f;
+    if (PitchAsPushed(voice, glide, vibratoValue))
+        return;
     SetVoicePitch(voice, glide);
     PushVoiceToModules(voice);
+    mPushed[voice] = PushedPitch{
+        mEventGeneration, mCableGeneration, glide, mKeyboard.pitchWheel, vibratoValue, mVoices.velocity[voice]};
+}
+
+bool SynthEngine::PitchAsPushed(int64_t voice, float glide, float vibrato) const
+{
+    using VectorOps::SameBits;
+    const PushedPitch& pushed = mPushed[voice];
+    if (mSilenceRest.enabled == 0 || pushed.events != mEventGeneration || pushed.cables != mCableGeneration
+        || !SameBits(pushed.glide, glide) || !SameBits(pushed.wheel, mKeyboard.pitchWheel)
+        || !SameBits(pushed.vibrato, vibrato) || !SameBits(pushed.velocity, mVoices.velocity[voice]))
+        return false;
+    return mPitch025.HoldsFill(voice) && mPitch1.HoldsFill(voice) && mVelocity.HoldsFill(voice);
 }
 
 void SynthEngine::SetVoiceCount(int64_t count)

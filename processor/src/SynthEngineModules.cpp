@@ -307,6 +307,7 @@ void SynthEngine::StopSequencer()
 
 void SynthEngine::SetModuleVoiceCount(int64_t count)
 {
+    ++mEventGeneration;
     EngineModules& m = mModules;
     mVoiceZeroRest.Stop(m);
     std::fill(std::begin(mVoices.sentState), std::end(mVoices.sentState), 0);
@@ -348,6 +349,7 @@ void SynthEngine::SetModuleVoiceCount(int64_t count)
 
 void SynthEngine::SilenceModules()
 {
+    ++mEventGeneration;
     EngineModules& m = mModules;
     mVoiceZeroRest.Stop(m);
     for (Oscillator& osc : m.oscillators)
@@ -375,6 +377,7 @@ void ResetEnvelopeVoices(EngineModules& m)
 
 void SynthEngine::ModulesSampleRate(float sampleRate)
 {
+    ++mEventGeneration;
     EngineModules& m = mModules;
     mVoiceZeroRest.Drop(m);
     ResetEnvelopeVoices(m);

@@ -23,6 +23,7 @@ struct SilenceCase {
     bool sequencerStopped; // during that silence
     bool envelopesIdle;    // there
     std::function<void(OrvexProcessor&)> afterRest = nullptr; // before the chord
+    std::function<void(OrvexProcessor&)> whileHeld = nullptr; // halfway through the chord
 };
 
 void Default(OrvexProcessor& p) { Patches::DefaultPreset(p); }
@@ -57,6 +58,16 @@ void SequencerIntoFilter(OrvexProcessor& p)
     p.SetParameterValue(168, 1.0f);
 }
 
+// Oscillator 3 out of use, tuned apart (its values reach it once in use).
+void DefaultWithOscillator2(OrvexProcessor& p)
+{
+    Patches::DefaultPreset(p);
+    p.SetParameterValue(30, 0.8f); // the filter's audio 3 (oscillator 2 pulse)
+    p.SetParameterValue(17, 0.7f); // oscillator 3 fine tune
+}
+// A cable alone (no setting with it) takes oscillator 3 into use.
+void Oscillator3IntoFilter(OrvexProcessor& p) { p.SetParameterValue(195, Patches::Source(11)); }
+
 const SilenceCase kCases[] = {
     {"Default", Default, true, true, true},
     {"DefaultReverb", DefaultReverb, false, true, true},
@@ -67,6 +78,7 @@ const SilenceCase kCases[] = {
     {"DefaultClockedEnvelopes", DefaultClockedEnvelopes, false, true, false},
     {"FullPatch", FullPatch, false, false, true},
     {"EveryModuleWithDelayAndChorus", EveryModule, false, false, true},
+    {"Oscillator3PatchedWhileHeld", DefaultWithOscillator2, true, true, true, nullptr, Oscillator3IntoFilter},
 };
 
 void PrintTo(const SilenceCase& c, std::ostream* os) { *os << c.name; }
@@ -119,7 +131,10 @@ Rendered Play(const SilenceCase& c, bool rest)
         c.afterRest(*p);
     for (int32_t key : {36, 43, 52, 60})
         p.NoteOn(key, 90);
-    RenderInto(p, 300, r.samples);
+    RenderInto(p, 150, r.samples);
+    if (c.whileHeld)
+        c.whileHeld(*p);
+    RenderInto(p, 150, r.samples);
     for (int32_t key : {36, 43, 52, 60})
         p.NoteOff(key);
     RenderInto(p, 600, r.samples);
