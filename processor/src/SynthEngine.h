@@ -392,6 +392,9 @@ private:
     // voice's pitch and module values are made from, but for the few values
     // kept with each voice's last push.
     uint64_t mEventGeneration = 1;
+    // As mEventGeneration, and counts each push of a voice's values into the
+    // modules too: what voice 0's rest played from may have moved.
+    uint64_t mValuesGeneration = 1;
     struct PushedPitch {
         uint64_t events = 0; // mEventGeneration at the push; 0: none
         uint64_t cables = 0;

@@ -20,6 +20,7 @@ constexpr float kOctaveFactors[5] = {0.25f, 0.5f, 1.0f, 2.0f, 4.0f};
 int SynthEngine::HandleEvent(EngineEvent& event, uint32_t code)
 {
     ++mEventGeneration;
+    ++mValuesGeneration;
     switch (code) {
     case NoteEvent:
         QueueNote(event);

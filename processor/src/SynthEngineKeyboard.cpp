@@ -44,6 +44,7 @@ void SynthEngine::DrainNoteRing()
     NoteRing::Entry entry;
     while (mNoteRing.Pop(entry)) {
         ++mEventGeneration;
+        ++mValuesGeneration;
         if (entry.note == -1)
             ResetKeyboard();
         else if (entry.note < 0)

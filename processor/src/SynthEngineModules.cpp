@@ -205,6 +205,7 @@ void SynthEngine::ProcessVoiceModules()
     sources.constants[0] = &mPitch025;
     sources.constants[1] = &mPitch1;
     sources.constants[2] = &mVelocity;
+    sources.valuesGeneration = mValuesGeneration;
     mVoiceZeroRest.BeforeBlock(m, vcaRested, mCableGeneration, sources);
     for (Oscillator& osc : m.oscillators)
         Oscillator::Process(osc);
@@ -265,6 +266,7 @@ void SynthEngine::SendVoiceState(int64_t voice, int64_t state)
 void SynthEngine::PushVoiceToModules(int64_t voice)
 {
     EngineModules& m = mModules;
+    ++mValuesGeneration;
     const float detune = mVoices.detune[voice];
     if (m.filter.inUse != 0) {
         FilterControl& fc = m.filterControl;
@@ -308,6 +310,7 @@ void SynthEngine::StopSequencer()
 void SynthEngine::SetModuleVoiceCount(int64_t count)
 {
     ++mEventGeneration;
+    ++mValuesGeneration;
     EngineModules& m = mModules;
     mVoiceZeroRest.Stop(m);
     std::fill(std::begin(mVoices.sentState), std::end(mVoices.sentState), 0);
@@ -350,6 +353,7 @@ void SynthEngine::SetModuleVoiceCount(int64_t count)
 void SynthEngine::SilenceModules()
 {
     ++mEventGeneration;
+    ++mValuesGeneration;
     EngineModules& m = mModules;
     mVoiceZeroRest.Stop(m);
     for (Oscillator& osc : m.oscillators)
@@ -378,6 +382,7 @@ void ResetEnvelopeVoices(EngineModules& m)
 void SynthEngine::ModulesSampleRate(float sampleRate)
 {
     ++mEventGeneration;
+    ++mValuesGeneration;
     EngineModules& m = mModules;
     mVoiceZeroRest.Drop(m);
     ResetEnvelopeVoices(m);

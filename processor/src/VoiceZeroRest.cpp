@@ -30,7 +30,7 @@ bool VoiceZeroRest::OscillatorUsed(const Oscillator& osc)
             || osc.syncCount[0] != 0);
 }
 
-bool VoiceZeroRest::Holds(const EngineModules& m, uint64_t cableGeneration) const
+bool VoiceZeroRest::Holds(const EngineModules& m, uint64_t cableGeneration, uint64_t valuesGeneration) const
 {
     const Filter& f = m.filter;
     if (f.voiceState[0] != kVoiceActive)
@@ -43,7 +43,11 @@ bool VoiceZeroRest::Holds(const EngineModules& m, uint64_t cableGeneration) cons
         // The patch is as the rest found it (the cables, and the voice's own
         // state frozen but for its phase machinery): only the played-from
         // values and the held inputs can have moved.
-        if (cableGeneration != mCableGeneration || !Filter::SameValues(f, 0, mStart.filter))
+        if (cableGeneration != mCableGeneration)
+            return false;
+        // Values found the same and not changed since need no second look.
+        const bool valuesStand = valuesGeneration == mValuesChecked;
+        if (!valuesStand && !Filter::SameValues(f, 0, mStart.filter))
             return false;
         for (int64_t k = 0; k < mHeldCount; ++k) {
             // A source the engine fills with a constant: its fill knows.
@@ -53,7 +57,7 @@ bool VoiceZeroRest::Holds(const EngineModules& m, uint64_t cableGeneration) cons
             if (!holds)
                 return false;
         }
-        for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+        for (int64_t i = 0; i < EngineModules::kOscillatorCount && !valuesStand; ++i)
             if (mUsed[i] != 0 && !Oscillator::SameValues(m.oscillators[i], 0, mStart.oscillators[i]))
                 return false;
         return true;
@@ -207,7 +211,8 @@ void VoiceZeroRest::BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cable
         if (vcaRests && mResting != 0)
             KeepVca(m);
     }
-    const bool holds = vcaRests && Holds(m, cableGeneration);
+    const bool holds = vcaRests && Holds(m, cableGeneration, sources.valuesGeneration);
+    mValuesChecked = holds ? sources.valuesGeneration : 0;
     if (mResting == 0 && !holds && vcaRested)
         mRetryIn = kRetryEvery;
     if (mResting != 0 && !holds)

@@ -30,6 +30,9 @@ public:
         // The engine's outputs filled with constants, whose fills know
         // whether a jack holds one value.
         const EngineOutput* constants[3] = {};
+        // Counts every change the engine makes to the modules' values (its
+        // events, the voices' pushes): while it stands, they stand.
+        uint64_t valuesGeneration = 0;
     };
 
     // Before the voice modules' block: rests on or ends the rest.
@@ -65,7 +68,7 @@ private:
         Oscillator::KeptVoice oscillators[EngineModules::kOscillatorCount];
         Filter::KeptVoice filter;
     };
-    bool Holds(const EngineModules& m, uint64_t cableGeneration) const;
+    bool Holds(const EngineModules& m, uint64_t cableGeneration, uint64_t valuesGeneration) const;
     bool VcaStillRests(const EngineModules& m, const Sources& sources) const;
     void KeepVca(const EngineModules& m);
     void Keep(const EngineModules& m, Kept& kept) const;
@@ -93,6 +96,7 @@ private:
     static void FindVca(const Vca& vca, VcaFinding& finding);
     VcaFinding mVca = {};
     int64_t mVcaKnown = 0;
+    uint64_t mValuesChecked = 0; // the values generation voice 0's values were last found the same at
     // The envelopes (bit e) whose outputs the finding read: left out while it holds.
     unsigned mVcaEnvelopes = 0;
     int64_t mHeldCount = 0; // samples the ladder needs to forget where a replay starts
