@@ -26,15 +26,6 @@ void EngineOutput::Free()
         jack = JackRecord{};
 }
 
-bool EngineOutput::Track()
-{
-    const bool inUse = mUseCount > 0;
-    if (!inUse && mWasInUse)
-        ZeroAll();
-    mWasInUse = inUse;
-    return inUse;
-}
-
 void EngineOutput::ZeroAll()
 {
     for (JackRecord& jack : mJacks)

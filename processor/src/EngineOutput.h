@@ -27,7 +27,14 @@ public:
 
     // Whether a cable uses the jack this block; a jack that has just stopped
     // being used is zeroed once.
-    bool Track();
+    bool Track()
+    {
+        const bool inUse = mUseCount > 0;
+        if (!inUse && mWasInUse)
+            ZeroAll();
+        mWasInUse = inUse;
+        return inUse;
+    }
     void ZeroAll();
     void ZeroVoice(int64_t voice);
     // Moves a voice's history and fills its block with `value`. A jack

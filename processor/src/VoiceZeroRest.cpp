@@ -21,6 +21,17 @@ int64_t ReplaySamples(const Filter& f)
     return std::max(settling + kFirstSamples, kShortestReplay);
 }
 
+// The VCA's values its rest for voice 0 reads (the amounts first, in the
+// order of the finding's inputs).
+void VcaValues(const Vca& vca, float (&values)[VoiceZeroRest::kVcaValues])
+{
+    const float all[] = {vca.am1Amount, vca.am2Amount, vca.audio1Amount, vca.audio2Amount, vca.smoothing,
+        vca.am1Glides.amount, vca.am1Glides.state[0], vca.am1Glides.input[0], vca.am1Glides.target[0],
+        vca.am2Glides.amount, vca.am2Glides.state[0], vca.am2Glides.input[0], vca.am2Glides.target[0]};
+    static_assert(std::size(all) == VoiceZeroRest::kVcaValues);
+    std::copy(std::begin(all), std::end(all), values);
+}
+
 } // namespace
 
 bool VoiceZeroRest::OscillatorUsed(const Oscillator& osc)
@@ -141,11 +152,7 @@ void VoiceZeroRest::FindVca(const Vca& vca, VcaFinding& finding)
     finding.inputs[1] = JackRecord::Source(vca.am2, 0);
     finding.inputs[2] = vca.audio1[0];
     finding.inputs[3] = vca.audio2[0];
-    const float values[] = {vca.am1Amount, vca.am2Amount, vca.audio1Amount, vca.audio2Amount, vca.smoothing,
-        vca.am1Glides.amount, vca.am1Glides.state[0], vca.am1Glides.input[0], vca.am1Glides.target[0],
-        vca.am2Glides.amount, vca.am2Glides.state[0], vca.am2Glides.input[0], vca.am2Glides.target[0]};
-    static_assert(std::size(values) == std::size(VcaFinding{}.values));
-    std::copy(std::begin(values), std::end(values), finding.values);
+    VcaValues(vca, finding.values);
     finding.flags[0] = static_cast<int32_t>(vca.am1Exponential);
     finding.flags[1] = static_cast<int32_t>(vca.am2Exponential);
     finding.flags[2] = 0;
@@ -184,9 +191,12 @@ bool VoiceZeroRest::VcaStillRests(const EngineModules& m, const Sources& sources
     const unsigned leftOut = (sources.envelopeLeftOut[0] ? 1u : 0u) | (sources.envelopeLeftOut[1] ? 2u : 0u);
     if ((mVcaEnvelopes & ~leftOut) != 0)
         return false;
-    VcaFinding now;
-    FindVca(vca, now);
-    return std::memcmp(&now, &mVca, sizeof now) == 0;
+    float values[kVcaValues];
+    VcaValues(vca, values);
+    return std::memcmp(values, mVca.values, sizeof values) == 0 && JackRecord::Source(vca.am1, 0) == mVca.inputs[0]
+        && JackRecord::Source(vca.am2, 0) == mVca.inputs[1] && vca.audio1[0] == mVca.inputs[2]
+        && vca.audio2[0] == mVca.inputs[3] && vca.am1Exponential == mVca.flags[0]
+        && vca.am2Exponential == mVca.flags[1];
 }
 
 void VoiceZeroRest::SetFlags(EngineModules& m, int64_t on) const

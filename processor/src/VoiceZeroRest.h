@@ -3,6 +3,7 @@
 #include "EngineOutput.h"
 #include "modules/EngineModules.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Ondrel::Processor {
@@ -21,6 +22,7 @@ public:
     static constexpr int64_t kKeptCount = 48;      // kept states, the rest's start aside
     static constexpr int64_t kLongestReplay = 16384; // samples a ladder may need to forget its start
     static constexpr int64_t kRetryEvery = 16;      // blocks before a patch found unfit is looked at again
+    static constexpr size_t kVcaValues = 13;        // the VCA's values its rest reads
 
     // What the engine knows of this block's sources without looking at
     // their samples.
@@ -90,7 +92,7 @@ private:
     // but the samples of its inputs); `mVcaKnown` while the finding holds.
     struct VcaFinding {
         const JackRecord* inputs[4]; // am1, am2, audio1, audio2
-        float values[13];
+        float values[kVcaValues];
         int32_t flags[3]; // am1, am2 exponential; 0 (padding)
     };
     static void FindVca(const Vca& vca, VcaFinding& finding);
