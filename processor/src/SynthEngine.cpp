@@ -79,6 +79,8 @@ void SynthEngine::AllocateEngineJacks()
 
 void SynthEngine::SetDefaults()
 {
+    ++mEventGeneration;
+    ++mValuesGeneration;
     for (int64_t v = 0; v < kMaxVoices; ++v) {
         mVoices.state[v] = kVoiceIdle;
         mVoices.note[v] = -1;
