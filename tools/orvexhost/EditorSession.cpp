@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
+#include <png.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace juce {
 // JUCE's own message pump step on Linux.
@@ -339,16 +341,73 @@ juce::Image GrabWindow(Display* display, Window window, int x, int y, int width,
     if (pixels == nullptr)
         return {};
     juce::Image image(juce::Image::RGB, width, height, false);
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column) {
-            const unsigned long pixel = XGetPixel(pixels, column, row);
-            image.setPixelAt(column, row,
-                             juce::Colour(static_cast<juce::uint8>((pixel >> 16) & 0xFF),
-                                          static_cast<juce::uint8>((pixel >> 8) & 0xFF),
-                                          static_cast<juce::uint8>(pixel & 0xFF)));
-        }
+    {
+        // One view of the image's pixels for the whole copy (Image::setPixelAt makes one a pixel).
+        juce::Image::BitmapData target(image, juce::Image::BitmapData::writeOnly);
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column) {
+                const unsigned long pixel = XGetPixel(pixels, column, row);
+                target.setPixelColour(column, row,
+                                      juce::Colour(static_cast<juce::uint8>((pixel >> 16) & 0xFF),
+                                                   static_cast<juce::uint8>((pixel >> 8) & 0xFF),
+                                                   static_cast<juce::uint8>(pixel & 0xFF)));
+            }
+    }
     XDestroyImage(pixels);
     return image;
+}
+
+// The picture as an RGB PNG at zlib's fastest level and with no row filter: the journeys take one at
+// nearly every step, and JUCE's writer (the default level, a filter chosen per row) spent most of a
+// picture's time compressing. Any PNG reader reads it as before.
+bool WriteQuickPng(const juce::Image& image, juce::OutputStream& out)
+{
+    const int width = image.getWidth();
+    const int height = image.getHeight();
+    const auto rowBytes = static_cast<std::size_t>(width) * 3;
+    std::vector<png_byte> pixels(rowBytes * static_cast<std::size_t>(height));
+    {
+        const juce::Image::BitmapData source(image, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const juce::Colour colour = source.getPixelColour(x, y);
+                png_byte* pixel = pixels.data() + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) * 3;
+                pixel[0] = colour.getRed();
+                pixel[1] = colour.getGreen();
+                pixel[2] = colour.getBlue();
+            }
+    }
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<std::size_t>(y)] = pixels.data() + static_cast<std::size_t>(y) * rowBytes;
+
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    // libpng reports its errors by a jump back here; nothing with a destructor is made after this point.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp writer, png_bytep data, png_size_t size) {
+            if (!static_cast<juce::OutputStream*>(png_get_io_ptr(writer))->write(data, size))
+                png_error(writer, "the picture's file takes no more bytes");
+        },
+        [](png_structp writer) { static_cast<juce::OutputStream*>(png_get_io_ptr(writer))->flush(); });
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 } // namespace
@@ -395,6 +454,5 @@ bool EditorSession::WritePng(const juce::Image& image, const std::string& path)
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(path);
     file.deleteFile();
     juce::FileOutputStream out(file);
-    juce::PNGImageFormat png;
-    return image.isValid() && out.openedOk() && png.writeImageToStream(image, out);
+    return image.isValid() && out.openedOk() && WriteQuickPng(image, out);
 }

@@ -15,6 +15,7 @@
 #include "window/XWindowGrab.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_opengl/juce_opengl.h>
 
 using namespace PanelTest;
 using Ondrel::JuceOndrelLib::ButtonBase;
@@ -116,9 +117,12 @@ protected:
             WriteSnapshot(Root(), fileName);
             return {};
         }
+        // One repaint brings the painted panel up to date; the frames after it only compose it again
+        // (each repaint would paint the whole panel anew, the dearest part of a software-rendered frame).
         const auto frames = view.GetFramesDrawn();
+        view.repaint();
         PumpUntil([&] {
-            view.repaint();
+            view.GetOpenGLContext()->triggerRepaint();
             return view.GetFramesDrawn() > frames + 2;
         });
         PumpUntil([] { return false; }, 150); // the last frame reaches the window
