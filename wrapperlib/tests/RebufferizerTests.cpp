@@ -157,6 +157,44 @@ TEST_F(RebufferizerTest, AlignedFixedHostSizeHasNoDelay)
         ASSERT_EQ(output[i], static_cast<float>(i + 1)) << "frame " << i;
 }
 
+// A side-chain the host stops passing (bus off, one channel missing) is heard as +0 from that frame on,
+// never as what an earlier block left in the fixed block's buffer, at any host block size, and the
+// host's frames again once it passes them. The buffers are not cleared where they hold +0 already.
+TEST_F(RebufferizerTest, SideChainTheHostStopsPassingIsHeardAsSilence)
+{
+    // Per call: 0 passes both channels, 1 passes none, 2 passes the first channel only.
+    const std::vector<int> pattern{0, 0, 1, 1, 0, 2, 1, 0, 2, 2, 0, 1};
+    for (const uint32_t hostFrames : {512u, 16u, 100u, 441u, 44u}) {
+        SCOPED_TRACE(hostFrames);
+        ASSERT_TRUE(mRebufferizer.Init(EngineInfo(), 0));
+        std::vector<std::vector<float>> sent(2);
+        std::vector<std::vector<float>> heard(2);
+        uint32_t frame = 0;
+        for (const int passing : pattern) {
+            HostBlock host(hostFrames);
+            for (uint32_t i = 0; i < hostFrames; ++i) {
+                ++frame;
+                host.aux[0][i] = static_cast<float>(frame);
+                host.aux[1][i] = -static_cast<float>(frame);
+                sent[0].push_back(passing != 1 ? host.aux[0][i] : 0.0f);
+                sent[1].push_back(passing == 0 ? host.aux[1][i] : 0.0f);
+            }
+            if (passing == 1)
+                host.data.mAuxInputs = nullptr;
+            if (passing == 2)
+                host.auxPointers[1] = nullptr;
+            ASSERT_TRUE(Run(host));
+            for (int channel = 0; channel < 2; ++channel)
+                heard[channel].insert(heard[channel].end(), host.outputs[channel].begin(),
+                                      host.outputs[channel].begin() + hostFrames);
+        }
+        for (int channel = 0; channel < 2; ++channel)
+            for (size_t i = 0; i < heard[channel].size(); ++i)
+                ASSERT_EQ(heard[channel][i], i < kBlock ? 0.0f : sent[channel][i - kBlock])
+                    << "channel " << channel << " frame " << i;
+    }
+}
+
 TEST_F(RebufferizerTest, FixedHostSizeOf4096OrMoreIsRefused)
 {
     EXPECT_TRUE(mRebufferizer.SetFixedHostBlockSize(4095u));

@@ -2,11 +2,13 @@
 // (no JUCE in the host): in a fresh process, one instance created and initialised and left idle;
 // then set up as a DAW puts it on a track (bus arrangements, processing set-up, buses on, active,
 // processing) and left with no process calls; then given the blocks of a silent track in real time
-// (512 frames at 44.1 kHz, from a thread of the host's); then 31 more, set up the same, idle and
+// (512 frames at 44.1 kHz, from a thread of the host's; measured after a first second of them, which
+// sends the first values and makes the output tables once); then 31 more, set up the same, idle and
 // silent. The counters give the initialize times, the process's resident and private memory and
 // threads after the first and per further instance, the share of a core the whole process spends
 // (every thread) and how often the plug-in's threads wake (per thread from /proc, the host's own
-// threads left out).
+// threads left out). The host's own figure, the silent track's thread with no instance to call, is
+// measured first in the same process: any instrument's silence costs at least that.
 //   ThirtyTwoIdleInstances: the figures, printed (nothing is asserted here).
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 
@@ -127,6 +129,7 @@ struct Figures {
     int furtherInitializeOver15Ms = 0;
     Footprint first;
     Footprint all;
+    Idle hostFloor;     // the same silent track with no instance: what the host's own thread costs
     Idle oneIdle;       // initialised only
     Idle oneActive;     // set up as a track, no process calls
     Idle oneSilence;    // a silent track in real time
@@ -146,6 +149,7 @@ Figures RunInFreshProcess(double idleSeconds)
     if (module.Factory() == nullptr)
         return figures;
     std::vector<std::unique_ptr<SdkInstance>> instances;
+    figures.hostFloor = RenderSilence(instances, idleSeconds);
     Clock::time_point start = Clock::now();
     instances.push_back(std::make_unique<SdkInstance>(*module.Factory(), &host));
     figures.firstInitializeMs = 1000.0 * SecondsSince(start);
@@ -156,6 +160,7 @@ Figures RunInFreshProcess(double idleSeconds)
         return figures;
     StayIdle(idleSeconds); // what the set-up left to do
     figures.oneActive = StayIdle(idleSeconds);
+    RenderSilence(instances, idleSeconds / 5.0); // the start of processing: first values out, output tables made
     figures.oneSilence = RenderSilence(instances, idleSeconds);
     figures.first = Measure();
     double further = 0.0;
@@ -172,6 +177,7 @@ Figures RunInFreshProcess(double idleSeconds)
     figures.furtherInitializeMs = further / (kInstances - 1);
     StayIdle(idleSeconds);
     figures.allActive = StayIdle(idleSeconds);
+    RenderSilence(instances, idleSeconds / 5.0);
     figures.allSilence = RenderSilence(instances, idleSeconds);
     figures.all = Measure();
     figures.ok = 1;
@@ -205,6 +211,7 @@ void ThirtyTwoIdleInstances(benchmark::State& state)
         state.counters["all_rss_mb"] = figures.all.rssMb;
         state.counters["all_threads"] = figures.all.threads;
         state.counters["further_initialize_over_15ms"] = figures.furtherInitializeOver15Ms;
+        state.counters["host_floor_silence_core_pct"] = figures.hostFloor.coreShare;
         state.counters["one_idle_core_pct"] = figures.oneIdle.coreShare;
         state.counters["one_idle_wakeups_s"] = figures.oneIdle.wakeupsPerSecond;
         state.counters["one_active_core_pct"] = figures.oneActive.coreShare;

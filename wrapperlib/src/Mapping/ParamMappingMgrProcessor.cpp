@@ -242,7 +242,8 @@ uint64_t ParamMappingMgr::GetEvaluationOverflowCount() const
 
 bool ParamMappingMgr::TakeResetFlag()
 {
-    const bool reset = mMappingsChanged.exchange(false);
+    // Read first: most blocks find no reset, and the flag's line then stays unwritten.
+    const bool reset = mMappingsChanged.load(std::memory_order_relaxed) && mMappingsChanged.exchange(false);
     mAudio->mExchange.TakeNewest();
     // A snapshot that could not be taken yet is taken, with a fresh reset, next time.
     if (mAudio->mExchange.Pending())

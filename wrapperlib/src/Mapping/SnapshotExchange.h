@@ -45,6 +45,9 @@ public:
     // it replaces. The previous one stays current while nothing can be retired.
     const Snapshot* TakeNewest()
     {
+        // Most blocks find nothing: a plain look leaves the writer's line unwritten.
+        if (mMailbox.load(std::memory_order_relaxed) == nullptr)
+            return mCurrent;
         std::atomic<Snapshot*>* freeSlot = nullptr;
         for (auto& slot : mRetired)
             if (slot.load(std::memory_order_acquire) == nullptr) {

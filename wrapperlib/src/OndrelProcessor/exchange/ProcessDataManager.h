@@ -32,6 +32,7 @@ using FeedbackBuffers = std::vector<std::unique_ptr<Ondrel::JuceOndrelLib::Feedb
 
 class IProcessHostController;
 class OutputMidiManager;
+class ParameterDescriptors;
 class PlugInHandler;
 class PlugInsManager;
 class ProcessDataWithBuffers;
@@ -201,8 +202,9 @@ private:
     uint32_t SelectedMidiChannel() const;
 
     // Engine -> host steps.
-    void QueueOutputDataBlocks(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler);
-    void QueueOutputValues(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler);
+    void QueueOutputDataBlocks(ProcessDataWithBuffers& data, uint32_t slot, const ParameterDescriptors& descriptors);
+    void QueueOutputValues(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler,
+                           const ParameterDescriptors& descriptors);
     void ReturnConsumedData(ProcessDataWithBuffers& data, uint32_t slot);
     void WriteFeedbackStreams(ProcessDataWithBuffers& data, uint32_t slot);
     void SendMidiToHost(ProcessDataWithBuffers& data, Steinberg::Vst::ProcessData* host, uint32_t slot);

@@ -51,17 +51,20 @@ bool ProcessDataManager::TearDownOndrelProcessData(ProcessDataWithBuffers& data,
         OLOG("process", CLog::kError, "Wrong slot id in TearDownOndrelProcessData: ", slot);
         return false;
     }
-    if (handler == nullptr ||
-        CSingleton<InstrumentParamDescArray>::GetInstance()->Find(static_cast<uint32_t>(handler->GetInstrumentId())) ==
-            nullptr) {
+    const ParameterDescriptors* descriptors =
+        handler == nullptr
+            ? nullptr
+            : CSingleton<InstrumentParamDescArray>::GetInstance()->Find(static_cast<uint32_t>(handler->GetInstrumentId()));
+    if (descriptors == nullptr) {
         OLOG("process", CLog::kError, "Wrong InstrumentId in TearDownOndrelProcessData: ",
              handler ? handler->GetName() : std::string());
         return false;
     }
-    if (withParameters) {
-        QueueOutputDataBlocks(data, slot, handler);
-        QueueOutputValues(data, slot, handler);
-    }
+    // Most blocks carry neither: the queues and the tables are not touched for them.
+    if (withParameters && data.mOutputDataParameters.mCount != 0)
+        QueueOutputDataBlocks(data, slot, *descriptors);
+    if (withParameters && data.mOutputParameterChanges.mCount != 0)
+        QueueOutputValues(data, slot, handler, *descriptors);
     data.mOutputDataParameters.mCount = 0;
     data.mOutputParameterChanges.mCount = 0;
     ReturnConsumedData(data, slot);
@@ -75,10 +78,9 @@ bool ProcessDataManager::TearDownOndrelProcessData(ProcessDataWithBuffers& data,
     return true;
 }
 
-void ProcessDataManager::QueueOutputDataBlocks(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler)
+void ProcessDataManager::QueueOutputDataBlocks(ProcessDataWithBuffers& data, uint32_t slot,
+                                               const ParameterDescriptors& descriptors)
 {
-    const ParameterDescriptors& descriptors =
-        *CSingleton<InstrumentParamDescArray>::GetInstance()->Find(static_cast<uint32_t>(handler->GetInstrumentId()));
     uint32_t count = data.mOutputDataParameters.mCount;
     if (count > kMaxOutputMessages - std::min(count, kMaxOutputMessages)) {
         OLOG("process", CLog::kError, "overflow too many output messages");
@@ -113,12 +115,11 @@ void ProcessDataManager::QueueOutputDataBlocks(ProcessDataWithBuffers& data, uin
     }
 }
 
-void ProcessDataManager::QueueOutputValues(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler)
+void ProcessDataManager::QueueOutputValues(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler,
+                                           const ParameterDescriptors& descriptors)
 {
     if (IsOverflowing(slot))
         return;
-    const ParameterDescriptors& descriptors =
-        *CSingleton<InstrumentParamDescArray>::GetInstance()->Find(static_cast<uint32_t>(handler->GetInstrumentId()));
     const auto& byEngineIndex = descriptors.GetParamIdByEngineIndex();
     for (uint32_t index = 0; index < data.mOutputParameterChanges.mCount; ++index) {
         const ParameterPacket& change = data.mOutputParameterChanges.mRecords[index];

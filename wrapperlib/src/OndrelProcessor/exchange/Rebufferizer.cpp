@@ -92,12 +92,14 @@ void Rebufferizer::ChannelGroup::Resize(uint32_t count)
     mPointers.resize(count);
     for (uint32_t i = 0; i < count; ++i)
         mPointers[i] = mBuffers[i].get();
+    mZeroFrom.resize(count, 0);
 }
 
 void Rebufferizer::ChannelGroup::Clear()
 {
     for (auto& buffer : mBuffers)
         std::fill_n(buffer.get(), kChannelCapacity, 0.0f);
+    std::fill(mZeroFrom.begin(), mZeroFrom.end(), 0);
 }
 
 Rebufferizer::Rebufferizer()
@@ -392,12 +394,19 @@ void Rebufferizer::CopyInputs(const CallState& call, uint32_t hostPosition, uint
             std::copy_n(host.mInputs[channel] + hostPosition, frames, mInputs.mPointers[channel] + mFillPosition);
     // A side-chain channel the host does not pass (bus switched off) is heard as
     // silence, never as what an earlier block left in the buffer.
+    // The engine only reads these buffers: frames that hold +0 already are not written again.
     for (uint32_t channel = 0; channel < mAuxInputs.mPointers.size(); ++channel) {
         float* target = mAuxInputs.mPointers[channel] + mFillPosition;
-        if (host.mAuxInputs && channel < mBlockData.mAuxCount && host.mAuxInputs[channel])
+        uint32_t& zeroFrom = mAuxInputs.mZeroFrom[channel];
+        const uint32_t end = mFillPosition + frames;
+        if (host.mAuxInputs && channel < mBlockData.mAuxCount && host.mAuxInputs[channel]) {
             std::copy_n(host.mAuxInputs[channel] + hostPosition, frames, target);
-        else
+            zeroFrom = std::max(zeroFrom, end);
+        } else if (mFillPosition < zeroFrom) {
             std::fill_n(target, frames, 0.0f);
+            if (end >= zeroFrom)
+                zeroFrom = mFillPosition;
+        }
     }
 }
 

@@ -64,6 +64,8 @@ private:
     struct ChannelGroup {
         std::vector<ZeroedArray<float>> mBuffers;
         std::vector<float*> mPointers;
+        // Per channel: every frame from here to the end holds +0 (the buffers start from zero pages).
+        std::vector<uint32_t> mZeroFrom;
         void Resize(uint32_t count);
         void Clear();
         float** Pointers() { return mPointers.empty() ? nullptr : mPointers.data(); }

@@ -92,7 +92,12 @@ public:
     static void SilenceOutputs(Steinberg::Vst::ProcessData& data);
 
     // Audio thread: set at the start of every block.
-    void MarkAudioRunning() { mAudioRunning.store(true); }
+    void MarkAudioRunning()
+    {
+        // Written only when taken since: the line is shared with the message thread.
+        if (!mAudioRunning.load(std::memory_order_relaxed))
+            mAudioRunning.store(true);
+    }
     // Read-and-clear accessor; the swap requests use the plain read.
     bool TakeAudioRunning() { return mAudioRunning.exchange(false); }
     bool IsAudioRunning() const { return mAudioRunning.load(); }
