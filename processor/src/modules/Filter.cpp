@@ -83,13 +83,15 @@ template <typename D>
     return MinOf(MaxOf(cutoff, Splat<D>(kMinimumCutoff)), ceiling);
 }
 
-// The two-pole's coefficients from the warped frequency `wa`; false for a
-// type with no known response (the caller keeps its previous coefficients).
+// The two-pole's coefficients from the warped frequency `wa` and the
+// resonance's reciprocal `inverseQ` (made once per block, not per sample);
+// false for a type with no known response (the caller keeps its previous
+// coefficients).
 template <typename D>
-[[gnu::always_inline]] inline bool TwoPoleFromWarped(D* c, D wa, D q, D notch, int64_t type, double fs)
+[[gnu::always_inline]] inline bool TwoPoleFromWarped(D* c, D wa, D inverseQ, D notch, int64_t type, double fs)
 {
     D n2 = Splat<D>(0.0), n1 = Splat<D>(0.0), n0 = Splat<D>(0.0);
-    D damping = wa / q;
+    D damping = wa * inverseQ;
     switch (type) {
     case Filter::kLowPass:
         n0 = wa * wa;
@@ -98,12 +100,12 @@ template <typename D>
         n2 = Splat<D>(1.0);
         break;
     case Filter::kBandPass:
-        n1 = wa / q;
+        n1 = wa * inverseQ;
         break;
     case Filter::kNotch:
         n2 = Splat<D>(1.0);
         n0 = notch * wa * notch * wa;
-        damping = notch * wa / q;
+        damping = notch * wa * inverseQ;
         break;
     default:
         return false;
@@ -128,11 +130,11 @@ bool KnownTwoPoleType(int64_t type)
 // The two-pole's coefficients (see Filter::ComputeTwoPole); inline, for the
 // per-sample path that remakes them at every sample.
 [[gnu::always_inline]] inline void TwoPoleCoefficients(
-    const Filter& f, double* c, double cutoff, double q, double notch, int64_t type)
+    const Filter& f, double* c, double cutoff, double inverseQ, double notch, int64_t type)
 {
     const double t = f.tan.Read(static_cast<float>(cutoff * f.piOverRate));
     const double wa = 2.0 * M_PI * static_cast<float>(t * f.rateOverPi);
-    TwoPoleFromWarped(c, wa, q, notch, type, f.sampleRate);
+    TwoPoleFromWarped(c, wa, inverseQ, notch, type, f.sampleRate);
 }
 
 // Sums the connected audio inputs of a voice into the input buffer, behind
@@ -918,7 +920,7 @@ void RunTwoPoleSamples(Filter& f, int64_t v, const float* fm)
     const double maximum = f.maximumCutoff;
     const double drifted = f.driftedCutoff[v];
     double current = f.currentCutoff[v];
-    const double q = f.currentResonance[v];
+    const double inverseQ = 1.0 / static_cast<double>(f.currentResonance[v]);
     const double notch = f.currentNotch[v];
     const int64_t type = f.type[v];
     const double glide = f.glide5;
@@ -928,7 +930,7 @@ void RunTwoPoleSamples(Filter& f, int64_t v, const float* fm)
     for (int64_t i = 0; i < n; ++i) {
         const double target = drifted * f.exp9.Read(fm[i]);
         current = ClipCutoff(current + (target - current) * glide, maximum);
-        TwoPoleCoefficients(f, c, current, q, notch, type);
+        TwoPoleCoefficients(f, c, current, inverseQ, notch, type);
         // The two-pole recursion, its memory in locals.
         const double x = input[i];
         const double y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
@@ -947,6 +949,85 @@ void RunTwoPoleSamples(Filter& f, int64_t v, const float* fm)
 // RunTwoPoleSamples for N voices of the same known type at once, one voice
 // per vector lane (the table reads stay scalar, lane by lane).
 
+// The FM of N lanes for the block as 2^(9 fm) per lane (the table's bits),
+// ahead of the recursion: nothing in it waits on the cutoff's glide. The
+// inputs are read four samples at a time and transposed.
+template <int N>
+[[gnu::always_inline]] inline void ModulationLanes(
+    const Filter& f, const float* const* fms, int64_t n, typename Lanes<N>::Double* modulation)
+{
+    using VoiceLanes::Float4;
+    const auto lane = [&](int k) { return fms[k < N ? k : N - 1]; };
+    const auto read = [&](int64_t i, Float4 m) { modulation[i] = Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, m)); };
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const Float4 r0 = VectorOps::Load(lane(0) + i), r1 = VectorOps::Load(lane(1) + i);
+        const Float4 r2 = VectorOps::Load(lane(2) + i), r3 = VectorOps::Load(lane(3) + i);
+        const Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+        const Float4 t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+        const Float4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+        const Float4 t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+        read(i, __builtin_shufflevector(t0, t2, 0, 1, 4, 5));
+        read(i + 1, __builtin_shufflevector(t0, t2, 2, 3, 6, 7));
+        read(i + 2, __builtin_shufflevector(t1, t3, 0, 1, 4, 5));
+        read(i + 3, __builtin_shufflevector(t1, t3, 2, 3, 6, 7));
+    }
+    for (; i < n; ++i)
+        read(i, Float4{lane(0)[i], lane(1)[i], lane(2)[i], lane(3)[i]});
+}
+
+// The per-sample loop of N two-pole voices of one type (`kType`, a
+// compile-time constant where the type is known, so that the coefficients'
+// branches fold away).
+template <int N, typename Type>
+[[gnu::always_inline]] inline void TwoPoleSampleLoop(const Filter& f, Type kType, const typename Lanes<N>::Double* xs,
+    const typename Lanes<N>::Double* modulation, bool fmHeld, typename Lanes<N>::Float* ys,
+    typename Lanes<N>::Double (&c)[5], typename Lanes<N>::Double (&state)[5], typename Lanes<N>::Double drifted,
+    typename Lanes<N>::Double inverseQ, typename Lanes<N>::Double notch)
+{
+    using DoubleN = typename Lanes<N>::Double;
+    using FloatN = typename Lanes<N>::Float;
+    const int64_t n = f.blockLength;
+    const DoubleN maximum = Splat<DoubleN>(f.maximumCutoff);
+    const double glide = f.glide5;
+    const double fs = f.sampleRate;
+    const double piOverRate = f.piOverRate;
+    const double rateOverPi = f.rateOverPi;
+    DoubleN current = state[0], x0 = state[1], x1 = state[2], y0 = state[3], y1 = state[4];
+    DoubleN c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3], c4 = c[4];
+    FloatN madeFor = {};
+    bool made = false;
+    for (int64_t i = 0; i < n; ++i) {
+        const DoubleN target = drifted * modulation[fmHeld ? 0 : i];
+        current = ClipCutoff(current + (target - current) * glide, maximum);
+        const FloatN angle = __builtin_convertvector(current * piOverRate, FloatN);
+        if (!made || __builtin_memcmp(&angle, &madeFor, sizeof(angle)) != 0) {
+            const DoubleN tangent =
+                Widen<N>(VoiceLanes::ReadTable<N>(f.tan, WidenLanes<N>(angle)));
+            const DoubleN warped = tangent * rateOverPi;
+            // Rounded to float and back as the scalar path does (a braced
+            // float-to-double initialiser was seen to skip that rounding).
+            const DoubleN wa = 2.0 * M_PI * ThroughFloat<N>(warped);
+            DoubleN made5[5] = {c0, c1, c2, c3, c4};
+            TwoPoleFromWarped(made5, wa, inverseQ, notch, static_cast<int64_t>(kType), fs);
+            c0 = made5[0], c1 = made5[1], c2 = made5[2], c3 = made5[3], c4 = made5[4];
+            madeFor = angle;
+            made = true;
+        }
+        const DoubleN x = xs[i];
+        const DoubleN y = c0 * x + c1 * x0 + c2 * x1 - c3 * y0 - c4 * y1;
+        x1 = x0;
+        x0 = x;
+        y1 = y0;
+        y0 = y;
+        ys[i] = __builtin_convertvector(y, FloatN);
+    }
+    c[0] = c0, c[1] = c1, c[2] = c2, c[3] = c3, c[4] = c4;
+    state[0] = current, state[1] = x0, state[2] = x1, state[3] = y0, state[4] = y1;
+}
+
+// RunTwoPoleSamples for N voices of the same known type at once, one voice
+// per vector lane (the table reads stay scalar, lane by lane).
 template <int N>
 [[gnu::always_inline]] inline void RunTwoPoleSampleLanes(Filter& f, const int64_t* voices, const float* const* fms)
 {
@@ -956,7 +1037,8 @@ template <int N>
     Filter::TwoPole* t[N];
     const float* in[N];
     float* out[N];
-    DoubleN drifted, current, q, notch, x0, x1, y0, y1;
+    DoubleN drifted, inverseQ, notch;
+    DoubleN state[5]; // the glide's cutoff, x0, x1, y0, y1
     DoubleN c[5];
     for (int lane = 0; lane < N; ++lane) {
         const int64_t v = voices[lane];
@@ -964,28 +1046,17 @@ template <int N>
         in[lane] = f.inputBuffers[v].get() + 1;
         out[lane] = f.output[v].samples;
         drifted[lane] = f.driftedCutoff[v];
-        current[lane] = f.currentCutoff[v];
-        q[lane] = f.currentResonance[v];
+        state[0][lane] = f.currentCutoff[v];
+        inverseQ[lane] = 1.0 / static_cast<double>(f.currentResonance[v]);
         notch[lane] = f.currentNotch[v];
         for (int k = 0; k < 5; ++k)
             c[k][lane] = t[lane]->target[k];
-        x0[lane] = t[lane]->x[0];
-        x1[lane] = t[lane]->x[1];
-        y0[lane] = t[lane]->y[0];
-        y1[lane] = t[lane]->y[1];
+        state[1][lane] = t[lane]->x[0];
+        state[2][lane] = t[lane]->x[1];
+        state[3][lane] = t[lane]->y[0];
+        state[4][lane] = t[lane]->y[1];
     }
-    const DoubleN maximum = Splat<DoubleN>(f.maximumCutoff);
     const int64_t type = f.type[voices[0]];
-    const double glide = f.glide5;
-    const double fs = f.sampleRate;
-    // The tables are read for all lanes at once (VoiceLanes::ReadTable: the
-    // same bits as a read per lane).
-    const auto modulationAt = [&](int64_t i) {
-        VoiceLanes::Float4 m = {};
-        for (int lane = 0; lane < 4; ++lane)
-            m[lane] = fms[lane < N ? lane : N - 1][i];
-        return Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, m));
-    };
     // An FM that holds one value through the block is read once; the
     // coefficients follow the gliding cutoff through its angle rounded to
     // float alone, and are remade only when some lane's angle moved: the
@@ -993,44 +1064,29 @@ template <int N>
     bool fmHeld = true;
     for (int lane = 0; lane < N; ++lane)
         fmHeld = fmHeld && VectorOps::AllSameBits(fms[lane], n);
-    DoubleN modulation = fmHeld ? modulationAt(0) : DoubleN{};
+    DoubleN modulation[kBlockLength];
+    ModulationLanes<N>(f, fms, fmHeld ? 1 : n, modulation);
     DoubleN xs[kBlockLength];
     FloatN ys[kBlockLength];
     GatherLanes<N>(xs, in, n);
-    FloatN madeFor = {};
-    bool made = false;
-    for (int64_t i = 0; i < n; ++i) {
-        if (!fmHeld)
-            modulation = modulationAt(i);
-        const DoubleN target = drifted * modulation;
-        current = ClipCutoff(current + (target - current) * glide, maximum);
-        const FloatN angle = __builtin_convertvector(current * f.piOverRate, FloatN);
-        if (!made || __builtin_memcmp(&angle, &madeFor, sizeof(angle)) != 0) {
-            const DoubleN tangent =
-                Widen<N>(VoiceLanes::ReadTable<N>(f.tan, WidenLanes<N>(angle)));
-            const DoubleN warped = tangent * f.rateOverPi;
-            // Rounded to float and back as the scalar path does (a braced
-            // float-to-double initialiser was seen to skip that rounding).
-            const DoubleN wa = 2.0 * M_PI * ThroughFloat<N>(warped);
-            TwoPoleFromWarped(c, wa, q, notch, type, fs);
-            madeFor = angle;
-            made = true;
-        }
-        const DoubleN x = xs[i];
-        const DoubleN y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
-        x1 = x0;
-        x0 = x;
-        y1 = y0;
-        y0 = y;
-        ys[i] = __builtin_convertvector(y, FloatN);
+    const auto loop = [&](auto kType) {
+        TwoPoleSampleLoop<N>(f, kType, xs, modulation, fmHeld, ys, c, state, drifted, inverseQ, notch);
+    };
+    switch (type) {
+    case Filter::kLowPass: loop(std::integral_constant<int64_t, Filter::kLowPass>{}); break;
+    case Filter::kHighPass: loop(std::integral_constant<int64_t, Filter::kHighPass>{}); break;
+    case Filter::kBandPass: loop(std::integral_constant<int64_t, Filter::kBandPass>{}); break;
+    case Filter::kNotch: loop(std::integral_constant<int64_t, Filter::kNotch>{}); break;
+    default: loop(type); break;
     }
     ScatterLanes<N>(out, ys, n);
     for (int lane = 0; lane < N; ++lane) {
         const int64_t v = voices[lane];
-        t[lane]->x[0] = x0[lane], t[lane]->x[1] = x1[lane], t[lane]->y[0] = y0[lane], t[lane]->y[1] = y1[lane];
+        t[lane]->x[0] = state[1][lane], t[lane]->x[1] = state[2][lane];
+        t[lane]->y[0] = state[3][lane], t[lane]->y[1] = state[4][lane];
         for (int k = 0; k < 5; ++k)
             t[lane]->target[k] = t[lane]->current[k] = c[k][lane];
-        f.currentCutoff[v] = static_cast<float>(current[lane]);
+        f.currentCutoff[v] = static_cast<float>(state[0][lane]);
     }
 }
 
@@ -1636,7 +1692,7 @@ void Filter::FoldFeedback(Ladder& l, double k)
 
 void Filter::ComputeTwoPole(const Filter& f, double* c, double cutoff, double q, double notch, int64_t type)
 {
-    TwoPoleCoefficients(f, c, cutoff, q, notch, type);
+    TwoPoleCoefficients(f, c, cutoff, 1.0 / q, notch, type);
 }
 
 } // namespace Ondrel::Processor
