@@ -83,43 +83,64 @@ template <typename D>
     return MinOf(MaxOf(cutoff, Splat<D>(kMinimumCutoff)), ceiling);
 }
 
-// The two-pole's coefficients from the warped frequency `wa` and the
-// resonance's reciprocal `inverseQ` (made once per block, not per sample);
-// false for a type with no known response (the caller keeps its previous
-// coefficients).
+// The sample rate's terms of the two-pole's bilinear transform.
+struct TwoPoleScale {
+    explicit TwoPoleScale(double fs) : k(2.0 * fs), k2(k * k), twoK2(2.0 * k2) {}
+    double k, k2, twoK2;
+};
+
+// The two-pole's coefficients of type `kType` from the warped frequency `wa`
+// and the resonance's reciprocal `inverseQ` (made once per block, not per
+// sample). Written out per type: each numerator is the general
+// (n2 k2 + n1 k + n0, 2 n0 - 2 n2 k2, n2 k2 - n1 k + n0) with the type's
+// zero and unit terms taken out where that leaves the same bits.
+template <int64_t kType, typename D>
+[[gnu::always_inline]] inline void TwoPoleOfType(D* c, D wa, D inverseQ, D notch, const TwoPoleScale& s)
+{
+    const double k = s.k, k2 = s.k2;
+    const D d0 = wa * wa;
+    D damping = wa * inverseQ;
+    if constexpr (kType == Filter::kNotch)
+        damping = notch * wa * inverseQ;
+    const D dampingK = damping * k;
+    const D norm = 1.0 / (k2 + dampingK + d0);
+    if constexpr (kType == Filter::kLowPass) {
+        c[0] = d0 * norm;
+        c[1] = (2.0 * d0) * norm;
+        c[2] = d0 * norm;
+    } else if constexpr (kType == Filter::kHighPass) {
+        c[0] = k2 * norm;
+        c[1] = (-s.twoK2) * norm;
+        c[2] = k2 * norm;
+    } else if constexpr (kType == Filter::kBandPass) {
+        const D zero = Splat<D>(0.0);
+        c[0] = (zero + dampingK + zero) * norm;
+        c[1] = (zero - zero) * norm;
+        c[2] = (zero - dampingK + zero) * norm;
+    } else {
+        static_assert(kType == Filter::kNotch);
+        const D n0 = notch * wa * notch * wa;
+        c[0] = (k2 + n0) * norm;
+        c[1] = (2.0 * n0 - s.twoK2) * norm;
+        c[2] = (k2 + n0) * norm;
+    }
+    c[3] = (2.0 * d0 - s.twoK2) * norm;
+    c[4] = (k2 - dampingK + d0) * norm;
+}
+
+// The two-pole's coefficients of a type known at run time; false for a type
+// with no known response (the caller keeps its previous coefficients).
 template <typename D>
 [[gnu::always_inline]] inline bool TwoPoleFromWarped(D* c, D wa, D inverseQ, D notch, int64_t type, double fs)
 {
-    D n2 = Splat<D>(0.0), n1 = Splat<D>(0.0), n0 = Splat<D>(0.0);
-    D damping = wa * inverseQ;
+    const TwoPoleScale s(fs);
     switch (type) {
-    case Filter::kLowPass:
-        n0 = wa * wa;
-        break;
-    case Filter::kHighPass:
-        n2 = Splat<D>(1.0);
-        break;
-    case Filter::kBandPass:
-        n1 = wa * inverseQ;
-        break;
-    case Filter::kNotch:
-        n2 = Splat<D>(1.0);
-        n0 = notch * wa * notch * wa;
-        damping = notch * wa * inverseQ;
-        break;
-    default:
-        return false;
+    case Filter::kLowPass: TwoPoleOfType<Filter::kLowPass>(c, wa, inverseQ, notch, s); return true;
+    case Filter::kHighPass: TwoPoleOfType<Filter::kHighPass>(c, wa, inverseQ, notch, s); return true;
+    case Filter::kBandPass: TwoPoleOfType<Filter::kBandPass>(c, wa, inverseQ, notch, s); return true;
+    case Filter::kNotch: TwoPoleOfType<Filter::kNotch>(c, wa, inverseQ, notch, s); return true;
+    default: return false;
     }
-    const double k = 2.0 * fs;
-    const double k2 = k * k;
-    const D d0 = wa * wa;
-    const D norm = 1.0 / (k2 + damping * k + d0);
-    c[0] = (n2 * k2 + n1 * k + n0) * norm;
-    c[1] = (2.0 * n0 - 2.0 * n2 * k2) * norm;
-    c[2] = (n2 * k2 - n1 * k + n0) * norm;
-    c[3] = (2.0 * d0 - 2.0 * k2) * norm;
-    c[4] = (k2 - damping * k + d0) * norm;
-    return true;
 }
 
 bool KnownTwoPoleType(int64_t type)
@@ -946,9 +967,6 @@ void RunTwoPoleSamples(Filter& f, int64_t v, const float* fm)
     f.currentCutoff[v] = static_cast<float>(current);
 }
 
-// RunTwoPoleSamples for N voices of the same known type at once, one voice
-// per vector lane (the table reads stay scalar, lane by lane).
-
 // The FM of N lanes for the block as 2^(9 fm) per lane (the table's bits),
 // ahead of the recursion: nothing in it waits on the cutoff's glide. The
 // inputs are read four samples at a time and transposed.
@@ -978,7 +996,11 @@ template <int N>
 
 // The per-sample loop of N two-pole voices of one type (`kType`, a
 // compile-time constant where the type is known, so that the coefficients'
-// branches fold away).
+// branches fold away), in three passes, so that the long chain from a
+// sample's cutoff to its coefficients holds up neither the glide nor the
+// recursion: the gliding cutoff's angles first, then the coefficients of
+// each sample whose angle moved (each from its angle alone), then the
+// recursion. The same operations on the same values as one pass.
 template <int N, typename Type>
 [[gnu::always_inline]] inline void TwoPoleSampleLoop(const Filter& f, Type kType, const typename Lanes<N>::Double* xs,
     const typename Lanes<N>::Double* modulation, bool fmHeld, typename Lanes<N>::Float* ys,
@@ -988,42 +1010,62 @@ template <int N, typename Type>
     using DoubleN = typename Lanes<N>::Double;
     using FloatN = typename Lanes<N>::Float;
     const int64_t n = f.blockLength;
-    const DoubleN maximum = Splat<DoubleN>(f.maximumCutoff);
-    const double glide = f.glide5;
-    const double fs = f.sampleRate;
-    const double piOverRate = f.piOverRate;
-    const double rateOverPi = f.rateOverPi;
-    DoubleN current = state[0], x0 = state[1], x1 = state[2], y0 = state[3], y1 = state[4];
-    DoubleN c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3], c4 = c[4];
-    FloatN madeFor = {};
-    bool made = false;
-    for (int64_t i = 0; i < n; ++i) {
-        const DoubleN target = drifted * modulation[fmHeld ? 0 : i];
-        current = ClipCutoff(current + (target - current) * glide, maximum);
-        const FloatN angle = __builtin_convertvector(current * piOverRate, FloatN);
-        if (!made || __builtin_memcmp(&angle, &madeFor, sizeof(angle)) != 0) {
-            const DoubleN tangent =
-                Widen<N>(VoiceLanes::ReadTable<N>(f.tan, WidenLanes<N>(angle)));
+    FloatN angles[kBlockLength];
+    {
+        const DoubleN maximum = Splat<DoubleN>(f.maximumCutoff);
+        const double glide = f.glide5;
+        const double piOverRate = f.piOverRate;
+        DoubleN current = state[0];
+        for (int64_t i = 0; i < n; ++i) {
+            const DoubleN target = drifted * modulation[fmHeld ? 0 : i];
+            current = ClipCutoff(current + (target - current) * glide, maximum);
+            angles[i] = __builtin_convertvector(current * piOverRate, FloatN);
+        }
+        state[0] = current;
+    }
+    // Per sample the coefficients in use there (those of the last sample
+    // whose angle moved; before the first, those the block began with).
+    DoubleN made[kBlockLength][5];
+    {
+        const TwoPoleScale scale(f.sampleRate);
+        const double rateOverPi = f.rateOverPi;
+        for (int64_t i = 0; i < n; ++i) {
+            DoubleN* m = made[i];
+            if (i > 0 && __builtin_memcmp(&angles[i], &angles[i - 1], sizeof(angles[i])) == 0) {
+                for (int k = 0; k < 5; ++k)
+                    m[k] = made[i - 1][k];
+                continue;
+            }
+            const DoubleN tangent = Widen<N>(VoiceLanes::ReadTable<N>(f.tan, WidenLanes<N>(angles[i])));
             const DoubleN warped = tangent * rateOverPi;
             // Rounded to float and back as the scalar path does (a braced
             // float-to-double initialiser was seen to skip that rounding).
             const DoubleN wa = 2.0 * M_PI * ThroughFloat<N>(warped);
-            DoubleN made5[5] = {c0, c1, c2, c3, c4};
-            TwoPoleFromWarped(made5, wa, inverseQ, notch, static_cast<int64_t>(kType), fs);
-            c0 = made5[0], c1 = made5[1], c2 = made5[2], c3 = made5[3], c4 = made5[4];
-            madeFor = angle;
-            made = true;
+            if constexpr (std::is_same_v<Type, int64_t>) {
+                const DoubleN* before = i > 0 ? made[i - 1] : c;
+                for (int k = 0; k < 5; ++k)
+                    m[k] = before[k];
+                TwoPoleFromWarped(m, wa, inverseQ, notch, kType, f.sampleRate);
+            } else {
+                TwoPoleOfType<Type::value>(m, wa, inverseQ, notch, scale);
+            }
         }
+    }
+    DoubleN x0 = state[1], x1 = state[2], y0 = state[3], y1 = state[4];
+    for (int64_t i = 0; i < n; ++i) {
         const DoubleN x = xs[i];
-        const DoubleN y = c0 * x + c1 * x0 + c2 * x1 - c3 * y0 - c4 * y1;
+        const DoubleN* k = made[i];
+        const DoubleN y = k[0] * x + k[1] * x0 + k[2] * x1 - k[3] * y0 - k[4] * y1;
         x1 = x0;
         x0 = x;
         y1 = y0;
         y0 = y;
         ys[i] = __builtin_convertvector(y, FloatN);
     }
-    c[0] = c0, c[1] = c1, c[2] = c2, c[3] = c3, c[4] = c4;
-    state[0] = current, state[1] = x0, state[2] = x1, state[3] = y0, state[4] = y1;
+    if (n > 0)
+        for (int k = 0; k < 5; ++k)
+            c[k] = made[n - 1][k];
+    state[1] = x0, state[2] = x1, state[3] = y0, state[4] = y1;
 }
 
 // RunTwoPoleSamples for N voices of the same known type at once, one voice
