@@ -805,30 +805,28 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
             double stepThreshold = threshold;
             bool crossed = false;
             float held = hold.held;
+            // Sample by sample: where the mix moved, the frequency step
+            // first; then the phase's step, watched against the threshold.
+            const float* mix = hold.mix;
+            const int64_t lastAt = osc.blockLength - 1;
             while (n < end) {
-                // A stretch over which the mix holds: as the unmodulated run.
-                const int64_t stop = std::min(
-                    FmHoldLimit(osc, hold.mix, counter + n, held, hold.steadyFrom) - counter, end);
-                const double room = StepsAbove(phase, stepThreshold, StepsPerUnit(osc, l));
-                n = SureSteps(phase, stepIncrement, room, phases, n, stop, osc.sawWritten != 0);
-                for (; n < stop; ++n) {
-                    const double next = phase - stepIncrement;
-                    if (!(next > stepThreshold)) {
-                        crossed = true;
+                const int64_t at = std::clamp<int64_t>(counter + n, -kHistoryLength, lastAt);
+                if (!(mix[at] == held)) {
+                    StepPlainFrequency(osc, l, mix, counter + n);
+                    held = mix[at];
+                    stepIncrement = osc.increment[l];
+                    stepThreshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
+                    if (osc.syncMode[l] == 1 || !(stepThreshold >= -100.0))
                         break;
-                    }
-                    phase = next;
-                    phases[n] = next;
                 }
-                if (crossed || n == end)
+                const double next = phase - stepIncrement;
+                if (!(next > stepThreshold)) {
+                    crossed = true;
                     break;
-                // Where the mix moves: the frequency step.
-                StepPlainFrequency(osc, l, hold.mix, counter + n);
-                held = hold.mix[std::clamp<int64_t>(counter + n, -kHistoryLength, osc.blockLength - 1)];
-                stepIncrement = osc.increment[l];
-                stepThreshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
-                if (osc.syncMode[l] == 1 || !(stepThreshold >= -100.0))
-                    break;
+                }
+                phase = next;
+                phases[n] = next;
+                ++n;
             }
             hold.held = held;
             if (crossed && edgesWithin && n + g < end) {
