@@ -109,6 +109,48 @@ void RenderVoicePair(NoiseGenerator& noise, int64_t a, int64_t b)
     noise.y2[b] = y2[1];
 }
 
+// Four pairs of voices side by side (eight voices): four independent chains
+// whose latencies overlap, each lane what RenderVoice does for its voice.
+void RenderVoiceQuads(NoiseGenerator& noise, const int64_t* voices)
+{
+    constexpr int kPairs = 4;
+    Double2 x[kPairs], r4[kPairs], y1[kPairs], y2[kPairs];
+    float* out[2 * kPairs];
+    for (int p = 0; p < kPairs; ++p) {
+        const int64_t a = voices[2 * p], b = voices[2 * p + 1];
+        noise.output[a].ShiftHistory();
+        noise.output[b].ShiftHistory();
+        out[2 * p] = noise.output[a].samples;
+        out[2 * p + 1] = noise.output[b].samples;
+        x[p] = Double2{noise.chaos[a], noise.chaos[b]};
+        r4[p] = Double2{4.0 * noise.chaosRate[a], 4.0 * noise.chaosRate[b]};
+        y1[p] = Double2{noise.y1[a], noise.y1[b]};
+        y2[p] = Double2{noise.y2[a], noise.y2[b]};
+    }
+    const double e0 = noise.e0, e1 = noise.e1, f = noise.f;
+    const float gain = noise.gain;
+    for (int64_t k = 0; k < noise.blockLength; ++k) {
+#pragma GCC unroll 4
+        for (int p = 0; p < kPairs; ++p) {
+            x[p] = r4[p] * x[p] * (1.0 - x[p]);
+            const Double2 y = e0 * (2.0 * x[p] - 1.0) + e1 * y1[p] - f * y2[p];
+            out[2 * p][k] = static_cast<float>(y[0]) * gain;
+            out[2 * p + 1][k] = static_cast<float>(y[1]) * gain;
+            y2[p] = y1[p];
+            y1[p] = y;
+        }
+    }
+    for (int p = 0; p < kPairs; ++p) {
+        const int64_t a = voices[2 * p], b = voices[2 * p + 1];
+        noise.chaos[a] = x[p][0];
+        noise.chaos[b] = x[p][1];
+        noise.y1[a] = y1[p][0];
+        noise.y1[b] = y1[p][1];
+        noise.y2[a] = y2[p][0];
+        noise.y2[b] = y2[p][1];
+    }
+}
+
 } // namespace
 
 void NoiseGenerator::Process(NoiseGenerator& noise)
@@ -121,19 +163,19 @@ void NoiseGenerator::Process(NoiseGenerator& noise)
         return;
     }
     const int64_t voices = std::min<int64_t>(noise.voiceCount, kMaxVoices);
-    int64_t waiting = -1; // an active voice without a partner yet
-    for (int64_t v = 0; v < voices; ++v) {
-        if (noise.voiceState[v] != kVoiceActive)
-            continue;
-        if (waiting < 0) {
-            waiting = v;
-            continue;
-        }
-        RenderVoicePair(noise, waiting, v);
-        waiting = -1;
-    }
-    if (waiting >= 0)
-        RenderVoice(noise, waiting);
+    int64_t active[kMaxVoices];
+    int64_t count = 0;
+    for (int64_t v = 0; v < voices; ++v)
+        if (noise.voiceState[v] == kVoiceActive)
+            active[count++] = v;
+    // Eight at a time, then pairs, then one alone.
+    int64_t k = 0;
+    for (; k + 8 <= count; k += 8)
+        RenderVoiceQuads(noise, active + k);
+    for (; k + 2 <= count; k += 2)
+        RenderVoicePair(noise, active[k], active[k + 1]);
+    if (k < count)
+        RenderVoice(noise, active[k]);
 }
 
 void NoiseGenerator::Free(NoiseGenerator& noise)
