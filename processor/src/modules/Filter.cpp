@@ -1029,18 +1029,28 @@ template <int N, typename Type>
     {
         const TwoPoleScale scale(f.sampleRate);
         const double rateOverPi = f.rateOverPi;
+        // The warped frequencies first (the table's read), then the
+        // coefficients from them: two short chains in place of one long one.
+        DoubleN warpedAt[kBlockLength];
+        bool moved[kBlockLength];
         for (int64_t i = 0; i < n; ++i) {
-            DoubleN* m = made[i];
-            if (i > 0 && __builtin_memcmp(&angles[i], &angles[i - 1], sizeof(angles[i])) == 0) {
-                for (int k = 0; k < 5; ++k)
-                    m[k] = made[i - 1][k];
+            moved[i] = i == 0 || __builtin_memcmp(&angles[i], &angles[i - 1], sizeof(angles[i])) != 0;
+            if (!moved[i])
                 continue;
-            }
             const DoubleN tangent = Widen<N>(VoiceLanes::ReadTable<N>(f.tan, WidenLanes<N>(angles[i])));
             const DoubleN warped = tangent * rateOverPi;
             // Rounded to float and back as the scalar path does (a braced
             // float-to-double initialiser was seen to skip that rounding).
-            const DoubleN wa = 2.0 * M_PI * ThroughFloat<N>(warped);
+            warpedAt[i] = 2.0 * M_PI * ThroughFloat<N>(warped);
+        }
+        for (int64_t i = 0; i < n; ++i) {
+            DoubleN* m = made[i];
+            if (!moved[i]) {
+                for (int k = 0; k < 5; ++k)
+                    m[k] = made[i - 1][k];
+                continue;
+            }
+            const DoubleN wa = warpedAt[i];
             if constexpr (std::is_same_v<Type, int64_t>) {
                 const DoubleN* before = i > 0 ? made[i - 1] : c;
                 for (int k = 0; k < 5; ++k)
