@@ -954,7 +954,8 @@ void RunTwoPoleSamples(Filter& f, int64_t v, const float* fm)
         TwoPoleCoefficients(f, c, current, inverseQ, notch, type);
         // The two-pole recursion, its memory in locals.
         const double x = input[i];
-        const double y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
+        // (The last output's term last: see TwoPoleSampleLoop.)
+        const double y = c[0] * x + c[1] * x0 + c[2] * x1 - c[4] * y1 - c[3] * y0;
         x1 = x0;
         x0 = x;
         y1 = y0;
@@ -1065,7 +1066,10 @@ template <int N, typename Type>
     for (int64_t i = 0; i < n; ++i) {
         const DoubleN x = xs[i];
         const DoubleN* k = made[i];
-        const DoubleN y = k[0] * x + k[1] * x0 + k[2] * x1 - k[3] * y0 - k[4] * y1;
+        // The last output's term last: one multiplication and one subtraction
+        // on the chain from sample to sample instead of a multiplication and
+        // two subtractions (within a rounding of the other order).
+        const DoubleN y = k[0] * x + k[1] * x0 + k[2] * x1 - k[4] * y1 - k[3] * y0;
         x1 = x0;
         x0 = x;
         y1 = y0;
