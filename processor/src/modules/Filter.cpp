@@ -948,9 +948,10 @@ void RunTwoPoleSamples(Filter& f, int64_t v, const float* fm)
     double c[5];
     std::copy(t.target, t.target + 5, c);
     double x0 = t.x[0], x1 = t.x[1], y0 = t.y[0], y1 = t.y[1];
+    const double keep = 1.0 - glide;
     for (int64_t i = 0; i < n; ++i) {
         const double target = drifted * f.exp9.Read(fm[i]);
-        current = ClipCutoff(current + (target - current) * glide, maximum);
+        current = ClipCutoff(current * keep + target * glide, maximum); // see TwoPoleSampleLoop
         TwoPoleCoefficients(f, c, current, inverseQ, notch, type);
         // The two-pole recursion, its memory in locals.
         const double x = input[i];
@@ -1017,9 +1018,14 @@ template <int N, typename Type>
         const double glide = f.glide5;
         const double piOverRate = f.piOverRate;
         DoubleN current = state[0];
+        // The glide as current (1 - g) + target g: two dependent steps on the
+        // chain from sample to sample instead of three (within a rounding of
+        // current + (target - current) g; the coefficients see the cutoff
+        // only through its angle rounded to float).
+        const double keep = 1.0 - glide;
         for (int64_t i = 0; i < n; ++i) {
             const DoubleN target = drifted * modulation[fmHeld ? 0 : i];
-            current = ClipCutoff(current + (target - current) * glide, maximum);
+            current = ClipCutoff(current * keep + target * glide, maximum);
             angles[i] = __builtin_convertvector(current * piOverRate, FloatN);
         }
         state[0] = current;
