@@ -1,4 +1,5 @@
 #include "NoiseGenerator.h"
+#include "VectorOps.h"
 
 #include <algorithm>
 
@@ -54,6 +55,8 @@ void NoiseGenerator::SetSampleRate(NoiseGenerator& noise, float sampleRate)
 namespace {
 
 typedef double Double2 __attribute__((vector_size(16)));
+typedef float Float2 __attribute__((vector_size(8)));
+using VectorOps::Float4;
 
 // One voice's block: its chaos map through the two-pole colour filter.
 void RenderVoice(NoiseGenerator& noise, int64_t v)
@@ -129,16 +132,40 @@ void RenderVoiceQuads(NoiseGenerator& noise, const int64_t* voices)
     }
     const double e0 = noise.e0, e1 = noise.e1, f = noise.f;
     const float gain = noise.gain;
-    for (int64_t k = 0; k < noise.blockLength; ++k) {
+    const Float4 gains = {gain, gain, gain, gain};
+    const int64_t n = noise.blockLength;
+    // Per sample the outputs of two pairs (four voices) as one vector,
+    // written out four samples at a time, transposed.
+    Float4 ys[2][kBlockLength];
+    for (int64_t k = 0; k < n; ++k) {
+        Float2 rounded[kPairs];
 #pragma GCC unroll 4
         for (int p = 0; p < kPairs; ++p) {
             x[p] = r4[p] * x[p] * (1.0 - x[p]);
             const Double2 y = e0 * (2.0 * x[p] - 1.0) + e1 * y1[p] - f * y2[p];
-            out[2 * p][k] = static_cast<float>(y[0]) * gain;
-            out[2 * p + 1][k] = static_cast<float>(y[1]) * gain;
+            rounded[p] = __builtin_convertvector(y, Float2);
             y2[p] = y1[p];
             y1[p] = y;
         }
+        ys[0][k] = __builtin_shufflevector(rounded[0], rounded[1], 0, 1, 2, 3) * gains;
+        ys[1][k] = __builtin_shufflevector(rounded[2], rounded[3], 0, 1, 2, 3) * gains;
+    }
+    for (int h = 0; h < 2; ++h) {
+        float* const* to = out + 4 * h;
+        int64_t k = 0;
+        for (; k + 4 <= n; k += 4) {
+            const Float4 t0 = __builtin_shufflevector(ys[h][k], ys[h][k + 1], 0, 4, 1, 5);
+            const Float4 t1 = __builtin_shufflevector(ys[h][k], ys[h][k + 1], 2, 6, 3, 7);
+            const Float4 t2 = __builtin_shufflevector(ys[h][k + 2], ys[h][k + 3], 0, 4, 1, 5);
+            const Float4 t3 = __builtin_shufflevector(ys[h][k + 2], ys[h][k + 3], 2, 6, 3, 7);
+            VectorOps::Store(to[0] + k, __builtin_shufflevector(t0, t2, 0, 1, 4, 5));
+            VectorOps::Store(to[1] + k, __builtin_shufflevector(t0, t2, 2, 3, 6, 7));
+            VectorOps::Store(to[2] + k, __builtin_shufflevector(t1, t3, 0, 1, 4, 5));
+            VectorOps::Store(to[3] + k, __builtin_shufflevector(t1, t3, 2, 3, 6, 7));
+        }
+        for (; k < n; ++k)
+            for (int j = 0; j < 4; ++j)
+                to[j][k] = ys[h][k][j];
     }
     for (int p = 0; p < kPairs; ++p) {
         const int64_t a = voices[2 * p], b = voices[2 * p + 1];
@@ -170,7 +197,7 @@ void NoiseGenerator::Process(NoiseGenerator& noise)
             active[count++] = v;
     // Eight at a time, then pairs, then one alone.
     int64_t k = 0;
-    for (; k + 8 <= count; k += 8)
+    for (; k + 8 <= count && noise.blockLength <= kBlockLength; k += 8)
         RenderVoiceQuads(noise, active + k);
     for (; k + 2 <= count; k += 2)
         RenderVoicePair(noise, active[k], active[k + 1]);
