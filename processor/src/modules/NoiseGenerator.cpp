@@ -21,6 +21,7 @@ int NoiseGenerator::Init(NoiseGenerator& noise, const ModuleSetUp& setUp, int64_
         noise.y1[v] = noise.y2[v] = 0.0;
     }
     noise.useCount = noise.enabled = noise.clearPending = 0;
+    noise.wideLanes = __builtin_cpu_supports("avx") ? 1 : 0;
     noise.gain = 1.0f;
     noise.colour = 0.0f;
     noise.e0 = 1.0;
@@ -55,6 +56,7 @@ void NoiseGenerator::SetSampleRate(NoiseGenerator& noise, float sampleRate)
 namespace {
 
 typedef double Double2 __attribute__((vector_size(16)));
+typedef double Double4 __attribute__((vector_size(32)));
 typedef float Float2 __attribute__((vector_size(8)));
 using VectorOps::Float4;
 
@@ -112,43 +114,50 @@ void RenderVoicePair(NoiseGenerator& noise, int64_t a, int64_t b)
     noise.y2[b] = y2[1];
 }
 
-// Four pairs of voices side by side (eight voices): four independent chains
-// whose latencies overlap, each lane what RenderVoice does for its voice.
-void RenderVoiceQuads(NoiseGenerator& noise, const int64_t* voices)
+// Eight voices side by side, in vectors `D` of two or four doubles: two to
+// four independent chains whose latencies overlap, each lane what RenderVoice
+// does for its voice.
+template <typename D>
+[[gnu::always_inline]] inline void RenderEight(NoiseGenerator& noise, const int64_t* voices)
 {
-    constexpr int kPairs = 4;
-    Double2 x[kPairs], r4[kPairs], y1[kPairs], y2[kPairs];
-    float* out[2 * kPairs];
-    for (int p = 0; p < kPairs; ++p) {
-        const int64_t a = voices[2 * p], b = voices[2 * p + 1];
-        noise.output[a].ShiftHistory();
-        noise.output[b].ShiftHistory();
-        out[2 * p] = noise.output[a].samples;
-        out[2 * p + 1] = noise.output[b].samples;
-        x[p] = Double2{noise.chaos[a], noise.chaos[b]};
-        r4[p] = Double2{4.0 * noise.chaosRate[a], 4.0 * noise.chaosRate[b]};
-        y1[p] = Double2{noise.y1[a], noise.y1[b]};
-        y2[p] = Double2{noise.y2[a], noise.y2[b]};
+    constexpr int kLanes = sizeof(D) / sizeof(double);
+    constexpr int kChains = 8 / kLanes;
+    D x[kChains], r4[kChains], y1[kChains], y2[kChains];
+    float* out[8];
+    for (int j = 0; j < 8; ++j) {
+        const int64_t v = voices[j];
+        noise.output[v].ShiftHistory();
+        out[j] = noise.output[v].samples;
+        x[j / kLanes][j % kLanes] = noise.chaos[v];
+        r4[j / kLanes][j % kLanes] = 4.0 * noise.chaosRate[v];
+        y1[j / kLanes][j % kLanes] = noise.y1[v];
+        y2[j / kLanes][j % kLanes] = noise.y2[v];
     }
     const double e0 = noise.e0, e1 = noise.e1, f = noise.f;
     const float gain = noise.gain;
     const Float4 gains = {gain, gain, gain, gain};
     const int64_t n = noise.blockLength;
-    // Per sample the outputs of two pairs (four voices) as one vector,
-    // written out four samples at a time, transposed.
+    // Per sample the outputs of four voices as one vector, written out four
+    // samples at a time, transposed.
     Float4 ys[2][kBlockLength];
     for (int64_t k = 0; k < n; ++k) {
-        Float2 rounded[kPairs];
+        D y[kChains];
 #pragma GCC unroll 4
-        for (int p = 0; p < kPairs; ++p) {
-            x[p] = r4[p] * x[p] * (1.0 - x[p]);
-            const Double2 y = e0 * (2.0 * x[p] - 1.0) + e1 * y1[p] - f * y2[p];
-            rounded[p] = __builtin_convertvector(y, Float2);
-            y2[p] = y1[p];
-            y1[p] = y;
+        for (int c = 0; c < kChains; ++c) {
+            x[c] = r4[c] * x[c] * (1.0 - x[c]);
+            y[c] = e0 * (2.0 * x[c] - 1.0) + e1 * y1[c] - f * y2[c];
+            y2[c] = y1[c];
+            y1[c] = y[c];
         }
-        ys[0][k] = __builtin_shufflevector(rounded[0], rounded[1], 0, 1, 2, 3) * gains;
-        ys[1][k] = __builtin_shufflevector(rounded[2], rounded[3], 0, 1, 2, 3) * gains;
+        if constexpr (kLanes == 2) {
+            const Float2 r0 = __builtin_convertvector(y[0], Float2), r1 = __builtin_convertvector(y[1], Float2);
+            const Float2 r2 = __builtin_convertvector(y[2], Float2), r3 = __builtin_convertvector(y[3], Float2);
+            ys[0][k] = __builtin_shufflevector(r0, r1, 0, 1, 2, 3) * gains;
+            ys[1][k] = __builtin_shufflevector(r2, r3, 0, 1, 2, 3) * gains;
+        } else {
+            ys[0][k] = __builtin_convertvector(y[0], Float4) * gains;
+            ys[1][k] = __builtin_convertvector(y[1], Float4) * gains;
+        }
     }
     for (int h = 0; h < 2; ++h) {
         float* const* to = out + 4 * h;
@@ -167,15 +176,23 @@ void RenderVoiceQuads(NoiseGenerator& noise, const int64_t* voices)
             for (int j = 0; j < 4; ++j)
                 to[j][k] = ys[h][k][j];
     }
-    for (int p = 0; p < kPairs; ++p) {
-        const int64_t a = voices[2 * p], b = voices[2 * p + 1];
-        noise.chaos[a] = x[p][0];
-        noise.chaos[b] = x[p][1];
-        noise.y1[a] = y1[p][0];
-        noise.y1[b] = y1[p][1];
-        noise.y2[a] = y2[p][0];
-        noise.y2[b] = y2[p][1];
+    for (int j = 0; j < 8; ++j) {
+        const int64_t v = voices[j];
+        noise.chaos[v] = x[j / kLanes][j % kLanes];
+        noise.y1[v] = y1[j / kLanes][j % kLanes];
+        noise.y2[v] = y2[j / kLanes][j % kLanes];
     }
+}
+
+void RenderEightPairs(NoiseGenerator& noise, const int64_t* voices)
+{
+    RenderEight<Double2>(noise, voices);
+}
+
+// Where the processor has AVX (chosen at run time): two chains of four.
+[[gnu::target("avx")]] void RenderEightWide(NoiseGenerator& noise, const int64_t* voices)
+{
+    RenderEight<Double4>(noise, voices);
 }
 
 } // namespace
@@ -197,8 +214,12 @@ void NoiseGenerator::Process(NoiseGenerator& noise)
             active[count++] = v;
     // Eight at a time, then pairs, then one alone.
     int64_t k = 0;
-    for (; k + 8 <= count && noise.blockLength <= kBlockLength; k += 8)
-        RenderVoiceQuads(noise, active + k);
+    for (; k + 8 <= count && noise.blockLength <= kBlockLength; k += 8) {
+        if (noise.wideLanes != 0)
+            RenderEightWide(noise, active + k);
+        else
+            RenderEightPairs(noise, active + k);
+    }
     for (; k + 2 <= count; k += 2)
         RenderVoicePair(noise, active[k], active[k + 1]);
     if (k < count)
