@@ -83,41 +83,64 @@ template <typename D>
     return MinOf(MaxOf(cutoff, Splat<D>(kMinimumCutoff)), ceiling);
 }
 
-// The two-pole's coefficients from the warped frequency `wa`; false for a
-// type with no known response (the caller keeps its previous coefficients).
-template <typename D>
-[[gnu::always_inline]] inline bool TwoPoleFromWarped(D* c, D wa, D q, D notch, int64_t type, double fs)
+// The sample rate's terms of the two-pole's bilinear transform.
+struct TwoPoleScale {
+    explicit TwoPoleScale(double fs) : k(2.0 * fs), k2(k * k), twoK2(2.0 * k2) {}
+    double k, k2, twoK2;
+};
+
+// The two-pole's coefficients of type `kType` from the warped frequency `wa`
+// and the resonance's reciprocal `inverseQ` (made once per block, not per
+// sample). Written out per type: each numerator is the general
+// (n2 k2 + n1 k + n0, 2 n0 - 2 n2 k2, n2 k2 - n1 k + n0) with the type's
+// zero and unit terms taken out where that leaves the same bits.
+template <int64_t kType, typename D>
+[[gnu::always_inline]] inline void TwoPoleOfType(D* c, D wa, D inverseQ, D notch, const TwoPoleScale& s)
 {
-    D n2 = Splat<D>(0.0), n1 = Splat<D>(0.0), n0 = Splat<D>(0.0);
-    D damping = wa / q;
-    switch (type) {
-    case Filter::kLowPass:
-        n0 = wa * wa;
-        break;
-    case Filter::kHighPass:
-        n2 = Splat<D>(1.0);
-        break;
-    case Filter::kBandPass:
-        n1 = wa / q;
-        break;
-    case Filter::kNotch:
-        n2 = Splat<D>(1.0);
-        n0 = notch * wa * notch * wa;
-        damping = notch * wa / q;
-        break;
-    default:
-        return false;
-    }
-    const double k = 2.0 * fs;
-    const double k2 = k * k;
+    const double k = s.k, k2 = s.k2;
     const D d0 = wa * wa;
-    const D norm = 1.0 / (k2 + damping * k + d0);
-    c[0] = (n2 * k2 + n1 * k + n0) * norm;
-    c[1] = (2.0 * n0 - 2.0 * n2 * k2) * norm;
-    c[2] = (n2 * k2 - n1 * k + n0) * norm;
-    c[3] = (2.0 * d0 - 2.0 * k2) * norm;
-    c[4] = (k2 - damping * k + d0) * norm;
-    return true;
+    D damping = wa * inverseQ;
+    if constexpr (kType == Filter::kNotch)
+        damping = notch * wa * inverseQ;
+    const D dampingK = damping * k;
+    const D norm = 1.0 / (k2 + dampingK + d0);
+    if constexpr (kType == Filter::kLowPass) {
+        c[0] = d0 * norm;
+        c[1] = (2.0 * d0) * norm;
+        c[2] = d0 * norm;
+    } else if constexpr (kType == Filter::kHighPass) {
+        c[0] = k2 * norm;
+        c[1] = (-s.twoK2) * norm;
+        c[2] = k2 * norm;
+    } else if constexpr (kType == Filter::kBandPass) {
+        const D zero = Splat<D>(0.0);
+        c[0] = (zero + dampingK + zero) * norm;
+        c[1] = (zero - zero) * norm;
+        c[2] = (zero - dampingK + zero) * norm;
+    } else {
+        static_assert(kType == Filter::kNotch);
+        const D n0 = notch * wa * notch * wa;
+        c[0] = (k2 + n0) * norm;
+        c[1] = (2.0 * n0 - s.twoK2) * norm;
+        c[2] = (k2 + n0) * norm;
+    }
+    c[3] = (2.0 * d0 - s.twoK2) * norm;
+    c[4] = (k2 - dampingK + d0) * norm;
+}
+
+// The two-pole's coefficients of a type known at run time; false for a type
+// with no known response (the caller keeps its previous coefficients).
+template <typename D>
+[[gnu::always_inline]] inline bool TwoPoleFromWarped(D* c, D wa, D inverseQ, D notch, int64_t type, double fs)
+{
+    const TwoPoleScale s(fs);
+    switch (type) {
+    case Filter::kLowPass: TwoPoleOfType<Filter::kLowPass>(c, wa, inverseQ, notch, s); return true;
+    case Filter::kHighPass: TwoPoleOfType<Filter::kHighPass>(c, wa, inverseQ, notch, s); return true;
+    case Filter::kBandPass: TwoPoleOfType<Filter::kBandPass>(c, wa, inverseQ, notch, s); return true;
+    case Filter::kNotch: TwoPoleOfType<Filter::kNotch>(c, wa, inverseQ, notch, s); return true;
+    default: return false;
+    }
 }
 
 bool KnownTwoPoleType(int64_t type)
@@ -128,11 +151,11 @@ bool KnownTwoPoleType(int64_t type)
 // The two-pole's coefficients (see Filter::ComputeTwoPole); inline, for the
 // per-sample path that remakes them at every sample.
 [[gnu::always_inline]] inline void TwoPoleCoefficients(
-    const Filter& f, double* c, double cutoff, double q, double notch, int64_t type)
+    const Filter& f, double* c, double cutoff, double inverseQ, double notch, int64_t type)
 {
     const double t = f.tan.Read(static_cast<float>(cutoff * f.piOverRate));
     const double wa = 2.0 * M_PI * static_cast<float>(t * f.rateOverPi);
-    TwoPoleFromWarped(c, wa, q, notch, type, f.sampleRate);
+    TwoPoleFromWarped(c, wa, inverseQ, notch, type, f.sampleRate);
 }
 
 // Sums the connected audio inputs of a voice into the input buffer, behind
@@ -918,20 +941,22 @@ void RunTwoPoleSamples(Filter& f, int64_t v, const float* fm)
     const double maximum = f.maximumCutoff;
     const double drifted = f.driftedCutoff[v];
     double current = f.currentCutoff[v];
-    const double q = f.currentResonance[v];
+    const double inverseQ = 1.0 / static_cast<double>(f.currentResonance[v]);
     const double notch = f.currentNotch[v];
     const int64_t type = f.type[v];
     const double glide = f.glide5;
     double c[5];
     std::copy(t.target, t.target + 5, c);
     double x0 = t.x[0], x1 = t.x[1], y0 = t.y[0], y1 = t.y[1];
+    const double keep = 1.0 - glide;
     for (int64_t i = 0; i < n; ++i) {
         const double target = drifted * f.exp9.Read(fm[i]);
-        current = ClipCutoff(current + (target - current) * glide, maximum);
-        TwoPoleCoefficients(f, c, current, q, notch, type);
+        current = ClipCutoff(current * keep + target * glide, maximum); // see TwoPoleSampleLoop
+        TwoPoleCoefficients(f, c, current, inverseQ, notch, type);
         // The two-pole recursion, its memory in locals.
         const double x = input[i];
-        const double y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
+        // (The last output's term last: see TwoPoleSampleLoop.)
+        const double y = c[0] * x + c[1] * x0 + c[2] * x1 - c[4] * y1 - c[3] * y0;
         x1 = x0;
         x0 = x;
         y1 = y0;
@@ -944,9 +969,127 @@ void RunTwoPoleSamples(Filter& f, int64_t v, const float* fm)
     f.currentCutoff[v] = static_cast<float>(current);
 }
 
+// The FM of N lanes for the block as 2^(9 fm) per lane (the table's bits),
+// ahead of the recursion: nothing in it waits on the cutoff's glide. The
+// inputs are read four samples at a time and transposed.
+template <int N>
+[[gnu::always_inline]] inline void ModulationLanes(
+    const Filter& f, const float* const* fms, int64_t n, typename Lanes<N>::Double* modulation)
+{
+    using VoiceLanes::Float4;
+    const auto lane = [&](int k) { return fms[k < N ? k : N - 1]; };
+    const auto read = [&](int64_t i, Float4 m) { modulation[i] = Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, m)); };
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const Float4 r0 = VectorOps::Load(lane(0) + i), r1 = VectorOps::Load(lane(1) + i);
+        const Float4 r2 = VectorOps::Load(lane(2) + i), r3 = VectorOps::Load(lane(3) + i);
+        const Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+        const Float4 t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+        const Float4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+        const Float4 t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+        read(i, __builtin_shufflevector(t0, t2, 0, 1, 4, 5));
+        read(i + 1, __builtin_shufflevector(t0, t2, 2, 3, 6, 7));
+        read(i + 2, __builtin_shufflevector(t1, t3, 0, 1, 4, 5));
+        read(i + 3, __builtin_shufflevector(t1, t3, 2, 3, 6, 7));
+    }
+    for (; i < n; ++i)
+        read(i, Float4{lane(0)[i], lane(1)[i], lane(2)[i], lane(3)[i]});
+}
+
+// The per-sample loop of N two-pole voices of one type (`kType`, a
+// compile-time constant where the type is known, so that the coefficients'
+// branches fold away), in three passes, so that the long chain from a
+// sample's cutoff to its coefficients holds up neither the glide nor the
+// recursion: the gliding cutoff's angles first, then the coefficients of
+// each sample whose angle moved (each from its angle alone), then the
+// recursion. The same operations on the same values as one pass.
+template <int N, typename Type>
+[[gnu::always_inline]] inline void TwoPoleSampleLoop(const Filter& f, Type kType, const typename Lanes<N>::Double* xs,
+    const typename Lanes<N>::Double* modulation, bool fmHeld, typename Lanes<N>::Float* ys,
+    typename Lanes<N>::Double (&c)[5], typename Lanes<N>::Double (&state)[5], typename Lanes<N>::Double drifted,
+    typename Lanes<N>::Double inverseQ, typename Lanes<N>::Double notch)
+{
+    using DoubleN = typename Lanes<N>::Double;
+    using FloatN = typename Lanes<N>::Float;
+    const int64_t n = f.blockLength;
+    FloatN angles[kBlockLength];
+    {
+        const DoubleN maximum = Splat<DoubleN>(f.maximumCutoff);
+        const double glide = f.glide5;
+        const double piOverRate = f.piOverRate;
+        DoubleN current = state[0];
+        // The glide as current (1 - g) + target g: two dependent steps on the
+        // chain from sample to sample instead of three (within a rounding of
+        // current + (target - current) g; the coefficients see the cutoff
+        // only through its angle rounded to float).
+        const double keep = 1.0 - glide;
+        for (int64_t i = 0; i < n; ++i) {
+            const DoubleN target = drifted * modulation[fmHeld ? 0 : i];
+            current = ClipCutoff(current * keep + target * glide, maximum);
+            angles[i] = __builtin_convertvector(current * piOverRate, FloatN);
+        }
+        state[0] = current;
+    }
+    // Per sample the coefficients in use there (those of the last sample
+    // whose angle moved; before the first, those the block began with).
+    DoubleN made[kBlockLength][5];
+    {
+        const TwoPoleScale scale(f.sampleRate);
+        const double rateOverPi = f.rateOverPi;
+        // The warped frequencies first (the table's read), then the
+        // coefficients from them: two short chains in place of one long one.
+        DoubleN warpedAt[kBlockLength];
+        bool moved[kBlockLength];
+        for (int64_t i = 0; i < n; ++i) {
+            moved[i] = i == 0 || __builtin_memcmp(&angles[i], &angles[i - 1], sizeof(angles[i])) != 0;
+            if (!moved[i])
+                continue;
+            const DoubleN tangent = Widen<N>(VoiceLanes::ReadTable<N>(f.tan, WidenLanes<N>(angles[i])));
+            const DoubleN warped = tangent * rateOverPi;
+            // Rounded to float and back as the scalar path does (a braced
+            // float-to-double initialiser was seen to skip that rounding).
+            warpedAt[i] = 2.0 * M_PI * ThroughFloat<N>(warped);
+        }
+        for (int64_t i = 0; i < n; ++i) {
+            DoubleN* m = made[i];
+            if (!moved[i]) {
+                for (int k = 0; k < 5; ++k)
+                    m[k] = made[i - 1][k];
+                continue;
+            }
+            const DoubleN wa = warpedAt[i];
+            if constexpr (std::is_same_v<Type, int64_t>) {
+                const DoubleN* before = i > 0 ? made[i - 1] : c;
+                for (int k = 0; k < 5; ++k)
+                    m[k] = before[k];
+                TwoPoleFromWarped(m, wa, inverseQ, notch, kType, f.sampleRate);
+            } else {
+                TwoPoleOfType<Type::value>(m, wa, inverseQ, notch, scale);
+            }
+        }
+    }
+    DoubleN x0 = state[1], x1 = state[2], y0 = state[3], y1 = state[4];
+    for (int64_t i = 0; i < n; ++i) {
+        const DoubleN x = xs[i];
+        const DoubleN* k = made[i];
+        // The last output's term last: one multiplication and one subtraction
+        // on the chain from sample to sample instead of a multiplication and
+        // two subtractions (within a rounding of the other order).
+        const DoubleN y = k[0] * x + k[1] * x0 + k[2] * x1 - k[4] * y1 - k[3] * y0;
+        x1 = x0;
+        x0 = x;
+        y1 = y0;
+        y0 = y;
+        ys[i] = __builtin_convertvector(y, FloatN);
+    }
+    if (n > 0)
+        for (int k = 0; k < 5; ++k)
+            c[k] = made[n - 1][k];
+    state[1] = x0, state[2] = x1, state[3] = y0, state[4] = y1;
+}
+
 // RunTwoPoleSamples for N voices of the same known type at once, one voice
 // per vector lane (the table reads stay scalar, lane by lane).
-
 template <int N>
 [[gnu::always_inline]] inline void RunTwoPoleSampleLanes(Filter& f, const int64_t* voices, const float* const* fms)
 {
@@ -956,7 +1099,8 @@ template <int N>
     Filter::TwoPole* t[N];
     const float* in[N];
     float* out[N];
-    DoubleN drifted, current, q, notch, x0, x1, y0, y1;
+    DoubleN drifted, inverseQ, notch;
+    DoubleN state[5]; // the glide's cutoff, x0, x1, y0, y1
     DoubleN c[5];
     for (int lane = 0; lane < N; ++lane) {
         const int64_t v = voices[lane];
@@ -964,28 +1108,17 @@ template <int N>
         in[lane] = f.inputBuffers[v].get() + 1;
         out[lane] = f.output[v].samples;
         drifted[lane] = f.driftedCutoff[v];
-        current[lane] = f.currentCutoff[v];
-        q[lane] = f.currentResonance[v];
+        state[0][lane] = f.currentCutoff[v];
+        inverseQ[lane] = 1.0 / static_cast<double>(f.currentResonance[v]);
         notch[lane] = f.currentNotch[v];
         for (int k = 0; k < 5; ++k)
             c[k][lane] = t[lane]->target[k];
-        x0[lane] = t[lane]->x[0];
-        x1[lane] = t[lane]->x[1];
-        y0[lane] = t[lane]->y[0];
-        y1[lane] = t[lane]->y[1];
+        state[1][lane] = t[lane]->x[0];
+        state[2][lane] = t[lane]->x[1];
+        state[3][lane] = t[lane]->y[0];
+        state[4][lane] = t[lane]->y[1];
     }
-    const DoubleN maximum = Splat<DoubleN>(f.maximumCutoff);
     const int64_t type = f.type[voices[0]];
-    const double glide = f.glide5;
-    const double fs = f.sampleRate;
-    // The tables are read for all lanes at once (VoiceLanes::ReadTable: the
-    // same bits as a read per lane).
-    const auto modulationAt = [&](int64_t i) {
-        VoiceLanes::Float4 m = {};
-        for (int lane = 0; lane < 4; ++lane)
-            m[lane] = fms[lane < N ? lane : N - 1][i];
-        return Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, m));
-    };
     // An FM that holds one value through the block is read once; the
     // coefficients follow the gliding cutoff through its angle rounded to
     // float alone, and are remade only when some lane's angle moved: the
@@ -993,44 +1126,29 @@ template <int N>
     bool fmHeld = true;
     for (int lane = 0; lane < N; ++lane)
         fmHeld = fmHeld && VectorOps::AllSameBits(fms[lane], n);
-    DoubleN modulation = fmHeld ? modulationAt(0) : DoubleN{};
+    DoubleN modulation[kBlockLength];
+    ModulationLanes<N>(f, fms, fmHeld ? 1 : n, modulation);
     DoubleN xs[kBlockLength];
     FloatN ys[kBlockLength];
     GatherLanes<N>(xs, in, n);
-    FloatN madeFor = {};
-    bool made = false;
-    for (int64_t i = 0; i < n; ++i) {
-        if (!fmHeld)
-            modulation = modulationAt(i);
-        const DoubleN target = drifted * modulation;
-        current = ClipCutoff(current + (target - current) * glide, maximum);
-        const FloatN angle = __builtin_convertvector(current * f.piOverRate, FloatN);
-        if (!made || __builtin_memcmp(&angle, &madeFor, sizeof(angle)) != 0) {
-            const DoubleN tangent =
-                Widen<N>(VoiceLanes::ReadTable<N>(f.tan, WidenLanes<N>(angle)));
-            const DoubleN warped = tangent * f.rateOverPi;
-            // Rounded to float and back as the scalar path does (a braced
-            // float-to-double initialiser was seen to skip that rounding).
-            const DoubleN wa = 2.0 * M_PI * ThroughFloat<N>(warped);
-            TwoPoleFromWarped(c, wa, q, notch, type, fs);
-            madeFor = angle;
-            made = true;
-        }
-        const DoubleN x = xs[i];
-        const DoubleN y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
-        x1 = x0;
-        x0 = x;
-        y1 = y0;
-        y0 = y;
-        ys[i] = __builtin_convertvector(y, FloatN);
+    const auto loop = [&](auto kType) {
+        TwoPoleSampleLoop<N>(f, kType, xs, modulation, fmHeld, ys, c, state, drifted, inverseQ, notch);
+    };
+    switch (type) {
+    case Filter::kLowPass: loop(std::integral_constant<int64_t, Filter::kLowPass>{}); break;
+    case Filter::kHighPass: loop(std::integral_constant<int64_t, Filter::kHighPass>{}); break;
+    case Filter::kBandPass: loop(std::integral_constant<int64_t, Filter::kBandPass>{}); break;
+    case Filter::kNotch: loop(std::integral_constant<int64_t, Filter::kNotch>{}); break;
+    default: loop(type); break;
     }
     ScatterLanes<N>(out, ys, n);
     for (int lane = 0; lane < N; ++lane) {
         const int64_t v = voices[lane];
-        t[lane]->x[0] = x0[lane], t[lane]->x[1] = x1[lane], t[lane]->y[0] = y0[lane], t[lane]->y[1] = y1[lane];
+        t[lane]->x[0] = state[1][lane], t[lane]->x[1] = state[2][lane];
+        t[lane]->y[0] = state[3][lane], t[lane]->y[1] = state[4][lane];
         for (int k = 0; k < 5; ++k)
             t[lane]->target[k] = t[lane]->current[k] = c[k][lane];
-        f.currentCutoff[v] = static_cast<float>(current[lane]);
+        f.currentCutoff[v] = static_cast<float>(state[0][lane]);
     }
 }
 
@@ -1636,7 +1754,7 @@ void Filter::FoldFeedback(Ladder& l, double k)
 
 void Filter::ComputeTwoPole(const Filter& f, double* c, double cutoff, double q, double notch, int64_t type)
 {
-    TwoPoleCoefficients(f, c, cutoff, q, notch, type);
+    TwoPoleCoefficients(f, c, cutoff, 1.0 / q, notch, type);
 }
 
 } // namespace Ondrel::Processor

@@ -35,6 +35,7 @@ struct NoiseGenerator {
     double e0 = 1.0;
     double e1 = 0.0;
     double f = 0.0;
+    int64_t wideLanes = 0; // 1: the processor has AVX (asked at Init)
 
     // Allocates the voice buffers; with set-up code 36 the voice count and
     // block come from `setUp`, otherwise 1 voice, 44 + 12 samples.

@@ -599,6 +599,19 @@ bool PlainValues(const Oscillator& osc, int64_t l)
         && osc.restart[l] == 0;
 }
 
+// A voice's phase increment and edge thresholds from the sub-samples per
+// sample d (a power of two), the whole sub-sample period P and its high part
+// H, with one division: d/P is d x (1/P) exactly (d a power of two), H/P is
+// H x (1/P) to within a rounding.
+void SetSteps(Oscillator& osc, int64_t l, int64_t d, int64_t p, int64_t h)
+{
+    const double inverse = 1.0 / static_cast<double>(p);
+    const double increment = static_cast<double>(d) * inverse;
+    osc.increment[l] = increment;
+    osc.lowThreshold[l] = increment / 2.0 - 0.5;
+    osc.highThreshold[l] = increment / 2.0 + 0.5 - static_cast<double>(h) * inverse;
+}
+
 // StepFrequency at chunk counter `counter` under a moving FM mix for a voice
 // with plain values (PlainValues), with RecomputeVoice in it: the same
 // values, without the branches a plain voice never takes.
@@ -639,12 +652,9 @@ void StepPlainFrequency(Oscillator& osc, int64_t l, const float* mix, int64_t co
     osc.periodSubSamples[l] = p;
     osc.periodResolution[l] = d;
     osc.periodWidth[l] = width;
-    const double increment = static_cast<double>(d) / static_cast<double>(p);
-    osc.increment[l] = increment;
-    osc.lowThreshold[l] = increment / 2.0 - 0.5;
     const int64_t h = Round(static_cast<double>(p) * width);
     osc.highSubSamples[l] = h;
-    osc.highThreshold[l] = increment / 2.0 + 0.5 - static_cast<double>(h) / static_cast<double>(p);
+    SetSteps(osc, l, d, p, h);
 }
 
 // The naive values of the sample at `current` into the rings in use: the
@@ -805,30 +815,28 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
             double stepThreshold = threshold;
             bool crossed = false;
             float held = hold.held;
+            // Sample by sample: where the mix moved, the frequency step
+            // first; then the phase's step, watched against the threshold.
+            const float* mix = hold.mix;
+            const int64_t lastAt = osc.blockLength - 1;
             while (n < end) {
-                // A stretch over which the mix holds: as the unmodulated run.
-                const int64_t stop = std::min(
-                    FmHoldLimit(osc, hold.mix, counter + n, held, hold.steadyFrom) - counter, end);
-                const double room = StepsAbove(phase, stepThreshold, StepsPerUnit(osc, l));
-                n = SureSteps(phase, stepIncrement, room, phases, n, stop, osc.sawWritten != 0);
-                for (; n < stop; ++n) {
-                    const double next = phase - stepIncrement;
-                    if (!(next > stepThreshold)) {
-                        crossed = true;
+                const int64_t at = std::clamp<int64_t>(counter + n, -kHistoryLength, lastAt);
+                if (!(mix[at] == held)) {
+                    StepPlainFrequency(osc, l, mix, counter + n);
+                    held = mix[at];
+                    stepIncrement = osc.increment[l];
+                    stepThreshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
+                    if (osc.syncMode[l] == 1 || !(stepThreshold >= -100.0))
                         break;
-                    }
-                    phase = next;
-                    phases[n] = next;
                 }
-                if (crossed || n == end)
+                const double next = phase - stepIncrement;
+                if (!(next > stepThreshold)) {
+                    crossed = true;
                     break;
-                // Where the mix moves: the frequency step.
-                StepPlainFrequency(osc, l, hold.mix, counter + n);
-                held = hold.mix[std::clamp<int64_t>(counter + n, -kHistoryLength, osc.blockLength - 1)];
-                stepIncrement = osc.increment[l];
-                stepThreshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
-                if (osc.syncMode[l] == 1 || !(stepThreshold >= -100.0))
-                    break;
+                }
+                phase = next;
+                phases[n] = next;
+                ++n;
             }
             hold.held = held;
             if (crossed && edgesWithin && n + g < end) {
@@ -1664,10 +1672,8 @@ void Oscillator::RemakeVoice(Oscillator& osc, int64_t l)
             osc.periodSubSamples[l] = p;
             osc.periodResolution[l] = d;
             osc.periodWidth[l] = w;
-                    osc.increment[l] = static_cast<double>(d) / static_cast<double>(p);
-            osc.lowThreshold[l] = osc.increment[l] / 2.0 - 0.5;
             osc.highSubSamples[l] = Round(static_cast<double>(p) * w);
-            osc.highThreshold[l] = osc.increment[l] / 2.0 + 0.5 - static_cast<double>(osc.highSubSamples[l]) / p;
+            SetSteps(osc, l, d, p, osc.highSubSamples[l]);
         }
         if (osc.triangleUsed != 0) {
             const double c = f * 0.5 / fs - 1.0;

@@ -5,6 +5,7 @@
 #include "modules/VectorOps.h"
 
 #include <cstdint>
+#include <emmintrin.h>
 
 namespace Ondrel::Processor::VoiceLanes {
 
@@ -106,14 +107,16 @@ inline Float4 ReadTable(const LookupTable& table, Float4 x)
         low = Splat4(table.entries[at[0]]);
         high = Splat4(table.entries[at[0] + 1]);
     } else {
-        float lows[kLanes], highs[kLanes];
-        for (int64_t lane = 0; lane < kLanes; ++lane) {
+        // Each lane's two neighbouring entries in one 8-byte read, then
+        // sorted into the low and the high entries.
+        const auto pair = [&](int64_t lane) {
             const int64_t i = lane < kUsed ? at[lane] : 0;
-            lows[lane] = table.entries[i];
-            highs[lane] = table.entries[i + 1];
-        }
-        low = Float4{lows[0], lows[1], lows[2], lows[3]};
-        high = Float4{highs[0], highs[1], highs[2], highs[3]};
+            return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(table.entries + i)));
+        };
+        const __m128 first2 = _mm_unpacklo_ps(pair(0), pair(1));
+        const __m128 last2 = _mm_unpacklo_ps(pair(2), pair(3));
+        low = static_cast<Float4>(_mm_movelh_ps(first2, last2));
+        high = static_cast<Float4>(_mm_movehl_ps(last2, first2));
     }
     const Float4 fraction = position - __builtin_convertvector(index, Float4);
     const Float4 inside = (Splat4(1.0f) - fraction) * low + fraction * high;

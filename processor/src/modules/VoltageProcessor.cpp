@@ -9,6 +9,8 @@ namespace Ondrel::Processor {
 namespace {
 constexpr double kGainTimeMs = 0.3;
 constexpr float kSettled = 0.0001f;
+constexpr int64_t kLagLanes = 4;
+constexpr int64_t kLagGroups = 4;
 
 float LagCoefficient(float timeMs, float samplesPerMs)
 {
@@ -33,6 +35,80 @@ bool Reached(const VoltageProcessor& vp, int64_t unit)
     }
     return false;
 }
+// Up to sixteen voices' lags y += (x - y) c in place over their unit's
+// outputs, in four groups of four lanes whose chains run side by side (lane
+// by lane the scalar operations, no fused multiply-add). Lanes past the last
+// voice repeat it and are not stored.
+void RunLags(VoltageProcessor& vp, int64_t u, const int64_t* voices, int64_t count, float c)
+{
+    using VectorOps::Float4;
+    const int64_t n = vp.blockLength;
+    float* x[kLagGroups][kLagLanes];
+    Float4 y[kLagGroups];
+    for (int64_t g = 0; g < kLagGroups; ++g)
+        for (int64_t j = 0; j < kLagLanes; ++j) {
+            const int64_t v = voices[std::min(g * kLagLanes + j, count - 1)];
+            x[g][j] = vp.output[u][v].samples;
+            y[g][j] = vp.lagState[u][v];
+        }
+    const Float4 cs = {c, c, c, c};
+    Float4 ys[kLagGroups][kBlockLength];
+    // The inputs four samples at a time, transposed: per sample one vector of
+    // a group's lanes.
+    int64_t k = 0;
+    for (; k + 4 <= n; k += 4)
+        for (int64_t g = 0; g < kLagGroups; ++g) {
+            const Float4 r0 = VectorOps::Load(x[g][0] + k), r1 = VectorOps::Load(x[g][1] + k);
+            const Float4 r2 = VectorOps::Load(x[g][2] + k), r3 = VectorOps::Load(x[g][3] + k);
+            const Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+            const Float4 t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+            const Float4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+            const Float4 t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+            ys[g][k] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+            ys[g][k + 1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+            ys[g][k + 2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+            ys[g][k + 3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+        }
+    for (; k < n; ++k)
+        for (int64_t g = 0; g < kLagGroups; ++g)
+            ys[g][k] = Float4{x[g][0][k], x[g][1][k], x[g][2][k], x[g][3][k]};
+    Float4 y0 = y[0], y1 = y[1], y2 = y[2], y3 = y[3];
+    for (k = 0; k < n; ++k) {
+        y0 += (ys[0][k] - y0) * cs;
+        y1 += (ys[1][k] - y1) * cs;
+        y2 += (ys[2][k] - y2) * cs;
+        y3 += (ys[3][k] - y3) * cs;
+        ys[0][k] = y0;
+        ys[1][k] = y1;
+        ys[2][k] = y2;
+        ys[3][k] = y3;
+    }
+    y[0] = y0, y[1] = y1, y[2] = y2, y[3] = y3;
+    for (int64_t g = 0; g < kLagGroups && g * kLagLanes < count; ++g) {
+        const int64_t lanes = std::min(kLagLanes, count - g * kLagLanes);
+        k = 0;
+        if (lanes == kLagLanes) {
+            // Four samples at a time, transposed back.
+            for (; k + 4 <= n; k += 4) {
+                const Float4 t0 = __builtin_shufflevector(ys[g][k], ys[g][k + 1], 0, 4, 1, 5);
+                const Float4 t1 = __builtin_shufflevector(ys[g][k], ys[g][k + 1], 2, 6, 3, 7);
+                const Float4 t2 = __builtin_shufflevector(ys[g][k + 2], ys[g][k + 3], 0, 4, 1, 5);
+                const Float4 t3 = __builtin_shufflevector(ys[g][k + 2], ys[g][k + 3], 2, 6, 3, 7);
+                VectorOps::Store(x[g][0] + k, __builtin_shufflevector(t0, t2, 0, 1, 4, 5));
+                VectorOps::Store(x[g][1] + k, __builtin_shufflevector(t0, t2, 2, 3, 6, 7));
+                VectorOps::Store(x[g][2] + k, __builtin_shufflevector(t1, t3, 0, 1, 4, 5));
+                VectorOps::Store(x[g][3] + k, __builtin_shufflevector(t1, t3, 2, 3, 6, 7));
+            }
+        }
+        for (int64_t j = 0; j < lanes; ++j) {
+            for (int64_t i = k; i < n; ++i)
+                x[g][j][i] = ys[g][i][j];
+            const int64_t v = voices[g * kLagLanes + j];
+            vp.lagState[u][v] = std::isfinite(y[g][j]) ? y[g][j] : 0.0f;
+        }
+    }
+}
+
 } // namespace
 
 int VoltageProcessor::Init(VoltageProcessor& vp, const VoltageProcessorControl& control, int64_t kind, float sampleRate)
@@ -235,9 +311,8 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
     for (int64_t u = 0; u < kUnits; ++u) {
         if (!needed[u] || vp.lagTime[u] == 0.0f)
             continue;
-        // Four voices' lags side by side: each one's chain in its own order,
-        // their latencies overlapping.
-        constexpr int64_t kTogether = 4;
+        // Four voices' lags side by side, and four such groups at a time:
+        // each voice's chain in its own order, their latencies overlapping.
         const float c = vp.lagCoefficient[u];
         int64_t voices[kMaxVoices];
         int64_t count = 0;
@@ -245,31 +320,8 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
             if (vp.voiceState[u][v] == kVoiceActive)
                 voices[count++] = v;
         }
-        for (int64_t first = 0; first < count; first += kTogether) {
-            const int64_t lanes = std::min(kTogether, count - first);
-            float* x[kTogether];
-            VectorOps::Float4 y;
-            for (int64_t j = 0; j < kTogether; ++j) {
-                // Lanes past the last voice repeat it and are not stored.
-                const int64_t v = voices[first + std::min(j, lanes - 1)];
-                x[j] = vp.output[u][v].samples;
-                y[j] = vp.lagState[u][v];
-            }
-            // Lane by lane the scalar operations (no fused multiply-add).
-            const VectorOps::Float4 cs = {c, c, c, c};
-            VectorOps::Float4 ys[kBlockLength];
-            for (int64_t k = 0; k < n; ++k) {
-                const VectorOps::Float4 xs = {x[0][k], x[1][k], x[2][k], x[3][k]};
-                y += (xs - y) * cs;
-                ys[k] = y;
-            }
-            for (int64_t j = 0; j < lanes; ++j) {
-                const int64_t v = voices[first + j];
-                for (int64_t k = 0; k < n; ++k)
-                    x[j][k] = ys[k][j];
-                vp.lagState[u][v] = std::isfinite(y[j]) ? y[j] : 0.0f;
-            }
-        }
+        for (int64_t first = 0; first < count; first += kLagLanes * kLagGroups)
+            RunLags(vp, u, voices + first, std::min(kLagLanes * kLagGroups, count - first), c);
     }
 }
 
