@@ -6,4 +6,6 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
 build="${ORVEX_BUILD_DIR:-$root/build}"
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+# One test more than the cores: the idle tests mostly sleep through their measuring windows, so
+# another test can use the core meanwhile.
+ctest --output-on-failure --parallel "$(( $(nproc) + 1 ))" --timeout 900
