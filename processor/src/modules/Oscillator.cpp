@@ -131,8 +131,17 @@ void MixFm(Oscillator& osc, int64_t l)
     }
     osc.mixNonZero = 1;
     osc.mixStatic = allStatic ? 1 : 0;
-    const int64_t first = allStatic ? 0 : -kHistoryLength;
-    const int64_t last = allStatic ? 1 : osc.blockLength;
+    if (allStatic) {
+        // The one value a static mix is read at, summed as the loops below sum it.
+        float sum = 0.0f;
+        for (int64_t k = 0; k < Oscillator::kFmInputs; ++k)
+            if (sources[k] != nullptr)
+                sum += sources[k]->samples[0] * osc.fmAmounts[k];
+        mix[0] = sum;
+        return;
+    }
+    const int64_t first = -kHistoryLength;
+    const int64_t last = osc.blockLength;
     // Input by input, each sample summed in input order as one running sum
     // from 0 would be: the same values, in loops the compiler can widen.
     std::fill(mix + first, mix + last, 0.0f);
@@ -306,18 +315,27 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
     const bool sawWritten = osc.sawWritten != 0;
     const bool pulseWritten = osc.pulseWritten != 0;
     const bool positionsWritten = osc.positionsWritten != 0;
-    for (int64_t n = 0; n < edge.stepBack; ++n) {
-        position -= d;
-        current = previous;
+    if (sawWritten || pulseWritten || positionsWritten) {
+        for (int64_t n = 0; n < edge.stepBack; ++n) {
+            position -= d;
+            current = previous;
+            previous = current - 1;
+            phase += increment;
+            const int64_t r = current & Oscillator::kRingMask;
+            if (sawWritten)
+                saw[r] -= static_cast<float>(phase);
+            if (positionsWritten)
+                positions[r] = position;
+            if (pulseWritten)
+                pulse[r] -= level;
+        }
+    } else if (edge.stepBack > 0) {
+        // No ring to take the samples back from: the phase's steps alone.
+        for (int64_t n = 0; n < edge.stepBack; ++n)
+            phase += increment;
+        position -= edge.stepBack * d;
+        current = previous - (edge.stepBack - 1);
         previous = current - 1;
-        phase += increment;
-        const int64_t r = current & Oscillator::kRingMask;
-        if (sawWritten)
-            saw[r] -= static_cast<float>(phase);
-        if (positionsWritten)
-            positions[r] = position;
-        if (pulseWritten)
-            pulse[r] -= level;
     }
     osc.position[l] = position;
     osc.current = current;
@@ -615,10 +633,19 @@ void SetSteps(Oscillator& osc, int64_t l, int64_t d, int64_t p, int64_t h)
 // StepFrequency at chunk counter `counter` under a moving FM mix for a voice
 // with plain values (PlainValues), with RecomputeVoice in it: the same
 // values, without the branches a plain voice never takes.
+void SetPlainFrequency(Oscillator& osc, int64_t l, float f);
+
 void StepPlainFrequency(Oscillator& osc, int64_t l, const float* mix, int64_t counter)
 {
     float f = osc.baseFrequency[l] * osc.driftFactor[l];
     f *= Oscillator::ExponentialFactor(osc.exp4, mix[std::clamp<int64_t>(counter, -kHistoryLength, osc.blockLength - 1)]);
+    SetPlainFrequency(osc, l, f);
+}
+
+// The rest of such a frequency step from the frequency `f` it found, before
+// the clamps.
+void SetPlainFrequency(Oscillator& osc, int64_t l, float f)
+{
     f = f > Oscillator::kMinimumFrequency ? f : Oscillator::kMinimumFrequency; // also catches NaN
     f = std::min(f, Oscillator::kMaximumFrequency);
     const bool changedNow = f != osc.frequency[l];
@@ -737,6 +764,50 @@ double StepsPerUnit(const Oscillator& osc, int64_t l)
     return static_cast<double>(osc.periodSubSamples[l]) * static_cast<double>(osc.inverseSubSamples);
 }
 
+// `count` steps of the phase from `x`, in order.
+double StepDown(double x, double increment, int64_t count)
+{
+    if (count <= 0)
+        return x;
+    // The odd steps first, entering the run of eight where they end.
+    switch (count & 7) {
+    case 7:
+        x -= increment;
+        [[fallthrough]];
+    case 6:
+        x -= increment;
+        [[fallthrough]];
+    case 5:
+        x -= increment;
+        [[fallthrough]];
+    case 4:
+        x -= increment;
+        [[fallthrough]];
+    case 3:
+        x -= increment;
+        [[fallthrough]];
+    case 2:
+        x -= increment;
+        [[fallthrough]];
+    case 1:
+        x -= increment;
+        [[fallthrough]];
+    default:
+        break;
+    }
+    for (count &= ~int64_t{7}; count > 0; count -= 8) {
+        x -= increment;
+        x -= increment;
+        x -= increment;
+        x -= increment;
+        x -= increment;
+        x -= increment;
+        x -= increment;
+        x -= increment;
+    }
+    return x;
+}
+
 // The sure steps of a run (see StepsAbove), from sample `n` up to `stop`:
 // the phase steps alone, each stored in `phases` where the saw's ring reads
 // them. Returns the sample after the last one taken.
@@ -752,9 +823,8 @@ int64_t SureSteps(double& phase, double increment, double room, double* phases, 
         }
     } else {
         // Only the saw's ring reads the phases: the steps alone, in order.
-#pragma GCC unroll 4
-        for (; n < sure; ++n)
-            x -= increment;
+        x = StepDown(x, increment, sure - n);
+        n = std::max(n, sure);
     }
     phase = x;
     return n;
@@ -989,11 +1059,9 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
     }
 }
 
-void RenderChunk(Oscillator& osc, int64_t l)
+// A chunk's start: the ring position, the drift's step and the jitter's bounds.
+void BeginChunk(Oscillator& osc, int64_t l)
 {
-    float* lfTriangle = RingOf(osc.lfTriangleRing, l);
-    float* sine = RingOf(osc.sineRing, l);
-
     osc.current = osc.writePosition[l];
     osc.previous = osc.current - 1;
     osc.chunkCounter = 0;
@@ -1004,12 +1072,25 @@ void RenderChunk(Oscillator& osc, int64_t l)
     // base frequency itself is left alone, so the drift does not compound.
     osc.driftFactor[l] = 1.0f + osc.drift * osc.driftDepth;
     osc.edgeJitter.state = BoundChaos(osc.edgeJitter.state, 1e-11);
+}
 
+// A chunk's FM mix and PWM offset.
+void MixInputs(Oscillator& osc, int64_t l)
+{
     MixFm(osc, l);
     const JackRecord* pwm = JackRecord::Source(osc.pwm, l);
     osc.pwmOffset = pwm != nullptr && pwm->samples != nullptr && osc.pwmAmount != 0.0f
         ? osc.pwmAmount * pwm->samples[0]
         : 0.0f;
+}
+
+void RenderChunk(Oscillator& osc, int64_t l)
+{
+    float* lfTriangle = RingOf(osc.lfTriangleRing, l);
+    float* sine = RingOf(osc.sineRing, l);
+
+    BeginChunk(osc, l);
+    MixInputs(osc, l);
     Oscillator::RecomputeVoice(osc, l);
 
     // Once the width has settled within a chunk its step changes nothing
@@ -1072,6 +1153,130 @@ void RenderChunk(Oscillator& osc, int64_t l)
         ++osc.chunkCounter;
     }
     osc.writePosition[l] = osc.current & Oscillator::kRingMask;
+}
+
+// `count` steps of the phase from `phase`, each watched against the
+// runaway bound (false when one passes it: the general path resets there).
+bool BoundedSteps(double& phase, double increment, int64_t count)
+{
+    for (int64_t k = 0; k < count; ++k) {
+        phase -= increment;
+        if (phase < -100.0)
+            return false;
+    }
+    return true;
+}
+
+// Moves a resting voice on by `n` samples on which nothing happened but the
+// phase's step (to `phase`).
+void Advance(Oscillator& osc, int64_t l, int64_t n, double phase)
+{
+    osc.phase[l] = phase;
+    osc.position[l] += n * osc.blep.subSamples;
+    osc.current += n;
+    osc.previous = osc.current - 1;
+    osc.chunkCounter += n;
+}
+
+// A resting chunk's samples from its chunk counter on, each as EdgeLogic
+// takes it: the steps above the threshold counted in locals; a natural edge
+// whose late samples and own sample fall inside the chunk acted on where the
+// general path acts on it (as a quiet run does); anything else (an edge
+// across the chunk's end, a runaway phase) through EdgeLogic.
+void RestSamples(Oscillator& osc, int64_t l)
+{
+    const int64_t g = osc.blep.lateEdge;
+    const int64_t end = osc.blockLength;
+    while (osc.chunkCounter < end) {
+        const int64_t left = end - osc.chunkCounter;
+        const double increment = osc.increment[l];
+        double phase = osc.phase[l];
+        int64_t n = 0;
+        int64_t before = -1; // with an edge to act on: the samples before the edge's own
+        if (osc.edgePending[l] == 0) {
+            // Above the threshold (itself above the runaway bound) nothing happens but the step.
+            const double threshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
+            if (threshold >= -100.0) {
+                n = SureSteps(phase, increment, StepsAbove(phase, threshold, StepsPerUnit(osc, l)), nullptr, 0, left,
+                              false);
+                for (; n < left && phase - increment > threshold; ++n)
+                    phase -= increment;
+                // Sample n crosses: it and its g - 1 late samples count up from 0 to g.
+                if (n < left && n + g < left && g > 0 && osc.edgeCounter[l] == 0)
+                    before = n + g;
+            }
+        } else if (osc.edgeCounter[l] <= g && g - osc.edgeCounter[l] < left) {
+            before = g - osc.edgeCounter[l];
+        } else {
+            // The late samples run past the chunk's end: they step and count.
+            const int64_t waiting = std::min(left, g - osc.edgeCounter[l]);
+            for (; n < waiting && !(phase - increment < -100.0); ++n)
+                phase -= increment;
+            osc.edgeCounter[l] += n;
+        }
+        if (before >= 0) {
+            double ahead = phase;
+            if (BoundedSteps(ahead, increment, before - n + 1)) {
+                Advance(osc, l, before, phase);
+                ActOnLateEdge(osc, l, ahead);
+                continue;
+            }
+        }
+        Advance(osc, l, n, phase);
+        if (osc.chunkCounter >= end)
+            break;
+        // The crossing, the edge, a runaway phase: as the general path.
+        EdgeLogic(osc, l);
+        ++osc.current;
+        ++osc.previous;
+        ++osc.chunkCounter;
+    }
+}
+
+// A phase-only voice's block on the resting path: the same steps, edges and
+// draws as RenderChunk takes for it. Its FM mix and PWM offset (mixed at its
+// first block: they stand while it moves its phase alone) and its width,
+// settled, hold: after each chunk's first frequency step no control step
+// changes anything.
+void RestVoice(Oscillator& osc, int64_t l)
+{
+    // The flags SetVoiceFlags makes for a plain voice, no ring written.
+    osc.sineUsed = osc.triangleUsed = osc.pulseRingUsed = 0;
+    osc.sawWritten = osc.pulseWritten = osc.positionsWritten = 0;
+    osc.phaseUsed = 1;
+    const Oscillator::RestInputs& inputs = osc.restInputs[l];
+    while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead) {
+        BeginChunk(osc, l);
+        Oscillator::RecomputeVoice(osc, l);
+        // StepFrequency under a static mix, for plain values.
+        float f = osc.baseFrequency[l] * osc.driftFactor[l];
+        if (inputs.fm != 0)
+            f *= inputs.fmFactor;
+        SetPlainFrequency(osc, l, f);
+        RestSamples(osc, l);
+        osc.writePosition[l] = osc.current & Oscillator::kRingMask;
+    }
+}
+
+// Whether a phase-only voice's block may take the resting path, its inputs
+// mixed once for the rest: plain values (saw and pulse only, no sync, no
+// low-frequency mode, no restart), the quiet runs on, and the width settled
+// at its target (its glide step then leaves it there).
+bool RestsPlainly(Oscillator& osc, int64_t l)
+{
+    if (!(osc.quietRuns != 0 && osc.restart[l] == 0 && osc.lowFrequencyMode == 0 && osc.sineCount[l] == 0
+            && osc.triangleCount[l] == 0 && osc.syncCount[l] == 0 && osc.syncMode[l] == 0
+            && osc.requestedSync[l] == 0 && osc.edgePending[l] != 2))
+        return false;
+    Oscillator::RestInputs& inputs = osc.restInputs[l];
+    if (inputs.mixed == 0) {
+        MixInputs(osc, l);
+        const float m = osc.mixBuffer[kHistoryLength];
+        inputs.fm = !(m == 0.0f) ? 1 : 0;
+        inputs.fmFactor = inputs.fm != 0 ? Oscillator::ExponentialFactor(osc.exp4, m) : 1.0f;
+        inputs.mixed = 1;
+    }
+    return VectorOps::SameBits(osc.smoothedWidth[l], Oscillator::WidthTarget(osc, l));
 }
 
 void OutputVoice(Oscillator& osc, int64_t l)
@@ -1164,8 +1369,12 @@ void RenderVoice(Oscillator& osc, int64_t l)
     // silent, renders afresh from the read position.
     if (osc.restart[l] != 0 || ahead >= Oscillator::kLookAhead)
         osc.writePosition[l] = osc.readPosition;
-    SetVoiceFlags(osc, l);
     const bool phaseOnly = osc.phaseOnly[l] != 0;
+    if (phaseOnly && RestsPlainly(osc, l)) {
+        RestVoice(osc, l);
+        return;
+    }
+    SetVoiceFlags(osc, l);
     if (phaseOnly)
         osc.sawWritten = osc.pulseWritten = osc.positionsWritten = osc.pulseRingUsed = 0;
     while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead)
@@ -1250,7 +1459,8 @@ int Oscillator::Init(Oscillator& osc, const OscillatorControl& control, int64_t 
 {
     osc.number = number;
     osc.blockLength = kBlockLength;
-    std::fill_n(osc.phaseOnly, kMaxVoices, 0);
+    for (int64_t l = 0; l < kMaxVoices; ++l)
+        SetPhaseOnly(osc, l, false);
     osc.voiceCount = std::clamp<int64_t>(control.voiceCount, 0, kMaxVoices - 1);
     osc.sineTableSize = control.tableSize;
     osc.sineLastIndex = control.tableSize - 1;
@@ -1492,6 +1702,12 @@ void Oscillator::ProcessVoice(Oscillator& osc, int64_t l)
     if (osc.active != 0 && osc.voiceState[l] == kVoiceActive && InUse(osc, l))
         RenderVoice(osc, l);
     osc.readPosition = (osc.readPosition + osc.blockLength) & kRingMask;
+}
+
+void Oscillator::SetPhaseOnly(Oscillator& osc, int64_t l, bool on)
+{
+    osc.phaseOnly[l] = on ? 1 : 0;
+    osc.restInputs[l] = RestInputs{};
 }
 
 bool Oscillator::PlainVoice(const Oscillator& osc, int64_t l)
