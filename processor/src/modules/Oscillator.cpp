@@ -1244,15 +1244,13 @@ void RestVoice(Oscillator& osc, int64_t l)
     osc.sineUsed = osc.triangleUsed = osc.pulseRingUsed = 0;
     osc.sawWritten = osc.pulseWritten = osc.positionsWritten = 0;
     osc.phaseUsed = 1;
-    const Oscillator::RestInputs& inputs = osc.restInputs[l];
+    const float fmFactor = osc.restInputs[l].fmFactor;
     while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead) {
         BeginChunk(osc, l);
         Oscillator::RecomputeVoice(osc, l);
-        // StepFrequency under a static mix, for plain values.
-        float f = osc.baseFrequency[l] * osc.driftFactor[l];
-        if (inputs.fm != 0)
-            f *= inputs.fmFactor;
-        SetPlainFrequency(osc, l, f);
+        // StepFrequency under a static mix, for plain values (a factor of 1
+        // where it takes none: the same frequency).
+        SetPlainFrequency(osc, l, osc.baseFrequency[l] * osc.driftFactor[l] * fmFactor);
         RestSamples(osc, l);
         osc.writePosition[l] = osc.current & Oscillator::kRingMask;
     }
@@ -1272,8 +1270,7 @@ bool RestsPlainly(Oscillator& osc, int64_t l)
     if (inputs.mixed == 0) {
         MixInputs(osc, l);
         const float m = osc.mixBuffer[kHistoryLength];
-        inputs.fm = !(m == 0.0f) ? 1 : 0;
-        inputs.fmFactor = inputs.fm != 0 ? Oscillator::ExponentialFactor(osc.exp4, m) : 1.0f;
+        inputs.fmFactor = !(m == 0.0f) ? Oscillator::ExponentialFactor(osc.exp4, m) : 1.0f;
         inputs.mixed = 1;
     }
     return VectorOps::SameBits(osc.smoothedWidth[l], Oscillator::WidthTarget(osc, l));

@@ -201,10 +201,9 @@ struct Oscillator {
     // one value and its values stand.
     int64_t phaseOnly[kMaxVoices] = {};
     // What a phase-only voice's blocks read of its inputs, mixed at its first
-    // block of the resting path: whether the FM mix is non-zero, and its factor.
+    // block on the resting path: the FM mix's factor (1 with no mix).
     struct RestInputs {
         int64_t mixed = 0;
-        int64_t fm = 0;
         float fmFactor = 1.0f;
     };
     RestInputs restInputs[kMaxVoices] = {};
