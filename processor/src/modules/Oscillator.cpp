@@ -66,6 +66,14 @@ void ClearOutputs(Oscillator& osc, int64_t voice)
     std::fill_n(PositionBuffer(osc, voice), Oscillator::kBufferLength, Oscillator::kNoEdge);
 }
 
+// Keeps a voice's bit of the voices Process visits: active, or with a clear pending.
+void NoteVisit(Oscillator& osc, int64_t l)
+{
+    const uint64_t bit = uint64_t{1} << l;
+    const bool visit = osc.voiceState[l] == kVoiceActive || osc.clearPending[l] != 0;
+    osc.visited = visit ? osc.visited | bit : osc.visited & ~bit;
+}
+
 void ClearVoice(Oscillator& osc, int64_t l)
 {
     osc.triangleGain[l] = osc.triangleDc[l] = osc.triangleLowPass[l] = 0.0f;
@@ -82,6 +90,7 @@ void ClearVoice(Oscillator& osc, int64_t l)
     osc.sinePhase[l] = 0.0f;
     osc.restart[l] = 1;
     osc.clearPending[l] = 0;
+    NoteVisit(osc, l);
 }
 
 void SetVoiceFlags(Oscillator& osc, int64_t l)
@@ -1507,6 +1516,7 @@ int Oscillator::Init(Oscillator& osc, const OscillatorControl& control, int64_t 
         osc.voiceState[l] = kVoiceIdle;
         osc.dcCoefficient[l] = 0.99f;
         osc.sineIncrement[l] = 2048.0f;
+        NoteVisit(osc, l);
     }
     std::fill_n(osc.fmAmounts, kFmInputs, 1.0f);
     osc.pwmAmount = 1.0f;
@@ -1546,6 +1556,7 @@ int Oscillator::Update(Oscillator& osc, const OscillatorControl& control, int64_
         for (int64_t l = count; l < osc.voiceCount; ++l) {
             ClearOutputs(osc, l);
             osc.voiceState[l] = kVoiceIdle;
+            NoteVisit(osc, l);
         }
         osc.voiceCount = count;
         break;
@@ -1560,9 +1571,12 @@ int Oscillator::Update(Oscillator& osc, const OscillatorControl& control, int64_
         osc.triangleJack[l].staticFlag = osc.sineJack[l].staticFlag = isStatic;
         break;
     }
-    case kUpdateVoiceState:
-        osc.voiceState[ClampVoice(osc, control.voice)] = control.voiceState;
+    case kUpdateVoiceState: {
+        const int64_t l = ClampVoice(osc, control.voice);
+        osc.voiceState[l] = control.voiceState;
+        NoteVisit(osc, l);
         break;
+    }
     case kUpdateFmAmounts:
         std::copy(control.amounts, control.amounts + kFmInputs, osc.fmAmounts);
         break;
@@ -1685,7 +1699,11 @@ void Oscillator::Process(Oscillator& osc)
         }
         return;
     }
-    for (int64_t l = 0; l < osc.voiceCount; ++l) {
+    // In voice order, the voices with something to do (a voice's block
+    // changes no other voice's bit).
+    const uint64_t voices = (uint64_t{1} << osc.voiceCount) - 1;
+    for (uint64_t visit = osc.visited & voices; visit != 0; visit &= visit - 1) {
+        const int64_t l = __builtin_ctzll(visit);
         if (osc.voiceState[l] == kVoiceActive && InUse(osc, l))
             RenderVoice(osc, l);
         else if (osc.clearPending[l] != 0)
@@ -1755,6 +1773,7 @@ void Oscillator::RestoreVoice(Oscillator& osc, int64_t l, const KeptVoice& kept,
 {
     ForVoiceState(osc, l, kept, kPutBack);
     ForVoiceValues(osc, l, kept, kPutBack);
+    NoteVisit(osc, l);
     if (clearRings) {
         std::fill_n(RingOf(osc.sawRing, l), kRingSize, 0.0f);
         std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
@@ -1911,6 +1930,7 @@ void Oscillator::RemakeVoice(Oscillator& osc, int64_t l)
     }
     if (osc.restart[l] != 0) {
         osc.clearPending[l] = 1;
+        NoteVisit(osc, l);
         osc.restart[l] = 0;
         double x = osc.startPhase.Next();
         if (x == 0.0)

@@ -133,6 +133,8 @@ struct Oscillator {
     int64_t mixNonZero = 0;
     int64_t mixStatic = 1;
     int64_t voiceState[kMaxVoices] = {};
+    uint64_t visited = 0; // bit l: voice l active or with a clear pending
+    static_assert(kMaxVoices < 64);
     int64_t active = 0;
     int64_t needsClear = 0;
     int64_t connections = 0;
