@@ -1389,6 +1389,22 @@ void RenderVoice(Oscillator& osc, int64_t l)
         OutputVoice(osc, l);
 }
 
+// A block of an oscillator in use: in voice order, the voices with something
+// to do (a voice's block changes no other voice's bit). Out of line: an
+// oscillator not in use returns from Process at once.
+[[gnu::noinline]] void ProcessVoices(Oscillator& osc)
+{
+    const uint64_t voices = (uint64_t{1} << osc.voiceCount) - 1;
+    for (uint64_t visit = osc.visited & voices; visit != 0; visit &= visit - 1) {
+        const int64_t l = __builtin_ctzll(visit);
+        if (osc.voiceState[l] == kVoiceActive && InUse(osc, l))
+            RenderVoice(osc, l);
+        else if (osc.clearPending[l] != 0)
+            ClearVoice(osc, l);
+    }
+    osc.readPosition = (osc.readPosition + osc.blockLength) & Oscillator::kRingMask;
+}
+
 // Each field a voice's block moves, with its kept copy: f(live, kept).
 template <class O, class K, class F>
 void ForVoiceState(O& osc, int64_t l, K& kept, F f)
@@ -1699,17 +1715,7 @@ void Oscillator::Process(Oscillator& osc)
         }
         return;
     }
-    // In voice order, the voices with something to do (a voice's block
-    // changes no other voice's bit).
-    const uint64_t voices = (uint64_t{1} << osc.voiceCount) - 1;
-    for (uint64_t visit = osc.visited & voices; visit != 0; visit &= visit - 1) {
-        const int64_t l = __builtin_ctzll(visit);
-        if (osc.voiceState[l] == kVoiceActive && InUse(osc, l))
-            RenderVoice(osc, l);
-        else if (osc.clearPending[l] != 0)
-            ClearVoice(osc, l);
-    }
-    osc.readPosition = (osc.readPosition + osc.blockLength) & kRingMask;
+    ProcessVoices(osc);
 }
 
 void Oscillator::ProcessVoice(Oscillator& osc, int64_t l)
