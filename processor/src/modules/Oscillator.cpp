@@ -260,17 +260,12 @@ struct Edge {
     int64_t stepBack;
 };
 
-void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
+// An edge's band-limited steps into the saw's and the pulse's rings, where
+// they are written, at table entry `j` from the sample `at`.
+[[gnu::noinline]] void AddEdgeSteps(Oscillator& osc, int64_t l, const Edge& edge, int64_t j, int64_t at)
 {
     float* saw = RingOf(osc.sawRing, l);
     float* pulse = RingOf(osc.pulseRing, l);
-    int64_t* positions = RingOf(osc.positionRing, l);
-    const int64_t d = osc.blep.subSamples;
-    const int64_t at = osc.current;
-    osc.syncMark[l] = at & Oscillator::kRingMask;
-    const int64_t past = Round(static_cast<double>(osc.periodSubSamples[l]) * (0.5 - osc.phase[l])) - edge.positionBase;
-    osc.position[l] = past;
-    const int64_t j = past + edge.edgeIndex;
     if (osc.sawWritten != 0 && edge.newState == 1 && edge.sawStep != 0.0) {
         const double step = edge.sawStep;
         // saw = float(saw + value x step), in double
@@ -306,6 +301,21 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
                 out += static_cast<float>(StepValue<decltype(minusOne)::value>(entry)) * step;
             });
     }
+}
+
+void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
+{
+    float* saw = RingOf(osc.sawRing, l);
+    float* pulse = RingOf(osc.pulseRing, l);
+    int64_t* positions = RingOf(osc.positionRing, l);
+    const int64_t d = osc.blep.subSamples;
+    const int64_t at = osc.current;
+    osc.syncMark[l] = at & Oscillator::kRingMask;
+    const int64_t past = Round(static_cast<double>(osc.periodSubSamples[l]) * (0.5 - osc.phase[l])) - edge.positionBase;
+    osc.position[l] = past;
+    if ((osc.sawWritten != 0 && edge.newState == 1 && edge.sawStep != 0.0)
+        || (osc.pulseRingUsed != 0 && edge.pulseStep != 0.0))
+        AddEdgeSteps(osc, l, edge, past + edge.edgeIndex, at);
     osc.phase[l] += edge.sawStep;
     osc.pulseLevel[l] += static_cast<float>(edge.pulseStep);
     osc.edgePending[l] = 0;
@@ -820,7 +830,8 @@ double StepDown(double x, double increment, int64_t count)
 // The sure steps of a run (see StepsAbove), from sample `n` up to `stop`:
 // the phase steps alone, each stored in `phases` where the saw's ring reads
 // them. Returns the sample after the last one taken.
-int64_t SureSteps(double& phase, double increment, double room, double* phases, int64_t n, int64_t stop, bool store)
+[[gnu::always_inline]] inline int64_t SureSteps(double& phase, double increment, double room, double* phases, int64_t n,
+                                                int64_t stop, bool store)
 {
     const int64_t sure = room > 0.0 ? n + static_cast<int64_t>(std::min(room, static_cast<double>(stop - n))) : n;
     double x = phase;
@@ -1368,6 +1379,19 @@ void OutputVoice(Oscillator& osc, int64_t l)
         ZeroRing(pulse, behind, n);
 }
 
+// A voice's block through the general path (its outputs too, unless it
+// moves its phase only).
+[[gnu::noinline]] void RenderChunks(Oscillator& osc, int64_t l, bool phaseOnly)
+{
+    SetVoiceFlags(osc, l);
+    if (phaseOnly)
+        osc.sawWritten = osc.pulseWritten = osc.positionsWritten = osc.pulseRingUsed = 0;
+    while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead)
+        RenderChunk(osc, l);
+    if (!phaseOnly)
+        OutputVoice(osc, l);
+}
+
 void RenderVoice(Oscillator& osc, int64_t l)
 {
     const int64_t ahead = (osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask;
@@ -1380,13 +1404,7 @@ void RenderVoice(Oscillator& osc, int64_t l)
         RestVoice(osc, l);
         return;
     }
-    SetVoiceFlags(osc, l);
-    if (phaseOnly)
-        osc.sawWritten = osc.pulseWritten = osc.positionsWritten = osc.pulseRingUsed = 0;
-    while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead)
-        RenderChunk(osc, l);
-    if (!phaseOnly)
-        OutputVoice(osc, l);
+    RenderChunks(osc, l, phaseOnly);
 }
 
 // A block of an oscillator in use: in voice order, the voices with something
