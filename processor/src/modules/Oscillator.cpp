@@ -260,12 +260,17 @@ struct Edge {
     int64_t stepBack;
 };
 
-// An edge's band-limited steps into the saw's and the pulse's rings, where
-// they are written, at table entry `j` from the sample `at`.
-[[gnu::noinline]] void AddEdgeSteps(Oscillator& osc, int64_t l, const Edge& edge, int64_t j, int64_t at)
+void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
 {
     float* saw = RingOf(osc.sawRing, l);
     float* pulse = RingOf(osc.pulseRing, l);
+    int64_t* positions = RingOf(osc.positionRing, l);
+    const int64_t d = osc.blep.subSamples;
+    const int64_t at = osc.current;
+    osc.syncMark[l] = at & Oscillator::kRingMask;
+    const int64_t past = Round(static_cast<double>(osc.periodSubSamples[l]) * (0.5 - osc.phase[l])) - edge.positionBase;
+    osc.position[l] = past;
+    const int64_t j = past + edge.edgeIndex;
     if (osc.sawWritten != 0 && edge.newState == 1 && edge.sawStep != 0.0) {
         const double step = edge.sawStep;
         // saw = float(saw + value x step), in double
@@ -301,21 +306,6 @@ struct Edge {
                 out += static_cast<float>(StepValue<decltype(minusOne)::value>(entry)) * step;
             });
     }
-}
-
-void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
-{
-    float* saw = RingOf(osc.sawRing, l);
-    float* pulse = RingOf(osc.pulseRing, l);
-    int64_t* positions = RingOf(osc.positionRing, l);
-    const int64_t d = osc.blep.subSamples;
-    const int64_t at = osc.current;
-    osc.syncMark[l] = at & Oscillator::kRingMask;
-    const int64_t past = Round(static_cast<double>(osc.periodSubSamples[l]) * (0.5 - osc.phase[l])) - edge.positionBase;
-    osc.position[l] = past;
-    if ((osc.sawWritten != 0 && edge.newState == 1 && edge.sawStep != 0.0)
-        || (osc.pulseRingUsed != 0 && edge.pulseStep != 0.0))
-        AddEdgeSteps(osc, l, edge, past + edge.edgeIndex, at);
     osc.phase[l] += edge.sawStep;
     osc.pulseLevel[l] += static_cast<float>(edge.pulseStep);
     osc.edgePending[l] = 0;
@@ -459,7 +449,7 @@ bool RunSync(Oscillator& osc, int64_t l)
 
 // The edge machinery for one sample: advance, watch the thresholds and the
 // sync stream, and act on an edge g samples after it happened.
-void EdgeLogic(Oscillator& osc, int64_t l)
+[[gnu::always_inline]] inline void EdgeLogic(Oscillator& osc, int64_t l)
 {
     const int64_t d = osc.blep.subSamples;
     const int64_t g = osc.blep.lateEdge;
@@ -652,7 +642,7 @@ void SetSteps(Oscillator& osc, int64_t l, int64_t d, int64_t p, int64_t h)
 // StepFrequency at chunk counter `counter` under a moving FM mix for a voice
 // with plain values (PlainValues), with RecomputeVoice in it: the same
 // values, without the branches a plain voice never takes.
-void SetPlainFrequency(Oscillator& osc, int64_t l, float f);
+[[gnu::always_inline]] inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f);
 
 void StepPlainFrequency(Oscillator& osc, int64_t l, const float* mix, int64_t counter)
 {
@@ -663,7 +653,7 @@ void StepPlainFrequency(Oscillator& osc, int64_t l, const float* mix, int64_t co
 
 // The rest of such a frequency step from the frequency `f` it found, before
 // the clamps.
-void SetPlainFrequency(Oscillator& osc, int64_t l, float f)
+inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f)
 {
     f = f > Oscillator::kMinimumFrequency ? f : Oscillator::kMinimumFrequency; // also catches NaN
     f = std::min(f, Oscillator::kMaximumFrequency);
@@ -784,7 +774,7 @@ double StepsPerUnit(const Oscillator& osc, int64_t l)
 }
 
 // `count` steps of the phase from `x`, in order.
-double StepDown(double x, double increment, int64_t count)
+[[gnu::always_inline]] inline double StepDown(double x, double increment, int64_t count)
 {
     if (count <= 0)
         return x;
@@ -1080,7 +1070,7 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
 }
 
 // A chunk's start: the ring position, the drift's step and the jitter's bounds.
-void BeginChunk(Oscillator& osc, int64_t l)
+[[gnu::always_inline]] inline void BeginChunk(Oscillator& osc, int64_t l)
 {
     osc.current = osc.writePosition[l];
     osc.previous = osc.current - 1;
@@ -1095,7 +1085,7 @@ void BeginChunk(Oscillator& osc, int64_t l)
 }
 
 // A chunk's FM mix and PWM offset.
-void MixInputs(Oscillator& osc, int64_t l)
+[[gnu::always_inline]] inline void MixInputs(Oscillator& osc, int64_t l)
 {
     MixFm(osc, l);
     const JackRecord* pwm = JackRecord::Source(osc.pwm, l);
