@@ -202,7 +202,7 @@ bool VoiceZeroRest::VcaStillRests(const EngineModules& m, const Sources& sources
 void VoiceZeroRest::SetFlags(EngineModules& m, int64_t on) const
 {
     for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
-        m.oscillators[i].phaseOnly[0] = mUsed[i] != 0 ? on : 0;
+        Oscillator::SetPhaseOnly(m.oscillators[i], 0, mUsed[i] != 0 && on != 0);
     m.filter.resting[0] = on;
 }
 

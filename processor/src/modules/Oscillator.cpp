@@ -66,6 +66,14 @@ void ClearOutputs(Oscillator& osc, int64_t voice)
     std::fill_n(PositionBuffer(osc, voice), Oscillator::kBufferLength, Oscillator::kNoEdge);
 }
 
+// Keeps a voice's bit of the voices Process visits: active, or with a clear pending.
+void NoteVisit(Oscillator& osc, int64_t l)
+{
+    const uint64_t bit = uint64_t{1} << l;
+    const bool visit = osc.voiceState[l] == kVoiceActive || osc.clearPending[l] != 0;
+    osc.visited = visit ? osc.visited | bit : osc.visited & ~bit;
+}
+
 void ClearVoice(Oscillator& osc, int64_t l)
 {
     osc.triangleGain[l] = osc.triangleDc[l] = osc.triangleLowPass[l] = 0.0f;
@@ -82,6 +90,7 @@ void ClearVoice(Oscillator& osc, int64_t l)
     osc.sinePhase[l] = 0.0f;
     osc.restart[l] = 1;
     osc.clearPending[l] = 0;
+    NoteVisit(osc, l);
 }
 
 void SetVoiceFlags(Oscillator& osc, int64_t l)
@@ -131,8 +140,17 @@ void MixFm(Oscillator& osc, int64_t l)
     }
     osc.mixNonZero = 1;
     osc.mixStatic = allStatic ? 1 : 0;
-    const int64_t first = allStatic ? 0 : -kHistoryLength;
-    const int64_t last = allStatic ? 1 : osc.blockLength;
+    if (allStatic) {
+        // The one value a static mix is read at, summed as the loops below sum it.
+        float sum = 0.0f;
+        for (int64_t k = 0; k < Oscillator::kFmInputs; ++k)
+            if (sources[k] != nullptr)
+                sum += sources[k]->samples[0] * osc.fmAmounts[k];
+        mix[0] = sum;
+        return;
+    }
+    const int64_t first = -kHistoryLength;
+    const int64_t last = osc.blockLength;
     // Input by input, each sample summed in input order as one running sum
     // from 0 would be: the same values, in loops the compiler can widen.
     std::fill(mix + first, mix + last, 0.0f);
@@ -306,18 +324,27 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
     const bool sawWritten = osc.sawWritten != 0;
     const bool pulseWritten = osc.pulseWritten != 0;
     const bool positionsWritten = osc.positionsWritten != 0;
-    for (int64_t n = 0; n < edge.stepBack; ++n) {
-        position -= d;
-        current = previous;
+    if (sawWritten || pulseWritten || positionsWritten) {
+        for (int64_t n = 0; n < edge.stepBack; ++n) {
+            position -= d;
+            current = previous;
+            previous = current - 1;
+            phase += increment;
+            const int64_t r = current & Oscillator::kRingMask;
+            if (sawWritten)
+                saw[r] -= static_cast<float>(phase);
+            if (positionsWritten)
+                positions[r] = position;
+            if (pulseWritten)
+                pulse[r] -= level;
+        }
+    } else if (edge.stepBack > 0) {
+        // No ring to take the samples back from: the phase's steps alone.
+        for (int64_t n = 0; n < edge.stepBack; ++n)
+            phase += increment;
+        position -= edge.stepBack * d;
+        current = previous - (edge.stepBack - 1);
         previous = current - 1;
-        phase += increment;
-        const int64_t r = current & Oscillator::kRingMask;
-        if (sawWritten)
-            saw[r] -= static_cast<float>(phase);
-        if (positionsWritten)
-            positions[r] = position;
-        if (pulseWritten)
-            pulse[r] -= level;
     }
     osc.position[l] = position;
     osc.current = current;
@@ -422,7 +449,7 @@ bool RunSync(Oscillator& osc, int64_t l)
 
 // The edge machinery for one sample: advance, watch the thresholds and the
 // sync stream, and act on an edge g samples after it happened.
-void EdgeLogic(Oscillator& osc, int64_t l)
+[[gnu::always_inline]] inline void EdgeLogic(Oscillator& osc, int64_t l)
 {
     const int64_t d = osc.blep.subSamples;
     const int64_t g = osc.blep.lateEdge;
@@ -615,10 +642,19 @@ void SetSteps(Oscillator& osc, int64_t l, int64_t d, int64_t p, int64_t h)
 // StepFrequency at chunk counter `counter` under a moving FM mix for a voice
 // with plain values (PlainValues), with RecomputeVoice in it: the same
 // values, without the branches a plain voice never takes.
+[[gnu::always_inline]] inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f);
+
 void StepPlainFrequency(Oscillator& osc, int64_t l, const float* mix, int64_t counter)
 {
     float f = osc.baseFrequency[l] * osc.driftFactor[l];
     f *= Oscillator::ExponentialFactor(osc.exp4, mix[std::clamp<int64_t>(counter, -kHistoryLength, osc.blockLength - 1)]);
+    SetPlainFrequency(osc, l, f);
+}
+
+// The rest of such a frequency step from the frequency `f` it found, before
+// the clamps.
+inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f)
+{
     f = f > Oscillator::kMinimumFrequency ? f : Oscillator::kMinimumFrequency; // also catches NaN
     f = std::min(f, Oscillator::kMaximumFrequency);
     const bool changedNow = f != osc.frequency[l];
@@ -737,10 +773,55 @@ double StepsPerUnit(const Oscillator& osc, int64_t l)
     return static_cast<double>(osc.periodSubSamples[l]) * static_cast<double>(osc.inverseSubSamples);
 }
 
+// `count` steps of the phase from `x`, in order.
+[[gnu::always_inline]] inline double StepDown(double x, double increment, int64_t count)
+{
+    if (count <= 0)
+        return x;
+    // The odd steps first, entering the run of eight where they end.
+    switch (count & 7) {
+    case 7:
+        x -= increment;
+        [[fallthrough]];
+    case 6:
+        x -= increment;
+        [[fallthrough]];
+    case 5:
+        x -= increment;
+        [[fallthrough]];
+    case 4:
+        x -= increment;
+        [[fallthrough]];
+    case 3:
+        x -= increment;
+        [[fallthrough]];
+    case 2:
+        x -= increment;
+        [[fallthrough]];
+    case 1:
+        x -= increment;
+        [[fallthrough]];
+    default:
+        break;
+    }
+    for (count &= ~int64_t{7}; count > 0; count -= 8) {
+        x -= increment;
+        x -= increment;
+        x -= increment;
+        x -= increment;
+        x -= increment;
+        x -= increment;
+        x -= increment;
+        x -= increment;
+    }
+    return x;
+}
+
 // The sure steps of a run (see StepsAbove), from sample `n` up to `stop`:
 // the phase steps alone, each stored in `phases` where the saw's ring reads
 // them. Returns the sample after the last one taken.
-int64_t SureSteps(double& phase, double increment, double room, double* phases, int64_t n, int64_t stop, bool store)
+[[gnu::always_inline]] inline int64_t SureSteps(double& phase, double increment, double room, double* phases, int64_t n,
+                                                int64_t stop, bool store)
 {
     const int64_t sure = room > 0.0 ? n + static_cast<int64_t>(std::min(room, static_cast<double>(stop - n))) : n;
     double x = phase;
@@ -752,9 +833,8 @@ int64_t SureSteps(double& phase, double increment, double room, double* phases, 
         }
     } else {
         // Only the saw's ring reads the phases: the steps alone, in order.
-#pragma GCC unroll 4
-        for (; n < sure; ++n)
-            x -= increment;
+        x = StepDown(x, increment, sure - n);
+        n = std::max(n, sure);
     }
     phase = x;
     return n;
@@ -989,11 +1069,9 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
     }
 }
 
-void RenderChunk(Oscillator& osc, int64_t l)
+// A chunk's start: the ring position, the drift's step and the jitter's bounds.
+[[gnu::always_inline]] inline void BeginChunk(Oscillator& osc, int64_t l)
 {
-    float* lfTriangle = RingOf(osc.lfTriangleRing, l);
-    float* sine = RingOf(osc.sineRing, l);
-
     osc.current = osc.writePosition[l];
     osc.previous = osc.current - 1;
     osc.chunkCounter = 0;
@@ -1004,12 +1082,25 @@ void RenderChunk(Oscillator& osc, int64_t l)
     // base frequency itself is left alone, so the drift does not compound.
     osc.driftFactor[l] = 1.0f + osc.drift * osc.driftDepth;
     osc.edgeJitter.state = BoundChaos(osc.edgeJitter.state, 1e-11);
+}
 
+// A chunk's FM mix and PWM offset.
+[[gnu::always_inline]] inline void MixInputs(Oscillator& osc, int64_t l)
+{
     MixFm(osc, l);
     const JackRecord* pwm = JackRecord::Source(osc.pwm, l);
     osc.pwmOffset = pwm != nullptr && pwm->samples != nullptr && osc.pwmAmount != 0.0f
         ? osc.pwmAmount * pwm->samples[0]
         : 0.0f;
+}
+
+void RenderChunk(Oscillator& osc, int64_t l)
+{
+    float* lfTriangle = RingOf(osc.lfTriangleRing, l);
+    float* sine = RingOf(osc.sineRing, l);
+
+    BeginChunk(osc, l);
+    MixInputs(osc, l);
     Oscillator::RecomputeVoice(osc, l);
 
     // Once the width has settled within a chunk its step changes nothing
@@ -1072,6 +1163,127 @@ void RenderChunk(Oscillator& osc, int64_t l)
         ++osc.chunkCounter;
     }
     osc.writePosition[l] = osc.current & Oscillator::kRingMask;
+}
+
+// `count` steps of the phase from `phase`, each watched against the
+// runaway bound (false when one passes it: the general path resets there).
+bool BoundedSteps(double& phase, double increment, int64_t count)
+{
+    for (int64_t k = 0; k < count; ++k) {
+        phase -= increment;
+        if (phase < -100.0)
+            return false;
+    }
+    return true;
+}
+
+// Moves a resting voice on by `n` samples on which nothing happened but the
+// phase's step (to `phase`).
+void Advance(Oscillator& osc, int64_t l, int64_t n, double phase)
+{
+    osc.phase[l] = phase;
+    osc.position[l] += n * osc.blep.subSamples;
+    osc.current += n;
+    osc.previous = osc.current - 1;
+    osc.chunkCounter += n;
+}
+
+// A resting chunk's samples from its chunk counter on, each as EdgeLogic
+// takes it: the steps above the threshold counted in locals; a natural edge
+// whose late samples and own sample fall inside the chunk acted on where the
+// general path acts on it (as a quiet run does); anything else (an edge
+// across the chunk's end, a runaway phase) through EdgeLogic.
+void RestSamples(Oscillator& osc, int64_t l)
+{
+    const int64_t g = osc.blep.lateEdge;
+    const int64_t end = osc.blockLength;
+    while (osc.chunkCounter < end) {
+        const int64_t left = end - osc.chunkCounter;
+        const double increment = osc.increment[l];
+        double phase = osc.phase[l];
+        int64_t n = 0;
+        int64_t before = -1; // with an edge to act on: the samples before the edge's own
+        if (osc.edgePending[l] == 0) {
+            // Above the threshold (itself above the runaway bound) nothing happens but the step.
+            const double threshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
+            if (threshold >= -100.0) {
+                n = SureSteps(phase, increment, StepsAbove(phase, threshold, StepsPerUnit(osc, l)), nullptr, 0, left,
+                              false);
+                for (; n < left && phase - increment > threshold; ++n)
+                    phase -= increment;
+                // Sample n crosses: it and its g - 1 late samples count up from 0 to g.
+                if (n < left && n + g < left && g > 0 && osc.edgeCounter[l] == 0)
+                    before = n + g;
+            }
+        } else if (osc.edgeCounter[l] <= g && g - osc.edgeCounter[l] < left) {
+            before = g - osc.edgeCounter[l];
+        } else {
+            // The late samples run past the chunk's end: they step and count.
+            const int64_t waiting = std::min(left, g - osc.edgeCounter[l]);
+            for (; n < waiting && !(phase - increment < -100.0); ++n)
+                phase -= increment;
+            osc.edgeCounter[l] += n;
+        }
+        if (before >= 0) {
+            double ahead = phase;
+            if (BoundedSteps(ahead, increment, before - n + 1)) {
+                Advance(osc, l, before, phase);
+                ActOnLateEdge(osc, l, ahead);
+                continue;
+            }
+        }
+        Advance(osc, l, n, phase);
+        if (osc.chunkCounter >= end)
+            break;
+        // The crossing, the edge, a runaway phase: as the general path.
+        EdgeLogic(osc, l);
+        ++osc.current;
+        ++osc.previous;
+        ++osc.chunkCounter;
+    }
+}
+
+// A phase-only voice's block on the resting path: the same steps, edges and
+// draws as RenderChunk takes for it. Its FM mix and PWM offset (mixed at its
+// first block: they stand while it moves its phase alone) and its width,
+// settled, hold: after each chunk's first frequency step no control step
+// changes anything.
+void RestVoice(Oscillator& osc, int64_t l)
+{
+    // The flags SetVoiceFlags makes for a plain voice, no ring written.
+    osc.sineUsed = osc.triangleUsed = osc.pulseRingUsed = 0;
+    osc.sawWritten = osc.pulseWritten = osc.positionsWritten = 0;
+    osc.phaseUsed = 1;
+    const float fmFactor = osc.restInputs[l].fmFactor;
+    while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead) {
+        BeginChunk(osc, l);
+        Oscillator::RecomputeVoice(osc, l);
+        // StepFrequency under a static mix, for plain values (a factor of 1
+        // where it takes none: the same frequency).
+        SetPlainFrequency(osc, l, osc.baseFrequency[l] * osc.driftFactor[l] * fmFactor);
+        RestSamples(osc, l);
+        osc.writePosition[l] = osc.current & Oscillator::kRingMask;
+    }
+}
+
+// Whether a phase-only voice's block may take the resting path, its inputs
+// mixed once for the rest: plain values (saw and pulse only, no sync, no
+// low-frequency mode, no restart), the quiet runs on, and the width settled
+// at its target (its glide step then leaves it there).
+bool RestsPlainly(Oscillator& osc, int64_t l)
+{
+    if (!(osc.quietRuns != 0 && osc.restart[l] == 0 && osc.lowFrequencyMode == 0 && osc.sineCount[l] == 0
+            && osc.triangleCount[l] == 0 && osc.syncCount[l] == 0 && osc.syncMode[l] == 0
+            && osc.requestedSync[l] == 0 && osc.edgePending[l] != 2))
+        return false;
+    Oscillator::RestInputs& inputs = osc.restInputs[l];
+    if (inputs.mixed == 0) {
+        MixInputs(osc, l);
+        const float m = osc.mixBuffer[kHistoryLength];
+        inputs.fmFactor = !(m == 0.0f) ? Oscillator::ExponentialFactor(osc.exp4, m) : 1.0f;
+        inputs.mixed = 1;
+    }
+    return VectorOps::SameBits(osc.smoothedWidth[l], Oscillator::WidthTarget(osc, l));
 }
 
 void OutputVoice(Oscillator& osc, int64_t l)
@@ -1157,6 +1369,19 @@ void OutputVoice(Oscillator& osc, int64_t l)
         ZeroRing(pulse, behind, n);
 }
 
+// A voice's block through the general path (its outputs too, unless it
+// moves its phase only).
+[[gnu::noinline]] void RenderChunks(Oscillator& osc, int64_t l, bool phaseOnly)
+{
+    SetVoiceFlags(osc, l);
+    if (phaseOnly)
+        osc.sawWritten = osc.pulseWritten = osc.positionsWritten = osc.pulseRingUsed = 0;
+    while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead)
+        RenderChunk(osc, l);
+    if (!phaseOnly)
+        OutputVoice(osc, l);
+}
+
 void RenderVoice(Oscillator& osc, int64_t l)
 {
     const int64_t ahead = (osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask;
@@ -1164,14 +1389,28 @@ void RenderVoice(Oscillator& osc, int64_t l)
     // silent, renders afresh from the read position.
     if (osc.restart[l] != 0 || ahead >= Oscillator::kLookAhead)
         osc.writePosition[l] = osc.readPosition;
-    SetVoiceFlags(osc, l);
     const bool phaseOnly = osc.phaseOnly[l] != 0;
-    if (phaseOnly)
-        osc.sawWritten = osc.pulseWritten = osc.positionsWritten = osc.pulseRingUsed = 0;
-    while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead)
-        RenderChunk(osc, l);
-    if (!phaseOnly)
-        OutputVoice(osc, l);
+    if (phaseOnly && RestsPlainly(osc, l)) {
+        RestVoice(osc, l);
+        return;
+    }
+    RenderChunks(osc, l, phaseOnly);
+}
+
+// A block of an oscillator in use: in voice order, the voices with something
+// to do (a voice's block changes no other voice's bit). Out of line: an
+// oscillator not in use returns from Process at once.
+[[gnu::noinline]] void ProcessVoices(Oscillator& osc)
+{
+    const uint64_t voices = (uint64_t{1} << osc.voiceCount) - 1;
+    for (uint64_t visit = osc.visited & voices; visit != 0; visit &= visit - 1) {
+        const int64_t l = __builtin_ctzll(visit);
+        if (osc.voiceState[l] == kVoiceActive && InUse(osc, l))
+            RenderVoice(osc, l);
+        else if (osc.clearPending[l] != 0)
+            ClearVoice(osc, l);
+    }
+    osc.readPosition = (osc.readPosition + osc.blockLength) & Oscillator::kRingMask;
 }
 
 // Each field a voice's block moves, with its kept copy: f(live, kept).
@@ -1250,7 +1489,8 @@ int Oscillator::Init(Oscillator& osc, const OscillatorControl& control, int64_t 
 {
     osc.number = number;
     osc.blockLength = kBlockLength;
-    std::fill_n(osc.phaseOnly, kMaxVoices, 0);
+    for (int64_t l = 0; l < kMaxVoices; ++l)
+        SetPhaseOnly(osc, l, false);
     osc.voiceCount = std::clamp<int64_t>(control.voiceCount, 0, kMaxVoices - 1);
     osc.sineTableSize = control.tableSize;
     osc.sineLastIndex = control.tableSize - 1;
@@ -1300,6 +1540,7 @@ int Oscillator::Init(Oscillator& osc, const OscillatorControl& control, int64_t 
         osc.voiceState[l] = kVoiceIdle;
         osc.dcCoefficient[l] = 0.99f;
         osc.sineIncrement[l] = 2048.0f;
+        NoteVisit(osc, l);
     }
     std::fill_n(osc.fmAmounts, kFmInputs, 1.0f);
     osc.pwmAmount = 1.0f;
@@ -1339,6 +1580,7 @@ int Oscillator::Update(Oscillator& osc, const OscillatorControl& control, int64_
         for (int64_t l = count; l < osc.voiceCount; ++l) {
             ClearOutputs(osc, l);
             osc.voiceState[l] = kVoiceIdle;
+            NoteVisit(osc, l);
         }
         osc.voiceCount = count;
         break;
@@ -1353,9 +1595,12 @@ int Oscillator::Update(Oscillator& osc, const OscillatorControl& control, int64_
         osc.triangleJack[l].staticFlag = osc.sineJack[l].staticFlag = isStatic;
         break;
     }
-    case kUpdateVoiceState:
-        osc.voiceState[ClampVoice(osc, control.voice)] = control.voiceState;
+    case kUpdateVoiceState: {
+        const int64_t l = ClampVoice(osc, control.voice);
+        osc.voiceState[l] = control.voiceState;
+        NoteVisit(osc, l);
         break;
+    }
     case kUpdateFmAmounts:
         std::copy(control.amounts, control.amounts + kFmInputs, osc.fmAmounts);
         break;
@@ -1478,13 +1723,7 @@ void Oscillator::Process(Oscillator& osc)
         }
         return;
     }
-    for (int64_t l = 0; l < osc.voiceCount; ++l) {
-        if (osc.voiceState[l] == kVoiceActive && InUse(osc, l))
-            RenderVoice(osc, l);
-        else if (osc.clearPending[l] != 0)
-            ClearVoice(osc, l);
-    }
-    osc.readPosition = (osc.readPosition + osc.blockLength) & kRingMask;
+    ProcessVoices(osc);
 }
 
 void Oscillator::ProcessVoice(Oscillator& osc, int64_t l)
@@ -1492,6 +1731,12 @@ void Oscillator::ProcessVoice(Oscillator& osc, int64_t l)
     if (osc.active != 0 && osc.voiceState[l] == kVoiceActive && InUse(osc, l))
         RenderVoice(osc, l);
     osc.readPosition = (osc.readPosition + osc.blockLength) & kRingMask;
+}
+
+void Oscillator::SetPhaseOnly(Oscillator& osc, int64_t l, bool on)
+{
+    osc.phaseOnly[l] = on ? 1 : 0;
+    osc.restInputs[l] = RestInputs{};
 }
 
 bool Oscillator::PlainVoice(const Oscillator& osc, int64_t l)
@@ -1542,6 +1787,7 @@ void Oscillator::RestoreVoice(Oscillator& osc, int64_t l, const KeptVoice& kept,
 {
     ForVoiceState(osc, l, kept, kPutBack);
     ForVoiceValues(osc, l, kept, kPutBack);
+    NoteVisit(osc, l);
     if (clearRings) {
         std::fill_n(RingOf(osc.sawRing, l), kRingSize, 0.0f);
         std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
@@ -1698,6 +1944,7 @@ void Oscillator::RemakeVoice(Oscillator& osc, int64_t l)
     }
     if (osc.restart[l] != 0) {
         osc.clearPending[l] = 1;
+        NoteVisit(osc, l);
         osc.restart[l] = 0;
         double x = osc.startPhase.Next();
         if (x == 0.0)

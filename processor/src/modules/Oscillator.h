@@ -133,6 +133,8 @@ struct Oscillator {
     int64_t mixNonZero = 0;
     int64_t mixStatic = 1;
     int64_t voiceState[kMaxVoices] = {};
+    uint64_t visited = 0; // bit l: voice l active or with a clear pending
+    static_assert(kMaxVoices < 64);
     int64_t active = 0;
     int64_t needsClear = 0;
     int64_t connections = 0;
@@ -196,8 +198,17 @@ struct Oscillator {
     int64_t positionsWritten = 1;
     int64_t unusedSkip = 1; // 0: every ring is written, read or not
     // 1: the voice moves its phase machinery only (the same steps, edges and
-    // jitter draws as a rendered block), writing no ring and no output.
+    // jitter draws as a rendered block), writing no ring and no output. Set
+    // through SetPhaseOnly, and only while its FM and PWM sources each hold
+    // one value and its values stand.
     int64_t phaseOnly[kMaxVoices] = {};
+    // What a phase-only voice's blocks read of its inputs, mixed at its first
+    // block on the resting path: the FM mix's factor (1 with no mix).
+    struct RestInputs {
+        int64_t mixed = 0;
+        float fmFactor = 1.0f;
+    };
+    RestInputs restInputs[kMaxVoices] = {};
     int64_t quietRuns = 1;  // 0: every sample through the general path, as the quiet runs must sound
 
     // What a voice's block moves, with the oscillator's shared draws and read
@@ -229,6 +240,8 @@ struct Oscillator {
     static void Process(Oscillator& osc);
     // One voice's block alone, outputs included (the read position moves on).
     static void ProcessVoice(Oscillator& osc, int64_t voice);
+    // Switches a voice's phase-only mode (its inputs mixed afresh).
+    static void SetPhaseOnly(Oscillator& osc, int64_t voice, bool on);
     // Whether a voice plays nothing but its saw and pulse from held values:
     // FM and PWM from sources that hold one value, no sync, sine, triangle or
     // low-frequency mode.
