@@ -34,15 +34,12 @@ MessageLoopTimer::~MessageLoopTimer()
 
 void MessageLoopTimer::startTimer(int periodMs)
 {
-    const int period = std::max(1, periodMs);
-    mPeriodMs.store(period);
-    MessageLoopTimerQueue::Start(*this, period);
+    MessageLoopTimerQueue::Start(*this, std::max(1, periodMs));
 }
 
 void MessageLoopTimer::stopTimer()
 {
     MessageLoopTimerQueue::Stop(*this);
-    mPeriodMs.store(0);
 }
 
 void MessageLoopTimer::callAfterDelay(int delayMs, std::function<void()> call)

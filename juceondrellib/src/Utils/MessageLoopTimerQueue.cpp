@@ -87,6 +87,7 @@ void MessageLoopTimerQueue::Start(MessageLoopTimer& timer, int periodMs)
     {
         const std::lock_guard<std::mutex> guard(Lock());
         MessageLoopTimerQueue& queue = Made();
+        timer.mPeriodMs.store(periodMs);
         const Clock::time_point due = Clock::now() + std::chrono::milliseconds(periodMs);
         const auto found = queue.Find(timer);
         if (found == queue.mEntries.end())
@@ -103,6 +104,7 @@ void MessageLoopTimerQueue::Start(MessageLoopTimer& timer, int periodMs)
 void MessageLoopTimerQueue::Stop(MessageLoopTimer& timer)
 {
     const std::lock_guard<std::mutex> guard(Lock());
+    timer.mPeriodMs.store(0);
     MessageLoopTimerQueue* queue = Instance();
     if (queue == nullptr)
         return;
@@ -118,6 +120,16 @@ size_t MessageLoopTimerQueue::RunningCount()
     const std::lock_guard<std::mutex> guard(Lock());
     const MessageLoopTimerQueue* queue = Instance();
     return queue == nullptr ? 0 : queue->mEntries.size();
+}
+
+bool MessageLoopTimerQueue::IsArmed()
+{
+    const std::lock_guard<std::mutex> guard(Lock());
+    const MessageLoopTimerQueue* queue = Instance();
+    itimerspec when{};
+    if (queue == nullptr || timerfd_gettime(queue->mFd, &when) != 0)
+        return false;
+    return when.it_value.tv_sec != 0 || when.it_value.tv_nsec != 0;
 }
 
 void MessageLoopTimerQueue::Dispatch()

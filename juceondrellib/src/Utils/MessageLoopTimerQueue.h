@@ -15,10 +15,13 @@ class MessageLoopTimer;
 // none runs. Made with the first timer started; goes when JUCE shuts down.
 class MessageLoopTimerQueue : private juce::DeletedAtShutdown {
 public:
+    // A timer's period is written here, under the queue's lock, so that a start and a stop on two
+    // threads leave it running with its period or stopped, never queued without one.
     static void Start(MessageLoopTimer& timer, int periodMs);
     static void Stop(MessageLoopTimer& timer);
-    // How many timers run (for tests).
+    // How many timers run, and whether the descriptor is armed (for tests).
     static size_t RunningCount();
+    static bool IsArmed();
 
     ~MessageLoopTimerQueue() override;
     MessageLoopTimerQueue(const MessageLoopTimerQueue&) = delete;
