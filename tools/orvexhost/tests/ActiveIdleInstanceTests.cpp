@@ -1,12 +1,13 @@
 // An instance on a DAW's track costs nothing while nothing plays: set up as a DAW sets up a track
-// (bus arrangements, processing set-up, buses on, active, processing), the plug-in's threads sleep
+// (bus arrangements, processing set-up, buses on, active, processing), the process's threads sleep
 // while no block comes, while processing is paused, and while the blocks of a silent track come.
-// Each window counts how often the plug-in's threads were put on a CPU (per thread from /proc):
-// a timer of 50 Hz on the message thread alone would pass the bound many times over, and a thread
-// that sleeps on its condition is not woken more often on a loaded machine. JUCE's "JUCE Timer"
-// thread is left out: once any juce::Timer has run it wakes ten times a second whether or not a
-// timer is due (JUCE's design, in the Debian package). A program of its own, so that the process has
-// no threads but the host's and the plug-in's.
+// Each window counts how often the threads of the whole process, every one but the test's own, were
+// put on a CPU (per thread from /proc), JUCE's "JUCE Timer" thread included: once any juce::Timer
+// has started it wakes ten times a second whether or not a timer is due, so the timers that run
+// without an editor must not be juce::Timers. A timer of 50 Hz on the message thread would pass the
+// bound many times over, and a thread that sleeps on its condition is not woken more often on a
+// loaded machine. A program of its own, so that the process has no threads but the host's and the
+// plug-in's.
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 #include "../benchmarks/SdkInstance.h"
 #include "../benchmarks/SdkModule.h"
@@ -27,10 +28,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kJuceTimerThread = "JUCE Timer";
-// Over a window of two seconds: a 50 Hz timer alone wakes its threads 100 times and more.
-constexpr auto kWindow = std::chrono::seconds(2);
-constexpr long long kFewWakeups = 12;
+// Over a window of four seconds, fewer than two wake-ups a second in all: JUCE's timer thread alone
+// wakes 40 times, a 50 Hz timer 200 times and more. The preset browser's idle poll (one per 5 s) fits.
+constexpr auto kWindow = std::chrono::seconds(4);
+constexpr long long kFewWakeups = 8;
 constexpr int kSettleWindows = 8;
 
 // The threads that woke in the last counted window, with how often.
@@ -44,12 +45,12 @@ long long WakeupsDuring(const std::function<void(Clock::time_point)>& during, Cl
     const auto after = OtherTasksRuns();
     std::ostringstream threads;
     for (const auto& [id, task] : after) {
-        const long long runs = RunsBetween(before, {{id, task}}, {kJuceTimerThread});
+        const long long runs = RunsBetween(before, {{id, task}});
         if (runs > 0)
             threads << " \"" << task.name << "\" " << runs << ";";
     }
     gLastWindow = threads.str();
-    return RunsBetween(before, after, {kJuceTimerThread});
+    return RunsBetween(before, after);
 }
 
 void Sleep(Clock::time_point end)
@@ -122,7 +123,7 @@ TEST_F(ActiveIdleInstance, ThePlugInSleepsWhileTheBlocksOfASilentTrackCome)
 
 // Many instances wake the process hardly more often than one: the preset browsers' idle status polls
 // (one per 5 s each) run on one timer of the process. Over ten seconds, 32 polls of their own would
-// wake the message thread 64 times.
+// wake the message thread 64 times, JUCE's timer thread alone 100 times.
 TEST_F(ActiveIdleInstance, ThirtyTwoInstancesWakeThePlugInsThreadsHardlyMoreThanOne)
 {
     std::vector<std::unique_ptr<SdkInstance>> more;
@@ -132,7 +133,7 @@ TEST_F(ActiveIdleInstance, ThirtyTwoInstancesWakeThePlugInsThreadsHardlyMoreThan
         ASSERT_TRUE(more.back()->Activate());
     }
     constexpr auto kLongWindow = std::chrono::seconds(10);
-    constexpr long long kFewForTen = 5 * kFewWakeups;
+    constexpr long long kFewForTen = 5 * kFewWakeups / 2;
     EXPECT_LT(SettledWakeups(Sleep, kLongWindow, kFewForTen), kFewForTen / 2) << gLastWindow;
 }
 

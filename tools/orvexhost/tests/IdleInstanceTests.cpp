@@ -1,8 +1,8 @@
 // An idle instance costs nothing: loaded as a plain VST 3 host loads it (no JUCE in the host, no
-// editor, no audio calls, nothing queued), none of the plug-in's threads is put on a CPU for a second.
-// JUCE's "JUCE Timer" thread is left out: once any juce::Timer has run it wakes ten times a second
-// whether or not a timer is due (JUCE's design, in the Debian package). The program holds this one
-// test so that the process has no threads but the host's and the plug-in's.
+// editor, no audio calls, nothing queued), none of the process's threads is put on a CPU for a second,
+// JUCE's "JUCE Timer" thread included (once any juce::Timer has started it wakes ten times a second
+// whether or not a timer is due: what runs without an editor uses no juce::Timer). The program holds
+// this one test so that the process has no threads but the host's and the plug-in's.
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 #include "../benchmarks/SdkInstance.h"
 #include "../benchmarks/SdkModule.h"
@@ -19,17 +19,13 @@
 
 namespace {
 
-constexpr const char* kJuceTimerThread = "JUCE Timer";
-
-// The threads, JUCE's timer thread left out, that were put on a CPU during one second, with how often.
+// The threads that were put on a CPU during one second, with how often.
 std::string ThreadsRunningOverASecond()
 {
     const std::map<std::string, TaskRuns> before = OtherTasksRuns();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     std::ostringstream ran;
     for (const auto& [id, task] : OtherTasksRuns()) {
-        if (task.name == kJuceTimerThread)
-            continue;
         const auto earlier = before.find(id);
         const long long runs = task.runs - (earlier == before.end() ? 0 : earlier->second.runs);
         if (runs > 0)

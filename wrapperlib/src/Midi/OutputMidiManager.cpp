@@ -2,6 +2,7 @@
 
 #include "log/CLog.h"
 #include "Midi/PortBusyGuard.h"
+#include "Utils/MessageLoopTimer.h"
 
 #include <ProcessorMidiEvent.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -11,7 +12,7 @@
 namespace Ondrel::WrapperLib {
 
 // The 1 ms pacing of controller messages on the message thread.
-class OutputMidiManager::PacingTimer : public juce::Timer {
+class OutputMidiManager::PacingTimer : public JuceOndrelLib::MessageLoopTimer {
 public:
     explicit PacingTimer(OutputMidiManager& manager) : mManager(manager) {}
     ~PacingTimer() override { stopTimer(); }

@@ -154,7 +154,7 @@ static_assert(SharedIdlePoll::kPeriodMs == PresetBrowserController::kIdleTimerMs
 
 // Runs the controller's timer 0 on the message thread; without a message
 // manager (tests, tools) nothing fires and the owner drives timerCallback.
-class PresetBrowserController::Timer : public juce::Timer {
+class PresetBrowserController::Timer : public MessageLoopTimer {
 public:
     explicit Timer(PresetBrowserController& owner) : mOwner(owner) {}
     ~Timer() override { Stop(); }

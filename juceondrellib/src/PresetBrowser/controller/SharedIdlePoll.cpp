@@ -16,12 +16,12 @@ std::recursive_mutex& Lock()
     return lock;
 }
 
-class Ticker : public juce::Timer {
+class Ticker : public MessageLoopTimer {
 public:
-    std::vector<juce::Timer*> members;
+    std::vector<MessageLoopTimer*> members;
     bool inRound = false;
 
-    bool Has(const juce::Timer* member) const
+    bool Has(const MessageLoopTimer* member) const
     {
         return std::find(members.begin(), members.end(), member) != members.end();
     }
@@ -30,8 +30,8 @@ public:
         const std::lock_guard<std::recursive_mutex> guard(Lock());
         inRound = true;
         // A poll may leave or join: each member still in the list when its turn comes runs once.
-        const std::vector<juce::Timer*> round = members;
-        for (juce::Timer* member : round)
+        const std::vector<MessageLoopTimer*> round = members;
+        for (MessageLoopTimer* member : round)
             if (Has(member))
                 member->timerCallback();
         inRound = false;
@@ -50,7 +50,7 @@ std::unique_ptr<Ticker>& TheTicker()
 
 } // namespace
 
-void SharedIdlePoll::Join(juce::Timer& member)
+void SharedIdlePoll::Join(MessageLoopTimer& member)
 {
     const std::lock_guard<std::recursive_mutex> guard(Lock());
     std::unique_ptr<Ticker>& ticker = TheTicker();
@@ -62,7 +62,7 @@ void SharedIdlePoll::Join(juce::Timer& member)
         ticker->startTimer(kPeriodMs);
 }
 
-void SharedIdlePoll::Leave(juce::Timer& member)
+void SharedIdlePoll::Leave(MessageLoopTimer& member)
 {
     const std::lock_guard<std::recursive_mutex> guard(Lock());
     std::unique_ptr<Ticker>& ticker = TheTicker();

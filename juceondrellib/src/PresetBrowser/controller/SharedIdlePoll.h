@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include "Utils/MessageLoopTimer.h"
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -12,9 +12,9 @@ public:
     static constexpr int kPeriodMs = 5000;
 
     // From now on, member's callback runs once a period with the others'.
-    static void Join(juce::Timer& member);
+    static void Join(MessageLoopTimer& member);
     // No further callback for member; a member that did not join is left alone.
-    static void Leave(juce::Timer& member);
+    static void Leave(MessageLoopTimer& member);
 };
 
 } // namespace Ondrel::JuceOndrelLib

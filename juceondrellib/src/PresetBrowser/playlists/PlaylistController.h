@@ -3,6 +3,7 @@
 #include "PresetBrowser/controller/MessageThreadPoster.h"
 #include "IPlaylistController.h"
 #include "PresetBrowser/database/SqlStatement.h"
+#include "Utils/MessageLoopTimer.h"
 
 #include <atomic>
 #include <functional>
@@ -280,7 +281,7 @@ private:
     std::atomic<bool> mImportCancelled{false};
     ImportStepHook mImportStepHook;
     ImportCompletion mImportCompletion;
-    std::unique_ptr<juce::Timer> mImportTimer;
+    std::unique_ptr<MessageLoopTimer> mImportTimer;
     bool mImportTimerEnabled = true;
     MessageThreadPoster mPoster;
 };

@@ -36,7 +36,7 @@ namespace {
 
 constexpr int kImportPollMilliseconds = 10;
 
-class ImportTimer : public juce::Timer {
+class ImportTimer : public MessageLoopTimer {
 public:
     explicit ImportTimer(std::function<void()> tick) : mTick(std::move(tick)) {}
     void timerCallback() override { mTick(); }

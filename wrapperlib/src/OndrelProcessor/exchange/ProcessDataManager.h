@@ -7,6 +7,8 @@
 
 #include <ProcessorMidiEvent.h>
 
+#include "Utils/MessageLoopTimer.h"
+
 #include <juce_events/juce_events.h>
 
 #include <array>
@@ -42,7 +44,7 @@ struct ParameterDescriptor;
 // the slot worker threads for one plug-in instance: converts each host block
 // into the engine's process data and back, and owns every queue between these
 // threads, allocated once so that the audio side never allocates.
-class ProcessDataManager : public juce::Timer {
+class ProcessDataManager : public Ondrel::JuceOndrelLib::MessageLoopTimer {
     friend class PlugInsMixer; // audio set-up of a lane and its load report
 
 public:

@@ -13,6 +13,7 @@
 #include "PresetManager/PresetManager.h"
 #include "VST3/editor/ControllerEditorState.h"
 #include "VST3/parameters/ReservedParamIds.h"
+#include "Utils/MessageLoopTimer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -44,8 +45,8 @@ size_t ItemCountOf(const ParameterDescriptor& descriptor)
 
 void BaseController::ReleaseMidiControllerLater()
 {
-    juce::Timer::callAfterDelay(kReleaseDelayMs,
-                                WhileAlive([](BaseController& controller) { controller.ReleaseMidiControllerPort(); }));
+    JuceOndrelLib::MessageLoopTimer::callAfterDelay(
+        kReleaseDelayMs, WhileAlive([](BaseController& controller) { controller.ReleaseMidiControllerPort(); }));
 }
 
 void BaseController::AnnounceForAccessibility(const std::string& text)

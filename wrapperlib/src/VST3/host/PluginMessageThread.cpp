@@ -138,11 +138,14 @@ void PluginMessageThread::Start()
     if (state.thread.joinable())
         return;
     state.stopRequested.store(false);
-    state.waker.Listen();
     std::promise<void> started;
     std::future<void> ready = started.get_future();
     state.thread = std::thread(RunLoop, std::move(started));
     ready.wait(); // the message manager now answers for the new thread
+    // Only now does JUCE's loop surely exist to take the listener (the thread may have made it);
+    // a descriptor added before this is found by the wake.
+    state.waker.Listen();
+    state.waker.Wake();
 }
 
 // Called with the state's mutex held.

@@ -12,6 +12,7 @@
 #include "VST3/host/PluginIdentity.h"
 #include "Remote/RemoteController.h"
 #include "dialogs/MessagePopup.h"
+#include "Utils/MessageLoopTimer.h"
 
 #include <juce_events/juce_events.h>
 
@@ -84,7 +85,7 @@ void BaseController::ShowPortFailurePopup(const std::string& controllerName)
     popup->SetButton(
         0, "Retry",
         [retry] {
-            juce::Timer::callAfterDelay(kRetryDelayMs, retry);
+            JuceOndrelLib::MessageLoopTimer::callAfterDelay(kRetryDelayMs, retry);
             return true;
         },
         true, true);
