@@ -26,7 +26,7 @@ public:
     OrvexProcessor();
     ~OrvexProcessor() override;
 
-    // IProcessor .. IProcessor_V9
+    // IProcessor .. IProcessor_V10
     bool SetSampleRate(float* rate) override;
     bool GetParameterValue(uint32_t index, float* value) override;
     bool SetParameterValue(uint32_t index, float value) override;
@@ -46,6 +46,7 @@ public:
     bool IsLoading() override { return false; }
     void LoadingTick() override {}
     bool Process_V8(OndrelProcessData* data) override;
+    bool Process_V10(OndrelProcessData* data, int32_t blockCount) override;
 
     // Engine-side slots
     void UpdateDisplayText(int32_t index) override;

@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -56,7 +57,7 @@ std::ptrdiff_t SlotOf(Member member)
 struct ProcessorDeleter {
     void operator()(IProcessor* processor) const { delete processor; }
 };
-using ProcessorPtr = std::unique_ptr<IProcessor_V9, ProcessorDeleter>;
+using ProcessorPtr = std::unique_ptr<IProcessor_V10, ProcessorDeleter>;
 
 class EngineLibrary : public testing::Test {
 protected:
@@ -84,7 +85,7 @@ protected:
         if (processor == nullptr)
             return nullptr;
         EXPECT_EQ(processor->GetInterfaceVersion(), kProcessorInterfaceVersion);
-        auto* latest = static_cast<IProcessor_V9*>(processor);
+        auto* latest = static_cast<IProcessor_V10*>(processor);
         EXPECT_TRUE(latest->Initialize(nullptr));
         return ProcessorPtr(latest);
     }
@@ -139,7 +140,7 @@ TEST(EngineLibraryExports, OnlyTheFactoryIsExported)
 
 TEST_F(EngineLibrary, FactoryTextsAndVersion)
 {
-    EXPECT_EQ(mFactory->GetInterfaceVersion(), 9);
+    EXPECT_EQ(mFactory->GetInterfaceVersion(), 10);
     EXPECT_STREQ(mFactory->VersionText(), "?.?.?");
     EXPECT_STREQ(mFactory->VendorName(), "Ondrel");
     EXPECT_STREQ(mFactory->ProductName(), "Orvex");
@@ -158,7 +159,7 @@ TEST_F(EngineLibrary, NewProcessorReportsItsFigures)
     EXPECT_EQ(processor->GetBlockSize(), 44);
     EXPECT_EQ(processor->GetLatency(), 44);
     EXPECT_EQ(processor->GetParameterNumber(), 298);
-    EXPECT_EQ(processor->GetInterfaceVersion(), 9);
+    EXPECT_EQ(processor->GetInterfaceVersion(), 10);
     EXPECT_FALSE(processor->IsLoading());
     HostBuffers buffers(44);
     for (bool (IProcessor_V9::*process)(void*) : {&IProcessor_V9::Process, &IProcessor_V9::Process_V2,
@@ -186,7 +187,7 @@ TEST_F(EngineLibrary, InfoRecordsHaveTheirByteLayout)
     EXPECT_EQ(ReadAt<int32_t>(info, 16), 0);  // inputs
     EXPECT_EQ(ReadAt<int32_t>(info, 20), 0);  // feedback streams
     EXPECT_EQ(ReadAt<int32_t>(info, 24), 44); // latency
-    EXPECT_EQ(ReadAt<int32_t>(info, 28), 9);  // interface version
+    EXPECT_EQ(ReadAt<int32_t>(info, 28), 10); // interface version
     EXPECT_EQ(ReadAt<int32_t>(info, 32), 2);
     EXPECT_EQ(ReadAt<uint8_t>(info, 36), 0);
     EXPECT_EQ(ReadAt<int32_t>(info, 40), 0); // MIDI output slots
@@ -236,6 +237,7 @@ TEST(ProcessorRecords, VirtualSlotsKeepTheirOrder)
     EXPECT_EQ(SlotOf(&IProcessor_V6::GetInfo_V6), 35);
     EXPECT_EQ(SlotOf(&IProcessor_V7::IsLoading), 36);
     EXPECT_EQ(SlotOf(&IProcessor_V8::Process_V8), 38);
+    EXPECT_EQ(SlotOf(&IProcessor_V10::Process_V10), 39);
     EXPECT_EQ(SlotOf(&IProcessorFactory::GetInterfaceVersion), 0);
     EXPECT_EQ(SlotOf(&IProcessorFactory::CreateProcessor), 1);
 }
@@ -256,6 +258,54 @@ TEST_F(EngineLibrary, ReferenceToneThroughProcessV8)
     }
     EXPECT_NEAR(peak, 0.125f, 0.002f);
     EXPECT_TRUE(buffers.GuardsIntact());
+}
+
+// Several blocks in one Process_V10 call come out as the same blocks one by
+// one through Process_V8: a played note, a tempo change and parameter
+// changes between calls, runs of 1 to 11 blocks.
+TEST_F(EngineLibrary, SeveralBlocksInOneCallMatchBlockByBlock)
+{
+    constexpr uint32_t kKeyboardTrigger = 126;
+    ProcessorPtr single = Create();
+    ProcessorPtr several = Create();
+    ProcessorMidiEvent note;
+    note.mMessage = ProcessorMidiEvent::Pack(0x90, 60, 100);
+    for (IProcessor_V10* processor : {single.get(), several.get()}) {
+        ASSERT_TRUE(processor->SetState(nullptr, 0));
+        processor->SetParameterValue(kKeyboardTrigger, 1.0f);
+        processor->ProcessMidiEvent(&note);
+    }
+    constexpr int32_t kMost = 11;
+    HostBuffers one(44);
+    HostBuffers run(kMost * 44);
+    bool heard = false;
+    int32_t call = 0;
+    for (const int32_t count : {1, 3, 2, 7, 11, 5, 1, 11, 4}) {
+        const float tempo = call++ == 4 ? 97.0f : 120.0f;
+        one.data.mTransport.mTempo = tempo;
+        run.data.mTransport.mTempo = tempo;
+        if (count == 7)
+            for (IProcessor_V10* processor : {single.get(), several.get()})
+                processor->SetParameterValue(176, 1.0f);
+        ASSERT_TRUE(several->Process_V10(&run.data, count));
+        for (int32_t block = 0; block < count; ++block) {
+            ASSERT_TRUE(single->Process_V8(&one.data));
+            for (int32_t i = 0; i < 44; ++i) {
+                ASSERT_EQ(one.left[i], run.left[block * 44 + i]) << count << " " << block << " " << i;
+                ASSERT_EQ(one.right[i], run.right[block * 44 + i]) << count << " " << block << " " << i;
+                heard = heard || one.left[i] != 0.0f;
+            }
+        }
+    }
+    EXPECT_TRUE(heard);
+    EXPECT_TRUE(run.GuardsIntact());
+    // Counts the buffers cannot hold render nothing.
+    std::fill(run.left.begin(), run.left.begin() + kMost * 44, 5.0f);
+    for (const int32_t count : {0, -1, kMost + 1})
+        EXPECT_FALSE(several->Process_V10(&run.data, count)) << count;
+    EXPECT_FALSE(several->Process_V10(nullptr, 1));
+    EXPECT_EQ(run.left[0], 5.0f);
+    EXPECT_TRUE(run.GuardsIntact());
 }
 
 TEST_F(EngineLibrary, ShortHostBlocksAreNotOverrun)
@@ -313,7 +363,7 @@ TEST_F(EngineLibrary, ProcessorsComeAndGoOnSeveralThreads)
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([this] {
             for (int round = 0; round < 20; ++round) {
-                ProcessorPtr processor(static_cast<IProcessor_V9*>(mFactory->CreateProcessor()));
+                ProcessorPtr processor(static_cast<IProcessor_V10*>(mFactory->CreateProcessor()));
                 float rate = 0.0f;
                 processor->SetSampleRate(&rate);
                 HostBuffers buffers(44);

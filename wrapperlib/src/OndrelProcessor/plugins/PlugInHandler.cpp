@@ -200,7 +200,7 @@ void PlugInHandler::CopyProcessorInfo(bool plainInfoOnly)
         // Slot 15 of every version answers the version without reading past a plain Info.
         const int32_t version = plainInfoOnly ? 0 : mProcessor->GetInterfaceVersion();
         const Info_V6* full =
-            version >= 6 && version <= 9 ? static_cast<IProcessor_V6&>(*mProcessor).GetInfo_V6() : nullptr;
+            version >= 6 && version <= 10 ? static_cast<IProcessor_V6&>(*mProcessor).GetInfo_V6() : nullptr;
         if (version == 2 || version == 3)
             CopyPart<Info_V2>(info, plain);
         else if (version == 4)

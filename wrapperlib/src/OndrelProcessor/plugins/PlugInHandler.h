@@ -38,7 +38,8 @@ namespace Performance = JuceOndrelLib::Performance;
 // the processor made by the library's factory, initialises and terminates it,
 // keeps its self-description and parameter table, and drives it per host
 // block (whole blocks up to interface version 1, fixed blocks through the
-// re-blocker from version 2 on). Calls are serialised by the owner.
+// re-blocker from version 2 on, runs of them per call from version 10 on).
+// Calls are serialised by the owner.
 class PlugInHandler : public Processor::IProcessorHandler {
 public:
     using ParameterInfoMap = decltype(ProcessorParameterTable::infos);
@@ -110,6 +111,8 @@ public:
     Processor::IProcessor* GetProcessor() const { return mProcessor.get(); }
     const ParameterIdMap& GetParameterIds() const { return mParameterTable->ids; }
     const Rebufferizer& GetRebufferizer() const { return mRebufferizer; }
+    // The most fixed blocks a processor of interface version 10 renders per call (1: one at a time).
+    void SetMaxFixedBlockRun(uint32_t blocks) { mRebufferizer.SetMaxRunLength(blocks); }
     const std::vector<float*>& GetFeedbackBufferPointers() const { return mFeedbackBufferPointers; }
     const DataDumpWriter& GetDataDumpWriter() const { return mDataDumpWriter; }
     void SetDumpFolder(std::string folder) { mDataDumpWriter.SetFolder(std::move(folder)); }
@@ -139,6 +142,8 @@ private:
     template <int Version>
     static bool CallProcessOperation(Processor::IProcessor& processor, OndrelProcessData& block);
     static Rebufferizer::BlockCallback BlockCallbackForVersion(int32_t version);
+    // Interface version 10: several fixed blocks in one processor call.
+    static bool RunFixedBlocks(void* context, OndrelProcessData& block, uint32_t blocks);
     void FeedFixedBlock(OndrelProcessData& block);
     void CollectOutputParameterChanges(OndrelProcessData& block);
 

@@ -117,8 +117,10 @@ bool PlugInHandler::ProcessFixedBlocks(OndrelProcessData& data)
         processor.SetParameterData(change.mParamKey - idOffset, change.mData, &size);
     }
     mRebufferizer.ClearFirstBlockFlag();
+    const int32_t version = mInfo.mInterfaceVersion;
     const bool result = mRebufferizer.Process(data, &PlugInHandler::ReadEngineValue, this,
-                                              BlockCallbackForVersion(mInfo.mInterfaceVersion), this);
+                                              BlockCallbackForVersion(version), this,
+                                              version >= 10 ? &PlugInHandler::RunFixedBlocks : nullptr);
     CollectOutputDataParameters(data);
     if (mRebufferizer.GetInfo().mHostFlag != 0) // the processor writes its MIDI into the process data
         return result;
@@ -187,6 +189,17 @@ bool PlugInHandler::RunFixedBlock(void* context, OndrelProcessData& block)
     const ScopedFlushDenormals flushDenormals;
     self.FeedFixedBlock(block);
     const bool result = CallProcessOperation<Version>(*self.mProcessor, block);
+    self.CollectOutputParameterChanges(block);
+    return result;
+}
+
+bool PlugInHandler::RunFixedBlocks(void* context, OndrelProcessData& block, uint32_t blocks)
+{
+    auto& self = *static_cast<PlugInHandler*>(context);
+    const ScopedFlushDenormals flushDenormals;
+    self.FeedFixedBlock(block);
+    const bool result = static_cast<IProcessor_V10&>(*self.mProcessor)
+                            .Process_V10(AsEngineRecord(block), static_cast<int32_t>(blocks));
     self.CollectOutputParameterChanges(block);
     return result;
 }
