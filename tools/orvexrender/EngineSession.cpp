@@ -50,7 +50,8 @@ std::unique_ptr<EngineSession> EngineSession::Open(const std::string& libraryPat
     IProcessor* processor = session->mFactory->CreateProcessor();
     if (processor == nullptr || processor->GetInterfaceVersion() < kProcessorInterfaceVersion) {
         delete processor;
-        error = "the engine could not create a processor of interface version 9";
+        error = "the engine could not create a processor of interface version " +
+                std::to_string(kProcessorInterfaceVersion);
         return nullptr;
     }
     session->mProcessor = static_cast<IProcessor_V9*>(processor);

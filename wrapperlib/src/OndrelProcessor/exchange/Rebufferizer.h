@@ -18,8 +18,10 @@ namespace Ondrel::WrapperLib {
 // gathered into a fixed block of its own; once it is full the block callback
 // runs the engine on it, and its output reaches the host one fixed block later
 // (without delay in the aligned mode: constant host blocks that are whole
-// multiples of the fixed block). Audio thread only: Process allocates nothing
-// and takes no lock.
+// multiples of the fixed block). Whole fixed blocks that receive nothing
+// after the first can go to the engine in one call (a run), when the caller
+// offers a run callback. Audio thread only: Process allocates nothing and
+// takes no lock.
 class Rebufferizer {
 public:
     static constexpr uint32_t kChannelCapacity = 4096;    // frames per channel buffer
