@@ -158,12 +158,13 @@ struct HostEvent {
     uint32_t midi; // 0: a parameter point
     uint32_t parameter;
     float value;
-    bool late = false; // a point past the end of the host block that holds the frame
+    bool late = false; // past the end of the host block that holds the frame
 };
 
-// Notes at several offsets, automation ramps (one to a point past its host
-// block, which the automation memory carries into the next) and a parameter
-// the engine reports back; silent stretches between them.
+// Notes at several offsets (one late: it lands on the host block's last
+// frame), automation ramps (one to a point past its host block, which the
+// automation memory carries into the next) and a parameter the engine reports
+// back; silent stretches between them.
 std::vector<HostEvent> Script(float fineTune)
 {
     return {
@@ -182,6 +183,7 @@ std::vector<HostEvent> Script(float fineTune)
         {8000, 0, kFineTune, fineTune + 0.03f, true},
         {8800, 0, kEffectsFlap, 1.0f},
         {9300, ProcessorMidiEvent::Pack(0x90, 48, 127), 0, 0.0f},
+        {9900, ProcessorMidiEvent::Pack(0x80, 48, 0), 0, 0.0f, true},
     };
 }
 
@@ -201,8 +203,8 @@ struct HostBlock {
         const uint32_t end = start + data.mFrameCount;
         for (const HostEvent& event : script)
             if (event.midi != 0 && event.frame >= start && event.frame < end)
-                data.mMidiEvents.mRecords[data.mMidiEvents.mCount++] =
-                    ProcessorMidiEvent{event.midi, static_cast<int32_t>(event.frame - start), 0};
+                data.mMidiEvents.mRecords[data.mMidiEvents.mCount++] = ProcessorMidiEvent{
+                    event.midi, static_cast<int32_t>(event.late ? data.mFrameCount + 3 : event.frame - start), 0};
         // Points come grouped by parameter, each group in time order.
         for (const uint32_t parameter : {kFineTune, kEffectsFlap})
             for (const HostEvent& event : script)
