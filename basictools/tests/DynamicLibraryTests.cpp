@@ -98,7 +98,7 @@ TEST(DynamicLibraryTest, LoadsTheEngineLibraryAndItsFactory)
 
     std::unique_ptr<Ondrel::Processor::IProcessorFactory> factory(getFactory());
     ASSERT_NE(factory, nullptr);
-    EXPECT_EQ(factory->GetInterfaceVersion(), 10);
+    EXPECT_EQ(factory->GetInterfaceVersion(), 9);
     EXPECT_STREQ(factory->VendorName(), "Ondrel");
     factory.reset(); // destroyed by the library's own code, before it is unloaded
 

@@ -16,7 +16,7 @@
 // answers through its result.
 namespace Ondrel::Processor {
 
-inline constexpr int32_t kProcessorInterfaceVersion = 10;
+inline constexpr int32_t kProcessorInterfaceVersion = 9;
 
 class IProcessor {
 public:
@@ -166,17 +166,5 @@ public:
 };
 
 class IProcessor_V9 : public IProcessor_V8 {};
-
-// Version 10 renders several fixed blocks in one call. Block i reads and
-// writes frames [i x block size, (i + 1) x block size) of the record's
-// buffers and comes out exactly as Process_V8 on that stretch would, with
-// the host calling nothing between the blocks: the host uses it only for
-// blocks 2.. that carry no parameter change and no MIDI event, and asks for
-// output parameters once after the last block. False (nothing rendered)
-// when the count is below 1 or the buffers are shorter than the blocks.
-class IProcessor_V10 : public IProcessor_V9 {
-public:
-    virtual bool Process_V10(OndrelProcessData* data, int32_t blockCount) = 0;      // 39
-};
 
 } // namespace Ondrel::Processor

@@ -276,7 +276,7 @@ bool OrvexProcessor::Process_V8(OndrelProcessData* data)
     return true;
 }
 
-bool OrvexProcessor::Process_V10(OndrelProcessData* data, int32_t blockCount)
+bool OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCount)
 {
     if (data == nullptr || blockCount < 1 || blockCount > data->mFrameCount / kBlockSize)
         return false;

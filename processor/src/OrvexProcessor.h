@@ -26,7 +26,7 @@ public:
     OrvexProcessor();
     ~OrvexProcessor() override;
 
-    // IProcessor .. IProcessor_V10
+    // IProcessor .. IProcessor_V9
     bool SetSampleRate(float* rate) override;
     bool GetParameterValue(uint32_t index, float* value) override;
     bool SetParameterValue(uint32_t index, float value) override;
@@ -46,7 +46,9 @@ public:
     bool IsLoading() override { return false; }
     void LoadingTick() override {}
     bool Process_V8(OndrelProcessData* data) override;
-    bool Process_V10(OndrelProcessData* data, int32_t blockCount) override;
+    // blockCount fixed blocks laid end to end in the record's buffers, each as
+    // Process_V8 on its stretch (the library's run entry, see IProcessorFactory.h).
+    bool ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCount);
 
     // Engine-side slots
     void UpdateDisplayText(int32_t index) override;

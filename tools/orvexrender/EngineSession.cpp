@@ -50,8 +50,7 @@ std::unique_ptr<EngineSession> EngineSession::Open(const std::string& libraryPat
     IProcessor* processor = session->mFactory->CreateProcessor();
     if (processor == nullptr || processor->GetInterfaceVersion() < kProcessorInterfaceVersion) {
         delete processor;
-        error = "the engine could not create a processor of interface version " +
-                std::to_string(kProcessorInterfaceVersion);
+        error = "the engine could not create a processor of interface version 9";
         return nullptr;
     }
     session->mProcessor = static_cast<IProcessor_V9*>(processor);

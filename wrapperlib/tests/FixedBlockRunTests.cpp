@@ -1,5 +1,6 @@
 // The real engine through the processor handler and the rebufferizer, with
-// runs of fixed blocks per processor call and with one block per call: the
+// runs of fixed blocks per call of the library's run entry and with one block
+// per call: the
 // same sound, the same output parameters for the host, and the same
 // parameter values and MIDI events reaching the engine at the same blocks.
 #include "BuildTreePath.h"
@@ -27,7 +28,8 @@ namespace FixedBlockRunsTest {
 using Ondrel::Processor::Info;
 using Ondrel::Processor::Info_V6;
 using Ondrel::Processor::IProcessor;
-using Ondrel::Processor::IProcessor_V10;
+using Ondrel::Processor::FixedBlockRunFunction;
+using Ondrel::Processor::IProcessor_V9;
 using Ondrel::Processor::IProcessorFactory;
 using Ondrel::Processor::IProcessorHandler;
 using Ondrel::Processor::OutputDataParameter;
@@ -46,10 +48,13 @@ struct Fed {
     }
 };
 
-// The engine's processor behind a front that records what it is fed.
-class RecordingProcessor : public IProcessor_V10 {
+// The engine's processor behind a front that records what it is fed. Run
+// serves as the handler's run entry for these fronts: it hands the engine's
+// own processor to the library's entry.
+class RecordingProcessor : public IProcessor_V9 {
 public:
-    explicit RecordingProcessor(IProcessor* inner) : mInner(static_cast<IProcessor_V10*>(inner))
+    RecordingProcessor(IProcessor* inner, FixedBlockRunFunction engineRun)
+        : mInner(static_cast<IProcessor_V9*>(inner)), mEngineRun(engineRun)
     {
         mInfoV6 = mInner->GetInfo_V6();
     }
@@ -114,11 +119,12 @@ public:
         ++blocks;
         return mInner->Process_V8(data);
     }
-    bool Process_V10(EngineRecord* data, int32_t blockCount) override
+    static bool Run(IProcessor* processor, EngineRecord* data, int32_t blockCount)
     {
-        ++runs;
-        blocks += static_cast<uint64_t>(blockCount);
-        return mInner->Process_V10(data, blockCount);
+        auto& self = *static_cast<RecordingProcessor*>(processor);
+        ++self.runs;
+        self.blocks += static_cast<uint64_t>(blockCount);
+        return self.mEngineRun(self.mInner.get(), data, blockCount);
     }
 
     std::vector<Fed> fed;
@@ -129,22 +135,26 @@ private:
     struct Deleter {
         void operator()(IProcessor* processor) const { delete processor; }
     };
-    std::unique_ptr<IProcessor_V10, Deleter> mInner;
+    std::unique_ptr<IProcessor_V9, Deleter> mInner;
+    FixedBlockRunFunction mEngineRun;
 };
 
 class RecordingFactory : public IProcessorFactory {
 public:
-    explicit RecordingFactory(IProcessorFactory& inner) : mInner(inner) {}
+    RecordingFactory(IProcessorFactory& inner, FixedBlockRunFunction engineRun) : mInner(inner), mEngineRun(engineRun)
+    {
+    }
     int32_t GetInterfaceVersion() override { return mInner.GetInterfaceVersion(); }
     IProcessor* CreateProcessor() override
     {
-        created = new RecordingProcessor(mInner.CreateProcessor());
+        created = new RecordingProcessor(mInner.CreateProcessor(), mEngineRun);
         return created;
     }
     RecordingProcessor* created = nullptr;
 
 private:
     IProcessorFactory& mInner;
+    FixedBlockRunFunction mEngineRun;
 };
 
 constexpr uint32_t kKeyboardTrigger = 126;
@@ -233,8 +243,9 @@ protected:
         const ProcessorFactoryPair pair = PlugInHandler::LoadProcessorLibrary(mLibrary, path);
         ASSERT_NE(pair.processorFactory, nullptr);
         mEngineFactory.reset(pair.processorFactory);
+        ASSERT_NE(pair.fixedBlockRun, nullptr); // the library offers its run entry
         for (auto& factory : mFactories)
-            factory = std::make_unique<RecordingFactory>(*mEngineFactory);
+            factory = std::make_unique<RecordingFactory>(*mEngineFactory, pair.fixedBlockRun);
     }
     void TearDown() override
     {
@@ -245,7 +256,8 @@ protected:
 
     PlugInHandler& MakeHandler(int index, uint32_t runLength)
     {
-        mHandlers[index] = std::make_unique<PlugInHandler>("Orvex", 5, mFactories[index].get(), nullptr);
+        mHandlers[index] =
+            std::make_unique<PlugInHandler>("Orvex", 5, mFactories[index].get(), nullptr, &RecordingProcessor::Run);
         PlugInHandler& handler = *mHandlers[index];
         EXPECT_TRUE(handler.Init(false));
         float rate = 44100.0f;

@@ -197,7 +197,7 @@ public:
     }
     bool Loaded() const { return mFactory != nullptr; }
     std::unique_ptr<IProcessor> Create() const { return std::unique_ptr<IProcessor>(mFactory->CreateProcessor()); }
-    // A processor holding the engine's default patch (the engine speaks interface version 10).
+    // A processor holding the engine's default patch (the engine speaks interface version 9).
     std::unique_ptr<IProcessor> CreateWithDefaultPatch() const
     {
         std::unique_ptr<IProcessor> processor = Create();

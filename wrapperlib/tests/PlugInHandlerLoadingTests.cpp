@@ -22,6 +22,7 @@ TEST_F(PlugInHandlerLoading, LoadsTheLibraryAndLogsEachStep)
     ASSERT_NE(pair.processorFactory, nullptr);
     EXPECT_EQ(pair.preProcessorFactory, nullptr);
     EXPECT_STREQ(pair.processorFactory->ProductName(), "Stub Engine");
+    EXPECT_EQ(pair.fixedBlockRun, nullptr); // no run entry exported: fixed blocks one at a time
     for (const std::string& text : {"Loading PlugIn " + path + "...", std::string("Loaded."),
                                     std::string("Factory Create Ptr found."), std::string("Factory loaded"),
                                     std::string(" -- Version : 1.2.3"), std::string(" -- Vendor  : Stub Vendor"),
@@ -78,7 +79,7 @@ TEST_F(PlugInHandlerLoading, NullFactoryIsReported)
     EXPECT_EQ(mLog.CountContaining("ERROR : Factory could not be created"), 1u);
 }
 
-TEST_F(PlugInHandlerLoading, RealEngineHas298ParametersVersion10AndBlocksOf44)
+TEST_F(PlugInHandlerLoading, RealEngineHas298ParametersVersion9AndBlocksOf44)
 {
     const std::string path = OrvexTest::BuildTreePath(ORVEX_ENGINE_LIBRARY);
     if (!std::filesystem::exists(path))
@@ -98,7 +99,7 @@ TEST_F(PlugInHandlerLoading, RealEngineHas298ParametersVersion10AndBlocksOf44)
         ASSERT_TRUE(handler.Init(false));
         EXPECT_EQ(handler.GetParameterIds().size(), 298u);
         EXPECT_EQ(handler.GetProcessorInfo().mParameterNumber, 298);
-        EXPECT_EQ(handler.GetProcessorInfo().mInterfaceVersion, 10);
+        EXPECT_EQ(handler.GetProcessorInfo().mInterfaceVersion, 9);
         float rate = 48000.0f;
         EXPECT_TRUE(handler.SetUpProcessing(&rate));
         EXPECT_EQ(handler.GetRebufferizer().GetBlockSize(), 44u);
@@ -150,8 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                     InfoCase{2, false, 2, 44, 0, 0, 0, 384000.0f}, InfoCase{3, false, 3, 44, 0, 0, 0, 384000.0f},
                     InfoCase{4, false, 4, 44, 2, 0, 0, 384000.0f}, InfoCase{5, false, 5, 44, 2, 1, 0, 384000.0f},
                     InfoCase{6, false, 6, 44, 2, 1, 3, 384000.0f}, InfoCase{8, false, 8, 44, 2, 1, 3, 384000.0f},
-                    InfoCase{9, false, 9, 44, 2, 1, 3, 96000.0f}, InfoCase{10, false, 10, 44, 2, 1, 3, 96000.0f},
-                    InfoCase{11, false, 0, 0, 0, 0, 0, 384000.0f},
+                    InfoCase{9, false, 9, 44, 2, 1, 3, 96000.0f}, InfoCase{10, false, 0, 0, 0, 0, 0, 384000.0f},
                     InfoCase{12, false, 0, 0, 0, 0, 0, 384000.0f}, InfoCase{9, true, 0, 0, 0, 0, 0, 384000.0f}));
 
 class PlugInHandlerLifecycle : public StubEngineFixture {};

@@ -1,5 +1,5 @@
 // The engine library as the plug-in sees it: loaded with dlopen, reached
-// only through the exported factory and the processor interface.
+// only through the exported entries and the processor interface.
 #include "IProcessorFactory.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ std::ptrdiff_t SlotOf(Member member)
 struct ProcessorDeleter {
     void operator()(IProcessor* processor) const { delete processor; }
 };
-using ProcessorPtr = std::unique_ptr<IProcessor_V10, ProcessorDeleter>;
+using ProcessorPtr = std::unique_ptr<IProcessor_V9, ProcessorDeleter>;
 
 class EngineLibrary : public testing::Test {
 protected:
@@ -69,6 +69,10 @@ protected:
         ASSERT_NE(entry, nullptr);
         mFactory.reset(entry());
         ASSERT_NE(mFactory, nullptr);
+        auto runEntry = reinterpret_cast<GetFixedBlockRunFunction>(dlsym(mHandle, kFixedBlockRunSymbol));
+        ASSERT_NE(runEntry, nullptr);
+        mRunFixedBlocks = runEntry();
+        ASSERT_NE(mRunFixedBlocks, nullptr);
     }
     void TearDown() override
     {
@@ -85,13 +89,14 @@ protected:
         if (processor == nullptr)
             return nullptr;
         EXPECT_EQ(processor->GetInterfaceVersion(), kProcessorInterfaceVersion);
-        auto* latest = static_cast<IProcessor_V10*>(processor);
+        auto* latest = static_cast<IProcessor_V9*>(processor);
         EXPECT_TRUE(latest->Initialize(nullptr));
         return ProcessorPtr(latest);
     }
 
     void* mHandle = nullptr;
     std::unique_ptr<IProcessorFactory> mFactory;
+    FixedBlockRunFunction mRunFixedBlocks = nullptr;
 };
 
 // One host buffer of `frames` samples per channel, with guards after it.
@@ -122,7 +127,7 @@ struct HostBuffers {
 
 } // namespace
 
-TEST(EngineLibraryExports, OnlyTheFactoryIsExported)
+TEST(EngineLibraryExports, OnlyTheFactoryAndTheRunEntryAreExported)
 {
     const std::string listing = RunCommand(std::string(ORVEX_NM_PROGRAM) + " -D --defined-only " +
                                            OrvexTest::BuildTreePath(ORVEX_PROCESSOR_LIBRARY));
@@ -135,12 +140,12 @@ TEST(EngineLibraryExports, OnlyTheFactoryIsExported)
         if (fields >> address >> kind >> name)
             names.insert(name);
     }
-    EXPECT_EQ(names, std::set<std::string>{"GetProcessorFactory"}) << listing;
+    EXPECT_EQ(names, (std::set<std::string>{kProcessorFactorySymbol, kFixedBlockRunSymbol})) << listing;
 }
 
 TEST_F(EngineLibrary, FactoryTextsAndVersion)
 {
-    EXPECT_EQ(mFactory->GetInterfaceVersion(), 10);
+    EXPECT_EQ(mFactory->GetInterfaceVersion(), 9);
     EXPECT_STREQ(mFactory->VersionText(), "?.?.?");
     EXPECT_STREQ(mFactory->VendorName(), "Ondrel");
     EXPECT_STREQ(mFactory->ProductName(), "Orvex");
@@ -159,7 +164,7 @@ TEST_F(EngineLibrary, NewProcessorReportsItsFigures)
     EXPECT_EQ(processor->GetBlockSize(), 44);
     EXPECT_EQ(processor->GetLatency(), 44);
     EXPECT_EQ(processor->GetParameterNumber(), 298);
-    EXPECT_EQ(processor->GetInterfaceVersion(), 10);
+    EXPECT_EQ(processor->GetInterfaceVersion(), 9);
     EXPECT_FALSE(processor->IsLoading());
     HostBuffers buffers(44);
     for (bool (IProcessor_V9::*process)(void*) : {&IProcessor_V9::Process, &IProcessor_V9::Process_V2,
@@ -187,7 +192,7 @@ TEST_F(EngineLibrary, InfoRecordsHaveTheirByteLayout)
     EXPECT_EQ(ReadAt<int32_t>(info, 16), 0);  // inputs
     EXPECT_EQ(ReadAt<int32_t>(info, 20), 0);  // feedback streams
     EXPECT_EQ(ReadAt<int32_t>(info, 24), 44); // latency
-    EXPECT_EQ(ReadAt<int32_t>(info, 28), 10); // interface version
+    EXPECT_EQ(ReadAt<int32_t>(info, 28), 9);  // interface version
     EXPECT_EQ(ReadAt<int32_t>(info, 32), 2);
     EXPECT_EQ(ReadAt<uint8_t>(info, 36), 0);
     EXPECT_EQ(ReadAt<int32_t>(info, 40), 0); // MIDI output slots
@@ -237,7 +242,6 @@ TEST(ProcessorRecords, VirtualSlotsKeepTheirOrder)
     EXPECT_EQ(SlotOf(&IProcessor_V6::GetInfo_V6), 35);
     EXPECT_EQ(SlotOf(&IProcessor_V7::IsLoading), 36);
     EXPECT_EQ(SlotOf(&IProcessor_V8::Process_V8), 38);
-    EXPECT_EQ(SlotOf(&IProcessor_V10::Process_V10), 39);
     EXPECT_EQ(SlotOf(&IProcessorFactory::GetInterfaceVersion), 0);
     EXPECT_EQ(SlotOf(&IProcessorFactory::CreateProcessor), 1);
 }
@@ -260,8 +264,8 @@ TEST_F(EngineLibrary, ReferenceToneThroughProcessV8)
     EXPECT_TRUE(buffers.GuardsIntact());
 }
 
-// Several blocks in one Process_V10 call come out as the same blocks one by
-// one through Process_V8: a played note, a tempo change and parameter
+// Several blocks in one call of the library's run entry come out as the same
+// blocks one by one through Process_V8: a played note, a tempo change and parameter
 // changes between calls, runs of 1 to 11 blocks.
 TEST_F(EngineLibrary, SeveralBlocksInOneCallMatchBlockByBlock)
 {
@@ -270,7 +274,7 @@ TEST_F(EngineLibrary, SeveralBlocksInOneCallMatchBlockByBlock)
     ProcessorPtr several = Create();
     ProcessorMidiEvent note;
     note.mMessage = ProcessorMidiEvent::Pack(0x90, 60, 100);
-    for (IProcessor_V10* processor : {single.get(), several.get()}) {
+    for (IProcessor_V9* processor : {single.get(), several.get()}) {
         ASSERT_TRUE(processor->SetState(nullptr, 0));
         processor->SetParameterValue(kKeyboardTrigger, 1.0f);
         processor->ProcessMidiEvent(&note);
@@ -285,9 +289,9 @@ TEST_F(EngineLibrary, SeveralBlocksInOneCallMatchBlockByBlock)
         one.data.mTransport.mTempo = tempo;
         run.data.mTransport.mTempo = tempo;
         if (count == 7)
-            for (IProcessor_V10* processor : {single.get(), several.get()})
+            for (IProcessor_V9* processor : {single.get(), several.get()})
                 processor->SetParameterValue(176, 1.0f);
-        ASSERT_TRUE(several->Process_V10(&run.data, count));
+        ASSERT_TRUE(mRunFixedBlocks(several.get(), &run.data, count));
         for (int32_t block = 0; block < count; ++block) {
             ASSERT_TRUE(single->Process_V8(&one.data));
             for (int32_t i = 0; i < 44; ++i) {
@@ -302,8 +306,9 @@ TEST_F(EngineLibrary, SeveralBlocksInOneCallMatchBlockByBlock)
     // Counts the buffers cannot hold render nothing.
     std::fill(run.left.begin(), run.left.begin() + kMost * 44, 5.0f);
     for (const int32_t count : {0, -1, kMost + 1})
-        EXPECT_FALSE(several->Process_V10(&run.data, count)) << count;
-    EXPECT_FALSE(several->Process_V10(nullptr, 1));
+        EXPECT_FALSE(mRunFixedBlocks(several.get(), &run.data, count)) << count;
+    EXPECT_FALSE(mRunFixedBlocks(several.get(), nullptr, 1));
+    EXPECT_FALSE(mRunFixedBlocks(nullptr, &run.data, 1));
     EXPECT_EQ(run.left[0], 5.0f);
     EXPECT_TRUE(run.GuardsIntact());
 }
@@ -363,7 +368,7 @@ TEST_F(EngineLibrary, ProcessorsComeAndGoOnSeveralThreads)
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([this] {
             for (int round = 0; round < 20; ++round) {
-                ProcessorPtr processor(static_cast<IProcessor_V10*>(mFactory->CreateProcessor()));
+                ProcessorPtr processor(static_cast<IProcessor_V9*>(mFactory->CreateProcessor()));
                 float rate = 0.0f;
                 processor->SetSampleRate(&rate);
                 HostBuffers buffers(44);

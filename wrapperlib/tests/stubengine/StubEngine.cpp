@@ -18,7 +18,7 @@ StubEngineControl gControl;
 // Processors are created and destroyed on the engine cache's pool and collector threads too.
 std::mutex gCallsMutex;
 
-class StubProcessor : public IProcessor_V10 {
+class StubProcessor : public IProcessor_V9 {
 public:
     StubProcessor(StubProcessorSettings& settings, std::string prefix)
         : mSettings(settings), mPrefix(std::move(prefix))
@@ -114,10 +114,6 @@ public:
     bool Process_V4(void* data) override { return Render("Process_V4", data); }
     bool Process_V6(void* data) override { return Render("Process_V6", data); }
     bool Process_V8(OndrelProcessData* data) override { return Render("Process_V8", data); }
-    bool Process_V10(OndrelProcessData* data, int32_t blockCount) override
-    {
-        return Render(("Process_V10 x" + std::to_string(blockCount)).c_str(), data);
-    }
 
     bool ProcessMidiEvent(const ProcessorMidiEvent* event) override
     {

@@ -76,12 +76,17 @@ ProcessorFactoryPair PlugInHandler::LoadProcessorLibrary(DynamicLibrary& library
     Logger().LogArgs("process", CLog::kInfo, " -- Version : ", processorFactory->VersionText());
     Logger().LogArgs("process", CLog::kInfo, " -- Vendor  : ", processorFactory->VendorName());
     Logger().LogArgs("process", CLog::kInfo, " -- Name    : ", processorFactory->ProductName());
-    return ProcessorFactoryPair{preProcessorFactory, processorFactory};
+    // Optional: libraries without it (other engines, older builds) are driven block by block.
+    const auto runEntry =
+        reinterpret_cast<Processor::GetFixedBlockRunFunction>(library.GetFunction(Processor::kFixedBlockRunSymbol, true));
+    return ProcessorFactoryPair{preProcessorFactory, processorFactory, runEntry ? runEntry() : nullptr};
 }
 
 PlugInHandler::PlugInHandler(std::string name, int32_t instrumentId, Processor::IProcessorFactory* factory,
-                             Performance::IPerformanceManager* performanceManager)
+                             Performance::IPerformanceManager* performanceManager,
+                             Processor::FixedBlockRunFunction fixedBlockRun)
     : mProcessor(factory ? factory->CreateProcessor() : nullptr),
+      mFixedBlockRun(mProcessor ? fixedBlockRun : nullptr),
       mName(std::move(name)),
       mInstrumentId(instrumentId),
       mPerformanceManager(performanceManager)
@@ -200,7 +205,7 @@ void PlugInHandler::CopyProcessorInfo(bool plainInfoOnly)
         // Slot 15 of every version answers the version without reading past a plain Info.
         const int32_t version = plainInfoOnly ? 0 : mProcessor->GetInterfaceVersion();
         const Info_V6* full =
-            version >= 6 && version <= 10 ? static_cast<IProcessor_V6&>(*mProcessor).GetInfo_V6() : nullptr;
+            version >= 6 && version <= 9 ? static_cast<IProcessor_V6&>(*mProcessor).GetInfo_V6() : nullptr;
         if (version == 2 || version == 3)
             CopyPart<Info_V2>(info, plain);
         else if (version == 4)

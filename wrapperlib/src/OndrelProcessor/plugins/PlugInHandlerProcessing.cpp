@@ -118,9 +118,11 @@ bool PlugInHandler::ProcessFixedBlocks(OndrelProcessData& data)
     }
     mRebufferizer.ClearFirstBlockFlag();
     const int32_t version = mInfo.mInterfaceVersion;
+    // The run entry renders each block as Process_V8 would: only where that is the block operation.
+    const bool runs = mFixedBlockRun != nullptr && version >= 8;
     const bool result = mRebufferizer.Process(data, &PlugInHandler::ReadEngineValue, this,
                                               BlockCallbackForVersion(version), this,
-                                              version >= 10 ? &PlugInHandler::RunFixedBlocks : nullptr);
+                                              runs ? &PlugInHandler::RunFixedBlocks : nullptr);
     CollectOutputDataParameters(data);
     if (mRebufferizer.GetInfo().mHostFlag != 0) // the processor writes its MIDI into the process data
         return result;
@@ -198,8 +200,8 @@ bool PlugInHandler::RunFixedBlocks(void* context, OndrelProcessData& block, uint
     auto& self = *static_cast<PlugInHandler*>(context);
     const ScopedFlushDenormals flushDenormals;
     self.FeedFixedBlock(block);
-    const bool result = static_cast<IProcessor_V10&>(*self.mProcessor)
-                            .Process_V10(AsEngineRecord(block), static_cast<int32_t>(blocks));
+    const bool result =
+        self.mFixedBlockRun(self.mProcessor.get(), AsEngineRecord(block), static_cast<int32_t>(blocks));
     self.CollectOutputParameterChanges(block);
     return result;
 }
