@@ -43,11 +43,26 @@ private:
 
 static_assert(sizeof(IProcessorFactory) == 8 + 3 * IProcessorFactory::kTextSize);
 
-// The library's only export (C linkage) and the names a host resolves.
+// The library's exports (C linkage) and the names a host resolves.
 using GetProcessorFactoryFunction = IProcessorFactory* (*)();
 inline constexpr const char* kProcessorFactorySymbol = "GetProcessorFactory";
 inline constexpr const char* kPreProcessorFactorySymbol = "GetPreProcessorFactory";
 
+// Optional: renders blockCount fixed blocks in one call. Block i reads and
+// writes frames [i x block size, (i + 1) x block size) of the record's
+// buffers and comes out exactly as Process_V8 on that stretch would, with the
+// host calling nothing between the blocks; the host uses it only for runs
+// whose blocks 2.. carry no parameter change and no MIDI event, and asks for
+// output parameters once after the last block. False (nothing rendered) for
+// a null processor or record, a count below 1 or buffers shorter than the
+// blocks. The processor MUST have been made by the factory of the same
+// library (the entry reaches into the library's own processor class). A
+// library without the export is driven block by block.
+using FixedBlockRunFunction = bool (*)(IProcessor* processor, OndrelProcessData* data, int32_t blockCount);
+using GetFixedBlockRunFunction = FixedBlockRunFunction (*)();
+inline constexpr const char* kFixedBlockRunSymbol = "GetFixedBlockRun";
+
 } // namespace Ondrel::Processor
 
 extern "C" Ondrel::Processor::IProcessorFactory* GetProcessorFactory();
+extern "C" Ondrel::Processor::FixedBlockRunFunction GetFixedBlockRun();

@@ -276,6 +276,25 @@ bool OrvexProcessor::Process_V8(OndrelProcessData* data)
     return true;
 }
 
+bool OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCount)
+{
+    if (data == nullptr || blockCount < 1 || blockCount > data->mFrameCount / kBlockSize)
+        return false;
+    // The engine takes two input and two output channels.
+    float* inputs[2] = {nullptr, nullptr};
+    float* outputs[kOutputCount] = {};
+    for (int32_t block = 0; block < blockCount; ++block) {
+        const int32_t offset = block * kBlockSize;
+        for (int channel = 0; data->mInputs != nullptr && channel < 2; ++channel)
+            inputs[channel] = data->mInputs[channel] != nullptr ? data->mInputs[channel] + offset : nullptr;
+        for (int channel = 0; data->mOutputs != nullptr && channel < kOutputCount; ++channel)
+            outputs[channel] = data->mOutputs[channel] != nullptr ? data->mOutputs[channel] + offset : nullptr;
+        ProcessBlock(data->mInputs != nullptr ? inputs : nullptr, data->mOutputs != nullptr ? outputs : nullptr,
+                     kBlockSize, &data->mTransport);
+    }
+    return true;
+}
+
 void OrvexProcessor::ProcessBlock(float** inputs, float** outputs, int32_t frames, const ProcessTransport* transport)
 {
     if (mBlockInProgress != 0) {

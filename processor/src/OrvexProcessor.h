@@ -46,6 +46,9 @@ public:
     bool IsLoading() override { return false; }
     void LoadingTick() override {}
     bool Process_V8(OndrelProcessData* data) override;
+    // blockCount fixed blocks laid end to end in the record's buffers, each as
+    // Process_V8 on its stretch (the library's run entry, see IProcessorFactory.h).
+    bool ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCount);
 
     // Engine-side slots
     void UpdateDisplayText(int32_t index) override;

@@ -6,6 +6,14 @@
 
 namespace Ondrel::Processor {
 
+namespace {
+// Given only processors made by this library's factory: every one is an OrvexProcessor.
+bool RunFixedBlocks(IProcessor* processor, OndrelProcessData* data, int32_t blockCount)
+{
+    return processor != nullptr && static_cast<OrvexProcessor*>(processor)->ProcessFixedBlocks(data, blockCount);
+}
+} // namespace
+
 OrvexProcessorFactory::OrvexProcessorFactory()
 {
     SetTexts("?.?.?", "Ondrel", "Orvex");
@@ -32,4 +40,9 @@ IProcessor* OrvexProcessorFactory::CreateProcessor()
 extern "C" __attribute__((visibility("default"))) Ondrel::Processor::IProcessorFactory* GetProcessorFactory()
 {
     return new (std::nothrow) Ondrel::Processor::OrvexProcessorFactory();
+}
+
+extern "C" __attribute__((visibility("default"))) Ondrel::Processor::FixedBlockRunFunction GetFixedBlockRun()
+{
+    return &Ondrel::Processor::RunFixedBlocks;
 }

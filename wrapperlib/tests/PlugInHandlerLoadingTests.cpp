@@ -22,6 +22,7 @@ TEST_F(PlugInHandlerLoading, LoadsTheLibraryAndLogsEachStep)
     ASSERT_NE(pair.processorFactory, nullptr);
     EXPECT_EQ(pair.preProcessorFactory, nullptr);
     EXPECT_STREQ(pair.processorFactory->ProductName(), "Stub Engine");
+    EXPECT_EQ(pair.fixedBlockRun, nullptr); // no run entry exported: fixed blocks one at a time
     for (const std::string& text : {"Loading PlugIn " + path + "...", std::string("Loaded."),
                                     std::string("Factory Create Ptr found."), std::string("Factory loaded"),
                                     std::string(" -- Version : 1.2.3"), std::string(" -- Vendor  : Stub Vendor"),

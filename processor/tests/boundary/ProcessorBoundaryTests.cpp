@@ -1,11 +1,12 @@
 // The engine library as the plug-in sees it: loaded with dlopen, reached
-// only through the exported factory and the processor interface.
+// only through the exported entries and the processor interface.
 #include "IProcessorFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -68,6 +69,10 @@ protected:
         ASSERT_NE(entry, nullptr);
         mFactory.reset(entry());
         ASSERT_NE(mFactory, nullptr);
+        auto runEntry = reinterpret_cast<GetFixedBlockRunFunction>(dlsym(mHandle, kFixedBlockRunSymbol));
+        ASSERT_NE(runEntry, nullptr);
+        mRunFixedBlocks = runEntry();
+        ASSERT_NE(mRunFixedBlocks, nullptr);
     }
     void TearDown() override
     {
@@ -91,6 +96,7 @@ protected:
 
     void* mHandle = nullptr;
     std::unique_ptr<IProcessorFactory> mFactory;
+    FixedBlockRunFunction mRunFixedBlocks = nullptr;
 };
 
 // One host buffer of `frames` samples per channel, with guards after it.
@@ -121,7 +127,7 @@ struct HostBuffers {
 
 } // namespace
 
-TEST(EngineLibraryExports, OnlyTheFactoryIsExported)
+TEST(EngineLibraryExports, OnlyTheFactoryAndTheRunEntryAreExported)
 {
     const std::string listing = RunCommand(std::string(ORVEX_NM_PROGRAM) + " -D --defined-only " +
                                            OrvexTest::BuildTreePath(ORVEX_PROCESSOR_LIBRARY));
@@ -134,7 +140,7 @@ TEST(EngineLibraryExports, OnlyTheFactoryIsExported)
         if (fields >> address >> kind >> name)
             names.insert(name);
     }
-    EXPECT_EQ(names, std::set<std::string>{"GetProcessorFactory"}) << listing;
+    EXPECT_EQ(names, (std::set<std::string>{kProcessorFactorySymbol, kFixedBlockRunSymbol})) << listing;
 }
 
 TEST_F(EngineLibrary, FactoryTextsAndVersion)
@@ -256,6 +262,55 @@ TEST_F(EngineLibrary, ReferenceToneThroughProcessV8)
     }
     EXPECT_NEAR(peak, 0.125f, 0.002f);
     EXPECT_TRUE(buffers.GuardsIntact());
+}
+
+// Several blocks in one call of the library's run entry come out as the same
+// blocks one by one through Process_V8: a played note, a tempo change and parameter
+// changes between calls, runs of 1 to 11 blocks.
+TEST_F(EngineLibrary, SeveralBlocksInOneCallMatchBlockByBlock)
+{
+    constexpr uint32_t kKeyboardTrigger = 126;
+    ProcessorPtr single = Create();
+    ProcessorPtr several = Create();
+    ProcessorMidiEvent note;
+    note.mMessage = ProcessorMidiEvent::Pack(0x90, 60, 100);
+    for (IProcessor_V9* processor : {single.get(), several.get()}) {
+        ASSERT_TRUE(processor->SetState(nullptr, 0));
+        processor->SetParameterValue(kKeyboardTrigger, 1.0f);
+        processor->ProcessMidiEvent(&note);
+    }
+    constexpr int32_t kMost = 11;
+    HostBuffers one(44);
+    HostBuffers run(kMost * 44);
+    bool heard = false;
+    int32_t call = 0;
+    for (const int32_t count : {1, 3, 2, 7, 11, 5, 1, 11, 4}) {
+        const float tempo = call++ == 4 ? 97.0f : 120.0f;
+        one.data.mTransport.mTempo = tempo;
+        run.data.mTransport.mTempo = tempo;
+        if (count == 7)
+            for (IProcessor_V9* processor : {single.get(), several.get()})
+                processor->SetParameterValue(176, 1.0f);
+        ASSERT_TRUE(mRunFixedBlocks(several.get(), &run.data, count));
+        for (int32_t block = 0; block < count; ++block) {
+            ASSERT_TRUE(single->Process_V8(&one.data));
+            for (int32_t i = 0; i < 44; ++i) {
+                ASSERT_EQ(one.left[i], run.left[block * 44 + i]) << count << " " << block << " " << i;
+                ASSERT_EQ(one.right[i], run.right[block * 44 + i]) << count << " " << block << " " << i;
+                heard = heard || one.left[i] != 0.0f;
+            }
+        }
+    }
+    EXPECT_TRUE(heard);
+    EXPECT_TRUE(run.GuardsIntact());
+    // Counts the buffers cannot hold render nothing.
+    std::fill(run.left.begin(), run.left.begin() + kMost * 44, 5.0f);
+    for (const int32_t count : {0, -1, kMost + 1})
+        EXPECT_FALSE(mRunFixedBlocks(several.get(), &run.data, count)) << count;
+    EXPECT_FALSE(mRunFixedBlocks(several.get(), nullptr, 1));
+    EXPECT_FALSE(mRunFixedBlocks(nullptr, &run.data, 1));
+    EXPECT_EQ(run.left[0], 5.0f);
+    EXPECT_TRUE(run.GuardsIntact());
 }
 
 TEST_F(EngineLibrary, ShortHostBlocksAreNotOverrun)

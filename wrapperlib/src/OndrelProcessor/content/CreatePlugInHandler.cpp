@@ -10,11 +10,12 @@ void CreatePlugInHandler(std::unique_ptr<PlugInHandler>& handler, const std::str
                          JuceOndrelLib::Performance::IPerformanceManager* performanceManager)
 {
     if (factories.preProcessorFactory == nullptr) {
-        handler = std::make_unique<PlugInHandler>(name, instrumentId, factories.processorFactory, performanceManager);
+        handler = std::make_unique<PlugInHandler>(name, instrumentId, factories.processorFactory, performanceManager,
+                                                  factories.fixedBlockRun);
         return;
     }
-    auto multi =
-        std::make_unique<MultiPlugInHandler>(name, instrumentId, factories.processorFactory, performanceManager);
+    auto multi = std::make_unique<MultiPlugInHandler>(name, instrumentId, factories.processorFactory,
+                                                      performanceManager, factories.fixedBlockRun);
     if (sharedPreProcessor) {
         multi->SetPreProcessorHandler(sharedPreProcessor.get()); // stays inactive
     } else {

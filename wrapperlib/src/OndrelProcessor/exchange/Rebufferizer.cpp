@@ -72,6 +72,7 @@ struct Rebufferizer::CallState {
     void* valueContext;
     BlockCallback blockCallback;
     void* blockContext;
+    RunCallback runCallback;
     uint32_t hostFrames;
     uint32_t blockSize;
     bool smallHost;   // host block shorter than a fixed block
@@ -259,7 +260,7 @@ void Rebufferizer::SetUpRecords(const OndrelProcessData& host, CallState& call)
 }
 
 bool Rebufferizer::Process(OndrelProcessData& host, ValueCallback valueCallback, void* valueContext,
-                           BlockCallback blockCallback, void* blockContext)
+                           BlockCallback blockCallback, void* blockContext, RunCallback runCallback)
 {
     if (!CheckChannels(host))
         return false;
@@ -272,6 +273,7 @@ bool Rebufferizer::Process(OndrelProcessData& host, ValueCallback valueCallback,
                    valueContext,
                    blockCallback,
                    blockContext,
+                   runCallback,
                    hostFrames,
                    blockSize,
                    hostFrames < blockSize,
@@ -303,6 +305,11 @@ bool Rebufferizer::Process(OndrelProcessData& host, ValueCallback valueCallback,
             position += remaining;
             segment = remaining;
             remaining = 0;
+        } else if (const uint32_t run = mFillPosition == 0 ? RunLength(call, position, remaining) : 1; run > 1) {
+            ProcessRun(call, position, run);
+            position += run * blockSize;
+            remaining -= run * blockSize;
+            segment = blockSize;
         } else {
             CopyInputs(call, position, room);
             if (mFillPosition == 0 || call.smallHost)
@@ -435,13 +442,24 @@ void Rebufferizer::GatherMidi(const CallState& call, uint32_t hostPosition, uint
 void Rebufferizer::Deliver(ProcessDataWithBuffers& record, OndrelProcessData& host, uint32_t hostPosition,
                            uint32_t frames, bool consume)
 {
+    DeliverAudio(record, host, mFillPosition, hostPosition, frames);
+    DeliverRecordEvents(record, host, hostPosition, frames, consume);
+}
+
+void Rebufferizer::DeliverAudio(const ProcessDataWithBuffers& record, OndrelProcessData& host, uint32_t from,
+                                uint32_t hostPosition, uint32_t frames) const
+{
     for (uint32_t channel = 0; host.mOutputs && channel < host.mOutputCount; ++channel)
         if (host.mOutputs[channel])
-            std::copy_n(record.mOutputs[channel] + mFillPosition, frames, host.mOutputs[channel] + hostPosition);
+            std::copy_n(record.mOutputs[channel] + from, frames, host.mOutputs[channel] + hostPosition);
     for (uint32_t stream = 0; host.mFeedback && stream < host.mFeedbackCount; ++stream)
         if (host.mFeedback[stream])
-            std::copy_n(record.mFeedback[stream] + mFillPosition, frames, host.mFeedback[stream] + hostPosition);
+            std::copy_n(record.mFeedback[stream] + from, frames, host.mFeedback[stream] + hostPosition);
+}
 
+void Rebufferizer::DeliverRecordEvents(ProcessDataWithBuffers& record, OndrelProcessData& host,
+                                       uint32_t hostPosition, uint32_t frames, bool consume)
+{
     DeliverEvents(record.mOutputMidiEvents, host.mOutputMidiEvents, ProcessDataWithBuffers::kMaxOutputMidiEvents,
                   frames, hostPosition);
     DeliverEvents(record.mOutputParameterChanges, host.mOutputParameterChanges,
@@ -461,7 +479,7 @@ void Rebufferizer::Deliver(ProcessDataWithBuffers& record, OndrelProcessData& ho
         Consume(record.mMidiOutputSlots[slot], frames);
 }
 
-void Rebufferizer::RunFixedBlock(CallState& call, uint32_t hostPosition)
+void Rebufferizer::RunFixedBlock(CallState& call, uint32_t hostPosition, uint32_t blocks)
 {
     if (call.version >= 3) {
         mBlockData.mTransport.mTempo = mCarriedTempo;
@@ -478,13 +496,72 @@ void Rebufferizer::RunFixedBlock(CallState& call, uint32_t hostPosition)
         mBlockData.mTransportJumpOffset = 0;
         mBlockData.mTransportJumpPosition = mCarriedPosition;
     }
-    if (call.blockCallback)
+    if (blocks > 1) {
+        mBlockData.mFrameCount = blocks * call.blockSize;
+        call.runCallback(call.blockContext, mBlockData, blocks);
+        mBlockData.mFrameCount = call.blockSize;
+    } else if (call.blockCallback) {
         call.blockCallback(call.blockContext, mBlockData);
-    ++mBlocksThisCall;
+    }
+    mBlocksThisCall += blocks;
     if (!call.smallHost)
-        ++mBlockCounter;
+        mBlockCounter += blocks;
     mBlockData.mParameterChanges.mCount = 0;
     mBlockData.mMidiEvents.mCount = 0;
+}
+
+uint32_t Rebufferizer::RunLength(const CallState& call, uint32_t hostPosition, uint32_t remaining) const
+{
+    // Blocks after the first may take nothing the engine would be handed
+    // between blocks: no automation (then every pass emits nothing), no MIDI.
+    if (call.runCallback == nullptr || mMaxRunLength < 2 || call.smallHost || call.host.mParameterChanges.mCount != 0 ||
+        mMemoryCount != 0)
+        return 1;
+    const uint32_t blockSize = call.blockSize;
+    uint32_t run = std::min({mMaxRunLength, remaining / blockSize, kChannelCapacity / blockSize});
+    const MidiEventList& events = call.host.mMidiEvents;
+    const int64_t secondBlock = static_cast<int64_t>(hostPosition) + blockSize;
+    for (uint32_t i = 0; events.mRecords != nullptr && i < events.mCount && run > 1; ++i) {
+        // Late events land on the last host frame.
+        const int64_t offset = std::min<int64_t>(events.mRecords[i].mSampleOffset, call.hostFrames - 1);
+        if (offset >= secondBlock)
+            run = std::min<uint32_t>(run, static_cast<uint32_t>((offset - hostPosition) / blockSize));
+    }
+    return run;
+}
+
+void Rebufferizer::ProcessRun(CallState& call, uint32_t hostPosition, uint32_t blocks)
+{
+    // The first block is gathered as a single one would be; the others only
+    // bring their audio.
+    const uint32_t blockSize = call.blockSize;
+    CopyInputs(call, hostPosition, blocks * blockSize);
+    GatherMidi(call, hostPosition, blockSize);
+    if (!call.aligned)
+        Deliver(mPendingData, call.host, hostPosition, blockSize, true);
+    RunFixedBlock(call, hostPosition, blocks);
+    if (call.aligned) {
+        DeliverAudio(mBlockData, call.host, 0, hostPosition, blocks * blockSize);
+        DeliverRecordEvents(mBlockData, call.host, hostPosition, blockSize, false);
+    } else {
+        // Each block goes out where the next one lies in the host block; the
+        // last stays pending, where the next segment expects it. The events
+        // take the steps single blocks would: the first block's are pending,
+        // the later blocks bring no output parameters.
+        MoveOutputToPending();
+        DeliverAudio(mPendingData, call.host, 0, hostPosition + blockSize, (blocks - 1) * blockSize);
+        for (uint32_t block = 1; block < blocks; ++block) {
+            DeliverRecordEvents(mPendingData, call.host, hostPosition + block * blockSize, blockSize, true);
+            mPendingData.mOutputParameterChanges.mCount = 0;
+        }
+        const uint32_t last = (blocks - 1) * blockSize;
+        for (float* channel : mOutputs.mPointers)
+            std::copy_n(channel + last, blockSize, channel);
+        for (float* stream : mFeedback.mPointers)
+            std::copy_n(stream + last, blockSize, stream);
+    }
+    ClearBlockOutputEvents();
+    mFillPosition = 0;
 }
 
 void Rebufferizer::MoveOutputToPending()

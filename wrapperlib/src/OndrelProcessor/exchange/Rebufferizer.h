@@ -5,6 +5,7 @@
 
 #include <ProcessorInfo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,8 +18,10 @@ namespace Ondrel::WrapperLib {
 // gathered into a fixed block of its own; once it is full the block callback
 // runs the engine on it, and its output reaches the host one fixed block later
 // (without delay in the aligned mode: constant host blocks that are whole
-// multiples of the fixed block). Audio thread only: Process allocates nothing
-// and takes no lock.
+// multiples of the fixed block). Whole fixed blocks that receive nothing
+// after the first can go to the engine in one call (a run), when the caller
+// offers a run callback. Audio thread only: Process allocates nothing and
+// takes no lock.
 class Rebufferizer {
 public:
     static constexpr uint32_t kChannelCapacity = 4096;    // frames per channel buffer
@@ -30,6 +33,9 @@ public:
     using ValueCallback = float (*)(void* context, uint32_t parameterId);
     // Runs the engine on one fixed block.
     using BlockCallback = bool (*)(void* context, OndrelProcessData& block);
+    // Runs the engine on `blocks` fixed blocks laid end to end in the block's
+    // buffers; the parameter changes and MIDI events belong to the first.
+    using RunCallback = bool (*)(void* context, OndrelProcessData& block, uint32_t blocks);
 
     Rebufferizer();
     virtual ~Rebufferizer();
@@ -38,8 +44,10 @@ public:
 
     bool Init(const Processor::Info_V6& info, uint32_t idBase);
 
+    // With a run callback, whole fixed blocks that receive nothing after the
+    // first (no automation, no MIDI event) go to the engine in one call.
     bool Process(OndrelProcessData& host, ValueCallback valueCallback, void* valueContext,
-                 BlockCallback blockCallback, void* blockContext);
+                 BlockCallback blockCallback, void* blockContext, RunCallback runCallback = nullptr);
 
     // The engine's fixed block size; 0 and sizes above kMaxBlockSize are refused
     // (a block of 0 frames would never fill). Restarts the fixed block.
@@ -49,6 +57,8 @@ public:
     // Silences the carried output and restarts the fixed block.
     void ResetProcessing();
     void ClearFirstBlockFlag() { mFirstBlock = false; }
+    // The most fixed blocks handed to the run callback at once (1: one block per call).
+    void SetMaxRunLength(uint32_t blocks) { mMaxRunLength = std::max<uint32_t>(blocks, 1); }
 
     const Processor::Info_V6& GetInfo() const { return mInfo; }
     uint32_t GetBlockSize() const { return static_cast<uint32_t>(mInfo.mLatency); }
@@ -59,6 +69,7 @@ public:
     uint32_t GetExpectedHostBlockSize() const { return mExpectedHostBlockSize; }
     uint32_t GetBlocksProcessedInLastCall() const { return mBlocksThisCall; }
     uint32_t GetParameterMemorySize() const { return mMemoryCount; }
+    uint32_t GetMaxRunLength() const { return mMaxRunLength; }
 
 private:
     struct ChannelGroup {
@@ -99,7 +110,13 @@ private:
     void GatherMidi(const CallState& call, uint32_t hostPosition, uint32_t frames);
     void Deliver(ProcessDataWithBuffers& record, OndrelProcessData& host, uint32_t hostPosition, uint32_t frames,
                  bool consume);
-    void RunFixedBlock(CallState& call, uint32_t hostPosition);
+    void DeliverAudio(const ProcessDataWithBuffers& record, OndrelProcessData& host, uint32_t from,
+                      uint32_t hostPosition, uint32_t frames) const;
+    void DeliverRecordEvents(ProcessDataWithBuffers& record, OndrelProcessData& host, uint32_t hostPosition,
+                             uint32_t frames, bool consume);
+    void RunFixedBlock(CallState& call, uint32_t hostPosition, uint32_t blocks = 1);
+    uint32_t RunLength(const CallState& call, uint32_t hostPosition, uint32_t remaining) const;
+    void ProcessRun(CallState& call, uint32_t hostPosition, uint32_t blocks);
     void MoveOutputToPending();
     void ClearBlockOutputEvents();
 
@@ -143,6 +160,7 @@ private:
     uint32_t mExpectedHostBlockSize = 0;
     bool mFixedHostSize = false;
     uint32_t mBlocksThisCall = 0;
+    uint32_t mMaxRunLength = kChannelCapacity;
     // 64 bits: a 32-bit counter of 44-frame blocks wraps after weeks of running.
     uint64_t mBlockCounter = 1;
     uint64_t mExpiryMark = 0;

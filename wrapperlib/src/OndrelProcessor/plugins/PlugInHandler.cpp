@@ -76,12 +76,17 @@ ProcessorFactoryPair PlugInHandler::LoadProcessorLibrary(DynamicLibrary& library
     Logger().LogArgs("process", CLog::kInfo, " -- Version : ", processorFactory->VersionText());
     Logger().LogArgs("process", CLog::kInfo, " -- Vendor  : ", processorFactory->VendorName());
     Logger().LogArgs("process", CLog::kInfo, " -- Name    : ", processorFactory->ProductName());
-    return ProcessorFactoryPair{preProcessorFactory, processorFactory};
+    // Optional: libraries without it (other engines, older builds) are driven block by block.
+    const auto runEntry =
+        reinterpret_cast<Processor::GetFixedBlockRunFunction>(library.GetFunction(Processor::kFixedBlockRunSymbol, true));
+    return ProcessorFactoryPair{preProcessorFactory, processorFactory, runEntry ? runEntry() : nullptr};
 }
 
 PlugInHandler::PlugInHandler(std::string name, int32_t instrumentId, Processor::IProcessorFactory* factory,
-                             Performance::IPerformanceManager* performanceManager)
+                             Performance::IPerformanceManager* performanceManager,
+                             Processor::FixedBlockRunFunction fixedBlockRun)
     : mProcessor(factory ? factory->CreateProcessor() : nullptr),
+      mFixedBlockRun(mProcessor ? fixedBlockRun : nullptr),
       mName(std::move(name)),
       mInstrumentId(instrumentId),
       mPerformanceManager(performanceManager)

@@ -38,7 +38,8 @@ namespace Performance = JuceOndrelLib::Performance;
 // the processor made by the library's factory, initialises and terminates it,
 // keeps its self-description and parameter table, and drives it per host
 // block (whole blocks up to interface version 1, fixed blocks through the
-// re-blocker from version 2 on). Calls are serialised by the owner.
+// re-blocker from version 2 on; runs of them per call through the library's
+// run entry, when it has one, from version 8 on). Calls are serialised by the owner.
 class PlugInHandler : public Processor::IProcessorHandler {
 public:
     using ParameterInfoMap = decltype(ProcessorParameterTable::infos);
@@ -54,8 +55,10 @@ public:
     static ProcessorFactoryPair LoadProcessorLibrary(DynamicLibrary& library, const std::string& path);
 
     // Creates the processor at once (none when factory is null); not initialised yet.
+    // fixedBlockRun, when given, is the run entry of factory's own library.
     PlugInHandler(std::string name, int32_t instrumentId, Processor::IProcessorFactory* factory,
-                  Performance::IPerformanceManager* performanceManager);
+                  Performance::IPerformanceManager* performanceManager,
+                  Processor::FixedBlockRunFunction fixedBlockRun = nullptr);
     ~PlugInHandler() override;
     PlugInHandler(const PlugInHandler&) = delete;
     PlugInHandler& operator=(const PlugInHandler&) = delete;
@@ -110,6 +113,8 @@ public:
     Processor::IProcessor* GetProcessor() const { return mProcessor.get(); }
     const ParameterIdMap& GetParameterIds() const { return mParameterTable->ids; }
     const Rebufferizer& GetRebufferizer() const { return mRebufferizer; }
+    // The most fixed blocks the library's run entry renders per call (1: one at a time).
+    void SetMaxFixedBlockRun(uint32_t blocks) { mRebufferizer.SetMaxRunLength(blocks); }
     const std::vector<float*>& GetFeedbackBufferPointers() const { return mFeedbackBufferPointers; }
     const DataDumpWriter& GetDataDumpWriter() const { return mDataDumpWriter; }
     void SetDumpFolder(std::string folder) { mDataDumpWriter.SetFolder(std::move(folder)); }
@@ -139,10 +144,13 @@ private:
     template <int Version>
     static bool CallProcessOperation(Processor::IProcessor& processor, OndrelProcessData& block);
     static Rebufferizer::BlockCallback BlockCallbackForVersion(int32_t version);
+    // Several fixed blocks in one call of the library's run entry.
+    static bool RunFixedBlocks(void* context, OndrelProcessData& block, uint32_t blocks);
     void FeedFixedBlock(OndrelProcessData& block);
     void CollectOutputParameterChanges(OndrelProcessData& block);
 
     std::unique_ptr<Processor::IProcessor> mProcessor; // first member: deleted last
+    Processor::FixedBlockRunFunction mFixedBlockRun;   // only ever given mProcessor
     std::string mName;
     int32_t mInstrumentId;
     std::shared_ptr<const ProcessorParameterTable> mParameterTable = ProcessorParameterTable::Empty();

@@ -117,8 +117,12 @@ bool PlugInHandler::ProcessFixedBlocks(OndrelProcessData& data)
         processor.SetParameterData(change.mParamKey - idOffset, change.mData, &size);
     }
     mRebufferizer.ClearFirstBlockFlag();
+    const int32_t version = mInfo.mInterfaceVersion;
+    // The run entry renders each block as Process_V8 would: only where that is the block operation.
+    const bool runs = mFixedBlockRun != nullptr && version >= 8;
     const bool result = mRebufferizer.Process(data, &PlugInHandler::ReadEngineValue, this,
-                                              BlockCallbackForVersion(mInfo.mInterfaceVersion), this);
+                                              BlockCallbackForVersion(version), this,
+                                              runs ? &PlugInHandler::RunFixedBlocks : nullptr);
     CollectOutputDataParameters(data);
     if (mRebufferizer.GetInfo().mHostFlag != 0) // the processor writes its MIDI into the process data
         return result;
@@ -187,6 +191,17 @@ bool PlugInHandler::RunFixedBlock(void* context, OndrelProcessData& block)
     const ScopedFlushDenormals flushDenormals;
     self.FeedFixedBlock(block);
     const bool result = CallProcessOperation<Version>(*self.mProcessor, block);
+    self.CollectOutputParameterChanges(block);
+    return result;
+}
+
+bool PlugInHandler::RunFixedBlocks(void* context, OndrelProcessData& block, uint32_t blocks)
+{
+    auto& self = *static_cast<PlugInHandler*>(context);
+    const ScopedFlushDenormals flushDenormals;
+    self.FeedFixedBlock(block);
+    const bool result =
+        self.mFixedBlockRun(self.mProcessor.get(), AsEngineRecord(block), static_cast<int32_t>(blocks));
     self.CollectOutputParameterChanges(block);
     return result;
 }

@@ -162,6 +162,7 @@ bool PlugInsManager::LoadPlugInsFactories()
             OwnedFactories& stored = mPlugInFactories[id];
             stored.mPreProcessorFactory.reset(pair.preProcessorFactory);
             stored.mProcessorFactory.reset(pair.processorFactory);
+            stored.mFixedBlockRun = pair.fixedBlockRun;
         } catch (const std::exception& error) {
             OLOG("process", CLog::kError, "ERROR : exception caught", " ", error.what());
             fail();

@@ -46,7 +46,11 @@ public:
     struct OwnedFactories {
         std::unique_ptr<Processor::IProcessorFactory> mPreProcessorFactory;
         std::unique_ptr<Processor::IProcessorFactory> mProcessorFactory;
-        ProcessorFactoryPair Pair() const { return {mPreProcessorFactory.get(), mProcessorFactory.get()}; }
+        Processor::FixedBlockRunFunction mFixedBlockRun = nullptr;
+        ProcessorFactoryPair Pair() const
+        {
+            return {mPreProcessorFactory.get(), mProcessorFactory.get(), mFixedBlockRun};
+        }
     };
     using ProgressHook = std::function<void()>;
     static constexpr uint32_t kPartCount = 3;

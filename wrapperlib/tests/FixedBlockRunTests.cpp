@@ -1,0 +1,342 @@
+// The real engine through the processor handler and the rebufferizer, with
+// runs of fixed blocks per call of the library's run entry and with one block
+// per call: the
+// same sound, the same output parameters for the host, and the same
+// parameter values and MIDI events reaching the engine at the same blocks.
+#include "BuildTreePath.h"
+#include "OndrelProcessor/exchange/ProcessDataWithBuffers.h"
+#include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "files/DynamicLibrary.h"
+
+#include <IProcessor.h>
+#include <IProcessorFactory.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Ondrel::WrapperLib;
+
+// Named: the unity build puts other tests' helpers beside these.
+namespace FixedBlockRunsTest {
+
+using Ondrel::Processor::Info;
+using Ondrel::Processor::Info_V6;
+using Ondrel::Processor::IProcessor;
+using Ondrel::Processor::FixedBlockRunFunction;
+using Ondrel::Processor::IProcessor_V9;
+using Ondrel::Processor::IProcessorFactory;
+using Ondrel::Processor::IProcessorHandler;
+using Ondrel::Processor::OutputDataParameter;
+using Ondrel::Processor::OutputParameterChange;
+using Ondrel::Processor::ProcessorMidiEvent;
+using EngineRecord = Ondrel::Processor::OndrelProcessData;
+
+// What reached the engine, and at which fixed block.
+struct Fed {
+    uint64_t block;
+    uint32_t what; // parameter index, or 0x80000000 + MIDI message
+    float value;
+    bool operator==(const Fed& other) const
+    {
+        return block == other.block && what == other.what && value == other.value;
+    }
+};
+
+// The engine's processor behind a front that records what it is fed. Run
+// serves as the handler's run entry for these fronts: it hands the engine's
+// own processor to the library's entry.
+class RecordingProcessor : public IProcessor_V9 {
+public:
+    RecordingProcessor(IProcessor* inner, FixedBlockRunFunction engineRun)
+        : mInner(static_cast<IProcessor_V9*>(inner)), mEngineRun(engineRun)
+    {
+        mInfoV6 = mInner->GetInfo_V6();
+    }
+
+    const Info& GetInfo() override { return mInner->GetInfo(); }
+    bool Process(void* data) override { return mInner->Process(data); }
+    bool SetSampleRate(float* rate) override { return mInner->SetSampleRate(rate); }
+    bool Initialize(IProcessorHandler* handler) override { return mInner->Initialize(handler); }
+    bool Terminate() override { return mInner->Terminate(); }
+    bool SetState(const void* blob, uint64_t size) override { return mInner->SetState(blob, size); }
+    bool GetState(void* buffer, uint64_t* size) override { return mInner->GetState(buffer, size); }
+    bool GetParameterValue(uint32_t index, float* value) override { return mInner->GetParameterValue(index, value); }
+    bool SetParameterValue(uint32_t index, float value) override
+    {
+        fed.push_back(Fed{blocks, index, value});
+        return mInner->SetParameterValue(index, value);
+    }
+    bool GetParameterData(uint32_t index, void* buffer, int32_t* size) override
+    {
+        return mInner->GetParameterData(index, buffer, size);
+    }
+    bool SetParameterData(uint32_t index, const void* data, int32_t* size) override
+    {
+        return mInner->SetParameterData(index, data, size);
+    }
+    bool GetParameterName(uint32_t index, char* name) override { return mInner->GetParameterName(index, name); }
+    bool GetParameterInfo(uint32_t index, int32_t* id, char* name) override
+    {
+        return mInner->GetParameterInfo(index, id, name);
+    }
+    int32_t GetInterfaceVersion() override { return mInner->GetInterfaceVersion(); }
+    int32_t GetParameterNumber() override { return mInner->GetParameterNumber(); }
+    bool ProcessMidiEvent(const ProcessorMidiEvent* event) override
+    {
+        fed.push_back(Fed{blocks, 0x80000000u + event->mMessage, 0.0f});
+        return mInner->ProcessMidiEvent(event);
+    }
+    bool Reset() override { return mInner->Reset(); }
+    bool Uninitialize() override { return mInner->Uninitialize(); }
+    bool BeginBlock() override { return mInner->BeginBlock(); }
+    bool EndParameterChanges() override { return mInner->EndParameterChanges(); }
+    bool GetOutputParameterChanges(OutputParameterChange** records, int32_t* count) override
+    {
+        return mInner->GetOutputParameterChanges(records, count);
+    }
+    bool GetOutputDataParameters(OutputDataParameter** records, int32_t* count) override
+    {
+        return mInner->GetOutputDataParameters(records, count);
+    }
+    bool GetOutputMidi(ProcessorMidiEvent** events, uint32_t* count) override
+    {
+        return mInner->GetOutputMidi(events, count);
+    }
+    int32_t GetBlockSize() override { return mInner->GetBlockSize(); }
+    int32_t GetLatency() override { return mInner->GetLatency(); }
+    Info_V6* GetInfo_V6() override { return mInner->GetInfo_V6(); }
+    bool Process_V6(void* data) override { return mInner->Process_V6(data); }
+    bool IsLoading() override { return mInner->IsLoading(); }
+    void LoadingTick() override { mInner->LoadingTick(); }
+    bool Process_V8(EngineRecord* data) override
+    {
+        ++blocks;
+        return mInner->Process_V8(data);
+    }
+    static bool Run(IProcessor* processor, EngineRecord* data, int32_t blockCount)
+    {
+        auto& self = *static_cast<RecordingProcessor*>(processor);
+        ++self.runs;
+        self.blocks += static_cast<uint64_t>(blockCount);
+        return self.mEngineRun(self.mInner.get(), data, blockCount);
+    }
+
+    std::vector<Fed> fed;
+    uint64_t blocks = 0;
+    uint32_t runs = 0;
+
+private:
+    struct Deleter {
+        void operator()(IProcessor* processor) const { delete processor; }
+    };
+    std::unique_ptr<IProcessor_V9, Deleter> mInner;
+    FixedBlockRunFunction mEngineRun;
+};
+
+class RecordingFactory : public IProcessorFactory {
+public:
+    RecordingFactory(IProcessorFactory& inner, FixedBlockRunFunction engineRun) : mInner(inner), mEngineRun(engineRun)
+    {
+    }
+    int32_t GetInterfaceVersion() override { return mInner.GetInterfaceVersion(); }
+    IProcessor* CreateProcessor() override
+    {
+        created = new RecordingProcessor(mInner.CreateProcessor(), mEngineRun);
+        return created;
+    }
+    RecordingProcessor* created = nullptr;
+
+private:
+    IProcessorFactory& mInner;
+    FixedBlockRunFunction mEngineRun;
+};
+
+constexpr uint32_t kKeyboardTrigger = 126;
+constexpr uint32_t kFineTune = 1;
+constexpr uint32_t kEffectsFlap = 260; // reported back to the host as an output parameter
+constexpr uint32_t kTotalFrames = 44 * 240;
+
+// Something the host sends at an absolute frame.
+struct HostEvent {
+    uint32_t frame;
+    uint32_t midi; // 0: a parameter point
+    uint32_t parameter;
+    float value;
+    bool late = false; // past the end of the host block that holds the frame
+};
+
+// Notes at several offsets (one late: it lands on the host block's last
+// frame), automation ramps (one to a point past its host block, which the
+// automation memory carries into the next) and a parameter the engine reports
+// back; silent stretches between them.
+std::vector<HostEvent> Script(float fineTune)
+{
+    return {
+        {100, ProcessorMidiEvent::Pack(0x90, 60, 100), 0, 0.0f},
+        {1007, ProcessorMidiEvent::Pack(0x90, 64, 90), 0, 0.0f},
+        {2203, ProcessorMidiEvent::Pack(0x80, 60, 0), 0, 0.0f},
+        {3000, 0, kFineTune, fineTune + 0.05f},
+        {3300, 0, kFineTune, fineTune - 0.04f},
+        {3301, 0, kEffectsFlap, 1.0f},
+        {3650, 0, kFineTune, fineTune},
+        {4500, 0, kEffectsFlap, 0.0f},
+        {5001, ProcessorMidiEvent::Pack(0x80, 64, 0), 0, 0.0f},
+        {6100, ProcessorMidiEvent::Pack(0x90, 67, 80), 0, 0.0f},
+        {6101, ProcessorMidiEvent::Pack(0xA0, 67, 50), 0, 0.0f},
+        {7777, ProcessorMidiEvent::Pack(0x80, 67, 0), 0, 0.0f},
+        {8000, 0, kFineTune, fineTune + 0.03f, true},
+        {8800, 0, kEffectsFlap, 1.0f},
+        {9300, ProcessorMidiEvent::Pack(0x90, 48, 127), 0, 0.0f},
+        {9900, ProcessorMidiEvent::Pack(0x80, 48, 0), 0, 0.0f, true},
+    };
+}
+
+// One host block: two outputs, no side-chain, the host record's lists.
+struct HostBlock {
+    explicit HostBlock(uint32_t frames) : left(frames), right(frames)
+    {
+        data.mFrameCount = frames;
+        data.mOutputCount = 2;
+        data.mOutputs = outputs;
+    }
+    void Fill(const std::vector<HostEvent>& script, uint32_t start)
+    {
+        data.mMidiEvents.mCount = 0;
+        data.mParameterChanges.mCount = 0;
+        data.mOutputParameterChanges.mCount = 0;
+        const uint32_t end = start + data.mFrameCount;
+        for (const HostEvent& event : script)
+            if (event.midi != 0 && event.frame >= start && event.frame < end)
+                data.mMidiEvents.mRecords[data.mMidiEvents.mCount++] = ProcessorMidiEvent{
+                    event.midi, static_cast<int32_t>(event.late ? data.mFrameCount + 3 : event.frame - start), 0};
+        // Points come grouped by parameter, each group in time order.
+        for (const uint32_t parameter : {kFineTune, kEffectsFlap})
+            for (const HostEvent& event : script)
+                if (event.midi == 0 && event.parameter == parameter && event.frame >= start && event.frame < end)
+                    data.mParameterChanges.mRecords[data.mParameterChanges.mCount++] = ParameterPacket{
+                        parameter, static_cast<int32_t>(event.late ? data.mFrameCount + 3 : event.frame - start),
+                        event.value};
+    }
+    ProcessDataWithBuffers data;
+    std::vector<float> left, right;
+    float* outputs[2] = {left.data(), right.data()};
+};
+
+struct RunCase {
+    uint32_t hostFrames;
+    bool fixedHostSize; // the aligned mode: output without delay
+};
+
+class FixedBlockRuns : public testing::TestWithParam<RunCase> {
+protected:
+    void SetUp() override
+    {
+        const std::string path = OrvexTest::BuildTreePath(ORVEX_ENGINE_LIBRARY);
+        if (!std::filesystem::exists(path))
+            GTEST_SKIP() << "engine library not built: " << path;
+        const ProcessorFactoryPair pair = PlugInHandler::LoadProcessorLibrary(mLibrary, path);
+        ASSERT_NE(pair.processorFactory, nullptr);
+        mEngineFactory.reset(pair.processorFactory);
+        ASSERT_NE(pair.fixedBlockRun, nullptr); // the library offers its run entry
+        for (auto& factory : mFactories)
+            factory = std::make_unique<RecordingFactory>(*mEngineFactory, pair.fixedBlockRun);
+    }
+    void TearDown() override
+    {
+        for (auto& handler : mHandlers)
+            handler.reset();
+        mEngineFactory.reset();
+    }
+
+    PlugInHandler& MakeHandler(int index, uint32_t runLength)
+    {
+        mHandlers[index] =
+            std::make_unique<PlugInHandler>("Orvex", 5, mFactories[index].get(), nullptr, &RecordingProcessor::Run);
+        PlugInHandler& handler = *mHandlers[index];
+        EXPECT_TRUE(handler.Init(false));
+        float rate = 44100.0f;
+        EXPECT_TRUE(handler.SetUpProcessing(&rate));
+        if (GetParam().fixedHostSize) {
+            EXPECT_TRUE(handler.SetFixedHostBlockSize(GetParam().hostFrames));
+        }
+        handler.SetMaxFixedBlockRun(runLength);
+        IProcessor& engine = *handler.GetProcessor();
+        EXPECT_TRUE(engine.SetState(nullptr, 0));
+        engine.SetParameterValue(kKeyboardTrigger, 1.0f);
+        return handler;
+    }
+
+    DynamicLibrary mLibrary;
+    std::unique_ptr<IProcessorFactory> mEngineFactory;
+    std::unique_ptr<RecordingFactory> mFactories[2];
+    std::unique_ptr<PlugInHandler> mHandlers[2];
+};
+
+TEST_P(FixedBlockRuns, RunsSoundAndReportAsSingleBlocks)
+{
+    const uint32_t frames = GetParam().hostFrames;
+    PlugInHandler& runs = MakeHandler(0, Rebufferizer::kChannelCapacity);
+    PlugInHandler& single = MakeHandler(1, 1);
+    float fineTune = 0.0f;
+    ASSERT_TRUE(runs.GetProcessor()->GetParameterValue(kFineTune, &fineTune));
+    const std::vector<HostEvent> script = Script(fineTune);
+    HostBlock hostRuns(frames);
+    HostBlock hostSingle(frames);
+    float peak = 0.0f;
+    uint32_t reported = 0;
+    for (uint32_t start = 0; start < kTotalFrames; start += frames) {
+        hostRuns.Fill(script, start);
+        hostSingle.Fill(script, start);
+        ASSERT_TRUE(runs.Process(hostRuns.data));
+        ASSERT_TRUE(single.Process(hostSingle.data));
+        for (uint32_t i = 0; i < frames; ++i) {
+            ASSERT_EQ(hostRuns.left[i], hostSingle.left[i]) << "frame " << start + i;
+            ASSERT_EQ(hostRuns.right[i], hostSingle.right[i]) << "frame " << start + i;
+            peak = std::max(peak, std::fabs(hostSingle.left[i]));
+        }
+        const auto& got = hostRuns.data.mOutputParameterChanges;
+        const auto& expected = hostSingle.data.mOutputParameterChanges;
+        ASSERT_EQ(got.mCount, expected.mCount) << "block at " << start;
+        for (uint32_t i = 0; i < got.mCount; ++i) {
+            EXPECT_EQ(got.mRecords[i].mParamKey, expected.mRecords[i].mParamKey) << start;
+            EXPECT_EQ(got.mRecords[i].mSampleOffset, expected.mRecords[i].mSampleOffset) << start;
+            EXPECT_EQ(got.mRecords[i].mValue, expected.mRecords[i].mValue) << start;
+        }
+        reported += expected.mCount;
+        ASSERT_EQ(runs.GetRebufferizer().GetBlocksProcessedInLastCall(),
+                  single.GetRebufferizer().GetBlocksProcessedInLastCall());
+    }
+    const RecordingProcessor& withRuns = *mFactories[0]->created;
+    const RecordingProcessor& blockByBlock = *mFactories[1]->created;
+    EXPECT_EQ(withRuns.blocks, blockByBlock.blocks);
+    ASSERT_EQ(withRuns.fed.size(), blockByBlock.fed.size());
+    for (size_t i = 0; i < withRuns.fed.size(); ++i)
+        EXPECT_TRUE(withRuns.fed[i] == blockByBlock.fed[i])
+            << i << ": block " << withRuns.fed[i].block << " / " << blockByBlock.fed[i].block << ", " << std::hex
+            << withRuns.fed[i].what << " / " << blockByBlock.fed[i].what;
+    EXPECT_GT(peak, 0.0f);
+    EXPECT_GE(reported, 3u); // the flap's moves came back
+    EXPECT_EQ(blockByBlock.runs, 0u);
+    // Hosts of fewer than two fixed blocks never make a run.
+    if (frames >= 88)
+        EXPECT_GT(withRuns.runs, 0u);
+    else
+        EXPECT_EQ(withRuns.runs, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostBlocks, FixedBlockRuns,
+                         testing::Values(RunCase{512, false}, RunCase{16, false}, RunCase{100, false},
+                                         RunCase{441, false}, RunCase{44, false}, RunCase{440, true},
+                                         RunCase{44, true}),
+                         [](const testing::TestParamInfo<RunCase>& info) {
+                             return std::to_string(info.param.hostFrames) +
+                                    (info.param.fixedHostSize ? "Aligned" : "");
+                         });
+
+} // namespace FixedBlockRunsTest
