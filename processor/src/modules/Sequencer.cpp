@@ -467,8 +467,7 @@ void Sequencer::Process(Sequencer& seq)
         }
         return;
     }
-    if (seq.stoppedRest != 0 && seq.restChecks != 0 && seq.restGeneration == seq.cableGeneration
-        && std::equal(std::begin(seq.outputUse), std::end(seq.outputUse), std::begin(seq.restUse))) {
+    if (Rests(seq, seq.cableGeneration)) {
         ++seq.restedBlocks;
         return;
     }
@@ -521,6 +520,12 @@ void Sequencer::Process(Sequencer& seq)
     seq.stoppedRest = !pitchInUse && ChangesNothingWhileStopped(seq) ? 1 : 0;
     seq.restGeneration = seq.cableGeneration;
     std::copy(std::begin(seq.outputUse), std::end(seq.outputUse), std::begin(seq.restUse));
+}
+
+bool Sequencer::Rests(const Sequencer& seq, uint64_t cableGeneration)
+{
+    return seq.active != 0 && seq.stoppedRest != 0 && seq.restChecks != 0 && seq.restGeneration == cableGeneration
+        && std::equal(std::begin(seq.outputUse), std::end(seq.outputUse), std::begin(seq.restUse));
 }
 
 void Sequencer::Silence(Sequencer& seq)

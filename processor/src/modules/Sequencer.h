@@ -121,6 +121,9 @@ struct Sequencer {
     static int Update(Sequencer& seq, const SequencerControl& control, int64_t code);
     static void SetSampleRate(Sequencer& seq, float sampleRate);
     static void Process(Sequencer& seq);
+    // Whether Process leaves the next block out as the stopped rest (it
+    // counts it and changes nothing else), given this cable generation.
+    static bool Rests(const Sequencer& seq, uint64_t cableGeneration);
     static void Silence(Sequencer& seq);
     static void Free(Sequencer& seq);
 
