@@ -133,8 +133,18 @@ void LfoSquareIntoMixer(PatchedProcessor& p, std::vector<float>&)
 {
     p.Set(213, Patches::Source(PatchBay::kLfoSine + 2));
 }
-void VolumeDown(PatchedProcessor& p, std::vector<float>&) { p.Set(116, 0.5f); }
-void PannedLeft(PatchedProcessor& p, std::vector<float>&) { p.Set(48, 0.1f); }
+// Late in the rest, the DC blocker long at rest: the gains glide through
+// silent blocks.
+void VolumeDown(PatchedProcessor& p, std::vector<float>& out)
+{
+    RenderInto(p, 1500, out);
+    p.Set(116, 0.5f);
+}
+void PannedLeft(PatchedProcessor& p, std::vector<float>& out)
+{
+    RenderInto(p, 1500, out);
+    p.Set(48, 0.1f);
+}
 void ReverbUp(PatchedProcessor& p, std::vector<float>&) { p.Set(49, 0.5f); }
 void SequencerStartedIntoFilter(PatchedProcessor& p, std::vector<float>&) { SequencerIntoFilter(*p); }
 void SequencerGatesTheEnvelopes(PatchedProcessor& p, std::vector<float>&)
