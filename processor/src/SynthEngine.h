@@ -456,6 +456,7 @@ private:
         int64_t envelopeLeftOut[2] = {}; // 1: left out (counted); 0: out of use
         int64_t sequencerRests = 0;      // 1: its stopped rest, counted; 0: its block runs
         int64_t patchModulesIdle = 0;    // 1: tracking .. follower out of use and cleared
+        int64_t othersIdle = 0;          // the last voice loop found voices 1.. staying idle
     };
     bool StillBlockNow() const
     {
@@ -463,7 +464,7 @@ private:
     }
     void ArmStillBlock();
     bool StillBlockFits();
-    bool KeyboardStill();
+    bool KeyboardStill() const;
     bool VoiceZeroStill() const;
     bool ControlModulesStill();
     bool PatchModulesIdle() const;

@@ -421,14 +421,13 @@ bool SynthEngine::PitchAsPushed(int64_t voice, float glide, float vibrato) const
 // rest in a mode that reads the keys, every voice but 0 staying idle, voice
 // 0's pitch as pushed, the wheels settled and the controller jacks, the
 // pressure and the external input out of use.
-bool SynthEngine::KeyboardStill()
+bool SynthEngine::KeyboardStill() const
 {
-    const RestRule rest = RestRuleOfThisRender();
-    if (!rest.keyboardTrigger)
+    // This block's loops found every gate and trigger at rest and voices 1..
+    // staying idle: nothing in it changed them after, nor would the next
+    // block's loops (releases are cleared at each block's end).
+    if (mSilenceRest.keyboardGatesLow == 0 || mStill.othersIdle == 0)
         return false;
-    for (int64_t v = 0; v < mKeyboard.voiceCount; ++v)
-        if (!GateAndTriggerAtRest(rest, v) || mVoices.release[v] != 0 || (v > 0 && !StaysIdle(rest, v)))
-            return false;
     using VectorOps::SameBits;
     const Keyboard& keys = mKeyboard;
     return SameBits(keys.pitchWheel + (keys.pitchWheelTarget - keys.pitchWheel) * mOutput.smooth1ms, keys.pitchWheel)

@@ -61,13 +61,16 @@ bool SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftO
     if (!still) {
         RenderExternalInput(leftIn);
         const bool pressureInUse = mPressure.Track();
+        int64_t others = 0; // voices but 0 that do not stay idle
         for (int64_t v = 0; v < voices; ++v) {
             if (StaysIdle(rest, v))
                 continue;
+            others += v > 0 ? 1 : 0;
             UpdateVoiceState(v);
             if (mVoices.state[v] == kVoiceActive)
                 UpdateActiveVoice(v, pressureInUse);
         }
+        mStill.othersIdle = others == 0 ? 1 : 0;
     }
     ProcessVoiceModules(still);
     // Voice 0's VCA at rest: the output stage was found to hold its silence.
