@@ -27,6 +27,49 @@ bool KeepsPositiveZero(float gain)
 }
 } // namespace
 
+// The mixer, DC blocker, reverb, pan, output inputs, effects and master
+// volume: true when the outputs are left as the caller's zeros. Part of
+// Render (its only caller), and compiled into it.
+[[gnu::always_inline]] inline bool SynthEngine::RenderOutputStage(float* leftOut, float* rightOut)
+{
+    RenderMixerChannels();
+    // Each stage below says whether it wrote anything: while nothing has, the
+    // mono mix and the outputs hold exact +0 and the stages after it are left
+    // out where their result is known to be that silence.
+    const bool toneWritten = RenderReferenceTone();
+    const bool voicesWritten = MixVoices();
+    const bool mixSilent = BlockDc(mSilenceRest.enabled != 0 && !toneWritten && !voicesWritten);
+
+    const JackRecord* reverbSource = mInputs[kInputReverb][0];
+    if (reverbSource != nullptr && reverbSource->samples != nullptr) {
+        std::memcpy(mReverbInput.get(), reverbSource->samples, sizeof(float) * static_cast<size_t>(mTiming.blockLength));
+        mInputs[kInputReverb][0]->sharedFlag = 0;
+        ProcessReverb(mReverbInput.get());
+    } else {
+        ProcessReverb(mMonoMix.get());
+    }
+
+    bool written = PanToStereo(leftOut, rightOut, mixSilent);
+    written = AddOutputInputs(leftOut, rightOut) || written;
+    written = AddReverb(leftOut, rightOut) || written;
+    written = ProcessEffects(leftOut, rightOut) || written;
+
+    if (mLeftOutputJack.Track()) {
+        JackRecord& jack = mLeftOutputJack.Jack(0);
+        jack.ShiftHistory();
+        std::memcpy(jack.samples, leftOut, sizeof(float) * static_cast<size_t>(jack.blockLength));
+    }
+    if (mRightOutputJack.Track()) {
+        JackRecord& jack = mRightOutputJack.Jack(0);
+        jack.ShiftHistory();
+        std::memcpy(jack.samples, rightOut, sizeof(float) * static_cast<size_t>(jack.blockLength));
+    }
+
+    const bool outputsSilent = mSilenceRest.enabled != 0 && !written;
+    ApplyMasterVolume(leftOut, rightOut, outputsSilent);
+    return outputsSilent;
+}
+
 bool SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftOut, float* rightOut)
 {
     (void)rightIn;
@@ -84,48 +127,6 @@ bool SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftO
     if (outputsSilent)
         ++mSilenceRest.silentBlocks;
     ArmStillBlock();
-    return outputsSilent;
-}
-
-// The mixer, DC blocker, reverb, pan, output inputs, effects and master
-// volume: true when the outputs are left as the caller's zeros.
-bool SynthEngine::RenderOutputStage(float* leftOut, float* rightOut)
-{
-    RenderMixerChannels();
-    // Each stage below says whether it wrote anything: while nothing has, the
-    // mono mix and the outputs hold exact +0 and the stages after it are left
-    // out where their result is known to be that silence.
-    const bool toneWritten = RenderReferenceTone();
-    const bool voicesWritten = MixVoices();
-    const bool mixSilent = BlockDc(mSilenceRest.enabled != 0 && !toneWritten && !voicesWritten);
-
-    const JackRecord* reverbSource = mInputs[kInputReverb][0];
-    if (reverbSource != nullptr && reverbSource->samples != nullptr) {
-        std::memcpy(mReverbInput.get(), reverbSource->samples, sizeof(float) * static_cast<size_t>(mTiming.blockLength));
-        mInputs[kInputReverb][0]->sharedFlag = 0;
-        ProcessReverb(mReverbInput.get());
-    } else {
-        ProcessReverb(mMonoMix.get());
-    }
-
-    bool written = PanToStereo(leftOut, rightOut, mixSilent);
-    written = AddOutputInputs(leftOut, rightOut) || written;
-    written = AddReverb(leftOut, rightOut) || written;
-    written = ProcessEffects(leftOut, rightOut) || written;
-
-    if (mLeftOutputJack.Track()) {
-        JackRecord& jack = mLeftOutputJack.Jack(0);
-        jack.ShiftHistory();
-        std::memcpy(jack.samples, leftOut, sizeof(float) * static_cast<size_t>(jack.blockLength));
-    }
-    if (mRightOutputJack.Track()) {
-        JackRecord& jack = mRightOutputJack.Jack(0);
-        jack.ShiftHistory();
-        std::memcpy(jack.samples, rightOut, sizeof(float) * static_cast<size_t>(jack.blockLength));
-    }
-
-    const bool outputsSilent = mSilenceRest.enabled != 0 && !written;
-    ApplyMasterVolume(leftOut, rightOut, outputsSilent);
     return outputsSilent;
 }
 

@@ -21,9 +21,10 @@ void SynthEngine::ArmStillBlock()
 // note or cable comes.
 bool SynthEngine::StillBlockFits()
 {
-    // The output stage first: a tail still sounding or dying away fails it at once.
-    if (mStill.enabled == 0 || mSilenceRest.enabled == 0 || !mNoteRing.Empty() || !OutputStageStill()
-        || !KeyboardStill() || !Vca::OthersAtRest(mModules.vca) || !ControlModulesStill())
+    // Cheapest first: a tail sounding or dying away leaves the mix without
+    // its zeros; then the keyboard's (its loops' findings and a few values).
+    if (mStill.enabled == 0 || mSilenceRest.enabled == 0 || mOutput.mixHoldsZeros == 0 || !mNoteRing.Empty()
+        || !KeyboardStill() || !OutputStageStill() || !Vca::OthersAtRest(mModules.vca) || !ControlModulesStill())
         return false;
     mStill.patchModulesIdle = PatchModulesIdle() ? 1 : 0;
     return true;

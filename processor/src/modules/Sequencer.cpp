@@ -522,12 +522,6 @@ void Sequencer::Process(Sequencer& seq)
     std::copy(std::begin(seq.outputUse), std::end(seq.outputUse), std::begin(seq.restUse));
 }
 
-bool Sequencer::Rests(const Sequencer& seq, uint64_t cableGeneration)
-{
-    return seq.active != 0 && seq.stoppedRest != 0 && seq.restChecks != 0 && seq.restGeneration == cableGeneration
-        && std::equal(std::begin(seq.outputUse), std::end(seq.outputUse), std::begin(seq.restUse));
-}
-
 void Sequencer::Silence(Sequencer& seq)
 {
     seq.stoppedRest = 0;
