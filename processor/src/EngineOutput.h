@@ -35,6 +35,8 @@ public:
         mWasInUse = inUse;
         return inUse;
     }
+    // No cable uses the jack, nor did one at the last Track: Track changes nothing.
+    bool Idle() const { return mUseCount == 0 && !mWasInUse; }
     void ZeroAll();
     void ZeroVoice(int64_t voice);
     // Moves a voice's history and fills its block with `value`. A jack

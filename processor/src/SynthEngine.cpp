@@ -24,6 +24,7 @@ void SynthEngine::ClearState()
     mNoteRing.Clear();
     mCoreCableCount = 0;
     mVoiceZeroRest.Reset();
+    mStill.armed = 0;
     for (auto& slots : mInputs)
         std::fill(std::begin(slots), std::end(slots), nullptr);
     std::fill(std::begin(mCableSources), std::end(mCableSources), 0);

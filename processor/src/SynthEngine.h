@@ -222,7 +222,11 @@ public:
     EngineModules& Modules() { return mModules; }
     const EngineModules& Modules() const { return mModules; }
     // Off: voice 0's VCA renders even while it is inaudible (tests compare).
-    void SetVoiceRest(bool on) { mVoiceRest.enabled = on ? 1 : 0; }
+    void SetVoiceRest(bool on)
+    {
+        mVoiceRest.enabled = on ? 1 : 0;
+        mStill.armed = 0;
+    }
     bool VoiceZeroResting() const { return mModules.vca.resting[0] != 0; }
     // Voice 0's oscillators and ladder at rest too (VoiceZeroRest).
     const VoiceZeroRest& VoiceZeroDeepRest() const { return mVoiceZeroRest; }
@@ -235,10 +239,23 @@ public:
         mSilenceRest.enabled = on ? 1 : 0;
         mModules.adsr.restChecks = mModules.ar.restChecks = mSilenceRest.enabled;
         mModules.sequencer.restChecks = mSilenceRest.enabled;
+        mStill.armed = 0;
     }
     bool SilenceRestOn() const { return mSilenceRest.enabled != 0; }
     // Blocks whose outputs were left untouched as silence, since construction.
     uint64_t SilentBlocks() const { return mSilenceRest.silentBlocks; }
+    // Off: every block takes the path above (tests compare); on, a block in
+    // which nothing but the free-running parts can move (no note, event or
+    // cable since a block that found every other part at rest) runs those
+    // parts alone, exactly as that path would, and leaves the outputs as
+    // the caller's zeros while voice 0's VCA rests.
+    void SetStillBlock(bool on)
+    {
+        mStill.enabled = on ? 1 : 0;
+        mStill.armed = 0;
+    }
+    // Blocks rendered still, since construction.
+    uint64_t StillBlocks() const { return mStill.blocks; }
 
 private:
     // Construction and tear-down of the engine's own parts.
@@ -302,12 +319,14 @@ private:
     void ChangeVoiceMode(int64_t mode);
 
     // Output stage.
+    bool RenderOutputStage(float* leftOut, float* rightOut);
     void RenderExternalInput(const float* leftIn);
     void RenderMixerChannels();
     bool RenderReferenceTone();
     bool Adds(int64_t voice, const float* samples, float level) const;
     bool MixVoices();
     bool BlockDc(bool mixSilent);
+    void PanTargets(float& targetLeft, float& targetRight) const;
     bool PanToStereo(float* left, float* right, bool mixSilent);
     bool AddOutputInputs(float* left, float* right);
     bool AddReverb(float* left, float* right);
@@ -324,8 +343,9 @@ private:
     bool InitModules();                        // construction, after the tables
     void FreeModules();
     void ReadModuleUse();                      // in-use flags, once per block
-    void ProcessControlModules();              // LFO, sequencer, ADSR, AR
-    void ProcessVoiceModules();                // tracking .. VCA, in the fixed order
+    // `still`: a still block, which leaves out what StillBlockFits found at rest.
+    void ProcessControlModules(bool still);    // LFO, sequencer, ADSR, AR
+    void ProcessVoiceModules(bool still);      // tracking .. VCA, in the fixed order
     void SendVoiceState(int64_t voice, int64_t state);
     void PushVoiceToModules(int64_t voice);    // filter and oscillator per-note values
     // An envelope whose output nobody uses counts as idle.
@@ -416,7 +436,41 @@ private:
     };
     bool GatesFromKeyboard();
     bool EnvelopeStaysAtRest(const Envelope& envelope);
+    bool EnvelopeRestsWhileGatesLow(const Envelope& envelope);
     SilenceRest mSilenceRest;
+
+    // The still block (SetStillBlock). At the end of a block that was not
+    // still, StillBlockFits finds whether the next block would change
+    // nothing but the free-running parts: the keyboard, every voice but 0
+    // and its modules, voice 0's pitch, the envelopes, the controller jacks
+    // and the output stage at rest, each in a state the engine's own
+    // blocks leave as it is. Only an event, a note or a cable changes any
+    // of that: while the generations stand, the finding holds.
+    struct StillBlock {
+        int64_t enabled = 1;
+        int64_t armed = 0;
+        uint64_t events = 0; // mEventGeneration and mCableGeneration at the finding
+        uint64_t cables = 0;
+        uint64_t blocks = 0;
+        // Found with it: what a still block does in their place.
+        int64_t envelopeLeftOut[2] = {}; // 1: left out (counted); 0: out of use
+        int64_t sequencerRests = 0;      // 1: its stopped rest, counted; 0: its block runs
+        int64_t patchModulesIdle = 0;    // 1: tracking .. follower out of use and cleared
+        int64_t othersIdle = 0;          // the last voice loop found voices 1.. staying idle
+    };
+    bool StillBlockNow() const
+    {
+        return mStill.armed != 0 && mStill.events == mEventGeneration && mStill.cables == mCableGeneration;
+    }
+    void ArmStillBlock();
+    bool StillBlockFits();
+    bool KeyboardStill() const;
+    bool VoiceZeroStill() const;
+    bool ControlModulesStill();
+    bool PatchModulesIdle() const;
+    bool OutputStageStill() const;
+    bool MixHearsVcaZeroAlone() const;
+    StillBlock mStill;
 
     EngineModules mModules;
 };

@@ -417,6 +417,36 @@ bool SynthEngine::PitchAsPushed(int64_t voice, float glide, float vibrato) const
     return mPitch025.HoldsFill(voice) && mPitch1.HoldsFill(voice) && mVelocity.HoldsFill(voice);
 }
 
+// The keyboard's steps of a block change nothing: every gate and trigger at
+// rest in a mode that reads the keys, every voice but 0 staying idle, voice
+// 0's pitch as pushed, the wheels settled and the controller jacks, the
+// pressure and the external input out of use.
+bool SynthEngine::KeyboardStill() const
+{
+    // This block's loops found every gate and trigger at rest and voices 1..
+    // staying idle: nothing in it changed them after, nor would the next
+    // block's loops (releases are cleared at each block's end).
+    if (mSilenceRest.keyboardGatesLow == 0 || mStill.othersIdle == 0)
+        return false;
+    using VectorOps::SameBits;
+    const Keyboard& keys = mKeyboard;
+    return SameBits(keys.pitchWheel + (keys.pitchWheelTarget - keys.pitchWheel) * mOutput.smooth1ms, keys.pitchWheel)
+        && SameBits(keys.modWheel, 0.0f) && mPitchWheelJack.Idle() && mModWheelJack.Idle() && mHoldJack.Idle()
+        && mExternalInputJack.Idle() && mPressure.Idle() && VoiceZeroStill();
+}
+
+// UpdateVoiceState and UpdateActiveVoice leave voice 0 as it is: sounding,
+// no pressure, no vibrato, the glide at its key and the pitch as pushed.
+bool SynthEngine::VoiceZeroStill() const
+{
+    using VectorOps::SameBits;
+    const float glide = mVoices.glidePitch[0];
+    const int64_t note = mVoices.note[0];
+    return mVoices.state[0] == kVoiceActive && mVoices.sentState[0] == kVoiceActive
+        && SameBits(mVoices.pressure[0], 0.0f) && JackRecord::Source(mInputs[kInputExternalVibrato], 0) == nullptr
+        && (note <= 0 || SameBits(glide, static_cast<float>(note))) && PitchAsPushed(0, glide, 0.0f);
+}
+
 void SynthEngine::SetVoiceCount(int64_t count)
 {
     const int64_t voices = std::clamp<int64_t>(count, 1, kMaxVoices);

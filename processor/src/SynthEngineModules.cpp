@@ -19,15 +19,15 @@ void ResetEnvelopeVoices(EngineModules& m);
 
 // The small per-voice modules of the patch, for what the engine does to
 // all of them alike.
-template <typename Visit>
-void ForEachPatchModule(EngineModules& m, Visit visit)
+template <typename Modules, typename Visit>
+void ForEachPatchModule(Modules& m, Visit visit)
 {
     visit(m.follower.frame, m.follower.output);
     visit(m.ringModulator.frame, m.ringModulator.output);
     visit(m.sampleHold.frame, m.sampleHold.held);
     visit(m.sampleHold.frame, m.sampleHold.clock);
     visit(m.electronicSwitch.frame, m.electronicSwitch.output);
-    for (TrackingGenerator& gen : m.tracking)
+    for (auto& gen : m.tracking)
         visit(gen.frame, gen.output);
 }
 
@@ -150,15 +150,25 @@ void SynthEngine::FreeModules()
 
 void SynthEngine::ReadModuleUse() {}
 
-void SynthEngine::ProcessControlModules()
+void SynthEngine::ProcessControlModules(bool still)
 {
     Lfo::Process(mModules.lfo);
-    mModules.sequencer.cableGeneration = mCableGeneration;
-    Sequencer::Process(mModules.sequencer);
+    Sequencer& sequencer = mModules.sequencer;
+    if (still && mStill.sequencerRests != 0) {
+        ++sequencer.restedBlocks;
+    } else {
+        sequencer.cableGeneration = mCableGeneration;
+        Sequencer::Process(sequencer);
+    }
     Envelope* envelopes[2] = {&mModules.adsr, &mModules.ar};
     for (int64_t e = 0; e < 2; ++e) {
         Envelope& envelope = *envelopes[e];
-        const bool leftOut = EnvelopeStaysAtRest(envelope);
+        // Still: left out as found, or out of use (its block does nothing).
+        const bool leftOut = still ? mStill.envelopeLeftOut[e] != 0 : EnvelopeStaysAtRest(envelope);
+        if (still && !leftOut) {
+            mSilenceRest.envelopeLeftOut[e] = 0;
+            continue;
+        }
         mSilenceRest.envelopeLeftOut[e] = leftOut ? 1 : 0;
         if (leftOut)
             ++envelope.restedBlocks;
@@ -171,8 +181,45 @@ void SynthEngine::ProcessControlModules()
 // would only find every gate below its attack threshold.
 bool SynthEngine::EnvelopeStaysAtRest(const Envelope& envelope)
 {
-    return mSilenceRest.keyboardGatesLow != 0 && envelope.inUse != 0 && envelope.allAtRest != 0
-        && envelope.restChecks != 0 && envelope.voiceCount <= mKeyboard.voiceCount && GatesFromKeyboard();
+    return mSilenceRest.keyboardGatesLow != 0 && EnvelopeRestsWhileGatesLow(envelope);
+}
+
+bool SynthEngine::EnvelopeRestsWhileGatesLow(const Envelope& envelope)
+{
+    return envelope.inUse != 0 && envelope.allAtRest != 0 && envelope.restChecks != 0
+        && envelope.voiceCount <= mKeyboard.voiceCount && GatesFromKeyboard();
+}
+
+// With the keyboard's gates low (KeyboardStill), each envelope is left out
+// or out of use (its block does nothing); the sequencer's block is left out
+// as its stopped rest, or runs. The LFO runs.
+bool SynthEngine::ControlModulesStill()
+{
+    const Envelope* envelopes[2] = {&mModules.adsr, &mModules.ar};
+    for (int64_t e = 0; e < 2; ++e) {
+        const Envelope& envelope = *envelopes[e];
+        const bool leftOut = EnvelopeRestsWhileGatesLow(envelope);
+        if (!leftOut && (envelope.inUse != 0 || envelope.wasInUse != 0))
+            return false;
+        mStill.envelopeLeftOut[e] = leftOut ? 1 : 0;
+    }
+    mStill.sequencerRests = Sequencer::Rests(mModules.sequencer, mCableGeneration) ? 1 : 0;
+    return true;
+}
+
+// Whether the tracking generators, voltage processor, noise, ring
+// modulator, sample and hold, switch and follower are out of use with
+// their outputs cleared: each block of theirs would do nothing.
+bool SynthEngine::PatchModulesIdle() const
+{
+    const EngineModules& m = mModules;
+    bool idle = m.noise.enabled == 0 && m.noise.clearPending == 0 && m.voltageProcessor.resting != 0;
+    for (int64_t inUse : m.voltageProcessor.inUse)
+        idle = idle && inUse == 0;
+    ForEachPatchModule(m, [&](const VoiceModuleFrame& frame, const JackBank&) {
+        idle = idle && frame.inUse == 0 && frame.needsClear == 0;
+    });
+    return idle;
 }
 
 bool SynthEngine::GatesFromKeyboard()
@@ -190,11 +237,14 @@ bool SynthEngine::GatesFromKeyboard()
     return mSilenceRest.gatesFromKeyboard != 0;
 }
 
-void SynthEngine::ProcessVoiceModules()
+void SynthEngine::ProcessVoiceModules(bool still)
 {
     EngineModules& m = mModules;
-    for (TrackingGenerator& gen : m.tracking)
-        TrackingGenerator::Process(gen);
+    // Still, with the patch's small modules out of use: their blocks would do nothing.
+    const bool patchModules = !still || mStill.patchModulesIdle == 0;
+    if (patchModules)
+        for (TrackingGenerator& gen : m.tracking)
+            TrackingGenerator::Process(gen);
     m.vca.mayRest[0] = mVoiceRest.enabled != 0 && VcaOnlyHeard() ? 1 : 0;
     // Voice 0's oscillators and ladder rest from the second block on which
     // its VCA does.
@@ -210,13 +260,19 @@ void SynthEngine::ProcessVoiceModules()
     for (Oscillator& osc : m.oscillators)
         Oscillator::Process(osc);
     Filter::Process(m.filter);
-    VoltageProcessor::Process(m.voltageProcessor);
-    NoiseGenerator::Process(m.noise);
-    ProcessRingModulator(m.ringModulator);
-    SampleAndHold::Process(m.sampleHold);
-    ElectronicSwitch::Process(m.electronicSwitch);
-    EnvelopeFollower::Process(m.follower);
-    Vca::Process(m.vca);
+    if (patchModules) {
+        VoltageProcessor::Process(m.voltageProcessor);
+        NoiseGenerator::Process(m.noise);
+        ProcessRingModulator(m.ringModulator);
+        SampleAndHold::Process(m.sampleHold);
+        ElectronicSwitch::Process(m.electronicSwitch);
+        EnvelopeFollower::Process(m.follower);
+    }
+    // Still, every voice but 0 was found idle with its VCA voice zeroed.
+    if (still)
+        Vca::ProcessFirstVoice(m.vca);
+    else
+        Vca::Process(m.vca);
 }
 
 bool SynthEngine::VcaOnlyHeard()

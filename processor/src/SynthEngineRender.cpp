@@ -27,38 +27,11 @@ bool KeepsPositiveZero(float gain)
 }
 } // namespace
 
-bool SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftOut, float* rightOut)
+// The mixer, DC blocker, reverb, pan, output inputs, effects and master
+// volume: true when the outputs are left as the caller's zeros. Part of
+// Render (its only caller), and compiled into it.
+[[gnu::always_inline]] inline bool SynthEngine::RenderOutputStage(float* leftOut, float* rightOut)
 {
-    (void)rightIn;
-    if (mInitialised == 0)
-        return false;
-    const DenormalFlush flush;
-
-    mKeyboard.renderingStarted = true;
-    DrainNoteRing();
-    ++mKeyboard.noteTimer;
-    ReadModuleUse();
-    UpdateControllerJacks();
-    const int64_t voices = mKeyboard.voiceCount;
-    const RestRule rest = RestRuleOfThisRender();
-    int64_t moving = 0;
-    for (int64_t v = 0; v < voices; ++v)
-        if (!GateAndTriggerAtRest(rest, v)) {
-            UpdateGateAndTrigger(v);
-            ++moving;
-        }
-    mSilenceRest.keyboardGatesLow = rest.keyboardTrigger && moving == 0 ? 1 : 0;
-    ProcessControlModules();
-    RenderExternalInput(leftIn);
-    const bool pressureInUse = mPressure.Track();
-    for (int64_t v = 0; v < voices; ++v) {
-        if (StaysIdle(rest, v))
-            continue;
-        UpdateVoiceState(v);
-        if (mVoices.state[v] == kVoiceActive)
-            UpdateActiveVoice(v, pressureInUse);
-    }
-    ProcessVoiceModules();
     RenderMixerChannels();
     // Each stage below says whether it wrote anything: while nothing has, the
     // mono mix and the outputs hold exact +0 and the stages after it are left
@@ -94,10 +67,66 @@ bool SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftO
 
     const bool outputsSilent = mSilenceRest.enabled != 0 && !written;
     ApplyMasterVolume(leftOut, rightOut, outputsSilent);
+    return outputsSilent;
+}
+
+bool SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftOut, float* rightOut)
+{
+    (void)rightIn;
+    if (mInitialised == 0)
+        return false;
+    const DenormalFlush flush;
+
+    mKeyboard.renderingStarted = true;
+    // A still block leaves out the keyboard, voice and controller steps:
+    // each would find what the finding found and change nothing.
+    const bool still = StillBlockNow();
+    if (!still)
+        DrainNoteRing();
+    ++mKeyboard.noteTimer;
+    const int64_t voices = mKeyboard.voiceCount;
+    const RestRule rest = RestRuleOfThisRender();
+    if (still) {
+        mSilenceRest.keyboardGatesLow = 1;
+        ++mStill.blocks;
+    } else {
+        ReadModuleUse();
+        UpdateControllerJacks();
+        int64_t moving = 0;
+        for (int64_t v = 0; v < voices; ++v)
+            if (!GateAndTriggerAtRest(rest, v)) {
+                UpdateGateAndTrigger(v);
+                ++moving;
+            }
+        mSilenceRest.keyboardGatesLow = rest.keyboardTrigger && moving == 0 ? 1 : 0;
+    }
+    ProcessControlModules(still);
+    if (!still) {
+        RenderExternalInput(leftIn);
+        const bool pressureInUse = mPressure.Track();
+        int64_t others = 0; // voices but 0 that do not stay idle
+        for (int64_t v = 0; v < voices; ++v) {
+            if (StaysIdle(rest, v))
+                continue;
+            others += v > 0 ? 1 : 0;
+            UpdateVoiceState(v);
+            if (mVoices.state[v] == kVoiceActive)
+                UpdateActiveVoice(v, pressureInUse);
+        }
+        mStill.othersIdle = others == 0 ? 1 : 0;
+    }
+    ProcessVoiceModules(still);
+    // Voice 0's VCA at rest: the output stage was found to hold its silence.
+    if (still && mModules.vca.resting[0] != 0) {
+        ++mSilenceRest.silentBlocks;
+        return true;
+    }
+    const bool outputsSilent = RenderOutputStage(leftOut, rightOut);
     for (int64_t v = 0; v < voices; ++v)
         mVoices.release[v] = 0;
     if (outputsSilent)
         ++mSilenceRest.silentBlocks;
+    ArmStillBlock();
     return outputsSilent;
 }
 
@@ -273,11 +302,10 @@ bool SynthEngine::BlockDc(bool mixSilent)
     return false;
 }
 
-bool SynthEngine::PanToStereo(float* left, float* right, bool mixSilent)
+void SynthEngine::PanTargets(float& targetLeft, float& targetRight) const
 {
-    const float* mix = mMonoMix.get();
-    float targetLeft = 1.0f - mSettings.pan;
-    float targetRight = mSettings.pan;
+    targetLeft = 1.0f - mSettings.pan;
+    targetRight = mSettings.pan;
     if (mSettings.delayOn != 0) {
         targetLeft *= mSettings.delayDry;
         targetRight *= mSettings.delayDry;
@@ -286,6 +314,14 @@ bool SynthEngine::PanToStereo(float* left, float* right, bool mixSilent)
         targetLeft *= mSettings.chorusDry;
         targetRight *= mSettings.chorusDry;
     }
+}
+
+bool SynthEngine::PanToStereo(float* left, float* right, bool mixSilent)
+{
+    const float* mix = mMonoMix.get();
+    float targetLeft = 0.0f;
+    float targetRight = 0.0f;
+    PanTargets(targetLeft, targetRight);
     float& gainLeft = mOutput.panGainLeft;
     float& gainRight = mOutput.panGainRight;
     const int64_t block = mTiming.blockLength;
@@ -375,6 +411,59 @@ void SynthEngine::ApplyMasterVolume(float* left, float* right, bool outputsSilen
         return;
     VectorOps::Scale(left, left, gain, block);
     VectorOps::Scale(right, right, gain, block);
+}
+
+// With voice 0's VCA resting, the output stage's block leaves every state
+// as it is and the outputs as the caller's zeros: the mix holds its zeros
+// with the DC blocker at rest and no tone, it hears voice 0's VCA alone, no
+// reverb, effect, output cable or mixer channel is in use, and pan and
+// master volume sit on their targets with gains that keep +0.
+bool SynthEngine::OutputStageStill() const
+{
+    using VectorOps::SameBits;
+    const Settings& s = mSettings;
+    const OutputStage& o = mOutput;
+    if (s.referenceTone != 0 || o.mixHoldsZeros == 0 || !SameBits(o.dcMemory, 0.0f) || !mMixerChannel1.Idle()
+        || !mMixerChannel2.Idle() || !MixHearsVcaZeroAlone())
+        return false;
+    const JackRecord* reverbSource = mInputs[kInputReverb][0];
+    const Reverb& reverb = mModules.reverb;
+    if ((reverbSource != nullptr && reverbSource->samples != nullptr) || s.reverbAmountLeft != 0.0f
+        || s.reverbAmountRight != 0.0f || s.reverbHoldsLeft != 0 || s.reverbHoldsRight != 0
+        || (reverb.on == 0 && reverb.clearPending != 0))
+        return false;
+    if (s.delayOn != 0 || s.chorusOn != 0 || mInputs[kInputLeftOutput][0] != nullptr
+        || mInputs[kInputRightOutput][0] != nullptr || !mLeftOutputJack.Idle() || !mRightOutputJack.Idle())
+        return false;
+    float targetLeft = 0.0f;
+    float targetRight = 0.0f;
+    PanTargets(targetLeft, targetRight);
+    return SameBits(o.panGainLeft, targetLeft) && SameBits(o.panGainRight, targetRight)
+        && KeepsPositiveZero(o.panGainLeft) && KeepsPositiveZero(o.panGainRight)
+        && SameBits(s.masterGain, s.masterVolumeTarget) && s.masterGain >= 0.0f && std::isfinite(s.masterGain);
+}
+
+// MixVoices adds nothing and moves no level while voice 0's VCA rests:
+// every input it would add is that VCA's resting output at a finite level
+// already reached; any other is not cabled, or at 0 with its level settled.
+bool SynthEngine::MixHearsVcaZeroAlone() const
+{
+    const float* vcaOutput = mModules.vca.output[0].samples;
+    const JackRecord* direct = JackRecord::Source(mInputs[kInputMixerDirect], 0);
+    if (direct != nullptr && direct->samples != nullptr)
+        return direct->samples == vcaOutput;
+    const JackRecord* inputs[2] = {JackRecord::Source(mInputs[kInputMixer1], 0),
+        JackRecord::Source(mInputs[kInputMixer2], 0)};
+    const float targets[2] = {mSettings.mixerAmount1, mSettings.mixerAmount2};
+    const float levels[2] = {mVoices.mixerLevel1[0], mVoices.mixerLevel2[0]};
+    for (int64_t k = 0; k < 2; ++k) {
+        const bool unheard = inputs[k] == nullptr || (targets[k] == 0.0f && Settled(levels[k], targets[k]));
+        const bool resting = inputs[k] != nullptr && inputs[k]->samples == vcaOutput
+            && std::fabs(targets[k]) <= std::numeric_limits<float>::max() && VectorOps::SameBits(levels[k], targets[k]);
+        if (!unheard && !resting)
+            return false;
+    }
+    return true;
 }
 
 } // namespace Ondrel::Processor

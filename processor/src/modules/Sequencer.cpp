@@ -467,8 +467,7 @@ void Sequencer::Process(Sequencer& seq)
         }
         return;
     }
-    if (seq.stoppedRest != 0 && seq.restChecks != 0 && seq.restGeneration == seq.cableGeneration
-        && std::equal(std::begin(seq.outputUse), std::end(seq.outputUse), std::begin(seq.restUse))) {
+    if (Rests(seq, seq.cableGeneration)) {
         ++seq.restedBlocks;
         return;
     }

@@ -4,7 +4,9 @@
 #include "HeldFill.h"
 #include "JackBank.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace Ondrel::Processor {
 
@@ -121,6 +123,13 @@ struct Sequencer {
     static int Update(Sequencer& seq, const SequencerControl& control, int64_t code);
     static void SetSampleRate(Sequencer& seq, float sampleRate);
     static void Process(Sequencer& seq);
+    // Whether Process leaves the next block out as the stopped rest (it
+    // counts it and changes nothing else), given this cable generation.
+    static bool Rests(const Sequencer& seq, uint64_t cableGeneration)
+    {
+        return seq.active != 0 && seq.stoppedRest != 0 && seq.restChecks != 0 && seq.restGeneration == cableGeneration
+            && std::equal(std::begin(seq.outputUse), std::end(seq.outputUse), std::begin(seq.restUse));
+    }
     static void Silence(Sequencer& seq);
     static void Free(Sequencer& seq);
 

@@ -281,6 +281,21 @@ void RenderGroup(Vca& vca, int64_t group, unsigned active)
     });
 }
 
+// Decides a voice's block: whether it renders (true), rests or stays out.
+bool StartVoice(Vca& vca, int64_t v)
+{
+    const bool sounding = vca.voiceState[v] == kVoiceActive;
+    vca.resting[v] = sounding && vca.mayRest[v] != 0 && (vca.restDecided[v] != 0 || Rests(vca, v)) ? 1 : 0;
+    vca.restDecided[v] = 0;
+    if (sounding && vca.resting[v] == 0) {
+        vca.rendering[v] = 1;
+        return true;
+    }
+    if (vca.rendering[v] != 0)
+        ZeroVoice(vca, v);
+    return false;
+}
+
 } // namespace
 
 int Vca::Init(Vca& vca, int64_t voiceCount, int64_t blockLength, int64_t historyLength, float sampleRate)
@@ -332,19 +347,27 @@ void Vca::Process(Vca& vca)
             const int64_t v = g * kLanes + lane;
             if (v >= vca.voiceCount)
                 break;
-            const bool sounding = vca.voiceState[v] == kVoiceActive;
-            vca.resting[v] = sounding && vca.mayRest[v] != 0 && (vca.restDecided[v] != 0 || Rests(vca, v)) ? 1 : 0;
-            vca.restDecided[v] = 0;
-            if (sounding && vca.resting[v] == 0) {
+            if (StartVoice(vca, v))
                 active |= 1u << lane;
-                vca.rendering[v] = 1;
-            } else if (vca.rendering[v] != 0) {
-                ZeroVoice(vca, v);
-            }
         }
         if (active != 0)
             RenderGroup(vca, g, active);
     }
+}
+
+bool Vca::OthersAtRest(const Vca& vca)
+{
+    for (int64_t v = 1; v < vca.voiceCount; ++v)
+        if (vca.voiceState[v] == kVoiceActive || vca.resting[v] != 0 || vca.restDecided[v] != 0
+            || vca.rendering[v] != 0)
+            return false;
+    return vca.inUse != 0;
+}
+
+void Vca::ProcessFirstVoice(Vca& vca)
+{
+    if (StartVoice(vca, 0))
+        RenderGroup(vca, 0, 1u);
 }
 
 bool Vca::WillRest(const Vca& vca, int64_t v)

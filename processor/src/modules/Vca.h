@@ -74,6 +74,11 @@ struct Vca {
     // from the inputs the voice has now.
     static bool WillRest(const Vca& vca, int64_t voice);
     static void Process(Vca& vca);
+    // Whether the VCA is in use with every voice but the first idle, not
+    // resting and zeroed: Process then looks at the first voice alone.
+    static bool OthersAtRest(const Vca& vca);
+    // Process for such a VCA (the same result, the other voices not looked at).
+    static void ProcessFirstVoice(Vca& vca);
     static void Silence(Vca& vca);
     static void Free(Vca& vca);
 };
