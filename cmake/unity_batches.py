@@ -271,6 +271,10 @@ class Scan:
             return j + 1
         if t in ("static_assert", "friend"):
             return self._skip_to_end(tokens, i)
+        # An explicit instantiation (template R f<X>(...); extern template class C<X>;) names a
+        # template some header declares: it declares no name of its own.
+        if (t == "template" and tokens[i + 1] != "<") or (t == "extern" and tokens[i + 1] == "template"):
+            return self._skip_to_end(tokens, i)
         # template <...> heads
         while t == "template" and tokens[i + 1] == "<":
             i = self._skip_angles(tokens, i + 1)
@@ -459,6 +463,10 @@ LITERAL_NAMESPACES = {"std::literals", "std::chrono_literals", "std::literals::c
                       "std::string_literals", "std::literals::string_literals", "std::string_view_literals",
                       "std::literals::string_view_literals", "std::complex_literals", "std::literals::complex_literals"}
 SYSTEM_HEADER_FOLDERS = ("/usr/share/juce/modules", "/usr/include", "/usr/local/include")
+# System namespaces a source may nominate, by the one header that opens them: the functions they
+# declare are read from it (juce::gl holds the OpenGL entry points as variables, enumerators and
+# two functions of its own; a variable or enumerator found twice is an error, never silent).
+SYSTEM_NAMESPACES = {"juce::gl": "/usr/share/juce/modules/juce_opengl/opengl/juce_gl.h"}
 GUARD = re.compile(r"^\s*#\s*(pragma\s+once\b|ifndef\s+(\w+)\s*\n\s*#\s*define\s+(\w+))", re.M)
 
 
@@ -583,6 +591,32 @@ class Reach:
         return bool(self.namespaces & candidates)
 
 
+_system_functions = {}
+
+
+def system_namespace_functions(namespace):
+    """The functions a system namespace of SYSTEM_NAMESPACES declares, or None when it is not one
+    of them or its header cannot be read: every name before "(" on a line that is no variable
+    declaration, type alias or directive, more than it declares, never less."""
+    header = SYSTEM_NAMESPACES.get(namespace)
+    if header is None:
+        return None
+    if namespace not in _system_functions:
+        try:
+            with open(header, encoding="utf-8", errors="replace") as f:
+                lines = strip_code(f.read()).replace("\\\n", " ").split("\n")
+        except OSError:
+            _system_functions[namespace] = None
+            return None
+        names = set()
+        for line in lines:
+            if re.match(r"\s*(#|extern\b|typedef\b)", line):
+                continue
+            names.update(re.findall(r"([A-Za-z_]\w*)\s*\(", line))
+        _system_functions[namespace] = names
+    return _system_functions[namespace]
+
+
 def nominated_names(directive, reach, seen=None):
     """The functions a using-directive makes visible, with those of the namespaces it nominates in
     turn, or None when they are not all known (a namespace no project header opens)."""
@@ -591,6 +625,13 @@ def nominated_names(directive, reach, seen=None):
     nominated = nominated.lstrip(":")
     if nominated in LITERAL_NAMESPACES:
         return set()
+    if nominated in SYSTEM_NAMESPACES:
+        # Unless a project namespace of that first name inside the directive's scope hides it.
+        first, parts = nominated.split("::")[0], scope.split("::") if scope else []
+        hidden = any("::".join(parts[:k] + [first]) in reach.namespaces for k in range(1, len(parts) + 1))
+        names = None if hidden else system_namespace_functions(nominated)
+        if names is not None:
+            return names
     candidates = {nominated, scope + "::" + nominated if scope else nominated}
     if not reach.knows_namespace(candidates):
         return None
