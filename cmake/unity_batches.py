@@ -647,6 +647,7 @@ class Reach:
         self.namespaces = namespaces
         self.headers = headers  # path -> its Scan
         self.certain = certain  # the headers of headers that the compiler surely reads
+        self.declarations = {}  # directive -> what nominated_declarations finds for it
 
     def knows_namespace(self, candidates):
         return bool(self.namespaces & candidates)
@@ -722,7 +723,10 @@ def directive_conflict(a, b, reach):
             return "using-directive %s names %s" % (directive.split("|", 1)[1], sorted(clash)[0])
         # A type or variable it brings in hides one of the same name further out that b's code
         # finds, unless b uses that name only inside the namespace that declares it.
-        for namespace, name in nominated_declarations(directive, reach[a.path]):
+        own = reach[a.path]
+        if directive not in own.declarations:
+            own.declarations[directive] = nominated_declarations(directive, own)
+        for namespace, name in own.declarations[directive]:
             if name in b.unqualified and not all(u == namespace or u.startswith(namespace + "::")
                                                  for u in b.use_scopes.get(name, ())):
                 return "using-directive %s names %s" % (directive.split("|", 1)[1], name)
