@@ -108,6 +108,8 @@ class Scan:
         self.identifiers = set()
         self.unqualified = set()
         self.namespaces = set()  # namespace paths it opens
+        self.declared_in = set()  # (namespace path, name, declaration text)
+        self.use_scopes = {}      # name used unqualified -> namespace paths its uses stand in
         self.problem = None
         self._scope = ""
         try:
@@ -125,6 +127,7 @@ class Scan:
         # Names looked up unqualified (not after "::", "." or "->").
         self.unqualified = {t for k, t in enumerate(tokens)
                             if (t[0].isalpha() or t[0] == "_") and (k == 0 or tokens[k - 1] not in ("::", ".", "->"))}
+        self._find_use_scopes(tokens)
         try:
             self._declarations(tokens)
         except IndexError:
@@ -169,9 +172,31 @@ class Scan:
                     self.macros.discard(name.group(1))
         return code
 
+    def _find_use_scopes(self, tokens):
+        """For each name used unqualified, the namespaces (their full paths) in which it is used."""
+        stack, head = [], []  # stack: the namespace each open brace opens, None for other braces
+        for k, t in enumerate(tokens):
+            if t == "{":
+                stack.append("".join(x for x in head if x not in ("namespace", "inline", "extern", '""'))
+                             if self._opens_namespace(head) else None)
+                head = []
+                continue
+            if t == "}":
+                if stack:
+                    stack.pop()
+                head = []
+                continue
+            if t == ";":
+                head = []
+                continue
+            head.append(t)
+            if (t[0].isalpha() or t[0] == "_") and (k == 0 or tokens[k - 1] not in ("::", ".", "->")):
+                self.use_scopes.setdefault(t, set()).add("::".join(x for x in stack if x))
+
     def _declare(self, name, text, function=False):
         if name and name not in KEYWORDS:
             self.names.setdefault(name, set()).add(text)
+            self.declared_in.add((self._scope, name, text))
             if function:
                 self.functions.add((self._scope, name))
 
@@ -271,6 +296,10 @@ class Scan:
             return j + 1
         if t in ("static_assert", "friend"):
             return self._skip_to_end(tokens, i)
+        # An explicit instantiation (template R f<X>(...); extern template class C<X>;) names a
+        # template some header declares: it declares no name of its own.
+        if (t == "template" and tokens[i + 1] != "<") or (t == "extern" and tokens[i + 1] == "template"):
+            return self._skip_to_end(tokens, i)
         # template <...> heads
         while t == "template" and tokens[i + 1] == "<":
             i = self._skip_angles(tokens, i + 1)
@@ -316,6 +345,8 @@ class Scan:
         while tokens[j] in ("[", "alignas"):
             j = self._skip_group(tokens, j + (1 if tokens[j] == "alignas" else 0))
         name = tokens[j] if re.match(r"^[A-Za-z_]\w*$", tokens[j]) else None
+        if name and tokens[j + 1] == "::":  # a member class defined out of line (struct X::Y {...}) declares no name
+            name = None
         # up to the body or the end
         while tokens[j] not in ("{", ";"):
             if tokens[j] in ("(", "["):
@@ -459,6 +490,11 @@ LITERAL_NAMESPACES = {"std::literals", "std::chrono_literals", "std::literals::c
                       "std::string_literals", "std::literals::string_literals", "std::string_view_literals",
                       "std::literals::string_view_literals", "std::complex_literals", "std::literals::complex_literals"}
 SYSTEM_HEADER_FOLDERS = ("/usr/share/juce/modules", "/usr/include", "/usr/local/include")
+MULTIARCH_HEADER_FOLDERS = ("/usr/include/x86_64-linux-gnu",)
+# System namespaces a source may nominate, by the one header that opens them: the functions they
+# declare are read from it (juce::gl holds the OpenGL entry points as variables, enumerators and
+# two functions of its own; a variable or enumerator found twice is an error, never silent).
+SYSTEM_NAMESPACES = {"juce::gl": "/usr/share/juce/modules/juce_opengl/opengl/juce_gl.h"}
 GUARD = re.compile(r"^\s*#\s*(pragma\s+once\b|ifndef\s+(\w+)\s*\n\s*#\s*define\s+(\w+))", re.M)
 
 
@@ -474,6 +510,31 @@ def has_include_guard(path):
         return False
     m = GUARD.match(text, first.start())
     return bool(m) and (m.group(1).startswith("pragma") or m.group(2) == m.group(3))
+
+
+def includes_only_guarded(path, depth=0):
+    """Whether a header without a guard holds nothing but includes of headers that have one (or
+    that are such headers in turn): reading it twice then reads nothing twice (msgpack.hpp)."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            lines = [line.strip() for line in strip_code(f.read(MAX_FILE_BYTES)).split("\n") if line.strip()]
+    except OSError:
+        return False
+    if not lines or depth > 8:
+        return False
+    for line in lines:
+        if re.match(r"#\s*(if|ifdef|ifndef|elif|else|endif)\b", line):
+            continue  # which includes it reads: the same each time, as no batched source defines a macro
+        m = re.match(r'#\s*include\s*([<"])([^>"]+)[>"]$', line)
+        if not m:
+            return False
+        local = os.path.join(os.path.dirname(path), m.group(2))
+        found = [local] if m.group(1) == '"' and os.path.isfile(local) else \
+            [os.path.join(folder, m.group(2)) for folder in SYSTEM_HEADER_FOLDERS + MULTIARCH_HEADER_FOLDERS
+             if os.path.isfile(os.path.join(folder, m.group(2)))][:1]
+        if not found or not (has_include_guard(found[0]) or includes_only_guarded(found[0], depth + 1)):
+            return False
+    return True
 
 
 class Project:
@@ -518,7 +579,7 @@ class Project:
                   if os.path.isfile(os.path.join(folder, target))]
         for header in found:
             if header not in self._guarded:
-                self._guarded[header] = has_include_guard(header)
+                self._guarded[header] = has_include_guard(header) or includes_only_guarded(header)
             if not self._guarded[header]:
                 return header
         return None
@@ -552,6 +613,8 @@ class Project:
         names by namespace, and the namespaces that headers nominate inside namespaces."""
         macros, identifiers, scoped, directives, seen, pending = set(), set(), set(), set(), set(), [path]
         namespaces = set()
+        # Headers the compiler surely reads: each include on the way names one project header only.
+        certain = {path}
         while pending:
             current = pending.pop()
             scan = self.scan(current)
@@ -565,22 +628,55 @@ class Project:
                 if target.startswith("X11/"):
                     macros |= self.x11_macros()
                     continue
-                for header in self.resolve(current, target) if quoted or "/" in target else []:
+                found = self.resolve(current, target) if quoted or "/" in target else []
+                if len(found) == 1 and current in certain and found[0] not in certain:
+                    certain.add(found[0])
+                    if found[0] in seen:  # seen before on an uncertain way: look through it again
+                        pending.append(found[0])
+                for header in found:
                     if header not in seen:
                         seen.add(header)
                         pending.append(header)
         return Reach(macros, identifiers, scoped, directives, namespaces,
-                     {h: self.scans[h] for h in seen})
+                     {h: self.scans[h] for h in seen}, certain - {path})
 
 
 class Reach:
-    def __init__(self, macros, identifiers, scoped, directives, namespaces, headers):
+    def __init__(self, macros, identifiers, scoped, directives, namespaces, headers, certain):
         self.macros, self.identifiers, self.scoped, self.directives = macros, identifiers, scoped, directives
         self.namespaces = namespaces
         self.headers = headers  # path -> its Scan
+        self.certain = certain  # the headers of headers that the compiler surely reads
+        self.declarations = {}  # directive -> what nominated_declarations finds for it
 
     def knows_namespace(self, candidates):
         return bool(self.namespaces & candidates)
+
+
+_system_functions = {}
+
+
+def system_namespace_functions(namespace):
+    """The functions a system namespace of SYSTEM_NAMESPACES declares, or None when it is not one
+    of them or its header cannot be read: every name before "(" on a line that is no variable
+    declaration, type alias or directive, more than it declares, never less."""
+    header = SYSTEM_NAMESPACES.get(namespace)
+    if header is None:
+        return None
+    if namespace not in _system_functions:
+        try:
+            with open(header, encoding="utf-8", errors="replace") as f:
+                lines = strip_code(f.read()).replace("\\\n", " ").split("\n")
+        except OSError:
+            _system_functions[namespace] = None
+            return None
+        names = set()
+        for line in lines:
+            if re.match(r"\s*(#|extern\b|typedef\b)", line):
+                continue
+            names.update(re.findall(r"([A-Za-z_]\w*)\s*\(", line))
+        _system_functions[namespace] = names
+    return _system_functions[namespace]
 
 
 def nominated_names(directive, reach, seen=None):
@@ -591,7 +687,17 @@ def nominated_names(directive, reach, seen=None):
     nominated = nominated.lstrip(":")
     if nominated in LITERAL_NAMESPACES:
         return set()
-    candidates = {nominated, scope + "::" + nominated if scope else nominated}
+    if nominated in SYSTEM_NAMESPACES:
+        # Unless a project namespace of that first name inside the directive's scope hides it.
+        first, parts = nominated.split("::")[0], scope.split("::") if scope else []
+        hidden = any("::".join(parts[:k] + [first]) in reach.namespaces for k in range(1, len(parts) + 1))
+        names = None if hidden else system_namespace_functions(nominated)
+        if names is not None:
+            return names
+    # The namespace named from the directive's scope or from any scope around it (lookup takes the
+    # innermost; all of them are taken, more names than it finds, never fewer).
+    outer = scope.split("::") if scope else []
+    candidates = {"::".join(outer[:k] + [nominated]) for k in range(len(outer) + 1)}
     if not reach.knows_namespace(candidates):
         return None
     names = {name for (where, name) in reach.scoped if where in candidates}
@@ -615,7 +721,65 @@ def directive_conflict(a, b, reach):
         clash = names & b.unqualified
         if clash:
             return "using-directive %s names %s" % (directive.split("|", 1)[1], sorted(clash)[0])
+        # A type or variable it brings in hides one of the same name further out that b's code
+        # finds, unless b uses that name only inside the namespace that declares it.
+        own = reach[a.path]
+        if directive not in own.declarations:
+            own.declarations[directive] = nominated_declarations(directive, own)
+        for namespace, name in own.declarations[directive]:
+            if name in b.unqualified and not all(u == namespace or u.startswith(namespace + "::")
+                                                 for u in b.use_scopes.get(name, ())):
+                return "using-directive %s names %s" % (directive.split("|", 1)[1], name)
     return None
+
+
+def nominated_declarations(directive, reach, seen=None):
+    """(namespace, name) of everything the project's headers declare in the namespaces a using-directive
+    nominates, directly or through their own directives (none for the system's namespaces)."""
+    seen = set() if seen is None else seen
+    scope, nominated = directive.split("|", 1)
+    nominated = nominated.lstrip(":")
+    outer = scope.split("::") if scope else []
+    candidates = {"::".join(outer[:k] + [nominated]) for k in range(len(outer) + 1)}
+    found = {(where, name) for header in reach.headers.values() for (where, name, _) in header.declared_in
+             if where in candidates}
+    for inner in reach.directives:
+        if inner.split("|", 1)[0] in candidates and inner not in seen:
+            seen.add(inner)
+            found |= nominated_declarations(inner, reach, seen)
+    return found
+
+
+def hidden_class_alias(declaring, using, name, reach):
+    """Whether the using-declarations of a class (using N::X;) that declaring has at namespace scope
+    cannot reach using's code: every use of X in using stands inside namespace N (or one within it),
+    where a header that using surely reads declares the class X, and declaring's using-declarations
+    stand outside N. Lookup from inside N stops at N, before it could reach them."""
+    texts = declaring.names[name]
+    if any(not t.startswith("using ") or "=" in t.split() for t in texts):
+        return False
+    own = reach[using.path]
+    classes = {scope for header in own.certain for (scope, n, text) in own.headers[header].declared_in
+               if n == name and text == "class-key"}
+    known = reach[declaring.path].namespaces | own.namespaces
+    for (scope, n, text) in declaring.declared_in:
+        if n != name:
+            continue
+        parts = [x for x in text.split()[1:] if x != "::"]
+        if len(parts) < 2 or parts[-1] != name or text.split()[1] == "::":
+            return False
+        qualifier = "::".join(parts[:-1])
+        outer = scope.split("::") if scope else []
+        candidates = {"::".join(outer[:k] + [qualifier]) for k in range(len(outer) + 1)}
+        meant = [c for c in candidates if c in known]
+        if len(meant) != 1:
+            return False
+        target = meant[0]
+        if not (target.startswith(scope + "::") if scope else True) or target not in classes:
+            return False
+        if not all(u == target or u.startswith(target + "::") for u in using.use_scopes.get(name, ())):
+            return False
+    return True
 
 
 def conflict(a, b, reach):
@@ -632,7 +796,8 @@ def conflict(a, b, reach):
     # stands in the same unnamed namespace, nearer than a header's namespace). Likewise a function
     # of a header only the first includes: a further overload that the other's call would now see.
     for declaring, using in ((a, b), (b, a)):
-        clash = (declaring.names.keys() - using.names.keys()) & using.unqualified
+        clash = {name for name in (declaring.names.keys() - using.names.keys()) & using.unqualified
+                 if not hidden_class_alias(declaring, using, name, reach)}
         if clash:
             return "declares %s, used by %s" % (sorted(clash)[0], os.path.basename(using.path))
         own, other = reach[declaring.path].headers, reach[using.path].headers
@@ -705,6 +870,20 @@ def batch(project, out_dir, prefix, size, sources, by_folder=False):
                 break
         else:
             batches.append([scan])
+    # A source left alone by the first fit takes a member of a batch of three or more that it can
+    # share a unit with (each batch still passes every check between its members).
+    for group in batches:
+        if len(group) != 1:
+            continue
+        lone = group[0]
+        for other in batches:
+            if len(other) < 3 or (by_folder and os.path.dirname(other[0].path) != os.path.dirname(lone.path)):
+                continue
+            mover = next((m for m in other if conflict(lone, m, reach) is None), None)
+            if mover is not None:
+                other.remove(mover)
+                group.append(mover)
+                break
     os.makedirs(out_dir, exist_ok=True)
     report = []
     numbers = {}  # batch name stem -> batches written under it

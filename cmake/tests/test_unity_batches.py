@@ -93,11 +93,18 @@ class Batching(unittest.TestCase):
             ("the same helper, word for word, in two sources",
              "namespace { void AddParameters(int& x) { x = 1; } }\n",
              "namespace { void AddParameters(int& x) { x = 2; } }\n"),
+            ("a using-declaration of a class that the other's code outside that class's namespace would find",
+             '#include "include/Lib.h"\nnamespace Orvex { using Lib::Widget; }\n',
+             '#include "include/Global.h"\nnamespace Orvex { int Use() { Widget w; return 0; } }\n'),
+            ("a using-directive bringing a type that hides a global one the other uses",
+             '#include "include/Lib.h"\nnamespace Orvex { using namespace Lib; }\n',
+             '#include "include/Global.h"\nnamespace Orvex { int Use() { Widget w; return 0; } }\n'),
             ("an operator for the same type",
              "struct P {};\nnamespace { bool operator==(const P&, const P&) { return true; } }\n",
              "struct Q {};\nnamespace { bool operator==(const Q&, const Q&) { return false; } }\n"),
         ]
         self.write("include/Macro.h", "#pragma once\n#define LIMIT 10\n")
+        self.write("include/Global.h", "#pragma once\nstruct Widget { int size = 1; };\n")
         self.write("include/Mouse.h", "#pragma once\nnamespace Lib { inline int Scale(int) { return 1; } }\n")
         for number, (why, first, second) in enumerate(cases):
             a = self.write("case%d/a.cpp" % number, first)
@@ -148,10 +155,50 @@ class Batching(unittest.TestCase):
         self.write("c.cpp", "namespace { int mName(int) { return 1; } }\n")
         self.write("d.cpp", '#include "include/Views.h"\nnamespace { A* Make() { return new A(1); } }\n')
         result = self.batches("a.cpp", "b.cpp", "c.cpp", "d.cpp")
-        self.assertEqual(result["d.cpp"], "batch_1.cpp", result)
         self.assertEqual(result["a.cpp"], "batch_1.cpp", result)
         self.assertEqual(result["b.cpp"], "batch_1.cpp", result)
-        self.assertTrue(result["c.cpp"].startswith("alone"), result)
+        self.assertFalse(result["d.cpp"].startswith("alone"), result)
+        self.assertApart(result, "a.cpp", "c.cpp")
+        self.assertApart(result, "b.cpp", "c.cpp")
+
+    def test_what_cannot_change_another_source_shares_a_batch(self):
+        self.write("include/Ui.h", "#pragma once\nnamespace Orvex::Ui { struct Panel {}; }\n"
+                   "template <class T> int Make();\nstruct Host { struct Guard; };\n")
+        self.write("include/Global.h", "#pragma once\nstruct Widget { int size = 1; };\n")
+        self.write("include/All.h", '#include "Ui.h"\n#if 1\n#include "Global.h"\n#endif\n')
+        cases = [
+            ("explicit instantiations of one template",
+             '#include "include/Ui.h"\ntemplate int Make<int>();\n',
+             '#include "include/Ui.h"\ntemplate int Make<long>();\nextern template int Make<char>();\n'),
+            ("a using-declaration of a class the other uses only inside the class's namespace",
+             '#include "include/Ui.h"\nnamespace Orvex { using Ui::Panel; int UseA() { Panel p; return 0; } }\n',
+             '#include "include/Ui.h"\nnamespace Orvex::Ui { int UseB() { Panel p; return 1; } }\n'),
+            ("a member class defined out of line",
+             '#include "include/Ui.h"\nstruct Host::Guard { int n = 0; };\n',
+             '#include "include/Ui.h"\nint Use() { Host h; return 0; }\n'),
+            ("a header without guard that only includes guarded ones",
+             '#include "include/All.h"\nint UseA() { return 1; }\n',
+             '#include "include/All.h"\nint UseB() { return 2; }\n'),
+        ]
+        if os.path.isfile(unity_batches.SYSTEM_NAMESPACES["juce::gl"]):
+            cases.append(("a using-directive of juce::gl (variables and enumerators, found twice an error)",
+                          "namespace Orvex { using namespace juce::gl; }\n",
+                          "namespace Orvex { int Use() { return 1; } }\n"))
+        for number, (why, first, second) in enumerate(cases):
+            a = self.write("share%d/a.cpp" % number, first)
+            b = self.write("share%d/b.cpp" % number, second)
+            with self.subTest(why):
+                result = self.batches(os.path.relpath(a, self.root), os.path.relpath(b, self.root))
+                self.assertEqual(result, {"a.cpp": "batch_1.cpp", "b.cpp": "batch_1.cpp"})
+
+    def test_a_source_the_first_fit_leaves_alone_takes_a_member_it_fits_with(self):
+        self.write("x.cpp", "namespace { constexpr int kLimit = 1; }\n")
+        self.write("z.cpp", "int UseZ() { return 3; }\n")
+        self.write("w.cpp", "int UseW() { return 4; }\n")
+        self.write("y.cpp", "namespace { constexpr int kLimit = 2; }\n")
+        result = self.batches("x.cpp", "z.cpp", "w.cpp", "y.cpp")
+        self.assertFalse(any(v.startswith("alone") for v in result.values()), result)
+        self.assertApart(result, "x.cpp", "y.cpp")
 
     def test_a_class_operator_defined_out_of_line_shares_a_batch(self):
         self.write("include/Box.h", "#pragma once\nstruct Box { Box& operator=(const Box&); bool operator==(const Box&) const; };\n")

@@ -78,12 +78,15 @@ BENCHMARK(LoadConfigOfALargeDescription)->Unit(benchmark::kMillisecond);
 
 // 2,000 parameters: 8 macros of 16 mapping indices with their model, amount and
 // envelope parameters, the rest plain.
-void AddLargeInstrument()
+uint32_t AddLargeInstrument()
 {
-    CSingleton<InstrumentParamDescArray>::DestroyInstance();
+    // An instrument of its own each run, beside the others: the process-wide table also holds the
+    // descriptions that instruments read once per process, so it is never emptied here.
+    static uint32_t nextInstrument = 1000; // ids apart from those of the other benchmarks
+    const uint32_t instrument = nextInstrument++;
     auto& array = *CSingleton<InstrumentParamDescArray>::GetInstance();
-    array.AddInstrument(kBenchInstrument);
-    ParameterDescriptors& descriptors = array.At(kBenchInstrument);
+    array.AddInstrument(instrument);
+    ParameterDescriptors& descriptors = array.At(instrument);
     uint32_t next = 0;
     const auto add = [&](const std::string& name, uint64_t flags, const std::string& mappingParam, uint64_t nbMapping,
                          const std::string& mappable, std::size_t items) {
@@ -115,20 +118,21 @@ void AddLargeInstrument()
     }
     while (next < 2000)
         add("Plain" + std::to_string(next), 0, {}, 1, {}, 0);
+    return instrument;
 }
 
 void InitializeSlotOfALargeInstrument(benchmark::State& state)
 {
     BenchResources resources;
     resources.Folder().WriteFile("mapping.pref.xml", "<rootnode/>");
-    AddLargeInstrument();
+    const uint32_t instrument = AddLargeInstrument();
     ParamMappingMgr manager;
-    if (!manager.Init(nullptr, static_cast<int32_t>(kBenchInstrument))) {
+    if (!manager.Init(nullptr, static_cast<int32_t>(instrument))) {
         state.SkipWithError("no mapping description");
         return;
     }
     for (auto _ : state) {
-        if (!manager.InitializeSlot(0, static_cast<int32_t>(kBenchInstrument))) {
+        if (!manager.InitializeSlot(0, static_cast<int32_t>(instrument))) {
             state.SkipWithError("slot not built");
             break;
         }
@@ -137,7 +141,6 @@ void InitializeSlotOfALargeInstrument(benchmark::State& state)
     const auto& models = manager.GetPendingSlot(0).mModels;
     state.counters["models"] = static_cast<double>(models.size());
     state.counters["envelopes"] = models.empty() ? 0.0 : static_cast<double>(models.begin()->second.mEnvelopes.size());
-    CSingleton<InstrumentParamDescArray>::DestroyInstance();
 }
 BENCHMARK(InitializeSlotOfALargeInstrument)->Unit(benchmark::kMillisecond);
 

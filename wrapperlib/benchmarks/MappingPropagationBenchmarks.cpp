@@ -18,7 +18,6 @@ namespace {
 
 using namespace Ondrel::WrapperLib;
 
-constexpr uint32_t kBenchInstrument = 7;
 constexpr int32_t kDestinations = 16;
 constexpr std::size_t kPoints = 8;
 
@@ -48,10 +47,13 @@ protected:
 
 void PropagateMacroValueToSixteenDestinations(benchmark::State& state)
 {
-    CSingleton<InstrumentParamDescArray>::DestroyInstance();
+    // An instrument of its own each run, beside the others: the process-wide table also holds the
+    // descriptions that instruments read once per process, so it is never emptied here.
+    static uint32_t nextInstrument = 2000; // ids apart from those of the other benchmarks
+    const uint32_t instrument = nextInstrument++;
     auto& array = *CSingleton<InstrumentParamDescArray>::GetInstance();
-    array.AddInstrument(kBenchInstrument);
-    ParameterDescriptors& descriptors = array.At(kBenchInstrument);
+    array.AddInstrument(instrument);
+    ParameterDescriptors& descriptors = array.At(instrument);
     uint32_t next = 0;
     const auto add = [&](const std::string& name, uint64_t flags, uint64_t nbMapping) {
         ParameterDescriptor record;
@@ -100,7 +102,7 @@ void PropagateMacroValueToSixteenDestinations(benchmark::State& state)
         }
     }
     MappingSlotData& slot = manager.GetSlot(0);
-    slot.mInstrumentId = static_cast<int32_t>(kBenchInstrument);
+    slot.mInstrumentId = static_cast<int32_t>(instrument);
     slot.mMappables[macro] = {&family, "Macro1", "Macro1_Mapped0", static_cast<uint64_t>(kDestinations), 0};
     slot.mModels[family.mName] = model;
     float value = 0.0f;
@@ -110,7 +112,6 @@ void PropagateMacroValueToSixteenDestinations(benchmark::State& state)
         benchmark::DoNotOptimize(manager.mValues.data());
     }
     state.counters["destinations"] = kDestinations;
-    CSingleton<InstrumentParamDescArray>::DestroyInstance();
 }
 BENCHMARK(PropagateMacroValueToSixteenDestinations)->Unit(benchmark::kMicrosecond);
 

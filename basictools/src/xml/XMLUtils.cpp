@@ -13,6 +13,11 @@
 
 namespace XMLUtils {
 
+std::string_view TagOf(const rapidxml::xml_node<char>* node)
+{
+    return {node->name(), node->name_size()};
+}
+
 const rapidxml::xml_attribute<char>* GetAttribute(std::string_view name, const rapidxml::xml_node<char>* node,
                                                   const rapidxml::xml_node<char>* style)
 {

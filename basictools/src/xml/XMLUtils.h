@@ -12,6 +12,9 @@ namespace XMLUtils {
 
 // The attribute on node, else on style (when given); null when neither has it.
 // A null node throws Ondrel::CException "Node null when accessing to attribute <name>".
+// The element's tag, as it stands in the document.
+std::string_view TagOf(const rapidxml::xml_node<char>* node);
+
 const rapidxml::xml_attribute<char>* GetAttribute(std::string_view name, const rapidxml::xml_node<char>* node,
                                                   const rapidxml::xml_node<char>* style);
 

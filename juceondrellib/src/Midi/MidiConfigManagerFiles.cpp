@@ -439,3 +439,6 @@ bool MidiConfigManager::SetCurrentMIDIConfigFromXml(const std::string& text)
 }
 
 } // namespace Ondrel::JuceOndrelLib
+
+// The macro serves this file only.
+#undef MIDI_FILE_LOG

@@ -30,11 +30,6 @@ struct Start {
     Mode mode = Mode::Decimal;
 };
 
-std::string_view TagOf(const Node* node)
-{
-    return {node->name(), node->name_size()};
-}
-
 std::optional<std::string> Text(const Node* node, const std::string& name)
 {
     const auto* attribute = node->first_attribute(name.data(), name.size());
@@ -143,7 +138,7 @@ void AddReplaceDuplicates(Node* unit, const Node* replace, const BasicShared& sh
 
     std::vector<const Node*> items;
     for (const Node* child = replace->first_node(); child != nullptr; child = child->next_sibling())
-        if (TagOf(child) == "item")
+        if (XMLUtils::TagOf(child) == "item")
             items.push_back(child);
     const auto perIndex = static_cast<std::size_t>(std::max<std::size_t>(items.size(), 1));
     if (static_cast<unsigned long long>(high - low + 1) * perIndex + duplicates.size() > kMaxArrayDuplicates)
@@ -174,7 +169,7 @@ void AddUnitDuplicates(Node* unit, const BasicShared& shared, std::vector<ArrayD
 {
     bool hasReplace = false;
     for (const Node* child = unit->first_node(); child != nullptr; child = child->next_sibling())
-        if (TagOf(child) == "replace") {
+        if (XMLUtils::TagOf(child) == "replace") {
             hasReplace = true;
             AddReplaceDuplicates(unit, child, shared, duplicates);
         }
@@ -190,10 +185,10 @@ std::vector<ArrayDuplicate> ReplaceNodeGetListOfAliasMap(Node* node, const Basic
     for (Node* child = node->first_node(); child != nullptr; child = child->next_sibling()) {
         if (child->type() != rapidxml::node_element)
             continue;
-        if (TagOf(child) == "group")
+        if (XMLUtils::TagOf(child) == "group")
             units.push_back(child);
         else if (units.size() > 1)
-            throw Ondrel::CException("Group failed in " + std::string(TagOf(node)) +
+            throw Ondrel::CException("Group failed in " + std::string(XMLUtils::TagOf(node)) +
                                          ": as soon as there is a group, we cant have different children - move it "
                                          "to a group wihtout replace",
                                      "ReplaceNodeGetListOfAliasMap", __LINE__);
@@ -215,9 +210,9 @@ void ForEachArrayDuplicate(Node* node, BasicShared& shared, std::string_view fil
                 if (StringUtils::IsFloat(value))
                     shared.mNumericConstants[name] = std::strtod(value.c_str(), nullptr);
         for (Node* child = duplicate.node->first_node(); child != nullptr; child = child->next_sibling()) {
-            if (child->type() != rapidxml::node_element || TagOf(child) == "replace")
+            if (child->type() != rapidxml::node_element || XMLUtils::TagOf(child) == "replace")
                 continue;
-            if (filter.empty() || TagOf(child) == filter)
+            if (filter.empty() || XMLUtils::TagOf(child) == filter)
                 consumer(child);
         }
     }

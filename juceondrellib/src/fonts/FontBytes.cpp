@@ -1,7 +1,7 @@
 #include "FontBytes.h"
 
 #include <ft2build.h>
-#include FT_FREETYPE_H
+#include <freetype/freetype.h>
 
 namespace Ondrel::JuceOndrelLib {
 

@@ -43,7 +43,13 @@ protected:
         mManager.AddComponent(&mB, &mB);
         Bubble().SetClock([this] { return mNow; });
     }
-    ~TooltipBubbleTest() override { mWindow.removeFromDesktop(); }
+    ~TooltipBubbleTest() override
+    {
+        // A hidden bubble fades out through a proxy window of JUCE's animator; the next test's
+        // pointer must not meet it.
+        juce::Desktop::getInstance().getAnimator().cancelAllAnimations(false);
+        mWindow.removeFromDesktop();
+    }
 
     Tooltip& Bubble() { return dynamic_cast<Tooltip&>(*mManager.GetTarget()); }
 

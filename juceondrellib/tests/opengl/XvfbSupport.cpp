@@ -1,11 +1,7 @@
 #include "XvfbSupport.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xresource.h>
-#include <X11/Xutil.h>
-// JUCE's X connection; its module header shows it only to code that includes the X headers first.
-#include <juce_events/native/juce_linux_EventLoopInternal.h>
-#include <juce_gui_basics/native/x11/juce_linux_XWindowSystem.h>
+#include "basics/JuceLinuxEventLoopInternal.h"
+#include "basics/JuceLinuxXWindowSystem.h"
 
 #include <chrono>
 #include <cstdlib>

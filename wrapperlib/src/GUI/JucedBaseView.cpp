@@ -19,7 +19,6 @@
 
 namespace Ondrel::WrapperLib {
 
-using namespace Steinberg;
 namespace DUI = JuceOndrelLib::DeclarativeUI;
 
 namespace {
@@ -62,7 +61,7 @@ int HostKindOf(const BaseController* controller)
 
 } // namespace
 
-JucedBaseView::JucedBaseView(BaseController* controller, ViewRect* rect, DUI::UIBuilder* builder, DUI::ViewComp* root,
+JucedBaseView::JucedBaseView(BaseController* controller, Steinberg::ViewRect* rect, DUI::UIBuilder* builder, DUI::ViewComp* root,
                              bool guiBuilt)
     : EditorView(controller, rect),
       BaseView(builder, root, guiBuilt),
@@ -92,41 +91,41 @@ JucedBaseView::~JucedBaseView()
         removeFromDesktop();
 }
 
-uint32 PLUGIN_API JucedBaseView::release()
+Steinberg::uint32 PLUGIN_API JucedBaseView::release()
 {
     // The last reference deletes a component: under JUCE's message lock when
     // the call comes from another thread than the one running JUCE's loop.
     if (getRefCount() == 1) {
-        uint32 count = 0;
+        Steinberg::uint32 count = 0;
         RunOnGuiThread([this, &count] { count = EditorView::release(); });
         return count;
     }
     return EditorView::release();
 }
 
-tresult PLUGIN_API JucedBaseView::isPlatformTypeSupported(FIDString type)
+Steinberg::tresult PLUGIN_API JucedBaseView::isPlatformTypeSupported(Steinberg::FIDString type)
 {
     // NSView and HIView handles are no X windows: only the X11 embedding is offered.
-    if (type != nullptr && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0)
-        return kResultTrue;
-    return kResultFalse;
+    if (type != nullptr && std::strcmp(type, Steinberg::kPlatformTypeX11EmbedWindowID) == 0)
+        return Steinberg::kResultTrue;
+    return Steinberg::kResultFalse;
 }
 
-tresult PLUGIN_API JucedBaseView::attached(void* parent, FIDString type)
+Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::FIDString type)
 {
     CLog& log = ControllerLog();
     if (parent == nullptr) {
         log.LogArgs("gui", CLog::kError, "JucedBaseView::attached called with a null parent.");
-        return kResultFalse;
+        return Steinberg::kResultFalse;
     }
-    if (isPlatformTypeSupported(type) != kResultTrue) {
+    if (isPlatformTypeSupported(type) != Steinberg::kResultTrue) {
         log.LogArgs("gui", CLog::kError, "JucedBaseView::attached called with unsupported type ",
                     type != nullptr ? type : "(null)");
-        return kResultFalse;
+        return Steinberg::kResultFalse;
     }
     if (X11DisplayConnection::IsLost()) {
         log.LogArgs("gui", CLog::kError, "JucedBaseView::attached: the X server of the display is gone.");
-        return kResultFalse;
+        return Steinberg::kResultFalse;
     }
     log.LogArgs("gui", CLog::kNotice, "In : JucedBaseView::attached");
     // The host's thread drives JUCE from now on (when its frame offers a run loop).
@@ -136,10 +135,10 @@ tresult PLUGIN_API JucedBaseView::attached(void* parent, FIDString type)
     log.LogArgs("gui", CLog::kNotice, "Out : JucedBaseView::attached");
     if (HostNameOf(mController) == kStandaloneWrapper)
         RunOnGuiThread([this] { SyncHostSize(true); });
-    return kResultOk;
+    return Steinberg::kResultOk;
 }
 
-void JucedBaseView::AttachComponent(void* parent, FIDString type)
+void JucedBaseView::AttachComponent(void* parent, Steinberg::FIDString type)
 {
     if (isOnDesktop())
         removeFromDesktop();
@@ -160,13 +159,13 @@ void JucedBaseView::AttachComponent(void* parent, FIDString type)
         mViewComp->InheritContextFromParent();
         RefreshScaledContent();
         mViewComp->setVisible(true);
-        rect = ViewRect(0, 0, getWidth(), getHeight());
+        rect = Steinberg::ViewRect(0, 0, getWidth(), getHeight());
         if (auto* root = dynamic_cast<JucedViewComp*>(mViewComp))
             root->mApplyAvailableHeight = true;
     }
 }
 
-tresult PLUGIN_API JucedBaseView::removed()
+Steinberg::tresult PLUGIN_API JucedBaseView::removed()
 {
     RunOnGuiThread([this] {
         // Off the desktop while the host's window still exists: later, X would
@@ -188,27 +187,27 @@ tresult PLUGIN_API JucedBaseView::removed()
         mHostLoopAttached = false;
         HostRunLoop::Detach();
     }
-    return kResultOk;
+    return Steinberg::kResultOk;
 }
 
-tresult PLUGIN_API JucedBaseView::getSize(ViewRect* size)
+Steinberg::tresult PLUGIN_API JucedBaseView::getSize(Steinberg::ViewRect* size)
 {
     if (size == nullptr || mViewComp == nullptr)
-        return kResultFalse;
-    *size = ViewRect(0, 0, mViewComp->getWidth(), mViewComp->getHeight());
-    return kResultOk;
+        return Steinberg::kResultFalse;
+    *size = Steinberg::ViewRect(0, 0, mViewComp->getWidth(), mViewComp->getHeight());
+    return Steinberg::kResultOk;
 }
 
-tresult PLUGIN_API JucedBaseView::onSize(ViewRect* newSize)
+Steinberg::tresult PLUGIN_API JucedBaseView::onSize(Steinberg::ViewRect* newSize)
 {
     if (newSize != nullptr) {
         rect = *newSize;
         RunOnGuiThread([this] { setBounds(getX(), getY(), rect.getWidth(), rect.getHeight()); });
     }
-    return kResultOk;
+    return Steinberg::kResultOk;
 }
 
-tresult PLUGIN_API JucedBaseView::setFrame(IPlugFrame* frame)
+Steinberg::tresult PLUGIN_API JucedBaseView::setFrame(Steinberg::IPlugFrame* frame)
 {
     plugFrame = frame;
     if (mViewComp != nullptr)
@@ -216,21 +215,21 @@ tresult PLUGIN_API JucedBaseView::setFrame(IPlugFrame* frame)
             setBounds(getX(), getY(), mViewComp->getWidth(), mViewComp->getHeight());
             mViewComp->LayoutChildren();
         });
-    return kResultOk;
+    return Steinberg::kResultOk;
 }
 
-tresult PLUGIN_API JucedBaseView::canResize()
+Steinberg::tresult PLUGIN_API JucedBaseView::canResize()
 {
-    return kResultFalse;
+    return Steinberg::kResultFalse;
 }
 
-tresult PLUGIN_API JucedBaseView::checkSizeConstraint(ViewRect* proposed)
+Steinberg::tresult PLUGIN_API JucedBaseView::checkSizeConstraint(Steinberg::ViewRect* proposed)
 {
     if (proposed == nullptr || mViewComp == nullptr)
-        return kResultFalse;
+        return Steinberg::kResultFalse;
     proposed->right = proposed->left + mViewComp->getWidth();
     proposed->bottom = proposed->top + mViewComp->getHeight();
-    return kResultOk;
+    return Steinberg::kResultOk;
 }
 
 void JucedBaseView::OpenAboutBox()
@@ -273,11 +272,11 @@ void JucedBaseView::SyncHostSize(bool force)
         HostWindowX11::ResizeHostView(native, *this, width, height);
     if (plugFrame == nullptr)
         return;
-    const ViewRect before = rect;
-    ViewRect wanted(0, 0, width, height);
+    const Steinberg::ViewRect before = rect;
+    Steinberg::ViewRect wanted(0, 0, width, height);
     const int kind = HostKindOf(mController);
     const std::string hostName = HostNameOf(mController);
-    if (plugFrame->resizeView(this, &wanted) == kResultFalse && IsCubase(kind) && hostName == "VST2 Wrapper")
+    if (plugFrame->resizeView(this, &wanted) == Steinberg::kResultFalse && IsCubase(kind) && hostName == "VST2 Wrapper")
         onSize(&wanted);
     if (kind == kReaperKind || IsWavelab(kind)) {
         if (auto* root = dynamic_cast<JucedViewComp*>(mViewComp); root != nullptr && hostName == "VST3-AU Wrapper")

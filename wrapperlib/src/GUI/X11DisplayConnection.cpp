@@ -4,13 +4,7 @@
 #include "GUI/X11RequestBuffer.h"
 #include "graphics/lookandfeel/ALookAndFeel.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <X11/Xlib.h>
-#include <X11/Xresource.h>
-#include <X11/Xutil.h>
-// JUCE's X connection; its module header shows it only to code that includes the X headers first.
-#include <juce_gui_basics/native/x11/juce_linux_XWindowSystem.h>
+#include "basics/JuceLinuxXWindowSystem.h"
 
 #include <atomic>
 #include <cstdlib>

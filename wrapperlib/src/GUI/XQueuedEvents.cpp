@@ -1,7 +1,6 @@
 #include "GUI/XQueuedEvents.h"
 
-#include <juce_events/juce_events.h>
-#include <juce_events/native/juce_linux_EventLoopInternal.h>
+#include "basics/JuceLinuxEventLoopInternal.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>

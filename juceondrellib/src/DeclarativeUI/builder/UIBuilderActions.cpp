@@ -25,11 +25,6 @@ namespace {
 
 constexpr uint64_t kAccessibilityLayerHash = ActionTable::Hash("accessibilitylayer");
 
-std::string_view TagOf(const rapidxml::xml_node<char>& node)
-{
-    return {node.name(), node.name_size()};
-}
-
 // A required attribute with the string constants substituted.
 std::string RequiredText(const SShared& shared, const rapidxml::xml_node<char>& node, const char* name)
 {
@@ -42,7 +37,7 @@ std::string RequiredText(const SShared& shared, const rapidxml::xml_node<char>& 
 bool OptionalBool(const SShared& shared, const rapidxml::xml_node<char>& node, const char* name, bool defaultValue)
 {
     const auto* attribute = node.first_attribute(name);
-    return attribute == nullptr ? defaultValue : XMLUtils::ReadBoolAttribute(attribute, TagOf(node), shared);
+    return attribute == nullptr ? defaultValue : XMLUtils::ReadBoolAttribute(attribute, XMLUtils::TagOf(&node), shared);
 }
 
 int64_t NowMicroseconds()
@@ -84,7 +79,7 @@ bool UIBuilder::BuildActionsNode(const void* node)
 
 void UIBuilder::BuildActionsChild(rapidxml::xml_node<char>& child)
 {
-    std::string tag(TagOf(child));
+    std::string tag(XMLUtils::TagOf(&child));
     if (tag == "actions") {
         BuildActionsNode(&child);
         return;
@@ -213,7 +208,7 @@ void UIBuilder::BuildMultiConnectNode(rapidxml::xml_node<char>& node)
     for (auto* child = node.first_node(); child != nullptr; child = child->next_sibling()) {
         if (child->type() != rapidxml::node_element)
             continue;
-        const std::string_view tag = TagOf(*child);
+        const std::string_view tag = XMLUtils::TagOf(child);
         const auto* name = child->first_attribute("name");
         if ((tag != "src" && tag != "dest") || name == nullptr)
             throw Ondrel::CException("[multi_connect] Unknown node " + std::string(tag) + ", or missing name attribute",

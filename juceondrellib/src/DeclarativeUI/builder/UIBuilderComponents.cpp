@@ -59,11 +59,6 @@ bool Contains(const std::array<std::string_view, N>& list, std::string_view text
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-std::string_view TagOf(const Node* node)
-{
-    return {node->name(), node->name_size()};
-}
-
 bool HasChildElement(const Node* node)
 {
     for (const Node* child = node->first_node(); child != nullptr; child = child->next_sibling())
@@ -115,7 +110,7 @@ bool UIBuilder::BuildComponentsNode(rapidxml::xml_node<char>* node, SmartCompone
 
 void UIBuilder::BuildComponentsChild(rapidxml::xml_node<char>* child, SmartComponent* parent, int depth)
 {
-    const std::string_view tag = TagOf(child);
+    const std::string_view tag = XMLUtils::TagOf(child);
     if (tag == "components")
         BuildComponentsNode(child, parent, depth);
     else if (tag != "params")
@@ -126,7 +121,7 @@ void UIBuilder::BuildComponentsChild(rapidxml::xml_node<char>* child, SmartCompo
 
 void UIBuilder::BuildComponentNode(rapidxml::xml_node<char>* node, SmartComponent* parent, int depth)
 {
-    std::string tag(TagOf(node));
+    std::string tag(XMLUtils::TagOf(node));
     if (tag == "component") {
         const Node* style = UIBuilderUtils::GetStyle(mShared, node->first_attribute("predefined-style"));
         const auto* attribute = XMLUtils::GetAttribute("component", node, style);

@@ -27,11 +27,6 @@ namespace {
 
 using Node = rapidxml::xml_node<char>;
 
-std::string_view TagOf(const Node* node)
-{
-    return {node->name(), node->name_size()};
-}
-
 // Restores the builder's current file name when an include completes.
 class CurrentFileScope {
 public:
@@ -189,7 +184,7 @@ rapidxml::xml_node<char>* UIBuilder::KeepNodeCopy(rapidxml::xml_node<char>* node
 {
     if (!mNodeCopies)
         mNodeCopies = std::make_unique<rapidxml::xml_document<char>>();
-    return CopyNodeWithConstants(*mNodeCopies, TagOf(node), mNodeCopies.get(), node, mShared.mStringConstants,
+    return CopyNodeWithConstants(*mNodeCopies, XMLUtils::TagOf(node), mNodeCopies.get(), node, mShared.mStringConstants,
                                  mShared.mVariableSyntax);
 }
 
@@ -209,7 +204,7 @@ bool UIBuilder::StrictIfHolds(rapidxml::xml_node<char>* node) const
 
 void UIBuilder::ReadPredefinedStylesChild(rapidxml::xml_node<char>* child)
 {
-    const std::string_view tag = TagOf(child);
+    const std::string_view tag = XMLUtils::TagOf(child);
     if (tag == "predef-xml-file") {
         ReadPredefXmlFile(child);
     } else if (tag == "predefined-style") {

@@ -29,11 +29,6 @@ using Node = rapidxml::xml_node<char>;
 constexpr int kMaxTemplateDepth = 64;
 constexpr std::string_view kTemplatePrefix = "template:";
 
-std::string_view TagOf(const Node* node)
-{
-    return {node->name(), node->name_size()};
-}
-
 std::string TextOf(const Node* node, const char* name)
 {
     const auto* attribute = node->first_attribute(name);
@@ -43,7 +38,7 @@ std::string TextOf(const Node* node, const char* name)
 bool HasChildTagged(const Node* node, std::string_view tag)
 {
     for (const Node* child = node->first_node(); child != nullptr; child = child->next_sibling())
-        if (child->type() == rapidxml::node_element && TagOf(child) == tag)
+        if (child->type() == rapidxml::node_element && XMLUtils::TagOf(child) == tag)
             return true;
     return false;
 }
@@ -92,7 +87,7 @@ private:
 
     void Handle(Node* parent, Node* child)
     {
-        const std::string_view tag = TagOf(child);
+        const std::string_view tag = XMLUtils::TagOf(child);
         if (tag == "for")
             WalkFor(parent, child);
         else if (tag.size() > kTemplatePrefix.size() && tag.substr(0, kTemplatePrefix.size()) == kTemplatePrefix)

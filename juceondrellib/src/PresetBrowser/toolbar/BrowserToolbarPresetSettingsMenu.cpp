@@ -33,7 +33,7 @@ namespace Ondrel::JuceOndrelLib {
 
 namespace {
 
-constexpr uint32_t kThisInstrument = InstrumentCatalogue::kOwnInstrumentId;
+constexpr uint32_t kMenuInstrument = InstrumentCatalogue::kOwnInstrumentId;
 constexpr int kStandaloneLikeHost = 1;
 constexpr int kNoOpeningPresetHost = 7;
 constexpr int kUserBanks = 1;
@@ -58,7 +58,7 @@ juce::PopupMenu::Item Entry(const std::string& text, bool enabled, std::function
 // An entry that opens the product's address under key; shown disabled while there is none to open.
 juce::PopupMenu::Item AddressEntry(IPresetManager& manager, const std::string& text, const char* key)
 {
-    const std::optional<std::string> url = GetProductInfoUrl(&manager, static_cast<int>(kThisInstrument), key);
+    const std::optional<std::string> url = GetProductInfoUrl(&manager, static_cast<int>(kMenuInstrument), key);
     return Entry(text, url.has_value(), [url] {
         if (url)
             juce::URL(Text(*url)).launchInDefaultBrowser();
@@ -164,7 +164,7 @@ void BrowserToolbarPreset::ConfirmOpeningPreset()
             PresetData edited = mPresetManager.GetEditedPresetData();
             std::string variation;
             if (const InstrumentCatalogue::VariationInfo* info =
-                    InstrumentCatalogue::FindVariation(static_cast<int32_t>(kThisInstrument));
+                    InstrumentCatalogue::FindVariation(static_cast<int32_t>(kMenuInstrument));
                 info != nullptr && edited.id.variation >= 0 &&
                 static_cast<size_t>(edited.id.variation) < info->variationNames.size())
                 variation = info->variationNames[static_cast<size_t>(edited.id.variation)];
@@ -186,7 +186,7 @@ void BrowserToolbarPreset::BuildSettingsMenuImportExport(juce::PopupMenu& menu)
     PresetBrowserController& controller = Controller();
     const int bankKind = mPresetManager.IsSoundDesignMode() ? kAllBanks : kUserBanks;
     juce::PopupMenu banks;
-    for (const std::string& bank : controller.GetVisibleBankNames(bankKind, kAllModes, static_cast<int>(kThisInstrument)))
+    for (const std::string& bank : controller.GetVisibleBankNames(bankKind, kAllModes, static_cast<int>(kMenuInstrument)))
         banks.addItem(Entry(bank, true, [this, bank] { onExportPack(bank); }));
     juce::PopupMenu exports;
     exports.addItem(Entry("Export Preset...", true, [this] { onExportPreset(); }));
@@ -336,7 +336,7 @@ void BrowserToolbarPreset::BuildSettingsMenuPlaylists(juce::PopupMenu& menu, con
     if (!mUsesPlaylists || preset.playlistPreset != 0)
         return;
     const std::vector<std::string> names =
-        controller.GetModel().GetPlaylistNames(std::to_string(kThisInstrument));
+        controller.GetModel().GetPlaylistNames(std::to_string(kMenuInstrument));
     menu.addSeparator();
     juce::PopupMenu playlists;
     for (const std::string& name : names)

@@ -30,7 +30,7 @@ namespace Ondrel::JuceOndrelLib {
 
 namespace {
 
-constexpr uint32_t kThisInstrument = InstrumentCatalogue::kOwnInstrumentId;
+constexpr uint32_t kTransferInstrument = InstrumentCatalogue::kOwnInstrumentId;
 constexpr int kUsageRevision = 1;
 constexpr const char* kTimePattern = "%Y%m%d_%Hh%M";
 constexpr int kSaveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
@@ -192,7 +192,7 @@ std::string BrowserToolbarPreset::PresetExportFileName(const PresetData& preset)
 
 std::string BrowserToolbarPreset::BankExportFileName(const std::string& bank, const juce::Time& time)
 {
-    return InstrumentCatalogue::GetFullName(kThisInstrument, true) + "_Bank_" + bank + "_" + Formatted(time);
+    return InstrumentCatalogue::GetFullName(kTransferInstrument, true) + "_Bank_" + bank + "_" + Formatted(time);
 }
 
 void BrowserToolbarPreset::onExportPreset()
@@ -258,7 +258,7 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
         std::vector<PresetData> presets;
         for (const PresetDataId& identity : toolbar.Controller().GetPresetsByTypesAndPacks(
                  kAnyMode, bank, manager.IsSoundDesignMode() ? kAllBanks : kUserBanks, "",
-                 static_cast<int>(kThisInstrument), "", {}, false)) {
+                 static_cast<int>(kTransferInstrument), "", {}, false)) {
             PresetData record;
             if (manager.LoadPresetData(identity, record))
                 presets.push_back(std::move(record));

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kHostId = 60;
+constexpr int kImportHostId = 60;
 
 std::string FullName(int32_t id)
 {
@@ -142,7 +142,7 @@ void PresetImports::ImportAsFactory()
     }
     bool samplesMissing = false;
     for (PresetData& preset : presets) {
-        if (preset.id.instrumentId == kHostId) {
+        if (preset.id.instrumentId == kImportHostId) {
             for (unsigned slot = 1; slot <= 2; ++slot) {
                 PresetData single = preset;
                 if (!single.ConvertPolyvaneSlotToPluginSingle(slot, false)) {

@@ -16,7 +16,7 @@ namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 namespace {
 
 constexpr const char* kIndent = "  ";
-constexpr uint32_t kHostId = 60;
+constexpr uint32_t kSheetHostId = 60;
 
 std::string SlugOf(uint32_t id)
 {
@@ -142,7 +142,7 @@ void StoreSheetExport::Write(std::ostream& out, const std::vector<PresetDataId>&
     out << '\n';
 
     line("hosts: ");
-    std::vector<uint32_t> hosts{kHostId};
+    std::vector<uint32_t> hosts{kSheetHostId};
     for (const uint32_t id : {22U, 66U, 48U})
         if (AllOf(presets, id))
             hosts.push_back(id);
@@ -155,7 +155,7 @@ void StoreSheetExport::Write(std::ostream& out, const std::vector<PresetDataId>&
         playerSlugs.emplace_back("kestrel-61");
     for (const std::string& slug : playerSlugs) {
         line("  - slug: " + slug);
-        line("    version: " + std::to_string(VersionOf(kHostId)));
+        line("    version: " + std::to_string(VersionOf(kSheetHostId)));
     }
     out << '\n';
     line("demo_songs: ");

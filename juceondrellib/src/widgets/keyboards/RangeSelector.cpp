@@ -20,7 +20,7 @@ namespace Ondrel::JuceOndrelLib {
 
 namespace {
 
-constexpr const char* kSource = "juceondrellib/src/widgets/RangeSelector";
+constexpr const char* kRangeSelectorSource = "juceondrellib/src/widgets/RangeSelector";
 // JUCE's darkgrey at half opacity: the shading outside the range.
 constexpr juce::uint32 kShading = 0x80555555u;
 
@@ -69,10 +69,10 @@ std::unique_ptr<RangeSelector> RangeSelector::Create(rapidxml::xml_node<char>* n
     };
     Settings settings;
     const auto* start = node->first_attribute("param-id-start");
-    XMLUtils::ThrowIfAttributeMissing(start, kSource, __LINE__, "param-id-start", "");
+    XMLUtils::ThrowIfAttributeMissing(start, kRangeSelectorSource, __LINE__, "param-id-start", "");
     settings.ids.push_back(static_cast<DeclarativeUI::ParamId>(resolve(start)));
     const auto* stop = node->first_attribute("param-id-stop");
-    XMLUtils::ThrowIfAttributeMissing(stop, kSource, __LINE__, "param-id-stop", "");
+    XMLUtils::ThrowIfAttributeMissing(stop, kRangeSelectorSource, __LINE__, "param-id-stop", "");
     settings.ids.push_back(static_cast<DeclarativeUI::ParamId>(resolve(stop)));
     for (const char* image : {"selector-img-path1", "selector-img-path2"})
         if (const auto* attribute = node->first_attribute(image))
@@ -93,13 +93,13 @@ std::unique_ptr<RangeSelector> RangeSelector::Create(rapidxml::xml_node<char>* n
     const float stopValue = selector->ValueOf(selector->StopId());
     const auto checkNormalised = [](float value) {
         if (!(value >= 0.0f && value <= 1.0f))
-            throw Ondrel::CException("Param Value should be normalized " + std::to_string(value), kSource, __LINE__);
+            throw Ondrel::CException("Param Value should be normalized " + std::to_string(value), kRangeSelectorSource, __LINE__);
     };
     checkNormalised(startValue);
     if (stopValue < startValue)
         throw Ondrel::CException("Value param " + std::to_string(selector->StopId()) + " is lower than value param " +
                                      std::to_string(selector->StartId()),
-                                 kSource, __LINE__);
+                                 kRangeSelectorSource, __LINE__);
     checkNormalised(stopValue);
     return selector;
 }
@@ -124,7 +124,7 @@ void RangeSelector::UpdateAfterChildrenLoading()
     const std::string name = getName().toStdString();
     mKeyboardChild = FindChild(name + "_Child", false);
     if (mKeyboardChild == nullptr)
-        throw Ondrel::CException("Midi Zone should have a keyboard child name " + name + "_Child", kSource, __LINE__);
+        throw Ondrel::CException("Midi Zone should have a keyboard child name " + name + "_Child", kRangeSelectorSource, __LINE__);
     mKeyboardChild->addMouseListener(this, true);
 }
 

@@ -16,7 +16,7 @@ namespace Ondrel::JuceOndrelLib {
 
 namespace {
 
-constexpr const char* kSource = "juceondrellib/src/widgets/RavinnaWaveDrawer";
+constexpr const char* kWaveDrawerSource = "juceondrellib/src/widgets/RavinnaWaveDrawer";
 // How much further right a slider lies at the bottom of the row, per unit of its left edge.
 constexpr float kPerspective = 0.015f;
 
@@ -55,12 +55,12 @@ std::unique_ptr<RavinnaWaveDrawer> RavinnaWaveDrawer::Create(rapidxml::xml_node<
     if (ids.empty() && parameters.paramId != DeclarativeUI::kNoParamId)
         ids.push_back(parameters.paramId);
     const auto* image = node->first_attribute("image");
-    XMLUtils::ThrowIfAttributeMissing(image, kSource, __LINE__, "image", "");
+    XMLUtils::ThrowIfAttributeMissing(image, kWaveDrawerSource, __LINE__, "image", "");
     const auto* count = node->first_attribute("nb-sliders");
-    XMLUtils::ThrowIfAttributeMissing(count, kSource, __LINE__, "nb-sliders", "");
+    XMLUtils::ThrowIfAttributeMissing(count, kWaveDrawerSource, __LINE__, "nb-sliders", "");
     const long sliders = std::strtol(count->value(), nullptr, 10);
     if (sliders < 0 || sliders > 4096)
-        throw Ondrel::CException(name + ": attribute nb-sliders out of range: " + count->value(), kSource, __LINE__);
+        throw Ondrel::CException(name + ": attribute nb-sliders out of range: " + count->value(), kWaveDrawerSource, __LINE__);
     return std::make_unique<RavinnaWaveDrawer>(name, shared.mGenerator, ids, static_cast<int>(sliders),
                                                image->value());
 }

@@ -20,7 +20,7 @@ namespace Ondrel::JuceOndrelLib {
 
 namespace {
 
-constexpr const char* kSource = "juceondrellib/src/widgets/SyncedTimeRuler";
+constexpr const char* kSyncedRulerSource = "juceondrellib/src/widgets/SyncedTimeRuler";
 // The share of the line colour's alpha below the band, by level.
 constexpr float kBelowBandAlpha[SyncedTimeRuler::kLevels] = {0.5f, 0.4f, 0.3f, 0.25f, 0.2f};
 constexpr int kPixelsPerLine = 30;
@@ -62,10 +62,10 @@ std::unique_ptr<SyncedTimeRuler> SyncedTimeRuler::Create(rapidxml::xml_node<char
     };
     const auto* rulerHeight = XMLUtils::GetAttribute("ruler_height", node, style);
     if (rulerHeight == nullptr)
-        throw Ondrel::CException("Time Ruler - undefined ruler height", kSource, __LINE__);
+        throw Ondrel::CException("Time Ruler - undefined ruler height", kSyncedRulerSource, __LINE__);
     const auto* lengthAttribute = XMLUtils::GetAttribute("length", node, style);
     if (lengthAttribute == nullptr)
-        throw Ondrel::CException("Synced Time Ruler - undefined length", kSource, __LINE__);
+        throw Ondrel::CException("Synced Time Ruler - undefined length", kSyncedRulerSource, __LINE__);
     const auto parameters = DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");
     const bool list = !parameters.paramIds.empty();
     const bool single = !list && parameters.paramId != DeclarativeUI::kNoParamId;
@@ -74,7 +74,7 @@ std::unique_ptr<SyncedTimeRuler> SyncedTimeRuler::Create(rapidxml::xml_node<char
         defaultZoom = static_cast<float>(expression(zoom));
     const auto* resolutionAttribute = XMLUtils::GetAttribute("resolution", node, style);
     if (resolutionAttribute == nullptr && !list && !single)
-        throw Ondrel::CException("Synced Time Ruler - undefined resolution", kSource, __LINE__);
+        throw Ondrel::CException("Synced Time Ruler - undefined resolution", kSyncedRulerSource, __LINE__);
     const int resolution = resolutionAttribute == nullptr ? 0 : static_cast<int>(expression(resolutionAttribute));
     const int length = static_cast<int>(expression(lengthAttribute));
     const int height = static_cast<int>(expression(rulerHeight));

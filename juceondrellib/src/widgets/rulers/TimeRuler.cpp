@@ -22,7 +22,7 @@ namespace Ondrel::JuceOndrelLib {
 
 namespace {
 
-constexpr const char* kSource = "juceondrellib/src/widgets/TimeRuler";
+constexpr const char* kTimeRulerSource = "juceondrellib/src/widgets/TimeRuler";
 // The share of the axis shown around content that fills a fraction of it: a 5 % margin.
 constexpr float kAutoZoomMargin = 1.05f;
 
@@ -72,10 +72,10 @@ std::unique_ptr<TimeRuler> TimeRuler::Create(rapidxml::xml_node<char>* node, con
     };
     const auto* maxTime = XMLUtils::GetAttribute("max_time", node, style);
     if (maxTime == nullptr)
-        throw Ondrel::CException("Time Ruler - undefined max time value", kSource, __LINE__);
+        throw Ondrel::CException("Time Ruler - undefined max time value", kTimeRulerSource, __LINE__);
     const auto* rulerHeight = XMLUtils::GetAttribute("ruler_height", node, style);
     if (rulerHeight == nullptr)
-        throw Ondrel::CException("Time Ruler - undefined ruler height", kSource, __LINE__);
+        throw Ondrel::CException("Time Ruler - undefined ruler height", kTimeRulerSource, __LINE__);
     float defaultZoom = 1.0f;
     if (const auto* zoom = XMLUtils::GetAttribute("default_zoom", node, style))
         defaultZoom = static_cast<float>(expression(zoom));
@@ -94,7 +94,7 @@ std::unique_ptr<TimeRuler> TimeRuler::Create(rapidxml::xml_node<char>* node, con
     if (factor != nullptr && interval != nullptr)
         throw Ondrel::CException("TimeRuler '" + name + "': " + "max-zoom-factor" + " and " + "min-time-interval" +
                                      " are mutually exclusive.",
-                                 kSource, __LINE__);
+                                 kTimeRulerSource, __LINE__);
     if (factor != nullptr) {
         const double value = expression(factor);
         ruler->SetMaxZoomFactor(value >= 2147483647.0 ? INT_MAX : static_cast<int>(std::max(value, 1.0)));

@@ -20,7 +20,7 @@ namespace Ondrel::JuceOndrelLib {
 
 namespace {
 
-const std::array<std::string, 3> kRoles{"highlight-on", "highlight-edit", "highlight-hover"};
+const std::array<std::string, 3> kMenuRoles{"highlight-on", "highlight-edit", "highlight-hover"};
 constexpr const char* kRemoveAllQuestion = "Are you sure you want to remove all Sound Design Tips from this preset?";
 
 } // namespace
@@ -30,9 +30,9 @@ HighlightMenu::HighlightMenu(const std::string& name, int toggleMode,
     : Button(name, toggleMode), IViewControlledWithParamList(parameters, this)
 {
     ISmartComponentListener::name = name + "_Listener";
-    for (std::size_t role = 0; role < kRoles.size(); ++role)
+    for (std::size_t role = 0; role < kMenuRoles.size(); ++role)
         if (mParamIds[role] == DeclarativeUI::kNoParamId)
-            throw CException(name + ": Missing required parameter " + kRoles[role] + ".", __FILE__, __LINE__);
+            throw CException(name + ": Missing required parameter " + kMenuRoles[role] + ".", __FILE__, __LINE__);
 }
 
 HighlightMenu::~HighlightMenu()
@@ -50,7 +50,7 @@ std::unique_ptr<HighlightMenu> HighlightMenu::Create(rapidxml::xml_node<char>* n
     XMLUtils::ThrowIfAttributeMissing(button, __FILE__, __LINE__, "button", name);
 
     DeclarativeUI::ParamAttributesWithExpectedNames roles;
-    roles.expectedNames.assign(kRoles.begin(), kRoles.end());
+    roles.expectedNames.assign(kMenuRoles.begin(), kMenuRoles.end());
     roles.paramNames = parameters.paramNames;
     roles.paramIds = parameters.paramIds;
     roles.generator = shared.mGenerator;

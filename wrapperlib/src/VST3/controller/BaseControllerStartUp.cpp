@@ -26,8 +26,6 @@
 #include <fstream>
 #include <iterator>
 
-using namespace Steinberg;
-
 namespace Ondrel::WrapperLib {
 namespace {
 
@@ -43,18 +41,18 @@ bool HasRootNode(const std::string& path)
 
 } // namespace
 
-tresult PLUGIN_API BaseController::initialize(FUnknown* context)
+Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* context)
 {
     if (mIsInitialised && !IsWrapperHostName(mHostName))
-        return kResultOk;
+        return Steinberg::kResultOk;
     // A context is already attached: refused before anything runs, so a
     // repeated call cannot add a second live-instance entry or replace managers.
     if (hostContext)
-        return kResultFalse;
+        return Steinberg::kResultFalse;
     ControllerLog().LogArgs("init", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "initialize", "] ");
     ControllerLog().LogArgs("description", CLog::kNotice, "VST3 32 bits");
 
-    tresult result = kResultFalse;
+    Steinberg::tresult result = Steinberg::kResultFalse;
     // No exception may leave an entry point of the host.
     try {
         try {
@@ -71,9 +69,9 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         }
     } catch (const std::exception& error) {
         ControllerLog().LogArgs("internal", CLog::kError, "initialize stopped by : ", error.what());
-        result = kResultFalse;
+        result = Steinberg::kResultFalse;
     }
-    if (result == kResultOk) {
+    if (result == Steinberg::kResultOk) {
         AnnounceLatencyChange(); // to a host that set its handler before
         return result;
     }
@@ -92,10 +90,10 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
     } catch (...) {
         ControllerLog().LogArgs("internal", CLog::kError, "could not terminate");
     }
-    return kResultFalse;
+    return Steinberg::kResultFalse;
 }
 
-tresult BaseController::RunStartUp(FUnknown* context)
+Steinberg::tresult BaseController::RunStartUp(Steinberg::FUnknown* context)
 {
     mStartUpBegun = true;
     // 1-2: process-wide GUI state and the live-instance list. The look and feel waits for the
@@ -116,8 +114,8 @@ tresult BaseController::RunStartUp(FUnknown* context)
     mOwnInstrumentId = kOwnInstrumentId;
 
     // 6: host context.
-    const tresult attached = SingleComponentEffect::initialize(context);
-    if (attached != kResultOk)
+    const Steinberg::tresult attached = SingleComponentEffect::initialize(context);
+    if (attached != Steinberg::kResultOk)
         return attached;
     // 7: NKS host interface (the host name is not known yet at the first start-up).
     if (!IsWrapperHostName(mHostName))
@@ -158,8 +156,8 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 16: host name.
     ReadHostName(context);
     // 17: parameter description.
-    if (LoadParameterDescription() != kResultOk)
-        return kResultFalse;
+    if (LoadParameterDescription() != Steinberg::kResultOk)
+        return Steinberg::kResultFalse;
     // 18: default preset choice; applied at step 24.
     InitDefaultPreset("");
 
@@ -169,7 +167,7 @@ tresult BaseController::RunStartUp(FUnknown* context)
     mReservedIds[1] = mReservedIds[0];
     // 20: macro mappings need a preset manager; an unreadable mapping description refuses the instance.
     if (mPresetManager && !InitMacroMappings(instrumentId))
-        return kResultFalse;
+        return Steinberg::kResultFalse;
     // 21: units.
     BuildUnits();
     // 22: parameter actions of slot 0; a description error refuses the instance.
@@ -206,7 +204,7 @@ tresult BaseController::RunStartUp(FUnknown* context)
         mInitialMapping = false;
         ControllerLog().LogArgs("parameters", CLog::kError, "initialize: the first mapping slot failed: ",
                                 error.what());
-        return kResultFalse;
+        return Steinberg::kResultFalse;
     }
     mInitialMapping = false;
     // 34: activity of parts 1 and 2.
@@ -223,7 +221,7 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 38: installer failures, reported once as usage events.
     RemoteController::SendInstallStatistics(mPresetManager.get());
     ControllerLog().LogArgs("init", CLog::kDebug, "Out : ", kSourceName, ":", __LINE__, " [", "initialize", "] ");
-    return kResultOk;
+    return Steinberg::kResultOk;
 }
 
 bool BaseController::InitMacroMappings(uint32_t instrumentId)
@@ -242,11 +240,11 @@ bool BaseController::InitMacroMappings(uint32_t instrumentId)
     return true;
 }
 
-void BaseController::AttachNksHost(FUnknown* context)
+void BaseController::AttachNksHost(Steinberg::FUnknown* context)
 {
     ReleaseNksHost();
     void* answer = nullptr;
-    if (context != nullptr && context->queryInterface(INksHost::iid, &answer) == kResultOk && answer != nullptr)
+    if (context != nullptr && context->queryInterface(INksHost::iid, &answer) == Steinberg::kResultOk && answer != nullptr)
         mNksHost = static_cast<INksHost*>(answer);
     mNksHostPlain = mNksHost;
     GetNksNotifier().SetVst3Host(mNksHost);
@@ -272,7 +270,7 @@ void BaseController::PrepareWorkingFolder()
             slot.mPreferences.SetPreferencesFolder(PathUtils::GetParentFolder(mWorkingFolder) + "/Resources");
 }
 
-tresult BaseController::LoadParameterDescription()
+Steinberg::tresult BaseController::LoadParameterDescription()
 {
     unsigned state = MultiThreadLoader::kStatusFailed;
     {
@@ -280,10 +278,10 @@ tresult BaseController::LoadParameterDescription()
         state = mContentLoader->LoadSharedXml(mParamXML, mHostName);
     }
     if (state == MultiThreadLoader::kStatusFailed)
-        return kResultFalse;
+        return Steinberg::kResultFalse;
     const auto& version = mContentLoader->GetParameterDescriptors().GetVersion();
     mDescriptionVersion = std::to_string(version[0]) + "." + std::to_string(version[1]) + "." + std::to_string(version[2]);
-    return kResultOk;
+    return Steinberg::kResultOk;
 }
 
 } // namespace Ondrel::WrapperLib

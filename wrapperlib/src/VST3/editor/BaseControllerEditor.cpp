@@ -40,7 +40,7 @@ using namespace Steinberg;
 
 namespace {
 
-constexpr const char* kSourceName = "BaseControllerEditor.cpp";
+constexpr const char* kEditorSourceName = "BaseControllerEditor.cpp";
 constexpr float kHostKindScale = 0.021276595f; // 1/47: the host kind as a normalised value
 
 // The letter-case checks of image and font paths; off, their verified paths are forgotten.
@@ -256,7 +256,7 @@ JucedBaseView* BaseController::CreateEditorViewOnGuiThread()
         return nullptr;
     JuceOndrelLib::Performance::ScopedTimer timer("BaseController::createView", GetPerformanceManager(), CLog::kNotice);
     BeginGuiBuild(0);
-    ControllerLog().LogArgs("init", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "createView", "] ");
+    ControllerLog().LogArgs("init", CLog::kDebug, "In : ", kEditorSourceName, ":", __LINE__, " [", "createView", "] ");
     bool viewMade = false;
     std::string failure;
     try {
@@ -273,7 +273,7 @@ JucedBaseView* BaseController::CreateEditorViewOnGuiThread()
         MakeErrorView(failure);
     JucedBaseView* view = editor.view;
     if (view != nullptr) {
-        ControllerLog().LogArgs("init", CLog::kDebug, "Out : ", kSourceName, ":", __LINE__, " [", "createView", "] ");
+        ControllerLog().LogArgs("init", CLog::kDebug, "Out : ", kEditorSourceName, ":", __LINE__, " [", "createView", "] ");
         EndGuiBuildIfAny();
         if (const ControllerAudioPath* audio = GetAudioPath(); audio != nullptr && !audio->IsSampleRateSupported())
             ShowSampleRateUnsupportedPopup();

@@ -25,25 +25,25 @@ using namespace Steinberg;
 
 namespace {
 
-constexpr const char* kSourceName = "BaseControllerEditorHooks.cpp";
+constexpr const char* kHooksSourceName = "BaseControllerEditorHooks.cpp";
 
 // A report of editorDestroyed: the message, then where it was raised.
 void LogDestroyed(CLog::Level level, const char* message, int line)
 {
-    ControllerLog().LogArgs("gui", level, message, kSourceName, ":", line, " [", "editorDestroyed", "] ");
+    ControllerLog().LogArgs("gui", level, message, kHooksSourceName, ":", line, " [", "editorDestroyed", "] ");
 }
 
 } // namespace
 
 void BaseController::editorAttached(Vst::EditorView* /*editor*/)
 {
-    ControllerLog().LogArgs("init", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "editorAttached", "] ");
+    ControllerLog().LogArgs("init", CLog::kDebug, "In : ", kHooksSourceName, ":", __LINE__, " [", "editorAttached", "] ");
     SetGuiVisible(true);
 }
 
 void BaseController::editorRemoved(Vst::EditorView* /*editor*/)
 {
-    ControllerLog().LogArgs("exit", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "editorRemoved", "] ");
+    ControllerLog().LogArgs("exit", CLog::kDebug, "In : ", kHooksSourceName, ":", __LINE__, " [", "editorRemoved", "] ");
     // A drag cut short by the closing window never sends its end.
     EndOpenHostGestures();
     SetGuiVisible(false);
@@ -51,7 +51,7 @@ void BaseController::editorRemoved(Vst::EditorView* /*editor*/)
 
 void BaseController::editorDestroyed(Vst::EditorView* editor)
 {
-    ControllerLog().LogArgs("exit", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "editorDestroyed", "] ");
+    ControllerLog().LogArgs("exit", CLog::kDebug, "In : ", kHooksSourceName, ":", __LINE__, " [", "editorDestroyed", "] ");
     EndOpenHostGestures();
     EditorState& state = Editor();
     if (editor == nullptr) {
@@ -76,7 +76,7 @@ void BaseController::editorDestroyed(Vst::EditorView* editor)
             root->SetBaseView(nullptr);
         });
     }
-    ControllerLog().LogArgs("exit", CLog::kDebug, "Out : ", kSourceName, ":", __LINE__, " [", "editorDestroyed", "] ");
+    ControllerLog().LogArgs("exit", CLog::kDebug, "Out : ", kHooksSourceName, ":", __LINE__, " [", "editorDestroyed", "] ");
 }
 
 bool BaseController::WriteParamNamesFile(const std::string& path, int slot)

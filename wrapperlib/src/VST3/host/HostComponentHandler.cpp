@@ -12,10 +12,8 @@
 
 namespace Ondrel::WrapperLib {
 
-using namespace Steinberg;
-
 // A descriptor of ours in the host's run loop: readable when calls wait, handled on the host's thread.
-class HostComponentHandler::Waker : public Linux::IEventHandler {
+class HostComponentHandler::Waker : public Steinberg::Linux::IEventHandler {
 public:
     explicit Waker(HostComponentHandler& owner) : mOwner(owner), mFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
     ~Waker()
@@ -33,23 +31,24 @@ public:
         [[maybe_unused]] const ssize_t written = write(mFd, &one, sizeof(one));
     }
 
-    void PLUGIN_API onFDIsSet(Linux::FileDescriptor) override
+    void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor) override
     {
         uint64_t count = 0;
         [[maybe_unused]] const ssize_t read = ::read(mFd, &count, sizeof(count));
         mOwner.DeliverPending();
     }
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
     {
-        if (FUnknownPrivate::iidEqual(iid, Linux::IEventHandler::iid) || FUnknownPrivate::iidEqual(iid, FUnknown::iid)) {
-            *obj = static_cast<Linux::IEventHandler*>(this);
-            return kResultOk;
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::Linux::IEventHandler::iid)
+            || Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::FUnknown::iid)) {
+            *obj = static_cast<Steinberg::Linux::IEventHandler*>(this);
+            return Steinberg::kResultOk;
         }
         *obj = nullptr;
-        return kNoInterface;
+        return Steinberg::kNoInterface;
     }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
 private:
     HostComponentHandler& mOwner;
@@ -70,7 +69,7 @@ bool HostComponentHandler::OnHostThread() const
     return std::this_thread::get_id() == mHostThread.load(std::memory_order_acquire);
 }
 
-void HostComponentHandler::SetHost(Vst::IComponentHandler* host, FUnknown* hostContext)
+void HostComponentHandler::SetHost(Steinberg::Vst::IComponentHandler* host, Steinberg::FUnknown* hostContext)
 {
     if (host == mHost && host != nullptr && OnHostThread())
         return;
@@ -111,9 +110,11 @@ void HostComponentHandler::AttachRunLoop()
 {
     // Ardour's handler answers for its run loop, VST 3's host context may; JUCE's and Qtractor's
     // offer theirs to an editor's frame only.
-    Linux::IRunLoop* loop = nullptr;
-    for (FUnknown* offerer : {static_cast<FUnknown*>(mHost), mHostContext}) {
-        if (offerer != nullptr && offerer->queryInterface(Linux::IRunLoop::iid, reinterpret_cast<void**>(&loop)) == kResultOk
+    Steinberg::Linux::IRunLoop* loop = nullptr;
+    for (Steinberg::FUnknown* offerer : {static_cast<Steinberg::FUnknown*>(mHost), mHostContext}) {
+        if (offerer != nullptr
+            && offerer->queryInterface(Steinberg::Linux::IRunLoop::iid, reinterpret_cast<void**>(&loop))
+                   == Steinberg::kResultOk
             && loop != nullptr)
             break;
         loop = nullptr;
@@ -121,7 +122,7 @@ void HostComponentHandler::AttachRunLoop()
     if (loop == nullptr)
         return;
     auto waker = std::make_unique<Waker>(*this);
-    if (waker->Fd() < 0 || loop->registerEventHandler(waker.get(), waker->Fd()) != kResultOk) {
+    if (waker->Fd() < 0 || loop->registerEventHandler(waker.get(), waker->Fd()) != Steinberg::kResultOk) {
         loop->release();
         return;
     }
@@ -133,7 +134,7 @@ void HostComponentHandler::AttachRunLoop()
 void HostComponentHandler::DetachRunLoop()
 {
     std::unique_ptr<Waker> waker;
-    Linux::IRunLoop* loop = nullptr;
+    Steinberg::Linux::IRunLoop* loop = nullptr;
     {
         const std::lock_guard<std::mutex> lock(mMutex);
         waker = std::move(mWaker);
@@ -157,7 +158,7 @@ void HostComponentHandler::DeliverPending()
     // What the host does in its handling may make more wait (a later round takes it), within bounds.
     for (int round = 0; round < 4 && mPending.load(std::memory_order_acquire); ++round) {
         std::vector<Edit> edits;
-        int32 flags = 0;
+        Steinberg::int32 flags = 0;
         {
             const std::lock_guard<std::mutex> lock(mMutex);
             edits.swap(mEdits);
@@ -205,14 +206,14 @@ void HostComponentHandler::Queue(const Edit& edit)
     if (mEdits.size() >= kMaxWaitingEdits && edit.kind != EditKind::kEnd) {
         if (edit.kind == EditKind::kBegin)
             mDroppedBegins.push_back(edit.id);
-        mRestartFlags.fetch_or(Vst::kParamValuesChanged);
+        mRestartFlags.fetch_or(Steinberg::Vst::kParamValuesChanged);
     } else {
         mEdits.push_back(edit);
     }
     RequestDeliveryLocked();
 }
 
-void HostComponentHandler::QueueRestart(int32 flags)
+void HostComponentHandler::QueueRestart(Steinberg::int32 flags)
 {
     const std::lock_guard<std::mutex> lock(mMutex);
     if (!mAttached)
@@ -240,54 +241,55 @@ void HostComponentHandler::RequestDeliveryLocked()
     }
 }
 
-tresult PLUGIN_API HostComponentHandler::beginEdit(Vst::ParamID id)
+Steinberg::tresult PLUGIN_API HostComponentHandler::beginEdit(Steinberg::Vst::ParamID id)
 {
     if (!OnHostThread()) {
         Queue({EditKind::kBegin, id, 0.0});
-        return kResultOk;
+        return Steinberg::kResultOk;
     }
     DeliverPending();
-    return mHost != nullptr ? mHost->beginEdit(id) : kResultFalse;
+    return mHost != nullptr ? mHost->beginEdit(id) : Steinberg::kResultFalse;
 }
 
-tresult PLUGIN_API HostComponentHandler::performEdit(Vst::ParamID id, Vst::ParamValue value)
+Steinberg::tresult PLUGIN_API HostComponentHandler::performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value)
 {
     if (!OnHostThread()) {
         Queue({EditKind::kPerform, id, value});
-        return kResultOk;
+        return Steinberg::kResultOk;
     }
     DeliverPending();
-    return mHost != nullptr ? mHost->performEdit(id, value) : kResultFalse;
+    return mHost != nullptr ? mHost->performEdit(id, value) : Steinberg::kResultFalse;
 }
 
-tresult PLUGIN_API HostComponentHandler::endEdit(Vst::ParamID id)
+Steinberg::tresult PLUGIN_API HostComponentHandler::endEdit(Steinberg::Vst::ParamID id)
 {
     if (!OnHostThread()) {
         Queue({EditKind::kEnd, id, 0.0});
-        return kResultOk;
+        return Steinberg::kResultOk;
     }
     DeliverPending();
-    return mHost != nullptr ? mHost->endEdit(id) : kResultFalse;
+    return mHost != nullptr ? mHost->endEdit(id) : Steinberg::kResultFalse;
 }
 
-tresult PLUGIN_API HostComponentHandler::restartComponent(int32 flags)
+Steinberg::tresult PLUGIN_API HostComponentHandler::restartComponent(Steinberg::int32 flags)
 {
     if (!OnHostThread()) {
         QueueRestart(flags);
-        return kResultOk;
+        return Steinberg::kResultOk;
     }
     DeliverPending();
-    return mHost != nullptr ? mHost->restartComponent(flags) : kResultFalse;
+    return mHost != nullptr ? mHost->restartComponent(flags) : Steinberg::kResultFalse;
 }
 
-tresult PLUGIN_API HostComponentHandler::queryInterface(const TUID iid, void** obj)
+Steinberg::tresult PLUGIN_API HostComponentHandler::queryInterface(const Steinberg::TUID iid, void** obj)
 {
-    if (FUnknownPrivate::iidEqual(iid, Vst::IComponentHandler::iid) || FUnknownPrivate::iidEqual(iid, FUnknown::iid)) {
-        *obj = static_cast<Vst::IComponentHandler*>(this);
-        return kResultOk;
+    if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::Vst::IComponentHandler::iid)
+        || Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::FUnknown::iid)) {
+        *obj = static_cast<Steinberg::Vst::IComponentHandler*>(this);
+        return Steinberg::kResultOk;
     }
     *obj = nullptr;
-    return kNoInterface;
+    return Steinberg::kNoInterface;
 }
 
 } // namespace Ondrel::WrapperLib

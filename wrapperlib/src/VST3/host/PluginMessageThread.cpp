@@ -2,8 +2,7 @@
 
 #include "GUI/XQueuedEvents.h"
 
-#include <juce_events/juce_events.h>
-#include <juce_events/native/juce_linux_EventLoopInternal.h>
+#include "basics/JuceLinuxEventLoopInternal.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

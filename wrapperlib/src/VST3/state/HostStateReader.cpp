@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-using namespace Steinberg;
-
 namespace Ondrel::WrapperLib {
 namespace {
 
@@ -24,23 +22,23 @@ void LogFailedCondition(int line)
 
 } // namespace
 
-HostStateReader::Result HostStateReader::Read(IBStream* stream, PresetData& target)
+HostStateReader::Result HostStateReader::Read(Steinberg::IBStream* stream, PresetData& target)
 {
     ControllerLog().LogArgs("state", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "readState", "] ");
     if (stream == nullptr) {
         ControllerLog().LogArgs("state", CLog::kNotice, "Empty component state");
         return kEmpty;
     }
-    int64 start = 0;
+    Steinberg::int64 start = 0;
     stream->tell(&start);
     char first = 0;
-    int32 read = 0;
-    if (stream->read(&first, 1, &read) != kResultOk || read != 1) {
+    Steinberg::int32 read = 0;
+    if (stream->read(&first, 1, &read) != Steinberg::kResultOk || read != 1) {
         ControllerLog().LogArgs("state", CLog::kNotice, "Size null");
         return kEmpty;
     }
-    stream->seek(start, IBStream::kIBSeekSet, nullptr);
-    const int64 size = RemainingBytes(*stream);
+    stream->seek(start, Steinberg::IBStream::kIBSeekSet, nullptr);
+    const Steinberg::int64 size = RemainingBytes(*stream);
     if (size > kMaxStateBytes || size < 0) {
         ControllerLog().LogArgs("state", CLog::kError, "State refused: ", size, " bytes, more than the ",
                                 kMaxStateBytes, " a state may hold");
@@ -59,21 +57,21 @@ HostStateReader::Result HostStateReader::Read(IBStream* stream, PresetData& targ
     }
 }
 
-HostStateReader::Result HostStateReader::ReadAt(IBStream& stream, int64 start, PresetData& target)
+HostStateReader::Result HostStateReader::ReadAt(Steinberg::IBStream& stream, Steinberg::int64 start, PresetData& target)
 {
-    stream.seek(start, IBStream::kIBSeekSet, nullptr);
+    stream.seek(start, Steinberg::IBStream::kIBSeekSet, nullptr);
     if (const auto chunk = VstChunkReader::Read(stream)) {
         if (chunk->empty())
             return kFailed;
         target = PresetArchive::Read(*chunk);
         return kRead;
     }
-    stream.seek(start, IBStream::kIBSeekSet, nullptr);
+    stream.seek(start, Steinberg::IBStream::kIBSeekSet, nullptr);
     try {
         target = ReadArchive(stream);
         return kRead;
     } catch (const std::exception&) {
-        stream.seek(start, IBStream::kIBSeekSet, nullptr);
+        stream.seek(start, Steinberg::IBStream::kIBSeekSet, nullptr);
         // A damaged archive right at the start is refused whole: nothing of it
         // is applied.
         if (StartsWithArchiveHeader(stream))
@@ -84,26 +82,26 @@ HostStateReader::Result HostStateReader::ReadAt(IBStream& stream, int64 start, P
     return kRead;
 }
 
-bool HostStateReader::StartsWithArchiveHeader(IBStream& stream)
+bool HostStateReader::StartsWithArchiveHeader(Steinberg::IBStream& stream)
 {
-    int64 start = 0;
-    int64 end = 0;
+    Steinberg::int64 start = 0;
+    Steinberg::int64 end = 0;
     stream.tell(&start);
-    stream.seek(0, IBStream::kIBSeekEnd, &end);
-    stream.seek(start, IBStream::kIBSeekSet, nullptr);
-    if (end - start < static_cast<int64>(kArchiveHeaderSize))
+    stream.seek(0, Steinberg::IBStream::kIBSeekEnd, &end);
+    stream.seek(start, Steinberg::IBStream::kIBSeekSet, nullptr);
+    if (end - start < static_cast<Steinberg::int64>(kArchiveHeaderSize))
         return false;
     char bytes[kArchiveHeaderSize] = {};
-    int32 read = 0;
-    stream.read(bytes, static_cast<int32>(kArchiveHeaderSize), &read);
-    stream.seek(start, IBStream::kIBSeekSet, nullptr);
-    return read == static_cast<int32>(kArchiveHeaderSize)
+    Steinberg::int32 read = 0;
+    stream.read(bytes, static_cast<Steinberg::int32>(kArchiveHeaderSize), &read);
+    stream.seek(start, Steinberg::IBStream::kIBSeekSet, nullptr);
+    return read == static_cast<Steinberg::int32>(kArchiveHeaderSize)
            && std::string_view(bytes, kArchiveHeaderSize) == std::string_view(kArchiveHeader, kArchiveHeaderSize);
 }
 
-void HostStateReader::SeekToArchive(IBStream& stream)
+void HostStateReader::SeekToArchive(Steinberg::IBStream& stream)
 {
-    int64 start = 0;
+    Steinberg::int64 start = 0;
     stream.tell(&start);
     const std::string bytes = ReadToEnd(stream);
     std::vector<size_t> found;
@@ -116,33 +114,34 @@ void HostStateReader::SeekToArchive(IBStream& stream)
         offset = found[1];
     else
         ControllerLog().LogArgs("preset", CLog::kError, "No VST3 State found in IBstream");
-    stream.seek(start + static_cast<int64>(offset), IBStream::kIBSeekSet, nullptr);
+    stream.seek(start + static_cast<Steinberg::int64>(offset), Steinberg::IBStream::kIBSeekSet, nullptr);
 }
 
-PresetData HostStateReader::ReadArchive(IBStream& stream)
+PresetData HostStateReader::ReadArchive(Steinberg::IBStream& stream)
 {
     return PresetArchive::Read(ReadToEnd(stream));
 }
 
-int64 HostStateReader::RemainingBytes(IBStream& stream)
+Steinberg::int64 HostStateReader::RemainingBytes(Steinberg::IBStream& stream)
 {
-    int64 start = 0;
-    int64 end = 0;
-    if (stream.tell(&start) != kResultOk || stream.seek(0, IBStream::kIBSeekEnd, &end) != kResultOk)
+    Steinberg::int64 start = 0;
+    Steinberg::int64 end = 0;
+    if (stream.tell(&start) != Steinberg::kResultOk
+        || stream.seek(0, Steinberg::IBStream::kIBSeekEnd, &end) != Steinberg::kResultOk)
         return -1;
-    stream.seek(start, IBStream::kIBSeekSet, nullptr);
+    stream.seek(start, Steinberg::IBStream::kIBSeekSet, nullptr);
     return end > start ? end - start : 0;
 }
 
-std::string HostStateReader::ReadToEnd(IBStream& stream)
+std::string HostStateReader::ReadToEnd(Steinberg::IBStream& stream)
 {
-    const int64 size = RemainingBytes(stream);
+    const Steinberg::int64 size = RemainingBytes(stream);
     if (size < 0 || size > kMaxStateBytes)
         throw std::length_error("state stream too large");
     std::string bytes(static_cast<size_t>(size), '\0');
-    int32 read = 0;
+    Steinberg::int32 read = 0;
     if (size > 0)
-        stream.read(bytes.data(), static_cast<int32>(size), &read);
+        stream.read(bytes.data(), static_cast<Steinberg::int32>(size), &read);
     if (read < size)
         ControllerLog().LogArgs("preset", CLog::kError, "error while reading in IBstream");
     return bytes;

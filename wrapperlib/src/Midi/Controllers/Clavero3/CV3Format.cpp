@@ -81,6 +81,7 @@ uint8_t ColourByte(uint8_t channel)
 Bytes Serialize(const DisplayMessage& message)
 {
     Bytes bytes;
+    bytes.reserve(1 + message.header.size());
     bytes.push_back(static_cast<uint8_t>(message.id & 0xFF));
     bytes.insert(bytes.end(), message.header.begin(), message.header.end());
     for (const auto& [key, field] : message.fields) {
