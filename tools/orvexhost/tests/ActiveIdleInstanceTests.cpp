@@ -133,8 +133,10 @@ TEST_F(ActiveIdleInstance, ThirtyTwoInstancesWakeThePlugInsThreadsHardlyMoreThan
         ASSERT_TRUE(more.back()->Activate());
     }
     constexpr auto kLongWindow = std::chrono::seconds(10);
-    constexpr long long kFewForTen = 5 * kFewWakeups / 2;
-    EXPECT_LT(SettledWakeups(Sleep, kLongWindow, kFewForTen), kFewForTen / 2) << gLastWindow;
+    // The 32 set-ups' first work (their preset browsers' fills) may take windows on a busy machine:
+    // the windows are let pass until one is under the bound, then one more must be.
+    constexpr long long kFewForTen = 5 * kFewWakeups / 4;
+    EXPECT_LT(SettledWakeups(Sleep, kLongWindow, kFewForTen), kFewForTen) << gLastWindow;
 }
 
 } // namespace
