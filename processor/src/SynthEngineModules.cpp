@@ -259,7 +259,11 @@ void SynthEngine::ProcessVoiceModules(bool still)
     mVoiceZeroRest.BeforeBlock(m, vcaRested, mCableGeneration, sources);
     for (Oscillator& osc : m.oscillators)
         Oscillator::Process(osc);
-    Filter::Process(m.filter);
+    // Still, voices 1.. stay idle as the last full block marked them.
+    if (still)
+        Filter::ProcessFirstVoice(m.filter);
+    else
+        Filter::Process(m.filter);
     if (patchModules) {
         VoltageProcessor::Process(m.voltageProcessor);
         NoiseGenerator::Process(m.noise);

@@ -1558,6 +1558,15 @@ void Filter::Process(Filter& f)
         RunLadderGroup(f, ladders, laddersWaiting, laddersFm);
 }
 
+void Filter::ProcessFirstVoice(Filter& f)
+{
+    // A resting first voice steps its drift alone; anything else as Process.
+    if (f.inUse != 0 && f.voiceState[0] == kVoiceActive && f.resting[0] != 0)
+        StepDrift(f, 0);
+    else
+        Process(f);
+}
+
 void Filter::ProcessVoice(Filter& f, int64_t v)
 {
     const float* ladderFm = f.ladderFm.get();

@@ -155,6 +155,9 @@ struct Filter {
     // last cable the voices' buffers are zeroed once.
     static void Process(Filter& filter);
     static void ProcessVoice(Filter& filter, int64_t voice);
+    // Process for a filter whose voices but the first are idle and were
+    // marked so by the last Process (the same result, they are not looked at).
+    static void ProcessFirstVoice(Filter& filter);
     static void Silence(Filter& filter);
     // Whether a voice runs the ladder at a held cutoff and resonance, with
     // FM from sources that hold one value, its output far below the limiter's
