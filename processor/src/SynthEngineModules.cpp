@@ -256,7 +256,10 @@ void SynthEngine::ProcessVoiceModules(bool still)
     sources.constants[1] = &mPitch1;
     sources.constants[2] = &mVelocity;
     sources.valuesGeneration = mValuesGeneration;
-    mVoiceZeroRest.BeforeBlock(m, vcaRested, mCableGeneration, sources);
+    if (still)
+        mVoiceZeroRest.BeforeStillBlock(m, vcaRested, mCableGeneration, sources);
+    else
+        mVoiceZeroRest.BeforeBlock(m, vcaRested, mCableGeneration, sources);
     for (Oscillator& osc : m.oscillators)
         Oscillator::Process(osc);
     // Still, voices 1.. stay idle as the last full block marked them.

@@ -121,6 +121,7 @@ void VoiceZeroRest::KeepHeldSources(const EngineModules& m, const Sources& engin
 {
     // Each source once, however many inputs read it.
     mHeldCount = 0;
+    mHeldAllFilled = 1;
     const auto add = [&](const JackRecord* in) {
         if (in == nullptr || std::find(mHeld, mHeld + mHeldCount, in) != mHeld + mHeldCount)
             return;
@@ -130,6 +131,7 @@ void VoiceZeroRest::KeepHeldSources(const EngineModules& m, const Sources& engin
                 fill = output->FillOf(in);
         mHeld[mHeldCount] = in;
         mHeldFills[mHeldCount] = fill;
+        mHeldAllFilled = fill != nullptr ? mHeldAllFilled : 0;
         mHeldValues[mHeldCount++] = in->samples[0];
     };
     for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i) {
@@ -239,8 +241,31 @@ void VoiceZeroRest::BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cable
         KeepVca(m);
         SetFlags(m, 1);
     }
+    mStillHolds = 0;
     if (mResting == 0)
         return;
+    mStillHolds = mHeldAllFilled != 0 && mVcaKnown != 0 ? 1 : 0;
+    RestBlock(m);
+}
+
+// In a still block the fills are not written, the VCA's values and inputs
+// stand (its resting voice leaves its glides alone), as do the patch, the
+// voices' states and, with the values generation, voice 0's values: of
+// BeforeBlock's checks only the envelopes left out can differ.
+void VoiceZeroRest::BeforeStillBlock(
+    EngineModules& m, bool vcaRested, uint64_t cableGeneration, const Sources& sources)
+{
+    const unsigned leftOut = (sources.envelopeLeftOut[0] ? 1u : 0u) | (sources.envelopeLeftOut[1] ? 2u : 0u);
+    if (mStillHolds == 0 || !vcaRested || sources.valuesGeneration != mValuesChecked
+        || (mVcaEnvelopes & ~leftOut) != 0) {
+        BeforeBlock(m, vcaRested, cableGeneration, sources);
+        return;
+    }
+    RestBlock(m);
+}
+
+void VoiceZeroRest::RestBlock(EngineModules& m)
+{
     // The VCA's rest for this block is decided: its inputs hold, the
     // filter's output among them.
     m.vca.restDecided[0] = 1;
@@ -309,6 +334,7 @@ void VoiceZeroRest::Stop(EngineModules& m)
         ++mCounts.mismatches;
     mResting = 0;
     mVcaKnown = 0;
+    mStillHolds = 0;
 }
 
 void VoiceZeroRest::Drop(EngineModules& m)
@@ -317,6 +343,7 @@ void VoiceZeroRest::Drop(EngineModules& m)
         SetFlags(m, 0);
     mResting = 0;
     mVcaKnown = 0;
+    mStillHolds = 0;
 }
 
 } // namespace Ondrel::Processor

@@ -41,6 +41,11 @@ public:
     // `vcaRested`: the engine lets voice 0 rest (its VCA left the last
     // block out, and the filter is heard through the VCA alone).
     void BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cableGeneration, const Sources& sources);
+    // BeforeBlock for the engine's still block (no event, push or cable since
+    // the last block): a rest that held on the last block with only filled
+    // sources and a VCA finding on inputs left alone holds again, and only
+    // moves on; anything else takes BeforeBlock.
+    void BeforeStillBlock(EngineModules& m, bool vcaRested, uint64_t cableGeneration, const Sources& sources);
     // Ends a rest, rendering the blocks it left out again.
     void Stop(EngineModules& m);
     // Ends a rest without rendering (the modules are being reset).
@@ -49,6 +54,7 @@ public:
     void Reset()
     {
         mResting = 0;
+        mStillHolds = 0;
         mVcaKnown = 0;
         mRetryIn = 0;
         mCounts = Counts{};
@@ -76,6 +82,7 @@ private:
     void Keep(const EngineModules& m, Kept& kept) const;
     void SetFlags(EngineModules& m, int64_t on) const;
     void KeepHeldSources(const EngineModules& m, const Sources& sources);
+    void RestBlock(EngineModules& m);
     static bool OscillatorUsed(const Oscillator& osc);
 
     int64_t mResting = 0;
@@ -88,6 +95,10 @@ private:
     const JackRecord* mHeld[kMaxHeld] = {};
     float mHeldValues[kMaxHeld] = {};
     const HeldFill* mHeldFills[kMaxHeld] = {}; // the fill that keeps a source, or null
+    int64_t mHeldAllFilled = 0; // every held source kept by a fill
+    // The rest held on the last block from what a still block leaves alone:
+    // held sources all filled, the VCA finding on static inputs.
+    int64_t mStillHolds = 0;
     // The VCA as its rest for voice 0 was last found (all that rest reads
     // but the samples of its inputs); `mVcaKnown` while the finding holds.
     struct VcaFinding {
