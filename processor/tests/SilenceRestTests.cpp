@@ -133,6 +133,13 @@ void LfoSquareIntoMixer(PatchedProcessor& p, std::vector<float>&)
 {
     p.Set(213, Patches::Source(PatchBay::kLfoSine + 2));
 }
+// The square into oscillator 1's FM 4: voice 0's resting oscillator hears
+// it flip in a still block, a source no fill keeps.
+void LfoSquareIntoOscillator(PatchedProcessor& p, std::vector<float>&)
+{
+    p.Set(181, Patches::Source(PatchBay::kLfoSine + 2));
+    p.Set(6, 0.3f); // its amount
+}
 // Late in the rest, the DC blocker long at rest: the gains glide through
 // silent blocks.
 void VolumeDown(PatchedProcessor& p, std::vector<float>& out)
@@ -172,6 +179,7 @@ const SilenceCase kCases[] = {
     {"DefaultLfoIntoVcaInTheRest", Default, false, true, false, false, nullptr, nullptr, LfoIntoVcaGain},
     {"DefaultLfoWakesTheVcaInTheRest", DefaultSlowLfo, false, true, true, false, nullptr, nullptr, LfoSquareIntoVcaGain},
     {"DefaultLfoIntoMixerInTheRest", DefaultSlowLfo, false, true, true, false, nullptr, nullptr, LfoSquareIntoMixer},
+    {"DefaultLfoIntoOscillatorInTheRest", DefaultSlowLfo, true, true, true, true, nullptr, nullptr, LfoSquareIntoOscillator},
     {"DefaultSlowClockedEnvelopes", DefaultSlowClockedEnvelopes, false, true, false, false},
     {"DefaultVolumeMovedInTheRest", Default, true, true, true, true, nullptr, nullptr, VolumeDown},
     {"DefaultPanMovedInTheRest", Default, true, true, true, true, nullptr, nullptr, PannedLeft},
