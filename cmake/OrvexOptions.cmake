@@ -40,6 +40,20 @@ if(ORVEX_LINKER_LLD)
     add_link_options(-fuse-ld=lld)
 endif()
 
+# Each function in a section of its own, so that the linker can place the functions a block runs
+# side by side (orvex_hot_path_order).
+add_compile_options(-ffunction-sections)
+
+# Packs the functions listed in order_file (scripts/hot-path-order.sh writes it) together in the
+# code of target: an instance woken for a block after a sleep finds its code in a few pages and
+# lines instead of spread over the whole library. With another linker the order is left out.
+function(orvex_hot_path_order target order_file)
+    if(ORVEX_LINKER_LLD)
+        target_link_options(${target} PRIVATE "-Wl,--symbol-ordering-file=${order_file}" -Wl,--no-warn-symbol-ordering)
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${order_file}")
+    endif()
+endfunction()
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     # JUCE expands __DATE__/__TIME__ (without time_macros one file always misses); the precompiled
