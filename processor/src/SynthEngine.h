@@ -359,15 +359,38 @@ private:
     void ProcessVoiceModules(bool still);      // tracking .. VCA, in the fixed order
     void RunSequencer();
     void ProcessTrackingGenerators();
+    // The oscillators a still block runs, in their order.
+    struct StillOscillators {
+        Oscillator* running[EngineModules::kOscillatorCount] = {};
+        int64_t count = 0;
+        static StillOscillators All(EngineModules& m)
+        {
+            StillOscillators all;
+            for (Oscillator& osc : m.oscillators)
+                all.running[all.count++] = &osc;
+            return all;
+        }
+    };
     // The still block's voice modules from the oscillators on: voice 0's
-    // oscillators, ladder and VCA, and the patch's modules where in use.
-    void StillVoiceModules(bool patchModules);
+    // oscillators (those given), ladder and VCA, and the patch's modules
+    // where in use.
+    void StillVoiceModules(bool patchModules, const StillOscillators& oscillators);
     void ProcessPatchModules();                // voltage processor .. follower
     // Whether voice 0's VCA may rest this block (its mayRest).
     bool VoiceZeroMayRest() { return mVoiceRest.enabled != 0 && VcaOnlyHeard(); }
     // What voice 0's rest is told of this block's sources, with the
     // envelopes left out as given.
-    VoiceZeroRest::Sources VoiceZeroSources(const int64_t (&envelopeLeftOut)[2]) const;
+    VoiceZeroRest::Sources VoiceZeroSources(const int64_t (&envelopeLeftOut)[2]) const
+    {
+        VoiceZeroRest::Sources sources;
+        sources.envelopeLeftOut[0] = envelopeLeftOut[0] != 0;
+        sources.envelopeLeftOut[1] = envelopeLeftOut[1] != 0;
+        sources.constants[0] = &mPitch025;
+        sources.constants[1] = &mPitch1;
+        sources.constants[2] = &mVelocity;
+        sources.valuesGeneration = mValuesGeneration;
+        return sources;
+    }
     void SendVoiceState(int64_t voice, int64_t state);
     void PushVoiceToModules(int64_t voice);    // filter and oscillator per-note values
     // An envelope whose output nobody uses counts as idle.
@@ -383,7 +406,13 @@ private:
         int64_t filterIntoVca = 0;   // the filter's output feeds the VCA's audio inputs alone
         uint64_t generation = ~0ull; // the cable generation onlyHeard was worked out for
     };
-    bool VcaOnlyHeard();
+    bool VcaOnlyHeard()
+    {
+        if (mVoiceRest.generation != mCableGeneration)
+            FindVcaHearing();
+        return mVoiceRest.onlyHeard != 0;
+    }
+    void FindVcaHearing();
     void RetriggerVoiceModules(int64_t voice); // LFO update 6
     void ClearEnvelopeLatch(int64_t voice);    // ADSR update 56
     void StopSequencer();                      // sequencer update 20

@@ -255,7 +255,7 @@ void SynthEngine::ProcessVoiceModules(bool still)
     const VoiceZeroRest::Sources sources = VoiceZeroSources(mSilenceRest.envelopeLeftOut);
     if (still) {
         mVoiceZeroRest.BeforeStillBlock(m, vcaRested, mCableGeneration, sources);
-        StillVoiceModules(patchModules);
+        StillVoiceModules(patchModules, StillOscillators::All(m));
         return;
     }
     mVoiceZeroRest.BeforeBlock(m, vcaRested, mCableGeneration, sources);
@@ -264,19 +264,6 @@ void SynthEngine::ProcessVoiceModules(bool still)
     Filter::Process(m.filter);
     ProcessPatchModules();
     Vca::Process(m.vca);
-}
-
-void SynthEngine::StillVoiceModules(bool patchModules)
-{
-    EngineModules& m = mModules;
-    for (Oscillator& osc : m.oscillators)
-        Oscillator::Process(osc);
-    // Voices 1.. stay idle as the last full block marked them.
-    Filter::ProcessFirstVoice(m.filter);
-    if (patchModules)
-        ProcessPatchModules();
-    // Every voice but 0 was found idle with its VCA voice zeroed.
-    Vca::ProcessFirstVoice(m.vca);
 }
 
 void SynthEngine::ProcessTrackingGenerators()
@@ -296,36 +283,22 @@ void SynthEngine::ProcessPatchModules()
     EnvelopeFollower::Process(m.follower);
 }
 
-VoiceZeroRest::Sources SynthEngine::VoiceZeroSources(const int64_t (&envelopeLeftOut)[2]) const
+// Works out onlyHeard and filterIntoVca for the cables as they are.
+void SynthEngine::FindVcaHearing()
 {
-    VoiceZeroRest::Sources sources;
-    sources.envelopeLeftOut[0] = envelopeLeftOut[0] != 0;
-    sources.envelopeLeftOut[1] = envelopeLeftOut[1] != 0;
-    sources.constants[0] = &mPitch025;
-    sources.constants[1] = &mPitch1;
-    sources.constants[2] = &mVelocity;
-    sources.valuesGeneration = mValuesGeneration;
-    return sources;
-}
-
-bool SynthEngine::VcaOnlyHeard()
-{
-    if (mVoiceRest.generation != mCableGeneration) {
-        mVoiceRest.generation = mCableGeneration;
-        mVoiceRest.onlyHeard = 1;
-        mVoiceRest.filterIntoVca = 1;
-        for (int64_t destination = 0; destination < kDestinationCount; ++destination) {
-            if (mCableSources[destination] == PatchBay::kFilterOutput && destination != PatchBay::kVcaAudio1
-                && destination != PatchBay::kVcaAudio2)
-                mVoiceRest.filterIntoVca = 0;
-            const bool heard = destination == PatchBay::kMixerDirect || destination == PatchBay::kMixerInput1
-                || destination == PatchBay::kMixerInput2 || destination == PatchBay::kLeftOutput
-                || destination == PatchBay::kRightOutput;
-            if (mCableSources[destination] == PatchBay::kVcaOutput && !heard)
-                mVoiceRest.onlyHeard = 0;
-        }
+    mVoiceRest.generation = mCableGeneration;
+    mVoiceRest.onlyHeard = 1;
+    mVoiceRest.filterIntoVca = 1;
+    for (int64_t destination = 0; destination < kDestinationCount; ++destination) {
+        if (mCableSources[destination] == PatchBay::kFilterOutput && destination != PatchBay::kVcaAudio1
+            && destination != PatchBay::kVcaAudio2)
+            mVoiceRest.filterIntoVca = 0;
+        const bool heard = destination == PatchBay::kMixerDirect || destination == PatchBay::kMixerInput1
+            || destination == PatchBay::kMixerInput2 || destination == PatchBay::kLeftOutput
+            || destination == PatchBay::kRightOutput;
+        if (mCableSources[destination] == PatchBay::kVcaOutput && !heard)
+            mVoiceRest.onlyHeard = 0;
     }
-    return mVoiceRest.onlyHeard != 0;
 }
 
 void SynthEngine::SendVoiceState(int64_t voice, int64_t state)

@@ -32,6 +32,19 @@ bool SynthEngine::StillBlockFits()
     return true;
 }
 
+void SynthEngine::StillVoiceModules(bool patchModules, const StillOscillators& oscillators)
+{
+    EngineModules& m = mModules;
+    for (int64_t k = 0; k < oscillators.count; ++k)
+        Oscillator::Process(*oscillators.running[k]);
+    // Voices 1.. stay idle as the last full block marked them.
+    Filter::ProcessFirstVoice(m.filter);
+    if (patchModules)
+        ProcessPatchModules();
+    // Every voice but 0 was found idle with its VCA voice zeroed.
+    Vca::ProcessFirstVoice(m.vca);
+}
+
 // The next block is still and one that voice 0's rest only moves on
 // through: its VCA rested on the last block and rests on this one without a
 // look at its inputs. Nothing such a block runs changes what this reads (the
@@ -58,16 +71,24 @@ int64_t SynthEngine::RenderStillRun(int64_t blocks)
     mSilenceRest.envelopeLeftOut[0] = mStill.envelopeLeftOut[0];
     mSilenceRest.envelopeLeftOut[1] = mStill.envelopeLeftOut[1];
     m.vca.mayRest[0] = 1;
+    // An LFO or oscillator out of use with its outputs cleared: its block
+    // does nothing (only a cable takes it into use).
+    const bool lfoRuns = m.lfo.inUse != 0 || m.lfo.needsClear != 0;
+    StillOscillators oscillators;
+    for (Oscillator& osc : m.oscillators)
+        if (osc.active != 0 || osc.needsClear != 0)
+            oscillators.running[oscillators.count++] = &osc;
     const bool sequencerRuns = mStill.sequencerRests == 0;
     const bool patchModules = mStill.patchModulesIdle == 0;
     for (int64_t b = 0; b < blocks; ++b) {
-        Lfo::Process(m.lfo);
+        if (lfoRuns)
+            Lfo::Process(m.lfo);
         if (sequencerRuns)
             RunSequencer();
         if (patchModules)
             ProcessTrackingGenerators();
         mVoiceZeroRest.RestBlock(m);
-        StillVoiceModules(patchModules);
+        StillVoiceModules(patchModules, oscillators);
     }
     const auto count = static_cast<uint64_t>(blocks);
     mKeyboard.noteTimer += blocks;

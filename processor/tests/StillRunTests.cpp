@@ -205,6 +205,20 @@ void LfoSquareIntoVcaGain(Host& host, PatchedProcessor& p)
     host.HostBlocks(1);
 }
 
+// Moving in the runs: the LFO into oscillator 3, which nothing hears, and
+// into the sample and hold, whose output goes nowhere.
+void LfoIntoAnUnheardOscillator(Host& host, PatchedProcessor&)
+{
+    host.HostBlockWith(4, [](PatchedProcessor& p) {
+        p.Set(188, Patches::Source(PatchBay::kLfoSine));
+        p.Set(19, 0.3f);
+    });
+}
+void LfoIntoTheSampleAndHold(Host& host, PatchedProcessor&)
+{
+    host.HostBlockWith(6, [](PatchedProcessor& p) { p.Set(218, Patches::Source(PatchBay::kLfoSine)); });
+}
+
 const RunCase kCases[] = {
     {"Default", Default, Nothing, true},
     {"DefaultNoteAtAnOffset", Default, NoteAtAnOffset, true},
@@ -216,6 +230,8 @@ const RunCase kCases[] = {
     {"DefaultTempoNotANumber", Default, TempoNotANumber, true},
     {"DefaultPresetLoading", Default, PresetLoading, false},
     {"DefaultSequencerRunning", DefaultSequencer, Nothing, true},
+    {"DefaultLfoIntoAnUnheardOscillator", Default, LfoIntoAnUnheardOscillator, true},
+    {"DefaultLfoIntoTheSampleAndHold", Default, LfoIntoTheSampleAndHold, true},
     {"DefaultLfoIntoOscillator", DefaultSlowLfo, LfoSquareIntoOscillator, false},
     {"DefaultLfoWakesTheVca", DefaultSlowLfo, LfoSquareIntoVcaGain, false},
 };
