@@ -121,6 +121,8 @@ struct RunCase {
     std::function<void(OrvexProcessor&)> patch;
     Move inTheRest;   // once voice 0 has long rested
     bool runs;        // the silence after it is rendered as runs
+    // Before the chord: makes heard what moved unheard in the runs.
+    std::function<void(PatchedProcessor&)> beforeChord = nullptr;
 };
 
 void Default(OrvexProcessor& p) { Patches::DefaultPreset(p); }
@@ -206,7 +208,7 @@ void LfoSquareIntoVcaGain(Host& host, PatchedProcessor& p)
 }
 
 // Moving in the runs: the LFO into oscillator 3, which nothing hears, and
-// into the sample and hold, whose output goes nowhere.
+// into the sample and hold, whose output goes nowhere; both heard later.
 void LfoIntoAnUnheardOscillator(Host& host, PatchedProcessor&)
 {
     host.HostBlockWith(4, [](PatchedProcessor& p) {
@@ -218,6 +220,12 @@ void LfoIntoTheSampleAndHold(Host& host, PatchedProcessor&)
 {
     host.HostBlockWith(6, [](PatchedProcessor& p) { p.Set(218, Patches::Source(PatchBay::kLfoSine)); });
 }
+void Oscillator3IntoFilter(PatchedProcessor& p)
+{
+    p.Set(195, Patches::Source(11)); // its saw into the filter's audio 3
+    p.Set(30, 0.8f);
+}
+void SampleAndHoldIntoLeftOutput(PatchedProcessor& p) { p.Set(211, Patches::Source(PatchBay::kSampleHoldHeld)); }
 
 const RunCase kCases[] = {
     {"Default", Default, Nothing, true},
@@ -230,8 +238,8 @@ const RunCase kCases[] = {
     {"DefaultTempoNotANumber", Default, TempoNotANumber, true},
     {"DefaultPresetLoading", Default, PresetLoading, false},
     {"DefaultSequencerRunning", DefaultSequencer, Nothing, true},
-    {"DefaultLfoIntoAnUnheardOscillator", Default, LfoIntoAnUnheardOscillator, true},
-    {"DefaultLfoIntoTheSampleAndHold", Default, LfoIntoTheSampleAndHold, true},
+    {"DefaultLfoIntoAnUnheardOscillator", Default, LfoIntoAnUnheardOscillator, true, Oscillator3IntoFilter},
+    {"DefaultLfoIntoTheSampleAndHold", Default, LfoIntoTheSampleAndHold, true, SampleAndHoldIntoLeftOutput},
     {"DefaultLfoIntoOscillator", DefaultSlowLfo, LfoSquareIntoOscillator, false},
     {"DefaultLfoWakesTheVca", DefaultSlowLfo, LfoSquareIntoVcaGain, false},
 };
@@ -265,6 +273,8 @@ Played Play(const RunCase& c, Path path)
     const uint64_t before = p.Engine().StillRunBlocks();
     host.HostBlocks(40);
     const uint64_t after = p.Engine().StillRunBlocks() - before;
+    if (c.beforeChord)
+        c.beforeChord(p);
     for (int32_t key : {36, 43, 52, 60})
         p.NoteOn(key, 90);
     host.HostBlocks(25);
