@@ -207,8 +207,8 @@ void LfoSquareIntoVcaGain(Host& host, PatchedProcessor& p)
     host.HostBlocks(1);
 }
 
-// Moving in the runs: the LFO into oscillator 3, which nothing hears, and
-// into the sample and hold, whose output goes nowhere; both heard later.
+// Moving in the runs, into oscillator 3, which nothing hears (its output
+// uncabled): the LFO, and the sample and hold the LFO feeds. Heard later.
 void LfoIntoAnUnheardOscillator(Host& host, PatchedProcessor&)
 {
     host.HostBlockWith(4, [](PatchedProcessor& p) {
@@ -216,16 +216,20 @@ void LfoIntoAnUnheardOscillator(Host& host, PatchedProcessor&)
         p.Set(19, 0.3f);
     });
 }
-void LfoIntoTheSampleAndHold(Host& host, PatchedProcessor&)
+void SampleAndHoldIntoAnUnheardOscillator(Host& host, PatchedProcessor&)
 {
-    host.HostBlockWith(6, [](PatchedProcessor& p) { p.Set(218, Patches::Source(PatchBay::kLfoSine)); });
+    host.HostBlockWith(6, [](PatchedProcessor& p) {
+        p.Set(218, Patches::Source(PatchBay::kLfoSine));
+        p.Set(56, 0.7f); // its input's level
+        p.Set(189, Patches::Source(PatchBay::kSampleHoldHeld));
+        p.Set(20, 0.3f);
+    });
 }
 void Oscillator3IntoFilter(PatchedProcessor& p)
 {
     p.Set(195, Patches::Source(11)); // its saw into the filter's audio 3
     p.Set(30, 0.8f);
 }
-void SampleAndHoldIntoLeftOutput(PatchedProcessor& p) { p.Set(211, Patches::Source(PatchBay::kSampleHoldHeld)); }
 
 const RunCase kCases[] = {
     {"Default", Default, Nothing, true},
@@ -239,7 +243,8 @@ const RunCase kCases[] = {
     {"DefaultPresetLoading", Default, PresetLoading, false},
     {"DefaultSequencerRunning", DefaultSequencer, Nothing, true},
     {"DefaultLfoIntoAnUnheardOscillator", Default, LfoIntoAnUnheardOscillator, true, Oscillator3IntoFilter},
-    {"DefaultLfoIntoTheSampleAndHold", Default, LfoIntoTheSampleAndHold, true, SampleAndHoldIntoLeftOutput},
+    {"DefaultSampleAndHoldIntoAnUnheardOscillator", Default, SampleAndHoldIntoAnUnheardOscillator, true,
+        Oscillator3IntoFilter},
     {"DefaultLfoIntoOscillator", DefaultSlowLfo, LfoSquareIntoOscillator, false},
     {"DefaultLfoWakesTheVca", DefaultSlowLfo, LfoSquareIntoVcaGain, false},
 };
