@@ -283,19 +283,35 @@ bool OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCo
     // The engine takes two input and two output channels.
     float* inputs[2] = {nullptr, nullptr};
     float* outputs[kOutputCount] = {};
-    for (int32_t block = 0; block < blockCount; ++block) {
+    for (int32_t block = 0; block < blockCount;) {
         const int32_t offset = block * kBlockSize;
+        const int32_t still = RenderStill(&data->mTransport, blockCount - block);
+        if (still > 0) {
+            ZeroOutputs(data->mOutputs, offset, still * kBlockSize);
+            block += still;
+            continue;
+        }
         for (int channel = 0; data->mInputs != nullptr && channel < 2; ++channel)
             inputs[channel] = data->mInputs[channel] != nullptr ? data->mInputs[channel] + offset : nullptr;
         for (int channel = 0; data->mOutputs != nullptr && channel < kOutputCount; ++channel)
             outputs[channel] = data->mOutputs[channel] != nullptr ? data->mOutputs[channel] + offset : nullptr;
-        ProcessBlock(data->mInputs != nullptr ? inputs : nullptr, data->mOutputs != nullptr ? outputs : nullptr,
-                     kBlockSize, &data->mTransport);
+        RenderBlock(data->mInputs != nullptr ? inputs : nullptr, data->mOutputs != nullptr ? outputs : nullptr,
+                    kBlockSize, &data->mTransport);
+        ++block;
     }
     return true;
 }
 
 void OrvexProcessor::ProcessBlock(float** inputs, float** outputs, int32_t frames, const ProcessTransport* transport)
+{
+    if (RenderStill(transport, 1) == 1) {
+        ZeroOutputs(outputs, 0, std::max<int32_t>(frames, 0));
+        return;
+    }
+    RenderBlock(inputs, outputs, frames, transport);
+}
+
+void OrvexProcessor::RenderBlock(float** inputs, float** outputs, int32_t frames, const ProcessTransport* transport)
 {
     if (mBlockInProgress != 0) {
         // The previous block never finished.
@@ -303,11 +319,7 @@ void OrvexProcessor::ProcessBlock(float** inputs, float** outputs, int32_t frame
     }
     mBlockInProgress = 1;
     const int32_t hostFrames = std::max<int32_t>(frames, 0);
-    if (outputs != nullptr) {
-        for (int channel = 0; channel < kOutputCount; ++channel)
-            if (outputs[channel] != nullptr)
-                std::fill(outputs[channel], outputs[channel] + hostFrames, 0.0f);
-    }
+    ZeroOutputs(outputs, 0, hostFrames);
     if (mReady && !mParameters.IsPresetLoading()) {
         FollowHostTempo(transport);
         RenderOneBlock(inputs, outputs, hostFrames);
@@ -315,16 +327,46 @@ void OrvexProcessor::ProcessBlock(float** inputs, float** outputs, int32_t frame
     mBlockInProgress = 0;
 }
 
-void OrvexProcessor::FollowHostTempo(const ProcessTransport* transport)
+// Still blocks the engine renders in a row (SynthEngine::RenderStillRun):
+// only where a block of RenderBlock would render with the tempo as it is,
+// the engine's block buffers then as a silent block leaves them.
+int32_t OrvexProcessor::RenderStill(const ProcessTransport* transport, int32_t blocks)
+{
+    if (mBlockInProgress != 0 || !mReady || mParameters.IsPresetLoading() || !TempoStands(transport))
+        return 0;
+    const auto still = static_cast<int32_t>(mEngine.RenderStillRun(blocks));
+    if (still > 0 && !mBlockOutputZero) {
+        for (float* block : mBlockOutput)
+            std::fill(block, block + kBlockLength, 0.0f);
+        mBlockOutputZero = true;
+    }
+    return still;
+}
+
+void OrvexProcessor::ZeroOutputs(float** outputs, int32_t offset, int32_t frames)
+{
+    if (outputs == nullptr)
+        return;
+    for (int channel = 0; channel < kOutputCount; ++channel)
+        if (outputs[channel] != nullptr)
+            std::fill(outputs[channel] + offset, outputs[channel] + offset + frames, 0.0f);
+}
+
+// A tempo that is not a number would pass the clamp and re-apply the
+// synchronised parameters on every block: it leaves the tempo as it is.
+bool OrvexProcessor::TempoStands(const ProcessTransport* transport) const
 {
     if (transport == nullptr)
-        return;
+        return true;
     const float hostTempo = transport->mTempo;
-    // A tempo that is not a number would pass the clamp and re-apply the
-    // synchronised parameters on every block.
-    if (std::isnan(hostTempo) || static_cast<double>(hostTempo) == mParameters.Tempo())
+    return std::isnan(hostTempo) || static_cast<double>(hostTempo) == mParameters.Tempo();
+}
+
+void OrvexProcessor::FollowHostTempo(const ProcessTransport* transport)
+{
+    if (TempoStands(transport))
         return;
-    mParameters.SetTempo(std::clamp(hostTempo, kMinTempo, kMaxTempo));
+    mParameters.SetTempo(std::clamp(transport->mTempo, kMinTempo, kMaxTempo));
     for (uint32_t parameter : kSyncedParameters) {
         float value = 0.0f;
         GetParameterValue(parameter, &value);

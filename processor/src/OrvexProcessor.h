@@ -70,6 +70,11 @@ public:
 
 private:
     void SendEvent(uint32_t code) { mEngine.HandleEvent(mEvent, code); }
+    // ProcessBlock on the general path: the engine's Render.
+    void RenderBlock(float** inputs, float** outputs, int32_t frames, const ProcessTransport* transport);
+    int32_t RenderStill(const ProcessTransport* transport, int32_t blocks);
+    static void ZeroOutputs(float** outputs, int32_t offset, int32_t frames);
+    bool TempoStands(const ProcessTransport* transport) const;
     void FollowHostTempo(const ProcessTransport* transport);
     void RenderOneBlock(float** inputs, float** outputs, int32_t frames);
 

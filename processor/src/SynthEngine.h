@@ -256,6 +256,17 @@ public:
     }
     // Blocks rendered still, since construction.
     uint64_t StillBlocks() const { return mStill.blocks; }
+    // Renders up to `blocks` still blocks in a row, each exactly as Render
+    // would, while each is one that voice 0's rest only moves on through
+    // (its VCA resting, the outputs silence): the findings every such block
+    // shares are looked at once, and per block only what moves runs. Returns
+    // the blocks rendered, all of them or none (the next block is not such a
+    // block); their outputs are silence, as Render leaves the caller's zeros.
+    int64_t RenderStillRun(int64_t blocks);
+    // Off: every block takes Render (tests compare).
+    void SetStillRun(bool on) { mStill.runs = on ? 1 : 0; }
+    // Blocks RenderStillRun rendered, since construction.
+    uint64_t StillRunBlocks() const { return mStill.runBlocks; }
 
 private:
     // Construction and tear-down of the engine's own parts.
@@ -346,6 +357,40 @@ private:
     // `still`: a still block, which leaves out what StillBlockFits found at rest.
     void ProcessControlModules(bool still);    // LFO, sequencer, ADSR, AR
     void ProcessVoiceModules(bool still);      // tracking .. VCA, in the fixed order
+    void RunSequencer();
+    void ProcessTrackingGenerators();
+    // The oscillators a still block runs, in their order.
+    struct StillOscillators {
+        Oscillator* running[EngineModules::kOscillatorCount] = {};
+        int64_t count = 0;
+        static StillOscillators All(EngineModules& m)
+        {
+            StillOscillators all;
+            for (Oscillator& osc : m.oscillators)
+                all.running[all.count++] = &osc;
+            return all;
+        }
+    };
+    // The still block's voice modules from the oscillators on: voice 0's
+    // oscillators (those given), ladder and VCA, and the patch's modules
+    // where in use.
+    void StillVoiceModules(bool patchModules, const StillOscillators& oscillators);
+    void ProcessPatchModules();                // voltage processor .. follower
+    // Whether voice 0's VCA may rest this block (its mayRest).
+    bool VoiceZeroMayRest() { return mVoiceRest.enabled != 0 && VcaOnlyHeard(); }
+    // What voice 0's rest is told of this block's sources, with the
+    // envelopes left out as given.
+    VoiceZeroRest::Sources VoiceZeroSources(const int64_t (&envelopeLeftOut)[2]) const
+    {
+        VoiceZeroRest::Sources sources;
+        sources.envelopeLeftOut[0] = envelopeLeftOut[0] != 0;
+        sources.envelopeLeftOut[1] = envelopeLeftOut[1] != 0;
+        sources.constants[0] = &mPitch025;
+        sources.constants[1] = &mPitch1;
+        sources.constants[2] = &mVelocity;
+        sources.valuesGeneration = mValuesGeneration;
+        return sources;
+    }
     void SendVoiceState(int64_t voice, int64_t state);
     void PushVoiceToModules(int64_t voice);    // filter and oscillator per-note values
     // An envelope whose output nobody uses counts as idle.
@@ -361,7 +406,13 @@ private:
         int64_t filterIntoVca = 0;   // the filter's output feeds the VCA's audio inputs alone
         uint64_t generation = ~0ull; // the cable generation onlyHeard was worked out for
     };
-    bool VcaOnlyHeard();
+    bool VcaOnlyHeard()
+    {
+        if (mVoiceRest.generation != mCableGeneration)
+            FindVcaHearing();
+        return mVoiceRest.onlyHeard != 0;
+    }
+    void FindVcaHearing();
     void RetriggerVoiceModules(int64_t voice); // LFO update 6
     void ClearEnvelopeLatch(int64_t voice);    // ADSR update 56
     void StopSequencer();                      // sequencer update 20
@@ -457,6 +508,8 @@ private:
         int64_t sequencerRests = 0;      // 1: its stopped rest, counted; 0: its block runs
         int64_t patchModulesIdle = 0;    // 1: tracking .. follower out of use and cleared
         int64_t othersIdle = 0;          // the last voice loop found voices 1.. staying idle
+        int64_t runs = 1;                // RenderStillRun renders (SetStillRun)
+        uint64_t runBlocks = 0;
     };
     bool StillBlockNow() const
     {
@@ -464,6 +517,7 @@ private:
     }
     void ArmStillBlock();
     bool StillBlockFits();
+    bool StillRunFits();
     bool KeyboardStill() const;
     bool VoiceZeroStill() const;
     bool ControlModulesStill();

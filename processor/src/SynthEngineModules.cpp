@@ -153,13 +153,10 @@ void SynthEngine::ReadModuleUse() {}
 void SynthEngine::ProcessControlModules(bool still)
 {
     Lfo::Process(mModules.lfo);
-    Sequencer& sequencer = mModules.sequencer;
-    if (still && mStill.sequencerRests != 0) {
-        ++sequencer.restedBlocks;
-    } else {
-        sequencer.cableGeneration = mCableGeneration;
-        Sequencer::Process(sequencer);
-    }
+    if (still && mStill.sequencerRests != 0)
+        ++mModules.sequencer.restedBlocks;
+    else
+        RunSequencer();
     Envelope* envelopes[2] = {&mModules.adsr, &mModules.ar};
     for (int64_t e = 0; e < 2; ++e) {
         Envelope& envelope = *envelopes[e];
@@ -175,6 +172,13 @@ void SynthEngine::ProcessControlModules(bool still)
         else
             Envelope::Process(envelope);
     }
+}
+
+void SynthEngine::RunSequencer()
+{
+    Sequencer& sequencer = mModules.sequencer;
+    sequencer.cableGeneration = mCableGeneration;
+    Sequencer::Process(sequencer);
 }
 
 // An envelope at rest whose gates are the keyboard's, all low this block,
@@ -243,63 +247,58 @@ void SynthEngine::ProcessVoiceModules(bool still)
     // Still, with the patch's small modules out of use: their blocks would do nothing.
     const bool patchModules = !still || mStill.patchModulesIdle == 0;
     if (patchModules)
-        for (TrackingGenerator& gen : m.tracking)
-            TrackingGenerator::Process(gen);
-    m.vca.mayRest[0] = mVoiceRest.enabled != 0 && VcaOnlyHeard() ? 1 : 0;
+        ProcessTrackingGenerators();
+    m.vca.mayRest[0] = VoiceZeroMayRest() ? 1 : 0;
     // Voice 0's oscillators and ladder rest from the second block on which
     // its VCA does.
     const bool vcaRested = m.vca.mayRest[0] != 0 && m.vca.resting[0] != 0 && mVoiceRest.filterIntoVca != 0;
-    VoiceZeroRest::Sources sources;
-    sources.envelopeLeftOut[0] = mSilenceRest.envelopeLeftOut[0] != 0;
-    sources.envelopeLeftOut[1] = mSilenceRest.envelopeLeftOut[1] != 0;
-    sources.constants[0] = &mPitch025;
-    sources.constants[1] = &mPitch1;
-    sources.constants[2] = &mVelocity;
-    sources.valuesGeneration = mValuesGeneration;
-    if (still)
+    const VoiceZeroRest::Sources sources = VoiceZeroSources(mSilenceRest.envelopeLeftOut);
+    if (still) {
         mVoiceZeroRest.BeforeStillBlock(m, vcaRested, mCableGeneration, sources);
-    else
-        mVoiceZeroRest.BeforeBlock(m, vcaRested, mCableGeneration, sources);
+        StillVoiceModules(patchModules, StillOscillators::All(m));
+        return;
+    }
+    mVoiceZeroRest.BeforeBlock(m, vcaRested, mCableGeneration, sources);
     for (Oscillator& osc : m.oscillators)
         Oscillator::Process(osc);
-    // Still, voices 1.. stay idle as the last full block marked them.
-    if (still)
-        Filter::ProcessFirstVoice(m.filter);
-    else
-        Filter::Process(m.filter);
-    if (patchModules) {
-        VoltageProcessor::Process(m.voltageProcessor);
-        NoiseGenerator::Process(m.noise);
-        ProcessRingModulator(m.ringModulator);
-        SampleAndHold::Process(m.sampleHold);
-        ElectronicSwitch::Process(m.electronicSwitch);
-        EnvelopeFollower::Process(m.follower);
-    }
-    // Still, every voice but 0 was found idle with its VCA voice zeroed.
-    if (still)
-        Vca::ProcessFirstVoice(m.vca);
-    else
-        Vca::Process(m.vca);
+    Filter::Process(m.filter);
+    ProcessPatchModules();
+    Vca::Process(m.vca);
 }
 
-bool SynthEngine::VcaOnlyHeard()
+void SynthEngine::ProcessTrackingGenerators()
 {
-    if (mVoiceRest.generation != mCableGeneration) {
-        mVoiceRest.generation = mCableGeneration;
-        mVoiceRest.onlyHeard = 1;
-        mVoiceRest.filterIntoVca = 1;
-        for (int64_t destination = 0; destination < kDestinationCount; ++destination) {
-            if (mCableSources[destination] == PatchBay::kFilterOutput && destination != PatchBay::kVcaAudio1
-                && destination != PatchBay::kVcaAudio2)
-                mVoiceRest.filterIntoVca = 0;
-            const bool heard = destination == PatchBay::kMixerDirect || destination == PatchBay::kMixerInput1
-                || destination == PatchBay::kMixerInput2 || destination == PatchBay::kLeftOutput
-                || destination == PatchBay::kRightOutput;
-            if (mCableSources[destination] == PatchBay::kVcaOutput && !heard)
-                mVoiceRest.onlyHeard = 0;
-        }
+    for (TrackingGenerator& gen : mModules.tracking)
+        TrackingGenerator::Process(gen);
+}
+
+void SynthEngine::ProcessPatchModules()
+{
+    EngineModules& m = mModules;
+    VoltageProcessor::Process(m.voltageProcessor);
+    NoiseGenerator::Process(m.noise);
+    ProcessRingModulator(m.ringModulator);
+    SampleAndHold::Process(m.sampleHold);
+    ElectronicSwitch::Process(m.electronicSwitch);
+    EnvelopeFollower::Process(m.follower);
+}
+
+// Works out onlyHeard and filterIntoVca for the cables as they are.
+void SynthEngine::FindVcaHearing()
+{
+    mVoiceRest.generation = mCableGeneration;
+    mVoiceRest.onlyHeard = 1;
+    mVoiceRest.filterIntoVca = 1;
+    for (int64_t destination = 0; destination < kDestinationCount; ++destination) {
+        if (mCableSources[destination] == PatchBay::kFilterOutput && destination != PatchBay::kVcaAudio1
+            && destination != PatchBay::kVcaAudio2)
+            mVoiceRest.filterIntoVca = 0;
+        const bool heard = destination == PatchBay::kMixerDirect || destination == PatchBay::kMixerInput1
+            || destination == PatchBay::kMixerInput2 || destination == PatchBay::kLeftOutput
+            || destination == PatchBay::kRightOutput;
+        if (mCableSources[destination] == PatchBay::kVcaOutput && !heard)
+            mVoiceRest.onlyHeard = 0;
     }
-    return mVoiceRest.onlyHeard != 0;
 }
 
 void SynthEngine::SendVoiceState(int64_t voice, int64_t state)

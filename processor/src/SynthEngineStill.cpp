@@ -2,6 +2,8 @@
 // change nothing but the free-running parts.
 #include "SynthEngine.h"
 
+#include "DenormalFlush.h"
+
 namespace Ondrel::Processor {
 
 void SynthEngine::ArmStillBlock()
@@ -28,6 +30,78 @@ bool SynthEngine::StillBlockFits()
         return false;
     mStill.patchModulesIdle = PatchModulesIdle() ? 1 : 0;
     return true;
+}
+
+void SynthEngine::StillVoiceModules(bool patchModules, const StillOscillators& oscillators)
+{
+    EngineModules& m = mModules;
+    for (int64_t k = 0; k < oscillators.count; ++k)
+        Oscillator::Process(*oscillators.running[k]);
+    // Voices 1.. stay idle as the last full block marked them.
+    Filter::ProcessFirstVoice(m.filter);
+    if (patchModules)
+        ProcessPatchModules();
+    // Every voice but 0 was found idle with its VCA voice zeroed.
+    Vca::ProcessFirstVoice(m.vca);
+}
+
+// The next block is still and one that voice 0's rest only moves on
+// through: its VCA rested on the last block and rests on this one without a
+// look at its inputs. Nothing such a block runs changes what this reads (the
+// finding, the generations, voice 0's VCA resting and its rest's holding),
+// so every block after it is one too, up to the next event, note or cable.
+bool SynthEngine::StillRunFits()
+{
+    if (mStill.runs == 0 || mInitialised == 0 || !StillBlockNow() || mModules.vca.resting[0] == 0
+        || !VoiceZeroMayRest())
+        return false;
+    return mVoiceZeroRest.StillBlockMovesOn(mVoiceRest.filterIntoVca != 0, VoiceZeroSources(mStill.envelopeLeftOut));
+}
+
+// Render's still block, block after block, with what each sets alike set
+// once and the counts added at the end (none of the parts run reads them).
+int64_t SynthEngine::RenderStillRun(int64_t blocks)
+{
+    if (blocks < 1 || !StillRunFits())
+        return 0;
+    const DenormalFlush flush;
+    EngineModules& m = mModules;
+    mKeyboard.renderingStarted = true;
+    mSilenceRest.keyboardGatesLow = 1;
+    mSilenceRest.envelopeLeftOut[0] = mStill.envelopeLeftOut[0];
+    mSilenceRest.envelopeLeftOut[1] = mStill.envelopeLeftOut[1];
+    m.vca.mayRest[0] = 1;
+    // An LFO or oscillator out of use with its outputs cleared: its block
+    // does nothing (only a cable takes it into use).
+    const bool lfoRuns = m.lfo.inUse != 0 || m.lfo.needsClear != 0;
+    StillOscillators oscillators;
+    for (Oscillator& osc : m.oscillators)
+        if (osc.active != 0 || osc.needsClear != 0)
+            oscillators.running[oscillators.count++] = &osc;
+    const bool sequencerRuns = mStill.sequencerRests == 0;
+    const bool patchModules = mStill.patchModulesIdle == 0;
+    for (int64_t b = 0; b < blocks; ++b) {
+        if (lfoRuns)
+            Lfo::Process(m.lfo);
+        if (sequencerRuns)
+            RunSequencer();
+        if (patchModules)
+            ProcessTrackingGenerators();
+        mVoiceZeroRest.RestBlock(m);
+        StillVoiceModules(patchModules, oscillators);
+    }
+    const auto count = static_cast<uint64_t>(blocks);
+    mKeyboard.noteTimer += blocks;
+    mStill.blocks += count;
+    mStill.runBlocks += count;
+    mSilenceRest.silentBlocks += count;
+    if (!sequencerRuns)
+        m.sequencer.restedBlocks += count;
+    if (mStill.envelopeLeftOut[0] != 0)
+        m.adsr.restedBlocks += count;
+    if (mStill.envelopeLeftOut[1] != 0)
+        m.ar.restedBlocks += count;
+    return blocks;
 }
 
 } // namespace Ondrel::Processor

@@ -190,8 +190,7 @@ bool VoiceZeroRest::VcaStillRests(const EngineModules& m, const Sources& sources
     const Vca& vca = m.vca;
     if (mVcaKnown == 0 || vca.inUse == 0 || vca.voiceState[0] != kVoiceActive || vca.mayRest[0] == 0)
         return false;
-    const unsigned leftOut = (sources.envelopeLeftOut[0] ? 1u : 0u) | (sources.envelopeLeftOut[1] ? 2u : 0u);
-    if ((mVcaEnvelopes & ~leftOut) != 0)
+    if ((mVcaEnvelopes & ~LeftOut(sources)) != 0)
         return false;
     float values[kVcaValues];
     VcaValues(vca, values);
@@ -255,24 +254,16 @@ void VoiceZeroRest::BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cable
 void VoiceZeroRest::BeforeStillBlock(
     EngineModules& m, bool vcaRested, uint64_t cableGeneration, const Sources& sources)
 {
-    const unsigned leftOut = (sources.envelopeLeftOut[0] ? 1u : 0u) | (sources.envelopeLeftOut[1] ? 2u : 0u);
-    if (mStillHolds == 0 || !vcaRested || sources.valuesGeneration != mValuesChecked
-        || (mVcaEnvelopes & ~leftOut) != 0) {
+    if (!StillBlockMovesOn(vcaRested, sources)) {
         BeforeBlock(m, vcaRested, cableGeneration, sources);
         return;
     }
     RestBlock(m);
 }
 
-void VoiceZeroRest::RestBlock(EngineModules& m)
+void VoiceZeroRest::KeepInRing(const EngineModules& m)
 {
-    // The VCA's rest for this block is decided: its inputs hold, the
-    // filter's output among them.
-    m.vca.restDecided[0] = 1;
-    if (mBlock % kKeepEvery == 0)
-        Keep(m, mRing[(mBlock / kKeepEvery) % kKeptCount]);
-    ++mBlock;
-    ++mCounts.restedBlocks;
+    Keep(m, mRing[(mBlock / kKeepEvery) % kKeptCount]);
 }
 
 void VoiceZeroRest::Stop(EngineModules& m)

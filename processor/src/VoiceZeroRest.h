@@ -46,6 +46,24 @@ public:
     // sources and a VCA finding on inputs left alone holds again, and only
     // moves on; anything else takes BeforeBlock.
     void BeforeStillBlock(EngineModules& m, bool vcaRested, uint64_t cableGeneration, const Sources& sources);
+    // Whether BeforeStillBlock would only move the rest on (RestBlock). It
+    // reads what only BeforeBlock, Stop and Drop change: it holds for every
+    // still block up to the next of those.
+    bool StillBlockMovesOn(bool vcaRested, const Sources& sources) const
+    {
+        return mStillHolds != 0 && vcaRested && sources.valuesGeneration == mValuesChecked
+            && (mVcaEnvelopes & ~LeftOut(sources)) == 0;
+    }
+    // Moves the rest on by one block: the VCA's rest decided, a state kept
+    // every kKeepEvery blocks.
+    void RestBlock(EngineModules& m)
+    {
+        m.vca.restDecided[0] = 1;
+        if (static_cast<uint64_t>(mBlock) % kKeepEvery == 0)
+            KeepInRing(m);
+        ++mBlock;
+        ++mCounts.restedBlocks;
+    }
     // Ends a rest, rendering the blocks it left out again.
     void Stop(EngineModules& m);
     // Ends a rest without rendering (the modules are being reset).
@@ -82,7 +100,11 @@ private:
     void Keep(const EngineModules& m, Kept& kept) const;
     void SetFlags(EngineModules& m, int64_t on) const;
     void KeepHeldSources(const EngineModules& m, const Sources& sources);
-    void RestBlock(EngineModules& m);
+    void KeepInRing(const EngineModules& m);
+    static unsigned LeftOut(const Sources& sources)
+    {
+        return (sources.envelopeLeftOut[0] ? 1u : 0u) | (sources.envelopeLeftOut[1] ? 2u : 0u);
+    }
     static bool OscillatorUsed(const Oscillator& osc);
 
     int64_t mResting = 0;

@@ -1,0 +1,334 @@
+// Still blocks in a row (SynthEngine::RenderStillRun) through the processor's
+// run entry, called as the plug-in's rebufferizer calls it: a single block,
+// then the run of blocks the host block holds, split where a note or a
+// parameter change lands in it. Whatever ends a still stretch, inside a host
+// block or at its start, the sound, the engine's counts and what the host
+// reads after each call must be those of block-by-block still blocks, and
+// the sound that of the general path, bit for bit.
+#include "EnginePatches.h"
+#include "ProcessorTestSupport.h"
+#include "modules/PatchBay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace Ondrel::Processor::Testing {
+namespace {
+
+// What the host and the engine's own counts show after one call.
+struct Print {
+    double tempo = 0.0;
+    uint64_t still = 0;
+    uint64_t silent = 0;
+    uint64_t envelopeRests[2] = {};
+    uint64_t sequencerRests = 0;
+    int64_t noteTimer = 0;
+    VoiceZeroRest::Counts rest;
+    std::vector<float> outputChanges; // index, value, ...
+    bool operator==(const Print& o) const
+    {
+        return tempo == o.tempo && still == o.still && silent == o.silent && envelopeRests[0] == o.envelopeRests[0]
+            && envelopeRests[1] == o.envelopeRests[1] && sequencerRests == o.sequencerRests
+            && noteTimer == o.noteTimer && rest.restedBlocks == o.rest.restedBlocks && rest.replays == o.rest.replays
+            && rest.longestReplay == o.rest.longestReplay && rest.fromStart == o.rest.fromStart
+            && rest.mismatches == o.rest.mismatches && outputChanges == o.outputChanges;
+    }
+};
+
+// Calls the processor as the rebufferizer does: one block through
+// Process_V8, or a run through the run entry; the host buffers start as
+// NaN, so that a block left out must still reach the host as silence.
+class Host {
+public:
+    explicit Host(PatchedProcessor& p) : mProcessor(p) {}
+
+    void Call(int blocks)
+    {
+        const auto frames = static_cast<size_t>(blocks) * kBlockLength;
+        std::vector<float> left(frames, std::numeric_limits<float>::quiet_NaN());
+        std::vector<float> right(frames, std::numeric_limits<float>::quiet_NaN());
+        std::vector<float> inLeft(frames, 0.0f);
+        std::vector<float> inRight(frames, 0.0f);
+        float* outputs[2] = {left.data(), right.data()};
+        float* inputs[2] = {inLeft.data(), inRight.data()};
+        OndrelProcessData data;
+        data.mOutputs = outputs;
+        data.mInputs = inputs;
+        data.mFrameCount = static_cast<int32_t>(frames);
+        data.mTransport.mTempo = tempo;
+        const bool done = blocks == 1 ? mProcessor->Process_V8(&data) : mProcessor->ProcessFixedBlocks(&data, blocks);
+        ASSERT_TRUE(done);
+        samples.insert(samples.end(), left.begin(), left.end());
+        samples.insert(samples.end(), right.begin(), right.end());
+        prints.push_back(TakePrint());
+    }
+    // Host blocks of 528 frames: a single block, then a run of 11.
+    void HostBlocks(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Call(1);
+            Call(11);
+        }
+    }
+    // One host block with `move` landing after `at` of its 12 blocks.
+    void HostBlockWith(int at, const std::function<void(PatchedProcessor&)>& move)
+    {
+        Call(1);
+        if (at > 1)
+            Call(at - 1);
+        move(mProcessor);
+        Call(12 - std::max(at, 1));
+    }
+
+    float tempo = 120.0f;
+    std::vector<float> samples;
+    std::vector<Print> prints;
+
+private:
+    Print TakePrint()
+    {
+        const SynthEngine& e = mProcessor.Engine();
+        Print print;
+        print.tempo = mProcessor->Tempo();
+        print.still = e.StillBlocks();
+        print.silent = e.SilentBlocks();
+        print.envelopeRests[0] = e.Modules().adsr.restedBlocks;
+        print.envelopeRests[1] = e.Modules().ar.restedBlocks;
+        print.sequencerRests = e.Modules().sequencer.restedBlocks;
+        print.noteTimer = e.GetKeyboard().noteTimer;
+        print.rest = e.VoiceZeroDeepRest().Figures();
+        OutputParameterChange* records = nullptr;
+        int32_t count = 0;
+        if (mProcessor->GetOutputParameterChanges(&records, &count))
+            for (int32_t i = 0; i < count; ++i) {
+                print.outputChanges.push_back(static_cast<float>(records[i].mIndex));
+                print.outputChanges.push_back(records[i].mValue);
+            }
+        return print;
+    }
+
+    PatchedProcessor& mProcessor;
+};
+
+using Move = std::function<void(Host&, PatchedProcessor&)>;
+
+struct RunCase {
+    const char* name;
+    std::function<void(OrvexProcessor&)> patch;
+    Move inTheRest;   // once voice 0 has long rested
+    bool runs;        // the silence after it is rendered as runs
+    // Before the chord: makes heard what moved unheard in the runs.
+    std::function<void(PatchedProcessor&)> beforeChord = nullptr;
+};
+
+void Default(OrvexProcessor& p) { Patches::DefaultPreset(p); }
+void DefaultSequencer(OrvexProcessor& p)
+{
+    Patches::DefaultPreset(p);
+    p.SetParameterValue(168, 1.0f); // sequencer on
+}
+// An LFO at 0.1 Hz, and the VCA's linear gain input up.
+void DefaultSlowLfo(OrvexProcessor& p)
+{
+    Patches::DefaultPreset(p);
+    p.SetParameterValue(82, 0.1f);
+    p.SetParameterValue(44, 0.3f);
+}
+
+void Nothing(Host& host, PatchedProcessor&) { host.HostBlocks(1); }
+// A short note landing inside a host block, its release inside a later one.
+void NoteAtAnOffset(Host& host, PatchedProcessor&)
+{
+    host.HostBlockWith(5, [](PatchedProcessor& p) { p.NoteOn(67, 110); });
+    host.HostBlockWith(9, [](PatchedProcessor& p) { p.NoteOff(67); });
+}
+// A note at a host block's start, with no block before it in the call.
+void NoteAtAHostBlocksStart(Host& host, PatchedProcessor& p)
+{
+    p.NoteOn(55, 90);
+    host.Call(11);
+    p.NoteOff(55);
+    host.Call(11);
+}
+void CutoffAtAnOffset(Host& host, PatchedProcessor&)
+{
+    host.HostBlockWith(7, [](PatchedProcessor& p) { p.Set(25, 0.6f); });
+}
+// Heard at once: the still stretch ends inside the host block, for good.
+void LfoIntoOutputAtAnOffset(Host& host, PatchedProcessor&)
+{
+    host.HostBlockWith(3, [](PatchedProcessor& p) { p.Set(211, Patches::Source(PatchBay::kLfoSine)); });
+}
+void TempoDown(Host& host, PatchedProcessor&)
+{
+    host.HostBlocks(2);
+    host.tempo = 90.0f;
+    host.HostBlocks(2);
+}
+// Synchronised to a tempo the host leaves out of the range: every block
+// re-applies the synchronised parameters.
+void TempoBeyondTheRange(Host& host, PatchedProcessor& p)
+{
+    p.Set(141, 1.0f); // the LFO synchronised
+    host.tempo = 500.0f;
+    host.HostBlocks(40);
+    host.tempo = 120.0f;
+}
+void TempoNotANumber(Host& host, PatchedProcessor&)
+{
+    host.tempo = std::numeric_limits<float>::quiet_NaN();
+    host.HostBlocks(40);
+    host.tempo = 120.0f;
+}
+// While a preset loads the engine renders nothing; then the sequencer's reset
+// (the keyboard reset with it: no rest until the next note).
+void PresetLoading(Host& host, PatchedProcessor& p)
+{
+    p.Set(295, 1.0f);
+    host.HostBlocks(30);
+    p.Set(295, 0.0f);
+}
+// The LFO's square into voice 0's oscillator: still blocks, not a run.
+void LfoSquareIntoOscillator(Host& host, PatchedProcessor& p)
+{
+    p.Set(181, Patches::Source(PatchBay::kLfoSine + 2));
+    p.Set(6, 0.3f);
+    host.HostBlocks(1);
+}
+// The LFO's square into the VCA's gain: it wakes voice 0's VCA inside a
+// still stretch, long after the cable.
+void LfoSquareIntoVcaGain(Host& host, PatchedProcessor& p)
+{
+    p.Set(205, Patches::Source(PatchBay::kLfoSine + 2));
+    host.HostBlocks(1);
+}
+
+// Moving in the runs, into oscillator 3, which nothing hears (its output
+// uncabled): the LFO, and the sample and hold the LFO feeds. Heard later.
+void LfoIntoAnUnheardOscillator(Host& host, PatchedProcessor&)
+{
+    host.HostBlockWith(4, [](PatchedProcessor& p) {
+        p.Set(188, Patches::Source(PatchBay::kLfoSine));
+        p.Set(19, 0.3f);
+    });
+}
+void SampleAndHoldIntoAnUnheardOscillator(Host& host, PatchedProcessor&)
+{
+    host.HostBlockWith(6, [](PatchedProcessor& p) {
+        p.Set(218, Patches::Source(PatchBay::kLfoSine));
+        p.Set(56, 0.7f); // its input's level
+        p.Set(189, Patches::Source(PatchBay::kSampleHoldHeld));
+        p.Set(20, 0.3f);
+    });
+}
+void Oscillator3IntoFilter(PatchedProcessor& p)
+{
+    p.Set(195, Patches::Source(11)); // its saw into the filter's audio 3
+    p.Set(30, 0.8f);
+}
+
+const RunCase kCases[] = {
+    {"Default", Default, Nothing, true},
+    {"DefaultNoteAtAnOffset", Default, NoteAtAnOffset, true},
+    {"DefaultNoteAtAHostBlocksStart", Default, NoteAtAHostBlocksStart, true},
+    {"DefaultCutoffAtAnOffset", Default, CutoffAtAnOffset, true},
+    {"DefaultLfoIntoOutputAtAnOffset", Default, LfoIntoOutputAtAnOffset, false},
+    {"DefaultTempoDown", Default, TempoDown, true},
+    {"DefaultTempoBeyondTheRange", Default, TempoBeyondTheRange, true},
+    {"DefaultTempoNotANumber", Default, TempoNotANumber, true},
+    {"DefaultPresetLoading", Default, PresetLoading, false},
+    {"DefaultSequencerRunning", DefaultSequencer, Nothing, true},
+    {"DefaultLfoIntoAnUnheardOscillator", Default, LfoIntoAnUnheardOscillator, true, Oscillator3IntoFilter},
+    {"DefaultSampleAndHoldIntoAnUnheardOscillator", Default, SampleAndHoldIntoAnUnheardOscillator, true,
+        Oscillator3IntoFilter},
+    {"DefaultLfoIntoOscillator", DefaultSlowLfo, LfoSquareIntoOscillator, false},
+    {"DefaultLfoWakesTheVca", DefaultSlowLfo, LfoSquareIntoVcaGain, false},
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+enum class Path { General, StillBlocks, StillRuns };
+
+struct Played {
+    std::vector<float> samples;
+    std::vector<Print> prints;
+    uint64_t runBlocks = 0;      // in all
+    uint64_t runBlocksAfter = 0; // in the silence after the move
+};
+
+Played Play(const RunCase& c, Path path)
+{
+    PatchedProcessor p;
+    c.patch(*p);
+    p->Engine().SetSilenceRest(path != Path::General);
+    p->Engine().SetStillBlock(path != Path::General);
+    p->Engine().SetStillRun(path == Path::StillRuns);
+    Host host(p);
+    host.HostBlocks(4);
+    p.NoteOn(48, 100);
+    host.HostBlocks(20);
+    p.NoteOff(48);
+    host.HostBlocks(400); // the release, then voice 0 and the DC blocker come to rest
+    c.inTheRest(host, p);
+    host.HostBlocks(300);
+    const uint64_t before = p.Engine().StillRunBlocks();
+    host.HostBlocks(40);
+    const uint64_t after = p.Engine().StillRunBlocks() - before;
+    if (c.beforeChord)
+        c.beforeChord(p);
+    for (int32_t key : {36, 43, 52, 60})
+        p.NoteOn(key, 90);
+    host.HostBlocks(25);
+    for (int32_t key : {36, 43, 52, 60})
+        p.NoteOff(key);
+    host.HostBlocks(50);
+    return Played{std::move(host.samples), std::move(host.prints), p.Engine().StillRunBlocks(), after};
+}
+
+long FirstDifference(const std::vector<float>& a, const std::vector<float>& b)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof(float)) != 0)
+            return static_cast<long>(i);
+    return -1;
+}
+
+long FirstDifference(const std::vector<Print>& a, const std::vector<Print>& b)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i]))
+            return static_cast<long>(i);
+    return -1;
+}
+
+class StillRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(StillRun, SoundsAndCountsAsStillBlocksOneByOne)
+{
+    const RunCase& c = GetParam();
+    const Played general = Play(c, Path::General);
+    const Played blocks = Play(c, Path::StillBlocks);
+    const Played runs = Play(c, Path::StillRuns);
+    ASSERT_EQ(general.samples.size(), runs.samples.size());
+    ASSERT_EQ(blocks.samples.size(), runs.samples.size());
+    ASSERT_EQ(blocks.prints.size(), runs.prints.size());
+    EXPECT_GT(PatchedProcessor::Rms(general.samples), 0.001) << "the comparison must include sound";
+    EXPECT_EQ(FirstDifference(general.samples, runs.samples), -1);
+    EXPECT_EQ(FirstDifference(blocks.samples, runs.samples), -1);
+    EXPECT_EQ(FirstDifference(blocks.prints, runs.prints), -1) << "after a call, the host or the counts differ";
+    EXPECT_EQ(general.runBlocks, 0u);
+    EXPECT_EQ(blocks.runBlocks, 0u);
+    // Every block of the counted silence is a run's where one can be.
+    EXPECT_EQ(runs.runBlocksAfter, c.runs ? 40u * 12u : 0u);
+    EXPECT_GT(runs.runBlocks, 1000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patches, StillRun, ::testing::ValuesIn(kCases),
+    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace Ondrel::Processor::Testing
