@@ -260,6 +260,24 @@ struct Edge {
     int64_t stepBack;
 };
 
+// After an edge: the width (at a rising edge) and the frequency that waited
+// for it take effect, with the values made from them.
+void TakeWaitingValues(Oscillator& osc, int64_t l, int64_t newState)
+{
+    if (newState == 1 && osc.widthChanged[l] != 0) {
+        osc.widthChanged[l] = 0;
+        osc.frequencyChanged[l] = 0;
+        osc.width[l] = osc.smoothedWidth[l];
+        osc.period[l] = 1.0f / osc.frequency[l];
+        Oscillator::RecomputeVoice(osc, l);
+    }
+    if (osc.frequencyChanged[l] != 0) {
+        osc.frequencyChanged[l] = 0;
+        osc.period[l] = 1.0f / osc.frequency[l];
+        Oscillator::RecomputeVoice(osc, l);
+    }
+}
+
 void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
 {
     float* saw = RingOf(osc.sawRing, l);
@@ -351,19 +369,7 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
     osc.previous = previous;
     osc.chunkCounter -= std::max<int64_t>(edge.stepBack, 0);
     osc.phase[l] = static_cast<float>(phase);
-
-    if (edge.newState == 1 && osc.widthChanged[l] != 0) {
-        osc.widthChanged[l] = 0;
-        osc.frequencyChanged[l] = 0;
-        osc.width[l] = osc.smoothedWidth[l];
-        osc.period[l] = 1.0f / osc.frequency[l];
-        Oscillator::RecomputeVoice(osc, l);
-    }
-    if (osc.frequencyChanged[l] != 0) {
-        osc.frequencyChanged[l] = 0;
-        osc.period[l] = 1.0f / osc.frequency[l];
-        Oscillator::RecomputeVoice(osc, l);
-    }
+    TakeWaitingValues(osc, l, edge.newState);
 }
 
 double JitterDepth(float f)
@@ -674,16 +680,13 @@ inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f)
     Oscillator::RecomputeKey& key = osc.recomputed[l];
     const float w = osc.width[l];
     const int64_t d = osc.blep.subSamples;
-    using VectorOps::SameBits;
-    if (SameBits(f, key.frequency) && SameBits(period, key.period) && SameBits(w, key.width)
-        && SameBits(osc.sampleRate, key.sampleRate) && d == key.subSamples && osc.sineTableSize == key.sineTableSize
-        && Oscillator::UsesOf(osc) == key.uses)
+    if (Oscillator::KeyHolds(osc, key, f, period, w))
         return;
     key = Oscillator::RecomputeKey{f, period, w, osc.sampleRate, d, osc.sineTableSize, Oscillator::UsesOf(osc)};
     const int64_t p = std::max<int64_t>(
         Round(static_cast<double>(period) * static_cast<double>(osc.sampleRate) * static_cast<double>(d)), 1);
     const double width = w;
-    if (p == osc.periodSubSamples[l] && d == osc.periodResolution[l] && SameBits(width, osc.periodWidth[l]))
+    if (p == osc.periodSubSamples[l] && d == osc.periodResolution[l] && VectorOps::SameBits(width, osc.periodWidth[l]))
         return;
     osc.periodSubSamples[l] = p;
     osc.periodResolution[l] = d;
@@ -756,6 +759,43 @@ void ActOnLateEdge(Oscillator& osc, int64_t l, double phase)
     ++osc.current;
     ++osc.previous;
     ++osc.chunkCounter;
+}
+
+// ActOnLateEdge for a resting voice (no ring written, outside the
+// low-frequency mode): the same fields moved the same way, from locals, with
+// the ring steps and dead stores left out. `phase` is the edge's sample's
+// step, taken; the sample before it is osc.current - 1.
+void ActOnRestingEdge(Oscillator& osc, int64_t l, double phase)
+{
+    const int64_t d = osc.blep.subSamples;
+    const int64_t stepBack = osc.blep.lateEdge + 1;
+    // NaturalEdge, with its jitter draw.
+    const bool rising = osc.state[l] == 0;
+    const int64_t p = osc.periodSubSamples[l];
+    double sawStep = rising ? 1.0 : 0.0;
+    double pulseStep = rising ? 1.0 : -1.0;
+    const double shorten = 1.0 - JitterDepth(osc.frequency[l]) * osc.edgeJitter.Next();
+    sawStep *= shorten;
+    pulseStep *= shorten;
+    // ApplyEdge at the sample after the committed ones.
+    const int64_t at = osc.current;
+    osc.syncMark[l] = at & Oscillator::kRingMask;
+    const int64_t past = Round(static_cast<double>(p) * (0.5 - phase)) - (rising ? p : 0);
+    phase += sawStep;
+    osc.pulseLevel[l] += static_cast<float>(pulseStep);
+    osc.edgePending[l] = 0;
+    osc.edgeCounter[l] = 0;
+    osc.state[l] = rising ? 1 : 0;
+    const double increment = osc.increment[l];
+    for (int64_t n = 0; n < stepBack; ++n)
+        phase += increment;
+    osc.position[l] = past - stepBack * d;
+    osc.phase[l] = static_cast<float>(phase);
+    TakeWaitingValues(osc, l, rising ? 1 : 0);
+    // Stepped back to the sample the edge's own one follows, then past it.
+    osc.current = at - stepBack + 1;
+    osc.previous = osc.current - 1;
+    osc.chunkCounter += 1 - stepBack;
 }
 
 // How many more steps of the phase certainly stay above the threshold: the
@@ -1228,7 +1268,7 @@ void RestSamples(Oscillator& osc, int64_t l)
             double ahead = phase;
             if (BoundedSteps(ahead, increment, before - n + 1)) {
                 Advance(osc, l, before, phase);
-                ActOnLateEdge(osc, l, ahead);
+                ActOnRestingEdge(osc, l, ahead);
                 continue;
             }
         }
@@ -1257,7 +1297,9 @@ void RestVoice(Oscillator& osc, int64_t l)
     const float fmFactor = osc.restInputs[l].fmFactor;
     while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead) {
         BeginChunk(osc, l);
-        Oscillator::RecomputeVoice(osc, l);
+        // RecomputeVoice (no restart, outside the low-frequency mode).
+        if (!Oscillator::KeyHolds(osc, osc.recomputed[l], osc.frequency[l], osc.period[l], osc.width[l]))
+            Oscillator::RemakeVoice(osc, l);
         // StepFrequency under a static mix, for plain values (a factor of 1
         // where it takes none: the same frequency).
         SetPlainFrequency(osc, l, osc.baseFrequency[l] * osc.driftFactor[l] * fmFactor);
