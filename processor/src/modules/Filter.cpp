@@ -1280,8 +1280,9 @@ void ClearVoice(Filter& f, int64_t v)
         std::fill(f.outputBuffers[v].get(), f.outputBuffers[v].get() + f.outputLength, 0.0f);
 }
 
-// The shared drift's step for a voice's block, in voice order.
-void StepDrift(Filter& f, int64_t v)
+// The shared drift's step for a voice's block, in voice order (inline: a
+// resting first voice's block is this step alone).
+[[gnu::always_inline]] inline void StepDrift(Filter& f, int64_t v)
 {
     const double x = AdvanceChaos(f);
     f.drift += (1.0f - f.drift - 2.0f * static_cast<float>(x)) * f.driftCoefficient;

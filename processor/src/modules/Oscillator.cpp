@@ -648,6 +648,12 @@ void SetSteps(Oscillator& osc, int64_t l, int64_t d, int64_t p, int64_t h)
 // StepFrequency at chunk counter `counter` under a moving FM mix for a voice
 // with plain values (PlainValues), with RecomputeVoice in it: the same
 // values, without the branches a plain voice never takes.
+//
+// With `keyCurrent` the voice's recompute key is known to hold for its
+// frequency, period and width as they stand (checked at the chunk's start):
+// a frequency that moved then cannot find it holding (a clamped frequency is
+// a positive normal float: another value has other bits), so the check is left out.
+template <bool keyCurrent = false>
 [[gnu::always_inline]] inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f);
 
 void StepPlainFrequency(Oscillator& osc, int64_t l, const float* mix, int64_t counter)
@@ -659,6 +665,7 @@ void StepPlainFrequency(Oscillator& osc, int64_t l, const float* mix, int64_t co
 
 // The rest of such a frequency step from the frequency `f` it found, before
 // the clamps.
+template <bool keyCurrent>
 inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f)
 {
     f = f > Oscillator::kMinimumFrequency ? f : Oscillator::kMinimumFrequency; // also catches NaN
@@ -680,9 +687,15 @@ inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f)
     Oscillator::RecomputeKey& key = osc.recomputed[l];
     const float w = osc.width[l];
     const int64_t d = osc.blep.subSamples;
-    if (Oscillator::KeyHolds(osc, key, f, period, w))
-        return;
-    key = Oscillator::RecomputeKey{f, period, w, osc.sampleRate, d, osc.sineTableSize, Oscillator::UsesOf(osc)};
+    if (keyCurrent) {
+        // The key's other fields are what they would be set to.
+        key.frequency = f;
+        key.period = period;
+    } else {
+        if (Oscillator::KeyHolds(osc, key, f, period, w, Oscillator::UsesOf(osc)))
+            return;
+        key = Oscillator::RecomputeKey{f, period, w, osc.sampleRate, d, osc.sineTableSize, Oscillator::UsesOf(osc)};
+    }
     const int64_t p = std::max<int64_t>(
         Round(static_cast<double>(period) * static_cast<double>(osc.sampleRate) * static_cast<double>(d)), 1);
     const double width = w;
@@ -1294,15 +1307,17 @@ void RestVoice(Oscillator& osc, int64_t l)
     osc.sineUsed = osc.triangleUsed = osc.pulseRingUsed = 0;
     osc.sawWritten = osc.pulseWritten = osc.positionsWritten = 0;
     osc.phaseUsed = 1;
+    static_assert(Oscillator::kPhaseUses == 1 << 1, "UsesOf with the phase flag alone");
     const float fmFactor = osc.restInputs[l].fmFactor;
     while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead) {
         BeginChunk(osc, l);
         // RecomputeVoice (no restart, outside the low-frequency mode).
-        if (!Oscillator::KeyHolds(osc, osc.recomputed[l], osc.frequency[l], osc.period[l], osc.width[l]))
+        if (!Oscillator::KeyHolds(osc, osc.recomputed[l], osc.frequency[l], osc.period[l], osc.width[l],
+                Oscillator::kPhaseUses))
             Oscillator::RemakeVoice(osc, l);
         // StepFrequency under a static mix, for plain values (a factor of 1
         // where it takes none: the same frequency).
-        SetPlainFrequency(osc, l, osc.baseFrequency[l] * osc.driftFactor[l] * fmFactor);
+        SetPlainFrequency<true>(osc, l, osc.baseFrequency[l] * osc.driftFactor[l] * fmFactor);
         RestSamples(osc, l);
         osc.writePosition[l] = osc.current & Oscillator::kRingMask;
     }
@@ -1314,9 +1329,10 @@ void RestVoice(Oscillator& osc, int64_t l)
 // at its target (its glide step then leaves it there).
 bool RestsPlainly(Oscillator& osc, int64_t l)
 {
-    if (!(osc.quietRuns != 0 && osc.restart[l] == 0 && osc.lowFrequencyMode == 0 && osc.sineCount[l] == 0
-            && osc.triangleCount[l] == 0 && osc.syncCount[l] == 0 && osc.syncMode[l] == 0
-            && osc.requestedSync[l] == 0 && osc.edgePending[l] != 2))
+    // (Or-ed: one test for the fields that must all be 0.)
+    const int64_t unplain = osc.restart[l] | osc.lowFrequencyMode | osc.sineCount[l] | osc.triangleCount[l]
+        | osc.syncCount[l] | osc.syncMode[l] | osc.requestedSync[l];
+    if (!(unplain == 0 && osc.quietRuns != 0 && osc.edgePending[l] != 2))
         return false;
     Oscillator::RestInputs& inputs = osc.restInputs[l];
     if (inputs.mixed == 0) {
