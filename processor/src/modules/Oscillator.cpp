@@ -260,6 +260,58 @@ struct Edge {
     int64_t stepBack;
 };
 
+// `count` steps x += step of the phase from `x`, in order (the step is
+// the increment, negated for the phase's run down).
+template <bool down>
+[[gnu::always_inline]] inline double Steps(double x, double increment, int64_t count)
+{
+    const auto step = [increment](double& v) {
+        if constexpr (down)
+            v -= increment;
+        else
+            v += increment;
+    };
+    if (count <= 0)
+        return x;
+    // The odd steps first, entering the run of eight where they end.
+    switch (count & 7) {
+    case 7:
+        step(x);
+        [[fallthrough]];
+    case 6:
+        step(x);
+        [[fallthrough]];
+    case 5:
+        step(x);
+        [[fallthrough]];
+    case 4:
+        step(x);
+        [[fallthrough]];
+    case 3:
+        step(x);
+        [[fallthrough]];
+    case 2:
+        step(x);
+        [[fallthrough]];
+    case 1:
+        step(x);
+        [[fallthrough]];
+    default:
+        break;
+    }
+    for (count &= ~int64_t{7}; count > 0; count -= 8) {
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+    }
+    return x;
+}
+
 // After an edge: the width (at a rising edge) and the frequency that waited
 // for it take effect, with the values made from them.
 void TakeWaitingValues(Oscillator& osc, int64_t l, int64_t newState)
@@ -799,9 +851,7 @@ void ActOnRestingEdge(Oscillator& osc, int64_t l, double phase)
     osc.edgePending[l] = 0;
     osc.edgeCounter[l] = 0;
     osc.state[l] = rising ? 1 : 0;
-    const double increment = osc.increment[l];
-    for (int64_t n = 0; n < stepBack; ++n)
-        phase += increment;
+    phase = Steps<false>(phase, osc.increment[l], stepBack);
     osc.position[l] = past - stepBack * d;
     osc.phase[l] = static_cast<float>(phase);
     TakeWaitingValues(osc, l, rising ? 1 : 0);
@@ -826,48 +876,9 @@ double StepsPerUnit(const Oscillator& osc, int64_t l)
     return static_cast<double>(osc.periodSubSamples[l]) * static_cast<double>(osc.inverseSubSamples);
 }
 
-// `count` steps of the phase from `x`, in order.
 [[gnu::always_inline]] inline double StepDown(double x, double increment, int64_t count)
 {
-    if (count <= 0)
-        return x;
-    // The odd steps first, entering the run of eight where they end.
-    switch (count & 7) {
-    case 7:
-        x -= increment;
-        [[fallthrough]];
-    case 6:
-        x -= increment;
-        [[fallthrough]];
-    case 5:
-        x -= increment;
-        [[fallthrough]];
-    case 4:
-        x -= increment;
-        [[fallthrough]];
-    case 3:
-        x -= increment;
-        [[fallthrough]];
-    case 2:
-        x -= increment;
-        [[fallthrough]];
-    case 1:
-        x -= increment;
-        [[fallthrough]];
-    default:
-        break;
-    }
-    for (count &= ~int64_t{7}; count > 0; count -= 8) {
-        x -= increment;
-        x -= increment;
-        x -= increment;
-        x -= increment;
-        x -= increment;
-        x -= increment;
-        x -= increment;
-        x -= increment;
-    }
-    return x;
+    return Steps<true>(x, increment, count);
 }
 
 // The sure steps of a run (see StepsAbove), from sample `n` up to `stop`:
@@ -1220,8 +1231,14 @@ void RenderChunk(Oscillator& osc, int64_t l)
 
 // `count` steps of the phase from `phase`, each watched against the
 // runaway bound (false when one passes it: the general path resets there).
-bool BoundedSteps(double& phase, double increment, int64_t count)
+// `steps` as for StepsAbove: where no step can pass the bound, they are
+// taken without the watch.
+bool BoundedSteps(double& phase, double increment, int64_t count, double steps)
 {
+    if (StepsAbove(phase, -100.0, steps) >= static_cast<double>(count)) {
+        phase = StepDown(phase, increment, count);
+        return true;
+    }
     for (int64_t k = 0; k < count; ++k) {
         phase -= increment;
         if (phase < -100.0)
@@ -1279,7 +1296,7 @@ void RestSamples(Oscillator& osc, int64_t l)
         }
         if (before >= 0) {
             double ahead = phase;
-            if (BoundedSteps(ahead, increment, before - n + 1)) {
+            if (BoundedSteps(ahead, increment, before - n + 1, StepsPerUnit(osc, l))) {
                 Advance(osc, l, before, phase);
                 ActOnRestingEdge(osc, l, ahead);
                 continue;
