@@ -261,7 +261,7 @@ struct Edge {
 };
 
 // `count` steps x += step of the phase from `x`, in order (the step is
-// the increment, negated for the phase's run down).
+// the increment, negated for the phase's run down), sixteen at a time.
 template <bool down>
 [[gnu::always_inline]] inline double Steps(double x, double increment, int64_t count)
 {
@@ -273,8 +273,32 @@ template <bool down>
     };
     if (count <= 0)
         return x;
-    // The odd steps first, entering the run of eight where they end.
-    switch (count & 7) {
+    // The odd steps first, entering the run of sixteen where they end.
+    switch (count & 15) {
+    case 15:
+        step(x);
+        [[fallthrough]];
+    case 14:
+        step(x);
+        [[fallthrough]];
+    case 13:
+        step(x);
+        [[fallthrough]];
+    case 12:
+        step(x);
+        [[fallthrough]];
+    case 11:
+        step(x);
+        [[fallthrough]];
+    case 10:
+        step(x);
+        [[fallthrough]];
+    case 9:
+        step(x);
+        [[fallthrough]];
+    case 8:
+        step(x);
+        [[fallthrough]];
     case 7:
         step(x);
         [[fallthrough]];
@@ -299,7 +323,15 @@ template <bool down>
     default:
         break;
     }
-    for (count &= ~int64_t{7}; count > 0; count -= 8) {
+    for (count &= ~int64_t{15}; count > 0; count -= 16) {
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
         step(x);
         step(x);
         step(x);
