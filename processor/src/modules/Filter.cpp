@@ -1559,13 +1559,20 @@ void Filter::Process(Filter& f)
         RunLadderGroup(f, ladders, laddersWaiting, laddersFm);
 }
 
+namespace {
+
+// Process, called out of line: a resting first voice's block saves no registers for it.
+[[gnu::noinline]] void ProcessEveryVoice(Filter& f) { Filter::Process(f); }
+
+} // namespace
+
 void Filter::ProcessFirstVoice(Filter& f)
 {
     // A resting first voice steps its drift alone; anything else as Process.
     if (f.inUse != 0 && f.voiceState[0] == kVoiceActive && f.resting[0] != 0)
         StepDrift(f, 0);
     else
-        Process(f);
+        ProcessEveryVoice(f);
 }
 
 void Filter::ProcessVoice(Filter& f, int64_t v)
