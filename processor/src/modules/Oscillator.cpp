@@ -1358,7 +1358,8 @@ void RestVoice(Oscillator& osc, int64_t l)
     osc.phaseUsed = 1;
     static_assert(Oscillator::kPhaseUses == 1 << 1, "UsesOf with the phase flag alone");
     const float fmFactor = osc.restInputs[l].fmFactor;
-    while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead) {
+    // RenderVoice leaves the ring less than the look-ahead ahead: one chunk at least.
+    do {
         BeginChunk(osc, l);
         // RecomputeVoice (no restart, outside the low-frequency mode).
         if (!Oscillator::KeyHolds(osc, osc.recomputed[l], osc.frequency[l], osc.period[l], osc.width[l],
@@ -1369,7 +1370,7 @@ void RestVoice(Oscillator& osc, int64_t l)
         SetPlainFrequency<true>(osc, l, osc.baseFrequency[l] * osc.driftFactor[l] * fmFactor);
         RestSamples(osc, l);
         osc.writePosition[l] = osc.current & Oscillator::kRingMask;
-    }
+    } while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead);
 }
 
 // Whether a phase-only voice's block may take the resting path, its inputs
@@ -1909,12 +1910,12 @@ void Oscillator::RestoreValues(Oscillator& osc, int64_t l, const KeptVoice& kept
 
 void Oscillator::HeldSources(const Oscillator& osc, int64_t l, const JackRecord* (&sources)[kFmInputs + 1])
 {
-    for (int64_t k = 0; k <= Oscillator::kFmInputs; ++k) {
-        const bool pwm = k == Oscillator::kFmInputs;
-        const JackRecord* in = pwm ? JackRecord::Source(osc.pwm, l) : JackRecord::Source(osc.fm[k], l);
-        const float amount = pwm ? osc.pwmAmount : osc.fmAmounts[k];
-        sources[k] = in != nullptr && in->samples != nullptr && amount != 0.0f ? in : nullptr;
-    }
+    const auto heard = [](const JackRecord* in, float amount) {
+        return in != nullptr && in->samples != nullptr && amount != 0.0f ? in : nullptr;
+    };
+    for (int64_t k = 0; k < Oscillator::kFmInputs; ++k)
+        sources[k] = heard(JackRecord::Source(osc.fm[k], l), osc.fmAmounts[k]);
+    sources[Oscillator::kFmInputs] = heard(JackRecord::Source(osc.pwm, l), osc.pwmAmount);
 }
 
 bool Oscillator::SameValues(const Oscillator& osc, int64_t l, const KeptVoice& kept)
