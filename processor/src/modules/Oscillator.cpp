@@ -346,7 +346,7 @@ template <bool down>
 
 // After an edge: the width (at a rising edge) and the frequency that waited
 // for it take effect, with the values made from them.
-void TakeWaitingValues(Oscillator& osc, int64_t l, int64_t newState)
+[[gnu::always_inline]] inline void TakeWaitingValues(Oscillator& osc, int64_t l, int64_t newState)
 {
     if (newState == 1 && osc.widthChanged[l] != 0) {
         osc.widthChanged[l] = 0;
