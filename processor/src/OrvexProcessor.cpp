@@ -1,5 +1,6 @@
 #include "OrvexProcessor.h"
 
+#include "IProcessorFactory.h"
 #include "log/CLog.h"
 #include "ParameterTable.h"
 #include "ParameterTexts.h"
@@ -276,10 +277,12 @@ bool OrvexProcessor::Process_V8(OndrelProcessData* data)
     return true;
 }
 
-bool OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCount)
+uint32_t OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCount, uint32_t flags)
 {
     if (data == nullptr || blockCount < 1 || blockCount > data->mFrameCount / kBlockSize)
-        return false;
+        return 0;
+    mOutputsHoldZeros = (flags & kRunOutputsHoldZeros) != 0;
+    mOutputWritten = false;
     // The engine takes two input and two output channels.
     float* inputs[2] = {nullptr, nullptr};
     float* outputs[kOutputCount] = {};
@@ -292,7 +295,8 @@ bool OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCo
         ProcessBlock(data->mInputs != nullptr ? inputs : nullptr, data->mOutputs != nullptr ? outputs : nullptr,
                      kBlockSize, &data->mTransport);
     }
-    return true;
+    mOutputsHoldZeros = false;
+    return kRunRendered | (mOutputWritten ? 0 : kRunOutputZero);
 }
 
 void OrvexProcessor::ProcessBlock(float** inputs, float** outputs, int32_t frames, const ProcessTransport* transport)
@@ -303,7 +307,7 @@ void OrvexProcessor::ProcessBlock(float** inputs, float** outputs, int32_t frame
     }
     mBlockInProgress = 1;
     const int32_t hostFrames = std::max<int32_t>(frames, 0);
-    if (outputs != nullptr) {
+    if (outputs != nullptr && !mOutputsHoldZeros) {
         for (int channel = 0; channel < kOutputCount; ++channel)
             if (outputs[channel] != nullptr)
                 std::fill(outputs[channel], outputs[channel] + hostFrames, 0.0f);
@@ -356,6 +360,7 @@ void OrvexProcessor::RenderOneBlock(float** inputs, float** outputs, int32_t fra
     // A silent block leaves the host buffers as ProcessBlock zeroed them.
     if (outputs == nullptr || mBlockOutputZero)
         return;
+    mOutputWritten = true;
     for (int channel = 0; channel < kOutputCount; ++channel)
         if (outputs[channel] != nullptr)
             std::copy(mBlockOutput[channel], mBlockOutput[channel] + fitting, outputs[channel]);

@@ -191,6 +191,7 @@ bool Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> hostBlockSize)
 void Rebufferizer::ResetProcessing()
 {
     mOutputs.Clear();
+    mOutputZeroFrames = kChannelCapacity;
     mFeedback.Clear();
     RestartFixedBlock();
     mFirstBlock = true;
@@ -257,6 +258,11 @@ void Rebufferizer::SetUpRecords(const OndrelProcessData& host, CallState& call)
         call.startPosition = 0.0f;
     }
     mBlocksThisCall = 0;
+    mHostZeroBegin = 0;
+    mHostZeroEnd = 0;
+    mHostZeroFrames = 0;
+    mDeliveredSound = false;
+    mLastOutputZero = false;
 }
 
 bool Rebufferizer::Process(OndrelProcessData& host, ValueCallback valueCallback, void* valueContext,
@@ -339,6 +345,8 @@ bool Rebufferizer::Process(OndrelProcessData& host, ValueCallback valueCallback,
     }
     RemoveExpiredMemory();
     MemoryPass(call, MemoryPassPoint(call, position, segment));
+    FlushHostZeros(host);
+    mLastOutputZero = !mDeliveredSound && mHostZeroFrames == hostFrames;
     return true;
 }
 
@@ -447,14 +455,34 @@ void Rebufferizer::Deliver(ProcessDataWithBuffers& record, OndrelProcessData& ho
 }
 
 void Rebufferizer::DeliverAudio(const ProcessDataWithBuffers& record, OndrelProcessData& host, uint32_t from,
-                                uint32_t hostPosition, uint32_t frames) const
+                                uint32_t hostPosition, uint32_t frames)
 {
-    for (uint32_t channel = 0; host.mOutputs && channel < host.mOutputCount; ++channel)
-        if (host.mOutputs[channel])
-            std::copy_n(record.mOutputs[channel] + from, frames, host.mOutputs[channel] + hostPosition);
+    if (from + frames <= mOutputZeroFrames) {
+        // +0 in every channel: cleared with the neighbouring frames, at the end of the call.
+        if (mHostZeroEnd != hostPosition) {
+            FlushHostZeros(host);
+            mHostZeroBegin = hostPosition;
+        }
+        mHostZeroEnd = hostPosition + frames;
+        mHostZeroFrames += frames;
+    } else {
+        mDeliveredSound = mDeliveredSound || frames > 0;
+        for (uint32_t channel = 0; host.mOutputs && channel < host.mOutputCount; ++channel)
+            if (host.mOutputs[channel])
+                std::copy_n(record.mOutputs[channel] + from, frames, host.mOutputs[channel] + hostPosition);
+    }
     for (uint32_t stream = 0; host.mFeedback && stream < host.mFeedbackCount; ++stream)
         if (host.mFeedback[stream])
             std::copy_n(record.mFeedback[stream] + from, frames, host.mFeedback[stream] + hostPosition);
+}
+
+void Rebufferizer::FlushHostZeros(OndrelProcessData& host)
+{
+    const uint32_t frames = mHostZeroEnd - mHostZeroBegin;
+    for (uint32_t channel = 0; frames > 0 && host.mOutputs && channel < host.mOutputCount; ++channel)
+        if (host.mOutputs[channel])
+            std::fill_n(host.mOutputs[channel] + mHostZeroBegin, frames, 0.0f);
+    mHostZeroBegin = mHostZeroEnd;
 }
 
 void Rebufferizer::DeliverRecordEvents(ProcessDataWithBuffers& record, OndrelProcessData& host,
@@ -496,13 +524,19 @@ void Rebufferizer::RunFixedBlock(CallState& call, uint32_t hostPosition, uint32_
         mBlockData.mTransportJumpOffset = 0;
         mBlockData.mTransportJumpPosition = mCarriedPosition;
     }
+    // A zero-aware callback is told where the output buffers hold +0 already and
+    // says whether they still do; any other leaves mOutputLeftZero at 0.
+    const uint32_t frames = blocks * call.blockSize;
+    mBlockData.mOutputsHoldZeros = mOutputZeroFrames >= frames ? 1 : 0;
+    mBlockData.mOutputLeftZero = 0;
     if (blocks > 1) {
-        mBlockData.mFrameCount = blocks * call.blockSize;
+        mBlockData.mFrameCount = frames;
         call.runCallback(call.blockContext, mBlockData, blocks);
         mBlockData.mFrameCount = call.blockSize;
     } else if (call.blockCallback) {
         call.blockCallback(call.blockContext, mBlockData);
     }
+    mOutputZeroFrames = mBlockData.mOutputLeftZero != 0 ? std::max(mOutputZeroFrames, frames) : 0;
     mBlocksThisCall += blocks;
     if (!call.smallHost)
         mBlockCounter += blocks;
@@ -555,8 +589,10 @@ void Rebufferizer::ProcessRun(CallState& call, uint32_t hostPosition, uint32_t b
             mPendingData.mOutputParameterChanges.mCount = 0;
         }
         const uint32_t last = (blocks - 1) * blockSize;
+        // After a run that left +0 throughout, the pending block holds +0 already.
         for (float* channel : mOutputs.mPointers)
-            std::copy_n(channel + last, blockSize, channel);
+            if (mOutputZeroFrames < last + blockSize)
+                std::copy_n(channel + last, blockSize, channel);
         for (float* stream : mFeedback.mPointers)
             std::copy_n(stream + last, blockSize, stream);
     }

@@ -153,6 +153,7 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& host, MixState& mix)
         return false;
     }
     bool result = false;
+    mOutputZero = 0;
     try {
         result = ProcessBlock(host, mix, frames);
     } catch (...) {
@@ -250,6 +251,7 @@ bool PlugInsMixer::ProcessBlock(Steinberg::Vst::ProcessData& host, MixState& mix
     }
 
     RunLanes(host, mix, slotCount, frames);
+    mOutputZero = OutputKnownZero(host, mix, slotCount) ? 1 : 0;
     RefreshOutputTables();
     if (mix.mPromote != 0) {
         for (int32_t& state : mix.mPartState)
@@ -260,6 +262,20 @@ bool PlugInsMixer::ProcessBlock(Steinberg::Vst::ProcessData& host, MixState& mix
     ApplyParameterTrigger(mix, slotCount);
     ReleaseLaneLocks();
     return true;
+}
+
+bool PlugInsMixer::OutputKnownZero(const Steinberg::Vst::ProcessData& host, const MixState& mix,
+                                   uint32_t slotCount) const
+{
+    // One processor wrote straight into the host's bus, nothing was mixed in
+    // and no fade scaled it.
+    const MixerLane& lane = mLanes[0];
+    if (slotCount >= 2 || lane.mActive == 0 || mLanes[3].mActive != 0 || mix.mPartFade[0] != MixState::kNoFade ||
+        host.numOutputs <= 0 || host.outputs == nullptr || !lane.mHandler->IsLastOutputZero())
+        return false;
+    const OndrelProcessData& data = *lane.mProcessData;
+    return data.mOutputs == host.outputs[0].channelBuffers32 &&
+           data.mOutputCount == static_cast<uint32_t>(std::max(host.outputs[0].numChannels, 0));
 }
 
 void PlugInsMixer::RunLanes(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t slotCount, uint32_t frames)
