@@ -119,6 +119,7 @@ public:
     bool Process_V8(EngineRecord* data) override
     {
         ++blocks;
+        tempos.push_back(data->mTransport.mTempo);
         return mInner->Process_V8(data);
     }
     static bool Run(IProcessor* processor, EngineRecord* data, int32_t blockCount)
@@ -126,6 +127,7 @@ public:
         auto& self = *static_cast<RecordingProcessor*>(processor);
         ++self.runs;
         self.blocks += static_cast<uint64_t>(blockCount);
+        self.tempos.insert(self.tempos.end(), static_cast<size_t>(std::max(blockCount, 0)), data->mTransport.mTempo);
         return self.mEngineRun(self.mInner.get(), data, blockCount);
     }
     static uint32_t RunZeroAware(IProcessor* processor, EngineRecord* data, int32_t blockCount, uint32_t flags)
@@ -133,10 +135,12 @@ public:
         auto& self = *static_cast<RecordingProcessor*>(processor);
         self.runs += blockCount > 1 ? 1 : 0;
         self.blocks += static_cast<uint64_t>(blockCount);
+        self.tempos.insert(self.tempos.end(), static_cast<size_t>(std::max(blockCount, 0)), data->mTransport.mTempo);
         return self.mEngineZeroAware(self.mInner.get(), data, blockCount, flags);
     }
 
     std::vector<Fed> fed;
+    std::vector<float> tempos; // the host tempo each block was rendered with
     uint64_t blocks = 0;
     uint32_t runs = 0;
 
@@ -222,6 +226,9 @@ struct HostBlock {
         data.mMidiEvents.mCount = 0;
         data.mParameterChanges.mCount = 0;
         data.mOutputParameterChanges.mCount = 0;
+        // The host's tempo moves now and then: a block begun at one tempo ends at the next.
+        data.mTransport.mTempo = (start / data.mFrameCount) / 5 % 2 == 0 ? 120.0f : 137.0f;
+        data.mTempo = data.mTransport.mTempo;
         const uint32_t end = start + data.mFrameCount;
         for (const HostEvent& event : script)
             if (event.midi != 0 && event.frame >= start && event.frame < end)
@@ -329,6 +336,7 @@ TEST_P(FixedBlockRuns, RunsSoundAndReportAsSingleBlocks)
     const RecordingProcessor& withRuns = *mFactories[0]->created;
     const RecordingProcessor& blockByBlock = *mFactories[1]->created;
     EXPECT_EQ(withRuns.blocks, blockByBlock.blocks);
+    EXPECT_EQ(withRuns.tempos, blockByBlock.tempos);
     ASSERT_EQ(withRuns.fed.size(), blockByBlock.fed.size());
     for (size_t i = 0; i < withRuns.fed.size(); ++i)
         EXPECT_TRUE(withRuns.fed[i] == blockByBlock.fed[i])
@@ -419,6 +427,7 @@ TEST_P(FixedBlockRuns, ZeroAwareRunsSoundAsSingleBlocksAndReportOnlyTrueSilence)
     EXPECT_GT(silentBlocks, 8u);
     EXPECT_GT(silentWithOutputParameters, 0u);
     EXPECT_EQ(mFactories[0]->created->blocks, mFactories[1]->created->blocks);
+    EXPECT_EQ(mFactories[0]->created->tempos, mFactories[1]->created->tempos);
 }
 
 INSTANTIATE_TEST_SUITE_P(HostBlocks, FixedBlockRuns,

@@ -119,6 +119,7 @@ private:
     void FlushHostZeros(OndrelProcessData& host);
     void DeliverRecordEvents(ProcessDataWithBuffers& record, OndrelProcessData& host, uint32_t hostPosition,
                              uint32_t frames, bool consume);
+    static bool HasEventsToDeliver(const ProcessDataWithBuffers& record, const OndrelProcessData& host);
     void RunFixedBlock(CallState& call, uint32_t hostPosition, uint32_t blocks = 1);
     uint32_t RunLength(const CallState& call, uint32_t hostPosition, uint32_t remaining) const;
     void ProcessRun(CallState& call, uint32_t hostPosition, uint32_t blocks);
