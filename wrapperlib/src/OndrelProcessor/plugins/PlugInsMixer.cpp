@@ -397,10 +397,17 @@ void PlugInsMixer::ApplyParameterTrigger(MixState& mix, uint32_t slotCount)
 
 void PlugInsMixer::ReleaseLaneLocks()
 {
+    // Lanes that name the same word release it once: a second release of a word
+    // given back is a no-op, and each is an atomic write to a line the message side reads.
+    uint32_t released = 0;
     for (const uint32_t index : {1u, 2u, 3u, 0u}) {
         const MixerLane& lane = mLanes[index];
         if (lane.mPart >= MixState::kPartCount)
             continue;
+        const uint32_t word = 1u << (lane.mPart + (lane.mTransition != 0 ? MixState::kPartCount : 0));
+        if ((released & word) != 0)
+            continue;
+        released |= word;
         if (lane.mTransition != 0)
             mManager.ReleaseTransitionSlotFromAudio(lane.mPart);
         else

@@ -280,7 +280,9 @@ void ControllerAudioPath::AdvanceFades(int32_t frames)
     bool busy = false;
     for (const int32_t state : mMix.mPartState)
         busy = busy || state != MixState::kNormal;
-    mSwapInProgress.store(busy);
+    // Only this thread writes it: the line the message thread reads is written when the value changes.
+    if (mSwapInProgress.load(std::memory_order_relaxed) != busy)
+        mSwapInProgress.store(busy);
 }
 
 void ControllerAudioPath::ReleaseIncoming(uint32_t slot)
