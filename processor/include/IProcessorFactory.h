@@ -62,7 +62,22 @@ using FixedBlockRunFunction = bool (*)(IProcessor* processor, OndrelProcessData*
 using GetFixedBlockRunFunction = FixedBlockRunFunction (*)();
 inline constexpr const char* kFixedBlockRunSymbol = "GetFixedBlockRun";
 
+// Optional: the run entry for a host that keeps the engine's output buffers
+// between calls. Renders as the run entry above; with kRunOutputsHoldZeros in
+// `flags` the host promises that every output frame of the blocks holds +0
+// already, and the engine does not clear them again. The result is 0 where
+// the run entry answers false (nothing rendered), else kRunRendered, with
+// kRunOutputZero when every output frame of the blocks holds +0 afterwards.
+inline constexpr uint32_t kRunOutputsHoldZeros = 1;
+inline constexpr uint32_t kRunRendered = 1;
+inline constexpr uint32_t kRunOutputZero = 2;
+using ZeroAwareRunFunction = uint32_t (*)(IProcessor* processor, OndrelProcessData* data, int32_t blockCount,
+                                          uint32_t flags);
+using GetZeroAwareRunFunction = ZeroAwareRunFunction (*)();
+inline constexpr const char* kZeroAwareRunSymbol = "GetZeroAwareRun";
+
 } // namespace Ondrel::Processor
 
 extern "C" Ondrel::Processor::IProcessorFactory* GetProcessorFactory();
 extern "C" Ondrel::Processor::FixedBlockRunFunction GetFixedBlockRun();
+extern "C" Ondrel::Processor::ZeroAwareRunFunction GetZeroAwareRun();

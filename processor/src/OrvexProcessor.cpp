@@ -1,5 +1,6 @@
 #include "OrvexProcessor.h"
 
+#include "IProcessorFactory.h"
 #include "log/CLog.h"
 #include "ParameterTable.h"
 #include "ParameterTexts.h"
@@ -276,10 +277,12 @@ bool OrvexProcessor::Process_V8(OndrelProcessData* data)
     return true;
 }
 
-bool OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCount)
+uint32_t OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCount, uint32_t flags)
 {
     if (data == nullptr || blockCount < 1 || blockCount > data->mFrameCount / kBlockSize)
-        return false;
+        return 0;
+    mOutputsHoldZeros = (flags & kRunOutputsHoldZeros) != 0;
+    mOutputWritten = false;
     // The engine takes two input and two output channels.
     float* inputs[2] = {nullptr, nullptr};
     float* outputs[kOutputCount] = {};
@@ -299,7 +302,8 @@ bool OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCo
                     kBlockSize, &data->mTransport);
         ++block;
     }
-    return true;
+    mOutputsHoldZeros = false;
+    return kRunRendered | (mOutputWritten ? 0 : kRunOutputZero);
 }
 
 void OrvexProcessor::ProcessBlock(float** inputs, float** outputs, int32_t frames, const ProcessTransport* transport)
@@ -343,9 +347,10 @@ int32_t OrvexProcessor::RenderStill(const ProcessTransport* transport, int32_t b
     return still;
 }
 
-void OrvexProcessor::ZeroOutputs(float** outputs, int32_t offset, int32_t frames)
+// Clears host frames, unless the host said they hold +0 already.
+void OrvexProcessor::ZeroOutputs(float** outputs, int32_t offset, int32_t frames) const
 {
-    if (outputs == nullptr)
+    if (outputs == nullptr || mOutputsHoldZeros)
         return;
     for (int channel = 0; channel < kOutputCount; ++channel)
         if (outputs[channel] != nullptr)
@@ -398,6 +403,7 @@ void OrvexProcessor::RenderOneBlock(float** inputs, float** outputs, int32_t fra
     // A silent block leaves the host buffers as ProcessBlock zeroed them.
     if (outputs == nullptr || mBlockOutputZero)
         return;
+    mOutputWritten = true;
     for (int channel = 0; channel < kOutputCount; ++channel)
         if (outputs[channel] != nullptr)
             std::copy(mBlockOutput[channel], mBlockOutput[channel] + fitting, outputs[channel]);

@@ -47,8 +47,9 @@ public:
     void LoadingTick() override {}
     bool Process_V8(OndrelProcessData* data) override;
     // blockCount fixed blocks laid end to end in the record's buffers, each as
-    // Process_V8 on its stretch (the library's run entry, see IProcessorFactory.h).
-    bool ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCount);
+    // Process_V8 on its stretch (the library's run entries, see IProcessorFactory.h:
+    // flags and result as the zero-aware one's; 0: nothing rendered).
+    uint32_t ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCount, uint32_t flags = 0);
 
     // Engine-side slots
     void UpdateDisplayText(int32_t index) override;
@@ -73,7 +74,7 @@ private:
     // ProcessBlock on the general path: the engine's Render.
     void RenderBlock(float** inputs, float** outputs, int32_t frames, const ProcessTransport* transport);
     int32_t RenderStill(const ProcessTransport* transport, int32_t blocks);
-    static void ZeroOutputs(float** outputs, int32_t offset, int32_t frames);
+    void ZeroOutputs(float** outputs, int32_t offset, int32_t frames) const;
     bool TempoStands(const ProcessTransport* transport) const;
     void FollowHostTempo(const ProcessTransport* transport);
     void RenderOneBlock(float** inputs, float** outputs, int32_t frames);
@@ -105,6 +106,8 @@ private:
     float mBlockInput[2][kBlockLength] = {};
     float mBlockOutput[2][kBlockLength] = {};
     bool mBlockOutputZero = false; // the engine left mBlockOutput as the zeros it was given
+    bool mOutputsHoldZeros = false; // during a run: the host's buffers hold +0, not cleared again
+    bool mOutputWritten = false;    // during a run: a block copied rendered sound into them
 };
 
 } // namespace Ondrel::Processor

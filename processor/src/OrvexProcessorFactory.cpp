@@ -10,7 +10,13 @@ namespace {
 // Given only processors made by this library's factory: every one is an OrvexProcessor.
 bool RunFixedBlocks(IProcessor* processor, OndrelProcessData* data, int32_t blockCount)
 {
-    return processor != nullptr && static_cast<OrvexProcessor*>(processor)->ProcessFixedBlocks(data, blockCount);
+    return processor != nullptr && static_cast<OrvexProcessor*>(processor)->ProcessFixedBlocks(data, blockCount) != 0;
+}
+
+uint32_t RunFixedBlocksZeroAware(IProcessor* processor, OndrelProcessData* data, int32_t blockCount, uint32_t flags)
+{
+    return processor != nullptr ? static_cast<OrvexProcessor*>(processor)->ProcessFixedBlocks(data, blockCount, flags)
+                                : 0;
 }
 } // namespace
 
@@ -45,4 +51,9 @@ extern "C" __attribute__((visibility("default"))) Ondrel::Processor::IProcessorF
 extern "C" __attribute__((visibility("default"))) Ondrel::Processor::FixedBlockRunFunction GetFixedBlockRun()
 {
     return &Ondrel::Processor::RunFixedBlocks;
+}
+
+extern "C" __attribute__((visibility("default"))) Ondrel::Processor::ZeroAwareRunFunction GetZeroAwareRun()
+{
+    return &Ondrel::Processor::RunFixedBlocksZeroAware;
 }

@@ -1,8 +1,8 @@
 // The real engine through the processor handler and the rebufferizer, with
-// runs of fixed blocks per call of the library's run entry and with one block
-// per call: the
-// same sound, the same output parameters for the host, and the same
-// parameter values and MIDI events reaching the engine at the same blocks.
+// runs of fixed blocks per call of the library's run entries and with one block
+// per call: the same sound, the same output parameters for the host, and the
+// same parameter values and MIDI events reaching the engine at the same blocks;
+// through the zero-aware entry, "output +0" only for host blocks that are.
 #include "BuildTreePath.h"
 #include "OndrelProcessor/exchange/ProcessDataWithBuffers.h"
 #include "OndrelProcessor/plugins/PlugInHandler.h"
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ using Ondrel::Processor::Info;
 using Ondrel::Processor::Info_V6;
 using Ondrel::Processor::IProcessor;
 using Ondrel::Processor::FixedBlockRunFunction;
+using Ondrel::Processor::ZeroAwareRunFunction;
 using Ondrel::Processor::IProcessor_V9;
 using Ondrel::Processor::IProcessorFactory;
 using Ondrel::Processor::IProcessorHandler;
@@ -53,8 +55,8 @@ struct Fed {
 // own processor to the library's entry.
 class RecordingProcessor : public IProcessor_V9 {
 public:
-    RecordingProcessor(IProcessor* inner, FixedBlockRunFunction engineRun)
-        : mInner(static_cast<IProcessor_V9*>(inner)), mEngineRun(engineRun)
+    RecordingProcessor(IProcessor* inner, FixedBlockRunFunction engineRun, ZeroAwareRunFunction engineZeroAware)
+        : mInner(static_cast<IProcessor_V9*>(inner)), mEngineRun(engineRun), mEngineZeroAware(engineZeroAware)
     {
         mInfoV6 = mInner->GetInfo_V6();
     }
@@ -117,6 +119,7 @@ public:
     bool Process_V8(EngineRecord* data) override
     {
         ++blocks;
+        tempos.push_back(data->mTransport.mTempo);
         return mInner->Process_V8(data);
     }
     static bool Run(IProcessor* processor, EngineRecord* data, int32_t blockCount)
@@ -124,10 +127,20 @@ public:
         auto& self = *static_cast<RecordingProcessor*>(processor);
         ++self.runs;
         self.blocks += static_cast<uint64_t>(blockCount);
+        self.tempos.insert(self.tempos.end(), static_cast<size_t>(std::max(blockCount, 0)), data->mTransport.mTempo);
         return self.mEngineRun(self.mInner.get(), data, blockCount);
+    }
+    static uint32_t RunZeroAware(IProcessor* processor, EngineRecord* data, int32_t blockCount, uint32_t flags)
+    {
+        auto& self = *static_cast<RecordingProcessor*>(processor);
+        self.runs += blockCount > 1 ? 1 : 0;
+        self.blocks += static_cast<uint64_t>(blockCount);
+        self.tempos.insert(self.tempos.end(), static_cast<size_t>(std::max(blockCount, 0)), data->mTransport.mTempo);
+        return self.mEngineZeroAware(self.mInner.get(), data, blockCount, flags);
     }
 
     std::vector<Fed> fed;
+    std::vector<float> tempos; // the host tempo each block was rendered with
     uint64_t blocks = 0;
     uint32_t runs = 0;
 
@@ -137,17 +150,19 @@ private:
     };
     std::unique_ptr<IProcessor_V9, Deleter> mInner;
     FixedBlockRunFunction mEngineRun;
+    ZeroAwareRunFunction mEngineZeroAware;
 };
 
 class RecordingFactory : public IProcessorFactory {
 public:
-    RecordingFactory(IProcessorFactory& inner, FixedBlockRunFunction engineRun) : mInner(inner), mEngineRun(engineRun)
+    RecordingFactory(IProcessorFactory& inner, FixedBlockRunFunction engineRun, ZeroAwareRunFunction engineZeroAware)
+        : mInner(inner), mEngineRun(engineRun), mEngineZeroAware(engineZeroAware)
     {
     }
     int32_t GetInterfaceVersion() override { return mInner.GetInterfaceVersion(); }
     IProcessor* CreateProcessor() override
     {
-        created = new RecordingProcessor(mInner.CreateProcessor(), mEngineRun);
+        created = new RecordingProcessor(mInner.CreateProcessor(), mEngineRun, mEngineZeroAware);
         return created;
     }
     RecordingProcessor* created = nullptr;
@@ -155,6 +170,7 @@ public:
 private:
     IProcessorFactory& mInner;
     FixedBlockRunFunction mEngineRun;
+    ZeroAwareRunFunction mEngineZeroAware;
 };
 
 constexpr uint32_t kKeyboardTrigger = 126;
@@ -210,6 +226,9 @@ struct HostBlock {
         data.mMidiEvents.mCount = 0;
         data.mParameterChanges.mCount = 0;
         data.mOutputParameterChanges.mCount = 0;
+        // The host's tempo moves now and then: a block begun at one tempo ends at the next.
+        data.mTransport.mTempo = (start / data.mFrameCount) / 5 % 2 == 0 ? 120.0f : 137.0f;
+        data.mTempo = data.mTransport.mTempo;
         const uint32_t end = start + data.mFrameCount;
         for (const HostEvent& event : script)
             if (event.midi != 0 && event.frame >= start && event.frame < end)
@@ -243,9 +262,10 @@ protected:
         const ProcessorFactoryPair pair = PlugInHandler::LoadProcessorLibrary(mLibrary, path);
         ASSERT_NE(pair.processorFactory, nullptr);
         mEngineFactory.reset(pair.processorFactory);
-        ASSERT_NE(pair.fixedBlockRun, nullptr); // the library offers its run entry
+        ASSERT_NE(pair.fixedBlockRun, nullptr); // the library offers its run entries
+        ASSERT_NE(pair.zeroAwareRun, nullptr);
         for (auto& factory : mFactories)
-            factory = std::make_unique<RecordingFactory>(*mEngineFactory, pair.fixedBlockRun);
+            factory = std::make_unique<RecordingFactory>(*mEngineFactory, pair.fixedBlockRun, pair.zeroAwareRun);
     }
     void TearDown() override
     {
@@ -254,10 +274,11 @@ protected:
         mEngineFactory.reset();
     }
 
-    PlugInHandler& MakeHandler(int index, uint32_t runLength)
+    PlugInHandler& MakeHandler(int index, uint32_t runLength, bool zeroAware = false)
     {
-        mHandlers[index] =
-            std::make_unique<PlugInHandler>("Orvex", 5, mFactories[index].get(), nullptr, &RecordingProcessor::Run);
+        mHandlers[index] = std::make_unique<PlugInHandler>("Orvex", 5, mFactories[index].get(), nullptr,
+                                                           &RecordingProcessor::Run,
+                                                           zeroAware ? &RecordingProcessor::RunZeroAware : nullptr);
         PlugInHandler& handler = *mHandlers[index];
         EXPECT_TRUE(handler.Init(false));
         float rate = 44100.0f;
@@ -315,6 +336,7 @@ TEST_P(FixedBlockRuns, RunsSoundAndReportAsSingleBlocks)
     const RecordingProcessor& withRuns = *mFactories[0]->created;
     const RecordingProcessor& blockByBlock = *mFactories[1]->created;
     EXPECT_EQ(withRuns.blocks, blockByBlock.blocks);
+    EXPECT_EQ(withRuns.tempos, blockByBlock.tempos);
     ASSERT_EQ(withRuns.fed.size(), blockByBlock.fed.size());
     for (size_t i = 0; i < withRuns.fed.size(); ++i)
         EXPECT_TRUE(withRuns.fed[i] == blockByBlock.fed[i])
@@ -328,6 +350,84 @@ TEST_P(FixedBlockRuns, RunsSoundAndReportAsSingleBlocks)
         EXPECT_GT(withRuns.runs, 0u);
     else
         EXPECT_EQ(withRuns.runs, 0u);
+}
+
+bool HoldsPlusZero(const std::vector<float>& samples)
+{
+    return std::all_of(samples.begin(), samples.end(), [](float sample) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &sample, sizeof bits);
+        return bits == 0;
+    });
+}
+
+// Block by block through Process_V8 against the zero-aware entry (single blocks
+// and runs), whose host buffers hold leftovers from before each call, as a
+// host's may: the script, its notes ringing out until the engine rests, a
+// parameter the engine reports back while it rests, then a note at an offset
+// of the next block. Every sample and output parameter is the same; the
+// handler says "output +0" only for host blocks that hold +0 throughout, and
+// says it once the tails have rung out.
+TEST_P(FixedBlockRuns, ZeroAwareRunsSoundAsSingleBlocksAndReportOnlyTrueSilence)
+{
+    const uint32_t frames = GetParam().hostFrames;
+    PlugInHandler& aware = MakeHandler(0, Rebufferizer::kChannelCapacity, true);
+    PlugInHandler& single = MakeHandler(1, 1);
+    float fineTune = 0.0f;
+    ASSERT_TRUE(aware.GetProcessor()->GetParameterValue(kFineTune, &fineTune));
+    std::vector<HostEvent> script = Script(fineTune);
+    HostBlock hostAware(frames);
+    HostBlock hostSingle(frames);
+    enum Phase { kScript, kResting, kNoteAfterRest, kDone } phase = kScript;
+    uint32_t silentBlocks = 0, silentWithOutputParameters = 0, soundAfterRest = 0, restingSince = 0, noteFrame = 0;
+    constexpr uint32_t kBound = 44100 * 60; // the tails ring out well before this
+    for (uint32_t start = 0; phase != kDone && start < kBound; start += frames) {
+        hostAware.Fill(script, start);
+        hostSingle.Fill(script, start);
+        std::fill(hostAware.left.begin(), hostAware.left.end(), start % 2 == 0 ? 7.0f : -0.0f);
+        std::fill(hostAware.right.begin(), hostAware.right.end(), -3.0f);
+        ASSERT_TRUE(aware.Process(hostAware.data));
+        ASSERT_TRUE(single.Process(hostSingle.data));
+        for (uint32_t i = 0; i < frames; ++i) {
+            ASSERT_EQ(std::memcmp(&hostAware.left[i], &hostSingle.left[i], sizeof(float)), 0) << "frame " << start + i;
+            ASSERT_EQ(std::memcmp(&hostAware.right[i], &hostSingle.right[i], sizeof(float)), 0) << "frame " << start + i;
+        }
+        const auto& got = hostAware.data.mOutputParameterChanges;
+        const auto& expected = hostSingle.data.mOutputParameterChanges;
+        ASSERT_EQ(got.mCount, expected.mCount) << "block at " << start;
+        for (uint32_t i = 0; i < got.mCount; ++i) {
+            EXPECT_EQ(got.mRecords[i].mParamKey, expected.mRecords[i].mParamKey) << start;
+            EXPECT_EQ(got.mRecords[i].mSampleOffset, expected.mRecords[i].mSampleOffset) << start;
+            EXPECT_EQ(got.mRecords[i].mValue, expected.mRecords[i].mValue) << start;
+        }
+        const bool silent = HoldsPlusZero(hostSingle.left) && HoldsPlusZero(hostSingle.right);
+        if (aware.IsLastOutputZero()) {
+            ASSERT_TRUE(silent) << "block at " << start << " reported as +0";
+            ++silentBlocks;
+            silentWithOutputParameters += expected.mCount > 0 ? 1 : 0;
+        }
+        // Without the zero-aware entry only the cleared output of the start is known.
+        ASSERT_TRUE(!single.IsLastOutputZero() || (silent && start < 88)) << "block at " << start;
+        const uint32_t next = start + frames;
+        if (phase == kScript && next >= kTotalFrames && aware.IsLastOutputZero()) {
+            // At rest: the engine reports the flap back while nothing sounds.
+            phase = kResting;
+            restingSince = next;
+            script.push_back(HostEvent{next + frames / 2, 0, kEffectsFlap, 0.0f});
+        } else if (phase == kResting && next >= restingSince + 8 * std::max(frames, 44u) && aware.IsLastOutputZero()) {
+            phase = kNoteAfterRest;
+            noteFrame = next + std::min(frames - 1, 29u);
+            script.push_back(HostEvent{noteFrame, ProcessorMidiEvent::Pack(0x90, 55, 110), 0, 0.0f});
+        } else if (phase == kNoteAfterRest && start > noteFrame) {
+            soundAfterRest += silent ? 0 : 1;
+            phase = soundAfterRest >= 4 ? kDone : phase;
+        }
+    }
+    EXPECT_EQ(phase, kDone) << "the script's notes never rang out to +0";
+    EXPECT_GT(silentBlocks, 8u);
+    EXPECT_GT(silentWithOutputParameters, 0u);
+    EXPECT_EQ(mFactories[0]->created->blocks, mFactories[1]->created->blocks);
+    EXPECT_EQ(mFactories[0]->created->tempos, mFactories[1]->created->tempos);
 }
 
 INSTANTIATE_TEST_SUITE_P(HostBlocks, FixedBlockRuns,

@@ -73,6 +73,10 @@ protected:
         ASSERT_NE(runEntry, nullptr);
         mRunFixedBlocks = runEntry();
         ASSERT_NE(mRunFixedBlocks, nullptr);
+        auto zeroAwareEntry = reinterpret_cast<GetZeroAwareRunFunction>(dlsym(mHandle, kZeroAwareRunSymbol));
+        ASSERT_NE(zeroAwareEntry, nullptr);
+        mZeroAwareRun = zeroAwareEntry();
+        ASSERT_NE(mZeroAwareRun, nullptr);
     }
     void TearDown() override
     {
@@ -97,6 +101,7 @@ protected:
     void* mHandle = nullptr;
     std::unique_ptr<IProcessorFactory> mFactory;
     FixedBlockRunFunction mRunFixedBlocks = nullptr;
+    ZeroAwareRunFunction mZeroAwareRun = nullptr;
 };
 
 // One host buffer of `frames` samples per channel, with guards after it.
@@ -127,7 +132,7 @@ struct HostBuffers {
 
 } // namespace
 
-TEST(EngineLibraryExports, OnlyTheFactoryAndTheRunEntryAreExported)
+TEST(EngineLibraryExports, OnlyTheFactoryAndTheRunEntriesAreExported)
 {
     const std::string listing = RunCommand(std::string(ORVEX_NM_PROGRAM) + " -D --defined-only " +
                                            OrvexTest::BuildTreePath(ORVEX_PROCESSOR_LIBRARY));
@@ -140,7 +145,8 @@ TEST(EngineLibraryExports, OnlyTheFactoryAndTheRunEntryAreExported)
         if (fields >> address >> kind >> name)
             names.insert(name);
     }
-    EXPECT_EQ(names, (std::set<std::string>{kProcessorFactorySymbol, kFixedBlockRunSymbol})) << listing;
+    EXPECT_EQ(names, (std::set<std::string>{kProcessorFactorySymbol, kFixedBlockRunSymbol, kZeroAwareRunSymbol}))
+        << listing;
 }
 
 TEST_F(EngineLibrary, FactoryTextsAndVersion)
@@ -311,6 +317,71 @@ TEST_F(EngineLibrary, SeveralBlocksInOneCallMatchBlockByBlock)
     EXPECT_FALSE(mRunFixedBlocks(nullptr, &run.data, 1));
     EXPECT_EQ(run.left[0], 5.0f);
     EXPECT_TRUE(run.GuardsIntact());
+}
+
+// The zero-aware entry against the plain one: the same sound whether the host
+// hands it buffers holding +0 (not cleared again) or leftovers (cleared), and
+// "output +0" only where every frame of the call holds +0.
+TEST_F(EngineLibrary, ZeroAwareRunsSoundAsPlainRunsAndReportOnlyTrueSilence)
+{
+    constexpr uint32_t kKeyboardTrigger = 126;
+    ProcessorPtr plain = Create();
+    ProcessorPtr aware = Create();
+    for (IProcessor_V9* processor : {plain.get(), aware.get()}) {
+        ASSERT_TRUE(processor->SetState(nullptr, 0));
+        processor->SetParameterValue(kKeyboardTrigger, 1.0f);
+    }
+    constexpr int32_t kMost = 11;
+    HostBuffers expected(kMost * 44);
+    HostBuffers run(kMost * 44);
+    const auto allZeroBits = [&](int32_t frames) {
+        for (int32_t i = 0; i < frames; ++i)
+            if (std::signbit(run.left[i]) || run.left[i] != 0.0f || std::signbit(run.right[i]) || run.right[i] != 0.0f)
+                return false;
+        return true;
+    };
+    const int32_t counts[] = {1, 3, 11, 2, 7, 1, 11, 5};
+    uint32_t last = 0;
+    int32_t silentAfterSound = 0, soundCalls = 0;
+    for (int32_t call = 0; call < 6000 && silentAfterSound < 4; ++call) {
+        if (call == 3 || call == 40) {
+            ProcessorMidiEvent note;
+            note.mMessage = ProcessorMidiEvent::Pack(call == 3 ? 0x90 : 0x80, 60, 100);
+            for (IProcessor_V9* processor : {plain.get(), aware.get()})
+                processor->ProcessMidiEvent(&note);
+        }
+        const int32_t count = counts[call % 8];
+        uint32_t flags = 0;
+        if ((last & kRunOutputZero) == 0) {
+            // Leftovers the engine must clear, or +0 the host wrote itself.
+            const float fill = call % 2 == 0 ? 3.0f : 0.0f;
+            std::fill(run.left.begin(), run.left.begin() + kMost * 44, fill);
+            std::fill(run.right.begin(), run.right.begin() + kMost * 44, fill);
+            flags = fill == 0.0f ? kRunOutputsHoldZeros : 0;
+        } else {
+            flags = kRunOutputsHoldZeros; // as the last call left them
+        }
+        ASSERT_TRUE(mRunFixedBlocks(plain.get(), &expected.data, count));
+        last = mZeroAwareRun(aware.get(), &run.data, count, flags);
+        ASSERT_NE(last & kRunRendered, 0u) << call;
+        for (int32_t i = 0; i < count * 44; ++i) {
+            ASSERT_EQ(std::memcmp(&expected.left[i], &run.left[i], sizeof(float)), 0) << call << " " << i;
+            ASSERT_EQ(std::memcmp(&expected.right[i], &run.right[i], sizeof(float)), 0) << call << " " << i;
+        }
+        if ((last & kRunOutputZero) != 0) {
+            ASSERT_TRUE(allZeroBits(count * 44)) << call;
+            silentAfterSound += soundCalls > 0 ? 1 : 0;
+        } else if (!allZeroBits(count * 44)) {
+            ++soundCalls;
+        }
+    }
+    EXPECT_GT(soundCalls, 0);
+    EXPECT_GE(silentAfterSound, 4) << "the released note's tail never came to rest";
+    EXPECT_TRUE(run.GuardsIntact());
+    EXPECT_EQ(mZeroAwareRun(aware.get(), &run.data, 0, 0), 0u);
+    EXPECT_EQ(mZeroAwareRun(aware.get(), &run.data, kMost + 1, 0), 0u);
+    EXPECT_EQ(mZeroAwareRun(nullptr, &run.data, 1, 0), 0u);
+    EXPECT_EQ(mZeroAwareRun(aware.get(), nullptr, 1, 0), 0u);
 }
 
 TEST_F(EngineLibrary, ShortHostBlocksAreNotOverrun)

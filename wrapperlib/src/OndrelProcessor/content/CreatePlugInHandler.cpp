@@ -11,11 +11,12 @@ void CreatePlugInHandler(std::unique_ptr<PlugInHandler>& handler, const std::str
 {
     if (factories.preProcessorFactory == nullptr) {
         handler = std::make_unique<PlugInHandler>(name, instrumentId, factories.processorFactory, performanceManager,
-                                                  factories.fixedBlockRun);
+                                                  factories.fixedBlockRun, factories.zeroAwareRun);
         return;
     }
     auto multi = std::make_unique<MultiPlugInHandler>(name, instrumentId, factories.processorFactory,
-                                                      performanceManager, factories.fixedBlockRun);
+                                                      performanceManager, factories.fixedBlockRun,
+                                                      factories.zeroAwareRun);
     if (sharedPreProcessor) {
         multi->SetPreProcessorHandler(sharedPreProcessor.get()); // stays inactive
     } else {

@@ -66,6 +66,11 @@ struct OndrelProcessData {
     uint32_t mMidiOutputSlotCount = 0;
     int32_t mTransportJumpOffset = 0;
     float mTransportJumpPosition = 0.0f;
+    // Around one fixed-block call, for a zero-aware engine: every output frame
+    // of the call holds +0 before it (set by the rebufferizer), and after it
+    // (set by the handler from the engine's answer).
+    uint8_t mOutputsHoldZeros = 0;
+    uint8_t mOutputLeftZero = 0;
 };
 
 // The members the engine reads must sit where the engine's record has them.

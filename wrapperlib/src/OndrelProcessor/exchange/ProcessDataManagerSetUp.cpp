@@ -122,9 +122,10 @@ void ProcessDataManager::SetUpAudio(ProcessData* host, ProcessDataWithBuffers& d
     } else if (data.mAuxCount > 2) {
         OLOG("process", CLog::kInfo, "nb of aux channels not supported: ", data.mAuxCount);
     }
-    const auto& feedback = handler ? handler->GetFeedbackBufferPointers() : std::vector<float*>{};
-    data.mFeedbackCount = static_cast<uint32_t>(feedback.size());
-    data.mFeedback = data.mFeedbackCount ? const_cast<float**>(feedback.data()) : nullptr;
+    // The handler's own list, not a copy of it (a copy would allocate on the audio thread).
+    data.mFeedbackCount = handler ? static_cast<uint32_t>(handler->GetFeedbackBufferPointers().size()) : 0;
+    data.mFeedback =
+        data.mFeedbackCount ? const_cast<float**>(handler->GetFeedbackBufferPointers().data()) : nullptr;
 }
 
 bool ProcessDataManager::SetUpParams(IParameterChanges* changes, ProcessDataWithBuffers& data, uint32_t slot,

@@ -191,6 +191,7 @@ bool Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> hostBlockSize)
 void Rebufferizer::ResetProcessing()
 {
     mOutputs.Clear();
+    mOutputZeroFrames = kChannelCapacity;
     mFeedback.Clear();
     RestartFixedBlock();
     mFirstBlock = true;
@@ -257,6 +258,11 @@ void Rebufferizer::SetUpRecords(const OndrelProcessData& host, CallState& call)
         call.startPosition = 0.0f;
     }
     mBlocksThisCall = 0;
+    mHostZeroBegin = 0;
+    mHostZeroEnd = 0;
+    mHostZeroFrames = 0;
+    mDeliveredSound = false;
+    mLastOutputZero = false;
 }
 
 bool Rebufferizer::Process(OndrelProcessData& host, ValueCallback valueCallback, void* valueContext,
@@ -305,10 +311,10 @@ bool Rebufferizer::Process(OndrelProcessData& host, ValueCallback valueCallback,
             position += remaining;
             segment = remaining;
             remaining = 0;
-        } else if (const uint32_t run = mFillPosition == 0 ? RunLength(call, position, remaining) : 1; run > 1) {
+        } else if (const uint32_t run = RunLength(call, position, remaining); run > 1) {
             ProcessRun(call, position, run);
-            position += run * blockSize;
-            remaining -= run * blockSize;
+            position += room + (run - 1) * blockSize;
+            remaining -= room + (run - 1) * blockSize;
             segment = blockSize;
         } else {
             CopyInputs(call, position, room);
@@ -339,6 +345,8 @@ bool Rebufferizer::Process(OndrelProcessData& host, ValueCallback valueCallback,
     }
     RemoveExpiredMemory();
     MemoryPass(call, MemoryPassPoint(call, position, segment));
+    FlushHostZeros(host);
+    mLastOutputZero = !mDeliveredSound && mHostZeroFrames == hostFrames;
     return true;
 }
 
@@ -447,19 +455,55 @@ void Rebufferizer::Deliver(ProcessDataWithBuffers& record, OndrelProcessData& ho
 }
 
 void Rebufferizer::DeliverAudio(const ProcessDataWithBuffers& record, OndrelProcessData& host, uint32_t from,
-                                uint32_t hostPosition, uint32_t frames) const
+                                uint32_t hostPosition, uint32_t frames)
 {
-    for (uint32_t channel = 0; host.mOutputs && channel < host.mOutputCount; ++channel)
-        if (host.mOutputs[channel])
-            std::copy_n(record.mOutputs[channel] + from, frames, host.mOutputs[channel] + hostPosition);
+    if (from + frames <= mOutputZeroFrames) {
+        // +0 in every channel: cleared with the neighbouring frames, at the end of the call.
+        if (mHostZeroEnd != hostPosition) {
+            FlushHostZeros(host);
+            mHostZeroBegin = hostPosition;
+        }
+        mHostZeroEnd = hostPosition + frames;
+        mHostZeroFrames += frames;
+    } else {
+        mDeliveredSound = mDeliveredSound || frames > 0;
+        for (uint32_t channel = 0; host.mOutputs && channel < host.mOutputCount; ++channel)
+            if (host.mOutputs[channel])
+                std::copy_n(record.mOutputs[channel] + from, frames, host.mOutputs[channel] + hostPosition);
+    }
     for (uint32_t stream = 0; host.mFeedback && stream < host.mFeedbackCount; ++stream)
         if (host.mFeedback[stream])
             std::copy_n(record.mFeedback[stream] + from, frames, host.mFeedback[stream] + hostPosition);
 }
 
+void Rebufferizer::FlushHostZeros(OndrelProcessData& host)
+{
+    const uint32_t frames = mHostZeroEnd - mHostZeroBegin;
+    for (uint32_t channel = 0; frames > 0 && host.mOutputs && channel < host.mOutputCount; ++channel)
+        if (host.mOutputs[channel])
+            std::fill_n(host.mOutputs[channel] + mHostZeroBegin, frames, 0.0f);
+    mHostZeroBegin = mHostZeroEnd;
+}
+
+bool Rebufferizer::HasEventsToDeliver(const ProcessDataWithBuffers& record, const OndrelProcessData& host)
+{
+    if (record.mOutputMidiEvents.mCount != 0 || record.mOutputParameterChanges.mCount != 0)
+        return true;
+    // A host slot the record does not have is logged at each delivery.
+    if (host.mMidiOutputSlots != nullptr && host.mMidiOutputSlotCount > record.mMidiOutputSlotCount)
+        return true;
+    for (uint32_t slot = 0; slot < record.mMidiOutputSlotCount; ++slot)
+        if (record.mMidiOutputSlots[slot].mCount != 0)
+            return true;
+    return false;
+}
+
 void Rebufferizer::DeliverRecordEvents(ProcessDataWithBuffers& record, OndrelProcessData& host,
                                        uint32_t hostPosition, uint32_t frames, bool consume)
 {
+    // With nothing to hand on, delivering and consuming leave every list as it is.
+    if (!HasEventsToDeliver(record, host))
+        return;
     DeliverEvents(record.mOutputMidiEvents, host.mOutputMidiEvents, ProcessDataWithBuffers::kMaxOutputMidiEvents,
                   frames, hostPosition);
     DeliverEvents(record.mOutputParameterChanges, host.mOutputParameterChanges,
@@ -496,13 +540,19 @@ void Rebufferizer::RunFixedBlock(CallState& call, uint32_t hostPosition, uint32_
         mBlockData.mTransportJumpOffset = 0;
         mBlockData.mTransportJumpPosition = mCarriedPosition;
     }
+    // A zero-aware callback is told where the output buffers hold +0 already and
+    // says whether they still do; any other leaves mOutputLeftZero at 0.
+    const uint32_t frames = blocks * call.blockSize;
+    mBlockData.mOutputsHoldZeros = mOutputZeroFrames >= frames ? 1 : 0;
+    mBlockData.mOutputLeftZero = 0;
     if (blocks > 1) {
-        mBlockData.mFrameCount = blocks * call.blockSize;
+        mBlockData.mFrameCount = frames;
         call.runCallback(call.blockContext, mBlockData, blocks);
         mBlockData.mFrameCount = call.blockSize;
     } else if (call.blockCallback) {
         call.blockCallback(call.blockContext, mBlockData);
     }
+    mOutputZeroFrames = mBlockData.mOutputLeftZero != 0 ? std::max(mOutputZeroFrames, frames) : 0;
     mBlocksThisCall += blocks;
     if (!call.smallHost)
         mBlockCounter += blocks;
@@ -514,31 +564,37 @@ uint32_t Rebufferizer::RunLength(const CallState& call, uint32_t hostPosition, u
 {
     // Blocks after the first may take nothing the engine would be handed
     // between blocks: no automation (then every pass emits nothing), no MIDI.
+    // A block begun in the previous call may lead the run when the later
+    // blocks would carry its tempo anyway.
     if (call.runCallback == nullptr || mMaxRunLength < 2 || call.smallHost || call.host.mParameterChanges.mCount != 0 ||
         mMemoryCount != 0)
         return 1;
+    if (mFillPosition != 0 && (mCarriedTempo != call.tempo || mCarriedPlaying != call.playing))
+        return 1;
     const uint32_t blockSize = call.blockSize;
-    uint32_t run = std::min({mMaxRunLength, remaining / blockSize, kChannelCapacity / blockSize});
+    const uint32_t room = blockSize - mFillPosition; // the first block's frames in this call
+    uint32_t run = std::min({mMaxRunLength, (remaining - room) / blockSize + 1, kChannelCapacity / blockSize});
     const MidiEventList& events = call.host.mMidiEvents;
-    const int64_t secondBlock = static_cast<int64_t>(hostPosition) + blockSize;
+    const int64_t secondBlock = static_cast<int64_t>(hostPosition) + room;
     for (uint32_t i = 0; events.mRecords != nullptr && i < events.mCount && run > 1; ++i) {
         // Late events land on the last host frame.
         const int64_t offset = std::min<int64_t>(events.mRecords[i].mSampleOffset, call.hostFrames - 1);
         if (offset >= secondBlock)
-            run = std::min<uint32_t>(run, static_cast<uint32_t>((offset - hostPosition) / blockSize));
+            run = std::min<uint32_t>(run, static_cast<uint32_t>((offset - secondBlock) / blockSize + 1));
     }
     return run;
 }
 
 void Rebufferizer::ProcessRun(CallState& call, uint32_t hostPosition, uint32_t blocks)
 {
-    // The first block is gathered as a single one would be; the others only
-    // bring their audio.
+    // The first block is gathered as a single one would be (from the fill
+    // position on); the others only bring their audio.
     const uint32_t blockSize = call.blockSize;
-    CopyInputs(call, hostPosition, blocks * blockSize);
-    GatherMidi(call, hostPosition, blockSize);
+    const uint32_t room = blockSize - mFillPosition;
+    CopyInputs(call, hostPosition, room + (blocks - 1) * blockSize);
+    GatherMidi(call, hostPosition, room);
     if (!call.aligned)
-        Deliver(mPendingData, call.host, hostPosition, blockSize, true);
+        Deliver(mPendingData, call.host, hostPosition, room, true);
     RunFixedBlock(call, hostPosition, blocks);
     if (call.aligned) {
         DeliverAudio(mBlockData, call.host, 0, hostPosition, blocks * blockSize);
@@ -549,14 +605,17 @@ void Rebufferizer::ProcessRun(CallState& call, uint32_t hostPosition, uint32_t b
         // take the steps single blocks would: the first block's are pending,
         // the later blocks bring no output parameters.
         MoveOutputToPending();
-        DeliverAudio(mPendingData, call.host, 0, hostPosition + blockSize, (blocks - 1) * blockSize);
-        for (uint32_t block = 1; block < blocks; ++block) {
-            DeliverRecordEvents(mPendingData, call.host, hostPosition + block * blockSize, blockSize, true);
+        DeliverAudio(mPendingData, call.host, 0, hostPosition + room, (blocks - 1) * blockSize);
+        for (uint32_t block = 1; block < blocks && HasEventsToDeliver(mPendingData, call.host); ++block) {
+            DeliverRecordEvents(mPendingData, call.host, hostPosition + room + (block - 1) * blockSize, blockSize,
+                                true);
             mPendingData.mOutputParameterChanges.mCount = 0;
         }
         const uint32_t last = (blocks - 1) * blockSize;
+        // After a run that left +0 throughout, the pending block holds +0 already.
         for (float* channel : mOutputs.mPointers)
-            std::copy_n(channel + last, blockSize, channel);
+            if (mOutputZeroFrames < last + blockSize)
+                std::copy_n(channel + last, blockSize, channel);
         for (float* stream : mFeedback.mPointers)
             std::copy_n(stream + last, blockSize, stream);
     }

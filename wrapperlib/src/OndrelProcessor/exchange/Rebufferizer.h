@@ -70,6 +70,10 @@ public:
     uint32_t GetBlocksProcessedInLastCall() const { return mBlocksThisCall; }
     uint32_t GetParameterMemorySize() const { return mMemoryCount; }
     uint32_t GetMaxRunLength() const { return mMaxRunLength; }
+    // The last Process call wrote +0 to every frame of every host output
+    // channel, and the engine (through a zero-aware callback) said so: nothing
+    // was copied for them, each channel was cleared once.
+    bool IsLastOutputZero() const { return mLastOutputZero; }
 
 private:
     struct ChannelGroup {
@@ -111,9 +115,11 @@ private:
     void Deliver(ProcessDataWithBuffers& record, OndrelProcessData& host, uint32_t hostPosition, uint32_t frames,
                  bool consume);
     void DeliverAudio(const ProcessDataWithBuffers& record, OndrelProcessData& host, uint32_t from,
-                      uint32_t hostPosition, uint32_t frames) const;
+                      uint32_t hostPosition, uint32_t frames);
+    void FlushHostZeros(OndrelProcessData& host);
     void DeliverRecordEvents(ProcessDataWithBuffers& record, OndrelProcessData& host, uint32_t hostPosition,
                              uint32_t frames, bool consume);
+    static bool HasEventsToDeliver(const ProcessDataWithBuffers& record, const OndrelProcessData& host);
     void RunFixedBlock(CallState& call, uint32_t hostPosition, uint32_t blocks = 1);
     uint32_t RunLength(const CallState& call, uint32_t hostPosition, uint32_t remaining) const;
     void ProcessRun(CallState& call, uint32_t hostPosition, uint32_t blocks);
@@ -164,6 +170,15 @@ private:
     // 64 bits: a 32-bit counter of 44-frame blocks wraps after weeks of running.
     uint64_t mBlockCounter = 1;
     uint64_t mExpiryMark = 0;
+    // Every output channel buffer holds +0 over its first this many frames.
+    uint32_t mOutputZeroFrames = 0;
+    // This call's host frames [begin, end) still to be cleared in every host
+    // output channel; the frames delivered as +0 so far, and whether any were not.
+    uint32_t mHostZeroBegin = 0;
+    uint32_t mHostZeroEnd = 0;
+    uint32_t mHostZeroFrames = 0;
+    bool mDeliveredSound = false;
+    bool mLastOutputZero = false;
 };
 
 } // namespace Ondrel::WrapperLib

@@ -79,14 +79,19 @@ ProcessorFactoryPair PlugInHandler::LoadProcessorLibrary(DynamicLibrary& library
     // Optional: libraries without it (other engines, older builds) are driven block by block.
     const auto runEntry =
         reinterpret_cast<Processor::GetFixedBlockRunFunction>(library.GetFunction(Processor::kFixedBlockRunSymbol, true));
-    return ProcessorFactoryPair{preProcessorFactory, processorFactory, runEntry ? runEntry() : nullptr};
+    const auto zeroAwareEntry =
+        reinterpret_cast<Processor::GetZeroAwareRunFunction>(library.GetFunction(Processor::kZeroAwareRunSymbol, true));
+    return ProcessorFactoryPair{preProcessorFactory, processorFactory, runEntry ? runEntry() : nullptr,
+                                zeroAwareEntry ? zeroAwareEntry() : nullptr};
 }
 
 PlugInHandler::PlugInHandler(std::string name, int32_t instrumentId, Processor::IProcessorFactory* factory,
                              Performance::IPerformanceManager* performanceManager,
-                             Processor::FixedBlockRunFunction fixedBlockRun)
+                             Processor::FixedBlockRunFunction fixedBlockRun,
+                             Processor::ZeroAwareRunFunction zeroAwareRun)
     : mProcessor(factory ? factory->CreateProcessor() : nullptr),
       mFixedBlockRun(mProcessor ? fixedBlockRun : nullptr),
+      mZeroAwareRun(mProcessor ? zeroAwareRun : nullptr),
       mName(std::move(name)),
       mInstrumentId(instrumentId),
       mPerformanceManager(performanceManager)

@@ -55,10 +55,11 @@ public:
     static ProcessorFactoryPair LoadProcessorLibrary(DynamicLibrary& library, const std::string& path);
 
     // Creates the processor at once (none when factory is null); not initialised yet.
-    // fixedBlockRun, when given, is the run entry of factory's own library.
+    // fixedBlockRun and zeroAwareRun, when given, are run entries of factory's own library.
     PlugInHandler(std::string name, int32_t instrumentId, Processor::IProcessorFactory* factory,
                   Performance::IPerformanceManager* performanceManager,
-                  Processor::FixedBlockRunFunction fixedBlockRun = nullptr);
+                  Processor::FixedBlockRunFunction fixedBlockRun = nullptr,
+                  Processor::ZeroAwareRunFunction zeroAwareRun = nullptr);
     ~PlugInHandler() override;
     PlugInHandler(const PlugInHandler&) = delete;
     PlugInHandler& operator=(const PlugInHandler&) = delete;
@@ -115,6 +116,9 @@ public:
     const Rebufferizer& GetRebufferizer() const { return mRebufferizer; }
     // The most fixed blocks the library's run entry renders per call (1: one at a time).
     void SetMaxFixedBlockRun(uint32_t blocks) { mRebufferizer.SetMaxRunLength(blocks); }
+    // The last Process call left +0 in every frame of every output channel it was given, as the
+    // engine reported (false when not known).
+    bool IsLastOutputZero() const { return mOutputZero; }
     const std::vector<float*>& GetFeedbackBufferPointers() const { return mFeedbackBufferPointers; }
     const DataDumpWriter& GetDataDumpWriter() const { return mDataDumpWriter; }
     void SetDumpFolder(std::string folder) { mDataDumpWriter.SetFolder(std::move(folder)); }
@@ -146,15 +150,20 @@ private:
     static Rebufferizer::BlockCallback BlockCallbackForVersion(int32_t version);
     // Several fixed blocks in one call of the library's run entry.
     static bool RunFixedBlocks(void* context, OndrelProcessData& block, uint32_t blocks);
+    // One block or several through the zero-aware run entry.
+    static bool RunZeroAware(void* context, OndrelProcessData& block, uint32_t blocks);
+    static bool RunOneBlockZeroAware(void* context, OndrelProcessData& block);
     void FeedFixedBlock(OndrelProcessData& block);
     void CollectOutputParameterChanges(OndrelProcessData& block);
 
     std::unique_ptr<Processor::IProcessor> mProcessor; // first member: deleted last
     Processor::FixedBlockRunFunction mFixedBlockRun;   // only ever given mProcessor
+    Processor::ZeroAwareRunFunction mZeroAwareRun;     // only ever given mProcessor
     std::string mName;
     int32_t mInstrumentId;
     std::shared_ptr<const ProcessorParameterTable> mParameterTable = ProcessorParameterTable::Empty();
     bool mInitialised = false;
+    bool mOutputZero = false;
     Processor::Info_V6 mInfo;
     Rebufferizer mRebufferizer;
     std::vector<std::unique_ptr<float[]>> mFeedbackBuffers;

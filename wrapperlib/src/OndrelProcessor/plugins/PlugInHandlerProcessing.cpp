@@ -91,11 +91,14 @@ void PlugInHandler::ResetProcessing()
 
 bool PlugInHandler::Process(OndrelProcessData& data)
 {
+    mOutputZero = false;
     if (!CanCallProcessor())
         return false;
     if (mInfo.mInterfaceVersion < 2)
         return mProcessor->Process(&data);
-    return ProcessFixedBlocks(data);
+    const bool result = ProcessFixedBlocks(data);
+    mOutputZero = result && mRebufferizer.IsLastOutputZero();
+    return result;
 }
 
 bool PlugInHandler::ProcessFixedBlocks(OndrelProcessData& data)
@@ -118,11 +121,16 @@ bool PlugInHandler::ProcessFixedBlocks(OndrelProcessData& data)
     }
     mRebufferizer.ClearFirstBlockFlag();
     const int32_t version = mInfo.mInterfaceVersion;
-    // The run entry renders each block as Process_V8 would: only where that is the block operation.
+    // The run entries render each block as Process_V8 would: only where that is the block operation.
+    // The zero-aware one takes single blocks too, so that every block says whether it left +0.
+    const bool zeroAware = mZeroAwareRun != nullptr && version >= 8;
     const bool runs = mFixedBlockRun != nullptr && version >= 8;
+    const Rebufferizer::RunCallback run =
+        zeroAware ? &PlugInHandler::RunZeroAware : runs ? &PlugInHandler::RunFixedBlocks : nullptr;
     const bool result = mRebufferizer.Process(data, &PlugInHandler::ReadEngineValue, this,
-                                              BlockCallbackForVersion(version), this,
-                                              runs ? &PlugInHandler::RunFixedBlocks : nullptr);
+                                              zeroAware ? &PlugInHandler::RunOneBlockZeroAware
+                                                        : BlockCallbackForVersion(version),
+                                              this, run);
     CollectOutputDataParameters(data);
     if (mRebufferizer.GetInfo().mHostFlag != 0) // the processor writes its MIDI into the process data
         return result;
@@ -204,6 +212,24 @@ bool PlugInHandler::RunFixedBlocks(void* context, OndrelProcessData& block, uint
         self.mFixedBlockRun(self.mProcessor.get(), AsEngineRecord(block), static_cast<int32_t>(blocks));
     self.CollectOutputParameterChanges(block);
     return result;
+}
+
+bool PlugInHandler::RunZeroAware(void* context, OndrelProcessData& block, uint32_t blocks)
+{
+    auto& self = *static_cast<PlugInHandler*>(context);
+    const ScopedFlushDenormals flushDenormals;
+    self.FeedFixedBlock(block);
+    const uint32_t flags = block.mOutputsHoldZeros != 0 ? Processor::kRunOutputsHoldZeros : 0;
+    const uint32_t result =
+        self.mZeroAwareRun(self.mProcessor.get(), AsEngineRecord(block), static_cast<int32_t>(blocks), flags);
+    block.mOutputLeftZero = (result & Processor::kRunOutputZero) != 0 ? 1 : 0;
+    self.CollectOutputParameterChanges(block);
+    return result != 0;
+}
+
+bool PlugInHandler::RunOneBlockZeroAware(void* context, OndrelProcessData& block)
+{
+    return RunZeroAware(context, block, 1);
 }
 
 Rebufferizer::BlockCallback PlugInHandler::BlockCallbackForVersion(int32_t version)

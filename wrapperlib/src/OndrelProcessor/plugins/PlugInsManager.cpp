@@ -163,6 +163,7 @@ bool PlugInsManager::LoadPlugInsFactories()
             stored.mPreProcessorFactory.reset(pair.preProcessorFactory);
             stored.mProcessorFactory.reset(pair.processorFactory);
             stored.mFixedBlockRun = pair.fixedBlockRun;
+            stored.mZeroAwareRun = pair.zeroAwareRun;
         } catch (const std::exception& error) {
             OLOG("process", CLog::kError, "ERROR : exception caught", " ", error.what());
             fail();

@@ -47,9 +47,10 @@ public:
         std::unique_ptr<Processor::IProcessorFactory> mPreProcessorFactory;
         std::unique_ptr<Processor::IProcessorFactory> mProcessorFactory;
         Processor::FixedBlockRunFunction mFixedBlockRun = nullptr;
+        Processor::ZeroAwareRunFunction mZeroAwareRun = nullptr;
         ProcessorFactoryPair Pair() const
         {
-            return {mPreProcessorFactory.get(), mProcessorFactory.get(), mFixedBlockRun};
+            return {mPreProcessorFactory.get(), mProcessorFactory.get(), mFixedBlockRun, mZeroAwareRun};
         }
     };
     using ProgressHook = std::function<void()>;

@@ -153,6 +153,7 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& host, MixState& mix)
         return false;
     }
     bool result = false;
+    mOutputZero = 0;
     try {
         result = ProcessBlock(host, mix, frames);
     } catch (...) {
@@ -250,6 +251,7 @@ bool PlugInsMixer::ProcessBlock(Steinberg::Vst::ProcessData& host, MixState& mix
     }
 
     RunLanes(host, mix, slotCount, frames);
+    mOutputZero = OutputKnownZero(host, mix, slotCount) ? 1 : 0;
     RefreshOutputTables();
     if (mix.mPromote != 0) {
         for (int32_t& state : mix.mPartState)
@@ -260,6 +262,20 @@ bool PlugInsMixer::ProcessBlock(Steinberg::Vst::ProcessData& host, MixState& mix
     ApplyParameterTrigger(mix, slotCount);
     ReleaseLaneLocks();
     return true;
+}
+
+bool PlugInsMixer::OutputKnownZero(const Steinberg::Vst::ProcessData& host, const MixState& mix,
+                                   uint32_t slotCount) const
+{
+    // One processor wrote straight into the host's bus, nothing was mixed in
+    // and no fade scaled it.
+    const MixerLane& lane = mLanes[0];
+    if (slotCount >= 2 || lane.mActive == 0 || mLanes[3].mActive != 0 || mix.mPartFade[0] != MixState::kNoFade ||
+        host.numOutputs <= 0 || host.outputs == nullptr || !lane.mHandler->IsLastOutputZero())
+        return false;
+    const OndrelProcessData& data = *lane.mProcessData;
+    return data.mOutputs == host.outputs[0].channelBuffers32 &&
+           data.mOutputCount == static_cast<uint32_t>(std::max(host.outputs[0].numChannels, 0));
 }
 
 void PlugInsMixer::RunLanes(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t slotCount, uint32_t frames)
@@ -381,10 +397,17 @@ void PlugInsMixer::ApplyParameterTrigger(MixState& mix, uint32_t slotCount)
 
 void PlugInsMixer::ReleaseLaneLocks()
 {
+    // Lanes that name the same word release it once: a second release of a word
+    // given back is a no-op, and each is an atomic write to a line the message side reads.
+    uint32_t released = 0;
     for (const uint32_t index : {1u, 2u, 3u, 0u}) {
         const MixerLane& lane = mLanes[index];
         if (lane.mPart >= MixState::kPartCount)
             continue;
+        const uint32_t word = 1u << (lane.mPart + (lane.mTransition != 0 ? MixState::kPartCount : 0));
+        if ((released & word) != 0)
+            continue;
+        released |= word;
         if (lane.mTransition != 0)
             mManager.ReleaseTransitionSlotFromAudio(lane.mPart);
         else

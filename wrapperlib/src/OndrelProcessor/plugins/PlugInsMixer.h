@@ -60,6 +60,9 @@ public:
 
     // One host block (audio thread); true when processors were run.
     bool Process(Steinberg::Vst::ProcessData& host, MixState& mix);
+    // The last Process call left +0 in every frame of every channel of the host's first output
+    // bus, as its one processor reported (false when not known).
+    bool IsLastOutputZero() const { return mOutputZero != 0; }
     // Parameter changes of a block with no frames or no output bus.
     void FlushSlotParameters(Steinberg::Vst::IParameterChanges* changes);
 
@@ -101,6 +104,7 @@ private:
     void AcquirePartLanes(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t slotCount);
     void RefreshOutputTables();
     void ApplyParameterTrigger(MixState& mix, uint32_t slotCount);
+    bool OutputKnownZero(const Steinberg::Vst::ProcessData& host, const MixState& mix, uint32_t slotCount) const;
     void ReportLoad(int64_t elapsedNs, uint32_t frames);
     void PushStatistics(const Steinberg::Vst::ProcessData& host, int64_t elapsedNs);
 
@@ -147,6 +151,7 @@ private:
     int32_t mRefreshCounter = 0;
     uint8_t mRefreshDue[MixState::kPartCount] = {};
     uint8_t mProcessing = 0;
+    uint8_t mOutputZero = 0;
     Clock::time_point mCallbackStart{};
     std::array<MixerLane, kLaneCount> mLanes;
     std::unique_ptr<SlotWorker> mWorker;

@@ -1120,7 +1120,8 @@ private:
     void AnnounceLatencyChange();
     // What the controller's code calls the component handler: the host's, reached on its UI thread.
     const std::shared_ptr<HostComponentHandler> mHostHandler = std::make_shared<HostComponentHandler>();
-    void RenderBlock(Steinberg::Vst::ProcessData& data);
+    // True when the block's first output bus is known to hold +0 throughout.
+    bool RenderBlock(Steinberg::Vst::ProcessData& data);
     void RunTransitionStep();
     void RunFadeStep(int32_t frames);
     void ApplyNoteActivity();

@@ -366,12 +366,15 @@ bool BaseController::ProcessEngine(Vst::ProcessData& data)
     return rendered;
 }
 
-void BaseController::RenderBlock(Vst::ProcessData& data)
+bool BaseController::RenderBlock(Vst::ProcessData& data)
 {
     const bool rendered = ProcessEngine(data);
     // Whatever was not rendered leaves as zeros, never as the host's buffer contents.
-    if (!rendered || !mIsInitialised || !mAudio->IsSampleRateSupported())
+    if (!rendered || !mIsInitialised || !mAudio->IsSampleRateSupported()) {
         ControllerAudioPath::SilenceOutputs(data);
+        return true;
+    }
+    return mAudio->Mixer()->IsLastOutputZero();
 }
 
 tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
@@ -383,16 +386,18 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
     }
     mAudio->MarkAudioRunning();
     tresult result = kResultOk;
+    bool silent = false; // the first output bus known to hold +0: not clipped, flagged for the host
     try {
         mAudio->ProtectInputs(data);
         if (data.numSamples > 0 && data.numOutputs > 0) {
             if (data.numSamples <= static_cast<int32>(PlugInsMixer::kMaxFrames)) {
-                RenderBlock(data);
+                silent = RenderBlock(data);
             } else {
                 // Offline bounces pass longer blocks than the mixer takes: rendered in consecutive chunks.
+                silent = true;
                 for (int32 start = 0; start < data.numSamples; start += static_cast<int32>(PlugInsMixer::kMaxFrames)) {
                     const int32 frames = std::min(data.numSamples - start, static_cast<int32>(PlugInsMixer::kMaxFrames));
-                    RenderBlock(mAudio->Splitter().Chunk(data, start, frames));
+                    silent = RenderBlock(mAudio->Splitter().Chunk(data, start, frames)) && silent;
                 }
             }
         } else if (data.inputParameterChanges != nullptr && mAudio->Mixer() != nullptr) {
@@ -405,13 +410,17 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
     } catch (const std::exception& error) {
         ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ",
                                 kSourceName, ":", __LINE__, "\n", "Error in BaseController process : ", error.what());
+        silent = false;
         result = kResultFalse;
     } catch (...) {
         ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ",
                                 kSourceName, ":", __LINE__, "\n", "Unknown error in BaseController process");
+        silent = false;
         result = kResultFalse;
     }
-    OutputSoftClipper::ClipOutputs(data);
+    if (data.numSamples > 0 && data.numOutputs > 0)
+        ControllerAudioPath::FlagFirstBusSilence(data, silent);
+    OutputSoftClipper::ClipOutputs(data, silent ? 1 : 0);
     mAudio->RestoreInputs(data);
     return result;
 }

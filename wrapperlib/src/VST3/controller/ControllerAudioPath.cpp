@@ -12,6 +12,13 @@
 
 namespace Ondrel::WrapperLib {
 
+namespace {
+Steinberg::uint64 AllChannels(int32_t channels)
+{
+    return channels >= 64 ? ~Steinberg::uint64{0} : ((Steinberg::uint64{1} << channels) - 1);
+}
+} // namespace
+
 ControllerAudioPath::ControllerAudioPath() = default;
 
 ControllerAudioPath::~ControllerAudioPath()
@@ -127,9 +134,16 @@ void ControllerAudioPath::SilenceOutputs(Steinberg::Vst::ProcessData& data)
         for (int32_t channel = 0; channel < buffers.numChannels; ++channel)
             if (buffers.channelBuffers32[channel] != nullptr)
                 std::memset(buffers.channelBuffers32[channel], 0, bytes);
-        buffers.silenceFlags = buffers.numChannels >= 64 ? ~Steinberg::uint64{0}
-                                                         : ((Steinberg::uint64{1} << buffers.numChannels) - 1);
+        buffers.silenceFlags = AllChannels(buffers.numChannels);
     }
+}
+
+void ControllerAudioPath::FlagFirstBusSilence(Steinberg::Vst::ProcessData& data, bool silent)
+{
+    if (data.outputs == nullptr || data.numOutputs <= 0)
+        return;
+    Steinberg::Vst::AudioBusBuffers& buffers = data.outputs[0];
+    buffers.silenceFlags = silent && buffers.numChannels > 0 ? AllChannels(buffers.numChannels) : 0;
 }
 
 } // namespace Ondrel::WrapperLib
@@ -266,7 +280,9 @@ void ControllerAudioPath::AdvanceFades(int32_t frames)
     bool busy = false;
     for (const int32_t state : mMix.mPartState)
         busy = busy || state != MixState::kNormal;
-    mSwapInProgress.store(busy);
+    // Only this thread writes it: the line the message thread reads is written when the value changes.
+    if (mSwapInProgress.load(std::memory_order_relaxed) != busy)
+        mSwapInProgress.store(busy);
 }
 
 void ControllerAudioPath::ReleaseIncoming(uint32_t slot)

@@ -90,6 +90,8 @@ public:
 
     // Every output channel of every bus overwritten with zeros.
     static void SilenceOutputs(Steinberg::Vst::ProcessData& data);
+    // The first output bus's silence flags: every channel's set when it holds +0, else none.
+    static void FlagFirstBusSilence(Steinberg::Vst::ProcessData& data, bool silent);
 
     // Audio thread: set at the start of every block.
     void MarkAudioRunning()

@@ -2,6 +2,7 @@
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Ondrel::WrapperLib {
@@ -116,11 +117,11 @@ void OutputSoftClipper::ClipChannel(float* samples, int32_t count)
         samples[index] = Clip(samples[index]);
 }
 
-void OutputSoftClipper::ClipOutputs(Steinberg::Vst::ProcessData& data)
+void OutputSoftClipper::ClipOutputs(Steinberg::Vst::ProcessData& data, int32_t firstBus)
 {
     if (data.outputs == nullptr || data.numSamples <= 0)
         return;
-    for (int32_t bus = 0; bus < data.numOutputs; ++bus) {
+    for (int32_t bus = std::max(firstBus, 0); bus < data.numOutputs; ++bus) {
         Steinberg::Vst::AudioBusBuffers& buffers = data.outputs[bus];
         if (buffers.numChannels <= 0 || buffers.channelBuffers32 == nullptr)
             continue;

@@ -19,8 +19,9 @@ public:
     static float Clip(float sample);
     // In place over count samples.
     static void ClipChannel(float* samples, int32_t count);
-    // Every non-null channel of every output bus, over the block's samples.
-    static void ClipOutputs(Steinberg::Vst::ProcessData& data);
+    // Every non-null channel of every output bus from firstBus on, over the block's samples
+    // (the buses before it are known to hold +0).
+    static void ClipOutputs(Steinberg::Vst::ProcessData& data, int32_t firstBus = 0);
 };
 
 } // namespace Ondrel::WrapperLib

@@ -1,0 +1,144 @@
+// The output's silence flags as a host reads them: the module loaded and one instance set up as a
+// DAW's instrument track, then blocks of a track whose host hands over the buffers as it left them
+// (last block's samples, flags from before). The flags of the output bus are set only when every
+// sample of the block is +0, cleared otherwise; at rest they are set. The stretches follow each
+// other as on a track: the start-up, silence, a note at an offset of a block, its tail ringing out
+// after the release, silence again.
+#include "../../../wrapperlib/tests/NamedHostApplication.h"
+#include "../HostEventList.h"
+#include "../benchmarks/SdkInstance.h"
+#include "../benchmarks/SdkModule.h"
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "BuildTreePath.h"
+
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+constexpr int32 kFrames = 256;
+constexpr uint64 kBothChannels = 3;
+constexpr uint64 kLeftOver = 0xA5A5A5A5u; // flags a host left in the record
+
+bool HoldsPlusZero(const std::vector<float>& samples)
+{
+    for (const float sample : samples) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &sample, sizeof bits);
+        if (bits != 0)
+            return false;
+    }
+    return true;
+}
+
+class SilenceFlags : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(mModule.Factory(), nullptr);
+        mInstance = std::make_unique<SdkInstance>(*mModule.Factory(), &mHost);
+        ASSERT_TRUE(mInstance->Started());
+        ASSERT_TRUE(mInstance->Activate()); // blocks of 512 at most; these are 256
+    }
+
+    // One block; true when the flags said silence. Checks the flags against the samples.
+    bool Block(const std::string& stretch, int32 noteOnAt = -1, int32 noteOffAt = -1)
+    {
+        mEvents.Clear();
+        auto note = [&](int32 offset, bool on) {
+            Event event{};
+            event.sampleOffset = offset;
+            event.type = on ? Event::kNoteOnEvent : Event::kNoteOffEvent;
+            if (on)
+                event.noteOn = {0, 60, 0.0f, 0.8f, 0, -1};
+            else
+                event.noteOff = {0, 60, 0.0f, -1, 0.0f};
+            mEvents.addEvent(event);
+        };
+        if (noteOnAt >= 0)
+            note(noteOnAt, true);
+        if (noteOffAt >= 0)
+            note(noteOffAt, false);
+        std::array<float*, 2> channels{mLeft.data(), mRight.data()};
+        AudioBusBuffers output{};
+        output.numChannels = 2;
+        output.channelBuffers32 = channels.data();
+        output.silenceFlags = kLeftOver;
+        ProcessContext context{};
+        context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid;
+        context.sampleRate = SdkInstance::kSampleRate;
+        context.tempo = 120.0;
+        context.projectTimeSamples = mPosition;
+        ProcessData data{};
+        data.processMode = kRealtime;
+        data.symbolicSampleSize = kSample32;
+        data.numSamples = kFrames;
+        data.numOutputs = 1;
+        data.outputs = &output;
+        data.inputEvents = &mEvents;
+        data.processContext = &context;
+        EXPECT_EQ(mInstance->Processor()->process(data), kResultOk);
+        mPosition += kFrames;
+        const bool silent = HoldsPlusZero(mLeft) && HoldsPlusZero(mRight);
+        EXPECT_TRUE(output.silenceFlags == 0 || output.silenceFlags == kBothChannels)
+            << stretch << ": flags " << output.silenceFlags << " at frame " << mPosition;
+        EXPECT_TRUE(output.silenceFlags == 0 || silent) << stretch << ": flagged silent, not +0 at frame " << mPosition;
+        heard = heard || !silent;
+        return output.silenceFlags == kBothChannels;
+    }
+
+    // Blocks until the flags say silence (at most `bound`); the blocks it took.
+    int UntilFlaggedSilent(const std::string& stretch, int bound)
+    {
+        for (int block = 0; block < bound; ++block)
+            if (Block(stretch))
+                return block;
+        ADD_FAILURE() << stretch << ": never flagged silent in " << bound << " blocks";
+        return bound;
+    }
+
+    NamedHostApplication mHost{u"Silence Flag Test"};
+    SdkModule mModule{OrvexTest::BuildTreePath(ORVEX_MODULE_PATH)};
+    std::unique_ptr<SdkInstance> mInstance;
+    HostEventList mEvents;
+    int64 mPosition = 0;
+    // What the host hands over: the plug-in must write every sample.
+    std::vector<float> mLeft = std::vector<float>(kFrames, 5.0f);
+    std::vector<float> mRight = std::vector<float>(kFrames, -0.0f);
+    bool heard = false;
+};
+
+TEST_F(SilenceFlags, SetOnlyForBlocksOfPlusZeroAndSetAtRest)
+{
+    constexpr int kBound = 44100 * 30 / kFrames; // far longer than any start or tail of the default patch
+    RecordProperty("start_blocks", UntilFlaggedSilent("start-up", kBound));
+    // Resting silence stays flagged.
+    for (int block = 0; block < 20; ++block)
+        EXPECT_TRUE(Block("rest")) << block;
+    // A note at an offset inside a block: heard (one fixed block later), the flags cleared.
+    Block("note", 100);
+    int sounding = 0;
+    for (int block = 0; block < 40; ++block)
+        sounding += Block("held") ? 0 : 1;
+    EXPECT_EQ(sounding, 40);
+    EXPECT_TRUE(heard);
+    // Released at an offset: the tail rings out, unflagged until it is +0, then flagged at rest.
+    Block("release", -1, 77);
+    const int tail = UntilFlaggedSilent("tail", kBound);
+    RecordProperty("tail_blocks", tail);
+    EXPECT_GT(tail, 0);
+    for (int block = 0; block < 20; ++block)
+        EXPECT_TRUE(Block("rest after the tail")) << block;
+}
+
+} // namespace
