@@ -4,8 +4,9 @@
 # An instance on a silent track runs some 130 functions per block, after a sleep in which the core
 # lost its caches: spread over the libraries they cost a cache line and a page walk each.
 # Usage: scripts/hot-path-order.sh [build-dir]   (needs orvexhost_benchmarks and processor_benchmarks)
-# Functions are listed as the profile first meets them: a silent block as a host loads the plug-in,
-# then a block with eight held notes (the engine alone). Names that no longer exist are skipped by
+# Functions are listed in two groups, each sorted by name (so a new profile changes few lines): those
+# of a silent block as a host loads the plug-in, then those only a block with eight held notes runs
+# (the engine alone). Names that no longer exist are skipped by
 # the linker; the test hot_path_order tells when the files have gone stale.
 set -euo pipefail
 build="${1:-build}"
@@ -41,7 +42,9 @@ list_functions() {
             if ($0 ~ /^fn=/) { key = object "\t" functions[id]; if (!(key in seen)) { seen[key] = 1; print key } }
         }' "$@"
 }
-list_functions "$out/silence" "$out/notes" >"$out/all"
+list_functions "$out/silence" | LC_ALL=C sort -u >"$out/all"
+list_functions "$out/notes" | LC_ALL=C sort -u >"$out/notes-only"
+awk 'NR == FNR { seen[$0] = 1; next } !($0 in seen)' "$out/all" "$out/notes-only" >>"$out/all"
 
 # The listed functions the built library defines, into an order file.
 write_order() {
