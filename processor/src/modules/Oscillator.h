@@ -66,23 +66,63 @@ struct Oscillator {
         double Next() { return state = 4.0 * static_cast<double>(rate) * state * (1.0 - state); }
     };
 
-    float oversampledRate = 0.0f;
-    float inverseSampleRate = 0.0f;
-    float sampleRate = 0.0f;
-    float gainStep = 0.0f;
-    int64_t blockLength = kBlockLength;
-    int64_t number = 0;
-    BlepTable blep;
-    float inverseSubSamples = 0.0f;
+    // What a voice's block reads of the oscillator's own state, together
+    // (a resting voice's block reads these and its own record).
+    int64_t active = 0;
+    uint64_t visited = 0; // bit l: voice l active or with a clear pending
+    static_assert(kMaxVoices < 64);
     int64_t voiceCount = 0;
-    float invertSaw = 0.0f;
-
-    std::unique_ptr<float[]> sawRing, pulseRing, lfTriangleRing, sineRing; // 32 x 256
-    std::unique_ptr<int64_t[]> positionRing;
+    int64_t blockLength = kBlockLength;
     int64_t readPosition = 0;
     int64_t current = 0;
     int64_t previous = 0;
     int64_t chunkCounter = 0;
+    BlepTable blep;
+    float sampleRate = 0.0f;
+    float inverseSubSamples = 0.0f;
+    int64_t sineTableSize = 8192;
+    int64_t lowFrequencyMode = 0;
+    int64_t quietRuns = 1; // 0: every sample through the general path, as the quiet runs must sound
+    int64_t sineUsed = 0;
+    int64_t triangleUsed = 0;
+    int64_t pulseRingUsed = 0;
+    int64_t phaseUsed = 0;
+    // The rings the voice being rendered writes: a ring no output reads (the
+    // saw's, the pulse's, the sync positions') is left alone, and cleared
+    // when an output takes it again.
+    int64_t sawWritten = 1;
+    int64_t pulseWritten = 1;
+    int64_t positionsWritten = 1;
+    float drift = 0.0f;
+    float driftSmoothing = 0.000002f;
+    float driftDepth = 1.0f;
+    float pwmOffset = 0.0f;
+    Chaos driftChaos;
+    Chaos edgeJitter;
+    Chaos startPhase;
+    float fmAmounts[kFmInputs] = {};
+    float pwmAmount = 1.0f;
+    float invertSaw = 0.0f;
+
+    float oversampledRate = 0.0f;
+    float inverseSampleRate = 0.0f;
+    float gainStep = 0.0f;
+    int64_t number = 0;
+    std::unique_ptr<float[]> sawRing, pulseRing, lfTriangleRing, sineRing; // 32 x 256
+    std::unique_ptr<int64_t[]> positionRing;
+    std::unique_ptr<float[]> mixBuffer; // 9 + 44
+    int64_t mixNonZero = 0;
+    int64_t mixStatic = 1;
+    int64_t needsClear = 0;
+    int64_t connections = 0;
+    int64_t unusedSkip = 1; // 0: every ring is written, read or not
+    float smoothing03 = 0.0f;
+    float smoothing2 = 0.0f;
+    float smoothing10 = 0.0f;
+    int64_t sineLastIndex = 8191;
+    const float* sineTable = nullptr;
+    LookupTable pow10;
+    LookupTable exp4;
 
     // What RecomputeVoice last made a voice's values from: the same again
     // makes the same values (outside a restart and the low-frequency mode).
@@ -162,8 +202,6 @@ struct Oscillator {
     };
     Voice voices[kMaxVoices] = {};
 
-    float fmAmounts[kFmInputs] = {};
-    float pwmAmount = 1.0f;
     JackRecord* fm[kFmInputs][kMaxVoices] = {};
     JackRecord* pwm[kMaxVoices] = {};
     JackRecord* sync[kMaxVoices] = {};
@@ -175,45 +213,6 @@ struct Oscillator {
     std::unique_ptr<float[]> waveBuffers; // 4 x 32 x 53: saw, pulse, triangle, sine
     std::unique_ptr<float[]> syncSamples; // silent samples behind the sync jacks
     std::unique_ptr<int64_t[]> positionBuffers;
-
-    float pwmOffset = 0.0f;
-    std::unique_ptr<float[]> mixBuffer; // 9 + 44
-    int64_t mixNonZero = 0;
-    int64_t mixStatic = 1;
-    uint64_t visited = 0; // bit l: voice l active or with a clear pending
-    static_assert(kMaxVoices < 64);
-    int64_t active = 0;
-    int64_t needsClear = 0;
-    int64_t connections = 0;
-
-    float smoothing03 = 0.0f;
-    float smoothing2 = 0.0f;
-    float smoothing10 = 0.0f;
-    Chaos startPhase;
-    Chaos edgeJitter;
-    Chaos driftChaos;
-    float drift = 0.0f;
-    float driftSmoothing = 0.000002f;
-    float driftDepth = 1.0f;
-    int64_t lowFrequencyMode = 0;
-
-    int64_t sineTableSize = 8192;
-    int64_t sineLastIndex = 8191;
-    const float* sineTable = nullptr;
-    LookupTable pow10;
-    LookupTable exp4;
-    int64_t sineUsed = 0;
-    int64_t triangleUsed = 0;
-    int64_t pulseRingUsed = 0;
-    int64_t phaseUsed = 0;
-    // The rings the voice being rendered writes: a ring no output reads (the
-    // saw's, the pulse's, the sync positions') is left alone, and cleared
-    // when an output takes it again.
-    int64_t sawWritten = 1;
-    int64_t pulseWritten = 1;
-    int64_t positionsWritten = 1;
-    int64_t unusedSkip = 1; // 0: every ring is written, read or not
-    int64_t quietRuns = 1;  // 0: every sample through the general path, as the quiet runs must sound
 
     // What a voice's block moves, with the oscillator's shared draws and read
     // position (only this voice drawing): kept, it can be put back and the
