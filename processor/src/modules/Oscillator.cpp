@@ -95,9 +95,8 @@ void ClearVoice(Oscillator& osc, int64_t l)
     NoteVisit(osc, l);
 }
 
-void SetVoiceFlags(Oscillator& osc, int64_t l)
+void SetVoiceFlags(Oscillator& osc, Oscillator::Voice& v)
 {
-    Oscillator::Voice& v = osc.voices[l];
     osc.sineUsed = v.sineCount != 0;
     osc.triangleUsed = v.triangleCount != 0;
     osc.pulseRingUsed = v.triangleCount != 0 || v.pulseCount != 0;
@@ -350,26 +349,24 @@ template <bool down>
 
 // After an edge: the width (at a rising edge) and the frequency that waited
 // for it take effect, with the values made from them.
-[[gnu::always_inline]] inline void TakeWaitingValues(Oscillator& osc, int64_t l, int64_t newState)
+[[gnu::always_inline]] inline void TakeWaitingValues(Oscillator& osc, Oscillator::Voice& v, int64_t l, int64_t newState)
 {
-    Oscillator::Voice& v = osc.voices[l];
     if (newState == 1 && v.widthChanged != 0) {
         v.widthChanged = 0;
         v.frequencyChanged = 0;
         v.width = v.smoothedWidth;
         v.period = 1.0f / v.frequency;
-        Oscillator::RecomputeVoice(osc, l);
+        Oscillator::RecomputeVoice(osc, v, l);
     }
     if (v.frequencyChanged != 0) {
         v.frequencyChanged = 0;
         v.period = 1.0f / v.frequency;
-        Oscillator::RecomputeVoice(osc, l);
+        Oscillator::RecomputeVoice(osc, v, l);
     }
 }
 
-void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
+void ApplyEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edge)
 {
-    Oscillator::Voice& v = osc.voices[l];
     float* saw = RingOf(osc.sawRing, l);
     float* pulse = RingOf(osc.pulseRing, l);
     int64_t* positions = RingOf(osc.positionRing, l);
@@ -459,7 +456,7 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
     osc.previous = previous;
     osc.chunkCounter -= std::max<int64_t>(edge.stepBack, 0);
     v.phase = static_cast<float>(phase);
-    TakeWaitingValues(osc, l, edge.newState);
+    TakeWaitingValues(osc, v, l, edge.newState);
 }
 
 double JitterDepth(float f)
@@ -480,9 +477,8 @@ double JitterDepth(float f)
 // The natural edge acted on after `count` late samples, from the state it
 // leaves; outside the low-frequency mode its steps are shortened by the
 // jitter, drawn here (one draw per edge, in the order the edges are acted on).
-Edge NaturalEdge(Oscillator& osc, int64_t l, int64_t count)
+Edge NaturalEdge(Oscillator& osc, Oscillator::Voice& v, int64_t count)
 {
-    Oscillator::Voice& v = osc.voices[l];
     Edge edge;
     if (v.state == 0) {
         edge = {1, 1.0, 1.0, osc.blep.edgeIndex, v.periodSubSamples, count + 1};
@@ -541,7 +537,7 @@ bool RunSync(Oscillator& osc, int64_t l)
     edge.edgeIndex = osc.blep.edgeIndex;
     edge.positionBase = v.position - offset;
     edge.stepBack = counter;
-    ApplyEdge(osc, l, edge);
+    ApplyEdge(osc, v, l, edge);
     return true;
 }
 
@@ -576,7 +572,7 @@ bool RunSync(Oscillator& osc, int64_t l)
         v.edgeCounter = count + 1;
         return;
     }
-    ApplyEdge(osc, l, NaturalEdge(osc, l, count));
+    ApplyEdge(osc, v, l, NaturalEdge(osc, v, count));
 }
 
 // One step of the sine: the phase advances by the increment and wraps at
@@ -731,9 +727,8 @@ bool PlainValues(const Oscillator& osc, int64_t l)
 // sample d (a power of two), the whole sub-sample period P and its high part
 // H, with one division: d/P is d x (1/P) exactly (d a power of two), H/P is
 // H x (1/P) to within a rounding.
-void SetSteps(Oscillator& osc, int64_t l, int64_t d, int64_t p, int64_t h)
+void SetSteps(Oscillator::Voice& v, int64_t d, int64_t p, int64_t h)
 {
-    Oscillator::Voice& v = osc.voices[l];
     const double inverse = 1.0 / static_cast<double>(p);
     const double increment = static_cast<double>(d) * inverse;
     v.increment = increment;
@@ -750,22 +745,20 @@ void SetSteps(Oscillator& osc, int64_t l, int64_t d, int64_t p, int64_t h)
 // a frequency that moved then cannot find it holding (a clamped frequency is
 // a positive normal float: another value has other bits), so the check is left out.
 template <bool keyCurrent = false>
-[[gnu::always_inline]] inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f);
+[[gnu::always_inline]] inline void SetPlainFrequency(Oscillator& osc, Oscillator::Voice& v, float f);
 
-void StepPlainFrequency(Oscillator& osc, int64_t l, const float* mix, int64_t counter)
+void StepPlainFrequency(Oscillator& osc, Oscillator::Voice& v, const float* mix, int64_t counter)
 {
-    Oscillator::Voice& v = osc.voices[l];
     float f = v.baseFrequency * v.driftFactor;
     f *= Oscillator::ExponentialFactor(osc.exp4, mix[std::clamp<int64_t>(counter, -kHistoryLength, osc.blockLength - 1)]);
-    SetPlainFrequency(osc, l, f);
+    SetPlainFrequency(osc, v, f);
 }
 
 // The rest of such a frequency step from the frequency `f` it found, before
 // the clamps.
 template <bool keyCurrent>
-inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f)
+inline void SetPlainFrequency(Oscillator& osc, Oscillator::Voice& v, float f)
 {
-    Oscillator::Voice& v = osc.voices[l];
     f = f > Oscillator::kMinimumFrequency ? f : Oscillator::kMinimumFrequency; // also catches NaN
     f = std::min(f, Oscillator::kMaximumFrequency);
     const bool changedNow = f != v.frequency;
@@ -804,14 +797,13 @@ inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f)
     v.periodWidth = width;
     const int64_t h = Round(static_cast<double>(p) * width);
     v.highSubSamples = h;
-    SetSteps(osc, l, d, p, h);
+    SetSteps(v, d, p, h);
 }
 
 // The naive values of the sample at `current` into the rings in use: the
 // phase (as float) into the saw's, the level into the pulse's, the position.
-void AddNaiveSample(Oscillator& osc, int64_t l)
+void AddNaiveSample(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
-    Oscillator::Voice& v = osc.voices[l];
     const int64_t r = osc.current & Oscillator::kRingMask;
     if (osc.sawWritten != 0)
         RingOf(osc.sawRing, l)[r] += static_cast<float>(v.phase);
@@ -838,9 +830,8 @@ bool LateSteps(double& phase, double increment, double* out, int64_t count)
 
 // Writes a quiet run's first `n` samples (their phases in `phases`) and
 // moves the voice on by them.
-void CommitRamp(Oscillator& osc, int64_t l, const double* phases, int64_t n, double phase)
+void CommitRamp(Oscillator& osc, Oscillator::Voice& v, int64_t l, const double* phases, int64_t n, double phase)
 {
-    Oscillator::Voice& v = osc.voices[l];
     if ((osc.sawWritten | osc.pulseWritten | osc.positionsWritten) != 0)
         AddRamp(osc, l, osc.current, phases, n, v.pulseLevel, v.position);
     if (osc.sineUsed != 0) {
@@ -861,15 +852,14 @@ void CommitRamp(Oscillator& osc, int64_t l, const double* phases, int64_t n, dou
 // Acts on the natural edge due at the sample after a committed run, as the
 // general path does there: the sample's step of the phase (`phase`, already
 // taken), the edge with its jitter, then the sample it steps back to.
-void ActOnLateEdge(Oscillator& osc, int64_t l, double phase)
+void ActOnLateEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phase)
 {
-    Oscillator::Voice& v = osc.voices[l];
     v.position += osc.blep.subSamples;
     v.phase = phase;
     v.edgePending = 1;
     v.edgeCounter = osc.blep.lateEdge;
-    ApplyEdge(osc, l, NaturalEdge(osc, l, osc.blep.lateEdge));
-    AddNaiveSample(osc, l);
+    ApplyEdge(osc, v, l, NaturalEdge(osc, v, osc.blep.lateEdge));
+    AddNaiveSample(osc, v, l);
     ++osc.current;
     ++osc.previous;
     ++osc.chunkCounter;
@@ -904,7 +894,7 @@ void ActOnRestingEdge(Oscillator& osc, int64_t l, double phase)
     phase = Steps<false>(phase, v.increment, stepBack);
     v.position = past - stepBack * d;
     v.phase = static_cast<float>(phase);
-    TakeWaitingValues(osc, l, rising ? 1 : 0);
+    TakeWaitingValues(osc, v, l, rising ? 1 : 0);
     // Stepped back to the sample the edge's own one follows, then past it.
     osc.current = at - stepBack + 1;
     osc.previous = osc.current - 1;
@@ -1017,7 +1007,7 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
             while (n < end) {
                 const int64_t at = std::clamp<int64_t>(counter + n, -kHistoryLength, lastAt);
                 if (!(mix[at] == held)) {
-                    StepPlainFrequency(osc, l, mix, counter + n);
+                    StepPlainFrequency(osc, v, mix, counter + n);
                     held = mix[at];
                     stepIncrement = v.increment;
                     stepThreshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
@@ -1041,24 +1031,24 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
                 double ahead = phase - stepIncrement;
                 phases[n] = ahead;
                 if (!(ahead < -100.0) && LateSteps(ahead, stepIncrement, phases + n + 1, g - 1)) {
-                    CommitRamp(osc, l, phases, n + g, phases[n + g - 1]);
+                    CommitRamp(osc, v, l, phases, n + g, phases[n + g - 1]);
                     v.edgePending = 1;
                     for (int64_t k = 1; k <= g; ++k) {
                         const int64_t at = osc.chunkCounter - g + k; // the crossing lies g before
                         const float m = hold.mix[std::clamp<int64_t>(at, -kHistoryLength, osc.blockLength - 1)];
                         if (!(m == held)) {
-                            StepPlainFrequency(osc, l, hold.mix, at);
+                            StepPlainFrequency(osc, v, hold.mix, at);
                             held = m;
                         }
                     }
                     hold.held = held;
-                    ActOnLateEdge(osc, l, ahead);
+                    ActOnLateEdge(osc, v, l, ahead);
                     done += n + g + 1;
                     continue;
                 }
             }
             if (n > 0)
-                CommitRamp(osc, l, phases, n, phase);
+                CommitRamp(osc, v, l, phases, n, phase);
             return done + n;
         }
         const int64_t limit = HoldLimit(osc, hold);
@@ -1078,13 +1068,13 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
             v.edgeCounter += n;
             const double late = phase - increment;
             if (edgesWithin && v.edgeCounter == g && n < most && !(late < -100.0)) {
-                CommitRamp(osc, l, phases, n, phase);
-                ActOnLateEdge(osc, l, late);
+                CommitRamp(osc, v, l, phases, n, phase);
+                ActOnLateEdge(osc, v, l, late);
                 done += n + 1;
                 continue;
             }
         } else if (widthGlides) {
-            const float widthTarget = Oscillator::WidthTarget(osc, l);
+            const float widthTarget = Oscillator::WidthTarget(osc, v);
             const float smoothing = osc.smoothing10;
             float smoothed = v.smoothedWidth;
             bool crossed = false;
@@ -1108,7 +1098,7 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
             }
             for (; n < most; ++n) {
                 glided = smoothed + (widthTarget - smoothed) * smoothing;
-                if (Oscillator::WidthSettles(osc, l, widthTarget, glided))
+                if (Oscillator::WidthSettles(v, widthTarget, glided))
                     break;
                 const double next = phase - increment;
                 if (!(next > threshold)) {
@@ -1126,16 +1116,16 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
                 bool settles = false;
                 for (int64_t k = 0; k < g && !settles; ++k) {
                     late = late + (widthTarget - late) * smoothing;
-                    settles = Oscillator::WidthSettles(osc, l, widthTarget, late);
+                    settles = Oscillator::WidthSettles(v, widthTarget, late);
                 }
                 double ahead = phase - increment;
                 phases[n] = ahead;
                 if (!settles && !(ahead < -100.0) && LateSteps(ahead, increment, phases + n + 1, g - 1)) {
-                    CommitRamp(osc, l, phases, n + g, phases[n + g - 1]);
+                    CommitRamp(osc, v, l, phases, n + g, phases[n + g - 1]);
                     v.smoothedWidth = late;
                     v.syncMode = v.requestedSync;
                     v.widthChanged = glided != v.width ? 1 : 0;
-                    ActOnLateEdge(osc, l, ahead);
+                    ActOnLateEdge(osc, v, l, ahead);
                     done += n + g + 1;
                     continue;
                 }
@@ -1159,15 +1149,15 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
                 double ahead = phase - increment;
                 phases[n] = ahead;
                 if (!(ahead < -100.0) && LateSteps(ahead, increment, phases + n + 1, g - 1)) {
-                    CommitRamp(osc, l, phases, n + g, phases[n + g - 1]);
-                    ActOnLateEdge(osc, l, ahead);
+                    CommitRamp(osc, v, l, phases, n + g, phases[n + g - 1]);
+                    ActOnLateEdge(osc, v, l, ahead);
                     done += n + g + 1;
                     continue;
                 }
             }
         }
         if (n > 0)
-            CommitRamp(osc, l, phases, n, phase);
+            CommitRamp(osc, v, l, phases, n, phase);
         done += n;
         // Where the FM mix moves within the chunk, outside a glide: the
         // frequency step the general path takes there, and the run goes on
@@ -1175,9 +1165,9 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
         if (widthGlides || n < most || limit >= osc.blockLength || most < limit - counter)
             return done;
         if (plain)
-            StepPlainFrequency(osc, l, hold.mix, osc.chunkCounter);
+            StepPlainFrequency(osc, v, hold.mix, osc.chunkCounter);
         else
-            Oscillator::StepFrequency(osc, l);
+            Oscillator::StepFrequency(osc, v, l);
         hold.held = hold.mix[std::clamp<int64_t>(osc.chunkCounter, -kHistoryLength, osc.blockLength - 1)];
         if (v.syncMode == 1)
             return done;
@@ -1218,7 +1208,7 @@ void RenderChunk(Oscillator& osc, int64_t l)
 
     BeginChunk(osc, l);
     MixInputs(osc, l);
-    Oscillator::RecomputeVoice(osc, l);
+    Oscillator::RecomputeVoice(osc, v, l);
 
     // Once the width has settled within a chunk its step changes nothing
     // more (its target is fixed for the chunk), so only the frequency steps
@@ -1246,16 +1236,16 @@ void RenderChunk(Oscillator& osc, int64_t l)
         }
         if (changing) {
             if (!widthSettled)
-                widthSettled = Oscillator::StepWidth(osc, l);
+                widthSettled = Oscillator::StepWidth(osc, v);
             frequencyStepped = true; // each branch below steps unless it skips a repeat
             if (osc.mixStatic != 0) {
-                Oscillator::StepFrequency(osc, l);
+                Oscillator::StepFrequency(osc, v, l);
                 changing = !widthSettled;
             } else {
                 const float m = mix[std::clamp<int64_t>(osc.chunkCounter, -kHistoryLength, osc.blockLength - 1)];
                 const bool edgeWaits = v.edgePending != 0;
                 if (!(widthSettled && m == lastFm && (edgeWaits || idleStepDone))) {
-                    Oscillator::StepFrequency(osc, l);
+                    Oscillator::StepFrequency(osc, v, l);
                     idleStepDone = idleStepDone || (widthSettled && !edgeWaits);
                     lastFm = m;
                 }
@@ -1263,7 +1253,7 @@ void RenderChunk(Oscillator& osc, int64_t l)
         }
         if (osc.phaseUsed != 0) {
             EdgeLogic(osc, l);
-            AddNaiveSample(osc, l);
+            AddNaiveSample(osc, v, l);
         }
         const int64_t r = osc.current & Oscillator::kRingMask;
         if (osc.lowFrequencyMode != 0 && osc.triangleUsed != 0) {
@@ -1388,10 +1378,10 @@ void RestVoice(Oscillator& osc, int64_t l)
         // RecomputeVoice (no restart, outside the low-frequency mode).
         if (!Oscillator::KeyHolds(osc, v.recomputed, v.frequency, v.period, v.width,
                 Oscillator::kPhaseUses))
-            Oscillator::RemakeVoice(osc, l);
+            Oscillator::RemakeVoice(osc, v, l);
         // StepFrequency under a static mix, for plain values (a factor of 1
         // where it takes none: the same frequency).
-        SetPlainFrequency<true>(osc, l, v.baseFrequency * v.driftFactor * fmFactor);
+        SetPlainFrequency<true>(osc, v, v.baseFrequency * v.driftFactor * fmFactor);
         RestSamples(osc, l);
         v.writePosition = osc.current & Oscillator::kRingMask;
     } while (((v.writePosition - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead);
@@ -1416,7 +1406,7 @@ bool RestsPlainly(Oscillator& osc, int64_t l)
         inputs.fmFactor = !(m == 0.0f) ? Oscillator::ExponentialFactor(osc.exp4, m) : 1.0f;
         inputs.mixed = 1;
     }
-    return VectorOps::SameBits(v.smoothedWidth, Oscillator::WidthTarget(osc, l));
+    return VectorOps::SameBits(v.smoothedWidth, Oscillator::WidthTarget(osc, v));
 }
 
 void OutputVoice(Oscillator& osc, int64_t l)
@@ -1507,10 +1497,11 @@ void OutputVoice(Oscillator& osc, int64_t l)
 // moves its phase only).
 [[gnu::noinline]] void RenderChunks(Oscillator& osc, int64_t l, bool phaseOnly)
 {
-    SetVoiceFlags(osc, l);
+    Oscillator::Voice& v = osc.voices[l];
+    SetVoiceFlags(osc, v);
     if (phaseOnly)
         osc.sawWritten = osc.pulseWritten = osc.positionsWritten = osc.pulseRingUsed = 0;
-    while (((osc.voices[l].writePosition - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead)
+    while (((v.writePosition - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead)
         RenderChunk(osc, l);
     if (!phaseOnly)
         OutputVoice(osc, l);
@@ -1762,34 +1753,35 @@ int Oscillator::Update(Oscillator& osc, const OscillatorControl& control, int64_
 JackRecord* Oscillator::OpenOutput(Oscillator& osc, int64_t kind, int64_t voice)
 {
     const int64_t l = std::clamp<int64_t>(voice, 0, kMaxVoices - 1);
+    Voice& v = osc.voices[l];
     JackRecord* jack = nullptr;
     // A ring that no output read may hold anything: the output that takes
     // it again starts from a clear one.
-    const bool pulseRingWasUsed = osc.voices[l].pulseCount != 0 || osc.voices[l].triangleCount != 0;
+    const bool pulseRingWasUsed = v.pulseCount != 0 || v.triangleCount != 0;
     switch (kind) {
     case kSaw:
-        if (osc.voices[l].sawCount++ == 0)
+        if (v.sawCount++ == 0)
             std::fill_n(RingOf(osc.sawRing, l), kRingSize, 0.0f);
         jack = &osc.sawJack[l];
         break;
     case kPulse:
         if (!pulseRingWasUsed)
             std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
-        ++osc.voices[l].pulseCount;
+        ++v.pulseCount;
         jack = &osc.pulseJack[l];
         break;
     case kTriangle:
         if (!pulseRingWasUsed)
             std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
-        ++osc.voices[l].triangleCount;
+        ++v.triangleCount;
         jack = &osc.triangleJack[l];
         break;
     case kSine:
-        ++osc.voices[l].sineCount;
+        ++v.sineCount;
         jack = &osc.sineJack[l];
         break;
     case kSync:
-        if (osc.voices[l].syncCount++ == 0)
+        if (v.syncCount++ == 0)
             std::fill_n(RingOf(osc.positionRing, l), kRingSize, kNoEdge);
         jack = &osc.syncJack[l];
         break;
@@ -1799,10 +1791,10 @@ JackRecord* Oscillator::OpenOutput(Oscillator& osc, int64_t kind, int64_t voice)
     ++osc.connections;
     osc.active = 1;
     osc.needsClear = 1;
-    osc.voices[l].restart = 1;
-    SetVoiceFlags(osc, l);
-    StepControls(osc, l);
-    RecomputeVoice(osc, l);
+    v.restart = 1;
+    SetVoiceFlags(osc, v);
+    StepControls(osc, v, l);
+    RecomputeVoice(osc, v, l);
     return jack;
 }
 
@@ -1983,20 +1975,19 @@ void Oscillator::Free(Oscillator& osc)
     }
 }
 
-bool Oscillator::StepControls(Oscillator& osc, int64_t l)
+bool Oscillator::StepControls(Oscillator& osc, Voice& v, int64_t l)
 {
-    const bool settled = StepWidth(osc, l);
-    StepFrequency(osc, l);
+    const bool settled = StepWidth(osc, v);
+    StepFrequency(osc, v, l);
     return !settled || osc.mixStatic == 0;
 }
 
-bool Oscillator::StepWidth(Oscillator& osc, int64_t l)
+bool Oscillator::StepWidth(Oscillator& osc, Voice& v)
 {
-    Oscillator::Voice& v = osc.voices[l];
-    const float widthTarget = WidthTarget(osc, l);
+    const float widthTarget = WidthTarget(osc, v);
     bool settled = false;
     float smoothed = v.smoothedWidth + (widthTarget - v.smoothedWidth) * osc.smoothing10;
-    if (WidthSettles(osc, l, widthTarget, smoothed)) {
+    if (WidthSettles(v, widthTarget, smoothed)) {
         smoothed = widthTarget;
         settled = true;
     }
@@ -2004,9 +1995,8 @@ bool Oscillator::StepWidth(Oscillator& osc, int64_t l)
     return settled;
 }
 
-void Oscillator::StepFrequency(Oscillator& osc, int64_t l)
+void Oscillator::StepFrequency(Oscillator& osc, Voice& v, int64_t l)
 {
-    Oscillator::Voice& v = osc.voices[l];
     float f = v.baseFrequency * v.driftFactor;
     const float* mix = osc.mixBuffer.get() + kHistoryLength;
     const float m = osc.mixStatic != 0
@@ -2031,14 +2021,13 @@ void Oscillator::StepFrequency(Oscillator& osc, int64_t l)
                 v.width = v.smoothedWidth;
                 v.widthChanged = 0;
             }
-            RecomputeVoice(osc, l);
+            RecomputeVoice(osc, v, l);
         }
     }
 }
 
-void Oscillator::RemakeVoice(Oscillator& osc, int64_t l)
+void Oscillator::RemakeVoice(Oscillator& osc, Voice& v, int64_t l)
 {
-    Oscillator::Voice& v = osc.voices[l];
     v.recomputed = RecomputeKey{v.frequency, v.period, v.width, osc.sampleRate,
         osc.blep.subSamples, osc.sineTableSize, UsesOf(osc)};
     const double f = v.frequency;
@@ -2060,7 +2049,7 @@ void Oscillator::RemakeVoice(Oscillator& osc, int64_t l)
             v.periodResolution = d;
             v.periodWidth = w;
             v.highSubSamples = Round(static_cast<double>(p) * w);
-            SetSteps(osc, l, d, p, v.highSubSamples);
+            SetSteps(v, d, p, v.highSubSamples);
         }
         if (osc.triangleUsed != 0) {
             const double c = f * 0.5 / fs - 1.0;

@@ -271,28 +271,29 @@ struct Oscillator {
     static void Silence(Oscillator& osc);
     static void Free(Oscillator& osc);
 
+    // (Functions given a voice's record `v` as well as its number: `v` is
+    // osc.voices[voice], found once by the caller.)
     // One sample of the control glides: the width (true once it has settled)
     // and the frequency; StepControls runs both and tells whether they still move.
-    static bool StepControls(Oscillator& osc, int64_t voice);
-    static bool StepWidth(Oscillator& osc, int64_t voice);
-    static float WidthTarget(const Oscillator& osc, int64_t voice)
+    static bool StepControls(Oscillator& osc, Voice& v, int64_t voice);
+    static bool StepWidth(Oscillator& osc, Voice& v);
+    static float WidthTarget(const Oscillator& osc, const Voice& v)
     {
-        return std::clamp(osc.pwmOffset + osc.voices[voice].baseWidth, 0.0f, kMaximumWidth);
+        return std::clamp(osc.pwmOffset + v.baseWidth, 0.0f, kMaximumWidth);
     }
     // Whether a glide step that reached `smoothed` ends the glide.
-    static bool WidthSettles(const Oscillator& osc, int64_t voice, float target, float smoothed)
+    static bool WidthSettles(const Voice& v, float target, float smoothed)
     {
-        return std::fabs(target - smoothed) < 0.001f || osc.voices[voice].restart != 0 || !(smoothed == smoothed);
+        return std::fabs(target - smoothed) < 0.001f || v.restart != 0 || !(smoothed == smoothed);
     }
-    static void StepFrequency(Oscillator& osc, int64_t voice);
+    static void StepFrequency(Oscillator& osc, Voice& v, int64_t voice);
     // Remakes a voice's derived values unless what they were made from is
     // unchanged (checked inline: most calls find it so).
-    static void RecomputeVoice(Oscillator& osc, int64_t voice)
+    static void RecomputeVoice(Oscillator& osc, Voice& v, int64_t voice)
     {
-        const Voice& v = osc.voices[voice];
         if (!KeyHolds(osc, v.recomputed, v.frequency, v.period, v.width, UsesOf(osc)) || v.restart != 0
             || osc.lowFrequencyMode != 0)
-            RemakeVoice(osc, voice);
+            RemakeVoice(osc, v, voice);
     }
     // Whether `key` is what values made from this frequency, period and
     // width, with these flags in use (UsesOf), would be made from.
@@ -306,7 +307,7 @@ struct Oscillator {
     }
     // UsesOf a voice with the phase machinery alone in use.
     static constexpr int64_t kPhaseUses = 2;
-    static void RemakeVoice(Oscillator& osc, int64_t voice);
+    static void RemakeVoice(Oscillator& osc, Voice& v, int64_t voice);
     static int64_t UsesOf(const Oscillator& osc) { return osc.triangleUsed | osc.phaseUsed << 1 | osc.sineUsed << 2; }
 
     // 2^(4m) from the exponential table, clamped at both ends.
