@@ -108,9 +108,8 @@ void SetVoiceFlags(Oscillator& osc, Oscillator::Voice& v)
         || v.triangleCount != 0 || v.edgePending != 0;
 }
 
-bool InUse(const Oscillator& osc, int64_t l)
+bool InUse(const Oscillator::Voice& v)
 {
-    const Oscillator::Voice& v = osc.voices[l];
     return v.sawCount != 0 || v.pulseCount != 0 || v.sineCount != 0 || v.triangleCount != 0
         || v.syncCount != 0;
 }
@@ -496,9 +495,8 @@ Edge NaturalEdge(Oscillator& osc, Oscillator::Voice& v, int64_t count)
 
 // Looks for a master edge in the sync stream; returns true when a pending
 // sync reset was applied at this sample.
-bool RunSync(Oscillator& osc, int64_t l)
+bool RunSync(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
-    Oscillator::Voice& v = osc.voices[l];
     const JackRecord* master = osc.sync[l];
     if (master == nullptr || master->positions == nullptr) {
         // No stream to follow (sync being switched off): run unsynchronised.
@@ -543,9 +541,8 @@ bool RunSync(Oscillator& osc, int64_t l)
 
 // The edge machinery for one sample: advance, watch the thresholds and the
 // sync stream, and act on an edge g samples after it happened.
-[[gnu::always_inline]] inline void EdgeLogic(Oscillator& osc, int64_t l)
+[[gnu::always_inline]] inline void EdgeLogic(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
-    Oscillator::Voice& v = osc.voices[l];
     const int64_t d = osc.blep.subSamples;
     const int64_t g = osc.blep.lateEdge;
     v.position += d;
@@ -559,7 +556,7 @@ bool RunSync(Oscillator& osc, int64_t l)
         v.syncMark = -1;
         v.position = Round(static_cast<double>(v.periodSubSamples) * 0.5);
     }
-    if ((v.syncMode == 1 || v.edgePending == 2) && RunSync(osc, l))
+    if ((v.syncMode == 1 || v.edgePending == 2) && RunSync(osc, v, l))
         return;
     if (v.edgePending == 2)
         return;
@@ -591,9 +588,8 @@ inline float NextSine(const Oscillator& osc, float& phase, float increment)
 // Whether the voice's next samples may run quietly: phase machinery on, no
 // sync to watch, no edge pending, no low-frequency triangle to ramp, and no
 // sine held back for a sync reset.
-bool CanRunQuiet(const Oscillator& osc, int64_t l)
+bool CanRunQuiet(const Oscillator& osc, const Oscillator::Voice& v)
 {
-    const Oscillator::Voice& v = osc.voices[l];
     return osc.phaseUsed != 0 && v.syncMode != 1 && v.edgePending == 0
         && !(osc.lowFrequencyMode != 0 && osc.triangleUsed != 0) && !(osc.sineUsed != 0 && v.syncMark >= 0);
 }
@@ -655,9 +651,8 @@ void AddRamp(Oscillator& osc, int64_t l, int64_t first, const double* phases, in
 
 // Whether the samples of a voice's pending edge, before it is acted on, may
 // run quietly: as CanRunQuiet, but with a natural edge waiting.
-bool CanRunPending(const Oscillator& osc, int64_t l)
+bool CanRunPending(const Oscillator& osc, const Oscillator::Voice& v)
 {
-    const Oscillator::Voice& v = osc.voices[l];
     return osc.phaseUsed != 0 && v.syncMode != 1 && v.edgePending == 1
         && v.edgeCounter < osc.blep.lateEdge && !(osc.lowFrequencyMode != 0 && osc.triangleUsed != 0)
         && !(osc.sineUsed != 0 && v.syncMark >= 0);
@@ -869,9 +864,8 @@ void ActOnLateEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phas
 // low-frequency mode): the same fields moved the same way, from locals, with
 // the ring steps and dead stores left out. `phase` is the edge's sample's
 // step, taken; the sample before it is osc.current - 1.
-void ActOnRestingEdge(Oscillator& osc, int64_t l, double phase)
+void ActOnRestingEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phase)
 {
-    Oscillator::Voice& v = osc.voices[l];
     const int64_t d = osc.blep.subSamples;
     const int64_t stepBack = osc.blep.lateEdge + 1;
     // NaturalEdge, with its jitter draw.
@@ -969,9 +963,8 @@ double StepsPerUnit(const Oscillator& osc, int64_t l)
 // would find the frequency unchanged and, with no edge pending, set the sync
 // mode and the width flag, which is done at the end of each stretch (before
 // an edge, the flag as the edge's sample left it).
-int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
+int64_t RunQuiet(Oscillator& osc, Oscillator::Voice& v, int64_t l, FmHold& hold, bool widthGlides)
 {
-    Oscillator::Voice& v = osc.voices[l];
     const int64_t g = osc.blep.lateEdge;
     const bool edgesWithin = osc.sineUsed == 0;
     const bool plain = PlainValues(osc, l);
@@ -1175,9 +1168,8 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
 }
 
 // A chunk's start: the ring position, the drift's step and the jitter's bounds.
-[[gnu::always_inline]] inline void BeginChunk(Oscillator& osc, int64_t l)
+[[gnu::always_inline]] inline void BeginChunk(Oscillator& osc, Oscillator::Voice& v)
 {
-    Oscillator::Voice& v = osc.voices[l];
     osc.current = v.writePosition;
     osc.previous = osc.current - 1;
     osc.chunkCounter = 0;
@@ -1200,13 +1192,12 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
         : 0.0f;
 }
 
-void RenderChunk(Oscillator& osc, int64_t l)
+void RenderChunk(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
-    Oscillator::Voice& v = osc.voices[l];
     float* lfTriangle = RingOf(osc.lfTriangleRing, l);
     float* sine = RingOf(osc.sineRing, l);
 
-    BeginChunk(osc, l);
+    BeginChunk(osc, v);
     MixInputs(osc, l);
     Oscillator::RecomputeVoice(osc, v, l);
 
@@ -1227,9 +1218,9 @@ void RenderChunk(Oscillator& osc, int64_t l)
         const bool controlsRest = !changing || (widthSettled && idleStepDone);
         const bool widthGlides = changing && !widthSettled && frequencyStepped && v.requestedSync != 1;
         if (osc.quietRuns != 0
-            && (((controlsRest || widthGlides) && CanRunQuiet(osc, l)) || (controlsRest && CanRunPending(osc, l)))) {
+            && (((controlsRest || widthGlides) && CanRunQuiet(osc, v)) || (controlsRest && CanRunPending(osc, v)))) {
             FmHold hold{mix, lastFm, steadyFrom};
-            const int64_t done = RunQuiet(osc, l, hold, !controlsRest);
+            const int64_t done = RunQuiet(osc, v, l, hold, !controlsRest);
             lastFm = hold.held;
             if (done > 0 || osc.chunkCounter >= osc.blockLength)
                 continue;
@@ -1252,7 +1243,7 @@ void RenderChunk(Oscillator& osc, int64_t l)
             }
         }
         if (osc.phaseUsed != 0) {
-            EdgeLogic(osc, l);
+            EdgeLogic(osc, v, l);
             AddNaiveSample(osc, v, l);
         }
         const int64_t r = osc.current & Oscillator::kRingMask;
@@ -1292,9 +1283,8 @@ bool BoundedSteps(double& phase, double increment, int64_t count, double steps)
 
 // Moves a resting voice on by `n` samples on which nothing happened but the
 // phase's step (to `phase`).
-void Advance(Oscillator& osc, int64_t l, int64_t n, double phase)
+void Advance(Oscillator& osc, Oscillator::Voice& v, int64_t n, double phase)
 {
-    Oscillator::Voice& v = osc.voices[l];
     v.phase = phase;
     v.position += n * osc.blep.subSamples;
     osc.current += n;
@@ -1307,9 +1297,8 @@ void Advance(Oscillator& osc, int64_t l, int64_t n, double phase)
 // whose late samples and own sample fall inside the chunk acted on where the
 // general path acts on it (as a quiet run does); anything else (an edge
 // across the chunk's end, a runaway phase) through EdgeLogic.
-void RestSamples(Oscillator& osc, int64_t l)
+void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
-    Oscillator::Voice& v = osc.voices[l];
     const int64_t g = osc.blep.lateEdge;
     const int64_t end = osc.blockLength;
     while (osc.chunkCounter < end) {
@@ -1342,16 +1331,16 @@ void RestSamples(Oscillator& osc, int64_t l)
         if (before >= 0) {
             double ahead = phase;
             if (BoundedSteps(ahead, increment, before - n + 1, StepsPerUnit(osc, l))) {
-                Advance(osc, l, before, phase);
-                ActOnRestingEdge(osc, l, ahead);
+                Advance(osc, v, before, phase);
+                ActOnRestingEdge(osc, v, l, ahead);
                 continue;
             }
         }
-        Advance(osc, l, n, phase);
+        Advance(osc, v, n, phase);
         if (osc.chunkCounter >= end)
             break;
         // The crossing, the edge, a runaway phase: as the general path.
-        EdgeLogic(osc, l);
+        EdgeLogic(osc, v, l);
         ++osc.current;
         ++osc.previous;
         ++osc.chunkCounter;
@@ -1363,9 +1352,8 @@ void RestSamples(Oscillator& osc, int64_t l)
 // first block: they stand while it moves its phase alone) and its width,
 // settled, hold: after each chunk's first frequency step no control step
 // changes anything.
-void RestVoice(Oscillator& osc, int64_t l)
+void RestVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
-    Oscillator::Voice& v = osc.voices[l];
     // The flags SetVoiceFlags makes for a plain voice, no ring written.
     osc.sineUsed = osc.triangleUsed = osc.pulseRingUsed = 0;
     osc.sawWritten = osc.pulseWritten = osc.positionsWritten = 0;
@@ -1374,7 +1362,7 @@ void RestVoice(Oscillator& osc, int64_t l)
     const float fmFactor = v.restInputs.fmFactor;
     // RenderVoice leaves the ring less than the look-ahead ahead: one chunk at least.
     do {
-        BeginChunk(osc, l);
+        BeginChunk(osc, v);
         // RecomputeVoice (no restart, outside the low-frequency mode).
         if (!Oscillator::KeyHolds(osc, v.recomputed, v.frequency, v.period, v.width,
                 Oscillator::kPhaseUses))
@@ -1382,7 +1370,7 @@ void RestVoice(Oscillator& osc, int64_t l)
         // StepFrequency under a static mix, for plain values (a factor of 1
         // where it takes none: the same frequency).
         SetPlainFrequency<true>(osc, v, v.baseFrequency * v.driftFactor * fmFactor);
-        RestSamples(osc, l);
+        RestSamples(osc, v, l);
         v.writePosition = osc.current & Oscillator::kRingMask;
     } while (((v.writePosition - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead);
 }
@@ -1391,9 +1379,8 @@ void RestVoice(Oscillator& osc, int64_t l)
 // mixed once for the rest: plain values (saw and pulse only, no sync, no
 // low-frequency mode, no restart), the quiet runs on, and the width settled
 // at its target (its glide step then leaves it there).
-bool RestsPlainly(Oscillator& osc, int64_t l)
+bool RestsPlainly(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
-    Oscillator::Voice& v = osc.voices[l];
     // (Or-ed: one test for the fields that must all be 0.)
     const int64_t unplain = v.restart | osc.lowFrequencyMode | v.sineCount | v.triangleCount
         | v.syncCount | v.syncMode | v.requestedSync;
@@ -1409,9 +1396,8 @@ bool RestsPlainly(Oscillator& osc, int64_t l)
     return VectorOps::SameBits(v.smoothedWidth, Oscillator::WidthTarget(osc, v));
 }
 
-void OutputVoice(Oscillator& osc, int64_t l)
+void OutputVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
-    Oscillator::Voice& v = osc.voices[l];
     const int64_t n = osc.blockLength;
     const int64_t read = osc.readPosition;
     const int64_t behind = read - Oscillator::kLookAhead;
@@ -1495,32 +1481,30 @@ void OutputVoice(Oscillator& osc, int64_t l)
 
 // A voice's block through the general path (its outputs too, unless it
 // moves its phase only).
-[[gnu::noinline]] void RenderChunks(Oscillator& osc, int64_t l, bool phaseOnly)
+[[gnu::noinline]] void RenderChunks(Oscillator& osc, Oscillator::Voice& v, int64_t l, bool phaseOnly)
 {
-    Oscillator::Voice& v = osc.voices[l];
     SetVoiceFlags(osc, v);
     if (phaseOnly)
         osc.sawWritten = osc.pulseWritten = osc.positionsWritten = osc.pulseRingUsed = 0;
     while (((v.writePosition - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead)
-        RenderChunk(osc, l);
+        RenderChunk(osc, v, l);
     if (!phaseOnly)
-        OutputVoice(osc, l);
+        OutputVoice(osc, v, l);
 }
 
-void RenderVoice(Oscillator& osc, int64_t l)
+void RenderVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
-    Oscillator::Voice& v = osc.voices[l];
     const int64_t ahead = (v.writePosition - osc.readPosition) & Oscillator::kRingMask;
     // A restarted voice, or one whose ring fell out of step while it was
     // silent, renders afresh from the read position.
     if (v.restart != 0 || ahead >= Oscillator::kLookAhead)
         v.writePosition = osc.readPosition;
     const bool phaseOnly = v.phaseOnly != 0;
-    if (phaseOnly && RestsPlainly(osc, l)) {
-        RestVoice(osc, l);
+    if (phaseOnly && RestsPlainly(osc, v, l)) {
+        RestVoice(osc, v, l);
         return;
     }
-    RenderChunks(osc, l, phaseOnly);
+    RenderChunks(osc, v, l, phaseOnly);
 }
 
 // A block of an oscillator in use: in voice order, the voices with something
@@ -1531,9 +1515,10 @@ void RenderVoice(Oscillator& osc, int64_t l)
     const uint64_t voices = (uint64_t{1} << osc.voiceCount) - 1;
     for (uint64_t visit = osc.visited & voices; visit != 0; visit &= visit - 1) {
         const int64_t l = __builtin_ctzll(visit);
-        if (osc.voices[l].voiceState == kVoiceActive && InUse(osc, l))
-            RenderVoice(osc, l);
-        else if (osc.voices[l].clearPending != 0)
+        Oscillator::Voice& v = osc.voices[l];
+        if (v.voiceState == kVoiceActive && InUse(v))
+            RenderVoice(osc, v, l);
+        else if (v.clearPending != 0)
             ClearVoice(osc, l);
     }
     osc.readPosition = (osc.readPosition + osc.blockLength) & Oscillator::kRingMask;
@@ -1856,8 +1841,9 @@ void Oscillator::Process(Oscillator& osc)
 
 void Oscillator::ProcessVoice(Oscillator& osc, int64_t l)
 {
-    if (osc.active != 0 && osc.voices[l].voiceState == kVoiceActive && InUse(osc, l))
-        RenderVoice(osc, l);
+    Voice& v = osc.voices[l];
+    if (osc.active != 0 && v.voiceState == kVoiceActive && InUse(v))
+        RenderVoice(osc, v, l);
     osc.readPosition = (osc.readPosition + osc.blockLength) & kRingMask;
 }
 
