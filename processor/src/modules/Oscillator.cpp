@@ -712,10 +712,10 @@ int64_t HoldLimit(const Oscillator& osc, const FmHold& hold)
 
 // Whether a voice's values are made for its phase machinery alone: no
 // triangle, sine or low-frequency mode to make values for, no restart.
-bool PlainValues(const Oscillator& osc, int64_t l)
+bool PlainValues(const Oscillator& osc, const Oscillator::Voice& v)
 {
     return osc.phaseUsed != 0 && osc.triangleUsed == 0 && osc.sineUsed == 0 && osc.lowFrequencyMode == 0
-        && osc.voices[l].restart == 0;
+        && v.restart == 0;
 }
 
 // A voice's phase increment and edge thresholds from the sub-samples per
@@ -905,9 +905,9 @@ double StepsAbove(double phase, double threshold, double steps) { return (phase 
 
 // A voice's steps per unit of phase (see StepsAbove): the inverse of the
 // sub-samples per sample is a power of two, exact as a float.
-double StepsPerUnit(const Oscillator& osc, int64_t l)
+double StepsPerUnit(const Oscillator& osc, const Oscillator::Voice& v)
 {
-    return static_cast<double>(osc.voices[l].periodSubSamples) * static_cast<double>(osc.inverseSubSamples);
+    return static_cast<double>(v.periodSubSamples) * static_cast<double>(osc.inverseSubSamples);
 }
 
 [[gnu::always_inline]] inline double StepDown(double x, double increment, int64_t count)
@@ -967,7 +967,7 @@ int64_t RunQuiet(Oscillator& osc, Oscillator::Voice& v, int64_t l, FmHold& hold,
 {
     const int64_t g = osc.blep.lateEdge;
     const bool edgesWithin = osc.sineUsed == 0;
-    const bool plain = PlainValues(osc, l);
+    const bool plain = PlainValues(osc, v);
     const bool modulated = plain && !widthGlides && osc.mixStatic == 0;
     double phases[kHistoryLength + kBlockLength + 1];
     int64_t done = 0;
@@ -1079,7 +1079,7 @@ int64_t RunQuiet(Oscillator& osc, Oscillator::Voice& v, int64_t l, FmHold& hold,
             // less 1e-5: kept above 0.0011, the width stays out of the
             // settling bound (0.001).
             const double distance = std::fabs(widthTarget - smoothed);
-            const double room = StepsAbove(phase, threshold, StepsPerUnit(osc, l));
+            const double room = StepsAbove(phase, threshold, StepsPerUnit(osc, v));
             if (distance > 0.0011 && smoothing > 0.0f && v.restart == 0 && room > 0.0) {
                 const double glideRoom = (1.0 - 0.0011 / distance) / smoothing;
                 const int64_t sure = static_cast<int64_t>(std::min({room, glideRoom, static_cast<double>(most)}));
@@ -1129,7 +1129,7 @@ int64_t RunQuiet(Oscillator& osc, Oscillator::Voice& v, int64_t l, FmHold& hold,
             v.syncMode = v.requestedSync;
             v.widthChanged = smoothed != v.width ? 1 : 0;
         } else {
-            const double room = StepsAbove(phase, threshold, StepsPerUnit(osc, l));
+            const double room = StepsAbove(phase, threshold, StepsPerUnit(osc, v));
             n = SureSteps(phase, increment, room, phases, n, most, osc.sawWritten != 0);
             for (; n < most; ++n) {
                 const double next = phase - increment;
@@ -1311,7 +1311,7 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
             // Above the threshold (itself above the runaway bound) nothing happens but the step.
             const double threshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
             if (threshold >= -100.0) {
-                n = SureSteps(phase, increment, StepsAbove(phase, threshold, StepsPerUnit(osc, l)), nullptr, 0, left,
+                n = SureSteps(phase, increment, StepsAbove(phase, threshold, StepsPerUnit(osc, v)), nullptr, 0, left,
                               false);
                 for (; n < left && phase - increment > threshold; ++n)
                     phase -= increment;
@@ -1330,7 +1330,7 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
         }
         if (before >= 0) {
             double ahead = phase;
-            if (BoundedSteps(ahead, increment, before - n + 1, StepsPerUnit(osc, l))) {
+            if (BoundedSteps(ahead, increment, before - n + 1, StepsPerUnit(osc, v))) {
                 Advance(osc, v, before, phase);
                 ActOnRestingEdge(osc, v, l, ahead);
                 continue;
@@ -1528,41 +1528,42 @@ void RenderVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 template <class O, class K, class F>
 void ForVoiceState(O& osc, int64_t l, K& kept, F f)
 {
-    f(osc.voices[l].syncPhase, kept.syncPhase);
-    f(osc.voices[l].phase, kept.phase);
-    f(osc.voices[l].increment, kept.increment);
-    f(osc.voices[l].periodWidth, kept.periodWidth);
-    f(osc.voices[l].lowThreshold, kept.lowThreshold);
-    f(osc.voices[l].highThreshold, kept.highThreshold);
-    f(osc.voices[l].writePosition, kept.writePosition);
-    f(osc.voices[l].position, kept.position);
-    f(osc.voices[l].periodSubSamples, kept.periodSubSamples);
-    f(osc.voices[l].periodResolution, kept.periodResolution);
-    f(osc.voices[l].highSubSamples, kept.highSubSamples);
-    f(osc.voices[l].state, kept.state);
-    f(osc.voices[l].restart, kept.restart);
-    f(osc.voices[l].clearPending, kept.clearPending);
-    f(osc.voices[l].edgeCounter, kept.edgeCounter);
-    f(osc.voices[l].edgePending, kept.edgePending);
-    f(osc.voices[l].widthChanged, kept.widthChanged);
-    f(osc.voices[l].frequencyChanged, kept.frequencyChanged);
-    f(osc.voices[l].syncMode, kept.syncMode);
-    f(osc.voices[l].syncMark, kept.syncMark);
-    f(osc.voices[l].frequency, kept.frequency);
-    f(osc.voices[l].period, kept.period);
-    f(osc.voices[l].width, kept.width);
-    f(osc.voices[l].pulseLevel, kept.pulseLevel);
-    f(osc.voices[l].driftFactor, kept.driftFactor);
-    f(osc.voices[l].smoothedWidth, kept.smoothedWidth);
-    f(osc.voices[l].sinePhase, kept.sinePhase);
-    f(osc.voices[l].sineIncrement, kept.sineIncrement);
-    f(osc.voices[l].recomputed.frequency, kept.recomputed.frequency);
-    f(osc.voices[l].recomputed.period, kept.recomputed.period);
-    f(osc.voices[l].recomputed.width, kept.recomputed.width);
-    f(osc.voices[l].recomputed.sampleRate, kept.recomputed.sampleRate);
-    f(osc.voices[l].recomputed.subSamples, kept.recomputed.subSamples);
-    f(osc.voices[l].recomputed.sineTableSize, kept.recomputed.sineTableSize);
-    f(osc.voices[l].recomputed.uses, kept.recomputed.uses);
+    auto& v = osc.voices[l];
+    f(v.syncPhase, kept.syncPhase);
+    f(v.phase, kept.phase);
+    f(v.increment, kept.increment);
+    f(v.periodWidth, kept.periodWidth);
+    f(v.lowThreshold, kept.lowThreshold);
+    f(v.highThreshold, kept.highThreshold);
+    f(v.writePosition, kept.writePosition);
+    f(v.position, kept.position);
+    f(v.periodSubSamples, kept.periodSubSamples);
+    f(v.periodResolution, kept.periodResolution);
+    f(v.highSubSamples, kept.highSubSamples);
+    f(v.state, kept.state);
+    f(v.restart, kept.restart);
+    f(v.clearPending, kept.clearPending);
+    f(v.edgeCounter, kept.edgeCounter);
+    f(v.edgePending, kept.edgePending);
+    f(v.widthChanged, kept.widthChanged);
+    f(v.frequencyChanged, kept.frequencyChanged);
+    f(v.syncMode, kept.syncMode);
+    f(v.syncMark, kept.syncMark);
+    f(v.frequency, kept.frequency);
+    f(v.period, kept.period);
+    f(v.width, kept.width);
+    f(v.pulseLevel, kept.pulseLevel);
+    f(v.driftFactor, kept.driftFactor);
+    f(v.smoothedWidth, kept.smoothedWidth);
+    f(v.sinePhase, kept.sinePhase);
+    f(v.sineIncrement, kept.sineIncrement);
+    f(v.recomputed.frequency, kept.recomputed.frequency);
+    f(v.recomputed.period, kept.recomputed.period);
+    f(v.recomputed.width, kept.recomputed.width);
+    f(v.recomputed.sampleRate, kept.recomputed.sampleRate);
+    f(v.recomputed.subSamples, kept.recomputed.subSamples);
+    f(v.recomputed.sineTableSize, kept.recomputed.sineTableSize);
+    f(v.recomputed.uses, kept.recomputed.uses);
     f(osc.readPosition, kept.readPosition);
     f(osc.drift, kept.drift);
     f(osc.pwmOffset, kept.pwmOffset);
@@ -1577,12 +1578,13 @@ void ForVoiceState(O& osc, int64_t l, K& kept, F f)
 template <class O, class K, class F>
 void ForVoiceValues(O& osc, int64_t l, K& kept, F f)
 {
-    f(osc.voices[l].baseFrequency, kept.baseFrequency);
-    f(osc.voices[l].baseWidth, kept.baseWidth);
+    auto& v = osc.voices[l];
+    f(v.baseFrequency, kept.baseFrequency);
+    f(v.baseWidth, kept.baseWidth);
     f(osc.invertSaw, kept.invertSaw);
     f(osc.driftSmoothing, kept.driftSmoothing);
     f(osc.driftDepth, kept.driftDepth);
-    f(osc.voices[l].requestedSync, kept.requestedSync);
+    f(v.requestedSync, kept.requestedSync);
     f(osc.lowFrequencyMode, kept.lowFrequencyMode);
     for (int64_t k = 0; k < Oscillator::kFmInputs; ++k)
         f(osc.fmAmounts[k], kept.fmAmounts[k]);
