@@ -36,9 +36,9 @@ void VcaValues(const Vca& vca, float (&values)[VoiceZeroRest::kVcaValues])
 
 bool VoiceZeroRest::OscillatorUsed(const Oscillator& osc)
 {
-    return osc.active != 0 && osc.voiceState[0] == kVoiceActive
-        && (osc.sawCount[0] != 0 || osc.pulseCount[0] != 0 || osc.sineCount[0] != 0 || osc.triangleCount[0] != 0
-            || osc.syncCount[0] != 0);
+    const Oscillator::Voice& v = osc.voices[0];
+    return osc.active != 0 && v.voiceState == kVoiceActive
+        && (v.sawCount != 0 || v.pulseCount != 0 || v.sineCount != 0 || v.triangleCount != 0 || v.syncCount != 0);
 }
 
 bool VoiceZeroRest::Holds(const EngineModules& m, uint64_t cableGeneration, uint64_t valuesGeneration) const
@@ -99,10 +99,10 @@ bool VoiceZeroRest::Holds(const EngineModules& m, uint64_t cableGeneration, uint
         if (osc.active == 0)
             continue;
         for (int64_t v = 1; v < osc.voiceCount; ++v)
-            if (osc.voiceState[v] == kVoiceActive)
+            if (osc.voices[v].voiceState == kVoiceActive)
                 return false;
         if (OscillatorUsed(osc)
-            && (!Oscillator::PlainVoice(osc, 0) || osc.sawCount[0] + osc.pulseCount[0] != heard[i]))
+            && (!Oscillator::PlainVoice(osc, 0) || osc.voices[0].sawCount + osc.voices[0].pulseCount != heard[i]))
             return false;
     }
     return true;

@@ -24,7 +24,7 @@ void Sounding(PatchedProcessor& processor)
 
 double Phase(const PatchedProcessor& processor)
 {
-    return processor.Engine().Modules().oscillators[0].phase[0];
+    return processor.Engine().Modules().oscillators[0].voices[0].phase;
 }
 
 } // namespace

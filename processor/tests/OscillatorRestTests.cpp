@@ -154,8 +154,8 @@ TEST_P(OscillatorRest, PhaseOnlyMovesAsARenderedVoice)
         ASSERT_TRUE(Oscillator::SameVoice(resting.rig.Osc(), 0, expected[1])) << "block " << b << " (rendered)";
     }
     // The resting path was taken where it may be, and only there.
-    EXPECT_EQ(resting.rig.Osc().restInputs[0].mixed != 0, c.plain);
-    EXPECT_EQ(general.rig.Osc().restInputs[0].mixed, 0);
+    EXPECT_EQ(resting.rig.Osc().voices[0].restInputs.mixed != 0, c.plain);
+    EXPECT_EQ(general.rig.Osc().voices[0].restInputs.mixed, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Voices, OscillatorRest, ::testing::ValuesIn(kCases),

@@ -109,7 +109,7 @@ TEST(Oscillator, SineAloneStartsAtPhaseZeroAndLeavesTheOtherStreams)
     const float f = 1000.0f;
     rig.Play(f);
     const std::vector<float> out = rig.Render(4, sine);
-    EXPECT_NEAR(rig.Osc().sineIncrement[0], 8192.0 * f / 44100.0, 1e-2);
+    EXPECT_NEAR(rig.Osc().voices[0].sineIncrement, 8192.0 * f / 44100.0, 1e-2);
     for (size_t k = 0; k < out.size(); ++k)
         ASSERT_NEAR(out[k], std::sin(2.0 * kPi * f * static_cast<double>(k + 1) / 44100.0), 2e-3) << k;
     for (int64_t k = -kHistoryLength; k < kBlockLength; ++k) {
@@ -129,7 +129,7 @@ TEST(Oscillator, FrequencyIsClampedToTheAudibleRangeAndBeyond)
         const JackRecord* saw = rig.Open(Oscillator::kSaw);
         rig.Play(c.requested);
         rig.Render(2, saw);
-        EXPECT_NEAR(rig.Osc().frequency[0], c.expected, c.expected * 1e-4) << c.requested;
+        EXPECT_NEAR(rig.Osc().voices[0].frequency, c.expected, c.expected * 1e-4) << c.requested;
     }
 }
 
@@ -139,8 +139,8 @@ TEST(Oscillator, PulseWidthIsHeldAtMostAt095)
     const JackRecord* pulse = rig.Open(Oscillator::kPulse);
     rig.Play(200.0f, 0.99f);
     const std::vector<float> out = rig.Render(100, pulse);
-    EXPECT_FLOAT_EQ(rig.Osc().smoothedWidth[0], 0.95f);
-    EXPECT_FLOAT_EQ(rig.Osc().width[0], 0.95f);
+    EXPECT_FLOAT_EQ(rig.Osc().voices[0].smoothedWidth, 0.95f);
+    EXPECT_FLOAT_EQ(rig.Osc().voices[0].width, 0.95f);
     // 95 % of each cycle is high.
     const size_t from = out.size() / 2;
     const auto high = std::count_if(out.begin() + from, out.end(), [](float v) { return v > 0.0f; });
@@ -221,10 +221,10 @@ TEST(Oscillator, LowFrequencyModeMakesJacksStaticAndFadesTheTriangleIn)
     EXPECT_EQ(rig.Osc().triangleJack[0].staticFlag, 1);
     EXPECT_EQ(rig.Osc().sineJack[0].staticFlag, 1);
     rig.Render(1, triangle);
-    EXPECT_GT(rig.Osc().triangleGain[0], 0.0f);
-    EXPECT_LT(rig.Osc().triangleGain[0], 1.0f);
+    EXPECT_GT(rig.Osc().voices[0].triangleGain, 0.0f);
+    EXPECT_LT(rig.Osc().voices[0].triangleGain, 1.0f);
     const std::vector<float> out = rig.Render(300, triangle);
-    EXPECT_EQ(rig.Osc().triangleGain[0], 1.0f);
+    EXPECT_EQ(rig.Osc().voices[0].triangleGain, 1.0f);
     const auto [lo, hi] = std::minmax_element(out.begin(), out.end());
     EXPECT_NEAR(*hi, 0.5f, 0.02f);
     EXPECT_NEAR(*lo, -0.5f, 0.02f);
@@ -261,7 +261,7 @@ TEST(Oscillator, FmFollowsTwoToTheFourTimesTheInput)
     rig.Osc().fm[0][0] = fm.Jack();
     rig.Play(300.0f);
     Oscillator::Process(rig.Osc());
-    EXPECT_NEAR(rig.Osc().frequency[0], 600.0f, 600.0f * 1e-3f);
+    EXPECT_NEAR(rig.Osc().voices[0].frequency, 600.0f, 600.0f * 1e-3f);
 }
 
 TEST(Oscillator, ExponentialLookupHoldsTheLastEntryInTheTopInterval)
@@ -350,18 +350,18 @@ TEST(Oscillator, SyncJumpIsHalfMinusTheSlavePhase)
     s.sync[0] = &fake;
     double phaseAtEdge = 0.0;
     // Render one chunk sample by sample through Process, watching the phase.
-    const double phaseBefore = s.phase[0];
+    const double phaseBefore = s.voices[0].phase;
     Oscillator::Process(s);
     EXPECT_EQ(stream[kHistoryLength + 9], Oscillator::kNoEdge); // the edge was consumed
     // Sample k of the chunk holds the phase less k + 1 increments. The
     // slave's phase at the master's edge (100/512 sample before sample 10):
     const double edge = 10.0 - 100.0 / 512.0;
-    phaseAtEdge = phaseBefore - s.increment[0] * (edge + 1.0);
-    EXPECT_NEAR(s.syncPhase[0], phaseAtEdge, 1e-4);
+    phaseAtEdge = phaseBefore - s.voices[0].increment * (edge + 1.0);
+    EXPECT_NEAR(s.voices[0].syncPhase, phaseAtEdge, 1e-4);
     // Its saw then jumped by 0.5 - that phase, to +0.5 at the edge, and
     // fell from there until the chunk's last sample.
-    const double expected = 0.5 - s.increment[0] * (kBlockLength - 1 - edge);
-    EXPECT_NEAR(s.phase[0], expected, 1e-4);
+    const double expected = 0.5 - s.voices[0].increment * (kBlockLength - 1 - edge);
+    EXPECT_NEAR(s.voices[0].phase, expected, 1e-4);
 }
 
 TEST(Oscillator, EmptySyncSlotRunsUnsynchronised)
@@ -373,10 +373,10 @@ TEST(Oscillator, EmptySyncSlotRunsUnsynchronised)
     synced.Play(300.0f, 0.5f, 0, 1); // sync on, nothing patched
     free.Play(300.0f, 0.5f, 0, 0);
     EXPECT_EQ(synced.Render(5, a), free.Render(5, b));
-    synced.Osc().edgePending[0] = 2; // a sync reset left over from a removed cable
-    synced.Osc().edgeCounter[0] = 3;
+    synced.Osc().voices[0].edgePending = 2; // a sync reset left over from a removed cable
+    synced.Osc().voices[0].edgeCounter = 3;
     EXPECT_EQ(synced.Render(50, a), free.Render(50, b));
-    EXPECT_EQ(synced.Osc().edgePending[0], free.Osc().edgePending[0]);
+    EXPECT_EQ(synced.Osc().voices[0].edgePending, free.Osc().voices[0].edgePending);
 }
 
 TEST(Oscillator, ReleasingTheLastSyncCableResetsThePositionStream)
@@ -402,7 +402,7 @@ TEST(Oscillator, EdgesActLateByTheTableDelay)
         int64_t longest = 0;
         for (int b = 0; b < 20; ++b) {
             Oscillator::Process(osc);
-            longest = std::max(longest, osc.edgeCounter[0]);
+            longest = std::max(longest, osc.voices[0].edgeCounter);
         }
         // Natural edges wait g samples; a pending edge never counts beyond.
         EXPECT_LE(longest, osc.blep.lateEdge) << rate;
@@ -418,7 +418,7 @@ TEST(Oscillator, VoiceCountShrinkSilencesTheVoicesAbove)
     EXPECT_GT(std::fabs(saw->samples[10]) + std::fabs(saw->samples[30]), 0.0f);
     rig.Control().voiceCount = 2;
     Oscillator::Update(rig.Osc(), rig.Control(), Oscillator::kUpdateVoiceCount);
-    EXPECT_EQ(rig.Osc().voiceState[2], kVoiceIdle);
+    EXPECT_EQ(rig.Osc().voices[2].voiceState, kVoiceIdle);
     for (int64_t k = -kHistoryLength; k < kBlockLength; ++k)
         EXPECT_EQ(saw->samples[k], 0.0f);
 }
@@ -576,6 +576,6 @@ TEST(Oscillator, QuietRunsSoundAsTheGeneralPath)
                         << rate << " Hz, block " << b << ", output " << j << ", sample " << i;
         }
         // The FM moved the voices off their keys.
-        EXPECT_NE(quiet.Osc().frequency[0], voices[0].cycles * static_cast<float>(rate)) << rate;
+        EXPECT_NE(quiet.Osc().voices[0].frequency, voices[0].cycles * static_cast<float>(rate)) << rate;
     }
 }

@@ -63,10 +63,10 @@ TEST_F(PatchBayRig, UseCountsSwitchModulesOnAndOff)
     Oscillator& osc = Modules().oscillators[1];
     PatchBay::Connect(Engine(), PatchBay::kFilterAudio1, 6); // oscillator 2 saw
     EXPECT_EQ(osc.active, 1);
-    EXPECT_EQ(osc.sawCount[0], 1);
+    EXPECT_EQ(osc.voices[0].sawCount, 1);
     PatchBay::Connect(Engine(), PatchBay::kFilterAudio1, 7); // replaces the cable
-    EXPECT_EQ(osc.sawCount[0], 0);
-    EXPECT_EQ(osc.triangleCount[31], 1);
+    EXPECT_EQ(osc.voices[0].sawCount, 0);
+    EXPECT_EQ(osc.voices[31].triangleCount, 1);
     EXPECT_EQ(osc.connections, 32);
     Engine().DisconnectDestination(PatchBay::kFilterAudio1);
     EXPECT_EQ(osc.active, 0);
@@ -80,10 +80,10 @@ TEST_F(PatchBayRig, SyncInputsAcceptOnlySyncJacks)
     EXPECT_EQ(m.oscillators[1].sync[0], nullptr);
     PatchBay::Connect(Engine(), osc2Sync, 4); // oscillator 1 sync
     EXPECT_EQ(m.oscillators[1].sync[5], &m.oscillators[0].syncJack[5]);
-    m.oscillators[1].edgePending[5] = 2;
+    m.oscillators[1].voices[5].edgePending = 2;
     Engine().DisconnectDestination(osc2Sync);
     EXPECT_EQ(m.oscillators[1].sync[5], nullptr);
-    EXPECT_EQ(m.oscillators[1].edgePending[5], 0); // a pending sync reset is dropped
+    EXPECT_EQ(m.oscillators[1].voices[5].edgePending, 0); // a pending sync reset is dropped
 }
 
 TEST_F(PatchBayRig, VcaOutputIsEnabledOnlyWhileAnInputIsConnected)

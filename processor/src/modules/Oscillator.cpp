@@ -69,47 +69,49 @@ void ClearOutputs(Oscillator& osc, int64_t voice)
 // Keeps a voice's bit of the voices Process visits: active, or with a clear pending.
 void NoteVisit(Oscillator& osc, int64_t l)
 {
+    Oscillator::Voice& v = osc.voices[l];
     const uint64_t bit = uint64_t{1} << l;
-    const bool visit = osc.voiceState[l] == kVoiceActive || osc.clearPending[l] != 0;
+    const bool visit = v.voiceState == kVoiceActive || v.clearPending != 0;
     osc.visited = visit ? osc.visited | bit : osc.visited & ~bit;
 }
 
 void ClearVoice(Oscillator& osc, int64_t l)
 {
-    osc.triangleGain[l] = osc.triangleDc[l] = osc.triangleLowPass[l] = 0.0f;
+    Oscillator::Voice& v = osc.voices[l];
+    v.triangleGain = v.triangleDc = v.triangleLowPass = 0.0f;
     ClearOutputs(osc, l);
     std::fill_n(RingOf(osc.sawRing, l), Oscillator::kRingSize, 0.0f);
     std::fill_n(RingOf(osc.pulseRing, l), Oscillator::kRingSize, 0.0f);
     std::fill_n(RingOf(osc.lfTriangleRing, l), Oscillator::kRingSize, 0.0f);
     std::fill_n(RingOf(osc.sineRing, l), Oscillator::kRingSize, 0.0f);
     std::fill_n(RingOf(osc.positionRing, l), Oscillator::kRingSize, Oscillator::kNoEdge);
-    osc.frequency[l] = 1.0f;
-    osc.period[l] = 1.0f;
-    osc.width[l] = 0.0f;
-    osc.edgeCounter[l] = osc.widthChanged[l] = osc.frequencyChanged[l] = osc.edgePending[l] = 0;
-    osc.sinePhase[l] = 0.0f;
-    osc.restart[l] = 1;
-    osc.clearPending[l] = 0;
+    v.frequency = 1.0f;
+    v.period = 1.0f;
+    v.width = 0.0f;
+    v.edgeCounter = v.widthChanged = v.frequencyChanged = v.edgePending = 0;
+    v.sinePhase = 0.0f;
+    v.restart = 1;
+    v.clearPending = 0;
     NoteVisit(osc, l);
 }
 
-void SetVoiceFlags(Oscillator& osc, int64_t l)
+void SetVoiceFlags(Oscillator& osc, Oscillator::Voice& v)
 {
-    osc.sineUsed = osc.sineCount[l] != 0;
-    osc.triangleUsed = osc.triangleCount[l] != 0;
-    osc.pulseRingUsed = osc.triangleCount[l] != 0 || osc.pulseCount[l] != 0;
+    osc.sineUsed = v.sineCount != 0;
+    osc.triangleUsed = v.triangleCount != 0;
+    osc.pulseRingUsed = v.triangleCount != 0 || v.pulseCount != 0;
     const bool all = osc.unusedSkip == 0;
-    osc.sawWritten = all || osc.sawCount[l] != 0;
+    osc.sawWritten = all || v.sawCount != 0;
     osc.pulseWritten = all || osc.pulseRingUsed != 0;
-    osc.positionsWritten = all || osc.syncCount[l] != 0;
-    osc.phaseUsed = osc.sawCount[l] != 0 || osc.pulseCount[l] != 0 || osc.syncCount[l] != 0
-        || osc.triangleCount[l] != 0 || osc.edgePending[l] != 0;
+    osc.positionsWritten = all || v.syncCount != 0;
+    osc.phaseUsed = v.sawCount != 0 || v.pulseCount != 0 || v.syncCount != 0
+        || v.triangleCount != 0 || v.edgePending != 0;
 }
 
-bool InUse(const Oscillator& osc, int64_t l)
+bool InUse(const Oscillator::Voice& v)
 {
-    return osc.sawCount[l] != 0 || osc.pulseCount[l] != 0 || osc.sineCount[l] != 0 || osc.triangleCount[l] != 0
-        || osc.syncCount[l] != 0;
+    return v.sawCount != 0 || v.pulseCount != 0 || v.sineCount != 0 || v.triangleCount != 0
+        || v.syncCount != 0;
 }
 
 double BoundChaos(double x, double low)
@@ -130,7 +132,7 @@ void MixFm(Oscillator& osc, int64_t l)
     const bool any = JackRecord::ActiveSources(osc.fm, osc.fmAmounts, l, sources, allStatic);
     // A voice moving its phase alone rests only while each source holds one
     // value through history and block: read as static, it steps the same.
-    allStatic = allStatic || osc.phaseOnly[l] != 0;
+    allStatic = allStatic || osc.voices[l].phaseOnly != 0;
     if (!any) {
         if (osc.mixNonZero != 0)
             std::fill_n(mix, osc.blockLength, 0.0f);
@@ -346,32 +348,32 @@ template <bool down>
 
 // After an edge: the width (at a rising edge) and the frequency that waited
 // for it take effect, with the values made from them.
-[[gnu::always_inline]] inline void TakeWaitingValues(Oscillator& osc, int64_t l, int64_t newState)
+[[gnu::always_inline]] inline void TakeWaitingValues(Oscillator& osc, Oscillator::Voice& v, int64_t l, int64_t newState)
 {
-    if (newState == 1 && osc.widthChanged[l] != 0) {
-        osc.widthChanged[l] = 0;
-        osc.frequencyChanged[l] = 0;
-        osc.width[l] = osc.smoothedWidth[l];
-        osc.period[l] = 1.0f / osc.frequency[l];
-        Oscillator::RecomputeVoice(osc, l);
+    if (newState == 1 && v.widthChanged != 0) {
+        v.widthChanged = 0;
+        v.frequencyChanged = 0;
+        v.width = v.smoothedWidth;
+        v.period = 1.0f / v.frequency;
+        Oscillator::RecomputeVoice(osc, v, l);
     }
-    if (osc.frequencyChanged[l] != 0) {
-        osc.frequencyChanged[l] = 0;
-        osc.period[l] = 1.0f / osc.frequency[l];
-        Oscillator::RecomputeVoice(osc, l);
+    if (v.frequencyChanged != 0) {
+        v.frequencyChanged = 0;
+        v.period = 1.0f / v.frequency;
+        Oscillator::RecomputeVoice(osc, v, l);
     }
 }
 
-void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
+void ApplyEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edge)
 {
     float* saw = RingOf(osc.sawRing, l);
     float* pulse = RingOf(osc.pulseRing, l);
     int64_t* positions = RingOf(osc.positionRing, l);
     const int64_t d = osc.blep.subSamples;
     const int64_t at = osc.current;
-    osc.syncMark[l] = at & Oscillator::kRingMask;
-    const int64_t past = Round(static_cast<double>(osc.periodSubSamples[l]) * (0.5 - osc.phase[l])) - edge.positionBase;
-    osc.position[l] = past;
+    v.syncMark = at & Oscillator::kRingMask;
+    const int64_t past = Round(static_cast<double>(v.periodSubSamples) * (0.5 - v.phase)) - edge.positionBase;
+    v.position = past;
     const int64_t j = past + edge.edgeIndex;
     if (osc.sawWritten != 0 && edge.newState == 1 && edge.sawStep != 0.0) {
         const double step = edge.sawStep;
@@ -408,21 +410,21 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
                 out += static_cast<float>(StepValue<decltype(minusOne)::value>(entry)) * step;
             });
     }
-    osc.phase[l] += edge.sawStep;
-    osc.pulseLevel[l] += static_cast<float>(edge.pulseStep);
-    osc.edgePending[l] = 0;
-    osc.edgeCounter[l] = 0;
-    osc.state[l] = edge.newState;
+    v.phase += edge.sawStep;
+    v.pulseLevel += static_cast<float>(edge.pulseStep);
+    v.edgePending = 0;
+    v.edgeCounter = 0;
+    v.state = edge.newState;
 
     // Step back over the samples rendered since the edge, so that they are
     // rendered again on the new side of it (in locals: the rings' stores
     // would otherwise make every member be read again).
-    double phase = osc.phase[l];
-    int64_t position = osc.position[l];
+    double phase = v.phase;
+    int64_t position = v.position;
     int64_t current = osc.current;
     int64_t previous = osc.previous;
-    const double increment = osc.increment[l];
-    const float level = osc.pulseLevel[l];
+    const double increment = v.increment;
+    const float level = v.pulseLevel;
     const bool sawWritten = osc.sawWritten != 0;
     const bool pulseWritten = osc.pulseWritten != 0;
     const bool positionsWritten = osc.positionsWritten != 0;
@@ -448,12 +450,12 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
         current = previous - (edge.stepBack - 1);
         previous = current - 1;
     }
-    osc.position[l] = position;
+    v.position = position;
     osc.current = current;
     osc.previous = previous;
     osc.chunkCounter -= std::max<int64_t>(edge.stepBack, 0);
-    osc.phase[l] = static_cast<float>(phase);
-    TakeWaitingValues(osc, l, edge.newState);
+    v.phase = static_cast<float>(phase);
+    TakeWaitingValues(osc, v, l, edge.newState);
 }
 
 double JitterDepth(float f)
@@ -474,17 +476,17 @@ double JitterDepth(float f)
 // The natural edge acted on after `count` late samples, from the state it
 // leaves; outside the low-frequency mode its steps are shortened by the
 // jitter, drawn here (one draw per edge, in the order the edges are acted on).
-Edge NaturalEdge(Oscillator& osc, int64_t l, int64_t count)
+Edge NaturalEdge(Oscillator& osc, Oscillator::Voice& v, int64_t count)
 {
     Edge edge;
-    if (osc.state[l] == 0) {
-        edge = {1, 1.0, 1.0, osc.blep.edgeIndex, osc.periodSubSamples[l], count + 1};
+    if (v.state == 0) {
+        edge = {1, 1.0, 1.0, osc.blep.edgeIndex, v.periodSubSamples, count + 1};
     } else {
-        edge = {0, 0.0, -1.0, osc.blep.edgeIndex - osc.highSubSamples[l], 0, count + 1};
+        edge = {0, 0.0, -1.0, osc.blep.edgeIndex - v.highSubSamples, 0, count + 1};
     }
     if (osc.lowFrequencyMode == 0) {
         const double y = osc.edgeJitter.Next();
-        const double shorten = 1.0 - JitterDepth(osc.frequency[l]) * y;
+        const double shorten = 1.0 - JitterDepth(v.frequency) * y;
         edge.sawStep *= shorten;
         edge.pulseStep *= shorten;
     }
@@ -493,14 +495,14 @@ Edge NaturalEdge(Oscillator& osc, int64_t l, int64_t count)
 
 // Looks for a master edge in the sync stream; returns true when a pending
 // sync reset was applied at this sample.
-bool RunSync(Oscillator& osc, int64_t l)
+bool RunSync(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
     const JackRecord* master = osc.sync[l];
     if (master == nullptr || master->positions == nullptr) {
         // No stream to follow (sync being switched off): run unsynchronised.
-        if (osc.edgePending[l] == 2) {
-            osc.edgePending[l] = 0;
-            osc.edgeCounter[l] = 0;
+        if (v.edgePending == 2) {
+            v.edgePending = 0;
+            v.edgeCounter = 0;
         }
         return false;
     }
@@ -511,63 +513,63 @@ bool RunSync(Oscillator& osc, int64_t l)
     const int64_t limit = Round(static_cast<double>(master->period) * 0.25 * osc.oversampledRate);
     const int64_t before = stream[k - 1];
     const int64_t now = stream[k];
-    if (osc.syncMode[l] == 1 && osc.edgePending[l] != 1 && before - now > limit && now < limit && now > -30 * d) {
+    if (v.syncMode == 1 && v.edgePending != 1 && before - now > limit && now < limit && now > -30 * d) {
         stream[k - 1] = Oscillator::kNoEdge;
-        osc.edgePending[l] = 2;
-        osc.edgeCounter[l] = 1;
+        v.edgePending = 2;
+        v.edgeCounter = 1;
         // 1/P, worked out here (the only reader) rather than at every period change.
-        const int64_t p = osc.periodSubSamples[l];
+        const int64_t p = v.periodSubSamples;
         const double inversePeriod = p != 0 ? 1.0 / static_cast<double>(p) : 0.0;
-        osc.syncPhase[l] = static_cast<double>(now) * inversePeriod + osc.phase[l];
+        v.syncPhase = static_cast<double>(now) * inversePeriod + v.phase;
     }
-    if (osc.edgePending[l] != 2)
+    if (v.edgePending != 2)
         return false;
-    const int64_t counter = osc.edgeCounter[l]++;
+    const int64_t counter = v.edgeCounter++;
     if (counter <= g)
         return false;
     const int64_t offset = now <= (g + 1) * d ? now : 0;
     Edge edge;
     edge.newState = 1;
-    edge.pulseStep = osc.state[l] == 0 ? 1.0 : 0.0;
-    edge.sawStep = 0.5 - osc.syncPhase[l];
+    edge.pulseStep = v.state == 0 ? 1.0 : 0.0;
+    edge.sawStep = 0.5 - v.syncPhase;
     edge.edgeIndex = osc.blep.edgeIndex;
-    edge.positionBase = osc.position[l] - offset;
+    edge.positionBase = v.position - offset;
     edge.stepBack = counter;
-    ApplyEdge(osc, l, edge);
+    ApplyEdge(osc, v, l, edge);
     return true;
 }
 
 // The edge machinery for one sample: advance, watch the thresholds and the
 // sync stream, and act on an edge g samples after it happened.
-[[gnu::always_inline]] inline void EdgeLogic(Oscillator& osc, int64_t l)
+[[gnu::always_inline]] inline void EdgeLogic(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
     const int64_t d = osc.blep.subSamples;
     const int64_t g = osc.blep.lateEdge;
-    osc.position[l] += d;
-    osc.phase[l] -= osc.increment[l];
-    if (osc.phase[l] < -100.0) {
+    v.position += d;
+    v.phase -= v.increment;
+    if (v.phase < -100.0) {
         // Edges postponed too long: start the cycle again.
-        osc.phase[l] = 0.0;
-        osc.state[l] = 0.0 >= osc.highThreshold[l] ? 1 : 0;
-        osc.pulseLevel[l] = osc.state[l] != 0 ? 0.5f : -0.5f;
-        osc.sinePhase[l] = 0.0f;
-        osc.syncMark[l] = -1;
-        osc.position[l] = Round(static_cast<double>(osc.periodSubSamples[l]) * 0.5);
+        v.phase = 0.0;
+        v.state = 0.0 >= v.highThreshold ? 1 : 0;
+        v.pulseLevel = v.state != 0 ? 0.5f : -0.5f;
+        v.sinePhase = 0.0f;
+        v.syncMark = -1;
+        v.position = Round(static_cast<double>(v.periodSubSamples) * 0.5);
     }
-    if ((osc.syncMode[l] == 1 || osc.edgePending[l] == 2) && RunSync(osc, l))
+    if ((v.syncMode == 1 || v.edgePending == 2) && RunSync(osc, v, l))
         return;
-    if (osc.edgePending[l] == 2)
+    if (v.edgePending == 2)
         return;
-    const double threshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
-    if (osc.edgePending[l] == 0 && osc.phase[l] > threshold)
+    const double threshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
+    if (v.edgePending == 0 && v.phase > threshold)
         return;
-    osc.edgePending[l] = 1;
-    const int64_t count = osc.edgeCounter[l];
+    v.edgePending = 1;
+    const int64_t count = v.edgeCounter;
     if (count < g) {
-        osc.edgeCounter[l] = count + 1;
+        v.edgeCounter = count + 1;
         return;
     }
-    ApplyEdge(osc, l, NaturalEdge(osc, l, count));
+    ApplyEdge(osc, v, l, NaturalEdge(osc, v, count));
 }
 
 // One step of the sine: the phase advances by the increment and wraps at
@@ -586,10 +588,10 @@ inline float NextSine(const Oscillator& osc, float& phase, float increment)
 // Whether the voice's next samples may run quietly: phase machinery on, no
 // sync to watch, no edge pending, no low-frequency triangle to ramp, and no
 // sine held back for a sync reset.
-bool CanRunQuiet(const Oscillator& osc, int64_t l)
+bool CanRunQuiet(const Oscillator& osc, const Oscillator::Voice& v)
 {
-    return osc.phaseUsed != 0 && osc.syncMode[l] != 1 && osc.edgePending[l] == 0
-        && !(osc.lowFrequencyMode != 0 && osc.triangleUsed != 0) && !(osc.sineUsed != 0 && osc.syncMark[l] >= 0);
+    return osc.phaseUsed != 0 && v.syncMode != 1 && v.edgePending == 0
+        && !(osc.lowFrequencyMode != 0 && osc.triangleUsed != 0) && !(osc.sineUsed != 0 && v.syncMark >= 0);
 }
 
 // Adds a run of the ramp into the rings from ring index `first` on: the saw
@@ -649,11 +651,11 @@ void AddRamp(Oscillator& osc, int64_t l, int64_t first, const double* phases, in
 
 // Whether the samples of a voice's pending edge, before it is acted on, may
 // run quietly: as CanRunQuiet, but with a natural edge waiting.
-bool CanRunPending(const Oscillator& osc, int64_t l)
+bool CanRunPending(const Oscillator& osc, const Oscillator::Voice& v)
 {
-    return osc.phaseUsed != 0 && osc.syncMode[l] != 1 && osc.edgePending[l] == 1
-        && osc.edgeCounter[l] < osc.blep.lateEdge && !(osc.lowFrequencyMode != 0 && osc.triangleUsed != 0)
-        && !(osc.sineUsed != 0 && osc.syncMark[l] >= 0);
+    return osc.phaseUsed != 0 && v.syncMode != 1 && v.edgePending == 1
+        && v.edgeCounter < osc.blep.lateEdge && !(osc.lowFrequencyMode != 0 && osc.triangleUsed != 0)
+        && !(osc.sineUsed != 0 && v.syncMark >= 0);
 }
 
 // The chunk counter up to which the FM mix reads `heldFm` from `counter` on,
@@ -710,23 +712,23 @@ int64_t HoldLimit(const Oscillator& osc, const FmHold& hold)
 
 // Whether a voice's values are made for its phase machinery alone: no
 // triangle, sine or low-frequency mode to make values for, no restart.
-bool PlainValues(const Oscillator& osc, int64_t l)
+bool PlainValues(const Oscillator& osc, const Oscillator::Voice& v)
 {
     return osc.phaseUsed != 0 && osc.triangleUsed == 0 && osc.sineUsed == 0 && osc.lowFrequencyMode == 0
-        && osc.restart[l] == 0;
+        && v.restart == 0;
 }
 
 // A voice's phase increment and edge thresholds from the sub-samples per
 // sample d (a power of two), the whole sub-sample period P and its high part
 // H, with one division: d/P is d x (1/P) exactly (d a power of two), H/P is
 // H x (1/P) to within a rounding.
-void SetSteps(Oscillator& osc, int64_t l, int64_t d, int64_t p, int64_t h)
+void SetSteps(Oscillator::Voice& v, int64_t d, int64_t p, int64_t h)
 {
     const double inverse = 1.0 / static_cast<double>(p);
     const double increment = static_cast<double>(d) * inverse;
-    osc.increment[l] = increment;
-    osc.lowThreshold[l] = increment / 2.0 - 0.5;
-    osc.highThreshold[l] = increment / 2.0 + 0.5 - static_cast<double>(h) * inverse;
+    v.increment = increment;
+    v.lowThreshold = increment / 2.0 - 0.5;
+    v.highThreshold = increment / 2.0 + 0.5 - static_cast<double>(h) * inverse;
 }
 
 // StepFrequency at chunk counter `counter` under a moving FM mix for a voice
@@ -738,38 +740,38 @@ void SetSteps(Oscillator& osc, int64_t l, int64_t d, int64_t p, int64_t h)
 // a frequency that moved then cannot find it holding (a clamped frequency is
 // a positive normal float: another value has other bits), so the check is left out.
 template <bool keyCurrent = false>
-[[gnu::always_inline]] inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f);
+[[gnu::always_inline]] inline void SetPlainFrequency(Oscillator& osc, Oscillator::Voice& v, float f);
 
-void StepPlainFrequency(Oscillator& osc, int64_t l, const float* mix, int64_t counter)
+void StepPlainFrequency(Oscillator& osc, Oscillator::Voice& v, const float* mix, int64_t counter)
 {
-    float f = osc.baseFrequency[l] * osc.driftFactor[l];
+    float f = v.baseFrequency * v.driftFactor;
     f *= Oscillator::ExponentialFactor(osc.exp4, mix[std::clamp<int64_t>(counter, -kHistoryLength, osc.blockLength - 1)]);
-    SetPlainFrequency(osc, l, f);
+    SetPlainFrequency(osc, v, f);
 }
 
 // The rest of such a frequency step from the frequency `f` it found, before
 // the clamps.
 template <bool keyCurrent>
-inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f)
+inline void SetPlainFrequency(Oscillator& osc, Oscillator::Voice& v, float f)
 {
     f = f > Oscillator::kMinimumFrequency ? f : Oscillator::kMinimumFrequency; // also catches NaN
     f = std::min(f, Oscillator::kMaximumFrequency);
-    const bool changedNow = f != osc.frequency[l];
+    const bool changedNow = f != v.frequency;
     if (changedNow) {
-        osc.frequency[l] = f;
-        osc.frequencyChanged[l] = 1;
+        v.frequency = f;
+        v.frequencyChanged = 1;
     }
-    if (osc.edgePending[l] != 0)
+    if (v.edgePending != 0)
         return;
-    osc.syncMode[l] = osc.requestedSync[l];
-    osc.widthChanged[l] = osc.smoothedWidth[l] != osc.width[l] ? 1 : 0;
+    v.syncMode = v.requestedSync;
+    v.widthChanged = v.smoothedWidth != v.width ? 1 : 0;
     if (!changedNow)
         return;
-    osc.frequencyChanged[l] = 0;
+    v.frequencyChanged = 0;
     const float period = 1.0f / f;
-    osc.period[l] = period;
-    Oscillator::RecomputeKey& key = osc.recomputed[l];
-    const float w = osc.width[l];
+    v.period = period;
+    Oscillator::RecomputeKey& key = v.recomputed;
+    const float w = v.width;
     const int64_t d = osc.blep.subSamples;
     if (keyCurrent) {
         // The key's other fields are what they would be set to.
@@ -783,27 +785,27 @@ inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f)
     const int64_t p = std::max<int64_t>(
         Round(static_cast<double>(period) * static_cast<double>(osc.sampleRate) * static_cast<double>(d)), 1);
     const double width = w;
-    if (p == osc.periodSubSamples[l] && d == osc.periodResolution[l] && VectorOps::SameBits(width, osc.periodWidth[l]))
+    if (p == v.periodSubSamples && d == v.periodResolution && VectorOps::SameBits(width, v.periodWidth))
         return;
-    osc.periodSubSamples[l] = p;
-    osc.periodResolution[l] = d;
-    osc.periodWidth[l] = width;
+    v.periodSubSamples = p;
+    v.periodResolution = d;
+    v.periodWidth = width;
     const int64_t h = Round(static_cast<double>(p) * width);
-    osc.highSubSamples[l] = h;
-    SetSteps(osc, l, d, p, h);
+    v.highSubSamples = h;
+    SetSteps(v, d, p, h);
 }
 
 // The naive values of the sample at `current` into the rings in use: the
 // phase (as float) into the saw's, the level into the pulse's, the position.
-void AddNaiveSample(Oscillator& osc, int64_t l)
+void AddNaiveSample(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
     const int64_t r = osc.current & Oscillator::kRingMask;
     if (osc.sawWritten != 0)
-        RingOf(osc.sawRing, l)[r] += static_cast<float>(osc.phase[l]);
+        RingOf(osc.sawRing, l)[r] += static_cast<float>(v.phase);
     if (osc.pulseWritten != 0)
-        RingOf(osc.pulseRing, l)[r] += osc.pulseLevel[l];
+        RingOf(osc.pulseRing, l)[r] += v.pulseLevel;
     if (osc.positionsWritten != 0)
-        RingOf(osc.positionRing, l)[r] = osc.position[l];
+        RingOf(osc.positionRing, l)[r] = v.position;
 }
 
 // The late samples of a natural edge: `count` more steps of the phase from
@@ -823,20 +825,20 @@ bool LateSteps(double& phase, double increment, double* out, int64_t count)
 
 // Writes a quiet run's first `n` samples (their phases in `phases`) and
 // moves the voice on by them.
-void CommitRamp(Oscillator& osc, int64_t l, const double* phases, int64_t n, double phase)
+void CommitRamp(Oscillator& osc, Oscillator::Voice& v, int64_t l, const double* phases, int64_t n, double phase)
 {
     if ((osc.sawWritten | osc.pulseWritten | osc.positionsWritten) != 0)
-        AddRamp(osc, l, osc.current, phases, n, osc.pulseLevel[l], osc.position[l]);
+        AddRamp(osc, l, osc.current, phases, n, v.pulseLevel, v.position);
     if (osc.sineUsed != 0) {
         float* sine = RingOf(osc.sineRing, l);
-        float sinePhase = osc.sinePhase[l];
-        const float sineIncrement = osc.sineIncrement[l];
+        float sinePhase = v.sinePhase;
+        const float sineIncrement = v.sineIncrement;
         for (int64_t k = 0; k < n; ++k)
             sine[(osc.current + k) & Oscillator::kRingMask] = NextSine(osc, sinePhase, sineIncrement);
-        osc.sinePhase[l] = sinePhase;
+        v.sinePhase = sinePhase;
     }
-    osc.phase[l] = phase;
-    osc.position[l] += n * osc.blep.subSamples;
+    v.phase = phase;
+    v.position += n * osc.blep.subSamples;
     osc.current += n;
     osc.previous = osc.current - 1;
     osc.chunkCounter += n;
@@ -845,14 +847,14 @@ void CommitRamp(Oscillator& osc, int64_t l, const double* phases, int64_t n, dou
 // Acts on the natural edge due at the sample after a committed run, as the
 // general path does there: the sample's step of the phase (`phase`, already
 // taken), the edge with its jitter, then the sample it steps back to.
-void ActOnLateEdge(Oscillator& osc, int64_t l, double phase)
+void ActOnLateEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phase)
 {
-    osc.position[l] += osc.blep.subSamples;
-    osc.phase[l] = phase;
-    osc.edgePending[l] = 1;
-    osc.edgeCounter[l] = osc.blep.lateEdge;
-    ApplyEdge(osc, l, NaturalEdge(osc, l, osc.blep.lateEdge));
-    AddNaiveSample(osc, l);
+    v.position += osc.blep.subSamples;
+    v.phase = phase;
+    v.edgePending = 1;
+    v.edgeCounter = osc.blep.lateEdge;
+    ApplyEdge(osc, v, l, NaturalEdge(osc, v, osc.blep.lateEdge));
+    AddNaiveSample(osc, v, l);
     ++osc.current;
     ++osc.previous;
     ++osc.chunkCounter;
@@ -862,31 +864,31 @@ void ActOnLateEdge(Oscillator& osc, int64_t l, double phase)
 // low-frequency mode): the same fields moved the same way, from locals, with
 // the ring steps and dead stores left out. `phase` is the edge's sample's
 // step, taken; the sample before it is osc.current - 1.
-void ActOnRestingEdge(Oscillator& osc, int64_t l, double phase)
+void ActOnRestingEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phase)
 {
     const int64_t d = osc.blep.subSamples;
     const int64_t stepBack = osc.blep.lateEdge + 1;
     // NaturalEdge, with its jitter draw.
-    const bool rising = osc.state[l] == 0;
-    const int64_t p = osc.periodSubSamples[l];
+    const bool rising = v.state == 0;
+    const int64_t p = v.periodSubSamples;
     double sawStep = rising ? 1.0 : 0.0;
     double pulseStep = rising ? 1.0 : -1.0;
-    const double shorten = 1.0 - JitterDepth(osc.frequency[l]) * osc.edgeJitter.Next();
+    const double shorten = 1.0 - JitterDepth(v.frequency) * osc.edgeJitter.Next();
     sawStep *= shorten;
     pulseStep *= shorten;
     // ApplyEdge at the sample after the committed ones.
     const int64_t at = osc.current;
-    osc.syncMark[l] = at & Oscillator::kRingMask;
+    v.syncMark = at & Oscillator::kRingMask;
     const int64_t past = Round(static_cast<double>(p) * (0.5 - phase)) - (rising ? p : 0);
     phase += sawStep;
-    osc.pulseLevel[l] += static_cast<float>(pulseStep);
-    osc.edgePending[l] = 0;
-    osc.edgeCounter[l] = 0;
-    osc.state[l] = rising ? 1 : 0;
-    phase = Steps<false>(phase, osc.increment[l], stepBack);
-    osc.position[l] = past - stepBack * d;
-    osc.phase[l] = static_cast<float>(phase);
-    TakeWaitingValues(osc, l, rising ? 1 : 0);
+    v.pulseLevel += static_cast<float>(pulseStep);
+    v.edgePending = 0;
+    v.edgeCounter = 0;
+    v.state = rising ? 1 : 0;
+    phase = Steps<false>(phase, v.increment, stepBack);
+    v.position = past - stepBack * d;
+    v.phase = static_cast<float>(phase);
+    TakeWaitingValues(osc, v, l, rising ? 1 : 0);
     // Stepped back to the sample the edge's own one follows, then past it.
     osc.current = at - stepBack + 1;
     osc.previous = osc.current - 1;
@@ -903,9 +905,9 @@ double StepsAbove(double phase, double threshold, double steps) { return (phase 
 
 // A voice's steps per unit of phase (see StepsAbove): the inverse of the
 // sub-samples per sample is a power of two, exact as a float.
-double StepsPerUnit(const Oscillator& osc, int64_t l)
+double StepsPerUnit(const Oscillator& osc, const Oscillator::Voice& v)
 {
-    return static_cast<double>(osc.periodSubSamples[l]) * static_cast<double>(osc.inverseSubSamples);
+    return static_cast<double>(v.periodSubSamples) * static_cast<double>(osc.inverseSubSamples);
 }
 
 [[gnu::always_inline]] inline double StepDown(double x, double increment, int64_t count)
@@ -961,27 +963,27 @@ double StepsPerUnit(const Oscillator& osc, int64_t l)
 // would find the frequency unchanged and, with no edge pending, set the sync
 // mode and the width flag, which is done at the end of each stretch (before
 // an edge, the flag as the edge's sample left it).
-int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
+int64_t RunQuiet(Oscillator& osc, Oscillator::Voice& v, int64_t l, FmHold& hold, bool widthGlides)
 {
     const int64_t g = osc.blep.lateEdge;
     const bool edgesWithin = osc.sineUsed == 0;
-    const bool plain = PlainValues(osc, l);
+    const bool plain = PlainValues(osc, v);
     const bool modulated = plain && !widthGlides && osc.mixStatic == 0;
     double phases[kHistoryLength + kBlockLength + 1];
     int64_t done = 0;
     for (;;) {
-        const double increment = osc.increment[l];
-        const double threshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
+        const double increment = v.increment;
+        const double threshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
         // A phase above the threshold is then also above the runaway bound.
         if (!(threshold >= -100.0))
             return done;
         // Found again after an edge: the samples it stepped back to may lie
         // before the run's first.
         const int64_t counter = osc.chunkCounter;
-        double phase = osc.phase[l];
+        double phase = v.phase;
         int64_t n = 0;
         // (Once the mix holds to the chunk's end, as the unmodulated run.)
-        if (modulated && osc.edgePending[l] == 0 && hold.steadyFrom > counter) {
+        if (modulated && v.edgePending == 0 && hold.steadyFrom > counter) {
             // Each sample where the mix moves takes its frequency step
             // first, as the general path does; the run goes to the chunk's
             // end unless a step leaves it (the sync switched on, a threshold
@@ -998,11 +1000,11 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
             while (n < end) {
                 const int64_t at = std::clamp<int64_t>(counter + n, -kHistoryLength, lastAt);
                 if (!(mix[at] == held)) {
-                    StepPlainFrequency(osc, l, mix, counter + n);
+                    StepPlainFrequency(osc, v, mix, counter + n);
                     held = mix[at];
-                    stepIncrement = osc.increment[l];
-                    stepThreshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
-                    if (osc.syncMode[l] == 1 || !(stepThreshold >= -100.0))
+                    stepIncrement = v.increment;
+                    stepThreshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
+                    if (v.syncMode == 1 || !(stepThreshold >= -100.0))
                         break;
                 }
                 const double next = phase - stepIncrement;
@@ -1022,33 +1024,33 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
                 double ahead = phase - stepIncrement;
                 phases[n] = ahead;
                 if (!(ahead < -100.0) && LateSteps(ahead, stepIncrement, phases + n + 1, g - 1)) {
-                    CommitRamp(osc, l, phases, n + g, phases[n + g - 1]);
-                    osc.edgePending[l] = 1;
+                    CommitRamp(osc, v, l, phases, n + g, phases[n + g - 1]);
+                    v.edgePending = 1;
                     for (int64_t k = 1; k <= g; ++k) {
                         const int64_t at = osc.chunkCounter - g + k; // the crossing lies g before
                         const float m = hold.mix[std::clamp<int64_t>(at, -kHistoryLength, osc.blockLength - 1)];
                         if (!(m == held)) {
-                            StepPlainFrequency(osc, l, hold.mix, at);
+                            StepPlainFrequency(osc, v, hold.mix, at);
                             held = m;
                         }
                     }
                     hold.held = held;
-                    ActOnLateEdge(osc, l, ahead);
+                    ActOnLateEdge(osc, v, l, ahead);
                     done += n + g + 1;
                     continue;
                 }
             }
             if (n > 0)
-                CommitRamp(osc, l, phases, n, phase);
+                CommitRamp(osc, v, l, phases, n, phase);
             return done + n;
         }
         const int64_t limit = HoldLimit(osc, hold);
         const int64_t most = std::min<int64_t>(limit - counter, std::size(phases));
-        if (osc.edgePending[l] == 1) {
+        if (v.edgePending == 1) {
             // A natural edge waits to be acted on: its late samples are the
             // ramp, counted, with no threshold to watch; a runaway phase stops
             // the run before its sample.
-            const int64_t waiting = std::min(most, g - osc.edgeCounter[l]);
+            const int64_t waiting = std::min(most, g - v.edgeCounter);
             for (; n < waiting; ++n) {
                 const double next = phase - increment;
                 if (next < -100.0)
@@ -1056,18 +1058,18 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
                 phase = next;
                 phases[n] = next;
             }
-            osc.edgeCounter[l] += n;
+            v.edgeCounter += n;
             const double late = phase - increment;
-            if (edgesWithin && osc.edgeCounter[l] == g && n < most && !(late < -100.0)) {
-                CommitRamp(osc, l, phases, n, phase);
-                ActOnLateEdge(osc, l, late);
+            if (edgesWithin && v.edgeCounter == g && n < most && !(late < -100.0)) {
+                CommitRamp(osc, v, l, phases, n, phase);
+                ActOnLateEdge(osc, v, l, late);
                 done += n + 1;
                 continue;
             }
         } else if (widthGlides) {
-            const float widthTarget = Oscillator::WidthTarget(osc, l);
+            const float widthTarget = Oscillator::WidthTarget(osc, v);
             const float smoothing = osc.smoothing10;
-            float smoothed = osc.smoothedWidth[l];
+            float smoothed = v.smoothedWidth;
             bool crossed = false;
             float glided = smoothed;
             // The steps that certainly neither settle nor reach the
@@ -1077,8 +1079,8 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
             // less 1e-5: kept above 0.0011, the width stays out of the
             // settling bound (0.001).
             const double distance = std::fabs(widthTarget - smoothed);
-            const double room = StepsAbove(phase, threshold, StepsPerUnit(osc, l));
-            if (distance > 0.0011 && smoothing > 0.0f && osc.restart[l] == 0 && room > 0.0) {
+            const double room = StepsAbove(phase, threshold, StepsPerUnit(osc, v));
+            if (distance > 0.0011 && smoothing > 0.0f && v.restart == 0 && room > 0.0) {
                 const double glideRoom = (1.0 - 0.0011 / distance) / smoothing;
                 const int64_t sure = static_cast<int64_t>(std::min({room, glideRoom, static_cast<double>(most)}));
                 for (; n < sure; ++n) {
@@ -1089,7 +1091,7 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
             }
             for (; n < most; ++n) {
                 glided = smoothed + (widthTarget - smoothed) * smoothing;
-                if (Oscillator::WidthSettles(osc, l, widthTarget, glided))
+                if (Oscillator::WidthSettles(v, widthTarget, glided))
                     break;
                 const double next = phase - increment;
                 if (!(next > threshold)) {
@@ -1107,27 +1109,27 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
                 bool settles = false;
                 for (int64_t k = 0; k < g && !settles; ++k) {
                     late = late + (widthTarget - late) * smoothing;
-                    settles = Oscillator::WidthSettles(osc, l, widthTarget, late);
+                    settles = Oscillator::WidthSettles(v, widthTarget, late);
                 }
                 double ahead = phase - increment;
                 phases[n] = ahead;
                 if (!settles && !(ahead < -100.0) && LateSteps(ahead, increment, phases + n + 1, g - 1)) {
-                    CommitRamp(osc, l, phases, n + g, phases[n + g - 1]);
-                    osc.smoothedWidth[l] = late;
-                    osc.syncMode[l] = osc.requestedSync[l];
-                    osc.widthChanged[l] = glided != osc.width[l] ? 1 : 0;
-                    ActOnLateEdge(osc, l, ahead);
+                    CommitRamp(osc, v, l, phases, n + g, phases[n + g - 1]);
+                    v.smoothedWidth = late;
+                    v.syncMode = v.requestedSync;
+                    v.widthChanged = glided != v.width ? 1 : 0;
+                    ActOnLateEdge(osc, v, l, ahead);
                     done += n + g + 1;
                     continue;
                 }
             }
             if (n == 0)
                 return done;
-            osc.smoothedWidth[l] = smoothed;
-            osc.syncMode[l] = osc.requestedSync[l];
-            osc.widthChanged[l] = smoothed != osc.width[l] ? 1 : 0;
+            v.smoothedWidth = smoothed;
+            v.syncMode = v.requestedSync;
+            v.widthChanged = smoothed != v.width ? 1 : 0;
         } else {
-            const double room = StepsAbove(phase, threshold, StepsPerUnit(osc, l));
+            const double room = StepsAbove(phase, threshold, StepsPerUnit(osc, v));
             n = SureSteps(phase, increment, room, phases, n, most, osc.sawWritten != 0);
             for (; n < most; ++n) {
                 const double next = phase - increment;
@@ -1140,15 +1142,15 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
                 double ahead = phase - increment;
                 phases[n] = ahead;
                 if (!(ahead < -100.0) && LateSteps(ahead, increment, phases + n + 1, g - 1)) {
-                    CommitRamp(osc, l, phases, n + g, phases[n + g - 1]);
-                    ActOnLateEdge(osc, l, ahead);
+                    CommitRamp(osc, v, l, phases, n + g, phases[n + g - 1]);
+                    ActOnLateEdge(osc, v, l, ahead);
                     done += n + g + 1;
                     continue;
                 }
             }
         }
         if (n > 0)
-            CommitRamp(osc, l, phases, n, phase);
+            CommitRamp(osc, v, l, phases, n, phase);
         done += n;
         // Where the FM mix moves within the chunk, outside a glide: the
         // frequency step the general path takes there, and the run goes on
@@ -1156,19 +1158,19 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
         if (widthGlides || n < most || limit >= osc.blockLength || most < limit - counter)
             return done;
         if (plain)
-            StepPlainFrequency(osc, l, hold.mix, osc.chunkCounter);
+            StepPlainFrequency(osc, v, hold.mix, osc.chunkCounter);
         else
-            Oscillator::StepFrequency(osc, l);
+            Oscillator::StepFrequency(osc, v, l);
         hold.held = hold.mix[std::clamp<int64_t>(osc.chunkCounter, -kHistoryLength, osc.blockLength - 1)];
-        if (osc.syncMode[l] == 1)
+        if (v.syncMode == 1)
             return done;
     }
 }
 
 // A chunk's start: the ring position, the drift's step and the jitter's bounds.
-[[gnu::always_inline]] inline void BeginChunk(Oscillator& osc, int64_t l)
+[[gnu::always_inline]] inline void BeginChunk(Oscillator& osc, Oscillator::Voice& v)
 {
-    osc.current = osc.writePosition[l];
+    osc.current = v.writePosition;
     osc.previous = osc.current - 1;
     osc.chunkCounter = 0;
 
@@ -1176,7 +1178,7 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
     osc.drift += static_cast<float>((1.0 - 2.0 * osc.driftChaos.state) - osc.drift) * osc.driftSmoothing;
     // The drift scales the renderer's frequency for this chunk; the stored
     // base frequency itself is left alone, so the drift does not compound.
-    osc.driftFactor[l] = 1.0f + osc.drift * osc.driftDepth;
+    v.driftFactor = 1.0f + osc.drift * osc.driftDepth;
     osc.edgeJitter.state = BoundChaos(osc.edgeJitter.state, 1e-11);
 }
 
@@ -1190,14 +1192,14 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, FmHold& hold, bool widthGlides)
         : 0.0f;
 }
 
-void RenderChunk(Oscillator& osc, int64_t l)
+void RenderChunk(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
     float* lfTriangle = RingOf(osc.lfTriangleRing, l);
     float* sine = RingOf(osc.sineRing, l);
 
-    BeginChunk(osc, l);
+    BeginChunk(osc, v);
     MixInputs(osc, l);
-    Oscillator::RecomputeVoice(osc, l);
+    Oscillator::RecomputeVoice(osc, v, l);
 
     // Once the width has settled within a chunk its step changes nothing
     // more (its target is fixed for the chunk), so only the frequency steps
@@ -1214,51 +1216,51 @@ void RenderChunk(Oscillator& osc, int64_t l)
     const int64_t steadyFrom = osc.mixStatic != 0 ? 0 : SteadyFrom(osc, mix);
     while (osc.chunkCounter < osc.blockLength) {
         const bool controlsRest = !changing || (widthSettled && idleStepDone);
-        const bool widthGlides = changing && !widthSettled && frequencyStepped && osc.requestedSync[l] != 1;
+        const bool widthGlides = changing && !widthSettled && frequencyStepped && v.requestedSync != 1;
         if (osc.quietRuns != 0
-            && (((controlsRest || widthGlides) && CanRunQuiet(osc, l)) || (controlsRest && CanRunPending(osc, l)))) {
+            && (((controlsRest || widthGlides) && CanRunQuiet(osc, v)) || (controlsRest && CanRunPending(osc, v)))) {
             FmHold hold{mix, lastFm, steadyFrom};
-            const int64_t done = RunQuiet(osc, l, hold, !controlsRest);
+            const int64_t done = RunQuiet(osc, v, l, hold, !controlsRest);
             lastFm = hold.held;
             if (done > 0 || osc.chunkCounter >= osc.blockLength)
                 continue;
         }
         if (changing) {
             if (!widthSettled)
-                widthSettled = Oscillator::StepWidth(osc, l);
+                widthSettled = Oscillator::StepWidth(osc, v);
             frequencyStepped = true; // each branch below steps unless it skips a repeat
             if (osc.mixStatic != 0) {
-                Oscillator::StepFrequency(osc, l);
+                Oscillator::StepFrequency(osc, v, l);
                 changing = !widthSettled;
             } else {
                 const float m = mix[std::clamp<int64_t>(osc.chunkCounter, -kHistoryLength, osc.blockLength - 1)];
-                const bool edgeWaits = osc.edgePending[l] != 0;
+                const bool edgeWaits = v.edgePending != 0;
                 if (!(widthSettled && m == lastFm && (edgeWaits || idleStepDone))) {
-                    Oscillator::StepFrequency(osc, l);
+                    Oscillator::StepFrequency(osc, v, l);
                     idleStepDone = idleStepDone || (widthSettled && !edgeWaits);
                     lastFm = m;
                 }
             }
         }
         if (osc.phaseUsed != 0) {
-            EdgeLogic(osc, l);
-            AddNaiveSample(osc, l);
+            EdgeLogic(osc, v, l);
+            AddNaiveSample(osc, v, l);
         }
         const int64_t r = osc.current & Oscillator::kRingMask;
         if (osc.lowFrequencyMode != 0 && osc.triangleUsed != 0) {
-            osc.lfTriangle[l] += osc.state[l] != 0 ? osc.riseStep[l] : -osc.fallStep[l];
-            lfTriangle[r] = osc.lfTriangle[l];
+            v.lfTriangle += v.state != 0 ? v.riseStep : -v.fallStep;
+            lfTriangle[r] = v.lfTriangle;
         }
-        if (osc.sineUsed != 0 && (osc.syncMark[l] < 0 || osc.syncMark[l] == r)) {
-            sine[r] = NextSine(osc, osc.sinePhase[l], osc.sineIncrement[l]);
-            if (osc.syncMark[l] == r)
-                osc.syncMark[l] = -1;
+        if (osc.sineUsed != 0 && (v.syncMark < 0 || v.syncMark == r)) {
+            sine[r] = NextSine(osc, v.sinePhase, v.sineIncrement);
+            if (v.syncMark == r)
+                v.syncMark = -1;
         }
         ++osc.current;
         ++osc.previous;
         ++osc.chunkCounter;
     }
-    osc.writePosition[l] = osc.current & Oscillator::kRingMask;
+    v.writePosition = osc.current & Oscillator::kRingMask;
 }
 
 // `count` steps of the phase from `phase`, each watched against the
@@ -1281,10 +1283,10 @@ bool BoundedSteps(double& phase, double increment, int64_t count, double steps)
 
 // Moves a resting voice on by `n` samples on which nothing happened but the
 // phase's step (to `phase`).
-void Advance(Oscillator& osc, int64_t l, int64_t n, double phase)
+void Advance(Oscillator& osc, Oscillator::Voice& v, int64_t n, double phase)
 {
-    osc.phase[l] = phase;
-    osc.position[l] += n * osc.blep.subSamples;
+    v.phase = phase;
+    v.position += n * osc.blep.subSamples;
     osc.current += n;
     osc.previous = osc.current - 1;
     osc.chunkCounter += n;
@@ -1295,50 +1297,50 @@ void Advance(Oscillator& osc, int64_t l, int64_t n, double phase)
 // whose late samples and own sample fall inside the chunk acted on where the
 // general path acts on it (as a quiet run does); anything else (an edge
 // across the chunk's end, a runaway phase) through EdgeLogic.
-void RestSamples(Oscillator& osc, int64_t l)
+void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
     const int64_t g = osc.blep.lateEdge;
     const int64_t end = osc.blockLength;
     while (osc.chunkCounter < end) {
         const int64_t left = end - osc.chunkCounter;
-        const double increment = osc.increment[l];
-        double phase = osc.phase[l];
+        const double increment = v.increment;
+        double phase = v.phase;
         int64_t n = 0;
         int64_t before = -1; // with an edge to act on: the samples before the edge's own
-        if (osc.edgePending[l] == 0) {
+        if (v.edgePending == 0) {
             // Above the threshold (itself above the runaway bound) nothing happens but the step.
-            const double threshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
+            const double threshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
             if (threshold >= -100.0) {
-                n = SureSteps(phase, increment, StepsAbove(phase, threshold, StepsPerUnit(osc, l)), nullptr, 0, left,
+                n = SureSteps(phase, increment, StepsAbove(phase, threshold, StepsPerUnit(osc, v)), nullptr, 0, left,
                               false);
                 for (; n < left && phase - increment > threshold; ++n)
                     phase -= increment;
                 // Sample n crosses: it and its g - 1 late samples count up from 0 to g.
-                if (n < left && n + g < left && g > 0 && osc.edgeCounter[l] == 0)
+                if (n < left && n + g < left && g > 0 && v.edgeCounter == 0)
                     before = n + g;
             }
-        } else if (osc.edgeCounter[l] <= g && g - osc.edgeCounter[l] < left) {
-            before = g - osc.edgeCounter[l];
+        } else if (v.edgeCounter <= g && g - v.edgeCounter < left) {
+            before = g - v.edgeCounter;
         } else {
             // The late samples run past the chunk's end: they step and count.
-            const int64_t waiting = std::min(left, g - osc.edgeCounter[l]);
+            const int64_t waiting = std::min(left, g - v.edgeCounter);
             for (; n < waiting && !(phase - increment < -100.0); ++n)
                 phase -= increment;
-            osc.edgeCounter[l] += n;
+            v.edgeCounter += n;
         }
         if (before >= 0) {
             double ahead = phase;
-            if (BoundedSteps(ahead, increment, before - n + 1, StepsPerUnit(osc, l))) {
-                Advance(osc, l, before, phase);
-                ActOnRestingEdge(osc, l, ahead);
+            if (BoundedSteps(ahead, increment, before - n + 1, StepsPerUnit(osc, v))) {
+                Advance(osc, v, before, phase);
+                ActOnRestingEdge(osc, v, l, ahead);
                 continue;
             }
         }
-        Advance(osc, l, n, phase);
+        Advance(osc, v, n, phase);
         if (osc.chunkCounter >= end)
             break;
         // The crossing, the edge, a runaway phase: as the general path.
-        EdgeLogic(osc, l);
+        EdgeLogic(osc, v, l);
         ++osc.current;
         ++osc.previous;
         ++osc.chunkCounter;
@@ -1350,81 +1352,81 @@ void RestSamples(Oscillator& osc, int64_t l)
 // first block: they stand while it moves its phase alone) and its width,
 // settled, hold: after each chunk's first frequency step no control step
 // changes anything.
-void RestVoice(Oscillator& osc, int64_t l)
+void RestVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
     // The flags SetVoiceFlags makes for a plain voice, no ring written.
     osc.sineUsed = osc.triangleUsed = osc.pulseRingUsed = 0;
     osc.sawWritten = osc.pulseWritten = osc.positionsWritten = 0;
     osc.phaseUsed = 1;
     static_assert(Oscillator::kPhaseUses == 1 << 1, "UsesOf with the phase flag alone");
-    const float fmFactor = osc.restInputs[l].fmFactor;
+    const float fmFactor = v.restInputs.fmFactor;
     // RenderVoice leaves the ring less than the look-ahead ahead: one chunk at least.
     do {
-        BeginChunk(osc, l);
+        BeginChunk(osc, v);
         // RecomputeVoice (no restart, outside the low-frequency mode).
-        if (!Oscillator::KeyHolds(osc, osc.recomputed[l], osc.frequency[l], osc.period[l], osc.width[l],
+        if (!Oscillator::KeyHolds(osc, v.recomputed, v.frequency, v.period, v.width,
                 Oscillator::kPhaseUses))
-            Oscillator::RemakeVoice(osc, l);
+            Oscillator::RemakeVoice(osc, v, l);
         // StepFrequency under a static mix, for plain values (a factor of 1
         // where it takes none: the same frequency).
-        SetPlainFrequency<true>(osc, l, osc.baseFrequency[l] * osc.driftFactor[l] * fmFactor);
-        RestSamples(osc, l);
-        osc.writePosition[l] = osc.current & Oscillator::kRingMask;
-    } while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead);
+        SetPlainFrequency<true>(osc, v, v.baseFrequency * v.driftFactor * fmFactor);
+        RestSamples(osc, v, l);
+        v.writePosition = osc.current & Oscillator::kRingMask;
+    } while (((v.writePosition - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead);
 }
 
 // Whether a phase-only voice's block may take the resting path, its inputs
 // mixed once for the rest: plain values (saw and pulse only, no sync, no
 // low-frequency mode, no restart), the quiet runs on, and the width settled
 // at its target (its glide step then leaves it there).
-bool RestsPlainly(Oscillator& osc, int64_t l)
+bool RestsPlainly(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
     // (Or-ed: one test for the fields that must all be 0.)
-    const int64_t unplain = osc.restart[l] | osc.lowFrequencyMode | osc.sineCount[l] | osc.triangleCount[l]
-        | osc.syncCount[l] | osc.syncMode[l] | osc.requestedSync[l];
-    if (!(unplain == 0 && osc.quietRuns != 0 && osc.edgePending[l] != 2))
+    const int64_t unplain = v.restart | osc.lowFrequencyMode | v.sineCount | v.triangleCount
+        | v.syncCount | v.syncMode | v.requestedSync;
+    if (!(unplain == 0 && osc.quietRuns != 0 && v.edgePending != 2))
         return false;
-    Oscillator::RestInputs& inputs = osc.restInputs[l];
+    Oscillator::RestInputs& inputs = v.restInputs;
     if (inputs.mixed == 0) {
         MixInputs(osc, l);
         const float m = osc.mixBuffer[kHistoryLength];
         inputs.fmFactor = !(m == 0.0f) ? Oscillator::ExponentialFactor(osc.exp4, m) : 1.0f;
         inputs.mixed = 1;
     }
-    return VectorOps::SameBits(osc.smoothedWidth[l], Oscillator::WidthTarget(osc, l));
+    return VectorOps::SameBits(v.smoothedWidth, Oscillator::WidthTarget(osc, v));
 }
 
-void OutputVoice(Oscillator& osc, int64_t l)
+void OutputVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
     const int64_t n = osc.blockLength;
     const int64_t read = osc.readPosition;
     const int64_t behind = read - Oscillator::kLookAhead;
     float* pulse = RingOf(osc.pulseRing, l);
     bool pulseRead = false;
-    if (osc.pulseCount[l] != 0) {
+    if (v.pulseCount != 0) {
         JackRecord& jack = osc.pulseJack[l];
         jack.ShiftHistory();
         CopyFromRing(jack.samples, pulse, read, n, 1.0f);
         pulseRead = true;
     }
-    if (osc.sawCount[l] != 0) {
+    if (v.sawCount != 0) {
         float* saw = RingOf(osc.sawRing, l);
         JackRecord& jack = osc.sawJack[l];
         jack.ShiftHistory();
         CopyFromRing(jack.samples, saw, read, n, osc.invertSaw != 0.0f ? 1.0f : -1.0f);
         ZeroRing(saw, behind, n);
     }
-    if (osc.sineCount[l] != 0) {
+    if (v.sineCount != 0) {
         float* sine = RingOf(osc.sineRing, l);
         JackRecord& jack = osc.sineJack[l];
         jack.ShiftHistory();
         CopyFromRing(jack.samples, sine, read, n, 1.0f);
         ZeroRing(sine, behind, n);
     }
-    if (osc.triangleCount[l] != 0) {
+    if (v.triangleCount != 0) {
         JackRecord& jack = osc.triangleJack[l];
         jack.ShiftHistory();
-        float gain = osc.triangleGain[l];
+        float gain = v.triangleGain;
         if (osc.lowFrequencyMode != 0) {
             float* ring = RingOf(osc.lfTriangleRing, l);
             if (gain == 1.0f) {
@@ -1441,11 +1443,11 @@ void OutputVoice(Oscillator& osc, int64_t l)
             }
             ZeroRing(ring, behind, n);
         } else {
-            const float target = osc.gainTarget[l];
-            const float lowPassCoefficient = osc.lowPassCoefficient[l];
-            const float dcCoefficient = osc.dcCoefficient[l];
-            float lowPass = osc.triangleLowPass[l];
-            float dc = osc.triangleDc[l];
+            const float target = v.gainTarget;
+            const float lowPassCoefficient = v.lowPassCoefficient;
+            const float dcCoefficient = v.dcCoefficient;
+            float lowPass = v.triangleLowPass;
+            float dc = v.triangleDc;
             for (int64_t k = 0; k < n; ++k) {
                 if (std::fabs(target - gain) < 0.0001f)
                     gain = target;
@@ -1457,16 +1459,16 @@ void OutputVoice(Oscillator& osc, int64_t l)
                 dc = y + lowPass;
                 jack.samples[k] = -y;
             }
-            osc.triangleLowPass[l] = lowPass;
-            osc.triangleDc[l] = dc;
+            v.triangleLowPass = lowPass;
+            v.triangleDc = dc;
         }
-        osc.triangleGain[l] = gain;
+        v.triangleGain = gain;
         pulseRead = true;
     }
-    if (osc.syncCount[l] != 0) {
+    if (v.syncCount != 0) {
         JackRecord& jack = osc.syncJack[l];
-        jack.frequency = osc.frequency[l];
-        jack.period = osc.period[l];
+        jack.frequency = v.frequency;
+        jack.period = v.period;
         int64_t* buffer = jack.positions;
         std::copy(buffer + n - kHistoryLength, buffer + n, buffer - kHistoryLength);
         const int64_t* positions = RingOf(osc.positionRing, l);
@@ -1479,30 +1481,30 @@ void OutputVoice(Oscillator& osc, int64_t l)
 
 // A voice's block through the general path (its outputs too, unless it
 // moves its phase only).
-[[gnu::noinline]] void RenderChunks(Oscillator& osc, int64_t l, bool phaseOnly)
+[[gnu::noinline]] void RenderChunks(Oscillator& osc, Oscillator::Voice& v, int64_t l, bool phaseOnly)
 {
-    SetVoiceFlags(osc, l);
+    SetVoiceFlags(osc, v);
     if (phaseOnly)
         osc.sawWritten = osc.pulseWritten = osc.positionsWritten = osc.pulseRingUsed = 0;
-    while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead)
-        RenderChunk(osc, l);
+    while (((v.writePosition - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead)
+        RenderChunk(osc, v, l);
     if (!phaseOnly)
-        OutputVoice(osc, l);
+        OutputVoice(osc, v, l);
 }
 
-void RenderVoice(Oscillator& osc, int64_t l)
+void RenderVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
-    const int64_t ahead = (osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask;
+    const int64_t ahead = (v.writePosition - osc.readPosition) & Oscillator::kRingMask;
     // A restarted voice, or one whose ring fell out of step while it was
     // silent, renders afresh from the read position.
-    if (osc.restart[l] != 0 || ahead >= Oscillator::kLookAhead)
-        osc.writePosition[l] = osc.readPosition;
-    const bool phaseOnly = osc.phaseOnly[l] != 0;
-    if (phaseOnly && RestsPlainly(osc, l)) {
-        RestVoice(osc, l);
+    if (v.restart != 0 || ahead >= Oscillator::kLookAhead)
+        v.writePosition = osc.readPosition;
+    const bool phaseOnly = v.phaseOnly != 0;
+    if (phaseOnly && RestsPlainly(osc, v, l)) {
+        RestVoice(osc, v, l);
         return;
     }
-    RenderChunks(osc, l, phaseOnly);
+    RenderChunks(osc, v, l, phaseOnly);
 }
 
 // A block of an oscillator in use: in voice order, the voices with something
@@ -1513,9 +1515,10 @@ void RenderVoice(Oscillator& osc, int64_t l)
     const uint64_t voices = (uint64_t{1} << osc.voiceCount) - 1;
     for (uint64_t visit = osc.visited & voices; visit != 0; visit &= visit - 1) {
         const int64_t l = __builtin_ctzll(visit);
-        if (osc.voiceState[l] == kVoiceActive && InUse(osc, l))
-            RenderVoice(osc, l);
-        else if (osc.clearPending[l] != 0)
+        Oscillator::Voice& v = osc.voices[l];
+        if (v.voiceState == kVoiceActive && InUse(v))
+            RenderVoice(osc, v, l);
+        else if (v.clearPending != 0)
             ClearVoice(osc, l);
     }
     osc.readPosition = (osc.readPosition + osc.blockLength) & Oscillator::kRingMask;
@@ -1525,41 +1528,42 @@ void RenderVoice(Oscillator& osc, int64_t l)
 template <class O, class K, class F>
 void ForVoiceState(O& osc, int64_t l, K& kept, F f)
 {
-    f(osc.syncPhase[l], kept.syncPhase);
-    f(osc.phase[l], kept.phase);
-    f(osc.increment[l], kept.increment);
-    f(osc.periodWidth[l], kept.periodWidth);
-    f(osc.lowThreshold[l], kept.lowThreshold);
-    f(osc.highThreshold[l], kept.highThreshold);
-    f(osc.writePosition[l], kept.writePosition);
-    f(osc.position[l], kept.position);
-    f(osc.periodSubSamples[l], kept.periodSubSamples);
-    f(osc.periodResolution[l], kept.periodResolution);
-    f(osc.highSubSamples[l], kept.highSubSamples);
-    f(osc.state[l], kept.state);
-    f(osc.restart[l], kept.restart);
-    f(osc.clearPending[l], kept.clearPending);
-    f(osc.edgeCounter[l], kept.edgeCounter);
-    f(osc.edgePending[l], kept.edgePending);
-    f(osc.widthChanged[l], kept.widthChanged);
-    f(osc.frequencyChanged[l], kept.frequencyChanged);
-    f(osc.syncMode[l], kept.syncMode);
-    f(osc.syncMark[l], kept.syncMark);
-    f(osc.frequency[l], kept.frequency);
-    f(osc.period[l], kept.period);
-    f(osc.width[l], kept.width);
-    f(osc.pulseLevel[l], kept.pulseLevel);
-    f(osc.driftFactor[l], kept.driftFactor);
-    f(osc.smoothedWidth[l], kept.smoothedWidth);
-    f(osc.sinePhase[l], kept.sinePhase);
-    f(osc.sineIncrement[l], kept.sineIncrement);
-    f(osc.recomputed[l].frequency, kept.recomputed.frequency);
-    f(osc.recomputed[l].period, kept.recomputed.period);
-    f(osc.recomputed[l].width, kept.recomputed.width);
-    f(osc.recomputed[l].sampleRate, kept.recomputed.sampleRate);
-    f(osc.recomputed[l].subSamples, kept.recomputed.subSamples);
-    f(osc.recomputed[l].sineTableSize, kept.recomputed.sineTableSize);
-    f(osc.recomputed[l].uses, kept.recomputed.uses);
+    auto& v = osc.voices[l];
+    f(v.syncPhase, kept.syncPhase);
+    f(v.phase, kept.phase);
+    f(v.increment, kept.increment);
+    f(v.periodWidth, kept.periodWidth);
+    f(v.lowThreshold, kept.lowThreshold);
+    f(v.highThreshold, kept.highThreshold);
+    f(v.writePosition, kept.writePosition);
+    f(v.position, kept.position);
+    f(v.periodSubSamples, kept.periodSubSamples);
+    f(v.periodResolution, kept.periodResolution);
+    f(v.highSubSamples, kept.highSubSamples);
+    f(v.state, kept.state);
+    f(v.restart, kept.restart);
+    f(v.clearPending, kept.clearPending);
+    f(v.edgeCounter, kept.edgeCounter);
+    f(v.edgePending, kept.edgePending);
+    f(v.widthChanged, kept.widthChanged);
+    f(v.frequencyChanged, kept.frequencyChanged);
+    f(v.syncMode, kept.syncMode);
+    f(v.syncMark, kept.syncMark);
+    f(v.frequency, kept.frequency);
+    f(v.period, kept.period);
+    f(v.width, kept.width);
+    f(v.pulseLevel, kept.pulseLevel);
+    f(v.driftFactor, kept.driftFactor);
+    f(v.smoothedWidth, kept.smoothedWidth);
+    f(v.sinePhase, kept.sinePhase);
+    f(v.sineIncrement, kept.sineIncrement);
+    f(v.recomputed.frequency, kept.recomputed.frequency);
+    f(v.recomputed.period, kept.recomputed.period);
+    f(v.recomputed.width, kept.recomputed.width);
+    f(v.recomputed.sampleRate, kept.recomputed.sampleRate);
+    f(v.recomputed.subSamples, kept.recomputed.subSamples);
+    f(v.recomputed.sineTableSize, kept.recomputed.sineTableSize);
+    f(v.recomputed.uses, kept.recomputed.uses);
     f(osc.readPosition, kept.readPosition);
     f(osc.drift, kept.drift);
     f(osc.pwmOffset, kept.pwmOffset);
@@ -1574,12 +1578,13 @@ void ForVoiceState(O& osc, int64_t l, K& kept, F f)
 template <class O, class K, class F>
 void ForVoiceValues(O& osc, int64_t l, K& kept, F f)
 {
-    f(osc.baseFrequency[l], kept.baseFrequency);
-    f(osc.baseWidth[l], kept.baseWidth);
+    auto& v = osc.voices[l];
+    f(v.baseFrequency, kept.baseFrequency);
+    f(v.baseWidth, kept.baseWidth);
     f(osc.invertSaw, kept.invertSaw);
     f(osc.driftSmoothing, kept.driftSmoothing);
     f(osc.driftDepth, kept.driftDepth);
-    f(osc.requestedSync[l], kept.requestedSync);
+    f(v.requestedSync, kept.requestedSync);
     f(osc.lowFrequencyMode, kept.lowFrequencyMode);
     for (int64_t k = 0; k < Oscillator::kFmInputs; ++k)
         f(osc.fmAmounts[k], kept.fmAmounts[k]);
@@ -1636,18 +1641,18 @@ int Oscillator::Init(Oscillator& osc, const OscillatorControl& control, int64_t 
         syncJack.syncFlag = 1;
         syncJack.frequency = 10.0f;
 
-        osc.writePosition[l] = 0;
-        osc.frequency[l] = osc.period[l] = 1.0f;
-        osc.width[l] = osc.smoothedWidth[l] = osc.baseWidth[l] = 0.1f;
-        osc.phase[l] = 0.0;
-        osc.pulseLevel[l] = -0.5f;
-        osc.restart[l] = 1;
-        osc.baseFrequency[l] = 1.0f;
-        osc.driftFactor[l] = 1.0f;
-        osc.syncMark[l] = -1;
-        osc.voiceState[l] = kVoiceIdle;
-        osc.dcCoefficient[l] = 0.99f;
-        osc.sineIncrement[l] = 2048.0f;
+        osc.voices[l].writePosition = 0;
+        osc.voices[l].frequency = osc.voices[l].period = 1.0f;
+        osc.voices[l].width = osc.voices[l].smoothedWidth = osc.voices[l].baseWidth = 0.1f;
+        osc.voices[l].phase = 0.0;
+        osc.voices[l].pulseLevel = -0.5f;
+        osc.voices[l].restart = 1;
+        osc.voices[l].baseFrequency = 1.0f;
+        osc.voices[l].driftFactor = 1.0f;
+        osc.voices[l].syncMark = -1;
+        osc.voices[l].voiceState = kVoiceIdle;
+        osc.voices[l].dcCoefficient = 0.99f;
+        osc.voices[l].sineIncrement = 2048.0f;
         NoteVisit(osc, l);
     }
     std::fill_n(osc.fmAmounts, kFmInputs, 1.0f);
@@ -1687,7 +1692,7 @@ int Oscillator::Update(Oscillator& osc, const OscillatorControl& control, int64_
         const int64_t count = std::clamp<int64_t>(control.voiceCount, 0, kMaxVoices);
         for (int64_t l = count; l < osc.voiceCount; ++l) {
             ClearOutputs(osc, l);
-            osc.voiceState[l] = kVoiceIdle;
+            osc.voices[l].voiceState = kVoiceIdle;
             NoteVisit(osc, l);
         }
         osc.voiceCount = count;
@@ -1695,9 +1700,9 @@ int Oscillator::Update(Oscillator& osc, const OscillatorControl& control, int64_
     }
     case kUpdateVoice: {
         const int64_t l = ClampVoice(osc, control.voice);
-        osc.baseFrequency[l] = control.frequency;
-        osc.baseWidth[l] = control.width;
-        osc.requestedSync[l] = control.syncMode;
+        osc.voices[l].baseFrequency = control.frequency;
+        osc.voices[l].baseWidth = control.width;
+        osc.voices[l].requestedSync = control.syncMode;
         const int64_t isStatic = control.lowFrequencyJacks == 1 ? 1 : 0;
         osc.sawJack[l].staticFlag = osc.pulseJack[l].staticFlag = isStatic;
         osc.triangleJack[l].staticFlag = osc.sineJack[l].staticFlag = isStatic;
@@ -1705,7 +1710,7 @@ int Oscillator::Update(Oscillator& osc, const OscillatorControl& control, int64_
     }
     case kUpdateVoiceState: {
         const int64_t l = ClampVoice(osc, control.voice);
-        osc.voiceState[l] = control.voiceState;
+        osc.voices[l].voiceState = control.voiceState;
         NoteVisit(osc, l);
         break;
     }
@@ -1717,7 +1722,8 @@ int Oscillator::Update(Oscillator& osc, const OscillatorControl& control, int64_
         break;
     case kUpdateMode:
         if (control.lowFrequencyMode != osc.lowFrequencyMode)
-            std::fill_n(osc.triangleGain, kMaxVoices, 0.0f);
+            for (Voice& v : osc.voices)
+                v.triangleGain = 0.0f;
         osc.lowFrequencyMode = control.lowFrequencyMode;
         osc.invertSaw = control.invertSaw;
         break;
@@ -1734,34 +1740,35 @@ int Oscillator::Update(Oscillator& osc, const OscillatorControl& control, int64_
 JackRecord* Oscillator::OpenOutput(Oscillator& osc, int64_t kind, int64_t voice)
 {
     const int64_t l = std::clamp<int64_t>(voice, 0, kMaxVoices - 1);
+    Voice& v = osc.voices[l];
     JackRecord* jack = nullptr;
     // A ring that no output read may hold anything: the output that takes
     // it again starts from a clear one.
-    const bool pulseRingWasUsed = osc.pulseCount[l] != 0 || osc.triangleCount[l] != 0;
+    const bool pulseRingWasUsed = v.pulseCount != 0 || v.triangleCount != 0;
     switch (kind) {
     case kSaw:
-        if (osc.sawCount[l]++ == 0)
+        if (v.sawCount++ == 0)
             std::fill_n(RingOf(osc.sawRing, l), kRingSize, 0.0f);
         jack = &osc.sawJack[l];
         break;
     case kPulse:
         if (!pulseRingWasUsed)
             std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
-        ++osc.pulseCount[l];
+        ++v.pulseCount;
         jack = &osc.pulseJack[l];
         break;
     case kTriangle:
         if (!pulseRingWasUsed)
             std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
-        ++osc.triangleCount[l];
+        ++v.triangleCount;
         jack = &osc.triangleJack[l];
         break;
     case kSine:
-        ++osc.sineCount[l];
+        ++v.sineCount;
         jack = &osc.sineJack[l];
         break;
     case kSync:
-        if (osc.syncCount[l]++ == 0)
+        if (v.syncCount++ == 0)
             std::fill_n(RingOf(osc.positionRing, l), kRingSize, kNoEdge);
         jack = &osc.syncJack[l];
         break;
@@ -1771,10 +1778,10 @@ JackRecord* Oscillator::OpenOutput(Oscillator& osc, int64_t kind, int64_t voice)
     ++osc.connections;
     osc.active = 1;
     osc.needsClear = 1;
-    osc.restart[l] = 1;
-    SetVoiceFlags(osc, l);
-    StepControls(osc, l);
-    RecomputeVoice(osc, l);
+    v.restart = 1;
+    SetVoiceFlags(osc, v);
+    StepControls(osc, v, l);
+    RecomputeVoice(osc, v, l);
     return jack;
 }
 
@@ -1784,20 +1791,20 @@ void Oscillator::ReleaseOutput(Oscillator& osc, int64_t kind, int64_t voice)
     auto release = [](int64_t& count) { count = count > 0 ? count - 1 : 0; };
     switch (kind) {
     case kSaw:
-        release(osc.sawCount[l]);
+        release(osc.voices[l].sawCount);
         break;
     case kPulse:
-        release(osc.pulseCount[l]);
+        release(osc.voices[l].pulseCount);
         break;
     case kTriangle:
-        release(osc.triangleCount[l]);
+        release(osc.voices[l].triangleCount);
         break;
     case kSine:
-        release(osc.sineCount[l]);
+        release(osc.voices[l].sineCount);
         break;
     case kSync:
-        release(osc.syncCount[l]);
-        if (osc.syncCount[l] == 0)
+        release(osc.voices[l].syncCount);
+        if (osc.voices[l].syncCount == 0)
             std::fill_n(PositionBuffer(osc, l), kBufferLength, kNoEdge);
         break;
     default:
@@ -1815,9 +1822,9 @@ void Oscillator::DisconnectSync(Oscillator& osc, int64_t voice)
 {
     const int64_t l = std::clamp<int64_t>(voice, 0, kMaxVoices - 1);
     osc.sync[l] = nullptr;
-    if (osc.edgePending[l] == 2) {
-        osc.edgePending[l] = 0;
-        osc.edgeCounter[l] = 0;
+    if (osc.voices[l].edgePending == 2) {
+        osc.voices[l].edgePending = 0;
+        osc.voices[l].edgeCounter = 0;
     }
 }
 
@@ -1836,27 +1843,30 @@ void Oscillator::Process(Oscillator& osc)
 
 void Oscillator::ProcessVoice(Oscillator& osc, int64_t l)
 {
-    if (osc.active != 0 && osc.voiceState[l] == kVoiceActive && InUse(osc, l))
-        RenderVoice(osc, l);
+    Voice& v = osc.voices[l];
+    if (osc.active != 0 && v.voiceState == kVoiceActive && InUse(v))
+        RenderVoice(osc, v, l);
     osc.readPosition = (osc.readPosition + osc.blockLength) & kRingMask;
 }
 
 void Oscillator::SetPhaseOnly(Oscillator& osc, int64_t l, bool on)
 {
-    osc.phaseOnly[l] = on ? 1 : 0;
-    osc.restInputs[l] = RestInputs{};
+    Oscillator::Voice& v = osc.voices[l];
+    v.phaseOnly = on ? 1 : 0;
+    v.restInputs = RestInputs{};
 }
 
 bool Oscillator::PlainVoice(const Oscillator& osc, int64_t l)
 {
+    const Oscillator::Voice& v = osc.voices[l];
     const JackRecord* sources[kFmInputs + 1];
     Oscillator::HeldSources(osc, l, sources);
     for (const JackRecord* in : sources)
         if (in != nullptr && !in->HoldsOneValue())
             return false;
-    return osc.sync[l] == nullptr && osc.syncMode[l] == 0 && osc.requestedSync[l] == 0 && osc.edgePending[l] != 2
-        && osc.sineCount[l] == 0 && osc.triangleCount[l] == 0 && osc.syncCount[l] == 0 && osc.lowFrequencyMode == 0
-        && osc.restart[l] == 0;
+    return osc.sync[l] == nullptr && v.syncMode == 0 && v.requestedSync == 0 && v.edgePending != 2
+        && v.sineCount == 0 && v.triangleCount == 0 && v.syncCount == 0 && osc.lowFrequencyMode == 0
+        && v.restart == 0;
 }
 
 void Oscillator::KeepVoice(const Oscillator& osc, int64_t l, KeptVoice& kept)
@@ -1953,29 +1963,29 @@ void Oscillator::Free(Oscillator& osc)
     }
 }
 
-bool Oscillator::StepControls(Oscillator& osc, int64_t l)
+bool Oscillator::StepControls(Oscillator& osc, Voice& v, int64_t l)
 {
-    const bool settled = StepWidth(osc, l);
-    StepFrequency(osc, l);
+    const bool settled = StepWidth(osc, v);
+    StepFrequency(osc, v, l);
     return !settled || osc.mixStatic == 0;
 }
 
-bool Oscillator::StepWidth(Oscillator& osc, int64_t l)
+bool Oscillator::StepWidth(Oscillator& osc, Voice& v)
 {
-    const float widthTarget = WidthTarget(osc, l);
+    const float widthTarget = WidthTarget(osc, v);
     bool settled = false;
-    float smoothed = osc.smoothedWidth[l] + (widthTarget - osc.smoothedWidth[l]) * osc.smoothing10;
-    if (WidthSettles(osc, l, widthTarget, smoothed)) {
+    float smoothed = v.smoothedWidth + (widthTarget - v.smoothedWidth) * osc.smoothing10;
+    if (WidthSettles(v, widthTarget, smoothed)) {
         smoothed = widthTarget;
         settled = true;
     }
-    osc.smoothedWidth[l] = smoothed;
+    v.smoothedWidth = smoothed;
     return settled;
 }
 
-void Oscillator::StepFrequency(Oscillator& osc, int64_t l)
+void Oscillator::StepFrequency(Oscillator& osc, Voice& v, int64_t l)
 {
-    float f = osc.baseFrequency[l] * osc.driftFactor[l];
+    float f = v.baseFrequency * v.driftFactor;
     const float* mix = osc.mixBuffer.get() + kHistoryLength;
     const float m = osc.mixStatic != 0
         ? mix[0]
@@ -1984,90 +1994,90 @@ void Oscillator::StepFrequency(Oscillator& osc, int64_t l)
         f *= ExponentialFactor(osc.exp4, m);
     f = f > kMinimumFrequency ? f : kMinimumFrequency; // also catches NaN
     f = std::min(f, kMaximumFrequency);
-    const bool changedNow = f != osc.frequency[l];
+    const bool changedNow = f != v.frequency;
     if (changedNow) {
-        osc.frequency[l] = f;
-        osc.frequencyChanged[l] = 1;
+        v.frequency = f;
+        v.frequencyChanged = 1;
     }
-    if (osc.edgePending[l] == 0) {
-        osc.syncMode[l] = osc.requestedSync[l];
-        osc.widthChanged[l] = osc.smoothedWidth[l] != osc.width[l] ? 1 : 0;
+    if (v.edgePending == 0) {
+        v.syncMode = v.requestedSync;
+        v.widthChanged = v.smoothedWidth != v.width ? 1 : 0;
         if (changedNow) {
-            osc.frequencyChanged[l] = 0;
-            osc.period[l] = 1.0f / f;
-            if (osc.restart[l] != 0) {
-                osc.width[l] = osc.smoothedWidth[l];
-                osc.widthChanged[l] = 0;
+            v.frequencyChanged = 0;
+            v.period = 1.0f / f;
+            if (v.restart != 0) {
+                v.width = v.smoothedWidth;
+                v.widthChanged = 0;
             }
-            RecomputeVoice(osc, l);
+            RecomputeVoice(osc, v, l);
         }
     }
 }
 
-void Oscillator::RemakeVoice(Oscillator& osc, int64_t l)
+void Oscillator::RemakeVoice(Oscillator& osc, Voice& v, int64_t l)
 {
-    osc.recomputed[l] = RecomputeKey{osc.frequency[l], osc.period[l], osc.width[l], osc.sampleRate,
+    v.recomputed = RecomputeKey{v.frequency, v.period, v.width, osc.sampleRate,
         osc.blep.subSamples, osc.sineTableSize, UsesOf(osc)};
-    const double f = osc.frequency[l];
+    const double f = v.frequency;
     const double fs = osc.sampleRate;
     const int64_t d = osc.blep.subSamples;
-    const double w = osc.width[l];
+    const double w = v.width;
     if (osc.triangleUsed != 0) {
-        osc.gainTarget[l] = static_cast<float>(4.0 * std::exp2(1.292481250360578 - 2.584962500721156 * w));
-        osc.dcCoefficient[l] = static_cast<float>(std::pow(10.0, f * 0.015625 * osc.gainStep * osc.gainTarget[l]));
+        v.gainTarget = static_cast<float>(4.0 * std::exp2(1.292481250360578 - 2.584962500721156 * w));
+        v.dcCoefficient = static_cast<float>(std::pow(10.0, f * 0.015625 * osc.gainStep * v.gainTarget));
     }
     if (osc.phaseUsed != 0) {
-        const int64_t p = std::max<int64_t>(Round(static_cast<double>(osc.period[l]) * fs * static_cast<double>(d)), 1);
+        const int64_t p = std::max<int64_t>(Round(static_cast<double>(v.period) * fs * static_cast<double>(d)), 1);
         // Period, steps and thresholds follow from the whole sub-sample
         // period, the width and the sub-samples per sample: the divisions are redone only when
         // one of them moved (a small frequency change often keeps the period).
-        if (p != osc.periodSubSamples[l] || d != osc.periodResolution[l]
-            || !VectorOps::SameBits(w, osc.periodWidth[l])) {
-            osc.periodSubSamples[l] = p;
-            osc.periodResolution[l] = d;
-            osc.periodWidth[l] = w;
-            osc.highSubSamples[l] = Round(static_cast<double>(p) * w);
-            SetSteps(osc, l, d, p, osc.highSubSamples[l]);
+        if (p != v.periodSubSamples || d != v.periodResolution
+            || !VectorOps::SameBits(w, v.periodWidth)) {
+            v.periodSubSamples = p;
+            v.periodResolution = d;
+            v.periodWidth = w;
+            v.highSubSamples = Round(static_cast<double>(p) * w);
+            SetSteps(v, d, p, v.highSubSamples);
         }
         if (osc.triangleUsed != 0) {
             const double c = f * 0.5 / fs - 1.0;
-            osc.lowPassCoefficient[l] = static_cast<float>(c * c);
+            v.lowPassCoefficient = static_cast<float>(c * c);
         }
     }
     if (osc.sineUsed != 0)
-        osc.sineIncrement[l] = static_cast<float>(static_cast<double>(osc.sineTableSize) * f / fs);
-    const int64_t p = osc.periodSubSamples[l];
-    const int64_t h = osc.highSubSamples[l];
+        v.sineIncrement = static_cast<float>(static_cast<double>(osc.sineTableSize) * f / fs);
+    const int64_t p = v.periodSubSamples;
+    const int64_t h = v.highSubSamples;
     if (osc.lowFrequencyMode != 0) {
         const float fd = static_cast<float>(d);
-        osc.riseStep[l] = h != 0 ? fd / static_cast<float>(h) : 0.0f;
-        osc.fallStep[l] = h != 0 ? fd / static_cast<float>(p - h) : fd / static_cast<float>(std::max<int64_t>(p, 1));
+        v.riseStep = h != 0 ? fd / static_cast<float>(h) : 0.0f;
+        v.fallStep = h != 0 ? fd / static_cast<float>(p - h) : fd / static_cast<float>(std::max<int64_t>(p, 1));
         // Where the cycle stands, from the phase (the same as the sub-samples
         // since the last edge once an edge has been seen; before that, after a
         // restart at another frequency, the position would overshoot).
-        const double since = std::max(0.5 - osc.phase[l], 0.0) * static_cast<double>(p);
-        const double value = osc.state[l] != 0 ? since * osc.riseStep[l] / fd - 0.5
-                                               : 0.5 - osc.fallStep[l] * (since - static_cast<double>(h)) / fd;
-        osc.lfTriangle[l] = static_cast<float>(std::clamp(value, -0.5, 0.5));
+        const double since = std::max(0.5 - v.phase, 0.0) * static_cast<double>(p);
+        const double value = v.state != 0 ? since * v.riseStep / fd - 0.5
+                                               : 0.5 - v.fallStep * (since - static_cast<double>(h)) / fd;
+        v.lfTriangle = static_cast<float>(std::clamp(value, -0.5, 0.5));
     }
-    if (osc.restart[l] != 0) {
-        osc.clearPending[l] = 1;
+    if (v.restart != 0) {
+        v.clearPending = 1;
         NoteVisit(osc, l);
-        osc.restart[l] = 0;
+        v.restart = 0;
         double x = osc.startPhase.Next();
         if (x == 0.0)
             x = 1e-6;
         else if (x == 1.0)
             x = 0.999999;
         osc.startPhase.state = x;
-        osc.phase[l] = 0.5 - x;
-        osc.state[l] = osc.phase[l] >= osc.highThreshold[l] ? 1 : 0;
-        osc.pulseLevel[l] = osc.state[l] != 0 ? 0.5f : -0.5f;
-        osc.sinePhase[l] = 0.0f;
-        osc.syncMark[l] = -1;
+        v.phase = 0.5 - x;
+        v.state = v.phase >= v.highThreshold ? 1 : 0;
+        v.pulseLevel = v.state != 0 ? 0.5f : -0.5f;
+        v.sinePhase = 0.0f;
+        v.syncMark = -1;
         if (osc.phaseUsed != 0) {
             const int64_t length = osc.lowFrequencyMode != 0 && w != 0.0 ? p - h : p;
-            osc.position[l] = Round(x * static_cast<double>(length));
+            v.position = Round(x * static_cast<double>(length));
         }
     }
 }

@@ -66,78 +66,63 @@ struct Oscillator {
         double Next() { return state = 4.0 * static_cast<double>(rate) * state * (1.0 - state); }
     };
 
-    float oversampledRate = 0.0f;
-    float inverseSampleRate = 0.0f;
-    float sampleRate = 0.0f;
-    float gainStep = 0.0f;
-    int64_t blockLength = kBlockLength;
-    int64_t number = 0;
-    BlepTable blep;
-    float inverseSubSamples = 0.0f;
+    // What a voice's block reads of the oscillator's own state, together
+    // (a resting voice's block reads these and its own record).
+    int64_t active = 0;
+    uint64_t visited = 0; // bit l: voice l active or with a clear pending
+    static_assert(kMaxVoices < 64);
     int64_t voiceCount = 0;
-    float invertSaw = 0.0f;
-
-    std::unique_ptr<float[]> sawRing, pulseRing, lfTriangleRing, sineRing; // 32 x 256
-    std::unique_ptr<int64_t[]> positionRing;
+    int64_t blockLength = kBlockLength;
     int64_t readPosition = 0;
     int64_t current = 0;
     int64_t previous = 0;
     int64_t chunkCounter = 0;
-
-    double syncPhase[kMaxVoices] = {};
-    int64_t writePosition[kMaxVoices] = {};
-    float frequency[kMaxVoices] = {}; // effective
-    float period[kMaxVoices] = {};
-    float width[kMaxVoices] = {}; // in effect
-    double phase[kMaxVoices] = {};
-    int64_t position[kMaxVoices] = {};
-    double increment[kMaxVoices] = {};
-    int64_t periodSubSamples[kMaxVoices] = {}; // P
-    double periodWidth[kMaxVoices] = {};       // the width and sub-samples per sample the
-    int64_t periodResolution[kMaxVoices] = {}; // steps and thresholds were made for
-    int64_t highSubSamples[kMaxVoices] = {};   // H
-    double lowThreshold[kMaxVoices] = {};
-    double highThreshold[kMaxVoices] = {};
-    float pulseLevel[kMaxVoices] = {};
-    int64_t state[kMaxVoices] = {};
-    int64_t restart[kMaxVoices] = {};
-    int64_t clearPending[kMaxVoices] = {};
-    int64_t edgeCounter[kMaxVoices] = {};
-    int64_t edgePending[kMaxVoices] = {}; // 0 none, 1 natural, 2 sync
-    int64_t widthChanged[kMaxVoices] = {};
-    int64_t frequencyChanged[kMaxVoices] = {};
-    float baseFrequency[kMaxVoices] = {};
-    float driftFactor[kMaxVoices] = {}; // 1 + drift x depth, taken at each chunk
-    float smoothedWidth[kMaxVoices] = {};
-    float baseWidth[kMaxVoices] = {};
-    int64_t requestedSync[kMaxVoices] = {};
-    int64_t syncMode[kMaxVoices] = {};
-    int64_t syncMark[kMaxVoices] = {};
-
+    BlepTable blep;
+    float sampleRate = 0.0f;
+    float inverseSubSamples = 0.0f;
+    int64_t sineTableSize = 8192;
+    int64_t lowFrequencyMode = 0;
+    int64_t quietRuns = 1; // 0: every sample through the general path, as the quiet runs must sound
+    int64_t sineUsed = 0;
+    int64_t triangleUsed = 0;
+    int64_t pulseRingUsed = 0;
+    int64_t phaseUsed = 0;
+    // The rings the voice being rendered writes: a ring no output reads (the
+    // saw's, the pulse's, the sync positions') is left alone, and cleared
+    // when an output takes it again.
+    int64_t sawWritten = 1;
+    int64_t pulseWritten = 1;
+    int64_t positionsWritten = 1;
+    float drift = 0.0f;
+    float driftSmoothing = 0.000002f;
+    float driftDepth = 1.0f;
+    float pwmOffset = 0.0f;
+    Chaos driftChaos;
+    Chaos edgeJitter;
+    Chaos startPhase;
     float fmAmounts[kFmInputs] = {};
     float pwmAmount = 1.0f;
-    JackRecord* fm[kFmInputs][kMaxVoices] = {};
-    JackRecord* pwm[kMaxVoices] = {};
-    JackRecord* sync[kMaxVoices] = {};
-    JackRecord sawJack[kMaxVoices];
-    JackRecord pulseJack[kMaxVoices];
-    JackRecord triangleJack[kMaxVoices];
-    JackRecord sineJack[kMaxVoices];
-    JackRecord syncJack[kMaxVoices];
-    std::unique_ptr<float[]> waveBuffers; // 4 x 32 x 53: saw, pulse, triangle, sine
-    std::unique_ptr<float[]> syncSamples; // silent samples behind the sync jacks
-    std::unique_ptr<int64_t[]> positionBuffers;
+    float invertSaw = 0.0f;
 
-    float pwmOffset = 0.0f;
+    float oversampledRate = 0.0f;
+    float inverseSampleRate = 0.0f;
+    float gainStep = 0.0f;
+    int64_t number = 0;
+    std::unique_ptr<float[]> sawRing, pulseRing, lfTriangleRing, sineRing; // 32 x 256
+    std::unique_ptr<int64_t[]> positionRing;
     std::unique_ptr<float[]> mixBuffer; // 9 + 44
     int64_t mixNonZero = 0;
     int64_t mixStatic = 1;
-    int64_t voiceState[kMaxVoices] = {};
-    uint64_t visited = 0; // bit l: voice l active or with a clear pending
-    static_assert(kMaxVoices < 64);
-    int64_t active = 0;
     int64_t needsClear = 0;
     int64_t connections = 0;
+    int64_t unusedSkip = 1; // 0: every ring is written, read or not
+    float smoothing03 = 0.0f;
+    float smoothing2 = 0.0f;
+    float smoothing10 = 0.0f;
+    int64_t sineLastIndex = 8191;
+    const float* sineTable = nullptr;
+    LookupTable pow10;
+    LookupTable exp4;
 
     // What RecomputeVoice last made a voice's values from: the same again
     // makes the same values (outside a restart and the low-frequency mode).
@@ -150,66 +135,84 @@ struct Oscillator {
         int64_t sineTableSize = 0;
         int64_t uses = -1; // triangle, phase and sine flags; -1 nothing made yet
     };
-    RecomputeKey recomputed[kMaxVoices] = {};
-
-    float triangleDc[kMaxVoices] = {};
-    float dcCoefficient[kMaxVoices] = {};
-    float lowPassCoefficient[kMaxVoices] = {};
-    float triangleLowPass[kMaxVoices] = {};
-    float gainTarget[kMaxVoices] = {};
-    float triangleGain[kMaxVoices] = {};
-
-    int64_t sawCount[kMaxVoices] = {};
-    int64_t pulseCount[kMaxVoices] = {};
-    int64_t sineCount[kMaxVoices] = {};
-    int64_t triangleCount[kMaxVoices] = {};
-    int64_t syncCount[kMaxVoices] = {};
-
-    float smoothing03 = 0.0f;
-    float smoothing2 = 0.0f;
-    float smoothing10 = 0.0f;
-    Chaos startPhase;
-    Chaos edgeJitter;
-    Chaos driftChaos;
-    float drift = 0.0f;
-    float driftSmoothing = 0.000002f;
-    float driftDepth = 1.0f;
-    int64_t lowFrequencyMode = 0;
-
-    float lfTriangle[kMaxVoices] = {};
-    float riseStep[kMaxVoices] = {};
-    float fallStep[kMaxVoices] = {};
-    int64_t sineTableSize = 8192;
-    int64_t sineLastIndex = 8191;
-    const float* sineTable = nullptr;
-    LookupTable pow10;
-    LookupTable exp4;
-    float sinePhase[kMaxVoices] = {};
-    float sineIncrement[kMaxVoices] = {};
-    int64_t sineUsed = 0;
-    int64_t triangleUsed = 0;
-    int64_t pulseRingUsed = 0;
-    int64_t phaseUsed = 0;
-    // The rings the voice being rendered writes: a ring no output reads (the
-    // saw's, the pulse's, the sync positions') is left alone, and cleared
-    // when an output takes it again.
-    int64_t sawWritten = 1;
-    int64_t pulseWritten = 1;
-    int64_t positionsWritten = 1;
-    int64_t unusedSkip = 1; // 0: every ring is written, read or not
-    // 1: the voice moves its phase machinery only (the same steps, edges and
-    // jitter draws as a rendered block), writing no ring and no output. Set
-    // through SetPhaseOnly, and only while its FM and PWM sources each hold
-    // one value and its values stand.
-    int64_t phaseOnly[kMaxVoices] = {};
     // What a phase-only voice's blocks read of its inputs, mixed at its first
     // block on the resting path: the FM mix's factor (1 with no mix).
     struct RestInputs {
         int64_t mixed = 0;
         float fmFactor = 1.0f;
     };
-    RestInputs restInputs[kMaxVoices] = {};
-    int64_t quietRuns = 1;  // 0: every sample through the general path, as the quiet runs must sound
+    // One voice's state, kept together: a voice's block reads its own record
+    // and no other voice's. In the order a resting block reads them (its
+    // outputs, its look-ahead, whether it rests, its values, its phase and
+    // edges); what only a rendered block reads last.
+    struct Voice {
+        int64_t voiceState = 0;
+        int64_t sawCount = 0; // outputs that read each wave
+        int64_t pulseCount = 0;
+        int64_t sineCount = 0;
+        int64_t triangleCount = 0;
+        int64_t syncCount = 0;
+        int64_t writePosition = 0;
+        int64_t restart = 0;
+        // 1: the voice moves its phase machinery only (the same steps, edges
+        // and jitter draws as a rendered block), writing no ring and no
+        // output. Set through SetPhaseOnly, and only while its FM and PWM
+        // sources each hold one value and its values stand.
+        int64_t phaseOnly = 0;
+        int64_t syncMode = 0;
+        int64_t requestedSync = 0;
+        int64_t edgePending = 0; // 0 none, 1 natural, 2 sync
+        RestInputs restInputs;
+        float smoothedWidth = 0.0f;
+        float baseWidth = 0.0f;
+        RecomputeKey recomputed;
+        float frequency = 0.0f; // effective
+        float period = 0.0f;
+        float width = 0.0f; // in effect
+        float baseFrequency = 0.0f;
+        float driftFactor = 0.0f; // 1 + drift x depth, taken at each chunk
+        float pulseLevel = 0.0f;
+        int64_t frequencyChanged = 0;
+        int64_t widthChanged = 0;
+        int64_t periodSubSamples = 0; // P
+        int64_t periodResolution = 0; // the sub-samples per sample and width the
+        double periodWidth = 0.0;     // steps and thresholds were made for
+        int64_t highSubSamples = 0;   // H
+        double increment = 0.0;
+        double phase = 0.0;
+        int64_t state = 0;
+        double highThreshold = 0.0;
+        double lowThreshold = 0.0;
+        int64_t edgeCounter = 0;
+        int64_t position = 0;
+        int64_t syncMark = 0;
+        double syncPhase = 0.0;
+        int64_t clearPending = 0;
+        float sinePhase = 0.0f;
+        float sineIncrement = 0.0f;
+        float triangleDc = 0.0f;
+        float dcCoefficient = 0.0f;
+        float lowPassCoefficient = 0.0f;
+        float triangleLowPass = 0.0f;
+        float gainTarget = 0.0f;
+        float triangleGain = 0.0f;
+        float lfTriangle = 0.0f;
+        float riseStep = 0.0f;
+        float fallStep = 0.0f;
+    };
+    Voice voices[kMaxVoices] = {};
+
+    JackRecord* fm[kFmInputs][kMaxVoices] = {};
+    JackRecord* pwm[kMaxVoices] = {};
+    JackRecord* sync[kMaxVoices] = {};
+    JackRecord sawJack[kMaxVoices];
+    JackRecord pulseJack[kMaxVoices];
+    JackRecord triangleJack[kMaxVoices];
+    JackRecord sineJack[kMaxVoices];
+    JackRecord syncJack[kMaxVoices];
+    std::unique_ptr<float[]> waveBuffers; // 4 x 32 x 53: saw, pulse, triangle, sine
+    std::unique_ptr<float[]> syncSamples; // silent samples behind the sync jacks
+    std::unique_ptr<int64_t[]> positionBuffers;
 
     // What a voice's block moves, with the oscillator's shared draws and read
     // position (only this voice drawing): kept, it can be put back and the
@@ -268,27 +271,29 @@ struct Oscillator {
     static void Silence(Oscillator& osc);
     static void Free(Oscillator& osc);
 
+    // (Functions given a voice's record `v` as well as its number: `v` is
+    // osc.voices[voice], found once by the caller.)
     // One sample of the control glides: the width (true once it has settled)
     // and the frequency; StepControls runs both and tells whether they still move.
-    static bool StepControls(Oscillator& osc, int64_t voice);
-    static bool StepWidth(Oscillator& osc, int64_t voice);
-    static float WidthTarget(const Oscillator& osc, int64_t voice)
+    static bool StepControls(Oscillator& osc, Voice& v, int64_t voice);
+    static bool StepWidth(Oscillator& osc, Voice& v);
+    static float WidthTarget(const Oscillator& osc, const Voice& v)
     {
-        return std::clamp(osc.pwmOffset + osc.baseWidth[voice], 0.0f, kMaximumWidth);
+        return std::clamp(osc.pwmOffset + v.baseWidth, 0.0f, kMaximumWidth);
     }
     // Whether a glide step that reached `smoothed` ends the glide.
-    static bool WidthSettles(const Oscillator& osc, int64_t voice, float target, float smoothed)
+    static bool WidthSettles(const Voice& v, float target, float smoothed)
     {
-        return std::fabs(target - smoothed) < 0.001f || osc.restart[voice] != 0 || !(smoothed == smoothed);
+        return std::fabs(target - smoothed) < 0.001f || v.restart != 0 || !(smoothed == smoothed);
     }
-    static void StepFrequency(Oscillator& osc, int64_t voice);
+    static void StepFrequency(Oscillator& osc, Voice& v, int64_t voice);
     // Remakes a voice's derived values unless what they were made from is
     // unchanged (checked inline: most calls find it so).
-    static void RecomputeVoice(Oscillator& osc, int64_t voice)
+    static void RecomputeVoice(Oscillator& osc, Voice& v, int64_t voice)
     {
-        if (!KeyHolds(osc, osc.recomputed[voice], osc.frequency[voice], osc.period[voice], osc.width[voice], UsesOf(osc))
-            || osc.restart[voice] != 0 || osc.lowFrequencyMode != 0)
-            RemakeVoice(osc, voice);
+        if (!KeyHolds(osc, v.recomputed, v.frequency, v.period, v.width, UsesOf(osc)) || v.restart != 0
+            || osc.lowFrequencyMode != 0)
+            RemakeVoice(osc, v, voice);
     }
     // Whether `key` is what values made from this frequency, period and
     // width, with these flags in use (UsesOf), would be made from.
@@ -302,7 +307,7 @@ struct Oscillator {
     }
     // UsesOf a voice with the phase machinery alone in use.
     static constexpr int64_t kPhaseUses = 2;
-    static void RemakeVoice(Oscillator& osc, int64_t voice);
+    static void RemakeVoice(Oscillator& osc, Voice& v, int64_t voice);
     static int64_t UsesOf(const Oscillator& osc) { return osc.triangleUsed | osc.phaseUsed << 1 | osc.sineUsed << 2; }
 
     // 2^(4m) from the exponential table, clamped at both ends.
