@@ -280,6 +280,7 @@ bool OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCo
 {
     if (data == nullptr || blockCount < 1 || blockCount > data->mFrameCount / kBlockSize)
         return false;
+    PrefetchBlock();
     // The engine takes two input and two output channels.
     float* inputs[2] = {nullptr, nullptr};
     float* outputs[kOutputCount] = {};

@@ -72,6 +72,7 @@ private:
     void SendEvent(uint32_t code) { mEngine.HandleEvent(mEvent, code); }
     void FollowHostTempo(const ProcessTransport* transport);
     void RenderOneBlock(float** inputs, float** outputs, int32_t frames);
+    void PrefetchBlock() const;
 
     std::unique_ptr<Info_V6> mOwnedInfo;
     LoggerLease mLoggerLease; // outlives the engine: released after it, before the info record

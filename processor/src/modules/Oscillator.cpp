@@ -1,6 +1,7 @@
 #include "Oscillator.h"
 #include "KeptPairsSameBits.h"
 #include "VectorOps.h"
+#include "memory/CachePrefetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1962,6 +1963,24 @@ void Oscillator::RemakeVoice(Oscillator& osc, int64_t l)
             osc.position[l] = Round(x * static_cast<double>(length));
         }
     }
+}
+
+// The lines a voice's block reads: its fields as kept, the resting path's checks, the records of
+// its FM and PWM sources. Issued before the block, their misses overlap instead of one after another.
+void Oscillator::PrefetchVoice(const Oscillator& osc, int64_t l)
+{
+    static constexpr KeptVoice kNoKept{};
+    constexpr auto kFetch = [](const auto& live, const auto&) { PrefetchLines(&live); };
+    ForVoiceState(osc, l, kNoKept, kFetch);
+    ForVoiceValues(osc, l, kNoKept, kFetch);
+    PrefetchLines(&osc.blep, &osc.chunkCounter, &osc.voiceState[l], &osc.active, &osc.sawCount[l],
+        &osc.pulseCount[l], &osc.sineCount[l], &osc.triangleCount[l], &osc.syncCount[l], &osc.phaseOnly[l],
+        &osc.restInputs[l], &osc.quietRuns, &osc.sineUsed, &osc.exp4, &osc.sync[l], &osc.pwm[l]);
+    for (int64_t k = 0; k < kFmInputs; ++k)
+        PrefetchLines(&osc.fm[k][l]);
+    for (int64_t k = 0; k < kFmInputs; ++k)
+        PrefetchLines(osc.fm[k][l]);
+    PrefetchLines(osc.pwm[l]);
 }
 
 } // namespace Ondrel::Processor

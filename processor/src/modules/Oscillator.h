@@ -267,6 +267,8 @@ struct Oscillator {
     // Zeroes every voice's outputs and resets the sync streams.
     static void Silence(Oscillator& osc);
     static void Free(Oscillator& osc);
+    // Asks for the lines a voice's next blocks read (no effect on results).
+    static void PrefetchVoice(const Oscillator& osc, int64_t voice);
 
     // One sample of the control glides: the width (true once it has settled)
     // and the frequency; StepControls runs both and tells whether they still move.

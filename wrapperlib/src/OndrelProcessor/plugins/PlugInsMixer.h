@@ -60,6 +60,8 @@ public:
 
     // One host block (audio thread); true when processors were run.
     bool Process(Steinberg::Vst::ProcessData& host, MixState& mix);
+    // Asks for the lines a block reads of the mixer, its lanes and their handlers (no effect on results).
+    void Prefetch() const;
     // Parameter changes of a block with no frames or no output bus.
     void FlushSlotParameters(Steinberg::Vst::IParameterChanges* changes);
 

@@ -381,6 +381,7 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
         ControllerAudioPath::SilenceOutputs(data);
         return kResultOk;
     }
+    mAudio->Prefetch();
     mAudio->MarkAudioRunning();
     tresult result = kResultOk;
     try {
