@@ -1121,6 +1121,8 @@ private:
     // What the controller's code calls the component handler: the host's, reached on its UI thread.
     const std::shared_ptr<HostComponentHandler> mHostHandler = std::make_shared<HostComponentHandler>();
     void RenderBlock(Steinberg::Vst::ProcessData& data);
+    // Asks for the lines a block reads (no effect on results).
+    void PrefetchBlock() const;
     void RunTransitionStep();
     void RunFadeStep(int32_t frames);
     void ApplyNoteActivity();

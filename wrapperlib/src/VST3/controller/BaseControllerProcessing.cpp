@@ -381,7 +381,7 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
         ControllerAudioPath::SilenceOutputs(data);
         return kResultOk;
     }
-    mAudio->Prefetch();
+    PrefetchBlock();
     mAudio->MarkAudioRunning();
     tresult result = kResultOk;
     try {
