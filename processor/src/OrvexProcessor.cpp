@@ -278,9 +278,13 @@ bool OrvexProcessor::Process_V8(OndrelProcessData* data)
 
 bool OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCount)
 {
+    // The host's early call of its block: the lines the run will read, asked for.
+    if (data == nullptr && blockCount == 0) {
+        PrefetchBlock();
+        return true;
+    }
     if (data == nullptr || blockCount < 1 || blockCount > data->mFrameCount / kBlockSize)
         return false;
-    PrefetchBlock();
     // The engine takes two input and two output channels.
     float* inputs[2] = {nullptr, nullptr};
     float* outputs[kOutputCount] = {};

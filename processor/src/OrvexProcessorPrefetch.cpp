@@ -5,7 +5,7 @@
 namespace Ondrel::Processor {
 
 // The processor's lines a block reads (its flags, the parameters' preset and tempo fields, the block
-// buffers), then the engine's: asked for before the run's first block, after the host's sleep.
+// buffers), then the engine's: asked for by the host at the start of its block, after its sleep.
 void OrvexProcessor::PrefetchBlock() const
 {
     const char* parameters = reinterpret_cast<const char*>(&mParameters);
