@@ -23,10 +23,4 @@ inline void PrefetchSpan(const void* object, size_t bytes)
     PrefetchLines(start + bytes - 1);
 }
 
-// The same for lines about to be written.
-inline void PrefetchForWrite(const void* object)
-{
-    asm volatile("prefetchw (%0)" : : "r"(object));
-}
-
 } // namespace Ondrel
