@@ -55,7 +55,10 @@ inline constexpr const char* kPreProcessorFactorySymbol = "GetPreProcessorFactor
 // whose blocks 2.. carry no parameter change and no MIDI event, and asks for
 // output parameters once after the last block. False (nothing rendered) for
 // a null processor or record, a count below 1 or buffers shorter than the
-// blocks. The processor MUST have been made by the factory of the same
+// blocks. A null record with a count of 0 renders nothing and changes
+// nothing: it only asks the cache for the lines the processor's next run
+// reads (true), so that a host calling it early in its block has those
+// misses overlap its own work. The processor MUST have been made by the factory of the same
 // library (the entry reaches into the library's own processor class). A
 // library without the export is driven block by block.
 using FixedBlockRunFunction = bool (*)(IProcessor* processor, OndrelProcessData* data, int32_t blockCount);

@@ -279,6 +279,11 @@ bool OrvexProcessor::Process_V8(OndrelProcessData* data)
 
 uint32_t OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCount, uint32_t flags)
 {
+    // The host's early call of its block: the lines the run will read, asked for.
+    if (data == nullptr && blockCount == 0) {
+        PrefetchBlock();
+        return true;
+    }
     if (data == nullptr || blockCount < 1 || blockCount > data->mFrameCount / kBlockSize)
         return 0;
     mOutputsHoldZeros = (flags & kRunOutputsHoldZeros) != 0;

@@ -78,6 +78,7 @@ private:
     bool TempoStands(const ProcessTransport* transport) const;
     void FollowHostTempo(const ProcessTransport* transport);
     void RenderOneBlock(float** inputs, float** outputs, int32_t frames);
+    void PrefetchBlock() const;
 
     std::unique_ptr<Info_V6> mOwnedInfo;
     LoggerLease mLoggerLease; // outlives the engine: released after it, before the info record

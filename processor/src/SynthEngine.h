@@ -192,6 +192,8 @@ public:
     void SetVoicePitch(int64_t voice, float pitch);
     // Whether a cable takes the external input: else Render does not read its inputs.
     bool ReadsInput() const { return mExternalInputJack.UseCount() > 0; }
+    // Asks for the lines the next blocks read, to overlap their misses (no effect on results).
+    void PrefetchBlock() const;
     // The external-input activity flag, cleared once read.
     int64_t TakeExternalSignal();
     // Hands one tracking generator its drawn curve (255 points).

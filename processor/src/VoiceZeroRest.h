@@ -78,6 +78,8 @@ public:
         mCounts = Counts{};
     }
     bool Resting() const { return mResting != 0; }
+    // Asks for the lines the next blocks read (no effect on results).
+    void Prefetch() const;
 
     struct Counts {
         int64_t restedBlocks = 0;

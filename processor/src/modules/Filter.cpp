@@ -2,6 +2,7 @@
 #include "KeptPairsSameBits.h"
 #include "VectorOps.h"
 #include "VoiceLanes.h"
+#include "memory/CachePrefetch.h"
 
 #include <algorithm>
 #include <emmintrin.h>
@@ -1772,6 +1773,21 @@ void Filter::FoldFeedback(Ladder& l, double k)
 void Filter::ComputeTwoPole(const Filter& f, double* c, double cutoff, double q, double notch, int64_t type)
 {
     TwoPoleCoefficients(f, c, cutoff, 1.0 / q, notch, type);
+}
+
+// The lines a voice's block reads: its fields as kept, the resting check, the records of its FM
+// sources. Issued before the block, their misses overlap instead of one after another.
+void Filter::PrefetchVoice(const Filter& f, int64_t v)
+{
+    static constexpr KeptVoice kNoKept{};
+    constexpr auto kFetch = [](const auto& live, const auto&) { PrefetchLines(&live); };
+    ForVoiceState(f, v, kNoKept, kFetch);
+    ForVoiceValues(f, v, kNoKept, kFetch);
+    PrefetchLines(&f.inUse, &f.voiceState[v], &f.resting[v]);
+    for (int64_t k = 0; k < kFmInputs; ++k)
+        PrefetchLines(&f.fmInputs[k][v]);
+    for (int64_t k = 0; k < kFmInputs; ++k)
+        PrefetchLines(f.fmInputs[k][v]);
 }
 
 } // namespace Ondrel::Processor

@@ -159,6 +159,8 @@ struct Filter {
     // marked so by the last Process (the same result, they are not looked at).
     static void ProcessFirstVoice(Filter& filter);
     static void Silence(Filter& filter);
+    // Asks for the lines a voice's next blocks read (no effect on results).
+    static void PrefetchVoice(const Filter& filter, int64_t voice);
     // Whether a voice runs the ladder at a held cutoff and resonance, with
     // FM from sources that hold one value, its output far below the limiter's
     // range, no self-oscillation kick.

@@ -1,6 +1,7 @@
 #include "Oscillator.h"
 #include "KeptPairsSameBits.h"
 #include "VectorOps.h"
+#include "memory/CachePrefetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -2080,6 +2081,21 @@ void Oscillator::RemakeVoice(Oscillator& osc, Voice& v, int64_t l)
             v.position = Round(x * static_cast<double>(length));
         }
     }
+}
+
+// The lines a voice's block reads: its record, the oscillator's own fields a block reads (kept at
+// the object's start), its input slots and the records of its FM and PWM sources. Issued before the
+// block, their misses overlap instead of one after another.
+void Oscillator::PrefetchVoice(const Oscillator& osc, int64_t l)
+{
+    PrefetchSpan(&osc.voices[l], sizeof(Voice));
+    PrefetchLines(&osc.active, &osc.chunkCounter, &osc.blep, &osc.quietRuns, &osc.sineUsed, &osc.exp4,
+        &osc.sync[l], &osc.pwm[l]);
+    for (int64_t k = 0; k < kFmInputs; ++k)
+        PrefetchLines(&osc.fm[k][l]);
+    for (int64_t k = 0; k < kFmInputs; ++k)
+        PrefetchLines(osc.fm[k][l]);
+    PrefetchLines(osc.pwm[l]);
 }
 
 } // namespace Ondrel::Processor

@@ -270,6 +270,8 @@ struct Oscillator {
     // Zeroes every voice's outputs and resets the sync streams.
     static void Silence(Oscillator& osc);
     static void Free(Oscillator& osc);
+    // Asks for the lines a voice's next blocks read (no effect on results).
+    static void PrefetchVoice(const Oscillator& osc, int64_t voice);
 
     // (Functions given a voice's record `v` as well as its number: `v` is
     // osc.voices[voice], found once by the caller.)

@@ -1,5 +1,6 @@
 #include "Vca.h"
 #include "VectorOps.h"
+#include "memory/CachePrefetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -389,6 +390,12 @@ void Vca::Free(Vca& vca)
     }
     vca.gain.reset();
     vca.silence.reset();
+}
+
+// The lines a voice's block start reads, issued before it (their misses overlap).
+void Vca::PrefetchVoice(const Vca& vca, int64_t v)
+{
+    PrefetchLines(&vca.inUse, &vca.voiceState[v], &vca.mayRest[v], &vca.resting[v], &vca.restDecided[v], &vca.rendering[v]);
 }
 
 } // namespace Ondrel::Processor

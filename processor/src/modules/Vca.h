@@ -81,6 +81,8 @@ struct Vca {
     static void ProcessFirstVoice(Vca& vca);
     static void Silence(Vca& vca);
     static void Free(Vca& vca);
+    // Asks for the lines a voice's next blocks read (no effect on results).
+    static void PrefetchVoice(const Vca& vca, int64_t voice);
 };
 
 } // namespace Ondrel::Processor

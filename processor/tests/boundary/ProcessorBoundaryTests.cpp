@@ -297,6 +297,8 @@ TEST_F(EngineLibrary, SeveralBlocksInOneCallMatchBlockByBlock)
         if (count == 7)
             for (IProcessor_V9* processor : {single.get(), several.get()})
                 processor->SetParameterValue(176, 1.0f);
+        // Asked for its lines first (as the plug-in does at the start of a host block): nothing changes.
+        ASSERT_TRUE(mRunFixedBlocks(several.get(), nullptr, 0));
         ASSERT_TRUE(mRunFixedBlocks(several.get(), &run.data, count));
         for (int32_t block = 0; block < count; ++block) {
             ASSERT_TRUE(single->Process_V8(&one.data));

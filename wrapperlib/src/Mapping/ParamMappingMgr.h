@@ -73,6 +73,8 @@ public:
     // tables, in caches of fixed capacity: nothing here allocates or locks.
     // True once after each mapping change; the caches are emptied then.
     bool TakeResetFlag() override;
+    // Asks for the lines TakeResetFlag reads.
+    void PrefetchResetFlag() const;
     bool IsMappingSource(uint32_t id) const override;
     // A direct source's destination with its value; nothing for other parameters.
     std::optional<std::pair<uint32_t, float>> TranslateParam(uint32_t slot, uint32_t id, float value) override;

@@ -155,6 +155,8 @@ public:
     void SendAllNotesOffOnAudioMidiOutputQueue();
     // Wakes the sender thread when either queue holds something.
     void WakeIfPending();
+    // Asks for the lines WakeIfPending reads.
+    void Prefetch() const;
 
     // Every value-like action of the current controller again with its parameter's value.
     void SendAllParamValuesToController();

@@ -74,6 +74,8 @@ public:
     void WakeFromAudio();
     // Whether the engines left anything in the queues the timer drains.
     bool HasQueuedOutput() const;
+    // Asks for the lines a block reads of the rings (no effect on their contents).
+    void Prefetch() const;
     bool IsResting() const { return mResting.load(); }
     // Stops the timer; from any thread but the message thread it also waits for
     // a tick under way, so nothing of this object runs on the message thread

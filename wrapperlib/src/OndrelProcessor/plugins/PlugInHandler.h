@@ -106,6 +106,8 @@ public:
 
     // Polls the processor's asynchronous loading (interface version 7 on); true while it loads.
     bool UpdateAsyncLoadState();
+    // Asks for the lines a block reads of the handler and its processor object (no effect on results).
+    void Prefetch() const;
 
     const std::string& GetName() const { return mName; }
     int32_t GetInstrumentId() const { return mInstrumentId; }

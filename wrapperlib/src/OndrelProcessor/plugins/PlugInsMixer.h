@@ -63,6 +63,8 @@ public:
     // The last Process call left +0 in every frame of every channel of the host's first output
     // bus, as its one processor reported (false when not known).
     bool IsLastOutputZero() const { return mOutputZero != 0; }
+    // Asks for the lines a block reads of the mixer, its lanes and their handlers (no effect on results).
+    void Prefetch() const;
     // Parameter changes of a block with no frames or no output bus.
     void FlushSlotParameters(Steinberg::Vst::IParameterChanges* changes);
 

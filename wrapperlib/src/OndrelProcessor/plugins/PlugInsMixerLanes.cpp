@@ -107,10 +107,12 @@ bool PlugInsMixer::AcquireActiveSlot(uint32_t slot, uint32_t laneIndex, MixState
     lane.mTransition = 0;
     lane.mHandler = ActiveHandler(slot);
     lane.mActive = lane.mHandler != nullptr && lane.mHandler->IsInitialised() ? 1 : 0;
-    if (lane.mActive != 0)
+    if (lane.mActive != 0) {
+        lane.mHandler->Prefetch(); // the handler's and its engine's lines, while the block's set-up runs
         mix.mPartLoading[slot] = lane.mHandler->UpdateAsyncLoadState() ? 1 : 0;
-    else
+    } else {
         mManager.ReleaseActiveSlotFromAudio(slot);
+    }
     return lane.mActive != 0;
 }
 

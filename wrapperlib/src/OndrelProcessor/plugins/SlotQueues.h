@@ -73,6 +73,25 @@ struct SlotQueues {
     SpscRing<OutputParamValue, kParamOutputCapacity> mParamOutputQueue;      // audio -> message
     SpscRing<DataParameterChange, kDataReturnCapacity> mDataReturnQueue;     // audio -> message (to free)
     SpscRing<HostControllerValue, kHostControllerCapacity> mHostControllerQueue; // audio -> message
+
+    // Asks for the index lines of every ring (a block of the slot's engine checks them all), or of the
+    // rings the audio side fills (a block checks those of every slot).
+    void Prefetch() const
+    {
+        mMessageInputQueue.Prefetch();
+        mParamInputQueue.Prefetch();
+        mCrossSlotParamQueue.Prefetch();
+        mGuiMidiQueue.Prefetch();
+        mDeferredMidiQueue.Prefetch();
+        mHostControllerQueue.Prefetch();
+        PrefetchOutputs();
+    }
+    void PrefetchOutputs() const
+    {
+        mMessageOutputQueue.Prefetch();
+        mParamOutputQueue.Prefetch();
+        mDataReturnQueue.Prefetch();
+    }
 };
 
 } // namespace Ondrel::WrapperLib

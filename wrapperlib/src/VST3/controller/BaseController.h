@@ -1122,6 +1122,8 @@ private:
     const std::shared_ptr<HostComponentHandler> mHostHandler = std::make_shared<HostComponentHandler>();
     // True when the block's first output bus is known to hold +0 throughout.
     bool RenderBlock(Steinberg::Vst::ProcessData& data);
+    // Asks for the lines a block reads (no effect on results).
+    void PrefetchBlock() const;
     void RunTransitionStep();
     void RunFadeStep(int32_t frames);
     void ApplyNoteActivity();

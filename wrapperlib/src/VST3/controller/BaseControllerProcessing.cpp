@@ -384,6 +384,7 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
         ControllerAudioPath::SilenceOutputs(data);
         return kResultOk;
     }
+    PrefetchBlock();
     mAudio->MarkAudioRunning();
     tresult result = kResultOk;
     bool silent = false; // the first output bus known to hold +0: not clipped, flagged for the host

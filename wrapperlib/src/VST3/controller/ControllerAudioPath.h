@@ -111,6 +111,8 @@ public:
     // Audio thread, at the end of a block: a block that left work for the message side (queued
     // engine output, changed engine values, a note report) wakes the processor host's resting timer.
     void WakeExchangeIfPending();
+    // Asks for the lines a block reads of the audio path's objects, so that their misses overlap.
+    void Prefetch() const;
     // Between the host's setActive(true) and setActive(false); host lock held.
     void SetHostActive(bool active) { mHostActive = active; }
     bool IsHostActive() const { return mHostActive; }

@@ -1,0 +1,18 @@
+#include "OndrelProcessor/plugins/PlugInsMixer.h"
+
+#include "memory/CachePrefetch.h"
+
+namespace Ondrel::WrapperLib {
+
+// The mixer's own lines (its lanes among them), then the first line of what each lane points at. The
+// handlers are only asked for here, never read: a lane's handler may change while its slot is not
+// locked; the handler's own lines follow once the slot is (AcquireActiveSlot).
+void PlugInsMixer::Prefetch() const
+{
+    PrefetchSpan(this, sizeof(*this));
+    PrefetchLines(mPerformance.get(), mStatistics);
+    for (const MixerLane& lane : mLanes)
+        PrefetchLines(lane.mProcessData.get(), lane.mHandler);
+}
+
+} // namespace Ondrel::WrapperLib
