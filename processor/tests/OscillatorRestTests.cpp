@@ -6,9 +6,9 @@
 // rendered with its outputs; after every block the first must equal both, bit
 // for bit. The table takes each waveform, held FM (one source, several
 // summed) and PWM, a width still gliding as the rest begins, a deep drift
-// whose period moves, the frequency's ends, a long rest, and the voices the
-// resting path must leave to the general one (sync, sine, triangle, the
-// low-frequency mode).
+// whose period moves, the frequency's ends, a long rest, a sample rate that
+// moves within the rest, and the voices the resting path must leave to the
+// general one (sync, sine, triangle, the low-frequency mode).
 #include "ModuleTestSupport.h"
 #include "modules/Oscillator.h"
 
@@ -43,6 +43,7 @@ struct RestCase {
     bool synced = false;
     bool lowFrequency = false;
     bool plain = true; // whether the resting path may take the voice
+    float rateInTheRest = 0.0f; // > 0: the sample rate moved to it some blocks into the rest
 };
 
 void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
@@ -66,6 +67,9 @@ const RestCase kCases[] = {
     {"NearTheTop", 44100, 19000.0f, 0.5f, {Oscillator::kSaw, Oscillator::kPulse}, {}},
     {"FmToTheBottom", 44100, 30.0f, 0.5f, {Oscillator::kSaw}, {{2, -4.0f, 1.0f}}},
     {"LongRest", 44100, 82.4f, 0.5f, {Oscillator::kSaw}, {}, 1.0f, 0.000002f, 4000},
+    // Values made afresh within the rest (the recompute key no longer holds).
+    {"SampleRateMovesInTheRest", 44100, 220.0f, 0.5f, {Oscillator::kSaw, Oscillator::kPulse}, {}, 1.0f, 0.000002f,
+        300, -1.0f, false, false, true, 96000.0f},
     {"Synced", 44100, 170.0f, 0.5f, {Oscillator::kSaw}, {}, 1.0f, 0.000002f, 300, -1.0f, true, false, false},
     {"Sine", 44100, 220.0f, 0.5f, {Oscillator::kSine}, {}, 1.0f, 0.000002f, 300, -1.0f, false, false, false},
     {"Triangle", 44100, 220.0f, 0.5f, {Oscillator::kTriangle, Oscillator::kSaw}, {}, 1.0f, 0.000002f, 300, -1.0f,
@@ -131,6 +135,12 @@ TEST_P(OscillatorRest, PhaseOnlyMovesAsARenderedVoice)
                     copy->rig.Play(c.frequency, c.widthInTheRest, 0, c.synced ? 1 : 0);
                 if (copy != &rendered)
                     Oscillator::SetPhaseOnly(copy->rig.Osc(), 0, true);
+            }
+        }
+        if (c.rateInTheRest > 0.0f && b == kWarmBlocks + 40) {
+            for (Copy* copy : copies) {
+                Oscillator::SetSampleRate(copy->master.Osc(), c.rateInTheRest);
+                Oscillator::SetSampleRate(copy->rig.Osc(), c.rateInTheRest);
             }
         }
         for (Copy* copy : copies) {

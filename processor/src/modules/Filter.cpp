@@ -1280,8 +1280,9 @@ void ClearVoice(Filter& f, int64_t v)
         std::fill(f.outputBuffers[v].get(), f.outputBuffers[v].get() + f.outputLength, 0.0f);
 }
 
-// The shared drift's step for a voice's block, in voice order.
-void StepDrift(Filter& f, int64_t v)
+// The shared drift's step for a voice's block, in voice order (inline: a
+// resting first voice's block is this step alone).
+[[gnu::always_inline]] inline void StepDrift(Filter& f, int64_t v)
 {
     const double x = AdvanceChaos(f);
     f.drift += (1.0f - f.drift - 2.0f * static_cast<float>(x)) * f.driftCoefficient;
@@ -1558,13 +1559,20 @@ void Filter::Process(Filter& f)
         RunLadderGroup(f, ladders, laddersWaiting, laddersFm);
 }
 
+namespace {
+
+// Process, called out of line: a resting first voice's block saves no registers for it.
+[[gnu::noinline]] void ProcessEveryVoice(Filter& f) { Filter::Process(f); }
+
+} // namespace
+
 void Filter::ProcessFirstVoice(Filter& f)
 {
     // A resting first voice steps its drift alone; anything else as Process.
     if (f.inUse != 0 && f.voiceState[0] == kVoiceActive && f.resting[0] != 0)
         StepDrift(f, 0);
     else
-        Process(f);
+        ProcessEveryVoice(f);
 }
 
 void Filter::ProcessVoice(Filter& f, int64_t v)

@@ -260,6 +260,108 @@ struct Edge {
     int64_t stepBack;
 };
 
+// `count` steps x += step of the phase from `x`, in order (the step is
+// the increment, negated for the phase's run down), sixteen at a time.
+template <bool down>
+[[gnu::always_inline]] inline double Steps(double x, double increment, int64_t count)
+{
+    const auto step = [increment](double& v) {
+        if constexpr (down)
+            v -= increment;
+        else
+            v += increment;
+    };
+    if (count <= 0)
+        return x;
+    // The odd steps first, entering the run of sixteen where they end.
+    switch (count & 15) {
+    case 15:
+        step(x);
+        [[fallthrough]];
+    case 14:
+        step(x);
+        [[fallthrough]];
+    case 13:
+        step(x);
+        [[fallthrough]];
+    case 12:
+        step(x);
+        [[fallthrough]];
+    case 11:
+        step(x);
+        [[fallthrough]];
+    case 10:
+        step(x);
+        [[fallthrough]];
+    case 9:
+        step(x);
+        [[fallthrough]];
+    case 8:
+        step(x);
+        [[fallthrough]];
+    case 7:
+        step(x);
+        [[fallthrough]];
+    case 6:
+        step(x);
+        [[fallthrough]];
+    case 5:
+        step(x);
+        [[fallthrough]];
+    case 4:
+        step(x);
+        [[fallthrough]];
+    case 3:
+        step(x);
+        [[fallthrough]];
+    case 2:
+        step(x);
+        [[fallthrough]];
+    case 1:
+        step(x);
+        [[fallthrough]];
+    default:
+        break;
+    }
+    for (count &= ~int64_t{15}; count > 0; count -= 16) {
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+    }
+    return x;
+}
+
+// After an edge: the width (at a rising edge) and the frequency that waited
+// for it take effect, with the values made from them.
+[[gnu::always_inline]] inline void TakeWaitingValues(Oscillator& osc, int64_t l, int64_t newState)
+{
+    if (newState == 1 && osc.widthChanged[l] != 0) {
+        osc.widthChanged[l] = 0;
+        osc.frequencyChanged[l] = 0;
+        osc.width[l] = osc.smoothedWidth[l];
+        osc.period[l] = 1.0f / osc.frequency[l];
+        Oscillator::RecomputeVoice(osc, l);
+    }
+    if (osc.frequencyChanged[l] != 0) {
+        osc.frequencyChanged[l] = 0;
+        osc.period[l] = 1.0f / osc.frequency[l];
+        Oscillator::RecomputeVoice(osc, l);
+    }
+}
+
 void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
 {
     float* saw = RingOf(osc.sawRing, l);
@@ -351,19 +453,7 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
     osc.previous = previous;
     osc.chunkCounter -= std::max<int64_t>(edge.stepBack, 0);
     osc.phase[l] = static_cast<float>(phase);
-
-    if (edge.newState == 1 && osc.widthChanged[l] != 0) {
-        osc.widthChanged[l] = 0;
-        osc.frequencyChanged[l] = 0;
-        osc.width[l] = osc.smoothedWidth[l];
-        osc.period[l] = 1.0f / osc.frequency[l];
-        Oscillator::RecomputeVoice(osc, l);
-    }
-    if (osc.frequencyChanged[l] != 0) {
-        osc.frequencyChanged[l] = 0;
-        osc.period[l] = 1.0f / osc.frequency[l];
-        Oscillator::RecomputeVoice(osc, l);
-    }
+    TakeWaitingValues(osc, l, edge.newState);
 }
 
 double JitterDepth(float f)
@@ -642,6 +732,12 @@ void SetSteps(Oscillator& osc, int64_t l, int64_t d, int64_t p, int64_t h)
 // StepFrequency at chunk counter `counter` under a moving FM mix for a voice
 // with plain values (PlainValues), with RecomputeVoice in it: the same
 // values, without the branches a plain voice never takes.
+//
+// With `keyCurrent` the voice's recompute key is known to hold for its
+// frequency, period and width as they stand (checked at the chunk's start):
+// a frequency that moved then cannot find it holding (a clamped frequency is
+// a positive normal float: another value has other bits), so the check is left out.
+template <bool keyCurrent = false>
 [[gnu::always_inline]] inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f);
 
 void StepPlainFrequency(Oscillator& osc, int64_t l, const float* mix, int64_t counter)
@@ -653,6 +749,7 @@ void StepPlainFrequency(Oscillator& osc, int64_t l, const float* mix, int64_t co
 
 // The rest of such a frequency step from the frequency `f` it found, before
 // the clamps.
+template <bool keyCurrent>
 inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f)
 {
     f = f > Oscillator::kMinimumFrequency ? f : Oscillator::kMinimumFrequency; // also catches NaN
@@ -674,16 +771,19 @@ inline void SetPlainFrequency(Oscillator& osc, int64_t l, float f)
     Oscillator::RecomputeKey& key = osc.recomputed[l];
     const float w = osc.width[l];
     const int64_t d = osc.blep.subSamples;
-    using VectorOps::SameBits;
-    if (SameBits(f, key.frequency) && SameBits(period, key.period) && SameBits(w, key.width)
-        && SameBits(osc.sampleRate, key.sampleRate) && d == key.subSamples && osc.sineTableSize == key.sineTableSize
-        && Oscillator::UsesOf(osc) == key.uses)
-        return;
-    key = Oscillator::RecomputeKey{f, period, w, osc.sampleRate, d, osc.sineTableSize, Oscillator::UsesOf(osc)};
+    if (keyCurrent) {
+        // The key's other fields are what they would be set to.
+        key.frequency = f;
+        key.period = period;
+    } else {
+        if (Oscillator::KeyHolds(osc, key, f, period, w, Oscillator::UsesOf(osc)))
+            return;
+        key = Oscillator::RecomputeKey{f, period, w, osc.sampleRate, d, osc.sineTableSize, Oscillator::UsesOf(osc)};
+    }
     const int64_t p = std::max<int64_t>(
         Round(static_cast<double>(period) * static_cast<double>(osc.sampleRate) * static_cast<double>(d)), 1);
     const double width = w;
-    if (p == osc.periodSubSamples[l] && d == osc.periodResolution[l] && SameBits(width, osc.periodWidth[l]))
+    if (p == osc.periodSubSamples[l] && d == osc.periodResolution[l] && VectorOps::SameBits(width, osc.periodWidth[l]))
         return;
     osc.periodSubSamples[l] = p;
     osc.periodResolution[l] = d;
@@ -758,6 +858,41 @@ void ActOnLateEdge(Oscillator& osc, int64_t l, double phase)
     ++osc.chunkCounter;
 }
 
+// ActOnLateEdge for a resting voice (no ring written, outside the
+// low-frequency mode): the same fields moved the same way, from locals, with
+// the ring steps and dead stores left out. `phase` is the edge's sample's
+// step, taken; the sample before it is osc.current - 1.
+void ActOnRestingEdge(Oscillator& osc, int64_t l, double phase)
+{
+    const int64_t d = osc.blep.subSamples;
+    const int64_t stepBack = osc.blep.lateEdge + 1;
+    // NaturalEdge, with its jitter draw.
+    const bool rising = osc.state[l] == 0;
+    const int64_t p = osc.periodSubSamples[l];
+    double sawStep = rising ? 1.0 : 0.0;
+    double pulseStep = rising ? 1.0 : -1.0;
+    const double shorten = 1.0 - JitterDepth(osc.frequency[l]) * osc.edgeJitter.Next();
+    sawStep *= shorten;
+    pulseStep *= shorten;
+    // ApplyEdge at the sample after the committed ones.
+    const int64_t at = osc.current;
+    osc.syncMark[l] = at & Oscillator::kRingMask;
+    const int64_t past = Round(static_cast<double>(p) * (0.5 - phase)) - (rising ? p : 0);
+    phase += sawStep;
+    osc.pulseLevel[l] += static_cast<float>(pulseStep);
+    osc.edgePending[l] = 0;
+    osc.edgeCounter[l] = 0;
+    osc.state[l] = rising ? 1 : 0;
+    phase = Steps<false>(phase, osc.increment[l], stepBack);
+    osc.position[l] = past - stepBack * d;
+    osc.phase[l] = static_cast<float>(phase);
+    TakeWaitingValues(osc, l, rising ? 1 : 0);
+    // Stepped back to the sample the edge's own one follows, then past it.
+    osc.current = at - stepBack + 1;
+    osc.previous = osc.current - 1;
+    osc.chunkCounter += 1 - stepBack;
+}
+
 // How many more steps of the phase certainly stay above the threshold: the
 // distance over the increment, less two steps, exceeds their count by far
 // more than the rounding of that many subtractions. `steps` is the whole
@@ -773,48 +908,9 @@ double StepsPerUnit(const Oscillator& osc, int64_t l)
     return static_cast<double>(osc.periodSubSamples[l]) * static_cast<double>(osc.inverseSubSamples);
 }
 
-// `count` steps of the phase from `x`, in order.
 [[gnu::always_inline]] inline double StepDown(double x, double increment, int64_t count)
 {
-    if (count <= 0)
-        return x;
-    // The odd steps first, entering the run of eight where they end.
-    switch (count & 7) {
-    case 7:
-        x -= increment;
-        [[fallthrough]];
-    case 6:
-        x -= increment;
-        [[fallthrough]];
-    case 5:
-        x -= increment;
-        [[fallthrough]];
-    case 4:
-        x -= increment;
-        [[fallthrough]];
-    case 3:
-        x -= increment;
-        [[fallthrough]];
-    case 2:
-        x -= increment;
-        [[fallthrough]];
-    case 1:
-        x -= increment;
-        [[fallthrough]];
-    default:
-        break;
-    }
-    for (count &= ~int64_t{7}; count > 0; count -= 8) {
-        x -= increment;
-        x -= increment;
-        x -= increment;
-        x -= increment;
-        x -= increment;
-        x -= increment;
-        x -= increment;
-        x -= increment;
-    }
-    return x;
+    return Steps<true>(x, increment, count);
 }
 
 // The sure steps of a run (see StepsAbove), from sample `n` up to `stop`:
@@ -1167,8 +1263,14 @@ void RenderChunk(Oscillator& osc, int64_t l)
 
 // `count` steps of the phase from `phase`, each watched against the
 // runaway bound (false when one passes it: the general path resets there).
-bool BoundedSteps(double& phase, double increment, int64_t count)
+// `steps` as for StepsAbove: where no step can pass the bound, they are
+// taken without the watch.
+bool BoundedSteps(double& phase, double increment, int64_t count, double steps)
 {
+    if (StepsAbove(phase, -100.0, steps) >= static_cast<double>(count)) {
+        phase = StepDown(phase, increment, count);
+        return true;
+    }
     for (int64_t k = 0; k < count; ++k) {
         phase -= increment;
         if (phase < -100.0)
@@ -1226,9 +1328,9 @@ void RestSamples(Oscillator& osc, int64_t l)
         }
         if (before >= 0) {
             double ahead = phase;
-            if (BoundedSteps(ahead, increment, before - n + 1)) {
+            if (BoundedSteps(ahead, increment, before - n + 1, StepsPerUnit(osc, l))) {
                 Advance(osc, l, before, phase);
-                ActOnLateEdge(osc, l, ahead);
+                ActOnRestingEdge(osc, l, ahead);
                 continue;
             }
         }
@@ -1254,16 +1356,21 @@ void RestVoice(Oscillator& osc, int64_t l)
     osc.sineUsed = osc.triangleUsed = osc.pulseRingUsed = 0;
     osc.sawWritten = osc.pulseWritten = osc.positionsWritten = 0;
     osc.phaseUsed = 1;
+    static_assert(Oscillator::kPhaseUses == 1 << 1, "UsesOf with the phase flag alone");
     const float fmFactor = osc.restInputs[l].fmFactor;
-    while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead) {
+    // RenderVoice leaves the ring less than the look-ahead ahead: one chunk at least.
+    do {
         BeginChunk(osc, l);
-        Oscillator::RecomputeVoice(osc, l);
+        // RecomputeVoice (no restart, outside the low-frequency mode).
+        if (!Oscillator::KeyHolds(osc, osc.recomputed[l], osc.frequency[l], osc.period[l], osc.width[l],
+                Oscillator::kPhaseUses))
+            Oscillator::RemakeVoice(osc, l);
         // StepFrequency under a static mix, for plain values (a factor of 1
         // where it takes none: the same frequency).
-        SetPlainFrequency(osc, l, osc.baseFrequency[l] * osc.driftFactor[l] * fmFactor);
+        SetPlainFrequency<true>(osc, l, osc.baseFrequency[l] * osc.driftFactor[l] * fmFactor);
         RestSamples(osc, l);
         osc.writePosition[l] = osc.current & Oscillator::kRingMask;
-    }
+    } while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead);
 }
 
 // Whether a phase-only voice's block may take the resting path, its inputs
@@ -1272,9 +1379,10 @@ void RestVoice(Oscillator& osc, int64_t l)
 // at its target (its glide step then leaves it there).
 bool RestsPlainly(Oscillator& osc, int64_t l)
 {
-    if (!(osc.quietRuns != 0 && osc.restart[l] == 0 && osc.lowFrequencyMode == 0 && osc.sineCount[l] == 0
-            && osc.triangleCount[l] == 0 && osc.syncCount[l] == 0 && osc.syncMode[l] == 0
-            && osc.requestedSync[l] == 0 && osc.edgePending[l] != 2))
+    // (Or-ed: one test for the fields that must all be 0.)
+    const int64_t unplain = osc.restart[l] | osc.lowFrequencyMode | osc.sineCount[l] | osc.triangleCount[l]
+        | osc.syncCount[l] | osc.syncMode[l] | osc.requestedSync[l];
+    if (!(unplain == 0 && osc.quietRuns != 0 && osc.edgePending[l] != 2))
         return false;
     Oscillator::RestInputs& inputs = osc.restInputs[l];
     if (inputs.mixed == 0) {
@@ -1802,12 +1910,12 @@ void Oscillator::RestoreValues(Oscillator& osc, int64_t l, const KeptVoice& kept
 
 void Oscillator::HeldSources(const Oscillator& osc, int64_t l, const JackRecord* (&sources)[kFmInputs + 1])
 {
-    for (int64_t k = 0; k <= Oscillator::kFmInputs; ++k) {
-        const bool pwm = k == Oscillator::kFmInputs;
-        const JackRecord* in = pwm ? JackRecord::Source(osc.pwm, l) : JackRecord::Source(osc.fm[k], l);
-        const float amount = pwm ? osc.pwmAmount : osc.fmAmounts[k];
-        sources[k] = in != nullptr && in->samples != nullptr && amount != 0.0f ? in : nullptr;
-    }
+    const auto heard = [](const JackRecord* in, float amount) {
+        return in != nullptr && in->samples != nullptr && amount != 0.0f ? in : nullptr;
+    };
+    for (int64_t k = 0; k < Oscillator::kFmInputs; ++k)
+        sources[k] = heard(JackRecord::Source(osc.fm[k], l), osc.fmAmounts[k]);
+    sources[Oscillator::kFmInputs] = heard(JackRecord::Source(osc.pwm, l), osc.pwmAmount);
 }
 
 bool Oscillator::SameValues(const Oscillator& osc, int64_t l, const KeptVoice& kept)

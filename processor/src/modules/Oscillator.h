@@ -286,15 +286,22 @@ struct Oscillator {
     // unchanged (checked inline: most calls find it so).
     static void RecomputeVoice(Oscillator& osc, int64_t voice)
     {
-        const RecomputeKey& last = osc.recomputed[voice];
-        using VectorOps::SameBits;
-        const bool same = SameBits(osc.frequency[voice], last.frequency) && SameBits(osc.period[voice], last.period)
-            && SameBits(osc.width[voice], last.width) && SameBits(osc.sampleRate, last.sampleRate)
-            && osc.blep.subSamples == last.subSamples && osc.sineTableSize == last.sineTableSize
-            && UsesOf(osc) == last.uses;
-        if (!same || osc.restart[voice] != 0 || osc.lowFrequencyMode != 0)
+        if (!KeyHolds(osc, osc.recomputed[voice], osc.frequency[voice], osc.period[voice], osc.width[voice], UsesOf(osc))
+            || osc.restart[voice] != 0 || osc.lowFrequencyMode != 0)
             RemakeVoice(osc, voice);
     }
+    // Whether `key` is what values made from this frequency, period and
+    // width, with these flags in use (UsesOf), would be made from.
+    [[gnu::always_inline]] static bool KeyHolds(
+        const Oscillator& osc, const RecomputeKey& key, float frequency, float period, float width, int64_t uses)
+    {
+        using VectorOps::SameBits;
+        return SameBits(frequency, key.frequency) && SameBits(period, key.period) && SameBits(width, key.width)
+            && SameBits(osc.sampleRate, key.sampleRate) && osc.blep.subSamples == key.subSamples
+            && osc.sineTableSize == key.sineTableSize && uses == key.uses;
+    }
+    // UsesOf a voice with the phase machinery alone in use.
+    static constexpr int64_t kPhaseUses = 2;
     static void RemakeVoice(Oscillator& osc, int64_t voice);
     static int64_t UsesOf(const Oscillator& osc) { return osc.triangleUsed | osc.phaseUsed << 1 | osc.sineUsed << 2; }
 
