@@ -372,9 +372,9 @@ private:
         }
     };
     // The still block's voice modules from the oscillators on: voice 0's
-    // oscillators (those given), ladder and VCA, and the patch's modules
-    // where in use.
-    void StillVoiceModules(bool patchModules, const StillOscillators& oscillators);
+    // oscillators (those given), ladder and VCA (where `vca`), and the
+    // patch's modules where in use.
+    void StillVoiceModules(bool patchModules, const StillOscillators& oscillators, bool vca);
     void ProcessPatchModules();                // voltage processor .. follower
     // Whether voice 0's VCA may rest this block (its mayRest).
     bool VoiceZeroMayRest() { return mVoiceRest.enabled != 0 && VcaOnlyHeard(); }

@@ -59,6 +59,12 @@ public:
     void RestBlock(EngineModules& m)
     {
         m.vca.restDecided[0] = 1;
+        MoveOn(m);
+    }
+    // RestBlock without the VCA's rest decided: for a block that leaves
+    // the VCA's first voice out (Vca::FirstVoiceRestsOn).
+    void MoveOn(const EngineModules& m)
+    {
         if (static_cast<uint64_t>(mBlock) % kKeepEvery == 0)
             KeepInRing(m);
         ++mBlock;
