@@ -108,13 +108,16 @@ bool VoiceZeroRest::Holds(const EngineModules& m, uint64_t cableGeneration, uint
     return true;
 }
 
-void VoiceZeroRest::Keep(const EngineModules& m, Kept& kept) const
+void VoiceZeroRest::Keep(const EngineModules& m, Kept& kept, bool filterHeldInputs) const
 {
     kept.block = mBlock;
     for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
         if (mUsed[i] != 0)
             Oscillator::KeepVoice(m.oscillators[i], 0, kept.oscillators[i]);
-    Filter::KeepVoice(m.filter, 0, kept.filter);
+    if (filterHeldInputs)
+        Filter::KeepVoice(m.filter, 0, kept.filter);
+    else
+        Filter::KeepMoving(m.filter, 0, kept.filter);
 }
 
 void VoiceZeroRest::KeepHeldSources(const EngineModules& m, const Sources& engine)
@@ -235,7 +238,7 @@ void VoiceZeroRest::BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cable
         mReplay = ReplaySamples(m.filter);
         for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
             mUsed[i] = OscillatorUsed(m.oscillators[i]) ? 1 : 0;
-        Keep(m, mStart);
+        Keep(m, mStart, true);
         KeepHeldSources(m, sources);
         KeepVca(m);
         SetFlags(m, 1);
@@ -261,9 +264,12 @@ void VoiceZeroRest::BeforeStillBlock(
     RestBlock(m);
 }
 
+// The filter's held inputs are the rest's start's (each block of the rest
+// finds every held source holding the value it held then, the patch and
+// the values as they were): kept once, in mStart.
 void VoiceZeroRest::KeepInRing(const EngineModules& m)
 {
-    Keep(m, mRing[(mBlock / kKeepEvery) % kKeptCount]);
+    Keep(m, mRing[(mBlock / kKeepEvery) % kKeptCount], false);
 }
 
 void VoiceZeroRest::Stop(EngineModules& m)
@@ -282,14 +288,16 @@ void VoiceZeroRest::Stop(EngineModules& m)
         }
     }
     const bool fromStart = from == &mStart;
+    Filter::KeptVoice fromFilter = from->filter;
+    std::copy(std::begin(mStart.filter.heldInputs), std::end(mStart.filter.heldInputs), fromFilter.heldInputs);
 
     Kept live;
-    Keep(m, live);
+    Keep(m, live, true);
     SetFlags(m, 0);
     for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
         if (mUsed[i] != 0)
             Oscillator::RestoreVoice(m.oscillators[i], 0, from->oscillators[i], !fromStart);
-    Filter::RestoreVoice(m.filter, 0, from->filter, !fromStart);
+    Filter::RestoreVoice(m.filter, 0, fromFilter, !fromStart);
     // The blocks again, their static inputs as they were then (put back in
     // the reverse order, should two inputs read one source).
     Oscillator::HeldInputs oscillatorInputs[EngineModules::kOscillatorCount];
@@ -297,7 +305,7 @@ void VoiceZeroRest::Stop(EngineModules& m)
     for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
         if (mUsed[i] != 0)
             Oscillator::PutHeldInputs(m.oscillators[i], 0, from->oscillators[i].heldInputs, oscillatorInputs[i]);
-    Filter::PutHeldInputs(m.filter, 0, from->filter.heldInputs, filterInputs);
+    Filter::PutHeldInputs(m.filter, 0, fromFilter.heldInputs, filterInputs);
     for (int64_t block = from->block; block < mBlock; ++block) {
         for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
             if (mUsed[i] != 0)
