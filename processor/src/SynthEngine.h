@@ -437,7 +437,6 @@ private:
     //   StereoDelay, Chorus + record, Reverb, Sequencer
     // ---------------------------------------------------------------------
 
-    int64_t mInitialised = 0;
     Timing mTiming;
     Keyboard mKeyboard;
     Voices mVoices;
@@ -458,14 +457,6 @@ private:
 
     JackRecord* mInputs[kEngineInputCount][kMaxVoices] = {};
     int64_t mCableSources[kDestinationCount] = {};
-    uint64_t mCableGeneration = 0;
-    // Counts the engine's events and note, voice and module changes: what a
-    // voice's pitch and module values are made from, but for the few values
-    // kept with each voice's last push.
-    uint64_t mEventGeneration = 1;
-    // As mEventGeneration, and counts each push of a voice's values into the
-    // modules too: what voice 0's rest played from may have moved.
-    uint64_t mValuesGeneration = 1;
     struct PushedPitch {
         uint64_t events = 0; // mEventGeneration at the push; 0: none
         uint64_t cables = 0;
@@ -475,8 +466,6 @@ private:
         float velocity = 0.0f;
     };
     PushedPitch mPushed[kMaxVoices];
-    VoiceRest mVoiceRest;
-    VoiceZeroRest mVoiceZeroRest;
     struct SilenceRest {
         int64_t enabled = 1;
         uint64_t silentBlocks = 0;
@@ -488,7 +477,6 @@ private:
     bool GatesFromKeyboard();
     bool EnvelopeStaysAtRest(const Envelope& envelope);
     bool EnvelopeRestsWhileGatesLow(const Envelope& envelope);
-    SilenceRest mSilenceRest;
 
     // The still block (SetStillBlock). At the end of a block that was not
     // still, StillBlockFits finds whether the next block would change
@@ -524,7 +512,21 @@ private:
     bool PatchModulesIdle() const;
     bool OutputStageStill() const;
     bool MixHearsVcaZeroAlone() const;
-    StillBlock mStill;
+    // What a still run reads and counts per call, together on a few cache
+    // lines: the finding, the generations it was made at, the rests' flags.
+    alignas(64) StillBlock mStill;
+    uint64_t mCableGeneration = 0;
+    // Counts the engine's events and note, voice and module changes: what a
+    // voice's pitch and module values are made from, but for the few values
+    // kept with each voice's last push.
+    uint64_t mEventGeneration = 1;
+    // As mEventGeneration, and counts each push of a voice's values into the
+    // modules too: what voice 0's rest played from may have moved.
+    uint64_t mValuesGeneration = 1;
+    VoiceRest mVoiceRest;
+    SilenceRest mSilenceRest;
+    int64_t mInitialised = 0;
+    VoiceZeroRest mVoiceZeroRest;
 
     EngineModules mModules;
 };

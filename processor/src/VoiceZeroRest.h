@@ -113,8 +113,18 @@ private:
     }
     static bool OscillatorUsed(const Oscillator& osc);
 
+    // What a still run's blocks read and move (StillBlockMovesOn, RestBlock),
+    // on one cache line.
+    // The rest held on the last block from what a still block leaves alone:
+    // held sources all filled, the VCA finding on static inputs.
+    alignas(64) int64_t mStillHolds = 0;
+    uint64_t mValuesChecked = 0; // the values generation voice 0's values were last found the same at
+    // The envelopes (bit e) whose outputs the finding read: left out while it holds.
+    unsigned mVcaEnvelopes = 0;
+    int64_t mBlock = 0; // blocks since the rest began
+    int64_t mUsed[EngineModules::kOscillatorCount] = {};
+    Counts mCounts;
     int64_t mResting = 0;
-    int64_t mBlock = 0;  // blocks since the rest began
     uint64_t mCableGeneration = 0; // the patch's cables as the rest began
     int64_t mReplay = 0;
     int64_t mRetryIn = 0;
@@ -124,9 +134,6 @@ private:
     float mHeldValues[kMaxHeld] = {};
     const HeldFill* mHeldFills[kMaxHeld] = {}; // the fill that keeps a source, or null
     int64_t mHeldAllFilled = 0; // every held source kept by a fill
-    // The rest held on the last block from what a still block leaves alone:
-    // held sources all filled, the VCA finding on static inputs.
-    int64_t mStillHolds = 0;
     // The VCA as its rest for voice 0 was last found (all that rest reads
     // but the samples of its inputs); `mVcaKnown` while the finding holds.
     struct VcaFinding {
@@ -137,14 +144,9 @@ private:
     static void FindVca(const Vca& vca, VcaFinding& finding);
     VcaFinding mVca = {};
     int64_t mVcaKnown = 0;
-    uint64_t mValuesChecked = 0; // the values generation voice 0's values were last found the same at
-    // The envelopes (bit e) whose outputs the finding read: left out while it holds.
-    unsigned mVcaEnvelopes = 0;
     int64_t mHeldCount = 0; // samples the ladder needs to forget where a replay starts
-    int64_t mUsed[EngineModules::kOscillatorCount] = {};
     Kept mStart;
     Kept mRing[kKeptCount];
-    Counts mCounts;
 };
 
 } // namespace Ondrel::Processor
