@@ -90,13 +90,16 @@ private:
 
     alignas(8) uint8_t mStateBlock[StateBlockLayout::kSize] = {};
     float mSampleRate = 44100.0f;
-    int64_t mBlockInProgress = 0;
     EngineEvent mEvent;
     SynthEngine mEngine;
     // The parameter values kept beside the state block, the tempo and the
-    // output parameters live here.
-    EngineParameters mParameters{mStateBlock, mEvent, mEngine};
+    // output parameters live here (the preset-loading mark and the tempo,
+    // which every block reads, on its first cache line).
+    alignas(64) EngineParameters mParameters{mStateBlock, mEvent, mEngine};
+    // What every block checks, together.
     bool mReady = false;
+    bool mBlockOutputZero = false; // the engine left mBlockOutput as the zeros it was given
+    int64_t mBlockInProgress = 0;
 
     OutputDataParameter mOutputData;
 
@@ -104,7 +107,6 @@ private:
     // the engine and host buffers of any length.
     float mBlockInput[2][kBlockLength] = {};
     float mBlockOutput[2][kBlockLength] = {};
-    bool mBlockOutputZero = false; // the engine left mBlockOutput as the zeros it was given
 };
 
 } // namespace Ondrel::Processor
