@@ -108,16 +108,22 @@ bool VoiceZeroRest::Holds(const EngineModules& m, uint64_t cableGeneration, uint
     return true;
 }
 
-void VoiceZeroRest::Keep(const EngineModules& m, Kept& kept, bool filterHeldInputs) const
+// `wholeFilter` false: the ladder's values and held inputs taken from the
+// rest's start, where they stand while the rest lasts (each rested block
+// finds the values the same and every held source holding the value it
+// held then, the patch as it was; a still block changes none of them).
+void VoiceZeroRest::Keep(const EngineModules& m, Kept& kept, bool wholeFilter) const
 {
     kept.block = mBlock;
     for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
         if (mUsed[i] != 0)
             Oscillator::KeepVoice(m.oscillators[i], 0, kept.oscillators[i]);
-    if (filterHeldInputs)
+    if (wholeFilter) {
         Filter::KeepVoice(m.filter, 0, kept.filter);
-    else
-        Filter::KeepMoving(m.filter, 0, kept.filter);
+        return;
+    }
+    kept.filter = mStart.filter;
+    Filter::KeepState(m.filter, 0, kept.filter);
 }
 
 void VoiceZeroRest::KeepHeldSources(const EngineModules& m, const Sources& engine)
@@ -264,9 +270,6 @@ void VoiceZeroRest::BeforeStillBlock(
     RestBlock(m);
 }
 
-// The filter's held inputs are the rest's start's (each block of the rest
-// finds every held source holding the value it held then, the patch and
-// the values as they were): kept once, in mStart.
 void VoiceZeroRest::KeepInRing(const EngineModules& m)
 {
     Keep(m, mRing[(mBlock / kKeepEvery) % kKeptCount], false);
@@ -288,8 +291,6 @@ void VoiceZeroRest::Stop(EngineModules& m)
         }
     }
     const bool fromStart = from == &mStart;
-    Filter::KeptVoice fromFilter = from->filter;
-    std::copy(std::begin(mStart.filter.heldInputs), std::end(mStart.filter.heldInputs), fromFilter.heldInputs);
 
     Kept live;
     Keep(m, live, true);
@@ -297,7 +298,7 @@ void VoiceZeroRest::Stop(EngineModules& m)
     for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
         if (mUsed[i] != 0)
             Oscillator::RestoreVoice(m.oscillators[i], 0, from->oscillators[i], !fromStart);
-    Filter::RestoreVoice(m.filter, 0, fromFilter, !fromStart);
+    Filter::RestoreVoice(m.filter, 0, from->filter, !fromStart);
     // The blocks again, their static inputs as they were then (put back in
     // the reverse order, should two inputs read one source).
     Oscillator::HeldInputs oscillatorInputs[EngineModules::kOscillatorCount];
@@ -305,7 +306,7 @@ void VoiceZeroRest::Stop(EngineModules& m)
     for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
         if (mUsed[i] != 0)
             Oscillator::PutHeldInputs(m.oscillators[i], 0, from->oscillators[i].heldInputs, oscillatorInputs[i]);
-    Filter::PutHeldInputs(m.filter, 0, fromFilter.heldInputs, filterInputs);
+    Filter::PutHeldInputs(m.filter, 0, from->filter.heldInputs, filterInputs);
     for (int64_t block = from->block; block < mBlock; ++block) {
         for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
             if (mUsed[i] != 0)

@@ -103,7 +103,7 @@ private:
     bool Holds(const EngineModules& m, uint64_t cableGeneration, uint64_t valuesGeneration) const;
     bool VcaStillRests(const EngineModules& m, const Sources& sources) const;
     void KeepVca(const EngineModules& m);
-    void Keep(const EngineModules& m, Kept& kept, bool filterHeldInputs) const;
+    void Keep(const EngineModules& m, Kept& kept, bool wholeFilter) const;
     void SetFlags(EngineModules& m, int64_t on) const;
     void KeepHeldSources(const EngineModules& m, const Sources& sources);
     void KeepInRing(const EngineModules& m);

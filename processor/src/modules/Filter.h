@@ -170,8 +170,9 @@ struct Filter {
     // state has fallen far below the output's resolution.
     static int64_t SettlingSamples(const Filter& filter, int64_t voice);
     static void KeepVoice(const Filter& filter, int64_t voice, KeptVoice& kept);
-    // KeepVoice without the held inputs (`kept.heldInputs` left as they are).
-    static void KeepMoving(const Filter& filter, int64_t voice, KeptVoice& kept);
+    // KeepVoice's moving state alone (what a resting voice's blocks change):
+    // the values and held inputs in `kept` left as they are.
+    static void KeepState(const Filter& filter, int64_t voice, KeptVoice& kept);
     // Puts a kept voice back; `clearState` starts its ladder and input delay empty.
     static void RestoreVoice(Filter& filter, int64_t voice, const KeptVoice& kept, bool clearState);
     static void RestoreValues(Filter& filter, int64_t voice, const KeptVoice& kept);
