@@ -92,13 +92,18 @@ private:
 
     alignas(8) uint8_t mStateBlock[StateBlockLayout::kSize] = {};
     float mSampleRate = 44100.0f;
-    int64_t mBlockInProgress = 0;
     EngineEvent mEvent;
     SynthEngine mEngine;
     // The parameter values kept beside the state block, the tempo and the
-    // output parameters live here.
-    EngineParameters mParameters{mStateBlock, mEvent, mEngine};
+    // output parameters live here (the preset-loading mark and the tempo,
+    // which every block reads, on its first cache line).
+    alignas(64) EngineParameters mParameters{mStateBlock, mEvent, mEngine};
+    // What every block checks, together.
     bool mReady = false;
+    bool mBlockOutputZero = false; // the engine left mBlockOutput as the zeros it was given
+    bool mOutputsHoldZeros = false; // during a run: the host's buffers hold +0, not cleared again
+    bool mOutputWritten = false;    // during a run: a block copied rendered sound into them
+    int64_t mBlockInProgress = 0;
 
     OutputDataParameter mOutputData;
 
@@ -106,9 +111,6 @@ private:
     // the engine and host buffers of any length.
     float mBlockInput[2][kBlockLength] = {};
     float mBlockOutput[2][kBlockLength] = {};
-    bool mBlockOutputZero = false; // the engine left mBlockOutput as the zeros it was given
-    bool mOutputsHoldZeros = false; // during a run: the host's buffers hold +0, not cleared again
-    bool mOutputWritten = false;    // during a run: a block copied rendered sound into them
 };
 
 } // namespace Ondrel::Processor

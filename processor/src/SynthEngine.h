@@ -374,9 +374,9 @@ private:
         }
     };
     // The still block's voice modules from the oscillators on: voice 0's
-    // oscillators (those given), ladder and VCA, and the patch's modules
-    // where in use.
-    void StillVoiceModules(bool patchModules, const StillOscillators& oscillators);
+    // oscillators (those given), ladder and VCA (where `vca`), and the
+    // patch's modules where in use.
+    void StillVoiceModules(bool patchModules, const StillOscillators& oscillators, bool vca);
     void ProcessPatchModules();                // voltage processor .. follower
     // Whether voice 0's VCA may rest this block (its mayRest).
     bool VoiceZeroMayRest() { return mVoiceRest.enabled != 0 && VcaOnlyHeard(); }
@@ -439,7 +439,6 @@ private:
     //   StereoDelay, Chorus + record, Reverb, Sequencer
     // ---------------------------------------------------------------------
 
-    int64_t mInitialised = 0;
     Timing mTiming;
     Keyboard mKeyboard;
     Voices mVoices;
@@ -460,14 +459,6 @@ private:
 
     JackRecord* mInputs[kEngineInputCount][kMaxVoices] = {};
     int64_t mCableSources[kDestinationCount] = {};
-    uint64_t mCableGeneration = 0;
-    // Counts the engine's events and note, voice and module changes: what a
-    // voice's pitch and module values are made from, but for the few values
-    // kept with each voice's last push.
-    uint64_t mEventGeneration = 1;
-    // As mEventGeneration, and counts each push of a voice's values into the
-    // modules too: what voice 0's rest played from may have moved.
-    uint64_t mValuesGeneration = 1;
     struct PushedPitch {
         uint64_t events = 0; // mEventGeneration at the push; 0: none
         uint64_t cables = 0;
@@ -477,8 +468,6 @@ private:
         float velocity = 0.0f;
     };
     PushedPitch mPushed[kMaxVoices];
-    VoiceRest mVoiceRest;
-    VoiceZeroRest mVoiceZeroRest;
     struct SilenceRest {
         int64_t enabled = 1;
         uint64_t silentBlocks = 0;
@@ -490,7 +479,6 @@ private:
     bool GatesFromKeyboard();
     bool EnvelopeStaysAtRest(const Envelope& envelope);
     bool EnvelopeRestsWhileGatesLow(const Envelope& envelope);
-    SilenceRest mSilenceRest;
 
     // The still block (SetStillBlock). At the end of a block that was not
     // still, StillBlockFits finds whether the next block would change
@@ -526,7 +514,21 @@ private:
     bool PatchModulesIdle() const;
     bool OutputStageStill() const;
     bool MixHearsVcaZeroAlone() const;
-    StillBlock mStill;
+    // What a still run reads and counts per call, together on a few cache
+    // lines: the finding, the generations it was made at, the rests' flags.
+    alignas(64) StillBlock mStill;
+    uint64_t mCableGeneration = 0;
+    // Counts the engine's events and note, voice and module changes: what a
+    // voice's pitch and module values are made from, but for the few values
+    // kept with each voice's last push.
+    uint64_t mEventGeneration = 1;
+    // As mEventGeneration, and counts each push of a voice's values into the
+    // modules too: what voice 0's rest played from may have moved.
+    uint64_t mValuesGeneration = 1;
+    VoiceRest mVoiceRest;
+    SilenceRest mSilenceRest;
+    int64_t mInitialised = 0;
+    VoiceZeroRest mVoiceZeroRest;
 
     EngineModules mModules;
 };

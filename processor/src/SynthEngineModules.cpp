@@ -255,7 +255,7 @@ void SynthEngine::ProcessVoiceModules(bool still)
     const VoiceZeroRest::Sources sources = VoiceZeroSources(mSilenceRest.envelopeLeftOut);
     if (still) {
         mVoiceZeroRest.BeforeStillBlock(m, vcaRested, mCableGeneration, sources);
-        StillVoiceModules(patchModules, StillOscillators::All(m));
+        StillVoiceModules(patchModules, StillOscillators::All(m), true);
         return;
     }
     mVoiceZeroRest.BeforeBlock(m, vcaRested, mCableGeneration, sources);

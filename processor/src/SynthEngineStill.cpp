@@ -32,7 +32,7 @@ bool SynthEngine::StillBlockFits()
     return true;
 }
 
-void SynthEngine::StillVoiceModules(bool patchModules, const StillOscillators& oscillators)
+void SynthEngine::StillVoiceModules(bool patchModules, const StillOscillators& oscillators, bool vca)
 {
     EngineModules& m = mModules;
     for (int64_t k = 0; k < oscillators.count; ++k)
@@ -42,7 +42,8 @@ void SynthEngine::StillVoiceModules(bool patchModules, const StillOscillators& o
     if (patchModules)
         ProcessPatchModules();
     // Every voice but 0 was found idle with its VCA voice zeroed.
-    Vca::ProcessFirstVoice(m.vca);
+    if (vca)
+        Vca::ProcessFirstVoice(m.vca);
 }
 
 // The next block is still and one that voice 0's rest only moves on
@@ -78,6 +79,9 @@ int64_t SynthEngine::RenderStillRun(int64_t blocks)
     for (Oscillator& osc : m.oscillators)
         if (osc.active != 0 || osc.needsClear != 0)
             oscillators.running[oscillators.count++] = &osc;
+    // Voice 0's VCA resting on (as every run starts): the run leaves its
+    // rest decided and its block out, which together change nothing.
+    const bool vcaRuns = !Vca::FirstVoiceRestsOn(m.vca);
     const bool sequencerRuns = mStill.sequencerRests == 0;
     const bool patchModules = mStill.patchModulesIdle == 0;
     for (int64_t b = 0; b < blocks; ++b) {
@@ -87,8 +91,11 @@ int64_t SynthEngine::RenderStillRun(int64_t blocks)
             RunSequencer();
         if (patchModules)
             ProcessTrackingGenerators();
-        mVoiceZeroRest.RestBlock(m);
-        StillVoiceModules(patchModules, oscillators);
+        if (vcaRuns)
+            mVoiceZeroRest.RestBlock(m);
+        else
+            mVoiceZeroRest.MoveOn(m);
+        StillVoiceModules(patchModules, oscillators, vcaRuns);
     }
     const auto count = static_cast<uint64_t>(blocks);
     mKeyboard.noteTimer += blocks;

@@ -108,13 +108,22 @@ bool VoiceZeroRest::Holds(const EngineModules& m, uint64_t cableGeneration, uint
     return true;
 }
 
-void VoiceZeroRest::Keep(const EngineModules& m, Kept& kept) const
+// `wholeFilter` false: the ladder's values and held inputs taken from the
+// rest's start, where they stand while the rest lasts (each rested block
+// finds the values the same and every held source holding the value it
+// held then, the patch as it was; a still block changes none of them).
+void VoiceZeroRest::Keep(const EngineModules& m, Kept& kept, bool wholeFilter) const
 {
     kept.block = mBlock;
     for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
         if (mUsed[i] != 0)
             Oscillator::KeepVoice(m.oscillators[i], 0, kept.oscillators[i]);
-    Filter::KeepVoice(m.filter, 0, kept.filter);
+    if (wholeFilter) {
+        Filter::KeepVoice(m.filter, 0, kept.filter);
+        return;
+    }
+    kept.filter = mStart.filter;
+    Filter::KeepState(m.filter, 0, kept.filter);
 }
 
 void VoiceZeroRest::KeepHeldSources(const EngineModules& m, const Sources& engine)
@@ -235,7 +244,7 @@ void VoiceZeroRest::BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cable
         mReplay = ReplaySamples(m.filter);
         for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
             mUsed[i] = OscillatorUsed(m.oscillators[i]) ? 1 : 0;
-        Keep(m, mStart);
+        Keep(m, mStart, true);
         KeepHeldSources(m, sources);
         KeepVca(m);
         SetFlags(m, 1);
@@ -263,7 +272,7 @@ void VoiceZeroRest::BeforeStillBlock(
 
 void VoiceZeroRest::KeepInRing(const EngineModules& m)
 {
-    Keep(m, mRing[(mBlock / kKeepEvery) % kKeptCount]);
+    Keep(m, mRing[(mBlock / kKeepEvery) % kKeptCount], false);
 }
 
 void VoiceZeroRest::Stop(EngineModules& m)
@@ -284,7 +293,7 @@ void VoiceZeroRest::Stop(EngineModules& m)
     const bool fromStart = from == &mStart;
 
     Kept live;
-    Keep(m, live);
+    Keep(m, live, true);
     SetFlags(m, 0);
     for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
         if (mUsed[i] != 0)

@@ -59,6 +59,12 @@ public:
     void RestBlock(EngineModules& m)
     {
         m.vca.restDecided[0] = 1;
+        MoveOn(m);
+    }
+    // RestBlock without the VCA's rest decided: for a block that leaves
+    // the VCA's first voice out (Vca::FirstVoiceRestsOn).
+    void MoveOn(const EngineModules& m)
+    {
         if (static_cast<uint64_t>(mBlock) % kKeepEvery == 0)
             KeepInRing(m);
         ++mBlock;
@@ -99,7 +105,7 @@ private:
     bool Holds(const EngineModules& m, uint64_t cableGeneration, uint64_t valuesGeneration) const;
     bool VcaStillRests(const EngineModules& m, const Sources& sources) const;
     void KeepVca(const EngineModules& m);
-    void Keep(const EngineModules& m, Kept& kept) const;
+    void Keep(const EngineModules& m, Kept& kept, bool wholeFilter) const;
     void SetFlags(EngineModules& m, int64_t on) const;
     void KeepHeldSources(const EngineModules& m, const Sources& sources);
     void KeepInRing(const EngineModules& m);
@@ -109,8 +115,18 @@ private:
     }
     static bool OscillatorUsed(const Oscillator& osc);
 
+    // What a still run's blocks read and move (StillBlockMovesOn, RestBlock),
+    // on one cache line.
+    // The rest held on the last block from what a still block leaves alone:
+    // held sources all filled, the VCA finding on static inputs.
+    alignas(64) int64_t mStillHolds = 0;
+    uint64_t mValuesChecked = 0; // the values generation voice 0's values were last found the same at
+    // The envelopes (bit e) whose outputs the finding read: left out while it holds.
+    unsigned mVcaEnvelopes = 0;
+    int64_t mBlock = 0; // blocks since the rest began
+    int64_t mUsed[EngineModules::kOscillatorCount] = {};
+    Counts mCounts;
     int64_t mResting = 0;
-    int64_t mBlock = 0;  // blocks since the rest began
     uint64_t mCableGeneration = 0; // the patch's cables as the rest began
     int64_t mReplay = 0;
     int64_t mRetryIn = 0;
@@ -120,9 +136,6 @@ private:
     float mHeldValues[kMaxHeld] = {};
     const HeldFill* mHeldFills[kMaxHeld] = {}; // the fill that keeps a source, or null
     int64_t mHeldAllFilled = 0; // every held source kept by a fill
-    // The rest held on the last block from what a still block leaves alone:
-    // held sources all filled, the VCA finding on static inputs.
-    int64_t mStillHolds = 0;
     // The VCA as its rest for voice 0 was last found (all that rest reads
     // but the samples of its inputs); `mVcaKnown` while the finding holds.
     struct VcaFinding {
@@ -133,14 +146,9 @@ private:
     static void FindVca(const Vca& vca, VcaFinding& finding);
     VcaFinding mVca = {};
     int64_t mVcaKnown = 0;
-    uint64_t mValuesChecked = 0; // the values generation voice 0's values were last found the same at
-    // The envelopes (bit e) whose outputs the finding read: left out while it holds.
-    unsigned mVcaEnvelopes = 0;
     int64_t mHeldCount = 0; // samples the ladder needs to forget where a replay starts
-    int64_t mUsed[EngineModules::kOscillatorCount] = {};
     Kept mStart;
     Kept mRing[kKeptCount];
-    Counts mCounts;
 };
 
 } // namespace Ondrel::Processor

@@ -145,6 +145,44 @@ TEST_F(VcaRig, VoiceGoingSilentLeavesAZeroBuffer)
     EXPECT_EQ(mVca.rendering[0], 0);
 }
 
+// A run of still blocks leaves the first voice's block out where
+// FirstVoiceRestsOn holds: ProcessFirstVoice, after a rest decided for the
+// voice, must then leave every field it writes and the output as they were,
+// and must change one of them wherever any of its conditions fails.
+TEST_F(VcaRig, FirstVoiceRestsOnExactlyWhereADecidedRestChangesNothing)
+{
+    struct Case {
+        const char* name;
+        int64_t state;
+        int64_t mayRest, resting, rendering, restDecided;
+        bool restsOn;
+    };
+    const Case cases[] = {
+        {"resting on", kVoiceActive, 1, 1, 0, 0, true},
+        {"idle", kVoiceIdle, 1, 1, 0, 0, false},
+        {"may not rest", kVoiceActive, 0, 1, 0, 0, false},
+        {"not resting yet", kVoiceActive, 1, 0, 0, 0, false},
+        {"still rendering", kVoiceActive, 1, 1, 1, 0, false},
+        {"a rest already decided", kVoiceActive, 1, 1, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        mVca.voiceState[0] = c.state;
+        mVca.mayRest[0] = c.mayRest;
+        mVca.resting[0] = c.resting;
+        mVca.rendering[0] = c.rendering;
+        mVca.restDecided[0] = c.restDecided;
+        std::fill(mVca.output[0].samples - kHistoryLength, mVca.output[0].samples + kBlockLength, 0.25f);
+        EXPECT_EQ(Vca::FirstVoiceRestsOn(mVca), c.restsOn) << c.name;
+        mVca.restDecided[0] = 1;
+        Vca::ProcessFirstVoice(mVca);
+        bool same = mVca.resting[0] == c.resting && mVca.rendering[0] == c.rendering
+            && mVca.restDecided[0] == c.restDecided;
+        for (int64_t k = -kHistoryLength; k < kBlockLength; ++k)
+            same = same && mVca.output[0].samples[k] == 0.25f;
+        EXPECT_EQ(same, c.restsOn) << c.name;
+    }
+}
+
 // Voices glide their gains four to a group: each voice must come out bit
 // for bit as from a VCA of that voice alone (a group of one). The voices of
 // a group mix held inputs (glides at their fixed points, filled in runs),

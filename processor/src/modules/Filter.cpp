@@ -1666,11 +1666,15 @@ int64_t Filter::SettlingSamples(const Filter& f, int64_t v)
     return samples < 1e9 ? static_cast<int64_t>(samples) + 1 : std::numeric_limits<int64_t>::max();
 }
 
+void Filter::KeepState(const Filter& f, int64_t v, KeptVoice& kept)
+{
+    ForVoiceState(f, v, kept, [](const auto& live, auto& k) { k = live; });
+}
+
 void Filter::KeepVoice(const Filter& f, int64_t v, KeptVoice& kept)
 {
-    const auto keep = [](const auto& live, auto& k) { k = live; };
-    ForVoiceState(f, v, kept, keep);
-    ForVoiceValues(f, v, kept, keep);
+    KeepState(f, v, kept);
+    ForVoiceValues(f, v, kept, [](const auto& live, auto& k) { k = live; });
     const JackRecord* sources[kFmInputs];
     Filter::HeldSources(f, v, sources);
     for (int64_t k = 0; k < kFmInputs; ++k)

@@ -79,11 +79,18 @@ struct Filter {
     float glide01 = 0.0f;          // 0.1 ms
     float glide5 = 0.0f;           // 5 ms: cutoff
     float glide05 = 0.0f;          // 0.5 ms: resonance, peak follower, limiter
+
+    // A resting first voice's block (the drift's step alone) reads these
+    // and resting[0]: on one cache line.
+    alignas(64) double chaos = 0.1;
+    double chaosRate = 1.0;
     float driftCoefficient = 0.000002f;
     float driftDepth = 1.0f;
-    double chaos = 0.1;
-    double chaosRate = 1.0;
     float drift = 0.0f;
+    int64_t inUse = 0;
+    // 1: an active voice's block is left out (its state kept, its output
+    // held); the shared drift still steps for it, in voice order.
+    int64_t resting[kMaxVoices] = {};
 
     LookupTable exp9, tan;
     std::unique_ptr<float[]> ownExp9, ownTan;
@@ -98,7 +105,6 @@ struct Filter {
     int64_t fmBlockRate = 1;
     int64_t fmBufferUsed = 0;
 
-    int64_t inUse = 0;
     int64_t clearPending = 0;
     int64_t useCount = 0;
 
@@ -109,9 +115,6 @@ struct Filter {
     std::unique_ptr<float[]> inputBuffers[kMaxVoices];
 
     int64_t voiceState[kMaxVoices] = {};
-    // 1: an active voice's block is left out (its state kept, its output
-    // held); the shared drift still steps for it, in voice order.
-    int64_t resting[kMaxVoices] = {};
     int64_t previousState[kMaxVoices] = {};
     int64_t type[kMaxVoices] = {};
     int64_t lastType[kMaxVoices] = {};
@@ -169,6 +172,9 @@ struct Filter {
     // state has fallen far below the output's resolution.
     static int64_t SettlingSamples(const Filter& filter, int64_t voice);
     static void KeepVoice(const Filter& filter, int64_t voice, KeptVoice& kept);
+    // KeepVoice's moving state alone (what a resting voice's blocks change):
+    // the values and held inputs in `kept` left as they are.
+    static void KeepState(const Filter& filter, int64_t voice, KeptVoice& kept);
     // Puts a kept voice back; `clearState` starts its ladder and input delay empty.
     static void RestoreVoice(Filter& filter, int64_t voice, const KeptVoice& kept, bool clearState);
     static void RestoreValues(Filter& filter, int64_t voice, const KeptVoice& kept);

@@ -371,6 +371,12 @@ void Vca::ProcessFirstVoice(Vca& vca)
         RenderGroup(vca, 0, 1u);
 }
 
+bool Vca::FirstVoiceRestsOn(const Vca& vca)
+{
+    return vca.voiceState[0] == kVoiceActive && vca.mayRest[0] != 0 && vca.resting[0] != 0 && vca.rendering[0] == 0
+        && vca.restDecided[0] == 0;
+}
+
 bool Vca::WillRest(const Vca& vca, int64_t v)
 {
     return vca.inUse != 0 && vca.voiceState[v] == kVoiceActive && vca.mayRest[v] != 0 && Rests(vca, v);

@@ -79,6 +79,11 @@ struct Vca {
     static bool OthersAtRest(const Vca& vca);
     // Process for such a VCA (the same result, the other voices not looked at).
     static void ProcessFirstVoice(Vca& vca);
+    // Whether the first voice rests on: sounding, allowed to rest, resting,
+    // not rendering, no rest decided. ProcessFirstVoice after a rest decided
+    // for it then leaves the VCA as it was: while nothing else writes these,
+    // both may be left out.
+    static bool FirstVoiceRestsOn(const Vca& vca);
     static void Silence(Vca& vca);
     static void Free(Vca& vca);
     // Asks for the lines a voice's next blocks read (no effect on results).
