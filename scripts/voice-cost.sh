@@ -135,12 +135,12 @@ if [[ -x "$host" ]]; then
     run_host() { HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share" "$@"; }
     file="$out/callgrind.host"
     run_host valgrind --tool=callgrind --callgrind-out-file="$file" --collect-atstart=no \
-        --toggle-collect='*RenderMeasured*' "$host" --benchmark_filter='^HostLoadedSilence' >/dev/null 2>&1
+        --toggle-collect='*RenderMeasured*' "$host" --benchmark_filter='^HostLoadedSilence/' >/dev/null 2>&1
     total=$(awk '/^summary:|^totals:/ {print $2; exit}' "$file")
     # 86 blocks of 512 frames per iteration, as many iterations as the engine's rows.
     frames=$((iterations * (44100 / 512) * 512))
-    ms=$(run_host "$host" --benchmark_filter='^HostLoadedSilence' --benchmark_format=csv 2>/dev/null |
-        awk -F, '/HostLoadedSilence/ { printf "%.3f", $4 * 44100 / (int(44100 / 512) * 512) }')
+    ms=$(run_host "$host" --benchmark_filter='^HostLoadedSilence/' --benchmark_format=csv 2>/dev/null |
+        awk -F, '/HostLoadedSilence\// { printf "%.3f", $4 * 44100 / (int(44100 / 512) * 512) }')
     awk -v t="$total" -v f="$frames" -v ms="$ms" 'BEGIN {
         printf "As a host loads it (Default, 8 voices, block 512), no note held: %.1f instructions per frame, %.3f ms per second of audio\n", t / f, ms }'
 fi
