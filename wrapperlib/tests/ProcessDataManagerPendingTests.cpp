@@ -96,7 +96,10 @@ TEST_F(ProcessDataManagerPending, WhatAnyProducerQueuesAtAnyMomentIsTakenByTheNe
         SlotQueues& queues = mManager->GetQueues(0);
         uint32_t failures = 0;
         for (uint32_t n = 0; n < kPushes && std::chrono::steady_clock::now() < hangBound; ++n) {
-            ASSERT_TRUE(producer.push(queues, n)) << producer.name;
+            if (!producer.push(queues, n)) {
+                ADD_FAILURE() << producer.name << ": the queue filled up, nothing takes from it";
+                break;
+            }
             const uint64_t next = started.load();
             while (finished.load() <= next && std::chrono::steady_clock::now() < hangBound)
                 std::this_thread::yield();
