@@ -126,6 +126,22 @@ TEST_F(MacroEvaluation, AMacroMovesItsDestinationsFromTheirMinimumThroughTheBipo
     ExpectPairs(*mBases, {{mCutoff, 0.2f}, {mResonance, 0.9f}});
 }
 
+// A value the evaluation reads changes with no mapping edit: the snapshot published for it reaches
+// the next block although no reset is raised.
+TEST_F(MacroEvaluation, AValueChangedWithoutAMappingEditReachesTheNextBlock)
+{
+    ASSERT_TRUE(mHost.Map(0, mCutoff));
+    mHost.mMapping.Set(mHost.mMin[0], 0.2f);
+    mHost.mMapping.PublishEvaluationSnapshot();
+    ExpectPairs(Evaluate(mHost.mMacro1, 0.5f), {{mCutoff, 0.7f}});
+    for (const float minimum : {0.1f, 0.3f}) {
+        mHost.mMapping.Set(mHost.mMin[0], minimum);
+        mHost.mMapping.ParamChangedNotification(static_cast<uint32_t>(mHost.mMin[0]), ParamValue::FromFloat(minimum), 1);
+        EXPECT_FALSE(mHost.mMapping.TakeResetFlag()) << minimum;
+        ExpectPairs(Evaluate(mHost.mMacro1, 0.5f), {{mCutoff, minimum + 0.5f}});
+    }
+}
+
 TEST_F(MacroEvaluation, ADestinationThatIsItselfAMacroProducesItsOwnDestinationsInTheSameCall)
 {
     ASSERT_TRUE(mHost.Map(0, mHost.mMacro2));

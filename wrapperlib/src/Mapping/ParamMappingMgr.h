@@ -626,6 +626,8 @@ private:
     bool mSlotSwitchBlocked = false;
     bool mLoadingSlots = false;
     std::atomic<bool> mMappingsChanged{false};
+    // Raised after each snapshot publication, taken by the audio side before it looks at the exchange.
+    std::atomic<bool> mSnapshotPublished{false};
     // The family look-ups of one InitializeSlot call.
     std::unordered_map<std::string, std::pair<int32_t, int32_t>> mFamilyCache;
 

@@ -203,6 +203,7 @@ void ParamMappingMgr::PublishSnapshot(bool mappingsChanged)
     mPublishedBaseValues = snapshot->mBaseValues;
     mAudio->PopulateFor(*snapshot);
     mAudio->mExchange.Publish(std::move(snapshot));
+    mSnapshotPublished.store(true, std::memory_order_release);
     // Told only once the snapshot is there: the caches are rebuilt from it.
     if (mappingsChanged)
         mMappingsChanged.exchange(true);
@@ -242,8 +243,13 @@ uint64_t ParamMappingMgr::GetEvaluationOverflowCount() const
 
 bool ParamMappingMgr::TakeResetFlag()
 {
-    // Read first: most blocks find no reset, and the flag's line then stays unwritten.
+    // Most blocks find neither mark: the flags' line is all they read, and it stays unwritten.
+    if (!mSnapshotPublished.load(std::memory_order_relaxed) && !mMappingsChanged.load(std::memory_order_relaxed))
+        return false;
     const bool reset = mMappingsChanged.load(std::memory_order_relaxed) && mMappingsChanged.exchange(false);
+    // Taken before the look: a publication after it raises the mark again for the next block.
+    if (mSnapshotPublished.load(std::memory_order_relaxed))
+        mSnapshotPublished.exchange(false, std::memory_order_acq_rel);
     mAudio->mExchange.TakeNewest();
     // A snapshot that could not be taken yet is taken, with a fresh reset, next time.
     if (mAudio->mExchange.Pending())

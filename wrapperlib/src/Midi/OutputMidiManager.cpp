@@ -42,6 +42,9 @@ OutputMidiManager::OutputMidiManager(JuceOndrelLib::MidiRPN::Format format, bool
       mTimer(std::make_unique<PacingTimer>(*this)),
       mWorker("OutputMidiMgr", [this] { WaitAndSendQueueDataToOutput(); })
 {
+    mEngineOutputQueue->Attach(mQueued, 1u);
+    mParamOutputQueue->Attach(mQueued, 2u);
+    mMidiForwardQueue->Attach(mQueued, 4u);
 }
 
 // The timer goes first (no tick after this point), then the port before its factory.
@@ -89,7 +92,7 @@ void OutputMidiManager::ReportQueueFull(std::atomic<uint8_t>& flag)
 
 void OutputMidiManager::WakeIfPending()
 {
-    if (!mEngineOutputQueue->Empty() || !mParamOutputQueue->Empty() || !mMidiForwardQueue->Empty())
+    if (mQueued.load(std::memory_order_acquire) != 0)
         Wake();
 }
 
@@ -115,6 +118,10 @@ void OutputMidiManager::WaitAndSendQueueDataToOutput()
     ReportFullQueues();
     if (mWake.exchange(0) == 0)
         return;
+    // Down before the drains (a push during them raises its bit again), up again for what a drain left.
+    mParamOutputQueue->TakeSignal();
+    mEngineOutputQueue->TakeSignal();
+    mMidiForwardQueue->TakeSignal();
     try {
         ProcessParamOutputQueue();
         ProcessEngineOutputQueue();
@@ -123,6 +130,9 @@ void OutputMidiManager::WaitAndSendQueueDataToOutput()
         OLOG("message", CLog::kError, error.what(),
              " OutputMidiManager::WaitAndSendQueueDataToOutput working quit unexpectedly");
     }
+    mParamOutputQueue->Resignal();
+    mEngineOutputQueue->Resignal();
+    mMidiForwardQueue->Resignal();
     mWorkerPasses.fetch_add(1);
 }
 

@@ -4,7 +4,7 @@
 #include "Midi/ControllerActionSenders.h"
 #include "Midi/ControllerDefinitionReader.h"
 #include "Midi/MidiOutputPort.h"
-#include "OndrelProcessor/exchange/SpscRing.h"
+#include "OndrelProcessor/exchange/SignalledRing.h"
 #include "Params/IParamListener.h"
 #include "Params/ParamValue.h"
 
@@ -67,8 +67,8 @@ public:
         uint32_t mParamId = 0;
         float mValue = 0.0f;
     };
-    using EngineOutputQueue = SpscRing<EngineOutput, kQueueCapacity>;
-    using MidiForwardQueue = SpscRing<uint32_t, kQueueCapacity>; // packed MIDI, status in the low byte
+    using EngineOutputQueue = SignalledRing<EngineOutput, kQueueCapacity>;
+    using MidiForwardQueue = SignalledRing<uint32_t, kQueueCapacity>; // packed MIDI, status in the low byte
 
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     using DeviceLister = std::function<std::vector<std::string>()>;
@@ -153,7 +153,7 @@ public:
     // Controller 123 (all notes off) on channels 1 and 2, then a wake-up; only while engine notes
     // are relayed and the current controller forwards parts.
     void SendAllNotesOffOnAudioMidiOutputQueue();
-    // Wakes the sender thread when either queue holds something.
+    // Wakes the sender thread when a queue holds something: one look at the rings' shared word.
     void WakeIfPending();
     // Asks for the lines WakeIfPending reads.
     void Prefetch() const;
@@ -239,6 +239,8 @@ private:
     std::unique_ptr<EngineOutputQueue> mParamOutputQueue;
     std::unique_ptr<MidiForwardQueue> mMidiForwardQueue;
     std::atomic<uint8_t> mWake{0};
+    // One bit per ring, raised after each push; the worker clears a ring's bit before it drains it.
+    std::atomic<uint32_t> mQueued{0};
     std::string mCurrentControllerName;
     std::unique_ptr<IMidiOutputPortFactory> mPortFactory;
     std::unique_ptr<IMidiOutputPort> mCurrentPort;

@@ -5,10 +5,7 @@ namespace Ondrel::WrapperLib {
 
 void OutputMidiManager::Prefetch() const
 {
-    PrefetchLines(this, &mMidiForwardQueue);
-    mEngineOutputQueue->Prefetch();
-    mParamOutputQueue->Prefetch();
-    mMidiForwardQueue->Prefetch();
+    PrefetchLines(&mQueued);
 }
 
 } // namespace Ondrel::WrapperLib

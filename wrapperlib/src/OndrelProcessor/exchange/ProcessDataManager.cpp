@@ -22,6 +22,8 @@ constexpr uint32_t kReservedMidiChannel = 5;
 ProcessDataManager::ProcessDataManager()
     : mGuiLibrary(std::make_unique<juce::ScopedJuceInitialiser_GUI>()), mQueues(MakeZeroedObjects<SlotQueues>(kSlotCount))
 {
+    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
+        mQueues[slot].Attach(mInputPending, mOutputPending, slot);
     for (auto& area : mDataAreas)
         area = std::make_unique<MessageDataArea>();
     mMappingStack.reserve(kMappingScratchBytes / sizeof(uint32_t));

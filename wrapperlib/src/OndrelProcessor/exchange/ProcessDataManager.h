@@ -72,10 +72,13 @@ public:
     // the timer rests, the first call wakes it through the message loop (one
     // descriptor write); otherwise an atomic read. No lock, no allocation.
     void WakeFromAudio();
-    // Whether the engines left anything in the queues the timer drains.
+    // Whether the engines left anything in the queues the timer drains (their indices).
     bool HasQueuedOutput() const;
     // Asks for the lines a block reads of the rings (no effect on their contents).
     void Prefetch() const;
+    // Audio side, the same question from one word: every push raises its ring's bit, the
+    // timer clears a bit before it drains that ring and raises it again for what it left.
+    bool HasPendingOutput() const { return (mOutputPending.load(std::memory_order_acquire) & kDrainedOutputMask) != 0; }
     bool IsResting() const { return mResting.load(); }
     // Stops the timer; from any thread but the message thread it also waits for
     // a tick under way, so nothing of this object runs on the message thread
@@ -216,6 +219,19 @@ private:
     void EchoEventList(const MidiEventList& events, uint32_t slot);
     bool PushOutputValue(uint32_t slot, const OutputParamValue& value);
 
+    // The rings HasQueuedOutput looks at: the host controller ring of slot 0, and the message,
+    // value and data-return rings of the value slots.
+    static constexpr uint32_t kDrainedOutputMask = [] {
+        uint32_t mask = 1u << 3;
+        for (uint32_t slot = 0; slot < kValueSlotCount; ++slot)
+            mask |= 7u << (slot * SlotQueues::kOutputBitsPerSlot);
+        return mask;
+    }();
+
+    // One bit per ring (SlotQueues::Attach), raised after each push: a block with nothing
+    // queued reads these two words, not the rings' indices.
+    alignas(64) std::atomic<uint32_t> mInputPending{0};
+    std::atomic<uint32_t> mOutputPending{0};
     std::atomic<uint8_t> mSetUp{0};
     // A tick checks the closed mark after raising its own; the stopper sets the
     // mark and then waits for the tick's: one of them always sees the other.

@@ -157,14 +157,20 @@ bool ProcessDataManager::RunTimerTick()
     OLOG("message", CLog::kDebug, "run ProcessDataManager::timerCallback");
     bool took = false;
     HostControllerValue controllerValue;
+    mQueues[0].mHostControllerQueue.TakeSignal();
     for (uint32_t count = 0; count < kValuesPerTick && mQueues[0].mHostControllerQueue.Pop(controllerValue); ++count) {
         mController->TakeProcessorHelperValue(controllerValue.mHelperId, controllerValue.mValue);
         took = true;
     }
+    mQueues[0].mHostControllerQueue.Resignal();
     for (uint32_t slot = 0; slot < kDrainedSlots; ++slot) {
         SlotQueues& queues = mQueues[slot];
         OutputDataMessage message{};
         bool holding = false;
+        // Bits cleared before the drains; raised again below for what a bounded drain left.
+        queues.mDataReturnQueue.TakeSignal();
+        queues.mMessageOutputQueue.TakeSignal();
+        queues.mParamOutputQueue.TakeSignal();
         try {
             DataParameterChange consumed;
             for (uint32_t count = 0; count < kDataReturnsPerTick && queues.mDataReturnQueue.Pop(consumed); ++count) {
@@ -206,6 +212,9 @@ bool ProcessDataManager::RunTimerTick()
                 ReleaseOutputMessage(slot, message);
             OLOG("message", CLog::kError, "ProcessDataManager::timerCallback working quit unexpectedly");
         }
+        queues.mDataReturnQueue.Resignal();
+        queues.mMessageOutputQueue.Resignal();
+        queues.mParamOutputQueue.Resignal();
     }
     mController->ApplyEngineOutputValues();
     return took;

@@ -5,14 +5,11 @@
 
 namespace Ondrel::WrapperLib {
 
-// The rings a block checks: every ring of slot 0 (the part the block renders), the rings the
-// audio side fills of the other slots, and the MIDI output's.
+// What a block checks of the exchange: the manager, its two pending words (one line) and the MIDI
+// output's pending word; a ring's own lines are read only when its bit says it holds something.
 void ProcessDataManager::Prefetch() const
 {
-    PrefetchLines(this, &mOutputMidiManager);
-    mQueues[0].Prefetch();
-    for (uint32_t slot = 1; slot < kValueSlotCount; ++slot)
-        mQueues[slot].PrefetchOutputs();
+    PrefetchLines(this, &mOutputMidiManager, &mInputPending);
     if (mOutputMidiManager != nullptr)
         mOutputMidiManager->Prefetch();
 }

@@ -148,6 +148,8 @@ bool ProcessDataManager::SetUpParams(IParameterChanges* changes, ProcessDataWith
 void ProcessDataManager::TakeQueuedMessages(ProcessDataWithBuffers& data, uint32_t slot)
 {
     auto& queue = mQueues[slot].mMessageInputQueue;
+    if (!queue.TakeSignal())
+        return;
     while (data.mDataParameterChanges.mCount < ProcessDataWithBuffers::kMaxDataParameterChanges) {
         QueuedDataMessage message;
         if (!queue.Pop(message))
@@ -155,14 +157,16 @@ void ProcessDataManager::TakeQueuedMessages(ProcessDataWithBuffers& data, uint32
         data.mDataParameterChanges.mRecords[data.mDataParameterChanges.mCount++] =
             DataParameterChange{static_cast<uint32_t>(message.mParamIndex), message.mSize, message.mData};
     }
+    queue.Resignal();
 }
 
 void ProcessDataManager::TakeQueuedValues(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler)
 {
     SlotQueues& queues = mQueues[slot];
-    const uint32_t engineId = mController ? mController->GetSlotEngineId(slot) : 0;
     auto hasRoom = [&] { return data.mParameterChanges.mCount + 2 <= ProcessDataWithBuffers::kMaxParameterChanges; };
-    while (hasRoom()) {
+    const bool values = queues.mParamInputQueue.TakeSignal();
+    const uint32_t engineId = values && mController ? mController->GetSlotEngineId(slot) : 0;
+    while (values && hasRoom()) {
         QueuedParamValue queued;
         if (!queues.mParamInputQueue.Pop(queued))
             break;
@@ -174,18 +178,23 @@ void ProcessDataManager::TakeQueuedValues(ProcessDataWithBuffers& data, uint32_t
         if (const ParameterDescriptor* descriptor = DescriptorOfSlotParam(id, slot, handler))
             AppendPacket(*descriptor, queued.mValue, 0, handler, data);
     }
-    while (hasRoom()) {
-        CrossSlotParamValue forwarded;
-        if (!queues.mCrossSlotParamQueue.Pop(forwarded))
+    if (values)
+        queues.mParamInputQueue.Resignal();
+    const bool forwarded = queues.mCrossSlotParamQueue.TakeSignal();
+    while (forwarded && hasRoom()) {
+        CrossSlotParamValue value;
+        if (!queues.mCrossSlotParamQueue.Pop(value))
             break;
-        const uint32_t id = static_cast<uint32_t>(forwarded.mParamId);
+        const uint32_t id = static_cast<uint32_t>(value.mParamId);
         if (ParamIds::GetPart(id) >= kValueSlotCount) {
             OLOG("internal", CLog::kError, "out of range param id ", id, ". Deduced slot id :", ParamIds::GetPart(id));
             continue;
         }
         if (const ParameterDescriptor* descriptor = DescriptorOfSlotParam(id, slot, handler))
-            AppendPacket(*descriptor, forwarded.mValue, forwarded.mSampleOffset, handler, data);
+            AppendPacket(*descriptor, value.mValue, value.mSampleOffset, handler, data);
     }
+    if (forwarded)
+        queues.mCrossSlotParamQueue.Resignal();
 }
 
 const ParameterDescriptor* ProcessDataManager::DescriptorOfSlotParam(uint32_t id, uint32_t slot,
@@ -341,7 +350,7 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
 
 void ProcessDataManager::PassHelperValues(IParamValueQueue& queue, uint32_t helperId)
 {
-    SpscRing<HostControllerValue, SlotQueues::kHostControllerCapacity>& ring = mQueues[0].mHostControllerQueue;
+    auto& ring = mQueues[0].mHostControllerQueue;
     const int32_t pointCount = queue.getPointCount();
     for (int32_t point = 0; point < pointCount; ++point) {
         Steinberg::int32 offset = 0;
@@ -468,11 +477,19 @@ void ProcessDataManager::SetUpMidi(ProcessData* host, ProcessDataWithBuffers& da
                                    PlugInHandler* handler, uint32_t& transitionState)
 {
     Processor::ProcessorMidiEvent event;
-    while (transitionState != 2 && mQueues[slot].mDeferredMidiQueue.Pop(event))
-        AddMidiEvent(event, data, slot, handler, transitionState);
+    auto& deferred = mQueues[slot].mDeferredMidiQueue;
+    if (transitionState != 2 && deferred.TakeSignal()) {
+        while (transitionState != 2 && deferred.Pop(event))
+            AddMidiEvent(event, data, slot, handler, transitionState);
+        deferred.Resignal();
+    }
     OnMidiHook(slot, handler, host, data, transitionState);
-    while (transitionState != 2 && mQueues[slot].mGuiMidiQueue.Pop(event))
-        AddMidiEvent(event, data, slot, handler, transitionState);
+    auto& gui = mQueues[slot].mGuiMidiQueue;
+    if (transitionState != 2 && gui.TakeSignal()) {
+        while (transitionState != 2 && gui.Pop(event))
+            AddMidiEvent(event, data, slot, handler, transitionState);
+        gui.Resignal();
+    }
     ConvertHostEvents(host, data, slot, handler, transitionState);
 }
 

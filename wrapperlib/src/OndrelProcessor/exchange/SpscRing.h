@@ -1,7 +1,5 @@
 #pragma once
 
-#include "memory/CachePrefetch.h"
-
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -75,8 +73,6 @@ public:
     }
     bool Empty() const { return Size() == 0; }
     size_t FreeSpace() const { return kCapacity - Size(); }
-    // Asks for the two index lines a check of the ring reads (no effect on its contents).
-    void Prefetch() const { PrefetchLines(&mWrite, &mRead); }
 
 private:
     static constexpr uint64_t kPlaces = Capacity + 1;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "OndrelProcessor/exchange/OndrelProcessData.h"
+#include "OndrelProcessor/exchange/SignalledRing.h"
 #include "OndrelProcessor/exchange/SpscRing.h"
 
 #include <ProcessorMidiEvent.h>
 
+#include <atomic>
 #include <cstdint>
 
 namespace Ondrel::WrapperLib {
@@ -64,34 +66,36 @@ struct SlotQueues {
     static constexpr size_t kDataReturnCapacity = 4096;
     static constexpr size_t kHostControllerCapacity = 2048;
 
-    SpscRing<QueuedDataMessage, kMessageInputCapacity> mMessageInputQueue;   // message -> audio
-    SpscRing<QueuedParamValue, kParamInputCapacity> mParamInputQueue;        // message -> audio
-    SpscRing<CrossSlotParamValue, kCrossSlotCapacity> mCrossSlotParamQueue;  // other slot -> audio
-    SpscRing<Processor::ProcessorMidiEvent, kGuiMidiCapacity> mGuiMidiQueue; // message -> audio
-    SpscRing<Processor::ProcessorMidiEvent, kDeferredMidiCapacity> mDeferredMidiQueue; // audio -> next block
-    SpscRing<OutputDataMessage, kMessageOutputCapacity> mMessageOutputQueue; // audio -> message
-    SpscRing<OutputParamValue, kParamOutputCapacity> mParamOutputQueue;      // audio -> message
-    SpscRing<DataParameterChange, kDataReturnCapacity> mDataReturnQueue;     // audio -> message (to free)
-    SpscRing<HostControllerValue, kHostControllerCapacity> mHostControllerQueue; // audio -> message
+    // Bits per slot in the owner's two pending words (inputs: rings the audio side takes from;
+    // outputs: rings the message thread drains).
+    static constexpr uint32_t kInputBitsPerSlot = 5;
+    static constexpr uint32_t kOutputBitsPerSlot = 4;
 
-    // Asks for the index lines of every ring (a block of the slot's engine checks them all), or of the
-    // rings the audio side fills (a block checks those of every slot).
-    void Prefetch() const
+    // Each ring raises its bit in the owner's word after every push.
+    void Attach(std::atomic<uint32_t>& inputPending, std::atomic<uint32_t>& outputPending, uint32_t slot)
     {
-        mMessageInputQueue.Prefetch();
-        mParamInputQueue.Prefetch();
-        mCrossSlotParamQueue.Prefetch();
-        mGuiMidiQueue.Prefetch();
-        mDeferredMidiQueue.Prefetch();
-        mHostControllerQueue.Prefetch();
-        PrefetchOutputs();
+        const uint32_t in = slot * kInputBitsPerSlot;
+        mMessageInputQueue.Attach(inputPending, 1u << in);
+        mParamInputQueue.Attach(inputPending, 1u << (in + 1));
+        mCrossSlotParamQueue.Attach(inputPending, 1u << (in + 2));
+        mGuiMidiQueue.Attach(inputPending, 1u << (in + 3));
+        mDeferredMidiQueue.Attach(inputPending, 1u << (in + 4));
+        const uint32_t out = slot * kOutputBitsPerSlot;
+        mMessageOutputQueue.Attach(outputPending, 1u << out);
+        mParamOutputQueue.Attach(outputPending, 1u << (out + 1));
+        mDataReturnQueue.Attach(outputPending, 1u << (out + 2));
+        mHostControllerQueue.Attach(outputPending, 1u << (out + 3));
     }
-    void PrefetchOutputs() const
-    {
-        mMessageOutputQueue.Prefetch();
-        mParamOutputQueue.Prefetch();
-        mDataReturnQueue.Prefetch();
-    }
+
+    SignalledRing<QueuedDataMessage, kMessageInputCapacity> mMessageInputQueue;   // message -> audio
+    SignalledRing<QueuedParamValue, kParamInputCapacity> mParamInputQueue;        // message -> audio
+    SignalledRing<CrossSlotParamValue, kCrossSlotCapacity> mCrossSlotParamQueue;  // other slot -> audio
+    SignalledRing<Processor::ProcessorMidiEvent, kGuiMidiCapacity> mGuiMidiQueue; // message -> audio
+    SignalledRing<Processor::ProcessorMidiEvent, kDeferredMidiCapacity> mDeferredMidiQueue; // audio -> next block
+    SignalledRing<OutputDataMessage, kMessageOutputCapacity> mMessageOutputQueue; // audio -> message
+    SignalledRing<OutputParamValue, kParamOutputCapacity> mParamOutputQueue;      // audio -> message
+    SignalledRing<DataParameterChange, kDataReturnCapacity> mDataReturnQueue;     // audio -> message (to free)
+    SignalledRing<HostControllerValue, kHostControllerCapacity> mHostControllerQueue; // audio -> message
 };
 
 } // namespace Ondrel::WrapperLib

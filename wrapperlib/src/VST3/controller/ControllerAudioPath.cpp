@@ -301,7 +301,7 @@ void ControllerAudioPath::WakeExchangeIfPending()
     if (mDataManager == nullptr)
         return;
     if (HasNoteActivity() || (mManager != nullptr && mManager->HasUpdatedOutputTables()) ||
-        mDataManager->HasQueuedOutput())
+        mDataManager->HasPendingOutput())
         mDataManager->WakeFromAudio();
 }
 
