@@ -1,6 +1,7 @@
 #include "memory/HugePageAllocator.h"
 #include "memory/HugePageArena.h"
 #include "memory/HugePageArray.h"
+#include "memory/HugePageResident.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,31 @@ TEST(HugePageArrayTest, ObjectsAreBuiltOnZeroesAndDestroyedWithTheArray)
     EXPECT_EQ(ArenaTracked::sLive, 0);
     const size_t after = HugePageArena::Shared().GetCounts().arenaBlocks + HugePageArena::Shared().GetCounts().heapBlocks;
     EXPECT_EQ(after, before);
+}
+
+struct ArenaResidentBase : HugePageResident {
+    virtual ~ArenaResidentBase() = default;
+    int64_t first = 1;
+};
+struct ArenaResidentDerived : ArenaResidentBase {
+    alignas(128) char payload[70000] = {};
+};
+
+TEST(HugePageResidentTest, ObjectsLiveInTheArenaAndGoBackWhole)
+{
+    HugePageArena& arena = HugePageArena::Shared();
+    const HugePageArena::Counts before = arena.GetCounts();
+    std::unique_ptr<ArenaResidentBase> object = std::make_unique<ArenaResidentDerived>();
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(object.get()) % 128, 0u);
+    if (!arena.GetCounts().hugePagesRefused) {
+        EXPECT_TRUE(arena.InChunk(object.get()));
+    }
+    EXPECT_EQ(arena.GetCounts().arenaBlocks + arena.GetCounts().heapBlocks,
+              before.arenaBlocks + before.heapBlocks + 1);
+    object.reset(); // through the base: the whole derived size goes back
+    const HugePageArena::Counts after = arena.GetCounts();
+    EXPECT_EQ(after.arenaBlocks + after.heapBlocks, before.arenaBlocks + before.heapBlocks);
+    EXPECT_EQ(after.chunks, before.chunks);
 }
 
 } // namespace
