@@ -7,7 +7,7 @@ void EngineOutput::Allocate(bool perVoice, int64_t history, int64_t block)
     mPerVoice = perVoice;
     const int64_t jackCount = perVoice ? kMaxVoices : 1;
     const int64_t stride = history + block;
-    mBuffer = std::make_unique<float[]>(static_cast<size_t>(jackCount * stride));
+    mBuffer = MakeHugePageArray<float>(static_cast<size_t>(jackCount * stride));
     for (int64_t j = 0; j < kMaxVoices; ++j)
         mJacks[j] = JackRecord{};
     for (int64_t j = 0; j < jackCount; ++j)

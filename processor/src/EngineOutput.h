@@ -3,6 +3,7 @@
 #include "EngineConstants.h"
 #include "HeldFill.h"
 #include "JackRecord.h"
+#include "memory/HugePageArray.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,7 +55,7 @@ public:
 
 private:
     HeldFill mConstant[kMaxVoices]; // per jack
-    std::unique_ptr<float[]> mBuffer;
+    HugePageArray<float> mBuffer;
     JackRecord mJacks[kMaxVoices];
     bool mPerVoice = false;
     int64_t mUseCount = 0;

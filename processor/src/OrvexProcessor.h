@@ -7,6 +7,7 @@
 #include "LoggerLease.h"
 #include "StateBlockLayout.h"
 #include "SynthEngine.h"
+#include "memory/HugePageResident.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,8 +15,9 @@
 namespace Ondrel::Processor {
 
 // The engine's processor: turns the host's parameter changes, notes and
-// pressure into engine events and renders 44-sample stereo blocks.
-class OrvexProcessor : public ILegacyProcessor<0, 2, 44> {
+// pressure into engine events and renders 44-sample stereo blocks. It lives
+// in the huge-page arena with the module state every block reads.
+class OrvexProcessor : public ILegacyProcessor<0, 2, 44>, public HugePageResident {
 public:
     static constexpr int32_t kParameterCount = 298;
     static constexpr float kMinSampleRate = 44100.0f;

@@ -7,8 +7,8 @@ namespace Ondrel::Processor {
 void JackBank::Allocate(int64_t count, int64_t history, int64_t block)
 {
     const int64_t length = history + block;
-    mBuffer = std::make_unique<float[]>(static_cast<size_t>(count * length));
-    mJacks = std::make_unique<JackRecord[]>(static_cast<size_t>(count));
+    mBuffer = MakeHugePageArray<float>(static_cast<size_t>(count * length));
+    mJacks = MakeHugePageArray<JackRecord>(static_cast<size_t>(count));
     mCount = count;
     for (int64_t i = 0; i < count; ++i)
         mJacks[i].Attach(mBuffer.get() + i * length, history, block);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JackRecord.h"
+#include "memory/HugePageArray.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,8 +24,8 @@ public:
     void ZeroAll();
 
 private:
-    std::unique_ptr<float[]> mBuffer;
-    std::unique_ptr<JackRecord[]> mJacks;
+    HugePageArray<float> mBuffer;
+    HugePageArray<JackRecord> mJacks;
     int64_t mCount = 0;
 };
 

@@ -1,0 +1,226 @@
+#include "memory/HugePageArena.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace Ondrel {
+
+namespace {
+void* MapAlignedChunk(size_t bytes)
+{
+    // Twice the size, then the parts outside one aligned chunk are given back.
+    void* region = mmap(nullptr, 2 * bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (region == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(region);
+    const uintptr_t aligned = (start + bytes - 1) / bytes * bytes;
+    if (aligned > start)
+        munmap(region, aligned - start);
+    const uintptr_t tail = aligned + bytes;
+    const uintptr_t end = start + 2 * bytes;
+    if (end > tail)
+        munmap(reinterpret_cast<void*>(tail), end - tail);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void UnmapChunk(void* chunk, size_t bytes) { munmap(chunk, bytes); }
+
+bool AdviseHugePages(void* chunk, size_t bytes) { return madvise(chunk, bytes, MADV_HUGEPAGE) == 0; }
+
+bool RefuseHugePages(void*, size_t) { return false; }
+} // namespace
+
+HugePageArena::Pages HugePageArena::SystemPages() { return Pages{MapAlignedChunk, UnmapChunk, AdviseHugePages}; }
+
+HugePageArena::HugePageArena(size_t maxChunks, Pages pages) : mMaxChunks(maxChunks), mPages(pages) {}
+
+HugePageArena::~HugePageArena()
+{
+    for (const Chunk& chunk : mChunks)
+        mPages.unmap(chunk.base, kChunkBytes);
+}
+
+HugePageArena& HugePageArena::Shared()
+{
+    // ORVEX_HUGE_PAGES=0 keeps every block on the ordinary heap.
+    static HugePageArena* const shared = [] {
+        const char* setting = std::getenv("ORVEX_HUGE_PAGES");
+        Pages pages = SystemPages();
+        if (setting != nullptr && std::strcmp(setting, "0") == 0)
+            pages.advise = RefuseHugePages;
+        return new HugePageArena(kDefaultMaxChunks, pages);
+    }();
+    return *shared;
+}
+
+bool HugePageArena::MappedOnHeap(size_t bytes, size_t alignment)
+{
+    return bytes >= kZeroPagesFrom && alignment <= kMaxAlignment;
+}
+
+void* HugePageArena::HeapAllocate(size_t bytes, size_t alignment)
+{
+    // Large blocks as zero pages of their own: untouched pages cost no memory.
+    if (MappedOnHeap(bytes, alignment)) {
+        void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED)
+            throw std::bad_alloc();
+        return pages;
+    }
+    void* block = nullptr;
+    if (posix_memalign(&block, std::max(alignment, sizeof(void*)), std::max<size_t>(bytes, 1)) != 0)
+        throw std::bad_alloc();
+    std::memset(block, 0, bytes);
+    return block;
+}
+
+void* HugePageArena::Allocate(size_t bytes, size_t alignment)
+{
+    if (!std::has_single_bit(alignment))
+        throw std::bad_alloc();
+    const size_t rounded = Rounded(std::max<size_t>(bytes, 1));
+    const size_t aligned = std::max(alignment, kLineBytes);
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (rounded <= kChunkBytes && aligned <= kMaxAlignment && !mHugePagesRefused) {
+        if (void* block = CarveLocked(rounded, aligned))
+            return block;
+    }
+    void* block = HeapAllocate(bytes, alignment);
+    ++mHeapBlocks;
+    return block;
+}
+
+void* HugePageArena::CarveLocked(size_t bytes, size_t alignment)
+{
+    for (Chunk& chunk : mChunks) {
+        if (void* block = TakeFromChunk(chunk, bytes, alignment))
+            return block;
+    }
+    if (!AddChunkLocked())
+        return nullptr;
+    return TakeFromChunk(mChunks.back(), bytes, alignment);
+}
+
+bool HugePageArena::AddChunkLocked()
+{
+    if (mChunks.size() >= mMaxChunks)
+        return false;
+    void* base = mPages.map(kChunkBytes);
+    if (base == nullptr)
+        return false;
+    if (!mPages.advise(base, kChunkBytes)) {
+        mPages.unmap(base, kChunkBytes);
+        mHugePagesRefused = true;
+        return false;
+    }
+    Chunk chunk;
+    chunk.base = static_cast<char*>(base);
+    mChunks.push_back(std::move(chunk));
+    return true;
+}
+
+void* HugePageArena::TakeFromChunk(Chunk& chunk, size_t bytes, size_t alignment)
+{
+    size_t offset = kChunkBytes;
+    for (auto span = chunk.free.begin(); span != chunk.free.end(); ++span) {
+        if (span->bytes < bytes || span->offset % alignment != 0)
+            continue;
+        offset = span->offset;
+        if (span->bytes == bytes)
+            chunk.free.erase(span);
+        else
+            *span = Span{span->offset + bytes, span->bytes - bytes};
+        break;
+    }
+    if (offset == kChunkBytes) {
+        const size_t start = (chunk.top + alignment - 1) / alignment * alignment;
+        if (start + bytes > kChunkBytes)
+            return nullptr;
+        if (start > chunk.top)
+            chunk.free.push_back(Span{chunk.top, start - chunk.top});
+        offset = start;
+        chunk.top = start + bytes;
+    }
+    // Pages above `written` are still the system's zero pages.
+    if (offset < chunk.written)
+        std::memset(chunk.base + offset, 0, std::min(bytes, chunk.written - offset));
+    chunk.written = std::max(chunk.written, offset + bytes);
+    ++chunk.liveBlocks;
+    return chunk.base + offset;
+}
+
+size_t HugePageArena::ChunkIndexLocked(const void* block) const
+{
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    for (size_t index = 0; index < mChunks.size(); ++index) {
+        const auto base = reinterpret_cast<uintptr_t>(mChunks[index].base);
+        if (address >= base && address < base + kChunkBytes)
+            return index;
+    }
+    return mChunks.size();
+}
+
+void HugePageArena::Free(void* block, size_t bytes, size_t alignment) noexcept
+{
+    if (block == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(mMutex);
+    const size_t index = ChunkIndexLocked(block);
+    if (index == mChunks.size()) {
+        if (MappedOnHeap(bytes, alignment))
+            munmap(block, bytes);
+        else
+            std::free(block);
+        --mHeapBlocks;
+        return;
+    }
+    Chunk* const chunk = &mChunks[index];
+    if (--chunk->liveBlocks == 0) {
+        mPages.unmap(chunk->base, kChunkBytes);
+        mChunks.erase(mChunks.begin() + static_cast<std::ptrdiff_t>(index));
+        return;
+    }
+    Span freed{static_cast<size_t>(static_cast<char*>(block) - chunk->base), Rounded(std::max<size_t>(bytes, 1))};
+    // Joined with free neighbours, and given back to the untouched end when it reaches it.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (auto span = chunk->free.begin(); span != chunk->free.end(); ++span) {
+            if (span->offset + span->bytes == freed.offset || freed.offset + freed.bytes == span->offset) {
+                freed = Span{std::min(span->offset, freed.offset), span->bytes + freed.bytes};
+                chunk->free.erase(span);
+                joined = true;
+                break;
+            }
+        }
+    }
+    if (freed.offset + freed.bytes == chunk->top)
+        chunk->top = freed.offset;
+    else
+        chunk->free.push_back(freed);
+}
+
+bool HugePageArena::InChunk(const void* block) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return ChunkIndexLocked(block) != mChunks.size();
+}
+
+HugePageArena::Counts HugePageArena::GetCounts() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    Counts counts;
+    counts.chunks = mChunks.size();
+    for (const Chunk& chunk : mChunks)
+        counts.arenaBlocks += chunk.liveBlocks;
+    counts.heapBlocks = mHeapBlocks;
+    counts.hugePagesRefused = mHugePagesRefused;
+    return counts;
+}
+
+} // namespace Ondrel

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <vector>
+
+namespace Ondrel {
+
+// Long-lived blocks carved from 2 MB chunks the kernel is asked to back with
+// huge pages, shared by every instance in the process: the data an audio block
+// reads after the host slept then sits on a few pages whose translations stay
+// cheap, instead of on dozens of scattered ones.
+//
+// Blocks come zero-filled and aligned to a cache line (more when asked, up to a
+// page). A freed block is reused for a later one that fits; a chunk whose last
+// block goes is given back to the system. Allocation and freeing take a lock:
+// they belong to the message thread (instances made and destroyed), never to
+// the audio thread. Where a chunk cannot be had or huge pages are refused
+// (madvise fails), and for blocks larger than a chunk or past the bound on
+// chunks, blocks come from the ordinary heap instead, with the same contract.
+class HugePageArena {
+public:
+    static constexpr size_t kChunkBytes = size_t{2} << 20;
+    static constexpr size_t kDefaultMaxChunks = 64;
+    static constexpr size_t kLineBytes = 64;
+    static constexpr size_t kMaxAlignment = 4096;
+    static constexpr size_t kZeroPagesFrom = 16384; // heap blocks from here are mappings of their own
+
+    // How chunks are obtained; tests replace it to see the fallbacks.
+    struct Pages {
+        void* (*map)(size_t bytes);          // kChunkBytes aligned to kChunkBytes, or null
+        void (*unmap)(void* chunk, size_t bytes);
+        bool (*advise)(void* chunk, size_t bytes); // false: no huge pages here
+    };
+    static Pages SystemPages();
+
+    struct Counts {
+        size_t chunks = 0;      // chunks held now
+        size_t arenaBlocks = 0; // live blocks in chunks
+        size_t heapBlocks = 0;  // live blocks from the ordinary heap
+        bool hugePagesRefused = false;
+    };
+
+    explicit HugePageArena(size_t maxChunks = kDefaultMaxChunks, Pages pages = SystemPages());
+    ~HugePageArena();
+    HugePageArena(const HugePageArena&) = delete;
+    HugePageArena& operator=(const HugePageArena&) = delete;
+
+    // The process's arena (of this library), never destroyed: blocks may
+    // outlive static destruction.
+    static HugePageArena& Shared();
+
+    // Zero-filled, never null (std::bad_alloc when even the heap has no room).
+    void* Allocate(size_t bytes, size_t alignment = kLineBytes);
+    // `bytes` and `alignment` as given to Allocate; null is ignored.
+    void Free(void* block, size_t bytes, size_t alignment = kLineBytes) noexcept;
+
+    bool InChunk(const void* block) const;
+    Counts GetCounts() const;
+
+private:
+    struct Span {
+        size_t offset = 0;
+        size_t bytes = 0;
+    };
+    struct Chunk {
+        char* base = nullptr;
+        size_t top = 0;       // first offset never handed out since the chunk was cleared
+        size_t written = 0;   // below it the bytes may be dirty
+        size_t liveBlocks = 0;
+        std::vector<Span> free;
+    };
+
+    static size_t Rounded(size_t bytes) { return (bytes + kLineBytes - 1) / kLineBytes * kLineBytes; }
+    void* CarveLocked(size_t bytes, size_t alignment);
+    static void* TakeFromChunk(Chunk& chunk, size_t bytes, size_t alignment);
+    bool AddChunkLocked();
+    size_t ChunkIndexLocked(const void* block) const; // mChunks.size(): on the heap
+    static bool MappedOnHeap(size_t bytes, size_t alignment);
+    static void* HeapAllocate(size_t bytes, size_t alignment);
+
+    const size_t mMaxChunks;
+    const Pages mPages;
+    mutable std::mutex mMutex;
+    std::vector<Chunk> mChunks;
+    size_t mHeapBlocks = 0;
+    bool mHugePagesRefused = false;
+};
+
+} // namespace Ondrel
