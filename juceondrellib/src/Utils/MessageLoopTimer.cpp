@@ -42,6 +42,11 @@ void MessageLoopTimer::stopTimer()
     MessageLoopTimerQueue::Stop(*this);
 }
 
+void MessageLoopTimer::stopTimerAndWait()
+{
+    MessageLoopTimerQueue::StopAndWait(*this);
+}
+
 void MessageLoopTimer::callAfterDelay(int delayMs, std::function<void()> call)
 {
     (new DelayedCall(std::move(call)))->startTimer(delayMs);

@@ -11,7 +11,8 @@ class MessageLoopTimerQueue;
 // thread of its own: the loop sleeps until the process's next timer is due and not at all while
 // none runs (JUCE's timer thread, once any juce::Timer has started, wakes ten times a second for
 // ever). For what runs while no editor is open; editor widgets keep juce::Timer.
-// Start and stop from any thread; a callback under way on the message thread is not waited for.
+// Start and stop from any thread; a callback under way on the message thread is waited for only by
+// stopTimerAndWait.
 class MessageLoopTimer {
 public:
     MessageLoopTimer() = default;
@@ -25,6 +26,9 @@ public:
     // starts its period again. Periods under 1 ms are 1 ms.
     void startTimer(int periodMs);
     void stopTimer();
+    // stopTimer, and off the message thread also waits for a callback under way there to return:
+    // what an owner going on another thread calls before its members go.
+    void stopTimerAndWait();
     bool isTimerRunning() const { return mPeriodMs.load() > 0; }
     int getTimerInterval() const { return mPeriodMs.load(); }
 

@@ -19,10 +19,41 @@ constexpr auto kRoundLimit = std::chrono::milliseconds(100);
 
 } // namespace
 
+// Marks the callback under way as returned when it leaves (also by an exception).
+struct MessageLoopTimerQueue::CallbackScope {
+    CallbackScope() = default;
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+    ~CallbackScope()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(Lock());
+            InFlight() = nullptr;
+        }
+        CallbackReturned().notify_all();
+    }
+};
+
+namespace {
+
+} // namespace
+
 std::mutex& MessageLoopTimerQueue::Lock()
 {
     static std::mutex lock;
     return lock;
+}
+
+const MessageLoopTimer*& MessageLoopTimerQueue::InFlight()
+{
+    static const MessageLoopTimer* timer = nullptr;
+    return timer;
+}
+
+std::condition_variable& MessageLoopTimerQueue::CallbackReturned()
+{
+    static std::condition_variable returned;
+    return returned;
 }
 
 MessageLoopTimerQueue*& MessageLoopTimerQueue::Instance()
@@ -104,6 +135,21 @@ void MessageLoopTimerQueue::Start(MessageLoopTimer& timer, int periodMs)
 void MessageLoopTimerQueue::Stop(MessageLoopTimer& timer)
 {
     const std::lock_guard<std::mutex> guard(Lock());
+    Remove(timer);
+}
+
+void MessageLoopTimerQueue::StopAndWait(MessageLoopTimer& timer)
+{
+    std::unique_lock<std::mutex> guard(Lock());
+    Remove(timer);
+    const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages != nullptr && messages->isThisTheMessageThread())
+        return; // a callback under way here is our caller
+    CallbackReturned().wait(guard, [&] { return InFlight() != &timer; });
+}
+
+void MessageLoopTimerQueue::Remove(MessageLoopTimer& timer)
+{
     timer.mPeriodMs.store(0);
     MessageLoopTimerQueue* queue = Instance();
     if (queue == nullptr)
@@ -159,8 +205,10 @@ void MessageLoopTimerQueue::Dispatch()
             // The next period counts from this call, so each timer runs once a round.
             earliest->due = now + std::chrono::milliseconds(std::max(1, earliest->timer->mPeriodMs.load()));
             due = earliest->timer;
+            InFlight() = due;
             queue->Arm();
         }
+        const CallbackScope scope;
         due->timerCallback();
     }
 }

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     // threads leave it running with its period or stopped, never queued without one.
     static void Start(MessageLoopTimer& timer, int periodMs);
     static void Stop(MessageLoopTimer& timer);
+    // Stop, then, off the message thread, waits until a callback of the timer under way there has
+    // returned: for an owner about to go (a callback picked just before the stop still runs).
+    static void StopAndWait(MessageLoopTimer& timer);
     // How many timers run, and whether the descriptor is armed (for tests).
     static size_t RunningCount();
     static bool IsArmed();
@@ -43,6 +47,13 @@ private:
     static MessageLoopTimerQueue*& Instance();
     static std::mutex& Lock();
     static void RegisterOutsideLock();
+    // With the lock held: the timer whose callback runs now (compared, never followed), and the
+    // signal that it returned.
+    static const MessageLoopTimer*& InFlight();
+    static std::condition_variable& CallbackReturned();
+    struct CallbackScope;
+    // With the lock held: takes the timer off the queue.
+    static void Remove(MessageLoopTimer& timer);
 
     // With the lock held.
     std::vector<Entry>::iterator Find(const MessageLoopTimer& timer);

@@ -1,6 +1,7 @@
 // Timers on JUCE's message loop: callbacks on the thread that serves the loop, earliest due first,
 // none after a stop, one for a delayed call; the timer descriptor is disarmed while no timer runs
-// (nothing wakes the loop), and a timer started on another thread is called on the loop's thread.
+// (nothing wakes the loop), a timer started on another thread is called on the loop's thread, and a
+// stop that waits returns only once a callback under way has (its owner may go then).
 #include "Utils/MessageLoopTimer.h"
 #include "Utils/MessageLoopTimerQueue.h"
 
@@ -146,6 +147,48 @@ TEST_F(MessageLoopTimerTest, ATimerStartedOnAnotherThreadWakesTheSleepingLoop)
     ASSERT_TRUE(ServeTimerLoopUntil([&] { return timer.calls == 1; }));
     starter.join();
     EXPECT_EQ(timer.thread, std::this_thread::get_id());
+}
+
+// A timer whose first callback has another thread stop it (waiting) while the callback is still under
+// way, then returns once that stop has taken the timer off the queue.
+class StoppedWhileRunning : public MessageLoopTimer {
+public:
+    ~StoppedWhileRunning() override
+    {
+        stopTimer();
+        if (stopper.joinable())
+            stopper.join();
+    }
+    void timerCallback() override
+    {
+        if (calls.fetch_add(1) > 0)
+            return;
+        stopper = std::thread([this] {
+            stopTimerAndWait();
+            callbackDoneWhenStopReturned.store(callbackDone.load());
+            stopReturned.store(true);
+        });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (isTimerRunning() && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+        callbackDone.store(true);
+    }
+    std::atomic<int> calls{0};
+    std::atomic<bool> callbackDone{false};
+    std::atomic<bool> callbackDoneWhenStopReturned{false};
+    std::atomic<bool> stopReturned{false};
+    std::thread stopper;
+};
+
+TEST_F(MessageLoopTimerTest, AStopThatWaitsReturnsOnlyAfterTheCallbackUnderWay)
+{
+    StoppedWhileRunning timer;
+    timer.startTimer(1);
+    ASSERT_TRUE(ServeTimerLoopUntil([&] { return timer.stopReturned.load(); }));
+    timer.stopper.join();
+    EXPECT_TRUE(timer.callbackDoneWhenStopReturned.load());
+    EXPECT_EQ(timer.calls.load(), 1);
+    EXPECT_FALSE(timer.isTimerRunning());
 }
 
 } // namespace

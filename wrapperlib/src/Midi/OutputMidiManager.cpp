@@ -15,7 +15,7 @@ namespace Ondrel::WrapperLib {
 class OutputMidiManager::PacingTimer : public JuceOndrelLib::MessageLoopTimer {
 public:
     explicit PacingTimer(OutputMidiManager& manager) : mManager(manager) {}
-    ~PacingTimer() override { stopTimer(); }
+    ~PacingTimer() override { stopTimerAndWait(); } // a tick picked on the message thread still runs
     PacingTimer(const PacingTimer&) = delete;
     PacingTimer& operator=(const PacingTimer&) = delete;
     void timerCallback() override { mManager.timerCallback(); }

@@ -44,7 +44,7 @@ ProcessDataManager::~ProcessDataManager()
 void ProcessDataManager::StopTimerAndWait()
 {
     mTimerClosed.store(true);
-    stopTimer();
+    stopTimerAndWait(); // also a tick picked on the message thread just before the stop
     const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
     if (messages != nullptr && messages->isThisTheMessageThread())
         return; // a tick under way here would be our own caller
