@@ -8,10 +8,14 @@
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "widgets/presetbrowser/PresetBrowser.h"
+#include "widgets/presetbrowser/PresetsResultList.h"
 
 #include <boost/signals2.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include "BuildTreePath.h"
 
 namespace PanelTest {
@@ -58,6 +62,24 @@ protected:
     {
         Emit(Page(), "OpenGuiPageLibrary");
         Pump(50);
+    }
+    // A click on a row of the page's list, at its name, handled before this returns (nothing posted to
+    // the message loop meanwhile has run yet).
+    bool ClickRowThroughPeer(int row, juce::ModifierKeys keys = juce::ModifierKeys())
+    {
+        Ondrel::JuceOndrelLib::PresetsResultList& list = *Page().mResultList;
+        const int h = list.GetRowHeight();
+        return ClickThroughPeer(list, {list.getWidth() / 4, row * h + h / 2}, keys);
+    }
+    // The names of the presets the page's list has selected, in the list's order.
+    std::vector<std::string> SelectedNames()
+    {
+        std::vector<int> rows = Page().mResultList->GetSelection();
+        std::sort(rows.begin(), rows.end());
+        std::vector<std::string> names;
+        for (const int row : rows)
+            names.push_back(Browser().GetModel().ResultRows().at(static_cast<std::size_t>(row)).identity.name);
+        return names;
     }
 
     static constexpr int kFactoryPresets = 33;

@@ -4,6 +4,8 @@
 // keeps its list settings in the plug-in's preference file, and shows the
 // missing-files notice that the controller asks for, paints its rows with the
 // shipped fonts, and lets the hardware browse tree click its filter buttons.
+// A range selected in the list stays on its presets when the clicked preset's
+// load ends after it and when a like moves the rows.
 // Snapshots of the open page and of the list are written beside the test program.
 #include "Tutorials/TutorialAction.h"
 #include "PanelPresetBrowserFixture.h"
@@ -12,6 +14,7 @@
 #include "PresetBrowser/toolbar/IBrowseButton.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
+#include "widgets/presetbrowser/PresetsResultListHeader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <nlohmann/json.hpp>
@@ -212,4 +215,52 @@ TEST_F(PanelPresetBrowser, HardwareBrowsingOpensTheFilterPanelOfTheBrowsedCatego
     Browser().SetCurrentFilterCategory(BrowseNode::kTypes, false);
     Pump(50);
     EXPECT_TRUE(Widget<Ondrel::JuceOndrelLib::Button>("Types Filter Button").GetToggleState());
+}
+
+// A click loads its preset on the loader's thread and ends the load on the message loop: a range
+// shift-clicked before that end stays selected on the same presets, and so does it when a like moves
+// the rows (favourites first); the next shift-click reaches on from where the range ended.
+TEST_F(PanelPresetBrowser, ARangeSelectionKeepsItsPresetsWhenTheLoadEndsAndWhenTheRowsMove)
+{
+    OpenWithBank();
+    AcknowledgeNotices();
+    EmitOpen();
+    ASSERT_TRUE(PumpUntil([&] { return Panel().isShowing(); }));
+    auto& list = *Page().mResultList;
+    auto& header = *Page().mResultListHeader;
+    const juce::ModifierKeys shift(juce::ModifierKeys::shiftModifier);
+    std::vector<std::string> names;
+    for (const auto& record : Browser().GetModel().ResultRows())
+        names.push_back(record.identity.name);
+    ASSERT_GE(names.size(), 12u);
+    auto* manager = mController->GetPresetManager();
+    ASSERT_NE(manager->GetCurrentPreset().id.name, names[1]);
+
+    // Both clicks are handled before the loop runs again, so before the load can end.
+    ASSERT_TRUE(ClickRowThroughPeer(1));
+    ASSERT_TRUE(ClickRowThroughPeer(3, shift));
+    const std::vector<std::string> range = {names[1], names[2], names[3]};
+    ASSERT_EQ(SelectedNames(), range);
+    ASSERT_TRUE(PumpUntil([&] {
+        return manager->GetCurrentPreset().id.name == names[1] && !manager->IsPresetLoading() &&
+               Widget("Toolbar_Preset_Preset").GetText().rfind(names[1], 0) == 0;
+    })) << Widget("Toolbar_Preset_Preset").GetText();
+    EXPECT_EQ(SelectedNames(), range) << "the end of the load keeps the range";
+    EXPECT_EQ(header.GetCountText(), "33 presets ( 3 selected )");
+
+    // Favourites first, then a row below the range liked by its heart: it moves to the top.
+    ASSERT_TRUE(ClickThroughPeer(*header.GetFavoritesButton()));
+    ASSERT_TRUE(PumpUntil([&] { return Browser().GetModel().Settings().favoritesFirst; }));
+    EXPECT_EQ(SelectedNames(), range) << "the new order keeps the range";
+    const int h = list.GetRowHeight();
+    ASSERT_TRUE(ClickThroughPeer(list, {list.HeartCentreX(), 10 * h + h / 2}));
+    ASSERT_TRUE(PumpUntil([&] { return Browser().GetModel().ResultRows().front().identity.name == names[10]; }));
+    EXPECT_EQ(SelectedNames(), range) << "the moved rows keep the range";
+    EXPECT_EQ(header.GetCountText(), "33 presets ( 3 selected )");
+    WriteSnapshot(Root(), "preset-browser-range-kept.png");
+
+    // The preset that was row 5 is row 6 now: the range reaches on from its end (the preset of row 3).
+    ASSERT_TRUE(ClickRowThroughPeer(6, shift));
+    EXPECT_EQ(SelectedNames(), (std::vector<std::string>{names[3], names[4], names[5]}));
+    EXPECT_EQ(header.GetCountText(), "33 presets ( 3 selected )");
 }

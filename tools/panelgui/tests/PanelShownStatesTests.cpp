@@ -120,9 +120,7 @@ protected:
     // A click on a row of the page's list, at its name.
     void ClickRow(int row, juce::ModifierKeys keys = juce::ModifierKeys())
     {
-        OJ::PresetsResultList& list = *Page().mResultList;
-        const int h = list.GetRowHeight();
-        ASSERT_TRUE(ClickThroughPeer(list, {list.getWidth() / 4, row * h + h / 2}, keys));
+        ASSERT_TRUE(ClickRowThroughPeer(row, keys));
         Pump(30);
     }
 };

@@ -311,6 +311,7 @@ std::vector<SBrowserRow> PresetBrowser::BuildResultRows() const
         row.liked = identity.favorite;
         row.featured = record.featured;
         row.available = mController->IsRowAvailable(static_cast<int>(index));
+        row.key = record.filePath;
         rows.push_back(std::move(row));
     }
     return rows;
@@ -320,8 +321,7 @@ void PresetBrowser::RefreshResultList(bool selectCurrent)
 {
     if (mResultList == nullptr)
         return;
-    mResultList->Records() = BuildResultRows();
-    mResultList->RowsChanged();
+    mResultList->ReplaceRows(BuildResultRows());
     if (selectCurrent)
         SelectCurrentPresetInList();
 }
@@ -355,9 +355,18 @@ void PresetBrowser::SelectCurrentPresetInList()
                 if (isPreset(records[static_cast<size_t>(i)]))
                     row = i;
     }
-    if (mResultListHeader != nullptr)
-        mResultListHeader->SetCounts(0, count);
-    SelectRow(row, controller.GetRowSelectionFlag());
+    // A range the user picked that holds the current preset stays as it is (a load it started ends
+    // after a shift-click, a refresh comes in between).
+    const std::vector<int> selection = mResultList != nullptr ? mResultList->GetSelection() : std::vector<int>{};
+    const bool keepRange =
+        row != -1 && selection.size() >= 2 && std::find(selection.begin(), selection.end(), row) != selection.end();
+    if (keepRange) {
+        ShowResultCount(static_cast<int>(selection.size()), count);
+    } else {
+        if (mResultListHeader != nullptr)
+            mResultListHeader->SetCounts(0, count);
+        SelectRow(row, controller.GetRowSelectionFlag());
+    }
     if (row != -1)
         model.SetCurrentPreset(identity, records[static_cast<size_t>(row)].filePath, row);
 }

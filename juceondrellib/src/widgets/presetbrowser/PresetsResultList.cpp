@@ -118,6 +118,39 @@ void PresetsResultList::RowsChanged()
     EmitCountText();
 }
 
+void PresetsResultList::ReplaceRows(std::vector<SBrowserRow> rows)
+{
+    const std::vector<SBrowserRow> old = std::exchange(mRowRecords, std::move(rows));
+    // Each key's rows in order; a key listed twice (one file shown twice) hands its rows out in turn.
+    std::unordered_map<std::string, std::vector<int>> rowsOf;
+    for (int row = 0; row < GetRowCount(); ++row)
+        if (const std::string& key = mRowRecords[static_cast<std::size_t>(row)].key; !key.empty())
+            rowsOf[key].push_back(row);
+    std::unordered_map<std::string, std::size_t> handedOut;
+    const auto rowNow = [&](int row) {
+        if (row < 0 || row >= static_cast<int>(old.size()))
+            return -1;
+        const std::string& key = old[static_cast<std::size_t>(row)].key;
+        if (key.empty())
+            return row < GetRowCount() ? row : -1;
+        const auto found = rowsOf.find(key);
+        if (found == rowsOf.end())
+            return -1;
+        std::size_t& next = handedOut[key];
+        return next < found->second.size() ? found->second[next++] : -1;
+    };
+    std::vector<int> kept;
+    kept.reserve(mSelection.size());
+    for (const int row : mSelection)
+        if (const int now = rowNow(row); now != -1 && std::find(kept.begin(), kept.end(), now) == kept.end())
+            kept.push_back(now);
+    const bool moved = kept != mSelection;
+    mSelection = std::move(kept);
+    RowsChanged();
+    if (moved)
+        NotifySelectionChanged(mSelection);
+}
+
 std::string PresetsResultList::CountText() const
 {
     const int rows = GetRowCount();

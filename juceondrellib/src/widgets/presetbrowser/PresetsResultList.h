@@ -45,6 +45,10 @@ public:
 
     // After the rows were replaced: relayout, repaint, "ListChanged" and the count text.
     virtual void RowsChanged();
+    // The rows replaced, then RowsChanged: the selection stays on the presets it holds (by their rows'
+    // keys, in its order, so the end a shift-click reaches on from too) and drops those gone; the
+    // listeners hear it when its rows moved. Rows without a key keep their index.
+    void ReplaceRows(std::vector<SBrowserRow> rows);
     void OnRowsChanged() override { RowsChanged(); }
 
     // "N preset(s)" on "NbPresetsChanged".

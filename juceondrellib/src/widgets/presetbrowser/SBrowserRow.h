@@ -15,6 +15,8 @@ struct SBrowserRow {
     bool liked = false;
     bool featured = false;
     bool available = true;
+    // What the row shows (its preset's file): a selection follows its presets through a rebuild by it.
+    std::string key{};
 
     std::string GetCellText(int column) const
     {
