@@ -1,7 +1,8 @@
 // Timers on JUCE's message loop: callbacks on the thread that serves the loop, earliest due first,
 // none after a stop, one for a delayed call; the timer descriptor is disarmed while no timer runs
 // (nothing wakes the loop), a timer started on another thread is called on the loop's thread, and a
-// stop that waits returns only once a callback under way has (its owner may go then).
+// stop that waits returns only once a callback under way has (its owner may go then): the callback
+// holds on until it sees the stop asleep, never for a set time.
 #include "Utils/MessageLoopTimer.h"
 #include "Utils/MessageLoopTimerQueue.h"
 
@@ -11,11 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -149,8 +155,24 @@ TEST_F(MessageLoopTimerTest, ATimerStartedOnAnotherThreadWakesTheSleepingLoop)
     EXPECT_EQ(timer.thread, std::this_thread::get_id());
 }
 
+// Whether a thread of this process sleeps (blocked in the kernel, as on a condition variable); a thread
+// that is gone or runs is not.
+bool ThreadSleeps(pid_t thread)
+{
+    std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
+    std::string key;
+    while (status >> key)
+        if (key == "State:") {
+            std::string state;
+            status >> state;
+            return state == "S";
+        }
+    return false;
+}
+
 // A timer whose first callback has another thread stop it (waiting) while the callback is still under
-// way, then returns once that stop has taken the timer off the queue.
+// way, then returns once that stop is seen asleep after taking the timer off the queue: a stop that
+// does not wait would return without ever sleeping there, and the callback sees it returned.
 class StoppedWhileRunning : public MessageLoopTimer {
 public:
     ~StoppedWhileRunning() override
@@ -164,18 +186,27 @@ public:
         if (calls.fetch_add(1) > 0)
             return;
         stopper = std::thread([this] {
+            stopperId.store(static_cast<pid_t>(syscall(SYS_gettid)));
             stopTimerAndWait();
             callbackDoneWhenStopReturned.store(callbackDone.load());
             stopReturned.store(true);
         });
+        // The gate: the stop returned, or it took the timer off the queue and then went to sleep.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (isTimerRunning() && std::chrono::steady_clock::now() < end)
+        while (!stopReturned.load() && std::chrono::steady_clock::now() < end) {
+            const pid_t id = stopperId.load();
+            if (id != 0 && !isTimerRunning() && ThreadSleeps(id))
+                break;
             std::this_thread::yield();
+        }
+        stopReturnedWhileCallbackRan.store(stopReturned.load());
         callbackDone.store(true);
     }
     std::atomic<int> calls{0};
+    std::atomic<pid_t> stopperId{0};
     std::atomic<bool> callbackDone{false};
     std::atomic<bool> callbackDoneWhenStopReturned{false};
+    std::atomic<bool> stopReturnedWhileCallbackRan{true};
     std::atomic<bool> stopReturned{false};
     std::thread stopper;
 };
@@ -186,6 +217,7 @@ TEST_F(MessageLoopTimerTest, AStopThatWaitsReturnsOnlyAfterTheCallbackUnderWay)
     timer.startTimer(1);
     ASSERT_TRUE(ServeTimerLoopUntil([&] { return timer.stopReturned.load(); }));
     timer.stopper.join();
+    EXPECT_FALSE(timer.stopReturnedWhileCallbackRan.load()) << "the stop returned while the callback ran";
     EXPECT_TRUE(timer.callbackDoneWhenStopReturned.load());
     EXPECT_EQ(timer.calls.load(), 1);
     EXPECT_FALSE(timer.isTimerRunning());
