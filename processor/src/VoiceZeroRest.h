@@ -97,6 +97,8 @@ public:
     const Counts& Figures() const { return mCounts; }
 
 private:
+    // A voice's kept states; a ring entry holds the moving states alone
+    // (its values and held inputs are the rest's start's).
     struct Kept {
         int64_t block = 0;
         Oscillator::KeptVoice oscillators[EngineModules::kOscillatorCount];
@@ -105,7 +107,7 @@ private:
     bool Holds(const EngineModules& m, uint64_t cableGeneration, uint64_t valuesGeneration) const;
     bool VcaStillRests(const EngineModules& m, const Sources& sources) const;
     void KeepVca(const EngineModules& m);
-    void Keep(const EngineModules& m, Kept& kept, bool wholeFilter) const;
+    void Keep(const EngineModules& m, Kept& kept, bool whole) const;
     void SetFlags(EngineModules& m, int64_t on) const;
     void KeepHeldSources(const EngineModules& m, const Sources& sources);
     void KeepInRing(const EngineModules& m);

@@ -175,8 +175,11 @@ struct Filter {
     // KeepVoice's moving state alone (what a resting voice's blocks change):
     // the values and held inputs in `kept` left as they are.
     static void KeepState(const Filter& filter, int64_t voice, KeptVoice& kept);
-    // Puts a kept voice back; `clearState` starts its ladder and input delay empty.
-    static void RestoreVoice(Filter& filter, int64_t voice, const KeptVoice& kept, bool clearState);
+    // Puts a kept voice back (the moving state from `state`, the values and
+    // held inputs from `values`, as the oscillator's); `clearState` starts its
+    // ladder and input delay empty.
+    static void RestoreVoice(
+        Filter& filter, int64_t voice, const KeptVoice& state, const KeptVoice& values, bool clearState);
     static void RestoreValues(Filter& filter, int64_t voice, const KeptVoice& kept);
     // The played-from values alone (not the held inputs).
     static bool SameValues(const Filter& filter, int64_t voice, const KeptVoice& kept);
