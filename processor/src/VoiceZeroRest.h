@@ -70,6 +70,19 @@ public:
         ++mBlock;
         ++mCounts.restedBlocks;
     }
+    // MoveOn for up to `most` blocks in a row, none past the next block that
+    // keeps a state (this one keeping first, where it does): returns the
+    // blocks moved on.
+    int64_t MoveOnBlocks(const EngineModules& m, int64_t most)
+    {
+        const auto into = static_cast<int64_t>(static_cast<uint64_t>(mBlock) % kKeepEvery);
+        if (into == 0)
+            KeepInRing(m);
+        const int64_t blocks = most < kKeepEvery - into ? most : kKeepEvery - into;
+        mBlock += blocks;
+        mCounts.restedBlocks += blocks;
+        return blocks;
+    }
     // Ends a rest, rendering the blocks it left out again.
     void Stop(EngineModules& m);
     // Ends a rest without rendering (the modules are being reset).

@@ -1570,10 +1570,21 @@ namespace {
 void Filter::ProcessFirstVoice(Filter& f)
 {
     // A resting first voice steps its drift alone; anything else as Process.
-    if (f.inUse != 0 && f.voiceState[0] == kVoiceActive && f.resting[0] != 0)
+    if (FirstVoiceRests(f))
         StepDrift(f, 0);
     else
         ProcessEveryVoice(f);
+}
+
+bool Filter::FirstVoiceRests(const Filter& f)
+{
+    return f.inUse != 0 && f.voiceState[0] == kVoiceActive && f.resting[0] != 0;
+}
+
+void Filter::RestFirstVoice(Filter& f, int64_t blocks)
+{
+    for (int64_t b = 0; b < blocks; ++b)
+        StepDrift(f, 0);
 }
 
 void Filter::ProcessVoice(Filter& f, int64_t v)

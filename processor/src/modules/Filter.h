@@ -161,6 +161,11 @@ struct Filter {
     // Process for a filter whose voices but the first are idle and were
     // marked so by the last Process (the same result, they are not looked at).
     static void ProcessFirstVoice(Filter& filter);
+    // Whether ProcessFirstVoice only steps the first voice's drift (in use,
+    // the voice sounding and resting): nothing that step writes.
+    static bool FirstVoiceRests(const Filter& filter);
+    // ProcessFirstVoice for `blocks` blocks in a row, where FirstVoiceRests.
+    static void RestFirstVoice(Filter& filter, int64_t blocks);
     static void Silence(Filter& filter);
     // Asks for the lines a voice's next blocks read (no effect on results).
     static void PrefetchVoice(const Filter& filter, int64_t voice);

@@ -1842,6 +1842,12 @@ void Oscillator::Process(Oscillator& osc)
     ProcessVoices(osc);
 }
 
+void Oscillator::ProcessBlocks(Oscillator& osc, int64_t blocks)
+{
+    for (int64_t b = 0; b < blocks; ++b)
+        Process(osc);
+}
+
 void Oscillator::ProcessVoice(Oscillator& osc, int64_t l)
 {
     Voice& v = osc.voices[l];

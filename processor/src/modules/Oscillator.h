@@ -241,6 +241,8 @@ struct Oscillator {
     // Empties a voice's sync input; a pending sync reset is dropped.
     static void DisconnectSync(Oscillator& osc, int64_t voice);
     static void Process(Oscillator& osc);
+    // Process for `blocks` blocks in a row.
+    static void ProcessBlocks(Oscillator& osc, int64_t blocks);
     // One voice's block alone, outputs included (the read position moves on).
     static void ProcessVoice(Oscillator& osc, int64_t voice);
     // Switches a voice's phase-only mode (its inputs mixed afresh).
