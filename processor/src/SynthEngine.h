@@ -378,7 +378,6 @@ private:
     // patch's modules where in use.
     void StillVoiceModules(bool patchModules, const StillOscillators& oscillators, bool vca);
     bool VoiceZeroMovesAlone(const StillOscillators& oscillators) const;
-    void CountStillRun(int64_t blocks, bool sequencerRuns);
     void ProcessPatchModules();                // voltage processor .. follower
     // Whether voice 0's VCA may rest this block (its mayRest).
     bool VoiceZeroMayRest() { return mVoiceRest.enabled != 0 && VcaOnlyHeard(); }

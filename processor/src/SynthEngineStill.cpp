@@ -84,7 +84,7 @@ int64_t SynthEngine::RenderStillRun(int64_t blocks)
     const bool vcaRuns = !Vca::FirstVoiceRestsOn(m.vca);
     const bool sequencerRuns = mStill.sequencerRests == 0;
     const bool patchModules = mStill.patchModulesIdle == 0;
-    if (!lfoRuns && !sequencerRuns && !patchModules && !vcaRuns && VoiceZeroMovesAlone(oscillators)) {
+    if (blocks > 1 && !lfoRuns && !sequencerRuns && !patchModules && !vcaRuns && VoiceZeroMovesAlone(oscillators)) {
         // Each part reads its own state alone: each runs the blocks up to
         // the next kept state in one go.
         for (int64_t b = 0; b < blocks;) {
@@ -94,23 +94,32 @@ int64_t SynthEngine::RenderStillRun(int64_t blocks)
             Filter::RestFirstVoice(m.filter, span);
             b += span;
         }
-        CountStillRun(blocks, sequencerRuns);
-        return blocks;
+    } else {
+        for (int64_t b = 0; b < blocks; ++b) {
+            if (lfoRuns)
+                Lfo::Process(m.lfo);
+            if (sequencerRuns)
+                RunSequencer();
+            if (patchModules)
+                ProcessTrackingGenerators();
+            if (vcaRuns)
+                mVoiceZeroRest.RestBlock(m);
+            else
+                mVoiceZeroRest.MoveOn(m);
+            StillVoiceModules(patchModules, oscillators, vcaRuns);
+        }
     }
-    for (int64_t b = 0; b < blocks; ++b) {
-        if (lfoRuns)
-            Lfo::Process(m.lfo);
-        if (sequencerRuns)
-            RunSequencer();
-        if (patchModules)
-            ProcessTrackingGenerators();
-        if (vcaRuns)
-            mVoiceZeroRest.RestBlock(m);
-        else
-            mVoiceZeroRest.MoveOn(m);
-        StillVoiceModules(patchModules, oscillators, vcaRuns);
-    }
-    CountStillRun(blocks, sequencerRuns);
+    const auto count = static_cast<uint64_t>(blocks);
+    mKeyboard.noteTimer += blocks;
+    mStill.blocks += count;
+    mStill.runBlocks += count;
+    mSilenceRest.silentBlocks += count;
+    if (!sequencerRuns)
+        m.sequencer.restedBlocks += count;
+    if (mStill.envelopeLeftOut[0] != 0)
+        m.adsr.restedBlocks += count;
+    if (mStill.envelopeLeftOut[1] != 0)
+        m.ar.restedBlocks += count;
     return blocks;
 }
 
@@ -124,23 +133,6 @@ bool SynthEngine::VoiceZeroMovesAlone(const StillOscillators& oscillators) const
         if (oscillators.running[k]->voices[0].phaseOnly == 0)
             return false;
     return Filter::FirstVoiceRests(mModules.filter);
-}
-
-// The counts a run's blocks add, in bulk.
-void SynthEngine::CountStillRun(int64_t blocks, bool sequencerRuns)
-{
-    EngineModules& m = mModules;
-    const auto count = static_cast<uint64_t>(blocks);
-    mKeyboard.noteTimer += blocks;
-    mStill.blocks += count;
-    mStill.runBlocks += count;
-    mSilenceRest.silentBlocks += count;
-    if (!sequencerRuns)
-        m.sequencer.restedBlocks += count;
-    if (mStill.envelopeLeftOut[0] != 0)
-        m.adsr.restedBlocks += count;
-    if (mStill.envelopeLeftOut[1] != 0)
-        m.ar.restedBlocks += count;
 }
 
 } // namespace Ondrel::Processor

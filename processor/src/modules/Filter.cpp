@@ -1576,11 +1576,6 @@ void Filter::ProcessFirstVoice(Filter& f)
         ProcessEveryVoice(f);
 }
 
-bool Filter::FirstVoiceRests(const Filter& f)
-{
-    return f.inUse != 0 && f.voiceState[0] == kVoiceActive && f.resting[0] != 0;
-}
-
 void Filter::RestFirstVoice(Filter& f, int64_t blocks)
 {
     for (int64_t b = 0; b < blocks; ++b)

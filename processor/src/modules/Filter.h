@@ -163,7 +163,10 @@ struct Filter {
     static void ProcessFirstVoice(Filter& filter);
     // Whether ProcessFirstVoice only steps the first voice's drift (in use,
     // the voice sounding and resting): nothing that step writes.
-    static bool FirstVoiceRests(const Filter& filter);
+    static bool FirstVoiceRests(const Filter& filter)
+    {
+        return filter.inUse != 0 && filter.voiceState[0] == kVoiceActive && filter.resting[0] != 0;
+    }
     // ProcessFirstVoice for `blocks` blocks in a row, where FirstVoiceRests.
     static void RestFirstVoice(Filter& filter, int64_t blocks);
     static void Silence(Filter& filter);
