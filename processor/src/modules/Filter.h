@@ -162,7 +162,7 @@ struct Filter {
     // marked so by the last Process (the same result, they are not looked at).
     static void ProcessFirstVoice(Filter& filter);
     // Whether ProcessFirstVoice only steps the first voice's drift (in use,
-    // the voice sounding and resting): nothing that step writes.
+    // the voice sounding and resting); that step writes none of these.
     static bool FirstVoiceRests(const Filter& filter)
     {
         return filter.inUse != 0 && filter.voiceState[0] == kVoiceActive && filter.resting[0] != 0;
