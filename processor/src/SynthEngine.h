@@ -377,6 +377,7 @@ private:
     // oscillators (those given), ladder and VCA (where `vca`), and the
     // patch's modules where in use.
     void StillVoiceModules(bool patchModules, const StillOscillators& oscillators, bool vca);
+    bool VoiceZeroMovesAlone(const StillOscillators& oscillators) const;
     void ProcessPatchModules();                // voltage processor .. follower
     // Whether voice 0's VCA may rest this block (its mayRest).
     bool VoiceZeroMayRest() { return mVoiceRest.enabled != 0 && VcaOnlyHeard(); }

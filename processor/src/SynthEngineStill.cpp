@@ -84,18 +84,30 @@ int64_t SynthEngine::RenderStillRun(int64_t blocks)
     const bool vcaRuns = !Vca::FirstVoiceRestsOn(m.vca);
     const bool sequencerRuns = mStill.sequencerRests == 0;
     const bool patchModules = mStill.patchModulesIdle == 0;
-    for (int64_t b = 0; b < blocks; ++b) {
-        if (lfoRuns)
-            Lfo::Process(m.lfo);
-        if (sequencerRuns)
-            RunSequencer();
-        if (patchModules)
-            ProcessTrackingGenerators();
-        if (vcaRuns)
-            mVoiceZeroRest.RestBlock(m);
-        else
-            mVoiceZeroRest.MoveOn(m);
-        StillVoiceModules(patchModules, oscillators, vcaRuns);
+    if (blocks > 1 && !lfoRuns && !sequencerRuns && !patchModules && !vcaRuns && VoiceZeroMovesAlone(oscillators)) {
+        // Each part reads its own state alone: each runs the blocks up to
+        // the next kept state in one go.
+        for (int64_t b = 0; b < blocks;) {
+            const int64_t span = mVoiceZeroRest.MoveOnBlocks(m, blocks - b);
+            for (int64_t k = 0; k < oscillators.count; ++k)
+                Oscillator::ProcessBlocks(*oscillators.running[k], span);
+            Filter::RestFirstVoice(m.filter, span);
+            b += span;
+        }
+    } else {
+        for (int64_t b = 0; b < blocks; ++b) {
+            if (lfoRuns)
+                Lfo::Process(m.lfo);
+            if (sequencerRuns)
+                RunSequencer();
+            if (patchModules)
+                ProcessTrackingGenerators();
+            if (vcaRuns)
+                mVoiceZeroRest.RestBlock(m);
+            else
+                mVoiceZeroRest.MoveOn(m);
+            StillVoiceModules(patchModules, oscillators, vcaRuns);
+        }
     }
     const auto count = static_cast<uint64_t>(blocks);
     mKeyboard.noteTimer += blocks;
@@ -109,6 +121,18 @@ int64_t SynthEngine::RenderStillRun(int64_t blocks)
     if (mStill.envelopeLeftOut[1] != 0)
         m.ar.restedBlocks += count;
     return blocks;
+}
+
+// Voice 0's resting parts alone move: every oscillator run plays voice 0's
+// phase machinery alone (its outputs unwritten, its inputs held by the
+// engine's fills; its other voices idle, as the rest found them) and the
+// ladder's first voice steps its drift alone. None reads what another writes.
+bool SynthEngine::VoiceZeroMovesAlone(const StillOscillators& oscillators) const
+{
+    for (int64_t k = 0; k < oscillators.count; ++k)
+        if (oscillators.running[k]->voices[0].phaseOnly == 0)
+            return false;
+    return Filter::FirstVoiceRests(mModules.filter);
 }
 
 } // namespace Ondrel::Processor

@@ -108,22 +108,26 @@ bool VoiceZeroRest::Holds(const EngineModules& m, uint64_t cableGeneration, uint
     return true;
 }
 
-// `wholeFilter` false: the ladder's values and held inputs taken from the
-// rest's start, where they stand while the rest lasts (each rested block
-// finds the values the same and every held source holding the value it
-// held then, the patch as it was; a still block changes none of them).
-void VoiceZeroRest::Keep(const EngineModules& m, Kept& kept, bool wholeFilter) const
+// `whole` false (a ring entry): the moving states alone. The values and held
+// inputs stand as at the rest's start while it lasts (each rested block finds
+// the values the same and every held source holding the value it held then,
+// the patch as it was; a still block changes none of them): Stop takes them
+// from `mStart`.
+void VoiceZeroRest::Keep(const EngineModules& m, Kept& kept, bool whole) const
 {
     kept.block = mBlock;
-    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
-        if (mUsed[i] != 0)
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i) {
+        if (mUsed[i] == 0)
+            continue;
+        if (whole)
             Oscillator::KeepVoice(m.oscillators[i], 0, kept.oscillators[i]);
-    if (wholeFilter) {
-        Filter::KeepVoice(m.filter, 0, kept.filter);
-        return;
+        else
+            Oscillator::KeepState(m.oscillators[i], 0, kept.oscillators[i]);
     }
-    kept.filter = mStart.filter;
-    Filter::KeepState(m.filter, 0, kept.filter);
+    if (whole)
+        Filter::KeepVoice(m.filter, 0, kept.filter);
+    else
+        Filter::KeepState(m.filter, 0, kept.filter);
 }
 
 void VoiceZeroRest::KeepHeldSources(const EngineModules& m, const Sources& engine)
@@ -295,18 +299,19 @@ void VoiceZeroRest::Stop(EngineModules& m)
     Kept live;
     Keep(m, live, true);
     SetFlags(m, 0);
+    // The state kept then, the values and held inputs of the rest's start.
     for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
         if (mUsed[i] != 0)
-            Oscillator::RestoreVoice(m.oscillators[i], 0, from->oscillators[i], !fromStart);
-    Filter::RestoreVoice(m.filter, 0, from->filter, !fromStart);
+            Oscillator::RestoreVoice(m.oscillators[i], 0, from->oscillators[i], mStart.oscillators[i], !fromStart);
+    Filter::RestoreVoice(m.filter, 0, from->filter, mStart.filter, !fromStart);
     // The blocks again, their static inputs as they were then (put back in
     // the reverse order, should two inputs read one source).
     Oscillator::HeldInputs oscillatorInputs[EngineModules::kOscillatorCount];
     Filter::HeldInputs filterInputs;
     for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
         if (mUsed[i] != 0)
-            Oscillator::PutHeldInputs(m.oscillators[i], 0, from->oscillators[i].heldInputs, oscillatorInputs[i]);
-    Filter::PutHeldInputs(m.filter, 0, from->filter.heldInputs, filterInputs);
+            Oscillator::PutHeldInputs(m.oscillators[i], 0, mStart.oscillators[i].heldInputs, oscillatorInputs[i]);
+    Filter::PutHeldInputs(m.filter, 0, mStart.filter.heldInputs, filterInputs);
     for (int64_t block = from->block; block < mBlock; ++block) {
         for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
             if (mUsed[i] != 0)

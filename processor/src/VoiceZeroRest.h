@@ -70,6 +70,19 @@ public:
         ++mBlock;
         ++mCounts.restedBlocks;
     }
+    // MoveOn for up to `most` blocks in a row, none past the next block that
+    // keeps a state (this one keeping first, where it does): returns the
+    // blocks moved on.
+    int64_t MoveOnBlocks(const EngineModules& m, int64_t most)
+    {
+        const auto into = static_cast<int64_t>(static_cast<uint64_t>(mBlock) % kKeepEvery);
+        if (into == 0)
+            KeepInRing(m);
+        const int64_t blocks = most < kKeepEvery - into ? most : kKeepEvery - into;
+        mBlock += blocks;
+        mCounts.restedBlocks += blocks;
+        return blocks;
+    }
     // Ends a rest, rendering the blocks it left out again.
     void Stop(EngineModules& m);
     // Ends a rest without rendering (the modules are being reset).
@@ -97,6 +110,8 @@ public:
     const Counts& Figures() const { return mCounts; }
 
 private:
+    // A voice's kept states; a ring entry holds the moving states alone
+    // (its values and held inputs are the rest's start's).
     struct Kept {
         int64_t block = 0;
         Oscillator::KeptVoice oscillators[EngineModules::kOscillatorCount];
@@ -105,7 +120,7 @@ private:
     bool Holds(const EngineModules& m, uint64_t cableGeneration, uint64_t valuesGeneration) const;
     bool VcaStillRests(const EngineModules& m, const Sources& sources) const;
     void KeepVca(const EngineModules& m);
-    void Keep(const EngineModules& m, Kept& kept, bool wholeFilter) const;
+    void Keep(const EngineModules& m, Kept& kept, bool whole) const;
     void SetFlags(EngineModules& m, int64_t on) const;
     void KeepHeldSources(const EngineModules& m, const Sources& sources);
     void KeepInRing(const EngineModules& m);

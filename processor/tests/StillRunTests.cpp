@@ -216,6 +216,14 @@ void LfoIntoAnUnheardOscillator(Host& host, PatchedProcessor&)
         p.Set(19, 0.3f);
     });
 }
+// The noise (a patch module running, with no LFO) into oscillator 3.
+void NoiseIntoAnUnheardOscillator(Host& host, PatchedProcessor&)
+{
+    host.HostBlockWith(5, [](PatchedProcessor& p) {
+        p.Set(188, Patches::Source(PatchBay::kNoiseOutput));
+        p.Set(19, 0.3f);
+    });
+}
 void SampleAndHoldIntoAnUnheardOscillator(Host& host, PatchedProcessor&)
 {
     host.HostBlockWith(6, [](PatchedProcessor& p) {
@@ -243,6 +251,7 @@ const RunCase kCases[] = {
     {"DefaultPresetLoading", Default, PresetLoading, false},
     {"DefaultSequencerRunning", DefaultSequencer, Nothing, true},
     {"DefaultLfoIntoAnUnheardOscillator", Default, LfoIntoAnUnheardOscillator, true, Oscillator3IntoFilter},
+    {"DefaultNoiseIntoAnUnheardOscillator", Default, NoiseIntoAnUnheardOscillator, true, Oscillator3IntoFilter},
     {"DefaultSampleAndHoldIntoAnUnheardOscillator", Default, SampleAndHoldIntoAnUnheardOscillator, true,
         Oscillator3IntoFilter},
     {"DefaultLfoIntoOscillator", DefaultSlowLfo, LfoSquareIntoOscillator, false},

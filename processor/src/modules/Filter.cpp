@@ -1570,10 +1570,16 @@ namespace {
 void Filter::ProcessFirstVoice(Filter& f)
 {
     // A resting first voice steps its drift alone; anything else as Process.
-    if (f.inUse != 0 && f.voiceState[0] == kVoiceActive && f.resting[0] != 0)
+    if (FirstVoiceRests(f))
         StepDrift(f, 0);
     else
         ProcessEveryVoice(f);
+}
+
+void Filter::RestFirstVoice(Filter& f, int64_t blocks)
+{
+    for (int64_t b = 0; b < blocks; ++b)
+        StepDrift(f, 0);
 }
 
 void Filter::ProcessVoice(Filter& f, int64_t v)
@@ -1703,10 +1709,10 @@ void Filter::TakeBackHeldInputs(Filter& f, int64_t v, const HeldInputs& saved)
             const_cast<JackRecord&>(*sources[k]).CopyIn(saved.samples[k]);
 }
 
-void Filter::RestoreVoice(Filter& f, int64_t v, const KeptVoice& kept, bool clearState)
+void Filter::RestoreVoice(Filter& f, int64_t v, const KeptVoice& state, const KeptVoice& values, bool clearState)
 {
-    ForVoiceState(f, v, kept, [](auto& live, const auto& k) { live = k; });
-    RestoreValues(f, v, kept);
+    ForVoiceState(f, v, state, [](auto& live, const auto& k) { live = k; });
+    RestoreValues(f, v, values);
     if (clearState) {
         std::fill(f.ladder[v].x, f.ladder[v].x + 4, 0.0);
         std::fill(f.ladder[v].y, f.ladder[v].y + 4, 0.0);
@@ -1714,7 +1720,7 @@ void Filter::RestoreVoice(Filter& f, int64_t v, const KeptVoice& kept, bool clea
         // Where a block-rate block at the kept FM leaves the glide and the limiter.
         float fm = 0.0f;
         for (int64_t k = 0; k < kFmInputs; ++k)
-            fm += kept.heldInputs[k] * f.fmAmounts[k];
+            fm += values.heldInputs[k] * f.fmAmounts[k];
         const double ceiling = f.maximumCutoff * (1.0 - f.currentResonance[v] / 64.0);
         const double drifted = f.driftedCutoff[v];
         const double cutoff = ClipCutoff(fm != 0.0f ? drifted * f.exp9.Read(fm) : drifted, ceiling);

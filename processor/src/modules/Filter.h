@@ -161,6 +161,14 @@ struct Filter {
     // Process for a filter whose voices but the first are idle and were
     // marked so by the last Process (the same result, they are not looked at).
     static void ProcessFirstVoice(Filter& filter);
+    // Whether ProcessFirstVoice only steps the first voice's drift (in use,
+    // the voice sounding and resting); that step writes none of these.
+    static bool FirstVoiceRests(const Filter& filter)
+    {
+        return filter.inUse != 0 && filter.voiceState[0] == kVoiceActive && filter.resting[0] != 0;
+    }
+    // ProcessFirstVoice for `blocks` blocks in a row, where FirstVoiceRests.
+    static void RestFirstVoice(Filter& filter, int64_t blocks);
     static void Silence(Filter& filter);
     // Asks for the lines a voice's next blocks read (no effect on results).
     static void PrefetchVoice(const Filter& filter, int64_t voice);
@@ -175,8 +183,11 @@ struct Filter {
     // KeepVoice's moving state alone (what a resting voice's blocks change):
     // the values and held inputs in `kept` left as they are.
     static void KeepState(const Filter& filter, int64_t voice, KeptVoice& kept);
-    // Puts a kept voice back; `clearState` starts its ladder and input delay empty.
-    static void RestoreVoice(Filter& filter, int64_t voice, const KeptVoice& kept, bool clearState);
+    // Puts a kept voice back (the moving state from `state`, the values and
+    // held inputs from `values`, as the oscillator's); `clearState` starts its
+    // ladder and input delay empty.
+    static void RestoreVoice(
+        Filter& filter, int64_t voice, const KeptVoice& state, const KeptVoice& values, bool clearState);
     static void RestoreValues(Filter& filter, int64_t voice, const KeptVoice& kept);
     // The played-from values alone (not the held inputs).
     static bool SameValues(const Filter& filter, int64_t voice, const KeptVoice& kept);

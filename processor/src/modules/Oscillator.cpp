@@ -1842,6 +1842,12 @@ void Oscillator::Process(Oscillator& osc)
     ProcessVoices(osc);
 }
 
+void Oscillator::ProcessBlocks(Oscillator& osc, int64_t blocks)
+{
+    for (int64_t b = 0; b < blocks; ++b)
+        Process(osc);
+}
+
 void Oscillator::ProcessVoice(Oscillator& osc, int64_t l)
 {
     Voice& v = osc.voices[l];
@@ -1870,9 +1876,14 @@ bool Oscillator::PlainVoice(const Oscillator& osc, int64_t l)
         && v.restart == 0;
 }
 
-void Oscillator::KeepVoice(const Oscillator& osc, int64_t l, KeptVoice& kept)
+void Oscillator::KeepState(const Oscillator& osc, int64_t l, KeptVoice& kept)
 {
     ForVoiceState(osc, l, kept, kKeep);
+}
+
+void Oscillator::KeepVoice(const Oscillator& osc, int64_t l, KeptVoice& kept)
+{
+    KeepState(osc, l, kept);
     ForVoiceValues(osc, l, kept, kKeep);
     const JackRecord* sources[kFmInputs + 1];
     Oscillator::HeldSources(osc, l, sources);
@@ -1902,10 +1913,11 @@ void Oscillator::TakeBackHeldInputs(Oscillator& osc, int64_t l, const HeldInputs
             const_cast<JackRecord&>(*sources[k]).CopyIn(saved.samples[k]);
 }
 
-void Oscillator::RestoreVoice(Oscillator& osc, int64_t l, const KeptVoice& kept, bool clearRings)
+void Oscillator::RestoreVoice(
+    Oscillator& osc, int64_t l, const KeptVoice& state, const KeptVoice& values, bool clearRings)
 {
-    ForVoiceState(osc, l, kept, kPutBack);
-    ForVoiceValues(osc, l, kept, kPutBack);
+    ForVoiceState(osc, l, state, kPutBack);
+    ForVoiceValues(osc, l, values, kPutBack);
     NoteVisit(osc, l);
     if (clearRings) {
         std::fill_n(RingOf(osc.sawRing, l), kRingSize, 0.0f);

@@ -241,6 +241,8 @@ struct Oscillator {
     // Empties a voice's sync input; a pending sync reset is dropped.
     static void DisconnectSync(Oscillator& osc, int64_t voice);
     static void Process(Oscillator& osc);
+    // Process for `blocks` blocks in a row.
+    static void ProcessBlocks(Oscillator& osc, int64_t blocks);
     // One voice's block alone, outputs included (the read position moves on).
     static void ProcessVoice(Oscillator& osc, int64_t voice);
     // Switches a voice's phase-only mode (its inputs mixed afresh).
@@ -250,9 +252,14 @@ struct Oscillator {
     // low-frequency mode.
     static bool PlainVoice(const Oscillator& osc, int64_t voice);
     static void KeepVoice(const Oscillator& osc, int64_t voice, KeptVoice& kept);
-    // Puts a kept voice back; `clearRings` empties its rings (kept before
-    // they were last written).
-    static void RestoreVoice(Oscillator& osc, int64_t voice, const KeptVoice& kept, bool clearRings);
+    // KeepVoice's moving state alone (what a resting voice's blocks change):
+    // the values and held inputs in `kept` left as they are.
+    static void KeepState(const Oscillator& osc, int64_t voice, KeptVoice& kept);
+    // Puts a kept voice back: the moving state from `state`, the values from
+    // `values` (one record, or a state kept alone and the values it played
+    // from); `clearRings` empties its rings (kept before they were last written).
+    static void RestoreVoice(
+        Oscillator& osc, int64_t voice, const KeptVoice& state, const KeptVoice& values, bool clearRings);
     // The played-from values alone (not the held inputs): put back, or
     // compared bit for bit.
     static void RestoreValues(Oscillator& osc, int64_t voice, const KeptVoice& kept);
