@@ -14,6 +14,8 @@ namespace Ondrel::WrapperLib {
 // recorder (which lives in the GUI library and cannot see the sink). Without
 // a recorder nothing is recorded. Lock-free and allocation-free: both calls
 // come from the audio thread.
+class BlockLineList;
+
 class RecorderStatisticsSink final : public IProcessStatisticsSink {
 public:
     RecorderStatisticsSink() = default;
@@ -23,6 +25,9 @@ public:
     // Message thread; the recorder must outlive every block that follows.
     void SetRecorder(JuceOndrelLib::Performance::IPerformanceManager* recorder);
     JuceOndrelLib::Performance::IPerformanceManager* GetRecorder() const;
+
+    // The recorder's lines a block's statistics read (message side).
+    void ListAudioLines(BlockLineList& lines) const;
 
     bool IsRecordingProcess() const override;
     bool PushProcessStatistics(const ProcessStatistics& record) override;
