@@ -10,12 +10,12 @@ class IPerformanceManager;
 
 namespace Ondrel::WrapperLib {
 
+class BlockLineList;
+
 // Hands the mixer's per-block statistics to the instance's performance
 // recorder (which lives in the GUI library and cannot see the sink). Without
 // a recorder nothing is recorded. Lock-free and allocation-free: both calls
 // come from the audio thread.
-class BlockLineList;
-
 class RecorderStatisticsSink final : public IProcessStatisticsSink {
 public:
     RecorderStatisticsSink() = default;
