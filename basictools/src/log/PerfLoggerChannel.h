@@ -56,6 +56,9 @@ public:
 
     size_t MeasureCount() const { return mMeasureCount; }
     const Measure& GetMeasure(unsigned index) const { return mMeasures[index]; }
+    // What recording a value of measure index reads and writes with the logger off (the channel's
+    // words and the measure), for a caller that asks the cache for them ahead.
+    std::array<const void*, 3> MeasureLines(unsigned index) const { return {this, &mEnabled, &mMeasures[index]}; }
     double MicrosecondsPerTick() const { return mMicrosecondsPerTick; }
     bool Enabled() const { return mEnabled; }
     // -1 when the channel has no histogram.

@@ -23,6 +23,9 @@ public:
     virtual bool IsRecordingProcess() const = 0;
     // False (record dropped) when the queue is full.
     virtual bool PushProcessStatistics(const ProcessStatistics& record) = 0;
+    // Up to capacity addresses of what the two calls above read, for a caller that asks the cache for
+    // them ahead of a block; returns their number. Message side.
+    virtual std::size_t GetProcessStatisticsLines(const void** lines, std::size_t capacity) const = 0;
     virtual RecordStatistics GetAudioStatistics() const = 0;
     virtual std::size_t GetAudioHistoryCapacity() const = 0;
     // Copies the newest min(maxCount, size) records, oldest first; returns

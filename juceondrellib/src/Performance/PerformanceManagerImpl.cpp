@@ -179,6 +179,19 @@ bool PerformanceManagerImpl::PushProcessStatistics(const ProcessStatistics& reco
     return queued;
 }
 
+std::size_t PerformanceManagerImpl::GetProcessStatisticsLines(const void** lines, std::size_t capacity) const
+{
+    // The recorder, its flags, the audio queue's indices (each on a line of its own).
+    const auto* queue = reinterpret_cast<const char*>(&mState->audioQueue);
+    const void* all[] = {this, &mState->audioMeasureEnabled, &mState->recordingActive, queue,
+                         queue + 64, queue + 128, queue + sizeof(mState->audioQueue) - 1};
+    std::size_t count = 0;
+    for (const void* line : all)
+        if (count < capacity)
+            lines[count++] = line;
+    return count;
+}
+
 void PerformanceManagerImpl::TakeWaitingRecords() const
 {
     if (!mRegistered)

@@ -41,6 +41,7 @@ public:
     void SetStatisticsEnabled(bool enabled) override;
     bool IsRecordingProcess() const override;
     bool PushProcessStatistics(const ProcessStatistics& record) override;
+    std::size_t GetProcessStatisticsLines(const void** lines, std::size_t capacity) const override;
     RecordStatistics GetAudioStatistics() const override;
     std::size_t GetAudioHistoryCapacity() const override;
     std::size_t CopyAudioHistory(ProcessStatistics* out, std::size_t maxCount) const override;

@@ -194,6 +194,26 @@ TEST_F(PerformanceManagerTest, RecordingsWarnAndKeepOnlyTheLatest)
     EXPECT_EQ(mSink.CountContaining("\"name\": \"second\""), 1u);
 }
 
+TEST_F(PerformanceManagerTest, ProcessStatisticsLinesNameTheRecorderWithinTheRoomGiven)
+{
+    PerformanceManagerImpl recorder(Passes::kManualPasses);
+    for (const std::size_t room : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{32}}) {
+        std::vector<const void*> lines(room + 4, nullptr);
+        const std::size_t count = recorder.GetProcessStatisticsLines(lines.data(), room);
+        EXPECT_LE(count, room);
+        for (std::size_t index = count; index < lines.size(); ++index)
+            EXPECT_EQ(lines[index], nullptr) << "room " << room << ": written beyond it at " << index;
+        for (std::size_t index = 0; index < count; ++index)
+            EXPECT_NE(lines[index], nullptr) << "room " << room;
+        if (room > 0) {
+            EXPECT_EQ(lines[0], &recorder) << "the recorder itself first";
+        }
+        if (room >= 32) {
+            EXPECT_GE(count, 3u) << "its flags and its audio queue too";
+        }
+    }
+}
+
 TEST_F(PerformanceManagerTest, QueuesRefuseRecordsBeyondTheirRoom)
 {
     PerformanceManagerImpl recorder(Passes::kManualPasses);

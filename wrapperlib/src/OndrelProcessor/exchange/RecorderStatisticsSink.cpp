@@ -1,5 +1,6 @@
 #include "RecorderStatisticsSink.h"
 
+#include "OndrelProcessor/plugins/BlockLineList.h"
 #include "Performance/IPerformanceManager.h"
 
 namespace Ondrel::WrapperLib {
@@ -12,6 +13,17 @@ void RecorderStatisticsSink::SetRecorder(JuceOndrelLib::Performance::IPerformanc
 JuceOndrelLib::Performance::IPerformanceManager* RecorderStatisticsSink::GetRecorder() const
 {
     return mRecorder.load(std::memory_order_acquire);
+}
+
+void RecorderStatisticsSink::ListAudioLines(BlockLineList& lines) const
+{
+    const auto* recorder = GetRecorder();
+    if (recorder == nullptr)
+        return;
+    const void* found[BlockLineList::kCapacity] = {};
+    const std::size_t count = recorder->GetProcessStatisticsLines(found, BlockLineList::kCapacity);
+    for (std::size_t index = 0; index < count; ++index)
+        lines.Add(found[index]);
 }
 
 bool RecorderStatisticsSink::IsRecordingProcess() const

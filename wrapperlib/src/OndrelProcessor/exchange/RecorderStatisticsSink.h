@@ -10,6 +10,8 @@ class IPerformanceManager;
 
 namespace Ondrel::WrapperLib {
 
+class BlockLineList;
+
 // Hands the mixer's per-block statistics to the instance's performance
 // recorder (which lives in the GUI library and cannot see the sink). Without
 // a recorder nothing is recorded. Lock-free and allocation-free: both calls
@@ -23,6 +25,9 @@ public:
     // Message thread; the recorder must outlive every block that follows.
     void SetRecorder(JuceOndrelLib::Performance::IPerformanceManager* recorder);
     JuceOndrelLib::Performance::IPerformanceManager* GetRecorder() const;
+
+    // The recorder's lines a block's statistics read (message side).
+    void ListAudioLines(BlockLineList& lines) const;
 
     bool IsRecordingProcess() const override;
     bool PushProcessStatistics(const ProcessStatistics& record) override;

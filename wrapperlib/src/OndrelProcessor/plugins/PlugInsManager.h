@@ -25,6 +25,7 @@ class IPerformanceManager;
 
 namespace Ondrel::WrapperLib {
 
+class BlockLineList;
 class IParametersModifier;
 class ParameterDescriptors;
 class PlugInHandler;
@@ -136,6 +137,8 @@ public:
     bool GetWaitForAsyncLoad() const { return mWaitForAsyncLoad; }
     float GetSampleRate() const { return mSampleRate; }
     bool AreFactoriesLoaded() const { return mFactoriesLoaded; }
+    // The lines a block reads of the manager (its modes, slot records and lock words).
+    void ListAudioLines(BlockLineList& lines) const;
     const std::map<int32_t, OwnedFactories>& GetFactories() const { return mPlugInFactories; }
     PrePlugInHandler* GetPreProcessorHandler() const { return mPreProcessorHandler.get(); }
     const std::vector<EngineOutputTable>& GetWriteTables() const { return mWriteTables; }

@@ -22,6 +22,7 @@ class PerfLoggerChannel;
 
 namespace Ondrel::WrapperLib {
 
+class BlockLineList;
 class IProcessStatisticsSink;
 class PlugInHandler;
 class PlugInsManager;
@@ -65,6 +66,8 @@ public:
     bool IsLastOutputZero() const { return mOutputZero != 0; }
     // Asks for the lines a block reads of the mixer, its lanes and their handlers (no effect on results).
     void Prefetch() const;
+    // The lines a block reads of the mixer's performance channel (the columns of every block).
+    void ListAudioLines(BlockLineList& lines) const;
     // Parameter changes of a block with no frames or no output bus.
     void FlushSlotParameters(Steinberg::Vst::IParameterChanges* changes);
 

@@ -1,5 +1,8 @@
 #include "OndrelProcessor/plugins/PlugInsMixer.h"
 
+#include "BlockLineList.h"
+
+#include "log/PerfLoggerChannel.h"
 #include "memory/CachePrefetch.h"
 
 namespace Ondrel::WrapperLib {
@@ -13,6 +16,19 @@ void PlugInsMixer::Prefetch() const
     PrefetchLines(mPerformance.get(), mStatistics);
     for (const MixerLane& lane : mLanes)
         PrefetchLines(lane.mProcessData.get(), lane.mHandler);
+}
+
+} // namespace Ondrel::WrapperLib
+
+namespace Ondrel::WrapperLib {
+
+void PlugInsMixer::ListAudioLines(BlockLineList& lines) const
+{
+    if (mPerformance == nullptr)
+        return;
+    for (const unsigned column : {unsigned{kProcessColumn}, 1u, unsigned{kCallbackColumn}})
+        for (const void* line : mPerformance->MeasureLines(column))
+            lines.Add(line);
 }
 
 } // namespace Ondrel::WrapperLib

@@ -294,6 +294,7 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
         // A chunk of a long block carries at most one queue per parameter.
         mAudio->Splitter().Prepare(getParameterCount());
         mAudio->Mix().SetFadeSteps(rate);
+        mAudio->GatherBlockLines();
         AnnounceLatencyChange();
         return result;
     } catch (const std::exception& error) {
@@ -311,8 +312,10 @@ tresult PLUGIN_API BaseController::setActive(TBool state)
     std::unique_lock<std::recursive_mutex> hostLock;
     if (mAudio)
         hostLock = std::unique_lock<std::recursive_mutex>(mAudio->HostLock());
-    if (mAudio)
+    if (mAudio) {
         mAudio->SetHostActive(state != 0);
+        mAudio->GatherBlockLines();
+    }
     if (mAudio && mAudio->Mixer() != nullptr) {
         mAudio->Mixer()->SetProcessing(state != 0);
         // Blocks will come (or swaps must be completed): the exchange timer runs again.
@@ -345,6 +348,7 @@ tresult PLUGIN_API BaseController::setProcessing(TBool state)
         hostLock = std::unique_lock<std::recursive_mutex>(mAudio->HostLock());
     if (mAudio && mAudio->Mixer() != nullptr && (state == 0 || mAudio->IsHostActive())) {
         mAudio->Mixer()->SetProcessing(state != 0);
+        mAudio->GatherBlockLines();
         WakeExchange();
     }
     return kResultOk;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OndrelProcessor/plugins/BlockLineList.h"
 #include "OndrelProcessor/plugins/MixState.h"
 #include "OndrelProcessor/exchange/RecorderStatisticsSink.h"
 #include "VST3/host/HostBlockSplitter.h"
@@ -113,6 +114,9 @@ public:
     void WakeExchangeIfPending();
     // Asks for the lines a block reads of the audio path's objects, so that their misses overlap.
     void Prefetch() const;
+    // Lists again the lines a block reads through the manager, the mixer's performance channel and
+    // the statistics' recorder (message side, host lock held; after any of them was made again).
+    void GatherBlockLines();
     // Between the host's setActive(true) and setActive(false); host lock held.
     void SetHostActive(bool active) { mHostActive = active; }
     bool IsHostActive() const { return mHostActive; }
@@ -137,6 +141,8 @@ private:
     void SwapOut(uint32_t slot);
     void BringIn(uint32_t slot);
 
+    // First: the block reads it before anything else of this object.
+    BlockLineList mBlockLines;
     std::recursive_mutex mHostLock;
     bool mHostActive = false; // guarded by the host lock
     // Before the mixer: it outlives every block the mixer runs.

@@ -1,6 +1,7 @@
 #include "VST3/controller/ControllerAudioPath.h"
 
 #include "OndrelProcessor/exchange/ProcessDataManager.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
 #include "OndrelProcessor/plugins/PlugInsMixer.h"
 #include "memory/CachePrefetch.h"
 
@@ -12,10 +13,21 @@ namespace Ondrel::WrapperLib {
 void ControllerAudioPath::Prefetch() const
 {
     PrefetchSpan(this, sizeof(*this));
+    mBlockLines.Prefetch();
     if (mDataManager != nullptr)
         mDataManager->Prefetch();
     if (mMixer != nullptr)
         mMixer->Prefetch();
+}
+
+void ControllerAudioPath::GatherBlockLines()
+{
+    mBlockLines.Clear();
+    if (mManager != nullptr)
+        mManager->ListAudioLines(mBlockLines);
+    if (mMixer != nullptr)
+        mMixer->ListAudioLines(mBlockLines);
+    mStatisticsSink.ListAudioLines(mBlockLines);
 }
 
 } // namespace Ondrel::WrapperLib
