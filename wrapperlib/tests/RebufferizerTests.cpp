@@ -14,6 +14,7 @@ using Ondrel::Processor::ProcessorMidiEvent;
 namespace {
 
 constexpr uint32_t kBlock = 44;
+constexpr uint32_t kSideChainChannels = 2;
 
 Ondrel::Processor::Info_V6 EngineInfo(int32_t blockSize = kBlock, int32_t midiOutputSlots = 0)
 {
@@ -22,7 +23,7 @@ Ondrel::Processor::Info_V6 EngineInfo(int32_t blockSize = kBlock, int32_t midiOu
     info.mOutputCount = 2;
     info.mLatency = blockSize;
     info.mInterfaceVersion = 9;
-    info.mHostOption = 2; // side-chain channels
+    info.mHostOption = kSideChainChannels;
     info.mMidiOutputSlots = midiOutputSlots;
     return info;
 }
@@ -76,7 +77,8 @@ struct RecordingEngine {
                    {block.mMidiEvents.mRecords, block.mMidiEvents.mRecords + block.mMidiEvents.mCount},
                    block.mFrameCount};
         self.blocks.push_back(seen);
-        for (uint32_t channel = 0; channel < block.mAuxCount; ++channel)
+        // Every side-chain channel it declared, also those the host counts none for.
+        for (uint32_t channel = 0; channel < kSideChainChannels; ++channel)
             std::copy_n(block.mAuxInputs[channel], block.mFrameCount, block.mOutputs[channel]);
         block.mOutputParameterChanges.mCount = 0;
         for (uint32_t i = 0; i < self.outputChangesPerBlock; ++i)
@@ -162,8 +164,9 @@ TEST_F(RebufferizerTest, AlignedFixedHostSizeHasNoDelay)
 // host's frames again once it passes them. The buffers are not cleared where they hold +0 already.
 TEST_F(RebufferizerTest, SideChainTheHostStopsPassingIsHeardAsSilence)
 {
-    // Per call: 0 passes both channels, 1 passes none, 2 passes the first channel only.
-    const std::vector<int> pattern{0, 0, 1, 1, 0, 2, 1, 0, 2, 2, 0, 1};
+    // Per call: 0 passes both channels, 1 passes none, 2 passes the first channel only, 3 passes the
+    // bus with no channel counted, 4 with the first channel counted only.
+    const std::vector<int> pattern{0, 0, 1, 1, 0, 2, 1, 0, 2, 2, 0, 1, 0, 3, 3, 4, 0, 4, 3, 2, 3, 0};
     for (const uint32_t hostFrames : {512u, 16u, 100u, 441u, 44u}) {
         SCOPED_TRACE(hostFrames);
         ASSERT_TRUE(mRebufferizer.Init(EngineInfo(), 0));
@@ -176,13 +179,15 @@ TEST_F(RebufferizerTest, SideChainTheHostStopsPassingIsHeardAsSilence)
                 ++frame;
                 host.aux[0][i] = static_cast<float>(frame);
                 host.aux[1][i] = -static_cast<float>(frame);
-                sent[0].push_back(passing != 1 ? host.aux[0][i] : 0.0f);
+                sent[0].push_back(passing != 1 && passing != 3 ? host.aux[0][i] : 0.0f);
                 sent[1].push_back(passing == 0 ? host.aux[1][i] : 0.0f);
             }
             if (passing == 1)
                 host.data.mAuxInputs = nullptr;
             if (passing == 2)
                 host.auxPointers[1] = nullptr;
+            if (passing >= 3)
+                host.data.mAuxCount = static_cast<uint32_t>(passing - 3);
             ASSERT_TRUE(Run(host));
             for (int channel = 0; channel < 2; ++channel)
                 heard[channel].insert(heard[channel].end(), host.outputs[channel].begin(),
