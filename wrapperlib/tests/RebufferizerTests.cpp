@@ -69,6 +69,7 @@ struct RecordingEngine {
     std::vector<Block> blocks;
     float presentValue = 0.5f;
     uint32_t outputChangesPerBlock = 0;
+    bool slotMidi = false; // one event at offset 5 into every MIDI output slot list offered
 
     static bool Run(void* context, OndrelProcessData& block)
     {
@@ -84,6 +85,10 @@ struct RecordingEngine {
         for (uint32_t i = 0; i < self.outputChangesPerBlock; ++i)
             block.mOutputParameterChanges.mRecords[block.mOutputParameterChanges.mCount++] =
                 ParameterPacket{7, static_cast<int32_t>(i * 10), static_cast<float>(self.blocks.size())};
+        for (uint32_t slot = 0; self.slotMidi && slot < block.mMidiOutputSlotCount; ++slot) {
+            MidiEventList& list = block.mMidiOutputSlots[slot];
+            list.mRecords[list.mCount++] = ProcessorMidiEvent{0x90u + slot, 5, 0};
+        }
         return true;
     }
     static float Value(void* context, uint32_t) { return static_cast<RecordingEngine*>(context)->presentValue; }
@@ -289,6 +294,37 @@ TEST_F(RebufferizerTest, EngineOutputParametersReachTheHostOneBlockLate)
     for (uint32_t i = 0; i < host.data.mOutputParameterChanges.mCount; ++i)
         offsets.push_back(host.data.mOutputParameterChanges.mRecords[i].mSampleOffset);
     EXPECT_EQ(offsets, (std::vector<int32_t>{44, 54, 88, 98}));
+}
+
+// Each fixed block's slot MIDI reaches the host once, one block late, at every host block size.
+TEST_F(RebufferizerTest, EngineSlotMidiReachesTheHostOnceOneBlockLate)
+{
+    constexpr uint32_t kSlots = 2;
+    mEngine.slotMidi = true;
+    for (const uint32_t hostFrames : {100u, 512u, 16u, 44u}) {
+        SCOPED_TRACE(hostFrames);
+        ASSERT_TRUE(mRebufferizer.Init(EngineInfo(kBlock, kSlots), 0));
+        for (uint32_t call = 0; call < 12; ++call) {
+            HostBlock host(hostFrames);
+            host.data.mMidiOutputSlotCount = kSlots;
+            ASSERT_TRUE(Run(host));
+            // Block k's event lies at stream frame 44 (k + 1) + 5.
+            std::vector<int32_t> expected;
+            const uint32_t begin = call * hostFrames;
+            for (uint32_t frame = kBlock + 5; frame < begin + hostFrames; frame += kBlock)
+                if (frame >= begin)
+                    expected.push_back(static_cast<int32_t>(frame - begin));
+            for (uint32_t slot = 0; slot < kSlots; ++slot) {
+                const MidiEventList& list = host.data.mMidiOutputSlots[slot];
+                std::vector<int32_t> offsets;
+                for (uint32_t i = 0; i < list.mCount; ++i) {
+                    offsets.push_back(list.mRecords[i].mSampleOffset);
+                    EXPECT_EQ(list.mRecords[i].mMessage, 0x90u + slot);
+                }
+                EXPECT_EQ(offsets, expected) << "call " << call << ", slot " << slot;
+            }
+        }
+    }
 }
 
 TEST_F(RebufferizerTest, RefusesHostRecordsTheInfoDoesNotCover)

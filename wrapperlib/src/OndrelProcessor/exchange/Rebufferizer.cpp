@@ -652,7 +652,8 @@ void Rebufferizer::ClearBlockOutputEvents()
     // Handed on (or delivered) already: kept, they would be handed on again.
     mBlockData.mOutputMidiEvents.mCount = 0;
     mBlockData.mOutputParameterChanges.mCount = 0;
-    mBlockData.ClearMidiOutputSlots(ProcessDataWithBuffers::kMaxMidiOutputSlots);
+    // The engine fills only the lists the block offers; the others are empty already.
+    mBlockData.ClearMidiOutputSlots(mBlockData.mMidiOutputSlotCount);
 }
 
 void Rebufferizer::BlockPass(const CallState& call, uint32_t hostPosition, uint32_t room)
