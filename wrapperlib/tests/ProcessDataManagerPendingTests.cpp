@@ -23,12 +23,12 @@ class ProcessDataManagerPending : public ProcessDataManagerFixture {
 protected:
     static constexpr uint32_t kResonance = 1;
 
-    // One block of the audio side: the set-up and the MIDI set-up of slot 0.
-    uint32_t RunBlock(uint32_t transitionState = 0)
+    // One block of the audio side: the set-up and the MIDI set-up of a slot.
+    uint32_t RunBlock(uint32_t transitionState = 0, uint32_t slot = 0)
     {
         FakeHostBlock host(64);
-        SetUpBlock(host);
-        mManager->SetUpMidi(&host.data, mData, 0, mHandler, transitionState);
+        SetUpBlock(host, slot);
+        mManager->SetUpMidi(&host.data, mData, slot, mHandler, transitionState);
         for (uint32_t n = 0; n < mData.mDataParameterChanges.mCount; ++n)
             std::free(const_cast<void*>(mData.mDataParameterChanges.mRecords[n].mData));
         return transitionState;
@@ -68,6 +68,11 @@ protected:
              [](SlotQueues& q, uint32_t n) {
                  const uint8_t status = n % 2 == 0 ? 0x90 : 0x80;
                  return q.mGuiMidiQueue.Push({ProcessorMidiEvent::Pack(status, 60, n % 2 == 0 ? 100 : 0), 0, 3});
+             }},
+            {"MIDI event deferred by a transition",
+             [](SlotQueues& q, uint32_t n) {
+                 const uint8_t status = n % 2 == 0 ? 0x90 : 0x80;
+                 return q.mDeferredMidiQueue.Push({ProcessorMidiEvent::Pack(status, 62, n % 2 == 0 ? 90 : 0), 0, 3});
              }},
         };
     }
@@ -110,6 +115,31 @@ TEST_F(ProcessDataManagerPending, WhatAnyProducerQueuesAtAnyMomentIsTakenByTheNe
         audio.join();
         EXPECT_EQ(failures, 0u) << producer.name;
         EXPECT_EQ(taken.load(), kPushes) << producer.name;
+    }
+}
+
+// Each slot's blocks take what was queued for that slot, from each of its queues, and nothing
+// queued for another slot.
+TEST_F(ProcessDataManagerPending, EachSlotTakesWhatWasQueuedForItAlone)
+{
+    constexpr uint32_t kSlots = ProcessDataManager::kSlotCount;
+    for (uint32_t slot = 0; slot < kSlots; ++slot)
+        mController->mSlotEngines[slot] = kInstrument;
+    for (const Producer& producer : Producers()) {
+        for (uint32_t slot = 0; slot < kSlots; ++slot) {
+            const std::string where = producer.name + ", slot " + std::to_string(slot);
+            ASSERT_TRUE(producer.push(mManager->GetQueues(slot), 0)) << where;
+            for (uint32_t other = 0; other < kSlots; ++other) {
+                if (other == slot)
+                    continue;
+                RunBlock(0, other);
+                EXPECT_EQ(TakenCount(), 0u) << where << ", block of slot " << other;
+            }
+            RunBlock(0, slot);
+            EXPECT_EQ(TakenCount(), 1u) << where;
+            RunBlock(0, slot);
+            EXPECT_EQ(TakenCount(), 0u) << where << ", the block after";
+        }
     }
 }
 

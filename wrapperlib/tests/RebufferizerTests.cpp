@@ -14,6 +14,7 @@ using Ondrel::Processor::ProcessorMidiEvent;
 namespace {
 
 constexpr uint32_t kBlock = 44;
+constexpr uint32_t kSideChainChannels = 2;
 
 Ondrel::Processor::Info_V6 EngineInfo(int32_t blockSize = kBlock, int32_t midiOutputSlots = 0)
 {
@@ -22,7 +23,7 @@ Ondrel::Processor::Info_V6 EngineInfo(int32_t blockSize = kBlock, int32_t midiOu
     info.mOutputCount = 2;
     info.mLatency = blockSize;
     info.mInterfaceVersion = 9;
-    info.mHostOption = 2; // side-chain channels
+    info.mHostOption = kSideChainChannels;
     info.mMidiOutputSlots = midiOutputSlots;
     return info;
 }
@@ -68,6 +69,7 @@ struct RecordingEngine {
     std::vector<Block> blocks;
     float presentValue = 0.5f;
     uint32_t outputChangesPerBlock = 0;
+    bool slotMidi = false; // one event at offset 5 into every MIDI output slot list offered
 
     static bool Run(void* context, OndrelProcessData& block)
     {
@@ -76,12 +78,17 @@ struct RecordingEngine {
                    {block.mMidiEvents.mRecords, block.mMidiEvents.mRecords + block.mMidiEvents.mCount},
                    block.mFrameCount};
         self.blocks.push_back(seen);
-        for (uint32_t channel = 0; channel < block.mAuxCount; ++channel)
+        // Every side-chain channel it declared, also those the host counts none for.
+        for (uint32_t channel = 0; channel < kSideChainChannels; ++channel)
             std::copy_n(block.mAuxInputs[channel], block.mFrameCount, block.mOutputs[channel]);
         block.mOutputParameterChanges.mCount = 0;
         for (uint32_t i = 0; i < self.outputChangesPerBlock; ++i)
             block.mOutputParameterChanges.mRecords[block.mOutputParameterChanges.mCount++] =
                 ParameterPacket{7, static_cast<int32_t>(i * 10), static_cast<float>(self.blocks.size())};
+        for (uint32_t slot = 0; self.slotMidi && slot < block.mMidiOutputSlotCount; ++slot) {
+            MidiEventList& list = block.mMidiOutputSlots[slot];
+            list.mRecords[list.mCount++] = ProcessorMidiEvent{0x90u + slot, 5, 0};
+        }
         return true;
     }
     static float Value(void* context, uint32_t) { return static_cast<RecordingEngine*>(context)->presentValue; }
@@ -162,8 +169,9 @@ TEST_F(RebufferizerTest, AlignedFixedHostSizeHasNoDelay)
 // host's frames again once it passes them. The buffers are not cleared where they hold +0 already.
 TEST_F(RebufferizerTest, SideChainTheHostStopsPassingIsHeardAsSilence)
 {
-    // Per call: 0 passes both channels, 1 passes none, 2 passes the first channel only.
-    const std::vector<int> pattern{0, 0, 1, 1, 0, 2, 1, 0, 2, 2, 0, 1};
+    // Per call: 0 passes both channels, 1 passes none, 2 passes the first channel only, 3 passes the
+    // bus with no channel counted, 4 with the first channel counted only.
+    const std::vector<int> pattern{0, 0, 1, 1, 0, 2, 1, 0, 2, 2, 0, 1, 0, 3, 3, 4, 0, 4, 3, 2, 3, 0};
     for (const uint32_t hostFrames : {512u, 16u, 100u, 441u, 44u}) {
         SCOPED_TRACE(hostFrames);
         ASSERT_TRUE(mRebufferizer.Init(EngineInfo(), 0));
@@ -176,13 +184,15 @@ TEST_F(RebufferizerTest, SideChainTheHostStopsPassingIsHeardAsSilence)
                 ++frame;
                 host.aux[0][i] = static_cast<float>(frame);
                 host.aux[1][i] = -static_cast<float>(frame);
-                sent[0].push_back(passing != 1 ? host.aux[0][i] : 0.0f);
+                sent[0].push_back(passing != 1 && passing != 3 ? host.aux[0][i] : 0.0f);
                 sent[1].push_back(passing == 0 ? host.aux[1][i] : 0.0f);
             }
             if (passing == 1)
                 host.data.mAuxInputs = nullptr;
             if (passing == 2)
                 host.auxPointers[1] = nullptr;
+            if (passing >= 3)
+                host.data.mAuxCount = static_cast<uint32_t>(passing - 3);
             ASSERT_TRUE(Run(host));
             for (int channel = 0; channel < 2; ++channel)
                 heard[channel].insert(heard[channel].end(), host.outputs[channel].begin(),
@@ -284,6 +294,37 @@ TEST_F(RebufferizerTest, EngineOutputParametersReachTheHostOneBlockLate)
     for (uint32_t i = 0; i < host.data.mOutputParameterChanges.mCount; ++i)
         offsets.push_back(host.data.mOutputParameterChanges.mRecords[i].mSampleOffset);
     EXPECT_EQ(offsets, (std::vector<int32_t>{44, 54, 88, 98}));
+}
+
+// Each fixed block's slot MIDI reaches the host once, one block late, at every host block size.
+TEST_F(RebufferizerTest, EngineSlotMidiReachesTheHostOnceOneBlockLate)
+{
+    constexpr uint32_t kSlots = 2;
+    mEngine.slotMidi = true;
+    for (const uint32_t hostFrames : {100u, 512u, 16u, 44u}) {
+        SCOPED_TRACE(hostFrames);
+        ASSERT_TRUE(mRebufferizer.Init(EngineInfo(kBlock, kSlots), 0));
+        for (uint32_t call = 0; call < 12; ++call) {
+            HostBlock host(hostFrames);
+            host.data.mMidiOutputSlotCount = kSlots;
+            ASSERT_TRUE(Run(host));
+            // Block k's event lies at stream frame 44 (k + 1) + 5.
+            std::vector<int32_t> expected;
+            const uint32_t begin = call * hostFrames;
+            for (uint32_t frame = kBlock + 5; frame < begin + hostFrames; frame += kBlock)
+                if (frame >= begin)
+                    expected.push_back(static_cast<int32_t>(frame - begin));
+            for (uint32_t slot = 0; slot < kSlots; ++slot) {
+                const MidiEventList& list = host.data.mMidiOutputSlots[slot];
+                std::vector<int32_t> offsets;
+                for (uint32_t i = 0; i < list.mCount; ++i) {
+                    offsets.push_back(list.mRecords[i].mSampleOffset);
+                    EXPECT_EQ(list.mRecords[i].mMessage, 0x90u + slot);
+                }
+                EXPECT_EQ(offsets, expected) << "call " << call << ", slot " << slot;
+            }
+        }
+    }
 }
 
 TEST_F(RebufferizerTest, RefusesHostRecordsTheInfoDoesNotCover)

@@ -183,6 +183,14 @@ private:
     void SetUpAudio(Steinberg::Vst::ProcessData* host, ProcessDataWithBuffers& data, PlugInHandler* handler);
     bool SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& data, uint32_t slot,
                      PlugInHandler* handler);
+    // Whether any input ring of the slot was signalled since its last take: a block with nothing
+    // queued reads this word only, never the rings (each on pages of its own).
+    bool HasSignalledInput(uint32_t slot) const
+    {
+        constexpr uint32_t kSlotBits = (1u << SlotQueues::kInputBitsPerSlot) - 1;
+        return ((mInputPending.load(std::memory_order_acquire) >> (slot * SlotQueues::kInputBitsPerSlot)) &
+                kSlotBits) != 0;
+    }
     void TakeQueuedMessages(ProcessDataWithBuffers& data, uint32_t slot);
     void TakeQueuedValues(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler);
     bool ApplyHostQueue(Steinberg::Vst::IParameterChanges* changes, int32_t queueIndex, ProcessDataWithBuffers& data,

@@ -131,8 +131,10 @@ void ProcessDataManager::SetUpAudio(ProcessData* host, ProcessDataWithBuffers& d
 bool ProcessDataManager::SetUpParams(IParameterChanges* changes, ProcessDataWithBuffers& data, uint32_t slot,
                                      PlugInHandler* handler)
 {
-    TakeQueuedMessages(data, slot);
-    TakeQueuedValues(data, slot, handler);
+    if (HasSignalledInput(slot)) {
+        TakeQueuedMessages(data, slot);
+        TakeQueuedValues(data, slot, handler);
+    }
     IParamMappingMgr* mapping = mController ? mController->GetParamMappingMgr() : nullptr;
     if (mapping && mapping->TakeResetFlag()) {
         mMappingStack.clear();
@@ -478,14 +480,14 @@ void ProcessDataManager::SetUpMidi(ProcessData* host, ProcessDataWithBuffers& da
 {
     Processor::ProcessorMidiEvent event;
     auto& deferred = mQueues[slot].mDeferredMidiQueue;
-    if (transitionState != 2 && deferred.TakeSignal()) {
+    if (transitionState != 2 && HasSignalledInput(slot) && deferred.TakeSignal()) {
         while (transitionState != 2 && deferred.Pop(event))
             AddMidiEvent(event, data, slot, handler, transitionState);
         deferred.Resignal();
     }
     OnMidiHook(slot, handler, host, data, transitionState);
     auto& gui = mQueues[slot].mGuiMidiQueue;
-    if (transitionState != 2 && gui.TakeSignal()) {
+    if (transitionState != 2 && HasSignalledInput(slot) && gui.TakeSignal()) {
         while (transitionState != 2 && gui.Pop(event))
             AddMidiEvent(event, data, slot, handler, transitionState);
         gui.Resignal();

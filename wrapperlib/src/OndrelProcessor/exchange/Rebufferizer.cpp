@@ -94,6 +94,7 @@ void Rebufferizer::ChannelGroup::Resize(uint32_t count)
     for (uint32_t i = 0; i < count; ++i)
         mPointers[i] = mBuffers[i].get();
     mZeroFrom.resize(count, 0);
+    mAllZeroFrom = mZeroFrom.empty() ? 0 : *std::max_element(mZeroFrom.begin(), mZeroFrom.end());
 }
 
 void Rebufferizer::ChannelGroup::Clear()
@@ -101,6 +102,7 @@ void Rebufferizer::ChannelGroup::Clear()
     for (auto& buffer : mBuffers)
         std::fill_n(buffer.get(), kChannelCapacity, 0.0f);
     std::fill(mZeroFrom.begin(), mZeroFrom.end(), 0);
+    mAllZeroFrom = 0;
 }
 
 Rebufferizer::Rebufferizer()
@@ -410,6 +412,10 @@ void Rebufferizer::CopyInputs(const CallState& call, uint32_t hostPosition, uint
     // A side-chain channel the host does not pass (bus switched off) is heard as
     // silence, never as what an earlier block left in the buffer.
     // The engine only reads these buffers: frames that hold +0 already are not written again.
+    const bool hostAux = host.mAuxInputs != nullptr && mBlockData.mAuxCount != 0;
+    if (!hostAux && mFillPosition >= mAuxInputs.mAllZeroFrom)
+        return;
+    uint32_t allZeroFrom = 0;
     for (uint32_t channel = 0; channel < mAuxInputs.mPointers.size(); ++channel) {
         float* target = mAuxInputs.mPointers[channel] + mFillPosition;
         uint32_t& zeroFrom = mAuxInputs.mZeroFrom[channel];
@@ -422,7 +428,9 @@ void Rebufferizer::CopyInputs(const CallState& call, uint32_t hostPosition, uint
             if (end >= zeroFrom)
                 zeroFrom = mFillPosition;
         }
+        allZeroFrom = std::max(allZeroFrom, zeroFrom);
     }
+    mAuxInputs.mAllZeroFrom = allZeroFrom;
 }
 
 void Rebufferizer::GatherMidi(const CallState& call, uint32_t hostPosition, uint32_t frames)
@@ -613,8 +621,8 @@ void Rebufferizer::ProcessRun(CallState& call, uint32_t hostPosition, uint32_t b
         }
         const uint32_t last = (blocks - 1) * blockSize;
         // After a run that left +0 throughout, the pending block holds +0 already.
-        for (float* channel : mOutputs.mPointers)
-            if (mOutputZeroFrames < last + blockSize)
+        if (mOutputZeroFrames < last + blockSize)
+            for (float* channel : mOutputs.mPointers)
                 std::copy_n(channel + last, blockSize, channel);
         for (float* stream : mFeedback.mPointers)
             std::copy_n(stream + last, blockSize, stream);
@@ -644,7 +652,8 @@ void Rebufferizer::ClearBlockOutputEvents()
     // Handed on (or delivered) already: kept, they would be handed on again.
     mBlockData.mOutputMidiEvents.mCount = 0;
     mBlockData.mOutputParameterChanges.mCount = 0;
-    mBlockData.ClearMidiOutputSlots(ProcessDataWithBuffers::kMaxMidiOutputSlots);
+    // The engine fills only the lists the block offers; the others are empty already.
+    mBlockData.ClearMidiOutputSlots(mBlockData.mMidiOutputSlotCount);
 }
 
 void Rebufferizer::BlockPass(const CallState& call, uint32_t hostPosition, uint32_t room)

@@ -81,6 +81,9 @@ private:
         std::vector<float*> mPointers;
         // Per channel: every frame from here to the end holds +0 (the buffers start from zero pages).
         std::vector<uint32_t> mZeroFrom;
+        // The same for every channel at once (the largest of mZeroFrom): a block that writes no
+        // channel reads none of the records above.
+        uint32_t mAllZeroFrom = 0;
         void Resize(uint32_t count);
         void Clear();
         float** Pointers() { return mPointers.empty() ? nullptr : mPointers.data(); }
