@@ -5,6 +5,7 @@
 #include "VST3/host/PluginMessageThread.h"
 
 #include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <chrono>
@@ -49,6 +50,8 @@ bool WaitFor(Condition condition)
     return true;
 }
 
+// JUCE lives from before the message thread starts until after it is joined, as the controller keeps it:
+// a manager holding the last initialiser would shut JUCE's loop down under the running thread.
 class ProcessDataManagerRest : public ::testing::Test {
 protected:
     ProcessDataManagerRest()
@@ -72,6 +75,7 @@ protected:
         return true;
     }
 
+    const juce::ScopedJuceInitialiser_GUI mJuce;
     CountingController mController;
     std::unique_ptr<ProcessDataManager> mManager;
 };

@@ -8,8 +8,9 @@ namespace Ondrel::WrapperLib {
 // host's run loop, the host's thread drives the loop instead.
 class PluginMessageThread {
 public:
-    // The first Acquire starts the private thread (JUCE must be initialised);
-    // the last Release stops and joins it.
+    // The first Acquire starts the private thread (JUCE must be initialised, and
+    // stay so until the last Release: a JUCE shut down under the running thread
+    // leaves it spinning and the join never returns); the last Release stops and joins it.
     static void Acquire();
     static void Release();
     // Stops and joins the private thread whatever the count (module unload).
