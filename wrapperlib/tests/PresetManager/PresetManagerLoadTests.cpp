@@ -1,0 +1,262 @@
+// The plug-in's preset manager over the real controller: a load in two steps
+// (on the message thread, or step 1 on the loader's worker and step 2 posted),
+// its guards, the loading state, the refused conversions and the parameter
+// texts; and a load while an audio thread renders.
+#include "ControllerAudioTestSupport.h"
+#include "ControllerStateTestSupport.h"
+#include "PresetFileSupport.h"
+
+#include "../../../basictools/tests/TemporaryFolder.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "Params/ItemList.h"
+#include "Params/ParamFlags.h"
+#include "Preset/data/PresetData.h"
+#include "PresetManager/AsyncPresetLoader.h"
+#include "PresetManager/PresetManager.h"
+#include "VST3/host/PluginMessageThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using Ondrel::PresetData;
+using Ondrel::PresetLoader;
+using namespace Ondrel::WrapperLib;
+
+namespace {
+
+class CountingPresetListener : public Ondrel::IPresetManager::IListener {
+public:
+    void OnPresetManagerChanged() override {}
+    void OnCurrentPresetChanged() override { ++changed; }
+    void OnPresetLoadFinished() override { ++finished; }
+    std::atomic<int> changed{0};
+    std::atomic<int> finished{0};
+};
+
+class PresetManagerLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CLog* log = CSingleton<CLog>::GetInstance();
+        for (const char* category : {"preset", "audio_engine", "timing"})
+            log->SetCategoryLevel(category, CLog::kDebug);
+        ASSERT_TRUE(mController.Start());
+        Manager().AddListener(&mListener);
+        Controller().setComponentHandler(&mHandler);
+        mFirst = PresetHostParam(0);
+    }
+    void TearDown() override { Manager().RemoveListener(&mListener); }
+
+    BaseController& Controller() const { return mController.Get(); }
+    PresetManager& Manager() const { return *Controller().GetPresetManager(); }
+    float Value(uint32_t id) const { return Controller().GetParamNormalizedValue(id); }
+    // Runs what was posted to the message thread until the predicate holds (30 s at most, a hang bound).
+    template <typename Predicate>
+    bool DispatchUntil(Predicate done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            PluginMessageThread::DispatchPendingOnHostThread();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    int Restarts() const
+    {
+        int count = 0;
+        for (const std::string& call : mHandler.Calls())
+            count += call == "restart 4" ? 1 : 0;
+        return count;
+    }
+
+    ControllerLogRecorder mLog;
+    InstrumentContentsCopy mContents;
+    TemporaryFolder mFolder;
+    StateTestController mController;
+    RecordingComponentHandler mHandler;
+    CountingPresetListener mListener;
+    uint32_t mFirst = 0;
+};
+
+TEST_F(PresetManagerLoadTest, ALoadOnTheMessageThreadRunsBothStepsAtOnce)
+{
+    const std::string path = WritePreset(mFolder.Path(), "Sync", 0.125f);
+    Manager().LoadPresetFromInfo(Request(path, false));
+    EXPECT_EQ(Manager().GetCurrentPresetPath(), path);
+    EXPECT_EQ(Manager().GetCurrentPreset().id.name, "Sync");
+    EXPECT_FLOAT_EQ(Value(mFirst), 0.125f);
+    EXPECT_EQ(Restarts(), 1);
+    EXPECT_FALSE(Manager().IsPresetLoading());
+    EXPECT_FALSE(Manager().IsLoadInProgress());
+    EXPECT_EQ(mListener.finished.load(), 1);
+    EXPECT_TRUE(mLog.Contains("[Controller] set param PresetLoading to 1"));
+    EXPECT_TRUE(mLog.Contains("[Controller] set param PresetLoading to 0"));
+    EXPECT_TRUE(mLog.Contains("Load 'Sync' Step 1 Sync"));
+    EXPECT_TRUE(mLog.Contains("Load 'Sync' Step 2"));
+}
+
+TEST_F(PresetManagerLoadTest, AnAsynchronousLoadWritesTheLoadTargetsAndStepTwoMakesThemLive)
+{
+    const std::string path = WritePreset(mFolder.Path(), "Async", 0.875f);
+    const float before = Value(mFirst);
+    Manager().LoadPresetFromInfo(Request(path, true));
+    ASSERT_TRUE(DispatchUntil([&] { return Manager().GetCurrentPresetPath() == path; }));
+    EXPECT_NE(before, 0.875f);
+    EXPECT_FLOAT_EQ(Value(mFirst), 0.875f);
+    EXPECT_FLOAT_EQ(Value(PresetHostParam(1)), 0.875f);
+    EXPECT_EQ(Restarts(), 1);
+    EXPECT_GE(mListener.changed.load(), 1);
+    EXPECT_FALSE(Manager().IsPresetLoading());
+    EXPECT_TRUE(mLog.Contains("Load 'Async' Step 1 Async"));
+}
+
+TEST_F(PresetManagerLoadTest, ALoadAskedWhileAnotherWaitsForStepTwoChangesNothing)
+{
+    PresetData first;
+    first.id.name = "First";
+    first.id.bank = "Bank";
+    first.id.instrumentId = 5;
+    PresetLoader::PresetToLoadInfo info; // the loader's current request has no path either
+    bool posted = false;
+    std::thread([&] { posted = Manager().Load(first, info); }).join();
+    ASSERT_TRUE(posted);
+    ASSERT_TRUE(Manager().IsLoadInProgress());
+
+    PresetData second = first;
+    second.id.name = "Second";
+    EXPECT_FALSE(Manager().Load(second, info)) << "dropped: not told as done";
+    EXPECT_NE(Manager().GetCurrentPreset().id.name, "Second");
+
+    ASSERT_TRUE(DispatchUntil([&] { return !Manager().IsLoadInProgress(); }));
+    EXPECT_EQ(Manager().GetCurrentPreset().id.name, "First");
+}
+
+TEST_F(PresetManagerLoadTest, AWaitingLoadGivesUpWhenTheInstanceShutsDown)
+{
+    PresetData record;
+    record.id.name = "First";
+    record.id.bank = "Bank";
+    PresetLoader::PresetToLoadInfo info;
+    std::thread([&] { Manager().Load(record, info); }).join();
+    ASSERT_TRUE(Manager().IsLoadInProgress());
+    Manager().SetShuttingDown();
+    bool answer = true;
+    std::thread([&] { answer = Manager().Load(record, info); }).join();
+    EXPECT_FALSE(answer);
+    // It gave up rather than waited: the load it would wait for ends only with the dispatch below.
+    EXPECT_TRUE(Manager().IsLoadInProgress());
+    // The posted step finds the instance shutting down and leaves the preset alone.
+    PluginMessageThread::DispatchPendingOnHostThread();
+    EXPECT_FALSE(Manager().IsLoadInProgress());
+}
+
+TEST_F(PresetManagerLoadTest, AStepOneFailureAnswersFalse)
+{
+    PresetData record; // no bank, no name: nothing to apply
+    PresetLoader::PresetToLoadInfo info;
+    EXPECT_FALSE(Manager().Load(record, info));
+    EXPECT_FALSE(Manager().IsLoadInProgress());
+    EXPECT_FALSE(Manager().IsPresetLoadStep1Running());
+}
+
+TEST_F(PresetManagerLoadTest, ConversionsAreRefusedDuringALoad)
+{
+    PresetData& current = Manager().GetCurrentPreset();
+    current.id.mode = 1;
+    current.slots.resize(2);
+    current.slots[0].name = "Zero";
+    current.slots[1].name = "One";
+
+    Manager().GetPresetLoader().SetLoadInProgress(true);
+    EXPECT_FALSE(Manager().ConvertToMulti());
+    EXPECT_TRUE(mLog.Contains("Cannot convert to multi during a preset load"));
+    EXPECT_FALSE(Manager().ConvertToSingle(2));
+    EXPECT_TRUE(mLog.Contains("Cannot come back to single during a preset load"));
+    EXPECT_EQ(current.id.mode, 1);
+
+    Manager().GetPresetLoader().SetLoadInProgress(false);
+    EXPECT_TRUE(Manager().ConvertToSingle(2));
+    EXPECT_EQ(current.id.name, "Zero");
+    EXPECT_EQ(current.id.mode, 0);
+    EXPECT_TRUE(Manager().ConvertToSingle(1));
+    EXPECT_EQ(current.id.name, "One");
+}
+
+TEST_F(PresetManagerLoadTest, ParameterTextsAndNames)
+{
+    const auto unknown = Manager().GetParameterValueText(5, "No Such Parameter", 0.25f, "3.0.0");
+    EXPECT_EQ(unknown, std::make_pair(std::string("No Such Parameter"), std::string("0.250000")));
+    const auto& list = OwnDescriptors().GetVstDescriptors();
+    const auto listed = std::find_if(list.begin(), list.end(), [](const ParameterDescriptor& descriptor) {
+        return descriptor.mItemList != nullptr && descriptor.mItemList->mItemNames.size() > 1;
+    });
+    ASSERT_NE(listed, list.end());
+    const auto [shown, text] = Manager().GetParameterValueText(5, listed->mName, 1.0f, "3.0.0");
+    EXPECT_EQ(shown, listed->mDisplayName);
+    EXPECT_EQ(text, listed->mItemList->mItemNames.back());
+    EXPECT_EQ(Manager().GetParamDescriptorByName(listed->mDisplayName), listed->mName);
+    EXPECT_EQ(Manager().GetParamDescriptorByName("No Such Display Name"), "");
+    EXPECT_EQ(Manager().GetInstrumentFullName(0), Ondrel::InstrumentCatalogue::GetFullName(5, true));
+    EXPECT_EQ(Manager().GetInstrumentFullName(2), Ondrel::InstrumentCatalogue::GetFullName(0, true));
+}
+
+// A load while the host plays: an audio thread renders 64-sample blocks
+// throughout; the values arrive, the audio thread never waits.
+class PresetLoadWhilePlaying : public ControllerAudioFixture {};
+
+TEST_F(PresetLoadWhilePlaying, AnAsynchronousLoadReachesTheParametersWhileBlocksRender)
+{
+    Start(48000.0, 64);
+    PresetManager& manager = *Controller()->GetPresetManager();
+    CountingPresetListener listener;
+    manager.AddListener(&listener);
+    TemporaryFolder folder;
+    const std::string path = WritePreset(folder.Path(), "Playing", 0.625f);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> longest{0};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        StereoBlock block(64);
+        while (!stop.load()) {
+            const auto start = std::chrono::steady_clock::now();
+            Processor()->process(block.data);
+            const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                                  std::chrono::steady_clock::now() - start)
+                                  .count();
+            longest.store(std::max<int64_t>(longest.load(), took));
+            ++blocks;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+    while (blocks.load() < 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    OnMessageThread([&] { manager.LoadPresetFromInfo(Request(path, true)); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (listener.finished.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int before = blocks.load();
+    while (blocks.load() < before + 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop.store(true);
+    audio.join();
+
+    std::string current;
+    float value = 0.0f;
+    OnMessageThread([&] {
+        current = manager.GetCurrentPresetPath();
+        value = Controller()->GetParamNormalizedValue(PresetHostParam(0));
+        manager.RemoveListener(&listener);
+    });
+    EXPECT_EQ(current, path);
+    EXPECT_FLOAT_EQ(value, 0.625f);
+    EXPECT_FALSE(manager.IsPresetLoading());
+    // No block hung on the load (a hang bound only: that the audio side skips a part the message side
+    // holds rather than waiting for it is PlugInsMixerTest.SlotHeldByTheMessageThreadSkipsTheBlock...).
+    EXPECT_LT(longest.load(), 30000000);
+}
+
+} // namespace
