@@ -1,5 +1,7 @@
 #include "memory/HugePageArena.h"
 
+#include "memory/HugePageArenaChoice.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -33,31 +35,41 @@ void UnmapChunk(void* chunk, size_t bytes) { munmap(chunk, bytes); }
 
 bool AdviseHugePages(void* chunk, size_t bytes) { return madvise(chunk, bytes, MADV_HUGEPAGE) == 0; }
 
-bool RefuseHugePages(void*, size_t) { return false; }
 } // namespace
 
 HugePageArena::Pages HugePageArena::SystemPages() { return Pages{MapAlignedChunk, UnmapChunk, AdviseHugePages}; }
 
-HugePageArena::HugePageArena(size_t maxChunks, Pages pages) : mMaxChunks(maxChunks), mPages(pages) {}
+HugePageArena::HugePageArena(size_t maxChunks, Pages pages)
+    : mMaxChunks(maxChunks),
+      mPages(pages),
+      mSystemPages(pages.map == MapAlignedChunk && pages.unmap == UnmapChunk && pages.advise == AdviseHugePages)
+{
+}
 
 HugePageArena::~HugePageArena()
 {
     for (const Chunk& chunk : mChunks)
-        mPages.unmap(chunk.base, kChunkBytes);
+        CurrentPages().unmap(chunk.base, kChunkBytes);
 }
 
-HugePageArena& HugePageArena::Shared()
+HugePageArena* HugePageArena::MakeShared()
 {
+    auto* arena = new HugePageArena();
     // ORVEX_HUGE_PAGES=0 keeps every block on the ordinary heap.
-    static HugePageArena* const shared = [] {
-        const char* setting = std::getenv("ORVEX_HUGE_PAGES");
-        Pages pages = SystemPages();
-        if (setting != nullptr && std::strcmp(setting, "0") == 0)
-            pages.advise = RefuseHugePages;
-        return new HugePageArena(kDefaultMaxChunks, pages);
-    }();
-    return *shared;
+    const char* setting = std::getenv("ORVEX_HUGE_PAGES");
+    arena->mHugePagesRefused = setting != nullptr && std::strcmp(setting, "0") == 0;
+    return arena;
 }
+
+HugePageArenaChoice& HugePageArena::SharedChoice()
+{
+    static constinit HugePageArenaChoice choice(&HugePageArena::MakeShared);
+    return choice;
+}
+
+HugePageArena& HugePageArena::Shared() { return SharedChoice().Get(); }
+
+bool HugePageArena::AdoptShared(const HugePageArenaLink& link) { return SharedChoice().Adopt(link); }
 
 bool HugePageArena::MappedOnHeap(size_t bytes, size_t alignment)
 {
@@ -111,11 +123,12 @@ bool HugePageArena::AddChunkLocked()
 {
     if (mChunks.size() >= mMaxChunks)
         return false;
-    void* base = mPages.map(kChunkBytes);
+    const Pages pages = CurrentPages();
+    void* base = pages.map(kChunkBytes);
     if (base == nullptr)
         return false;
-    if (!mPages.advise(base, kChunkBytes)) {
-        mPages.unmap(base, kChunkBytes);
+    if (!pages.advise(base, kChunkBytes)) {
+        pages.unmap(base, kChunkBytes);
         mHugePagesRefused = true;
         return false;
     }
@@ -182,7 +195,7 @@ void HugePageArena::Free(void* block, size_t bytes, size_t alignment) noexcept
     }
     Chunk* const chunk = &mChunks[index];
     if (--chunk->liveBlocks == 0) {
-        mPages.unmap(chunk->base, kChunkBytes);
+        CurrentPages().unmap(chunk->base, kChunkBytes);
         mChunks.erase(mChunks.begin() + static_cast<std::ptrdiff_t>(index));
         return;
     }

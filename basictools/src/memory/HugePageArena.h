@@ -1,10 +1,15 @@
 #pragma once
 
+#include "memory/HugePageArenaLink.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
 namespace Ondrel {
+
+class HugePageArenaChoice;
 
 // Long-lived blocks carved from 2 MB chunks the kernel is asked to back with
 // huge pages, shared by every instance in the process: the data an audio block
@@ -25,6 +30,9 @@ public:
     static constexpr size_t kLineBytes = 64;
     static constexpr size_t kMaxAlignment = 4096;
     static constexpr size_t kZeroPagesFrom = 16384; // heap blocks from here are mappings of their own
+    // Bump on any change to the fields below or to how they are used: another
+    // library's copy of this code works on an arena handed over by link.
+    static constexpr uint32_t kLayoutVersion = 1;
 
     // How chunks are obtained; tests replace it to see the fallbacks.
     struct Pages {
@@ -46,9 +54,15 @@ public:
     HugePageArena(const HugePageArena&) = delete;
     HugePageArena& operator=(const HugePageArena&) = delete;
 
-    // The process's arena (of this library), never destroyed: blocks may
-    // outlive static destruction.
+    // The process's arena, never destroyed: blocks may outlive static
+    // destruction. This library's own, made on first use, unless another
+    // library's was adopted before that.
     static HugePageArena& Shared();
+    // Makes Shared() the linked arena, so that this library's blocks share
+    // chunks with the other library's; only before Shared() was first used.
+    static bool AdoptShared(const HugePageArenaLink& link);
+    // What another library needs to adopt this arena.
+    HugePageArenaLink Link() { return HugePageArenaLink{kLayoutVersion, sizeof(HugePageArena), this}; }
 
     // Zero-filled, never null (std::bad_alloc when even the heap has no room).
     void* Allocate(size_t bytes, size_t alignment = kLineBytes);
@@ -78,9 +92,14 @@ private:
     size_t ChunkIndexLocked(const void* block) const; // mChunks.size(): on the heap
     static bool MappedOnHeap(size_t bytes, size_t alignment);
     static void* HeapAllocate(size_t bytes, size_t alignment);
+    // The system's page calls are this library's own, also on an arena another library made.
+    Pages CurrentPages() const { return mSystemPages ? SystemPages() : mPages; }
+    static HugePageArenaChoice& SharedChoice();
+    static HugePageArena* MakeShared();
 
     const size_t mMaxChunks;
     const Pages mPages;
+    const bool mSystemPages;
     mutable std::mutex mMutex;
     std::vector<Chunk> mChunks;
     size_t mHeapBlocks = 0;
