@@ -16,6 +16,10 @@ class HugePageArenaChoice;
 // reads after the host slept then sits on a few pages whose translations stay
 // cheap, instead of on dozens of scattered ones.
 //
+// A chunk asks for a huge page only once most of it is taken (kHugeFromBytes):
+// a huge page makes the whole chunk resident, so the chunk still being filled
+// stays on ordinary pages, where its untouched part costs nothing.
+//
 // Blocks come zero-filled and aligned to a cache line (more when asked, up to a
 // page). A freed block is reused for a later one that fits; a chunk whose last
 // block goes is given back to the system. Allocation and freeing take a lock:
@@ -32,18 +36,20 @@ public:
     static constexpr size_t kZeroPagesFrom = 16384; // heap blocks from here are mappings of their own
     // Bump on any change to the fields below or to how they are used: another
     // library's copy of this code works on an arena handed over by link.
-    static constexpr uint32_t kLayoutVersion = 1;
+    static constexpr uint32_t kLayoutVersion = 2;
+    static constexpr size_t kHugeFromBytes = kChunkBytes / 8 * 7;
 
     // How chunks are obtained; tests replace it to see the fallbacks.
     struct Pages {
         void* (*map)(size_t bytes);          // kChunkBytes aligned to kChunkBytes, or null
         void (*unmap)(void* chunk, size_t bytes);
-        bool (*advise)(void* chunk, size_t bytes); // false: no huge pages here
+        bool (*advise)(void* chunk, size_t bytes); // asks for huge pages; false: none here
     };
     static Pages SystemPages();
 
     struct Counts {
         size_t chunks = 0;      // chunks held now
+        size_t hugeChunks = 0;  // of them, those that asked for huge pages
         size_t arenaBlocks = 0; // live blocks in chunks
         size_t heapBlocks = 0;  // live blocks from the ordinary heap
         bool hugePagesRefused = false;
@@ -82,6 +88,8 @@ private:
         size_t top = 0;       // first offset never handed out since the chunk was cleared
         size_t written = 0;   // below it the bytes may be dirty
         size_t liveBlocks = 0;
+        size_t liveBytes = 0;
+        bool askedHuge = false;
         std::vector<Span> free;
     };
 
@@ -89,6 +97,7 @@ private:
     void* CarveLocked(size_t bytes, size_t alignment);
     static void* TakeFromChunk(Chunk& chunk, size_t bytes, size_t alignment);
     bool AddChunkLocked();
+    void AskHugeWhenFullLocked(Chunk& chunk);
     size_t ChunkIndexLocked(const void* block) const; // mChunks.size(): on the heap
     static bool MappedOnHeap(size_t bytes, size_t alignment);
     static void* HeapAllocate(size_t bytes, size_t alignment);
