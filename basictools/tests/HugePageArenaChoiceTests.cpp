@@ -69,7 +69,7 @@ TEST_F(HugePageArenaChoiceTest, AnArenaIsAdoptedOnlyBeforeTheFirstUseAndOnlyOfTh
         } else {
             EXPECT_NE(&chosen, &other);
             EXPECT_EQ(gOwnArenasMade, 1);
-            if (!own)
+            if (!own && &chosen != &other)
                 own.reset(&chosen);
             EXPECT_EQ(&chosen, own.get());
         }

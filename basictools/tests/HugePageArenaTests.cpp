@@ -162,6 +162,10 @@ TEST_F(HugePageArenaTest, AChunkAsksForHugePagesOnceMostOfItIsTakenAndOnlyThen)
         blocks.push_back(arena.Allocate(step));
         taken += step;
     }
+    for (int again = 0; again < 4; ++again) { // blocks that go and come count once
+        arena.Free(blocks.back(), step);
+        blocks.back() = arena.Allocate(step);
+    }
     EXPECT_EQ(gArenaAdvised, 0) << "a chunk still being filled stays on ordinary pages";
     EXPECT_EQ(arena.GetCounts().hugeChunks, 0u);
     blocks.push_back(arena.Allocate(step)); // past the mark
