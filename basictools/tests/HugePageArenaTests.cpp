@@ -22,6 +22,7 @@ std::atomic<int> gArenaMapped{0};
 std::atomic<int> gArenaUnmapped{0};
 std::atomic<bool> gArenaAdviseFails{false};
 std::atomic<bool> gArenaMapFails{false};
+std::atomic<int> gArenaAdvised{0};
 
 void* ArenaCountedMap(size_t bytes)
 {
@@ -35,13 +36,17 @@ void ArenaCountedUnmap(void* chunk, size_t bytes)
     ++gArenaUnmapped;
     HugePageArena::SystemPages().unmap(chunk, bytes);
 }
-bool ArenaCountedAdvise(void* chunk, size_t bytes) { return !gArenaAdviseFails && HugePageArena::SystemPages().advise(chunk, bytes); }
+bool ArenaCountedAdvise(void* chunk, size_t bytes)
+{
+    ++gArenaAdvised;
+    return !gArenaAdviseFails && HugePageArena::SystemPages().advise(chunk, bytes);
+}
 
 class HugePageArenaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gArenaMapped = gArenaUnmapped = 0;
+        gArenaMapped = gArenaUnmapped = gArenaAdvised = 0;
         gArenaAdviseFails = gArenaMapFails = false;
     }
     static HugePageArena::Pages Counted() { return {ArenaCountedMap, ArenaCountedUnmap, ArenaCountedAdvise}; }
@@ -147,15 +152,48 @@ TEST_F(HugePageArenaTest, ChunksComeAndGoWithTheirBlocksUpToTheBound)
     EXPECT_EQ(counts.chunks + counts.arenaBlocks + counts.heapBlocks, 0u);
 }
 
+TEST_F(HugePageArenaTest, AChunkAsksForHugePagesOnceMostOfItIsTakenAndOnlyThen)
+{
+    HugePageArena arena(4, Counted());
+    const size_t step = 64 * 1024;
+    std::vector<void*> blocks;
+    size_t taken = 0;
+    while (taken + step < HugePageArena::kHugeFromBytes) {
+        blocks.push_back(arena.Allocate(step));
+        taken += step;
+    }
+    for (int again = 0; again < 4; ++again) { // blocks that go and come count once
+        arena.Free(blocks.back(), step);
+        blocks.back() = arena.Allocate(step);
+    }
+    EXPECT_EQ(gArenaAdvised, 0) << "a chunk still being filled stays on ordinary pages";
+    EXPECT_EQ(arena.GetCounts().hugeChunks, 0u);
+    blocks.push_back(arena.Allocate(step)); // past the mark
+    EXPECT_EQ(gArenaAdvised, 1);
+    EXPECT_EQ(arena.GetCounts().hugeChunks, 1u);
+    arena.Free(blocks.back(), step);
+    blocks.back() = arena.Allocate(step); // below the mark and back: asked once only
+    EXPECT_EQ(gArenaAdvised, 1);
+
+    void* big = arena.Allocate(kArenaChunk / 2); // a second chunk, far from full
+    EXPECT_EQ(arena.GetCounts().chunks, 2u);
+    EXPECT_EQ(gArenaAdvised, 1);
+    EXPECT_EQ(arena.GetCounts().hugeChunks, 1u);
+    arena.Free(big, kArenaChunk / 2);
+    for (void* block : blocks)
+        arena.Free(block, step);
+    EXPECT_EQ(arena.GetCounts().chunks, 0u);
+}
+
 TEST_F(HugePageArenaTest, WithoutHugePagesOrChunksBlocksComeFromTheHeap)
 {
     struct Case {
         const char* name;
         bool adviseFails;
         bool mapFails;
-        int unmapped; // a chunk given back at once when it cannot have huge pages
+        bool firstInChunk; // the blocks before the chunk asked for huge pages
     };
-    const Case cases[] = {{"madvise refused", true, false, 1}, {"no chunk mapped", false, true, 0}};
+    const Case cases[] = {{"madvise refused", true, false, true}, {"no chunk mapped", false, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
@@ -163,21 +201,25 @@ TEST_F(HugePageArenaTest, WithoutHugePagesOrChunksBlocksComeFromTheHeap)
         gArenaMapFails = c.mapFails;
         HugePageArena arena(4, Counted());
         std::vector<std::pair<void*, size_t>> blocks;
-        for (size_t bytes : {size_t{24}, size_t{5000}, size_t{70000}}) {
+        // Small blocks, then one that fills the chunk past the mark, then more after it.
+        const size_t sizes[] = {24, 5000, 70000, HugePageArena::kHugeFromBytes, 24, 5000, 70000};
+        for (size_t index = 0; index < std::size(sizes); ++index) {
+            const size_t bytes = sizes[index];
             void* block = arena.Allocate(bytes);
-            EXPECT_FALSE(arena.InChunk(block));
+            EXPECT_EQ(arena.InChunk(block), c.firstInChunk && index <= 3) << bytes << " bytes, block " << index;
             EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % HugePageArena::kLineBytes, 0u);
             EXPECT_TRUE(ArenaBytesZero(block, bytes));
             std::memset(block, 0x5A, bytes);
             blocks.emplace_back(block, bytes);
         }
-        EXPECT_EQ(gArenaUnmapped, c.unmapped);
-        EXPECT_EQ(arena.GetCounts().chunks, 0u);
-        EXPECT_EQ(arena.GetCounts().heapBlocks, 3u);
+        EXPECT_EQ(arena.GetCounts().chunks, c.firstInChunk ? 1u : 0u);
+        EXPECT_EQ(arena.GetCounts().heapBlocks, c.firstInChunk ? 3u : 7u);
         EXPECT_EQ(arena.GetCounts().hugePagesRefused, c.adviseFails);
         for (const auto& [block, bytes] : blocks)
             arena.Free(block, bytes);
         EXPECT_EQ(arena.GetCounts().heapBlocks, 0u);
+        EXPECT_EQ(arena.GetCounts().chunks, 0u);
+        EXPECT_EQ(gArenaMapped, gArenaUnmapped);
     }
 }
 

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+namespace Ondrel {
+struct HugePageArenaLink;
+}
+
 namespace Ondrel::Processor {
 
 // Made by the library's exported entry; creates processors. The three texts
@@ -79,8 +83,19 @@ using ZeroAwareRunFunction = uint32_t (*)(IProcessor* processor, OndrelProcessDa
 using GetZeroAwareRunFunction = ZeroAwareRunFunction (*)();
 inline constexpr const char* kZeroAwareRunSymbol = "GetZeroAwareRun";
 
+// Optional: hands the library the host's huge-page arena, so that the
+// library's long-lived blocks share chunks with the host's own instead of
+// filling chunks of their own. Called before the library makes its first
+// processor; true when the library took the arena (same arena layout, nothing
+// carved from its own yet), false leaves it on its own arena. The host's
+// arena must stay valid while the library lives. A library without the export
+// keeps its own.
+using ShareHugePageArenaFunction = bool (*)(const HugePageArenaLink* link);
+inline constexpr const char* kShareHugePageArenaSymbol = "ShareHugePageArena";
+
 } // namespace Ondrel::Processor
 
 extern "C" Ondrel::Processor::IProcessorFactory* GetProcessorFactory();
 extern "C" Ondrel::Processor::FixedBlockRunFunction GetFixedBlockRun();
 extern "C" Ondrel::Processor::ZeroAwareRunFunction GetZeroAwareRun();
+extern "C" bool ShareHugePageArena(const Ondrel::HugePageArenaLink* link);

@@ -1,6 +1,7 @@
 #include "OrvexProcessorFactory.h"
 
 #include "OrvexProcessor.h"
+#include "memory/HugePageArena.h"
 
 #include <new>
 
@@ -56,4 +57,9 @@ extern "C" __attribute__((visibility("default"))) Ondrel::Processor::FixedBlockR
 extern "C" __attribute__((visibility("default"))) Ondrel::Processor::ZeroAwareRunFunction GetZeroAwareRun()
 {
     return &Ondrel::Processor::RunFixedBlocksZeroAware;
+}
+
+extern "C" __attribute__((visibility("default"))) bool ShareHugePageArena(const Ondrel::HugePageArenaLink* link)
+{
+    return link != nullptr && Ondrel::HugePageArena::AdoptShared(*link);
 }

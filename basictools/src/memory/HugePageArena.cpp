@@ -1,5 +1,7 @@
 #include "memory/HugePageArena.h"
 
+#include "memory/HugePageArenaChoice.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -8,6 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+// Linux 6.1 on; the C library's headers here do not name it yet. Older kernels refuse it.
+#ifndef MADV_COLLAPSE
+#define MADV_COLLAPSE 25
+#endif
 
 namespace Ondrel {
 
@@ -31,33 +38,51 @@ void* MapAlignedChunk(size_t bytes)
 
 void UnmapChunk(void* chunk, size_t bytes) { munmap(chunk, bytes); }
 
-bool AdviseHugePages(void* chunk, size_t bytes) { return madvise(chunk, bytes, MADV_HUGEPAGE) == 0; }
+bool AdviseHugePages(void* chunk, size_t bytes)
+{
+    if (madvise(chunk, bytes, MADV_HUGEPAGE) != 0)
+        return false;
+    // The pages written so far become one huge page now, not when the kernel's
+    // background scan comes by; refused (no huge page free) it is left to the scan.
+    madvise(chunk, bytes, MADV_COLLAPSE);
+    return true;
+}
 
-bool RefuseHugePages(void*, size_t) { return false; }
 } // namespace
 
 HugePageArena::Pages HugePageArena::SystemPages() { return Pages{MapAlignedChunk, UnmapChunk, AdviseHugePages}; }
 
-HugePageArena::HugePageArena(size_t maxChunks, Pages pages) : mMaxChunks(maxChunks), mPages(pages) {}
+HugePageArena::HugePageArena(size_t maxChunks, Pages pages)
+    : mMaxChunks(maxChunks),
+      mPages(pages),
+      mSystemPages(pages.map == MapAlignedChunk && pages.unmap == UnmapChunk && pages.advise == AdviseHugePages)
+{
+}
 
 HugePageArena::~HugePageArena()
 {
     for (const Chunk& chunk : mChunks)
-        mPages.unmap(chunk.base, kChunkBytes);
+        CurrentPages().unmap(chunk.base, kChunkBytes);
 }
 
-HugePageArena& HugePageArena::Shared()
+HugePageArena* HugePageArena::MakeShared()
 {
+    auto* arena = new HugePageArena();
     // ORVEX_HUGE_PAGES=0 keeps every block on the ordinary heap.
-    static HugePageArena* const shared = [] {
-        const char* setting = std::getenv("ORVEX_HUGE_PAGES");
-        Pages pages = SystemPages();
-        if (setting != nullptr && std::strcmp(setting, "0") == 0)
-            pages.advise = RefuseHugePages;
-        return new HugePageArena(kDefaultMaxChunks, pages);
-    }();
-    return *shared;
+    const char* setting = std::getenv("ORVEX_HUGE_PAGES");
+    arena->mHugePagesRefused = setting != nullptr && std::strcmp(setting, "0") == 0;
+    return arena;
 }
+
+HugePageArenaChoice& HugePageArena::SharedChoice()
+{
+    static constinit HugePageArenaChoice choice(&HugePageArena::MakeShared);
+    return choice;
+}
+
+HugePageArena& HugePageArena::Shared() { return SharedChoice().Get(); }
+
+bool HugePageArena::AdoptShared(const HugePageArenaLink& link) { return SharedChoice().Adopt(link); }
 
 bool HugePageArena::MappedOnHeap(size_t bytes, size_t alignment)
 {
@@ -99,26 +124,34 @@ void* HugePageArena::Allocate(size_t bytes, size_t alignment)
 void* HugePageArena::CarveLocked(size_t bytes, size_t alignment)
 {
     for (Chunk& chunk : mChunks) {
-        if (void* block = TakeFromChunk(chunk, bytes, alignment))
+        if (void* block = TakeFromChunk(chunk, bytes, alignment)) {
+            AskHugeWhenFullLocked(chunk);
             return block;
+        }
     }
     if (!AddChunkLocked())
         return nullptr;
-    return TakeFromChunk(mChunks.back(), bytes, alignment);
+    void* block = TakeFromChunk(mChunks.back(), bytes, alignment);
+    AskHugeWhenFullLocked(mChunks.back());
+    return block;
+}
+
+void HugePageArena::AskHugeWhenFullLocked(Chunk& chunk)
+{
+    if (chunk.askedHuge || chunk.liveBytes < kHugeFromBytes)
+        return;
+    chunk.askedHuge = true;
+    if (!CurrentPages().advise(chunk.base, kChunkBytes))
+        mHugePagesRefused = true; // the chunk keeps its blocks on ordinary pages; new ones go to the heap
 }
 
 bool HugePageArena::AddChunkLocked()
 {
     if (mChunks.size() >= mMaxChunks)
         return false;
-    void* base = mPages.map(kChunkBytes);
+    void* base = CurrentPages().map(kChunkBytes);
     if (base == nullptr)
         return false;
-    if (!mPages.advise(base, kChunkBytes)) {
-        mPages.unmap(base, kChunkBytes);
-        mHugePagesRefused = true;
-        return false;
-    }
     Chunk chunk;
     chunk.base = static_cast<char*>(base);
     mChunks.push_back(std::move(chunk));
@@ -152,6 +185,7 @@ void* HugePageArena::TakeFromChunk(Chunk& chunk, size_t bytes, size_t alignment)
         std::memset(chunk.base + offset, 0, std::min(bytes, chunk.written - offset));
     chunk.written = std::max(chunk.written, offset + bytes);
     ++chunk.liveBlocks;
+    chunk.liveBytes += bytes;
     return chunk.base + offset;
 }
 
@@ -182,11 +216,12 @@ void HugePageArena::Free(void* block, size_t bytes, size_t alignment) noexcept
     }
     Chunk* const chunk = &mChunks[index];
     if (--chunk->liveBlocks == 0) {
-        mPages.unmap(chunk->base, kChunkBytes);
+        CurrentPages().unmap(chunk->base, kChunkBytes);
         mChunks.erase(mChunks.begin() + static_cast<std::ptrdiff_t>(index));
         return;
     }
     Span freed{static_cast<size_t>(static_cast<char*>(block) - chunk->base), Rounded(std::max<size_t>(bytes, 1))};
+    chunk->liveBytes -= freed.bytes;
     // Joined with free neighbours, and given back to the untouched end when it reaches it.
     for (bool joined = true; joined;) {
         joined = false;
@@ -216,8 +251,10 @@ HugePageArena::Counts HugePageArena::GetCounts() const
     std::lock_guard<std::mutex> lock(mMutex);
     Counts counts;
     counts.chunks = mChunks.size();
-    for (const Chunk& chunk : mChunks)
+    for (const Chunk& chunk : mChunks) {
         counts.arenaBlocks += chunk.liveBlocks;
+        counts.hugeChunks += chunk.askedHuge ? 1 : 0;
+    }
     counts.heapBlocks = mHeapBlocks;
     counts.hugePagesRefused = mHugePagesRefused;
     return counts;

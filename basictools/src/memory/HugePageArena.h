@@ -1,15 +1,24 @@
 #pragma once
 
+#include "memory/HugePageArenaLink.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
 namespace Ondrel {
 
+class HugePageArenaChoice;
+
 // Long-lived blocks carved from 2 MB chunks the kernel is asked to back with
 // huge pages, shared by every instance in the process: the data an audio block
 // reads after the host slept then sits on a few pages whose translations stay
 // cheap, instead of on dozens of scattered ones.
+//
+// A chunk asks for a huge page only once most of it is taken (kHugeFromBytes):
+// a huge page makes the whole chunk resident, so the chunk still being filled
+// stays on ordinary pages, where its untouched part costs nothing.
 //
 // Blocks come zero-filled and aligned to a cache line (more when asked, up to a
 // page). A freed block is reused for a later one that fits; a chunk whose last
@@ -25,17 +34,22 @@ public:
     static constexpr size_t kLineBytes = 64;
     static constexpr size_t kMaxAlignment = 4096;
     static constexpr size_t kZeroPagesFrom = 16384; // heap blocks from here are mappings of their own
+    // Bump on any change to the fields below or to how they are used: another
+    // library's copy of this code works on an arena handed over by link.
+    static constexpr uint32_t kLayoutVersion = 2;
+    static constexpr size_t kHugeFromBytes = kChunkBytes / 8 * 7;
 
     // How chunks are obtained; tests replace it to see the fallbacks.
     struct Pages {
         void* (*map)(size_t bytes);          // kChunkBytes aligned to kChunkBytes, or null
         void (*unmap)(void* chunk, size_t bytes);
-        bool (*advise)(void* chunk, size_t bytes); // false: no huge pages here
+        bool (*advise)(void* chunk, size_t bytes); // asks for huge pages; false: none here
     };
     static Pages SystemPages();
 
     struct Counts {
         size_t chunks = 0;      // chunks held now
+        size_t hugeChunks = 0;  // of them, those that asked for huge pages
         size_t arenaBlocks = 0; // live blocks in chunks
         size_t heapBlocks = 0;  // live blocks from the ordinary heap
         bool hugePagesRefused = false;
@@ -46,9 +60,15 @@ public:
     HugePageArena(const HugePageArena&) = delete;
     HugePageArena& operator=(const HugePageArena&) = delete;
 
-    // The process's arena (of this library), never destroyed: blocks may
-    // outlive static destruction.
+    // The process's arena, never destroyed: blocks may outlive static
+    // destruction. This library's own, made on first use, unless another
+    // library's was adopted before that.
     static HugePageArena& Shared();
+    // Makes Shared() the linked arena, so that this library's blocks share
+    // chunks with the other library's; only before Shared() was first used.
+    static bool AdoptShared(const HugePageArenaLink& link);
+    // What another library needs to adopt this arena.
+    HugePageArenaLink Link() { return HugePageArenaLink{kLayoutVersion, sizeof(HugePageArena), this}; }
 
     // Zero-filled, never null (std::bad_alloc when even the heap has no room).
     void* Allocate(size_t bytes, size_t alignment = kLineBytes);
@@ -68,6 +88,8 @@ private:
         size_t top = 0;       // first offset never handed out since the chunk was cleared
         size_t written = 0;   // below it the bytes may be dirty
         size_t liveBlocks = 0;
+        size_t liveBytes = 0;
+        bool askedHuge = false;
         std::vector<Span> free;
     };
 
@@ -75,12 +97,18 @@ private:
     void* CarveLocked(size_t bytes, size_t alignment);
     static void* TakeFromChunk(Chunk& chunk, size_t bytes, size_t alignment);
     bool AddChunkLocked();
+    void AskHugeWhenFullLocked(Chunk& chunk);
     size_t ChunkIndexLocked(const void* block) const; // mChunks.size(): on the heap
     static bool MappedOnHeap(size_t bytes, size_t alignment);
     static void* HeapAllocate(size_t bytes, size_t alignment);
+    // The system's page calls are this library's own, also on an arena another library made.
+    Pages CurrentPages() const { return mSystemPages ? SystemPages() : mPages; }
+    static HugePageArenaChoice& SharedChoice();
+    static HugePageArena* MakeShared();
 
     const size_t mMaxChunks;
     const Pages mPages;
+    const bool mSystemPages;
     mutable std::mutex mMutex;
     std::vector<Chunk> mChunks;
     size_t mHeapBlocks = 0;

@@ -132,7 +132,7 @@ struct HostBuffers {
 
 } // namespace
 
-TEST(EngineLibraryExports, OnlyTheFactoryAndTheRunEntriesAreExported)
+TEST(EngineLibraryExports, OnlyTheFactoryTheRunEntriesAndTheArenaEntryAreExported)
 {
     const std::string listing = RunCommand(std::string(ORVEX_NM_PROGRAM) + " -D --defined-only " +
                                            OrvexTest::BuildTreePath(ORVEX_PROCESSOR_LIBRARY));
@@ -145,7 +145,8 @@ TEST(EngineLibraryExports, OnlyTheFactoryAndTheRunEntriesAreExported)
         if (fields >> address >> kind >> name)
             names.insert(name);
     }
-    EXPECT_EQ(names, (std::set<std::string>{kProcessorFactorySymbol, kFixedBlockRunSymbol, kZeroAwareRunSymbol}))
+    EXPECT_EQ(names, (std::set<std::string>{kProcessorFactorySymbol, kFixedBlockRunSymbol, kZeroAwareRunSymbol,
+                                          kShareHugePageArenaSymbol}))
         << listing;
 }
 

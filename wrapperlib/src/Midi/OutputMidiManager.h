@@ -1,5 +1,6 @@
 #pragma once
 
+#include "memory/HugePageResident.h"
 #include "threads/SharedWorkerThread.h"
 #include "Midi/ControllerActionSenders.h"
 #include "Midi/ControllerDefinitionReader.h"
@@ -55,7 +56,7 @@ struct OutputMidiHooks {
 // a 1 ms timer on the message thread), and the audio thread's queues towards the controller.
 // The worker thread "OutputMidiMgr", one for every manager of the process, drains the audio thread's
 // queues after each wake-up.
-class OutputMidiManager : public IParamListener {
+class OutputMidiManager : public IParamListener, public HugePageResident {
 public:
     static constexpr size_t kQueueCapacity = 512;
     // The current definition's "midiforward": engine notes relayed, or all notes off on a part refresh.

@@ -1,6 +1,7 @@
 // A small engine library for the processor host's tests: reports what the test
 // chooses and records every call.
 #include "StubEngineControl.h"
+#include "memory/HugePageArenaLink.h"
 
 #include <IProcessor.h>
 #include <IProcessorFactory.h>
@@ -233,6 +234,16 @@ __attribute__((visibility("default"))) IProcessorFactory* GetProcessorFactory()
     if (gControl.nullFactory)
         return nullptr;
     return new StubFactory(gControl.processor, "");
+}
+#endif
+
+#ifndef STUB_ENGINE_WITH_PREPROCESSOR
+__attribute__((visibility("default"))) bool ShareHugePageArena(const Ondrel::HugePageArenaLink* link)
+{
+    ++gControl.arenaOffers;
+    gControl.offeredArena = link != nullptr ? link->arena : nullptr;
+    gControl.offeredLayout = link != nullptr ? link->layout : 0;
+    return false; // keeps its own: the host must not count on it
 }
 #endif
 

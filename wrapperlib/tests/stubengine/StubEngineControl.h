@@ -35,6 +35,10 @@ struct StubEngineControl {
     StubProcessorSettings processor;
     StubProcessorSettings preProcessor;
     bool nullFactory = false;
+    // What the host handed through ShareHugePageArena (the variant without a pre-processor has it).
+    int32_t arenaOffers = 0;
+    const void* offeredArena = nullptr;
+    uint32_t offeredLayout = 0;
     std::vector<std::string> calls; // "pre:" marks the pre-processor's calls
     std::vector<float> parameterValues = std::vector<float>(4096, 0.0f);
 

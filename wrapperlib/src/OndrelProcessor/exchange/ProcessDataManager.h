@@ -1,5 +1,6 @@
 #pragma once
 
+#include "memory/HugePageResident.h"
 #include "MessageDataArea.h"
 #include "MessageThreadWaker.h"
 #include "OndrelProcessor/plugins/SlotQueues.h"
@@ -44,7 +45,7 @@ struct ParameterDescriptor;
 // the slot worker threads for one plug-in instance: converts each host block
 // into the engine's process data and back, and owns every queue between these
 // threads, allocated once so that the audio side never allocates.
-class ProcessDataManager : public Ondrel::JuceOndrelLib::MessageLoopTimer {
+class ProcessDataManager : public Ondrel::JuceOndrelLib::MessageLoopTimer, public HugePageResident {
     friend class PlugInsMixer; // audio set-up of a lane and its load report
 
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "memory/HugePageResident.h"
 #include "OndrelProcessor/exchange/DataDumpWriter.h"
 #include "OndrelProcessor/exchange/OndrelProcessData.h"
 #include "OndrelProcessor/content/ParameterInfo.h"
@@ -40,7 +41,7 @@ namespace Performance = JuceOndrelLib::Performance;
 // block (whole blocks up to interface version 1, fixed blocks through the
 // re-blocker from version 2 on; runs of them per call through the library's
 // run entry, when it has one, from version 8 on). Calls are serialised by the owner.
-class PlugInHandler : public Processor::IProcessorHandler {
+class PlugInHandler : public Processor::IProcessorHandler, public HugePageResident {
 public:
     using ParameterInfoMap = decltype(ProcessorParameterTable::infos);
     using ParameterIdMap = decltype(ProcessorParameterTable::ids);

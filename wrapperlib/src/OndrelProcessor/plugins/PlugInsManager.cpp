@@ -10,6 +10,7 @@
 #include "log/CTiming.h"
 #include "files/DynamicLibrary.h"
 #include "files/Resources.h"
+#include "memory/HugePageArena.h"
 
 #include <IProcessor.h>
 #include <IProcessorFactory.h>
@@ -29,6 +30,18 @@ const std::vector<ProcessorDescriptor>& Descriptors()
 bool SameBlockSize(const std::optional<uint32_t>& a, const std::optional<uint32_t>& b)
 {
     return a.has_value() == b.has_value() && (!a || *a == *b);
+}
+
+// The engine's long-lived blocks then share huge-page chunks with this
+// module's; an engine without the entry (or loaded before) keeps its own arena.
+void ShareHugePages(DynamicLibrary& library)
+{
+    const auto share =
+        reinterpret_cast<Processor::ShareHugePageArenaFunction>(library.GetFunction(Processor::kShareHugePageArenaSymbol));
+    if (share == nullptr)
+        return;
+    const HugePageArenaLink link = HugePageArena::Shared().Link();
+    share(&link);
 }
 } // namespace
 
@@ -159,6 +172,8 @@ bool PlugInsManager::LoadPlugInsFactories()
         try {
             mLibraries[index] = std::make_unique<DynamicLibrary>();
             const ProcessorFactoryPair pair = PlugInHandler::LoadProcessorLibrary(*mLibraries[index], fullPath);
+            if (pair.processorFactory != nullptr)
+                ShareHugePages(*mLibraries[index]);
             OwnedFactories& stored = mPlugInFactories[id];
             stored.mPreProcessorFactory.reset(pair.preProcessorFactory);
             stored.mProcessorFactory.reset(pair.processorFactory);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "memory/HugePageResident.h"
 #include "EngineCacheDemand.h"
 #include "OndrelProcessor/exchange/EngineOutputTable.h"
 #include "PluginCache.h"
@@ -40,7 +41,7 @@ struct SlotBindingContext;
 // binds parameters to engine parameters and collects engine output values.
 // Runs on the controller's non-audio threads, one call at a time; the audio
 // side reaches the slots through the lock words.
-class PlugInsManager {
+class PlugInsManager : public HugePageResident {
 public:
     using PluginCache = WrapperLib::PluginCache;
     using CacheDemand = EngineCacheDemand;

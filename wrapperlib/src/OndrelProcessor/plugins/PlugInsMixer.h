@@ -1,5 +1,6 @@
 #pragma once
 
+#include "memory/HugePageResident.h"
 #include "MixerLane.h"
 #include "MixState.h"
 
@@ -37,7 +38,7 @@ struct MidiControllerTable;
 // handlers, routes the parts into the master processor, applies the fades of
 // an engine switch, refreshes the engine output tables every 30 ms and reports
 // its own load. With three slots, lane 2 may render on the "Slot B" worker.
-class PlugInsMixer {
+class PlugInsMixer : public HugePageResident {
 public:
     static constexpr uint32_t kMaxFrames = 4096;
     static constexpr uint32_t kLaneCount = 4;

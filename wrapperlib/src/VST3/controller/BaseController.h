@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mapping/ParamMappingMgr.h"
+#include "memory/HugePageResident.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "Params/IParamManager.h"
 #include "Params/InstanceParamMetadata.h"
@@ -101,7 +102,8 @@ class BaseController : public BaseControllerInitFirst,
                        public nks::INKS1Plugin,
                        public IStandaloneHostLink,
                        public IEditorProbe,
-                       public JuceOndrelLib::IUndoSystemGetter {
+                       public JuceOndrelLib::IUndoSystemGetter,
+                       public HugePageResident {
 public:
     static constexpr int kSlotCount = 3;
     static constexpr uint32_t kOwnInstrumentId = 5;

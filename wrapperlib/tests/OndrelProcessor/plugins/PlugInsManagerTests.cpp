@@ -1,6 +1,7 @@
 #include "PlugInsManagerFixture.h"
 
 #include "OndrelProcessor/plugins/PlugInHandler.h"
+#include "memory/HugePageArena.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,21 @@ TEST_F(PlugInsManagerTest, SlotCountFollowsTheDescriptorCount)
     PlugInsManager& two = LoadedManager();
     EXPECT_EQ(two.GetActiveSlots().size(), 3u);
     EXPECT_EQ(two.GetWriteTables().size(), 3u);
+}
+
+// The engine library is handed this module's arena once, right after loading; one without the
+// entry (here the variant with a pre-processor) loads as before.
+TEST_F(PlugInsManagerTest, TheEngineIsOfferedTheModulesHugePageArenaWhenItHasTheEntry)
+{
+    StubEngineControl& control = Control();
+    AddEngine("main", true);
+    AddEngine("second", false, StubEnginePath("OrvexStubEngineWithPre"));
+    PlugInsManager& manager = LoadedManager();
+    EXPECT_EQ(control.arenaOffers, 1);
+    EXPECT_EQ(control.offeredArena, &Ondrel::HugePageArena::Shared());
+    EXPECT_EQ(control.offeredLayout, Ondrel::HugePageArena::kLayoutVersion);
+    EXPECT_NE(manager.GetSlotHandler(0), nullptr);
+    EXPECT_EQ(manager.GetActiveSlots().size(), 3u);
 }
 
 TEST_F(PlugInsManagerTest, SecondLoadDoesNothing)
