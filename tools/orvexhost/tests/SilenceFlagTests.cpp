@@ -6,15 +6,19 @@
 // after the release, silence again.
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 #include "../HostEventList.h"
+#include "../HostParameterChanges.h"
 #include "../benchmarks/SdkInstance.h"
 #include "../benchmarks/SdkModule.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -86,8 +90,10 @@ protected:
         data.numOutputs = 1;
         data.outputs = &output;
         data.inputEvents = &mEvents;
+        data.inputParameterChanges = &mChanges;
         data.processContext = &context;
         EXPECT_EQ(mInstance->Processor()->process(data), kResultOk);
+        mChanges.Clear();
         mPosition += kFrames;
         const bool silent = HoldsPlusZero(mLeft) && HoldsPlusZero(mRight);
         EXPECT_TRUE(output.silenceFlags == 0 || output.silenceFlags == kBothChannels)
@@ -110,7 +116,35 @@ protected:
     NamedHostApplication mHost{u"Silence Flag Test"};
     SdkModule mModule{OrvexTest::BuildTreePath(ORVEX_MODULE_PATH)};
     std::unique_ptr<SdkInstance> mInstance;
+    // The id of the parameter a host lists with this title.
+    ParamID FindParameter(const std::u16string& title)
+    {
+        IEditController* controller = nullptr;
+        if (mInstance->Processor()->queryInterface(IEditController::iid, reinterpret_cast<void**>(&controller)) !=
+                kResultOk ||
+            controller == nullptr)
+            return kNoParamId;
+        ParamID id = kNoParamId;
+        for (int32 index = 0; index < controller->getParameterCount() && id == kNoParamId; ++index) {
+            ParameterInfo info{};
+            if (controller->getParameterInfo(index, info) == kResultOk &&
+                std::u16string(reinterpret_cast<const char16_t*>(info.title)) == title)
+                id = info.id;
+        }
+        controller->release();
+        return id;
+    }
+    float Peak() const
+    {
+        float peak = 0.0f;
+        for (const std::vector<float>* channel : {&mLeft, &mRight})
+            for (const float sample : *channel)
+                peak = std::max(peak, std::abs(sample));
+        return peak;
+    }
+
     HostEventList mEvents;
+    HostParameterChanges mChanges; // the next block's, emptied after it
     int64 mPosition = 0;
     // What the host hands over: the plug-in must write every sample.
     std::vector<float> mLeft = std::vector<float>(kFrames, 5.0f);
@@ -139,6 +173,42 @@ TEST_F(SilenceFlags, SetOnlyForBlocksOfPlusZeroAndSetAtRest)
     EXPECT_GT(tail, 0);
     for (int block = 0; block < 20; ++block)
         EXPECT_TRUE(Block("rest after the tail")) << block;
+}
+
+} // namespace
+
+namespace {
+
+// What a host sends in one block of a resting track reaches the engine then, not later or never:
+// the master volume turned down to its end in a silent block leaves the next note unheard, and
+// turned up to its other end in another silent block, heard at least 40 dB louder.
+TEST_F(SilenceFlags, AParameterChangeInABlockOfSilenceReachesTheEngine)
+{
+    const ParamID volume = FindParameter(u"Master Volume");
+    ASSERT_NE(volume, kNoParamId);
+    constexpr int kBound = 44100 * 30 / kFrames;
+    UntilFlaggedSilent("start-up", kBound);
+    float peaks[2] = {0.0f, 0.0f};
+    for (int turn = 0; turn < 2; ++turn) {
+        const double level = turn == 0 ? 0.0 : 1.0;
+        for (int block = 0; block < 20; ++block)
+            ASSERT_TRUE(Block("rest")) << level << ", block " << block;
+        ASSERT_TRUE(mChanges.Add(volume, 17, level));
+        EXPECT_TRUE(Block("the change")) << level;
+        for (int block = 0; block < 8; ++block)
+            Block("after the change");
+        float peak = 0.0f;
+        Block("note", 10);
+        for (int block = 0; block < 20; ++block) {
+            Block("held");
+            peak = std::max(peak, Peak());
+        }
+        Block("release", -1, 0);
+        peaks[turn] = peak;
+        UntilFlaggedSilent("tail", kBound);
+    }
+    EXPECT_GT(peaks[1], 1e-2f) << "the note was not heard with the volume back";
+    EXPECT_LT(peaks[0], 0.01f * peaks[1]) << "the note was heard as loud with the volume at its end";
 }
 
 } // namespace

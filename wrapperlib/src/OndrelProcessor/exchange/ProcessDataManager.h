@@ -192,6 +192,12 @@ private:
         return ((mInputPending.load(std::memory_order_acquire) >> (slot * SlotQueues::kInputBitsPerSlot)) &
                 kSlotBits) != 0;
     }
+    // A mapping change or a published snapshot since the last block empties the propagation's scratch.
+    void TakeMappingReset();
+    // Empties the MIDI output slot lists the slot's engine declares.
+    static void ClearEngineMidiOutputSlots(ProcessDataWithBuffers& data, PlugInHandler* handler);
+    // The MIDI output manager's work left by this block or another thread wakes its worker.
+    void WakeMidiOutputIfPending();
     void TakeQueuedMessages(ProcessDataWithBuffers& data, uint32_t slot);
     void TakeQueuedValues(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler);
     bool ApplyHostQueue(Steinberg::Vst::IParameterChanges* changes, int32_t queueIndex, ProcessDataWithBuffers& data,

@@ -63,6 +63,12 @@ bool ProcessDataManager::SetUpOndrelProcessData(ProcessData* host, ProcessDataWi
     if (withParameters && slot < kSlotCount)
         result = SetUpParams(host ? host->inputParameterChanges : nullptr, data, slot, handler);
     data.mOutputMidiEvents.mCount = 0;
+    ClearEngineMidiOutputSlots(data, handler);
+    return result;
+}
+
+void ProcessDataManager::ClearEngineMidiOutputSlots(ProcessDataWithBuffers& data, PlugInHandler* handler)
+{
     const uint32_t slotLists =
         handler ? static_cast<uint32_t>(std::max(0, handler->GetProcessorInfo().mMidiOutputSlots)) : 0;
     if (slotLists > ProcessDataWithBuffers::kMaxMidiOutputSlots)
@@ -70,7 +76,6 @@ bool ProcessDataManager::SetUpOndrelProcessData(ProcessData* host, ProcessDataWi
              " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ",
              ProcessDataWithBuffers::kMaxMidiOutputSlots);
     data.ClearMidiOutputSlots(std::min(slotLists, ProcessDataWithBuffers::kMaxMidiOutputSlots));
-    return result;
 }
 
 void ProcessDataManager::SetUpAudio(ProcessData* host, ProcessDataWithBuffers& data, PlugInHandler* handler)
@@ -135,16 +140,21 @@ bool ProcessDataManager::SetUpParams(IParameterChanges* changes, ProcessDataWith
         TakeQueuedMessages(data, slot);
         TakeQueuedValues(data, slot, handler);
     }
-    IParamMappingMgr* mapping = mController ? mController->GetParamMappingMgr() : nullptr;
-    if (mapping && mapping->TakeResetFlag()) {
-        mMappingStack.clear();
-        mMappingVisited.clear();
-    }
+    TakeMappingReset();
     bool result = true;
     const int32_t queueCount = changes ? changes->getParameterCount() : 0;
     for (int32_t index = 0; index < queueCount; ++index)
         result = ApplyHostQueue(changes, index, data, slot, handler) && result;
     return result;
+}
+
+void ProcessDataManager::TakeMappingReset()
+{
+    IParamMappingMgr* mapping = mController ? mController->GetParamMappingMgr() : nullptr;
+    if (mapping && mapping->TakeResetFlag()) {
+        mMappingStack.clear();
+        mMappingVisited.clear();
+    }
 }
 
 void ProcessDataManager::TakeQueuedMessages(ProcessDataWithBuffers& data, uint32_t slot)

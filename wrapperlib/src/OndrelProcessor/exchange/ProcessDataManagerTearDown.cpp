@@ -73,9 +73,14 @@ bool ProcessDataManager::TearDownOndrelProcessData(ProcessDataWithBuffers& data,
     SendMidiToHost(data, host, slot);
     if (withParameters || slot == 0)
         EchoNotes(data, slot, handler);
+    WakeMidiOutputIfPending();
+    return true;
+}
+
+void ProcessDataManager::WakeMidiOutputIfPending()
+{
     if (mOutputMidiManager)
         mOutputMidiManager->WakeIfPending();
-    return true;
 }
 
 void ProcessDataManager::QueueOutputDataBlocks(ProcessDataWithBuffers& data, uint32_t slot,

@@ -155,7 +155,7 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& host, MixState& mix)
     bool result = false;
     mOutputZero = 0;
     try {
-        result = ProcessBlock(host, mix, frames);
+        result = ProcessQuietBlock(host, mix, frames) || ProcessBlock(host, mix, frames);
     } catch (...) {
         ReleaseLaneLocks();
         throw;
@@ -238,6 +238,7 @@ bool PlugInsMixer::ProcessBlock(Steinberg::Vst::ProcessData& host, MixState& mix
         }
     }
 
+    mQuietHandler = nullptr;
     if (mix.mPartState[0] == MixState::kNormal && lane0.mActive == 0) {
         mLanes[1].mActive = 0;
         mLanes[2].mActive = 0;
@@ -250,7 +251,7 @@ bool PlugInsMixer::ProcessBlock(Steinberg::Vst::ProcessData& host, MixState& mix
         return false;
     }
 
-    RunLanes(host, mix, slotCount, frames);
+    const bool laneZeroTornDown = RunLanes(host, mix, slotCount, frames);
     mOutputZero = OutputKnownZero(host, mix, slotCount) ? 1 : 0;
     RefreshOutputTables();
     if (mix.mPromote != 0) {
@@ -261,6 +262,9 @@ bool PlugInsMixer::ProcessBlock(Steinberg::Vst::ProcessData& host, MixState& mix
     }
     ApplyParameterTrigger(mix, slotCount);
     ReleaseLaneLocks();
+    // The next block may take the short path with this handler while the mix stays as it is now.
+    if (laneZeroTornDown && IsQuietMix(mix, slotCount))
+        mQuietHandler = lane0.mHandler;
     return true;
 }
 
@@ -278,8 +282,9 @@ bool PlugInsMixer::OutputKnownZero(const Steinberg::Vst::ProcessData& host, cons
            data.mOutputCount == static_cast<uint32_t>(std::max(host.outputs[0].numChannels, 0));
 }
 
-void PlugInsMixer::RunLanes(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t slotCount, uint32_t frames)
+bool PlugInsMixer::RunLanes(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t slotCount, uint32_t frames)
 {
+    bool laneZeroTornDown = false;
     uint32_t partStates[MixState::kPartCount] = {};
     if (slotCount >= 2) {
         auto acquire = [&](uint32_t lane, uint32_t part, bool transition) {
@@ -329,7 +334,7 @@ void PlugInsMixer::RunLanes(Steinberg::Vst::ProcessData& host, MixState& mix, ui
     }
     if (mLanes[0].mActive != 0) {
         RunLane(mLanes[0]);
-        FinishLane(host, 0, mix);
+        laneZeroTornDown = FinishLane(host, 0, mix);
     }
     MixerLane& lane3 = mLanes[3];
     if (lane3.mActive != 0) {
@@ -347,6 +352,7 @@ void PlugInsMixer::RunLanes(Steinberg::Vst::ProcessData& host, MixState& mix, ui
                     bus.channelBuffers32[1][n] += fading.mRight[n];
         }
     }
+    return laneZeroTornDown;
 }
 
 void PlugInsMixer::AddPartBuffer(uint32_t from, uint32_t into, uint32_t frames)

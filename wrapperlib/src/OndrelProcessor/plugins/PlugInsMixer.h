@@ -83,6 +83,8 @@ public:
     int32_t GetRefreshCounter() const { return mRefreshCounter; }
     bool IsRefreshDue(uint32_t part) const { return mRefreshDue[part] != 0; }
     bool IsProcessing() const { return mProcessing != 0; }
+    // Blocks that took the short path of a block in which nothing came in, since construction.
+    uint64_t GetQuietBlockCount() const { return mQuietBlocks; }
     bool IsWorkerRunning() const;
     const MixerLane& GetLane(uint32_t lane) const { return mLanes[lane]; }
     const std::string& GetColumnName(unsigned column) const;
@@ -104,9 +106,19 @@ private:
     void CreatePerformanceColumns(const std::string& processName);
     void Measure(unsigned column, int64_t nanoseconds);
     bool ProcessBlock(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t frames);
+    // The short path of a block in which nothing comes in (PlugInsMixerQuiet.cpp): one engine, no
+    // transition or fade, no host event or parameter change, nothing queued for the engine. It
+    // leaves everything as ProcessBlock would; false (nothing done) when the block is not such a one.
+    bool ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t frames);
+    // One engine in lane 0 plays alone, with no fade, transition step or parameter trigger pending.
+    bool IsQuietMix(const MixState& mix, uint32_t slotCount) const;
+    static bool HasHostInput(Steinberg::Vst::ProcessData& host);
+    // What lane 0's engine left for the host or the message side after its run, or feedback to write.
+    static bool HasLaneOutput(const OndrelProcessData& data);
     void ResetMidiControllerTable(const Steinberg::Vst::ProcessData& host);
     void CountRefresh(const Steinberg::Vst::ProcessData& host, const MixState& mix, uint32_t frames);
-    void RunLanes(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t slotCount, uint32_t frames);
+    // True when lane 0 ran and its process data was taken down.
+    bool RunLanes(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t slotCount, uint32_t frames);
     void AcquirePartLanes(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t slotCount);
     void RefreshOutputTables();
     void ApplyParameterTrigger(MixState& mix, uint32_t slotCount);
@@ -121,14 +133,18 @@ private:
     uint32_t AcquirePartLane(Steinberg::Vst::ProcessData& host, uint32_t lane, uint32_t slotCount, MixState& mix);
     uint32_t SetUpSlotProcessData(Steinberg::Vst::ProcessData& host, uint32_t lane, uint32_t slotCount,
                                   MixState& mix);
+    // The lane's buffers, counts, frames and transport from its engine's description and the host's block.
+    void SetUpLaneRecord(const Steinberg::Vst::ProcessData& host, uint32_t laneIndex);
     void SetUpTransport(const Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& data, int32_t version);
+    static void EmptyEventAndChangeLists(OndrelProcessData& data);
     uint32_t TransitionStateOf(uint32_t lane, uint32_t slotCount, const MixState& mix) const;
     void RouteMasterInputs(uint32_t lane, uint32_t slotCount, const MixState& mix);
     void DispatchLaneEvents(Steinberg::Vst::ProcessData& host, uint32_t lane, MixState& mix,
                             uint32_t& transitionState);
     int64_t RunLane(MixerLane& lane);
     static int64_t RunWorkerLane(void* context, MixerLane& lane);
-    void FinishLane(Steinberg::Vst::ProcessData& host, uint32_t lane, MixState& mix);
+    // The lane's data taken down (false: the data manager refused, see TearDownOndrelProcessData), then its fade.
+    bool FinishLane(Steinberg::Vst::ProcessData& host, uint32_t lane, MixState& mix);
     void ApplyFade(const MixerLane& lane, const MixState& mix) const;
     int SendSlotParameters(Steinberg::Vst::IParameterChanges* changes, uint32_t slot, PlugInHandler& handler);
     void ReleaseLaneLocks();
@@ -159,6 +175,9 @@ private:
     uint8_t mProcessing = 0;
     uint8_t mOutputZero = 0;
     Clock::time_point mCallbackStart{};
+    // Lane 0's handler after a block that the next may follow on the short path; null otherwise.
+    PlugInHandler* mQuietHandler = nullptr;
+    uint64_t mQuietBlocks = 0;
     std::array<MixerLane, kLaneCount> mLanes;
     std::unique_ptr<SlotWorker> mWorker;
 };

@@ -28,7 +28,9 @@ void Empty(ProcessDataList<Record>& list)
     list.mCount = 0;
 }
 
-void EmptyEventAndChangeLists(OndrelProcessData& data)
+} // namespace
+
+void PlugInsMixer::EmptyEventAndChangeLists(OndrelProcessData& data)
 {
     Empty(data.mMidiEvents);
     Empty(data.mParameterChanges);
@@ -38,6 +40,7 @@ void EmptyEventAndChangeLists(OndrelProcessData& data)
     Empty(data.mOutputMidiEvents);
 }
 
+namespace {
 // A guard that gives back lock A of a slot, also when an exception leaves.
 class ActiveSlotRelease {
 public:
@@ -208,8 +211,7 @@ uint32_t PlugInsMixer::TransitionStateOf(uint32_t laneIndex, uint32_t /*slotCoun
     return state != MixState::kSwitching ? 3 : 1;
 }
 
-uint32_t PlugInsMixer::SetUpSlotProcessData(Steinberg::Vst::ProcessData& host, uint32_t laneIndex,
-                                            uint32_t slotCount, MixState& mix)
+void PlugInsMixer::SetUpLaneRecord(const Steinberg::Vst::ProcessData& host, uint32_t laneIndex)
 {
     MixerLane& lane = mLanes[laneIndex];
     ProcessDataWithBuffers& data = *lane.mProcessData;
@@ -227,6 +229,15 @@ uint32_t PlugInsMixer::SetUpSlotProcessData(Steinberg::Vst::ProcessData& host, u
         data.mMidiOutputSlotCount = static_cast<uint32_t>(std::max(0, info.mMidiOutputSlots));
     data.mFrameCount = static_cast<uint32_t>(std::max(0, host.numSamples));
     SetUpTransport(host, data, info.mInterfaceVersion);
+}
+
+uint32_t PlugInsMixer::SetUpSlotProcessData(Steinberg::Vst::ProcessData& host, uint32_t laneIndex,
+                                            uint32_t slotCount, MixState& mix)
+{
+    MixerLane& lane = mLanes[laneIndex];
+    ProcessDataWithBuffers& data = *lane.mProcessData;
+    LanePointers& pointers = mPointers[laneIndex];
+    SetUpLaneRecord(host, laneIndex);
     const uint32_t state = TransitionStateOf(laneIndex, slotCount, mix);
 
     if (lane.mTransition != 0 && mix.mPartState[lane.mPart] == MixState::kCrossFading) {
@@ -382,7 +393,7 @@ int64_t PlugInsMixer::RunWorkerLane(void* context, MixerLane& lane)
     return static_cast<PlugInsMixer*>(context)->RunLane(lane);
 }
 
-void PlugInsMixer::FinishLane(Steinberg::Vst::ProcessData& host, uint32_t laneIndex, MixState& mix)
+bool PlugInsMixer::FinishLane(Steinberg::Vst::ProcessData& host, uint32_t laneIndex, MixState& mix)
 {
     MixerLane& lane = mLanes[laneIndex];
     if (lane.mWorkerFailed.exchange(0) != 0) {
@@ -391,10 +402,11 @@ void PlugInsMixer::FinishLane(Steinberg::Vst::ProcessData& host, uint32_t laneIn
             if (float* samples = lane.mProcessData->mOutputs[channel])
                 std::fill_n(samples, lane.mProcessData->mFrameCount, 0.0f);
     }
-    mDataManager.TearDownOndrelProcessData(*lane.mProcessData, &host, lane.mPart, lane.mHandler,
-                                           lane.mTransition == 0);
+    const bool tornDown = mDataManager.TearDownOndrelProcessData(*lane.mProcessData, &host, lane.mPart, lane.mHandler,
+                                                                 lane.mTransition == 0);
     if (mix.mTransitionKind == 0 || lane.mTransition != 0)
         ApplyFade(lane, mix);
+    return tornDown;
 }
 
 void PlugInsMixer::ApplyFade(const MixerLane& lane, const MixState& mix) const

@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 #include "BuildTreePath.h"
 
@@ -250,6 +253,178 @@ TEST_F(PlugInsMixerTest, FadesRampTheOutputPerFrame)
     LevelHostBlock host(256, 1.0f);
     mMixer->Process(host.data, silent);
     EXPECT_EQ(*std::max_element(host.left.begin(), host.left.end()), 0.0f);
+}
+
+// Blocks in which nothing comes in take the short path, and leave what the full path leaves for the
+// same blocks: the engine's calls, the output, the mix record, one statistics record each. A
+// parameter list holding one queue without points sends nothing but keeps a block on the full path.
+TEST_F(PlugInsMixerTest, QuietBlocksLeaveWhatTheFullPathLeaves)
+{
+    BuildStub();
+    mMixer->SetSampleRate(std::nullopt, 44100.0f);
+    CountingSink sink;
+    mMixer->SetStatisticsSink(&sink);
+    // 25 fixed blocks in all: every pass starts at the same place of the fixed block.
+    const int32_t sizes[] = {512, 100, 16, 441, 31};
+    struct Pass {
+        std::vector<std::string> calls;
+        std::vector<float> output;
+        std::vector<int32_t> mix;
+        uint64_t quiet = 0;
+        size_t records = 0;
+    };
+    const auto run = [&](bool full) {
+        Pass pass;
+        const uint64_t quietBefore = mMixer->GetQuietBlockCount();
+        const size_t recordsBefore = sink.records.size();
+        mControl->calls.clear();
+        for (size_t n = 0; n < std::size(sizes); ++n) {
+            LevelHostBlock host(sizes[n], 0.125f * static_cast<float>(n + 1));
+            if (full)
+                host.changes.mQueues.emplace_back(0u, std::vector<std::pair<Steinberg::int32, double>>{});
+            EXPECT_TRUE(mMixer->Process(host.data, mMix)) << n;
+            pass.output.insert(pass.output.end(), host.left.begin(), host.left.end());
+            pass.output.insert(pass.output.end(), host.right.begin(), host.right.end());
+            for (uint32_t part = 0; part < MixState::kPartCount; ++part)
+                pass.mix.insert(pass.mix.end(), {mMix.mPartState[part], mMix.mPartFade[part], mMix.mPartReady[part],
+                                                 mMix.mPartLoading[part]});
+            pass.mix.insert(pass.mix.end(), {mMix.mParameterTrigger, mMix.mPromote, mMixer->IsLastOutputZero() ? 1 : 0});
+        }
+        pass.calls = mControl->calls;
+        pass.quiet = mMixer->GetQuietBlockCount() - quietBefore;
+        pass.records = sink.records.size() - recordsBefore;
+        return pass;
+    };
+    run(true); // past the engine's delay
+    const Pass full = run(true);
+    const Pass quiet = run(false);
+    EXPECT_EQ(full.quiet, 0u);
+    EXPECT_EQ(quiet.quiet, std::size(sizes));
+    EXPECT_EQ(quiet.calls, full.calls);
+    EXPECT_EQ(quiet.output, full.output);
+    EXPECT_EQ(quiet.mix, full.mix);
+    EXPECT_EQ(quiet.records, std::size(sizes));
+    EXPECT_EQ(full.records, std::size(sizes));
+    EXPECT_GT(sink.records.back().mLaneMicrosecondsPerFrame[0], 0.0f);
+    EXPECT_FALSE(full.calls.empty());
+}
+
+// After quiet blocks, whatever comes in for the engine, waits for it, changes the mix or the slot,
+// or comes back from it, is handled by the next block as by the full path; then blocks are quiet again.
+TEST_F(PlugInsMixerTest, WhatComesInAfterQuietBlocksIsHandledByTheNextBlock)
+{
+    BuildStub();
+    mMixer->SetSampleRate(std::nullopt, 44100.0f);
+    mMix.SetFadeSteps(44100.0f);
+    mController->mSlotEngines[0] = kInstrument;
+    NoOpFactory noOpFactory;
+    PlugInHandler noOp("No-op", 5, &noOpFactory, nullptr);
+    ASSERT_TRUE(noOp.Init(false));
+    std::unique_ptr<PlugInHandler> stubHandler;
+    struct Case {
+        const char* name;
+        std::function<void(LevelHostBlock&)> bring; // before the block
+        std::function<void(const LevelHostBlock&, bool processed)> check;
+        std::function<void()> undo; // after it
+        bool staysQuiet = false;    // the block itself may take the short path
+    };
+    const auto none = [] {};
+    const Case cases[] = {
+        {"note from the host", [](LevelHostBlock& host) { host.events.AddNoteOn(0, 60, 0.8f, 5); },
+         [&](const LevelHostBlock&, bool) { EXPECT_EQ(CountCallsStartingWith("ProcessMidiEvent"), 1u); }, none},
+        {"parameter change from the host",
+         [](LevelHostBlock& host) {
+             host.changes.mQueues.emplace_back(0u, std::vector<std::pair<Steinberg::int32, double>>{{0, 0.25}});
+         },
+         [&](const LevelHostBlock&, bool) { EXPECT_EQ(CountCallsStartingWith("SetParameterValue 0 "), 1u); }, none},
+        {"value queued by the message thread",
+         [&](LevelHostBlock&) {
+             ASSERT_TRUE(mManager->GetQueues(0).mParamInputQueue.Push({static_cast<int32_t>(kInstrument), 1, 0.5f}));
+         },
+         [&](const LevelHostBlock&, bool) { EXPECT_EQ(CountCallsStartingWith("SetParameterValue 1 "), 1u); }, none},
+        {"MIDI queued by the editor",
+         [&](LevelHostBlock&) {
+             ASSERT_TRUE(mManager->GetQueues(0).mGuiMidiQueue.Push(
+                 {Ondrel::Processor::ProcessorMidiEvent::Pack(0x90, 64, 100), 0, 3}));
+         },
+         [&](const LevelHostBlock&, bool) { EXPECT_EQ(CountCallsStartingWith("ProcessMidiEvent"), 1u); }, none},
+        {"values the engine sends back", [&](LevelHostBlock&) { mControl->processor.outputParameterChanges = 1; },
+         [&](const LevelHostBlock&, bool) { EXPECT_GT(mManager->GetQueues(0).mParamOutputQueue.Size(), 0u); },
+         [&] {
+             mControl->processor.outputParameterChanges = 0;
+             OutputParamValue value;
+             while (mManager->GetQueues(0).mParamOutputQueue.Pop(value)) {
+             }
+         },
+         true},
+        {"fade of the part",
+         [&](LevelHostBlock&) {
+             mMix.mPartFade[0] = MixState::kFastFade;
+             mMix.mPartGain[0] = 1.0f;
+         },
+         [&](const LevelHostBlock& host, bool) {
+             EXPECT_GT(host.left[100], 0.0f);
+             EXPECT_EQ(host.left[400], 0.0f); // 221 frames of fade
+         },
+         [&] {
+             mMix.mPartFade[0] = MixState::kNoFade;
+             mMix.mPartGain[0] = 0.0f;
+         }},
+        {"engine switch under way with nothing to switch to",
+         [&](LevelHostBlock&) { mMix.mPartState[0] = MixState::kSwitching; },
+         [&](const LevelHostBlock&, bool processed) {
+             EXPECT_FALSE(processed);
+             EXPECT_EQ(ProcessCalls(), 0u);
+         },
+         [&] {
+             mMix.mPartState[0] = MixState::kNormal;
+             mMix.mPartFade[0] = MixState::kNoFade;
+         }},
+        {"slot held by the message thread", [&](LevelHostBlock&) { mPlugIns->LockActiveSlot(0); },
+         [&](const LevelHostBlock&, bool processed) {
+             EXPECT_FALSE(processed);
+             EXPECT_EQ(ProcessCalls(), 0u);
+         },
+         [&] { mPlugIns->UnlockActiveSlot(0); }},
+        {"another engine in the slot",
+         [&](LevelHostBlock&) {
+             stubHandler = std::move(mPlugIns->GetActiveSlots()[0].mHandler);
+             mPlugIns->GetActiveSlots()[0].mHandler.reset(&noOp);
+         },
+         [&](const LevelHostBlock&, bool processed) {
+             EXPECT_TRUE(processed);
+             EXPECT_EQ(ProcessCalls(), 0u); // the do-nothing engine ran, not the stub
+         },
+         [&] {
+             mPlugIns->GetActiveSlots()[0].mHandler.release();
+             mPlugIns->GetActiveSlots()[0].mHandler = std::move(stubHandler);
+         }},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = mMixer->GetQuietBlockCount();
+        for (int block = 0; block < 3; ++block) {
+            LevelHostBlock host(512, 0.5f);
+            ASSERT_TRUE(mMixer->Process(host.data, mMix)) << c.name;
+        }
+        EXPECT_GE(mMixer->GetQuietBlockCount() - before, 2u) << c.name;
+        LevelHostBlock host(512, 0.5f);
+        c.bring(host);
+        mControl->calls.clear();
+        const uint64_t quietBefore = mMixer->GetQuietBlockCount();
+        const bool processed = mMixer->Process(host.data, mMix);
+        {
+            SCOPED_TRACE(c.name);
+            c.check(host, processed);
+        }
+        EXPECT_EQ(mMixer->GetQuietBlockCount() - quietBefore, c.staysQuiet ? 1u : 0u) << c.name;
+        c.undo();
+        const uint64_t after = mMixer->GetQuietBlockCount();
+        for (int block = 0; block < 2; ++block) {
+            LevelHostBlock next(512, 0.5f);
+            mMixer->Process(next.data, mMix);
+        }
+        EXPECT_GE(mMixer->GetQuietBlockCount() - after, 1u) << c.name << ": quiet again";
+    }
 }
 
 TEST_F(PlugInsMixerTest, SlotHeldByTheMessageThreadSkipsTheBlockButStillMeasuresIt)

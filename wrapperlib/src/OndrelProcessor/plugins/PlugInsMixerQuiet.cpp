@@ -1,0 +1,93 @@
+// The mixer's short path: a block in which nothing comes in for the one engine that plays. Each step
+// ProcessBlock would take that changes something is taken here the same way; the steps skipped are
+// those that find nothing to do in such a block (slot preparation, transition lanes, queue takes,
+// event conversion, the take-down of empty lists, fades), and the handler is checked against the
+// slot instead of being looked up through it.
+#include "PlugInHandler.h"
+#include "PlugInsManager.h"
+#include "PlugInsMixer.h"
+#include "OndrelProcessor/exchange/ProcessDataManager.h"
+#include "OndrelProcessor/exchange/ProcessDataWithBuffers.h"
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstevents.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+
+namespace Ondrel::WrapperLib {
+
+bool PlugInsMixer::IsQuietMix(const MixState& mix, uint32_t slotCount) const
+{
+    if (slotCount != 1 || mix.mPromote != 0 || mix.mParameterTrigger == 1)
+        return false;
+    const MixerLane& lane = mLanes[0];
+    if (lane.mActive == 0 || lane.mPart != 0 || lane.mTransition != 0 || mLanes[1].mActive != 0 ||
+        mLanes[2].mActive != 0 || mLanes[3].mActive != 0)
+        return false;
+    for (uint32_t part = 0; part < MixState::kPartCount; ++part)
+        if (mix.mPartState[part] != MixState::kNormal || mix.mPartFade[part] != MixState::kNoFade)
+            return false;
+    return true;
+}
+
+bool PlugInsMixer::HasHostInput(Steinberg::Vst::ProcessData& host)
+{
+    return (host.inputParameterChanges != nullptr && host.inputParameterChanges->getParameterCount() > 0) ||
+           (host.inputEvents != nullptr && host.inputEvents->getEventCount() > 0);
+}
+
+bool PlugInsMixer::HasLaneOutput(const OndrelProcessData& data)
+{
+    return data.mOutputParameterChanges.mCount != 0 || data.mOutputDataParameters.mCount != 0 ||
+           data.mOutputMidiEvents.mCount != 0 || data.mDataParameterChanges.mCount != 0 ||
+           data.mMidiEvents.mCount != 0 || data.mFeedbackCount != 0;
+}
+
+bool PlugInsMixer::ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t frames)
+{
+    MixerLane& lane = mLanes[0];
+    PlugInHandler* handler = lane.mHandler;
+    if (mQuietHandler == nullptr || handler != mQuietHandler || !IsQuietMix(mix, mManager.GetActiveSlotCount()) ||
+        !mDataManager.IsSetUp() || mDataManager.HasSignalledInput(0) || HasHostInput(host))
+        return false;
+    // Lock A keeps the slot's handler in place for the block; the slot may have been given another
+    // handler since the last block.
+    if (!mManager.TryLockActiveSlotFromAudio(0))
+        return false;
+    if (mManager.GetSlotHandler(0) != handler || !handler->IsInitialised()) {
+        mManager.ReleaseActiveSlotFromAudio(0);
+        return false;
+    }
+    ResetMidiControllerTable(host);
+    CountRefresh(host, mix, frames);
+    mWorkerLoadPeak = 0.0f;
+    mix.mPartReady[0] = 1;
+    handler->Prefetch();
+    mix.mPartLoading[0] = handler->UpdateAsyncLoadState() ? 1 : 0;
+
+    // What SetUpSlotProcessData and SetUpOndrelProcessData give lane 0 when no queue holds anything.
+    ProcessDataWithBuffers& data = *lane.mProcessData;
+    SetUpLaneRecord(host, 0);
+    EmptyEventAndChangeLists(data);
+    mDataManager.SetUpAudio(&host, data, handler);
+    mDataManager.TakeMappingReset();
+    ProcessDataManager::ClearEngineMidiOutputSlots(data, handler);
+
+    RunLane(lane);
+    // An engine that left values, data, MIDI or feedback gets the whole take-down; otherwise the
+    // MIDI output's wake-up is all there is to do.
+    if (HasLaneOutput(data)) {
+        if (!FinishLane(host, 0, mix))
+            mQuietHandler = nullptr;
+    } else {
+        data.mOutputDataParameters.mCount = 0;
+        data.mOutputParameterChanges.mCount = 0;
+        mDataManager.WakeMidiOutputIfPending();
+    }
+    mOutputZero = OutputKnownZero(host, mix, 1) ? 1 : 0;
+    RefreshOutputTables();
+    mManager.ReleaseActiveSlotFromAudio(0);
+    ++mQuietBlocks;
+    return true;
+}
+
+} // namespace Ondrel::WrapperLib
