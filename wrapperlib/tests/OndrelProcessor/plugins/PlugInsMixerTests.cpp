@@ -307,6 +307,19 @@ TEST_F(PlugInsMixerTest, QuietBlocksLeaveWhatTheFullPathLeaves)
     EXPECT_EQ(full.records, std::size(sizes));
     EXPECT_GT(sink.records.back().mLaneMicrosecondsPerFrame[0], 0.0f);
     EXPECT_FALSE(full.calls.empty());
+    // The engine's output table is read again in the block whose 30 ms ran out.
+    int refreshes = 0;
+    for (int block = 0; block < 12; ++block) {
+        const int32_t before = mMixer->GetRefreshCounter();
+        LevelHostBlock host(512, 0.5f);
+        mMixer->Process(host.data, mMix);
+        if (mMixer->GetRefreshCounter() < before) {
+            ++refreshes;
+            EXPECT_FALSE(mMixer->IsRefreshDue(0)) << block;
+        }
+    }
+    EXPECT_GE(refreshes, 3);
+    EXPECT_EQ(mMixer->GetQuietBlockCount(), std::size(sizes) + 12);
 }
 
 // After quiet blocks, whatever comes in for the engine, waits for it, changes the mix or the slot,
