@@ -16,6 +16,11 @@ namespace Ondrel::JuceOndrelLib {
 class FileCheckMemo {
 public:
     bool Answer(const std::vector<std::string>& files, const std::function<bool()>& check);
+    // Runs a write of this process's own to the files. When they were as last checked before it and
+    // passed, the passing answer holds for them as the write left them: a further instance's own
+    // start-up writes do not make the next one check again. A change from elsewhere before the
+    // write still does.
+    void CarryOver(const std::vector<std::string>& files, const std::function<void()>& write);
 
 private:
     struct Stamp {
