@@ -22,7 +22,7 @@ public:
     // write still does.
     void CarryOver(const std::vector<std::string>& files, const std::function<void()>& write);
 
-private:
+    // What tells that a file changed: whether it is there, its size and its write time.
     struct Stamp {
         std::string path;
         bool exists = false;
@@ -30,12 +30,14 @@ private:
         std::filesystem::file_time_type time;
         bool operator==(const Stamp&) const = default;
     };
+    // Empty when a file's stamp cannot be read.
+    static std::optional<std::vector<Stamp>> StampsOf(const std::vector<std::string>& files);
+
+private:
     struct Record {
         std::vector<Stamp> stamps;
         bool answer = false;
     };
-    // Empty when a file's stamp cannot be read.
-    static std::optional<std::vector<Stamp>> StampsOf(const std::vector<std::string>& files);
 
     std::mutex mLock;
     std::optional<Record> mLast;

@@ -67,6 +67,7 @@ class PresetData;
 namespace Ondrel::WrapperLib {
 
 class BaseControllerMessageListener;
+struct GuiBrowserSettings;
 class BaseParameter;
 struct SlotBindingContext;
 class JucedBaseView;
@@ -1270,7 +1271,7 @@ private:
     bool InitMacroMappings(uint32_t instrumentId);
     // A part's mapping tables built for its new instrument and made live.
     void RebuildSlotMappings(uint32_t part, uint32_t instrumentId);
-    void ConfigurePresetBrowser();
+    void ConfigurePresetBrowser(const GuiBrowserSettings& settings);
     void ApplyDefaultPresetOrBindParts();
     // The state record: the current preset with the live values of the
     // parameters saved in a state, and the reserved entries.

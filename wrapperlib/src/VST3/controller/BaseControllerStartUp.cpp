@@ -5,7 +5,6 @@
 #include "VST3/host/NKSHostNotifier.h"
 #include "graphics/lookandfeel/ALookAndFeel.h"
 
-#include "files/BoundedFile.h"
 #include "log/CException.h"
 #include "log/CTiming.h"
 #include "memory/HugePageArena.h"
@@ -18,10 +17,10 @@
 #include "Remote/RemoteController.h"
 #include "files/Resources.h"
 #include "ControllerLog.h"
+#include "GuiBrowserSettings.h"
 #include "LiveInstances.h"
 #include "VST3/host/WorkingFolder.h"
 #include "VST3/host/WrapperHostNames.h"
-#include "xml/XmlForward.h"
 
 #include <juce_events/juce_events.h>
 
@@ -33,14 +32,6 @@ namespace Ondrel::WrapperLib {
 namespace {
 
 const std::string kSourceName = TraceSource(__FILE__);
-
-bool HasRootNode(const std::string& path)
-{
-    // The preset database reads the whole file; here only its top-level node matters.
-    std::string text;
-    return BoundedFile::Read(path, xml_tools::kMaxXmlFileBytes, text) == BoundedFile::Status::kRead
-        && text.find("<rootnode") != std::string::npos;
-}
 
 } // namespace
 
@@ -139,10 +130,11 @@ Steinberg::tresult BaseController::RunStartUp(Steinberg::FUnknown* context)
     // 10: preferences of slot 0.
     mSlotTables[0][0].mPreferences.Load();
     // 11: preset database and browser, only with a GUI description file.
-    if (mGUIXML.empty() || !HasRootNode(mGUIXML))
+    const GuiBrowserSettings browserSettings = mGUIXML.empty() ? GuiBrowserSettings{} : GuiBrowserSettings::Of(mGUIXML);
+    if (!browserSettings.hasRootNode)
         ControllerLog().LogArgs("init", CLog::kError, "GUI XML file not found for database initialization ", mGUIXML);
     else
-        ConfigurePresetBrowser();
+        ConfigurePresetBrowser(browserSettings);
     // 12: the hardware controllers' manager, after the preset manager whose preset it holds;
     // it follows the undo history for the undo and redo lamps.
     mOutputHWManager = std::make_unique<OutputHWManager>(this);
