@@ -44,4 +44,22 @@ bool FileCheckMemo::Answer(const std::vector<std::string>& files, const std::fun
     return answer;
 }
 
+void FileCheckMemo::CarryOver(const std::vector<std::string>& files, const std::function<void()>& write)
+{
+    const std::optional<std::vector<Stamp>> before = StampsOf(files);
+    write();
+    if (!before)
+        return;
+    {
+        const std::lock_guard<std::mutex> guard(mLock);
+        if (!mLast || !mLast->answer || mLast->stamps != *before)
+            return;
+    }
+    std::optional<std::vector<Stamp>> after = StampsOf(files);
+    const std::lock_guard<std::mutex> guard(mLock);
+    // Another writer's record since is left as it is.
+    if (after && mLast && mLast->answer && mLast->stamps == *before)
+        mLast->stamps = std::move(*after);
+}
+
 } // namespace Ondrel::JuceOndrelLib

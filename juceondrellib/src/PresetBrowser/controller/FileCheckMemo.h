@@ -16,8 +16,13 @@ namespace Ondrel::JuceOndrelLib {
 class FileCheckMemo {
 public:
     bool Answer(const std::vector<std::string>& files, const std::function<bool()>& check);
+    // Runs a write of this process's own to the files. When they were as last checked before it and
+    // passed, the passing answer holds for them as the write left them: a further instance's own
+    // start-up writes do not make the next one check again. A change from elsewhere before the
+    // write still does.
+    void CarryOver(const std::vector<std::string>& files, const std::function<void()>& write);
 
-private:
+    // What tells that a file changed: whether it is there, its size and its write time.
     struct Stamp {
         std::string path;
         bool exists = false;
@@ -25,12 +30,14 @@ private:
         std::filesystem::file_time_type time;
         bool operator==(const Stamp&) const = default;
     };
+    // Empty when a file's stamp cannot be read.
+    static std::optional<std::vector<Stamp>> StampsOf(const std::vector<std::string>& files);
+
+private:
     struct Record {
         std::vector<Stamp> stamps;
         bool answer = false;
     };
-    // Empty when a file's stamp cannot be read.
-    static std::optional<std::vector<Stamp>> StampsOf(const std::vector<std::string>& files);
 
     std::mutex mLock;
     std::optional<Record> mLast;

@@ -129,12 +129,20 @@ bool IsReadableXml(const std::string& path)
 }
 
 // The database's own check; its answer is kept for the process while the file and its write-ahead
-// log keep their sizes and times (what another instance writes changes the log), so that further
-// instances do not read the whole file again.
-bool PassesDatabaseCheck(Database& database, const std::string& path)
+// log keep their sizes and times, or change only through the start-up writes of this process's
+// instances (WriteKeepingCheck), so that further instances do not read the whole file again.
+FileCheckMemo& DatabaseCheckMemo()
 {
     static FileCheckMemo memo;
-    return memo.Answer({path, path + "-wal"}, [&] {
+    return memo;
+}
+
+std::vector<std::string> CheckedDatabaseFiles(const std::string& path) { return {path, path + "-wal"}; }
+
+bool PassesDatabaseCheck(Database& database, const std::string& path)
+{
+    return DatabaseCheckMemo().Answer(CheckedDatabaseFiles(path), [&] {
+        OLOG("database", CLog::kNotice, "Checking the preset database: ", path);
         std::string answer;
         const auto firstText = [](void* user, int columns, char** texts, char**) {
             if (columns > 0 && texts[0] != nullptr && static_cast<std::string*>(user)->empty())
@@ -198,8 +206,10 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
         if (mPresetManager != nullptr)
             mPresetManager->SetCurrentPresetChanged(false);
     });
-    mModel.EnsureSchema();
-    addInstruments(mInstrumentNames);
+    WriteKeepingCheck([this] {
+        mModel.EnsureSchema();
+        addInstruments(mInstrumentNames);
+    });
     mModel.ResultRows().reserve(kResultRowRoom);
 }
 
@@ -223,6 +233,15 @@ void PresetBrowserController::StopPopulation()
         mPopulateFuture.get(); // the task catches everything itself
         database.InterruptThreadConnections(false);
     }
+}
+
+void PresetBrowserController::WriteKeepingCheck(const std::function<void()>& write)
+{
+    if (mDatabasePath.empty() || !mModel.GetDatabase().IsLoaded()) {
+        write();
+        return;
+    }
+    DatabaseCheckMemo().CarryOver(CheckedDatabaseFiles(mDatabasePath), write);
 }
 
 void PresetBrowserController::addInstruments(const std::vector<std::string>& names)
@@ -346,7 +365,7 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
     uint64_t ownerTime = 0;
     bool populate = false;
     int err = 0;
-    {
+    WriteKeepingCheck([&] {
         // One immediate transaction: two instances starting together see
         // each other's claim, never the same old value.
         ScopedTransaction transaction(database);
@@ -378,8 +397,8 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
             if (!transaction.committed && err == 0)
                 err = 1;
         }
-    }
-    database.Checkpoint(SqliteLibrary::kCheckpointPassive);
+        database.Checkpoint(SqliteLibrary::kCheckpointPassive);
+    });
     mAwaitingPopulation = true;
 
     if (err != 0) {

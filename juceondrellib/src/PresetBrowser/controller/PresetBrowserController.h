@@ -653,6 +653,8 @@ private:
     bool ReorderResultRowsAfterEdit(const SqlStatement& statement, const std::vector<std::string>& editedKeys);
 
     void addInstruments(const std::vector<std::string>& names);
+    // A write of the start-up to the database; a passing start check stays valid past it.
+    void WriteKeepingCheck(const std::function<void()>& write);
     // The instrument folders of a factory folder apart from the data root.
     std::vector<std::string> FactoryInstrumentFolders(const std::string& dataRoot) const;
     void initFilterControllers();

@@ -67,6 +67,7 @@ class PresetData;
 namespace Ondrel::WrapperLib {
 
 class BaseControllerMessageListener;
+struct GuiBrowserSettings;
 class BaseParameter;
 struct SlotBindingContext;
 class JucedBaseView;
@@ -1012,6 +1013,8 @@ private:
     void ReleaseNksHost();
     uint64_t ReadReservedId(int which, int index, int part) const;
     void PostBootMeasurement();
+    // Arena chunks that filled up become huge pages on the message thread, after the host's call.
+    static void CollapseFilledArenaChunksLater();
     // GetSampleExportRules, with the samples manager that gave the rules (null for a file's).
     bool FindSampleExportRules(uint32_t instrumentId, SampleExportHelper& rules, SamplesManager*& provider);
     void BuildIncludedActions(SlotData& slotData, const rapidxml::xml_node<char>& include,
@@ -1268,7 +1271,7 @@ private:
     bool InitMacroMappings(uint32_t instrumentId);
     // A part's mapping tables built for its new instrument and made live.
     void RebuildSlotMappings(uint32_t part, uint32_t instrumentId);
-    void ConfigurePresetBrowser();
+    void ConfigurePresetBrowser(const GuiBrowserSettings& settings);
     void ApplyDefaultPresetOrBindParts();
     // The state record: the current preset with the live values of the
     // parameters saved in a state, and the reserved entries.

@@ -5,9 +5,9 @@
 #include "VST3/host/NKSHostNotifier.h"
 #include "graphics/lookandfeel/ALookAndFeel.h"
 
-#include "files/BoundedFile.h"
 #include "log/CException.h"
 #include "log/CTiming.h"
+#include "memory/HugePageArena.h"
 #include "OndrelProcessor/content/ContentLoader.h"
 #include "Midi/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -17,10 +17,12 @@
 #include "Remote/RemoteController.h"
 #include "files/Resources.h"
 #include "ControllerLog.h"
+#include "GuiBrowserSettings.h"
 #include "LiveInstances.h"
 #include "VST3/host/WorkingFolder.h"
 #include "VST3/host/WrapperHostNames.h"
-#include "xml/XmlForward.h"
+
+#include <juce_events/juce_events.h>
 
 #include <exception>
 #include <fstream>
@@ -31,15 +33,15 @@ namespace {
 
 const std::string kSourceName = TraceSource(__FILE__);
 
-bool HasRootNode(const std::string& path)
-{
-    // The preset database reads the whole file; here only its top-level node matters.
-    std::string text;
-    return BoundedFile::Read(path, xml_tools::kMaxXmlFileBytes, text) == BoundedFile::Status::kRead
-        && text.find("<rootnode") != std::string::npos;
-}
-
 } // namespace
+
+// The copy of each chunk into a huge page takes milliseconds: the host's initialize or set-up call
+// that filled the chunk does not wait for it.
+void BaseController::CollapseFilledArenaChunksLater()
+{
+    if (HugePageArena::Shared().GetCounts().collapseWaiting > 0)
+        juce::MessageManager::callAsync([] { HugePageArena::Shared().CollapseWaiting(); });
+}
 
 Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* context)
 {
@@ -73,6 +75,7 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
     }
     if (result == Steinberg::kResultOk) {
         AnnounceLatencyChange(); // to a host that set its handler before
+        CollapseFilledArenaChunksLater();
         return result;
     }
 
@@ -127,10 +130,11 @@ Steinberg::tresult BaseController::RunStartUp(Steinberg::FUnknown* context)
     // 10: preferences of slot 0.
     mSlotTables[0][0].mPreferences.Load();
     // 11: preset database and browser, only with a GUI description file.
-    if (mGUIXML.empty() || !HasRootNode(mGUIXML))
+    const GuiBrowserSettings browserSettings = mGUIXML.empty() ? GuiBrowserSettings{} : GuiBrowserSettings::Of(mGUIXML);
+    if (!browserSettings.hasRootNode)
         ControllerLog().LogArgs("init", CLog::kError, "GUI XML file not found for database initialization ", mGUIXML);
     else
-        ConfigurePresetBrowser();
+        ConfigurePresetBrowser(browserSettings);
     // 12: the hardware controllers' manager, after the preset manager whose preset it holds;
     // it follows the undo history for the undo and redo lamps.
     mOutputHWManager = std::make_unique<OutputHWManager>(this);

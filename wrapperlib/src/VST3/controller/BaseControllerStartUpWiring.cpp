@@ -14,14 +14,13 @@
 #include "VST3/state/ControllerHostState.h"
 #include "VST3/state/ControllerPresetListener.h"
 #include "ControllerLog.h"
-#include "xml/XMLReader.h"
+#include "GuiBrowserSettings.h"
 #include "Params/BaseParameter.h"
 #include "Params/ParamIds.h"
 
 #include <atomic>
 #include <fstream>
 
-#include <rapidxml/rapidxml.hpp>
 
 #include <filesystem>
 #include <stdexcept>
@@ -60,24 +59,22 @@ void BaseController::CreatePresetManager()
     mPresetManager->SetPresetsFolder(PresetFolders::GetPresetsFolder());
 }
 
-void BaseController::ConfigurePresetBrowser()
+void BaseController::ConfigurePresetBrowser(const GuiBrowserSettings& settings)
 {
-    const XMLReader reader(mGUIXML);
-    if (!reader.IsOk())
+    if (!settings.parsed)
         return;
     std::string databasePath = JoinPath(mPresetManager->GetPresetsFolder(), "db.db3");
     std::vector<std::string> names;
     const bool storeFlag = false; // this plug-in has no sound store
-    const auto* database = reader.Root()->first_node("database");
-    if (database == nullptr) {
+    if (!settings.hasDatabaseNode) {
         const std::string full = InstrumentCatalogue::GetFullName(kOwnInstrumentId, true);
         if (full.empty())
             databasePath.clear();
         else
             names.push_back(full);
-    } else if (const auto* instruments = database->first_attribute("instruments")) {
+    } else if (settings.instruments) {
         std::vector<std::string> pieces;
-        StringUtils::Split(instruments->value(), pieces, ",", true);
+        StringUtils::Split(*settings.instruments, pieces, ",", true);
         for (const std::string& piece : pieces) {
             const std::string name = StringUtils::Trim(piece, " \t\r\n");
             if (!IsKnownInstrument(name))

@@ -1,5 +1,6 @@
 // A check's answer is kept while the files keep their sizes and times, and asked again once one of
-// them changes, appears or goes; an answer the files changed under is not kept.
+// them changes, appears or goes; an answer the files changed under is not kept. A passing answer is
+// carried over the process's own writes, unless the files had changed before one.
 #include "PresetBrowser/controller/FileCheckMemo.h"
 #include "TemporaryFolder.h"
 
@@ -73,6 +74,53 @@ TEST(FileCheckMemo, AnAnswerTheFilesChangedUnderIsNotKept)
         return true;
     }));
     EXPECT_EQ(checks, 2);
+}
+
+TEST(FileCheckMemo, APassingAnswerIsCarriedOverOwnWritesOnly)
+{
+    struct Case {
+        const char* what;
+        bool checkedFirst;  // an answer is kept before the write
+        bool answer;
+        bool changedBefore; // the files change from elsewhere between the check and the write
+        bool carried;
+    };
+    const Case cases[] = {
+        {"passing, unchanged before the write", true, true, false, true},
+        {"passing, changed from elsewhere before the write", true, true, true, false},
+        {"failing", true, false, false, false},
+        {"nothing checked yet", false, true, false, false},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        TemporaryFolder folder;
+        const std::string file = folder.WriteFile("db", "contents");
+        const std::string log = folder.Path() + "/db-wal";
+        FileCheckMemo memo;
+        int checks = 0;
+        const auto check = [&] {
+            ++checks;
+            return item.answer;
+        };
+        if (item.checkedFirst)
+            memo.Answer({file, log}, check);
+        if (item.changedBefore)
+            std::ofstream(file, std::ios::app) << "from elsewhere";
+        int writes = 0;
+        memo.CarryOver({file, log}, [&] {
+            ++writes;
+            std::ofstream(file, std::ios::app) << "own write";
+            std::ofstream(log) << "log";
+        });
+        EXPECT_EQ(writes, 1);
+        const int before = checks;
+        EXPECT_EQ(memo.Answer({file, log}, check), item.answer);
+        EXPECT_EQ(checks, before + (item.carried ? 0 : 1));
+        // After the write, the files' next change from elsewhere is checked again.
+        std::ofstream(file, std::ios::app) << "later";
+        EXPECT_EQ(memo.Answer({file, log}, check), item.answer);
+        EXPECT_EQ(checks, before + (item.carried ? 1 : 2));
+    }
 }
 
 } // namespace

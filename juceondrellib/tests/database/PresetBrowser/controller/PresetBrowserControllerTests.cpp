@@ -172,6 +172,38 @@ TEST_F(PresetBrowserControllerTest, CriticalFilesAreTheDatabaseAndTheDescription
     EXPECT_EQ(log.CountContaining("The preset database failed its check"), 1U);
 }
 
+// Instances start one after another in a process: a start does not read the whole database again
+// when only the earlier starts wrote to it since its last check; a change from elsewhere (here the
+// first start's fill, then another program's write) is checked again.
+TEST_F(PresetBrowserControllerTest, FurtherStartsCheckTheDatabaseAgainOnlyAfterAChangeFromElsewhere)
+{
+    WritePresets(1, 1);
+    DatabaseLogRecorder log;
+    std::vector<std::unique_ptr<PresetBrowserController>> running; // instances stay, as in a session
+    const auto start = [&] {
+        running.push_back(Make());
+        PresetBrowserController& browser = *running.back();
+        browser.SetDescriptionsFile(mFolder.Path() + "/absent-descriptions.xml");
+        const bool intact = browser.CheckCriticalFiles();
+        browser.Initialize(true, true, false);
+        WaitForPopulation(browser);
+        return intact;
+    };
+    const auto checks = [&] { return log.CountContaining("Checking the preset database"); };
+    EXPECT_TRUE(start());
+    EXPECT_EQ(checks(), 1U);
+    EXPECT_TRUE(start());
+    EXPECT_EQ(checks(), 2U) << "the first start's fill wrote since";
+    EXPECT_EQ(Status("DBUpdate"), "0");
+    for (int further = 0; further < 3; ++further)
+        EXPECT_TRUE(start());
+    EXPECT_EQ(checks(), 2U) << "only the starts' own writes since";
+    Execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES ('elsewhere', 'x', 0)");
+    EXPECT_TRUE(start());
+    EXPECT_EQ(checks(), 3U);
+    EXPECT_EQ(running.size(), 6U);
+}
+
 // The pages the start's statements and its check read stay in the file, not in each instance's
 // memory: thirty instances of a session would each keep their own copies.
 TEST_F(PresetBrowserControllerTest, TheStartCheckLeavesNoPagesCachedInMemory)

@@ -1,0 +1,60 @@
+#include "VST3/controller/GuiBrowserSettings.h"
+
+#include "PresetBrowser/controller/FileCheckMemo.h"
+#include "files/BoundedFile.h"
+#include "xml/XMLReader.h"
+#include "xml/XmlForward.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <mutex>
+#include <vector>
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+using Stamps = std::vector<JuceOndrelLib::FileCheckMemo::Stamp>;
+
+GuiBrowserSettings ReadSettings(const std::string& path)
+{
+    GuiBrowserSettings settings;
+    // The preset database reads the whole file; here only its nodes for the browser matter.
+    std::string text;
+    settings.hasRootNode = BoundedFile::Read(path, xml_tools::kMaxXmlFileBytes, text) == BoundedFile::Status::kRead &&
+                           text.find("<rootnode") != std::string::npos;
+    if (!settings.hasRootNode)
+        return settings;
+    const XMLReader reader(path);
+    settings.parsed = reader.IsOk() && reader.Root() != nullptr;
+    if (!settings.parsed)
+        return settings;
+    const auto* database = reader.Root()->first_node("database");
+    settings.hasDatabaseNode = database != nullptr;
+    if (database != nullptr)
+        if (const auto* instruments = database->first_attribute("instruments"))
+            settings.instruments = std::string(instruments->value());
+    return settings;
+}
+
+} // namespace
+
+GuiBrowserSettings GuiBrowserSettings::Of(const std::string& path)
+{
+    static std::mutex lock;
+    static std::optional<std::pair<Stamps, GuiBrowserSettings>> kept;
+    const std::optional<Stamps> before = JuceOndrelLib::FileCheckMemo::StampsOf({path});
+    if (before) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (kept && kept->first == *before)
+            return kept->second;
+    }
+    GuiBrowserSettings settings = ReadSettings(path);
+    // Kept only when the file did not change while it was read.
+    if (before && JuceOndrelLib::FileCheckMemo::StampsOf({path}) == before) {
+        const std::lock_guard<std::mutex> guard(lock);
+        kept.emplace(*before, settings);
+    }
+    return settings;
+}
+
+} // namespace Ondrel::WrapperLib
