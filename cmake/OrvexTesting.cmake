@@ -97,13 +97,14 @@ if(ORVEX_CCACHE_FOR_TESTS)
 endif()
 
 # CTest starts the longest tests first (seconds of a cold run on two cores): on a small machine the last
-# long test then no longer runs alone at the end while the other cores wait. Later runs in the same build
-# folder go by their own measured times instead.
+# long test then no longer runs alone at the end while the other cores wait. The active idle test mostly
+# sleeps through its measuring windows: started early it waits beside the busy tests instead of alone at
+# the end. Later runs in the same build folder go by their own measured times instead.
 set(ORVEX_TEST_COSTS orvexhost_journey_tests_editor:150 orvexhost_journey_tests_keys:113
     orvexhost_journey_tests_files:94 orvexhost_journey_tests:97 fuzz_build:253 panel_editor_tests:126 juceondrellib_unit_tests:120
     juceondrellib_benchmarks_smoke:65 wrapperlib_unit_tests:47 orvexhost_editor_tests:44 orvexhost_module_tests:43
     ardour_editor_try:43 factory_bank_sound_tests:41 juceondrellib_database_tests:31
-    juceondrellib_fill_agreement_tests:31 juceondrellib_window_tests:28)
+    juceondrellib_fill_agreement_tests:31 juceondrellib_window_tests:28 orvexhost_active_idle_tests:55)
 
 function(add_test)
     if(NOT ARGV0 STREQUAL "NAME")
