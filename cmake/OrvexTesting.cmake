@@ -1,10 +1,13 @@
 set(ORVEX_TEST_OPTIMISATION -O0)
 
-# orvex_add_test(NAME name SOURCES ... LIBS ... [LAUNCHER command ...])
+# orvex_add_test(NAME name SOURCES ... LIBS ... [LAUNCHER command ...] [SHARDS part=filter ...])
 # One GoogleTest executable registered as one CTest test; LAUNCHER runs it
-# (for example under xvfb-run).
+# (for example under xvfb-run). With SHARDS, a long program runs as several CTest tests that CTest
+# can run side by side: name_part runs the cases its GoogleTest filter selects (patterns joined by
+# ":"), and name itself runs every case no shard selects, so that a case added later still runs.
+# The target's ORVEX_TEST_NAMES lists every test it was registered as.
 function(orvex_add_test)
-    cmake_parse_arguments(ARG "" "NAME;WORKING_DIRECTORY" "SOURCES;LIBS;LABELS;LAUNCHER" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;WORKING_DIRECTORY" "SOURCES;LIBS;LABELS;LAUNCHER;SHARDS" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     set_target_properties(${ARG_NAME} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
@@ -16,9 +19,28 @@ function(orvex_add_test)
     if(NOT ARG_WORKING_DIRECTORY)
         set(ARG_WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
     endif()
-    add_test(NAME ${ARG_NAME} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${ARG_NAME}> WORKING_DIRECTORY "${ARG_WORKING_DIRECTORY}")
+    set(names)
+    set(taken)
+    foreach(shard IN LISTS ARG_SHARDS)
+        if(NOT shard MATCHES "^([A-Za-z0-9_]+)=(.+)$")
+            message(FATAL_ERROR "orvex_add_test(${ARG_NAME}): a shard is part=filter, not ${shard}")
+        endif()
+        set(test ${ARG_NAME}_${CMAKE_MATCH_1})
+        add_test(NAME ${test} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${ARG_NAME}> "--gtest_filter=${CMAKE_MATCH_2}"
+                 WORKING_DIRECTORY "${ARG_WORKING_DIRECTORY}")
+        list(APPEND names ${test})
+        list(APPEND taken "${CMAKE_MATCH_2}")
+    endforeach()
+    set(rest)
+    if(taken)
+        list(JOIN taken ":" taken)
+        set(rest "--gtest_filter=-${taken}")
+    endif()
+    add_test(NAME ${ARG_NAME} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${ARG_NAME}> ${rest} WORKING_DIRECTORY "${ARG_WORKING_DIRECTORY}")
+    list(APPEND names ${ARG_NAME})
+    set_target_properties(${ARG_NAME} PROPERTIES ORVEX_TEST_NAMES "${names}")
     if(ARG_LABELS)
-        set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${ARG_LABELS}")
+        set_tests_properties(${names} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
 endfunction()
 
@@ -75,12 +97,14 @@ if(ORVEX_CCACHE_FOR_TESTS)
 endif()
 
 # CTest starts the longest tests first (seconds of a cold run on two cores): on a small machine the last
-# long test then no longer runs alone at the end while the other cores wait. Later runs in the same build
-# folder go by their own measured times instead.
-set(ORVEX_TEST_COSTS orvexhost_journey_tests:316 fuzz_build:253 panel_editor_tests:126 juceondrellib_unit_tests:120
+# long test then no longer runs alone at the end while the other cores wait. The active idle test mostly
+# sleeps through its measuring windows: started early it waits beside the busy tests instead of alone at
+# the end. Later runs in the same build folder go by their own measured times instead.
+set(ORVEX_TEST_COSTS orvexhost_journey_tests_editor:150 orvexhost_journey_tests_keys:113
+    orvexhost_journey_tests_files:94 orvexhost_journey_tests:97 fuzz_build:253 panel_editor_tests:126 juceondrellib_unit_tests:120
     juceondrellib_benchmarks_smoke:65 wrapperlib_unit_tests:47 orvexhost_editor_tests:44 orvexhost_module_tests:43
     ardour_editor_try:43 factory_bank_sound_tests:41 juceondrellib_database_tests:31
-    juceondrellib_fill_agreement_tests:31 juceondrellib_window_tests:28)
+    juceondrellib_fill_agreement_tests:31 juceondrellib_window_tests:28 orvexhost_active_idle_tests:55)
 
 function(add_test)
     if(NOT ARGV0 STREQUAL "NAME")

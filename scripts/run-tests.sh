@@ -6,6 +6,7 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
 build="${ORVEX_BUILD_DIR:-$root/build}"
 cd "$build"
-# One test more than the cores: the idle tests mostly sleep through their measuring windows, so
-# another test can use the core meanwhile.
-ctest --output-on-failure --parallel "$(( $(nproc) + 1 ))" --timeout 900
+# Two tests more than the cores: the idle tests sleep through their measuring windows and the GUI
+# journeys and host tests wait for their X servers and hosts, so other tests can use the cores meanwhile
+# (with one more only, two cores stood a fifth idle after the fuzz build).
+ctest --output-on-failure --parallel "$(( $(nproc) + 2 ))" --timeout 900
