@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -23,6 +24,9 @@ std::atomic<int> gArenaUnmapped{0};
 std::atomic<bool> gArenaAdviseFails{false};
 std::atomic<bool> gArenaMapFails{false};
 std::atomic<int> gArenaAdvised{0};
+std::atomic<int> gArenaCollapsed{0};
+std::function<void()> gArenaDuringCollapse; // runs inside a collapse
+std::atomic<bool> gArenaCollapseBusy{false};  // the kernel finds a page busy
 
 void* ArenaCountedMap(size_t bytes)
 {
@@ -42,14 +46,36 @@ bool ArenaCountedAdvise(void* chunk, size_t bytes)
     return !gArenaAdviseFails && HugePageArena::SystemPages().advise(chunk, bytes);
 }
 
+bool ArenaCountedCollapse(void* chunk, size_t bytes)
+{
+    ++gArenaCollapsed;
+    if (gArenaDuringCollapse)
+        gArenaDuringCollapse();
+    return !gArenaCollapseBusy && HugePageArena::SystemPages().collapse(chunk, bytes);
+}
+
 class HugePageArenaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gArenaMapped = gArenaUnmapped = gArenaAdvised = 0;
-        gArenaAdviseFails = gArenaMapFails = false;
+        gArenaMapped = gArenaUnmapped = gArenaAdvised = gArenaCollapsed = 0;
+        gArenaAdviseFails = gArenaMapFails = gArenaCollapseBusy = false;
+        gArenaDuringCollapse = nullptr;
     }
-    static HugePageArena::Pages Counted() { return {ArenaCountedMap, ArenaCountedUnmap, ArenaCountedAdvise}; }
+    void TearDown() override { gArenaDuringCollapse = nullptr; }
+    static HugePageArena::Pages Counted()
+    {
+        return {ArenaCountedMap, ArenaCountedUnmap, ArenaCountedAdvise, ArenaCountedCollapse};
+    }
+    // Blocks of `step` bytes from `arena` until a chunk has asked for huge pages.
+    static std::vector<void*> FillPastTheMark(HugePageArena& arena, size_t step)
+    {
+        std::vector<void*> blocks;
+        const size_t asked = arena.GetCounts().hugeChunks;
+        while (arena.GetCounts().hugeChunks == asked)
+            blocks.push_back(arena.Allocate(step));
+        return blocks;
+    }
 };
 
 bool ArenaBytesZero(const void* block, size_t bytes)
@@ -183,6 +209,82 @@ TEST_F(HugePageArenaTest, AChunkAsksForHugePagesOnceMostOfItIsTakenAndOnlyThen)
     for (void* block : blocks)
         arena.Free(block, step);
     EXPECT_EQ(arena.GetCounts().chunks, 0u);
+}
+
+// The copy into a huge page waits for CollapseWaiting, which allocation and freeing do not wait for;
+// a chunk whose last block goes during its collapse is unmapped only after it.
+TEST_F(HugePageArenaTest, AFullChunkIsCollapsedLaterOnceAndStaysMappedWhileItIs)
+{
+    HugePageArena arena(4, Counted());
+    const size_t step = 64 * 1024;
+    std::vector<void*> first = FillPastTheMark(arena, step);
+    EXPECT_EQ(gArenaAdvised, 1) << "the kernel is told at once";
+    EXPECT_EQ(gArenaCollapsed, 0) << "the copy waits";
+    EXPECT_EQ(arena.GetCounts().collapseWaiting, 1u);
+    for (size_t index = 0; index < first.size(); ++index)
+        std::memset(first[index], static_cast<int>(index + 1), step);
+    arena.CollapseWaiting();
+    EXPECT_EQ(gArenaCollapsed, 1);
+    EXPECT_EQ(arena.GetCounts().collapseWaiting, 0u);
+    arena.CollapseWaiting();
+    EXPECT_EQ(gArenaCollapsed, 1) << "collapsed once";
+    for (size_t index = 0; index < first.size(); ++index) {
+        const auto* bytes = static_cast<const unsigned char*>(first[index]);
+        EXPECT_TRUE(std::all_of(bytes, bytes + step, [&](unsigned char c) { return c == index + 1; }));
+    }
+
+    // A second chunk: while it is being collapsed, blocks come and go, its own last one too.
+    void* big = arena.Allocate(kArenaChunk / 8 * 7 + 64);
+    ASSERT_TRUE(arena.InChunk(big));
+    ASSERT_EQ(arena.GetCounts().chunks, 2u);
+    ASSERT_EQ(arena.GetCounts().collapseWaiting, 1u);
+    int unmappedDuring = -1;
+    void* during = nullptr;
+    gArenaDuringCollapse = [&] {
+        during = arena.Allocate(step);
+        arena.Free(big, kArenaChunk / 8 * 7 + 64);
+        unmappedDuring = gArenaUnmapped;
+    };
+    const int unmappedBefore = gArenaUnmapped;
+    arena.CollapseWaiting();
+    gArenaDuringCollapse = nullptr;
+    EXPECT_EQ(gArenaCollapsed, 2);
+    EXPECT_EQ(unmappedDuring, unmappedBefore) << "the chunk under collapse stays mapped";
+    EXPECT_EQ(gArenaUnmapped, unmappedBefore + 1) << "and goes once the collapse ended";
+    EXPECT_EQ(arena.GetCounts().chunks, 1u);
+    ASSERT_NE(during, nullptr);
+    EXPECT_TRUE(ArenaBytesZero(during, step));
+    arena.Free(during, step);
+    for (void* block : first)
+        arena.Free(block, step);
+    EXPECT_EQ(arena.GetCounts().chunks, 0u);
+}
+
+// A chunk the kernel found busy is tried again by later calls, each once, up to a bound.
+TEST_F(HugePageArenaTest, ABusyChunkIsTriedAgainByLaterCallsOnly)
+{
+    HugePageArena arena(4, Counted());
+    const size_t step = 64 * 1024;
+    std::vector<void*> blocks = FillPastTheMark(arena, step);
+    gArenaCollapseBusy = true;
+    for (int call = 1; call <= HugePageArena::kCollapseTries + 2; ++call) {
+        SCOPED_TRACE(call);
+        arena.CollapseWaiting();
+        EXPECT_EQ(gArenaCollapsed, std::min(call, HugePageArena::kCollapseTries));
+        EXPECT_EQ(arena.GetCounts().collapseWaiting, call < HugePageArena::kCollapseTries ? 1u : 0u);
+    }
+    // Not busy the next time: done.
+    HugePageArena other(4, Counted());
+    std::vector<void*> more = FillPastTheMark(other, step);
+    other.CollapseWaiting();
+    gArenaCollapseBusy = false;
+    other.CollapseWaiting();
+    EXPECT_EQ(gArenaCollapsed, HugePageArena::kCollapseTries + 2);
+    EXPECT_EQ(other.GetCounts().collapseWaiting, 0u);
+    for (void* block : blocks)
+        arena.Free(block, step);
+    for (void* block : more)
+        other.Free(block, step);
 }
 
 TEST_F(HugePageArenaTest, WithoutHugePagesOrChunksBlocksComeFromTheHeap)

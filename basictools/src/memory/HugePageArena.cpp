@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -38,24 +39,25 @@ void* MapAlignedChunk(size_t bytes)
 
 void UnmapChunk(void* chunk, size_t bytes) { munmap(chunk, bytes); }
 
-bool AdviseHugePages(void* chunk, size_t bytes)
-{
-    if (madvise(chunk, bytes, MADV_HUGEPAGE) != 0)
-        return false;
-    // The pages written so far become one huge page now, not when the kernel's
-    // background scan comes by; refused (no huge page free) it is left to the scan.
-    madvise(chunk, bytes, MADV_COLLAPSE);
-    return true;
-}
+bool AdviseHugePages(void* chunk, size_t bytes) { return madvise(chunk, bytes, MADV_HUGEPAGE) == 0; }
+
+// The pages written so far become one huge page now, not when the kernel's
+// background scan comes by; refused (no huge page free) it is left to the scan.
+// False when a page was busy (another thread faulting one in): worth another try.
+bool CollapseHugePages(void* chunk, size_t bytes) { return madvise(chunk, bytes, MADV_COLLAPSE) == 0 || errno != EAGAIN; }
 
 } // namespace
 
-HugePageArena::Pages HugePageArena::SystemPages() { return Pages{MapAlignedChunk, UnmapChunk, AdviseHugePages}; }
+HugePageArena::Pages HugePageArena::SystemPages()
+{
+    return Pages{MapAlignedChunk, UnmapChunk, AdviseHugePages, CollapseHugePages};
+}
 
 HugePageArena::HugePageArena(size_t maxChunks, Pages pages)
     : mMaxChunks(maxChunks),
       mPages(pages),
-      mSystemPages(pages.map == MapAlignedChunk && pages.unmap == UnmapChunk && pages.advise == AdviseHugePages)
+      mSystemPages(pages.map == MapAlignedChunk && pages.unmap == UnmapChunk && pages.advise == AdviseHugePages &&
+                   pages.collapse == CollapseHugePages)
 {
 }
 
@@ -141,8 +143,47 @@ void HugePageArena::AskHugeWhenFullLocked(Chunk& chunk)
     if (chunk.askedHuge || chunk.liveBytes < kHugeFromBytes)
         return;
     chunk.askedHuge = true;
-    if (!CurrentPages().advise(chunk.base, kChunkBytes))
+    if (!CurrentPages().advise(chunk.base, kChunkBytes)) {
         mHugePagesRefused = true; // the chunk keeps its blocks on ordinary pages; new ones go to the heap
+        return;
+    }
+    chunk.collapseWaiting = true;
+}
+
+void HugePageArena::CollapseWaiting()
+{
+    const std::lock_guard<std::mutex> collapsing(mCollapseMutex);
+    const Pages pages = CurrentPages();
+    for (;;) {
+        char* base = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            for (Chunk& chunk : mChunks)
+                if (chunk.collapseWaiting && !chunk.collapseTried) {
+                    chunk.collapseWaiting = false;
+                    chunk.collapseTried = true;
+                    base = chunk.base;
+                    break;
+                }
+            if (base == nullptr)
+                break;
+            mCollapsing = base;
+        }
+        const bool finished = pages.collapse == nullptr || pages.collapse(base, kChunkBytes);
+        std::lock_guard<std::mutex> lock(mMutex);
+        mCollapsing = nullptr;
+        if (mUnmapAfterCollapse) {
+            mUnmapAfterCollapse = false;
+            pages.unmap(base, kChunkBytes);
+        } else if (!finished) {
+            Chunk& chunk = mChunks[ChunkIndexLocked(base)];
+            chunk.collapseWaiting = ++chunk.collapseTries < kCollapseTries;
+        }
+    }
+    // A busy chunk is tried again by the next call, not by this one.
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (Chunk& chunk : mChunks)
+        chunk.collapseTried = false;
 }
 
 bool HugePageArena::AddChunkLocked()
@@ -216,7 +257,11 @@ void HugePageArena::Free(void* block, size_t bytes, size_t alignment) noexcept
     }
     Chunk* const chunk = &mChunks[index];
     if (--chunk->liveBlocks == 0) {
-        CurrentPages().unmap(chunk->base, kChunkBytes);
+        // A chunk being collapsed stays mapped until that ends (no new chunk can take its place).
+        if (chunk->base == mCollapsing)
+            mUnmapAfterCollapse = true;
+        else
+            CurrentPages().unmap(chunk->base, kChunkBytes);
         mChunks.erase(mChunks.begin() + static_cast<std::ptrdiff_t>(index));
         return;
     }
@@ -254,6 +299,7 @@ HugePageArena::Counts HugePageArena::GetCounts() const
     for (const Chunk& chunk : mChunks) {
         counts.arenaBlocks += chunk.liveBlocks;
         counts.hugeChunks += chunk.askedHuge ? 1 : 0;
+        counts.collapseWaiting += chunk.collapseWaiting ? 1 : 0;
     }
     counts.heapBlocks = mHeapBlocks;
     counts.hugePagesRefused = mHugePagesRefused;

@@ -18,7 +18,11 @@ class HugePageArenaChoice;
 //
 // A chunk asks for a huge page only once most of it is taken (kHugeFromBytes):
 // a huge page makes the whole chunk resident, so the chunk still being filled
-// stays on ordinary pages, where its untouched part costs nothing.
+// stays on ordinary pages, where its untouched part costs nothing. The kernel is
+// told at once; turning the chunk's pages into a huge page now (a copy of the
+// whole chunk) waits for CollapseWaiting, which the owner runs later on its
+// message thread, so that the instance whose block filled the chunk does not
+// start slower for it. Until then the kernel's background scan may do it.
 //
 // Blocks come zero-filled and aligned to a cache line (more when asked, up to a
 // page). A freed block is reused for a later one that fits; a chunk whose last
@@ -36,20 +40,24 @@ public:
     static constexpr size_t kZeroPagesFrom = 16384; // heap blocks from here are mappings of their own
     // Bump on any change to the fields below or to how they are used: another
     // library's copy of this code works on an arena handed over by link.
-    static constexpr uint32_t kLayoutVersion = 2;
+    static constexpr uint32_t kLayoutVersion = 3;
     static constexpr size_t kHugeFromBytes = kChunkBytes / 8 * 7;
+    static constexpr int kCollapseTries = 4; // calls of CollapseWaiting that try one chunk
 
     // How chunks are obtained; tests replace it to see the fallbacks.
     struct Pages {
         void* (*map)(size_t bytes);          // kChunkBytes aligned to kChunkBytes, or null
         void (*unmap)(void* chunk, size_t bytes);
         bool (*advise)(void* chunk, size_t bytes); // asks for huge pages; false: none here
+        // Makes the pages written so far huge now; false: busy, worth a try in a later call.
+        bool (*collapse)(void* chunk, size_t bytes) = nullptr;
     };
     static Pages SystemPages();
 
     struct Counts {
         size_t chunks = 0;      // chunks held now
         size_t hugeChunks = 0;  // of them, those that asked for huge pages
+        size_t collapseWaiting = 0; // of those, the ones CollapseWaiting has not come to yet
         size_t arenaBlocks = 0; // live blocks in chunks
         size_t heapBlocks = 0;  // live blocks from the ordinary heap
         bool hugePagesRefused = false;
@@ -74,6 +82,11 @@ public:
     void* Allocate(size_t bytes, size_t alignment = kLineBytes);
     // `bytes` and `alignment` as given to Allocate; null is ignored.
     void Free(void* block, size_t bytes, size_t alignment = kLineBytes) noexcept;
+    // Collapses the chunks that asked for huge pages since the last call, outside the
+    // allocation lock: blocks can be had and freed meanwhile. A chunk found busy waits for
+    // a later call (up to kCollapseTries). Off the audio thread; not while the arena is
+    // being destroyed.
+    void CollapseWaiting();
 
     bool InChunk(const void* block) const;
     Counts GetCounts() const;
@@ -90,6 +103,9 @@ private:
         size_t liveBlocks = 0;
         size_t liveBytes = 0;
         bool askedHuge = false;
+        bool collapseWaiting = false;
+        bool collapseTried = false; // in the running CollapseWaiting
+        int collapseTries = 0;
         std::vector<Span> free;
     };
 
@@ -110,7 +126,10 @@ private:
     const Pages mPages;
     const bool mSystemPages;
     mutable std::mutex mMutex;
+    std::mutex mCollapseMutex; // one CollapseWaiting at a time; never taken under mMutex
     std::vector<Chunk> mChunks;
+    char* mCollapsing = nullptr;      // the chunk being collapsed now, under mMutex
+    bool mUnmapAfterCollapse = false; // its last block went meanwhile
     size_t mHeapBlocks = 0;
     bool mHugePagesRefused = false;
 };

@@ -1013,6 +1013,8 @@ private:
     void ReleaseNksHost();
     uint64_t ReadReservedId(int which, int index, int part) const;
     void PostBootMeasurement();
+    // Arena chunks that filled up become huge pages on the message thread, after the host's call.
+    static void CollapseFilledArenaChunksLater();
     // GetSampleExportRules, with the samples manager that gave the rules (null for a file's).
     bool FindSampleExportRules(uint32_t instrumentId, SampleExportHelper& rules, SamplesManager*& provider);
     void BuildIncludedActions(SlotData& slotData, const rapidxml::xml_node<char>& include,

@@ -296,6 +296,7 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
         mAudio->Mix().SetFadeSteps(rate);
         mAudio->GatherBlockLines();
         AnnounceLatencyChange();
+        CollapseFilledArenaChunksLater();
         return result;
     } catch (const std::exception& error) {
         ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", error.what(), "\n", "at file : ",

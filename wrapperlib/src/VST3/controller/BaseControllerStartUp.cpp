@@ -7,6 +7,7 @@
 
 #include "log/CException.h"
 #include "log/CTiming.h"
+#include "memory/HugePageArena.h"
 #include "OndrelProcessor/content/ContentLoader.h"
 #include "Midi/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -21,6 +22,8 @@
 #include "VST3/host/WorkingFolder.h"
 #include "VST3/host/WrapperHostNames.h"
 
+#include <juce_events/juce_events.h>
+
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -31,6 +34,14 @@ namespace {
 const std::string kSourceName = TraceSource(__FILE__);
 
 } // namespace
+
+// The copy of each chunk into a huge page takes milliseconds: the host's initialize or set-up call
+// that filled the chunk does not wait for it.
+void BaseController::CollapseFilledArenaChunksLater()
+{
+    if (HugePageArena::Shared().GetCounts().collapseWaiting > 0)
+        juce::MessageManager::callAsync([] { HugePageArena::Shared().CollapseWaiting(); });
+}
 
 Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* context)
 {
@@ -64,6 +75,7 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
     }
     if (result == Steinberg::kResultOk) {
         AnnounceLatencyChange(); // to a host that set its handler before
+        CollapseFilledArenaChunksLater();
         return result;
     }
 

@@ -1,6 +1,7 @@
 // Start-up and shut-down of the controller with the instrument's own contents
 // file: parameters, reserved ids, units and program lists, and the undoing of
 // a failed start-up.
+#include "ControllerAudioTestSupport.h"
 #include "ControllerTestSupport.h"
 #include "InstrumentContentsCopy.h"
 #include "NamedHostApplication.h"
@@ -17,6 +18,7 @@
 #include "VST3/host/WorkingFolder.h"
 #include "fonts/AFont.h"
 #include "graphics/lookandfeel/ALookAndFeel.h"
+#include "memory/HugePageArena.h"
 
 #include "base/source/updatehandler.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -323,6 +325,28 @@ TEST_F(ControllerStartUp, SecondInstanceSeesTheFirstRunning)
     }
     EXPECT_EQ(LiveInstances::Count(), 1u);
     EXPECT_EQ(Controller()->terminate(), kResultOk);
+}
+
+// An arena chunk that a start filled is copied into a huge page on the message thread once
+// initialize has returned: it is a huge page before the host's first block can come.
+TEST_F(ControllerStartUp, AnArenaChunkTheStartFilledBecomesHugeOnTheMessageThread)
+{
+    Ondrel::HugePageArena& arena = Ondrel::HugePageArena::Shared();
+    // A chunk past its mark, as the blocks of an engine fill one.
+    constexpr size_t kBytes = Ondrel::HugePageArena::kHugeFromBytes;
+    void* block = arena.Allocate(kBytes);
+    const bool inChunk = arena.InChunk(block);
+    if (!inChunk || arena.GetCounts().hugePagesRefused) {
+        arena.Free(block, kBytes);
+        GTEST_SKIP() << "no huge pages on this system";
+    }
+    EXPECT_GE(arena.GetCounts().collapseWaiting, 1u);
+    TestHost host;
+    ASSERT_EQ(Controller()->initialize(host.Context()), kResultOk);
+    OnMessageThread([] {}); // after what initialize left to the message thread
+    EXPECT_EQ(arena.GetCounts().collapseWaiting, 0u);
+    EXPECT_EQ(Controller()->terminate(), kResultOk);
+    arena.Free(block, kBytes);
 }
 
 TEST_F(ControllerStartUp, MissingContentsFileFailsAndLeavesNothingBehind)
