@@ -79,8 +79,6 @@ bool PlugInsMixer::ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState
         if (!FinishLane(host, 0, mix))
             mQuietHandler = nullptr;
     } else {
-        data.mOutputDataParameters.mCount = 0;
-        data.mOutputParameterChanges.mCount = 0;
         mDataManager.WakeMidiOutputIfPending();
     }
     mOutputZero = OutputKnownZero(host, mix, 1) ? 1 : 0;
