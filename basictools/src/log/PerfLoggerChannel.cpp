@@ -74,7 +74,7 @@ PerfLoggerChannel::PerfLoggerChannel(const std::vector<std::string>& names, int 
     , mUnit(std::clamp(unit, static_cast<int>(PerfReport::kNanoseconds), static_cast<int>(PerfReport::kMilliseconds)))
     , mBufferIndex(&mLogger->CurrentBuffer())
     , mMeasureCount(names.size())
-    , mMeasures(new Measure[names.size()])
+    , mMeasures(MakeHugePageArray<Measure>(names.size()))
 {
     const std::string& histogramName = mLogger->histogramMeasure;
     if (!histogramName.empty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "memory/HugePageArray.h"
+#include "memory/HugePageResident.h"
 #include "threads/CSingleton.h"
 #include "PerfLoggerConf.h"
 #include "PerfReportFormat.h"
@@ -22,7 +24,7 @@ class PerfLogger;
 // the process's one PerfLogger. Measures go into one of two statistics
 // buffers, the one the logger's current-buffer index names; the report thread
 // reads the other. Recording takes no lock and allocates nothing.
-class PerfLoggerChannel {
+class PerfLoggerChannel : public HugePageResident {
 public:
     // One measure. A reference duration above 0 makes it a fraction measure
     // (duration / reference, e.g. the share of an audio block's time).
@@ -105,7 +107,7 @@ private:
     const std::atomic<uint32_t>* mBufferIndex;
     size_t mMeasureCount;
     std::unique_ptr<Statistics[]> mStatistics[2];
-    std::unique_ptr<Measure[]> mMeasures;
+    HugePageArray<Measure> mMeasures;
     std::mutex mMutex;
     double mMicrosecondsPerTick = 1.0;
     bool mEnabled = false;

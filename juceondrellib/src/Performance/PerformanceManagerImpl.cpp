@@ -73,7 +73,7 @@ void AccumulateStatistics(const boost::circular_buffer<Record>& history, int fie
 }
 } // namespace
 
-struct PerformanceManagerImpl::State {
+struct PerformanceManagerImpl::State : HugePageResident {
     mutable RecursiveMutex mutex;
     bool statisticsEnabled = false;
     // Mirrors "a recording is active" for the producers, which take no lock.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Performance/IPerformanceManager.h"
+#include "memory/HugePageResident.h"
 
 #include <chrono>
 #include <ctime>
@@ -16,7 +17,7 @@ namespace Ondrel::JuceOndrelLib::Performance {
 // into short live histories and, between StartRecording and StopRecording,
 // into recordings of bounded reserved size; named data points keep the last
 // value per name. Reports are written by DumpToFile.
-class PerformanceManagerImpl : public IPerformanceManager {
+class PerformanceManagerImpl : public IPerformanceManager, public HugePageResident {
 public:
     struct Measurement {
         std::string name;

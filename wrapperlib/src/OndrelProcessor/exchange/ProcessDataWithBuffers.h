@@ -2,6 +2,7 @@
 
 #include "OndrelProcessData.h"
 #include "PacketPrefilledBlock.h"
+#include "memory/HugePageResident.h"
 
 #include <cstddef>
 #include <memory>
@@ -13,7 +14,7 @@ namespace Ondrel::WrapperLib {
 // packets read "no parameter" until written); nothing is
 // allocated afterwards. Audio and feedback pointers stay null until the owner
 // sets them.
-class ProcessDataWithBuffers : public OndrelProcessData {
+class ProcessDataWithBuffers : public OndrelProcessData, public HugePageResident {
 public:
     static constexpr uint32_t kMaxParameterChanges = 16384;
     static constexpr uint32_t kMaxMidiEvents = 1024;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "memory/HugePageAllocator.h"
 #include "memory/HugePageResident.h"
 #include "EngineCacheDemand.h"
 #include "OndrelProcessor/exchange/EngineOutputTable.h"
@@ -45,6 +46,8 @@ class PlugInsManager : public HugePageResident {
 public:
     using PluginCache = WrapperLib::PluginCache;
     using CacheDemand = EngineCacheDemand;
+    // Slot records the audio side reads every block: on the arena, beside the manager.
+    using SlotList = std::vector<PluginSlot, HugePageAllocator<PluginSlot>>;
     struct OwnedFactories {
         std::unique_ptr<Processor::IProcessorFactory> mPreProcessorFactory;
         std::unique_ptr<Processor::IProcessorFactory> mProcessorFactory;
@@ -125,9 +128,9 @@ public:
     {
         return part < mTransitionSlots.size() ? mTransitionSlots[part].mHandler.get() : nullptr;
     }
-    std::vector<PluginSlot>& GetActiveSlots() { return mActiveSlots; }
-    std::vector<PluginSlot>& GetTransitionSlots() { return mTransitionSlots; }
-    std::vector<PluginSlot>& GetPendingSlots() { return mPendingSlots; }
+    SlotList& GetActiveSlots() { return mActiveSlots; }
+    SlotList& GetTransitionSlots() { return mTransitionSlots; }
+    SlotList& GetPendingSlots() { return mPendingSlots; }
     PluginCache& GetCache() { return mCache; }
     std::unordered_map<int32_t, CacheDemand>& GetCacheDemand() { return mCacheDemand; }
     void SetCacheCapacity(uint32_t capacity) { mCacheCapacity = capacity; }
@@ -171,9 +174,9 @@ private:
     std::map<int32_t, OwnedFactories> mPlugInFactories;
     std::unique_ptr<PrePlugInHandler> mPreProcessorHandler;
     std::mutex mPreProcessorCreation; // the cache's pool creates handlers in parallel
-    std::vector<PluginSlot> mActiveSlots;
-    std::vector<PluginSlot> mTransitionSlots;
-    std::vector<PluginSlot> mPendingSlots;
+    SlotList mActiveSlots;
+    SlotList mTransitionSlots;
+    SlotList mPendingSlots;
     PluginCache mCache;
     std::unordered_map<int32_t, CacheDemand> mCacheDemand;
     uint32_t mCacheCapacity = 0;

@@ -201,7 +201,7 @@ bool BaseController::GetSlotEngineEntry(uint32_t slot, int32_t& processorIndex) 
     if (!mAudio || mAudio->Manager() == nullptr)
         return false;
     std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
-    const std::vector<PluginSlot>& entries = mAudio->Manager()->GetPendingSlots();
+    const PlugInsManager::SlotList& entries = mAudio->Manager()->GetPendingSlots();
     processorIndex = slot < entries.size() && entries[slot].mHandler ? entries[slot].mProcessorId : -1;
     return slot < entries.size();
 }

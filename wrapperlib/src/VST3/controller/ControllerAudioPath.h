@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OndrelProcessor/plugins/BlockLineList.h"
+#include "memory/HugePageResident.h"
 #include "OndrelProcessor/plugins/MixState.h"
 #include "OndrelProcessor/exchange/RecorderStatisticsSink.h"
 #include "VST3/host/HostBlockSplitter.h"
@@ -39,7 +40,7 @@ struct EngineSlotWords {
 // data manager, mixer), the mix record shared with the mixer, the engine's
 // sample-rate range, the in-place input copies and the engine-swap words.
 // Everything the audio thread touches is sized before processing starts.
-class ControllerAudioPath {
+class ControllerAudioPath : public HugePageResident {
 public:
     static constexpr uint32_t kSlotCount = 3;
 

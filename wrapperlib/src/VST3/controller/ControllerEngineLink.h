@@ -3,6 +3,7 @@
 #include "OndrelProcessor/content/IParametersModifier.h"
 #include "OndrelProcessor/exchange/IProcessHostController.h"
 #include "Params/InstrumentParamDescProxy.h"
+#include "memory/HugePageResident.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,7 +17,7 @@ class ControllerAudioPath;
 // controller's slots and parameters: the controller's side of the processor
 // host's two interfaces. The calls marked "audio side" in the interfaces read
 // only and neither allocate nor lock.
-class ControllerEngineLink : public IProcessHostController, public IParametersModifier {
+class ControllerEngineLink : public IProcessHostController, public IParametersModifier, public HugePageResident {
 public:
     ControllerEngineLink(BaseController& controller, ControllerAudioPath& audio);
 

@@ -19,6 +19,11 @@
 #include "fonts/AFont.h"
 #include "graphics/lookandfeel/ALookAndFeel.h"
 #include "memory/HugePageArena.h"
+#include "OndrelProcessor/exchange/ProcessDataManager.h"
+#include "OndrelProcessor/plugins/PlugInsManager.h"
+#include "OndrelProcessor/plugins/PlugInsMixer.h"
+#include "Performance/PerformanceManagerImpl.h"
+#include "VST3/controller/ControllerAudioPath.h"
 
 #include "base/source/updatehandler.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -347,6 +352,38 @@ TEST_F(ControllerStartUp, AnArenaChunkTheStartFilledBecomesHugeOnTheMessageThrea
     EXPECT_EQ(arena.GetCounts().collapseWaiting, 0u);
     EXPECT_EQ(Controller()->terminate(), kResultOk);
     arena.Free(block, kBytes);
+}
+
+// What a silent block reads of an instance shares the arena's huge pages with the controller: a
+// block after the host's sleep pays a page walk for every ordinary page it touches.
+TEST_F(ControllerStartUp, WhatABlockReadsLivesOnTheArena)
+{
+    Ondrel::HugePageArena& arena = Ondrel::HugePageArena::Shared();
+    if (!arena.InChunk(Controller()) || arena.GetCounts().hugePagesRefused)
+        GTEST_SKIP() << "no huge pages on this system";
+    TestHost host;
+    ASSERT_EQ(Controller()->initialize(host.Context()), kResultOk);
+    auto* audio = Controller()->GetAudioPath();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(audio->Manager(), nullptr);
+    ASSERT_NE(audio->DataManager(), nullptr);
+    ASSERT_NE(audio->Mixer(), nullptr);
+    ASSERT_FALSE(audio->Manager()->GetActiveSlots().empty());
+    const struct {
+        const char* name;
+        const void* object;
+    } objects[] = {
+        {"audio path", audio},
+        {"plug-ins manager", audio->Manager()},
+        {"its slot records", audio->Manager()->GetActiveSlots().data()},
+        {"data manager", audio->DataManager()},
+        {"the engines' link to the controller", audio->DataManager()->GetController()},
+        {"mixer", audio->Mixer()},
+        {"performance recorder", Controller()->GetPerformanceManager()},
+    };
+    for (const auto& object : objects)
+        EXPECT_TRUE(arena.InChunk(object.object)) << object.name;
+    EXPECT_EQ(Controller()->terminate(), kResultOk);
 }
 
 TEST_F(ControllerStartUp, MissingContentsFileFailsAndLeavesNothingBehind)
