@@ -10,6 +10,9 @@
 // threads left out). The host's own figure, the silent track's thread with no instance to call, is
 // measured first in the same process: any instrument's silence costs at least that.
 //   ThirtyTwoIdleInstances: the figures, printed (nothing is asserted here).
+// Reading them: the console prints a counter under 0.01 with a metric prefix (9.97m is 0.00997 % of a
+// core, 324u is 0.000324 %), and with repetitions the "_cv" row gives each counter's spread in percent
+// (one_active_core_pct=10.55% there is no core share); --benchmark_format=csv or json prints plain numbers.
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 
 #include "BenchmarkSmokeRun.h"
