@@ -5,7 +5,9 @@
 // (512 frames at 44.1 kHz, from a thread of the host's; measured after a first second of them, which
 // sends the first values and makes the output tables once); then 31 more, set up the same, idle and
 // silent. The counters give the initialize times, the process's resident and private memory and
-// threads after the first and per further instance, the share of a core the whole process spends
+// threads after the first and per further instance (and, as all_steady_rss_mb, the process's resident
+// memory once the 32 have played long enough for every statistics queue to go round: 48 s), the share
+// of a core the whole process spends
 // (every thread) and how often the plug-in's threads wake (per thread from /proc, the host's own
 // threads left out). The host's own figure, the silent track's thread with no instance to call, is
 // measured first in the same process: any instrument's silence costs at least that.
@@ -132,6 +134,7 @@ struct Figures {
     int furtherInitializeOver15Ms = 0;
     Footprint first;
     Footprint all;
+    Footprint steady; // once every instance's queues have gone round
     Idle hostFloor;     // the same silent track with no instance: what the host's own thread costs
     Idle oneIdle;       // initialised only
     Idle oneActive;     // set up as a track, no process calls
@@ -141,7 +144,7 @@ struct Figures {
     int ok = 0;
 };
 
-Figures RunInFreshProcess(double idleSeconds)
+Figures RunInFreshProcess(double idleSeconds, double steadySeconds)
 {
     Figures figures;
     const Footprint base = Measure();
@@ -183,13 +186,18 @@ Figures RunInFreshProcess(double idleSeconds)
     RenderSilence(instances, idleSeconds / 5.0);
     figures.allSilence = RenderSilence(instances, idleSeconds);
     figures.all = Measure();
+    // Memory in steady state: a ring's pages are resident only once its records have gone round it,
+    // and each instance's statistics queue holds 4,096 blocks' records.
+    RenderSilence(instances, steadySeconds - 1.2 * idleSeconds);
+    figures.steady = Measure();
     figures.ok = 1;
     return figures;
 }
 
-bool RunInChild(Figures& figures, double idleSeconds)
+bool RunInChild(Figures& figures, double idleSeconds, double steadySeconds)
 {
-    return MeasureInFreshProcess(figures, [&] { return RunInFreshProcess(idleSeconds); }) && figures.ok == 1;
+    return MeasureInFreshProcess(figures, [&] { return RunInFreshProcess(idleSeconds, steadySeconds); }) &&
+           figures.ok == 1;
 }
 
 // Registered first: it forks before any benchmark of this process has loaded the module.
@@ -197,7 +205,8 @@ void ThirtyTwoIdleInstances(benchmark::State& state)
 {
     for (auto _ : state) {
         Figures figures;
-        if (!RunInChild(figures, BenchmarkFigure(5.0, 0.2))) {
+        // 4,096 blocks of 512 frames at 44.1 kHz: 47.6 s.
+        if (!RunInChild(figures, BenchmarkFigure(5.0, 0.2), BenchmarkFigure(48.0, 0.3))) {
             state.SkipWithError("the instances did not start in a child process");
             return;
         }
@@ -212,6 +221,7 @@ void ThirtyTwoIdleInstances(benchmark::State& state)
         state.counters["further_threads"] =
             static_cast<double>(figures.all.threads - figures.first.threads) / (kInstances - 1);
         state.counters["all_rss_mb"] = figures.all.rssMb;
+        state.counters["all_steady_rss_mb"] = figures.steady.rssMb;
         state.counters["all_threads"] = figures.all.threads;
         state.counters["further_initialize_over_15ms"] = figures.furtherInitializeOver15Ms;
         state.counters["host_floor_silence_core_pct"] = figures.hostFloor.coreShare;
