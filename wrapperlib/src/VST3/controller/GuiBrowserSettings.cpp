@@ -2,12 +2,12 @@
 
 #include "PresetBrowser/controller/FileCheckMemo.h"
 #include "files/BoundedFile.h"
-#include "xml/XMLReader.h"
-#include "xml/XmlForward.h"
+#include "xml/xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace Ondrel::WrapperLib {
@@ -24,11 +24,13 @@ GuiBrowserSettings ReadSettings(const std::string& path)
                            text.find("<rootnode") != std::string::npos;
     if (!settings.hasRootNode)
         return settings;
-    const XMLReader reader(path);
-    settings.parsed = reader.IsOk() && reader.Root() != nullptr;
+    // Parsed from the bytes just read: the file is read once.
+    const auto document = xml_tools::ParseString(std::move(text), false);
+    const auto* root = document->Document().first_node("rootnode", 8);
+    settings.parsed = root != nullptr;
     if (!settings.parsed)
         return settings;
-    const auto* database = reader.Root()->first_node("database");
+    const auto* database = root->first_node("database");
     settings.hasDatabaseNode = database != nullptr;
     if (database != nullptr)
         if (const auto* instruments = database->first_attribute("instruments"))
