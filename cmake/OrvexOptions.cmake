@@ -34,10 +34,36 @@ endif()
 
 # LLVM's linker where installed: about five times less CPU than the default one for a test program
 # (a build links some 250 programs and libraries, each once more after any change to a library).
+# Version 15 where it is (the compiler finds its ld.lld first in that folder): it packs relative
+# relocations and marks the result for the C library's loader, which version 14 does not.
+find_path(ORVEX_LLD_DIR ld.lld PATHS /usr/lib/llvm-15/bin NO_DEFAULT_PATH)
 include(CheckLinkerFlag)
-check_linker_flag(CXX -fuse-ld=lld ORVEX_LINKER_LLD)
+if(ORVEX_LLD_DIR)
+    set(_orvex_lld -B${ORVEX_LLD_DIR}/ -fuse-ld=lld)
+else()
+    set(_orvex_lld -fuse-ld=lld)
+endif()
+check_linker_flag(CXX "${_orvex_lld}" ORVEX_LINKER_LLD)
 if(ORVEX_LINKER_LLD)
-    add_link_options(-fuse-ld=lld)
+    add_link_options(${_orvex_lld})
+endif()
+
+# Relative relocations packed (DT_RELR): the module's 186,000 pointers in vtables and tables cost the
+# loader a few kilobytes of relocation data instead of 4.5 MB, which a process that loads the module
+# otherwise keeps resident. Only where the linker marks them for the loader and the C library's loader
+# applies them (glibc 2.36 on): the check runs a program whose pointer table is relocated that way.
+include(CheckCSourceRuns)
+set(CMAKE_REQUIRED_LINK_OPTIONS -Wl,-z,pack-relative-relocs)
+if(ORVEX_LINKER_LLD)
+    list(PREPEND CMAKE_REQUIRED_LINK_OPTIONS ${_orvex_lld})
+endif()
+check_c_source_runs([=[
+static const char* const texts[] = {"packed", "relative", "relocations"};
+int main(void) { return texts[0][0] == 'p' && texts[1][0] == 'r' && texts[2][2] == 'l' ? 0 : 1; }
+]=] ORVEX_LINKER_RELR)
+unset(CMAKE_REQUIRED_LINK_OPTIONS)
+if(ORVEX_LINKER_RELR)
+    add_link_options(-Wl,-z,pack-relative-relocs)
 endif()
 
 # Each function in a section of its own, so that the linker can place the functions a block runs

@@ -21,8 +21,8 @@ PACKAGES=(
   # the menu font (Inter) and the build-time drawing of the icon font
   fonts-inter python3-fonttools
   clang libclang-rt-14-dev
-  # LLVM's linker: links in a fifth of the default linker's time
-  lld
+  # LLVM's linker: links in a fifth of the default linker's time (15: packed relative relocations)
+  lld lld-15
   ardour
   # scripts/ardour-editor-try.sh opens the editor in Ardour on a virtual display
   xdotool x11-utils
