@@ -1,6 +1,7 @@
 #include "Performance/PerformanceManagerImpl.h"
 
 #include "log/CLog.h"
+#include "memory/HugePageAllocator.h"
 #include "Performance/PerformanceManagersThread.h"
 #include "Performance/PerformanceReport.h"
 #include "Performance/RecursiveMutex.h"
@@ -73,6 +74,11 @@ void AccumulateStatistics(const boost::circular_buffer<Record>& history, int fie
 }
 } // namespace
 
+// The audio thread writes a record into it every block: its ring lies on the huge-page arena with
+// the rest of what a block reads.
+using AudioQueue =
+    boost::lockfree::spsc_queue<ProcessStatistics, boost::lockfree::allocator<HugePageAllocator<ProcessStatistics>>>;
+
 struct PerformanceManagerImpl::State : HugePageResident {
     mutable RecursiveMutex mutex;
     bool statisticsEnabled = false;
@@ -81,7 +87,7 @@ struct PerformanceManagerImpl::State : HugePageResident {
     std::atomic<bool> audioMeasureEnabled{true};
     std::string currentName;
     std::string lastName;
-    boost::lockfree::spsc_queue<ProcessStatistics> audioQueue{kQueueCapacity};
+    AudioQueue audioQueue{kQueueCapacity};
     boost::circular_buffer<ProcessStatistics> audioHistory{kInitialAudioHistory};
     RecordStatistics audioStatistics;
     std::vector<ProcessStatistics> audioRecording;
@@ -99,9 +105,8 @@ struct PerformanceManagerImpl::State : HugePageResident {
 
 namespace {
 // Moves the queued records into the recording (while one is active) and the history.
-template <typename Record>
-std::size_t Drain(boost::lockfree::spsc_queue<Record>& queue, bool recording, std::vector<Record>& recorded,
-                  boost::circular_buffer<Record>& history)
+template <typename Queue, typename Record>
+std::size_t Drain(Queue& queue, bool recording, std::vector<Record>& recorded, boost::circular_buffer<Record>& history)
 {
     std::size_t taken = 0;
     if (recording) {
