@@ -76,6 +76,11 @@ protected:
             blocks.push_back(arena.Allocate(step));
         return blocks;
     }
+    static void FreeAll(HugePageArena& arena, const std::vector<void*>& blocks, size_t step)
+    {
+        for (void* block : blocks)
+            arena.Free(block, step);
+    }
 };
 
 bool ArenaBytesZero(const void* block, size_t bytes)
@@ -206,8 +211,7 @@ TEST_F(HugePageArenaTest, AChunkAsksForHugePagesOnceMostOfItIsTakenAndOnlyThen)
     EXPECT_EQ(gArenaAdvised, 1);
     EXPECT_EQ(arena.GetCounts().hugeChunks, 1u);
     arena.Free(big, kArenaChunk / 2);
-    for (void* block : blocks)
-        arena.Free(block, step);
+    FreeAll(arena, blocks, step);
     EXPECT_EQ(arena.GetCounts().chunks, 0u);
 }
 
@@ -255,8 +259,7 @@ TEST_F(HugePageArenaTest, AFullChunkIsCollapsedLaterOnceAndStaysMappedWhileItIs)
     ASSERT_NE(during, nullptr);
     EXPECT_TRUE(ArenaBytesZero(during, step));
     arena.Free(during, step);
-    for (void* block : first)
-        arena.Free(block, step);
+    FreeAll(arena, first, step);
     EXPECT_EQ(arena.GetCounts().chunks, 0u);
 }
 
@@ -281,10 +284,8 @@ TEST_F(HugePageArenaTest, ABusyChunkIsTriedAgainByLaterCallsOnly)
     other.CollapseWaiting();
     EXPECT_EQ(gArenaCollapsed, HugePageArena::kCollapseTries + 2);
     EXPECT_EQ(other.GetCounts().collapseWaiting, 0u);
-    for (void* block : blocks)
-        arena.Free(block, step);
-    for (void* block : more)
-        other.Free(block, step);
+    FreeAll(arena, blocks, step);
+    FreeAll(other, more, step);
 }
 
 TEST_F(HugePageArenaTest, WithoutHugePagesOrChunksBlocksComeFromTheHeap)
