@@ -10,7 +10,10 @@
 // of a core the whole process spends
 // (every thread) and how often the plug-in's threads wake (per thread from /proc, the host's own
 // threads left out). The host's own figure, the silent track's thread with no instance to call, is
-// measured first in the same process: any instrument's silence costs at least that.
+// measured first in the same process: any instrument's silence costs at least that. The bare instrument
+// (tools/baresynth: eight sine voices, zeros and silence flags while none sounds) plays the same silent
+// track, one instance and 32, in a fresh process of its own in the same run: the "_vs_bare" counters
+// give the plug-in's silence as a multiple of what an instrument that does the least pays on this machine.
 //   ThirtyTwoIdleInstances: the figures, printed (nothing is asserted here).
 // Reading them: the console prints a counter under 0.01 with a metric prefix (9.97m is 0.00997 % of a
 // core, 324u is 0.000324 %), and with repetitions the "_cv" row gives each counter's spread in percent
@@ -124,6 +127,7 @@ Idle RenderSilence(std::vector<std::unique_ptr<SdkInstance>>& instances, double 
 }
 
 constexpr int kInstances = 32;
+constexpr const char* kBareSynthClass = "BareSynthInstrum";
 
 struct Figures {
     double baseRssMb = 0.0;
@@ -194,10 +198,52 @@ Figures RunInFreshProcess(double idleSeconds, double steadySeconds)
     return figures;
 }
 
+// The bare instrument's silence, set up and played as the plug-in's is.
+struct BareFigures {
+    Idle hostFloor;
+    Idle oneSilence;
+    Idle allSilence;
+    int ok = 0;
+};
+
+BareFigures RunBareInFreshProcess(double idleSeconds)
+{
+    BareFigures figures;
+    NamedHostApplication host(u"Instances Benchmark");
+    SdkModule module(OrvexTest::BuildTreePath(ORVEX_BARESYNTH_PATH));
+    if (module.Factory() == nullptr)
+        return figures;
+    std::vector<std::unique_ptr<SdkInstance>> instances;
+    figures.hostFloor = RenderSilence(instances, idleSeconds);
+    const auto addInstances = [&](int count) {
+        for (int index = 0; index < count; ++index) {
+            instances.push_back(std::make_unique<SdkInstance>(*module.Factory(), &host, kBareSynthClass));
+            if (!instances.back()->Started() || !instances.back()->Activate())
+                return false;
+        }
+        return true;
+    };
+    if (!addInstances(1))
+        return figures;
+    RenderSilence(instances, idleSeconds / 5.0);
+    figures.oneSilence = RenderSilence(instances, idleSeconds);
+    if (!addInstances(kInstances - 1))
+        return figures;
+    RenderSilence(instances, idleSeconds / 5.0);
+    figures.allSilence = RenderSilence(instances, idleSeconds);
+    figures.ok = 1;
+    return figures;
+}
+
 bool RunInChild(Figures& figures, double idleSeconds, double steadySeconds)
 {
     return MeasureInFreshProcess(figures, [&] { return RunInFreshProcess(idleSeconds, steadySeconds); }) &&
            figures.ok == 1;
+}
+
+double Multiple(double share, double bareShare)
+{
+    return bareShare > 0.0 ? share / bareShare : 0.0;
 }
 
 // Registered first: it forks before any benchmark of this process has loaded the module.
@@ -208,6 +254,12 @@ void ThirtyTwoIdleInstances(benchmark::State& state)
         // 4,096 blocks of 512 frames at 44.1 kHz: 47.6 s.
         if (!RunInChild(figures, BenchmarkFigure(5.0, 0.2), BenchmarkFigure(48.0, 0.3))) {
             state.SkipWithError("the instances did not start in a child process");
+            return;
+        }
+        BareFigures bare;
+        if (!MeasureInFreshProcess(bare, [&] { return RunBareInFreshProcess(BenchmarkFigure(5.0, 0.2)); }) ||
+            bare.ok != 1) {
+            state.SkipWithError("the bare instrument did not start in a child process");
             return;
         }
         state.SetIterationTime(figures.firstInitializeMs / 1000.0);
@@ -235,6 +287,11 @@ void ThirtyTwoIdleInstances(benchmark::State& state)
         state.counters["all_active_wakeups_s"] = figures.allActive.wakeupsPerSecond;
         state.counters["all_silence_core_pct"] = figures.allSilence.coreShare;
         state.counters["all_silence_wakeups_s"] = figures.allSilence.wakeupsPerSecond;
+        state.counters["bare_host_floor_silence_core_pct"] = bare.hostFloor.coreShare;
+        state.counters["bare_one_silence_core_pct"] = bare.oneSilence.coreShare;
+        state.counters["bare_all_silence_core_pct"] = bare.allSilence.coreShare;
+        state.counters["one_silence_vs_bare"] = Multiple(figures.oneSilence.coreShare, bare.oneSilence.coreShare);
+        state.counters["all_silence_vs_bare"] = Multiple(figures.allSilence.coreShare, bare.allSilence.coreShare);
     }
 }
 

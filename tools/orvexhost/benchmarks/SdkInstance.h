@@ -1,7 +1,7 @@
 #pragma once
 
-// One instance of the instrument, created through the factory and initialised with a host context;
-// terminated and released at the end. Activate sets it up as a DAW puts it on a track (bus
+// One instance of the instrument (or of another module's class), created through the factory and
+// initialised with a host context; terminated and released at the end. Activate sets it up as a DAW puts it on a track (bus
 // arrangements, processing set-up, buses on, active, processing); RenderSilence then passes it the
 // blocks of a silent track. Set down again before it goes.
 #include "pluginterfaces/base/ipluginbase.h"
@@ -18,10 +18,11 @@ public:
     static constexpr Steinberg::int32 kBlockFrames = 512;
     static constexpr double kSampleRate = 44100.0;
 
-    SdkInstance(Steinberg::IPluginFactory& factory, Steinberg::FUnknown* context)
+    SdkInstance(Steinberg::IPluginFactory& factory, Steinberg::FUnknown* context,
+                const char* classId = kInstrumentClass)
     {
         void* object = nullptr;
-        if (factory.createInstance(kInstrumentClass, Steinberg::Vst::IComponent::iid, &object) != Steinberg::kResultOk)
+        if (factory.createInstance(classId, Steinberg::Vst::IComponent::iid, &object) != Steinberg::kResultOk)
             return;
         mComponent = static_cast<Steinberg::Vst::IComponent*>(object);
         mInitialised = mComponent->initialize(context) == Steinberg::kResultOk;

@@ -3,7 +3,8 @@
 // (last block's samples, flags from before). The flags of the output bus are set only when every
 // sample of the block is +0, cleared otherwise; at rest they are set. The stretches follow each
 // other as on a track: the start-up, silence, a note at an offset of a block, its tail ringing out
-// after the release, silence again.
+// after the release, silence again. The bare instrument the benchmarks weigh the plug-in's silence
+// against is held to the same flags.
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 #include "../HostEventList.h"
 #include "../HostParameterChanges.h"
@@ -45,12 +46,23 @@ bool HoldsPlusZero(const std::vector<float>& samples)
     return true;
 }
 
+// A module and the class of it a host puts on the track.
+struct Instrument {
+    const char* modulePath;
+    const char* classId;
+};
+
 class SilenceFlags : public ::testing::Test {
 protected:
+    explicit SilenceFlags(Instrument instrument = {ORVEX_MODULE_PATH, SdkInstance::kInstrumentClass})
+        : mModule(OrvexTest::BuildTreePath(instrument.modulePath)), mClassId(instrument.classId)
+    {
+    }
+
     void SetUp() override
     {
         ASSERT_NE(mModule.Factory(), nullptr);
-        mInstance = std::make_unique<SdkInstance>(*mModule.Factory(), &mHost);
+        mInstance = std::make_unique<SdkInstance>(*mModule.Factory(), &mHost, mClassId);
         ASSERT_TRUE(mInstance->Started());
         ASSERT_TRUE(mInstance->Activate()); // blocks of 512 at most; these are 256
     }
@@ -113,8 +125,33 @@ protected:
         return bound;
     }
 
+    // Start-up, rest, a note held and released at offsets inside blocks, its tail, rest again.
+    void PlayANoteBetweenRests()
+    {
+        constexpr int kBound = 44100 * 30 / kFrames; // far longer than any start or tail of the default patch
+        RecordProperty("start_blocks", UntilFlaggedSilent("start-up", kBound));
+        // Resting silence stays flagged.
+        for (int block = 0; block < 20; ++block)
+            EXPECT_TRUE(Block("rest")) << block;
+        // A note at an offset inside a block: heard (one fixed block later), the flags cleared.
+        Block("note", 100);
+        int sounding = 0;
+        for (int block = 0; block < 40; ++block)
+            sounding += Block("held") ? 0 : 1;
+        EXPECT_EQ(sounding, 40);
+        EXPECT_TRUE(heard);
+        // Released at an offset: the tail rings out, unflagged until it is +0, then flagged at rest.
+        Block("release", -1, 77);
+        const int tail = UntilFlaggedSilent("tail", kBound);
+        RecordProperty("tail_blocks", tail);
+        EXPECT_GT(tail, 0);
+        for (int block = 0; block < 20; ++block)
+            EXPECT_TRUE(Block("rest after the tail")) << block;
+    }
+
     NamedHostApplication mHost{u"Silence Flag Test"};
-    SdkModule mModule{OrvexTest::BuildTreePath(ORVEX_MODULE_PATH)};
+    SdkModule mModule;
+    const char* mClassId;
     std::unique_ptr<SdkInstance> mInstance;
     // The id of the parameter a host lists with this title.
     ParamID FindParameter(const std::u16string& title)
@@ -154,25 +191,17 @@ protected:
 
 TEST_F(SilenceFlags, SetOnlyForBlocksOfPlusZeroAndSetAtRest)
 {
-    constexpr int kBound = 44100 * 30 / kFrames; // far longer than any start or tail of the default patch
-    RecordProperty("start_blocks", UntilFlaggedSilent("start-up", kBound));
-    // Resting silence stays flagged.
-    for (int block = 0; block < 20; ++block)
-        EXPECT_TRUE(Block("rest")) << block;
-    // A note at an offset inside a block: heard (one fixed block later), the flags cleared.
-    Block("note", 100);
-    int sounding = 0;
-    for (int block = 0; block < 40; ++block)
-        sounding += Block("held") ? 0 : 1;
-    EXPECT_EQ(sounding, 40);
-    EXPECT_TRUE(heard);
-    // Released at an offset: the tail rings out, unflagged until it is +0, then flagged at rest.
-    Block("release", -1, 77);
-    const int tail = UntilFlaggedSilent("tail", kBound);
-    RecordProperty("tail_blocks", tail);
-    EXPECT_GT(tail, 0);
-    for (int block = 0; block < 20; ++block)
-        EXPECT_TRUE(Block("rest after the tail")) << block;
+    PlayANoteBetweenRests();
+}
+
+class BareSynthSilenceFlags : public SilenceFlags {
+protected:
+    BareSynthSilenceFlags() : SilenceFlags({ORVEX_BARESYNTH_PATH, "BareSynthInstrum"}) {}
+};
+
+TEST_F(BareSynthSilenceFlags, SetOnlyForBlocksOfPlusZeroAndSetAtRest)
+{
+    PlayANoteBetweenRests();
 }
 
 } // namespace
