@@ -10,7 +10,8 @@
 //     (scripts/silence-footprint.sh counts its cache misses per instance-block).
 //   SilenceRealTimeAB: two builds of the module compared in one process, where the machine's noise is
 //     the same for both: 16 instances of ORVEX_AB_MODULE_A and 16 of ORVEX_AB_MODULE_B (each the path of
-//     a module binary; this build's module where unset), alternating, given silent blocks in real time
+//     a module binary; this build's module where unset; ORVEX_AB_CLASS_A and _B name another class of
+//     it, such as "BareSynthInstrum" of tools/baresynth's module), alternating, given silent blocks in real time
 //     from a host thread; each instance's process call is timed on its own (the first of each block left
 //     out, it pays for the wake). Counters: microseconds per instance-block for A, for B, and B - A.
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
@@ -123,6 +124,12 @@ const char* ModulePath(const char* variable)
     return path != nullptr && path[0] != '\0' ? path : OrvexTest::BuildTreePath(ORVEX_MODULE_PATH);
 }
 
+const char* ClassOf(const char* variable)
+{
+    const char* id = std::getenv(variable);
+    return id != nullptr && id[0] != '\0' ? id : SdkInstance::kInstrumentClass;
+}
+
 // Microseconds spent in the process calls of the instances of each module, per instance-block.
 struct ModuleTimes {
     double seconds[2] = {0.0, 0.0};
@@ -169,7 +176,9 @@ void SilenceRealTimeAB(benchmark::State& state)
     }
     Tracks tracks;
     for (int index = 0; index < kTracks; ++index) {
-        tracks.push_back(std::make_unique<SdkInstance>(*(index % 2 == 0 ? moduleA : moduleB).Factory(), &host));
+        const bool a = index % 2 == 0;
+        tracks.push_back(std::make_unique<SdkInstance>(*(a ? moduleA : moduleB).Factory(), &host,
+                                                       ClassOf(a ? "ORVEX_AB_CLASS_A" : "ORVEX_AB_CLASS_B")));
         if (!tracks.back()->Started() || !tracks.back()->Activate()) {
             state.SkipWithError("an instance did not start");
             return;
