@@ -148,17 +148,25 @@ struct Figures {
     int ok = 0;
 };
 
+// The host's side of a process: its application context, a module and the instances on its tracks
+// (gone in that order backwards).
+struct HostTracks {
+    explicit HostTracks(const char* modulePath) : module(OrvexTest::BuildTreePath(modulePath)) {}
+    NamedHostApplication host{u"Instances Benchmark"};
+    SdkModule module;
+    std::vector<std::unique_ptr<SdkInstance>> instances;
+};
+
 Figures RunInFreshProcess(double idleSeconds, double steadySeconds)
 {
     Figures figures;
     const Footprint base = Measure();
     figures.baseRssMb = base.rssMb;
     figures.baseThreads = base.threads;
-    NamedHostApplication host(u"Instances Benchmark");
-    SdkModule module(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
-    if (module.Factory() == nullptr)
+    HostTracks tracks(ORVEX_MODULE_PATH);
+    if (tracks.module.Factory() == nullptr)
         return figures;
-    std::vector<std::unique_ptr<SdkInstance>> instances;
+    auto& [host, module, instances] = tracks;
     figures.hostFloor = RenderSilence(instances, idleSeconds);
     Clock::time_point start = Clock::now();
     instances.push_back(std::make_unique<SdkInstance>(*module.Factory(), &host));
@@ -209,11 +217,10 @@ struct BareFigures {
 BareFigures RunBareInFreshProcess(double idleSeconds)
 {
     BareFigures figures;
-    NamedHostApplication host(u"Instances Benchmark");
-    SdkModule module(OrvexTest::BuildTreePath(ORVEX_BARESYNTH_PATH));
-    if (module.Factory() == nullptr)
+    HostTracks tracks(ORVEX_BARESYNTH_PATH);
+    if (tracks.module.Factory() == nullptr)
         return figures;
-    std::vector<std::unique_ptr<SdkInstance>> instances;
+    auto& [host, module, instances] = tracks;
     figures.hostFloor = RenderSilence(instances, idleSeconds);
     const auto addInstances = [&](int count) {
         for (int index = 0; index < count; ++index) {
