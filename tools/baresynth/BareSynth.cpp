@@ -105,7 +105,8 @@ void BareSynth::NoteOn(int16 pitch, float velocity)
         return;
     auto free = std::find_if(mVoices.begin(), mVoices.end(), [](const BareVoice& voice) { return !voice.Sounding(); });
     BareVoice& voice = free != mVoices.end() ? *free : mVoices.front();
-    voice.Start(pitch, std::clamp(velocity, 0.0f, 1.0f), processSetup.sampleRate);
+    const double sampleRate = processSetup.sampleRate > 0.0 ? processSetup.sampleRate : 44100.0;
+    voice.Start(pitch, std::clamp(velocity, 0.0f, 1.0f), sampleRate);
 }
 
 void BareSynth::NoteOff(int16 pitch)
