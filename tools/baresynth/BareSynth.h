@@ -10,7 +10,7 @@
 
 class BareSynth : public Steinberg::Vst::SingleComponentEffect {
 public:
-    // "BareSynthInstrum": the class id the benchmarks create.
+    // The class id the benchmarks and tests create (SdkInstance::kBareSynthClass).
     static constexpr const char* kClassId = "BareSynthInstrum";
     static constexpr Steinberg::Vst::ParamID kVolume = 0;
 

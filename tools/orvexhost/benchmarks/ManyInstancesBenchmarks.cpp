@@ -127,7 +127,6 @@ Idle RenderSilence(std::vector<std::unique_ptr<SdkInstance>>& instances, double 
 }
 
 constexpr int kInstances = 32;
-constexpr const char* kBareSynthClass = "BareSynthInstrum";
 
 struct Figures {
     double baseRssMb = 0.0;
@@ -224,7 +223,7 @@ BareFigures RunBareInFreshProcess(double idleSeconds)
     figures.hostFloor = RenderSilence(instances, idleSeconds);
     const auto addInstances = [&](int count) {
         for (int index = 0; index < count; ++index) {
-            instances.push_back(std::make_unique<SdkInstance>(*module.Factory(), &host, kBareSynthClass));
+            instances.push_back(std::make_unique<SdkInstance>(*module.Factory(), &host, SdkInstance::kBareSynthClass));
             if (!instances.back()->Started() || !instances.back()->Activate())
                 return false;
         }

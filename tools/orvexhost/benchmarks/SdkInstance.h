@@ -15,6 +15,8 @@
 class SdkInstance {
 public:
     static constexpr const char* kInstrumentClass = "QvrlAVISORV3Proc";
+    // The bare instrument of the test tools (tools/baresynth).
+    static constexpr const char* kBareSynthClass = "BareSynthInstrum";
     static constexpr Steinberg::int32 kBlockFrames = 512;
     static constexpr double kSampleRate = 44100.0;
 

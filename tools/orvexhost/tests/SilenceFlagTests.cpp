@@ -196,7 +196,7 @@ TEST_F(SilenceFlags, SetOnlyForBlocksOfPlusZeroAndSetAtRest)
 
 class BareSynthSilenceFlags : public SilenceFlags {
 protected:
-    BareSynthSilenceFlags() : SilenceFlags({ORVEX_BARESYNTH_PATH, "BareSynthInstrum"}) {}
+    BareSynthSilenceFlags() : SilenceFlags({ORVEX_BARESYNTH_PATH, SdkInstance::kBareSynthClass}) {}
 };
 
 TEST_F(BareSynthSilenceFlags, SetOnlyForBlocksOfPlusZeroAndSetAtRest)
