@@ -12,8 +12,9 @@
 // threads left out). The host's own figure, the silent track's thread with no instance to call, is
 // measured first in the same process: any instrument's silence costs at least that. The bare instrument
 // (tools/baresynth: eight sine voices, zeros and silence flags while none sounds) plays the same silent
-// track, one instance and 32, in a fresh process of its own in the same run: the "_vs_bare" counters
-// give the plug-in's silence as a multiple of what an instrument that does the least pays on this machine.
+// track, one instance and 32, in fresh processes of its own before and after the plug-in's (the mean of
+// the two counts): the "_vs_bare" counters give the plug-in's silence as a multiple of what an
+// instrument that does the least pays on this machine.
 //   ThirtyTwoIdleInstances: the figures, printed (nothing is asserted here).
 // Reading them: the console prints a counter under 0.01 with a metric prefix (9.97m is 0.00997 % of a
 // core, 324u is 0.000324 %), and with repetitions the "_cv" row gives each counter's spread in percent
@@ -213,6 +214,11 @@ struct BareFigures {
     int ok = 0;
 };
 
+Idle Mean(const Idle& a, const Idle& b)
+{
+    return {(a.coreShare + b.coreShare) / 2.0, (a.wakeupsPerSecond + b.wakeupsPerSecond) / 2.0};
+}
+
 BareFigures RunBareInFreshProcess(double idleSeconds)
 {
     BareFigures figures;
@@ -247,6 +253,11 @@ bool RunInChild(Figures& figures, double idleSeconds, double steadySeconds)
            figures.ok == 1;
 }
 
+bool RunBareInChild(BareFigures& figures, double idleSeconds)
+{
+    return MeasureInFreshProcess(figures, [&] { return RunBareInFreshProcess(idleSeconds); }) && figures.ok == 1;
+}
+
 double Multiple(double share, double bareShare)
 {
     return bareShare > 0.0 ? share / bareShare : 0.0;
@@ -256,18 +267,27 @@ double Multiple(double share, double bareShare)
 void ThirtyTwoIdleInstances(benchmark::State& state)
 {
     for (auto _ : state) {
+        // The bare instrument before and after the plug-in, its figures the mean of the two: a machine
+        // that grows busier or quieter during the run moves both sides alike.
+        const double idleSeconds = BenchmarkFigure(5.0, 0.2);
+        BareFigures before;
+        BareFigures after;
         Figures figures;
-        // 4,096 blocks of 512 frames at 44.1 kHz: 47.6 s.
-        if (!RunInChild(figures, BenchmarkFigure(5.0, 0.2), BenchmarkFigure(48.0, 0.3))) {
-            state.SkipWithError("the instances did not start in a child process");
-            return;
-        }
-        BareFigures bare;
-        if (!MeasureInFreshProcess(bare, [&] { return RunBareInFreshProcess(BenchmarkFigure(5.0, 0.2)); }) ||
-            bare.ok != 1) {
+        if (!RunBareInChild(before, idleSeconds)) {
             state.SkipWithError("the bare instrument did not start in a child process");
             return;
         }
+        // 4,096 blocks of 512 frames at 44.1 kHz: 47.6 s.
+        if (!RunInChild(figures, idleSeconds, BenchmarkFigure(48.0, 0.3))) {
+            state.SkipWithError("the instances did not start in a child process");
+            return;
+        }
+        if (!RunBareInChild(after, idleSeconds)) {
+            state.SkipWithError("the bare instrument did not start in a child process");
+            return;
+        }
+        const BareFigures bare{Mean(before.hostFloor, after.hostFloor), Mean(before.oneSilence, after.oneSilence),
+                               Mean(before.allSilence, after.allSilence), 1};
         state.SetIterationTime(figures.firstInitializeMs / 1000.0);
         state.counters["first_initialize_ms"] = figures.firstInitializeMs;
         state.counters["further_initialize_ms"] = figures.furtherInitializeMs;
