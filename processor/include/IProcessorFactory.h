@@ -75,9 +75,19 @@ inline constexpr const char* kFixedBlockRunSymbol = "GetFixedBlockRun";
 // already, and the engine does not clear them again. The result is 0 where
 // the run entry answers false (nothing rendered), else kRunRendered, with
 // kRunOutputZero when every output frame of the blocks holds +0 afterwards.
+//
+// With kRunStillOnly the host asks for the blocks only where each is a still
+// block of the engine's (no sound, and no value, text or MIDI to collect):
+// otherwise nothing is rendered (0) and the host renders the blocks as usual.
+// Still blocks in which only the engine's resting parts move may be put off,
+// their work done before anything else reaches the engine (any other call)
+// exactly as if done at once; the answer holds kRunStill then. An engine
+// that does not know the flag renders as without it (no kRunStill).
 inline constexpr uint32_t kRunOutputsHoldZeros = 1;
+inline constexpr uint32_t kRunStillOnly = 2;
 inline constexpr uint32_t kRunRendered = 1;
 inline constexpr uint32_t kRunOutputZero = 2;
+inline constexpr uint32_t kRunStill = 4;
 using ZeroAwareRunFunction = uint32_t (*)(IProcessor* processor, OndrelProcessData* data, int32_t blockCount,
                                           uint32_t flags);
 using GetZeroAwareRunFunction = ZeroAwareRunFunction (*)();

@@ -225,6 +225,11 @@ bool EngineParameters::OutputChanges(OutputParameterChange** records, int32_t* c
     return true;
 }
 
+bool EngineParameters::OutputChangePending() const
+{
+    return Stored(kEffectsFlap) != mLastReported[0] || (TrackingCanClose() ? 1.0f : 0.0f) != mLastReported[1];
+}
+
 void EngineParameters::Reapply()
 {
     for (uint32_t index = 0; index <= kLastReapplied; ++index)

@@ -30,6 +30,8 @@ public:
     bool SetData(uint32_t index, const void* data, int32_t* size);
     bool GetData(uint32_t index, void* buffer, int32_t* size) const;
     bool OutputChanges(OutputParameterChange** records, int32_t* count);
+    // Whether OutputChanges would report a change now.
+    bool OutputChangePending() const;
     // Reads every parameter 0..292 and writes it back.
     void Reapply();
     // Connects or disconnects one destination jack: a source number (-2 cut,

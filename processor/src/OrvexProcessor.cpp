@@ -68,6 +68,7 @@ OrvexProcessor::~OrvexProcessor()
 
 bool OrvexProcessor::SetSampleRate(float* rate)
 {
+    BeforeChange();
     if (rate == nullptr)
         return false;
     float value = *rate;
@@ -86,6 +87,7 @@ bool OrvexProcessor::SetSampleRate(float* rate)
 
 bool OrvexProcessor::SetParameterValue(uint32_t index, float value)
 {
+    BeforeChange();
     if (index != EngineParameters::kTooltipUpdate) {
         mParameters.Set(index, value);
         return true;
@@ -121,6 +123,7 @@ bool OrvexProcessor::GetParameterData(uint32_t index, void* buffer, int32_t* siz
 
 bool OrvexProcessor::SetParameterData(uint32_t index, const void* data, int32_t* size)
 {
+    BeforeChange();
     return mParameters.SetData(index, data, size);
 }
 
@@ -131,6 +134,7 @@ bool OrvexProcessor::GetOutputParameterChanges(OutputParameterChange** records, 
 
 void OrvexProcessor::ReapplyParameters()
 {
+    BeforeChange();
     mParameters.Reapply();
 }
 
@@ -152,6 +156,7 @@ bool OrvexProcessor::GetState(void* buffer, uint64_t* size)
 
 bool OrvexProcessor::SetState(const void* blob, uint64_t size)
 {
+    BeforeChange();
     QueueAllNotesOff();
     ResetEngine();
     if (blob != nullptr)
@@ -193,6 +198,7 @@ bool OrvexProcessor::GetOutputDataParameters(OutputDataParameter** records, int3
 
 bool OrvexProcessor::ProcessMidiEvent(const ProcessorMidiEvent* event)
 {
+    BeforeChange();
     if (event == nullptr)
         return true;
     uint8_t status = event->Status();
@@ -218,6 +224,7 @@ bool OrvexProcessor::ProcessMidiEvent(const ProcessorMidiEvent* event)
 
 void OrvexProcessor::NoteOnOff(int32_t note, int32_t velocity)
 {
+    BeforeChange();
     mEvent.mNote = note;
     mEvent.mVelocity = velocity;
     mEvent.mSelector = velocity > 0 ? EngineEvent::kNoteOn : EngineEvent::kNoteOff;
@@ -226,6 +233,7 @@ void OrvexProcessor::NoteOnOff(int32_t note, int32_t velocity)
 
 void OrvexProcessor::PolyPressure(int32_t note, int32_t value)
 {
+    BeforeChange();
     mEvent.mNote = note;
     mEvent.mPressure = static_cast<float>(value) * kPressureScale;
     SendEvent(Pressure);
@@ -233,11 +241,13 @@ void OrvexProcessor::PolyPressure(int32_t note, int32_t value)
 
 void OrvexProcessor::QueueAllNotesOff()
 {
+    BeforeChange();
     mEngine.AllNotesOff();
 }
 
 bool OrvexProcessor::Reset()
 {
+    BeforeChange();
     QueueAllNotesOff();
     ResetEngine();
     return true;
@@ -245,6 +255,7 @@ bool OrvexProcessor::Reset()
 
 void OrvexProcessor::ResetEngine()
 {
+    BeforeChange();
     SynthEngine::ResetToDefaultPatch(mStateBlock);
     std::memset(mStateBlock + StateBlockLayout::kLastWordOffset, 0, 4);
 }
@@ -271,6 +282,7 @@ bool OrvexProcessor::GetOutputMidi(ProcessorMidiEvent** events, uint32_t* count)
 
 bool OrvexProcessor::Process_V8(OndrelProcessData* data)
 {
+    BeforeChange();
     if (data == nullptr)
         return false;
     ProcessBlock(data->mInputs, data->mOutputs, data->mFrameCount, &data->mTransport);
@@ -279,13 +291,18 @@ bool OrvexProcessor::Process_V8(OndrelProcessData* data)
 
 uint32_t OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blockCount, uint32_t flags)
 {
-    // The host's early call of its block: the lines the run will read, asked for.
+    // The host's early call of its block: the lines the run will read, asked for (none while still
+    // blocks are put off: the next will most likely be too).
     if (data == nullptr && blockCount == 0) {
-        PrefetchBlock();
+        if (!mMayOwe)
+            PrefetchBlock();
         return true;
     }
     if (data == nullptr || blockCount < 1 || blockCount > data->mFrameCount / kBlockSize)
         return 0;
+    if ((flags & kRunStillOnly) != 0)
+        return ProcessStillOnly(data, blockCount, flags);
+    BeforeChange();
     mOutputsHoldZeros = (flags & kRunOutputsHoldZeros) != 0;
     mOutputWritten = false;
     // The engine takes two input and two output channels.
@@ -313,6 +330,7 @@ uint32_t OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blo
 
 void OrvexProcessor::ProcessBlock(float** inputs, float** outputs, int32_t frames, const ProcessTransport* transport)
 {
+    BeforeChange();
     if (RenderStill(transport, 1) == 1) {
         ZeroOutputs(outputs, 0, std::max<int32_t>(frames, 0));
         return;

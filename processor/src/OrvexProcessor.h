@@ -68,8 +68,21 @@ public:
     double Tempo() const { return mParameters.Tempo(); }
     float EngineSampleRate() const { return mEngine.GetTiming().sampleRate; }
     bool IsPresetLoading() const { return mParameters.IsPresetLoading(); }
-    const SynthEngine& Engine() const { return mEngine; }
-    SynthEngine& Engine() { return mEngine; }
+    // The engine as if every block given so far had been rendered (owed still blocks done first).
+    const SynthEngine& Engine() const
+    {
+        const_cast<OrvexProcessor*>(this)->SettleOwedBlocks();
+        return mEngine;
+    }
+    SynthEngine& Engine()
+    {
+        BeforeChange();
+        return mEngine;
+    }
+    // Still blocks taken with kRunStillOnly and not rendered yet (tests).
+    int64_t OwedStillBlocks() const { return mOwedStill; }
+    // The most still blocks put off before they are rendered in one go: about 0.25 s at 44.1 kHz.
+    static constexpr int64_t kMostOwedBlocks = 256;
 
 private:
     void SendEvent(uint32_t code) { mEngine.HandleEvent(mEvent, code); }
@@ -81,6 +94,18 @@ private:
     void FollowHostTempo(const ProcessTransport* transport);
     void RenderOneBlock(float** inputs, float** outputs, int32_t frames);
     void PrefetchBlock() const;
+    // The run entry with kRunStillOnly (OrvexProcessorStill.cpp).
+    uint32_t ProcessStillOnly(OndrelProcessData* data, int32_t blockCount, uint32_t flags);
+    bool LeavesOutput() const;
+    // Renders the owed still blocks; every call that reaches the engine's state does this first.
+    void SettleOwedBlocks();
+    // Before any call that changes what the engine holds: the owed blocks done, and the next still
+    // call renders again before it may put blocks off.
+    void BeforeChange()
+    {
+        SettleOwedBlocks();
+        mMayOwe = false;
+    }
 
     std::unique_ptr<Info_V6> mOwnedInfo;
     LoggerLease mLoggerLease; // outlives the engine: released after it, before the info record
@@ -106,6 +131,10 @@ private:
     bool mOutputsHoldZeros = false; // during a run: the host's buffers hold +0, not cleared again
     bool mOutputWritten = false;    // during a run: a block copied rendered sound into them
     int64_t mBlockInProgress = 0;
+    // Still blocks put off (kRunStillOnly) and whether the next may be: the last still call rendered
+    // a run that moved voice 0's resting parts alone, and nothing reached the engine since.
+    int64_t mOwedStill = 0;
+    bool mMayOwe = false;
 
     OutputDataParameter mOutputData;
 

@@ -269,6 +269,12 @@ public:
     void SetStillRun(bool on) { mStill.runs = on ? 1 : 0; }
     // Blocks RenderStillRun rendered, since construction.
     uint64_t StillRunBlocks() const { return mStill.runBlocks; }
+    // The last RenderStillRun rendered its blocks and moved only voice 0's
+    // resting oscillators and ladder in them: no LFO, sequencer, patch module
+    // or VCA step ran. Every still run after it is such a one too, up to the
+    // next event, note, cable or call that changes the engine, and nothing a
+    // panel reads of the engine changes in it.
+    bool LastStillRunMovedVoiceZeroAlone() const { return mStill.lastRunAlone != 0; }
 
 private:
     // Construction and tear-down of the engine's own parts.
@@ -501,6 +507,7 @@ private:
         int64_t othersIdle = 0;          // the last voice loop found voices 1.. staying idle
         int64_t runs = 1;                // RenderStillRun renders (SetStillRun)
         uint64_t runBlocks = 0;
+        int64_t lastRunAlone = 0;        // LastStillRunMovedVoiceZeroAlone
     };
     bool StillBlockNow() const
     {

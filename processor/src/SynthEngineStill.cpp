@@ -63,6 +63,7 @@ bool SynthEngine::StillRunFits()
 // once and the counts added at the end (none of the parts run reads them).
 int64_t SynthEngine::RenderStillRun(int64_t blocks)
 {
+    mStill.lastRunAlone = 0;
     if (blocks < 1 || !StillRunFits())
         return 0;
     const DenormalFlush flush;
@@ -84,7 +85,9 @@ int64_t SynthEngine::RenderStillRun(int64_t blocks)
     const bool vcaRuns = !Vca::FirstVoiceRestsOn(m.vca);
     const bool sequencerRuns = mStill.sequencerRests == 0;
     const bool patchModules = mStill.patchModulesIdle == 0;
-    if (blocks > 1 && !lfoRuns && !sequencerRuns && !patchModules && !vcaRuns && VoiceZeroMovesAlone(oscillators)) {
+    const bool alone = !lfoRuns && !sequencerRuns && !patchModules && !vcaRuns && VoiceZeroMovesAlone(oscillators);
+    mStill.lastRunAlone = alone ? 1 : 0;
+    if (blocks > 1 && alone) {
         // Each part reads its own state alone: each runs the blocks up to
         // the next kept state in one go.
         for (int64_t b = 0; b < blocks;) {

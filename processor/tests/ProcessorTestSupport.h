@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Ondrel::Processor::Testing {
@@ -21,7 +22,7 @@ public:
 
     OrvexProcessor& operator*() { return *mProcessor; }
     OrvexProcessor* operator->() { return mProcessor.get(); }
-    const SynthEngine& Engine() const { return mProcessor->Engine(); }
+    const SynthEngine& Engine() const { return std::as_const(*mProcessor).Engine(); }
 
     void Set(uint32_t index, float value) { mProcessor->SetParameterValue(index, value); }
     float Get(uint32_t index)

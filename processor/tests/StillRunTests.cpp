@@ -4,13 +4,18 @@
 // parameter change lands in it. Whatever ends a still stretch, inside a host
 // block or at its start, the sound, the engine's counts and what the host
 // reads after each call must be those of block-by-block still blocks, and
-// the sound that of the general path, bit for bit.
+// the sound that of the general path, bit for bit. The same again where the
+// host asks for runs as still-only calls first (the plug-in's rest path),
+// the engine putting them off: looked at after each call, and unlooked at
+// over the long silences, so that hundreds of blocks are owed at a time.
 #include "EnginePatches.h"
+#include "IProcessorFactory.h"
 #include "ProcessorTestSupport.h"
 #include "modules/PatchBay.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -60,11 +65,22 @@ public:
         data.mInputs = inputs;
         data.mFrameCount = static_cast<int32_t>(frames);
         data.mTransport.mTempo = tempo;
-        const bool done = blocks == 1 ? mProcessor->Process_V8(&data) : mProcessor->ProcessFixedBlocks(&data, blocks);
+        bool done = false;
+        if (stillOnly) {
+            const uint32_t answer = mProcessor->ProcessFixedBlocks(&data, blocks, kRunStillOnly);
+            owedAtMost = std::max(owedAtMost, mProcessor->OwedStillBlocks());
+            done = answer != 0;
+            EXPECT_TRUE(answer == 0 || (answer & kRunStill) != 0 || (answer & kRunOutputZero) != 0);
+        }
+        if (!done)
+            done = blocks == 1 ? mProcessor->Process_V8(&data) : mProcessor->ProcessFixedBlocks(&data, blocks);
         ASSERT_TRUE(done);
         samples.insert(samples.end(), left.begin(), left.end());
         samples.insert(samples.end(), right.begin(), right.end());
-        prints.push_back(TakePrint());
+        // The host takes the output values after every call, looked at or not.
+        std::vector<float> changes = TakeOutputChanges();
+        if (looked)
+            prints.push_back(TakePrint(std::move(changes)));
     }
     // Host blocks of 528 frames: a single block, then a run of 11.
     void HostBlocks(int count)
@@ -85,11 +101,26 @@ public:
     }
 
     float tempo = 120.0f;
+    bool stillOnly = false; // runs asked for as still-only calls first
+    bool looked = true;     // the engine looked at after every call
+    int64_t owedAtMost = 0;
     std::vector<float> samples;
     std::vector<Print> prints;
 
 private:
-    Print TakePrint()
+    std::vector<float> TakeOutputChanges()
+    {
+        std::vector<float> changes; // index, value, ...
+        OutputParameterChange* records = nullptr;
+        int32_t count = 0;
+        if (mProcessor->GetOutputParameterChanges(&records, &count))
+            for (int32_t i = 0; i < count; ++i) {
+                changes.push_back(static_cast<float>(records[i].mIndex));
+                changes.push_back(records[i].mValue);
+            }
+        return changes;
+    }
+    Print TakePrint(std::vector<float> changes)
     {
         const SynthEngine& e = mProcessor.Engine();
         Print print;
@@ -101,13 +132,7 @@ private:
         print.sequencerRests = e.Modules().sequencer.restedBlocks;
         print.noteTimer = e.GetKeyboard().noteTimer;
         print.rest = e.VoiceZeroDeepRest().Figures();
-        OutputParameterChange* records = nullptr;
-        int32_t count = 0;
-        if (mProcessor->GetOutputParameterChanges(&records, &count))
-            for (int32_t i = 0; i < count; ++i) {
-                print.outputChanges.push_back(static_cast<float>(records[i].mIndex));
-                print.outputChanges.push_back(records[i].mValue);
-            }
+        print.outputChanges = std::move(changes);
         return print;
     }
 
@@ -123,6 +148,7 @@ struct RunCase {
     bool runs;        // the silence after it is rendered as runs
     // Before the chord: makes heard what moved unheard in the runs.
     std::function<void(PatchedProcessor&)> beforeChord = nullptr;
+    bool alone = true; // in its runs only voice 0's resting parts move: they may be put off
 };
 
 void Default(OrvexProcessor& p) { Patches::DefaultPreset(p); }
@@ -249,7 +275,7 @@ const RunCase kCases[] = {
     {"DefaultTempoBeyondTheRange", Default, TempoBeyondTheRange, true},
     {"DefaultTempoNotANumber", Default, TempoNotANumber, true},
     {"DefaultPresetLoading", Default, PresetLoading, false},
-    {"DefaultSequencerRunning", DefaultSequencer, Nothing, true},
+    {"DefaultSequencerRunning", DefaultSequencer, Nothing, true, nullptr, false},
     {"DefaultLfoIntoAnUnheardOscillator", Default, LfoIntoAnUnheardOscillator, true, Oscillator3IntoFilter},
     {"DefaultNoiseIntoAnUnheardOscillator", Default, NoiseIntoAnUnheardOscillator, true, Oscillator3IntoFilter},
     {"DefaultSampleAndHoldIntoAnUnheardOscillator", Default, SampleAndHoldIntoAnUnheardOscillator, true,
@@ -260,13 +286,14 @@ const RunCase kCases[] = {
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
-enum class Path { General, StillBlocks, StillRuns };
+enum class Path { General, StillBlocks, StillRuns, StillOnly, StillOnlyUnlooked };
 
 struct Played {
     std::vector<float> samples;
     std::vector<Print> prints;
     uint64_t runBlocks = 0;      // in all
     uint64_t runBlocksAfter = 0; // in the silence after the move
+    int64_t owedAtMost = 0;
 };
 
 Played Play(const RunCase& c, Path path)
@@ -275,15 +302,21 @@ Played Play(const RunCase& c, Path path)
     c.patch(*p);
     p->Engine().SetSilenceRest(path != Path::General);
     p->Engine().SetStillBlock(path != Path::General);
-    p->Engine().SetStillRun(path == Path::StillRuns);
+    const bool stillOnly = path == Path::StillOnly || path == Path::StillOnlyUnlooked;
+    p->Engine().SetStillRun(path == Path::StillRuns || stillOnly);
     Host host(p);
+    host.stillOnly = stillOnly;
     host.HostBlocks(4);
     p.NoteOn(48, 100);
     host.HostBlocks(20);
     p.NoteOff(48);
+    host.looked = path != Path::StillOnlyUnlooked;
     host.HostBlocks(400); // the release, then voice 0 and the DC blocker come to rest
+    host.looked = true;
     c.inTheRest(host, p);
+    host.looked = path != Path::StillOnlyUnlooked;
     host.HostBlocks(300);
+    host.looked = true;
     const uint64_t before = p.Engine().StillRunBlocks();
     host.HostBlocks(40);
     const uint64_t after = p.Engine().StillRunBlocks() - before;
@@ -295,7 +328,8 @@ Played Play(const RunCase& c, Path path)
     for (int32_t key : {36, 43, 52, 60})
         p.NoteOff(key);
     host.HostBlocks(50);
-    return Played{std::move(host.samples), std::move(host.prints), p.Engine().StillRunBlocks(), after};
+    return Played{std::move(host.samples), std::move(host.prints), p.Engine().StillRunBlocks(), after,
+                  host.owedAtMost};
 }
 
 long FirstDifference(const std::vector<float>& a, const std::vector<float>& b)
@@ -334,6 +368,34 @@ TEST_P(StillRun, SoundsAndCountsAsStillBlocksOneByOne)
     // Every block of the counted silence is a run's where one can be.
     EXPECT_EQ(runs.runBlocksAfter, c.runs ? 40u * 12u : 0u);
     EXPECT_GT(runs.runBlocks, 1000u);
+}
+
+// Runs asked for as still-only calls: the sound, what the host reads after
+// each call and the engine's counts are those of the runs rendered at once,
+// whether the engine is looked at after every call or hundreds of blocks
+// are put off between looks.
+TEST_P(StillRun, PutOffStillBlocksSoundAndCountAsRenderedAtOnce)
+{
+    const RunCase& c = GetParam();
+    const Played runs = Play(c, Path::StillRuns);
+    const Played looked = Play(c, Path::StillOnly);
+    const Played unlooked = Play(c, Path::StillOnlyUnlooked);
+    ASSERT_EQ(looked.samples.size(), runs.samples.size());
+    ASSERT_EQ(unlooked.samples.size(), runs.samples.size());
+    ASSERT_EQ(looked.prints.size(), runs.prints.size());
+    EXPECT_EQ(FirstDifference(runs.samples, looked.samples), -1);
+    EXPECT_EQ(FirstDifference(runs.samples, unlooked.samples), -1);
+    EXPECT_EQ(FirstDifference(runs.prints, looked.prints), -1) << "after a call, the host or the counts differ";
+    EXPECT_EQ(looked.runBlocks, runs.runBlocks);
+    EXPECT_EQ(unlooked.runBlocks, runs.runBlocks);
+    EXPECT_EQ(looked.runBlocksAfter, runs.runBlocksAfter);
+    // Where a run moves voice 0's resting parts alone, blocks are put off: up to the bound when nobody
+    // looks.
+    if (c.runs && c.alone) {
+        EXPECT_GT(looked.owedAtMost, 0);
+        EXPECT_GT(unlooked.owedAtMost, OrvexProcessor::kMostOwedBlocks - 12);
+    }
+    EXPECT_LE(unlooked.owedAtMost, OrvexProcessor::kMostOwedBlocks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Patches, StillRun, ::testing::ValuesIn(kCases),

@@ -220,8 +220,12 @@ bool PlugInHandler::RunZeroAware(void* context, OndrelProcessData& block, uint32
     const ScopedFlushDenormals flushDenormals;
     self.FeedFixedBlock(block);
     const uint32_t flags = block.mOutputsHoldZeros != 0 ? Processor::kRunOutputsHoldZeros : 0;
-    const uint32_t result =
-        self.mZeroAwareRun(self.mProcessor.get(), AsEngineRecord(block), static_cast<int32_t>(blocks), flags);
+    // Still blocks first: the engine may put them off (nothing fed to it then), else the usual run.
+    Processor::OndrelProcessData* record = AsEngineRecord(block);
+    const auto count = static_cast<int32_t>(blocks);
+    uint32_t result = self.mZeroAwareRun(self.mProcessor.get(), record, count, flags | Processor::kRunStillOnly);
+    if (result == 0)
+        result = self.mZeroAwareRun(self.mProcessor.get(), record, count, flags);
     block.mOutputLeftZero = (result & Processor::kRunOutputZero) != 0 ? 1 : 0;
     self.CollectOutputParameterChanges(block);
     return result != 0;

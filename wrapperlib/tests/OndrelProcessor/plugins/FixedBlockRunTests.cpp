@@ -130,13 +130,17 @@ public:
         self.tempos.insert(self.tempos.end(), static_cast<size_t>(std::max(blockCount, 0)), data->mTransport.mTempo);
         return self.mEngineRun(self.mInner.get(), data, blockCount);
     }
+    // Counted where the entry rendered: a still-only call it refused renders nothing.
     static uint32_t RunZeroAware(IProcessor* processor, EngineRecord* data, int32_t blockCount, uint32_t flags)
     {
         auto& self = *static_cast<RecordingProcessor*>(processor);
+        const uint32_t result = self.mEngineZeroAware(self.mInner.get(), data, blockCount, flags);
+        if (result == 0)
+            return result;
         self.runs += blockCount > 1 ? 1 : 0;
         self.blocks += static_cast<uint64_t>(blockCount);
         self.tempos.insert(self.tempos.end(), static_cast<size_t>(std::max(blockCount, 0)), data->mTransport.mTempo);
-        return self.mEngineZeroAware(self.mInner.get(), data, blockCount, flags);
+        return result;
     }
 
     std::vector<Fed> fed;
