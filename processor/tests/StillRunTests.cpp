@@ -348,6 +348,19 @@ long FirstDifference(const std::vector<Print>& a, const std::vector<Print>& b)
     return -1;
 }
 
+// The same sound as `reference`, bit for bit, and (where `withPrints`) the
+// same host readings and counts after every call.
+void ExpectAsPlayed(const Played& reference, const Played& played, const char* path, bool withPrints)
+{
+    SCOPED_TRACE(path);
+    ASSERT_EQ(played.samples.size(), reference.samples.size());
+    EXPECT_EQ(FirstDifference(reference.samples, played.samples), -1);
+    if (!withPrints)
+        return;
+    ASSERT_EQ(played.prints.size(), reference.prints.size());
+    EXPECT_EQ(FirstDifference(reference.prints, played.prints), -1) << "after a call, the host or the counts differ";
+}
+
 class StillRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(StillRun, SoundsAndCountsAsStillBlocksOneByOne)
@@ -356,13 +369,9 @@ TEST_P(StillRun, SoundsAndCountsAsStillBlocksOneByOne)
     const Played general = Play(c, Path::General);
     const Played blocks = Play(c, Path::StillBlocks);
     const Played runs = Play(c, Path::StillRuns);
-    ASSERT_EQ(general.samples.size(), runs.samples.size());
-    ASSERT_EQ(blocks.samples.size(), runs.samples.size());
-    ASSERT_EQ(blocks.prints.size(), runs.prints.size());
     EXPECT_GT(PatchedProcessor::Rms(general.samples), 0.001) << "the comparison must include sound";
-    EXPECT_EQ(FirstDifference(general.samples, runs.samples), -1);
-    EXPECT_EQ(FirstDifference(blocks.samples, runs.samples), -1);
-    EXPECT_EQ(FirstDifference(blocks.prints, runs.prints), -1) << "after a call, the host or the counts differ";
+    ExpectAsPlayed(runs, general, "general path", false);
+    ExpectAsPlayed(runs, blocks, "still blocks one by one", true);
     EXPECT_EQ(general.runBlocks, 0u);
     EXPECT_EQ(blocks.runBlocks, 0u);
     // Every block of the counted silence is a run's where one can be.
@@ -380,12 +389,8 @@ TEST_P(StillRun, PutOffStillBlocksSoundAndCountAsRenderedAtOnce)
     const Played runs = Play(c, Path::StillRuns);
     const Played looked = Play(c, Path::StillOnly);
     const Played unlooked = Play(c, Path::StillOnlyUnlooked);
-    ASSERT_EQ(looked.samples.size(), runs.samples.size());
-    ASSERT_EQ(unlooked.samples.size(), runs.samples.size());
-    ASSERT_EQ(looked.prints.size(), runs.prints.size());
-    EXPECT_EQ(FirstDifference(runs.samples, looked.samples), -1);
-    EXPECT_EQ(FirstDifference(runs.samples, unlooked.samples), -1);
-    EXPECT_EQ(FirstDifference(runs.prints, looked.prints), -1) << "after a call, the host or the counts differ";
+    ExpectAsPlayed(runs, looked, "looked at after every call", true);
+    ExpectAsPlayed(runs, unlooked, "unlooked at over the silences", false);
     EXPECT_EQ(looked.runBlocks, runs.runBlocks);
     EXPECT_EQ(unlooked.runBlocks, runs.runBlocks);
     EXPECT_EQ(looked.runBlocksAfter, runs.runBlocksAfter);
