@@ -267,6 +267,29 @@ void Rebufferizer::SetUpRecords(const OndrelProcessData& host, CallState& call)
     mLastOutputZero = false;
 }
 
+Rebufferizer::CallState Rebufferizer::MakeCallState(OndrelProcessData& host, ValueCallback valueCallback,
+                                                    void* valueContext, BlockCallback blockCallback,
+                                                    void* blockContext, RunCallback runCallback) const
+{
+    const uint32_t hostFrames = host.mFrameCount;
+    const uint32_t blockSize = GetBlockSize();
+    return CallState{host,
+                     valueCallback,
+                     valueContext,
+                     blockCallback,
+                     blockContext,
+                     runCallback,
+                     hostFrames,
+                     blockSize,
+                     hostFrames < blockSize,
+                     mFixedHostSize && hostFrames == mExpectedHostBlockSize && hostFrames % blockSize == 0,
+                     mInfo.mInterfaceVersion,
+                     0.0,
+                     0.0f,
+                     0.0f,
+                     0};
+}
+
 bool Rebufferizer::Process(OndrelProcessData& host, ValueCallback valueCallback, void* valueContext,
                            BlockCallback blockCallback, void* blockContext, RunCallback runCallback)
 {
@@ -276,21 +299,7 @@ bool Rebufferizer::Process(OndrelProcessData& host, ValueCallback valueCallback,
     if (blockSize == 0 || blockSize > kMaxBlockSize)
         return false; // not set up: a block that never fills would loop forever
     const uint32_t hostFrames = host.mFrameCount;
-    CallState call{host,
-                   valueCallback,
-                   valueContext,
-                   blockCallback,
-                   blockContext,
-                   runCallback,
-                   hostFrames,
-                   blockSize,
-                   hostFrames < blockSize,
-                   mFixedHostSize && hostFrames == mExpectedHostBlockSize && hostFrames % blockSize == 0,
-                   mInfo.mInterfaceVersion,
-                   0.0,
-                   0.0f,
-                   0.0f,
-                   0};
+    CallState call = MakeCallState(host, valueCallback, valueContext, blockCallback, blockContext, runCallback);
     SetUpRecords(host, call);
 
     uint32_t position = 0;
@@ -349,6 +358,66 @@ bool Rebufferizer::Process(OndrelProcessData& host, ValueCallback valueCallback,
     MemoryPass(call, MemoryPassPoint(call, position, segment));
     FlushHostZeros(host);
     mLastOutputZero = !mDeliveredSound && mHostZeroFrames == hostFrames;
+    return true;
+}
+
+bool Rebufferizer::AdvanceStill(OndrelProcessData& host, RunCallback still, void* context)
+{
+    const uint32_t blockSize = GetBlockSize();
+    const uint32_t frames = host.mFrameCount;
+    // Process's own way elsewhere: small and aligned hosts, anything to gather, remember or hand on.
+    if (still == nullptr || mInfo.mInterfaceVersion < 3 || blockSize == 0 || blockSize > kMaxBlockSize ||
+        frames < blockSize || (mFixedHostSize && frames == mExpectedHostBlockSize && frames % blockSize == 0) ||
+        !CheckChannels(host))
+        return false;
+    if (mMemoryCount != 0 || host.mParameterChanges.mCount != 0 || host.mMidiEvents.mCount != 0 ||
+        mBlockData.mParameterChanges.mCount != 0 || mBlockData.mMidiEvents.mCount != 0 ||
+        (host.mInputs != nullptr && host.mInputCount != 0) || (host.mAuxInputs != nullptr && host.mAuxCount != 0) ||
+        mAuxInputs.mAllZeroFrom != 0 || host.mFeedbackCount != 0 || !mFeedback.mPointers.empty() ||
+        HasEventsToDeliver(mPendingData, host))
+        return false;
+    // The call's transport, as SetUpRecords takes it.
+    CallState call = MakeCallState(host, nullptr, nullptr, nullptr, nullptr, still);
+    call.tempo = host.mTransport.mTempo;
+    call.playing = host.mTransport.mPlaying;
+    const double sampleRate = host.mTransport.mSampleRate;
+    call.rate = sampleRate > 0.0 ? host.mTransport.mTempo / (sampleRate * 60.0) : 0.0;
+    call.startPosition = host.mMusicalPosition;
+    if (mFillPosition != 0 && (mCarriedTempo != call.tempo || mCarriedPlaying != call.playing))
+        return false;
+    // One run of whole blocks from the fill position (RunLength), then the start of the next block.
+    const uint32_t room = blockSize - mFillPosition;
+    const uint32_t blocks = (frames - room) / blockSize + 1;
+    const uint32_t tail = frames - room - (blocks - 1) * blockSize;
+    if (blocks < 2 || blocks > mMaxRunLength || blocks > kChannelCapacity / blockSize ||
+        mOutputZeroFrames < blocks * blockSize)
+        return false;
+    // The run's record as RunFixedBlock hands it; a refusal leaves only what the next call sets again.
+    if (mFillPosition == 0)
+        StartFixedBlockTransport(call, 0);
+    PrepareFixedBlocks(call, 0, blocks);
+    mBlockData.mFrameCount = blocks * blockSize;
+    const bool taken = still(context, mBlockData, blocks);
+    mBlockData.mFrameCount = blockSize;
+    if (!taken || mBlockData.mOutputLeftZero == 0)
+        return false;
+    // AgeMemory's first pass with nothing remembered.
+    const uint64_t counter = mBlockCounter;
+    if (mExpiryMark < counter && 2 < counter && mExpiryMark < counter - 2)
+        mExpiryMark = counter - 2;
+    mBlocksThisCall = blocks;
+    mBlockCounter += blocks;
+    mFillPosition = tail;
+    if (tail > 0)
+        StartFixedBlockTransport(call, frames - tail);
+    for (uint32_t channel = 0; host.mOutputs && channel < host.mOutputCount; ++channel)
+        if (host.mOutputs[channel])
+            std::fill_n(host.mOutputs[channel], frames, 0.0f);
+    mHostZeroBegin = frames;
+    mHostZeroEnd = frames;
+    mHostZeroFrames = frames;
+    mDeliveredSound = false;
+    mLastOutputZero = true;
     return true;
 }
 
@@ -533,6 +602,25 @@ void Rebufferizer::DeliverRecordEvents(ProcessDataWithBuffers& record, OndrelPro
 
 void Rebufferizer::RunFixedBlock(CallState& call, uint32_t hostPosition, uint32_t blocks)
 {
+    PrepareFixedBlocks(call, hostPosition, blocks);
+    const uint32_t frames = blocks * call.blockSize;
+    if (blocks > 1) {
+        mBlockData.mFrameCount = frames;
+        call.runCallback(call.blockContext, mBlockData, blocks);
+        mBlockData.mFrameCount = call.blockSize;
+    } else if (call.blockCallback) {
+        call.blockCallback(call.blockContext, mBlockData);
+    }
+    mOutputZeroFrames = mBlockData.mOutputLeftZero != 0 ? std::max(mOutputZeroFrames, frames) : 0;
+    mBlocksThisCall += blocks;
+    if (!call.smallHost)
+        mBlockCounter += blocks;
+    mBlockData.mParameterChanges.mCount = 0;
+    mBlockData.mMidiEvents.mCount = 0;
+}
+
+void Rebufferizer::PrepareFixedBlocks(const CallState& call, uint32_t hostPosition, uint32_t blocks)
+{
     if (call.version >= 3) {
         mBlockData.mTransport.mTempo = mCarriedTempo;
         mBlockData.mTransport.mPlaying = mCarriedPlaying;
@@ -550,22 +638,8 @@ void Rebufferizer::RunFixedBlock(CallState& call, uint32_t hostPosition, uint32_
     }
     // A zero-aware callback is told where the output buffers hold +0 already and
     // says whether they still do; any other leaves mOutputLeftZero at 0.
-    const uint32_t frames = blocks * call.blockSize;
-    mBlockData.mOutputsHoldZeros = mOutputZeroFrames >= frames ? 1 : 0;
+    mBlockData.mOutputsHoldZeros = mOutputZeroFrames >= blocks * call.blockSize ? 1 : 0;
     mBlockData.mOutputLeftZero = 0;
-    if (blocks > 1) {
-        mBlockData.mFrameCount = frames;
-        call.runCallback(call.blockContext, mBlockData, blocks);
-        mBlockData.mFrameCount = call.blockSize;
-    } else if (call.blockCallback) {
-        call.blockCallback(call.blockContext, mBlockData);
-    }
-    mOutputZeroFrames = mBlockData.mOutputLeftZero != 0 ? std::max(mOutputZeroFrames, frames) : 0;
-    mBlocksThisCall += blocks;
-    if (!call.smallHost)
-        mBlockCounter += blocks;
-    mBlockData.mParameterChanges.mCount = 0;
-    mBlockData.mMidiEvents.mCount = 0;
 }
 
 uint32_t Rebufferizer::RunLength(const CallState& call, uint32_t hostPosition, uint32_t remaining) const

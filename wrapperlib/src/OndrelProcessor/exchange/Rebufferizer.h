@@ -49,6 +49,15 @@ public:
     bool Process(OndrelProcessData& host, ValueCallback valueCallback, void* valueContext,
                  BlockCallback blockCallback, void* blockContext, RunCallback runCallback = nullptr);
 
+    // Process for a host block that brings nothing (no value, MIDI, input or
+    // feedback) while nothing is gathered, remembered or pending and every
+    // output buffer holds +0: the fixed blocks that end in it go to `still` in
+    // one call, which may refuse them (false); else the host's output is
+    // cleared and the rebufferizer left exactly as Process leaves it after such
+    // a block, without its per-block passes. False, with nothing changed, when
+    // the block is not such a one or `still` refused it.
+    bool AdvanceStill(OndrelProcessData& host, RunCallback still, void* context);
+
     // The engine's fixed block size; 0 and sizes above kMaxBlockSize are refused
     // (a block of 0 frames would never fill). Restarts the fixed block.
     bool SetBlockSize(uint32_t blockSize);
@@ -68,6 +77,8 @@ public:
     bool HasFixedHostBlockSize() const { return mFixedHostSize; }
     uint32_t GetExpectedHostBlockSize() const { return mExpectedHostBlockSize; }
     uint32_t GetBlocksProcessedInLastCall() const { return mBlocksThisCall; }
+    // Fixed blocks begun since the start (the clock the parameter memory ages by).
+    uint64_t GetBlockCounter() const { return mBlockCounter; }
     uint32_t GetParameterMemorySize() const { return mMemoryCount; }
     uint32_t GetMaxRunLength() const { return mMaxRunLength; }
     // The last Process call wrote +0 to every frame of every host output
@@ -123,7 +134,11 @@ private:
     void DeliverRecordEvents(ProcessDataWithBuffers& record, OndrelProcessData& host, uint32_t hostPosition,
                              uint32_t frames, bool consume);
     static bool HasEventsToDeliver(const ProcessDataWithBuffers& record, const OndrelProcessData& host);
+    CallState MakeCallState(OndrelProcessData& host, ValueCallback valueCallback, void* valueContext,
+                            BlockCallback blockCallback, void* blockContext, RunCallback runCallback) const;
     void RunFixedBlock(CallState& call, uint32_t hostPosition, uint32_t blocks = 1);
+    // What RunFixedBlock sets in the block record before the engine's call.
+    void PrepareFixedBlocks(const CallState& call, uint32_t hostPosition, uint32_t blocks);
     uint32_t RunLength(const CallState& call, uint32_t hostPosition, uint32_t remaining) const;
     void ProcessRun(CallState& call, uint32_t hostPosition, uint32_t blocks);
     void MoveOutputToPending();

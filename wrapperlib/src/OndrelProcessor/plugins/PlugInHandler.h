@@ -72,6 +72,11 @@ public:
     virtual void ResetProcessing();
     virtual const ParameterInfoMap& GetParameterInfoMap(int32_t target) const;
     virtual bool Process(OndrelProcessData& data);
+    // Process for a block that brings the engine nothing, once the engine has shown it takes still
+    // runs: the blocks go to it as a still-only run (it may put them off) and the rebufferizer moves
+    // on without its per-block passes (Rebufferizer::AdvanceStill). False, with nothing done, where
+    // the block does not fit or the engine refused it: then Process as usual.
+    bool ProcessStill(OndrelProcessData& data);
     virtual bool ProcessPreProcessor(OndrelProcessData& data);
     virtual bool SetUpProcessing(float* sampleRate);
     virtual bool SetFixedHostBlockSize(std::optional<uint32_t> hostBlockSize);
@@ -156,6 +161,8 @@ private:
     // One block or several through the zero-aware run entry.
     static bool RunZeroAware(void* context, OndrelProcessData& block, uint32_t blocks);
     static bool RunOneBlockZeroAware(void* context, OndrelProcessData& block);
+    // The zero-aware run entry asked for still blocks only; false where it refused them.
+    static bool RunStill(void* context, OndrelProcessData& block, uint32_t blocks);
     void FeedFixedBlock(OndrelProcessData& block);
     void CollectOutputParameterChanges(OndrelProcessData& block);
 
@@ -167,6 +174,7 @@ private:
     std::shared_ptr<const ProcessorParameterTable> mParameterTable = ProcessorParameterTable::Empty();
     bool mInitialised = false;
     bool mOutputZero = false;
+    bool mTakesStillRuns = false; // the engine answered a still-only run with kRunStill
     Processor::Info_V6 mInfo;
     Rebufferizer mRebufferizer;
     std::vector<std::unique_ptr<float[]>> mFeedbackBuffers;

@@ -101,6 +101,18 @@ bool PlugInHandler::Process(OndrelProcessData& data)
     return result;
 }
 
+bool PlugInHandler::ProcessStill(OndrelProcessData& data)
+{
+    if (!mTakesStillRuns || !CanCallProcessor() || mInfo.mInterfaceVersion < 8 || mZeroAwareRun == nullptr ||
+        data.mDataParameterChanges.mCount != 0 ||
+        (mRebufferizer.HasFixedHostBlockSize() && data.mFrameCount != mRebufferizer.GetExpectedHostBlockSize()) ||
+        !mRebufferizer.AdvanceStill(data, &PlugInHandler::RunStill, this))
+        return false;
+    // Nothing to collect: the engine takes a still-only run only while it leaves no value, text or MIDI.
+    mOutputZero = true;
+    return true;
+}
+
 bool PlugInHandler::ProcessFixedBlocks(OndrelProcessData& data)
 {
     if (mRebufferizer.HasFixedHostBlockSize() && data.mFrameCount != mRebufferizer.GetExpectedHostBlockSize()) {
@@ -224,10 +236,24 @@ bool PlugInHandler::RunZeroAware(void* context, OndrelProcessData& block, uint32
     Processor::OndrelProcessData* record = AsEngineRecord(block);
     const auto count = static_cast<int32_t>(blocks);
     uint32_t result = self.mZeroAwareRun(self.mProcessor.get(), record, count, flags | Processor::kRunStillOnly);
+    self.mTakesStillRuns = self.mTakesStillRuns || (result & Processor::kRunStill) != 0;
     if (result == 0)
         result = self.mZeroAwareRun(self.mProcessor.get(), record, count, flags);
     block.mOutputLeftZero = (result & Processor::kRunOutputZero) != 0 ? 1 : 0;
     self.CollectOutputParameterChanges(block);
+    return result != 0;
+}
+
+bool PlugInHandler::RunStill(void* context, OndrelProcessData& block, uint32_t blocks)
+{
+    auto& self = *static_cast<PlugInHandler*>(context);
+    const ScopedFlushDenormals flushDenormals;
+    uint32_t flags = Processor::kRunStillOnly;
+    if (block.mOutputsHoldZeros != 0)
+        flags |= Processor::kRunOutputsHoldZeros;
+    const uint32_t result =
+        self.mZeroAwareRun(self.mProcessor.get(), AsEngineRecord(block), static_cast<int32_t>(blocks), flags);
+    block.mOutputLeftZero = (result & Processor::kRunOutputZero) != 0 ? 1 : 0;
     return result != 0;
 }
 

@@ -85,6 +85,8 @@ public:
     bool IsProcessing() const { return mProcessing != 0; }
     // Blocks that took the short path of a block in which nothing came in, since construction.
     uint64_t GetQuietBlockCount() const { return mQuietBlocks; }
+    // Of those, the blocks whose engine took them as still (PlugInHandler::ProcessStill).
+    uint64_t GetStillBlockCount() const { return mStillBlocks; }
     bool IsWorkerRunning() const;
     const MixerLane& GetLane(uint32_t lane) const { return mLanes[lane]; }
     const std::string& GetColumnName(unsigned column) const;
@@ -110,6 +112,11 @@ private:
     // transition or fade, no host event or parameter change, nothing queued for the engine. It
     // leaves everything as ProcessBlock would; false (nothing done) when the block is not such a one.
     bool ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t frames);
+    // The quiet block's lane 0, slot locked, as a still run of its engine: the lane record's transport,
+    // length and outputs, the run, then the quiet block's own steps. False (nothing done) where the
+    // host brings inputs or the engine does not take it.
+    bool ProcessStillLane(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t frames, PlugInHandler& handler);
+    void MeasureLane(MixerLane& lane, int64_t elapsed);
     // One engine in lane 0 plays alone, with no fade, transition step or parameter trigger pending.
     bool IsQuietMix(const MixState& mix, uint32_t slotCount) const;
     static bool HasHostInput(Steinberg::Vst::ProcessData& host);
@@ -178,6 +185,7 @@ private:
     // Lane 0's handler after a block that the next may follow on the short path; null otherwise.
     PlugInHandler* mQuietHandler = nullptr;
     uint64_t mQuietBlocks = 0;
+    uint64_t mStillBlocks = 0;
     std::array<MixerLane, kLaneCount> mLanes;
     std::unique_ptr<SlotWorker> mWorker;
 };

@@ -377,15 +377,19 @@ void PlugInsMixer::DispatchLaneEvents(Steinberg::Vst::ProcessData& host, uint32_
 
 int64_t PlugInsMixer::RunLane(MixerLane& lane)
 {
-    const unsigned column = lane.mPart + 3 * lane.mTransition + 1;
     const auto start = Clock::now();
     lane.mHandler->Process(*lane.mProcessData);
     const int64_t elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-    Measure(column, elapsed);
+    MeasureLane(lane, elapsed);
+    return elapsed;
+}
+
+void PlugInsMixer::MeasureLane(MixerLane& lane, int64_t elapsed)
+{
+    Measure(lane.mPart + 3 * lane.mTransition + 1, elapsed);
     const int64_t blocks = lane.mHandler->GetRebufferizer().GetBlocksProcessedInLastCall();
     const int64_t blockSize = lane.mHandler->GetProcessorInfo().mLatency;
     lane.mTimePerFrame = blocks > 0 && blockSize > 0 ? elapsed / (blocks * blockSize) : 0;
-    return elapsed;
 }
 
 int64_t PlugInsMixer::RunWorkerLane(void* context, MixerLane& lane)

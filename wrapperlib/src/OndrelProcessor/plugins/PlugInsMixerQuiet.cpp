@@ -57,6 +57,12 @@ bool PlugInsMixer::ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState
         mManager.ReleaseActiveSlotFromAudio(0);
         return false;
     }
+    if (ProcessStillLane(host, mix, frames, *handler)) {
+        mManager.ReleaseActiveSlotFromAudio(0);
+        ++mQuietBlocks;
+        ++mStillBlocks;
+        return true;
+    }
     ResetMidiControllerTable(host);
     CountRefresh(host, mix, frames);
     mWorkerLoadPeak = 0.0f;
@@ -85,6 +91,39 @@ bool PlugInsMixer::ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState
     RefreshOutputTables();
     mManager.ReleaseActiveSlotFromAudio(0);
     ++mQuietBlocks;
+    return true;
+}
+
+bool PlugInsMixer::ProcessStillLane(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t frames,
+                                    PlugInHandler& handler)
+{
+    // The lane record as the last quiet block set it up for this host: no input, no feedback, its
+    // lists empty. Only the length, the host's outputs and the transport change from block to block.
+    MixerLane& lane = mLanes[0];
+    ProcessDataWithBuffers& data = *lane.mProcessData;
+    if (host.numInputs > 0 || host.numOutputs < 1 || host.outputs == nullptr ||
+        host.outputs[0].channelBuffers32 == nullptr || host.outputs[0].numChannels < 1 ||
+        host.outputs[0].numChannels > 2 || data.mInputCount != 0 || data.mAuxCount != 0 || data.mFeedbackCount != 0 ||
+        data.mMidiEvents.mCount != 0 || data.mParameterChanges.mCount != 0 || data.mDataParameterChanges.mCount != 0)
+        return false;
+    data.mFrameCount = frames;
+    data.mOutputs = host.outputs[0].channelBuffers32;
+    data.mOutputCount = static_cast<uint32_t>(host.outputs[0].numChannels);
+    SetUpTransport(host, data, handler.GetProcessorInfo().mInterfaceVersion);
+    const auto start = Clock::now();
+    if (!handler.ProcessStill(data))
+        return false;
+    MeasureLane(lane, std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count());
+    // The quiet block's steps that do not touch the engine's run.
+    ResetMidiControllerTable(host);
+    CountRefresh(host, mix, frames);
+    mWorkerLoadPeak = 0.0f;
+    mix.mPartReady[0] = 1;
+    mix.mPartLoading[0] = handler.UpdateAsyncLoadState() ? 1 : 0;
+    mDataManager.TakeMappingReset();
+    mDataManager.WakeMidiOutputIfPending();
+    mOutputZero = OutputKnownZero(host, mix, 1) ? 1 : 0;
+    RefreshOutputTables();
     return true;
 }
 

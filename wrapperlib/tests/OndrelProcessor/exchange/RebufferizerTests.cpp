@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -419,3 +422,166 @@ TEST(ProcessDataWithBuffersTest, WrittenRecordsStayInTheirOwnRecord)
 }
 
 } // namespace
+
+namespace {
+
+// An engine at rest: every run leaves +0; it logs what it is handed.
+struct SilentEngine {
+    struct Call {
+        uint32_t blocks;
+        float tempo;
+        bool operator==(const Call& o) const { return blocks == o.blocks && tempo == o.tempo; }
+    };
+    struct Sounding {
+        uint32_t blocks;
+        float position;
+        int32_t jumpOffset;
+        float jumpPosition;
+        std::vector<int32_t> midiOffsets;
+        std::vector<int32_t> changeOffsets;
+        bool operator==(const Sounding& o) const
+        {
+            return blocks == o.blocks && position == o.position && jumpOffset == o.jumpOffset &&
+                   jumpPosition == o.jumpPosition && midiOffsets == o.midiOffsets && changeOffsets == o.changeOffsets;
+        }
+    };
+    std::vector<Call> calls;
+    std::vector<Sounding> sounding; // every block once `logAll`, else those handed a value or MIDI
+    bool refuse = false;            // the still call refuses
+    bool logAll = false;
+
+    void Log(const OndrelProcessData& block, uint32_t blocks)
+    {
+        calls.push_back({blocks, block.mTransport.mTempo});
+        if (!logAll && block.mMidiEvents.mCount == 0 && block.mParameterChanges.mCount == 0)
+            return;
+        Sounding seen{blocks, block.mMusicalPosition, block.mTransportJumpOffset, block.mTransportJumpPosition, {}, {}};
+        for (uint32_t i = 0; i < block.mMidiEvents.mCount; ++i)
+            seen.midiOffsets.push_back(block.mMidiEvents.mRecords[i].mSampleOffset);
+        for (uint32_t i = 0; i < block.mParameterChanges.mCount; ++i)
+            seen.changeOffsets.push_back(block.mParameterChanges.mRecords[i].mSampleOffset);
+        sounding.push_back(seen);
+    }
+    static bool Run(void* context, OndrelProcessData& block, uint32_t blocks)
+    {
+        static_cast<SilentEngine*>(context)->Log(block, blocks);
+        block.mOutputLeftZero = 1;
+        return true;
+    }
+    static bool One(void* context, OndrelProcessData& block) { return Run(context, block, 1); }
+    static bool Still(void* context, OndrelProcessData& block, uint32_t blocks)
+    {
+        auto& self = *static_cast<SilentEngine*>(context);
+        if (self.refuse)
+            return false;
+        return Run(context, block, blocks);
+    }
+    static float Value(void*, uint32_t) { return 0.25f; }
+};
+
+// A playing host's block with no side-chain: its transport at `frame`.
+struct PlayingHostBlock {
+    PlayingHostBlock(uint32_t frames, uint64_t frame, float tempo)
+        : outputs(2, std::vector<float>(frames, std::numeric_limits<float>::quiet_NaN()))
+    {
+        data.mFrameCount = frames;
+        data.mOutputCount = 2;
+        for (int channel = 0; channel < 2; ++channel)
+            pointers[channel] = outputs[channel].data();
+        data.mOutputs = pointers;
+        data.mTransport = {0, 44100.0f, tempo, 1};
+        data.mMusicalPosition = static_cast<float>(static_cast<double>(frame) * tempo / (60.0 * 44100.0));
+    }
+    bool HoldsPlusZero() const
+    {
+        for (const auto& channel : outputs)
+            for (const float sample : channel)
+                if (std::signbit(sample) || sample != 0.0f)
+                    return false;
+        return true;
+    }
+    ProcessDataWithBuffers data;
+    std::vector<std::vector<float>> outputs;
+    float* pointers[2];
+};
+
+} // namespace
+
+// A stretch of silence taken by AdvanceStill leaves the rebufferizer, the host's buffers and the
+// engine's calls as Process leaves them, through host blocks of many lengths, a tempo change and a
+// refusal; the note and the value that end it land on the same fixed blocks and frames, with the
+// same transport.
+TEST(RebufferizerStill, AStillStretchLeavesWhatProcessLeaves)
+{
+    Rebufferizer usual;
+    Rebufferizer still;
+    ASSERT_TRUE(usual.Init(EngineInfo(), 0));
+    ASSERT_TRUE(still.Init(EngineInfo(), 0));
+    SilentEngine usualEngine;
+    SilentEngine stillEngine;
+    uint64_t frame = 0;
+    float tempo = 120.0f;
+    int advanced = 0;
+    const auto block = [&](uint32_t frames, bool note) {
+        PlayingHostBlock a(frames, frame, tempo);
+        PlayingHostBlock b(frames, frame, tempo);
+        if (note)
+            for (PlayingHostBlock* host : {&a, &b}) {
+                host->data.mMidiEvents.mRecords[host->data.mMidiEvents.mCount++] =
+                    ProcessorMidiEvent{ProcessorMidiEvent::Pack(0x90, 60, 100), static_cast<int32_t>(frames / 3), 0};
+                host->data.mParameterChanges.mRecords[host->data.mParameterChanges.mCount++] =
+                    ParameterPacket{3, static_cast<int32_t>(frames / 2), 0.75f};
+            }
+        ASSERT_TRUE(usual.Process(a.data, &SilentEngine::Value, &usualEngine, &SilentEngine::One, &usualEngine,
+                                  &SilentEngine::Run));
+        const bool took = still.AdvanceStill(b.data, &SilentEngine::Still, &stillEngine);
+        if (took)
+            ++advanced;
+        else
+            ASSERT_TRUE(still.Process(b.data, &SilentEngine::Value, &stillEngine, &SilentEngine::One, &stillEngine,
+                                      &SilentEngine::Run));
+        EXPECT_FALSE(took && note) << "a block with a note is never still";
+        EXPECT_EQ(still.GetFillPosition(), usual.GetFillPosition()) << frame;
+        EXPECT_EQ(still.GetBlockCounter(), usual.GetBlockCounter()) << frame;
+        EXPECT_EQ(still.GetBlocksProcessedInLastCall(), usual.GetBlocksProcessedInLastCall()) << frame;
+        EXPECT_EQ(still.IsLastOutputZero(), usual.IsLastOutputZero()) << frame;
+        EXPECT_EQ(b.HoldsPlusZero(), a.HoldsPlusZero()) << frame;
+        EXPECT_TRUE(a.HoldsPlusZero()) << frame;
+        frame += frames;
+    };
+    const std::pair<uint32_t, int> stretches[] = {{512, 30}, {300, 10}, {1000, 5}, {45, 20}, {44, 5},
+                                                  {2000, 3}, {100, 12}, {512, 10}};
+    for (const auto& [frames, count] : stretches)
+        for (int i = 0; i < count; ++i)
+            block(frames, false);
+    tempo = 137.0f; // a fixed block begun at 120 carries on at 120 across the change
+    for (int i = 0; i < 6; ++i)
+        block(512, false);
+    stillEngine.refuse = true; // the engine turns the stretch down: the usual path takes it
+    for (int i = 0; i < 3; ++i)
+        block(512, false);
+    stillEngine.refuse = false;
+    for (int i = 0; i < 5; ++i)
+        block(512, false);
+    // From here every block is compared whole: the one begun in the still stretch carries its transport.
+    usualEngine.logAll = true;
+    stillEngine.logAll = true;
+    block(512, true);
+    for (const uint32_t frames : {300u, 512u, 45u})
+        block(frames, true);
+    for (int i = 0; i < 4; ++i) // the remembered value handed on at block edges
+        block(512, false);
+    EXPECT_GT(advanced, 60);
+    EXPECT_EQ(stillEngine.calls, usualEngine.calls);
+    ASSERT_FALSE(usualEngine.sounding.empty());
+    ASSERT_EQ(stillEngine.sounding.size(), usualEngine.sounding.size());
+    for (size_t i = 0; i < usualEngine.sounding.size(); ++i) {
+        const SilentEngine::Sounding& a = usualEngine.sounding[i];
+        const SilentEngine::Sounding& b = stillEngine.sounding[i];
+        EXPECT_TRUE(a == b) << "call " << i << " of the note's stretch: blocks " << b.blocks << " / " << a.blocks
+                            << ", position " << b.position << " / " << a.position << ", jump " << b.jumpOffset
+                            << " at " << b.jumpPosition << " / " << a.jumpOffset << " at " << a.jumpPosition
+                            << ", MIDI " << b.midiOffsets.size() << " / " << a.midiOffsets.size() << ", values "
+                            << b.changeOffsets.size() << " / " << a.changeOffsets.size();
+    }
+}

@@ -371,7 +371,9 @@ bool HoldsPlusZero(const std::vector<float>& samples)
 // parameter the engine reports back while it rests, then a note at an offset
 // of the next block. Every sample and output parameter is the same; the
 // handler says "output +0" only for host blocks that hold +0 throughout, and
-// says it once the tails have rung out.
+// says it once the tails have rung out. Blocks that bring nothing are offered
+// the still way first (PlugInHandler::ProcessStill), as the plug-in's quiet
+// block offers them.
 TEST_P(FixedBlockRuns, ZeroAwareRunsSoundAsSingleBlocksAndReportOnlyTrueSilence)
 {
     const uint32_t frames = GetParam().hostFrames;
@@ -384,13 +386,19 @@ TEST_P(FixedBlockRuns, ZeroAwareRunsSoundAsSingleBlocksAndReportOnlyTrueSilence)
     HostBlock hostSingle(frames);
     enum Phase { kScript, kResting, kNoteAfterRest, kDone } phase = kScript;
     uint32_t silentBlocks = 0, silentWithOutputParameters = 0, soundAfterRest = 0, restingSince = 0, noteFrame = 0;
+    uint32_t stillBlocks = 0;
     constexpr uint32_t kBound = 44100 * 60; // the tails ring out well before this
     for (uint32_t start = 0; phase != kDone && start < kBound; start += frames) {
         hostAware.Fill(script, start);
         hostSingle.Fill(script, start);
         std::fill(hostAware.left.begin(), hostAware.left.end(), start % 2 == 0 ? 7.0f : -0.0f);
         std::fill(hostAware.right.begin(), hostAware.right.end(), -3.0f);
-        ASSERT_TRUE(aware.Process(hostAware.data));
+        // A block that brings nothing is offered as a still run first, as the mixer's quiet block does.
+        const bool bringsNothing = hostAware.data.mMidiEvents.mCount == 0 && hostAware.data.mParameterChanges.mCount == 0;
+        if (bringsNothing && aware.ProcessStill(hostAware.data))
+            ++stillBlocks;
+        else
+            ASSERT_TRUE(aware.Process(hostAware.data));
         ASSERT_TRUE(single.Process(hostSingle.data));
         for (uint32_t i = 0; i < frames; ++i) {
             ASSERT_EQ(std::memcmp(&hostAware.left[i], &hostSingle.left[i], sizeof(float)), 0) << "frame " << start + i;
@@ -432,6 +440,9 @@ TEST_P(FixedBlockRuns, ZeroAwareRunsSoundAsSingleBlocksAndReportOnlyTrueSilence)
     EXPECT_GT(silentWithOutputParameters, 0u);
     EXPECT_EQ(mFactories[0]->created->blocks, mFactories[1]->created->blocks);
     EXPECT_EQ(mFactories[0]->created->tempos, mFactories[1]->created->tempos);
+    // The moving tempo keeps the engine from its still runs here: the still way is offered and turned
+    // down without a trace (StillRunTests and RebufferizerStill show the blocks it takes).
+    EXPECT_EQ(stillBlocks, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(HostBlocks, FixedBlockRuns,
