@@ -163,6 +163,9 @@ private:
     static bool RunOneBlockZeroAware(void* context, OndrelProcessData& block);
     // The zero-aware run entry asked for still blocks only; false where it refused them.
     static bool RunStill(void* context, OndrelProcessData& block, uint32_t blocks);
+    // The zero-aware run entry with `flags`, the hold-zeros promise added from the block; its answer,
+    // the block's left-zero mark set from it.
+    uint32_t CallZeroAwareRun(OndrelProcessData& block, uint32_t blocks, uint32_t flags);
     void FeedFixedBlock(OndrelProcessData& block);
     void CollectOutputParameterChanges(OndrelProcessData& block);
 

@@ -231,30 +231,29 @@ bool PlugInHandler::RunZeroAware(void* context, OndrelProcessData& block, uint32
     auto& self = *static_cast<PlugInHandler*>(context);
     const ScopedFlushDenormals flushDenormals;
     self.FeedFixedBlock(block);
-    const uint32_t flags = block.mOutputsHoldZeros != 0 ? Processor::kRunOutputsHoldZeros : 0;
     // Still blocks first: the engine may put them off (nothing fed to it then), else the usual run.
-    Processor::OndrelProcessData* record = AsEngineRecord(block);
-    const auto count = static_cast<int32_t>(blocks);
-    uint32_t result = self.mZeroAwareRun(self.mProcessor.get(), record, count, flags | Processor::kRunStillOnly);
+    uint32_t result = self.CallZeroAwareRun(block, blocks, Processor::kRunStillOnly);
     self.mTakesStillRuns = self.mTakesStillRuns || (result & Processor::kRunStill) != 0;
     if (result == 0)
-        result = self.mZeroAwareRun(self.mProcessor.get(), record, count, flags);
-    block.mOutputLeftZero = (result & Processor::kRunOutputZero) != 0 ? 1 : 0;
+        result = self.CallZeroAwareRun(block, blocks, 0);
     self.CollectOutputParameterChanges(block);
     return result != 0;
 }
 
 bool PlugInHandler::RunStill(void* context, OndrelProcessData& block, uint32_t blocks)
 {
-    auto& self = *static_cast<PlugInHandler*>(context);
     const ScopedFlushDenormals flushDenormals;
-    uint32_t flags = Processor::kRunStillOnly;
+    return static_cast<PlugInHandler*>(context)->CallZeroAwareRun(block, blocks, Processor::kRunStillOnly) != 0;
+}
+
+uint32_t PlugInHandler::CallZeroAwareRun(OndrelProcessData& block, uint32_t blocks, uint32_t flags)
+{
     if (block.mOutputsHoldZeros != 0)
         flags |= Processor::kRunOutputsHoldZeros;
     const uint32_t result =
-        self.mZeroAwareRun(self.mProcessor.get(), AsEngineRecord(block), static_cast<int32_t>(blocks), flags);
+        mZeroAwareRun(mProcessor.get(), AsEngineRecord(block), static_cast<int32_t>(blocks), flags);
     block.mOutputLeftZero = (result & Processor::kRunOutputZero) != 0 ? 1 : 0;
-    return result != 0;
+    return result;
 }
 
 bool PlugInHandler::RunOneBlockZeroAware(void* context, OndrelProcessData& block)

@@ -112,10 +112,10 @@ private:
     // transition or fade, no host event or parameter change, nothing queued for the engine. It
     // leaves everything as ProcessBlock would; false (nothing done) when the block is not such a one.
     bool ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t frames);
-    // The quiet block's lane 0, slot locked, as a still run of its engine: the lane record's transport,
-    // length and outputs, the run, then the quiet block's own steps. False (nothing done) where the
-    // host brings inputs or the engine does not take it.
-    bool ProcessStillLane(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t frames, PlugInHandler& handler);
+    // The quiet block's run of lane 0 (slot locked) as a still run of its engine: only the lane
+    // record's length, host outputs and transport set up, then PlugInHandler::ProcessStill. False
+    // (nothing done) where the host brings inputs or the engine does not take it.
+    bool RunStillLane(const Steinberg::Vst::ProcessData& host, uint32_t frames, PlugInHandler& handler);
     void MeasureLane(MixerLane& lane, int64_t elapsed);
     // One engine in lane 0 plays alone, with no fade, transition step or parameter trigger pending.
     bool IsQuietMix(const MixState& mix, uint32_t slotCount) const;

@@ -57,35 +57,34 @@ bool PlugInsMixer::ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState
         mManager.ReleaseActiveSlotFromAudio(0);
         return false;
     }
-    if (ProcessStillLane(host, mix, frames, *handler)) {
-        mManager.ReleaseActiveSlotFromAudio(0);
-        ++mQuietBlocks;
-        ++mStillBlocks;
-        return true;
-    }
     ResetMidiControllerTable(host);
     CountRefresh(host, mix, frames);
     mWorkerLoadPeak = 0.0f;
     mix.mPartReady[0] = 1;
-    handler->Prefetch();
     mix.mPartLoading[0] = handler->UpdateAsyncLoadState() ? 1 : 0;
-
-    // What SetUpSlotProcessData and SetUpOndrelProcessData give lane 0 when no queue holds anything.
-    ProcessDataWithBuffers& data = *lane.mProcessData;
-    SetUpLaneRecord(host, 0);
-    EmptyEventAndChangeLists(data);
-    mDataManager.SetUpAudio(&host, data, handler);
     mDataManager.TakeMappingReset();
-    ProcessDataManager::ClearEngineMidiOutputSlots(data, handler);
 
-    RunLane(lane);
-    // An engine that left values, data, MIDI or feedback gets the whole take-down; otherwise the
-    // MIDI output's wake-up is all there is to do.
-    if (HasLaneOutput(data)) {
-        if (!FinishLane(host, 0, mix))
-            mQuietHandler = nullptr;
-    } else {
+    if (RunStillLane(host, frames, *handler)) {
+        // A still run leaves nothing to take down.
+        ++mStillBlocks;
         mDataManager.WakeMidiOutputIfPending();
+    } else {
+        handler->Prefetch();
+        // What SetUpSlotProcessData and SetUpOndrelProcessData give lane 0 when no queue holds anything.
+        ProcessDataWithBuffers& data = *lane.mProcessData;
+        SetUpLaneRecord(host, 0);
+        EmptyEventAndChangeLists(data);
+        mDataManager.SetUpAudio(&host, data, handler);
+        ProcessDataManager::ClearEngineMidiOutputSlots(data, handler);
+        RunLane(lane);
+        // An engine that left values, data, MIDI or feedback gets the whole take-down; otherwise the
+        // MIDI output's wake-up is all there is to do.
+        if (HasLaneOutput(data)) {
+            if (!FinishLane(host, 0, mix))
+                mQuietHandler = nullptr;
+        } else {
+            mDataManager.WakeMidiOutputIfPending();
+        }
     }
     mOutputZero = OutputKnownZero(host, mix, 1) ? 1 : 0;
     RefreshOutputTables();
@@ -94,8 +93,7 @@ bool PlugInsMixer::ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState
     return true;
 }
 
-bool PlugInsMixer::ProcessStillLane(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t frames,
-                                    PlugInHandler& handler)
+bool PlugInsMixer::RunStillLane(const Steinberg::Vst::ProcessData& host, uint32_t frames, PlugInHandler& handler)
 {
     // The lane record as the last quiet block set it up for this host: no input, no feedback, its
     // lists empty. Only the length, the host's outputs and the transport change from block to block.
@@ -114,16 +112,6 @@ bool PlugInsMixer::ProcessStillLane(Steinberg::Vst::ProcessData& host, MixState&
     if (!handler.ProcessStill(data))
         return false;
     MeasureLane(lane, std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count());
-    // The quiet block's steps that do not touch the engine's run.
-    ResetMidiControllerTable(host);
-    CountRefresh(host, mix, frames);
-    mWorkerLoadPeak = 0.0f;
-    mix.mPartReady[0] = 1;
-    mix.mPartLoading[0] = handler.UpdateAsyncLoadState() ? 1 : 0;
-    mDataManager.TakeMappingReset();
-    mDataManager.WakeMidiOutputIfPending();
-    mOutputZero = OutputKnownZero(host, mix, 1) ? 1 : 0;
-    RefreshOutputTables();
     return true;
 }
 
