@@ -243,10 +243,8 @@ void Rebufferizer::SetUpRecord(ProcessDataWithBuffers& record, const OndrelProce
     }
 }
 
-void Rebufferizer::SetUpRecords(const OndrelProcessData& host, CallState& call)
+void Rebufferizer::TakeCallTransport(const OndrelProcessData& host, CallState& call)
 {
-    SetUpRecord(mBlockData, host);
-    SetUpRecord(mPendingData, host);
     if (call.version >= 3) {
         call.tempo = host.mTransport.mTempo;
         call.playing = host.mTransport.mPlaying;
@@ -259,6 +257,13 @@ void Rebufferizer::SetUpRecords(const OndrelProcessData& host, CallState& call)
         call.rate = 0.0;
         call.startPosition = 0.0f;
     }
+}
+
+void Rebufferizer::SetUpRecords(const OndrelProcessData& host, CallState& call)
+{
+    SetUpRecord(mBlockData, host);
+    SetUpRecord(mPendingData, host);
+    TakeCallTransport(host, call);
     mBlocksThisCall = 0;
     mHostZeroBegin = 0;
     mHostZeroEnd = 0;
@@ -376,13 +381,8 @@ bool Rebufferizer::AdvanceStill(OndrelProcessData& host, RunCallback still, void
         mAuxInputs.mAllZeroFrom != 0 || host.mFeedbackCount != 0 || !mFeedback.mPointers.empty() ||
         HasEventsToDeliver(mPendingData, host))
         return false;
-    // The call's transport, as SetUpRecords takes it.
     CallState call = MakeCallState(host, nullptr, nullptr, nullptr, nullptr, still);
-    call.tempo = host.mTransport.mTempo;
-    call.playing = host.mTransport.mPlaying;
-    const double sampleRate = host.mTransport.mSampleRate;
-    call.rate = sampleRate > 0.0 ? host.mTransport.mTempo / (sampleRate * 60.0) : 0.0;
-    call.startPosition = host.mMusicalPosition;
+    TakeCallTransport(host, call);
     if (mFillPosition != 0 && (mCarriedTempo != call.tempo || mCarriedPlaying != call.playing))
         return false;
     // One run of whole blocks from the fill position (RunLength), then the start of the next block.

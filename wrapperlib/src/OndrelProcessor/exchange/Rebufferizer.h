@@ -134,6 +134,8 @@ private:
     void DeliverRecordEvents(ProcessDataWithBuffers& record, OndrelProcessData& host, uint32_t hostPosition,
                              uint32_t frames, bool consume);
     static bool HasEventsToDeliver(const ProcessDataWithBuffers& record, const OndrelProcessData& host);
+    // The call's tempo, play state, musical rate and start position, from the host's record.
+    static void TakeCallTransport(const OndrelProcessData& host, CallState& call);
     CallState MakeCallState(OndrelProcessData& host, ValueCallback valueCallback, void* valueContext,
                             BlockCallback blockCallback, void* blockContext, RunCallback runCallback) const;
     void RunFixedBlock(CallState& call, uint32_t hostPosition, uint32_t blocks = 1);
