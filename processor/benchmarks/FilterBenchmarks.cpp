@@ -1,6 +1,6 @@
 // The ladder filter on 32 voices with audio-rate FM (counter "xRealTime").
 #include "../tests/ModuleTestSupport.h"
-#include "modules/Filter.h"
+#include "modules/filters/Filter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // 32 oscillator voices of one waveform, as multiples of real time
 // (counter "xRealTime": seconds of audio rendered per second).
 #include "../tests/ModuleTestSupport.h"
-#include "modules/Oscillator.h"
+#include "modules/oscillators/Oscillator.h"
 
 #include <benchmark/benchmark.h>
 

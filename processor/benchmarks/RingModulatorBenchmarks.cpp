@@ -1,7 +1,7 @@
 // 32 ring-modulator voices, normal and high quality, as multiples of real
 // time (counter "xRealTime": seconds of audio rendered per second).
 #include "../tests/ModuleTestSupport.h"
-#include "modules/RingModulator.h"
+#include "modules/mixers/RingModulator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // (counter "xRealTime"): the per-sample loops that held notes skip.
 #include "../tests/ModuleTestSupport.h"
 #include "BenchmarkSmokeRun.h"
-#include "modules/EnvelopeGenerator.h"
-#include "modules/Vca.h"
+#include "modules/envelopes/EnvelopeGenerator.h"
+#include "modules/mixers/Vca.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // build so that no process computes or copies them at start-up.
 // Usage: table_writer OUTPUT.cpp
 #include "EngineTableShapes.h"
-#include "modules/BlepSteps.h"
+#include "modules/oscillators/BlepSteps.h"
 
 #include <cstdio>
 #include <string>

@@ -4,7 +4,7 @@
 #include "ParameterTable.h"
 #include "StateBlockLayout.h"
 #include "SynthEngine.h"
-#include "modules/PatchBay.h"
+#include "modules/patching/PatchBay.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "HeldFill.h"
 
-#include "modules/VectorOps.h"
+#include "modules/patching/VectorOps.h"
 
 namespace Ondrel::Processor {
 

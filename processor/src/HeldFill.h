@@ -1,7 +1,7 @@
 #pragma once
 
 #include "JackRecord.h"
-#include "modules/VectorOps.h"
+#include "modules/patching/VectorOps.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EngineConstants.h"
-#include "modules/VectorOps.h"
+#include "modules/patching/VectorOps.h"
 
 #include <algorithm>
 #include <cstdint>

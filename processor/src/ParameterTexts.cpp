@@ -3,8 +3,8 @@
 #include "ParameterCurves.h"
 #include "ParameterTable.h"
 #include "StateBlockLayout.h"
-#include "modules/EnvelopeFollower.h"
-#include "modules/EnvelopeGenerator.h"
+#include "modules/envelopes/EnvelopeFollower.h"
+#include "modules/envelopes/EnvelopeGenerator.h"
 
 #include <array>
 #include <cmath>

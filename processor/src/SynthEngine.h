@@ -7,7 +7,7 @@
 #include "JackRecord.h"
 #include "NoteRing.h"
 #include "VoiceZeroRest.h"
-#include "modules/EngineModules.h"
+#include "modules/patching/EngineModules.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // engine makes them.
 #include "SynthEngine.h"
 
-#include "modules/PatchBay.h"
+#include "modules/patching/PatchBay.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EngineOutput.h"
-#include "modules/EngineModules.h"
+#include "modules/patching/EngineModules.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The chorus: its depth factor, its rate floor, wet level and a rate change
 // that reuses the lines' room.
-#include "modules/Chorus.h"
+#include "modules/effects/Chorus.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // engine renders), twice, with the skip and without it, must give the same
 // bits at every sample, and the skip must have been taken.
 #include "DenormalFlush.h"
-#include "modules/Chorus.h"
-#include "modules/Reverb.h"
-#include "modules/StereoDelay.h"
+#include "modules/effects/Chorus.h"
+#include "modules/effects/Reverb.h"
+#include "modules/effects/StereoDelay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The electronic switch: thresholds around the clock's learned range,
 // hysteresis, missing inputs and the flags of the output.
 #include "ModuleTestSupport.h"
-#include "modules/ElectronicSwitch.h"
+#include "modules/mixers/ElectronicSwitch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The envelope follower: rectification, its time, its rate flag and idle voices.
 #include "ModuleTestSupport.h"
-#include "modules/EnvelopeFollower.h"
+#include "modules/envelopes/EnvelopeFollower.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ModuleTestSupport.h"
-#include "modules/EnvelopeGenerator.h"
+#include "modules/envelopes/EnvelopeGenerator.h"
 
 #include <gtest/gtest.h>
 

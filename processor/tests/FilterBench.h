@@ -6,7 +6,7 @@
 // free of windowing error once the filter has settled.
 #include "MeasurementBench.h"
 #include "ParameterCurves.h"
-#include "modules/PatchBay.h"
+#include "modules/patching/PatchBay.h"
 
 #include <complex>
 #include <random>

@@ -1,5 +1,5 @@
 #include "ModuleTestSupport.h"
-#include "modules/Filter.h"
+#include "modules/filters/Filter.h"
 
 #include <gtest/gtest.h>
 

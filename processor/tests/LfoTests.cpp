@@ -1,5 +1,5 @@
 #include "ModuleTestSupport.h"
-#include "modules/Lfo.h"
+#include "modules/oscillators/Lfo.h"
 
 #include <gtest/gtest.h>
 

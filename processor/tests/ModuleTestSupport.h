@@ -3,8 +3,8 @@
 #include "EngineConstants.h"
 #include "EngineTables.h"
 #include "JackRecord.h"
-#include "modules/Filter.h"
-#include "modules/Oscillator.h"
+#include "modules/filters/Filter.h"
+#include "modules/oscillators/Oscillator.h"
 
 #include <algorithm>
 #include <functional>

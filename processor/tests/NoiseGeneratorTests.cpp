@@ -1,5 +1,5 @@
 #include "ModuleTestSupport.h"
-#include "modules/NoiseGenerator.h"
+#include "modules/oscillators/NoiseGenerator.h"
 
 #include <gtest/gtest.h>
 

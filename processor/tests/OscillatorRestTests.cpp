@@ -10,7 +10,7 @@
 // moves within the rest, and the voices the resting path must leave to the
 // general one (sync, sine, triangle, the low-frequency mode).
 #include "ModuleTestSupport.h"
-#include "modules/Oscillator.h"
+#include "modules/oscillators/Oscillator.h"
 
 #include <gtest/gtest.h>
 

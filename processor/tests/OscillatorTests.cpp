@@ -1,7 +1,7 @@
 #include "ModuleTestSupport.h"
-#include "modules/BlepSteps.h"
-#include "modules/BlepTables.h"
-#include "modules/Oscillator.h"
+#include "modules/oscillators/BlepSteps.h"
+#include "modules/oscillators/BlepTables.h"
+#include "modules/oscillators/Oscillator.h"
 
 #include <gtest/gtest.h>
 

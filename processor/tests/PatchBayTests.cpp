@@ -1,5 +1,5 @@
 #include "EngineTestSupport.h"
-#include "modules/PatchBay.h"
+#include "modules/patching/PatchBay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A whole patched voice through the engine: keyboard pitch into the
 // oscillator's FM, pulse through filter and VCA under the ADSR, into the mixer.
 #include "EngineTestSupport.h"
-#include "modules/PatchBay.h"
+#include "modules/patching/PatchBay.h"
 
 #include <gtest/gtest.h>
 

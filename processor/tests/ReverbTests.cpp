@@ -1,4 +1,4 @@
-#include "modules/Reverb.h"
+#include "modules/effects/Reverb.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // product, and the oversampled product that keeps sum frequencies from
 // folding back.
 #include "ModuleTestSupport.h"
-#include "modules/RingModulator.h"
+#include "modules/mixers/RingModulator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The sample and hold: its internal clock, both-edge sampling with
 // hysteresis, and a shared input.
 #include "ModuleTestSupport.h"
-#include "modules/SampleAndHold.h"
+#include "modules/control/SampleAndHold.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ModuleTestSupport.h"
-#include "modules/Sequencer.h"
+#include "modules/control/Sequencer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // notes after a long rest.
 #include "EnginePatches.h"
 #include "ProcessorTestSupport.h"
-#include "modules/PatchBay.h"
+#include "modules/patching/PatchBay.h"
 
 #include <gtest/gtest.h>
 

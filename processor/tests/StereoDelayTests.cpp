@@ -1,7 +1,7 @@
 // The delay line and the stereo delay: read positions, limits, tempo
 // divisions, glides, and a rate change that reuses the lines' room.
-#include "modules/DelayLine.h"
-#include "modules/StereoDelay.h"
+#include "modules/effects/DelayLine.h"
+#include "modules/effects/StereoDelay.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "EnginePatches.h"
 #include "IProcessorFactory.h"
 #include "ProcessorTestSupport.h"
-#include "modules/PatchBay.h"
+#include "modules/patching/PatchBay.h"
 
 #include <gtest/gtest.h>
 

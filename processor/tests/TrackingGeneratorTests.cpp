@@ -1,7 +1,7 @@
 // The tracking generators: curve positions with and without a curve, the
 // position indicator, free-running motion and positions far out of range.
 #include "ModuleTestSupport.h"
-#include "modules/TrackingGenerator.h"
+#include "modules/control/TrackingGenerator.h"
 
 #include <gtest/gtest.h>
 

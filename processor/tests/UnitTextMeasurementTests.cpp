@@ -3,7 +3,7 @@
 // engine's output.
 #include "FilterBench.h"
 #include "MeasurementBench.h"
-#include "modules/PatchBay.h"
+#include "modules/patching/PatchBay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ModuleTestSupport.h"
-#include "modules/Vca.h"
+#include "modules/mixers/Vca.h"
 
 #include <gtest/gtest.h>
 

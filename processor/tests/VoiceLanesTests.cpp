@@ -1,6 +1,6 @@
 #include "EngineTables.h"
 #include "LookupTable.h"
-#include "modules/VoiceLanes.h"
+#include "modules/patching/VoiceLanes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ModuleTestSupport.h"
-#include "modules/VoltageProcessor.h"
+#include "modules/mixers/VoltageProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,344 @@
+#include "modules/mixers/VoltageProcessor.h"
+#include "modules/patching/VectorOps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Ondrel::Processor {
+
+namespace {
+constexpr double kGainTimeMs = 0.3;
+constexpr float kSettled = 0.0001f;
+constexpr int64_t kLagLanes = 4;
+constexpr int64_t kLagGroups = 4;
+
+float LagCoefficient(float timeMs, float samplesPerMs)
+{
+    if (timeMs == 0.0f)
+        return 1.0f;
+    return static_cast<float>(1.0 - std::exp(-1.0 / (static_cast<double>(timeMs) * samplesPerMs)));
+}
+
+// The jack a voice reads through an input slot array.
+const JackRecord* Feed(JackRecord* const* slots, int64_t voice)
+{
+    return JackRecord::Source(slots, voice);
+}
+
+bool Reached(const VoltageProcessor& vp, int64_t unit)
+{
+    for (int64_t k = unit; k >= 0; --k) {
+        if (vp.inUse[k] != 0)
+            return true;
+        if (vp.link[k] == 0)
+            return false;
+    }
+    return false;
+}
+// Up to sixteen voices' lags y += (x - y) c in place over their unit's
+// outputs, in four groups of four lanes whose chains run side by side (lane
+// by lane the scalar operations, no fused multiply-add). Lanes past the last
+// voice repeat it and are not stored.
+void RunLags(VoltageProcessor& vp, int64_t u, const int64_t* voices, int64_t count, float c)
+{
+    using VectorOps::Float4;
+    const int64_t n = vp.blockLength;
+    float* x[kLagGroups][kLagLanes];
+    Float4 y[kLagGroups];
+    for (int64_t g = 0; g < kLagGroups; ++g)
+        for (int64_t j = 0; j < kLagLanes; ++j) {
+            const int64_t v = voices[std::min(g * kLagLanes + j, count - 1)];
+            x[g][j] = vp.output[u][v].samples;
+            y[g][j] = vp.lagState[u][v];
+        }
+    const Float4 cs = {c, c, c, c};
+    Float4 ys[kLagGroups][kBlockLength];
+    // The inputs four samples at a time, transposed: per sample one vector of
+    // a group's lanes.
+    int64_t k = 0;
+    for (; k + 4 <= n; k += 4)
+        for (int64_t g = 0; g < kLagGroups; ++g) {
+            const Float4 r0 = VectorOps::Load(x[g][0] + k), r1 = VectorOps::Load(x[g][1] + k);
+            const Float4 r2 = VectorOps::Load(x[g][2] + k), r3 = VectorOps::Load(x[g][3] + k);
+            const Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+            const Float4 t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+            const Float4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+            const Float4 t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+            ys[g][k] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+            ys[g][k + 1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+            ys[g][k + 2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+            ys[g][k + 3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+        }
+    for (; k < n; ++k)
+        for (int64_t g = 0; g < kLagGroups; ++g)
+            ys[g][k] = Float4{x[g][0][k], x[g][1][k], x[g][2][k], x[g][3][k]};
+    Float4 y0 = y[0], y1 = y[1], y2 = y[2], y3 = y[3];
+    for (k = 0; k < n; ++k) {
+        y0 += (ys[0][k] - y0) * cs;
+        y1 += (ys[1][k] - y1) * cs;
+        y2 += (ys[2][k] - y2) * cs;
+        y3 += (ys[3][k] - y3) * cs;
+        ys[0][k] = y0;
+        ys[1][k] = y1;
+        ys[2][k] = y2;
+        ys[3][k] = y3;
+    }
+    y[0] = y0, y[1] = y1, y[2] = y2, y[3] = y3;
+    for (int64_t g = 0; g < kLagGroups && g * kLagLanes < count; ++g) {
+        const int64_t lanes = std::min(kLagLanes, count - g * kLagLanes);
+        k = 0;
+        if (lanes == kLagLanes) {
+            // Four samples at a time, transposed back.
+            for (; k + 4 <= n; k += 4) {
+                const Float4 t0 = __builtin_shufflevector(ys[g][k], ys[g][k + 1], 0, 4, 1, 5);
+                const Float4 t1 = __builtin_shufflevector(ys[g][k], ys[g][k + 1], 2, 6, 3, 7);
+                const Float4 t2 = __builtin_shufflevector(ys[g][k + 2], ys[g][k + 3], 0, 4, 1, 5);
+                const Float4 t3 = __builtin_shufflevector(ys[g][k + 2], ys[g][k + 3], 2, 6, 3, 7);
+                VectorOps::Store(x[g][0] + k, __builtin_shufflevector(t0, t2, 0, 1, 4, 5));
+                VectorOps::Store(x[g][1] + k, __builtin_shufflevector(t0, t2, 2, 3, 6, 7));
+                VectorOps::Store(x[g][2] + k, __builtin_shufflevector(t1, t3, 0, 1, 4, 5));
+                VectorOps::Store(x[g][3] + k, __builtin_shufflevector(t1, t3, 2, 3, 6, 7));
+            }
+        }
+        for (int64_t j = 0; j < lanes; ++j) {
+            for (int64_t i = k; i < n; ++i)
+                x[g][j][i] = ys[g][i][j];
+            const int64_t v = voices[g * kLagLanes + j];
+            vp.lagState[u][v] = std::isfinite(y[g][j]) ? y[g][j] : 0.0f;
+        }
+    }
+}
+
+} // namespace
+
+int VoltageProcessor::Init(VoltageProcessor& vp, const VoltageProcessorControl& control, int64_t kind, float sampleRate)
+{
+    if (kind == kSetUpFromEngine) {
+        vp.voiceCount = std::clamp<int64_t>(control.voiceCount, 1, kMaxVoices);
+        vp.blockLength = std::clamp<int64_t>(control.blockLength, 0, kBlockLength);
+        vp.historyLength = control.historyLength;
+    }
+    vp.bufferLength = vp.blockLength + vp.historyLength;
+    vp.resting = 0;
+    for (int64_t u = 0; u < kUnits; ++u) {
+        vp.output[u].Allocate(kMaxVoices, vp.historyLength, vp.blockLength);
+        vp.inUse[u] = vp.useCount[u] = 0;
+        vp.needsClear[u] = 1;
+        vp.sign[u] = 1.0f;
+        vp.level[u] = 1.0f;
+        vp.modulationTarget[u] = vp.modulationAmount[u] = 1.0f;
+        vp.lagCoefficient[u] = 1.0f;
+        vp.lagTime[u] = 0.0f;
+        vp.link[u] = 0;
+        for (int64_t v = 0; v < kMaxVoices; ++v) {
+            vp.input[u][v] = vp.modulation[u][v] = nullptr;
+            vp.voiceState[u][v] = kVoiceIdle;
+            vp.gainState[u][v] = vp.lagState[u][v] = 0.0f;
+        }
+    }
+    SetSampleRate(vp, sampleRate);
+    return 0;
+}
+
+int VoltageProcessor::Update(VoltageProcessor& vp, const VoltageProcessorControl& control, int64_t code)
+{
+    const int64_t u = std::clamp<int64_t>(control.unit, 0, kUnits - 1);
+    switch (code) {
+    case kUpdateVoiceCount: {
+        const int64_t count = std::clamp<int64_t>(control.voiceCount, 1, kMaxVoices);
+        for (int64_t unit = 0; unit < kUnits; ++unit)
+            for (int64_t v = count; v < vp.voiceCount; ++v) {
+                vp.voiceState[unit][v] = kVoiceIdle;
+                vp.output[unit][v].Zero();
+            }
+        vp.voiceCount = count;
+        break;
+    }
+    case kUpdateVoiceState: {
+        const int64_t v = std::clamp<int64_t>(control.voice, 0, vp.voiceCount - 1);
+        for (int64_t unit = 0; unit < kUnits; ++unit)
+            vp.voiceState[unit][v] = control.voiceState;
+        break;
+    }
+    case kUpdateMix:
+        vp.sign[u] = control.invert != 0 ? -1.0f : 1.0f;
+        vp.level[u] = control.level;
+        break;
+    case kUpdateModulation:
+        vp.modulationTarget[u] = control.value;
+        break;
+    case kUpdateLink:
+        if (u >= 1)
+            vp.link[u] = control.value != 0.0f ? 1 : 0;
+        break;
+    case kUpdateLag:
+        vp.lagTime[u] = std::max(control.value, 0.0f);
+        vp.lagCoefficient[u] = LagCoefficient(vp.lagTime[u], vp.samplesPerMs);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void VoltageProcessor::SetSampleRate(VoltageProcessor& vp, float sampleRate)
+{
+    vp.sampleRate = sampleRate;
+    vp.samplesPerMs = sampleRate / 1000.0f;
+    const double samples = kGainTimeMs * vp.samplesPerMs;
+    vp.smoothingPerSample = static_cast<float>(1.0 - std::exp(-1.0 / samples));
+    vp.smoothingPerBlock = static_cast<float>(1.0 - std::exp(-static_cast<double>(vp.blockLength) / samples));
+    for (int64_t u = 0; u < kUnits; ++u)
+        vp.lagCoefficient[u] = LagCoefficient(vp.lagTime[u], vp.samplesPerMs);
+}
+
+bool VoltageProcessor::IsNeeded(const VoltageProcessor& vp, int64_t unit)
+{
+    if (vp.inUse[unit] != 0)
+        return true;
+    return vp.link[unit] != 0 && unit > 0 && Reached(vp, unit - 1);
+}
+
+void VoltageProcessor::ComputeUnitVoice(VoltageProcessor& vp, int64_t u, int64_t v)
+{
+    const JackRecord* in = Feed(vp.input[u], v);
+    const JackRecord* mod = Feed(vp.modulation[u], v);
+    const float* x = in->samples;
+    float* out = vp.output[u][v].samples;
+    const int64_t n = vp.blockLength;
+    const float sign = vp.sign[u];
+    const float level = vp.level[u];
+    const float amount = vp.modulationAmount[u];
+    const float c = vp.smoothingPerSample;
+    float state = vp.gainState[u][v];
+    if (mod != nullptr && mod->samples != nullptr && mod->staticFlag == 0) {
+        const float* m = mod->samples;
+        for (int64_t k = 0; k < n; ++k) {
+            const float target = sign * std::max(level + amount * m[k], 0.0f);
+            state += (target - state) * c;
+            out[k] = state * x[k];
+        }
+    } else {
+        const float target = mod != nullptr && mod->samples != nullptr
+            ? sign * std::max(level + amount * mod->samples[0], 0.0f)
+            : sign * level;
+        if (std::fabs(state - target) > kSettled) {
+            for (int64_t k = 0; k < n; ++k) {
+                state += (target - state) * c;
+                out[k] = state * x[k];
+            }
+        } else {
+            state = target;
+            for (int64_t k = 0; k < n; ++k)
+                out[k] = target * x[k];
+        }
+    }
+    // A non-finite input must not poison the gain for good.
+    vp.gainState[u][v] = std::isfinite(state) ? state : 0.0f;
+}
+
+void VoltageProcessor::Process(VoltageProcessor& vp)
+{
+    const int64_t n = vp.blockLength;
+    // A unit is needed only where a unit at or before it is in use: with none
+    // in use none is needed, and a pass after a pass of that kind writes the
+    // same flags, chain heads and (already zero) outputs again.
+    int64_t anyInUse = 0;
+    for (int64_t u = 0; u < kUnits; ++u)
+        anyInUse |= vp.inUse[u];
+    if (anyInUse == 0 && vp.resting != 0)
+        return;
+    bool needed[kUnits];
+    bool anyNeeded = false;
+    for (int64_t u = 0; u < kUnits; ++u) {
+        needed[u] = IsNeeded(vp, u);
+        anyNeeded = anyNeeded || needed[u];
+    }
+    vp.resting = anyNeeded ? 0 : 1;
+
+    for (int64_t u = 0; u < kUnits; ++u) {
+        JackBank& jacks = vp.output[u];
+        if (!needed[u]) {
+            if (vp.needsClear[u] != 0) {
+                vp.needsClear[u] = 0;
+                for (int64_t v = 0; v < vp.voiceCount; ++v) {
+                    jacks[v].Zero();
+                    vp.gainState[u][v] = vp.level[u];
+                }
+            }
+            for (int64_t v = 0; v < kMaxVoices; ++v) {
+                vp.chainHead[v] = &jacks[v];
+                jacks[v].staticFlag = 1;
+            }
+            continue;
+        }
+        vp.needsClear[u] = 1;
+        vp.modulationAmount[u] += (vp.modulationTarget[u] - vp.modulationAmount[u]) * vp.smoothingPerBlock;
+        for (int64_t v = 0; v < vp.voiceCount; ++v) {
+            JackRecord& jack = jacks[v];
+            if (vp.voiceState[u][v] != kVoiceActive) {
+                jack.staticFlag = 1;
+                if (jack.samples[1] != 0.0f) {
+                    jack.Zero();
+                    vp.gainState[u][v] = vp.level[u];
+                }
+                continue;
+            }
+            jack.ShiftHistory();
+            const JackRecord* in = Feed(vp.input[u], v);
+            if (in == nullptr || in->samples == nullptr) {
+                std::fill(jack.samples, jack.samples + n, 0.0f);
+                if (vp.link[u] == 0) {
+                    vp.chainHead[v] = &jack;
+                    jack.staticFlag = 1;
+                }
+                continue;
+            }
+            jack.staticFlag = in->staticFlag;
+            ComputeUnitVoice(vp, u, v);
+            JackRecord* head = vp.chainHead[v];
+            if (vp.link[u] != 0 && head != nullptr && head != &jack && head->samples != nullptr) {
+                if (head->staticFlag == 1)
+                    head->staticFlag = in->staticFlag;
+                for (int64_t k = 0; k < n; ++k)
+                    head->samples[k] += jack.samples[k];
+            } else {
+                vp.chainHead[v] = &jack;
+            }
+        }
+    }
+
+    for (int64_t u = 0; u < kUnits; ++u) {
+        if (!needed[u] || vp.lagTime[u] == 0.0f)
+            continue;
+        // Four voices' lags side by side, and four such groups at a time:
+        // each voice's chain in its own order, their latencies overlapping.
+        const float c = vp.lagCoefficient[u];
+        int64_t voices[kMaxVoices];
+        int64_t count = 0;
+        for (int64_t v = 0; v < vp.voiceCount; ++v) {
+            if (vp.voiceState[u][v] == kVoiceActive)
+                voices[count++] = v;
+        }
+        for (int64_t first = 0; first < count; first += kLagLanes * kLagGroups)
+            RunLags(vp, u, voices + first, std::min(kLagLanes * kLagGroups, count - first), c);
+    }
+}
+
+void VoltageProcessor::Silence(VoltageProcessor& vp)
+{
+    for (int64_t u = 0; u < kUnits; ++u) {
+        vp.output[u].ZeroAll();
+        vp.modulationAmount[u] = 0.0f;
+        for (int64_t v = 0; v < kMaxVoices; ++v)
+            vp.gainState[u][v] = vp.lagState[u][v] = 0.0f;
+    }
+}
+
+void VoltageProcessor::Free(VoltageProcessor& vp)
+{
+    for (JackBank& bank : vp.output)
+        bank.Free();
+}
+
+} // namespace Ondrel::Processor

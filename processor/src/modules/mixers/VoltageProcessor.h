@@ -1,0 +1,78 @@
+#pragma once
+
+#include "EngineConstants.h"
+#include "modules/patching/JackBank.h"
+
+#include <cstdint>
+
+namespace Ondrel::Processor {
+
+// The engine's parameter record of the voltage processors.
+struct VoltageProcessorControl {
+    int64_t voiceCount = 1;
+    int64_t blockLength = 44;
+    int64_t historyLength = 9;
+    int64_t voice = 0;
+    int64_t voiceState = 0;
+    int64_t unit = 0;
+    int64_t invert = 0;
+    float level = 1.0f;
+    float value = 0.0f; // modulation amount (120), link (121) or lag in ms (128)
+};
+
+// Eight polyphonic scaling units: input times a signed level plus an
+// amplitude-modulation term, optionally lagged, optionally added into the
+// output of the unit below (a link).
+struct VoltageProcessor {
+    static constexpr int64_t kUnits = 8;
+    enum Code : int64_t {
+        kSetUpFromEngine = 116,
+        kUpdateVoiceCount = 116,
+        kUpdateVoiceState = 118,
+        kUpdateMix = 119,
+        kUpdateModulation = 120,
+        kUpdateLink = 121,
+        kUpdateLag = 128,
+    };
+
+    int64_t voiceCount = 1;
+    int64_t blockLength = 44;
+    int64_t historyLength = 9;
+    int64_t bufferLength = 53;
+    float sampleRate = 44100.0f;
+    float samplesPerMs = 44.1f;
+    float smoothingPerSample = 0.0f;
+    float smoothingPerBlock = 0.0f;
+    JackRecord* input[kUnits][kMaxVoices] = {};
+    JackBank output[kUnits]; // 32 per unit
+    JackRecord* modulation[kUnits][kMaxVoices] = {};
+    JackRecord* chainHead[kMaxVoices] = {};
+    int64_t inUse[kUnits] = {};
+    int64_t useCount[kUnits] = {}; // open cables on the unit's jack (patch bay)
+    int64_t needsClear[kUnits] = {};
+    int64_t voiceState[kUnits][kMaxVoices] = {};
+    float sign[kUnits] = {};
+    float level[kUnits] = {};
+    float gainState[kUnits][kMaxVoices] = {};
+    float modulationTarget[kUnits] = {};
+    float modulationAmount[kUnits] = {};
+    float lagState[kUnits][kMaxVoices] = {};
+    float lagCoefficient[kUnits] = {};
+    float lagTime[kUnits] = {};
+    int64_t link[kUnits] = {};
+    int64_t resting = 0; // 1: no unit was needed last block and every unit's outputs are parked
+
+    static int Init(VoltageProcessor& vp, const VoltageProcessorControl& control, int64_t kind, float sampleRate);
+    static int Update(VoltageProcessor& vp, const VoltageProcessorControl& control, int64_t code);
+    static void SetSampleRate(VoltageProcessor& vp, float sampleRate);
+    static void Process(VoltageProcessor& vp);
+    static void Silence(VoltageProcessor& vp);
+    static void Free(VoltageProcessor& vp);
+    // Whether the unit's result is needed: in use, or linked into a needed unit.
+    static bool IsNeeded(const VoltageProcessor& vp, int64_t unit);
+
+private:
+    static void ComputeUnitVoice(VoltageProcessor& vp, int64_t unit, int64_t voice);
+};
+
+} // namespace Ondrel::Processor

@@ -1,0 +1,242 @@
+#include "modules/oscillators/Lfo.h"
+#include "modules/control/TempoSync.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Ondrel::Processor {
+
+namespace {
+constexpr float kMinRate = 0.00001f;
+constexpr float kMinSkew = 0.000001f;
+
+// Every voice's jack of one output becomes a constant block. A jack whose
+// history and block are already zero stays as it is while its value is zero
+// (a voice at rest has depth 0): filling it again would change nothing.
+void FillVoices(Lfo& lfo, int64_t output, float value)
+{
+    for (int64_t v = 0; v < lfo.voiceCount; ++v) {
+        int64_t& zeroBlocks = lfo.zeroBlocks[output][v];
+        const float x = value * lfo.depth[v];
+        if (zeroBlocks >= 2 && x == 0.0f)
+            continue;
+        JackRecord& jack = lfo.jacks[output][v];
+        jack.ShiftHistory();
+        jack.Fill(x);
+        zeroBlocks = x == 0.0f ? zeroBlocks + 1 : 0;
+    }
+}
+} // namespace
+
+int Lfo::Init(Lfo& lfo, const LfoControl& control, int64_t kind, float sampleRate)
+{
+    if (kind == kSetUpFromEngine) {
+        lfo.voiceCount = std::clamp<int64_t>(control.voiceCount, 1, kMaxVoices);
+        lfo.blockLength = control.blockLength;
+        lfo.historyLength = control.historyLength;
+    }
+    lfo.bufferLength = lfo.blockLength + lfo.historyLength;
+    lfo.sineTableSize = control.sineTableSize;
+    lfo.sineLastIndex = control.sineTableSize - 1;
+    lfo.sine = control.sine;
+    for (int64_t output = 0; output < kOutputCount; ++output) {
+        const bool shared = output == kGate;
+        lfo.jacks[output].Allocate(shared ? 1 : kMaxVoices, lfo.historyLength, lfo.blockLength);
+        for (int64_t v = 0; v < lfo.jacks[output].Size(); ++v) {
+            lfo.jacks[output][v].staticFlag = 1;
+            lfo.jacks[output][v].sharedFlag = shared ? 1 : 0;
+        }
+        lfo.outputUse[output] = 0;
+    }
+    for (int64_t v = 0; v < kMaxVoices; ++v) {
+        lfo.depth[v] = 0.0f;
+        lfo.voiceState[v] = kVoiceIdle;
+        lfo.blockCounter[v] = 0;
+        lfo.amSource[v] = nullptr;
+    }
+    lfo.rate = 0.1f;
+    lfo.inverseRate = 10.0f;
+    lfo.rising = 0;
+    lfo.sinePhase = 0.0f;
+    lfo.rampValue = lfo.triangleValue = 0.0;
+    lfo.needsClear = lfo.inUse = lfo.nonSineUse = 0;
+    lfo.amAmount = 0.0f;
+    SetSampleRate(lfo, sampleRate);
+    LfoControl defaults = control;
+    defaults.rate = 0.1f;
+    defaults.tempoSync = 0;
+    Update(lfo, defaults, kUpdateParameters);
+    return 0;
+}
+
+int Lfo::Update(Lfo& lfo, const LfoControl& control, int64_t code)
+{
+    switch (code) {
+    case kUpdateParameters: {
+        const float rate = control.tempoSync != 0
+            ? static_cast<float>(TempoSyncedRate(control.tempo, control.division))
+            : control.rate;
+        lfo.rate = std::max(rate, kMinRate);
+        lfo.inverseRate = 1.0f / lfo.rate;
+        lfo.skew = std::max(control.skew, kMinSkew);
+        const double skew = lfo.skew;
+        lfo.fallSlope = 2.0 * lfo.rate / (1.0 - skew);
+        lfo.riseSlope = 2.0 * lfo.rate / skew;
+        lfo.bottom = -1.0;
+        lfo.rampLimit = 1.0 - skew * static_cast<double>(lfo.inverseRate) * lfo.fallSlope;
+        lfo.delayBlocks = static_cast<int64_t>(lfo.blocksPerMs * control.delay);
+        lfo.fadeCoefficient = control.fadeTime == 0.0f
+            ? 1.0f
+            : static_cast<float>(1.0 - std::exp(-1000.0 / (static_cast<double>(control.fadeTime) * lfo.sampleRate)));
+        lfo.amAmount = control.amAmount;
+        break;
+    }
+    case kUpdateVoiceState: {
+        const int64_t v = std::clamp<int64_t>(control.voice, 0, kMaxVoices - 1);
+        lfo.voiceState[v] = static_cast<int32_t>(control.voiceState == kVoiceActive ? kVoiceActive : kVoiceIdle);
+        if (control.voiceState == kVoiceIdle) {
+            lfo.blockCounter[v] = 0;
+            lfo.depth[v] = 0.0f;
+        }
+        break;
+    }
+    case kUpdateVoiceCount: {
+        const int64_t count = std::clamp<int64_t>(control.voiceCount, 1, kMaxVoices);
+        for (int64_t v = count; v < lfo.voiceCount; ++v) {
+            lfo.voiceState[v] = kVoiceIdle;
+            for (int64_t output = 0; output < kOutputCount; ++output)
+                if (output != kGate)
+                    lfo.jacks[output][v].Zero();
+        }
+        lfo.voiceCount = count;
+        break;
+    }
+    case kUpdateNoteStart: {
+        const int64_t v = std::clamp<int64_t>(control.voice, 0, kMaxVoices - 1);
+        lfo.blockCounter[v] = 0;
+        lfo.depth[v] = 0.0f;
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+void Lfo::SetSampleRate(Lfo& lfo, float sampleRate)
+{
+    lfo.sampleRate = sampleRate;
+    lfo.inverseSampleRate = 1.0f / sampleRate;
+    lfo.blocksPerMs = sampleRate / (1000.0f * static_cast<float>(lfo.blockLength));
+}
+
+void Lfo::Process(Lfo& lfo)
+{
+    if (lfo.inUse == 0) {
+        if (lfo.needsClear != 0) {
+            lfo.needsClear = 0;
+            Silence(lfo);
+        }
+        return;
+    }
+    const double blockTime = static_cast<double>(lfo.blockLength) * lfo.inverseSampleRate;
+
+    // Amplitude modulation, read once per block.
+    float a = 1.0f;
+    if (const JackRecord* first = lfo.amSource[0]) {
+        float sum = 0.0f;
+        if (first->sharedFlag == 1) {
+            sum = first->First();
+        } else {
+            for (int64_t v = 0; v < lfo.voiceCount; ++v)
+                if (lfo.amSource[v] != nullptr)
+                    sum += lfo.amSource[v]->First();
+        }
+        a = lfo.amAmount * sum;
+    }
+
+    if (lfo.outputUse[kSine] > 0 && lfo.sine != nullptr) {
+        const float size = static_cast<float>(lfo.sineTableSize);
+        lfo.sinePhase += static_cast<float>(blockTime * size * lfo.rate);
+        while (lfo.sinePhase > static_cast<float>(lfo.sineLastIndex))
+            lfo.sinePhase -= size;
+        const int64_t i = std::clamp<int64_t>(static_cast<int64_t>(lfo.sinePhase), 0, lfo.sineLastIndex);
+        const float t0 = lfo.sine[i];
+        const float value = t0 + (lfo.sinePhase - static_cast<float>(i)) * (lfo.sine[i + 1] - t0);
+        FillVoices(lfo, kSine, value * a);
+    }
+
+    if (lfo.nonSineUse > 0) {
+        lfo.rampValue -= lfo.fallSlope * blockTime;
+        if (lfo.rising != 0) {
+            lfo.triangleValue += lfo.riseSlope * blockTime;
+            if (lfo.rampValue < lfo.rampLimit) {
+                lfo.rising = 0;
+                lfo.rampValue = lfo.triangleValue = 1.0 - lfo.rampLimit + lfo.rampValue;
+            }
+        } else {
+            lfo.triangleValue = lfo.rampValue;
+            if (lfo.triangleValue < lfo.bottom) {
+                lfo.rising = 1;
+                lfo.rampValue += 2.0;
+            }
+        }
+        const float square = lfo.rising != 0 ? 1.0f : 0.0f;
+        if (lfo.outputUse[kRamp] > 0)
+            FillVoices(lfo, kRamp, a * static_cast<float>(lfo.rampValue));
+        if (lfo.outputUse[kSquare] > 0)
+            FillVoices(lfo, kSquare, a * square);
+        if (lfo.outputUse[kTriangle] > 0)
+            FillVoices(lfo, kTriangle, a * static_cast<float>(lfo.triangleValue));
+        if (lfo.outputUse[kGate] > 0) {
+            JackRecord& gate = lfo.jacks[kGate][0];
+            gate.ShiftHistory();
+            gate.Fill(square);
+        }
+    }
+
+    // Depth fade-in after the delay, four voices at a time: a lane fades
+    // once its voice is sounding and its delay has passed.
+    using namespace VoiceLanes;
+    const Float4 c = Splat4(lfo.fadeCoefficient);
+    // Counts stop at 2^30 blocks (about twelve days), far beyond any delay.
+    constexpr int32_t kCountLimit = 1 << 30;
+    const Mask4 limit = {kCountLimit, kCountLimit, kCountLimit, kCountLimit};
+    const auto delay = static_cast<int32_t>(std::clamp<int64_t>(lfo.delayBlocks, 0, kCountLimit));
+    const Mask4 delayBlocks = {delay, delay, delay, delay};
+    const auto count = static_cast<int32_t>(lfo.voiceCount);
+    const Mask4 voiceCount = {count, count, count, count};
+    for (int64_t g = 0; g < GroupCount(lfo.voiceCount); ++g) {
+        Mask4 state, counter;
+        __builtin_memcpy(&state, lfo.voiceState.Group(g), sizeof(state));
+        __builtin_memcpy(&counter, lfo.blockCounter.Group(g), sizeof(counter));
+        // Lanes past the voice count (the last group's padding) stay as they are.
+        const Mask4 voices = Mask4{0, 1, 2, 3} + static_cast<int32_t>(g * kLanes);
+        const Mask4 active = (state == static_cast<int32_t>(kVoiceActive)) & (voices < voiceCount);
+        const Mask4 fades = active & (counter >= delayBlocks);
+        const Float4 d = LoadGroup(lfo.depth, g);
+        StoreGroup(lfo.depth, g, Select(fades, (Splat4(1.0f) - c) * d + c, d));
+        counter -= active & (counter < limit); // true is -1
+        __builtin_memcpy(lfo.blockCounter.Group(g), &counter, sizeof(counter));
+    }
+}
+
+void Lfo::Silence(Lfo& lfo)
+{
+    for (JackBank& bank : lfo.jacks)
+        bank.ZeroAll();
+}
+
+JackRecord& Lfo::Jack(Lfo& lfo, int64_t output, int64_t voice)
+{
+    JackBank& bank = lfo.jacks[std::clamp<int64_t>(output, 0, kOutputCount - 1)];
+    return bank[std::clamp<int64_t>(voice, 0, bank.Size() - 1)];
+}
+
+void Lfo::Free(Lfo& lfo)
+{
+    for (JackBank& bank : lfo.jacks)
+        bank.Free();
+}
+
+} // namespace Ondrel::Processor

@@ -1,0 +1,2113 @@
+#include "modules/oscillators/Oscillator.h"
+#include "modules/oscillators/KeptPairsSameBits.h"
+#include "modules/patching/VectorOps.h"
+#include "memory/CachePrefetch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <type_traits>
+#include <xmmintrin.h>
+
+namespace Ondrel::Processor {
+
+namespace {
+
+using Ring = int64_t;
+
+constexpr int64_t kWaveKinds = 4; // saw, pulse, triangle, sine buffers
+
+int64_t Round(double x) { return static_cast<int64_t>(x + 0.5); }
+
+float* RingOf(const std::unique_ptr<float[]>& rings, int64_t voice) { return rings.get() + voice * Oscillator::kRingSize; }
+int64_t* RingOf(const std::unique_ptr<int64_t[]>& rings, int64_t voice)
+{
+    return rings.get() + voice * Oscillator::kRingSize;
+}
+
+float* WaveBuffer(Oscillator& osc, int64_t wave, int64_t voice)
+{
+    return osc.waveBuffers.get() + (wave * kMaxVoices + voice) * Oscillator::kBufferLength;
+}
+
+int64_t* PositionBuffer(Oscillator& osc, int64_t voice)
+{
+    return osc.positionBuffers.get() + voice * Oscillator::kBufferLength;
+}
+
+float OnePole(double ms, double sampleRate) { return static_cast<float>(1.0 - std::exp(-1.0 / (ms * sampleRate / 1000.0))); }
+
+int64_t ClampVoice(const Oscillator& osc, int64_t voice)
+{
+    return std::clamp<int64_t>(voice, 0, std::max<int64_t>(osc.voiceCount - 1, 0));
+}
+
+// out[k] = gain * ring[start + k], in at most two contiguous runs.
+void CopyFromRing(float* out, const float* ring, int64_t start, int64_t n, float gain)
+{
+    const int64_t first = start & Oscillator::kRingMask;
+    const int64_t run = std::min(n, Oscillator::kRingSize - first);
+    VectorOps::Scale(out, ring + first, gain, run);
+    VectorOps::Scale(out + run, ring, gain, n - run);
+}
+
+void ZeroRing(float* ring, int64_t start, int64_t n)
+{
+    const int64_t first = start & Oscillator::kRingMask;
+    const int64_t run = std::min(n, Oscillator::kRingSize - first);
+    std::fill_n(ring + first, run, 0.0f);
+    std::fill_n(ring, n - run, 0.0f);
+}
+
+void ClearOutputs(Oscillator& osc, int64_t voice)
+{
+    for (int64_t wave = 0; wave < kWaveKinds; ++wave)
+        std::fill_n(WaveBuffer(osc, wave, voice), Oscillator::kBufferLength, 0.0f);
+    std::fill_n(PositionBuffer(osc, voice), Oscillator::kBufferLength, Oscillator::kNoEdge);
+}
+
+// Keeps a voice's bit of the voices Process visits: active, or with a clear pending.
+void NoteVisit(Oscillator& osc, int64_t l)
+{
+    Oscillator::Voice& v = osc.voices[l];
+    const uint64_t bit = uint64_t{1} << l;
+    const bool visit = v.voiceState == kVoiceActive || v.clearPending != 0;
+    osc.visited = visit ? osc.visited | bit : osc.visited & ~bit;
+}
+
+void ClearVoice(Oscillator& osc, int64_t l)
+{
+    Oscillator::Voice& v = osc.voices[l];
+    v.triangleGain = v.triangleDc = v.triangleLowPass = 0.0f;
+    ClearOutputs(osc, l);
+    std::fill_n(RingOf(osc.sawRing, l), Oscillator::kRingSize, 0.0f);
+    std::fill_n(RingOf(osc.pulseRing, l), Oscillator::kRingSize, 0.0f);
+    std::fill_n(RingOf(osc.lfTriangleRing, l), Oscillator::kRingSize, 0.0f);
+    std::fill_n(RingOf(osc.sineRing, l), Oscillator::kRingSize, 0.0f);
+    std::fill_n(RingOf(osc.positionRing, l), Oscillator::kRingSize, Oscillator::kNoEdge);
+    v.frequency = 1.0f;
+    v.period = 1.0f;
+    v.width = 0.0f;
+    v.edgeCounter = v.widthChanged = v.frequencyChanged = v.edgePending = 0;
+    v.sinePhase = 0.0f;
+    v.restart = 1;
+    v.clearPending = 0;
+    NoteVisit(osc, l);
+}
+
+void SetVoiceFlags(Oscillator& osc, Oscillator::Voice& v)
+{
+    osc.sineUsed = v.sineCount != 0;
+    osc.triangleUsed = v.triangleCount != 0;
+    osc.pulseRingUsed = v.triangleCount != 0 || v.pulseCount != 0;
+    const bool all = osc.unusedSkip == 0;
+    osc.sawWritten = all || v.sawCount != 0;
+    osc.pulseWritten = all || osc.pulseRingUsed != 0;
+    osc.positionsWritten = all || v.syncCount != 0;
+    osc.phaseUsed = v.sawCount != 0 || v.pulseCount != 0 || v.syncCount != 0
+        || v.triangleCount != 0 || v.edgePending != 0;
+}
+
+bool InUse(const Oscillator::Voice& v)
+{
+    return v.sawCount != 0 || v.pulseCount != 0 || v.sineCount != 0 || v.triangleCount != 0
+        || v.syncCount != 0;
+}
+
+double BoundChaos(double x, double low)
+{
+    if (x < low)
+        return 1e-6;
+    if (x > 0.9999999999999)
+        return 0.999999;
+    return x;
+}
+
+// Sums the connected FM inputs of a voice into the mix buffer.
+void MixFm(Oscillator& osc, int64_t l)
+{
+    float* mix = osc.mixBuffer.get() + kHistoryLength;
+    const JackRecord* sources[Oscillator::kFmInputs] = {};
+    bool allStatic = true;
+    const bool any = JackRecord::ActiveSources(osc.fm, osc.fmAmounts, l, sources, allStatic);
+    // A voice moving its phase alone rests only while each source holds one
+    // value through history and block: read as static, it steps the same.
+    allStatic = allStatic || osc.voices[l].phaseOnly != 0;
+    if (!any) {
+        if (osc.mixNonZero != 0)
+            std::fill_n(mix, osc.blockLength, 0.0f);
+        osc.mixNonZero = 0;
+        osc.mixStatic = 1;
+        return;
+    }
+    osc.mixNonZero = 1;
+    osc.mixStatic = allStatic ? 1 : 0;
+    if (allStatic) {
+        // The one value a static mix is read at, summed as the loops below sum it.
+        float sum = 0.0f;
+        for (int64_t k = 0; k < Oscillator::kFmInputs; ++k)
+            if (sources[k] != nullptr)
+                sum += sources[k]->samples[0] * osc.fmAmounts[k];
+        mix[0] = sum;
+        return;
+    }
+    const int64_t first = -kHistoryLength;
+    const int64_t last = osc.blockLength;
+    // Input by input, each sample summed in input order as one running sum
+    // from 0 would be: the same values, in loops the compiler can widen.
+    std::fill(mix + first, mix + last, 0.0f);
+    for (int64_t k = 0; k < Oscillator::kFmInputs; ++k) {
+        if (sources[k] != nullptr)
+            VectorOps::AddScaled(mix + first, sources[k]->samples + first, osc.fmAmounts[k], last - first);
+    }
+}
+
+// Adds one band-limited step into a ring around `at`. Entry j of the table
+// lies at the sample `at`; entries d apart are one sample apart: before `at`
+// the ring gets T[j - d], T[j - 2d], ... (while the index stays above 0),
+// from `at` on T[j] - 1, T[j + d] - 1, ... (while it stays inside the table).
+// `add` takes runs: (ring index of the first, entries, count, minus one).
+template <typename AddRun>
+void PlaceStep(const BlepTable& table, int64_t j, int64_t at, AddRun add)
+{
+    const int64_t d = table.subSamples;
+    if (j >= d && j < table.length) {
+        // The usual case: one column of the regrouped table, whose entry k
+        // lands at ring index at - q + k.
+        const int64_t f = j % d;
+        const int64_t q = j / d;
+        const float* column = table.columns + f * table.columnLength;
+        const int64_t inside = (table.length - 1 - f) / d + 1; // entries of this column in the table
+        const int64_t first = f > 0 ? 0 : 1;
+        add(at - q + first, column + first, q - first, false);
+        add(at, column + q, inside - q, true);
+        return;
+    }
+    const float* t = table.entries;
+    int64_t index = at - 1;
+    for (int64_t i = std::min(j - d, table.length - 1); i > 0; i -= d, --index)
+        add(index, t + i, 1, false);
+    index = at;
+    for (int64_t i = std::max<int64_t>(j, 0); i < table.length; i += d, ++index)
+        add(index, t + i, 1, true);
+}
+
+typedef double Double4 __attribute__((vector_size(32)));
+
+// Calls run(ring offset, entry offset, count) over the stretches of `n`
+// entries from ring index `start` that do not wrap.
+template <typename Run>
+void ForRingRuns(int64_t start, int64_t n, Run run)
+{
+    for (int64_t k = 0; k < n;) {
+        const int64_t r = (start + k) & Oscillator::kRingMask;
+        const int64_t count = std::min(n - k, Oscillator::kRingSize - r);
+        run(r, k, count);
+        k += count;
+    }
+}
+
+// A step's value at table entries: the entry, or the entry minus one, in
+// double; four at a time (written to `values`: a vector of four doubles is
+// never passed by value, whose ABI differs with and without AVX) or one.
+template <bool kMinusOne>
+[[gnu::always_inline]] inline void StepValues(const float* entries, Double4& values)
+{
+    values = __builtin_convertvector(VectorOps::Load(entries), Double4);
+    if constexpr (kMinusOne)
+        values -= 1.0;
+}
+
+template <bool kMinusOne>
+double StepValue(float entry)
+{
+    return kMinusOne ? static_cast<double>(entry) - 1.0 : static_cast<double>(entry);
+}
+
+// The adders take the ring entries, the table entries and whether the step
+// values are the entries minus one (a std::bool_constant).
+template <bool kMinusOne, typename AddFour, typename AddOne>
+void AddStepRun(float* ring, int64_t start, const float* entries, int64_t n, AddFour addFour, AddOne addOne)
+{
+    ForRingRuns(start, n, [&](int64_t r, int64_t k, int64_t count) {
+        float* out = ring + r;
+        const float* in = entries + k;
+        int64_t i = 0;
+        for (; i + 4 <= count; i += 4)
+            addFour(out + i, in + i, std::bool_constant<kMinusOne>{});
+        for (; i < count; ++i)
+            addOne(out[i], in[i], std::bool_constant<kMinusOne>{});
+    });
+}
+
+// Adds one step into a ring through PlaceStep: `addFour` takes four ring
+// entries and their step values, `addOne` one.
+template <typename AddFour, typename AddOne>
+void AddStep(const BlepTable& table, float* ring, int64_t j, int64_t at, AddFour addFour, AddOne addOne)
+{
+    PlaceStep(table, j, at, [&](int64_t start, const float* entries, int64_t n, bool minusOne) {
+        if (minusOne)
+            AddStepRun<true>(ring, start, entries, n, addFour, addOne);
+        else
+            AddStepRun<false>(ring, start, entries, n, addFour, addOne);
+    });
+}
+
+struct Edge {
+    int64_t newState;
+    double sawStep;
+    double pulseStep;
+    int64_t edgeIndex;
+    int64_t positionBase;
+    int64_t stepBack;
+};
+
+// `count` steps x += step of the phase from `x`, in order (the step is
+// the increment, negated for the phase's run down), sixteen at a time.
+template <bool down>
+[[gnu::always_inline]] inline double Steps(double x, double increment, int64_t count)
+{
+    const auto step = [increment](double& v) {
+        if constexpr (down)
+            v -= increment;
+        else
+            v += increment;
+    };
+    if (count <= 0)
+        return x;
+    // The odd steps first, entering the run of sixteen where they end.
+    switch (count & 15) {
+    case 15:
+        step(x);
+        [[fallthrough]];
+    case 14:
+        step(x);
+        [[fallthrough]];
+    case 13:
+        step(x);
+        [[fallthrough]];
+    case 12:
+        step(x);
+        [[fallthrough]];
+    case 11:
+        step(x);
+        [[fallthrough]];
+    case 10:
+        step(x);
+        [[fallthrough]];
+    case 9:
+        step(x);
+        [[fallthrough]];
+    case 8:
+        step(x);
+        [[fallthrough]];
+    case 7:
+        step(x);
+        [[fallthrough]];
+    case 6:
+        step(x);
+        [[fallthrough]];
+    case 5:
+        step(x);
+        [[fallthrough]];
+    case 4:
+        step(x);
+        [[fallthrough]];
+    case 3:
+        step(x);
+        [[fallthrough]];
+    case 2:
+        step(x);
+        [[fallthrough]];
+    case 1:
+        step(x);
+        [[fallthrough]];
+    default:
+        break;
+    }
+    for (count &= ~int64_t{15}; count > 0; count -= 16) {
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+        step(x);
+    }
+    return x;
+}
+
+// After an edge: the width (at a rising edge) and the frequency that waited
+// for it take effect, with the values made from them.
+[[gnu::always_inline]] inline void TakeWaitingValues(Oscillator& osc, Oscillator::Voice& v, int64_t l, int64_t newState)
+{
+    if (newState == 1 && v.widthChanged != 0) {
+        v.widthChanged = 0;
+        v.frequencyChanged = 0;
+        v.width = v.smoothedWidth;
+        v.period = 1.0f / v.frequency;
+        Oscillator::RecomputeVoice(osc, v, l);
+    }
+    if (v.frequencyChanged != 0) {
+        v.frequencyChanged = 0;
+        v.period = 1.0f / v.frequency;
+        Oscillator::RecomputeVoice(osc, v, l);
+    }
+}
+
+void ApplyEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edge)
+{
+    float* saw = RingOf(osc.sawRing, l);
+    float* pulse = RingOf(osc.pulseRing, l);
+    int64_t* positions = RingOf(osc.positionRing, l);
+    const int64_t d = osc.blep.subSamples;
+    const int64_t at = osc.current;
+    v.syncMark = at & Oscillator::kRingMask;
+    const int64_t past = Round(static_cast<double>(v.periodSubSamples) * (0.5 - v.phase)) - edge.positionBase;
+    v.position = past;
+    const int64_t j = past + edge.edgeIndex;
+    if (osc.sawWritten != 0 && edge.newState == 1 && edge.sawStep != 0.0) {
+        const double step = edge.sawStep;
+        // saw = float(saw + value x step), in double
+        const Double4 steps = {step, step, step, step};
+        AddStep(
+            osc.blep, saw, j, at,
+            [&](float* out, const float* in, auto minusOne) {
+                Double4 values;
+                StepValues<decltype(minusOne)::value>(in, values);
+                const Double4 sum = __builtin_convertvector(VectorOps::Load(out), Double4) + values * steps;
+                VectorOps::Store(out, __builtin_convertvector(sum, VectorOps::Float4));
+            },
+            [&](float& out, float entry, auto minusOne) {
+                out = static_cast<float>(out + StepValue<decltype(minusOne)::value>(entry) * step);
+            });
+    }
+    if (osc.pulseRingUsed != 0 && edge.pulseStep != 0.0) {
+        const float step = static_cast<float>(edge.pulseStep);
+        // pulse += float(value) x step
+        const VectorOps::Float4 steps = {step, step, step, step};
+        AddStep(
+            osc.blep, pulse, j, at,
+            [&](float* out, const float* in, auto minusOne) {
+                VectorOps::Float4 value = VectorOps::Load(in); // an entry is exact as float
+                if constexpr (decltype(minusOne)::value) {
+                    Double4 values;
+                    StepValues<true>(in, values);
+                    value = __builtin_convertvector(values, VectorOps::Float4);
+                }
+                VectorOps::Store(out, VectorOps::Load(out) + value * steps);
+            },
+            [&](float& out, float entry, auto minusOne) {
+                out += static_cast<float>(StepValue<decltype(minusOne)::value>(entry)) * step;
+            });
+    }
+    v.phase += edge.sawStep;
+    v.pulseLevel += static_cast<float>(edge.pulseStep);
+    v.edgePending = 0;
+    v.edgeCounter = 0;
+    v.state = edge.newState;
+
+    // Step back over the samples rendered since the edge, so that they are
+    // rendered again on the new side of it (in locals: the rings' stores
+    // would otherwise make every member be read again).
+    double phase = v.phase;
+    int64_t position = v.position;
+    int64_t current = osc.current;
+    int64_t previous = osc.previous;
+    const double increment = v.increment;
+    const float level = v.pulseLevel;
+    const bool sawWritten = osc.sawWritten != 0;
+    const bool pulseWritten = osc.pulseWritten != 0;
+    const bool positionsWritten = osc.positionsWritten != 0;
+    if (sawWritten || pulseWritten || positionsWritten) {
+        for (int64_t n = 0; n < edge.stepBack; ++n) {
+            position -= d;
+            current = previous;
+            previous = current - 1;
+            phase += increment;
+            const int64_t r = current & Oscillator::kRingMask;
+            if (sawWritten)
+                saw[r] -= static_cast<float>(phase);
+            if (positionsWritten)
+                positions[r] = position;
+            if (pulseWritten)
+                pulse[r] -= level;
+        }
+    } else if (edge.stepBack > 0) {
+        // No ring to take the samples back from: the phase's steps alone.
+        for (int64_t n = 0; n < edge.stepBack; ++n)
+            phase += increment;
+        position -= edge.stepBack * d;
+        current = previous - (edge.stepBack - 1);
+        previous = current - 1;
+    }
+    v.position = position;
+    osc.current = current;
+    osc.previous = previous;
+    osc.chunkCounter -= std::max<int64_t>(edge.stepBack, 0);
+    v.phase = static_cast<float>(phase);
+    TakeWaitingValues(osc, v, l, edge.newState);
+}
+
+double JitterDepth(float f)
+{
+    if (f < 32.0f)
+        return 0.006;
+    if (f < 65.0f)
+        return 0.003;
+    if (f < 130.0f)
+        return 0.002;
+    if (f < 1000.0f)
+        return 0.0005;
+    if (f < 1500.0f)
+        return 0.0001;
+    return 0.0;
+}
+
+// The natural edge acted on after `count` late samples, from the state it
+// leaves; outside the low-frequency mode its steps are shortened by the
+// jitter, drawn here (one draw per edge, in the order the edges are acted on).
+Edge NaturalEdge(Oscillator& osc, Oscillator::Voice& v, int64_t count)
+{
+    Edge edge;
+    if (v.state == 0) {
+        edge = {1, 1.0, 1.0, osc.blep.edgeIndex, v.periodSubSamples, count + 1};
+    } else {
+        edge = {0, 0.0, -1.0, osc.blep.edgeIndex - v.highSubSamples, 0, count + 1};
+    }
+    if (osc.lowFrequencyMode == 0) {
+        const double y = osc.edgeJitter.Next();
+        const double shorten = 1.0 - JitterDepth(v.frequency) * y;
+        edge.sawStep *= shorten;
+        edge.pulseStep *= shorten;
+    }
+    return edge;
+}
+
+// Looks for a master edge in the sync stream; returns true when a pending
+// sync reset was applied at this sample.
+bool RunSync(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+{
+    const JackRecord* master = osc.sync[l];
+    if (master == nullptr || master->positions == nullptr) {
+        // No stream to follow (sync being switched off): run unsynchronised.
+        if (v.edgePending == 2) {
+            v.edgePending = 0;
+            v.edgeCounter = 0;
+        }
+        return false;
+    }
+    const int64_t d = osc.blep.subSamples;
+    const int64_t g = osc.blep.lateEdge;
+    int64_t* stream = master->positions;
+    const int64_t k = std::clamp<int64_t>(osc.chunkCounter, 1 - kHistoryLength, osc.blockLength - 1);
+    const int64_t limit = Round(static_cast<double>(master->period) * 0.25 * osc.oversampledRate);
+    const int64_t before = stream[k - 1];
+    const int64_t now = stream[k];
+    if (v.syncMode == 1 && v.edgePending != 1 && before - now > limit && now < limit && now > -30 * d) {
+        stream[k - 1] = Oscillator::kNoEdge;
+        v.edgePending = 2;
+        v.edgeCounter = 1;
+        // 1/P, worked out here (the only reader) rather than at every period change.
+        const int64_t p = v.periodSubSamples;
+        const double inversePeriod = p != 0 ? 1.0 / static_cast<double>(p) : 0.0;
+        v.syncPhase = static_cast<double>(now) * inversePeriod + v.phase;
+    }
+    if (v.edgePending != 2)
+        return false;
+    const int64_t counter = v.edgeCounter++;
+    if (counter <= g)
+        return false;
+    const int64_t offset = now <= (g + 1) * d ? now : 0;
+    Edge edge;
+    edge.newState = 1;
+    edge.pulseStep = v.state == 0 ? 1.0 : 0.0;
+    edge.sawStep = 0.5 - v.syncPhase;
+    edge.edgeIndex = osc.blep.edgeIndex;
+    edge.positionBase = v.position - offset;
+    edge.stepBack = counter;
+    ApplyEdge(osc, v, l, edge);
+    return true;
+}
+
+// The edge machinery for one sample: advance, watch the thresholds and the
+// sync stream, and act on an edge g samples after it happened.
+[[gnu::always_inline]] inline void EdgeLogic(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+{
+    const int64_t d = osc.blep.subSamples;
+    const int64_t g = osc.blep.lateEdge;
+    v.position += d;
+    v.phase -= v.increment;
+    if (v.phase < -100.0) {
+        // Edges postponed too long: start the cycle again.
+        v.phase = 0.0;
+        v.state = 0.0 >= v.highThreshold ? 1 : 0;
+        v.pulseLevel = v.state != 0 ? 0.5f : -0.5f;
+        v.sinePhase = 0.0f;
+        v.syncMark = -1;
+        v.position = Round(static_cast<double>(v.periodSubSamples) * 0.5);
+    }
+    if ((v.syncMode == 1 || v.edgePending == 2) && RunSync(osc, v, l))
+        return;
+    if (v.edgePending == 2)
+        return;
+    const double threshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
+    if (v.edgePending == 0 && v.phase > threshold)
+        return;
+    v.edgePending = 1;
+    const int64_t count = v.edgeCounter;
+    if (count < g) {
+        v.edgeCounter = count + 1;
+        return;
+    }
+    ApplyEdge(osc, v, l, NaturalEdge(osc, v, count));
+}
+
+// One step of the sine: the phase advances by the increment and wraps at
+// the table's end; the sample interpolates between two table entries.
+inline float NextSine(const Oscillator& osc, float& phase, float increment)
+{
+    float p = phase + increment;
+    while (p > static_cast<float>(osc.sineLastIndex))
+        p -= static_cast<float>(osc.sineTableSize);
+    phase = p;
+    const int64_t i = static_cast<int64_t>(p);
+    const float* t = osc.sineTable;
+    return t[i] + (t[i + 1] - t[i]) * (p - static_cast<float>(i));
+}
+
+// Whether the voice's next samples may run quietly: phase machinery on, no
+// sync to watch, no edge pending, no low-frequency triangle to ramp, and no
+// sine held back for a sync reset.
+bool CanRunQuiet(const Oscillator& osc, const Oscillator::Voice& v)
+{
+    return osc.phaseUsed != 0 && v.syncMode != 1 && v.edgePending == 0
+        && !(osc.lowFrequencyMode != 0 && osc.triangleUsed != 0) && !(osc.sineUsed != 0 && v.syncMark >= 0);
+}
+
+// Adds a run of the ramp into the rings from ring index `first` on: the saw
+// gets each phase (rounded to float), the pulse the level, and the position
+// ring the sub-sample count, which grows by d per sample from `position`.
+// Four samples at a time where the ring does not wrap; the same operations
+// per sample as one at a time.
+void AddRamp(Oscillator& osc, int64_t l, int64_t first, const double* phases, int64_t n, float level,
+             int64_t position)
+{
+    using VectorOps::Float4;
+    typedef int64_t Int2 __attribute__((vector_size(16)));
+    float* saw = RingOf(osc.sawRing, l);
+    float* pulse = RingOf(osc.pulseRing, l);
+    int64_t* positions = RingOf(osc.positionRing, l);
+    const int64_t d = osc.blep.subSamples;
+    for (int64_t k = 0; k < n;) {
+        const int64_t r = (first + k) & Oscillator::kRingMask;
+        const int64_t run = std::min(n - k, Oscillator::kRingSize - r);
+        const double* ph = phases + k;
+        int64_t i = 0;
+        if (osc.sawWritten != 0) {
+            for (; i + 4 <= run; i += 4) {
+                Double4 x;
+                __builtin_memcpy(&x, ph + i, sizeof x);
+                const Float4 f = __builtin_convertvector(x, Float4);
+                VectorOps::Store(saw + r + i, VectorOps::Load(saw + r + i) + f);
+            }
+            for (; i < run; ++i)
+                saw[r + i] += static_cast<float>(ph[i]);
+        }
+        if (osc.pulseWritten != 0)
+            VectorOps::AddConstant(pulse + r, level, run);
+        if (osc.positionsWritten == 0) {
+            k += run;
+            continue;
+        }
+        Int2 at = {position + (k + 1) * d, position + (k + 2) * d};
+        const Int2 twoSteps = {2 * d, 2 * d};
+        const Int2 fourSteps = twoSteps + twoSteps;
+        int64_t* out = positions + r;
+        for (i = 0; i + 4 <= run; i += 4, at += fourSteps) {
+            const Int2 next = at + twoSteps;
+            __builtin_memcpy(out + i, &at, sizeof at);
+            __builtin_memcpy(out + i + 2, &next, sizeof next);
+        }
+        if (i + 2 <= run) {
+            __builtin_memcpy(out + i, &at, sizeof at);
+            i += 2;
+            at += twoSteps;
+        }
+        if (i < run)
+            positions[r + i] = at[0];
+        k += run;
+    }
+}
+
+// Whether the samples of a voice's pending edge, before it is acted on, may
+// run quietly: as CanRunQuiet, but with a natural edge waiting.
+bool CanRunPending(const Oscillator& osc, const Oscillator::Voice& v)
+{
+    return osc.phaseUsed != 0 && v.syncMode != 1 && v.edgePending == 1
+        && v.edgeCounter < osc.blep.lateEdge && !(osc.lowFrequencyMode != 0 && osc.triangleUsed != 0)
+        && !(osc.sineUsed != 0 && v.syncMark >= 0);
+}
+
+// The chunk counter up to which the FM mix reads `heldFm` from `counter` on,
+// as a frequency step reads it (clamped to the history and the block).
+// `steadyFrom` is where the mix's last value starts to hold to the block's end.
+int64_t FmHoldLimit(const Oscillator& osc, const float* mix, int64_t counter, float heldFm, int64_t steadyFrom)
+{
+    const int64_t end = osc.blockLength;
+    if (heldFm == mix[end - 1] && counter >= steadyFrom)
+        return end;
+    int64_t k = counter;
+    while (k < -kHistoryLength && mix[-kHistoryLength] == heldFm)
+        ++k;
+    if (k < -kHistoryLength)
+        return k;
+    // Four samples at a time while all of them hold the value.
+    const __m128 held = _mm_set1_ps(heldFm);
+    while (k + 4 <= end && _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(mix + k), held)) == 0xf)
+        k += 4;
+    while (k < end && mix[k] == heldFm)
+        ++k;
+    return k;
+}
+
+// Where the mix's last value starts to hold to the end of the block.
+int64_t SteadyFrom(const Oscillator& osc, const float* mix)
+{
+    const int64_t end = osc.blockLength;
+    int64_t s = end - 1;
+    // Four earlier samples at a time while all of them equal the last.
+    const __m128 last = _mm_set1_ps(mix[end - 1]);
+    while (s - 4 >= -kHistoryLength && _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(mix + s - 4), last)) == 0xf)
+        s -= 4;
+    while (s > -kHistoryLength && mix[s - 1] == mix[end - 1])
+        --s;
+    return s == -kHistoryLength ? std::numeric_limits<int64_t>::min() : s;
+}
+
+// What a run needs to know of the FM mix: the value the last frequency step
+// read and where the mix's last value starts to hold.
+struct FmHold {
+    const float* mix;
+    float held;
+    int64_t steadyFrom;
+};
+
+// The chunk counter up to which no frequency step would change anything,
+// from the voice's chunk counter on.
+int64_t HoldLimit(const Oscillator& osc, const FmHold& hold)
+{
+    return osc.mixStatic != 0 ? osc.blockLength
+                              : FmHoldLimit(osc, hold.mix, osc.chunkCounter, hold.held, hold.steadyFrom);
+}
+
+// Whether a voice's values are made for its phase machinery alone: no
+// triangle, sine or low-frequency mode to make values for, no restart.
+bool PlainValues(const Oscillator& osc, const Oscillator::Voice& v)
+{
+    return osc.phaseUsed != 0 && osc.triangleUsed == 0 && osc.sineUsed == 0 && osc.lowFrequencyMode == 0
+        && v.restart == 0;
+}
+
+// A voice's phase increment and edge thresholds from the sub-samples per
+// sample d (a power of two), the whole sub-sample period P and its high part
+// H, with one division: d/P is d x (1/P) exactly (d a power of two), H/P is
+// H x (1/P) to within a rounding.
+void SetSteps(Oscillator::Voice& v, int64_t d, int64_t p, int64_t h)
+{
+    const double inverse = 1.0 / static_cast<double>(p);
+    const double increment = static_cast<double>(d) * inverse;
+    v.increment = increment;
+    v.lowThreshold = increment / 2.0 - 0.5;
+    v.highThreshold = increment / 2.0 + 0.5 - static_cast<double>(h) * inverse;
+}
+
+// StepFrequency at chunk counter `counter` under a moving FM mix for a voice
+// with plain values (PlainValues), with RecomputeVoice in it: the same
+// values, without the branches a plain voice never takes.
+//
+// With `keyCurrent` the voice's recompute key is known to hold for its
+// frequency, period and width as they stand (checked at the chunk's start):
+// a frequency that moved then cannot find it holding (a clamped frequency is
+// a positive normal float: another value has other bits), so the check is left out.
+template <bool keyCurrent = false>
+[[gnu::always_inline]] inline void SetPlainFrequency(Oscillator& osc, Oscillator::Voice& v, float f);
+
+void StepPlainFrequency(Oscillator& osc, Oscillator::Voice& v, const float* mix, int64_t counter)
+{
+    float f = v.baseFrequency * v.driftFactor;
+    f *= Oscillator::ExponentialFactor(osc.exp4, mix[std::clamp<int64_t>(counter, -kHistoryLength, osc.blockLength - 1)]);
+    SetPlainFrequency(osc, v, f);
+}
+
+// The rest of such a frequency step from the frequency `f` it found, before
+// the clamps.
+template <bool keyCurrent>
+inline void SetPlainFrequency(Oscillator& osc, Oscillator::Voice& v, float f)
+{
+    f = f > Oscillator::kMinimumFrequency ? f : Oscillator::kMinimumFrequency; // also catches NaN
+    f = std::min(f, Oscillator::kMaximumFrequency);
+    const bool changedNow = f != v.frequency;
+    if (changedNow) {
+        v.frequency = f;
+        v.frequencyChanged = 1;
+    }
+    if (v.edgePending != 0)
+        return;
+    v.syncMode = v.requestedSync;
+    v.widthChanged = v.smoothedWidth != v.width ? 1 : 0;
+    if (!changedNow)
+        return;
+    v.frequencyChanged = 0;
+    const float period = 1.0f / f;
+    v.period = period;
+    Oscillator::RecomputeKey& key = v.recomputed;
+    const float w = v.width;
+    const int64_t d = osc.blep.subSamples;
+    if (keyCurrent) {
+        // The key's other fields are what they would be set to.
+        key.frequency = f;
+        key.period = period;
+    } else {
+        if (Oscillator::KeyHolds(osc, key, f, period, w, Oscillator::UsesOf(osc)))
+            return;
+        key = Oscillator::RecomputeKey{f, period, w, osc.sampleRate, d, osc.sineTableSize, Oscillator::UsesOf(osc)};
+    }
+    const int64_t p = std::max<int64_t>(
+        Round(static_cast<double>(period) * static_cast<double>(osc.sampleRate) * static_cast<double>(d)), 1);
+    const double width = w;
+    if (p == v.periodSubSamples && d == v.periodResolution && VectorOps::SameBits(width, v.periodWidth))
+        return;
+    v.periodSubSamples = p;
+    v.periodResolution = d;
+    v.periodWidth = width;
+    const int64_t h = Round(static_cast<double>(p) * width);
+    v.highSubSamples = h;
+    SetSteps(v, d, p, h);
+}
+
+// The naive values of the sample at `current` into the rings in use: the
+// phase (as float) into the saw's, the level into the pulse's, the position.
+void AddNaiveSample(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+{
+    const int64_t r = osc.current & Oscillator::kRingMask;
+    if (osc.sawWritten != 0)
+        RingOf(osc.sawRing, l)[r] += static_cast<float>(v.phase);
+    if (osc.pulseWritten != 0)
+        RingOf(osc.pulseRing, l)[r] += v.pulseLevel;
+    if (osc.positionsWritten != 0)
+        RingOf(osc.positionRing, l)[r] = v.position;
+}
+
+// The late samples of a natural edge: `count` more steps of the phase from
+// `phase` into `out`, then the one of the sample the edge is acted on into
+// `phase`. False when one of them runs away (the general path resets it).
+bool LateSteps(double& phase, double increment, double* out, int64_t count)
+{
+    for (int64_t k = 0; k < count; ++k) {
+        phase -= increment;
+        if (phase < -100.0)
+            return false;
+        out[k] = phase;
+    }
+    phase -= increment;
+    return !(phase < -100.0);
+}
+
+// Writes a quiet run's first `n` samples (their phases in `phases`) and
+// moves the voice on by them.
+void CommitRamp(Oscillator& osc, Oscillator::Voice& v, int64_t l, const double* phases, int64_t n, double phase)
+{
+    if ((osc.sawWritten | osc.pulseWritten | osc.positionsWritten) != 0)
+        AddRamp(osc, l, osc.current, phases, n, v.pulseLevel, v.position);
+    if (osc.sineUsed != 0) {
+        float* sine = RingOf(osc.sineRing, l);
+        float sinePhase = v.sinePhase;
+        const float sineIncrement = v.sineIncrement;
+        for (int64_t k = 0; k < n; ++k)
+            sine[(osc.current + k) & Oscillator::kRingMask] = NextSine(osc, sinePhase, sineIncrement);
+        v.sinePhase = sinePhase;
+    }
+    v.phase = phase;
+    v.position += n * osc.blep.subSamples;
+    osc.current += n;
+    osc.previous = osc.current - 1;
+    osc.chunkCounter += n;
+}
+
+// Acts on the natural edge due at the sample after a committed run, as the
+// general path does there: the sample's step of the phase (`phase`, already
+// taken), the edge with its jitter, then the sample it steps back to.
+void ActOnLateEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phase)
+{
+    v.position += osc.blep.subSamples;
+    v.phase = phase;
+    v.edgePending = 1;
+    v.edgeCounter = osc.blep.lateEdge;
+    ApplyEdge(osc, v, l, NaturalEdge(osc, v, osc.blep.lateEdge));
+    AddNaiveSample(osc, v, l);
+    ++osc.current;
+    ++osc.previous;
+    ++osc.chunkCounter;
+}
+
+// ActOnLateEdge for a resting voice (no ring written, outside the
+// low-frequency mode): the same fields moved the same way, from locals, with
+// the ring steps and dead stores left out. `phase` is the edge's sample's
+// step, taken; the sample before it is osc.current - 1.
+void ActOnRestingEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phase)
+{
+    const int64_t d = osc.blep.subSamples;
+    const int64_t stepBack = osc.blep.lateEdge + 1;
+    // NaturalEdge, with its jitter draw.
+    const bool rising = v.state == 0;
+    const int64_t p = v.periodSubSamples;
+    double sawStep = rising ? 1.0 : 0.0;
+    double pulseStep = rising ? 1.0 : -1.0;
+    const double shorten = 1.0 - JitterDepth(v.frequency) * osc.edgeJitter.Next();
+    sawStep *= shorten;
+    pulseStep *= shorten;
+    // ApplyEdge at the sample after the committed ones.
+    const int64_t at = osc.current;
+    v.syncMark = at & Oscillator::kRingMask;
+    const int64_t past = Round(static_cast<double>(p) * (0.5 - phase)) - (rising ? p : 0);
+    phase += sawStep;
+    v.pulseLevel += static_cast<float>(pulseStep);
+    v.edgePending = 0;
+    v.edgeCounter = 0;
+    v.state = rising ? 1 : 0;
+    phase = Steps<false>(phase, v.increment, stepBack);
+    v.position = past - stepBack * d;
+    v.phase = static_cast<float>(phase);
+    TakeWaitingValues(osc, v, l, rising ? 1 : 0);
+    // Stepped back to the sample the edge's own one follows, then past it.
+    osc.current = at - stepBack + 1;
+    osc.previous = osc.current - 1;
+    osc.chunkCounter += 1 - stepBack;
+}
+
+// How many more steps of the phase certainly stay above the threshold: the
+// distance over the increment, less two steps, exceeds their count by far
+// more than the rounding of that many subtractions. `steps` is the whole
+// sub-sample period over the sub-samples per sample (exact: a power of two),
+// the increment's inverse to within its rounding, so no division waits on the
+// phase's chain.
+double StepsAbove(double phase, double threshold, double steps) { return (phase - threshold) * steps - 2.0; }
+
+// A voice's steps per unit of phase (see StepsAbove): the inverse of the
+// sub-samples per sample is a power of two, exact as a float.
+double StepsPerUnit(const Oscillator& osc, const Oscillator::Voice& v)
+{
+    return static_cast<double>(v.periodSubSamples) * static_cast<double>(osc.inverseSubSamples);
+}
+
+[[gnu::always_inline]] inline double StepDown(double x, double increment, int64_t count)
+{
+    return Steps<true>(x, increment, count);
+}
+
+// The sure steps of a run (see StepsAbove), from sample `n` up to `stop`:
+// the phase steps alone, each stored in `phases` where the saw's ring reads
+// them. Returns the sample after the last one taken.
+[[gnu::always_inline]] inline int64_t SureSteps(double& phase, double increment, double room, double* phases, int64_t n,
+                                                int64_t stop, bool store)
+{
+    const int64_t sure = room > 0.0 ? n + static_cast<int64_t>(std::min(room, static_cast<double>(stop - n))) : n;
+    double x = phase;
+    if (store) {
+#pragma GCC unroll 4
+        for (; n < sure; ++n) {
+            x -= increment;
+            phases[n] = x;
+        }
+    } else {
+        // Only the saw's ring reads the phases: the steps alone, in order.
+        x = StepDown(x, increment, sure - n);
+        n = std::max(n, sure);
+    }
+    phase = x;
+    return n;
+}
+
+// Renders, from locals, the samples on which nothing happens but the ramp
+// and the natural edges: up to the hold's limit (a chunk counter) no control
+// step would change anything. The same arithmetic in the same order as the
+// general path; stops before the first sample that needs it. Returns the
+// samples done.
+//
+// A natural edge whose late samples and the sample it is acted on fall
+// before that limit is acted on within the run: its late samples are written
+// as the ramp, the edge is applied where the general path would apply it
+// (stepping back over them), and the run goes on from the sample after the
+// one it stepped back to. With the sine in use (held back after an edge)
+// the run stops at the edge instead.
+//
+// Where the FM mix moves within the chunk (outside a glide) the run takes the
+// frequency step the general path takes there and goes on. A voice with plain
+// values (PlainValues) under a moving mix runs to the chunk's end this way,
+// with the late samples' frequency steps of its edges inside the run too.
+//
+// With `widthGlides` the width is still gliding (and a frequency step has run
+// in the chunk with the FM value held up to the limit): each sample then takes
+// the width's glide step, as StepWidth would, and the run stops before the
+// sample on which the width settles; the frequency steps of those samples
+// would find the frequency unchanged and, with no edge pending, set the sync
+// mode and the width flag, which is done at the end of each stretch (before
+// an edge, the flag as the edge's sample left it).
+int64_t RunQuiet(Oscillator& osc, Oscillator::Voice& v, int64_t l, FmHold& hold, bool widthGlides)
+{
+    const int64_t g = osc.blep.lateEdge;
+    const bool edgesWithin = osc.sineUsed == 0;
+    const bool plain = PlainValues(osc, v);
+    const bool modulated = plain && !widthGlides && osc.mixStatic == 0;
+    double phases[kHistoryLength + kBlockLength + 1];
+    int64_t done = 0;
+    for (;;) {
+        const double increment = v.increment;
+        const double threshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
+        // A phase above the threshold is then also above the runaway bound.
+        if (!(threshold >= -100.0))
+            return done;
+        // Found again after an edge: the samples it stepped back to may lie
+        // before the run's first.
+        const int64_t counter = osc.chunkCounter;
+        double phase = v.phase;
+        int64_t n = 0;
+        // (Once the mix holds to the chunk's end, as the unmodulated run.)
+        if (modulated && v.edgePending == 0 && hold.steadyFrom > counter) {
+            // Each sample where the mix moves takes its frequency step
+            // first, as the general path does; the run goes to the chunk's
+            // end unless a step leaves it (the sync switched on, a threshold
+            // out of bounds: the general path takes that sample, its step done).
+            const int64_t end = std::min<int64_t>(osc.blockLength - counter, std::size(phases));
+            double stepIncrement = increment;
+            double stepThreshold = threshold;
+            bool crossed = false;
+            float held = hold.held;
+            // Sample by sample: where the mix moved, the frequency step
+            // first; then the phase's step, watched against the threshold.
+            const float* mix = hold.mix;
+            const int64_t lastAt = osc.blockLength - 1;
+            while (n < end) {
+                const int64_t at = std::clamp<int64_t>(counter + n, -kHistoryLength, lastAt);
+                if (!(mix[at] == held)) {
+                    StepPlainFrequency(osc, v, mix, counter + n);
+                    held = mix[at];
+                    stepIncrement = v.increment;
+                    stepThreshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
+                    if (v.syncMode == 1 || !(stepThreshold >= -100.0))
+                        break;
+                }
+                const double next = phase - stepIncrement;
+                if (!(next > stepThreshold)) {
+                    crossed = true;
+                    break;
+                }
+                phase = next;
+                phases[n] = next;
+                ++n;
+            }
+            hold.held = held;
+            if (crossed && edgesWithin && n + g < end) {
+                // The late samples run on the increment of the crossing; their
+                // frequency steps, with the edge pending, only take the new
+                // frequency (ApplyEdge makes the values from it).
+                double ahead = phase - stepIncrement;
+                phases[n] = ahead;
+                if (!(ahead < -100.0) && LateSteps(ahead, stepIncrement, phases + n + 1, g - 1)) {
+                    CommitRamp(osc, v, l, phases, n + g, phases[n + g - 1]);
+                    v.edgePending = 1;
+                    for (int64_t k = 1; k <= g; ++k) {
+                        const int64_t at = osc.chunkCounter - g + k; // the crossing lies g before
+                        const float m = hold.mix[std::clamp<int64_t>(at, -kHistoryLength, osc.blockLength - 1)];
+                        if (!(m == held)) {
+                            StepPlainFrequency(osc, v, hold.mix, at);
+                            held = m;
+                        }
+                    }
+                    hold.held = held;
+                    ActOnLateEdge(osc, v, l, ahead);
+                    done += n + g + 1;
+                    continue;
+                }
+            }
+            if (n > 0)
+                CommitRamp(osc, v, l, phases, n, phase);
+            return done + n;
+        }
+        const int64_t limit = HoldLimit(osc, hold);
+        const int64_t most = std::min<int64_t>(limit - counter, std::size(phases));
+        if (v.edgePending == 1) {
+            // A natural edge waits to be acted on: its late samples are the
+            // ramp, counted, with no threshold to watch; a runaway phase stops
+            // the run before its sample.
+            const int64_t waiting = std::min(most, g - v.edgeCounter);
+            for (; n < waiting; ++n) {
+                const double next = phase - increment;
+                if (next < -100.0)
+                    break;
+                phase = next;
+                phases[n] = next;
+            }
+            v.edgeCounter += n;
+            const double late = phase - increment;
+            if (edgesWithin && v.edgeCounter == g && n < most && !(late < -100.0)) {
+                CommitRamp(osc, v, l, phases, n, phase);
+                ActOnLateEdge(osc, v, l, late);
+                done += n + 1;
+                continue;
+            }
+        } else if (widthGlides) {
+            const float widthTarget = Oscillator::WidthTarget(osc, v);
+            const float smoothing = osc.smoothing10;
+            float smoothed = v.smoothedWidth;
+            bool crossed = false;
+            float glided = smoothed;
+            // The steps that certainly neither settle nor reach the
+            // threshold need no test. A glide step closes the fraction
+            // `smoothing` of the distance to within a float's rounding (below
+            // 1e-7), so k steps leave more than distance x (1 - k x smoothing)
+            // less 1e-5: kept above 0.0011, the width stays out of the
+            // settling bound (0.001).
+            const double distance = std::fabs(widthTarget - smoothed);
+            const double room = StepsAbove(phase, threshold, StepsPerUnit(osc, v));
+            if (distance > 0.0011 && smoothing > 0.0f && v.restart == 0 && room > 0.0) {
+                const double glideRoom = (1.0 - 0.0011 / distance) / smoothing;
+                const int64_t sure = static_cast<int64_t>(std::min({room, glideRoom, static_cast<double>(most)}));
+                for (; n < sure; ++n) {
+                    smoothed = smoothed + (widthTarget - smoothed) * smoothing;
+                    phase -= increment;
+                    phases[n] = phase;
+                }
+            }
+            for (; n < most; ++n) {
+                glided = smoothed + (widthTarget - smoothed) * smoothing;
+                if (Oscillator::WidthSettles(v, widthTarget, glided))
+                    break;
+                const double next = phase - increment;
+                if (!(next > threshold)) {
+                    crossed = true;
+                    break;
+                }
+                smoothed = glided;
+                phase = next;
+                phases[n] = next;
+            }
+            if (crossed && edgesWithin && n + g < most) {
+                // The edge's sample and its late ones each take a glide step
+                // too; the edge is acted on only if none of them settles.
+                float late = glided;
+                bool settles = false;
+                for (int64_t k = 0; k < g && !settles; ++k) {
+                    late = late + (widthTarget - late) * smoothing;
+                    settles = Oscillator::WidthSettles(v, widthTarget, late);
+                }
+                double ahead = phase - increment;
+                phases[n] = ahead;
+                if (!settles && !(ahead < -100.0) && LateSteps(ahead, increment, phases + n + 1, g - 1)) {
+                    CommitRamp(osc, v, l, phases, n + g, phases[n + g - 1]);
+                    v.smoothedWidth = late;
+                    v.syncMode = v.requestedSync;
+                    v.widthChanged = glided != v.width ? 1 : 0;
+                    ActOnLateEdge(osc, v, l, ahead);
+                    done += n + g + 1;
+                    continue;
+                }
+            }
+            if (n == 0)
+                return done;
+            v.smoothedWidth = smoothed;
+            v.syncMode = v.requestedSync;
+            v.widthChanged = smoothed != v.width ? 1 : 0;
+        } else {
+            const double room = StepsAbove(phase, threshold, StepsPerUnit(osc, v));
+            n = SureSteps(phase, increment, room, phases, n, most, osc.sawWritten != 0);
+            for (; n < most; ++n) {
+                const double next = phase - increment;
+                if (!(next > threshold))
+                    break;
+                phase = next;
+                phases[n] = next;
+            }
+            if (n < most && edgesWithin && n + g < most) {
+                double ahead = phase - increment;
+                phases[n] = ahead;
+                if (!(ahead < -100.0) && LateSteps(ahead, increment, phases + n + 1, g - 1)) {
+                    CommitRamp(osc, v, l, phases, n + g, phases[n + g - 1]);
+                    ActOnLateEdge(osc, v, l, ahead);
+                    done += n + g + 1;
+                    continue;
+                }
+            }
+        }
+        if (n > 0)
+            CommitRamp(osc, v, l, phases, n, phase);
+        done += n;
+        // Where the FM mix moves within the chunk, outside a glide: the
+        // frequency step the general path takes there, and the run goes on
+        // (unless the step switched the sync on).
+        if (widthGlides || n < most || limit >= osc.blockLength || most < limit - counter)
+            return done;
+        if (plain)
+            StepPlainFrequency(osc, v, hold.mix, osc.chunkCounter);
+        else
+            Oscillator::StepFrequency(osc, v, l);
+        hold.held = hold.mix[std::clamp<int64_t>(osc.chunkCounter, -kHistoryLength, osc.blockLength - 1)];
+        if (v.syncMode == 1)
+            return done;
+    }
+}
+
+// A chunk's start: the ring position, the drift's step and the jitter's bounds.
+[[gnu::always_inline]] inline void BeginChunk(Oscillator& osc, Oscillator::Voice& v)
+{
+    osc.current = v.writePosition;
+    osc.previous = osc.current - 1;
+    osc.chunkCounter = 0;
+
+    osc.driftChaos.state = BoundChaos(osc.driftChaos.Next(), 1e-12);
+    osc.drift += static_cast<float>((1.0 - 2.0 * osc.driftChaos.state) - osc.drift) * osc.driftSmoothing;
+    // The drift scales the renderer's frequency for this chunk; the stored
+    // base frequency itself is left alone, so the drift does not compound.
+    v.driftFactor = 1.0f + osc.drift * osc.driftDepth;
+    osc.edgeJitter.state = BoundChaos(osc.edgeJitter.state, 1e-11);
+}
+
+// A chunk's FM mix and PWM offset.
+[[gnu::always_inline]] inline void MixInputs(Oscillator& osc, int64_t l)
+{
+    MixFm(osc, l);
+    const JackRecord* pwm = JackRecord::Source(osc.pwm, l);
+    osc.pwmOffset = pwm != nullptr && pwm->samples != nullptr && osc.pwmAmount != 0.0f
+        ? osc.pwmAmount * pwm->samples[0]
+        : 0.0f;
+}
+
+void RenderChunk(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+{
+    float* lfTriangle = RingOf(osc.lfTriangleRing, l);
+    float* sine = RingOf(osc.sineRing, l);
+
+    BeginChunk(osc, v);
+    MixInputs(osc, l);
+    Oscillator::RecomputeVoice(osc, v, l);
+
+    // Once the width has settled within a chunk its step changes nothing
+    // more (its target is fixed for the chunk), so only the frequency steps
+    // on, and only under an FM mix that moves. Even then a frequency step
+    // that reads the FM value of the step before it finds the frequency as it
+    // left it, and once a step has run with no edge pending, the sync mode
+    // and the width flag too: such a step is skipped.
+    bool changing = true;
+    bool widthSettled = false;
+    bool idleStepDone = false;
+    bool frequencyStepped = false;
+    float lastFm = std::numeric_limits<float>::quiet_NaN();
+    const float* mix = osc.mixBuffer.get() + kHistoryLength;
+    const int64_t steadyFrom = osc.mixStatic != 0 ? 0 : SteadyFrom(osc, mix);
+    while (osc.chunkCounter < osc.blockLength) {
+        const bool controlsRest = !changing || (widthSettled && idleStepDone);
+        const bool widthGlides = changing && !widthSettled && frequencyStepped && v.requestedSync != 1;
+        if (osc.quietRuns != 0
+            && (((controlsRest || widthGlides) && CanRunQuiet(osc, v)) || (controlsRest && CanRunPending(osc, v)))) {
+            FmHold hold{mix, lastFm, steadyFrom};
+            const int64_t done = RunQuiet(osc, v, l, hold, !controlsRest);
+            lastFm = hold.held;
+            if (done > 0 || osc.chunkCounter >= osc.blockLength)
+                continue;
+        }
+        if (changing) {
+            if (!widthSettled)
+                widthSettled = Oscillator::StepWidth(osc, v);
+            frequencyStepped = true; // each branch below steps unless it skips a repeat
+            if (osc.mixStatic != 0) {
+                Oscillator::StepFrequency(osc, v, l);
+                changing = !widthSettled;
+            } else {
+                const float m = mix[std::clamp<int64_t>(osc.chunkCounter, -kHistoryLength, osc.blockLength - 1)];
+                const bool edgeWaits = v.edgePending != 0;
+                if (!(widthSettled && m == lastFm && (edgeWaits || idleStepDone))) {
+                    Oscillator::StepFrequency(osc, v, l);
+                    idleStepDone = idleStepDone || (widthSettled && !edgeWaits);
+                    lastFm = m;
+                }
+            }
+        }
+        if (osc.phaseUsed != 0) {
+            EdgeLogic(osc, v, l);
+            AddNaiveSample(osc, v, l);
+        }
+        const int64_t r = osc.current & Oscillator::kRingMask;
+        if (osc.lowFrequencyMode != 0 && osc.triangleUsed != 0) {
+            v.lfTriangle += v.state != 0 ? v.riseStep : -v.fallStep;
+            lfTriangle[r] = v.lfTriangle;
+        }
+        if (osc.sineUsed != 0 && (v.syncMark < 0 || v.syncMark == r)) {
+            sine[r] = NextSine(osc, v.sinePhase, v.sineIncrement);
+            if (v.syncMark == r)
+                v.syncMark = -1;
+        }
+        ++osc.current;
+        ++osc.previous;
+        ++osc.chunkCounter;
+    }
+    v.writePosition = osc.current & Oscillator::kRingMask;
+}
+
+// `count` steps of the phase from `phase`, each watched against the
+// runaway bound (false when one passes it: the general path resets there).
+// `steps` as for StepsAbove: where no step can pass the bound, they are
+// taken without the watch.
+bool BoundedSteps(double& phase, double increment, int64_t count, double steps)
+{
+    if (StepsAbove(phase, -100.0, steps) >= static_cast<double>(count)) {
+        phase = StepDown(phase, increment, count);
+        return true;
+    }
+    for (int64_t k = 0; k < count; ++k) {
+        phase -= increment;
+        if (phase < -100.0)
+            return false;
+    }
+    return true;
+}
+
+// Moves a resting voice on by `n` samples on which nothing happened but the
+// phase's step (to `phase`).
+void Advance(Oscillator& osc, Oscillator::Voice& v, int64_t n, double phase)
+{
+    v.phase = phase;
+    v.position += n * osc.blep.subSamples;
+    osc.current += n;
+    osc.previous = osc.current - 1;
+    osc.chunkCounter += n;
+}
+
+// A resting chunk's samples from its chunk counter on, each as EdgeLogic
+// takes it: the steps above the threshold counted in locals; a natural edge
+// whose late samples and own sample fall inside the chunk acted on where the
+// general path acts on it (as a quiet run does); anything else (an edge
+// across the chunk's end, a runaway phase) through EdgeLogic.
+void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+{
+    const int64_t g = osc.blep.lateEdge;
+    const int64_t end = osc.blockLength;
+    while (osc.chunkCounter < end) {
+        const int64_t left = end - osc.chunkCounter;
+        const double increment = v.increment;
+        double phase = v.phase;
+        int64_t n = 0;
+        int64_t before = -1; // with an edge to act on: the samples before the edge's own
+        if (v.edgePending == 0) {
+            // Above the threshold (itself above the runaway bound) nothing happens but the step.
+            const double threshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
+            if (threshold >= -100.0) {
+                n = SureSteps(phase, increment, StepsAbove(phase, threshold, StepsPerUnit(osc, v)), nullptr, 0, left,
+                              false);
+                for (; n < left && phase - increment > threshold; ++n)
+                    phase -= increment;
+                // Sample n crosses: it and its g - 1 late samples count up from 0 to g.
+                if (n < left && n + g < left && g > 0 && v.edgeCounter == 0)
+                    before = n + g;
+            }
+        } else if (v.edgeCounter <= g && g - v.edgeCounter < left) {
+            before = g - v.edgeCounter;
+        } else {
+            // The late samples run past the chunk's end: they step and count.
+            const int64_t waiting = std::min(left, g - v.edgeCounter);
+            for (; n < waiting && !(phase - increment < -100.0); ++n)
+                phase -= increment;
+            v.edgeCounter += n;
+        }
+        if (before >= 0) {
+            double ahead = phase;
+            if (BoundedSteps(ahead, increment, before - n + 1, StepsPerUnit(osc, v))) {
+                Advance(osc, v, before, phase);
+                ActOnRestingEdge(osc, v, l, ahead);
+                continue;
+            }
+        }
+        Advance(osc, v, n, phase);
+        if (osc.chunkCounter >= end)
+            break;
+        // The crossing, the edge, a runaway phase: as the general path.
+        EdgeLogic(osc, v, l);
+        ++osc.current;
+        ++osc.previous;
+        ++osc.chunkCounter;
+    }
+}
+
+// A phase-only voice's block on the resting path: the same steps, edges and
+// draws as RenderChunk takes for it. Its FM mix and PWM offset (mixed at its
+// first block: they stand while it moves its phase alone) and its width,
+// settled, hold: after each chunk's first frequency step no control step
+// changes anything.
+void RestVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+{
+    // The flags SetVoiceFlags makes for a plain voice, no ring written.
+    osc.sineUsed = osc.triangleUsed = osc.pulseRingUsed = 0;
+    osc.sawWritten = osc.pulseWritten = osc.positionsWritten = 0;
+    osc.phaseUsed = 1;
+    static_assert(Oscillator::kPhaseUses == 1 << 1, "UsesOf with the phase flag alone");
+    const float fmFactor = v.restInputs.fmFactor;
+    // RenderVoice leaves the ring less than the look-ahead ahead: one chunk at least.
+    do {
+        BeginChunk(osc, v);
+        // RecomputeVoice (no restart, outside the low-frequency mode).
+        if (!Oscillator::KeyHolds(osc, v.recomputed, v.frequency, v.period, v.width,
+                Oscillator::kPhaseUses))
+            Oscillator::RemakeVoice(osc, v, l);
+        // StepFrequency under a static mix, for plain values (a factor of 1
+        // where it takes none: the same frequency).
+        SetPlainFrequency<true>(osc, v, v.baseFrequency * v.driftFactor * fmFactor);
+        RestSamples(osc, v, l);
+        v.writePosition = osc.current & Oscillator::kRingMask;
+    } while (((v.writePosition - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead);
+}
+
+// Whether a phase-only voice's block may take the resting path, its inputs
+// mixed once for the rest: plain values (saw and pulse only, no sync, no
+// low-frequency mode, no restart), the quiet runs on, and the width settled
+// at its target (its glide step then leaves it there).
+bool RestsPlainly(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+{
+    // (Or-ed: one test for the fields that must all be 0.)
+    const int64_t unplain = v.restart | osc.lowFrequencyMode | v.sineCount | v.triangleCount
+        | v.syncCount | v.syncMode | v.requestedSync;
+    if (!(unplain == 0 && osc.quietRuns != 0 && v.edgePending != 2))
+        return false;
+    Oscillator::RestInputs& inputs = v.restInputs;
+    if (inputs.mixed == 0) {
+        MixInputs(osc, l);
+        const float m = osc.mixBuffer[kHistoryLength];
+        inputs.fmFactor = !(m == 0.0f) ? Oscillator::ExponentialFactor(osc.exp4, m) : 1.0f;
+        inputs.mixed = 1;
+    }
+    return VectorOps::SameBits(v.smoothedWidth, Oscillator::WidthTarget(osc, v));
+}
+
+void OutputVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+{
+    const int64_t n = osc.blockLength;
+    const int64_t read = osc.readPosition;
+    const int64_t behind = read - Oscillator::kLookAhead;
+    float* pulse = RingOf(osc.pulseRing, l);
+    bool pulseRead = false;
+    if (v.pulseCount != 0) {
+        JackRecord& jack = osc.pulseJack[l];
+        jack.ShiftHistory();
+        CopyFromRing(jack.samples, pulse, read, n, 1.0f);
+        pulseRead = true;
+    }
+    if (v.sawCount != 0) {
+        float* saw = RingOf(osc.sawRing, l);
+        JackRecord& jack = osc.sawJack[l];
+        jack.ShiftHistory();
+        CopyFromRing(jack.samples, saw, read, n, osc.invertSaw != 0.0f ? 1.0f : -1.0f);
+        ZeroRing(saw, behind, n);
+    }
+    if (v.sineCount != 0) {
+        float* sine = RingOf(osc.sineRing, l);
+        JackRecord& jack = osc.sineJack[l];
+        jack.ShiftHistory();
+        CopyFromRing(jack.samples, sine, read, n, 1.0f);
+        ZeroRing(sine, behind, n);
+    }
+    if (v.triangleCount != 0) {
+        JackRecord& jack = osc.triangleJack[l];
+        jack.ShiftHistory();
+        float gain = v.triangleGain;
+        if (osc.lowFrequencyMode != 0) {
+            float* ring = RingOf(osc.lfTriangleRing, l);
+            if (gain == 1.0f) {
+                CopyFromRing(jack.samples, ring, read, n, 1.0f);
+            } else {
+                for (int64_t k = 0; k < n; ++k) {
+                    if (gain != 1.0f) {
+                        gain += (1.0f - gain) * osc.smoothing2;
+                        if (std::fabs(1.0f - gain) < 0.0001f)
+                            gain = 1.0f;
+                    }
+                    jack.samples[k] = ring[(read + k) & Oscillator::kRingMask] * gain;
+                }
+            }
+            ZeroRing(ring, behind, n);
+        } else {
+            const float target = v.gainTarget;
+            const float lowPassCoefficient = v.lowPassCoefficient;
+            const float dcCoefficient = v.dcCoefficient;
+            float lowPass = v.triangleLowPass;
+            float dc = v.triangleDc;
+            for (int64_t k = 0; k < n; ++k) {
+                if (std::fabs(target - gain) < 0.0001f)
+                    gain = target;
+                else
+                    gain += (target - gain) * osc.smoothing03;
+                const float x = pulse[(read + k) & Oscillator::kRingMask] * gain;
+                lowPass = (lowPass - x) * lowPassCoefficient + x;
+                const float y = (dc - lowPass) * dcCoefficient;
+                dc = y + lowPass;
+                jack.samples[k] = -y;
+            }
+            v.triangleLowPass = lowPass;
+            v.triangleDc = dc;
+        }
+        v.triangleGain = gain;
+        pulseRead = true;
+    }
+    if (v.syncCount != 0) {
+        JackRecord& jack = osc.syncJack[l];
+        jack.frequency = v.frequency;
+        jack.period = v.period;
+        int64_t* buffer = jack.positions;
+        std::copy(buffer + n - kHistoryLength, buffer + n, buffer - kHistoryLength);
+        const int64_t* positions = RingOf(osc.positionRing, l);
+        for (int64_t k = 0; k < n; ++k)
+            buffer[k] = positions[(read + k) & Oscillator::kRingMask];
+    }
+    if (pulseRead)
+        ZeroRing(pulse, behind, n);
+}
+
+// A voice's block through the general path (its outputs too, unless it
+// moves its phase only).
+[[gnu::noinline]] void RenderChunks(Oscillator& osc, Oscillator::Voice& v, int64_t l, bool phaseOnly)
+{
+    SetVoiceFlags(osc, v);
+    if (phaseOnly)
+        osc.sawWritten = osc.pulseWritten = osc.positionsWritten = osc.pulseRingUsed = 0;
+    while (((v.writePosition - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead)
+        RenderChunk(osc, v, l);
+    if (!phaseOnly)
+        OutputVoice(osc, v, l);
+}
+
+void RenderVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+{
+    const int64_t ahead = (v.writePosition - osc.readPosition) & Oscillator::kRingMask;
+    // A restarted voice, or one whose ring fell out of step while it was
+    // silent, renders afresh from the read position.
+    if (v.restart != 0 || ahead >= Oscillator::kLookAhead)
+        v.writePosition = osc.readPosition;
+    const bool phaseOnly = v.phaseOnly != 0;
+    if (phaseOnly && RestsPlainly(osc, v, l)) {
+        RestVoice(osc, v, l);
+        return;
+    }
+    RenderChunks(osc, v, l, phaseOnly);
+}
+
+// A block of an oscillator in use: in voice order, the voices with something
+// to do (a voice's block changes no other voice's bit). Out of line: an
+// oscillator not in use returns from Process at once.
+[[gnu::noinline]] void ProcessVoices(Oscillator& osc)
+{
+    const uint64_t voices = (uint64_t{1} << osc.voiceCount) - 1;
+    for (uint64_t visit = osc.visited & voices; visit != 0; visit &= visit - 1) {
+        const int64_t l = __builtin_ctzll(visit);
+        Oscillator::Voice& v = osc.voices[l];
+        if (v.voiceState == kVoiceActive && InUse(v))
+            RenderVoice(osc, v, l);
+        else if (v.clearPending != 0)
+            ClearVoice(osc, l);
+    }
+    osc.readPosition = (osc.readPosition + osc.blockLength) & Oscillator::kRingMask;
+}
+
+// Each field a voice's block moves, with its kept copy: f(live, kept).
+template <class O, class K, class F>
+void ForVoiceState(O& osc, int64_t l, K& kept, F f)
+{
+    auto& v = osc.voices[l];
+    f(v.syncPhase, kept.syncPhase);
+    f(v.phase, kept.phase);
+    f(v.increment, kept.increment);
+    f(v.periodWidth, kept.periodWidth);
+    f(v.lowThreshold, kept.lowThreshold);
+    f(v.highThreshold, kept.highThreshold);
+    f(v.writePosition, kept.writePosition);
+    f(v.position, kept.position);
+    f(v.periodSubSamples, kept.periodSubSamples);
+    f(v.periodResolution, kept.periodResolution);
+    f(v.highSubSamples, kept.highSubSamples);
+    f(v.state, kept.state);
+    f(v.restart, kept.restart);
+    f(v.clearPending, kept.clearPending);
+    f(v.edgeCounter, kept.edgeCounter);
+    f(v.edgePending, kept.edgePending);
+    f(v.widthChanged, kept.widthChanged);
+    f(v.frequencyChanged, kept.frequencyChanged);
+    f(v.syncMode, kept.syncMode);
+    f(v.syncMark, kept.syncMark);
+    f(v.frequency, kept.frequency);
+    f(v.period, kept.period);
+    f(v.width, kept.width);
+    f(v.pulseLevel, kept.pulseLevel);
+    f(v.driftFactor, kept.driftFactor);
+    f(v.smoothedWidth, kept.smoothedWidth);
+    f(v.sinePhase, kept.sinePhase);
+    f(v.sineIncrement, kept.sineIncrement);
+    f(v.recomputed.frequency, kept.recomputed.frequency);
+    f(v.recomputed.period, kept.recomputed.period);
+    f(v.recomputed.width, kept.recomputed.width);
+    f(v.recomputed.sampleRate, kept.recomputed.sampleRate);
+    f(v.recomputed.subSamples, kept.recomputed.subSamples);
+    f(v.recomputed.sineTableSize, kept.recomputed.sineTableSize);
+    f(v.recomputed.uses, kept.recomputed.uses);
+    f(osc.readPosition, kept.readPosition);
+    f(osc.drift, kept.drift);
+    f(osc.pwmOffset, kept.pwmOffset);
+    f(osc.startPhase.state, kept.startPhase.state);
+    f(osc.startPhase.rate, kept.startPhase.rate);
+    f(osc.edgeJitter.state, kept.edgeJitter.state);
+    f(osc.edgeJitter.rate, kept.edgeJitter.rate);
+    f(osc.driftChaos.state, kept.driftChaos.state);
+    f(osc.driftChaos.rate, kept.driftChaos.rate);
+}
+
+template <class O, class K, class F>
+void ForVoiceValues(O& osc, int64_t l, K& kept, F f)
+{
+    auto& v = osc.voices[l];
+    f(v.baseFrequency, kept.baseFrequency);
+    f(v.baseWidth, kept.baseWidth);
+    f(osc.invertSaw, kept.invertSaw);
+    f(osc.driftSmoothing, kept.driftSmoothing);
+    f(osc.driftDepth, kept.driftDepth);
+    f(v.requestedSync, kept.requestedSync);
+    f(osc.lowFrequencyMode, kept.lowFrequencyMode);
+    for (int64_t k = 0; k < Oscillator::kFmInputs; ++k)
+        f(osc.fmAmounts[k], kept.fmAmounts[k]);
+    f(osc.pwmAmount, kept.pwmAmount);
+}
+
+// The sources a voice's FM and PWM inputs read (null where nothing is heard).
+
+constexpr auto kKeep = [](const auto& live, auto& kept) { kept = live; };
+constexpr auto kPutBack = [](auto& live, const auto& kept) { live = kept; };
+
+} // namespace
+
+int Oscillator::Init(Oscillator& osc, const OscillatorControl& control, int64_t sampleRate, int64_t number)
+{
+    osc.number = number;
+    osc.blockLength = kBlockLength;
+    for (int64_t l = 0; l < kMaxVoices; ++l)
+        SetPhaseOnly(osc, l, false);
+    osc.voiceCount = std::clamp<int64_t>(control.voiceCount, 0, kMaxVoices - 1);
+    osc.sineTableSize = control.tableSize;
+    osc.sineLastIndex = control.tableSize - 1;
+    osc.sineTable = control.sine;
+    osc.pow10 = control.pow10;
+    osc.pow10.owned = 0;
+    osc.exp4 = control.exp4;
+    osc.exp4.owned = 0;
+    SetSampleRate(osc, static_cast<float>(sampleRate));
+
+    const size_t ringEntries = static_cast<size_t>(kMaxVoices * kRingSize);
+    osc.sawRing = std::make_unique<float[]>(ringEntries);
+    osc.pulseRing = std::make_unique<float[]>(ringEntries);
+    osc.lfTriangleRing = std::make_unique<float[]>(ringEntries);
+    osc.sineRing = std::make_unique<float[]>(ringEntries);
+    osc.positionRing = std::make_unique<int64_t[]>(ringEntries);
+    std::fill_n(osc.positionRing.get(), ringEntries, kNoEdge);
+    osc.waveBuffers = std::make_unique<float[]>(static_cast<size_t>(kWaveKinds * kMaxVoices * kBufferLength));
+    osc.syncSamples = std::make_unique<float[]>(static_cast<size_t>(kMaxVoices * kBufferLength));
+    osc.positionBuffers = std::make_unique<int64_t[]>(static_cast<size_t>(kMaxVoices * kBufferLength));
+    std::fill_n(osc.positionBuffers.get(), kMaxVoices * kBufferLength, kNoEdge);
+    osc.mixBuffer = std::make_unique<float[]>(static_cast<size_t>(kBufferLength));
+
+    JackRecord* waveJacks[kWaveKinds] = {osc.sawJack, osc.pulseJack, osc.triangleJack, osc.sineJack};
+    for (int64_t l = 0; l < kMaxVoices; ++l) {
+        for (int64_t wave = 0; wave < kWaveKinds; ++wave) {
+            JackRecord& jack = waveJacks[wave][l];
+            jack = JackRecord{};
+            jack.Attach(WaveBuffer(osc, wave, l), kHistoryLength, kBlockLength);
+        }
+        JackRecord& syncJack = osc.syncJack[l];
+        syncJack = JackRecord{};
+        syncJack.Attach(osc.syncSamples.get() + l * kBufferLength, kHistoryLength, kBlockLength);
+        syncJack.positions = PositionBuffer(osc, l) + kHistoryLength;
+        syncJack.syncFlag = 1;
+        syncJack.frequency = 10.0f;
+
+        osc.voices[l].writePosition = 0;
+        osc.voices[l].frequency = osc.voices[l].period = 1.0f;
+        osc.voices[l].width = osc.voices[l].smoothedWidth = osc.voices[l].baseWidth = 0.1f;
+        osc.voices[l].phase = 0.0;
+        osc.voices[l].pulseLevel = -0.5f;
+        osc.voices[l].restart = 1;
+        osc.voices[l].baseFrequency = 1.0f;
+        osc.voices[l].driftFactor = 1.0f;
+        osc.voices[l].syncMark = -1;
+        osc.voices[l].voiceState = kVoiceIdle;
+        osc.voices[l].dcCoefficient = 0.99f;
+        osc.voices[l].sineIncrement = 2048.0f;
+        NoteVisit(osc, l);
+    }
+    std::fill_n(osc.fmAmounts, kFmInputs, 1.0f);
+    osc.pwmAmount = 1.0f;
+    osc.readPosition = 0;
+    osc.mixNonZero = 0;
+    osc.mixStatic = 1;
+    osc.active = osc.needsClear = osc.connections = 0;
+    const float seed = static_cast<float>(number);
+    osc.startPhase = {static_cast<double>(0.1f * seed), 0.999f};
+    osc.edgeJitter = {static_cast<double>(0.01f * seed), 0.98f};
+    osc.driftChaos = {static_cast<double>(0.2f * seed), 1.0f};
+    osc.drift = 0.0f;
+    osc.driftSmoothing = 0.000002f;
+    osc.driftDepth = 1.0f;
+    osc.lowFrequencyMode = 0;
+    return 0;
+}
+
+void Oscillator::SetSampleRate(Oscillator& osc, float sampleRate)
+{
+    osc.sampleRate = sampleRate;
+    osc.inverseSampleRate = 1.0f / sampleRate;
+    osc.gainStep = -16.0f / sampleRate;
+    osc.blep = BlepTables::Instance().ForSampleRate(sampleRate);
+    osc.inverseSubSamples = 1.0f / static_cast<float>(osc.blep.subSamples);
+    osc.oversampledRate = sampleRate * static_cast<float>(osc.blep.subSamples);
+    osc.smoothing03 = OnePole(0.3, sampleRate);
+    osc.smoothing2 = OnePole(2.0, sampleRate);
+    osc.smoothing10 = OnePole(10.0, sampleRate);
+}
+
+int Oscillator::Update(Oscillator& osc, const OscillatorControl& control, int64_t code)
+{
+    switch (code) {
+    case kUpdateVoiceCount: {
+        const int64_t count = std::clamp<int64_t>(control.voiceCount, 0, kMaxVoices);
+        for (int64_t l = count; l < osc.voiceCount; ++l) {
+            ClearOutputs(osc, l);
+            osc.voices[l].voiceState = kVoiceIdle;
+            NoteVisit(osc, l);
+        }
+        osc.voiceCount = count;
+        break;
+    }
+    case kUpdateVoice: {
+        const int64_t l = ClampVoice(osc, control.voice);
+        osc.voices[l].baseFrequency = control.frequency;
+        osc.voices[l].baseWidth = control.width;
+        osc.voices[l].requestedSync = control.syncMode;
+        const int64_t isStatic = control.lowFrequencyJacks == 1 ? 1 : 0;
+        osc.sawJack[l].staticFlag = osc.pulseJack[l].staticFlag = isStatic;
+        osc.triangleJack[l].staticFlag = osc.sineJack[l].staticFlag = isStatic;
+        break;
+    }
+    case kUpdateVoiceState: {
+        const int64_t l = ClampVoice(osc, control.voice);
+        osc.voices[l].voiceState = control.voiceState;
+        NoteVisit(osc, l);
+        break;
+    }
+    case kUpdateFmAmounts:
+        std::copy(control.amounts, control.amounts + kFmInputs, osc.fmAmounts);
+        break;
+    case kUpdatePwmAmount:
+        osc.pwmAmount = control.amounts[0];
+        break;
+    case kUpdateMode:
+        if (control.lowFrequencyMode != osc.lowFrequencyMode)
+            for (Voice& v : osc.voices)
+                v.triangleGain = 0.0f;
+        osc.lowFrequencyMode = control.lowFrequencyMode;
+        osc.invertSaw = control.invertSaw;
+        break;
+    case kUpdateDrift:
+        osc.driftSmoothing = control.driftSmoothing;
+        osc.driftDepth = control.driftDepth;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+JackRecord* Oscillator::OpenOutput(Oscillator& osc, int64_t kind, int64_t voice)
+{
+    const int64_t l = std::clamp<int64_t>(voice, 0, kMaxVoices - 1);
+    Voice& v = osc.voices[l];
+    JackRecord* jack = nullptr;
+    // A ring that no output read may hold anything: the output that takes
+    // it again starts from a clear one.
+    const bool pulseRingWasUsed = v.pulseCount != 0 || v.triangleCount != 0;
+    switch (kind) {
+    case kSaw:
+        if (v.sawCount++ == 0)
+            std::fill_n(RingOf(osc.sawRing, l), kRingSize, 0.0f);
+        jack = &osc.sawJack[l];
+        break;
+    case kPulse:
+        if (!pulseRingWasUsed)
+            std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
+        ++v.pulseCount;
+        jack = &osc.pulseJack[l];
+        break;
+    case kTriangle:
+        if (!pulseRingWasUsed)
+            std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
+        ++v.triangleCount;
+        jack = &osc.triangleJack[l];
+        break;
+    case kSine:
+        ++v.sineCount;
+        jack = &osc.sineJack[l];
+        break;
+    case kSync:
+        if (v.syncCount++ == 0)
+            std::fill_n(RingOf(osc.positionRing, l), kRingSize, kNoEdge);
+        jack = &osc.syncJack[l];
+        break;
+    default:
+        return nullptr;
+    }
+    ++osc.connections;
+    osc.active = 1;
+    osc.needsClear = 1;
+    v.restart = 1;
+    SetVoiceFlags(osc, v);
+    StepControls(osc, v, l);
+    RecomputeVoice(osc, v, l);
+    return jack;
+}
+
+void Oscillator::ReleaseOutput(Oscillator& osc, int64_t kind, int64_t voice)
+{
+    const int64_t l = std::clamp<int64_t>(voice, 0, kMaxVoices - 1);
+    auto release = [](int64_t& count) { count = count > 0 ? count - 1 : 0; };
+    switch (kind) {
+    case kSaw:
+        release(osc.voices[l].sawCount);
+        break;
+    case kPulse:
+        release(osc.voices[l].pulseCount);
+        break;
+    case kTriangle:
+        release(osc.voices[l].triangleCount);
+        break;
+    case kSine:
+        release(osc.voices[l].sineCount);
+        break;
+    case kSync:
+        release(osc.voices[l].syncCount);
+        if (osc.voices[l].syncCount == 0)
+            std::fill_n(PositionBuffer(osc, l), kBufferLength, kNoEdge);
+        break;
+    default:
+        return;
+    }
+    if (osc.connections <= 1) {
+        osc.connections = 0;
+        osc.active = 0;
+    } else {
+        --osc.connections;
+    }
+}
+
+void Oscillator::DisconnectSync(Oscillator& osc, int64_t voice)
+{
+    const int64_t l = std::clamp<int64_t>(voice, 0, kMaxVoices - 1);
+    osc.sync[l] = nullptr;
+    if (osc.voices[l].edgePending == 2) {
+        osc.voices[l].edgePending = 0;
+        osc.voices[l].edgeCounter = 0;
+    }
+}
+
+void Oscillator::Process(Oscillator& osc)
+{
+    if (osc.active == 0) {
+        if (osc.needsClear != 0) {
+            osc.needsClear = 0;
+            for (int64_t l = 0; l < osc.voiceCount; ++l)
+                ClearOutputs(osc, l);
+        }
+        return;
+    }
+    ProcessVoices(osc);
+}
+
+void Oscillator::ProcessBlocks(Oscillator& osc, int64_t blocks)
+{
+    for (int64_t b = 0; b < blocks; ++b)
+        Process(osc);
+}
+
+void Oscillator::ProcessVoice(Oscillator& osc, int64_t l)
+{
+    Voice& v = osc.voices[l];
+    if (osc.active != 0 && v.voiceState == kVoiceActive && InUse(v))
+        RenderVoice(osc, v, l);
+    osc.readPosition = (osc.readPosition + osc.blockLength) & kRingMask;
+}
+
+void Oscillator::SetPhaseOnly(Oscillator& osc, int64_t l, bool on)
+{
+    Oscillator::Voice& v = osc.voices[l];
+    v.phaseOnly = on ? 1 : 0;
+    v.restInputs = RestInputs{};
+}
+
+bool Oscillator::PlainVoice(const Oscillator& osc, int64_t l)
+{
+    const Oscillator::Voice& v = osc.voices[l];
+    const JackRecord* sources[kFmInputs + 1];
+    Oscillator::HeldSources(osc, l, sources);
+    for (const JackRecord* in : sources)
+        if (in != nullptr && !in->HoldsOneValue())
+            return false;
+    return osc.sync[l] == nullptr && v.syncMode == 0 && v.requestedSync == 0 && v.edgePending != 2
+        && v.sineCount == 0 && v.triangleCount == 0 && v.syncCount == 0 && osc.lowFrequencyMode == 0
+        && v.restart == 0;
+}
+
+void Oscillator::KeepState(const Oscillator& osc, int64_t l, KeptVoice& kept)
+{
+    ForVoiceState(osc, l, kept, kKeep);
+}
+
+void Oscillator::KeepVoice(const Oscillator& osc, int64_t l, KeptVoice& kept)
+{
+    KeepState(osc, l, kept);
+    ForVoiceValues(osc, l, kept, kKeep);
+    const JackRecord* sources[kFmInputs + 1];
+    Oscillator::HeldSources(osc, l, sources);
+    for (int64_t k = 0; k <= kFmInputs; ++k)
+        kept.heldInputs[k] = sources[k] != nullptr ? sources[k]->samples[0] : 0.0f;
+}
+
+void Oscillator::PutHeldInputs(Oscillator& osc, int64_t l, const float (&values)[kFmInputs + 1], HeldInputs& saved)
+{
+    const JackRecord* sources[kFmInputs + 1];
+    Oscillator::HeldSources(osc, l, sources);
+    for (int64_t k = 0; k <= kFmInputs; ++k) {
+        if (sources[k] == nullptr)
+            continue;
+        JackRecord& jack = const_cast<JackRecord&>(*sources[k]);
+        jack.CopyOut(saved.samples[k]);
+        std::fill(jack.samples - jack.history, jack.samples + jack.blockLength, values[k]);
+    }
+}
+
+void Oscillator::TakeBackHeldInputs(Oscillator& osc, int64_t l, const HeldInputs& saved)
+{
+    const JackRecord* sources[kFmInputs + 1];
+    Oscillator::HeldSources(osc, l, sources);
+    for (int64_t k = kFmInputs; k >= 0; --k)
+        if (sources[k] != nullptr)
+            const_cast<JackRecord&>(*sources[k]).CopyIn(saved.samples[k]);
+}
+
+void Oscillator::RestoreVoice(
+    Oscillator& osc, int64_t l, const KeptVoice& state, const KeptVoice& values, bool clearRings)
+{
+    ForVoiceState(osc, l, state, kPutBack);
+    ForVoiceValues(osc, l, values, kPutBack);
+    NoteVisit(osc, l);
+    if (clearRings) {
+        std::fill_n(RingOf(osc.sawRing, l), kRingSize, 0.0f);
+        std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
+        std::fill_n(RingOf(osc.positionRing, l), kRingSize, kNoEdge);
+    }
+}
+
+void Oscillator::RestoreValues(Oscillator& osc, int64_t l, const KeptVoice& kept)
+{
+    ForVoiceValues(osc, l, kept, kPutBack);
+}
+
+void Oscillator::HeldSources(const Oscillator& osc, int64_t l, const JackRecord* (&sources)[kFmInputs + 1])
+{
+    const auto heard = [](const JackRecord* in, float amount) {
+        return in != nullptr && in->samples != nullptr && amount != 0.0f ? in : nullptr;
+    };
+    for (int64_t k = 0; k < Oscillator::kFmInputs; ++k)
+        sources[k] = heard(JackRecord::Source(osc.fm[k], l), osc.fmAmounts[k]);
+    sources[Oscillator::kFmInputs] = heard(JackRecord::Source(osc.pwm, l), osc.pwmAmount);
+}
+
+bool Oscillator::SameValues(const Oscillator& osc, int64_t l, const KeptVoice& kept)
+{
+    return KeptPairsSameBits([&](auto op) { ForVoiceValues(osc, l, kept, op); });
+}
+
+bool Oscillator::SameVoice(const Oscillator& osc, int64_t l, const KeptVoice& kept)
+{
+    return SameValues(osc, l, kept) && KeptPairsSameBits([&](auto op) { ForVoiceState(osc, l, kept, op); });
+}
+
+void Oscillator::Silence(Oscillator& osc)
+{
+    for (int64_t l = 0; l < kMaxVoices; ++l)
+        ClearOutputs(osc, l);
+}
+
+void Oscillator::Free(Oscillator& osc)
+{
+    osc.sawRing.reset();
+    osc.pulseRing.reset();
+    osc.lfTriangleRing.reset();
+    osc.sineRing.reset();
+    osc.positionRing.reset();
+    osc.waveBuffers.reset();
+    osc.syncSamples.reset();
+    osc.positionBuffers.reset();
+    osc.mixBuffer.reset();
+    for (int64_t l = 0; l < kMaxVoices; ++l) {
+        osc.sawJack[l].samples = osc.pulseJack[l].samples = nullptr;
+        osc.triangleJack[l].samples = osc.sineJack[l].samples = nullptr;
+        osc.syncJack[l].samples = nullptr;
+        osc.syncJack[l].positions = nullptr;
+    }
+}
+
+bool Oscillator::StepControls(Oscillator& osc, Voice& v, int64_t l)
+{
+    const bool settled = StepWidth(osc, v);
+    StepFrequency(osc, v, l);
+    return !settled || osc.mixStatic == 0;
+}
+
+bool Oscillator::StepWidth(Oscillator& osc, Voice& v)
+{
+    const float widthTarget = WidthTarget(osc, v);
+    bool settled = false;
+    float smoothed = v.smoothedWidth + (widthTarget - v.smoothedWidth) * osc.smoothing10;
+    if (WidthSettles(v, widthTarget, smoothed)) {
+        smoothed = widthTarget;
+        settled = true;
+    }
+    v.smoothedWidth = smoothed;
+    return settled;
+}
+
+void Oscillator::StepFrequency(Oscillator& osc, Voice& v, int64_t l)
+{
+    float f = v.baseFrequency * v.driftFactor;
+    const float* mix = osc.mixBuffer.get() + kHistoryLength;
+    const float m = osc.mixStatic != 0
+        ? mix[0]
+        : mix[std::clamp<int64_t>(osc.chunkCounter, -kHistoryLength, osc.blockLength - 1)];
+    if (!(osc.mixStatic != 0 && m == 0.0f))
+        f *= ExponentialFactor(osc.exp4, m);
+    f = f > kMinimumFrequency ? f : kMinimumFrequency; // also catches NaN
+    f = std::min(f, kMaximumFrequency);
+    const bool changedNow = f != v.frequency;
+    if (changedNow) {
+        v.frequency = f;
+        v.frequencyChanged = 1;
+    }
+    if (v.edgePending == 0) {
+        v.syncMode = v.requestedSync;
+        v.widthChanged = v.smoothedWidth != v.width ? 1 : 0;
+        if (changedNow) {
+            v.frequencyChanged = 0;
+            v.period = 1.0f / f;
+            if (v.restart != 0) {
+                v.width = v.smoothedWidth;
+                v.widthChanged = 0;
+            }
+            RecomputeVoice(osc, v, l);
+        }
+    }
+}
+
+void Oscillator::RemakeVoice(Oscillator& osc, Voice& v, int64_t l)
+{
+    v.recomputed = RecomputeKey{v.frequency, v.period, v.width, osc.sampleRate,
+        osc.blep.subSamples, osc.sineTableSize, UsesOf(osc)};
+    const double f = v.frequency;
+    const double fs = osc.sampleRate;
+    const int64_t d = osc.blep.subSamples;
+    const double w = v.width;
+    if (osc.triangleUsed != 0) {
+        v.gainTarget = static_cast<float>(4.0 * std::exp2(1.292481250360578 - 2.584962500721156 * w));
+        v.dcCoefficient = static_cast<float>(std::pow(10.0, f * 0.015625 * osc.gainStep * v.gainTarget));
+    }
+    if (osc.phaseUsed != 0) {
+        const int64_t p = std::max<int64_t>(Round(static_cast<double>(v.period) * fs * static_cast<double>(d)), 1);
+        // Period, steps and thresholds follow from the whole sub-sample
+        // period, the width and the sub-samples per sample: the divisions are redone only when
+        // one of them moved (a small frequency change often keeps the period).
+        if (p != v.periodSubSamples || d != v.periodResolution
+            || !VectorOps::SameBits(w, v.periodWidth)) {
+            v.periodSubSamples = p;
+            v.periodResolution = d;
+            v.periodWidth = w;
+            v.highSubSamples = Round(static_cast<double>(p) * w);
+            SetSteps(v, d, p, v.highSubSamples);
+        }
+        if (osc.triangleUsed != 0) {
+            const double c = f * 0.5 / fs - 1.0;
+            v.lowPassCoefficient = static_cast<float>(c * c);
+        }
+    }
+    if (osc.sineUsed != 0)
+        v.sineIncrement = static_cast<float>(static_cast<double>(osc.sineTableSize) * f / fs);
+    const int64_t p = v.periodSubSamples;
+    const int64_t h = v.highSubSamples;
+    if (osc.lowFrequencyMode != 0) {
+        const float fd = static_cast<float>(d);
+        v.riseStep = h != 0 ? fd / static_cast<float>(h) : 0.0f;
+        v.fallStep = h != 0 ? fd / static_cast<float>(p - h) : fd / static_cast<float>(std::max<int64_t>(p, 1));
+        // Where the cycle stands, from the phase (the same as the sub-samples
+        // since the last edge once an edge has been seen; before that, after a
+        // restart at another frequency, the position would overshoot).
+        const double since = std::max(0.5 - v.phase, 0.0) * static_cast<double>(p);
+        const double value = v.state != 0 ? since * v.riseStep / fd - 0.5
+                                               : 0.5 - v.fallStep * (since - static_cast<double>(h)) / fd;
+        v.lfTriangle = static_cast<float>(std::clamp(value, -0.5, 0.5));
+    }
+    if (v.restart != 0) {
+        v.clearPending = 1;
+        NoteVisit(osc, l);
+        v.restart = 0;
+        double x = osc.startPhase.Next();
+        if (x == 0.0)
+            x = 1e-6;
+        else if (x == 1.0)
+            x = 0.999999;
+        osc.startPhase.state = x;
+        v.phase = 0.5 - x;
+        v.state = v.phase >= v.highThreshold ? 1 : 0;
+        v.pulseLevel = v.state != 0 ? 0.5f : -0.5f;
+        v.sinePhase = 0.0f;
+        v.syncMark = -1;
+        if (osc.phaseUsed != 0) {
+            const int64_t length = osc.lowFrequencyMode != 0 && w != 0.0 ? p - h : p;
+            v.position = Round(x * static_cast<double>(length));
+        }
+    }
+}
+
+// The lines a voice's block reads: its record, the oscillator's own fields a block reads (kept at
+// the object's start), its input slots and the records of its FM and PWM sources. Issued before the
+// block, their misses overlap instead of one after another.
+void Oscillator::PrefetchVoice(const Oscillator& osc, int64_t l)
+{
+    PrefetchSpan(&osc.voices[l], sizeof(Voice));
+    PrefetchLines(&osc.active, &osc.chunkCounter, &osc.blep, &osc.quietRuns, &osc.sineUsed, &osc.exp4,
+        &osc.sync[l], &osc.pwm[l]);
+    for (int64_t k = 0; k < kFmInputs; ++k)
+        PrefetchLines(&osc.fm[k][l]);
+    for (int64_t k = 0; k < kFmInputs; ++k)
+        PrefetchLines(osc.fm[k][l]);
+    PrefetchLines(osc.pwm[l]);
+}
+
+} // namespace Ondrel::Processor
