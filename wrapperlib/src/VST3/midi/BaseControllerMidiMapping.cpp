@@ -293,9 +293,13 @@ tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t f
                                 controller == kBankSelectMsb ? "Midi message catch to select a playlist "
                                                              : "Midi message catch to select a song ",
                                 controller, " chan ", channel, " val ", value);
+        // On the channel listened to only, as a program change; the call is taken either way.
+        const int32_t globalChannel = GetGlobalInputMidiChannel();
+        if ((globalChannel != 0 && globalChannel != channel + 1) || !mPresetManager)
+            return kResultOk;
+        mPresetManager->AddStatisticsEvent("Preset", controller == kBankSelectMsb ? "CC MSB" : "CC LSB", 1);
         // The playlist (MSB) or the song (LSB) of that number; the preset follows by program change.
-        if (JuceOndrelLib::PresetBrowserController* browser =
-                mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr) {
+        if (JuceOndrelLib::PresetBrowserController* browser = mPresetManager->FindPresetBrowserController()) {
             const int number = static_cast<int>(std::lround(value * 127.0));
             if (controller == kBankSelectMsb)
                 browser->SelectPlaylistByIndex(number);

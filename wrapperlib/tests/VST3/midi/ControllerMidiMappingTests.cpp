@@ -13,6 +13,7 @@
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "VST3/controller/BaseController.h"
+#include "VST3/parameters/ReservedParamIds.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -401,6 +402,79 @@ TEST_F(ControllerMidiMapping, BankSelectsAndProgramChangesChooseThePlaylistSongA
     EXPECT_EQ(last["Category"], "Preset");
     EXPECT_EQ(last["Event"], "CC Program Change");
     EXPECT_EQ(last["rev"], 1);
+}
+
+// With the instrument's MPE switch, which lifts the channel filter of the host's assignment query.
+class ControllerBankSelect : public ControllerMidiMapping {
+protected:
+    void SetUp() override
+    {
+        mContents.AddInternalParams(R"(<param name="MPE_Enabled" notsetmodified="1"/>)");
+        ControllerMidiMapping::SetUp();
+    }
+    void SetMpe(bool on)
+    {
+        using Ids = Ondrel::WrapperLib::ReservedParamIds;
+        const uint64_t word = Controller().GetCommonParamId(Ids::CommonIndex("MPE_Enabled"), 0);
+        ASSERT_TRUE(OptionalParamId::IsFound(word));
+        ParamValue value = ParamValue::FromFloat(on ? 1.0f : 0.0f);
+        Controller().SetParamValue(BaseController::kSourceController, static_cast<uint32_t>(OptionalParamId::IdOf(word)),
+                                   value);
+        ASSERT_EQ(Controller().IsMpeEnabled(), on);
+    }
+    // The usage events of that name recorded so far.
+    size_t UsageEvents(const std::string& name) const
+    {
+        const nlohmann::json document = mController->GetPresetManager()->GetSessionStatistics();
+        size_t count = 0;
+        if (document.contains("Events"))
+            for (const nlohmann::json& event : document["Events"])
+                count += event.value("Category", "") == "Preset" && event.value("Event", "") == name &&
+                                 event.value("rev", 0) == 1
+                             ? 1
+                             : 0;
+        return count;
+    }
+};
+
+// Bank select on MIDI channel 3 (index 2): taken on every channel or on that one, whether MPE is on or not.
+TEST_F(ControllerBankSelect, TheListenedChannelAloneSelectsAndRecordsIt)
+{
+    constexpr int kChannel = 2;
+    BaseController& controller = Controller();
+    controller.CreatePresetBrowserController("", {"Orvex V3"}, false);
+    auto owned = std::make_unique<RecordingPlaylists>();
+    RecordingPlaylists& playlists = *owned;
+    controller.GetPresetManager()->GetPresetBrowserController()->SetPlaylistController(std::move(owned));
+    struct Case {
+        int32_t globalChannel;
+        bool mpe;
+        bool taken;
+    };
+    for (const Case& c : {Case{0, false, true}, Case{kChannel + 1, false, true}, Case{5, false, false},
+                          Case{0, true, true}, Case{kChannel + 1, true, true}, Case{5, true, false},
+                          Case{kChannel, true, false}}) {
+        const std::string trace =
+            "global channel " + std::to_string(c.globalChannel) + (c.mpe ? ", MPE on" : ", MPE off");
+        SetMpe(c.mpe);
+        controller.SetGlobalInputMidiChannel(c.globalChannel);
+        playlists.playlist.clear();
+        playlists.song = -7;
+        const size_t msbEvents = UsageEvents("CC MSB");
+        const size_t lsbEvents = UsageEvents("CC LSB");
+
+        EXPECT_EQ(controller.setParamNormalized(Helper(0, kChannel), 1.0 / 127.0), kResultOk) << trace;
+        EXPECT_EQ(playlists.playlist, c.taken ? "Rehearsal" : "") << trace;
+        EXPECT_EQ(UsageEvents("CC MSB"), msbEvents + (c.taken ? 1 : 0)) << trace;
+        EXPECT_EQ(UsageEvents("CC LSB"), lsbEvents) << trace;
+
+        playlists.song = -7;
+        EXPECT_EQ(controller.setParamNormalized(Helper(32, kChannel), 2.0 / 127.0), kResultOk) << trace;
+        EXPECT_EQ(playlists.song, c.taken ? 2 : -7) << trace;
+        EXPECT_EQ(UsageEvents("CC LSB"), lsbEvents + (c.taken ? 1 : 0)) << trace;
+        EXPECT_EQ(UsageEvents("CC MSB"), msbEvents + (c.taken ? 1 : 0)) << trace;
+    }
+    EXPECT_TRUE(mLog.Contains("Midi message catch to select a song 32 chan 2"));
 }
 
 TEST_F(ControllerMidiMapping, ProgramChangeParametersAreTakenByTheirChannel)
