@@ -807,6 +807,11 @@ bool PresetManager::RemoveCurrentPresetSlot(int index)
     return current.RemoveSlot(static_cast<unsigned>(index));
 }
 
+bool PresetManager::IsControllerOptionSet() const
+{
+    return mController != nullptr && mController->IsControllerOptionSet();
+}
+
 bool PresetManager::LoadStateRecord(PresetData& record)
 {
     ClearLoadFlags();

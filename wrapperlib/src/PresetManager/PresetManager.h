@@ -118,7 +118,9 @@ public:
     void ResetReservedInternalParam56() override;
     // The preset key of the first descriptor of part 0's instrument with that display name; "" for none.
     std::string GetParamDescriptorByName(const std::string& displayName) override;
-    bool RemoveCurrentPresetSlot(int index);
+    virtual bool RemoveCurrentPresetSlot(int index);
+    // The controller's answer; false without a controller.
+    virtual bool IsControllerOptionSet() const;
     // False: this plug-in reads no preset banks.
     bool CanImportPresets(const std::string& /*file*/) const override { return false; }
     // Without a bank reader (this plug-in has none) nothing is imported.

@@ -792,6 +792,8 @@ public:
     JucedUIBuilder* FindUIBuilder(int slot) const;
     // The preset manager the UI builders are made with (a product or a test may hand another).
     virtual IPresetManager* GetBuilderPresetManager() const;
+    // The controller option the preset manager asks about; this plug-in has it off.
+    virtual bool IsControllerOptionSet() const { return false; }
     // Work that needs the GUI, run in order at the next createView (message thread).
     void PostGuiTask(std::function<void(BaseController&)> task);
     size_t PendingGuiTaskCount() const;

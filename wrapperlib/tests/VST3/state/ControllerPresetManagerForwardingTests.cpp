@@ -2,6 +2,7 @@
 // part preferences, the parameter file and mapping reloads, the hardware controller's choice and text.
 #include "ControllerStateTestSupport.h"
 
+#include "Midi/OutputHWManager.h"
 #include "Params/Preferences.h"
 #include "PresetManager/PresetManager.h"
 #include "VST3/parameters/ReservedParamIds.h"
@@ -108,13 +109,42 @@ TEST_F(ControllerPresetManagerForwarding, ReloadsAndTheHardwareSideReachTheContr
     manager.SelectDiscreteItemByName("Some Keyboard 49 Pro"); // not a listed controller: the first item
     EXPECT_EQ(Get().GetParamNormalizedValue(id), 0.0f);
 
-    manager.SendTextToHardware("Hello"); // no hardware connected: nothing to send to, nothing fails
+    // The text goes to the hardware's message page: the "Hardware Display" parameter carries it out.
+    ASSERT_NE(Get().GetOutputHWManager(), nullptr);
+    const uint64_t display = Get().GetReservedInternalParamId(Ondrel::WrapperLib::OutputHWManager::kHardwareDisplayIndex, 0);
+    ASSERT_TRUE(OptionalParamId::IsFound(display));
+    const auto displayed = [&] {
+        const auto& value = Get().GetParamInterface(static_cast<uint32_t>(OptionalParamId::IdOf(display)))->GetValue();
+        const auto* data = static_cast<const char*>(value.GetData());
+        return data != nullptr ? std::string(data, value.GetSize()) : std::string();
+    };
+    EXPECT_EQ(displayed().find("Hello"), std::string::npos);
+    manager.SendTextToHardware("Hello");
+    EXPECT_NE(displayed().find("Hello"), std::string::npos) << "the text did not reach the hardware's display";
     EXPECT_FALSE(manager.GetControllerSwitch());
     EXPECT_FALSE(manager.GetControllerOption());
     EXPECT_FALSE(manager.GetControllerFeature());
     // The plug-in's answers, not the interface's defaults (the name itself for an unknown one).
     EXPECT_EQ(manager.GetParamDescriptorByName("No Such Display Name"), "");
     EXPECT_FALSE(manager.CanImportPresets("bank.bin"));
+}
+
+// A controller with the option set: what the manager answers is the controller's.
+class OptionSetController : public BaseController {
+public:
+    bool IsControllerOptionSet() const override { return true; }
+};
+
+TEST_F(ControllerPresetManagerForwarding, TheControllerOptionIsAskedOfTheController)
+{
+    EXPECT_FALSE(Get().GetPresetManager()->IsControllerOptionSet());
+    EXPECT_FALSE(Ondrel::WrapperLib::PresetManager(nullptr).IsControllerOptionSet());
+    auto* controller = new OptionSetController();
+    {
+        Ondrel::WrapperLib::PresetManager manager(controller);
+        EXPECT_TRUE(manager.IsControllerOptionSet());
+    }
+    controller->release();
 }
 
 } // namespace
