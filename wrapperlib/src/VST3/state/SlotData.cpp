@@ -7,7 +7,8 @@ namespace Ondrel::WrapperLib {
 
 ParamInterface* FindParamInSlot(SlotData& slotData, uint32_t id)
 {
-    if (id == ParamIds::kInvalid)
+    // An id of another part names no parameter of this slot.
+    if (id == ParamIds::kInvalid || ParamIds::GetPart(id) != static_cast<uint32_t>(slotData.mSlotId))
         return nullptr;
     const uint32_t index = ParamIds::GetIndex(id);
     SlotRecord& record = slotData.mSlot;

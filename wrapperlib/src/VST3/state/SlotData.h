@@ -24,7 +24,7 @@ class ParamInterface;
 
 // The parameter object of id in a slot context: an internal id indexes the
 // slot's internal list, a host id of part 0 the host container, any other the
-// slot's own host list. Null when there is none.
+// slot's own host list. Null when there is none, or when the id's part is not the slot's.
 ParamInterface* FindParamInSlot(SlotData& slotData, uint32_t id);
 
 } // namespace Ondrel::WrapperLib

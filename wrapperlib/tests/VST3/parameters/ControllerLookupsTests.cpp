@@ -263,6 +263,34 @@ TEST_F(ControllerLookups, FloatAndDataReadersWithChangedMarks)
     EXPECT_TRUE(changed);
 }
 
+// An id names a parameter of its own part only: the index of another part's id is no parameter of the slot.
+TEST_F(ControllerLookups, AnIdOfAnotherPartNamesNoParameterOfTheSlot)
+{
+    ASSERT_TRUE(Controller().AddSlotParameters(0, 1, kInstrument));
+    auto part0 = Controller().MakeSlotData(0, 0);
+    auto part1 = Controller().MakeSlotData(0, 1);
+    struct Case {
+        const char* what;
+        Ondrel::WrapperLib::SlotData* slot;
+        uint32_t id;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"internal, own part 0", &part0, kLevel, true},
+        {"internal, own part 1", &part1, ParamIds::AddPart(kLevel, 1), true},
+        {"internal of part 1 in part 0", &part0, ParamIds::AddPart(kLevel, 1), false},
+        {"internal of part 0 in part 1", &part1, kLevel, false},
+        {"internal of part 2 in part 1", &part1, ParamIds::AddPart(kLevel, 2), false},
+        {"host, own part 1", &part1, ParamIds::AddPart(kCutoff, 1), true},
+        {"host of part 0 in part 1", &part1, kCutoff, false},
+        {"host of part 2 in part 1", &part1, ParamIds::AddPart(kCutoff, 2), false},
+        {"host of part 1 in part 0", &part0, ParamIds::AddPart(kCutoff, 1), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Controller().GetParamFromId(*c.slot, c.id) != nullptr, c.found) << c.what;
+    EXPECT_NE(Controller().GetParamFromId(part0, kLevel), Controller().GetParamFromId(part1, ParamIds::AddPart(kLevel, 1)));
+}
+
 TEST_F(ControllerLookups, PresetValuesOnlyOfTheDescribedKindAndSize)
 {
     auto context = Controller().MakeSlotData(0, 0);
