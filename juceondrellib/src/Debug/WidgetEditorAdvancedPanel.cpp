@@ -169,6 +169,9 @@ void WidgetEditorAdvancedPanel::RefreshEditors()
 
 void WidgetEditorAdvancedPanel::SetWidget(const std::string& widgetText, const std::vector<std::string>& styleTexts)
 {
+    // A new element: nothing of the one shown before (its template line, its save's outcome) holds for it.
+    mTemplateLine.clear();
+    mSaveMessage.clear();
     mComponentText = widgetText;
     mStyleTexts = styleTexts;
     RefreshEditors();

@@ -1,7 +1,7 @@
 // The widget editor's Save over the shipped panel, with real X input: a control Alt-clicked, its element
 // changed in the component editor, the save button clicked. An element the module file declares is
 // written there and read back; a control a template line declares is refused with the reason shown,
-// its file left as it was.
+// its file left as it was; a catalogue template opened after it is saved as an element of its own.
 #include "PanelWidgetPreviewFixture.h"
 
 #include "Debug/DebugController.h"
@@ -9,6 +9,8 @@
 #include "Debug/WidgetEditorAdvancedPanel.h"
 #include "Debug/WidgetEditorCatalogPanel.h"
 #include "Debug/WidgetEditorWindow.h"
+#include "Debug/WidgetTemplateComponent.h"
+#include "Debug/TemplateCatalogue.h"
 #include "files/Resources.h"
 #include "widgets/controls/CodeBox.h"
 
@@ -17,7 +19,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -59,6 +63,50 @@ protected:
             if (juce::Component* found = Named(*child, name))
                 return found;
         return nullptr;
+    }
+    // The template opened as a designer does: the catalogue's button, the tile of the template's
+    // category, the page that shows it, its tile.
+    void OpenCatalogueTemplate(Debug::WidgetEditor& editor, const Debug::TemplateEntry& entry)
+    {
+        Debug::WidgetEditorCatalogPanel& catalogue = *editor.GetCatalogPanel();
+        const auto shown = [&](const std::function<bool(const Debug::TemplateEntry&)>& wanted) -> juce::Component* {
+            for (Debug::WidgetTemplateComponent* tile : catalogue.VisibleTiles())
+                if (wanted(tile->GetEntry()))
+                    return tile;
+            return nullptr;
+        };
+        const auto categoryTile = [&] {
+            return shown([&](const Debug::TemplateEntry& tile) { return tile.category == 0 && tile.index + 1 == entry.category; });
+        };
+        const auto templateTile = [&] {
+            return shown([&](const Debug::TemplateEntry& tile) {
+                return tile.category == entry.category && tile.title == entry.title;
+            });
+        };
+        juce::Component* templates = Named(editor, "open-templates-panel-button");
+        juce::Component* next = Named(editor, "catalog-templates-next-button");
+        ASSERT_NE(templates, nullptr);
+        ASSERT_NE(next, nullptr);
+        RealClick(*templates);
+        ASSERT_TRUE(PumpUntil([&] { return categoryTile() != nullptr; })) << "no tile of category " << entry.category;
+        ClickTile(*categoryTile());
+        ASSERT_TRUE(PumpUntil([&] { return catalogue.GetCategory() == static_cast<std::size_t>(entry.category); }));
+        while (templateTile() == nullptr && catalogue.GetPage() + 1 < catalogue.GetPageCount()) {
+            const std::size_t page = catalogue.GetPage();
+            RealClick(*next);
+            ASSERT_TRUE(PumpUntil([&] { return catalogue.GetPage() == page + 1; }));
+        }
+        ASSERT_NE(templateTile(), nullptr) << entry.title;
+        ClickTile(*templateTile());
+    }
+    // A tile leaves its window with the click it takes (the page or the panel changes): its button's
+    // release goes elsewhere, so only the press is waited for.
+    void ClickTile(juce::Component& tile)
+    {
+        OrvexTest::XPointer& pointer = Pointer();
+        ASSERT_TRUE(pointer.MoveTo(tile, tile.getLocalBounds().getCentre())) << tile.getName();
+        ASSERT_TRUE(pointer.Button(true, 1)) << tile.getName();
+        pointer.Button(false, 1);
     }
     // Alt held on the X server's keyboard while the pointer clicks the control, as a designer does; the
     // widget editor's window, which may cover the control, out of the way meanwhile.
@@ -139,6 +187,22 @@ TEST_F(PanelWidgetSave, SaveWritesAnElementBackAndRefusesATemplatedControlSaying
     EXPECT_EQ(labelText(), expected);
     EXPECT_EQ(ReadText(effects), before);
     PanelTest::WriteSnapshot(editor, "PanelWidgetEditor-save-refused.png");
+
+    // A catalogue template opened next is an element of its own: its save goes to the file kept from
+    // the control (which holds no element of its title), not refused for the control's template line.
+    const Debug::TemplateCatalogue* catalogue = editor.GetCatalogPanel()->GetCatalogue();
+    ASSERT_NE(catalogue, nullptr);
+    const auto knob = std::find_if(catalogue->entries.begin(), catalogue->entries.end(),
+                                   [](const Debug::TemplateEntry& entry) { return entry.category != 0 && entry.title == "KnobM"; });
+    ASSERT_NE(knob, catalogue->entries.end());
+    OpenCatalogueTemplate(editor, *knob);
+    ASSERT_TRUE(PumpUntil([&] { return advanced.GetComponentText() == knob->widgetText; })) << advanced.GetComponentText();
+    EXPECT_EQ(advanced.GetTemplateLine(), "");
+    EXPECT_EQ(advanced.GetSaveMessage(), "");
+    RealClick(*save);
+    ASSERT_TRUE(PumpUntil([&] { return !advanced.GetSaveMessage().empty(); }));
+    EXPECT_EQ(advanced.GetSaveMessage(), "Not saved: the file holds no such element titled \"KnobM\"");
+    EXPECT_EQ(ReadText(effects), before);
 
     builder->SetDebugListener(nullptr);
     Close(view);
