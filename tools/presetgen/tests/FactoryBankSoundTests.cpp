@@ -9,6 +9,8 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParameterDescriptors.h"
 #include "Preset/archive/PresetArchive.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/database/Database.h"
 #include "PresetManager/PresetManager.h"
 #include "files/Resources.h"
 #include "VST3/controller/BaseController.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -330,7 +333,30 @@ TEST(FactoryBankSound, EveryPresetLoadsThroughThePresetManager)
 
 TEST(FactoryBankSound, TheDatabasePopulationListsTheBank)
 {
-    GTEST_SKIP() << "waits for the preset database's population from preset files (Preset browser I)";
+    // A first start's filling of the preset database, kept in this test's own home, from the bundle's
+    // factory folder: every preset of the bank is listed once, in a factory bank.
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::filesystem::path data = std::filesystem::path(home) / "bank-database";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    std::vector<std::string> listed;
+    {
+        Ondrel::JuceOndrelLib::PresetBrowserController browser((data / "db.db3").string(), nullptr,
+                                                               std::vector<std::string>{"Orvex V3"});
+        browser.SetFactoryFolder(OrvexTest::BuildTreePath(ORVEX_FACTORY_PRESET_FOLDER));
+        browser.Initialize(true, false, false); // filled on this thread
+        browser.GetModel().GetDatabase().execute(
+            "SELECT pi.name FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack WHERE p.factory = 1",
+            Ondrel::JuceOndrelLib::Database::RowsToNameList, &listed);
+    }
+    std::vector<std::string> bank;
+    for (const FactoryPreset& preset : BankFixture::Bank().Presets())
+        bank.push_back(preset.patch.name);
+    std::sort(listed.begin(), listed.end());
+    std::sort(bank.begin(), bank.end());
+    EXPECT_FALSE(bank.empty());
+    EXPECT_EQ(listed, bank);
 }
 
 } // namespace

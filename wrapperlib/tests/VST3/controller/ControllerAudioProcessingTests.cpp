@@ -282,12 +282,21 @@ TEST_F(ControllerAudio, OutputsAreZeroedWhenNothingIsRendered)
     EXPECT_EQ(Processor()->process(empty.data), kResultOk);
 }
 
-TEST_F(ControllerAudio, NoteActivityIsAppliedByTheTimerNotTheAudioThread)
+// The instrument with the note lamp a hardware keyboard shows ("MidiEvent").
+class ControllerAudioNoteLamp : public ControllerAudioFixture {
+protected:
+    void SetUp() override
+    {
+        mContents.AddInternalParams(R"(<param name="MidiEvent" notsetmodified="1"/>)");
+        ControllerAudioFixture::SetUp();
+    }
+};
+
+TEST_F(ControllerAudioNoteLamp, NoteActivityIsAppliedByTheTimerNotTheAudioThread)
 {
     const uint64_t word =
         Controller()->GetCommonParamId(Ondrel::WrapperLib::ReservedParamIds::CommonIndex("MidiEvent"), 0);
-    if (!Ondrel::WrapperLib::OptionalParamId::IsFound(word))
-        GTEST_SKIP() << "the instrument declares no MidiEvent parameter";
+    ASSERT_TRUE(Ondrel::WrapperLib::OptionalParamId::IsFound(word));
     const auto id = static_cast<uint32_t>(Ondrel::WrapperLib::OptionalParamId::IdOf(word));
     Start(48000.0, 512);
     float value = -1.0f;
