@@ -5,6 +5,7 @@
 // orvexconsole's command lines to it.
 #include "HostRun.h"
 #include "SpawnArguments.h"
+#include "../../../basictools/tests/StopChild.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -81,29 +82,16 @@ public:
             mPid = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
-    ~ConsoleHostProcess()
-    {
-        if (mPid > 0)
-            Stop();
-        // Stop reaps a host that exited, whatever its status, and forgets its id (-1: kill would
-        // reach every process); one still running after the bound is ended here.
-        if (mPid > 0) {
-            ::kill(mPid, SIGKILL);
-            ::waitpid(mPid, nullptr, 0);
-        }
-    }
+    ~ConsoleHostProcess() { Stop(); }
     bool Started() const { return mPid > 0; }
-    // SIGTERM, then the exit within the bound; true when it exited with 0.
+    // SIGTERM, the exit within the bound (else SIGKILL), the reap; true when it exited with 0.
     bool Stop()
     {
         if (mPid <= 0)
             return false;
-        ::kill(mPid, SIGTERM);
-        int status = -1;
-        const bool exited = WaitUntil([&] { return ::waitpid(mPid, &status, WNOHANG) == mPid; });
-        if (exited)
-            mPid = -1;
-        return exited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const int status = OrvexTest::StopChild(mPid, kBound);
+        mPid = -1; // reaped: the id may be another process's now
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     std::string Output() const
     {
@@ -119,8 +107,9 @@ private:
 // One orvexconsole command line to the console whose socket is in folder.
 inline CommandRun ConsoleCommand(const std::string& folder, const std::string& arguments)
 {
-    return Execute("TMPDIR=" + Quoted(folder) + " timeout -k 5 60 " +
-                   Quoted(OrvexTest::BuildTreePath(ORVEX_CONSOLE_PATH)) + " " + arguments);
+    return Execute("TMPDIR=" + Quoted(folder) + " " + Quoted(OrvexTest::BuildTreePath(ORVEX_CONSOLE_PATH)) + " " +
+                       arguments,
+                   60);
 }
 
 } // namespace ConsoleTesting

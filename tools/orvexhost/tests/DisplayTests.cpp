@@ -185,8 +185,9 @@ bool IsChild()
 CommandRun RunChild(const std::string& test, const std::string& environment)
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    return Execute("timeout -k 10 " + std::to_string(kHostRunLimitSeconds) + " env ORVEX_DISPLAY_CHILD=1 " +
-                   environment + " " + Quoted(self) + " --gtest_also_run_disabled_tests --gtest_filter=" + test);
+    return Execute("env ORVEX_DISPLAY_CHILD=1 " + environment + " " + Quoted(self) +
+                       " --gtest_also_run_disabled_tests --gtest_filter=" + test,
+                   kHostRunLimitSeconds);
 }
 
 // A display number nothing else in this process's tests uses.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SpawnArguments.h"
+#include "../../../basictools/tests/StopChild.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,10 +66,7 @@ public:
             Quit();
         // Quit reaps a host that exited, whatever its status, and forgets its id (-1: kill would
         // reach every process); one still running after the bound is ended here.
-        if (mPid > 0) {
-            ::kill(mPid, SIGKILL);
-            ::waitpid(mPid, nullptr, 0);
-        }
+        OrvexTest::StopChild(mPid, std::chrono::seconds(5));
         if (mCommands >= 0)
             ::close(mCommands);
         if (mReplies >= 0)
@@ -120,18 +119,14 @@ public:
             return false;
         const Reply reply = Ask("quit", std::chrono::seconds(10));
         mEnd = reply.ok ? "quit answered" : "quit not answered (" + reply.error + ")";
-        int status = -1;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (::waitpid(mPid, &status, WNOHANG) != mPid) {
-            if (std::chrono::steady_clock::now() > end) {
-                mEnd += ", still running 30 s later";
-                return false;
-            }
-            ::usleep(20000);
+        const std::optional<int> status = OrvexTest::ReapWithin(mPid, std::chrono::seconds(30));
+        if (!status) {
+            mEnd += ", still running 30 s later";
+            return false;
         }
         mPid = -1;
-        mEnd += ", then " + Ending(status);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        mEnd += ", then " + Ending(*status);
+        return WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
     }
 
     // What the host printed, and how it ended once it was asked to quit.

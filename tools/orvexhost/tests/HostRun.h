@@ -21,10 +21,25 @@ inline std::string Quoted(const std::string& text)
     return "'" + text + "'";
 }
 
-inline CommandRun Execute(const std::string& command)
+// The text as one word of a shell command line, whatever quotes it holds.
+inline std::string ShellWord(const std::string& text)
+{
+    std::string word = "'";
+    for (const char character : text)
+        word += character == '\'' ? std::string("'\\''") : std::string(1, character);
+    return word + "'";
+}
+
+// No command a test runs outlives this: timeout(1) then sends SIGTERM to its whole process group,
+// SIGKILL 10 s later, and the run ends with 124 (or 137). A DAW's session run takes a minute or two.
+inline constexpr int kCommandLimitSeconds = 600;
+
+inline CommandRun Execute(const std::string& command, int limitSeconds = kCommandLimitSeconds)
 {
     CommandRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    const std::string bounded =
+        "timeout -k 10 " + std::to_string(limitSeconds) + " sh -c " + ShellWord(command) + " 2>&1";
+    FILE* pipe = popen(bounded.c_str(), "r");
     if (pipe == nullptr)
         return run;
     char buffer[4096];
@@ -44,8 +59,8 @@ inline constexpr int kHostRunLimitSeconds = 120;
 // environment: "NAME=value ..." set for the host run only (empty for none).
 inline CommandRun Host(const std::string& arguments, const std::string& environment = {})
 {
-    return Execute("timeout -k 10 " + std::to_string(kHostRunLimitSeconds) + " env " + environment + " " +
-                   Quoted(OrvexTest::BuildTreePath(ORVEX_HOST_PATH)) + " " + arguments);
+    return Execute("env " + environment + " " + Quoted(OrvexTest::BuildTreePath(ORVEX_HOST_PATH)) + " " + arguments,
+                   kHostRunLimitSeconds);
 }
 
 inline const std::string kBundle = Quoted(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SpawnArguments.h"
+#include "../../../basictools/tests/StopChild.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -14,7 +15,7 @@
 
 // An X server of one's own (Xvfb with no window manager, as the project's GUI tests use): Xvfb
 // writes its display number into a pipe once it accepts clients, so starting it never waits a
-// fixed time. Stopped (SIGTERM) with the object.
+// fixed time. Stopped with the object, within a bound (StopChild).
 class VirtualDisplay {
 public:
     explicit VirtualDisplay(const std::string& screen = "1920x1280x24")
@@ -31,10 +32,7 @@ public:
     }
     ~VirtualDisplay()
     {
-        if (mPid <= 0)
-            return;
-        ::kill(mPid, SIGTERM);
-        ::waitpid(mPid, nullptr, 0);
+        OrvexTest::StopChild(mPid, kStopGrace);
     }
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -46,6 +44,8 @@ public:
 
 private:
     static constexpr int kTries = 20;
+    // An X server ends within milliseconds of its SIGTERM; one that does not is killed after this.
+    static constexpr std::chrono::seconds kStopGrace{5};
 
     void TryToStart(int display, const std::string& screen)
     {
@@ -88,8 +88,7 @@ private:
         }
         ::close(numberPipe[0]);
         if (number.find('\n') == std::string::npos) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
+            OrvexTest::StopChild(pid, kStopGrace);
             return;
         }
         mPid = pid;

@@ -2,11 +2,15 @@
 
 // Child processes and their text files for the tests that run several
 // plug-in instances on one database.
+#include "StopChild.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,13 +31,16 @@ inline pid_t Start(const std::vector<std::string>& arguments)
     return pid;
 }
 
-// The exit status; -1 when the process did not exit normally.
-inline int Wait(pid_t pid)
+// The exit status; -1 when the process did not exit normally, or still ran after the bound (it is
+// then stopped and reaped).
+inline int Wait(pid_t pid, std::chrono::seconds bound = std::chrono::seconds(300))
 {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
+    const std::optional<int> status = OrvexTest::ReapWithin(pid, bound);
+    if (!status) {
+        OrvexTest::StopChild(pid, std::chrono::seconds(5));
         return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 inline std::vector<std::string> Lines(const std::string& path)
