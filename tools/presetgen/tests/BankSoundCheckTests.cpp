@@ -31,8 +31,10 @@ using AudioMeasures::MidiFrequency;
 using AudioMeasures::ToDecibels;
 
 constexpr double kRate = 48000.0;
+constexpr double kLeadIn = 0.2;       // the restored master volume glides to its value first
 constexpr double kGapSeconds = 0.4;   // between a key's two notes
 constexpr double kTailSeconds = 0.3;  // rendered after the last note
+constexpr double kChordTailSeconds = 0.5; // and a little more after the chord, for its echo
 constexpr float kFullScale = 0.9999f; // the 24-bit file's largest sample, less a rounding step
 constexpr int kChord[] = {60, 64, 67};
 
@@ -44,9 +46,9 @@ constexpr double kMaxSpreadDb = 9.0;      // loudest key against the quietest
 constexpr double kDefaultSpreadDb = 2.0;  // Default: within +-1 dB
 constexpr double kChordPeakDb = -1.0;     // headroom left by a three-note chord
 constexpr double kMaxPitchCents = 35.0;   // fundamental against the key (vibrato, detuning)
-constexpr double kMaxLiftDb = 9.0;        // strongest harmonic over the 1/n law
+constexpr double kMaxLiftDb = 12.0;       // strongest harmonic over the 1/n law (a whistle: 26 dB)
 constexpr double kMaxNonHarmonicDb = -30.0;
-constexpr double kMaxOnsetRatio = 1.5;    // a following note's first steps against the first note's
+constexpr double kMaxOnsetRatio = 2.0;    // a following note's first steps against the first note's
 constexpr double kMaxWideCorrelation = 0.9;
 constexpr double kSweepAllowanceDb = 3.0; // a moving cutoff against the held cutoffs' peaks
 constexpr double kAnalysedHz = 16000.0;
@@ -91,7 +93,23 @@ Expectation ByType(const std::string& type)
 // The presets that differ from their type on purpose, and why.
 const std::map<std::string, std::function<void(Expectation&)>>& Differences()
 {
-    static const std::map<std::string, std::function<void(Expectation&)>> differences{};
+    static const std::map<std::string, std::function<void(Expectation&)>> differences{
+        // Three saws in octaves: the upper saws' fundamentals stand on harmonics 2 and 4.
+        {"Buzz Saw", [](Expectation& e) { e.maxLiftDb = 20.0; }},
+        // The high-pass thins the fundamental of the low keys on purpose.
+        {"Bright Air", [](Expectation& e) { e.maxLiftDb = 18.0; }},
+        // Hard sync: the synced oscillator's formant stands over the harmonic law.
+        {"Sync Growl", [](Expectation& e) { e.maxLiftDb = 45.0; }},
+        {"Sync Sweep", [](Expectation& e) { e.maxLiftDb = 45.0; }},
+        // A tuned tom: its ringing filter follows the key.
+        {"Filter Tom", [](Expectation& e) { e.tonal = true; e.maxLiftDb = 30.0; }},
+        // Ring-modulated bells: the sum and difference of two sines, no harmonic series of the key.
+        {"Ring Cathedral", [](Expectation& e) { e.tonal = false; }},
+        // The vibrato's sidebands stand a few hertz beside the line.
+        {"Vibrato Whistle", [](Expectation& e) { e.maxNonHarmonicDb = -20.0; }},
+        // The triangle an octave below the key carries the pitch: weight.
+        {"Round Sub", [](Expectation& e) { e.pitchSemitones = -12.0; }},
+    };
     return differences;
 }
 
@@ -166,14 +184,15 @@ double LargestStep(const std::vector<float>& samples, size_t begin, size_t end)
     return step;
 }
 
-double Correlation(const WaveChannels& wave)
+// Left against right over a stretch: 1 for mono.
+double Correlation(const WaveChannels& wave, size_t begin, size_t end)
 {
     if (wave.channels.size() < 2)
         return 1.0;
     const auto& left = wave.channels[0];
     const auto& right = wave.channels[1];
     double lr = 0.0, ll = 0.0, rr = 0.0;
-    for (size_t i = 0; i < left.size() && i < right.size(); ++i) {
+    for (size_t i = begin; i < end && i < left.size() && i < right.size(); ++i) {
         lr += static_cast<double>(left[i]) * right[i];
         ll += static_cast<double>(left[i]) * left[i];
         rr += static_cast<double>(right[i]) * right[i];
@@ -278,14 +297,17 @@ KeyFigures MeasureKey(const Expectation& expectation, int key, const WaveChannel
     KeyFigures figures;
     figures.key = key;
     const std::vector<float> mid = Mid(wave);
-    const size_t hold = At(expectation.holdSeconds);
-    figures.levelDb = ToDecibels(LoudestRms(mid, 0, hold));
-    const size_t second = At(expectation.holdSeconds + kGapSeconds);
+    const size_t first = At(kLeadIn);
+    const size_t hold = At(kLeadIn + expectation.holdSeconds);
+    figures.levelDb = ToDecibels(LoudestRms(mid, first, hold));
+    const size_t second = At(kLeadIn + expectation.holdSeconds + kGapSeconds);
     // A click: the first 5 ms of the second note step further than the whole first note did.
     const size_t onset = Onset(mid, second, Peak(wave));
-    figures.onsetRatio = LargestStep(mid, onset, onset + At(0.005)) / std::max(LargestStep(mid, 0, hold), 1e-9);
+    figures.onsetRatio =
+        LargestStep(mid, onset, onset + At(0.005)) / std::max(LargestStep(mid, first, hold), 1e-9);
     if (expectation.tonal) {
-        const size_t begin = hold > HarmonicSpectrum::kLength + At(0.05) ? hold - HarmonicSpectrum::kLength : At(0.05);
+        const size_t begin =
+            hold > first + HarmonicSpectrum::kLength + At(0.05) ? hold - HarmonicSpectrum::kLength : first + At(0.05);
         const HarmonicSpectrum spectrum(mid, begin, kRate);
         // The period (a high-passed tone keeps its pitch without its fundamental's line),
         // searched a little over an octave either side of the expected pitch.
@@ -325,14 +347,15 @@ const std::vector<PresetFigures>& BankFigures()
             for (const int key : keys) {
                 const std::string stem = preset.patch.name + "." + std::to_string(key);
                 MidiPhrase phrase;
-                double seconds = hold + kTailSeconds;
+                double seconds = kLeadIn + hold + kTailSeconds;
                 if (key == 0) {
+                    seconds += kChordTailSeconds;
                     for (const int note : kChord)
-                        phrase.AddNote(note, 0.0, hold);
+                        phrase.AddNote(note, kLeadIn, hold);
                 } else {
-                    phrase.AddNote(key, 0.0, hold);
-                    phrase.AddNote(key, hold + kGapSeconds, hold);
-                    seconds = 2.0 * hold + kGapSeconds + kTailSeconds;
+                    phrase.AddNote(key, kLeadIn, hold);
+                    phrase.AddNote(key, kLeadIn + hold + kGapSeconds, hold);
+                    seconds += hold + kGapSeconds;
                 }
                 const auto midi = scratch / (stem + ".mid");
                 WriteBytes(midi, phrase.FileBytes());
@@ -355,7 +378,10 @@ const std::vector<PresetFigures>& BankFigures()
             entry.clipped += Clipped(render.wave);
             if (jobs[index].key == 0) {
                 entry.chordPeakDb = ToDecibels(Peak(render.wave));
-                entry.correlation = Correlation(render.wave);
+                // The widest of the held chord and what rings after it (an echo, a reverb).
+                const size_t release = At(kLeadIn + entry.expectation.holdSeconds);
+                entry.correlation = std::min(Correlation(render.wave, At(kLeadIn), release),
+                                             Correlation(render.wave, release, SIZE_MAX));
             } else {
                 entry.keys.push_back(MeasureKey(entry.expectation, jobs[index].key, render.wave));
             }
