@@ -21,7 +21,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <optional>
 #include <thread>
 
 namespace {
@@ -38,19 +37,19 @@ constexpr double kChordTailSeconds = 0.5; // and a little more after the chord, 
 constexpr float kFullScale = 0.9999f; // the 24-bit file's largest sample, less a rounding step
 constexpr int kChord[] = {60, 64, 67};
 
-// Limits, from the bank's plain tonal presets as measured (Default, Round Sub, Poly Pluck,
-// Slow Strings, Chorus Haze; figures in the bank's change notes), with room for their
-// spread over keys; a preset that differs on purpose says so in its expectation below.
+// Limits between what the bank's sound presets measure and what its faults measured (a
+// whistling ladder, a clipping bass line, a burst under a moving cutoff); a preset that
+// differs on purpose says so in its expectation below.
 constexpr double kBankBandDb = 6.0;       // level at C4 from the bank's median
-constexpr double kMaxSpreadDb = 9.0;      // loudest key against the quietest
+constexpr double kMaxSpreadDb = 9.0;      // loudest key against the quietest: sound presets up to 6.4, faults 14-24
 constexpr double kDefaultSpreadDb = 2.0;  // Default: within +-1 dB
 constexpr double kChordPeakDb = -1.0;     // headroom left by a three-note chord
-constexpr double kMaxPitchCents = 35.0;   // fundamental against the key (vibrato, detuning)
-constexpr double kMaxLiftDb = 12.0;       // strongest harmonic over the 1/n law (a whistle: 26 dB)
-constexpr double kMaxNonHarmonicDb = -30.0;
-constexpr double kMaxOnsetRatio = 2.0;    // a following note's first steps against the first note's
-constexpr double kMaxWideCorrelation = 0.9;
-constexpr double kSweepAllowanceDb = 3.0; // a moving cutoff against the held cutoffs' peaks
+constexpr double kMaxPitchCents = 35.0;   // a chorus or a vibrato moves it up to 22; an octave is 1200
+constexpr double kMaxLiftDb = 12.0;       // over the 1/n law: resonant or octave-doubled up to 11, a whistle 26
+constexpr double kMaxNonHarmonicDb = -30.0; // frequency modulation's lines -36
+constexpr double kMaxOnsetRatio = 2.0;    // a clean start up to 1.4; the note-on click was tenfold
+constexpr double kMaxWideCorrelation = 0.9; // a chorus or an echo 0.1-0.7, mono 1
+constexpr double kSweepAllowanceDb = 3.0; // sound: within 0.5 dB; the burst was 12 dB over
 constexpr double kAnalysedHz = 16000.0;
 
 // What a preset is checked for; the defaults by type, changed below where a preset
