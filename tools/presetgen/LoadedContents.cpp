@@ -5,6 +5,7 @@
 #include "OndrelProcessor/content/ContentLoader.h"
 #include "Params/ParameterDescriptors.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace Ondrel::PresetGen {
@@ -16,6 +17,10 @@ LoadedContents::LoadedContents(const std::string& contentsFile)
     if (mLoader->LoadSharedXml(contentsFile, "presetgen") != WrapperLib::ContentLoader::kReadSucceeded)
         throw std::runtime_error("cannot read the contents file " + contentsFile);
     mDescriptors = &mLoader->GetParameterDescriptors();
+    // "<instrument>_actions.xml" beside the contents file, as the controller finds it.
+    const std::filesystem::path contents(contentsFile);
+    const auto actions = contents.parent_path() / (contents.stem().string() + "_actions.xml");
+    mDependent = DependentMappings::Read(actions.string(), mLoader->GetParameterDescriptors());
 }
 
 LoadedContents::~LoadedContents() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DependentMappings.h"
+
 #include <memory>
 #include <string>
 
@@ -11,7 +13,8 @@ class ParameterDescriptors;
 namespace Ondrel::PresetGen {
 
 // The instrument's parameters as the plug-in reads them: the contents file
-// through the project's content loader.
+// through the project's content loader, and the knobs whose curve follows
+// another parameter from the actions file beside it.
 class LoadedContents {
 public:
     // Throws std::runtime_error when the file cannot be read.
@@ -21,10 +24,12 @@ public:
     LoadedContents& operator=(const LoadedContents&) = delete;
 
     const WrapperLib::ParameterDescriptors& Descriptors() const { return *mDescriptors; }
+    const DependentMappings& Dependent() const { return mDependent; }
 
 private:
     std::unique_ptr<WrapperLib::ContentLoader> mLoader;
     const WrapperLib::ParameterDescriptors* mDescriptors = nullptr;
+    DependentMappings mDependent;
 };
 
 } // namespace Ondrel::PresetGen

@@ -42,17 +42,17 @@ float ListValue(const PatchFile& patch, const PatchSetting& setting, const Wrapp
     return last > 0.0f ? static_cast<float>(found - names.begin()) / last : 0.0f;
 }
 
-float KnobValue(const PatchFile& patch, const PatchSetting& setting, const ParameterDescriptor& descriptor)
+float KnobValue(const PatchFile& patch, const PatchSetting& setting, const MappingTools::PotardMappingVariant& mapping,
+                const std::string& knobUnit)
 {
     const char* text = setting.value.c_str();
     char* end = nullptr;
     const double number = std::strtod(text, &end);
     const std::string unit = StringUtils::Trim(end, " \t");
-    if (end == text || !std::isfinite(number) || (!unit.empty() && unit != descriptor.mUnit))
+    if (end == text || !std::isfinite(number) || (!unit.empty() && unit != knobUnit))
         throw PatchError(patch.path, setting.line,
                          "\"" + setting.value + "\" is no value of " + setting.name
-                             + (descriptor.mUnit.empty() ? "" : " (a number in " + descriptor.mUnit + ")"));
-    const auto& mapping = descriptor.mMapping;
+                             + (knobUnit.empty() ? "" : " (a number in " + knobUnit + ")"));
     const float atStart = mapping.PositionToValue(0.0f);
     const float atEnd = mapping.PositionToValue(1.0f);
     const double low = std::min(atStart, atEnd);
@@ -69,8 +69,9 @@ float KnobValue(const PatchFile& patch, const PatchSetting& setting, const Param
 
 } // namespace
 
-PatchValueConverter::PatchValueConverter(const WrapperLib::ParameterDescriptors& descriptors)
-    : mDescriptors(descriptors)
+PatchValueConverter::PatchValueConverter(const WrapperLib::ParameterDescriptors& descriptors,
+                                         DependentMappings dependent)
+    : mDescriptors(descriptors), mDependent(std::move(dependent))
 {
     for (const auto* list : {&descriptors.GetVstDescriptors(), &descriptors.GetInternalDescriptors()})
         for (const ParameterDescriptor& descriptor : *list)
@@ -84,30 +85,51 @@ const ParameterDescriptor* PatchValueConverter::Find(const std::string& name) co
     return id ? &mDescriptors.GetDescriptor(*id) : nullptr;
 }
 
-float PatchValueConverter::Convert(const PatchFile& patch, const PatchSetting& setting) const
+float PatchValueConverter::Convert(const PatchFile& patch, const PatchSetting& setting, const Values& values) const
 {
     const ParameterDescriptor* descriptor = Find(setting.name);
     if (descriptor == nullptr)
         throw PatchError(patch.path, setting.line, "unknown parameter " + setting.name);
-    const float value = descriptor->mItemList != nullptr ? ListValue(patch, setting, *descriptor->mItemList)
-                                                         : KnobValue(patch, setting, *descriptor);
-    if (kMomentaryButtons.count(setting.name) != 0 && value != 0.0f)
-        throw PatchError(patch.path, setting.line,
-                         setting.name + " is a button a preset cannot hold pressed: only \"Off\" is accepted");
-    return value;
+    if (descriptor->mItemList != nullptr)
+        return ListValue(patch, setting, *descriptor->mItemList);
+    const MappingTools::PotardMappingVariant* mapping = &descriptor->mMapping;
+    const std::string* unit = &descriptor->mUnit;
+    if (const DependentMappings::Dependency* dependency = mDependent.Find(setting.name)) {
+        const ParameterDescriptor* source = Find(dependency->source);
+        const auto value = values.find(dependency->source);
+        if (source != nullptr && source->mItemList != nullptr && value != values.end())
+            if (const auto* choice =
+                    DependentMappings::Select(*dependency, value->second, source->mItemList->mItemNames.size())) {
+                if (choice->mapping)
+                    mapping = &*choice->mapping;
+                if (choice->unit)
+                    unit = &*choice->unit;
+            }
+    }
+    return KnobValue(patch, setting, *mapping, *unit);
+}
+
+void PatchValueConverter::Store(const PatchFile& patch, const PatchSetting& setting, float value, Values& values) const
+{
+    if (kMomentaryButtons.count(setting.name) != 0) {
+        if (value != 0.0f)
+            throw PatchError(patch.path, setting.line,
+                             setting.name + " is a button a preset cannot hold pressed: only \"Off\" is accepted");
+        return; // off, and never stored
+    }
+    if (mDefaults.count(setting.name) == 0)
+        throw PatchError(patch.path, setting.line, setting.name + " is not saved in presets");
+    values[setting.name] = value;
 }
 
 PatchValueConverter::Values PatchValueConverter::Apply(const PatchFile& patch, const Values& base) const
 {
     Values values = base;
-    for (const PatchSetting& setting : patch.settings) {
-        const float value = Convert(patch, setting);
-        if (kMomentaryButtons.count(setting.name) != 0)
-            continue; // off, and never stored
-        if (mDefaults.count(setting.name) == 0)
-            throw PatchError(patch.path, setting.line, setting.name + " is not saved in presets");
-        values[setting.name] = value;
-    }
+    // Knobs whose curve follows another parameter last, once that one holds the preset's value.
+    for (const bool dependent : {false, true})
+        for (const PatchSetting& setting : patch.settings)
+            if ((mDependent.Find(setting.name) != nullptr) == dependent)
+                Store(patch, setting, Convert(patch, setting, values), values);
     return values;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DependentMappings.h"
+
 #include <map>
 #include <string>
 
@@ -16,12 +18,15 @@ struct PatchSetting;
 // Turns a patch file's values, written in the parameters' own units or item
 // texts, into the normalised values a preset stores, with each parameter's
 // own mapping or item list from the loaded contents file (the same code that
-// shows the values), so that units are converted once.
+// shows the values), so that units are converted once. A knob whose curve
+// follows another parameter's item is read on the curve that item gives it in
+// the preset (the panel's number), whether the patch sets the item or not.
 class PatchValueConverter {
 public:
     using Values = std::map<std::string, float>;
 
-    explicit PatchValueConverter(const WrapperLib::ParameterDescriptors& descriptors);
+    explicit PatchValueConverter(const WrapperLib::ParameterDescriptors& descriptors,
+                                 DependentMappings dependent = {});
 
     // Every parameter the contents file saves in presets, at its default.
     const Values& Defaults() const { return mDefaults; }
@@ -31,13 +36,15 @@ public:
     // unknown item text, or a momentary button that is not off.
     Values Apply(const PatchFile& patch, const Values& base) const;
 
-    // The normalised value of one setting (throws PatchError).
-    float Convert(const PatchFile& patch, const PatchSetting& setting) const;
-
 private:
     const WrapperLib::ParameterDescriptor* Find(const std::string& name) const;
+    // The normalised value of one setting, with the preset's other values so
+    // far for a dependent curve (throws PatchError).
+    float Convert(const PatchFile& patch, const PatchSetting& setting, const Values& values) const;
+    void Store(const PatchFile& patch, const PatchSetting& setting, float value, Values& values) const;
 
     const WrapperLib::ParameterDescriptors& mDescriptors;
+    DependentMappings mDependent;
     Values mDefaults;
 };
 

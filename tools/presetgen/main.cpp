@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     try {
         const auto start = std::chrono::steady_clock::now();
         const Ondrel::PresetGen::LoadedContents contents(argv[1]);
-        const Ondrel::PresetGen::PatchValueConverter converter(contents.Descriptors());
+        const Ondrel::PresetGen::PatchValueConverter converter(contents.Descriptors(), contents.Dependent());
         const auto bank = Ondrel::PresetGen::FactoryBank::Build(argv[2], converter);
         for (int folder = 3; folder < argc; ++folder)
             bank.Write(argv[folder]);

@@ -50,4 +50,8 @@ inline float PeakOf(const std::vector<float>& samples, size_t from = 0)
 // ("1 Octave Below"): C4 sounds at C3.
 inline constexpr double kC4Fundamental = 130.8128;
 
+// The factory bank's "Default" preset, which a new instance of the plug-in starts
+// from, plays every key at its own pitch: C4 sounds at C4.
+inline constexpr double kDefaultPresetC4 = 261.6256;
+
 } // namespace ToneAnalysis

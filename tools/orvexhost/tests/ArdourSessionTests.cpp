@@ -154,8 +154,8 @@ TEST_F(ArdourSession, BounceAndMasterExportSoundAtThePatchsPitch)
         const std::vector<float> steady(wave.samples.begin() + static_cast<long>(0.5 * wave.rate),
                                         wave.samples.begin() + static_cast<long>(1.5 * wave.rate));
         EXPECT_GT(ToneAnalysis::PeakOf(steady), 0.01f);
-        const double pitch = ToneAnalysis::StrongestNear(steady, ToneAnalysis::kC4Fundamental, wave.rate);
-        EXPECT_LE(std::abs(Cents(pitch, ToneAnalysis::kC4Fundamental)), 25.0) << pitch << " Hz";
+        const double pitch = ToneAnalysis::StrongestNear(steady, ToneAnalysis::kDefaultPresetC4, wave.rate);
+        EXPECT_LE(std::abs(Cents(pitch, ToneAnalysis::kDefaultPresetC4)), 25.0) << pitch << " Hz";
     }
 }
 

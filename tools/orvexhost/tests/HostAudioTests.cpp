@@ -61,8 +61,8 @@ TEST(HostAudio, C4SoundsAtItsPitchAtEachRateAndBlockSize)
                                             render.left.begin() + static_cast<long>(0.35 * rate));
             EXPECT_GT(ToneAnalysis::PeakOf(steady), 0.01f);
             EXPECT_LE(ToneAnalysis::PeakOf(render.left), kCeiling);
-            EXPECT_NEAR(ToneAnalysis::StrongestNear(steady, ToneAnalysis::kC4Fundamental, rate),
-                        ToneAnalysis::kC4Fundamental, 1.0);
+            EXPECT_NEAR(ToneAnalysis::StrongestNear(steady, ToneAnalysis::kDefaultPresetC4, rate),
+                        ToneAnalysis::kDefaultPresetC4, 1.0);
         }
     }
 }

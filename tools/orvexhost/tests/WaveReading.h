@@ -7,19 +7,25 @@
 #include <iterator>
 #include <vector>
 
-// The first channel of a WAV file as hosts write it: 16- or 24-bit PCM, or
-// 32-bit float (plain or extensible format). Empty when the file is none of those.
+// The channels of a WAV file as hosts write it: 16- or 24-bit PCM, or 32-bit
+// float (plain or extensible format). Empty when the file is none of those.
+struct WaveChannels {
+    std::vector<std::vector<float>> channels;
+    double rate = 0.0;
+};
+
+// The first channel alone.
 struct WaveChannel {
     std::vector<float> samples;
     double rate = 0.0;
 };
 
-inline WaveChannel ReadFirstChannel(const std::filesystem::path& path)
+inline WaveChannels ReadChannels(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const auto read = [&bytes](size_t at, auto& value) { std::memcpy(&value, bytes.data() + at, sizeof value); };
-    WaveChannel wave;
+    WaveChannels wave;
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return wave;
     uint16_t format = 0;
@@ -41,27 +47,42 @@ inline WaveChannel ReadFirstChannel(const std::filesystem::path& path)
             if (format == 0xFFFE && size >= 26) // extensible: the sub-format's first word
                 read(body + 24, format);
         } else if (std::memcmp(bytes.data() + chunk, "data", 4) == 0 && channels > 0) {
-            const size_t frameBytes = static_cast<size_t>(bits / 8) * channels;
+            const size_t sampleBytes = bits / 8;
+            const size_t frameBytes = sampleBytes * channels;
+            wave.channels.assign(channels, {});
             for (size_t at = body; frameBytes > 0 && at + frameBytes <= body + size; at += frameBytes) {
-                if (format == 3 && bits == 32) {
-                    float sample = 0.0f;
-                    read(at, sample);
-                    wave.samples.push_back(sample);
-                } else if (format == 1 && bits == 24) {
-                    int32_t sample = bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16);
-                    if ((sample & 0x800000) != 0)
-                        sample -= 0x1000000;
-                    wave.samples.push_back(static_cast<float>(sample) / 8388608.0f);
-                } else if (format == 1 && bits == 16) {
-                    int16_t sample = 0;
-                    read(at, sample);
-                    wave.samples.push_back(static_cast<float>(sample) / 32768.0f);
-                } else {
-                    return WaveChannel{};
+                for (size_t channel = 0; channel < channels; ++channel) {
+                    const size_t sampleAt = at + channel * sampleBytes;
+                    float value = 0.0f;
+                    if (format == 3 && bits == 32) {
+                        read(sampleAt, value);
+                    } else if (format == 1 && bits == 24) {
+                        int32_t sample = bytes[sampleAt] | (bytes[sampleAt + 1] << 8) | (bytes[sampleAt + 2] << 16);
+                        if ((sample & 0x800000) != 0)
+                            sample -= 0x1000000;
+                        value = static_cast<float>(sample) / 8388608.0f;
+                    } else if (format == 1 && bits == 16) {
+                        int16_t sample = 0;
+                        read(sampleAt, sample);
+                        value = static_cast<float>(sample) / 32768.0f;
+                    } else {
+                        return WaveChannels{};
+                    }
+                    wave.channels[channel].push_back(value);
                 }
             }
         }
         chunk = body + size + (size & 1);
     }
+    return wave;
+}
+
+inline WaveChannel ReadFirstChannel(const std::filesystem::path& path)
+{
+    WaveChannels all = ReadChannels(path);
+    WaveChannel wave;
+    wave.rate = all.rate;
+    if (!all.channels.empty())
+        wave.samples = std::move(all.channels.front());
     return wave;
 }

@@ -17,7 +17,8 @@ struct BankFixture {
     }
     static const Ondrel::PresetGen::PatchValueConverter& Converter()
     {
-        static const Ondrel::PresetGen::PatchValueConverter converter(Contents().Descriptors());
+        static const Ondrel::PresetGen::PatchValueConverter converter(Contents().Descriptors(),
+                                                                             Contents().Dependent());
         return converter;
     }
     static const Ondrel::PresetGen::FactoryBank& Bank()

@@ -182,4 +182,56 @@ TEST(PatchValues, AreConvertedWithTheParametersOwnMappingAndItems)
     EXPECT_EQ(values.size(), BankFixture::Converter().Defaults().size());
 }
 
+// A knob whose curve follows another parameter's item is read on the curve of
+// the item the preset ends up with: set before or after it, or kept from Default.
+TEST(PatchValues, DependentKnobsAreReadOnTheCurveTheirItemGives)
+{
+    struct Case {
+        const char* what;
+        std::string defaultSettings;
+        std::string settings;
+        const char* knob;
+        float position;
+    };
+    const std::vector<Case> cases{
+        {"ladder, item first", "", "TYPE_FILTER = Low Pass 24 dB\nRESONANCE_FILTER = 0.25\n", "RESONANCE_FILTER",
+         0.2f},
+        {"ladder, item after the knob", "", "RESONANCE_FILTER = 0.25\nTYPE_FILTER = Low Pass 24 dB\n",
+         "RESONANCE_FILTER", 0.2f},
+        {"ladder kept from Default", "TYPE_FILTER = Low Pass 24 dB\n", "RESONANCE_FILTER = 0.6\n",
+         "RESONANCE_FILTER", 0.3f},
+        {"12 dB low pass", "TYPE_FILTER = Low Pass 24 dB\n", "TYPE_FILTER = Low Pass 12 dB\nRESONANCE_FILTER = 0.25\n",
+         "RESONANCE_FILTER", 0.7f},
+        {"band pass", "", "TYPE_FILTER = Band Pass 12 dB\nRESONANCE_FILTER = 0.05\n", "RESONANCE_FILTER", 0.4f},
+        {"low range in hertz", "", "RANGE_OSC1 = Low (0.3-30 Hz)\nCOARSE_TUNE_OSC1 = 1 Hz\n", "COARSE_TUNE_OSC1",
+         0.5f},
+        {"low range kept from Default", "RANGE_OSC3 = Low (0.3-30 Hz)\n", "COARSE_TUNE_OSC3 = 0.1\n",
+         "COARSE_TUNE_OSC3", 0.2f},
+        {"tuned range in semitones", "RANGE_OSC2 = Low (0.3-30 Hz)\n", "RANGE_OSC2 = Tuned\nCOARSE_TUNE_OSC2 = 12\n",
+         "COARSE_TUNE_OSC2", 0.75f},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const auto bank = BuildWith({{"d", kDefaultText + test.defaultSettings}, {"t", Preset(test.settings)}});
+        EXPECT_NEAR(bank.Presets().at(1).record.parameters.at(test.knob), test.position, 1e-5f);
+    }
+}
+
+TEST(PatchFileRefusals, ADependentKnobOutsideItsItemsCurve)
+{
+    const struct {
+        std::string settings;
+        std::string expected;
+    } cases[]{
+        {"RANGE_OSC1 = Tuned\nCOARSE_TUNE_OSC1 = 1 Hz\n",
+         "t:9: \"1 Hz\" is no value of COARSE_TUNE_OSC1 (a number in Semitones)"},
+        {"COARSE_TUNE_OSC1 = 12 Semitones\nRANGE_OSC1 = Low (0.3-30 Hz)\n",
+         "t:8: \"12 Semitones\" is no value of COARSE_TUNE_OSC1 (a number in Hz)"},
+        {"RANGE_OSC1 = Low (0.3-30 Hz)\nCOARSE_TUNE_OSC1 = 40\n",
+         "t:9: 40 is outside the range of COARSE_TUNE_OSC1 (0.03 to 30)"},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(Refusal({{"d", kDefaultText}, {"t", Preset(test.settings)}}), test.expected) << test.settings;
+}
+
 } // namespace

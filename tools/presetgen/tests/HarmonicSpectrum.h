@@ -1,0 +1,92 @@
+#pragma once
+
+#include "text/RealFft.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+// The spectrum of a held stretch of one note (Hann window), read as a
+// musician hears a tone of a known fundamental: the level of each harmonic
+// against the fundamental's 1/n law (a pulse or saw keeps
+// every harmonic at or under it; a resonance near self-oscillation lifts one
+// far above it: a whistle), and the strongest line that belongs to no harmonic.
+class HarmonicSpectrum {
+public:
+    static constexpr size_t kLength = 16384;
+
+    HarmonicSpectrum(const std::vector<float>& samples, size_t begin, double rate) : mRate(rate)
+    {
+        RealFft fft(kLength);
+        fft.Init();
+        std::vector<float> windowed(kLength, 0.0f);
+        for (size_t i = 0; i < kLength && begin + i < samples.size(); ++i)
+            windowed[i] = samples[begin + i] * static_cast<float>(0.5 - 0.5 * std::cos(2.0 * M_PI * i / kLength));
+        std::vector<float> ccs(kLength + 2, 0.0f);
+        fft.Forward(windowed.data(), ccs.data());
+        mMagnitude.resize(kLength / 2 + 1);
+        for (size_t k = 0; k < mMagnitude.size(); ++k)
+            mMagnitude[k] = std::hypot(ccs[2 * k], ccs[2 * k + 1]);
+    }
+
+    double BinHz() const { return mRate / kLength; }
+
+    // The strongest line within the window of harmonic n of f0.
+    double Harmonic(double f0, int n) const
+    {
+        const auto [low, high] = HarmonicWindow(f0, n);
+        double level = 0.0;
+        for (size_t k = low; k <= high && k < mMagnitude.size(); ++k)
+            level = std::max(level, mMagnitude[k]);
+        return level;
+    }
+
+    // How far (dB) the strongest harmonic above the fundamental stands over the
+    // 1/n law, up to `highestHz`.
+    double LiftAboveLaw(double f0, double highestHz) const
+    {
+        const double first = Harmonic(f0, 1);
+        double lift = -200.0;
+        for (int n = 2; n * f0 <= highestHz && n * f0 < 0.45 * mRate; ++n)
+            lift = std::max(lift, Db(Harmonic(f0, n) / first) + Db(n));
+        return lift;
+    }
+
+    // The strongest line outside every harmonic window, in dB against the
+    // strongest harmonic, up to `highestHz`.
+    double StrongestNonHarmonic(double f0, double highestHz) const
+    {
+        std::vector<bool> harmonic(mMagnitude.size(), false);
+        double strongestHarmonic = 0.0;
+        for (int n = 1; n * f0 <= highestHz + f0; ++n) {
+            const auto [low, high] = HarmonicWindow(f0, n);
+            for (size_t k = low; k <= high && k < harmonic.size(); ++k)
+                harmonic[k] = true;
+            strongestHarmonic = std::max(strongestHarmonic, Harmonic(f0, n));
+        }
+        const auto last = std::min(mMagnitude.size() - 1, static_cast<size_t>(highestHz / BinHz()));
+        double strongest = 0.0;
+        for (size_t k = FirstBin(); k < last; ++k)
+            if (!harmonic[k] && IsPeak(k))
+                strongest = std::max(strongest, mMagnitude[k]);
+        return Db(strongest / std::max(strongestHarmonic, 1e-30));
+    }
+
+    static double Db(double ratio) { return 20.0 * std::log10(std::max(ratio, 1e-12)); }
+
+private:
+    size_t FirstBin() const { return std::max<size_t>(2, static_cast<size_t>(20.0 / BinHz())); }
+    bool IsPeak(size_t k) const { return mMagnitude[k] > mMagnitude[k - 1] && mMagnitude[k] >= mMagnitude[k + 1]; }
+    // 3 % of the harmonic's frequency (a chorus or detuned voices spread it),
+    // at least the window's main lobe, at most a third of the spacing.
+    std::pair<size_t, size_t> HarmonicWindow(double f0, int n) const
+    {
+        const double centre = n * f0 / BinHz();
+        const double half = std::clamp(0.03 * centre, 3.0, std::max(3.0, f0 / BinHz() / 3.0));
+        return {static_cast<size_t>(std::max(1.0, centre - half)), static_cast<size_t>(centre + half + 0.5)};
+    }
+
+    double mRate;
+    std::vector<double> mMagnitude;
+};
