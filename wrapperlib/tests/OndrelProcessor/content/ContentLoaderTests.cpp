@@ -115,10 +115,10 @@ TEST_F(ContentLoaderTest, SingleProcessorIsMainAndNamesTheLibraryWithThePlatform
     ASSERT_EQ(Processors().GetDescriptors().size(), 1u);
     const auto& processor = Processors().GetDescriptors()[0];
     EXPECT_EQ(processor.mInstanceName, "Orvex");
-    EXPECT_EQ(processor.mLibPath, "engines/libOrvexProcessor.so");
+    EXPECT_EQ(processor.mLibPath, "engines/libOrvexProcessor.engine");
     EXPECT_TRUE(processor.mIsMain);
     EXPECT_EQ(mMainProcessorName, "Orvex");
-    EXPECT_EQ(mLog.CountContaining("Processor : id=Orvex, name=engines/libOrvexProcessor.so"), 1u);
+    EXPECT_EQ(mLog.CountContaining("Processor : id=Orvex, name=engines/libOrvexProcessor.engine"), 1u);
     EXPECT_EQ(mLog.CountContaining("Read Parameter XML contents.xml : "), 1u);
 }
 
@@ -145,7 +145,7 @@ TEST_F(ContentLoaderTest, LibraryPathMayNotLeaveTheResourceFolders)
 
 TEST_F(ContentLoaderTest, LibraryFoundInTheResourceFoldersGetsItsFullPath)
 {
-    const std::string library = mFolder.Write("engines/libOrvexProcessor.so", "not really a library");
+    const std::string library = mFolder.Write("engines/libOrvexProcessor.engine", "not really a library");
     CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(mFolder.Path());
     Read(ContentsText("version=\"1.0.0\"",
                       "<processor instance=\"Orvex\" libname=\"OrvexProcessor\" libpath=\"engines\"/>"),
