@@ -113,6 +113,9 @@ public:
     // The factory's create function: a new controller as its IEditController
     // pointer holding the only reference. The context is ignored.
     static Steinberg::FUnknown* CreateInstance(void* context);
+    // The factory's creator: as CreateInstance, but an instance whose engine library is missing is
+    // refused (none) with one line on the standard error naming the file.
+    static Steinberg::FUnknown* CreateHostInstance(void* context);
 
     BaseController();
     ~BaseController() override;

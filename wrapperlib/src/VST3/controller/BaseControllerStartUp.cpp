@@ -9,7 +9,6 @@
 #include "log/CTiming.h"
 #include "memory/HugePageArena.h"
 #include "OndrelProcessor/content/ContentLoader.h"
-#include "OndrelProcessor/content/ProcessorDescriptors.h"
 #include "Midi/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
@@ -26,33 +25,13 @@
 #include <juce_events/juce_events.h>
 
 #include <exception>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <optional>
 #include <iterator>
 
 namespace Ondrel::WrapperLib {
 namespace {
 
 const std::string kSourceName = TraceSource(__FILE__);
-
-// The main engine's library when the contents file names one that is not there: where it was looked
-// for (the resources folder's copy of the name when no resource folder holds it).
-std::optional<std::string> MissingEngineLibrary()
-{
-    const ProcessorDescriptor* main = CSingleton<ProcessorDescriptors>::GetInstance()->FindMain();
-    if (main == nullptr || main->mLibPath.empty())
-        return std::nullopt;
-    const std::filesystem::path library(main->mLibPath);
-    std::error_code error;
-    if (library.is_absolute() && std::filesystem::is_regular_file(library, error))
-        return std::nullopt;
-    if (library.is_absolute())
-        return library.string();
-    const std::string resources = CSingleton<Resources>::GetInstance()->GetResourcesFolder();
-    return (std::filesystem::path(resources) / library.lexically_normal()).lexically_normal().string();
-}
 
 } // namespace
 
@@ -198,12 +177,7 @@ Steinberg::tresult BaseController::RunStartUp(Steinberg::FUnknown* context)
     // 22: parameter actions of slot 0; a description error refuses the instance.
     CreateAndAddAllParamActions(slot0, "");
     // 23: processing set-up: buses, processor host, engine of slot 0 (a failure is logged; the
-    // instance runs on with what was built). Without its engine library the instance would play
-    // silence: it is refused, with one line naming the file, so that the host reports it.
-    if (const std::optional<std::string> missing = MissingEngineLibrary()) {
-        std::cerr << "Orvex V3: the engine library is missing: " << *missing << std::endl;
-        return Steinberg::kResultFalse;
-    }
+    // instance runs on with what was built).
     InitProcessing();
     // 24: default preset or part binding.
     ApplyDefaultPresetOrBindParts();

@@ -124,9 +124,9 @@ TEST_F(ContentLoaderTest, SingleProcessorIsMainAndNamesTheLibraryWithThePlatform
 
 TEST_F(ContentLoaderTest, LibraryPathIsComposedAsWritten)
 {
-    EXPECT_EQ(ContentLoader::MakeEngineLibraryPath("engines/", "libX"), "engines//liblibX.so");
-    EXPECT_EQ(ContentLoader::MakeEngineLibraryPath(".", "X"), "./libX.so");
-    EXPECT_EQ(ContentLoader::MakeEngineLibraryPath("a..b", "X"), "a..b/libX.so");
+    EXPECT_EQ(ContentLoader::MakeEngineLibraryPath("engines/", "libX"), "engines//liblibX.engine");
+    EXPECT_EQ(ContentLoader::MakeEngineLibraryPath(".", "X"), "./libX.engine");
+    EXPECT_EQ(ContentLoader::MakeEngineLibraryPath("a..b", "X"), "a..b/libX.engine");
 }
 
 TEST_F(ContentLoaderTest, LibraryPathMayNotLeaveTheResourceFolders)
@@ -169,7 +169,7 @@ TEST_F(ContentLoaderTest, ProcessorErrors)
     // The processor list refuses an empty instance name: logged, and the read goes on.
     Read(ContentsText("version=\"1.0.0\"", "<processor instance=\"\" libname=\"X\" libpath=\"e\"/>"), true, "c.xml");
     EXPECT_EQ(mLog.CountContaining("processor descriptor could not be added\n[LOG] ## instance_name = \n"), 1u);
-    EXPECT_EQ(mLog.CountContaining("Processor : id=, name=e/libX.so"), 1u);
+    EXPECT_EQ(mLog.CountContaining("Processor : id=, name=e/libX.engine"), 1u);
 }
 
 TEST_F(ContentLoaderTest, TwoProcessorsWithoutMainLeaveTheMainNameEmpty)
