@@ -57,6 +57,6 @@ write_order() {
     } >"$file"
     echo "$file: $(($(wc -l <"$file") - 1)) functions"
 }
-write_order 'libOrvexProcessor[.]so|processor_benchmarks' "$build/lib/libOrvexProcessor.so" \
+write_order 'libOrvexProcessor[.]engine|processor_benchmarks' "$build/lib/libOrvexProcessor.engine" \
     "$root/processor/hot-path.order"
 write_order 'Orvex V3[.]so' "$build/Orvex V3.vst3/Contents/x86_64-linux/Orvex V3.so" "$root/plugin/hot-path.order"

@@ -1,6 +1,7 @@
 #include "OfflineRenderer.h"
 
 #include "HostParameterTable.h"
+#include "MessageThreadGate.h"
 #include "MidiControllerMap.h"
 #include "ProcessorOnlyDelivery.h"
 #include "SimulatedRunLoop.h"
@@ -201,6 +202,20 @@ bool WaitForControllerValue(Steinberg::Vst::IEditController& controller, Steinbe
     return true;
 }
 
+// Until the sound card would ask for the next block (the played time since started), running the
+// message loop meanwhile.
+void WaitForSoundCard(std::chrono::steady_clock::time_point started, double playedSeconds)
+{
+    const auto due = started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(playedSeconds));
+    do {
+        OfflineRenderer::PumpMessages();
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            std::chrono::milliseconds(1), std::max<std::chrono::steady_clock::duration>(
+                                              due - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero())));
+    } while (std::chrono::steady_clock::now() < due);
+}
+
 } // namespace
 
 OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
@@ -211,7 +226,7 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
 
     const int channels = std::max(1, mPlugin.getTotalNumOutputChannels());
     const int bufferChannels = std::max(channels, mPlugin.getTotalNumInputChannels());
-    mPlugin.setNonRealtime(true);
+    mPlugin.setNonRealtime(mSettings.speed != Settings::Speed::kRealtime);
     mPlugin.prepareToPlay(mSettings.sampleRate, mSettings.blockSize);
 
     std::unique_ptr<juce::AudioFormatWriter> writer;
@@ -226,7 +241,11 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
         direct = std::make_unique<ProcessorOnlyDelivery>(mPlugin, mSettings.sampleRate, mSettings.blockSize);
     const auto controller = EditController(mPlugin);
     const MidiControllerMap controllers(mPlugin);
-    bool waitForHelpers = true;
+    bool waitForHelpers = mSettings.speed == Settings::Speed::kTurns;
+    std::unique_ptr<MessageThreadGate> gate;
+    if (mSettings.speed == Settings::Speed::kOffline)
+        gate = std::make_unique<MessageThreadGate>();
+    const auto started = std::chrono::steady_clock::now();
     LevelMeter meter;
     int nextEvent = 0;
     size_t nextChange = 0;
@@ -275,10 +294,17 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
                 waitForHelpers = false;
             }
         }
-        PumpMessages();
+        if (mSettings.speed == Settings::Speed::kRealtime)
+            WaitForSoundCard(started, static_cast<double>(start + length) / mSettings.sampleRate);
+        else if (gate == nullptr)
+            PumpMessages();
         meter.Add(buffer, channels, length);
         if (writer != nullptr)
             writer->writeFromAudioSampleBuffer(buffer, 0, length);
+    }
+    if (gate != nullptr) {
+        gate->Open();
+        PumpMessages();
     }
     mPlugin.releaseResources();
     return meter.Result();

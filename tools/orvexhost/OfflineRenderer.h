@@ -22,6 +22,13 @@ public:
         // Controllers as the JUCE host hands them (to the edit controller and the processor), or to
         // the processor only (ProcessorOnlyDelivery), parameter changes then too.
         bool processorOnly = false;
+        // kTurns: the message loop runs after every block (and, for controllers to the processor
+        // only, the host waits for the plug-in's message thread to take each one); kOffline: blocks
+        // as fast as they compute while the host's message loop and the plug-in's message thread
+        // are held, until the render ends; kRealtime: blocks at a sound card's pace, the message
+        // loop running between them.
+        enum class Speed { kTurns, kOffline, kRealtime };
+        Speed speed = Speed::kTurns;
     };
     struct Levels {
         float peak = 0.0f;

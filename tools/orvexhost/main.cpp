@@ -5,13 +5,14 @@
 //                    [--notes 60,64,67] [--velocity 100] [--midi file.mid]
 //                    [--cc "controller=value@seconds"]... [--report Name]...
 //                    [--preset file] [--save-state file] [--id-of Name]... [--controllers host|processor]
-//                    [--report-threads [--run-loop]]
+//                    [--speed offline|realtime] [--report-threads [--run-loop]]
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2]
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]
 //   orvexhost agree <bundle> [--rounds 20] [--values 5] [--load 0] [--audio] [--refresh now|later] [--editor]
 //   orvexhost console <bundle> [--seconds S] [--out file.wav] [--notes-out] [--editor]
 //   orvexhost editor <bundle> [--snapshot file.png] [--seconds S] [--set "Name=value"]... [--reopen] [--cycles N] [--idle S]
+//                    [--audio]
 //   orvexhost editor <bundle> --commands -|fifo [--controllers host|processor]   (a script drives the open editor: EditorDriver.h)
 #include "ComponentHandlerRecorder.h"
 #include "ConsoleHost.h"
@@ -64,6 +65,8 @@ constexpr const char* kCommands =
     "                      [--report Name]... [--preset file] [--save-state file] [--id-of Name]...\n"
     "                      [--controllers host|processor]: mapped MIDI controllers as JUCE's host hands them\n"
     "                      (edit controller and processor, the default) or to the processor only (--set too)\n"
+    "                      [--speed offline|realtime]: blocks as fast as they compute with the host's message\n"
+    "                      loop and the plug-in's message thread held until the end, or at a sound card's pace\n"
     "                      [--report-threads]: the plug-in's calls into the host's component handler are\n"
     "                      recorded with their threads (in place of JUCE's handler) [--run-loop]: the\n"
     "                      handler lends the plug-in a run loop served by the host's message pump\n"
@@ -83,6 +86,7 @@ constexpr const char* kCommands =
     "                      [--seconds S] [--out file.wav] [--notes-out] [--editor]\n"
     "  editor <bundle>     opens the editor on the X display (DISPLAY)\n"
     "                      [--snapshot file.png] [--seconds S] [--set \"Name=value\"]... [--reopen] [--cycles N] [--idle S]\n"
+    "                      [--audio]: an audio thread plays the plug-in in real time until the editor's last close\n"
     "                      [--watch-edits]: records the plug-in's edits and names those of read-only parameters\n"
     "                      [--commands -|fifo]: a script on stdin or a FIFO drives the open editor while it\n"
     "                      plays in real time [--controllers host|processor]\n"
@@ -125,6 +129,12 @@ OfflineRenderer::Settings RenderSettings(const HostCommandLine& line)
 {
     OfflineRenderer::Settings settings;
     settings.processorOnly = ProcessorOnly(line);
+    if (const auto speed = line.Option("speed")) {
+        if (*speed != "offline" && *speed != "realtime")
+            throw std::invalid_argument("option --speed is offline or realtime, got " + *speed);
+        settings.speed = *speed == "offline" ? OfflineRenderer::Settings::Speed::kOffline
+                                             : OfflineRenderer::Settings::Speed::kRealtime;
+    }
     settings.sampleRate = line.NumberOption("rate", settings.sampleRate);
     settings.blockSize = static_cast<int>(line.NumberOption("block", settings.blockSize));
     settings.seconds = line.NumberOption("seconds", settings.seconds);
@@ -719,6 +729,11 @@ int Editor(const HostCommandLine& line)
     const bool watchEdits = line.Flag("watch-edits");
     if (watchEdits)
         controller->setComponentHandler(&recorder);
+    // --audio: a validator's life cycle, the editor opened and closed while an audio thread of the
+    // host's plays the plug-in; the playing stops and the processor is released after the last close.
+    std::unique_ptr<RealtimeAudioThread> audio;
+    if (line.Flag("audio"))
+        audio = std::make_unique<RealtimeAudioThread>(*plugin, 48000.0, 512);
     EditorSession editor(*plugin);
     if (!editor.Open())
         throw std::runtime_error("the plug-in offers no editor");
@@ -755,6 +770,10 @@ int Editor(const HostCommandLine& line)
             std::printf("edits: %d, gestures: %d\nread-only parameters: %d\nread-only edited:%s\n", seen.edits,
                         seen.gestures, readOnly, edited.empty() ? " none" : edited.c_str());
             good = good && edited.empty();
+        }
+        if (audio != nullptr) {
+            step("the audio thread");
+            audio.reset();
         }
         step("the plug-in");
         plugin.reset();

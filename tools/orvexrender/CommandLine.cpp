@@ -28,7 +28,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
 
 const char* CommandLine::Usage()
 {
-    return "usage: orvexrender --engine <libOrvexProcessor.so> --out <file.wav> [--float]\n"
+    return "usage: orvexrender --engine <libOrvexProcessor.engine> --out <file.wav> [--float]\n"
            "  Plays a short melody through the engine at 44100 Hz and writes a stereo WAV\n"
            "  file (16-bit, or 32-bit float with --float); prints its peak and RMS level.\n";
 }

@@ -31,7 +31,7 @@ constexpr uint32_t kKeyboardTriggerParameter = 126;
 std::filesystem::path EngineLibrary()
 {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "lib" /
-           "libOrvexProcessor.so";
+           "libOrvexProcessor.engine";
 }
 
 // A plug-in instance's processor host with the real engine in slot 0, a held

@@ -8,13 +8,16 @@
 //
 // Installed layout: the plug-in bundle is "Orvex V3.vst3/Contents/x86_64-linux/Orvex V3.so"
 // with its resources in "Orvex V3.vst3/Contents/Resources/"; companion
-// libraries end with ".so"; there are no loadable bundles besides plain shared
-// objects.
+// libraries end with ".so", except the sound engine, which the bundle carries;
+// there are no loadable bundles besides plain shared objects.
 namespace Ondrel::LinuxPlatform {
 
 // The bundle folder that holds the plug-in binary, relative to the bundle.
 inline constexpr std::string_view kBundleBinaryFolder = "Contents/x86_64-linux";
 inline constexpr std::string_view kSharedLibrarySuffix = ".so";
+// The sound engine is a shared object too, named so that hosts' scanners, which try every file with
+// a library's name anywhere in a bundle, pass it by; the plug-in opens it by its full path.
+inline constexpr std::string_view kEngineLibrarySuffix = ".engine";
 
 // Environment variable that overrides the program-data folder (installers,
 // portable set-ups and tests point it at a folder of their own).

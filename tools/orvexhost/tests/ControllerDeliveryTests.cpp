@@ -23,6 +23,17 @@ double Rms(const WaveChannel& wave, double from, double to)
     return last > first ? std::sqrt(sum / static_cast<double>(last - first)) : 0.0;
 }
 
+// The first time (seconds) at which two renders' first channels differ by more than a step of
+// 1/1000, -1 when they never do.
+double FirstDifference(const WaveChannel& first, const WaveChannel& second)
+{
+    const size_t length = std::min(first.samples.size(), second.samples.size());
+    for (size_t i = 0; i < length; ++i)
+        if (std::abs(first.samples[i] - second.samples[i]) > 1.0e-3f)
+            return static_cast<double>(i) / first.rate;
+    return -1.0;
+}
+
 // The value --report printed for the name, -1 when the line is missing.
 double Reported(const std::string& output, const std::string& name)
 {
@@ -108,6 +119,44 @@ TEST(ScalePickUp, AControllerMovedToItsEndTakesTheParameterToThatEnd)
         EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), c.end) << run.output;
     }
 }
+
+// delivery, render speed
+class ControllerJump : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {};
+
+// The factory layout's controller 74 (the filter cutoff) opened at 0.2 s and shut at 1 s while a
+// note sounds: the sound departs from the same render without the second move within one block of
+// 1 s (the engine's latency is shorter than a block), however fast the host renders and whichever
+// way it delivers the controller (offline: with the host's and the plug-in's message threads held all
+// along), and the controller's copy follows once the message threads run.
+TEST_P(ControllerJump, TheSoundFollowsTheControllerWithinOneBlock)
+{
+    const auto& [delivery, speed] = GetParam();
+    BundleCopy copy(("orvex-cc-jump-" + delivery + "-" + speed).c_str(), "");
+    SetTakeOverMode(copy, "0");
+    constexpr int kBlock = 512;
+    constexpr double kRate = 48000.0;
+    // The note is held for 60 % of the render: up to 1.2 s.
+    const std::string common = "render " + Quoted(copy.bundle.string()) + " --seconds 2 --rate 48000 --block " +
+                               std::to_string(kBlock) + " --notes 60 --cc 74=127@0.2 --controllers " + delivery +
+                               " --speed " + speed + " --report COARSE_TUNE_FILTER --out ";
+    const std::filesystem::path jump = copy.root / "jump.wav";
+    const std::filesystem::path plain = copy.root / "plain.wav";
+    CommandRun run = copy.Host(common + Quoted(jump.string()) + " --cc 74=0@1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), 0.0) << run.output;
+    run = copy.Host(common + Quoted(plain.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), 1.0) << run.output;
+    const double departs = FirstDifference(ReadFirstChannel(jump), ReadFirstChannel(plain));
+    ASSERT_GE(departs, 0.0) << "the sound never followed the controller";
+    EXPECT_GE(departs, 1.0 - kBlock / kRate) << "the sound changed before the controller moved";
+    EXPECT_LE(departs, 1.0 + kBlock / kRate) << "the sound changed late";
+}
+
+INSTANTIATE_TEST_SUITE_P(Speed, ControllerJump,
+                         ::testing::Combine(::testing::Values("host", "processor"),
+                                            ::testing::Values("offline", "realtime")),
+                         [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); });
 
 // The test host names its two deliveries and refuses any other.
 TEST(ControllerDelivery, AnUnknownDeliveryIsRefused)

@@ -102,6 +102,22 @@ TEST(EditorHost, ManyOpenAndCloseCyclesLeaveNoXError)
     EXPECT_NE(run.output.find("X errors: 0\n"), std::string::npos) << run.output;
 }
 
+// A validator's life cycle, whole, in each run: create, play on an audio thread of the host's, open
+// and close the shipped editor on the host's thread meanwhile, stop, release, terminate, unload at the
+// end of the process. A few runs, each ending cleanly.
+TEST(EditorHost, TheWholeLifeCycleWithAudioOnItsOwnThreadEndsCleanly)
+{
+    const BundleCopy copy("orvex-editor-life-cycle-test", "");
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        const CommandRun cycle =
+            copy.Host("editor " + Quoted(copy.bundle.string()) + " --audio --cycles 2 --seconds 0.2");
+        ASSERT_EQ(cycle.status, 0) << cycle.output;
+        EXPECT_NE(cycle.output.find("cycles: 2\n"), std::string::npos) << cycle.output;
+        EXPECT_NE(cycle.output.find("X errors: 0\n"), std::string::npos) << cycle.output;
+    }
+}
+
 TEST(EditorHost, TheBundleWithoutAGuiDescriptionStillGivesAViewAndTheHostGoesOn)
 {
     const BundleCopy copy("orvex-editor-nogui-test", "description info\ntiming notice\n");

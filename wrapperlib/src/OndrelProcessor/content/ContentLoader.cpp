@@ -241,7 +241,7 @@ void ContentLoader::ReadProcessors()
 
 std::string ContentLoader::MakeEngineLibraryPath(const std::string& libPath, const std::string& libName)
 {
-    std::string path = libPath + "/" + "lib" + libName + std::string(LinuxPlatform::kSharedLibrarySuffix);
+    std::string path = libPath + "/" + "lib" + libName + std::string(LinuxPlatform::kEngineLibrarySuffix);
     // The file's text chooses code to load: it may only name a place below the resource folders.
     if (!IsPlainRelativePath(path))
         throw CException("Engine library path must be relative to the resource folders: " + path, __FILE__, __LINE__);

@@ -8,6 +8,7 @@ namespace Ondrel::WrapperLib {
 
 class IParamMappingMgr;
 class ParamValue;
+struct HostControllerValue;
 class OutputMidiManager;
 struct ParameterDescriptor;
 
@@ -18,6 +19,7 @@ struct MidiAssignment {
     float mMaximum = 1.0f;
     int32_t mMode = 0;
     bool mRelative = false;
+    bool mOnlyIfChanged = false; // a value equal to the target's current one is not applied
 };
 
 // The controller's services that the process data manager uses (the
@@ -55,9 +57,10 @@ public:
     // Whether a controller value is applied; it may change value (modes other than relative).
     virtual bool ConvertControllerValue(uint16_t controller, uint16_t channel, int32_t mode, float& value,
                                         float current) = 0;
-    // A MIDI CC helper value the host gave the processor: learnt, picked up and applied as the
-    // helper values the host gives the edit controller are (message thread).
-    virtual void TakeProcessorHelperValue(uint32_t /*helperId*/, double /*value*/) {}
+    // A MIDI CC helper value the host gave the processor (message thread): one the audio side
+    // applied is followed (the controller's copy, the shown position); any other is learnt, picked up
+    // and applied as the helper values the host gives the edit controller are.
+    virtual void TakeProcessorHelperValue(const HostControllerValue& /*value*/) {}
     // Whether the controller's own parameter set claims id (its translations are not applied on slots 1 and 2).
     virtual bool IsClaimedByParameterSet(uint32_t id) const = 0;
 

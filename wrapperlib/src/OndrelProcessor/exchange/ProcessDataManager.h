@@ -1,6 +1,7 @@
 #pragma once
 
 #include "memory/HugePageResident.h"
+#include "ControllerHandOver.h"
 #include "MessageDataArea.h"
 #include "MessageThreadWaker.h"
 #include "OndrelProcessor/plugins/SlotQueues.h"
@@ -39,6 +40,7 @@ class ParameterDescriptors;
 class PlugInHandler;
 class PlugInsManager;
 class ProcessDataWithBuffers;
+struct MidiAssignment;
 struct ParameterDescriptor;
 
 // Carries everything between the message thread, the host's audio thread and
@@ -128,6 +130,9 @@ public:
                                    PlugInHandler* handler, bool withParameters);
     // Message thread, for rows 0 to 2 once their processors are set up.
     void RefreshSlotParameters(uint32_t row);
+    // Whether a host gave the processor a value of slot 0's MIDI CC helpers (any thread): the
+    // processor then takes every controller from there.
+    bool HelpersReachProcessor() const { return mHelpersReachProcessor.load(std::memory_order_acquire); }
 
     // Message side: gives back one element taken from the slot's message
     // output queue (data-area blocks in order; heap blocks freed).
@@ -206,6 +211,19 @@ private:
                           ProcessDataWithBuffers& data);
     // A slot-0 MIDI CC helper's points, for the message thread (lock-free; a full ring drops the rest).
     void PassHelperValues(Steinberg::Vst::IParamValueQueue& queue, uint32_t helperId);
+    // What an assigned controller's value makes of its target whose value is current.
+    struct ControllerMove {
+        float mValue = 0.0f;   // what the target takes (its current value when not applied)
+        bool mApplied = false;
+        bool mShow = false;    // the controller's position is shown on the target
+        float mShown = 0.0f;   // that position, in the assignment's range
+    };
+    ControllerMove MoveByController(const MidiAssignment& assignment, uint16_t controller, uint16_t channel,
+                                    float hostValue, float current);
+    // Bank select and the RPN controllers: handled on the message thread alone.
+    static bool IsMessageThreadController(uint16_t controller);
+    // A slot-0 controller value the audio side applied, for the message thread to follow.
+    void HandOverController(const HostControllerValue& value);
     // A host change of a reversed linked member (not sent itself): 1 - value to its master.
     void ForwardToReverseMaster(const ParameterDescriptor& descriptor, int32_t offset, float value, uint32_t part,
                                 uint32_t slot, PlugInHandler* handler, ProcessDataWithBuffers& data);
@@ -287,6 +305,8 @@ private:
     OutputMidiManager* mOutputMidiManager = nullptr;
     std::array<NoteEcho, kNoteCount> mNoteEcho{};
     std::array<HeldNotes, kSlotCount> mHeldNotes{};
+    ControllerHandOver mHandOver;
+    std::atomic<bool> mHelpersReachProcessor{false};
     // Last: it goes first, so that no wake-up reaches a half-destroyed object.
     MessageThreadWaker mWaker{[this] { OnWakeFromAudio(); }};
 };

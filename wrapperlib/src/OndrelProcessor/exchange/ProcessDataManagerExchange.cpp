@@ -159,7 +159,9 @@ bool ProcessDataManager::RunTimerTick()
     HostControllerValue controllerValue;
     mQueues[0].mHostControllerQueue.TakeSignal();
     for (uint32_t count = 0; count < kValuesPerTick && mQueues[0].mHostControllerQueue.Pop(controllerValue); ++count) {
-        mController->TakeProcessorHelperValue(controllerValue.mHelperId, controllerValue.mValue);
+        mController->TakeProcessorHelperValue(controllerValue);
+        if (controllerValue.mHandled)
+            mHandOver.Taken(controllerValue.mIndex);
         took = true;
     }
     mQueues[0].mHostControllerQueue.Resignal();

@@ -3,6 +3,8 @@
 #include "IProcessHostController.h"
 #include "OndrelProcessor/content/MidiDataByte.h"
 #include "OndrelProcessor/content/MidiMessageKinds.h"
+#include "Midi/MidiAssignmentConfig.h"
+#include "Midi/MidiRPN.h"
 #include "Midi/TakeoverState.h"
 #include "OndrelProcessor/plugins/PlugInHandler.h"
 #include "OndrelProcessor/plugins/PlugInsManager.h"
@@ -249,6 +251,28 @@ bool ProcessDataManager::AppendPacket(const ParameterDescriptor& descriptor, flo
     return true;
 }
 
+ProcessDataManager::ControllerMove ProcessDataManager::MoveByController(const MidiAssignment& assignment,
+                                                                        uint16_t controller, uint16_t channel,
+                                                                        float hostValue, float current)
+{
+    ControllerMove move;
+    if (assignment.mRelative) {
+        move.mValue = JuceOndrelLib::MoveByRelativeController(current, hostValue, assignment.mMinimum,
+                                                              assignment.mMaximum, assignment.mMode);
+        move.mApplied = true;
+        return move;
+    }
+    // Where the controller stands in the assignment's range; the pick-up decides what the target takes.
+    move.mShown = hostValue * (assignment.mMaximum - assignment.mMinimum) + assignment.mMinimum;
+    move.mShow = assignment.mMode != JuceOndrelLib::kTakeoverLegacyRelative &&
+                 (assignment.mMode != JuceOndrelLib::kTakeoverNone || move.mShown != current);
+    move.mValue = move.mShown;
+    move.mApplied = mController->ConvertControllerValue(controller, channel, assignment.mMode, move.mValue, current);
+    if (!move.mApplied)
+        move.mValue = current;
+    return move;
+}
+
 bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queueIndex, ProcessDataWithBuffers& data,
                                         uint32_t slot, PlugInHandler* handler)
 {
@@ -257,9 +281,14 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
         return true;
     const int32_t pointCount = queue->getPointCount();
     uint32_t target = queue->getParameterId();
+    const uint32_t helperId = target;
     std::optional<MidiAssignment> assignment;
     uint16_t midiChannel = 0;
     uint16_t midiController = 0;
+    // Slot 0's helpers are the ones a host maps controllers to: an assigned one is applied here, at
+    // its offset, and the message thread follows (learning and the preset and RPN controllers stay
+    // there).
+    bool followed = false;
     InstrumentParamDescArray& table = *CSingleton<InstrumentParamDescArray>::GetInstance();
     if (IsSetUp()) {
         const uint32_t instrument = handler ? static_cast<uint32_t>(handler->GetInstrumentId())
@@ -269,28 +298,40 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
         if (firstHelper != ParameterDescriptors::kUnset) {
             const uint32_t first = slot * ParamIds::kPartStride + firstHelper;
             if (target >= first && target < first + kMidiControllerBlock) {
-                // Slot 0's helpers are the ones a host maps controllers to: every value goes to the
-                // message thread, which learns, picks up and applies them (some hosts give them to
-                // the processor alone).
-                if (slot == 0) {
-                    PassHelperValues(*queue, target);
-                    return true;
-                }
                 midiChannel = static_cast<uint16_t>((target - first) / kMidiControllersPerChannel);
                 midiController = static_cast<uint16_t>((target - first) % kMidiControllersPerChannel);
+                if (slot == 0) {
+                    if (!mHelpersReachProcessor.load(std::memory_order_relaxed))
+                        mHelpersReachProcessor.store(true, std::memory_order_release);
+                    if (mController->IsMidiLearning() || IsMessageThreadController(midiController)) {
+                        PassHelperValues(*queue, target);
+                        return true;
+                    }
+                }
                 assignment = mController->FindMidiAssignment(midiChannel, midiController);
+                if (slot == 0 && !assignment) {
+                    PassHelperValues(*queue, target); // the message thread logs it and shows the activity
+                    return true;
+                }
                 if (!assignment || mController->IsMidiLearning())
                     return true;
+                followed = slot == 0;
                 target = assignment->mTargetId;
             }
         }
     }
     if (mController == nullptr)
         return true;
+    // What the audio side cannot apply goes to the message thread as it came.
+    const auto leave = [&](bool result) {
+        if (followed)
+            PassHelperValues(*queue, helperId);
+        return result;
+    };
     const ParameterDescriptor& descriptor = mController->GetParamDescriptor(target);
     if (descriptor.mName.empty()) {
         OLOG("process", CLog::kError, "error paramid unknown");
-        return false;
+        return leave(false);
     }
     IParamMappingMgr* mapping = mController->GetParamMappingMgr();
     const bool isSource = mapping && mapping->IsMappingSource(target);
@@ -302,16 +343,17 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
         if (mPlugInsManager && slot >= mPlugInsManager->GetActiveSlotCount()) {
             OLOG("process", CLog::kError, "invalid processor slot id");
             if (descriptor.mProcessorInstance >= 0)
-                return true;
+                return leave(true);
         } else if (mPlugInsManager && descriptor.mProcessorInstance != mPlugInsManager->GetActiveProcessorId(slot)) {
-            return true;
+            return leave(true);
         }
         if (descriptor.mEngineParamIndex == PlugInHandler::kNoParameter) {
             OLOG("process", CLog::kError, "can't forward parameter ", descriptor.mName,
                  " as it was not connected to a processor param");
-            return false;
+            return leave(false);
         }
     }
+    const uint32_t helperIndex = midiChannel * kMidiControllersPerChannel + midiController;
     for (int32_t point = 0; point < pointCount; ++point) {
         Steinberg::int32 offset = 0;
         Steinberg::Vst::ParamValue hostValue = 0.0;
@@ -325,17 +367,17 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
             continue;
         float value = static_cast<float>(ClampedNormalised(hostValue));
         if (assignment) {
-            const float range = assignment->mMaximum - assignment->mMinimum;
-            if (assignment->mRelative) {
-                value = JuceOndrelLib::MoveByRelativeController(mController->GetParamFloatValue(target), value,
-                                                                assignment->mMinimum, assignment->mMaximum,
-                                                                assignment->mMode);
-            } else {
-                value = value * range + assignment->mMinimum;
-                if (!mController->ConvertControllerValue(midiController, midiChannel, assignment->mMode, value,
-                                                         mController->GetParamFloatValue(target)))
-                    continue;
-            }
+            const float copy = mController->GetParamFloatValue(target);
+            const float current = followed ? mHandOver.Current(helperIndex, target, copy) : copy;
+            const ControllerMove move = MoveByController(*assignment, midiController, midiChannel, value, current);
+            const bool applied = move.mApplied && !(assignment->mOnlyIfChanged && move.mValue == current);
+            if (followed)
+                HandOverController(HostControllerValue{helperId, ClampedNormalised(hostValue), true, applied,
+                                                       move.mShow, helperIndex, target, assignment->mMode, current,
+                                                       move.mShown, move.mValue});
+            if (!applied)
+                continue;
+            value = move.mValue;
         }
         if (slot == 0 && ((mAllNotesOffId && target == *mAllNotesOffId) ||
                           (mAllSoundsOffId && target == *mAllSoundsOffId))) {
@@ -360,6 +402,23 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
     return true;
 }
 
+bool ProcessDataManager::IsMessageThreadController(uint16_t controller)
+{
+    constexpr uint16_t kBankSelectMsb = 0;
+    constexpr uint16_t kBankSelectLsb = 32;
+    return controller == kBankSelectMsb || controller == kBankSelectLsb ||
+           JuceOndrelLib::MidiRPN::IsRpnController(controller);
+}
+
+void ProcessDataManager::HandOverController(const HostControllerValue& value)
+{
+    if (!mQueues[0].mHostControllerQueue.Push(value)) {
+        OLOG("midi", CLog::kError, "too many MIDI controller values for the message thread, value dropped");
+        return;
+    }
+    mHandOver.Queued(value.mIndex, value.mTargetId, value.mResult, value.mApplied);
+}
+
 void ProcessDataManager::PassHelperValues(IParamValueQueue& queue, uint32_t helperId)
 {
     auto& ring = mQueues[0].mHostControllerQueue;
@@ -369,7 +428,10 @@ void ProcessDataManager::PassHelperValues(IParamValueQueue& queue, uint32_t help
         Steinberg::Vst::ParamValue value = 0.0;
         if (queue.getPoint(point, offset, value) != Steinberg::kResultOk || std::isnan(value))
             continue;
-        if (!ring.Push(HostControllerValue{helperId, ClampedNormalised(value)})) {
+        HostControllerValue passed;
+        passed.mHelperId = helperId;
+        passed.mValue = ClampedNormalised(value);
+        if (!ring.Push(passed)) {
             OLOG("midi", CLog::kError, "too many MIDI controller values for the message thread, value dropped");
             return;
         }

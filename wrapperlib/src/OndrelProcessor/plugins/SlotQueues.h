@@ -48,10 +48,21 @@ struct OutputParamValue {
     float mValue = 0.0f;
 };
 
-// A MIDI CC helper value the host gave the processor only, on its way to the message thread.
+// A MIDI CC helper value the host gave the processor, on its way to the message thread. When the
+// audio side applied it (an assigned controller, no learning), what it did comes along: the message
+// thread then only follows (the controller's copy, the shown position, the pick-up display).
 struct HostControllerValue {
     uint32_t mHelperId = 0;
     double mValue = 0.0;
+    bool mHandled = false;  // applied or picked up on the audio side
+    bool mApplied = false;  // the target now plays mResult
+    bool mShow = false;     // the controller's position (mShown) is shown on the target
+    uint32_t mIndex = 0;    // the helper's place in the helper block (channel * 130 + controller)
+    uint32_t mTargetId = 0;
+    int32_t mMode = 0;      // the assignment's pick-up mode
+    float mBasis = 0.0f;    // the target's value the audio side started from
+    float mShown = 0.0f;
+    float mResult = 0.0f;
 };
 
 // Every queue of one slot between the message thread and the audio side.

@@ -4,6 +4,7 @@
 #include "files/PathUtils.h"
 #include "Midi/OutputHWManager.h"
 #include "OndrelProcessor/content/ContentLoader.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
 #include "Midi/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <optional>
 
 using namespace Steinberg;
 
@@ -57,6 +59,23 @@ bool PathExists(const std::string& path)
     return std::filesystem::exists(path, error);
 }
 
+// The main engine's library when the contents file names one that is not there: where it was looked
+// for (the resources folder's copy of the name when no resource folder holds it).
+std::optional<std::string> MissingEngineLibrary()
+{
+    const ProcessorDescriptor* main = CSingleton<ProcessorDescriptors>::GetInstance()->FindMain();
+    if (main == nullptr || main->mLibPath.empty())
+        return std::nullopt;
+    const std::filesystem::path library(main->mLibPath);
+    std::error_code error;
+    if (library.is_absolute() && std::filesystem::is_regular_file(library, error))
+        return std::nullopt;
+    if (library.is_absolute())
+        return library.string();
+    const std::string resources = CSingleton<Resources>::GetInstance()->GetResourcesFolder();
+    return (std::filesystem::path(resources) / library.lexically_normal()).lexically_normal().string();
+}
+
 } // namespace
 
 struct BaseController::BootMeasurementGuard {
@@ -82,6 +101,21 @@ FUnknown* BaseController::CreateInstance(void* /*context*/)
         std::cerr << "Orvex V3: cannot create an instance" << std::endl;
     }
     return nullptr;
+}
+
+FUnknown* BaseController::CreateHostInstance(void* context)
+{
+    FUnknown* instance = CreateInstance(context);
+    // Without its engine library the instance would play silence: the host is refused one and told
+    // which file is missing.
+    if (instance != nullptr) {
+        if (const std::optional<std::string> missing = MissingEngineLibrary()) {
+            std::cerr << "Orvex V3: the engine library is missing: " << *missing << std::endl;
+            instance->release();
+            return nullptr;
+        }
+    }
+    return instance;
 }
 
 BaseController::BaseController()

@@ -68,6 +68,7 @@ namespace Ondrel::WrapperLib {
 
 class BaseControllerMessageListener;
 struct GuiBrowserSettings;
+struct HostControllerValue;
 class BaseParameter;
 struct SlotBindingContext;
 class JucedBaseView;
@@ -112,6 +113,9 @@ public:
     // The factory's create function: a new controller as its IEditController
     // pointer holding the only reference. The context is ignored.
     static Steinberg::FUnknown* CreateInstance(void* context);
+    // The factory's creator: as CreateInstance, but an instance whose engine library is missing is
+    // refused (none) with one line on the standard error naming the file.
+    static Steinberg::FUnknown* CreateHostInstance(void* context);
 
     BaseController();
     ~BaseController() override;
@@ -1236,8 +1240,16 @@ private:
 
     // A MIDI CC helper value the processor passed on (message thread). Once the processor passes
     // helpers, they are taken from there alone: every value, in order; the host's setParamNormalized
-    // of a helper is then not applied again.
-    void TakeProcessorHelperValue(uint32_t tag, double value);
+    // of a helper is then not applied again. One the audio side applied is followed
+    // (FollowProcessorController), any other learnt, picked up and applied here.
+    void TakeProcessorHelperValue(const HostControllerValue& passed);
+    // The controller's copy, the shown position and the hardware display follow a controller value
+    // the engine already plays: the parameter takes it unless something else moved it meanwhile.
+    Steinberg::tresult FollowProcessorController(const HostControllerValue& passed, uint32_t firstHelper);
+    // Set while a value the engine already plays is stored: it is not sent to the engine again.
+    bool mEngineHoldsValue = false;
+    // Whether the processor has had helper values from the host (setParamNormalized's then wait for them).
+    bool HelpersReachProcessor() const;
     std::unique_ptr<ControllerMidiState, MidiStateDeleter> mMidiState;
     // Slot 0's MIDI CC helpers: the host's ids past the parameter objects, with their values.
     std::shared_ptr<MidiHelperParameters> mMidiHelpers;

@@ -3,6 +3,7 @@
 #include "log/CLog.h"
 #include "OndrelProcessor/plugins/PlugInsManager.h"
 #include "OndrelProcessor/plugins/PlugInsMixer.h"
+#include "OndrelProcessor/plugins/SlotQueues.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
@@ -70,7 +71,8 @@ std::optional<MidiAssignment> ControllerEngineLink::FindMidiAssignment(uint16_t 
     const JuceOndrelLib::AssignmentInfo info = mController.FindAudioAssignment(controller, channel);
     if (!info.found)
         return std::nullopt;
-    return MidiAssignment{static_cast<uint32_t>(info.paramId), info.min, info.max, info.takeover, info.isRelative};
+    return MidiAssignment{static_cast<uint32_t>(info.paramId), info.min, info.max, info.takeover, info.isRelative,
+                          info.onlyIfChanged};
 }
 
 bool ControllerEngineLink::IsMidiLearning() const
@@ -88,9 +90,9 @@ bool ControllerEngineLink::ConvertControllerValue(uint16_t controller, uint16_t 
     return applied;
 }
 
-void ControllerEngineLink::TakeProcessorHelperValue(uint32_t helperId, double value)
+void ControllerEngineLink::TakeProcessorHelperValue(const HostControllerValue& value)
 {
-    mController.TakeProcessorHelperValue(helperId, value);
+    mController.TakeProcessorHelperValue(value);
 }
 
 OutputMidiManager* ControllerEngineLink::GetOutputMidiManager()

@@ -40,7 +40,7 @@ public:
     bool ConvertControllerValue(uint16_t controller, uint16_t channel, int32_t mode, float& value,
                                 float current) override;
     bool IsClaimedByParameterSet(uint32_t /*id*/) const override { return false; }
-    void TakeProcessorHelperValue(uint32_t helperId, double value) override;
+    void TakeProcessorHelperValue(const HostControllerValue& value) override;
     bool IsProcessing() const override;
     // No engine swap, processor release, note report or changed engine value waiting for a tick
     // (blocks that leave none do not keep the timer running).

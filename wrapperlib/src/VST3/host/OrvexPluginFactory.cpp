@@ -52,7 +52,7 @@ IPluginFactory* OrvexPluginFactory::Get()
     static const PFactoryInfo info(PluginIdentity::kVendor, PluginIdentity::kVendorUrl, PluginIdentity::kVendorEmail,
                                    PFactoryInfo::kUnicode);
     auto* factory = new CPluginFactory(info);
-    factory->registerClass(InstrumentClass(), &BaseController::CreateInstance);
+    factory->registerClass(InstrumentClass(), &BaseController::CreateHostInstance);
     factory->registerClass(CompatibilityClass(), &PluginCompatibility::CreateInstance);
     return factory;
 }

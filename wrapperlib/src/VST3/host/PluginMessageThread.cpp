@@ -5,6 +5,7 @@
 #include "basics/JuceLinuxEventLoopInternal.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -108,6 +109,8 @@ void HandleQueuedXEvents()
 
 void RunLoop(std::promise<void> started)
 {
+    // Named for debuggers, profilers and hosts' thread lists.
+    pthread_setname_np(pthread_self(), "Orvex messages");
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     started.set_value();
     ThreadState& state = State();

@@ -9,6 +9,9 @@
 #include "Midi/OutputMidiManager.h"
 #include "Midi/TakeoverState.h"
 #include "OndrelProcessor/content/ReservedParameters.h"
+#include "OndrelProcessor/exchange/ProcessDataManager.h"
+#include "OndrelProcessor/plugins/SlotQueues.h"
+#include "VST3/controller/ControllerAudioPath.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/MidiHelperParameters.h"
 #include "Params/ParamIds.h"
@@ -207,8 +210,14 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
         const uint32_t first = FirstMidiHelper();
         // Without helpers there is no helper range: every tag is an ordinary parameter.
         if (first != ParameterDescriptors::kUnset && tag >= first && tag - first < kHelperCount) {
+            // A host that gives helpers to the processor too: the sound takes them from there, and the
+            // host's own copy of the value is all that changes here.
+            if (HelpersReachProcessor()) {
+                if (mMidiHelpers && mMidiHelpers->Contains(tag))
+                    mMidiHelpers->SetValue(tag, value);
+                return kResultOk;
+            }
             const auto take = [this, tag, value, first]() -> tresult {
-                // A host that gives helpers to the processor too: they are taken from there.
                 if (mHelpersFromProcessor)
                     return kResultOk;
                 std::vector<double>& applied = mHostHelperCatchUp[tag];
@@ -218,20 +227,28 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
                 return HandleHelperValue(tag, value, first);
             };
             // On the message thread, as the processor's values are taken: in turn with them, and the
-            // pick-up compares with the value the setter gave the parameter (from the host's thread
-            // the setter would only post it, and a caught pick-up would see its parameter moved).
-            tresult result = kResultOk;
-            if (!RunAsMessageThreadNow([&] { result = take(); }))
-                juce::MessageManager::callAsync(WhileAlive([take](BaseController&) { RunGuarded(__LINE__, take); }));
-            return result;
+            // pick-up compares with the value the setter gave the parameter. From any other thread
+            // (JUCE's host calls it from its audio thread) it is posted there, never waited for.
+            if (!IsOffMessageThread())
+                return take();
+            juce::MessageManager::callAsync(WhileAlive([take](BaseController&) { RunGuarded(__LINE__, take); }));
+            return kResultOk;
         }
         return HandleHostValue(tag, value, first);
     });
 }
 
-void BaseController::TakeProcessorHelperValue(uint32_t tag, double value)
+bool BaseController::HelpersReachProcessor() const
+{
+    const ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
+    return manager != nullptr && manager->HelpersReachProcessor();
+}
+
+void BaseController::TakeProcessorHelperValue(const HostControllerValue& passed)
 {
     RunGuarded(__LINE__, [&]() -> tresult {
+        const uint32_t tag = passed.mHelperId;
+        const double value = passed.mValue;
         if (IsPresetLoadingFlag()) {
             ControllerLog().LogArgs("parameters", CLog::kInfo, "Preset is loading : do not process host event.");
             return kResultOk;
@@ -242,6 +259,10 @@ void BaseController::TakeProcessorHelperValue(uint32_t tag, double value)
             value > 1.0)
             return kResultFalse;
         mHelpersFromProcessor = true;
+        if (passed.mHandled) {
+            mHostHelperCatchUp.erase(tag);
+            return FollowProcessorController(passed, first);
+        }
         // setParamNormalized may have applied this helper's values before the processor's came: one of
         // those is passed over (the host may hand either side a float of the value: a 7-bit step is
         // 1/127), the first other value ends the catch-up and is applied.
@@ -259,6 +280,51 @@ void BaseController::TakeProcessorHelperValue(uint32_t tag, double value)
         }
         return HandleHelperValue(tag, value, first);
     });
+}
+
+tresult BaseController::FollowProcessorController(const HostControllerValue& passed, uint32_t firstHelper)
+{
+    const uint32_t tag = passed.mHelperId;
+    if (JuceOndrelLib::PresetBrowserController* browser =
+            mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr)
+        browser->OnMidiEvent();
+    if (mMidiHelpers && mMidiHelpers->Contains(tag))
+        mMidiHelpers->SetValue(tag, passed.mValue);
+    const int channel = static_cast<int>((tag - firstHelper) / kControllersPerChannel);
+    const int controller = static_cast<int>((tag - firstHelper) % kControllersPerChannel);
+    ControllerLog().LogArgs("midi", CLog::kInfo, "processor applied midi cc ", controller, " chan ", channel, " val ",
+                            ToFloat(passed.mValue));
+    // Learning that began after the audio side took the value still takes this controller.
+    LearnMidiController(controller, channel);
+    if (IsMidiLearnActive())
+        return kResultOk;
+    const uint32_t target = passed.mTargetId;
+    for (const int index : {kBrowsePresetIndex, kBrowseFilterIndex}) {
+        const uint64_t browse = GetReservedVstParamId(index, 0);
+        if (OptionalParamId::IsFound(browse) && static_cast<uint32_t>(OptionalParamId::IdOf(browse)) == target)
+            if (mMidiHelpers && mMidiHelpers->Contains(tag))
+                mMidiHelpers->SetValue(tag, 0.5);
+    }
+    const ParamInterface* parameter = GetParamInterface(target);
+    if (!parameter->GetValue().IsFloat())
+        return kResultFalse;
+    if (passed.mShow) {
+        ParamValue shown = ParamValue::FromFloat(passed.mShown);
+        SetParamValue(kSourceDisplayOnly, target, shown);
+    }
+    // Another change since the audio side read the value (the GUI, the host, a preset) reaches the
+    // engine after this one: the parameter keeps it.
+    if (passed.mApplied && parameter->GetValue().GetFloat() == passed.mBasis) {
+        ParamValue moved = ParamValue::FromFloat(passed.mResult);
+        const juce::ScopedValueSetter<bool> held(mEngineHoldsValue, true);
+        SetParamValue(kSourceMidi, target, moved);
+    }
+    if (mOutputHWManager && mOutputMidiManager && mOutputMidiManager->CurrentDefinitionHasFlag(kDisplayValues)) {
+        HideEditorParameterTexts();
+        mOutputHWManager->ShowParameterChange(target, controller, passed.mMode == JuceOndrelLib::kTakeoverKnob,
+                                              passed.mApplied, passed.mApplied ? passed.mResult : passed.mShown);
+    }
+    return kResultOk;
 }
 
 tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper)

@@ -367,7 +367,7 @@ void BaseController::ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInte
     if (!forward) {
         // The processor leaves the host's MIDI controllers to this thread (it passes on those the
         // host gives it alone): the engine takes an assigned controller's value from here.
-        if (sourceTag == kSourceMidi)
+        if (sourceTag == kSourceMidi && !mEngineHoldsValue)
             SendParamDataToProcessor(id, parameter.GetValue());
         return;
     }

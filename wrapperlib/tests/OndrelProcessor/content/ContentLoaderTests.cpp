@@ -115,18 +115,18 @@ TEST_F(ContentLoaderTest, SingleProcessorIsMainAndNamesTheLibraryWithThePlatform
     ASSERT_EQ(Processors().GetDescriptors().size(), 1u);
     const auto& processor = Processors().GetDescriptors()[0];
     EXPECT_EQ(processor.mInstanceName, "Orvex");
-    EXPECT_EQ(processor.mLibPath, "engines/libOrvexProcessor.so");
+    EXPECT_EQ(processor.mLibPath, "engines/libOrvexProcessor.engine");
     EXPECT_TRUE(processor.mIsMain);
     EXPECT_EQ(mMainProcessorName, "Orvex");
-    EXPECT_EQ(mLog.CountContaining("Processor : id=Orvex, name=engines/libOrvexProcessor.so"), 1u);
+    EXPECT_EQ(mLog.CountContaining("Processor : id=Orvex, name=engines/libOrvexProcessor.engine"), 1u);
     EXPECT_EQ(mLog.CountContaining("Read Parameter XML contents.xml : "), 1u);
 }
 
 TEST_F(ContentLoaderTest, LibraryPathIsComposedAsWritten)
 {
-    EXPECT_EQ(ContentLoader::MakeEngineLibraryPath("engines/", "libX"), "engines//liblibX.so");
-    EXPECT_EQ(ContentLoader::MakeEngineLibraryPath(".", "X"), "./libX.so");
-    EXPECT_EQ(ContentLoader::MakeEngineLibraryPath("a..b", "X"), "a..b/libX.so");
+    EXPECT_EQ(ContentLoader::MakeEngineLibraryPath("engines/", "libX"), "engines//liblibX.engine");
+    EXPECT_EQ(ContentLoader::MakeEngineLibraryPath(".", "X"), "./libX.engine");
+    EXPECT_EQ(ContentLoader::MakeEngineLibraryPath("a..b", "X"), "a..b/libX.engine");
 }
 
 TEST_F(ContentLoaderTest, LibraryPathMayNotLeaveTheResourceFolders)
@@ -145,7 +145,7 @@ TEST_F(ContentLoaderTest, LibraryPathMayNotLeaveTheResourceFolders)
 
 TEST_F(ContentLoaderTest, LibraryFoundInTheResourceFoldersGetsItsFullPath)
 {
-    const std::string library = mFolder.Write("engines/libOrvexProcessor.so", "not really a library");
+    const std::string library = mFolder.Write("engines/libOrvexProcessor.engine", "not really a library");
     CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(mFolder.Path());
     Read(ContentsText("version=\"1.0.0\"",
                       "<processor instance=\"Orvex\" libname=\"OrvexProcessor\" libpath=\"engines\"/>"),
@@ -169,7 +169,7 @@ TEST_F(ContentLoaderTest, ProcessorErrors)
     // The processor list refuses an empty instance name: logged, and the read goes on.
     Read(ContentsText("version=\"1.0.0\"", "<processor instance=\"\" libname=\"X\" libpath=\"e\"/>"), true, "c.xml");
     EXPECT_EQ(mLog.CountContaining("processor descriptor could not be added\n[LOG] ## instance_name = \n"), 1u);
-    EXPECT_EQ(mLog.CountContaining("Processor : id=, name=e/libX.so"), 1u);
+    EXPECT_EQ(mLog.CountContaining("Processor : id=, name=e/libX.engine"), 1u);
 }
 
 TEST_F(ContentLoaderTest, TwoProcessorsWithoutMainLeaveTheMainNameEmpty)

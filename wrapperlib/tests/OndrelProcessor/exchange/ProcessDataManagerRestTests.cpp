@@ -27,9 +27,9 @@ public:
         mLastId.store(id);
         mValues.fetch_add(1);
     }
-    void TakeProcessorHelperValue(uint32_t helperId, double /*value*/) override
+    void TakeProcessorHelperValue(const Ondrel::WrapperLib::HostControllerValue& passed) override
     {
-        mLastHelper.store(helperId);
+        mLastHelper.store(passed.mHelperId);
         mHelpers.fetch_add(1);
     }
     std::atomic<int> mValues{0};

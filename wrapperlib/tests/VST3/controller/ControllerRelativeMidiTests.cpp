@@ -1,8 +1,8 @@
 // A relative MIDI controller assignment played through both of the host's
 // paths: the controller's helper parameter on the message thread, and the
-// same helper's change in a block, which the processor host passes on to the
-// message thread. Both must move the parameter alike, and the engine gets the
-// moved value.
+// same helper's change in a block, which the processor host applies in that
+// block and passes on to the message thread. Both must move the parameter
+// alike, and the engine gets the moved value.
 #include "ControllerAudioTestSupport.h"
 
 #include "Midi/MidiAssignmentConfig.h"
@@ -85,19 +85,23 @@ protected:
                 found = mData.mParameterChanges.mRecords[n];
         return found;
     }
-    // One controller value as the host delivers it: to the edit controller, or in a block to the
-    // processor, whose value the message thread takes at its next tick (run here, not waited for).
-    void Deliver(bool throughAudio, double value)
+    // One controller value as the host delivers it: to the edit controller, whose move the engine
+    // gets in the next block, or in a block to the processor, which moves the engine in that block
+    // while the message thread follows at its next tick (run here, not waited for). The knob's packet
+    // of the block that moved the engine, if any.
+    std::optional<ParameterPacket> Deliver(bool throughAudio, double value)
     {
         if (!throughAudio) {
             tresult result = kResultFalse;
             OnMessageThread([&] { result = Controller()->setParamNormalized(mHelper, value); });
             EXPECT_EQ(result, kResultOk);
-            return;
+            return EnginePacket();
         }
-        EXPECT_FALSE(EnginePacket(value).has_value()) << "a helper's value is the message thread's to apply";
+        const std::optional<ParameterPacket> sent = EnginePacket(value);
         auto* data = Controller()->GetAudioPath()->DataManager();
         OnMessageThread([&] { data->timerCallback(); });
+        EXPECT_FALSE(EnginePacket().has_value()) << "the message thread sends the engine what it already plays";
+        return sent;
     }
     // Plays each case's stream from 0.5 and checks the knob's moves and what the engine gets.
     void PlayCases(bool throughAudio)
@@ -121,10 +125,9 @@ protected:
             EnginePacket(); // the set-up's own changes
             for (size_t n = 0; n < c.stream.size(); ++n) {
                 const float before = Knob();
-                Deliver(throughAudio, c.stream[n] / 127.0);
+                const std::optional<ParameterPacket> sent = Deliver(throughAudio, c.stream[n] / 127.0);
                 const float moved = Knob();
                 EXPECT_NEAR(moved, 0.5f + c.moves[n] * step, 1e-5f) << c.what << ", value " << c.stream[n];
-                const std::optional<ParameterPacket> sent = EnginePacket();
                 if (moved == before)
                     continue;
                 ASSERT_TRUE(sent.has_value()) << c.what << ", value " << c.stream[n];
@@ -149,6 +152,26 @@ TEST_F(ControllerRelativeMidi, TheMessageThreadMovesTheParameterByTheEncodersSte
 TEST_F(ControllerRelativeMidi, TheAudioPathMovesTheParameterAsTheMessageThreadDoes)
 {
     PlayCases(true);
+}
+
+// Blocks rendered faster than the message thread turns: each step moves the engine in its own block,
+// from where the last one left it, and the controller's copy catches up once the thread runs.
+TEST_F(ControllerRelativeMidi, TheAudioPathChainsItsStepsWhileTheMessageThreadWaits)
+{
+    const float step = 1.0f / 127.0f;
+    Assign(Ondrel::JuceOndrelLib::kTakeoverNone);
+    SetKnob(0.5f);
+    EnginePacket();
+    for (int n = 1; n <= 3; ++n) {
+        const std::optional<ParameterPacket> sent = EnginePacket(65 / 127.0);
+        ASSERT_TRUE(sent.has_value()) << "step " << n;
+        EXPECT_NEAR(sent->mValue, PacketOf(0.5f + n * step).mValue, 1e-5f) << "step " << n;
+    }
+    EXPECT_EQ(Knob(), 0.5f) << "the message thread has not turned yet";
+    auto* data = Controller()->GetAudioPath()->DataManager();
+    OnMessageThread([&] { data->timerCallback(); });
+    EXPECT_NEAR(Knob(), 0.5f + 3 * step, 1e-5f);
+    EXPECT_FALSE(EnginePacket().has_value()) << "the engine already plays the knob's value";
 }
 
 } // namespace
