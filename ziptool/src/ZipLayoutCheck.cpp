@@ -119,20 +119,20 @@ private:
     void SkipDataAndDescriptor(bool zip64)
     {
         static const std::string kSignature("PK\x07\x08", 4);
-        constexpr std::uint64_t kPiece = 64 * 1024;
+        constexpr std::uint64_t kChunk = 64 * 1024;
         while (mIn.Remaining() >= kSignature.size()) {
             const std::uint64_t start = mIn.Position();
-            const std::string piece = mIn.Bytes(std::min(kPiece, mIn.Remaining()));
-            const std::size_t found = piece.find(kSignature);
+            const std::string chunk = mIn.Bytes(std::min(kChunk, mIn.Remaining()));
+            const std::size_t found = chunk.find(kSignature);
             if (found != std::string::npos) {
                 mIn.Seek(start + found + kSignature.size());
                 mIn.Skip(zip64 ? 20 : 12);
                 return;
             }
-            // A signature may straddle two pieces.
+            // A signature may straddle two chunks.
             if (mIn.Remaining() == 0)
                 break;
-            mIn.Seek(start + piece.size() - (kSignature.size() - 1));
+            mIn.Seek(start + chunk.size() - (kSignature.size() - 1));
         }
         ThrowZipError("incorrect file format, an entry's data descriptor is missing");
     }

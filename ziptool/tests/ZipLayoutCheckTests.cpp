@@ -157,7 +157,7 @@ TEST_F(ZipLayoutCheckTest, WhatRealArchivesHoldPasses)
         {"the project's own writer", out.str()},
         {"no entry", Archive({})},
         {"a folder and a file", Archive({{"List/", ""}, {"List/List.json", "{}"}})},
-        // The descriptor's signature also straddles the walk's 64 KiB pieces.
+        // The descriptor's signature also straddles the walk's 64 KiB chunks.
         {"sizes after the data", Archive({{"a", std::string(65534, 'a'), true}, {"b", "bb", true}})},
         {"a zip64 entry", Archive({{"big", "abc", false, zip64Extra, 0xFFFFFFFFu}})},
         {"a zip64 end record", Archive({{"a", "a"}}, Zip64End(44, 44))},
