@@ -15,6 +15,8 @@ trap 'rm -rf "$tmp"' EXIT
 ln -s "$tmp" "$home/tmp"
 export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
 export TMPDIR="$tmp"
+# The consoles' sockets go to the runtime folder when there is one: the test's own, never the user's.
+export XDG_RUNTIME_DIR="$tmp"
 # No display but the one a test asks for: a test under xvfb-run gets its own, every other sees none
 # (without DISPLAY, JUCE would open ":0", a desktop or another test's server that may go away under it).
 export DISPLAY=":no-display"

@@ -5,8 +5,8 @@
 namespace Ondrel::IPC {
 
 // The exclusive lock that lets one server of a name listen at a time, across processes. The lock
-// file lives in a folder every user can write to, so it may have been planted: it is opened
-// without following a link and refused unless it is a regular file of this process's user.
+// file is opened without following a link and refused unless it is a regular file of this
+// process's user, whatever folder it lies in.
 class ServerLock {
 public:
     ServerLock() = default;

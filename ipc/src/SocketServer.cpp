@@ -1,5 +1,6 @@
 #include "SocketServer.h"
 
+#include "SocketFolder.h"
 #include "SocketSession.h"
 #include "threads/ThreadName.h"
 
@@ -24,18 +25,15 @@ constexpr auto kTurn = std::chrono::milliseconds(50);
 constexpr int kBacklog = 3;
 const std::string kDefaultThreadName = "SocketServer";
 
-std::string TemporaryFolder()
+std::string SocketPathIn(const std::string& folder, const std::string& name)
 {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    return error ? std::string("/tmp") : folder.string();
+    return folder.empty() ? std::string() : (std::filesystem::path(folder) / (kSocketNamePrefix + name)).string();
 }
 
 } // namespace
 
 SocketServer::SocketServer(std::string name)
     : IMessageServer(std::move(name))
-    , mSocketPath(SocketPathFor(GetName()))
 {
     mSessions.reserve(5);
 }
@@ -44,7 +42,7 @@ SocketServer::~SocketServer() { Stop(); }
 
 std::string SocketServer::SocketPathFor(const std::string& name)
 {
-    return (std::filesystem::path(TemporaryFolder()) / (kSocketNamePrefix + name)).string();
+    return SocketPathIn(SocketFolder::Locate(), name);
 }
 
 void SocketServer::SetThreadName(std::string name)
@@ -168,19 +166,25 @@ void SocketServer::SetUpListener()
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listener < 0)
         return;
+    // Made anew at each set-up: the private folder may have been removed meanwhile.
+    if (!mLock.IsHeld())
+        mSocketPath = SocketPathIn(SocketFolder::Prepare(), GetName());
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
-    // A path that does not fit the address cannot be bound under its own name.
-    if (mSocketPath.size() >= sizeof(address.sun_path) || !mLock.TryAcquire(mSocketPath + ".lock")) {
+    // Without a private folder nothing listens; a path that does not fit the address cannot be bound
+    // under its own name.
+    if (mSocketPath.empty() || mSocketPath.size() >= sizeof(address.sun_path)
+        || !mLock.TryAcquire(mSocketPath + ".lock")) {
         ::close(listener);
         return;
     }
     std::memcpy(address.sun_path, mSocketPath.c_str(), mSocketPath.size() + 1);
     ::unlink(mSocketPath.c_str());
     const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + mSocketPath.size() + 1);
-    // Only this user may connect; the mode is set before anyone can be accepted.
-    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), length) != 0
-        || ::chmod(mSocketPath.c_str(), 0600) != 0 || ::listen(listener, kBacklog) != 0) {
+    // Only this user may connect: the socket's own mode, set on the descriptor, is what bind gives
+    // the file it makes, so no path is followed to set it.
+    if (::fchmod(listener, 0600) != 0 || ::bind(listener, reinterpret_cast<const sockaddr*>(&address), length) != 0
+        || ::listen(listener, kBacklog) != 0) {
         ::close(listener);
         ::unlink(mSocketPath.c_str());
         mLock.Release();

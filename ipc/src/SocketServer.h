@@ -20,8 +20,8 @@ namespace Ondrel::IPC {
 
 class SocketSession;
 
-// The message server on a Unix-domain stream socket "Ondrel." + name in the system's temporary
-// folder, with a lock file beside it so that one server of a name listens at a time. One worker
+// The message server on a Unix-domain stream socket "Ondrel." + name in the user's private socket
+// folder (SocketFolder), with a lock file beside it so that one server of a name listens at a time. One worker
 // thread accepts clients, reads and writes every session without blocking and calls the handler.
 class SocketServer final : public IMessageServer {
 public:
@@ -34,7 +34,8 @@ public:
     explicit SocketServer(std::string name);
     ~SocketServer() override;
 
-    // The socket's path for a server name (the lock file is this + ".lock").
+    // The socket's path for a server name (the lock file is this + ".lock"); empty while there is
+    // no private socket folder.
     static std::string SocketPathFor(const std::string& name);
 
     void SetThreadName(std::string name) override;
@@ -61,7 +62,8 @@ private:
     void Accept();
     std::vector<std::shared_ptr<SocketSession>> SessionsSnapshot() const;
 
-    const std::string mSocketPath;
+    // Set by the worker when it sets the listener up.
+    std::string mSocketPath;
     std::string mThreadName;
     TimeSource mTimeSource = [] { return SocketSession::Clock::now(); };
     std::atomic<int> mListeningSocket{-1};

@@ -38,25 +38,52 @@ using namespace std::chrono_literals;
 constexpr auto kBound = 30s;
 const std::string kName = "Orvex V3.control";
 
-// The system's temporary folder points at a fresh private folder for each test.
+// An environment variable set (or unset, without a value) for a scope, restored after it.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::optional<std::string>& value)
+        : mName(name)
+    {
+        if (const char* previous = std::getenv(name); previous != nullptr)
+            mPrevious = previous;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (mPrevious)
+            setenv(mName.c_str(), mPrevious->c_str(), 1);
+        else
+            unsetenv(mName.c_str());
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string mName;
+    std::optional<std::string> mPrevious;
+};
+
+std::string MakePrivateFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvex-ipc-XXXXXX").string();
+    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
+// The system's temporary folder and the user's runtime folder point at a fresh private folder for
+// each test.
 class PrivateTemporaryFolder {
 public:
     PrivateTemporaryFolder()
+        : mPath(MakePrivateFolder())
+        , mTemporary("TMPDIR", mPath)
+        , mRuntime("XDG_RUNTIME_DIR", mPath)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvex-ipc-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            mPath = pattern;
-        const char* previous = std::getenv("TMPDIR");
-        if (previous != nullptr)
-            mPrevious = previous;
-        setenv("TMPDIR", mPath.c_str(), 1);
     }
     ~PrivateTemporaryFolder()
     {
-        if (mPrevious)
-            setenv("TMPDIR", mPrevious->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
         std::error_code ignored;
         std::filesystem::remove_all(mPath, ignored);
     }
@@ -64,7 +91,8 @@ public:
 
 private:
     std::string mPath;
-    std::optional<std::string> mPrevious;
+    ScopedVariable mTemporary;
+    ScopedVariable mRuntime;
 };
 
 struct Received {
@@ -513,3 +541,102 @@ TEST_F(SocketServerTest, TheMachServiceTransportIsInertHere)
 }
 
 } // namespace
+
+namespace {
+
+enum class SocketPlace { kRuntime, kOwn, kNowhere };
+
+// What stands at the runtime folder's or the server's own folder's place before the server starts.
+struct FolderCase {
+    const char* name;
+    bool runtimeSet;
+    SocketPlace expected;
+    std::function<void(const std::string& runtime, const std::string& own, const std::string& elsewhere)> plant;
+    bool needsRoot;
+};
+
+void MakeFolder(const std::string& path, mode_t mode)
+{
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+} // namespace
+
+// The socket lives in a folder only this user can enter: the runtime folder when it is one, else a
+// 0700 folder of the server's own in the temporary folder. Whatever else stands at the own folder's
+// place (a link, a file, a folder open to others or of another user) keeps the server from listening,
+// and nothing is made through it.
+TEST(SocketFolder, TheSocketGoesOnlyIntoAFolderNobodyElseCanEnter)
+{
+    const std::vector<FolderCase> cases{
+        {"a private runtime folder", true, SocketPlace::kRuntime, [](auto& runtime, auto&, auto&) { MakeFolder(runtime, 0700); }, false},
+        {"no runtime folder", false, SocketPlace::kOwn, [](auto&, auto&, auto&) {}, false},
+        {"a runtime folder open to others", true, SocketPlace::kOwn, [](auto& runtime, auto&, auto&) { MakeFolder(runtime, 0755); }, false},
+        {"a runtime folder that is a link", true, SocketPlace::kOwn,
+         [](auto& runtime, auto&, auto& elsewhere) { std::filesystem::create_symlink(elsewhere, runtime); }, false},
+        {"a missing runtime folder", true, SocketPlace::kOwn, [](auto&, auto&, auto&) {}, false},
+        {"a link at the own folder's place", false, SocketPlace::kNowhere,
+         [](auto&, auto& own, auto& elsewhere) { std::filesystem::create_symlink(elsewhere, own); }, false},
+        {"a file at the own folder's place", false, SocketPlace::kNowhere,
+         [](auto&, auto& own, auto&) { std::ofstream(own) << "planted"; }, false},
+        {"an own folder open to others", false, SocketPlace::kNowhere, [](auto&, auto& own, auto&) { MakeFolder(own, 0777); }, false},
+        {"an own folder of another user", false, SocketPlace::kNowhere,
+         [](auto&, auto& own, auto&) {
+             MakeFolder(own, 0700);
+             ASSERT_EQ(::chown(own.c_str(), 65534, 65534), 0);
+         },
+         true},
+    };
+    for (const FolderCase& folderCase : cases) {
+        SCOPED_TRACE(folderCase.name);
+        if (folderCase.needsRoot && ::geteuid() != 0)
+            continue;
+        const std::string base = MakePrivateFolder();
+        ASSERT_FALSE(base.empty());
+        const std::string runtime = base + "/runtime";
+        const std::string own = base + "/Ondrel-" + std::to_string(::geteuid());
+        // A private folder of this user elsewhere, the target of planted links.
+        const std::string elsewhere = base + "/elsewhere";
+        MakeFolder(elsewhere, 0700);
+        folderCase.plant(runtime, own, elsewhere);
+        {
+            const ScopedVariable temporary("TMPDIR", base);
+            const ScopedVariable runtimeVariable(
+                "XDG_RUNTIME_DIR", folderCase.runtimeSet ? std::optional<std::string>(runtime) : std::nullopt);
+            // Whatever the creation mask, the socket is for this user alone.
+            const mode_t mask = ::umask(0);
+            Recorder recorder;
+            {
+                SocketServer server(kName);
+                server.RunServer(recorder.Handler());
+                const std::string path = SocketServer::SocketPathFor(kName);
+                if (folderCase.expected == SocketPlace::kNowhere) {
+                    EXPECT_FALSE(server.IsListening());
+                    EXPECT_EQ(path, "");
+                } else {
+                    const std::string folder = folderCase.expected == SocketPlace::kRuntime ? runtime : own;
+                    EXPECT_TRUE(server.IsListening());
+                    EXPECT_EQ(path, folder + "/Ondrel." + kName);
+                    struct stat status {};
+                    ASSERT_EQ(::lstat(folder.c_str(), &status), 0);
+                    EXPECT_TRUE(S_ISDIR(status.st_mode));
+                    EXPECT_EQ(status.st_mode & 0777, 0700u);
+                    ASSERT_EQ(::lstat(path.c_str(), &status), 0);
+                    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+                    EXPECT_EQ(status.st_mode & 0777, 0600u);
+                    Client client(path);
+                    client.Send("source:test\nreply:1\nmessage:ping");
+                    const std::optional<std::string> frame = client.ReadFrame();
+                    ASSERT_TRUE(frame.has_value());
+                    EXPECT_NE(frame->find("re:ping"), std::string::npos) << *frame;
+                }
+            }
+            ::umask(mask);
+        }
+        // Nothing was made through a planted link.
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+        std::error_code ignored;
+        std::filesystem::remove_all(base, ignored);
+    }
+}

@@ -3,6 +3,7 @@
 #include "log/CLog.h"
 #include "ZipByteReader.h"
 #include "ZipError.h"
+#include "ZipLayoutCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -325,9 +326,12 @@ ZipFile& ZipFile::Read(std::istream& stream)
     // Each file is read once: a name listed twice, or two records sharing
     // bytes, would make the work grow with records times size.
     std::set<std::string_view> names;
-    for (const DirectoryEntry& entry : mDirectories)
+    for (const DirectoryEntry& entry : mDirectories) {
+        if (!ZipLayoutCheck::IsAcceptableName(entry.fileName))
+            ThrowZipError("incorrect file format, an entry has an empty name or one with control characters");
         if (!names.insert(entry.fileName).second)
             ThrowZipError("incorrect file format, the central directory names " + entry.fileName + " twice");
+    }
     std::vector<const DirectoryEntry*> byOffset;
     byOffset.reserve(mDirectories.size());
     for (const DirectoryEntry& entry : mDirectories)

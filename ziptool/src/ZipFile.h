@@ -48,7 +48,8 @@ public:
     // Fills an empty archive from the stream. Throws Ondrel::CException on a
     // malformed archive (what was read so far stays: discard the object).
     // Archives come from outside: nothing in them is trusted beyond the
-    // stream's length. A directory naming a file twice, or files sharing
+    // stream's length. A directory naming a file twice, an entry without a
+    // name or with control characters in it, or files sharing
     // bytes, is refused before any contents are read, so each byte of the
     // stream is read at most once.
     ZipFile& Read(std::istream& stream);

@@ -138,6 +138,13 @@ std::string ReadFileToBuffer(const std::string& path, std::uintmax_t maxBytes)
     return buffer;
 }
 
+std::string ReadRefusal(const std::string& path, std::uintmax_t maxBytes)
+{
+    const Ondrel::BoundedFile::Status status = Ondrel::BoundedFile::Check(path, maxBytes);
+    return status == Ondrel::BoundedFile::Status::kRead ? std::string()
+                                                        : Ondrel::BoundedFile::Refusal(path, status, maxBytes);
+}
+
 bool ParseFile(const std::string& path, const DocumentPtr& document, std::string& buffer, bool fullParse,
                std::uintmax_t maxBytes)
 {

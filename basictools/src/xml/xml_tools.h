@@ -52,6 +52,9 @@ void ParseBuffer(Document& document, std::string& buffer, bool fullParse, std::s
 // file (a FIFO, device or folder, also through a link) or a file larger than maxBytes is
 // refused unread, with an error in the log.
 std::string ReadFileToBuffer(const std::string& path, std::uintmax_t maxBytes = kMaxXmlFileBytes);
+// Why ReadFileToBuffer refuses the file, naming it ("<path> is not a regular file"); empty when it
+// would read it.
+std::string ReadRefusal(const std::string& path, std::uintmax_t maxBytes = kMaxXmlFileBytes);
 
 // Reads the file into buffer and parses it in place into document (which
 // must stay together with the buffer). False, without parsing, when there is

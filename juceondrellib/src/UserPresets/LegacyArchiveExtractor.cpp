@@ -4,12 +4,11 @@
 #include "files/FileReplacement.h"
 #include "Json/StoredPath.h"
 #include "files/BoundedFileStream.h"
+#include "UserPresets/ZipDirectoryReader.h"
 
 #include <Poco/Zip/ZipArchive.h>
 #include <Poco/Zip/ZipLocalFileHeader.h>
 #include <Poco/Zip/ZipStream.h>
-
-#include <new>
 
 #include <array>
 #include <filesystem>
@@ -41,17 +40,6 @@ fs::path Destination(const std::string& folder, const std::string& name)
     return IsPathBelow(target.string(), folder) ? target : fs::path();
 }
 
-// The zip library reserves the size a zip64 end record declares before reading it: a hostile one
-// asks for more memory than there is, which is refused here like any damaged archive.
-Poco::Zip::ZipArchive ReadDirectory(std::istream& stream)
-{
-    try {
-        return Poco::Zip::ZipArchive(stream);
-    } catch (const std::bad_alloc&) {
-        throw std::runtime_error("archive declares a record too large to read");
-    }
-}
-
 } // namespace
 
 LegacyArchiveExtractor::LegacyArchiveExtractor(uintmax_t maxBytes, size_t maxEntries,
@@ -72,7 +60,7 @@ void LegacyArchiveExtractor::Extract(const std::string& archivePath, const std::
     BoundedFileStream stream(archivePath, mMaxBytes);
     if (stream.GetStatus() != BoundedFile::Status::kRead)
         throw std::runtime_error("archive not read: " + stream.Refusal());
-    const Poco::Zip::ZipArchive archive = ReadDirectory(stream);
+    const Poco::Zip::ZipArchive archive = ZipDirectoryReader::Read(stream, mMaxEntries);
     size_t entries = 0;
     uintmax_t total = 0;
     std::array<char, 64 * 1024> buffer{};

@@ -9,6 +9,7 @@
 #include "Preset/data/PresetFolders.h"
 #include "text/StringUtils.h"
 #include "UserPresets/LegacyArchiveExtractor.h"
+#include "UserPresets/ZipDirectoryReader.h"
 #include "xml/XMLUtils.h"
 #include "xml/xml_tools.h"
 #include "files/BoundedFileStream.h"
@@ -59,7 +60,7 @@ void CheckArchiveBounds(const std::string& archivePath)
     BoundedFileStream stream(archivePath, PlaylistLegacyImporter::kMaxArchiveBytes);
     if (stream.GetStatus() != BoundedFile::Status::kRead)
         throw Poco::RuntimeException("archive not read: " + stream.Refusal());
-    const Poco::Zip::ZipArchive archive(stream);
+    const Poco::Zip::ZipArchive archive = ZipDirectoryReader::Read(stream, PlaylistLegacyImporter::kMaxArchiveEntries);
     size_t entries = 0;
     uintmax_t total = 0;
     for (auto info = archive.fileInfoBegin(); info != archive.fileInfoEnd(); ++info) {

@@ -14,10 +14,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,15 +62,23 @@ private:
     std::string mPath;
 };
 
+// The environment's runtime folder: the temporary folder unless given ("" for none).
+inline std::string RuntimeFolder(const std::string& temporaryFolder, const std::optional<std::string>& runtimeFolder)
+{
+    return runtimeFolder.value_or(temporaryFolder);
+}
+
 // "orvexhost console" running in the background, its output in a file.
 class ConsoleHostProcess {
 public:
     ConsoleHostProcess(const std::string& temporaryFolder, const std::string& outputName,
                        const std::string& bundle = OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH),
-                       const std::vector<std::string>& options = {"--notes-out"})
+                       const std::vector<std::string>& options = {"--notes-out"},
+                       const std::optional<std::string>& runtimeFolder = std::nullopt)
         : mOutput(std::filesystem::path(temporaryFolder) / outputName)
     {
-        std::vector<std::string> environment = EnvironmentWith({"TMPDIR=" + temporaryFolder});
+        std::vector<std::string> environment = EnvironmentWith(
+            {"TMPDIR=" + temporaryFolder, "XDG_RUNTIME_DIR=" + RuntimeFolder(temporaryFolder, runtimeFolder)});
         std::vector<char*> envp = NullTerminated(environment);
         std::vector<std::string> arguments{OrvexTest::BuildTreePath(ORVEX_HOST_PATH), "console", bundle};
         arguments.insert(arguments.end(), options.begin(), options.end());
@@ -84,6 +94,16 @@ public:
     }
     ~ConsoleHostProcess() { Stop(); }
     bool Started() const { return mPid > 0; }
+    // The host's largest resident memory so far, from the system's account (0 when unknown).
+    std::uint64_t PeakResidentBytes() const
+    {
+        std::ifstream status("/proc/" + std::to_string(mPid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmHWM:", 0) == 0)
+                return std::stoull(line.substr(6)) * 1024;
+        return 0;
+    }
     // SIGTERM, the exit within the bound (else SIGKILL), the reap; true when it exited with 0.
     bool Stop()
     {
@@ -104,11 +124,12 @@ private:
     pid_t mPid = -1;
 };
 
-// One orvexconsole command line to the console whose socket is in folder.
-inline CommandRun ConsoleCommand(const std::string& folder, const std::string& arguments)
+// One orvexconsole command line to the console whose host has this temporary (and runtime) folder.
+inline CommandRun ConsoleCommand(const std::string& folder, const std::string& arguments,
+                                 const std::optional<std::string>& runtimeFolder = std::nullopt)
 {
-    return Execute("TMPDIR=" + Quoted(folder) + " " + Quoted(OrvexTest::BuildTreePath(ORVEX_CONSOLE_PATH)) + " " +
-                       arguments,
+    return Execute("TMPDIR=" + Quoted(folder) + " XDG_RUNTIME_DIR=" + Quoted(RuntimeFolder(folder, runtimeFolder)) +
+                       " " + Quoted(OrvexTest::BuildTreePath(ORVEX_CONSOLE_PATH)) + " " + arguments,
                    60);
 }
 

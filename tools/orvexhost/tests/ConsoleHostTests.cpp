@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -192,6 +193,131 @@ TEST_F(ConsoleHost, ASecondHostAnswersOnlyOnceTheFirstHasGone)
     ASSERT_TRUE(second.Stop()) << second.Output();
     EXPECT_EQ(second.Output().find("midi: 90 3c 01\n"), std::string::npos) << second.Output();
     EXPECT_NE(second.Output().find("midi: 90 3e 01\n"), std::string::npos) << second.Output();
+}
+
+// Without a runtime folder the console's socket lives in a 0700 folder of its own in the temporary
+// folder, never in the shared folder itself; a link planted at that folder's place keeps the console
+// from listening, and nothing is made where the link points.
+TEST_F(ConsoleHost, WithoutARuntimeFolderTheSocketLivesInAFolderOnlyTheUserCanEnter)
+{
+    const fs::path own = fs::path(mFolder.Path()) / ("Ondrel-" + std::to_string(::geteuid()));
+    const fs::path elsewhere = fs::path(mFolder.Path()) / "elsewhere";
+    for (const bool planted : {false, true}) {
+        SCOPED_TRACE(planted ? "a link at the folder's place" : "nothing at the folder's place");
+        fs::remove_all(own);
+        fs::remove_all(elsewhere);
+        fs::create_directory(elsewhere);
+        if (planted)
+            fs::create_directory_symlink(elsewhere, own);
+        ConsoleHostProcess host(mFolder.Path(), "host.txt", OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH), {}, "");
+        ASSERT_TRUE(host.Started());
+        ASSERT_TRUE(WaitUntil([&] { return host.Output().find("console: running") != std::string::npos; }))
+            << host.Output();
+        if (planted) {
+            EXPECT_EQ(ConsoleCommand(mFolder.Path(), "help", "").status, 2);
+            EXPECT_TRUE(fs::is_symlink(own));
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return ConsoleCommand(mFolder.Path(), "help", "").status == 0; }))
+                << host.Output();
+            EXPECT_EQ(fs::symlink_status(own).type(), fs::file_type::directory);
+            EXPECT_EQ(fs::symlink_status(own).permissions() & fs::perms::all, fs::perms::owner_all);
+            const fs::path socket = own / "Ondrel.Orvex V3.control";
+            EXPECT_EQ(fs::symlink_status(socket).type(), fs::file_type::socket);
+            EXPECT_EQ(fs::symlink_status(socket).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_FALSE(fs::exists(fs::path(mFolder.Path()) / "Ondrel.Orvex V3.control"));
+        }
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+        EXPECT_TRUE(host.Stop()) << host.Output();
+    }
+}
+
+namespace {
+
+void Put16(std::string& bytes, std::uint16_t value)
+{
+    bytes += static_cast<char>(value & 0xff);
+    bytes += static_cast<char>(value >> 8);
+}
+
+void Put32(std::string& bytes, std::uint32_t value)
+{
+    Put16(bytes, static_cast<std::uint16_t>(value & 0xffff));
+    Put16(bytes, static_cast<std::uint16_t>(value >> 16));
+}
+
+// A playlist archive that holds only a zip64 end record declaring `declared` bytes (56 bytes in all).
+std::string Zip64EndRecordOnly(std::uint64_t declared)
+{
+    std::string bytes = "PK\x06\x06";
+    Put32(bytes, static_cast<std::uint32_t>(declared & 0xffffffffu));
+    Put32(bytes, static_cast<std::uint32_t>(declared >> 32));
+    return bytes + std::string(44, '\0');
+}
+
+// A stored archive of one entry with an empty name.
+std::string EmptyNameArchive()
+{
+    std::string bytes;
+    Put32(bytes, 0x04034b50);
+    bytes += std::string(22, '\0');
+    Put32(bytes, 0); // name and extra lengths
+    const auto central = static_cast<std::uint32_t>(bytes.size());
+    Put32(bytes, 0x02014b50);
+    bytes += std::string(42, '\0');
+    Put32(bytes, 0x06054b50);
+    Put32(bytes, 0);
+    Put16(bytes, 1);
+    Put16(bytes, 1);
+    Put32(bytes, 46);
+    Put32(bytes, central);
+    Put16(bytes, 0);
+    return bytes;
+}
+
+} // namespace
+
+// A playlist archive is read only as far as its file backs what it declares: a 56-byte archive whose
+// zip64 end record declares gigabytes took that much memory before it was refused, an entry without a
+// name reached the zip library, and a huge or sparse file held the import for half a minute. Each is
+// refused at once with its reason, a file over the bound with its size.
+TEST_F(ConsoleHost, PlaylistArchivesDeclaringWhatTheirFileDoesNotHoldAreRefusedAtOnce)
+{
+    ConsoleHostProcess host(mFolder.Path(), "host.txt", CopyBundle());
+    ASSERT_TRUE(host.Started());
+    ASSERT_TRUE(WaitForConsole()) << host.Output();
+    const std::uint64_t before = host.PeakResidentBytes();
+    ASSERT_GT(before, 0u);
+    const std::string folder = mFolder.Path() + "/picked";
+    fs::create_directories(folder);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uintmax_t sparseSize; // a sparse file of this size instead of the bytes
+        std::string answer;        // what follows "Error: Couldn't import playlist"
+    };
+    const std::string bound = " bytes, more than the 67108864 bytes a playlist archive may hold";
+    const std::vector<Case> cases{
+        {"Gibibyte", Zip64EndRecordOnly(std::uint64_t{1} << 30), 0, ""},
+        {"TwoGibibytes", Zip64EndRecordOnly(std::uint64_t{2} << 30), 0, ""},
+        {"NoName", EmptyNameArchive(), 0, ""},
+        {"Sparse", "", (std::uintmax_t{1} << 30) - 1, ": " + folder + "/Sparse.oplst is 1073741823" + bound},
+        {"JustOver", "", (std::uintmax_t{64} << 20) + 1, ": " + folder + "/JustOver.oplst is 67108865" + bound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/" + c.name + ".oplst";
+        {
+            std::ofstream file(path, std::ios::binary);
+            file << c.bytes;
+        }
+        if (c.sparseSize > 0)
+            fs::resize_file(path, c.sparseSize);
+        EXPECT_EQ(Console("'import " + path + "'").output, "Error: Couldn't import playlist" + c.answer + "\n");
+    }
+    // What the declared records would have cost stays off the host's memory.
+    EXPECT_LT(host.PeakResidentBytes(), before + (std::uint64_t{256} << 20));
+    ASSERT_TRUE(host.Stop()) << host.Output();
 }
 
 // The parameter and preset commands on the instrument itself, on a private copy of the bundle.

@@ -5,6 +5,7 @@
 #include "ConsoleHostProcess.h"
 #include "DrivenEditor.h"
 #include "HostRun.h"
+#include "../../../basictools/tests/HostileFiles.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -17,6 +18,8 @@
 #include <iterator>
 #include <set>
 #include <string>
+
+#include <sys/stat.h>
 #include "BuildTreePath.h"
 
 namespace {
@@ -128,6 +131,64 @@ TEST(EditorHost, TheBundleWithoutAGuiDescriptionStillGivesAViewAndTheHostGoesOn)
     EXPECT_NE(run.output.find("[XML] File not found Orvex V3_gui.xml"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("BaseController::createView : "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("X errors: 0\n"), std::string::npos) << run.output;
+}
+
+// A GUI file that cannot be read (a FIFO, a file over the bound, an unreadable one) opened an empty
+// 10 x 10 view: the editor now has the error panel's size and shows which file it could not read and
+// why, as the log does.
+TEST(EditorHost, AGuiFileThatCannotBeReadIsNamedWithTheReasonOnAPanelSizedView)
+{
+    std::vector<HostileFile> kinds{HostileFile::kFifo, HostileFile::kOverBound};
+    for (const char* file : {"Orvex V3_gui.xml", "gui_xml/constants.xml", "gui_xml/lookandfeel.xml"})
+        for (const HostileFile kind : kinds) {
+            SCOPED_TRACE(std::string(file) + ", " + Describe(kind));
+            const BundleCopy copy("orvex-editor-unreadable-test", "gui info\ndescription info\n");
+            const std::string path = (copy.resources / file).string();
+            PlaceHostileFile(kind, path, std::uintmax_t{64} << 20);
+            const std::string snapshot = (copy.root / "error.png").string();
+            const CommandRun run =
+                copy.Host("editor " + Quoted(copy.bundle.string()) + " --seconds 0.3 --snapshot " + Quoted(snapshot));
+            ASSERT_EQ(run.status, 0) << run.output;
+            const std::string reason =
+                kind == HostileFile::kFifo ? " is not a regular file" : " is larger than 67108864 bytes";
+            EXPECT_NE(run.output.find("| error   | [XML] " ), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find(path + reason), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("editor: 600x360\n"), std::string::npos) << run.output;
+            const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(snapshot));
+            ASSERT_TRUE(image.isValid());
+            EXPECT_EQ(image.getWidth(), 600);
+            // White text in the message box, over the darkened view.
+            int text = 0;
+            for (int y = 95; y < 265; ++y)
+                for (int x = 155; x < 445; ++x)
+                    text += image.getPixelAt(x, y).getBrightness() > 0.8f ? 1 : 0;
+            EXPECT_GT(text, 400);
+        }
+}
+
+// The view's copy list of GUI files is a development aid: an editor opened in a release run never
+// looks at it (a FIFO there is not even refused), one in the developer mode reads it (and refuses
+// the FIFO, saying so).
+TEST(EditorHost, TheGuiFileCopyListIsReadOnlyInTheDeveloperMode)
+{
+    for (const bool developer : {false, true}) {
+        SCOPED_TRACE(developer ? "developer mode" : "release run");
+        const EditorBundle copy("orvex-editor-copylist-test");
+        const std::filesystem::path list = copy.resources / "tmp" / "xml_files.txt";
+        std::filesystem::create_directories(list.parent_path());
+        ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+        if (developer) {
+            std::filesystem::create_directories(copy.home / ".local" / "share" / "Ondrel");
+            std::ofstream(copy.home / ".local" / "share" / "Ondrel" / "debugmode.txt") << "";
+        }
+        const CommandRun run = copy.Host("editor " + Quoted(copy.bundle.string()) + " --seconds 0.3");
+        ASSERT_EQ(run.status, 0) << run.output;
+        if (developer) {
+            EXPECT_NE(run.output.find(list.string() + " is not a regular file"), std::string::npos) << run.output;
+        } else {
+            EXPECT_EQ(Count(run.output, "xml_files.txt"), 0u) << run.output;
+        }
+    }
 }
 
 TEST(EditorHost, AnOpenEditorLeftAloneDrawsNothing)

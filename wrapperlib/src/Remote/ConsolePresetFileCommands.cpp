@@ -9,6 +9,7 @@
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetFolders.h"
 #include "PresetBrowser/toolbar/IBrowserToolbar.h"
+#include "PresetBrowser/playlists/PlaylistArchive.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetBrowser/controller/SaveRequest.h"
@@ -100,9 +101,12 @@ std::string ConsolePresetFileCommands::UsageError(const std::string& name) const
 std::string ConsolePresetFileCommands::ImportPlaylist(IPresetManager& manager, const std::string& path)
 {
     auto* playlists = dynamic_cast<JuceOndrelLib::PlaylistController*>(BrowserOf(&manager).GetPlaylistController());
-    const char* const failed = "Error: Couldn't import playlist";
-    if (playlists == nullptr || !IsBoundedRegularFile(path, PresetArchiveTransfer::kMaxArchiveBytes))
+    const std::string failed = "Error: Couldn't import playlist";
+    if (playlists == nullptr)
         return failed;
+    // Refused at once, with the reason (a huge or sparse file's size), before any task starts.
+    if (const std::string refusal = JuceOndrelLib::PlaylistArchive::Refusal(path); !refusal.empty())
+        return failed + ": " + refusal;
     std::optional<bool> result;
     if (!playlists->Import(path, [&result](bool succeeded) { result = succeeded; }))
         return failed;

@@ -115,7 +115,7 @@ void UIBuilder::CloseSoundStore()
     CloseIfVisible(store->mLoginInProgress);
 }
 
-bool UIBuilder::ModeFileExists(const std::string& mode) const
+bool UIBuilder::ModeFileExists(const std::string& mode)
 {
     const std::string path = Ondrel::Resources::GetInstance()->GetProgramDataFolder() + "/Ondrel/" + mode + "mode.txt";
     // Only looked at: a marker is a regular file, whatever it holds.

@@ -223,7 +223,7 @@ public:
     void OpenAboutBox();
     void CloseSoundStore();
     // Whether "<program data>/Ondrel/<mode>mode.txt" can be read.
-    bool ModeFileExists(const std::string& mode) const;
+    static bool ModeFileExists(const std::string& mode);
     // Moves the tutorial editor's listener onto the current components (none detaches it).
     void SetEditorListener(TutoEditor::TutoEditorController* listener);
     TutoEditor::TutoEditorController* GetEditorListener() const { return mEditorListener; }

@@ -4,6 +4,8 @@
 #include "threads/CSingleton.h"
 #include "ComponentTemplate.h"
 #include "UIBuilder.h"
+
+#include "files/BoundedFile.h"
 #include "images/OndrelImageManager.h"
 #include "files/Resources.h"
 #include "Utils/ArrayDuplicate.h"
@@ -20,6 +22,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
@@ -71,8 +74,11 @@ std::unique_ptr<xml_tools::XmlDocument> UIBuilder::LoadXmlFileAndSyntaxVersion(c
     if (images.IsEnabled())
         images.CheckCase(path);
     std::unique_ptr<xml_tools::XmlDocument> document = XMLUtils::LoadXmlDocument(path, false);
-    if (!document)
-        throw Ondrel::CException("Failed to read file " + path, __FILE__, __LINE__);
+    if (!document) {
+        // What the user reads on the panel: the file and why it was not read, no source place.
+        const std::string refusal = xml_tools::ReadRefusal(path);
+        throw std::runtime_error(refusal.empty() ? "Failed to read file " + path : refusal);
+    }
     Node* root = document->Root();
     if (root == nullptr || root->type() != rapidxml::node_element)
         throw Ondrel::CException("File " + path + " has no root node.", __FILE__, __LINE__);

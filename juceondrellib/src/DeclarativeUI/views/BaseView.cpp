@@ -1,22 +1,61 @@
 #include "BaseView.h"
 
 #include "files/BoundedFile.h"
+#include "files/FileReplacement.h"
+#include "files/UserDataFolder.h"
 #include "log/CLog.h"
 #include "Debug/DebugWindow.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
 #include "ViewComp.h"
 #include "TutoEditor/TutoEditorController.h"
+#include "Json/StoredPath.h"
 #include "files/Resources.h"
+#include "xml/XmlForward.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The developer mode whose GUI rebuild takes the listed copies along.
+constexpr const char* kCopyListMode = "debug";
+
+// The folders a copy may go to: the bundle the resources lie in (the resources folder itself when it
+// lies in none) and the user's data folder.
+std::vector<std::string> CopyTargetFolders()
+{
+    Ondrel::Resources& resources = *Ondrel::Resources::GetInstance();
+    const fs::path folder(resources.GetResourcesFolder());
+    fs::path bundle = folder;
+    for (fs::path at = folder; !at.empty() && at != at.root_path(); at = at.parent_path())
+        if (at.extension() == ".vst3") {
+            bundle = at;
+            break;
+        }
+    std::vector<std::string> folders;
+    if (!folder.empty())
+        folders.push_back(bundle.string());
+    folders.push_back(UserDataFolder::PerUserFolder(resources.GetProductName()));
+    return folders;
+}
+
+bool MayBeCopiedTo(const std::string& destination, const std::vector<std::string>& folders)
+{
+    return fs::path(destination).is_absolute()
+           && std::any_of(folders.begin(), folders.end(),
+                          [&](const std::string& folder) { return IsPathBelow(destination, folder); });
+}
+
+} // namespace
 
 BaseView::BaseView(UIBuilder* builder, ViewComp* view, bool guiLoaded)
     : SmartComponent("JUCE_BASE_VIEW"), mViewComp(view), mGuiLoaded(guiLoaded)
@@ -42,6 +81,9 @@ BaseView::~BaseView()
 
 void BaseView::ReadXmlFilesList()
 {
+    // A development aid: a release run never reads the list.
+    if (!UIBuilder::ModeFileExists(kCopyListMode))
+        return;
     const fs::path path = fs::path(Ondrel::Resources::GetInstance()->GetResourcesFolder()) / "tmp" / "xml_files.txt";
     std::error_code error;
     if (!fs::exists(path, error) || error)
@@ -68,22 +110,28 @@ void BaseView::ReadXmlFilesList()
 
 void BaseView::RefreshXmlFileCopies()
 {
+    if (mXmlFiles.empty() || !UIBuilder::ModeFileExists(kCopyListMode))
+        return;
+    const std::vector<std::string> folders = CopyTargetFolders();
     for (const auto& [source, destinations] : mXmlFiles)
         for (const std::string& destination : destinations) {
-            // Copied beside the destination and renamed over it, so that a
-            // failed copy (a missing source) leaves the destination as it was.
-            const fs::path target(destination);
-            fs::path temporary = target;
-            temporary += ".copying";
-            try {
-                fs::copy_file(source, temporary, fs::copy_options::overwrite_existing);
-                fs::rename(temporary, target);
-            } catch (const std::exception& exception) {
-                std::error_code ignored;
-                fs::remove(temporary, ignored);
-                CSingleton<CLog>::GetInstance()->LogArgs("Error while copying xml file ", CLog::kError, source,
-                                                         " to ", destination, exception.what());
+            // Written whole or not at all, a link at the destination replaced rather than followed;
+            // a missing source leaves the destination as it was.
+            std::string reason;
+            std::string text;
+            if (!MayBeCopiedTo(destination, folders)) {
+                reason = ": the destination lies outside the bundle and the data folder";
+            } else if (const Ondrel::BoundedFile::Status status =
+                           Ondrel::BoundedFile::Read(source, xml_tools::kMaxXmlFileBytes, text);
+                       status != Ondrel::BoundedFile::Status::kRead) {
+                reason = ": " + Ondrel::BoundedFile::Describe(status, xml_tools::kMaxXmlFileBytes);
+            } else if (ReplaceFileContents(destination, text, &reason)) {
+                continue;
+            } else {
+                reason = ": " + reason;
             }
+            CSingleton<CLog>::GetInstance()->LogArgs("Error while copying xml file ", CLog::kError, source,
+                                                     " to ", destination, reason);
         }
 }
 

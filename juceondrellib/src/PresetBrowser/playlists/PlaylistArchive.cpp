@@ -2,7 +2,9 @@
 
 #include "files/FileReplacement.h"
 #include "text/StringUtils.h"
+#include "files/BoundedFile.h"
 #include "files/BoundedFileStream.h"
+#include "UserPresets/ZipDirectoryReader.h"
 
 #include <Poco/DateTime.h>
 #include <Poco/Path.h>
@@ -13,7 +15,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <new>
 #include <sstream>
 #include <stdexcept>
 
@@ -72,24 +73,32 @@ void PlaylistArchive::Write(const std::string& folder, const std::string& archiv
     temporary.kept = true;
 }
 
+std::string PlaylistArchive::Refusal(const std::string& archivePath)
+{
+    const BoundedFile::Status status = BoundedFile::Check(archivePath, kMaxArchiveBytes);
+    if (status == BoundedFile::Status::kRead)
+        return {};
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(archivePath, error);
+    if (status == BoundedFile::Status::kTooLarge && !error)
+        return archivePath + " is " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxArchiveBytes) +
+               " bytes a playlist archive may hold";
+    return BoundedFile::Refusal(archivePath, status, kMaxArchiveBytes);
+}
+
 std::vector<PlaylistArchive::Entry> PlaylistArchive::ListEntries(const std::string& archivePath, size_t maxEntries)
 {
+    if (const std::string refusal = Refusal(archivePath); !refusal.empty())
+        throw std::runtime_error("archive not read: " + refusal);
     BoundedFileStream stream(archivePath, kMaxArchiveBytes);
     if (stream.GetStatus() != BoundedFile::Status::kRead)
         throw std::runtime_error("archive not read: " + stream.Refusal());
     std::vector<Entry> names;
-    try {
-        const Poco::Zip::ZipArchive archive(stream);
-        for (auto entry = archive.headerBegin(); entry != archive.headerEnd(); ++entry) {
-            if (names.size() == maxEntries)
-                throw std::runtime_error("archive holds too many entries");
-            const Poco::Zip::ZipLocalFileHeader& header = entry->second;
-            names.push_back({header.getFileName(), header.isDirectory(),
-                             header.getCompressionMethod() == Poco::Zip::ZipCommon::CM_DEFLATE});
-        }
-    } catch (const std::bad_alloc&) {
-        // A hostile zip64 record can ask for more memory than there is.
-        throw std::runtime_error("archive declares a record too large to read");
+    const Poco::Zip::ZipArchive archive = ZipDirectoryReader::Read(stream, maxEntries);
+    for (auto entry = archive.headerBegin(); entry != archive.headerEnd(); ++entry) {
+        const Poco::Zip::ZipLocalFileHeader& header = entry->second;
+        names.push_back({header.getFileName(), header.isDirectory(),
+                         header.getCompressionMethod() == Poco::Zip::ZipCommon::CM_DEFLATE});
     }
     return names;
 }

@@ -21,10 +21,15 @@ public:
         bool directory = false;
         bool deflated = false;
     };
-    // The largest playlist archive read, as the console's import allows.
-    static constexpr std::uintmax_t kMaxArchiveBytes = std::uintmax_t{1} << 30;
-    // The entries in name order; throws when the archive cannot be read, is no
-    // regular file within kMaxArchiveBytes or holds more than `maxEntries`.
+    // The largest playlist archive read, in the console's import too: far above what a real
+    // playlist needs (every factory preset in one playlist makes an archive of about 64 KB, 2 KB
+    // a preset: this bound holds more presets than an import takes).
+    static constexpr std::uintmax_t kMaxArchiveBytes = std::uintmax_t{64} << 20;
+    // Why the file at archivePath is not read as a playlist archive, naming it (its size when it is
+    // too large); empty when it is a regular file within kMaxArchiveBytes. Looks at it only.
+    static std::string Refusal(const std::string& archivePath);
+    // The entries in name order; throws when the archive cannot be read, is no regular file within
+    // kMaxArchiveBytes, holds more than `maxEntries` or a record its file does not back.
     static std::vector<Entry> ListEntries(const std::string& archivePath, size_t maxEntries);
 };
 

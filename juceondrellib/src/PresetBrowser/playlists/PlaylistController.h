@@ -175,7 +175,9 @@ public:
     bool ImportLegacy(const std::string& name, const std::string& legacyFolder);
     // The instrument's preset folder scanned into the database.
     bool ProcessPresetsFromImport();
-    static constexpr uintmax_t kMaxImportBytes = 1024U * 1024U * 1024U;
+    // What an import may extract: its most entries as presets of about 7 KB each (the factory
+    // bank's size), with room to spare.
+    static constexpr uintmax_t kMaxImportBytes = 256U * 1024U * 1024U;
     static constexpr size_t kMaxImportEntries = 20000;
 
     std::string GetCurrentPlaylistName() const override { return mCurrentPlaylist; }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -203,6 +204,9 @@ void BaseLookAndFeel::IncludeFile(const rapidxml::xml_node<char>* node, const Ba
     // A file that includes itself, directly or not, would recurse without end.
     if (std::find(fileChain.begin(), fileChain.end(), path) != fileChain.end())
         throw CException("Look and feel file " + path + " includes itself", __FILE__, __LINE__);
+    // A file that cannot be read is named with the reason, as the panel shows it.
+    if (const std::string refusal = xml_tools::ReadRefusal(path); !refusal.empty())
+        throw std::runtime_error(refusal);
     const auto document = std::make_unique<xml_tools::Document>();
     std::string buffer;
     const auto* root = xml_tools::ParseFileAndGetRootNode(path, document, buffer, false);

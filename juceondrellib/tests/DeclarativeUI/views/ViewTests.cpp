@@ -10,6 +10,8 @@
 #include "DeclarativeUI/views/ViewComp.h"
 #include "DeclarativeUI/views/ViewPlatform.h"
 #include "GuiTestSupport.h"
+#include "files/Resources.h"
+#include "files/UserDataFolder.h"
 #include "UIBuilderTestSupport.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
@@ -17,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -232,11 +237,32 @@ TEST(BaseView, LoadedGuiPaintsNoOverlay)
     EXPECT_EQ(image.getPixelAt(50, 50).getARGB(), 0u);
 }
 
+// The "debug" developer mode, the one whose rebuild takes the copy list along, for a scope.
+class DeveloperMode {
+public:
+    DeveloperMode()
+        : mMarker(Ondrel::Resources::GetInstance()->GetProgramDataFolder() + "/Ondrel/debugmode.txt")
+    {
+        std::filesystem::create_directories(std::filesystem::path(mMarker).parent_path());
+        std::ofstream(mMarker) << "";
+    }
+    ~DeveloperMode() { Off(); }
+    void Off() const
+    {
+        std::error_code ignored;
+        std::filesystem::remove(mMarker, ignored);
+    }
+
+private:
+    std::string mMarker;
+};
+
 class XmlFileCopies : public testing::Test {
 protected:
     std::string Source(const std::string& name, const std::string& content) { return folder.Write(name, content); }
     void List(const std::string& text) { folder.Write("tmp/xml_files.txt", text); }
     ResourceFolderFixture folder;
+    DeveloperMode mode;
 };
 
 TEST_F(XmlFileCopies, ListIsReadByTheFirstSemicolon)
@@ -266,6 +292,74 @@ TEST_F(XmlFileCopies, CopiesEveryDestinationAndKeepsOnesWhoseSourceIsMissing)
     EXPECT_EQ(log.CountContaining("gone.xml to " + kept), 1u);
     EXPECT_FALSE(std::filesystem::exists(kept + ".copying"));
     EXPECT_TRUE(base.IsRebuildPending());
+}
+
+// A release run (no developer mode) neither reads the list nor copies anything at a rebuild.
+TEST_F(XmlFileCopies, AReleaseRunNeitherReadsTheListNorCopies)
+{
+    const std::string source = Source("gui/main.xml", "<gui/>");
+    const std::string kept = Source("copies/kept.xml", "old text");
+    List(source + ";" + kept + "\n");
+    mode.Off();
+    BaseView base(nullptr, nullptr, true);
+    EXPECT_TRUE(base.GetXmlFiles().empty());
+    base.RequestRebuild();
+    EXPECT_EQ(TemporaryFolder::ReadFile(kept), "old text");
+}
+
+// A copy goes only below the bundle (here the resources folder, which lies in none) or the data
+// folder, through the guarded writer: a destination elsewhere, through a linked folder or a relative
+// one is refused with its reason, a link at the destination is never followed, and a source that is
+// no regular file is not read.
+TEST_F(XmlFileCopies, CopiesGoOnlyInsideTheBundleOrTheDataFolderAndNeverThroughALink)
+{
+    namespace fs = std::filesystem;
+    const TemporaryFolder outside;
+    const std::string victim = outside.WriteFile("victim.xml", "victim");
+    const std::string source = Source("gui/main.xml", "<gui/>");
+    const std::string fifo = folder.Path() + "gui/fifo.xml";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(folder.Path() + "copies");
+    fs::create_directory_symlink(outside.Path(), folder.Path() + "copies/linked");
+    fs::create_symlink(victim, folder.Path() + "copies/link.xml");
+    const std::string data =
+        UserDataFolder::PerUserFolder(Ondrel::Resources::GetInstance()->GetProductName()) + "/gui-copy/main.xml";
+    struct Case {
+        const char* what;
+        std::string source;
+        std::string destination;
+        std::string logged; // "" when copied
+    };
+    const std::vector<Case> cases{
+        {"inside the resources", source, folder.Path() + "copies/main.xml", ""},
+        {"inside the data folder", source, data, ""},
+        {"elsewhere", source, outside.Path() + "/victim.xml", "the destination lies outside the bundle and the data folder"},
+        {"through a linked folder", source, folder.Path() + "copies/linked/victim.xml",
+         "the destination lies outside the bundle and the data folder"},
+        {"relative", source, "copies/relative.xml", "the destination lies outside the bundle and the data folder"},
+        {"a FIFO source", fifo, folder.Path() + "copies/from-fifo.xml", "is not a regular file"},
+    };
+    std::string list;
+    for (const Case& c : cases)
+        list += c.source + ";" + c.destination + "\n";
+    List(list + source + ";" + folder.Path() + "copies/link.xml\n");
+    fs::create_directories(fs::path(data).parent_path());
+    BaseView base(nullptr, nullptr, true);
+    ParamsLogRecorder log({"Error while copying xml file "});
+    base.RequestRebuild();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.logged.empty()) {
+            EXPECT_EQ(TemporaryFolder::ReadFile(c.destination), "<gui/>");
+        } else {
+            EXPECT_EQ(log.CountContaining(c.source + " to " + c.destination + ": " + c.logged), 1u);
+        }
+    }
+    // The link at a destination inside the resources points outside: neither followed nor copied through.
+    EXPECT_EQ(TemporaryFolder::ReadFile(victim), "victim");
+    EXPECT_FALSE(fs::exists(folder.Path() + "copies/relative.xml"));
+    EXPECT_FALSE(fs::exists(folder.Path() + "copies/from-fifo.xml"));
+    fs::remove_all(fs::path(data).parent_path());
 }
 
 TEST(DebugWindowAttachment, OpenAttachesToEveryComponentAndToggleDetaches)

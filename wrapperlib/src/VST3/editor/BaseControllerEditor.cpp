@@ -302,6 +302,10 @@ void BaseController::RunCreateViewSteps(bool& viewMade)
     if (!built)
         built = BuildGui(false);
     JucedViewComp* root = editor.viewComp.get();
+    // A GUI whose files could not be read gives its root no size: the error panel's, so that the
+    // view's message on why can be read.
+    if (!built && root != nullptr && root->getBounds().isEmpty())
+        root->setSize(kErrorViewWidth, kErrorViewHeight);
     ViewRect rect(0, 0, root != nullptr ? root->getWidth() : 0, root != nullptr ? root->getHeight() : 0);
     // 6: the view; inside the maker's AAX wrapper its variant.
     JucedBaseView* view = IsAaxWrapper() ? new AAXJucedBaseView(this, &rect, FindUIBuilder(0), root, built)

@@ -376,9 +376,8 @@ TEST_F(LegacyPlaylistImportTest, ADeflateBombIsStoppedAndRemoved)
     EXPECT_EQ(TemporaryFolder::ReadFile(target + "/a"), std::string(1 << 20, 'a'));
 }
 
-// A zip64 end record whose declared size the zip library would reserve before reading: refused like
-// any damaged archive. (Under the address and thread sanitizers the reservation itself aborts, so not there.)
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// A zip64 end record whose declared size the zip library would reserve before reading: refused from
+// the file's own size before the library sees it, under every sanitizer too.
 TEST_F(LegacyPlaylistImportTest, AnArchiveDeclaringAHugeRecordIsRefused)
 {
     std::string record = "PK\x06\x06";
@@ -390,12 +389,14 @@ TEST_F(LegacyPlaylistImportTest, AnArchiveDeclaringAHugeRecordIsRefused)
     try {
         Ondrel::JuceOndrelLib::LegacyArchiveExtractor(1 << 20, 10).Extract(archive, target);
         ADD_FAILURE() << "not refused";
-    } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()), "archive declares a record too large to read");
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("incorrect file format, a zip64 end record declares 434041037028460038 "
+                                                 "bytes where the file holds 52 after it"),
+                  std::string::npos)
+            << error.what();
     }
     EXPECT_TRUE(fs::is_empty(target));
 }
-#endif
 
 TEST_F(LegacyPlaylistImportTest, TheCorruptArchiveOfOneProjectLeavesTheOthers)
 {
