@@ -169,7 +169,7 @@ void MixFm(Oscillator& osc, int64_t l)
 // from `at` on T[j] - 1, T[j + d] - 1, ... (while it stays inside the table).
 // `add` takes runs: (ring index of the first, entries, count, minus one).
 template <typename AddRun>
-void PlaceStep(const BlepTable& table, int64_t j, int64_t at, AddRun add)
+[[gnu::always_inline]] inline void PlaceStep(const BlepTable& table, int64_t j, int64_t at, AddRun add)
 {
     const int64_t d = table.subSamples;
     if (j >= d && j < table.length) {
@@ -198,7 +198,7 @@ typedef double Double4 __attribute__((vector_size(32)));
 // Calls run(ring offset, entry offset, count) over the stretches of `n`
 // entries from ring index `start` that do not wrap.
 template <typename Run>
-void ForRingRuns(int64_t start, int64_t n, Run run)
+[[gnu::always_inline]] inline void ForRingRuns(int64_t start, int64_t n, Run run)
 {
     for (int64_t k = 0; k < n;) {
         const int64_t r = (start + k) & Oscillator::kRingMask;
@@ -220,7 +220,7 @@ template <bool kMinusOne>
 }
 
 template <bool kMinusOne>
-double StepValue(float entry)
+[[gnu::always_inline]] inline double StepValue(float entry)
 {
     return kMinusOne ? static_cast<double>(entry) - 1.0 : static_cast<double>(entry);
 }
@@ -228,9 +228,9 @@ double StepValue(float entry)
 // The adders take the ring entries, the table entries and whether the step
 // values are the entries minus one (a std::bool_constant).
 template <bool kMinusOne, typename AddFour, typename AddOne>
-void AddStepRun(float* ring, int64_t start, const float* entries, int64_t n, AddFour addFour, AddOne addOne)
+[[gnu::always_inline]] inline void AddStepRun(float* ring, int64_t start, const float* entries, int64_t n, AddFour addFour, AddOne addOne)
 {
-    ForRingRuns(start, n, [&](int64_t r, int64_t k, int64_t count) {
+    ForRingRuns(start, n, [&](int64_t r, int64_t k, int64_t count) __attribute__((always_inline)) {
         float* out = ring + r;
         const float* in = entries + k;
         int64_t i = 0;
@@ -244,9 +244,9 @@ void AddStepRun(float* ring, int64_t start, const float* entries, int64_t n, Add
 // Adds one step into a ring through PlaceStep: `addFour` takes four ring
 // entries and their step values, `addOne` one.
 template <typename AddFour, typename AddOne>
-void AddStep(const BlepTable& table, float* ring, int64_t j, int64_t at, AddFour addFour, AddOne addOne)
+[[gnu::always_inline]] inline void AddStep(const BlepTable& table, float* ring, int64_t j, int64_t at, AddFour addFour, AddOne addOne)
 {
-    PlaceStep(table, j, at, [&](int64_t start, const float* entries, int64_t n, bool minusOne) {
+    PlaceStep(table, j, at, [&](int64_t start, const float* entries, int64_t n, bool minusOne) __attribute__((always_inline)) {
         if (minusOne)
             AddStepRun<true>(ring, start, entries, n, addFour, addOne);
         else
@@ -365,6 +365,66 @@ template <bool down>
     }
 }
 
+// An edge's band-limited steps into the saw's and the pulse's rings (those
+// written) around ring index `at`, entry j of the table there.
+[[gnu::always_inline]] inline void AddEdgeStepsIn(
+    const Oscillator& osc, float* saw, float* pulse, int64_t j, int64_t at, const Edge& edge)
+{
+    if (osc.sawWritten != 0 && edge.newState == 1 && edge.sawStep != 0.0) {
+        const double step = edge.sawStep;
+        // saw = float(saw + value x step), in double
+        const Double4 steps = {step, step, step, step};
+        AddStep(
+            osc.blep, saw, j, at,
+            [&](float* out, const float* in, auto minusOne) __attribute__((always_inline)) {
+                Double4 values;
+                StepValues<decltype(minusOne)::value>(in, values);
+                const Double4 sum = __builtin_convertvector(VectorOps::Load(out), Double4) + values * steps;
+                VectorOps::Store(out, __builtin_convertvector(sum, VectorOps::Float4));
+            },
+            [&](float& out, float entry, auto minusOne) __attribute__((always_inline)) {
+                out = static_cast<float>(out + StepValue<decltype(minusOne)::value>(entry) * step);
+            });
+    }
+    if (osc.pulseRingUsed != 0 && edge.pulseStep != 0.0) {
+        const float step = static_cast<float>(edge.pulseStep);
+        // pulse += float(value) x step
+        const VectorOps::Float4 steps = {step, step, step, step};
+        AddStep(
+            osc.blep, pulse, j, at,
+            [&](float* out, const float* in, auto minusOne) __attribute__((always_inline)) {
+                VectorOps::Float4 value = VectorOps::Load(in); // an entry is exact as float
+                if constexpr (decltype(minusOne)::value) {
+                    Double4 values;
+                    StepValues<true>(in, values);
+                    value = __builtin_convertvector(values, VectorOps::Float4);
+                }
+                VectorOps::Store(out, VectorOps::Load(out) + value * steps);
+            },
+            [&](float& out, float entry, auto minusOne) __attribute__((always_inline)) {
+                out += static_cast<float>(StepValue<decltype(minusOne)::value>(entry)) * step;
+            });
+    }
+}
+
+void AddEdgeStepsNarrow(const Oscillator& osc, float* saw, float* pulse, int64_t j, int64_t at, const Edge& edge)
+{
+    AddEdgeStepsIn(osc, saw, pulse, j, at, edge);
+}
+
+// The same operations on each entry, four doubles to an instruction (AVX).
+[[gnu::target("avx")]] void AddEdgeStepsWide(
+    const Oscillator& osc, float* saw, float* pulse, int64_t j, int64_t at, const Edge& edge)
+{
+    AddEdgeStepsIn(osc, saw, pulse, j, at, edge);
+}
+
+// Whether the processor has AVX, asked once as the library loads.
+const bool kWideSteps = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
+
 void ApplyEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edge)
 {
     float* saw = RingOf(osc.sawRing, l);
@@ -376,41 +436,10 @@ void ApplyEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edg
     const int64_t past = Round(static_cast<double>(v.periodSubSamples) * (0.5 - v.phase)) - edge.positionBase;
     v.position = past;
     const int64_t j = past + edge.edgeIndex;
-    if (osc.sawWritten != 0 && edge.newState == 1 && edge.sawStep != 0.0) {
-        const double step = edge.sawStep;
-        // saw = float(saw + value x step), in double
-        const Double4 steps = {step, step, step, step};
-        AddStep(
-            osc.blep, saw, j, at,
-            [&](float* out, const float* in, auto minusOne) {
-                Double4 values;
-                StepValues<decltype(minusOne)::value>(in, values);
-                const Double4 sum = __builtin_convertvector(VectorOps::Load(out), Double4) + values * steps;
-                VectorOps::Store(out, __builtin_convertvector(sum, VectorOps::Float4));
-            },
-            [&](float& out, float entry, auto minusOne) {
-                out = static_cast<float>(out + StepValue<decltype(minusOne)::value>(entry) * step);
-            });
-    }
-    if (osc.pulseRingUsed != 0 && edge.pulseStep != 0.0) {
-        const float step = static_cast<float>(edge.pulseStep);
-        // pulse += float(value) x step
-        const VectorOps::Float4 steps = {step, step, step, step};
-        AddStep(
-            osc.blep, pulse, j, at,
-            [&](float* out, const float* in, auto minusOne) {
-                VectorOps::Float4 value = VectorOps::Load(in); // an entry is exact as float
-                if constexpr (decltype(minusOne)::value) {
-                    Double4 values;
-                    StepValues<true>(in, values);
-                    value = __builtin_convertvector(values, VectorOps::Float4);
-                }
-                VectorOps::Store(out, VectorOps::Load(out) + value * steps);
-            },
-            [&](float& out, float entry, auto minusOne) {
-                out += static_cast<float>(StepValue<decltype(minusOne)::value>(entry)) * step;
-            });
-    }
+    if (kWideSteps)
+        AddEdgeStepsWide(osc, saw, pulse, j, at, edge);
+    else
+        AddEdgeStepsNarrow(osc, saw, pulse, j, at, edge);
     v.phase += edge.sawStep;
     v.pulseLevel += static_cast<float>(edge.pulseStep);
     v.edgePending = 0;
@@ -600,8 +629,8 @@ bool CanRunQuiet(const Oscillator& osc, const Oscillator::Voice& v)
 // ring the sub-sample count, which grows by d per sample from `position`.
 // Four samples at a time where the ring does not wrap; the same operations
 // per sample as one at a time.
-void AddRamp(Oscillator& osc, int64_t l, int64_t first, const double* phases, int64_t n, float level,
-             int64_t position)
+[[gnu::always_inline]] inline void AddRamp(Oscillator& osc, int64_t l, int64_t first, const double* phases, int64_t n,
+    float level, int64_t position)
 {
     using VectorOps::Float4;
     typedef int64_t Int2 __attribute__((vector_size(16)));
@@ -826,7 +855,8 @@ bool LateSteps(double& phase, double increment, double* out, int64_t count)
 
 // Writes a quiet run's first `n` samples (their phases in `phases`) and
 // moves the voice on by them.
-void CommitRamp(Oscillator& osc, Oscillator::Voice& v, int64_t l, const double* phases, int64_t n, double phase)
+[[gnu::always_inline]] inline void CommitRampIn(
+    Oscillator& osc, Oscillator::Voice& v, int64_t l, const double* phases, int64_t n, double phase)
 {
     if ((osc.sawWritten | osc.pulseWritten | osc.positionsWritten) != 0)
         AddRamp(osc, l, osc.current, phases, n, v.pulseLevel, v.position);
@@ -843,6 +873,26 @@ void CommitRamp(Oscillator& osc, Oscillator::Voice& v, int64_t l, const double* 
     osc.current += n;
     osc.previous = osc.current - 1;
     osc.chunkCounter += n;
+}
+
+void CommitRampNarrow(Oscillator& osc, Oscillator::Voice& v, int64_t l, const double* phases, int64_t n, double phase)
+{
+    CommitRampIn(osc, v, l, phases, n, phase);
+}
+
+// The same operations on each sample, the saw's phases four doubles to an instruction (AVX).
+[[gnu::target("avx")]] void CommitRampWide(
+    Oscillator& osc, Oscillator::Voice& v, int64_t l, const double* phases, int64_t n, double phase)
+{
+    CommitRampIn(osc, v, l, phases, n, phase);
+}
+
+void CommitRamp(Oscillator& osc, Oscillator::Voice& v, int64_t l, const double* phases, int64_t n, double phase)
+{
+    if (kWideSteps)
+        CommitRampWide(osc, v, l, phases, n, phase);
+    else
+        CommitRampNarrow(osc, v, l, phases, n, phase);
 }
 
 // Acts on the natural edge due at the sample after a committed run, as the
