@@ -124,6 +124,31 @@ double BoundChaos(double x, double low)
     return x;
 }
 
+// out[i] = 0 + in[0][i] x gain[0] + in[1][i] x gain[1] + ..., summed in input
+// order as one running sum from +0, four samples at a time.
+template <int kCount>
+[[gnu::always_inline]] inline void SumScaled(
+    float* out, const float* const* in, const float* gain, int64_t n)
+{
+    using VectorOps::Float4;
+    Float4 g[kCount];
+    for (int j = 0; j < kCount; ++j)
+        g[j] = Float4{gain[j], gain[j], gain[j], gain[j]};
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Float4 sum = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (int j = 0; j < kCount; ++j)
+            sum = sum + VectorOps::Load(in[j] + i) * g[j];
+        VectorOps::Store(out + i, sum);
+    }
+    for (; i < n; ++i) {
+        float sum = 0.0f;
+        for (int j = 0; j < kCount; ++j)
+            sum = sum + in[j][i] * gain[j];
+        out[i] = sum;
+    }
+}
+
 // Sums the connected FM inputs of a voice into the mix buffer.
 void MixFm(Oscillator& osc, int64_t l)
 {
@@ -154,12 +179,22 @@ void MixFm(Oscillator& osc, int64_t l)
     }
     const int64_t first = -kHistoryLength;
     const int64_t last = osc.blockLength;
-    // Input by input, each sample summed in input order as one running sum
-    // from 0 would be: the same values, in loops the compiler can widen.
-    std::fill(mix + first, mix + last, 0.0f);
+    const float* inputs[Oscillator::kFmInputs];
+    float gains[Oscillator::kFmInputs];
+    int64_t count = 0;
     for (int64_t k = 0; k < Oscillator::kFmInputs; ++k) {
-        if (sources[k] != nullptr)
-            VectorOps::AddScaled(mix + first, sources[k]->samples + first, osc.fmAmounts[k], last - first);
+        if (sources[k] != nullptr) {
+            inputs[count] = sources[k]->samples + first;
+            gains[count++] = osc.fmAmounts[k];
+        }
+    }
+    float* out = mix + first;
+    const int64_t n = last - first;
+    switch (count) {
+    case 1: SumScaled<1>(out, inputs, gains, n); break;
+    case 2: SumScaled<2>(out, inputs, gains, n); break;
+    case 3: SumScaled<3>(out, inputs, gains, n); break;
+    default: SumScaled<4>(out, inputs, gains, n); break;
     }
 }
 
