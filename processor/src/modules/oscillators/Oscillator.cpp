@@ -400,6 +400,12 @@ template <bool down>
     }
 }
 
+// Whether the processor has AVX, asked once as the library loads.
+const bool kWideSteps = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
+
 // An edge's band-limited steps into the saw's and the pulse's rings (those
 // written) around ring index `at`, entry j of the table there.
 [[gnu::always_inline]] inline void AddEdgeStepsIn(
@@ -442,25 +448,7 @@ template <bool down>
     }
 }
 
-void AddEdgeStepsNarrow(const Oscillator& osc, float* saw, float* pulse, int64_t j, int64_t at, const Edge& edge)
-{
-    AddEdgeStepsIn(osc, saw, pulse, j, at, edge);
-}
-
-// The same operations on each entry, four doubles to an instruction (AVX).
-[[gnu::target("avx")]] void AddEdgeStepsWide(
-    const Oscillator& osc, float* saw, float* pulse, int64_t j, int64_t at, const Edge& edge)
-{
-    AddEdgeStepsIn(osc, saw, pulse, j, at, edge);
-}
-
-// Whether the processor has AVX, asked once as the library loads.
-const bool kWideSteps = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-}();
-
-void ApplyEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edge)
+[[gnu::always_inline]] inline void ApplyEdgeIn(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edge)
 {
     float* saw = RingOf(osc.sawRing, l);
     float* pulse = RingOf(osc.pulseRing, l);
@@ -471,10 +459,7 @@ void ApplyEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edg
     const int64_t past = Round(static_cast<double>(v.periodSubSamples) * (0.5 - v.phase)) - edge.positionBase;
     v.position = past;
     const int64_t j = past + edge.edgeIndex;
-    if (kWideSteps)
-        AddEdgeStepsWide(osc, saw, pulse, j, at, edge);
-    else
-        AddEdgeStepsNarrow(osc, saw, pulse, j, at, edge);
+    AddEdgeStepsIn(osc, saw, pulse, j, at, edge);
     v.phase += edge.sawStep;
     v.pulseLevel += static_cast<float>(edge.pulseStep);
     v.edgePending = 0;
@@ -521,6 +506,25 @@ void ApplyEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edg
     osc.chunkCounter -= std::max<int64_t>(edge.stepBack, 0);
     v.phase = static_cast<float>(phase);
     TakeWaitingValues(osc, v, l, edge.newState);
+}
+
+void ApplyEdgeNarrow(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edge)
+{
+    ApplyEdgeIn(osc, v, l, edge);
+}
+
+// The same operations on each value, the steps four doubles to an instruction (AVX).
+[[gnu::target("avx")]] void ApplyEdgeWide(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edge)
+{
+    ApplyEdgeIn(osc, v, l, edge);
+}
+
+inline void ApplyEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edge)
+{
+    if (kWideSteps)
+        ApplyEdgeWide(osc, v, l, edge);
+    else
+        ApplyEdgeNarrow(osc, v, l, edge);
 }
 
 double JitterDepth(float f)
