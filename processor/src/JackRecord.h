@@ -91,8 +91,10 @@ struct JackRecord {
         allStatic = true;
         for (int64_t k = 0; k < kInputs; ++k) {
             sources[k] = nullptr;
+            if (amounts[k] == 0.0f) // an input turned down is not read at all
+                continue;
             const JackRecord* source = Source(inputs[k], voice);
-            if (source == nullptr || source->samples == nullptr || amounts[k] == 0.0f)
+            if (source == nullptr || source->samples == nullptr)
                 continue;
             sources[k] = source;
             any = true;
