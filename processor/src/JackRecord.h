@@ -35,6 +35,11 @@ struct JackRecord {
     {
         if (samples == nullptr || history <= 0)
             return;
+        if (history == kHistoryLength && blockLength >= kHistoryLength) {
+            // The engine's usual history: a copy of known length, without a loop.
+            VectorOps::Copy(samples - kHistoryLength, samples + blockLength - kHistoryLength, kHistoryLength);
+            return;
+        }
         if (blockLength >= history) // the history's source and its place do not overlap
             VectorOps::Copy(samples - history, samples + blockLength - history, history);
         else
