@@ -48,8 +48,18 @@ struct JackRecord {
 
     void Fill(float value)
     {
-        if (samples != nullptr)
+        if (samples == nullptr)
+            return;
+        if (blockLength != kBlockLength) {
             VectorOps::Fill(samples, value, blockLength);
+            return;
+        }
+        // The engine's block: a fill of known length, without a loop.
+        static_assert(kBlockLength % 4 == 0);
+        const VectorOps::Float4 v = {value, value, value, value};
+#pragma GCC unroll 16
+        for (int64_t i = 0; i < kBlockLength; i += 4)
+            VectorOps::Store(samples + i, v);
     }
 
     // The most history and block samples a jack of the engine holds.
