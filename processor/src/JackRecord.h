@@ -50,16 +50,10 @@ struct JackRecord {
     {
         if (samples == nullptr)
             return;
-        if (blockLength != kBlockLength) {
+        if (blockLength == kBlockLength)
+            VectorOps::FillKnown<kBlockLength>(samples, value); // the engine's block
+        else
             VectorOps::Fill(samples, value, blockLength);
-            return;
-        }
-        // The engine's block: a fill of known length, without a loop.
-        static_assert(kBlockLength % 4 == 0);
-        const VectorOps::Float4 v = {value, value, value, value};
-#pragma GCC unroll 16
-        for (int64_t i = 0; i < kBlockLength; i += 4)
-            VectorOps::Store(samples + i, v);
     }
 
     // The most history and block samples a jack of the engine holds.

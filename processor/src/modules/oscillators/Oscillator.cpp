@@ -48,6 +48,10 @@ void CopyFromRing(float* out, const float* ring, int64_t start, int64_t n, float
 {
     const int64_t first = start & Oscillator::kRingMask;
     const int64_t run = std::min(n, Oscillator::kRingSize - first);
+    if (run == kBlockLength && n == kBlockLength) { // the engine's block in one run
+        VectorOps::ScaleKnown<kBlockLength>(out, ring + first, gain);
+        return;
+    }
     VectorOps::Scale(out, ring + first, gain, run);
     VectorOps::Scale(out + run, ring, gain, n - run);
 }
