@@ -815,11 +815,12 @@ void SetSteps(Oscillator::Voice& v, int64_t d, int64_t p, int64_t h)
 template <bool keyCurrent = false>
 [[gnu::always_inline]] inline void SetPlainFrequency(Oscillator& osc, Oscillator::Voice& v, float f);
 
+template <bool keyCurrent = false>
 void StepPlainFrequency(Oscillator& osc, Oscillator::Voice& v, const float* mix, int64_t counter)
 {
     float f = v.baseFrequency * v.driftFactor;
     f *= Oscillator::ExponentialFactor(osc.exp4, mix[std::clamp<int64_t>(counter, -kHistoryLength, osc.blockLength - 1)]);
-    SetPlainFrequency(osc, v, f);
+    SetPlainFrequency<keyCurrent>(osc, v, f);
 }
 
 // The rest of such a frequency step from the frequency `f` it found, before
@@ -1087,6 +1088,10 @@ int64_t RunQuiet(Oscillator& osc, Oscillator::Voice& v, int64_t l, FmHold& hold,
             double stepThreshold = threshold;
             bool crossed = false;
             float held = hold.held;
+            // Once a step has moved the frequency (no edge pending), the
+            // recompute key holds for the frequency, period and width as
+            // they stand, until the next step.
+            bool keyCurrent = false;
             // Sample by sample: where the mix moved, the frequency step
             // first; then the phase's step, watched against the threshold.
             const float* mix = hold.mix;
@@ -1094,7 +1099,12 @@ int64_t RunQuiet(Oscillator& osc, Oscillator::Voice& v, int64_t l, FmHold& hold,
             while (n < end) {
                 const int64_t at = std::clamp<int64_t>(counter + n, -kHistoryLength, lastAt);
                 if (!(mix[at] == held)) {
-                    StepPlainFrequency(osc, v, mix, counter + n);
+                    const float before = v.frequency;
+                    if (keyCurrent)
+                        StepPlainFrequency<true>(osc, v, mix, counter + n);
+                    else
+                        StepPlainFrequency(osc, v, mix, counter + n);
+                    keyCurrent = keyCurrent || !(v.frequency == before);
                     held = mix[at];
                     stepIncrement = v.increment;
                     stepThreshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
