@@ -123,7 +123,7 @@ for patch in DefaultPatch DefaultPreset FullVoice FullVoiceFifths FullPatch; do
     awk -v p="$patch" -v i8="$i8" -v i32="$i32" -v t8="$t8" -v t32="$t32" 'BEGIN {
         printf "%-15s %12.1f %12.1f %14.1f %14.3f %12.1f\n", p, i8, i32, (i32 - i8) / 24, (t32 - t8) / 24 / 1000 * 100, 1000 / t32 }'
     if [[ "$patch" == FullVoice* ]]; then
-        worst=$(awk -v w="$worst" -v i8="$i8" -v i32="$i32" 'BEGIN { c = (i32 - i8) / 24; printf "%.1f", c > w ? c : w }')
+        worst=$(awk -v w="$worst" -v i8="$i8" -v i32="$i32" 'BEGIN { c = (i32 - i8) / 24; printf "%.1f", (c > w ? c : w) }')
     fi
 done
 echo "FullVoice, worst chord: $worst instructions per voice-sample"
