@@ -129,16 +129,20 @@ double BoundChaos(double x, double low)
 }
 
 // out[i] = 0 + in[0][i] x gain[0] + in[1][i] x gain[1] + ..., summed in input
-// order as one running sum from +0, four samples at a time.
-template <int kCount>
+// order as one running sum from +0, four samples at a time; n is kKnown
+// where that is not 0 (a loop the compiler lays out in full).
+template <int kCount, int64_t kKnown = 0>
 [[gnu::always_inline]] inline void SumScaled(
     float* out, const float* const* in, const float* gain, int64_t n)
 {
+    if constexpr (kKnown != 0)
+        n = kKnown;
     using VectorOps::Float4;
     Float4 g[kCount];
     for (int j = 0; j < kCount; ++j)
         g[j] = Float4{gain[j], gain[j], gain[j], gain[j]};
     int64_t i = 0;
+#pragma GCC unroll 16
     for (; i + 4 <= n; i += 4) {
         Float4 sum = {0.0f, 0.0f, 0.0f, 0.0f};
         for (int j = 0; j < kCount; ++j)
@@ -194,12 +198,19 @@ void MixFm(Oscillator& osc, int64_t l)
     }
     float* out = mix + first;
     const int64_t n = last - first;
-    switch (count) {
-    case 1: SumScaled<1>(out, inputs, gains, n); break;
-    case 2: SumScaled<2>(out, inputs, gains, n); break;
-    case 3: SumScaled<3>(out, inputs, gains, n); break;
-    default: SumScaled<4>(out, inputs, gains, n); break;
-    }
+    constexpr int64_t kSpan = kHistoryLength + kBlockLength; // the engine's history and block
+    if (n == kSpan && count == 1)
+        SumScaled<1, kSpan>(out, inputs, gains, n);
+    else if (n == kSpan && count == 2)
+        SumScaled<2, kSpan>(out, inputs, gains, n);
+    else if (count == 1)
+        SumScaled<1>(out, inputs, gains, n);
+    else if (count == 2)
+        SumScaled<2>(out, inputs, gains, n);
+    else if (count == 3)
+        SumScaled<3>(out, inputs, gains, n);
+    else
+        SumScaled<4>(out, inputs, gains, n);
 }
 
 // Adds one band-limited step into a ring around `at`. Entry j of the table
