@@ -1,6 +1,6 @@
-// What a voice costs: four patches with 0, 8 and 32 held notes, one second
-// of audio per iteration; the marginal cost of a voice is the difference
-// between 32 and 8 notes over 24. scripts/voice-cost.sh runs these rows under
+// What a voice costs: four patches with 0, 8 and 32 held notes (the full
+// voice on a second, high chord too), one second of audio per iteration; the
+// marginal cost of a voice is the difference between 32 and 8 notes over 24. scripts/voice-cost.sh runs these rows under
 // callgrind (instructions inside RenderMeasured only) and in time. Also the
 // cost of building the engine and the processor.
 #include "OrvexProcessor.h"
@@ -59,13 +59,19 @@ void FullVoice(OrvexProcessor& p)
     Patches::FullVoice(p);
 }
 
-void VoiceCost(benchmark::State& state, void (*patch)(OrvexProcessor&), float sampleRate)
+// The held chords: whole steps up from 36, and a walk in fifths folded into
+// notes 60-107 (high notes have more oscillator edges per sample).
+enum class Chord { WholeSteps, Fifths };
+
+int32_t ChordNote(Chord chord, int32_t k) { return chord == Chord::WholeSteps ? 36 + 2 * k : 60 + (7 * k) % 48; }
+
+void VoiceCost(benchmark::State& state, void (*patch)(OrvexProcessor&), float sampleRate, Chord chord)
 {
     auto processor = MakeProcessor(sampleRate);
     patch(*processor);
     const auto notes = static_cast<int32_t>(state.range(0));
     for (int32_t k = 0; k < notes; ++k)
-        processor->NoteOnOff(36 + 2 * k, 100);
+        processor->NoteOnOff(ChordNote(chord, k), 100);
     const auto blocks = static_cast<int64_t>(sampleRate / static_cast<float>(kBlockLength));
     RenderMeasured(*processor, blocks / 4); // past the attacks
     for (auto _ : state)
@@ -97,17 +103,19 @@ void InitializeProcessor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(VoiceCost, DefaultPatch, DefaultVoice, 44100.0f)
+BENCHMARK_CAPTURE(VoiceCost, DefaultPatch, DefaultVoice, 44100.0f, Chord::WholeSteps)
     ->Arg(0)->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(VoiceCost, DefaultPreset, DefaultPreset, 44100.0f)
+BENCHMARK_CAPTURE(VoiceCost, DefaultPreset, DefaultPreset, 44100.0f, Chord::WholeSteps)
     ->Arg(0)->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(VoiceCost, DefaultPresetAsLoaded, DefaultPresetAsLoaded, 44100.0f)
+BENCHMARK_CAPTURE(VoiceCost, DefaultPresetAsLoaded, DefaultPresetAsLoaded, 44100.0f, Chord::WholeSteps)
     ->Arg(0)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(VoiceCost, FullVoice, FullVoice, 44100.0f)
+BENCHMARK_CAPTURE(VoiceCost, FullVoice, FullVoice, 44100.0f, Chord::WholeSteps)
     ->Arg(0)->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(VoiceCost, FullPatch, Patches::FullPatch, 44100.0f)
+BENCHMARK_CAPTURE(VoiceCost, FullVoiceFifths, FullVoice, 44100.0f, Chord::Fifths)
     ->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(VoiceCost, FullPatch96k, Patches::FullPatch, 96000.0f)
+BENCHMARK_CAPTURE(VoiceCost, FullPatch, Patches::FullPatch, 44100.0f, Chord::WholeSteps)
+    ->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VoiceCost, FullPatch96k, Patches::FullPatch, 96000.0f, Chord::WholeSteps)
     ->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConstructEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(InitializeProcessor)->Unit(benchmark::kMillisecond);

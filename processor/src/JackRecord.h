@@ -35,6 +35,11 @@ struct JackRecord {
     {
         if (samples == nullptr || history <= 0)
             return;
+        if (history == kHistoryLength && blockLength >= kHistoryLength) {
+            // The engine's usual history: a copy of known length, without a loop.
+            VectorOps::Copy(samples - kHistoryLength, samples + blockLength - kHistoryLength, kHistoryLength);
+            return;
+        }
         if (blockLength >= history) // the history's source and its place do not overlap
             VectorOps::Copy(samples - history, samples + blockLength - history, history);
         else
@@ -43,7 +48,11 @@ struct JackRecord {
 
     void Fill(float value)
     {
-        if (samples != nullptr)
+        if (samples == nullptr)
+            return;
+        if (blockLength == kBlockLength)
+            VectorOps::FillKnown<kBlockLength>(samples, value); // the engine's block
+        else
             VectorOps::Fill(samples, value, blockLength);
     }
 
@@ -91,8 +100,10 @@ struct JackRecord {
         allStatic = true;
         for (int64_t k = 0; k < kInputs; ++k) {
             sources[k] = nullptr;
+            if (amounts[k] == 0.0f) // an input turned down is not read at all
+                continue;
             const JackRecord* source = Source(inputs[k], voice);
-            if (source == nullptr || source->samples == nullptr || amounts[k] == 0.0f)
+            if (source == nullptr || source->samples == nullptr)
                 continue;
             sources[k] = source;
             any = true;

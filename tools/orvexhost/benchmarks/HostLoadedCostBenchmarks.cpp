@@ -14,6 +14,15 @@
 //     it, such as "BareSynthInstrum" of tools/baresynth's module), alternating, given silent blocks in real time
 //     from a host thread; each instance's process call is timed on its own (the first of each block left
 //     out, it pays for the wake). Counters: microseconds per instance-block for A, for B, and B - A.
+//   ThirtyTwoSilentVsBare/side_chain:0|1: 32 instances of the plug-in against 32 of the bare
+//     instrument (tools/baresynth), all in this process, on one core (the first this process may
+//     run on: start it under taskset to choose which). Rounds of one second of silent blocks in real
+//     time for the 32 of one module, then the 32 of the other (which goes first alternates); per
+//     round the CPU time of the host thread over the blocks' process calls, per host block. With
+//     side_chain:1 each block also passes the plug-in's side-chain bus, zeros flagged silent, as a
+//     DAW passes an empty one. Counters: the medians over the rounds of the plug-in's and the bare
+//     instrument's microseconds per host block (32 calls each) and of their ratio (vs_bare), and
+//     the ratio's lowest and highest round.
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 
 #include "BenchmarkSmokeRun.h"
@@ -22,9 +31,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+#include <sched.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -194,8 +208,115 @@ void SilenceRealTimeAB(benchmark::State& state)
     state.counters["b_minus_a_us"] = times.Microseconds(1) - times.Microseconds(0);
 }
 
+// Pins the calling thread to the first core this process may run on; false when it cannot.
+bool PinToOneCore()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return false;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed))
+            continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        return pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+    }
+    return false;
+}
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// Blocks in real time for every track, from the calling thread; the CPU time it spent in the
+// tracks' process calls, in microseconds per host block.
+double MicrosecondsPerBlock(const Tracks& tracks, int64_t blocks, bool sideChain)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration<double>(SdkInstance::kBlockFrames / SdkInstance::kSampleRate);
+    const Clock::time_point start = Clock::now();
+    double seconds = 0.0;
+    for (int64_t block = 0; block < blocks; ++block) {
+        const double before = ThreadCpuSeconds();
+        for (const auto& track : tracks)
+            track->RenderSilence(sideChain);
+        seconds += ThreadCpuSeconds() - before;
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(period * (block + 1)));
+    }
+    return blocks > 0 ? 1e6 * seconds / static_cast<double>(blocks) : 0.0;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+void ThirtyTwoSilentVsBare(benchmark::State& state)
+{
+    const bool sideChain = state.range(0) != 0;
+    NamedHostApplication host(u"Host Cost Benchmark");
+    const SdkModule plugin(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
+    const SdkModule bare(OrvexTest::BuildTreePath(ORVEX_BARESYNTH_PATH));
+    if (plugin.Factory() == nullptr || bare.Factory() == nullptr) {
+        state.SkipWithError("a module did not load");
+        return;
+    }
+    Tracks tracks[2]; // the plug-in's, the bare instrument's
+    for (int module = 0; module < 2; ++module) {
+        for (int index = 0; index < kTracks; ++index) {
+            tracks[module].push_back(std::make_unique<SdkInstance>(*(module == 0 ? plugin : bare).Factory(), &host,
+                module == 0 ? SdkInstance::kInstrumentClass : SdkInstance::kBareSynthClass));
+            if (!tracks[module].back()->Started() || !tracks[module].back()->Activate()) {
+                state.SkipWithError("an instance did not start");
+                return;
+            }
+        }
+    }
+    const int rounds = BenchmarkFigure(9, 1);
+    const int64_t blocks = static_cast<int64_t>(BenchmarkFigure(1.0, 0.05) * static_cast<double>(kBlocksPerSecond));
+    std::vector<double> times[2];
+    std::vector<double> ratios;
+    bool pinned = false;
+    for (auto _ : state) {
+        std::thread audio([&] {
+            pinned = PinToOneCore();
+            for (int module = 0; module < 2; ++module)
+                MicrosecondsPerBlock(tracks[module], 2 * kBlocksPerSecond, sideChain); // past the start-up fade
+            for (int round = 0; round < rounds; ++round) {
+                double us[2] = {0.0, 0.0};
+                for (int turn = 0; turn < 2; ++turn) {
+                    const int module = (round + turn) % 2;
+                    us[module] = MicrosecondsPerBlock(tracks[module], blocks, sideChain);
+                    times[module].push_back(us[module]);
+                }
+                ratios.push_back(us[1] > 0.0 ? us[0] / us[1] : 0.0);
+            }
+        });
+        audio.join();
+    }
+    if (!pinned) {
+        state.SkipWithError("the host thread could not be pinned to one core");
+        return;
+    }
+    state.counters["orvex_us_per_block"] = Median(times[0]);
+    state.counters["bare_us_per_block"] = Median(times[1]);
+    state.counters["vs_bare"] = Median(ratios);
+    state.counters["vs_bare_lowest"] = ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end());
+    state.counters["vs_bare_highest"] = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
+}
+
 } // namespace
 
 BENCHMARK(HostLoadedSilence)->Iterations(BenchmarkFigure(3, 1))->Unit(benchmark::kMillisecond);
 BENCHMARK(HostLoadedSilenceThirtyTwo)->Iterations(BenchmarkFigure(3, 1))->Unit(benchmark::kMillisecond);
 BENCHMARK(SilenceRealTimeAB)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThirtyTwoSilentVsBare)->ArgName("side_chain")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

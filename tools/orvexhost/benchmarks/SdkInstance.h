@@ -64,6 +64,7 @@ public:
             return false;
         if (outputs > 0)
             mComponent->activateBus(kAudio, kOutput, 0, true);
+        mHasInput = mComponent->getBusCount(kAudio, kInput) > 0;
         if (mComponent->getBusCount(kEvent, kInput) > 0)
             mComponent->activateBus(kEvent, kInput, 0, true);
         if (mComponent->setActive(true) != kResultOk)
@@ -82,8 +83,10 @@ public:
     }
     Steinberg::Vst::IAudioProcessor* Processor() const { return mProcessor; }
 
-    // One block of a silent track: no events, no parameter changes, a playing transport.
-    void RenderSilence()
+    // One block of a silent track: no events, no parameter changes, a playing transport. With
+    // `silentInput`, an instance with an audio input bus (the side-chain) gets a stereo input of
+    // zeros flagged silent, as a DAW passes an empty side-chain.
+    void RenderSilence(bool silentInput = false)
     {
         using namespace Steinberg::Vst;
         if (!mActive)
@@ -92,6 +95,11 @@ public:
         AudioBusBuffers output{};
         output.numChannels = 2;
         output.channelBuffers32 = channels.data();
+        std::array<float*, 2> inputChannels{mInputLeft.data(), mInputRight.data()};
+        AudioBusBuffers input{};
+        input.numChannels = 2;
+        input.channelBuffers32 = inputChannels.data();
+        input.silenceFlags = 3;
         ProcessContext context{};
         context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid;
         context.sampleRate = kSampleRate;
@@ -103,6 +111,10 @@ public:
         data.numSamples = kBlockFrames;
         data.numOutputs = 1;
         data.outputs = &output;
+        if (silentInput && mHasInput) {
+            data.numInputs = 1;
+            data.inputs = &input;
+        }
         data.processContext = &context;
         mProcessor->process(data);
         mPosition += kBlockFrames;
@@ -113,7 +125,10 @@ private:
     Steinberg::Vst::IAudioProcessor* mProcessor = nullptr;
     bool mInitialised = false;
     bool mActive = false;
+    bool mHasInput = false; // an audio input bus (the side-chain), left as the instance set it up
     Steinberg::int64 mPosition = 0;
     std::array<float, kBlockFrames> mLeft{};
     std::array<float, kBlockFrames> mRight{};
+    std::array<float, kBlockFrames> mInputLeft{};
+    std::array<float, kBlockFrames> mInputRight{};
 };

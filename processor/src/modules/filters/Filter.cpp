@@ -997,6 +997,20 @@ template <int N>
         read(i, Float4{lane(0)[i], lane(1)[i], lane(2)[i], lane(3)[i]});
 }
 
+// Whether two vectors differ in any bit (four floats: one byte compare).
+template <typename V>
+[[gnu::always_inline]] inline bool DifferentBits(const V& a, const V& b)
+{
+    if constexpr (sizeof(V) == 16) {
+        __m128i x, y;
+        __builtin_memcpy(&x, &a, sizeof x);
+        __builtin_memcpy(&y, &b, sizeof y);
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) != 0xffff;
+    } else {
+        return __builtin_memcmp(&a, &b, sizeof a) != 0;
+    }
+}
+
 // The per-sample loop of N two-pole voices of one type (`kType`, a
 // compile-time constant where the type is known, so that the coefficients'
 // branches fold away), in three passes, so that the long chain from a
@@ -1042,7 +1056,7 @@ template <int N, typename Type>
         DoubleN warpedAt[kBlockLength];
         bool moved[kBlockLength];
         for (int64_t i = 0; i < n; ++i) {
-            moved[i] = i == 0 || __builtin_memcmp(&angles[i], &angles[i - 1], sizeof(angles[i])) != 0;
+            moved[i] = i == 0 || DifferentBits(angles[i], angles[i - 1]);
             if (!moved[i])
                 continue;
             const DoubleN tangent = Widen<N>(VoiceLanes::ReadTable<N>(f.tan, WidenLanes<N>(angles[i])));

@@ -221,6 +221,30 @@ bool Rests(const Vca& vca, int64_t v)
 
 // One group's sounding voices (`active` lanes): the gains of the group,
 // then each voice's inputs mixed and scaled by its gain.
+// out[i] = (a[i] x ga (+ b[i] x gb with kBoth)) x gain[i], in that order: the
+// values a pass per step would give, in one pass.
+template <bool kBoth>
+void ScaleMixed(float* out, const float* a, float ga, const float* b, float gb, const float* gain, int64_t n)
+{
+    using VectorOps::Load;
+    const Float4 va = {ga, ga, ga, ga};
+    const Float4 vb = {gb, gb, gb, gb};
+    int64_t i = 0;
+#pragma GCC unroll 4
+    for (; i + 4 <= n; i += 4) {
+        Float4 x = Load(a + i) * va;
+        if constexpr (kBoth)
+            x = x + Load(b + i) * vb;
+        VectorOps::Store(out + i, x * Load(gain + i));
+    }
+    for (; i < n; ++i) {
+        float x = a[i] * ga;
+        if constexpr (kBoth)
+            x = x + b[i] * gb;
+        out[i] = x * gain[i];
+    }
+}
+
 void RenderGroup(Vca& vca, int64_t group, unsigned active)
 {
     const int64_t n = vca.blockLength;
@@ -271,14 +295,12 @@ void RenderGroup(Vca& vca, int64_t group, unsigned active)
             VectorOps::Fill(out, 0.0f, n);
             return;
         }
-        if (audio2Used) {
-            VectorOps::Scale(out, in2->samples, vca.audio2Amount, n);
-            if (audio1Used)
-                VectorOps::AddScaled(out, in1->samples, vca.audio1Amount, n);
-        } else {
-            VectorOps::Scale(out, in1->samples, vca.audio1Amount, n);
-        }
-        VectorOps::Multiply(out, gain[lane], n);
+        if (audio2Used && audio1Used)
+            ScaleMixed<true>(out, in2->samples, vca.audio2Amount, in1->samples, vca.audio1Amount, gain[lane], n);
+        else if (audio2Used)
+            ScaleMixed<false>(out, in2->samples, vca.audio2Amount, nullptr, 0.0f, gain[lane], n);
+        else
+            ScaleMixed<false>(out, in1->samples, vca.audio1Amount, nullptr, 0.0f, gain[lane], n);
     });
 }
 

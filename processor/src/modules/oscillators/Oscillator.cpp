@@ -48,6 +48,10 @@ void CopyFromRing(float* out, const float* ring, int64_t start, int64_t n, float
 {
     const int64_t first = start & Oscillator::kRingMask;
     const int64_t run = std::min(n, Oscillator::kRingSize - first);
+    if (run == kBlockLength && n == kBlockLength) { // the engine's block in one run
+        VectorOps::ScaleKnown<kBlockLength>(out, ring + first, gain);
+        return;
+    }
     VectorOps::Scale(out, ring + first, gain, run);
     VectorOps::Scale(out + run, ring, gain, n - run);
 }
@@ -124,6 +128,35 @@ double BoundChaos(double x, double low)
     return x;
 }
 
+// out[i] = 0 + in[0][i] x gain[0] + in[1][i] x gain[1] + ..., summed in input
+// order as one running sum from +0, four samples at a time; n is kKnown
+// where that is not 0 (a loop the compiler lays out in full).
+template <int kCount, int64_t kKnown = 0>
+[[gnu::always_inline]] inline void SumScaled(
+    float* out, const float* const* in, const float* gain, int64_t n)
+{
+    if constexpr (kKnown != 0)
+        n = kKnown;
+    using VectorOps::Float4;
+    Float4 g[kCount];
+    for (int j = 0; j < kCount; ++j)
+        g[j] = Float4{gain[j], gain[j], gain[j], gain[j]};
+    int64_t i = 0;
+#pragma GCC unroll 16
+    for (; i + 4 <= n; i += 4) {
+        Float4 sum = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (int j = 0; j < kCount; ++j)
+            sum = sum + VectorOps::Load(in[j] + i) * g[j];
+        VectorOps::Store(out + i, sum);
+    }
+    for (; i < n; ++i) {
+        float sum = 0.0f;
+        for (int j = 0; j < kCount; ++j)
+            sum = sum + in[j][i] * gain[j];
+        out[i] = sum;
+    }
+}
+
 // Sums the connected FM inputs of a voice into the mix buffer.
 void MixFm(Oscillator& osc, int64_t l)
 {
@@ -154,13 +187,30 @@ void MixFm(Oscillator& osc, int64_t l)
     }
     const int64_t first = -kHistoryLength;
     const int64_t last = osc.blockLength;
-    // Input by input, each sample summed in input order as one running sum
-    // from 0 would be: the same values, in loops the compiler can widen.
-    std::fill(mix + first, mix + last, 0.0f);
+    const float* inputs[Oscillator::kFmInputs];
+    float gains[Oscillator::kFmInputs];
+    int64_t count = 0;
     for (int64_t k = 0; k < Oscillator::kFmInputs; ++k) {
-        if (sources[k] != nullptr)
-            VectorOps::AddScaled(mix + first, sources[k]->samples + first, osc.fmAmounts[k], last - first);
+        if (sources[k] != nullptr) {
+            inputs[count] = sources[k]->samples + first;
+            gains[count++] = osc.fmAmounts[k];
+        }
     }
+    float* out = mix + first;
+    const int64_t n = last - first;
+    constexpr int64_t kSpan = kHistoryLength + kBlockLength; // the engine's history and block
+    if (n == kSpan && count == 1)
+        SumScaled<1, kSpan>(out, inputs, gains, n);
+    else if (n == kSpan && count == 2)
+        SumScaled<2, kSpan>(out, inputs, gains, n);
+    else if (count == 1)
+        SumScaled<1>(out, inputs, gains, n);
+    else if (count == 2)
+        SumScaled<2>(out, inputs, gains, n);
+    else if (count == 3)
+        SumScaled<3>(out, inputs, gains, n);
+    else
+        SumScaled<4>(out, inputs, gains, n);
 }
 
 // Adds one band-limited step into a ring around `at`. Entry j of the table
@@ -169,7 +219,7 @@ void MixFm(Oscillator& osc, int64_t l)
 // from `at` on T[j] - 1, T[j + d] - 1, ... (while it stays inside the table).
 // `add` takes runs: (ring index of the first, entries, count, minus one).
 template <typename AddRun>
-void PlaceStep(const BlepTable& table, int64_t j, int64_t at, AddRun add)
+[[gnu::always_inline]] inline void PlaceStep(const BlepTable& table, int64_t j, int64_t at, AddRun add)
 {
     const int64_t d = table.subSamples;
     if (j >= d && j < table.length) {
@@ -198,7 +248,7 @@ typedef double Double4 __attribute__((vector_size(32)));
 // Calls run(ring offset, entry offset, count) over the stretches of `n`
 // entries from ring index `start` that do not wrap.
 template <typename Run>
-void ForRingRuns(int64_t start, int64_t n, Run run)
+[[gnu::always_inline]] inline void ForRingRuns(int64_t start, int64_t n, Run run)
 {
     for (int64_t k = 0; k < n;) {
         const int64_t r = (start + k) & Oscillator::kRingMask;
@@ -220,7 +270,7 @@ template <bool kMinusOne>
 }
 
 template <bool kMinusOne>
-double StepValue(float entry)
+[[gnu::always_inline]] inline double StepValue(float entry)
 {
     return kMinusOne ? static_cast<double>(entry) - 1.0 : static_cast<double>(entry);
 }
@@ -228,9 +278,9 @@ double StepValue(float entry)
 // The adders take the ring entries, the table entries and whether the step
 // values are the entries minus one (a std::bool_constant).
 template <bool kMinusOne, typename AddFour, typename AddOne>
-void AddStepRun(float* ring, int64_t start, const float* entries, int64_t n, AddFour addFour, AddOne addOne)
+[[gnu::always_inline]] inline void AddStepRun(float* ring, int64_t start, const float* entries, int64_t n, AddFour addFour, AddOne addOne)
 {
-    ForRingRuns(start, n, [&](int64_t r, int64_t k, int64_t count) {
+    ForRingRuns(start, n, [&](int64_t r, int64_t k, int64_t count) __attribute__((always_inline)) {
         float* out = ring + r;
         const float* in = entries + k;
         int64_t i = 0;
@@ -244,9 +294,9 @@ void AddStepRun(float* ring, int64_t start, const float* entries, int64_t n, Add
 // Adds one step into a ring through PlaceStep: `addFour` takes four ring
 // entries and their step values, `addOne` one.
 template <typename AddFour, typename AddOne>
-void AddStep(const BlepTable& table, float* ring, int64_t j, int64_t at, AddFour addFour, AddOne addOne)
+[[gnu::always_inline]] inline void AddStep(const BlepTable& table, float* ring, int64_t j, int64_t at, AddFour addFour, AddOne addOne)
 {
-    PlaceStep(table, j, at, [&](int64_t start, const float* entries, int64_t n, bool minusOne) {
+    PlaceStep(table, j, at, [&](int64_t start, const float* entries, int64_t n, bool minusOne) __attribute__((always_inline)) {
         if (minusOne)
             AddStepRun<true>(ring, start, entries, n, addFour, addOne);
         else
@@ -365,7 +415,55 @@ template <bool down>
     }
 }
 
-void ApplyEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edge)
+// Whether the processor has AVX, asked once as the library loads.
+const bool kWideSteps = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
+
+// An edge's band-limited steps into the saw's and the pulse's rings (those
+// written) around ring index `at`, entry j of the table there.
+[[gnu::always_inline]] inline void AddEdgeStepsIn(
+    const Oscillator& osc, float* saw, float* pulse, int64_t j, int64_t at, const Edge& edge)
+{
+    if (osc.sawWritten != 0 && edge.newState == 1 && edge.sawStep != 0.0) {
+        const double step = edge.sawStep;
+        // saw = float(saw + value x step), in double
+        const Double4 steps = {step, step, step, step};
+        AddStep(
+            osc.blep, saw, j, at,
+            [&](float* out, const float* in, auto minusOne) __attribute__((always_inline)) {
+                Double4 values;
+                StepValues<decltype(minusOne)::value>(in, values);
+                const Double4 sum = __builtin_convertvector(VectorOps::Load(out), Double4) + values * steps;
+                VectorOps::Store(out, __builtin_convertvector(sum, VectorOps::Float4));
+            },
+            [&](float& out, float entry, auto minusOne) __attribute__((always_inline)) {
+                out = static_cast<float>(out + StepValue<decltype(minusOne)::value>(entry) * step);
+            });
+    }
+    if (osc.pulseRingUsed != 0 && edge.pulseStep != 0.0) {
+        const float step = static_cast<float>(edge.pulseStep);
+        // pulse += float(value) x step
+        const VectorOps::Float4 steps = {step, step, step, step};
+        AddStep(
+            osc.blep, pulse, j, at,
+            [&](float* out, const float* in, auto minusOne) __attribute__((always_inline)) {
+                VectorOps::Float4 value = VectorOps::Load(in); // an entry is exact as float
+                if constexpr (decltype(minusOne)::value) {
+                    Double4 values;
+                    StepValues<true>(in, values);
+                    value = __builtin_convertvector(values, VectorOps::Float4);
+                }
+                VectorOps::Store(out, VectorOps::Load(out) + value * steps);
+            },
+            [&](float& out, float entry, auto minusOne) __attribute__((always_inline)) {
+                out += static_cast<float>(StepValue<decltype(minusOne)::value>(entry)) * step;
+            });
+    }
+}
+
+[[gnu::always_inline]] inline void ApplyEdgeIn(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edge)
 {
     float* saw = RingOf(osc.sawRing, l);
     float* pulse = RingOf(osc.pulseRing, l);
@@ -376,41 +474,7 @@ void ApplyEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edg
     const int64_t past = Round(static_cast<double>(v.periodSubSamples) * (0.5 - v.phase)) - edge.positionBase;
     v.position = past;
     const int64_t j = past + edge.edgeIndex;
-    if (osc.sawWritten != 0 && edge.newState == 1 && edge.sawStep != 0.0) {
-        const double step = edge.sawStep;
-        // saw = float(saw + value x step), in double
-        const Double4 steps = {step, step, step, step};
-        AddStep(
-            osc.blep, saw, j, at,
-            [&](float* out, const float* in, auto minusOne) {
-                Double4 values;
-                StepValues<decltype(minusOne)::value>(in, values);
-                const Double4 sum = __builtin_convertvector(VectorOps::Load(out), Double4) + values * steps;
-                VectorOps::Store(out, __builtin_convertvector(sum, VectorOps::Float4));
-            },
-            [&](float& out, float entry, auto minusOne) {
-                out = static_cast<float>(out + StepValue<decltype(minusOne)::value>(entry) * step);
-            });
-    }
-    if (osc.pulseRingUsed != 0 && edge.pulseStep != 0.0) {
-        const float step = static_cast<float>(edge.pulseStep);
-        // pulse += float(value) x step
-        const VectorOps::Float4 steps = {step, step, step, step};
-        AddStep(
-            osc.blep, pulse, j, at,
-            [&](float* out, const float* in, auto minusOne) {
-                VectorOps::Float4 value = VectorOps::Load(in); // an entry is exact as float
-                if constexpr (decltype(minusOne)::value) {
-                    Double4 values;
-                    StepValues<true>(in, values);
-                    value = __builtin_convertvector(values, VectorOps::Float4);
-                }
-                VectorOps::Store(out, VectorOps::Load(out) + value * steps);
-            },
-            [&](float& out, float entry, auto minusOne) {
-                out += static_cast<float>(StepValue<decltype(minusOne)::value>(entry)) * step;
-            });
-    }
+    AddEdgeStepsIn(osc, saw, pulse, j, at, edge);
     v.phase += edge.sawStep;
     v.pulseLevel += static_cast<float>(edge.pulseStep);
     v.edgePending = 0;
@@ -457,6 +521,25 @@ void ApplyEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edg
     osc.chunkCounter -= std::max<int64_t>(edge.stepBack, 0);
     v.phase = static_cast<float>(phase);
     TakeWaitingValues(osc, v, l, edge.newState);
+}
+
+void ApplyEdgeNarrow(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edge)
+{
+    ApplyEdgeIn(osc, v, l, edge);
+}
+
+// The same operations on each value, the steps four doubles to an instruction (AVX).
+[[gnu::target("avx")]] void ApplyEdgeWide(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edge)
+{
+    ApplyEdgeIn(osc, v, l, edge);
+}
+
+inline void ApplyEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edge)
+{
+    if (kWideSteps)
+        ApplyEdgeWide(osc, v, l, edge);
+    else
+        ApplyEdgeNarrow(osc, v, l, edge);
 }
 
 double JitterDepth(float f)
@@ -600,8 +683,8 @@ bool CanRunQuiet(const Oscillator& osc, const Oscillator::Voice& v)
 // ring the sub-sample count, which grows by d per sample from `position`.
 // Four samples at a time where the ring does not wrap; the same operations
 // per sample as one at a time.
-void AddRamp(Oscillator& osc, int64_t l, int64_t first, const double* phases, int64_t n, float level,
-             int64_t position)
+[[gnu::always_inline]] inline void AddRamp(Oscillator& osc, int64_t l, int64_t first, const double* phases, int64_t n,
+    float level, int64_t position)
 {
     using VectorOps::Float4;
     typedef int64_t Int2 __attribute__((vector_size(16)));
@@ -743,11 +826,12 @@ void SetSteps(Oscillator::Voice& v, int64_t d, int64_t p, int64_t h)
 template <bool keyCurrent = false>
 [[gnu::always_inline]] inline void SetPlainFrequency(Oscillator& osc, Oscillator::Voice& v, float f);
 
+template <bool keyCurrent = false>
 void StepPlainFrequency(Oscillator& osc, Oscillator::Voice& v, const float* mix, int64_t counter)
 {
     float f = v.baseFrequency * v.driftFactor;
     f *= Oscillator::ExponentialFactor(osc.exp4, mix[std::clamp<int64_t>(counter, -kHistoryLength, osc.blockLength - 1)]);
-    SetPlainFrequency(osc, v, f);
+    SetPlainFrequency<keyCurrent>(osc, v, f);
 }
 
 // The rest of such a frequency step from the frequency `f` it found, before
@@ -826,7 +910,8 @@ bool LateSteps(double& phase, double increment, double* out, int64_t count)
 
 // Writes a quiet run's first `n` samples (their phases in `phases`) and
 // moves the voice on by them.
-void CommitRamp(Oscillator& osc, Oscillator::Voice& v, int64_t l, const double* phases, int64_t n, double phase)
+[[gnu::always_inline]] inline void CommitRampIn(
+    Oscillator& osc, Oscillator::Voice& v, int64_t l, const double* phases, int64_t n, double phase)
 {
     if ((osc.sawWritten | osc.pulseWritten | osc.positionsWritten) != 0)
         AddRamp(osc, l, osc.current, phases, n, v.pulseLevel, v.position);
@@ -843,6 +928,26 @@ void CommitRamp(Oscillator& osc, Oscillator::Voice& v, int64_t l, const double* 
     osc.current += n;
     osc.previous = osc.current - 1;
     osc.chunkCounter += n;
+}
+
+void CommitRampNarrow(Oscillator& osc, Oscillator::Voice& v, int64_t l, const double* phases, int64_t n, double phase)
+{
+    CommitRampIn(osc, v, l, phases, n, phase);
+}
+
+// The same operations on each sample, the saw's phases four doubles to an instruction (AVX).
+[[gnu::target("avx")]] void CommitRampWide(
+    Oscillator& osc, Oscillator::Voice& v, int64_t l, const double* phases, int64_t n, double phase)
+{
+    CommitRampIn(osc, v, l, phases, n, phase);
+}
+
+void CommitRamp(Oscillator& osc, Oscillator::Voice& v, int64_t l, const double* phases, int64_t n, double phase)
+{
+    if (kWideSteps)
+        CommitRampWide(osc, v, l, phases, n, phase);
+    else
+        CommitRampNarrow(osc, v, l, phases, n, phase);
 }
 
 // Acts on the natural edge due at the sample after a committed run, as the
@@ -994,6 +1099,10 @@ int64_t RunQuiet(Oscillator& osc, Oscillator::Voice& v, int64_t l, FmHold& hold,
             double stepThreshold = threshold;
             bool crossed = false;
             float held = hold.held;
+            // Once a step has moved the frequency (no edge pending), the
+            // recompute key holds for the frequency, period and width as
+            // they stand, until the next step.
+            bool keyCurrent = false;
             // Sample by sample: where the mix moved, the frequency step
             // first; then the phase's step, watched against the threshold.
             const float* mix = hold.mix;
@@ -1001,7 +1110,12 @@ int64_t RunQuiet(Oscillator& osc, Oscillator::Voice& v, int64_t l, FmHold& hold,
             while (n < end) {
                 const int64_t at = std::clamp<int64_t>(counter + n, -kHistoryLength, lastAt);
                 if (!(mix[at] == held)) {
-                    StepPlainFrequency(osc, v, mix, counter + n);
+                    const float before = v.frequency;
+                    if (keyCurrent)
+                        StepPlainFrequency<true>(osc, v, mix, counter + n);
+                    else
+                        StepPlainFrequency(osc, v, mix, counter + n);
+                    keyCurrent = keyCurrent || !(v.frequency == before);
                     held = mix[at];
                     stepIncrement = v.increment;
                     stepThreshold = v.state != 0 ? v.highThreshold : v.lowThreshold;

@@ -152,6 +152,28 @@ inline void Clip(float* x, float limit, int64_t n)
         x[i] = x[i] > limit ? limit : (x[i] < -limit ? -limit : x[i]);
 }
 
+// The same over a run whose length N (a multiple of four) is known when
+// compiled, such as the engine's block: no loop control is left.
+template <int64_t N>
+inline void FillKnown(float* out, float value)
+{
+    static_assert(N % 4 == 0);
+    const Float4 v = {value, value, value, value};
+#pragma GCC unroll 16
+    for (int64_t i = 0; i < N; i += 4)
+        Store(out + i, v);
+}
+
+template <int64_t N>
+inline void ScaleKnown(float* out, const float* in, float gain)
+{
+    static_assert(N % 4 == 0);
+    const Float4 g = {gain, gain, gain, gain};
+#pragma GCC unroll 16
+    for (int64_t i = 0; i < N; i += 4)
+        Store(out + i, Load(in + i) * g);
+}
+
 // Whether two floats are the same bit for bit (signed zeros differ, a NaN
 // equals itself): the test for a recurrence having reached its fixed point.
 inline bool SameBits(float a, float b) { return __builtin_memcmp(&a, &b, sizeof(a)) == 0; }

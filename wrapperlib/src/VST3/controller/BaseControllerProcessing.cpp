@@ -394,6 +394,7 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
     tresult result = kResultOk;
     bool silent = false; // the first output bus known to hold +0: not clipped, flagged for the host
     try {
+        mAudio->HideSilentInputs(data);
         mAudio->ProtectInputs(data);
         if (data.numSamples > 0 && data.numOutputs > 0) {
             if (data.numSamples <= static_cast<int32>(PlugInsMixer::kMaxFrames)) {

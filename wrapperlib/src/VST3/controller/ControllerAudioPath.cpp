@@ -114,12 +114,35 @@ bool ControllerAudioPath::ProtectInputs(Steinberg::Vst::ProcessData& data)
     return true;
 }
 
+void ControllerAudioPath::HideSilentInputs(Steinberg::Vst::ProcessData& data)
+{
+    mHiddenInputChannels.fill(nullptr);
+    if (data.inputs == nullptr)
+        return;
+    const int32_t buses = std::min(data.numInputs, static_cast<int32_t>(mHiddenInputChannels.size()));
+    for (int32_t bus = 0; bus < buses; ++bus) {
+        Steinberg::Vst::AudioBusBuffers& input = data.inputs[bus];
+        if (input.numChannels <= 0 || input.channelBuffers32 == nullptr)
+            continue;
+        const Steinberg::uint64 all = AllChannels(input.numChannels);
+        if ((input.silenceFlags & all) != all)
+            continue;
+        mHiddenInputChannels[static_cast<size_t>(bus)] = input.channelBuffers32;
+        input.channelBuffers32 = nullptr;
+    }
+}
+
 void ControllerAudioPath::RestoreInputs(Steinberg::Vst::ProcessData& data)
 {
     if (mHostInputChannels != nullptr && data.numInputs > 0 && data.inputs != nullptr)
         data.inputs[0].channelBuffers32 = mHostInputChannels;
     mHostInputChannels = nullptr;
     mInputChannelPointers[0] = mInputChannelPointers[1] = nullptr;
+    for (size_t bus = 0; bus < mHiddenInputChannels.size(); ++bus) {
+        if (mHiddenInputChannels[bus] != nullptr && static_cast<int32_t>(bus) < data.numInputs && data.inputs != nullptr)
+            data.inputs[bus].channelBuffers32 = mHiddenInputChannels[bus];
+        mHiddenInputChannels[bus] = nullptr;
+    }
 }
 
 void ControllerAudioPath::SilenceOutputs(Steinberg::Vst::ProcessData& data)

@@ -84,7 +84,11 @@ public:
     // Gives the engine a copy of each input channel the host passes in place of
     // the matching output channel; false when nothing was replaced. Audio thread.
     bool ProtectInputs(Steinberg::Vst::ProcessData& data);
-    // Puts the host's input channel array back.
+    // Passes on no input bus whose every channel the host flags silent: the engine
+    // hears it as a bus switched off (silence) and nothing copies it. Before
+    // ProtectInputs. Audio thread.
+    void HideSilentInputs(Steinberg::Vst::ProcessData& data);
+    // Puts the host's input channel arrays back (those ProtectInputs and HideSilentInputs replaced).
     void RestoreInputs(Steinberg::Vst::ProcessData& data);
 
     // Cuts host blocks longer than the mixer takes (audio thread; sized on the message thread).
@@ -163,6 +167,8 @@ private:
     std::array<std::vector<float>, 2> mInputCopies;
     float* mInputChannelPointers[2] = {nullptr, nullptr};
     float** mHostInputChannels = nullptr;
+    // The channel arrays of the input buses HideSilentInputs held back (the engine reads two buses at most).
+    std::array<float**, 2> mHiddenInputChannels{};
     HostBlockSplitter mSplitter;
 };
 

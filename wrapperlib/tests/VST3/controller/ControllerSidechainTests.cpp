@@ -1,6 +1,6 @@
 // The side-chain bus feeds the engine's external input: a sine on it, heard
-// through the envelope follower, opens the VCA; switched off, the bus is silence
-// and the instrument still plays.
+// through the envelope follower, opens the VCA; switched off, or flagged silent
+// by the host on every channel, the bus is silence and the instrument still plays.
 #include "ControllerAudioTestSupport.h"
 
 #include <cmath>
@@ -31,8 +31,9 @@ protected:
     }
 
     // Half a second of C3 held, with a 220 Hz sine (or silence) on the side-chain
-    // bus, or no side-chain bus at all; the output's RMS.
-    float RenderRms(bool sine, bool withBus, const std::vector<std::pair<std::string, double>>& hostValues = {})
+    // bus (its silence flags `inputFlags`), or no side-chain bus at all; the output's RMS.
+    float RenderRms(bool sine, bool withBus, const std::vector<std::pair<std::string, double>>& hostValues = {},
+                    uint64 inputFlags = 0)
     {
         constexpr int32_t kBlock = 256;
         StereoBlock block(kBlock);
@@ -41,6 +42,7 @@ protected:
         Vst::AudioBusBuffers input{};
         input.numChannels = 2;
         input.channelBuffers32 = inChannels;
+        input.silenceFlags = inputFlags;
         if (withBus) {
             block.data.numInputs = 1;
             block.data.inputs = &input;
@@ -63,6 +65,7 @@ protected:
                     sine ? static_cast<float>(0.8 * std::sin(phase)) : 0.0f;
             }
             EXPECT_EQ(Processor()->process(block.data), kResultOk);
+            EXPECT_EQ(input.channelBuffers32, inChannels) << "the host's channels are given back";
             for (const float sample : block.left) {
                 sum += static_cast<double>(sample) * sample;
                 ++count;
@@ -86,9 +89,18 @@ TEST_F(ControllerSidechain, ASineOnTheSidechainDrivesTheEnvelopeFollower)
     const std::vector<std::pair<std::string, double>> levels = {{"AMOUNT_EXTERNAL_AUDIO", 1.0},
                                                                 {"AMOUNT_AUDIO_ENV_FOLLOW", 0.3}};
     const float quiet = RenderRms(false, true, levels);
+    // The host's silence flags: a bus flagged silent on every channel is silence whatever
+    // its buffers hold (rendered before the sine, whose envelope would still decay).
+    const float flaggedSilent = RenderRms(true, true, levels, 3);
     const float driven = RenderRms(true, true, levels);
     EXPECT_GT(driven, 0.005f);
     EXPECT_GT(driven, 4.0f * quiet) << "quiet " << quiet << ", driven " << driven;
+    EXPECT_LT(flaggedSilent, 2.0f * quiet) << "flagged silent " << flaggedSilent << ", quiet " << quiet;
+    // A bus flagged silent on some channels only is read as it is.
+    for (const uint64 flags : {uint64{1}, uint64{2}}) {
+        const float rms = RenderRms(true, true, levels, flags);
+        EXPECT_GT(rms, 0.5f * driven) << "flags " << flags << ": " << rms << ", driven " << driven;
+    }
 }
 
 TEST_F(ControllerSidechain, WithTheBusSwitchedOffTheInstrumentStillPlays)
