@@ -40,14 +40,6 @@ int HoldingComponentHandler::LatencyRestarts() const
     return mLatencyRestarts;
 }
 
-tresult PLUGIN_API HoldingComponentHandler::queryInterface(const TUID iid, void** object)
-{
-    QUERY_INTERFACE(iid, object, FUnknown::iid, Vst::IComponentHandler)
-    QUERY_INTERFACE(iid, object, Vst::IComponentHandler::iid, Vst::IComponentHandler)
-    *object = nullptr;
-    return kNoInterface;
-}
-
 tresult PLUGIN_API HoldingComponentHandler::restartComponent(int32 flags)
 {
     std::unique_lock<std::mutex> lock(mMutex);

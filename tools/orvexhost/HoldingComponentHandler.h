@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "EditIgnoringHandler.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -12,7 +12,7 @@
 // runs on that thread what other threads hand it. A plug-in that restarts from inside setState under its message thread's lock
 // keeps its own thread waiting all that time. Also counts latency restarts, the sign that the
 // plug-in's thread has reached a job posted after everything before it.
-class HoldingComponentHandler : public Steinberg::Vst::IComponentHandler {
+class HoldingComponentHandler : public EditIgnoringHandler {
 public:
     // The next values-changed restart waits for Release.
     void Arm();
@@ -23,15 +23,6 @@ public:
     void Release();
     int LatencyRestarts() const;
 
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** object) override;
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
-    {
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
     Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override;
 
     // However loaded the machine, a held call is released well within this.
