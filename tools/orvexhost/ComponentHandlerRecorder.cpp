@@ -28,6 +28,7 @@ tresult PLUGIN_API ComponentHandlerRecorder::queryInterface(const TUID iid, void
 {
     QUERY_INTERFACE(iid, object, FUnknown::iid, Vst::IComponentHandler)
     QUERY_INTERFACE(iid, object, Vst::IComponentHandler::iid, Vst::IComponentHandler)
+    QUERY_INTERFACE(iid, object, Vst::IComponentHandler2::iid, Vst::IComponentHandler2)
     if (mRunLoop != nullptr)
         return mRunLoop->queryInterface(iid, object);
     *object = nullptr;
@@ -71,5 +72,14 @@ tresult PLUGIN_API ComponentHandlerRecorder::restartComponent(int32 flags)
         ++mSeen.otherRestarts;
     if ((flags & Vst::kLatencyChanged) != 0)
         ++mSeen.latencyRestarts;
+    return kResultOk;
+}
+
+tresult PLUGIN_API ComponentHandlerRecorder::setDirty(TBool state)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    CountCall();
+    if (state != 0)
+        ++mSeen.dirtyMarks;
     return kResultOk;
 }

@@ -8,11 +8,12 @@
 
 class SimulatedRunLoop;
 
-// A component handler that counts what the plug-in tells the host: gestures, edits and restart
-// requests (the host's own handler is set aside meanwhile), and on which thread each came. The
+// A component handler that counts what the plug-in tells the host: gestures, edits, restart
+// requests and state-changed marks (the second handler's setDirty; the host's own handler is set
+// aside meanwhile), and on which thread each came. The
 // host's thread is the one that made the recorder (the thread that sets it as the handler). With
 // a run loop, the recorder answers for it as Ardour's handler does for its own.
-class ComponentHandlerRecorder : public Steinberg::Vst::IComponentHandler {
+class ComponentHandlerRecorder : public Steinberg::Vst::IComponentHandler, public Steinberg::Vst::IComponentHandler2 {
 public:
     explicit ComponentHandlerRecorder(SimulatedRunLoop* runLoop = nullptr);
 
@@ -23,6 +24,7 @@ public:
         int titleRestarts = 0; // titles or units only
         int latencyRestarts = 0;
         int otherRestarts = 0;
+        int dirtyMarks = 0;
         int calls = 0;
         int offHostThread = 0;   // calls made on another thread than the host's
         int throughRunLoop = 0;  // calls made while the host's run loop served the plug-in
@@ -39,6 +41,11 @@ public:
     Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override;
     Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override;
     Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override;
+
+    Steinberg::tresult PLUGIN_API setDirty(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API requestOpenEditor(Steinberg::FIDString) override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API startGroupEdit() override { return Steinberg::kNotImplemented; }
+    Steinberg::tresult PLUGIN_API finishGroupEdit() override { return Steinberg::kNotImplemented; }
 
 private:
     // With the mutex held: the thread of one call.

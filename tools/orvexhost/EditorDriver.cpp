@@ -58,7 +58,7 @@ int Number(const std::string& word, int lowest, int highest, const char* what)
 
 EditorDriver::EditorDriver(juce::AudioPluginInstance& plugin, EditorSession& editor, RealtimeAudioThread& audio,
                            int commandFd, int replyFd)
-    : mPlugin(plugin), mEditor(editor), mGestures(plugin), mAudio(audio), mCommandFd(commandFd), mReplyFd(replyFd)
+    : mPlugin(plugin), mEditor(editor), mGestures(plugin), mDirty(plugin), mAudio(audio), mCommandFd(commandFd), mReplyFd(replyFd)
 {
     ::fcntl(mCommandFd, F_SETFL, ::fcntl(mCommandFd, F_GETFL) | O_NONBLOCK);
     juce::LinuxEventLoop::registerFdCallback(mCommandFd, [this](int) { OnReadable(); });
@@ -171,6 +171,8 @@ std::vector<std::string> EditorDriver::Execute(const std::string& line)
                 " in-gesture " + std::to_string(counts.editsInGesture) + " outside " +
                 std::to_string(counts.editsOutside)};
     }
+    if (command == "dirty")
+        return {"dirty " + std::to_string(mDirty.Marks()) + " off " + std::to_string(mDirty.MarksOffMessageThread())};
     if (command == "state")
         return {"value " + SavedValue(Rest(line))};
     if (command == "cc" || command == "note")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DirtyLog.h"
 #include "GestureLog.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -29,6 +30,8 @@ class RealtimeAudioThread;
 //   gestures Name                 what the host heard of the parameter's edit gestures since the
 //                                 editor opened: "gestures begun B ended E in-gesture G outside O"
 //                                 (G and O: value changes heard while a gesture was open or not)
+//   dirty                         how often the plug-in told the host its state changed since the
+//                                 commands began, and how often off the host's thread: "dirty D off O"
 //   size                          the editor's size: "size WxH"
 //   snapshot file.png             the window's pixels as a PNG
 //   quit
@@ -64,6 +67,7 @@ private:
     juce::AudioPluginInstance& mPlugin;
     EditorSession& mEditor;
     GestureLog mGestures;
+    DirtyLog mDirty;
     RealtimeAudioThread& mAudio;
     const int mCommandFd;
     const int mReplyFd;

@@ -2,8 +2,6 @@
 
 #include "OfflineRenderer.h"
 
-#include <cstring>
-
 using namespace Steinberg;
 
 LateRefreshHandler::LateRefreshHandler(juce::AudioPluginInstance& plugin) : mPlugin(plugin) {}
@@ -11,17 +9,6 @@ LateRefreshHandler::LateRefreshHandler(juce::AudioPluginInstance& plugin) : mPlu
 LateRefreshHandler::~LateRefreshHandler()
 {
     mAlive->store(false);
-}
-
-tresult PLUGIN_API LateRefreshHandler::queryInterface(const TUID iid, void** object)
-{
-    if (std::memcmp(iid, FUnknown::iid, sizeof(TUID)) == 0 ||
-        std::memcmp(iid, Vst::IComponentHandler::iid, sizeof(TUID)) == 0) {
-        *object = this;
-        return kResultOk;
-    }
-    *object = nullptr;
-    return kNoInterface;
 }
 
 tresult PLUGIN_API LateRefreshHandler::restartComponent(int32 flags)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "EditIgnoringHandler.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -8,25 +8,15 @@
 #include <memory>
 
 // A component handler that answers a values-changed restart the way JUCE 8's hosting does: later,
-// from its message loop, it reads every parameter back into the host's values. Gestures and edits
-// are taken and dropped (the host's own handler is set aside meanwhile).
-class LateRefreshHandler : public Steinberg::Vst::IComponentHandler {
+// from its message loop, it reads every parameter back into the host's values (the host's own
+// handler is set aside meanwhile).
+class LateRefreshHandler : public EditIgnoringHandler {
 public:
     explicit LateRefreshHandler(juce::AudioPluginInstance& plugin);
     ~LateRefreshHandler();
     LateRefreshHandler(const LateRefreshHandler&) = delete;
     LateRefreshHandler& operator=(const LateRefreshHandler&) = delete;
 
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** object) override;
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
-    {
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
     Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override;
 
     int Refreshes() const { return mRefreshes->load(); }

@@ -130,6 +130,10 @@ StateAgreementCheck::Result StateAgreementCheck::Run(juce::AudioPluginInstance& 
     };
 
     for (int round = 0; round < settings.rounds; ++round) {
+        // Straight to the edit controller from this thread, faster than the plug-in's thread takes them.
+        for (int step = 0; step < settings.floodRounds; ++step)
+            for (auto* parameter : parameters)
+                parameter->setValueNotifyingHost(random.nextFloat());
         RunOnWorker([&] {
             for (auto* parameter : parameters)
                 for (int step = 0; step < settings.valuesPerParameter; ++step) {

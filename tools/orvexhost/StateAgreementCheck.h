@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// What a validator does to a hosted plug-in, many times over: a worker thread sets every
-// parameter to several values (with value-text round trips), the message thread takes the
+// What a validator does to a hosted plug-in, many times over: the message thread floods every
+// parameter with values (as earlier tests leave it), a worker thread sets every parameter to several values (with value-text round trips), the message thread takes the
 // state, the worker moves the parameters, the message thread restores the state. After every
 // save the host's values must be those of the saved state; after every restore the host must
 // show the saved values at once and still after the message loop has run.
@@ -16,6 +16,7 @@ public:
     struct Settings {
         int rounds = 20;
         int valuesPerParameter = 5;
+        int floodRounds = 0;      // values per parameter from the message thread before the worker's
         int loadThreads = 0;      // threads spinning in this process meanwhile
         bool lateRefresh = false; // values-changed restarts re-read later, as JUCE 8's hosting does
         // Run after each round's restore and check (the editor opened and closed, say); none when empty.

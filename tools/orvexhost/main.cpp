@@ -9,7 +9,8 @@
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2]
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]
-//   orvexhost agree <bundle> [--rounds 20] [--values 5] [--load 0] [--audio] [--refresh now|later] [--editor]
+//   orvexhost agree <bundle> [--rounds 20] [--values 5] [--flood 0] [--load 0] [--audio] [--refresh now|later] [--editor]
+//   orvexhost newest <bundle> [--rounds 20] [--last worker|held]
 //   orvexhost console <bundle> [--seconds S] [--out file.wav] [--notes-out] [--editor]
 //   orvexhost editor <bundle> [--snapshot file.png] [--seconds S] [--set "Name=value"]... [--reopen] [--cycles N] [--idle S]
 //                    [--audio]
@@ -20,6 +21,7 @@
 #include "EditorDriver.h"
 #include "EditorSession.h"
 #include "HostCommandLine.h"
+#include "NewestValueCheck.h"
 #include "OfflineRenderer.h"
 #include "PluginHostSession.h"
 #include "RealtimeAudioThread.h"
@@ -50,7 +52,7 @@ namespace {
 constexpr int kUsageError = 2;
 
 constexpr const char* kUsageLine =
-    "usage: orvexhost scan|open|render|automate|state|restore|agree|console|editor <bundle.vst3> [options]\n";
+    "usage: orvexhost scan|open|render|automate|state|restore|agree|newest|console|editor <bundle.vst3> [options]\n";
 
 // Every command with its options, for --help.
 constexpr const char* kCommands =
@@ -77,11 +79,16 @@ constexpr const char* kCommands =
     "                      [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]\n"
     "  agree <bundle>      sets every parameter to several values from a worker thread, saves, moves the\n"
     "                      parameters, restores, and checks that the host shows the saved values\n"
-    "                      [--rounds 20] [--values 5] [--load 0] [--audio] [--refresh now|later] [--editor]: --load spins\n"
+    "                      [--rounds 20] [--values 5] [--flood 0] [--load 0] [--audio] [--refresh now|later] [--editor]:\n"
+    "                      --flood sets every parameter that many times from the message thread first, --load spins\n"
     "                      that many threads meanwhile, --audio plays the plug-in in real time meanwhile,\n"
     "                      --refresh later re-reads the values for a values-changed restart later, from\n"
     "                      the message loop (JUCE 8's hosting), instead of during the call (JUCE 7's); --editor\n"
     "                      opens and closes the editor between the rounds (an X display needed)\n"
+    "  newest <bundle>     holds the plug-in's thread (inside setState), sets every parameter --rounds times\n"
+    "                      from this thread, then the last values (--last worker: from a worker thread, --last\n"
+    "                      held: on this thread inside the held call), and checks that every value read back is\n"
+    "                      the last, at once, while the plug-in's thread catches up and after [--rounds 20]\n"
     "  console <bundle>    serves the plug-in's remote console while rendering in real time\n"
     "                      [--seconds S] [--out file.wav] [--notes-out] [--editor]\n"
     "  editor <bundle>     opens the editor on the X display (DISPLAY)\n"
@@ -211,9 +218,9 @@ public:
     {
         const ComponentHandlerRecorder::Seen seen = Seen();
         std::printf("handler calls: %d, on other threads than the host's: %d, through the host's run loop: %d\n"
-                    "restarts: latency %d, titles %d, values %d, other %d; edits: %d, gestures: %d\n",
+                    "restarts: latency %d, titles %d, values %d, other %d; edits: %d, gestures: %d; dirty marks: %d\n",
                     seen.calls, seen.offHostThread, seen.throughRunLoop, seen.latencyRestarts, seen.titleRestarts,
-                    seen.valueRestarts, seen.otherRestarts, seen.edits, seen.gestures);
+                    seen.valueRestarts, seen.otherRestarts, seen.edits, seen.gestures, seen.dirtyMarks);
     }
 
 private:
@@ -558,6 +565,7 @@ int Agree(const HostCommandLine& line)
     StateAgreementCheck::Settings check;
     check.rounds = static_cast<int>(line.NumberOption("rounds", check.rounds));
     check.valuesPerParameter = static_cast<int>(line.NumberOption("values", check.valuesPerParameter));
+    check.floodRounds = static_cast<int>(line.NumberOption("flood", check.floodRounds));
     check.loadThreads = static_cast<int>(line.NumberOption("load", check.loadThreads));
     const std::string refresh = line.Option("refresh").value_or("now");
     if (refresh != "now" && refresh != "later")
@@ -592,6 +600,30 @@ int Agree(const HostCommandLine& line)
               << "host and plug-in differ after getState: " << result.disagreeingAfterSave << "\n"
               << "not restored at once: " << result.notRestoredAtOnce << "\n"
               << "not restored after the message loop ran: " << result.notRestoredLater << "\n";
+    for (const std::string& fault : result.faults)
+        std::cout << "  " << fault << "\n";
+    return result.Good() ? 0 : 1;
+}
+
+// Whether the host reads back the newest value it set, however far behind the plug-in's thread is.
+int Newest(const HostCommandLine& line)
+{
+    PluginHostSession session;
+    const auto settings = RenderSettings(line);
+    auto plugin = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
+    NewestValueCheck::Settings check;
+    check.rounds = static_cast<int>(line.NumberOption("rounds", check.rounds));
+    const std::string last = line.Option("last").value_or("worker");
+    if (last != "worker" && last != "held")
+        throw std::invalid_argument("option --last is worker or held, got " + last);
+    check.lastFrom = last == "held" ? NewestValueCheck::LastFrom::kHeldCall : NewestValueCheck::LastFrom::kWorker;
+    const NewestValueCheck::Result result = NewestValueCheck::Run(*plugin, check);
+    std::cout << "parameters: " << result.parameters << "\n"
+              << "values set before the last: " << result.setsBeforeTheLast << "\n"
+              << "plug-in's thread caught up: " << (result.caughtUp ? "yes" : "no") << "\n"
+              << "wrong at once: " << result.wrongAtOnce << "\n"
+              << "wrong while the plug-in's thread catches up: " << result.wrongWhileCatchingUp << "\n"
+              << "wrong after: " << result.wrongAfter << "\n";
     for (const std::string& fault : result.faults)
         std::cout << "  " << fault << "\n";
     return result.Good() ? 0 : 1;
@@ -767,8 +799,8 @@ int Editor(const HostCommandLine& line)
                 if (seen.editedIds.count(info.id) != 0 || seen.gesturedIds.count(info.id) != 0)
                     edited += " " + std::to_string(info.id);
             }
-            std::printf("edits: %d, gestures: %d\nread-only parameters: %d\nread-only edited:%s\n", seen.edits,
-                        seen.gestures, readOnly, edited.empty() ? " none" : edited.c_str());
+            std::printf("edits: %d, gestures: %d, dirty marks: %d\nread-only parameters: %d\nread-only edited:%s\n",
+                        seen.edits, seen.gestures, seen.dirtyMarks, readOnly, edited.empty() ? " none" : edited.c_str());
             good = good && edited.empty();
         }
         if (audio != nullptr) {
@@ -859,6 +891,8 @@ int main(int argc, char** argv)
             return Restore(line);
         if (command == "agree")
             return Agree(line);
+        if (command == "newest")
+            return Newest(line);
         if (command == "editor")
             return Editor(line);
         if (command == "console")

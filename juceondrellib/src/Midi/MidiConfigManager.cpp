@@ -299,12 +299,14 @@ void MidiConfigManager::SetTakeoverModeForController(int takeoverMode, int contr
         if (CCAssignment* entry = mCurrentConfig.FindCC(controller, channel))
             entry->takeover = takeoverMode;
     PublishLookup();
+    OnAssignmentsChanged();
 }
 
 void MidiConfigManager::UpdateConfigState(bool fallback)
 {
     if (fallback) {
         mFallbackConfig.mModified = true;
+        OnAssignmentsChanged();
         return;
     }
     if (!mCurrentConfig.mModified && mCurrentConfig.mIsFactory) {
@@ -317,6 +319,7 @@ void MidiConfigManager::UpdateConfigState(bool fallback)
         mCurrentConfig.mIsFactory = false;
     }
     mCurrentConfig.mModified = true;
+    OnAssignmentsChanged();
 }
 
 void MidiConfigManager::SaveWorkingConfig(bool fallback)

@@ -109,6 +109,8 @@ public:
     // assignments (false when it has none at all). The store ignores flag.
     virtual bool SetMIDICCAssigned(unsigned paramId, int controller, int channel, bool fallback, bool flag);
     virtual void NotifyConfigChanged();
+    // Any edit of the assignments, or a configuration loaded from its text (nothing by default).
+    virtual void OnAssignmentsChanged() {}
     virtual void NotifyAssignmentChanged(unsigned paramId, int controller, int channel, bool fallback, float min,
                                          float max);
 

@@ -435,6 +435,7 @@ bool MidiConfigManager::SetCurrentMIDIConfigFromXml(const std::string& text)
         ResetAllTakeoverStates();
     }
     NotifyConfigChanged();
+    OnAssignmentsChanged();
     return true;
 }
 

@@ -167,7 +167,8 @@ TEST_F(ArdourSession, ParametersSetByNameComeBackFromTheSavedSession)
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_NE(run.output.find("orvex-done"), std::string::npos) << run.output;
     const std::vector<std::string> lines = Results(run.output, "param");
-    ASSERT_EQ(lines.size(), 3u) << run.output;
+    // Three pulse widths among them, whose shown values fall from 0.95 to 0.02.
+    ASSERT_EQ(lines.size(), 6u) << run.output;
     for (const std::string& line : lines) {
         std::istringstream words(line);
         std::string name, set, read;

@@ -302,7 +302,8 @@ TEST(EditorJourney, SavePresetAsWritesTheFileUnderItsNameAndTheBrowserListsIt)
 // new assignment, and once learning is off, moving the controller moves the parameter. The page's
 // buttons show their hover and active colours on the way. Both ways hosts deliver controllers: as
 // JUCE's host does (the edit controller and the processor hear of them) and to the processor only
-// (as Qtractor does).
+// (as Qtractor does). A learnt assignment is part of the state the host saves: the host hears that
+// the state changed, on its own thread.
 class MidiLearnJourney : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MidiLearnJourney, MidiLearnOfAKnobFromTheMidiPageFollowsTheHostsController)
@@ -317,6 +318,9 @@ TEST_P(MidiLearnJourney, MidiLearnOfAKnobFromTheMidiPageFollowsTheHostsControlle
     ASSERT_EQ(before.RowHolding(listed), nullptr);
     ExpectHoverThenActive(journey, "MIDI Learn", "learn");
     const double width = journey.Value("WIDTH_OSC1");
+    // "dirty D off O": the marks so far ("D off O"); none may come off the host's thread.
+    const auto marks = [](const std::string& answer) { return answer.empty() ? -1 : std::stoi(answer); };
+    const std::string unmarked = journey.Answer("dirty");
     journey.Click("WIDTH_OSC1");
     ASSERT_TRUE(journey.Ask("cc 1 20 100"));
     const ComponentView learnt =
@@ -324,6 +328,10 @@ TEST_P(MidiLearnJourney, MidiLearnOfAKnobFromTheMidiPageFollowsTheHostsControlle
     EXPECT_NE(learnt.RowHolding(listed), nullptr) << learnt.rowCount << " rows";
     EXPECT_EQ(learnt.rowCount, before.rowCount + 1);
     EXPECT_DOUBLE_EQ(journey.Value("WIDTH_OSC1"), width) << "learning moved the knob";
+    const std::string marked =
+        journey.WaitForAnswer("dirty", [&](const std::string& answer) { return marks(answer) > marks(unmarked); });
+    EXPECT_GT(marks(marked), marks(unmarked)) << "the host did not hear that the state changed: " << marked;
+    EXPECT_NE(marked.find(" off 0"), std::string::npos) << marked;
     journey.Snapshot("learnt");
     journey.Click("MIDI Learn");
     EXPECT_EQ(journey.WaitFor("MIDI Learn", [](const ComponentView& button) { return button.toggle == 0; }).toggle, 0);

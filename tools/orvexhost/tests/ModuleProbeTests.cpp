@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -410,6 +411,63 @@ TEST_F(LoadedModule, EveryInstanceShowsTheHostTheSameParametersUnitsAndPrograms)
     EXPECT_EQ(first.controller->getParameterInfo(-1, info), kResultFalse);
     EXPECT_EQ(first.component->terminate(), kResultOk);
     EXPECT_EQ(second.component->terminate(), kResultOk);
+    factory->release();
+}
+
+// Hosts take a parameter's plain values at 0 and 1 as its lower and upper bound (Ardour refuses any
+// value outside): every automatable parameter runs upwards, and a continuous one's plain value comes
+// back as the normalised value it came from. The pulse widths, whose shown values fall, keep their
+// texts, the values read from them and their defaults.
+TEST_F(LoadedModule, EveryAutomatableParameterRunsUpwardsForHosts)
+{
+    IPluginFactory* factory = mGetFactory();
+    NamedHostApplication host(u"Module Probe");
+    StartedInstance instance(factory, &host);
+    ASSERT_EQ(instance.result, kResultOk);
+    Vst::IEditController& controller = *instance.controller;
+    const auto text = [&controller](Vst::ParamID id, double value) {
+        Vst::String128 shown{};
+        controller.getParamStringByValue(id, value, shown);
+        return Utf16ToAscii(shown);
+    };
+    int automatable = 0;
+    std::map<std::string, Vst::ParameterInfo> byTitle;
+    for (int32 index = 0; index < controller.getParameterCount(); ++index) {
+        Vst::ParameterInfo info{};
+        ASSERT_EQ(controller.getParameterInfo(index, info), kResultOk);
+        byTitle[Utf16ToAscii(info.title)] = info;
+        if ((info.flags & Vst::ParameterInfo::kCanAutomate) == 0)
+            continue;
+        ++automatable;
+        const std::string title = Utf16ToAscii(info.title);
+        EXPECT_LT(controller.normalizedParamToPlain(info.id, 0.0), controller.normalizedParamToPlain(info.id, 1.0))
+            << title;
+        if (info.stepCount != 0)
+            continue;
+        for (const double value : {0.0, 0.2, 0.5, 0.8, 1.0})
+            EXPECT_NEAR(controller.plainParamToNormalized(info.id, controller.normalizedParamToPlain(info.id, value)),
+                        value, 1e-4)
+                << title << " at " << value;
+    }
+    EXPECT_GT(automatable, 100);
+    // Title, then the texts at 0, 0.5 and 1 (the curve falls from 0.95 to 0.02).
+    for (const char* title : {"Osc 1 Pulse Width", "Osc 2 Pulse Width", "Osc 3 Pulse Width"}) {
+        SCOPED_TRACE(title);
+        ASSERT_EQ(byTitle.count(title), 1u);
+        const Vst::ParameterInfo& info = byTitle[title];
+        EXPECT_EQ(text(info.id, 0.0), "0.950");
+        EXPECT_EQ(text(info.id, 0.5), "0.500");
+        EXPECT_EQ(text(info.id, 1.0), "0.020");
+        EXPECT_EQ(info.defaultNormalizedValue, 0.5);
+        Vst::String128 typed{};
+        for (size_t i = 0; i < 5; ++i)
+            typed[i] = static_cast<Vst::TChar>("0.300"[i]);
+        Vst::ParamValue read = -1.0;
+        ASSERT_EQ(controller.getParamValueByString(info.id, typed, read), kResultOk);
+        EXPECT_EQ(text(info.id, read), "0.300");
+        EXPECT_DOUBLE_EQ(controller.normalizedParamToPlain(info.id, read), read);
+    }
+    EXPECT_EQ(instance.component->terminate(), kResultOk);
     factory->release();
 }
 

@@ -1,6 +1,8 @@
-// A validator's sequence through JUCE's hosting: parameters set from a worker thread, the state
-// saved, the parameters moved, the state restored. The host must show the saved values after
-// every save and restore, whatever the timing of the plug-in's refreshes, also under load.
+// A validator's sequence through JUCE's hosting: parameters flooded from the message thread and set
+// from a worker thread, the state saved, the parameters moved, the state restored. The host must show
+// the saved values after every save and restore, whatever the timing of the plug-in's refreshes, also
+// under load. And whatever the plug-in's own thread still has to do, the host reads back the newest
+// value it set.
 #include "HostRun.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +22,8 @@ TEST(StateAgreement, HostShowsTheSavedValuesThroughManySavesAndRestores)
         for (const char* refresh : {"now", "later"}) {
             SCOPED_TRACE("load " + load + ", refresh " + refresh);
             const CommandRun run =
-                Host("agree " + kBundle + " --rounds 12 --values 5 --audio --load " + load + " --refresh " + refresh);
+                Host("agree " + kBundle + " --rounds 12 --values 5 --flood 10 --audio --load " + load + " --refresh " +
+                     refresh);
             EXPECT_EQ(run.status, 0) << run.output;
             EXPECT_NE(run.output.find("rounds: 12\n"), std::string::npos) << run.output;
             EXPECT_NE(run.output.find("host and plug-in differ after getState: 0\n"), std::string::npos)
@@ -34,6 +37,25 @@ TEST(StateAgreement, HostShowsTheSavedValuesThroughManySavesAndRestores)
                       std::string::npos)
                 << run.output;
         }
+}
+
+// The plug-in's thread held inside setState while the host's thread sets every parameter 20 times;
+// the last values come from a worker (queued behind the others) or from inside the held call (taken
+// at once, before the queued ones run). Every read until the plug-in's thread has caught up, and
+// after, is the last value.
+TEST(StateAgreement, TheHostReadsBackTheNewestValueWhileThePluginsThreadCatchesUp)
+{
+    for (const char* last : {"worker", "held"}) {
+        SCOPED_TRACE(last);
+        const CommandRun run = Host("newest " + kBundle + " --rounds 20 --last " + last);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("plug-in's thread caught up: yes\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("wrong at once: 0\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("wrong while the plug-in's thread catches up: 0\n"), std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find("wrong after: 0\n"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("parameters: 0\n"), std::string::npos) << run.output;
+    }
 }
 
 } // namespace

@@ -96,17 +96,24 @@ void VstParam::SetNormalizedAndMirror(double value)
     mHostFloat.store(mValue.GetFloat(), std::memory_order_relaxed);
 }
 
+uint32_t VstParam::StoreHostValue(double value)
+{
+    SetNormalizedAndMirror(value);
+    return mValueMark.fetch_add(1, std::memory_order_acq_rel) + 1;
+}
+
 void VstParam::UpdateHostValue(const ParamValue& value, uint32_t source)
 {
     const float x = value.GetFloat();
     mHostFloat.store(x, std::memory_order_relaxed);
+    mValueMark.fetch_add(1, std::memory_order_acq_rel);
     if (source == 0 || source == 1)
         valueNormalized = x;
     else
         setNormalized(x);
 }
 
-Steinberg::Vst::ParamValue VstParam::toPlain(Steinberg::Vst::ParamValue normalized) const
+double VstParam::ShownValue(double normalized) const
 {
     if (IsList()) {
         const int64_t count = static_cast<int64_t>(GetItemCount());
@@ -125,15 +132,15 @@ Steinberg::Vst::ParamValue VstParam::toPlain(Steinberg::Vst::ParamValue normaliz
     return plain;
 }
 
-Steinberg::Vst::ParamValue VstParam::toNormalized(Steinberg::Vst::ParamValue plain) const
+double VstParam::NormalizedOfShown(double shown) const
 {
     if (IsList()) {
         const int64_t last = static_cast<int64_t>(GetItemCount()) - 1;
         if (last <= 0)
             return 0.0;
-        return static_cast<double>(static_cast<int64_t>(plain)) / static_cast<double>(last);
+        return static_cast<double>(static_cast<int64_t>(shown)) / static_cast<double>(last);
     }
-    float value = static_cast<float>(plain);
+    float value = static_cast<float>(shown);
     if (!mMapping.IsCustom()) {
         const float minimum = mMapping.GetMin();
         const float maximum = mMapping.GetMax();
@@ -146,12 +153,29 @@ Steinberg::Vst::ParamValue VstParam::toNormalized(Steinberg::Vst::ParamValue pla
     return std::clamp(position, 0.0f, 1.0f);
 }
 
+bool VstParam::ShownValueFalls() const
+{
+    return !IsList() && ShownValue(0.0) > ShownValue(1.0);
+}
+
+Steinberg::Vst::ParamValue VstParam::toPlain(Steinberg::Vst::ParamValue normalized) const
+{
+    // Hosts take plain(0) and plain(1) as the lower and upper bound: a falling value is reported
+    // as its normalised position (its texts stay the shown values).
+    return ShownValueFalls() ? std::clamp(normalized, 0.0, 1.0) : ShownValue(normalized);
+}
+
+Steinberg::Vst::ParamValue VstParam::toNormalized(Steinberg::Vst::ParamValue plain) const
+{
+    return ShownValueFalls() ? std::clamp(plain, 0.0, 1.0) : NormalizedOfShown(plain);
+}
+
 void VstParam::toString(Steinberg::Vst::ParamValue normalized, String128 text) const
 {
     if (text == nullptr)
         return;
     text[0] = 0;
-    const double plain = toPlain(normalized);
+    const double plain = ShownValue(normalized);
     if (IsList()) {
         const auto& names = GetItemList().mItemNames;
         const size_t index = static_cast<size_t>(plain);
@@ -175,7 +199,7 @@ bool VstParam::fromString(const TChar* text, Steinberg::Vst::ParamValue& normali
         const double number = std::strtod(narrow.c_str(), &end);
         if (end == narrow.c_str())
             return false;
-        normalized = toNormalized(number);
+        normalized = NormalizedOfShown(number);
         return true;
     }
     if (narrow.empty())
@@ -183,14 +207,14 @@ bool VstParam::fromString(const TChar* text, Steinberg::Vst::ParamValue& normali
     const auto& names = GetItemList().mItemNames;
     for (size_t index = 0; index < names.size(); ++index) {
         if (names[index] == narrow) {
-            normalized = toNormalized(static_cast<double>(index));
+            normalized = NormalizedOfShown(static_cast<double>(index));
             return true;
         }
     }
     const long leading = std::strtol(narrow.substr(0, 128).c_str(), nullptr, 10);
     if (leading > info.stepCount)
         return false;
-    normalized = toNormalized(static_cast<double>(leading));
+    normalized = NormalizedOfShown(static_cast<double>(leading));
     return true;
 }
 

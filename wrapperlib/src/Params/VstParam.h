@@ -25,6 +25,9 @@ public:
     bool fromString(const Steinberg::Vst::TChar* text, Steinberg::Vst::ParamValue& normalized) const override;
     Steinberg::Vst::ParamValue toPlain(Steinberg::Vst::ParamValue normalized) const override;
     Steinberg::Vst::ParamValue toNormalized(Steinberg::Vst::ParamValue plain) const override;
+    // The value as the parameter's texts show it (an item's index for a list), and back.
+    double ShownValue(double normalized) const;
+    double NormalizedOfShown(double shown) const;
 
     void SetName(const std::string& name) override;
     void SetUnit(const std::string& unit) override;
@@ -32,6 +35,10 @@ public:
 
     // Sets the host's normalised value and mirrors it into the parameter value.
     void SetNormalizedAndMirror(double value);
+    // The same for a host value whose setter runs later on the message thread: the answer marks
+    // the value. Any later change of the value (another host value, or any setter's) outdates it.
+    uint32_t StoreHostValue(double value);
+    bool IsLatestHostValue(uint32_t mark) const { return mValueMark.load(std::memory_order_acquire) == mark; }
     // The float value for the host's own threads: the parameter value itself is
     // written on the plug-in's message thread.
     float GetHostFloat() const { return mHostFloat.load(std::memory_order_relaxed); }
@@ -41,9 +48,12 @@ public:
 
 private:
     bool IsList() const { return mListFlag != 0; }
+    // The shown value runs downwards over the normalised range.
+    bool ShownValueFalls() const;
 
     MappingTools::PotardMappingVariant mMapping;
     std::atomic<float> mHostFloat{0.0f};
+    std::atomic<uint32_t> mValueMark{0};
 };
 
 } // namespace Ondrel::WrapperLib

@@ -4,7 +4,7 @@
 --   ORVEX_ARDOUR_MODE  "render": a MIDI track with the instrument holds C4 for
 --                      two seconds; the track is bounced and the master bus
 --                      exported to WAV at 48 kHz.
---                      "state": three parameters are set by identifier, the session
+--                      "state": six parameters are set by identifier, the session
 --                      is saved, closed, opened again and the values are read.
 --                      "session": the session with the instrument's track is
 --                      saved for a desktop Ardour to open.
@@ -105,7 +105,10 @@ if mode == "render" then
 	print ("orvex-export: " .. dir .. "/orvex-master.wav")
 elseif mode == "state" then
 	local values = {}
-	for label, fraction in pairs ({ VOLUME_GENERAL = 0.25, TUNE_GENERAL = 0.625, DEPTH_VIBRATO = 0.125 }) do
+	-- The pulse widths' shown values fall: Ardour's range is their host range, which rises.
+	local fractions = { VOLUME_GENERAL = 0.25, TUNE_GENERAL = 0.625, DEPTH_VIBRATO = 0.125,
+		WIDTH_OSC1 = 0.3, WIDTH_OSC2 = 0.75, WIDTH_OSC3 = 1 }
+	for label, fraction in pairs (fractions) do
 		values[label] = value_at (insert, label, fraction)
 		set_param (insert, label, values[label])
 	end

@@ -373,6 +373,8 @@ public:
         kMessageRefreshPendingSlots = 3,
         kMessageSampleRateUnsupported = 4,
         kMessageLoadMonoStereoDefault = 5,
+        // A host value stored at once on the host's thread (arg1: its mark, VstParam::StoreHostValue).
+        kMessageSetHostParam = 6,
     };
 
     // Every change of a parameter value passes through here. On the message
@@ -529,6 +531,7 @@ public:
     // assignment parameter and, with notifyHost, to the host.
     bool SetMIDICCAssigned(unsigned param, int controller, int channel, bool fallback, bool notifyHost) override;
     void NotifyConfigChanged() override;
+    void OnAssignmentsChanged() override;
     void NotifyAssignmentChanged(unsigned param, int controller, int channel, bool fallback, float minimum,
                                  float maximum) override;
     //---IMidiAssignmentManager
@@ -1221,6 +1224,10 @@ private:
     // Each open editor's parameter tooltip hidden and its parameter message cleared at once.
     void HideEditorParameterTexts();
     Steinberg::tresult HandleHostValue(uint32_t tag, double value, uint32_t firstHelper);
+    // The host parameter object of a host value's tag (slot 0 from the host's container).
+    VstParam* HostValueParameter(uint32_t tag);
+    // A posted host value runs the setter unless a newer value has replaced it meanwhile.
+    void ApplyPostedHostValue(uint32_t tag, uint32_t mark, ParamValue& value);
     // The first MIDI CC helper of slot 0's instrument, 0xFFFFFFFF when it has none.
     uint32_t FirstMidiHelper() const;
     // Start-up: host category, MIDI configurations and controller choice

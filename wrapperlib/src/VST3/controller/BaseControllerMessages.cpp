@@ -120,6 +120,9 @@ void BaseController::HandleControllerMessage(int32_t kind, int32_t arg1, uint32_
     case kMessageSetParamIfChanged:
         SetParamValueIfChanged(arg1, arg2, value);
         break;
+    case kMessageSetHostParam:
+        ApplyPostedHostValue(arg2, static_cast<uint32_t>(arg1), value);
+        break;
     case kMessageApplyHostState:
         ApplyStoredHostState();
         break;

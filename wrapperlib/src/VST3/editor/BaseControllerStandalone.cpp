@@ -36,7 +36,7 @@ std::string TextOf(const void* data)
 float BaseController::PlainToNormalised(uint32_t id, float plain)
 {
     if (VstParam* parameter = FindVstParameter(id))
-        return static_cast<float>(parameter->toNormalized(plain));
+        return static_cast<float>(parameter->NormalizedOfShown(plain));
     // An internal parameter: its range, linearly.
     const auto& mapping = GetParamMapping(id);
     const float span = mapping.GetMax() - mapping.GetMin();

@@ -79,6 +79,8 @@ void HostComponentHandler::SetHost(Steinberg::Vst::IComponentHandler* host, Stei
         mEdits.clear();
         mDroppedBegins.clear();
         mRestartFlags.store(0);
+        mDirty.store(false);
+        mDirtyTold.store(false);
         mPending.store(false, std::memory_order_release);
         mAttached = host != nullptr;
     }
@@ -159,11 +161,13 @@ void HostComponentHandler::DeliverPending()
     for (int round = 0; round < 4 && mPending.load(std::memory_order_acquire); ++round) {
         std::vector<Edit> edits;
         Steinberg::int32 flags = 0;
+        bool dirty = false;
         {
             const std::lock_guard<std::mutex> lock(mMutex);
             edits.swap(mEdits);
             mDroppedBegins.clear();
             flags = mRestartFlags.exchange(0);
+            dirty = mDirty.exchange(false);
             mPending.store(false, std::memory_order_release);
             mPosted.store(false);
         }
@@ -182,8 +186,41 @@ void HostComponentHandler::DeliverPending()
         }
         if (flags != 0)
             mHost->restartComponent(flags);
+        if (dirty)
+            TellDirty();
     }
     mDelivering = false;
+}
+
+void HostComponentHandler::MarkDirty()
+{
+    if (mDirtyTold.exchange(true))
+        return;
+    if (!OnHostThread()) {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        if (!mAttached)
+            return;
+        mDirty.store(true);
+        RequestDeliveryLocked();
+        return;
+    }
+    DeliverPending();
+    if (mHost != nullptr)
+        TellDirty();
+}
+
+void HostComponentHandler::TellDirty()
+{
+    Steinberg::Vst::IComponentHandler2* second = nullptr;
+    if (mHost->queryInterface(Steinberg::Vst::IComponentHandler2::iid, reinterpret_cast<void**>(&second))
+            == Steinberg::kResultOk
+        && second != nullptr) {
+        second->setDirty(true);
+        second->release();
+        return;
+    }
+    // A host without the second handler takes a values-changed restart as a change of the state.
+    mHost->restartComponent(Steinberg::Vst::kParamValuesChanged);
 }
 
 void HostComponentHandler::Queue(const Edit& edit)

@@ -41,6 +41,11 @@ public:
     bool HasPending() const { return mPending.load(std::memory_order_acquire); }
     // Whether the host's run loop wakes the hand-over.
     bool UsesHostRunLoop() const;
+    // Tells the host that the plug-in's state changed (IComponentHandler2::setDirty where the host
+    // offers it, else a values-changed restart), on the host's thread like every other call. Once
+    // until the host next takes the state (StateSaved): it knows its session holds changes.
+    void MarkDirty();
+    void StateSaved() { mDirtyTold.store(false); }
 
     //---IComponentHandler
     Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override;
@@ -68,6 +73,8 @@ private:
     bool OnHostThread() const;
     void Queue(const Edit& edit);
     void QueueRestart(Steinberg::int32 flags);
+    // On the host's thread.
+    void TellDirty();
     // With the mutex held: wakes the host's thread, or leaves the work for its next call.
     void RequestDeliveryLocked();
     void AttachRunLoop();
@@ -82,6 +89,8 @@ private:
     std::vector<Edit> mEdits;
     std::vector<Steinberg::Vst::ParamID> mDroppedBegins; // their ends are dropped too
     std::atomic<Steinberg::int32> mRestartFlags{0};
+    std::atomic<bool> mDirty{false};
+    std::atomic<bool> mDirtyTold{false};
     std::atomic<bool> mPending{false};
     std::atomic<bool> mPosted{false};
     bool mAttached = false; // a host handler is set (guarded by the mutex)

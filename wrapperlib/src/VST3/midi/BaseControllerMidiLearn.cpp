@@ -9,6 +9,7 @@
 #include "Params/ParamInterface.h"
 #include "Params/ParameterDescriptor.h"
 #include "VST3/controller/ControllerLog.h"
+#include "VST3/host/HostComponentHandler.h"
 #include "VST3/host/WrapperHostNames.h"
 
 #include <array>
@@ -194,6 +195,14 @@ bool BaseController::SetControllerEditable(bool editable, int controller, int ch
 {
     UpdateConfigState(fallback);
     return MidiConfigManager::SetControllerEditable(editable, controller, channel, fallback);
+}
+
+void BaseController::OnAssignmentsChanged()
+{
+    // The assignments are part of the host's saved state; restoring a state or starting up changes
+    // nothing the host has not got.
+    if (mIsInitialised && !IsStateBeingApplied())
+        mHostHandler->MarkDirty();
 }
 
 void BaseController::NotifyConfigChanged()

@@ -484,16 +484,33 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
                                 value);
         return kResultOk;
     }
-    // A part's host parameters live beside the host's container: a part's controller
-    // that the mapping answered arrives here with the part's id.
-    auto* parameter = ParamIds::GetPart(tag) == 0 ? dynamic_cast<VstParam*>(parameters.getParameter(tag))
-                                                  : FindVstParameter(tag);
+    VstParam* parameter = HostValueParameter(tag);
     if (parameter == nullptr)
         return kResultFalse;
-    parameter->SetNormalizedAndMirror(value);
+    // Stored at once: the host reads back what it set. The setter follows on the message thread,
+    // unless a newer value comes first (an older one never replaces it there).
+    const uint32_t mark = parameter->StoreHostValue(value);
     ParamValue hostValue = ParamValue::FromFloat(ToFloat(value));
-    SetParamValue(kSourceHost, tag, hostValue);
+    if (IsOffMessageThread())
+        PostMessageToMessageQueue(kMessageSetHostParam, static_cast<int32_t>(mark), tag, std::move(hostValue));
+    else
+        SetParamValue(kSourceHost, tag, hostValue);
     return kResultOk;
+}
+
+VstParam* BaseController::HostValueParameter(uint32_t tag)
+{
+    // A part's host parameters live beside the host's container: a part's controller
+    // that the mapping answered arrives here with the part's id.
+    return ParamIds::GetPart(tag) == 0 ? dynamic_cast<VstParam*>(parameters.getParameter(tag)) : FindVstParameter(tag);
+}
+
+void BaseController::ApplyPostedHostValue(uint32_t tag, uint32_t mark, ParamValue& value)
+{
+    const VstParam* parameter = HostValueParameter(tag);
+    if (parameter == nullptr || !parameter->IsLatestHostValue(mark))
+        return;
+    SetParamValue(kSourceHost, tag, value);
 }
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)

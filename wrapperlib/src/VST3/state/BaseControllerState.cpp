@@ -4,6 +4,7 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
+#include "Params/VstParam.h"
 #include "Preset/data/IPresetParamWrapper.h"
 #include "Preset/archive/PresetArchive.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
@@ -14,6 +15,7 @@
 #include "ControllerHostState.h"
 #include "ControllerPresetListener.h"
 #include "VST3/controller/ControllerLog.h"
+#include "VST3/host/HostComponentHandler.h"
 #include "VST3/host/HostDetection.h"
 #include "HostStateReader.h"
 #include "VST3/host/MessageThreadRole.h"
@@ -197,7 +199,12 @@ tresult PLUGIN_API BaseController::getState(IBStream* stream)
             throw std::runtime_error("no state to write");
         // Values the host set just before this call are still queued for the
         // message thread (with the preset's modified mark): they belong in the state.
-        WaitForPostedMessages(kQueuedChangesWaitMilliseconds);
+        // The values themselves are in either way: the state holds what the host sees.
+        if (IsOffMessageThread() && PluginMessageThread::IsRunning()
+            && !WaitForPostedMessages(kQueuedChangesWaitMilliseconds))
+            ControllerLog().LogArgs("state", CLog::kWarning, "[getState] the message thread did not take the queued "
+                                    "changes within ", kQueuedChangesWaitMilliseconds,
+                                    " ms: the state holds the values the host set, the preset's modified mark may lag");
         const std::optional<PresetData> pending = PendingHostState();
         PresetData record = pending ? *pending : BuildStateRecord();
         ControllerLog().LogArgs("state", CLog::kInfo, "[getState] Bank:", record.id.bank, " Preset:", record.id.name);
@@ -222,6 +229,8 @@ tresult PLUGIN_API BaseController::getState(IBStream* stream)
             return kResultFalse;
         }
         DumpStateRecord(record, "debug_getStateController.bin");
+        // The host holds this state now: a later change of the assignments is news again.
+        mHostHandler->StateSaved();
         return kResultOk;
     } catch (...) {
         LogFailedCondition(__LINE__);
@@ -249,8 +258,12 @@ PresetData BaseController::BuildStateRecord()
                     continue;
                 const ParamInterface* parameter =
                     GetParamFromId(slot0, ParamIds::Make(0, static_cast<uint32_t>(index), internal));
-                if (parameter != nullptr && parameter->GetValue().IsFloat())
-                    record.parameters[list[index].mName] = parameter->GetValue().GetFloat();
+                if (parameter == nullptr || !parameter->GetValue().IsFloat())
+                    continue;
+                // A host parameter as the host sees it: a value it set may still wait for the message thread.
+                const auto* host = dynamic_cast<const VstParam*>(parameter);
+                record.parameters[list[index].mName] =
+                    host != nullptr ? host->GetHostFloat() : parameter->GetValue().GetFloat();
             }
         };
         collect(descriptors->GetVstDescriptors(), false);

@@ -15,10 +15,15 @@
 #include "midi/ControllerDefinitionsText.h"
 #include "midi/RecordingMidiPort.h"
 
+#include "public.sdk/source/common/memorystream.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -472,7 +477,9 @@ TEST_F(ControllerMidiLearnInLive, TheVst2WrapperInLiveIsAskedToReadThemAgain)
     Controller().SetHostCategory(1);
     mHandler.Clear();
     ASSERT_TRUE(Controller().SetMIDICCAssigned(static_cast<int32_t>(mKnob), 74, 0, 0, true));
-    EXPECT_EQ(mHandler.Calls(), std::vector<std::string>{"restart " + std::to_string(Vst::kMidiCCAssignmentChanged)});
+    // After the session-changed sign (a values-changed restart for a handler without setDirty).
+    EXPECT_EQ(mHandler.Calls(), (std::vector<std::string>{"restart " + std::to_string(Vst::kParamValuesChanged),
+                                                          "restart " + std::to_string(Vst::kMidiCCAssignmentChanged)}));
 }
 
 // Without the reserved parameters (a controller before its start-up) the
@@ -492,6 +499,99 @@ TEST(ControllerMidiLearnBare, WithoutTheLearnParametersListenersStillHearTheSele
     EXPECT_EQ(events, std::vector<std::string>{"only: selected 7 1"});
     controller->RemoveListener(&listener);
     unknown->release();
+}
+
+// The host's second handler: it hears "my state changed" besides what the first one hears.
+class DirtyRecordingHandler : public RecordingComponentHandler, public Vst::IComponentHandler2 {
+public:
+    tresult PLUGIN_API setDirty(TBool state) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mMarks += state != 0 ? 1 : 0;
+        return kResultOk;
+    }
+    tresult PLUGIN_API requestOpenEditor(FIDString) override { return kResultFalse; }
+    tresult PLUGIN_API startGroupEdit() override { return kNotImplemented; }
+    tresult PLUGIN_API finishGroupEdit() override { return kNotImplemented; }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, Vst::IComponentHandler2::iid, Vst::IComponentHandler2)
+        return RecordingComponentHandler::queryInterface(iid, obj);
+    }
+    uint32 PLUGIN_API addRef() override { return 2; }
+    uint32 PLUGIN_API release() override { return 1; }
+    int Marks() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mMarks;
+    }
+
+private:
+    mutable std::mutex mMutex;
+    int mMarks = 0;
+};
+
+// The assignments are part of the state the host saves: every change of them marks the host's
+// session changed, once until the host saves (a host without the second handler hears a
+// values-changed restart instead); restoring a state that carries them is no change.
+TEST_F(ControllerMidiLearn, EveryChangeOfTheAssignmentsTellsTheHostTheStateChanged)
+{
+    DirtyRecordingHandler host;
+    mController->setComponentHandler(&host);
+    ASSERT_TRUE(Controller().SetMIDICCAssigned(static_cast<int32_t>(mKnob), 74, 0, 0, false));
+    const std::string saved = Controller().GetCurrentMIDIConfigXml();
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        {"learn", [&] { ASSERT_TRUE(Controller().SetMIDICCAssigned(static_cast<int32_t>(mKnob), 75, 0, 0, false)); }},
+        {"another parameter",
+         [&] { ASSERT_TRUE(Controller().SetMIDICCAssigned(static_cast<int32_t>(mOtherKnob), 74, 0, 0, false)); }},
+        {"range", [&] { Manager().SetControllerRange(74, 0, false, 0.3f, 0.7f); }},
+        {"relative", [&] { Manager().SetControllerRelative(true, 74, 0, false); }},
+        {"pick-up mode", [&] { Controller().SetTakeoverModeForController(2, 74); }},
+        {"configuration", [&] { ASSERT_TRUE(Controller().SetCurrentMIDIConfigFromXml(saved)); }},
+        // Removal while learning, as the page's delete does (the configuration above gave 74 back to the knob).
+        {"delete",
+         [&] {
+             SetLearn(true);
+             Controller().SetLastSelectedParameterId(mKnob, true, false);
+             ASSERT_EQ(Controller().GetParamForController(74, 0, 0), kNone);
+         }},
+    };
+    // Each change after the host saved (a session it knows holds changes is told once).
+    const auto save = [&] {
+        Steinberg::MemoryStream saved;
+        ASSERT_EQ(mController->getState(&saved), kResultOk);
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        save();
+        const int before = host.Marks();
+        change.make();
+        EXPECT_EQ(host.Marks(), before + 1);
+    }
+    // Until the next save, once is enough.
+    Manager().SetControllerRange(74, 0, false, 0.1f, 0.9f);
+    EXPECT_EQ(host.Marks(), static_cast<int>(changes.size()) + 1); // the first assignment's too
+
+    // Without the second handler: a values-changed restart.
+    RecordingComponentHandler plain;
+    mController->setComponentHandler(&plain);
+    Manager().SetControllerRange(74, 0, false, 0.2f, 0.8f);
+    const std::vector<std::string> calls = plain.Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "restart " + std::to_string(Vst::kParamValuesChanged)), calls.end());
+
+    // A restored state is what the host already has.
+    mController->setComponentHandler(&host);
+    Steinberg::MemoryStream stream;
+    ASSERT_EQ(mController->getState(&stream), kResultOk);
+    stream.seek(0, IBStream::kIBSeekSet, nullptr);
+    const int before = host.Marks();
+    ASSERT_EQ(mController->setState(&stream), kResultOk);
+    EXPECT_EQ(host.Marks(), before);
+    mController->setComponentHandler(&mHandler);
 }
 
 } // namespace
