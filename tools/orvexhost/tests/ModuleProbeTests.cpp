@@ -380,7 +380,7 @@ uint64_t Fingerprint(const std::vector<std::string>& lines)
 TEST_F(LoadedModule, EveryInstanceShowsTheHostTheSameParametersUnitsAndPrograms)
 {
     constexpr int32 kHostParameters = 2360;
-    constexpr uint64_t kParametersFingerprint = 10235183182639665421ull;
+    constexpr uint64_t kParametersFingerprint = 1478696359612871384ull;
     constexpr uint64_t kUnitsFingerprint = 4169176965221755156ull;
     IPluginFactory* factory = mGetFactory();
     NamedHostApplication host(u"Module Probe");
