@@ -231,6 +231,9 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
             // (JUCE's host calls it from its audio thread) it is posted there, never waited for.
             if (!IsOffMessageThread())
                 return take();
+            // The host reads back what it set at once, before the message thread has taken it.
+            if (mMidiHelpers && mMidiHelpers->Contains(tag))
+                mMidiHelpers->SetValue(tag, value);
             juce::MessageManager::callAsync(WhileAlive([take](BaseController&) { RunGuarded(__LINE__, take); }));
             return kResultOk;
         }
