@@ -214,9 +214,10 @@ void SmartComponent::StoreRelativeBounds(const juce::Rectangle<int>& bounds)
     SmartChildEntry* entry = parent->FindEntry(this);
     if (entry == nullptr)
         return;
-    const auto& drawableBounds = parent->GetArea();
-    const double w = drawableBounds ? drawableBounds->getWidth() : 1.0;
-    const double h = drawableBounds ? drawableBounds->getHeight() : 1.0;
+    // The parent's own size, as LayoutChildren multiplies by: its drawable area is brought up to date only
+    // after its children are laid out, and a child that stores its place meanwhile would read the old one.
+    const double w = parent->getWidth();
+    const double h = parent->getHeight();
     if (w > 0.0 && h > 0.0)
         entry->relativeBounds = juce::Rectangle<double>(bounds.getX() / w, bounds.getY() / h,
                                                         bounds.getWidth() / w, bounds.getHeight() / h);

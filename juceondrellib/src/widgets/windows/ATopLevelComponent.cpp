@@ -205,6 +205,9 @@ void ATopLevelComponent::Open()
 
 void ATopLevelComponent::Close()
 {
+    // Nothing shows: the keyboard focus stays where it is.
+    if (!isVisible() && !mTransparentPanel.isVisible())
+        return;
     DeclarativeUI::ModalKeyScope::Leave(*this);
     mTransparentPanel.setVisible(false);
     setAlwaysOnTop(false);
