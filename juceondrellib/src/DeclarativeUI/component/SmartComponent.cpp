@@ -206,6 +206,27 @@ void SmartComponent::StoreRelativeBoundsInParent()
     StoreRelativeBounds(getBounds());
 }
 
+void SmartComponent::StoreRelativeSizeInParent(bool width, bool height)
+{
+    SmartComponent* parent = GetSmartParent();
+    SmartChildEntry* entry = parent != nullptr ? parent->FindEntry(this) : nullptr;
+    const double w = parent != nullptr ? parent->getWidth() : 0.0;
+    const double h = parent != nullptr ? parent->getHeight() : 0.0;
+    if (entry == nullptr || !entry->relativeBounds || w <= 0.0 || h <= 0.0) {
+        StoreRelativeBoundsInParent();
+        return;
+    }
+    const double scale = parent->GetScale() != 0.0f ? parent->GetScale() : 1.0;
+    if (width) {
+        entry->relativeBounds->setWidth(getWidth() / w);
+        entry->unscaledBounds.setWidth(getWidth() / scale);
+    }
+    if (height) {
+        entry->relativeBounds->setHeight(getHeight() / h);
+        entry->unscaledBounds.setHeight(getHeight() / scale);
+    }
+}
+
 void SmartComponent::StoreRelativeBounds(const juce::Rectangle<int>& bounds)
 {
     SmartComponent* parent = GetSmartParent();

@@ -381,7 +381,7 @@ void Flex::ResizeAdapted(int length)
     else
         SetWidth(length);
     // The parent lays this Flex out at its new length from now on.
-    StoreRelativeBoundsInParent();
+    StoreRelativeSizeInParent(!mAdaptHeight, mAdaptHeight);
 }
 
 void Flex::StartAnimation(int target)

@@ -244,6 +244,12 @@ bool ATopLevelComponent::keyPressed(const juce::KeyPress& key)
     const juce::ModifierKeys mods = key.getModifiers();
     const bool plain = !mods.isShiftDown() && !mods.isCtrlDown() && !mods.isAltDown() && !mods.isCommandDown();
     if (key.getKeyCode() == juce::KeyPress::escapeKey && plain && HasOption(kCloseOnEscape)) {
+        // What lies open inside closes first (a page's filter panel); the panel itself on the next Escape.
+        // A child that holds the focus has had the key already.
+        for (juce::Component* child : getChildren())
+            if (child != &mTransparentPanel && child->isVisible() && !child->hasKeyboardFocus(true) &&
+                child->keyPressed(key))
+                return true;
         Close();
         return true;
     }
