@@ -317,9 +317,9 @@ TEST(PageMarksJourney, TheQuickBrowserLightsTheChosenFolderAlone)
     Journey journey("one-folder");
     ASSERT_TRUE(journey.Start());
     journey.Click("Toolbar_Preset_Preset");
-    const ComponentView folders =
-        journey.WaitFor("Toolbar Preset Folders", [](const ComponentView& list) { return list.showing && list.ChildWithText("Keys"); });
-    const ComponentView::Part* keys = folders.ChildWithText("Keys");
+    const ComponentView folders = journey.WaitFor(
+        "Toolbar Preset Folders", [](const ComponentView& list) { return list.showing && list.RowHolding("Keys"); });
+    const ComponentView::Part* keys = folders.RowHolding("Keys");
     ASSERT_NE(keys, nullptr) << "the quick browser lists no Keys folder";
     journey.Click(folders.window, keys->area);
     // The pointer off the column: its hover colour is no light.
@@ -332,8 +332,8 @@ TEST(PageMarksJourney, TheQuickBrowserLightsTheChosenFolderAlone)
         const juce::Image shot = journey.Snapshot("folders");
         const ComponentView shown = journey.Component("Toolbar Preset Folders");
         lights.clear();
-        for (const ComponentView::Part& folder : shown.children)
-            if (!folder.text.empty() && FaceColour(shot, folder.area) == lit)
+        for (const ComponentView::Part& folder : shown.rows)
+            if (FaceColour(shot, folder.area) == lit)
                 lights.push_back(folder.text);
     } while (lights != std::vector<std::string>{"Keys"} && std::chrono::steady_clock::now() < end);
     EXPECT_EQ(lights, std::vector<std::string>{"Keys"}) << "the folders lit are not the chosen one alone";
@@ -353,15 +353,22 @@ TEST(PageMarksJourney, TheMidiListSpacesTheUnitsOfALearntRange)
     ASSERT_EQ(journey.WaitFor("MIDI Learn", [](const ComponentView& button) { return button.toggle == 1; }).toggle, 1);
     journey.Click("COARSE_TUNE_OSC1");
     ASSERT_TRUE(journey.Ask("cc 1 21 100"));
-    const ComponentView learnt = journey.WaitFor("Midi List", [&](const ComponentView& list) {
-        return list.rowCount > before.rowCount && list.RowHolding("Semitones") != nullptr;
-    });
+    const std::string listed = "Osc 1 Coarse Tune";
+    // The range's two ends: the sliders on the learnt row's line.
+    const auto rangeOf = [&](const ComponentView& list) {
+        std::vector<std::string> ends;
+        const ComponentView::Part* row = list.RowHolding(listed);
+        for (const ComponentView::Part& child : list.children)
+            if (row != nullptr && std::abs(child.area.y - row->area.y) <= 2 && child.name.find("_Slider") != std::string::npos)
+                ends.push_back(child.text);
+        return ends;
+    };
+    const ComponentView learnt =
+        journey.WaitFor("Midi List", [&](const ComponentView& list) { return rangeOf(list).size() == 2; });
     journey.Snapshot("learnt");
-    const ComponentView::Part* row = learnt.RowHolding("Semitones");
-    ASSERT_NE(row, nullptr) << "no row shows the coarse tune's range";
-    EXPECT_NE(row->text.find(" Semitones"), std::string::npos) << row->text;
-    for (char digit = '0'; digit <= '9'; ++digit)
-        EXPECT_EQ(row->text.find(std::string(1, digit) + "Semitones"), std::string::npos) << row->text;
+    ASSERT_NE(learnt.RowHolding(listed), nullptr) << "the coarse tune was not learnt";
+    const std::vector<std::string> ends = rangeOf(learnt);
+    EXPECT_EQ(ends, (std::vector<std::string>{"-24 Semitones", "24 Semitones"})) << "the range is printed otherwise";
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
