@@ -63,7 +63,7 @@ std::string MidiMinMaxSlider::FormatValueText() const
     const std::string value = stlutils::float_to_string(mapping.PositionToValue(mValue), mapping.GetPrecision());
     // The unit after a space, as the panel's own value texts print it.
     const std::string unit = mController->GetUnit();
-    return unit.empty() ? value : value + " " + unit;
+    return unit.empty() || unit.front() == ' ' ? value + unit : value + " " + unit;
 }
 
 } // namespace Ondrel::JuceOndrelLib

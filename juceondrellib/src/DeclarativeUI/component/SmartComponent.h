@@ -168,9 +168,6 @@ public:
     virtual float GetScale() const;
     virtual juce::Rectangle<int> GetScaledBounds() const;
     void StoreRelativeBoundsInParent();
-    // Keeps the place the parent lays this component out at, with the new width and/or height it gave
-    // itself: a place read back from rounded pixels would drift a pixel at each size change.
-    void StoreRelativeSizeInParent(bool width, bool height);
     void SetRotation(float degrees);
     float GetRotation() const { return mRotation; }
     void FitWidthToText();

@@ -44,7 +44,7 @@ void SimpleFilledComponent::Reorganize()
         const double height = rows > 0 ? static_cast<double>(rows * (itemH + 1) + extra) * scale : scale;
         setSize(getWidth(), static_cast<int>(std::clamp(height, 0.0, static_cast<double>(INT_MAX))));
     }
-    StoreRelativeSizeInParent(mData.mAdaptToChildrenWidth, !mData.mAdaptToChildrenWidth);
+    StoreRelativeBoundsInParent();
     DeclarativeUI::EmitOwnedSignal(mReorganized);
     mLayouting = false;
 }

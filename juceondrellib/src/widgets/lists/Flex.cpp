@@ -381,7 +381,7 @@ void Flex::ResizeAdapted(int length)
     else
         SetWidth(length);
     // The parent lays this Flex out at its new length from now on.
-    StoreRelativeSizeInParent(!mAdaptHeight, mAdaptHeight);
+    StoreRelativeBoundsInParent();
 }
 
 void Flex::StartAnimation(int target)

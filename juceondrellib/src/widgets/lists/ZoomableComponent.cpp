@@ -333,7 +333,7 @@ void ZoomableComponent::FitToAttachedComponent()
         SetWidth(w);
     }
     // The parent lays this view out at its new size from now on.
-    StoreRelativeSizeInParent(!mAdaptToChildrenHeight, mAdaptToChildrenHeight);
+    StoreRelativeBoundsInParent();
 }
 
 void ZoomableComponent::setVisible(bool shouldBeVisible)

@@ -519,7 +519,8 @@ bool PresetBrowser::onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* com
 {
     if (component == nullptr || (component != mGridFilterPanel && component != mAnimatedFilterPanel))
         return false;
-    CloseOpenFilterPanel();
+    if (!CloseOpenFilterPanel())
+        HideFilterPanels();
     return true;
 }
 
