@@ -76,6 +76,9 @@ std::string TextOf(const juce::Component& component)
         return smart->GetText();
     if (const auto* label = dynamic_cast<const juce::Label*>(&component))
         return label->getText().toStdString();
+    // A file chooser's name box, say.
+    if (const auto* editor = dynamic_cast<const juce::TextEditor*>(&component))
+        return editor->getText().toStdString();
     if (const auto* button = dynamic_cast<const juce::Button*>(&component))
         return button->getButtonText().toStdString();
     // A menu's items say what they show only to accessibility clients.

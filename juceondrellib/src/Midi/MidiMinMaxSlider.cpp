@@ -60,7 +60,10 @@ std::string MidiMinMaxSlider::FormatValueText() const
     if (mController == nullptr)
         return {};
     const MappingTools::PotardMappingVariant& mapping = mController->GetMapping();
-    return stlutils::float_to_string(mapping.PositionToValue(mValue), mapping.GetPrecision()) + mController->GetUnit();
+    const std::string value = stlutils::float_to_string(mapping.PositionToValue(mValue), mapping.GetPrecision());
+    // The unit after a space, as the panel's own value texts print it.
+    const std::string unit = mController->GetUnit();
+    return unit.empty() || unit.front() == ' ' ? value + unit : value + " " + unit;
 }
 
 } // namespace Ondrel::JuceOndrelLib

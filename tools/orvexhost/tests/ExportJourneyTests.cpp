@@ -56,17 +56,30 @@ TEST(ExportJourney, ExportPresetWritesTheArchiveWhereTheChooserOpenedAndItReadsB
     ASSERT_TRUE(focused.found && focused.window != panel) << "no file chooser took the keyboard";
     journey.Snapshot("chooser");
     ASSERT_NO_FATAL_FAILURE(ClickFileNameBox(journey, focused));
+    // The proposed name: the instrument, the kind, the preset, the time, the archives' extension.
+    const std::string proposed = journey.Component(":focused").text;
+    EXPECT_EQ(proposed.rfind("Orvex V3_Preset_" + loaded + "_", 0), 0u) << proposed;
+    EXPECT_TRUE(proposed.size() > 12 && proposed.substr(proposed.size() - 12) == ".orvexpreset") << proposed;
     journey.Input("key ctrl+a");
     journey.Input("type --delay 40 " + Quote("Journey Export"));
     journey.Input("key Return");
 
-    const fs::path archive = home / "Journey Export";
+    // The chooser adds no extension: the export does, as the import chooser filters on it.
+    const fs::path archive = home / "Journey Export.orvexpreset";
     const auto end = std::chrono::steady_clock::now() + kJourneyBound;
     std::error_code error;
     while (!(fs::is_regular_file(archive, error) && fs::file_size(archive, error) > 0) &&
            std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(50ms);
     ASSERT_TRUE(fs::is_regular_file(archive)) << "no archive in the home folder the chooser opened in";
+    EXPECT_FALSE(fs::exists(home / "Journey Export")) << "the archive was written without its extension";
+    // Done, the message names the file written.
+    const std::string told = "The preset \"" + loaded + "\" was exported to " + archive.string() + ".";
+    const ComponentView popup = journey.WaitFor("MessagePopup", [&](const ComponentView& shown) {
+        return shown.reached && shown.ChildWithText(told) != nullptr;
+    });
+    EXPECT_NE(popup.ChildWithText(told), nullptr) << "no message names the written archive";
+    journey.Snapshot("exported");
 
     std::vector<Ondrel::PresetData> records;
     std::vector<Ondrel::PresetDataId> failed;

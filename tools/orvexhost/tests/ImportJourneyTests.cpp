@@ -119,6 +119,10 @@ TEST(ImportJourney, CancelInTheWaitMessageStopsThePlaylistImportAndALaterImportS
     const ComponentView::Part* cancel = popup.ChildWithText("Cancel");
     ASSERT_NE(cancel, nullptr) << "the wait message offers no Cancel";
     journey.Snapshot("wait-message");
+    // The wait message names what it waits for, without a warning's mark.
+    EXPECT_NE(popup.ChildWithText("Import"), nullptr) << "the wait message is not titled Import";
+    EXPECT_EQ(popup.ChildWithText("Info"), nullptr) << "the wait message is titled Info";
+    EXPECT_EQ(journey.Component("MessagePopup Title Icon").text, "") << "the wait message shows a warning's mark";
     journey.Click(popup.window, cancel->area);
 
     // The message goes once the import has stopped; no error follows it.
@@ -138,10 +142,13 @@ TEST(ImportJourney, CancelInTheWaitMessageStopsThePlaylistImportAndALaterImportS
 
     // A later import goes through to its end.
     popup = ImportFromMenu(journey, panel, "Later.oplst");
-    const ComponentView done = journey.WaitFor("MessagePopup", [](const ComponentView& shown) {
-        return shown.ChildWithText("Presets imported successfully.") != nullptr;
+    // The success names the playlist that came in.
+    const std::string imported = "The playlist \"Later\" was imported with its presets.";
+    const ComponentView done = journey.WaitFor("MessagePopup", [&](const ComponentView& shown) {
+        return shown.ChildWithText(imported) != nullptr;
     });
-    EXPECT_NE(done.ChildWithText("Presets imported successfully."), nullptr) << "the later import did not succeed";
+    EXPECT_NE(done.ChildWithText(imported), nullptr) << "the later import did not say what it brought";
+    journey.Snapshot("imported");
     EXPECT_TRUE(Holds(data, "Later.json"));
     EXPECT_NE(journey.WaitFor("Playlists Menu", [](const ComponentView& shown) {
         return shown.ChildWithText("Later") != nullptr;

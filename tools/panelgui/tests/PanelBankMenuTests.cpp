@@ -96,12 +96,15 @@ TEST_F(PanelBankMenu, ARightClickOnAUserBankExportsItToThePickedFileAndAFactoryB
                                                   "Export bank Export Bank", "Import image"}));
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0], "Export Bank User/Export Bank");
+    // Done, the message names the archive, written with the extension the import chooser offers.
     auto& popup = Widget<OJ::MessagePopup>("MessagePopup");
-    EXPECT_TRUE(PumpUntil([&] { return !popup.isVisible(); })) << "the wait message stays: "
-                                                               << popup.GetMessageComponent()->GetText();
+    const std::string written = target + ".orvexpreset";
+    const std::string told = "The bank \"Export Bank\" was exported to " + written + ".";
+    EXPECT_TRUE(PumpUntil([&] { return popup.GetMessageComponent()->GetText() == told; }))
+        << popup.GetMessageComponent()->GetText();
     std::vector<Ondrel::PresetData> records;
     std::vector<Ondrel::PresetDataId> failed;
-    ASSERT_TRUE(Ondrel::PresetArchiveTransfer::Import(*mController->GetPresetManager(), target, records, failed));
+    ASSERT_TRUE(Ondrel::PresetArchiveTransfer::Import(*mController->GetPresetManager(), written, records, failed));
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].id.name, "Exported Pad");
     EXPECT_EQ(records[0].id.bank, "Export Bank");

@@ -154,8 +154,8 @@ TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheS
     // The new row's range is the cutoff's whole range, in its own units.
     ASSERT_NE(list.Records()[row].minCell, nullptr);
     ASSERT_NE(list.Records()[row].maxCell, nullptr);
-    EXPECT_EQ(list.Records()[row].minCell->GetText(), "10.0Hz");
-    EXPECT_EQ(list.Records()[row].maxCell->GetText(), "20000Hz");
+    EXPECT_EQ(list.Records()[row].minCell->GetText(), "10.0 Hz");
+    EXPECT_EQ(list.Records()[row].maxCell->GetText(), "20000 Hz");
     const std::string shown = Widget<SmartComponent>("Toolbar_MidiConfig_ConfigName").GetText();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), '*');

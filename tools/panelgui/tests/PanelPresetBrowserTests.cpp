@@ -47,8 +47,11 @@ TEST_F(PanelPresetBrowser, TheLibrarySignalOpensThePageOverTheFactoryBankAndItsB
     Pump(50);
     EXPECT_FALSE(Panel().isVisible());
 
+    // Escape closes what lies open on the page first (the bank's filter panel it opened over), the page next.
     EmitOpen();
     ASSERT_TRUE(Panel().isShowing());
+    Panel().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_TRUE(Panel().isVisible()) << "one Escape closed the page with its filter panel";
     Panel().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
     EXPECT_FALSE(Panel().isVisible());
 

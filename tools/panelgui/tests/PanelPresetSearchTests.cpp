@@ -43,7 +43,10 @@ TEST_F(PanelPresetBrowser, ATypedTextProposesFiltersUnderTheFieldAndAProposalBec
     WriteSnapshot(Root(), "preset-browser-search.png");
 
     // Closing the page takes the proposals away with it, though they live under the root.
+    // (An open filter panel closes on the first Escape, the page on the next.)
     Panel().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    if (Panel().isVisible())
+        Panel().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
     EXPECT_FALSE(Panel().isVisible());
     EXPECT_FALSE(dialog.isVisible());
     EmitOpen();

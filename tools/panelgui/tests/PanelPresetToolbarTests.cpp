@@ -199,10 +199,15 @@ TEST_F(PanelPresetToolbarWithPage, TheSettingsMenuExportsTheLoadedPresetToTheCho
     exportPreset->action();
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0], "Export Preset Factory/" + Browser().GetPresetIdentityByPath(path).bank + "/" + name);
-    EXPECT_FALSE(Popup().isVisible());
+    // Done, the message names the archive, written with the extension the import chooser offers.
+    const std::string written = target + ".orvexpreset";
+    EXPECT_TRUE(Popup().isVisible());
+    const SmartComponent* message = Popup().FindChild("MessagePopup Message", true);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetText(), "The preset \"" + name + "\" was exported to " + written + ".");
     std::vector<Ondrel::PresetData> records;
     std::vector<Ondrel::PresetDataId> failed;
-    ASSERT_TRUE(Ondrel::PresetArchiveTransfer::Import(*mController->GetPresetManager(), target, records, failed));
+    ASSERT_TRUE(Ondrel::PresetArchiveTransfer::Import(*mController->GetPresetManager(), written, records, failed));
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].id.name, name);
 }

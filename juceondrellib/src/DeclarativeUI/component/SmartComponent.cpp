@@ -206,6 +206,19 @@ void SmartComponent::StoreRelativeBoundsInParent()
     StoreRelativeBounds(getBounds());
 }
 
+namespace {
+
+// A stored fraction that still gives the pixel value is kept: one read back from rounded pixels would
+// drift a pixel at each size change.
+double KeptOrNew(std::optional<double> stored, int pixels, double over)
+{
+    if (stored && RoundForLayout(*stored * over) == pixels)
+        return *stored;
+    return pixels / over;
+}
+
+} // namespace
+
 void SmartComponent::StoreRelativeBounds(const juce::Rectangle<int>& bounds)
 {
     SmartComponent* parent = GetSmartParent();
@@ -214,16 +227,29 @@ void SmartComponent::StoreRelativeBounds(const juce::Rectangle<int>& bounds)
     SmartChildEntry* entry = parent->FindEntry(this);
     if (entry == nullptr)
         return;
-    const auto& drawableBounds = parent->GetArea();
-    const double w = drawableBounds ? drawableBounds->getWidth() : 1.0;
-    const double h = drawableBounds ? drawableBounds->getHeight() : 1.0;
-    if (w > 0.0 && h > 0.0)
-        entry->relativeBounds = juce::Rectangle<double>(bounds.getX() / w, bounds.getY() / h,
-                                                        bounds.getWidth() / w, bounds.getHeight() / h);
-    else
+    // The parent's own size, as LayoutChildren multiplies by: its drawable area is brought up to date only
+    // after its children are laid out, and a child that stores its place meanwhile would read the old one.
+    const double w = parent->getWidth();
+    const double h = parent->getHeight();
+    if (w > 0.0 && h > 0.0) {
+        const std::optional<juce::Rectangle<double>> old = entry->relativeBounds;
+        const auto part = [&old](double (juce::Rectangle<double>::*get)() const noexcept) {
+            return old ? std::optional<double>(((*old).*get)()) : std::nullopt;
+        };
+        entry->relativeBounds = juce::Rectangle<double>(
+            KeptOrNew(part(&juce::Rectangle<double>::getX), bounds.getX(), w),
+            KeptOrNew(part(&juce::Rectangle<double>::getY), bounds.getY(), h),
+            KeptOrNew(part(&juce::Rectangle<double>::getWidth), bounds.getWidth(), w),
+            KeptOrNew(part(&juce::Rectangle<double>::getHeight), bounds.getHeight(), h));
+    } else {
         entry->relativeBounds.reset();
-    const double scale = parent->GetScale();
-    entry->unscaledBounds = bounds.toDouble() / (scale != 0.0 ? scale : 1.0);
+    }
+    const double scale = parent->GetScale() != 0.0f ? parent->GetScale() : 1.0;
+    const juce::Rectangle<double> unscaled = entry->unscaledBounds;
+    entry->unscaledBounds = juce::Rectangle<double>(KeptOrNew(unscaled.getX(), bounds.getX(), scale),
+                                                    KeptOrNew(unscaled.getY(), bounds.getY(), scale),
+                                                    KeptOrNew(unscaled.getWidth(), bounds.getWidth(), scale),
+                                                    KeptOrNew(unscaled.getHeight(), bounds.getHeight(), scale));
 }
 
 void SmartComponent::LayoutChildren()

@@ -221,8 +221,12 @@ IPresetManager& BrowserToolbarPreset::ApplyFileExtensions(const rapidxml::xml_no
         throw std::runtime_error(kNoController);
     const std::string extension = ReadText(node, "extension", shared);
     const std::string backupExtension = ReadText(node, "backup-extension", shared);
-    if (!shared.mHosted)
-        presetManager->GetPresetBrowserController()->SetPresetFileExtensions(extension, backupExtension);
+    if (!shared.mHosted) {
+        PresetBrowserController* controller = presetManager->GetPresetBrowserController();
+        controller->SetPresetFileExtensions(extension, backupExtension);
+        // The file choosers' patterns follow the extensions.
+        controller->GetPresetFileWildcard();
+    }
     return *presetManager;
 }
 

@@ -169,7 +169,7 @@ public:
     virtual void ImportBackupFile(const boost::filesystem::path& /*file*/) {}
     // "<instrument>_Preset_<name>_<time>" and "<instrument>_Bank_<bank>_<time>".
     std::string PresetExportFileName(const PresetData& preset) const;
-    static std::string BankExportFileName(const std::string& bank, const juce::Time& time);
+    std::string BankExportFileName(const std::string& bank, const juce::Time& time) const;
     const juce::File& GetExportFolder() const { return mExportFolder; }
     // The folder the export and import dialogs open in: the last one used when it still exists, else home.
     juce::File DialogFolder() const;
@@ -283,6 +283,8 @@ protected:
     PresetSavePopup* mSavePopup = nullptr;
     bool mEnableSave = true;
     bool mUpdateFiltersAfterImport = true;
+    // The playlist archives of the running import that came in (their names).
+    std::vector<std::string> mImportedPlaylists;
     bool mTitleAnnounced = false;
     std::unordered_map<std::string, int> mBackgroundVariantCounts;
     std::string mImagesFolder;
@@ -308,6 +310,7 @@ private:
     void ForgetButtons();
     // The message popup set-ups of the exports and the import.
     void ShowWaitMessage(int type, const std::string& title, const std::string& message);
+    void ClearTitleMark();
     // The wait message's button hidden: nothing on it closes the message.
     void HideWaitButton();
     // The wait message's button becomes "Cancel" while a playlist archive imports: a click stops
@@ -319,12 +322,18 @@ private:
     // An information popup titled "Error".
     void ShowImportError(const std::string& message);
     void ShowResultMessage(int type, const std::string& message, const std::string& details);
+    std::string ExportFileName(const std::string& kind, const std::string& name, const juce::Time& time) const;
+    // The chosen file with the archives' extension when it has none (the chooser adds none).
+    juce::File WithExportExtension(const juce::File& chosen) const;
+    void ShowExportDone(const std::string& what, const juce::File& written);
     void ConfirmOpeningPreset();
     // The run's files one after another; a playlist archive completes later.
     void ImportNext(std::vector<juce::File> files, size_t index, bool allSucceeded);
     // Steps of a preset file or archive import; false when it failed.
     bool ImportPresetFile(const std::string& path);
     bool ImportPlaylistArchive(const std::string& path, std::function<void(bool)> done);
+    // What the run's success message says: the playlists it brought, else the presets.
+    static std::string ImportResultText(const std::vector<std::string>& playlists);
 
     std::map<std::string, std::unique_ptr<DeclarativeUI::NamedSignal<void()>>> mVoidSignals;
     std::map<std::string, std::unique_ptr<DeclarativeUI::NamedSignal<void(int)>>> mIntSignals;

@@ -58,25 +58,6 @@ void EmitPageText(IPresetBrowserPage* page, const std::string& signal, const std
         (*target)(value);
 }
 
-// The instrument a preset's export is named after.
-uint32_t ExportInstrumentId(const PresetData& preset)
-{
-    const PresetDataId& id = preset.id;
-    const int32_t own = id.instrumentId;
-    if (own != 1 && own != 50 && own != 60)
-        return static_cast<uint32_t>(std::max(0, own));
-    if (id.mode == 1 && (own == 1 || own == 60) && id.instrumentPart1 != 0 && id.instrumentPart2 != 0)
-        return static_cast<uint32_t>(own);
-    if (id.instrumentPart1 != 0)
-        return static_cast<uint32_t>(id.instrumentPart1);
-    if (id.instrumentPart2 != 0)
-        return static_cast<uint32_t>(id.instrumentPart2);
-    if (preset.slots.size() < 2)
-        return 0;
-    const int32_t slot = preset.slots[0].instrumentId != 0 ? preset.slots[0].instrumentId : preset.slots[1].instrumentId;
-    return static_cast<uint32_t>(std::max(0, slot));
-}
-
 } // namespace
 
 // --- the message popup's set-ups --------------------------------------------------------------
@@ -88,9 +69,17 @@ void BrowserToolbarPreset::ShowWaitMessage(int type, const std::string& title, c
     mMessagePopup->SetPopupType(type);
     if (!title.empty() && mMessagePopup->GetTitleComponent() != nullptr)
         mMessagePopup->GetTitleComponent()->SetText(title);
+    ClearTitleMark();
     mMessagePopup->SetMessage(message);
     HideWaitButton();
     mMessagePopup->Open();
+}
+
+// Waiting or a success is no warning: the title goes without the type's mark.
+void BrowserToolbarPreset::ClearTitleMark()
+{
+    if (mMessagePopup != nullptr && mMessagePopup->GetTitleIconComponent() != nullptr)
+        mMessagePopup->GetTitleIconComponent()->SetText("");
 }
 
 void BrowserToolbarPreset::HideWaitButton()
@@ -153,6 +142,8 @@ void BrowserToolbarPreset::ShowResultMessage(int type, const std::string& messag
     if (mMessagePopup == nullptr)
         return;
     mMessagePopup->SetPopupType(type);
+    if (type == IMessagePopup::Info)
+        ClearTitleMark();
     mMessagePopup->SetMessage(message);
     if (!details.empty() && mMessagePopup->GetDetails() != nullptr) {
         mMessagePopup->GetDetails()->SetText(details);
@@ -186,13 +177,37 @@ juce::File BrowserToolbarPreset::DialogFolder() const
 
 std::string BrowserToolbarPreset::PresetExportFileName(const PresetData& preset) const
 {
-    return InstrumentCatalogue::GetName(ExportInstrumentId(preset)) + "_Preset_" + preset.id.name + "_" +
-           Formatted(mClock());
+    return ExportFileName("Preset", preset.id.name, mClock());
 }
 
-std::string BrowserToolbarPreset::BankExportFileName(const std::string& bank, const juce::Time& time)
+std::string BrowserToolbarPreset::BankExportFileName(const std::string& bank, const juce::Time& time) const
 {
-    return InstrumentCatalogue::GetFullName(kTransferInstrument, true) + "_Bank_" + bank + "_" + Formatted(time);
+    return ExportFileName("Bank", bank, time);
+}
+
+// One scheme for both archives: the instrument's full name, the kind, the name and the time, with the
+// extension the import chooser offers.
+std::string BrowserToolbarPreset::ExportFileName(const std::string& kind, const std::string& name,
+                                                 const juce::Time& time) const
+{
+    const std::string stem =
+        InstrumentCatalogue::GetFullName(kTransferInstrument, true) + "_" + kind + "_" + name + "_" + Formatted(time);
+    const std::string& extension = Controller().GetPresetExtension();
+    return extension.empty() ? stem : stem + "." + extension;
+}
+
+juce::File BrowserToolbarPreset::WithExportExtension(const juce::File& chosen) const
+{
+    const std::string& extension = Controller().GetPresetExtension();
+    if (extension.empty() || chosen.hasFileExtension(juce::String::fromUTF8(extension.c_str())))
+        return chosen;
+    return chosen.getSiblingFile(chosen.getFileName() + "." + juce::String::fromUTF8(extension.c_str()));
+}
+
+void BrowserToolbarPreset::ShowExportDone(const std::string& what, const juce::File& written)
+{
+    ShowTypedMessage(IMessagePopup::Info, what + " was exported to " + written.getFullPathName().toStdString() + ".");
+    ClearTitleMark();
 }
 
 void BrowserToolbarPreset::onExportPreset()
@@ -213,7 +228,7 @@ void BrowserToolbarPreset::onExportPreset()
             toolbar.CloseWaitMessage();
             return;
         }
-        const juce::File target = chosen.getFirst();
+        const juce::File target = toolbar.WithExportExtension(chosen.getFirst());
         toolbar.mExportFolder = target.getParentDirectory();
         const PresetData& current = toolbar.mPresetManager.GetCurrentPreset();
         toolbar.mPresetManager.AddStatisticsEvent("Preset", "Export",
@@ -222,7 +237,7 @@ void BrowserToolbarPreset::onExportPreset()
         const PresetArchiveTransfer::ExportResult result =
             toolbar.WriteArchive(target.getFullPathName().toStdString(), {copy});
         if (result.success) {
-            toolbar.CloseWaitMessage();
+            toolbar.ShowExportDone("The preset \"" + copy.id.name + "\"", target);
             return;
         }
         toolbar.ShowTypedMessage(IMessagePopup::Error, result.message.empty()
@@ -263,13 +278,13 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
             if (manager.LoadPresetData(identity, record))
                 presets.push_back(std::move(record));
         }
-        const juce::File target = chosen.getFirst();
+        const juce::File target = toolbar.WithExportExtension(chosen.getFirst());
         toolbar.mExportFolder = target.getParentDirectory();
         manager.AddStatisticsEvent("Preset", "Export Bank", nlohmann::json(bank), kUsageRevision);
         const PresetArchiveTransfer::ExportResult result =
             toolbar.WriteArchive(target.getFullPathName().toStdString(), std::move(presets));
         if (result.success) {
-            toolbar.CloseWaitMessage();
+            toolbar.ShowExportDone("The bank \"" + bank + "\"", target);
             return;
         }
         toolbar.ShowTypedMessage(IMessagePopup::Error,
@@ -282,12 +297,13 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
 void BrowserToolbarPreset::Import(const std::string& patterns)
 {
     Controller();
-    // Preset files have no extension here: an empty wildcard offers every file.
+    // Without a preset extension the empty wildcard offers every file.
     std::string chooserPatterns =
         "*" + PlaylistController::GetPlaylistFileExtension() + ";" + (patterns.empty() ? "*" : patterns) + ";";
     if (mPresetManager.HasSysexConverter())
         chooserPatterns += ";*.syx";
-    ShowWaitMessage(3, "", "Importing, please wait . . .");
+    ShowWaitMessage(IMessagePopup::Info, "Import", "Importing, please wait . . .");
+    mImportedPlaylists.clear();
     int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
     if (mPresetManager.IsSoundDesignMode())
         flags |= juce::FileBrowserComponent::canSelectMultipleItems;
@@ -308,7 +324,7 @@ void BrowserToolbarPreset::ImportNext(std::vector<juce::File> files, size_t inde
 {
     if (index >= files.size()) {
         if (allSucceeded) {
-            ShowResultMessage(3, "Presets imported successfully.", "");
+            ShowResultMessage(IMessagePopup::Info, ImportResultText(mImportedPlaylists), "");
             Controller().filterPresetList(true, true);
         }
         return;
@@ -319,9 +335,13 @@ void BrowserToolbarPreset::ImportNext(std::vector<juce::File> files, size_t inde
     if (EndsWithNoCase(path, PlaylistController::GetPlaylistFileExtension())) {
         const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
         // The archive completes later; the next file waits for it.
-        const bool started = ImportPlaylistArchive(path, [self, files, index, allSucceeded](bool ok) {
-            if (self != nullptr)
-                self->ImportNext(files, index + 1, allSucceeded && ok);
+        const std::string playlist = file.getFileNameWithoutExtension().toStdString();
+        const bool started = ImportPlaylistArchive(path, [self, files, index, allSucceeded, playlist](bool ok) {
+            if (self == nullptr)
+                return;
+            if (ok)
+                self->mImportedPlaylists.push_back(playlist);
+            self->ImportNext(files, index + 1, allSucceeded && ok);
         });
         if (!started)
             ImportNext(std::move(files), index + 1, false);
@@ -329,6 +349,17 @@ void BrowserToolbarPreset::ImportNext(std::vector<juce::File> files, size_t inde
     }
     const bool ok = Import(boost::filesystem::path(path));
     ImportNext(std::move(files), index + 1, allSucceeded && ok);
+}
+
+std::string BrowserToolbarPreset::ImportResultText(const std::vector<std::string>& playlists)
+{
+    if (playlists.empty())
+        return "Presets imported successfully.";
+    std::string names;
+    for (const std::string& name : playlists)
+        names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    return playlists.size() == 1 ? "The playlist " + names + " was imported with its presets."
+                                 : "The playlists " + names + " were imported with their presets.";
 }
 
 bool BrowserToolbarPreset::ImportPlaylistArchive(const std::string& path, std::function<void(bool)> done)

@@ -75,6 +75,12 @@ public:
     DeclarativeUI::SShared* GetShared() const { return mShared; }
     bool IsSelected() const { return mSelected; }
     bool HasPreSelectedColours() const { return mHasPreSelectedColours; }
+    // Whether a browsed row looks like the chosen one: such a column can light one of them only.
+    bool PreSelectionLooksChosen() const
+    {
+        return mHasPreSelectedColours && mPreSelectedBackgroundColour == GetBackgroundColourOfState(true) &&
+               mPreSelectedTextColour == GetTextColourOfState(true);
+    }
     const std::vector<std::string>& GetListNames() const { return mListNames; }
     DeclarativeUI::SmartComponent* GetDeleteIcon() const { return mDeleteIcon; }
     DeclarativeUI::SmartComponent* GetSubMenuIcon() const { return mSubMenuIcon; }

@@ -344,6 +344,10 @@ int MCBBrowserListContainer::StateOf(uint64_t row) const
 {
     const bool selected = row == mSelectedRow;
     const bool preSelected = row == mPreSelectedRow;
+    // While another row is browsed, a chosen row that would look the same stays plain: one row is lit.
+    const bool browsedElsewhere = mPreSelectedRow != mSelectedRow && mPreSelectedRow < mItems.size();
+    if (selected && browsedElsewhere && mItemTemplate != nullptr && mItemTemplate->PreSelectionLooksChosen())
+        return 0;
     return selected ? (preSelected ? 3 : 2) : (preSelected ? 1 : 0);
 }
 

@@ -519,13 +519,34 @@ bool PresetBrowser::onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* com
 {
     if (component == nullptr || (component != mGridFilterPanel && component != mAnimatedFilterPanel))
         return false;
+    if (!CloseOpenFilterPanel())
+        HideFilterPanels();
+    return true;
+}
+
+// Escape from anywhere on the page closes an open filter panel first, the topmost thing; the page
+// itself closes on the next one.
+bool PresetBrowser::keyPressed(const juce::KeyPress& key)
+{
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && !key.getModifiers().isAnyModifierKeyDown() &&
+        CloseOpenFilterPanel())
+        return true;
+    return SmartComponent::keyPressed(key);
+}
+
+bool PresetBrowser::CloseOpenFilterPanel()
+{
+    Button* open = nullptr;
     for (Button* button :
          {mTypesFilterButton, mVariationsFilterButton, mCharacteristicsFilterButton, mPacksFilterButton,
           mArtistsFilterButton})
-        if (IsOn(button)) {
-            button->grabKeyboardFocus();
-            break;
-        }
+        if (open == nullptr && IsOn(button))
+            open = button;
+    if (open == nullptr)
+        return false;
+    // Its toggle keeps the keys: nothing hidden does.
+    if (open->isShowing())
+        open->grabKeyboardFocus();
     HideFilterPanels();
     return true;
 }

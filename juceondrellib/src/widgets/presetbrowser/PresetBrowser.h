@@ -57,6 +57,7 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     // Escape on a filter panel closes the panels (true); false for anything else.
     bool onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* component) override;
+    bool keyPressed(const juce::KeyPress& key) override;
 
     // The header: the third column's kind, a column sort, the two toggles.
     void OnColumnOptionSelected(int column, unsigned choice, bool refresh) override;
@@ -202,6 +203,8 @@ private:
     void SetCurrentTag(const std::string& tag);
     void ToggleUserMode(int on);
     static bool IsOn(const Button* button);
+    // Closes the filter panel that is open, its toggle taking the keys; false when none is.
+    bool CloseOpenFilterPanel();
 
     IPresetManager& mPresetManager;
     PresetBrowserController* mController;

@@ -205,6 +205,9 @@ void ATopLevelComponent::Open()
 
 void ATopLevelComponent::Close()
 {
+    // Nothing shows: the keyboard focus stays where it is.
+    if (!isVisible() && !mTransparentPanel.isVisible())
+        return;
     DeclarativeUI::ModalKeyScope::Leave(*this);
     mTransparentPanel.setVisible(false);
     setAlwaysOnTop(false);
@@ -241,6 +244,12 @@ bool ATopLevelComponent::keyPressed(const juce::KeyPress& key)
     const juce::ModifierKeys mods = key.getModifiers();
     const bool plain = !mods.isShiftDown() && !mods.isCtrlDown() && !mods.isAltDown() && !mods.isCommandDown();
     if (key.getKeyCode() == juce::KeyPress::escapeKey && plain && HasOption(kCloseOnEscape)) {
+        // What lies open inside closes first (a page's filter panel); the panel itself on the next Escape.
+        // A child that holds the focus has had the key already.
+        for (juce::Component* child : getChildren())
+            if (child != &mTransparentPanel && child->isVisible() && !child->hasKeyboardFocus(true) &&
+                child->keyPressed(key))
+                return true;
         Close();
         return true;
     }

@@ -128,44 +128,64 @@ protected:
     DialogRecorder mDialogs;
 };
 
-TEST_F(TransferTest, PresetExportNamesAfterTheInstrumentAndTheTime)
+// One naming scheme for the preset and the bank archives: the instrument's full name, the kind, the
+// name and the time; the preset's own instrument ids change nothing; the toolbar's preset extension
+// ends both names.
+TEST_F(TransferTest, PresetAndBankExportsShareOneNamingScheme)
 {
-    BrowserToolbarPreset& toolbar = Build();
-    toolbar.SetClock([] { return juce::Time(2024, 0, 31, 14, 5); });
-    const std::string own = Ondrel::InstrumentCatalogue::GetName(5);
-    EXPECT_EQ(own, "Orvex");
-    EXPECT_EQ(toolbar.PresetExportFileName(mManager.GetCurrentPreset()), "Orvex_Preset_Alpha_20240131_14h05");
-
-    struct Case {
-        int instrument;
-        int mode;
-        int part1;
-        int part2;
-        size_t slots;
-        uint32_t namedAfter;
-    };
-    const Case cases[] = {
-        {105, 0, 0, 0, 0, 105}, // no catalogue name
-        {60, 1, 3, 4, 0, 60},   // a multi with both parts
-        {60, 0, 3, 4, 0, 3},    // the same in single mode: its part 1
-        {50, 0, 0, 0, 1, 0},    // neither parts nor two slots: entry 0
-        {50, 0, 0, 0, 2, 4},    // the first slot's instrument
-    };
-    for (const Case& c : cases) {
-        PresetData preset;
-        preset.id.name = "P";
-        preset.id.instrumentId = c.instrument;
-        preset.id.mode = c.mode;
-        preset.id.instrumentPart1 = c.part1;
-        preset.id.instrumentPart2 = c.part2;
-        for (size_t slot = 0; slot < c.slots; ++slot)
-            preset.slots.emplace_back().instrumentId = 4;
-        EXPECT_EQ(toolbar.PresetExportFileName(preset),
-                  Ondrel::InstrumentCatalogue::GetName(c.namedAfter) + "_Preset_P_20240131_14h05")
-            << c.instrument << " mode " << c.mode;
+    const std::string own = Ondrel::InstrumentCatalogue::GetFullName(5, true);
+    {
+        BrowserToolbarPreset& toolbar = Build();
+        toolbar.SetClock([] { return juce::Time(2024, 0, 31, 14, 5); });
+        EXPECT_EQ(toolbar.PresetExportFileName(mManager.GetCurrentPreset()), own + "_Preset_Alpha_20240131_14h05");
+        EXPECT_EQ(toolbar.BankExportFileName("Pads", juce::Time(2024, 0, 31, 9, 5)), own + "_Bank_Pads_20240131_09h05");
+        struct Case {
+            int instrument;
+            int mode;
+            int part1;
+            int part2;
+            size_t slots;
+        };
+        const Case cases[] = {{105, 0, 0, 0, 0}, {60, 1, 3, 4, 0}, {60, 0, 3, 4, 0}, {50, 0, 0, 0, 1}, {50, 0, 0, 0, 2}};
+        for (const Case& c : cases) {
+            PresetData preset;
+            preset.id.name = "P";
+            preset.id.instrumentId = c.instrument;
+            preset.id.mode = c.mode;
+            preset.id.instrumentPart1 = c.part1;
+            preset.id.instrumentPart2 = c.part2;
+            for (size_t slot = 0; slot < c.slots; ++slot)
+                preset.slots.emplace_back().instrumentId = 4;
+            EXPECT_EQ(toolbar.PresetExportFileName(preset), own + "_Preset_P_20240131_14h05")
+                << c.instrument << " mode " << c.mode;
+        }
     }
-    EXPECT_EQ(Ondrel::InstrumentCatalogue::GetName(105), "");
-    EXPECT_EQ(Ondrel::InstrumentCatalogue::GetName(0), "");
+}
+
+TEST_F(TransferTest, ExportsCarryThePresetExtensionTheImportChooserOffers)
+{
+    BrowserToolbarPreset& toolbar =
+        Build("", ToolbarXml("", "browser_toolbar_preset", "extension=\"orvexpreset\""));
+    toolbar.SetClock([] { return juce::Time(2024, 0, 31, 14, 5); });
+    const std::string own = Ondrel::InstrumentCatalogue::GetFullName(5, true);
+    EXPECT_EQ(toolbar.PresetExportFileName(mManager.GetCurrentPreset()),
+              own + "_Preset_Alpha_20240131_14h05.orvexpreset");
+    EXPECT_EQ(toolbar.BankExportFileName("Pads", juce::Time(2024, 0, 31, 9, 5)),
+              own + "_Bank_Pads_20240131_09h05.orvexpreset");
+    toolbar.SetExportFolder(juce::File(Out()));
+    toolbar.onExportPreset();
+    ASSERT_EQ(mDialogs.requests.size(), 1u);
+    EXPECT_EQ(mDialogs.requests[0].patterns, "*.orvexpreset");
+    // A name typed without the extension gets it; one typed with it keeps it alone.
+    mDialogs.Answer({Out() + "/typed"});
+    EXPECT_TRUE(std::filesystem::exists(Out() + "/typed.orvexpreset"));
+    EXPECT_FALSE(std::filesystem::exists(Out() + "/typed"));
+    EXPECT_EQ(MessageText(), "The preset \"Alpha\" was exported to " + Out() + "/typed.orvexpreset.");
+    toolbar.onExportPack("Mine");
+    mDialogs.Answer({Out() + "/bank.orvexpreset"});
+    EXPECT_TRUE(std::filesystem::exists(Out() + "/bank.orvexpreset"));
+    EXPECT_FALSE(std::filesystem::exists(Out() + "/bank.orvexpreset.orvexpreset"));
+    EXPECT_EQ(MessageText(), "The bank \"Mine\" was exported to " + Out() + "/bank.orvexpreset.");
 }
 
 TEST_F(TransferTest, PresetExportWaitsCancelsAndWrites)
@@ -177,7 +197,8 @@ TEST_F(TransferTest, PresetExportWaitsCancelsAndWrites)
     ASSERT_EQ(mDialogs.requests.size(), 1u);
     const FileDialogRunner::Request& asked = mDialogs.requests[0];
     EXPECT_EQ(asked.title, "Export Preset User/Mine/Alpha");
-    EXPECT_EQ(asked.start.getFullPathName().toStdString(), Out() + "/Orvex_Preset_Alpha_20240131_14h05");
+    EXPECT_EQ(asked.start.getFullPathName().toStdString(),
+              Out() + "/" + Ondrel::InstrumentCatalogue::GetFullName(5, true) + "_Preset_Alpha_20240131_14h05");
     EXPECT_EQ(asked.flags, juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                                juce::FileBrowserComponent::warnAboutOverwriting);
     // The wait message shows without a button while the dialog is open.
@@ -198,7 +219,10 @@ TEST_F(TransferTest, PresetExportWaitsCancelsAndWrites)
     std::filesystem::create_directories(Out() + "/chosen");
     const std::string target = Out() + "/chosen/delta-archive";
     mDialogs.Answer({target});
-    EXPECT_FALSE(Message().isVisible());
+    // Done: a message names the archive written.
+    EXPECT_TRUE(Message().isVisible());
+    EXPECT_EQ(TitleText(), "Info");
+    EXPECT_EQ(MessageText(), "The preset \"Delta\" was exported to " + target + ".");
     ASSERT_EQ(mManager.events.size(), 1u);
     EXPECT_EQ(mManager.events[0].rfind("Preset:Export:", 0), 0u) << mManager.events[0];
     EXPECT_EQ(toolbar.GetExportFolder().getFullPathName().toStdString(), Out() + "/chosen");
@@ -226,8 +250,6 @@ TEST_F(TransferTest, PresetExportWaitsCancelsAndWrites)
 
 TEST_F(TransferTest, BankExportWritesTheBanksPresetsOfThisInstrument)
 {
-    EXPECT_EQ(BrowserToolbarPreset::BankExportFileName("Pads", juce::Time(2024, 0, 31, 9, 5)),
-              Ondrel::InstrumentCatalogue::GetFullName(5, true) + "_Bank_Pads_20240131_09h05");
     BrowserToolbarPreset& toolbar = Build();
     toolbar.SetExportFolder(juce::File(Out()));
     toolbar.onExportPack("Mine");
@@ -241,7 +263,7 @@ TEST_F(TransferTest, BankExportWritesTheBanksPresetsOfThisInstrument)
 
     toolbar.onExportPack("Mine");
     mDialogs.Answer({Out() + "/mine-bank"});
-    EXPECT_FALSE(Message().isVisible());
+    EXPECT_EQ(MessageText(), "The bank \"Mine\" was exported to " + Out() + "/mine-bank.");
     EXPECT_EQ(mManager.events, Strings{"Preset:Export Bank:\"Mine\""});
     Strings names;
     for (const PresetData& record : ReadArchive(Out() + "/mine-bank"))

@@ -1,0 +1,375 @@
+// Journeys of the pages that share the panel's area (the driven editor of EditorJourneyTests.cpp, which
+// holds the program's main): after size changes the browser page is drawn as a fresh editor draws it at
+// that size, what is drawn on top takes the clicks, Escape closes the topmost thing only and leaves the
+// keyboard focus on something that shows, and the small marks of the header and the quick browser
+// tell what is in use.
+#include "Journey.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// A namespace of its own: this file may share a unity batch with the other journeys.
+namespace PageJourneys {
+
+using namespace std::chrono_literals;
+
+// A screen on which 60 % is the largest size that fits: the editor opens at 60 %.
+constexpr const char* kSixtyPercentScreen = "1280x800x24";
+
+bool WaitShown(Journey& journey, const std::string& name)
+{
+    return journey.WaitFor(name, [](const ComponentView& view) { return view.showing; }).showing;
+}
+
+bool WaitHidden(Journey& journey, const std::string& name)
+{
+    return !journey.WaitFor(name, [](const ComponentView& view) { return !view.showing; }).showing;
+}
+
+void ChooseSize(Journey& journey, const std::string& size)
+{
+    journey.Click("GUI Size");
+    journey.ChooseFromMenu(size);
+    ASSERT_EQ(journey.WaitFor("GUI Size", [&](const ComponentView& box) { return box.text == size; }).text, size);
+}
+
+// The pixels of the area that differ between two pictures by more than a shade in any channel
+// (an area outside either picture counts whole).
+int DifferingPixels(const juce::Image& one, const juce::Image& other, Area area)
+{
+    int differing = 0;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            if (x >= one.getWidth() || y >= one.getHeight() || x >= other.getWidth() || y >= other.getHeight()) {
+                ++differing;
+                continue;
+            }
+            const juce::Colour a = one.getPixelAt(x, y);
+            const juce::Colour b = other.getPixelAt(x, y);
+            if (std::abs(a.getRed() - b.getRed()) > 24 || std::abs(a.getGreen() - b.getGreen()) > 24 ||
+                std::abs(a.getBlue() - b.getBlue()) > 24)
+                ++differing;
+        }
+    return differing;
+}
+
+// The browser page's right half as it shows one preset: the information panel, then the Types panel
+// over it (its tiles), each with its place in the window.
+struct PageShots {
+    juce::Image info;
+    Area infoArea;
+    juce::Image types;
+    Area typesArea;
+};
+
+// Opens the page when it is closed, shows the preset in the information panel (a click on its row)
+// and opens the Types panel for a second picture; the page is left as it was found, Types closed.
+PageShots ShootPage(Journey& journey, const std::string& step)
+{
+    PageShots shots;
+    if (!journey.Component("Preset Browser Page").showing)
+        journey.Click("Toolbar_Preset_Lib");
+    const ComponentView list =
+        journey.WaitFor("PRL Body", [](const ComponentView& shown) { return shown.RowHolding("Rubber Pluck") != nullptr; });
+    const ComponentView::Part* row = list.RowHolding("Rubber Pluck");
+    if (row == nullptr) {
+        ADD_FAILURE() << "the list shows no Rubber Pluck";
+        return shots;
+    }
+    journey.Click(list.window, Area{row->area.x, row->area.y, row->area.w / 3, row->area.h});
+    EXPECT_EQ(journey.WaitFor("Preset Name Editor", [](const ComponentView& box) { return box.text == "Rubber Pluck"; })
+                  .text,
+              "Rubber Pluck");
+    // The pointer rests on the page's title, away from both pictures.
+    const ComponentView title = journey.Component("Preset Browser Title");
+    journey.MoveTo(title.window, title.bounds.CentreX(), title.bounds.CentreY());
+    shots.infoArea = journey.Component("Preset Info Viewer").bounds;
+    // Two pictures alike in a row: the page has settled.
+    juce::Image last = journey.Snapshot(step + "-info");
+    for (int shot = 0; shot < 20; ++shot) {
+        shots.info = journey.Snapshot(step + "-info");
+        if (DifferingPixels(last, shots.info, shots.infoArea) == 0)
+            break;
+        last = shots.info;
+    }
+    journey.Click("Types Filter Button");
+    EXPECT_TRUE(WaitShown(journey, "List Types Filter")) << step << ": the Types panel did not open";
+    journey.MoveTo(title.window, title.bounds.CentreX(), title.bounds.CentreY());
+    shots.typesArea = journey.Component("Types Filter Panel").bounds;
+    last = journey.Snapshot(step + "-types");
+    for (int shot = 0; shot < 20; ++shot) {
+        shots.types = journey.Snapshot(step + "-types");
+        if (DifferingPixels(last, shots.types, shots.typesArea) == 0)
+            break;
+        last = shots.types;
+    }
+    journey.Click("Types Filter Button");
+    EXPECT_TRUE(WaitHidden(journey, "List Types Filter")) << step << ": the Types panel did not close";
+    return shots;
+}
+
+// The two drawings of the same page region agree but for a few pixels of text placed one pixel apart.
+void ExpectAlike(const PageShots& fresh, const PageShots& shown, const std::string& step)
+{
+    constexpr double kShare = 0.01;
+    EXPECT_EQ(shown.infoArea.w, fresh.infoArea.w) << step;
+    EXPECT_EQ(shown.infoArea.h, fresh.infoArea.h) << step;
+    const int info = DifferingPixels(fresh.info, shown.info, fresh.infoArea);
+    EXPECT_LE(info, static_cast<int>(kShare * fresh.infoArea.w * fresh.infoArea.h))
+        << step << ": the information panel is drawn otherwise than in a fresh editor (" << info << " pixels)";
+    EXPECT_EQ(shown.typesArea.w, fresh.typesArea.w) << step;
+    const int types = DifferingPixels(fresh.types, shown.types, fresh.typesArea);
+    EXPECT_LE(types, static_cast<int>(kShare * fresh.typesArea.w * fresh.typesArea.h))
+        << step << ": the Types panel is drawn otherwise than in a fresh editor (" << types << " pixels)";
+}
+
+// (1) Size round trips, the page closed (never opened) and open, leave the page drawn as an editor that
+// opened at that size draws it; repeated changes do not add up.
+TEST(PageScaleJourney, TheBrowserPageAfterSizeRoundTripsIsDrawnAsAFreshEditorDrawsIt)
+{
+    PageShots fullFresh;
+    {
+        Journey fresh("scale-fresh-100");
+        ASSERT_TRUE(fresh.Start());
+        fullFresh = ShootPage(fresh, "fresh");
+        EXPECT_TRUE(fresh.Quit()) << fresh.Log();
+    }
+    PageShots smallFresh;
+    {
+        Journey fresh("scale-fresh-60", kSixtyPercentScreen);
+        ASSERT_TRUE(fresh.Start());
+        ASSERT_EQ(fresh.Component("GUI Size").text, "60%");
+        smallFresh = ShootPage(fresh, "fresh");
+        EXPECT_TRUE(fresh.Quit()) << fresh.Log();
+    }
+
+    Journey journey("scale-trips");
+    ASSERT_TRUE(journey.Start());
+    // The page not yet opened.
+    ASSERT_NO_FATAL_FAILURE(ChooseSize(journey, "60%"));
+    ASSERT_NO_FATAL_FAILURE(ChooseSize(journey, "100%"));
+    ExpectAlike(fullFresh, ShootPage(journey, "closed-trip"), "100 -> 60 -> 100 % before the page opened");
+    // The page open while the size changes, twice.
+    ASSERT_NO_FATAL_FAILURE(ChooseSize(journey, "60%"));
+    ExpectAlike(smallFresh, ShootPage(journey, "open-60"), "60 % with the page open");
+    ASSERT_NO_FATAL_FAILURE(ChooseSize(journey, "100%"));
+    ExpectAlike(fullFresh, ShootPage(journey, "open-trip"), "100 -> 60 -> 100 % with the page open");
+    ASSERT_NO_FATAL_FAILURE(ChooseSize(journey, "80%"));
+    ASSERT_NO_FATAL_FAILURE(ChooseSize(journey, "100%"));
+    ExpectAlike(fullFresh, ShootPage(journey, "second-trip"), "a second round trip");
+    // Closed and opened again at 60 %.
+    journey.Click("Preset Browser Close");
+    ASSERT_TRUE(WaitHidden(journey, "Preset Browser Page"));
+    ASSERT_NO_FATAL_FAILURE(ChooseSize(journey, "60%"));
+    ExpectAlike(smallFresh, ShootPage(journey, "reopened-60"), "the page closed, 60 %, the page opened");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// The name of the lowest row whose right part lies inside the area, empty when none does.
+std::string RowInside(const ComponentView& list, Area area)
+{
+    std::string name;
+    for (const ComponentView::Part& row : list.rows) {
+        const int x = row.area.x + row.area.w * 3 / 4;
+        const int y = row.area.CentreY();
+        if (x > area.x && x < area.x + area.w && y > area.y && y < area.y + area.h)
+            name = row.text.substr(0, row.text.find(" | "));
+    }
+    return name;
+}
+
+// (2) The browser page and the MIDI page or the tours panel, which lie in the same area: opening one
+// side closes the other, whichever comes first; a click where a control of the closed side was reaches
+// the browser, and the keyboard strip under the page is drawn whole.
+TEST(PageStackJourney, TheBrowserPageAndTheMidiPageOrTheToursPanelNeverShowTogether)
+{
+    Journey journey("stack");
+    ASSERT_TRUE(journey.Start());
+    const ComponentView keys = journey.Component("Keyboard");
+    const juce::Image before = journey.Snapshot("before");
+
+    // The MIDI page first, then the browser.
+    journey.Click("MIDI Page Toggle");
+    ASSERT_TRUE(WaitShown(journey, "MIDI Learn"));
+    const ComponentView learn = journey.Component("MIDI Learn");
+    const ComponentView panel = journey.Component("MIDI Page Panel");
+    journey.Click("Toolbar_Preset_Lib");
+    ASSERT_TRUE(WaitShown(journey, "Preset Browser Page"));
+    EXPECT_TRUE(WaitHidden(journey, "MIDI Page Panel")) << "the MIDI page stays open under the browser";
+    EXPECT_EQ(journey.Component("MIDI Page Toggle").toggle, 0) << "MIDI stays lit with its page closed";
+    const juce::Image covered = journey.Snapshot("browser-over-midi");
+    // The keyboard below the page shows whole, where the MIDI page's panel reached down.
+    const Area strip{panel.bounds.x, keys.bounds.y, panel.bounds.w, panel.bounds.y + panel.bounds.h - keys.bounds.y};
+    EXPECT_LE(DifferingPixels(before, covered, strip), strip.w * strip.h / 100)
+        << "the keyboard under the page is not drawn whole";
+    // Where the hidden Learn button would be: no learning starts.
+    journey.Click(learn.window, learn.bounds);
+    EXPECT_EQ(journey.Component("MIDI Learn").toggle, 0) << "a click on the browser turned learning on";
+    // A preset row where the MIDI page's panel would lie loads that preset.
+    const std::string name = RowInside(journey.Component("PRL Body"), panel.bounds);
+    ASSERT_FALSE(name.empty()) << "no row of the list lies where the MIDI page was";
+    const ComponentView list = journey.Component("PRL Body");
+    const ComponentView::Part* row = list.RowHolding(name);
+    ASSERT_NE(row, nullptr);
+    journey.MoveTo(list.window, row->area.x + row->area.w * 3 / 4, row->area.CentreY());
+    journey.Input("click 1");
+    EXPECT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [&](const ComponentView& box) { return box.text == name; }).text,
+              name)
+        << "a click on a row where the MIDI page was did not load it";
+
+    // The browser first, then the MIDI page: the page closes, the MIDI page shows and takes its clicks.
+    journey.Click("MIDI Page Toggle");
+    EXPECT_TRUE(WaitHidden(journey, "Preset Browser Page")) << "the browser stays open over the MIDI page";
+    ASSERT_TRUE(journey.WaitFor("MIDI Learn", [](const ComponentView& shown) { return shown.reached; }).reached)
+        << "the MIDI page cannot be clicked";
+    journey.Snapshot("midi-after-browser");
+
+    // The tours panel the same way, both orders.
+    journey.Click("Tutorials Toggle");
+    ASSERT_TRUE(WaitShown(journey, "Tuto_List"));
+    journey.Click("Toolbar_Preset_Lib");
+    ASSERT_TRUE(WaitShown(journey, "Preset Browser Page"));
+    EXPECT_TRUE(WaitHidden(journey, "Tuto_List")) << "the tours panel stays open under the browser";
+    EXPECT_TRUE(WaitHidden(journey, "MIDI Page Panel"));
+    journey.Click("Tutorials Toggle");
+    EXPECT_TRUE(WaitHidden(journey, "Preset Browser Page")) << "the browser stays open over the tours panel";
+    EXPECT_TRUE(journey.WaitFor("Tuto_List", [](const ComponentView& shown) { return shown.reached; }).reached)
+        << "the tours panel cannot be clicked";
+    journey.Snapshot("tours-after-browser");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// The component with the keyboard focus shows (none at all is no fault).
+void ExpectFocusShowing(Journey& journey, const std::string& step)
+{
+    const ComponentView focused = journey.Component(":focused");
+    if (focused.found) {
+        EXPECT_TRUE(focused.showing) << step << ": the keyboard focus is on the hidden " << focused.name;
+    }
+}
+
+// (3) Escape closes the topmost thing only: a filter panel before its page, wherever the focus is on the
+// page; after each Escape the focus is on something that shows, and keys typed then reach nothing hidden.
+TEST(PageEscapeJourney, EscapeClosesTheTopmostThingOnlyAndTheFocusStaysOnWhatShows)
+{
+    Journey journey("escape");
+    ASSERT_TRUE(journey.Start());
+    const std::vector<std::pair<std::string, std::string>> panels{
+        {"Types Filter Button", "List Types Filter"},
+        {"Characteristics Filter Button", "List Characteristics Styles Filter"},
+        {"Packs Filter Button", "List Packs Filter"}};
+    for (const auto& [button, list] : panels) {
+        journey.Click("Toolbar_Preset_Lib");
+        ASSERT_TRUE(WaitShown(journey, "Preset Browser Page"));
+        if (!journey.Component(list).showing)
+            journey.Click(button);
+        ASSERT_TRUE(WaitShown(journey, list)) << button;
+        journey.Input("key Escape");
+        EXPECT_TRUE(WaitHidden(journey, list)) << "Escape left the panel of " << button << " open";
+        EXPECT_TRUE(journey.Component("Preset Browser Page").showing)
+            << "Escape on the panel of " << button << " closed the page too";
+        ExpectFocusShowing(journey, "Escape on the panel of " + button);
+        // Typing goes to nothing hidden: no panel opens by itself.
+        journey.Input("type --delay 40 " + Quote("pad"));
+        EXPECT_FALSE(journey.WaitFor(list, [](const ComponentView& shown) { return shown.showing; }, 1s).showing)
+            << "typing opened the panel of " << button;
+        journey.Input("key Escape");
+        EXPECT_TRUE(WaitHidden(journey, "Preset Browser Page")) << "the second Escape left the page open";
+        ExpectFocusShowing(journey, "Escape on the page after " + button);
+    }
+    // The page opened again with a panel open, the page itself holding the focus.
+    journey.Click("Toolbar_Preset_Lib");
+    ASSERT_TRUE(WaitShown(journey, "Preset Browser Page"));
+    journey.Click("Types Filter Button");
+    ASSERT_TRUE(WaitShown(journey, "List Types Filter"));
+    journey.Click("Preset Browser Close");
+    ASSERT_TRUE(WaitHidden(journey, "Preset Browser Page"));
+    journey.Click("Toolbar_Preset_Lib");
+    ASSERT_TRUE(WaitShown(journey, "Preset Browser Page"));
+    if (journey.Component("List Types Filter").showing) {
+        journey.Input("key Escape");
+        EXPECT_TRUE(WaitHidden(journey, "List Types Filter"));
+        EXPECT_TRUE(journey.Component("Preset Browser Page").showing) << "Escape closed the reopened page with its panel";
+        ExpectFocusShowing(journey, "Escape on the reopened page's panel");
+        journey.Input("key Escape");
+    }
+    EXPECT_TRUE(WaitHidden(journey, "Preset Browser Page"));
+    // The MIDI page, the tours panel and the quick browser, each alone.
+    for (const auto& [toggle, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"MIDI Page Toggle", "MIDI Page Panel"}, {"Tutorials Toggle", "Tuto_List"},
+             {"Toolbar_Preset_Preset", "PresetToolbarPopup Container"}}) {
+        journey.Click(toggle);
+        ASSERT_TRUE(WaitShown(journey, shown)) << toggle;
+        journey.Input("key Escape");
+        EXPECT_TRUE(WaitHidden(journey, shown)) << "Escape left " << shown << " open";
+        ExpectFocusShowing(journey, "Escape on " + shown);
+    }
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (4) The quick browser lights the folder the user chose alone, not also the one of the loaded preset.
+TEST(PageMarksJourney, TheQuickBrowserLightsTheChosenFolderAlone)
+{
+    Journey journey("one-folder");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Toolbar_Preset_Preset");
+    const ComponentView folders = journey.WaitFor(
+        "Toolbar Preset Folders", [](const ComponentView& list) { return list.showing && list.RowHolding("Keys"); });
+    const ComponentView::Part* keys = folders.RowHolding("Keys");
+    ASSERT_NE(keys, nullptr) << "the quick browser lists no Keys folder";
+    journey.Click(folders.window, keys->area);
+    // The pointer off the column: its hover colour is no light.
+    const ComponentView list = journey.WaitFor("Toolbar Preset List", [](const ComponentView& shown) { return shown.showing; });
+    journey.MoveTo(list.window, list.bounds.x + list.bounds.w - 10, list.bounds.y + list.bounds.h - 4);
+    const juce::uint32 lit = journey.Colour("MODULE_BORDER");
+    std::vector<std::string> lights;
+    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+    do {
+        const juce::Image shot = journey.Snapshot("folders");
+        const ComponentView shown = journey.Component("Toolbar Preset Folders");
+        lights.clear();
+        for (const ComponentView::Part& folder : shown.rows)
+            if (FaceColour(shot, folder.area) == lit)
+                lights.push_back(folder.text);
+    } while (lights != std::vector<std::string>{"Keys"} && std::chrono::steady_clock::now() < end);
+    EXPECT_EQ(lights, std::vector<std::string>{"Keys"}) << "the folders lit are not the chosen one alone";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (4) A learnt control's row in the MIDI list prints its range with a space before the unit, as the
+// panel's own value texts do.
+TEST(PageMarksJourney, TheMidiListSpacesTheUnitsOfALearntRange)
+{
+    Journey journey("midi-units");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("MIDI Page Toggle");
+    const ComponentView before = journey.WaitFor("Midi List", [](const ComponentView& list) { return list.reached; });
+    ASSERT_TRUE(before.reached);
+    journey.Click("MIDI Learn");
+    ASSERT_EQ(journey.WaitFor("MIDI Learn", [](const ComponentView& button) { return button.toggle == 1; }).toggle, 1);
+    journey.Click("COARSE_TUNE_OSC1");
+    ASSERT_TRUE(journey.Ask("cc 1 21 100"));
+    const std::string listed = "Osc 1 Coarse Tune";
+    // The range's two ends: the sliders on the learnt row's line.
+    const auto rangeOf = [&](const ComponentView& list) {
+        std::vector<std::string> ends;
+        const ComponentView::Part* row = list.RowHolding(listed);
+        for (const ComponentView::Part& child : list.children)
+            if (row != nullptr && std::abs(child.area.y - row->area.y) <= 2 && child.name.find("_Slider") != std::string::npos)
+                ends.push_back(child.text);
+        return ends;
+    };
+    const ComponentView learnt =
+        journey.WaitFor("Midi List", [&](const ComponentView& list) { return rangeOf(list).size() == 2; });
+    journey.Snapshot("learnt");
+    ASSERT_NE(learnt.RowHolding(listed), nullptr) << "the coarse tune was not learnt";
+    const std::vector<std::string> ends = rangeOf(learnt);
+    EXPECT_EQ(ends, (std::vector<std::string>{"-24 Semitones", "24 Semitones"})) << "the range is printed otherwise";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+} // namespace PageJourneys
