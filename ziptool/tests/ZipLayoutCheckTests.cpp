@@ -5,6 +5,7 @@
 #include "log/CLog.h"
 #include "ZipFile.h"
 #include "ZipLayoutCheck.h"
+#include "LittleEndianBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +17,9 @@
 
 namespace {
 
-void Put16(std::string& bytes, std::uint16_t value)
-{
-    bytes += static_cast<char>(value & 0xff);
-    bytes += static_cast<char>(value >> 8);
-}
-
-void Put32(std::string& bytes, std::uint32_t value)
-{
-    Put16(bytes, static_cast<std::uint16_t>(value & 0xffff));
-    Put16(bytes, static_cast<std::uint16_t>(value >> 16));
-}
-
-void Put64(std::string& bytes, std::uint64_t value)
-{
-    Put32(bytes, static_cast<std::uint32_t>(value & 0xffffffffu));
-    Put32(bytes, static_cast<std::uint32_t>(value >> 32));
-}
+using ZipTesting::Put16;
+using ZipTesting::Put32;
+using ZipTesting::Put64;
 
 constexpr std::uint32_t kOwnSize = 0xFFFFFFFEu;
 

@@ -3,6 +3,7 @@
 // temporary folder (0700) for the socket.
 #include "ConsoleHostProcess.h"
 #include "HostRun.h"
+#include "../../../ziptool/tests/LittleEndianBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -234,17 +235,8 @@ TEST_F(ConsoleHost, WithoutARuntimeFolderTheSocketLivesInAFolderOnlyTheUserCanEn
 
 namespace {
 
-void Put16(std::string& bytes, std::uint16_t value)
-{
-    bytes += static_cast<char>(value & 0xff);
-    bytes += static_cast<char>(value >> 8);
-}
-
-void Put32(std::string& bytes, std::uint32_t value)
-{
-    Put16(bytes, static_cast<std::uint16_t>(value & 0xffff));
-    Put16(bytes, static_cast<std::uint16_t>(value >> 16));
-}
+using ZipTesting::Put16;
+using ZipTesting::Put32;
 
 // A playlist archive that holds only a zip64 end record declaring `declared` bytes (56 bytes in all).
 std::string Zip64EndRecordOnly(std::uint64_t declared)

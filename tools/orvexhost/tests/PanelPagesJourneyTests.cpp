@@ -57,6 +57,19 @@ int DifferingPixels(const juce::Image& one, const juce::Image& other, Area area)
     return differing;
 }
 
+// A picture of the window once two in a row agree over the area: what is drawn there has settled.
+juce::Image SettledSnapshot(Journey& journey, const std::string& name, Area area)
+{
+    juce::Image last = journey.Snapshot(name);
+    for (int shot = 0; shot < 20; ++shot) {
+        juce::Image next = journey.Snapshot(name);
+        if (DifferingPixels(last, next, area) == 0)
+            return next;
+        last = next;
+    }
+    return last;
+}
+
 // The browser page's right half as it shows one preset: the information panel, then the Types panel
 // over it (its tiles), each with its place in the window.
 struct PageShots {
@@ -89,24 +102,12 @@ PageShots ShootPage(Journey& journey, const std::string& step)
     journey.MoveTo(title.window, title.bounds.CentreX(), title.bounds.CentreY());
     shots.infoArea = journey.Component("Preset Info Viewer").bounds;
     // Two pictures alike in a row: the page has settled.
-    juce::Image last = journey.Snapshot(step + "-info");
-    for (int shot = 0; shot < 20; ++shot) {
-        shots.info = journey.Snapshot(step + "-info");
-        if (DifferingPixels(last, shots.info, shots.infoArea) == 0)
-            break;
-        last = shots.info;
-    }
+    shots.info = SettledSnapshot(journey, step + "-info", shots.infoArea);
     journey.Click("Types Filter Button");
     EXPECT_TRUE(WaitShown(journey, "List Types Filter")) << step << ": the Types panel did not open";
     journey.MoveTo(title.window, title.bounds.CentreX(), title.bounds.CentreY());
     shots.typesArea = journey.Component("Types Filter Panel").bounds;
-    last = journey.Snapshot(step + "-types");
-    for (int shot = 0; shot < 20; ++shot) {
-        shots.types = journey.Snapshot(step + "-types");
-        if (DifferingPixels(last, shots.types, shots.typesArea) == 0)
-            break;
-        last = shots.types;
-    }
+    shots.types = SettledSnapshot(journey, step + "-types", shots.typesArea);
     journey.Click("Types Filter Button");
     EXPECT_TRUE(WaitHidden(journey, "List Types Filter")) << step << ": the Types panel did not close";
     return shots;
