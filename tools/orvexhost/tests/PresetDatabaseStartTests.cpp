@@ -27,7 +27,9 @@ namespace fs = std::filesystem;
 // The console host of a bundle copy, run with the copy's home.
 class CopyConsole {
 public:
-    CopyConsole(const BundleCopy& copy, const PrivateFolder& folder, const char* output) : mFolder(folder.Path())
+    // bundle: the copy's own when empty.
+    CopyConsole(const BundleCopy& copy, const PrivateFolder& folder, const char* output, const fs::path& bundle = {})
+        : mFolder(folder.Path())
     {
         const std::string data = (copy.home / ".local" / "share").string();
         const char* home = std::getenv("HOME");
@@ -36,7 +38,7 @@ public:
         const std::string oldXdg = xdg != nullptr ? xdg : "";
         ::setenv("HOME", copy.home.c_str(), 1);
         ::setenv("XDG_DATA_HOME", data.c_str(), 1);
-        mHost = std::make_unique<ConsoleHostProcess>(mFolder, output, copy.bundle.string());
+        mHost = std::make_unique<ConsoleHostProcess>(mFolder, output, (bundle.empty() ? copy.bundle : bundle).string());
         ::setenv("HOME", oldHome.c_str(), 1);
         ::setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
     }
@@ -239,6 +241,48 @@ TEST(PresetDatabaseStart, AnUnusableSharedSqliteLibraryFallsBackToTheSystemOne)
         const std::string log = console.Host().Output();
         EXPECT_TRUE(Contains(log, "using the system's libsqlite3.so.0")) << log;
     }
+}
+
+// A session of the bundle at `bundle` that ends once its population has (one that must run):
+// what `list` shows then. `line`, when given, is a save run first.
+std::vector<std::string> ListAfterPopulation(const BundleCopy& copy, const fs::path& bundle, const char* output,
+                                             const std::string& line = {})
+{
+    PrivateFolder folder;
+    CopyConsole console(copy, folder, output, bundle);
+    EXPECT_TRUE(console.Ready()) << console.Host().Output();
+    if (!line.empty()) {
+        EXPECT_EQ(console.Answer(line), "saved\n");
+    }
+    EXPECT_TRUE(WaitUntil([&] { return Contains(console.Host().Output(), "populateDatabase : "); }))
+        << console.Host().Output();
+    const std::vector<std::string> listed = SortedLines(console.Answer("list"));
+    EXPECT_TRUE(console.Host().Stop());
+    return listed;
+}
+
+// The bundle moved or copied: each factory preset stays listed once, wherever the bundle runs from
+// and after the first place is gone, and what is listed loads; the user's own presets stay.
+TEST(PresetDatabaseStart, EachFactoryPresetIsListedOnceWhereverTheBundleRuns)
+{
+    BundleCopy copy("orvex-two-bundles-test", "timing notice\ndatabase error\n");
+    const fs::path second = copy.root / "elsewhere" / "Orvex V3.vst3";
+    fs::create_directories(second.parent_path());
+    fs::copy(copy.bundle, second, fs::copy_options::recursive);
+    const std::vector<std::string> first = ListAfterPopulation(copy, copy.bundle, "first.txt", "saveas Kept P1");
+    ASSERT_GT(first.size(), 10u);
+    ASSERT_TRUE(std::adjacent_find(first.begin(), first.end()) == first.end()) << "a preset listed twice";
+    // A new place fills at once, however soon after the last filling.
+    EXPECT_EQ(ListAfterPopulation(copy, second, "second.txt"), first);
+
+    fs::remove_all(copy.bundle);
+    PrivateFolder folder;
+    CopyConsole console(copy, folder, "third.txt", second);
+    ASSERT_TRUE(console.Ready()) << console.Host().Output();
+    EXPECT_EQ(SortedLines(console.Answer("list")), first);
+    for (const char* preset : {"load \"Bell Ring\" Factory", "load \"Acid Step\" Factory", "load P1 Kept"})
+        EXPECT_EQ(console.Answer(preset), "") << preset;
+    EXPECT_TRUE(console.Host().Stop());
 }
 
 // A small filesystem mounted at a folder, unmounted at the end.

@@ -41,6 +41,8 @@ namespace {
 
 constexpr const char* kUpdateRow = "DBUpdate";
 constexpr const char* kCounterRow = "UpdateCounter";
+// The factory folder of the last filling: a bundle that runs from elsewhere fills again at once.
+constexpr const char* kFactoryFolderRow = "FactoryFolder";
 // A "1" younger than this belongs to an instance that is still filling.
 constexpr uint64_t kFillingSeconds = 121;
 // A "0" younger than this: the database was filled a moment ago.
@@ -394,6 +396,10 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
         err = mModel.GetStatus(kUpdateRow, value, time);
         if (err == 0) {
             mModel.GetStatus(FillOwnership::kOwnerRow, owner, ownerTime);
+            std::string filledFrom;
+            uint64_t filledTime = 0;
+            mModel.GetStatus(kFactoryFolderRow, filledFrom, filledTime);
+            const bool bundleMoved = filledFrom != currentFactoryFolder();
             previous = value;
             previousTime = time;
             const uint64_t now = NowSeconds();
@@ -401,7 +407,8 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
             if (previous.empty())
                 populate = true;
             else if (previous == "0")
-                populate = !(previousTime != 0 && !migrateFavourites && inBackground && age < kJustFilledSeconds);
+                populate = bundleMoved ||
+                           !(previousTime != 0 && !migrateFavourites && inBackground && age < kJustFilledSeconds);
             else if (!owner.empty())
                 populate = FillOwnership::IsGone(owner, ownerTime, now);
             else
@@ -412,6 +419,8 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
             err = mModel.SetStatus(kUpdateRow, justFilled ? "0" : "1");
             if (err == 0 && populate)
                 err = mOwnership->Claim(mModel);
+            if (err == 0 && populate && bundleMoved)
+                err = mModel.SetStatus(kFactoryFolderRow, currentFactoryFolder());
         }
         if (transaction.began) {
             transaction.committed = database.CommitTransaction();
@@ -526,6 +535,11 @@ void PresetBrowserController::populateDatabase()
         mRefreshPending = true;
     if (population.Finished())
         mAwaitingPopulation = false;
+}
+
+std::string PresetBrowserController::currentFactoryFolder() const
+{
+    return mFactoryFolder.empty() ? PresetFolders::GetFactoryFolder() : mFactoryFolder;
 }
 
 std::vector<std::string> PresetBrowserController::FactoryInstrumentFolders(const std::string& dataRoot) const

@@ -661,6 +661,7 @@ private:
     // A database that fails its check is moved aside and a new one opened; one that cannot be
     // used leaves the notice that says why.
     void recoverDamagedDatabase();
+    std::string currentFactoryFolder() const;
     // A write of the start-up to the database; a passing start check stays valid past it.
     void WriteKeepingCheck(const std::function<void()>& write);
     // The instrument folders of a factory folder apart from the data root.

@@ -433,8 +433,8 @@ std::string PresetPopulation::takeOverFactoryRow(const PresetDataId& identity, c
         // bundle (gone or not) belongs to this one now.
         std::error_code error;
         const std::string resolved = mModel.ResolveStoredPresetPath(stored);
-        const bool present = fs::exists(resolved, error) || fs::exists(stored, error);
-        if (present && IsPathBelow(NormalizePresetPath(resolved, false), mSettings.dataRoot))
+        const std::string location = fs::exists(stored, error) ? stored : fs::exists(resolved, error) ? resolved : "";
+        if (!location.empty() && IsPathBelow(NormalizePresetPath(location, false), mSettings.dataRoot))
             continue;
         if (taken.empty()) {
             if (mModel.GetDatabase().execute("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?",
