@@ -285,6 +285,50 @@ TEST(PresetDatabaseStart, EachFactoryPresetIsListedOnceWhereverTheBundleRuns)
     EXPECT_TRUE(console.Host().Stop());
 }
 
+// Whatever stands where the start looks for its default preset, its featured list or the stored
+// default, it is passed over: the saves and the exports of the session work as with none.
+TEST(PresetDatabaseStart, AHostileDefaultPresetFileChangesNoLaterSaveOrExport)
+{
+    const char* const places[] = {"preset/Orvex V3/Factory/Factory/Default", "preset/Orvex V3/presets.featured.xml",
+                                  "tmp/defaultpreset.pref"};
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> place;
+    } kinds[] = {
+        {"a FIFO", [](const fs::path& file) { ::mkfifo(file.c_str(), 0600); }},
+        {"a folder", [](const fs::path& file) { fs::create_directory(file); }},
+        {"a link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        {"a huge sparse file", [](const fs::path& file) {
+             std::ofstream(file, std::ios::binary).close();
+             fs::resize_file(file, std::uintmax_t{3} << 30);
+         }},
+        {"random bytes", [](const fs::path& file) {
+             std::mt19937 random(8);
+             std::string bytes(4096, '\0');
+             for (char& byte : bytes)
+                 byte = static_cast<char>(random());
+             std::ofstream(file, std::ios::binary) << bytes;
+         }},
+    };
+    for (const char* place : places) {
+        for (const auto& [name, put] : kinds) {
+            SCOPED_TRACE(std::string(place) + ": " + name);
+            BundleCopy copy("orvex-hostile-default-test", "init warning\n");
+            const fs::path file = copy.userData / place;
+            fs::create_directories(file.parent_path());
+            put(file);
+            PrivateFolder folder;
+            CopyConsole console(copy, folder, "host.txt");
+            ASSERT_TRUE(console.Ready()) << console.Host().Output();
+            EXPECT_EQ(console.Answer("saveas Kept P1"), "saved\n");
+            EXPECT_TRUE(WaitUntil([&] { return Contains(console.Answer("list"), "\"P1\" \"Kept\""); }))
+                << console.Answer("list");
+            EXPECT_EQ(console.Answer("export Kept " + (copy.root / "kept.vanx").string()), "Export ok !\n");
+            EXPECT_TRUE(console.Host().Stop());
+        }
+    }
+}
+
 // A small filesystem mounted at a folder, unmounted at the end.
 class SmallFilesystem {
 public:

@@ -399,7 +399,8 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
             std::string filledFrom;
             uint64_t filledTime = 0;
             mModel.GetStatus(kFactoryFolderRow, filledFrom, filledTime);
-            const bool bundleMoved = filledFrom != currentFactoryFolder();
+            // A database filled before the folder was kept has no row: nothing says it moved.
+            const bool bundleMoved = !filledFrom.empty() && filledFrom != currentFactoryFolder();
             previous = value;
             previousTime = time;
             const uint64_t now = NowSeconds();
@@ -419,7 +420,7 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
             err = mModel.SetStatus(kUpdateRow, justFilled ? "0" : "1");
             if (err == 0 && populate)
                 err = mOwnership->Claim(mModel);
-            if (err == 0 && populate && bundleMoved)
+            if (err == 0 && populate && filledFrom != currentFactoryFolder())
                 err = mModel.SetStatus(kFactoryFolderRow, currentFactoryFolder());
         }
         if (transaction.began) {

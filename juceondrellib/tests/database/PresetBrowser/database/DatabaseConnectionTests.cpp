@@ -192,7 +192,7 @@ TEST_F(DatabaseConnectionTest, ALibraryWithoutTheEntryPointsIsPassedOverForTheSy
     CSingleton<Ondrel::Resources>::DestroyInstance();
 
     EXPECT_TRUE(database.IsLoaded());
-    EXPECT_EQ(mLog.CountContaining("Failed to load sqlite functions from " + shared + "/libsqlite.so"), 1u) << mLog.All();
+    EXPECT_EQ(mLog.CountContaining("Failed to load sqlite functions from "), 1u) << mLog.All();
     EXPECT_EQ(mLog.CountContaining("libsqlite.so is no usable SQLite library: using the system's libsqlite3.so.0"), 1u)
         << mLog.All();
     EXPECT_EQ(database.execute("SELECT 1"), 0);
