@@ -193,10 +193,9 @@ std::string ConsolePresetFileCommands::ExportBank(const ConsoleTokens& tokens)
     int listed = 0;
     const std::vector<PresetDataId> entries = browser.GetPresetsByTypesAndPacks(
         2, bank, 2, "", static_cast<int>(InstrumentCatalogue::kOwnInstrumentId), "", {}, true, &listed);
-    constexpr int kDatabaseFull = 13; // SQLITE_FULL
     if (listed != 0)
-        return failed + "the presets of the bank could not be read from the preset database (SQLite result " +
-               std::to_string(listed) + (listed == kDatabaseFull ? ": the disk is full)" : ")");
+        return failed + "the presets of the bank could not be read from the preset database: " +
+               browser.GetDatabaseFailure();
     std::vector<PresetData> presets;
     for (const PresetDataId& entry : entries) {
         PresetData record;
@@ -238,7 +237,13 @@ std::string ConsolePresetFileCommands::SaveAs(const ConsoleTokens& tokens)
     copy.id.name = name;
     // A factory preset in sound-design mode, a user preset otherwise, whatever the current one is.
     copy.id.isFactory = manager->IsSoundDesignMode();
-    return manager->SavePreset(copy, 0, false) ? "saved" : failed;
+    const bool written = manager->SavePreset(copy, 0, false);
+    const std::string& why = manager->GetLastSaveFailure();
+    if (written && why.empty())
+        return "saved";
+    if (written)
+        return "Error: the preset file was written, but " + why;
+    return why.empty() ? std::string(failed) : failed + (": " + why);
 }
 
 std::string ConsolePresetFileCommands::SaveTo(const ConsoleTokens& tokens)
@@ -263,7 +268,10 @@ std::string ConsolePresetFileCommands::SaveTo(const ConsoleTokens& tokens)
             return failed;
     }
     PresetData current = manager->GetCurrentPreset();
-    return PresetData::WritePresetFile(path, current) ? std::string() : failed;
+    if (PresetData::WritePresetFile(path, current))
+        return {};
+    const std::string& why = PresetData::LastWriteFailure();
+    return why.empty() ? failed : failed + ": " + why;
 }
 
 std::string ConsolePresetFileCommands::RemoveBank(const ConsoleTokens& tokens)

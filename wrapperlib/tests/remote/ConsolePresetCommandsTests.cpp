@@ -340,7 +340,9 @@ TEST_F(ConsolePresets, SavesStayInsideThePresetFoldersAndReplaceOnlyPresets)
     EXPECT_EQ(Run("saveto " + precious), "Error: could not write " + precious);
     std::ifstream kept(precious);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
-    EXPECT_EQ(Run("saveto " + precious + "/below"), "Error: could not write " + precious + "/below");
+    // The reason comes with it.
+    EXPECT_EQ(Run("saveto " + precious + "/below"),
+              "Error: could not write " + precious + "/below: output stream error: Not a directory");
 
     EXPECT_EQ(Run("deletebank NoSuchBank"), "Deleted bank NoSuchBank");
     EXPECT_EQ(Run("deletebank"), "Error: incorrect number of arguments in command 'deletebank'.\n");

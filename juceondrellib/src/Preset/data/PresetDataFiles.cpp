@@ -1,6 +1,8 @@
 // Preset files: writing with a read-back check, reading with the corrections
 // that make a record agree with where its file lies, the favourite side files
 // of factory presets and the packing of carried files.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,6 +31,9 @@ std::string Quoted(const std::string& path)
     return "\"" + path + "\"";
 }
 
+// Why the calling thread's last preset file write failed.
+thread_local std::string tLastWriteFailure;
+
 // Writes the record's archive through the atomic writer. With `verify` the
 // temporary file is read back and compared before it replaces the target.
 bool SaveArchive(const std::string& path, PresetData& record, bool verify)
@@ -38,13 +43,15 @@ bool SaveArchive(const std::string& path, PresetData& record, bool verify)
         if (writer.Open()) {
             OLOG("preset", CLog::kNotice, "save preset to file : ", Quoted(path));
         } else {
+            const int cause = errno;
             OLOG("preset", CLog::kError,
                  "could not reopen preset for save for error checking permissions: ", Quoted(path));
-            throw std::runtime_error("output stream error");
+            throw std::runtime_error(std::string("output stream error: ") + std::strerror(cause));
         }
         writer.Write(PresetArchive::Write(record));
     } catch (const std::exception& error) {
         OLOG("preset", CLog::kError, "Failed to write data to ", Quoted(path), " with error : ", error.what());
+        tLastWriteFailure = error.what();
         return false;
     }
     if (verify) {
@@ -58,11 +65,13 @@ bool SaveArchive(const std::string& path, PresetData& record, bool verify)
             }
             if (!PresetArchive::Read(text).IsSameAsStored(record)) {
                 OLOG("preset", CLog::kError, "error while writing preset ", record.id.ToLogString());
+                tLastWriteFailure = "the written file does not read back as the preset";
                 return false;
             }
         } catch (const std::exception& error) {
             OLOG("preset", CLog::kError, "Failed to check for errors in file ", Quoted(path),
                  " with error : ", error.what());
+            tLastWriteFailure = error.what();
             return false;
         }
     }
@@ -70,6 +79,7 @@ bool SaveArchive(const std::string& path, PresetData& record, bool verify)
         writer.Commit();
     } catch (const std::exception& error) {
         OLOG("preset", CLog::kError, "Failed to write data to ", Quoted(path), " with error : ", error.what());
+        tLastWriteFailure = error.what();
         return false;
     }
     return true;
@@ -116,17 +126,27 @@ void UpdateVariationOnRead(PresetData& record)
 
 bool PresetData::WritePresetFile(const std::string& path, PresetData& record)
 {
+    tLastWriteFailure.clear();
     if (path.empty()) {
         OLOG("preset", CLog::kError, "Couldn't write preset file, empty path");
+        tLastWriteFailure = "the path is empty";
         return false;
     }
     std::error_code error;
     if (fs::exists(path, error))
         OLOG("preset", CLog::kInfo, "Writing preset to a file that already exists.", Quoted(path));
     const fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty() && !fs::exists(folder, error))
-        fs::create_directories(folder);
+    if (!folder.empty() && !fs::exists(folder, error) && !fs::create_directories(folder, error) && error) {
+        OLOG("preset", CLog::kError, "Couldn't make the folder of ", Quoted(path), ": ", error.message());
+        tLastWriteFailure = "cannot make the folder " + folder.string() + ": " + error.message();
+        return false;
+    }
     return SaveArchive(path, record, true);
+}
+
+const std::string& PresetData::LastWriteFailure()
+{
+    return tLastWriteFailure;
 }
 
 PresetData& PresetData::ReadFromStream(PresetData& record, std::istream& stream)

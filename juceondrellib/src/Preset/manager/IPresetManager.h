@@ -246,6 +246,10 @@ public:
     // lets the browser update its row: (path written, true), or ("", false).
     std::pair<std::string, bool> SavePresetFileAndUpdatePresetList(const PresetData& preset, int part,
                                                                    bool skipVersionRefresh, bool makeCurrent);
+    // What went wrong with the last save: why its file could not be written, or why the preset
+    // database did not record a written file ("the preset database did not record it: ...").
+    // Empty after a save that reached both.
+    const std::string& GetLastSaveFailure() const { return mLastSaveFailure; }
 
     const PresetData& GetCurrentPreset() const { return mCurrentPreset; }
     PresetData& GetCurrentPreset() { return mCurrentPreset; }
@@ -291,6 +295,7 @@ private:
     std::unique_ptr<PresetLoader> mLoader;
     PresetData mCurrentPreset;
     std::string mCurrentPresetPath;
+    std::string mLastSaveFailure;
     int mLoadedPart = 0;
     int mCurrentPartIndex = 0;
     std::unique_ptr<IPresetParamWrapper> mWrapper;

@@ -109,6 +109,7 @@ std::pair<std::string, bool> IPresetManager::SavePresetFileAndUpdatePresetList(c
     PresetBrowserController* browser = FindPresetBrowserController();
     std::string path;
     bool saved = false;
+    mLastSaveFailure.clear();
     if (record.id.playlistPreset == 0) {
         const std::string folder =
             (std::filesystem::path(GetPresetRoot()) / PresetFolders::InstrumentFolder(record.id.instrumentId)).string();
@@ -123,10 +124,13 @@ std::pair<std::string, bool> IPresetManager::SavePresetFileAndUpdatePresetList(c
     }
     if (!saved) {
         OLOG("preset", CLog::kError, "could not save to file ", record.id.ToLogString());
+        mLastSaveFailure = PresetData::LastWriteFailure();
         return {std::string(), false};
     }
-    if (browser != nullptr)
-        browser->UpdatePresetInDatabase(record.id, path, 0, true);
+    if (browser != nullptr && !browser->UpdatePresetInDatabase(record.id, path, 0, true)) {
+        mLastSaveFailure = "the preset database did not record it: " + browser->GetDatabaseFailure();
+        OLOG("preset", CLog::kError, "saved ", path, " but ", mLastSaveFailure);
+    }
     if (!IsBrowserRefreshDeferred() && browser != nullptr) {
         browser->UpdateSmartFilledControllers(0);
         browser->SyncPresetVariations(1, true);

@@ -10,6 +10,7 @@
 #include "Preset/manager/IPresetManager.h"
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetFolders.h"
+#include "PresetBrowser/database/DatabaseRecovery.h"
 #include "PresetBrowser/database/FillOwnership.h"
 #include "IPresetBrowserPage.h"
 #include "IPresetView.h"
@@ -40,6 +41,8 @@ namespace {
 
 constexpr const char* kUpdateRow = "DBUpdate";
 constexpr const char* kCounterRow = "UpdateCounter";
+// The factory folder of the last filling: a bundle that runs from elsewhere fills again at once.
+constexpr const char* kFactoryFolderRow = "FactoryFolder";
 // A "1" younger than this belongs to an instance that is still filling.
 constexpr uint64_t kFillingSeconds = 121;
 // A "0" younger than this: the database was filled a moment ago.
@@ -139,8 +142,10 @@ FileCheckMemo& DatabaseCheckMemo()
 
 std::vector<std::string> CheckedDatabaseFiles(const std::string& path) { return {path, path + "-wal"}; }
 
-bool PassesDatabaseCheck(Database& database, const std::string& path)
+// result: SQLite's answer to the check, -1 when the answer was remembered.
+bool PassesDatabaseCheck(Database& database, const std::string& path, int& result)
 {
+    result = -1;
     return DatabaseCheckMemo().Answer(CheckedDatabaseFiles(path), [&] {
         OLOG("database", CLog::kNotice, "Checking the preset database: ", path);
         std::string answer;
@@ -149,7 +154,8 @@ bool PassesDatabaseCheck(Database& database, const std::string& path)
                 *static_cast<std::string*>(user) = texts[0];
             return 0;
         };
-        if (database.CheckFile(firstText, &answer) == 0 && answer == "ok")
+        result = database.CheckFile(firstText, &answer);
+        if (result == 0 && answer == "ok")
             return true;
         OLOG("database", CLog::kError, "The preset database failed its check: ", path, " ", answer);
         return false;
@@ -206,8 +212,10 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
         if (mPresetManager != nullptr)
             mPresetManager->SetCurrentPresetChanged(false);
     });
+    recoverDamagedDatabase();
     WriteKeepingCheck([this] {
-        mModel.EnsureSchema();
+        if (mModel.GetDatabase().IsLoaded())
+            mModel.EnsureSchema();
         addInstruments(mInstrumentNames);
     });
     mModel.ResultRows().reserve(kResultRowRoom);
@@ -269,6 +277,20 @@ void PresetBrowserController::addInstruments(const std::vector<std::string>& nam
     OLOG("database", CLog::kNotice, "-> success");
 }
 
+void PresetBrowserController::recoverDamagedDatabase()
+{
+    Database& database = mModel.GetDatabase();
+    if (mDatabasePath.empty())
+        return;
+    // Checked before anything writes to it: a damaged file goes aside as it was found.
+    const DatabaseRecovery::Outcome outcome = DatabaseRecovery::Run(
+        database, [&](int& result) { return PassesDatabaseCheck(database, mDatabasePath, result); });
+    mDatabaseNotice = outcome.notice;
+    mDatabaseSetAside = outcome.state == DatabaseRecovery::State::kSetAside;
+    if (!mDatabaseNotice.empty())
+        OLOG("database", CLog::kError, mDatabaseNotice);
+}
+
 std::string PresetBrowserController::GetPresetFolder() const
 {
     return PathUtils::GetParentFolder(mDatabasePath);
@@ -279,7 +301,8 @@ bool PresetBrowserController::CheckCriticalFiles()
     bool intact = true;
     Database& database = mModel.GetDatabase();
     if (database.IsLoaded() && !mDatabasePath.empty()) {
-        if (!PassesDatabaseCheck(database, mDatabasePath))
+        int result = -1;
+        if (mDatabaseSetAside || !PassesDatabaseCheck(database, mDatabasePath, result))
             intact = false;
         // The pages the start's statements read stay cached in this connection (up to its 20 MB):
         // a copy per instance of what each seldom reads again.
@@ -373,6 +396,11 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
         err = mModel.GetStatus(kUpdateRow, value, time);
         if (err == 0) {
             mModel.GetStatus(FillOwnership::kOwnerRow, owner, ownerTime);
+            std::string filledFrom;
+            uint64_t filledTime = 0;
+            mModel.GetStatus(kFactoryFolderRow, filledFrom, filledTime);
+            // A database filled before the folder was kept has no row: nothing says it moved.
+            const bool bundleMoved = !filledFrom.empty() && filledFrom != currentFactoryFolder();
             previous = value;
             previousTime = time;
             const uint64_t now = NowSeconds();
@@ -380,7 +408,8 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
             if (previous.empty())
                 populate = true;
             else if (previous == "0")
-                populate = !(previousTime != 0 && !migrateFavourites && inBackground && age < kJustFilledSeconds);
+                populate = bundleMoved ||
+                           !(previousTime != 0 && !migrateFavourites && inBackground && age < kJustFilledSeconds);
             else if (!owner.empty())
                 populate = FillOwnership::IsGone(owner, ownerTime, now);
             else
@@ -391,6 +420,8 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
             err = mModel.SetStatus(kUpdateRow, justFilled ? "0" : "1");
             if (err == 0 && populate)
                 err = mOwnership->Claim(mModel);
+            if (err == 0 && populate && filledFrom != currentFactoryFolder())
+                err = mModel.SetStatus(kFactoryFolderRow, currentFactoryFolder());
         }
         if (transaction.began) {
             transaction.committed = database.CommitTransaction();
@@ -505,6 +536,11 @@ void PresetBrowserController::populateDatabase()
         mRefreshPending = true;
     if (population.Finished())
         mAwaitingPopulation = false;
+}
+
+std::string PresetBrowserController::currentFactoryFolder() const
+{
+    return mFactoryFolder.empty() ? PresetFolders::GetFactoryFolder() : mFactoryFolder;
 }
 
 std::vector<std::string> PresetBrowserController::FactoryInstrumentFolders(const std::string& dataRoot) const
@@ -769,7 +805,7 @@ void PresetBrowserController::SetSearchText(const std::string& text)
         mPresetManager->AddStatisticsEvent("Filter", "Search", nlohmann::json(text), 1);
 }
 
-void PresetBrowserController::UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path,
+bool PresetBrowserController::UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path,
                                                      int64_t time, bool ownTransaction)
 {
     if (time == 0) {
@@ -794,6 +830,12 @@ void PresetBrowserController::UpdatePresetInDatabase(const PresetDataId& identit
     }
     if (transaction.began)
         transaction.committed = database.CommitTransaction();
+    return key != 0 && (!transaction.began || transaction.committed);
+}
+
+std::string PresetBrowserController::GetDatabaseFailure()
+{
+    return mModel.GetDatabase().LastFailureText();
 }
 
 void PresetBrowserController::UpdateLastOpenTime(const PresetDataId& identity)

@@ -123,8 +123,10 @@ public:
     void SetSearchText(const std::string& text);
 
     // Preset rows kept in step with the files that the plug-in writes and loads.
-    void UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path, int64_t time,
+    bool UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path, int64_t time,
                                 bool ownTransaction) override;
+    // Why the calling thread's last database statement failed, in the user's words.
+    std::string GetDatabaseFailure();
     virtual void UpdateLastOpenTime(const PresetDataId& identity);
     // Applies the information panel's edits to one preset (key: decimal
     // text, else std::invalid_argument): rewrites its file, renamed or moved
@@ -519,6 +521,9 @@ public:
     static void RemoveFileQuietly(const std::string& path);
     // The installation's critical files were found intact (unless set otherwise).
     bool AreCriticalFilesIntact() const { return mCriticalFilesIntact; }
+    // What the start found wrong with the preset database and did about it, in one sentence for
+    // the user; empty when the database was usable as it was.
+    const std::string& GetDatabaseNotice() const { return mDatabaseNotice; }
     void SetCriticalFilesIntact(bool intact) { mCriticalFilesIntact = intact; }
     // Reads the files the browser cannot do without: the preset database must
     // answer SQLite's quick check, and the factory descriptions file, when
@@ -653,6 +658,10 @@ private:
     bool ReorderResultRowsAfterEdit(const SqlStatement& statement, const std::vector<std::string>& editedKeys);
 
     void addInstruments(const std::vector<std::string>& names);
+    // A database that fails its check is moved aside and a new one opened; one that cannot be
+    // used leaves the notice that says why.
+    void recoverDamagedDatabase();
+    std::string currentFactoryFolder() const;
     // A write of the start-up to the database; a passing start check stays valid past it.
     void WriteKeepingCheck(const std::function<void()>& write);
     // The instrument folders of a factory folder apart from the data root.
@@ -763,6 +772,8 @@ private:
     std::string mHardwareControllerName;
     IBrowserToolbar* mToolbar = nullptr;
     bool mCriticalFilesIntact = true;
+    bool mDatabaseSetAside = false;
+    std::string mDatabaseNotice;
     BrowseNode mBrowseRoot;
     BrowseNode* mCurrentNode = nullptr;
     bool mBackPressed = false;

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <type_traits>
@@ -131,47 +133,163 @@ struct Database::StatementOutcome {
     const char* tail = nullptr; // where the next statement starts
     size_t valuesUsed = 0;
     bool handlerThrew = false;
+    int systemError = 0;        // the system's error number of a failed step, when the library tells
 };
 
 Database::Database(const std::string& path, int busyTimeoutMs) : mDatabasePath(path), mBusyTimeoutMs(busyTimeoutMs)
 {
     loadLibrary();
-    if (mIsLoaded)
+    if (!mIsLoaded)
+        return;
+    try {
         openDatabase();
+    } catch (const DatabaseError& error) {
+        // Whatever stands at the path, the plug-in runs on without its database; its owner tells why.
+        Log(CLog::kNotice, error.what());
+        closeMainConnection();
+        mIsLoaded = false;
+        const std::string text = error.what();
+        const std::string prefix = "Failed to open/create database : " + path + " : ";
+        mUnusableReason = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
+        if (mUnusableReason.find(path) == std::string::npos)
+            mUnusableReason = path + ": " + mUnusableReason;
+    }
 }
 
 Database::~Database()
 {
-    if (!mIsLoaded)
+    if (!mSqlite.IsBound())
         return;
     mStatementCache.ClearAll();
-    mSqlite.close(mMainConnection);
+    if (mMainConnection != nullptr)
+        mSqlite.close(mMainConnection);
     for (const auto& [thread, connection] : mThreadConnections)
         mSqlite.close(connection);
 }
 
-void Database::loadLibrary()
+bool Database::loadLibraryFrom(const std::string& path)
 {
-    std::string libraryPath = DynamicLibrary::FindSharedFolderLibrary(kLibraryName);
-    if (!libraryPath.empty() && !std::filesystem::exists(libraryPath)) {
-        Log(CLog::kError, "Failed to find sqlite dynamic library ", libraryPath);
-        return;
-    }
-    if (libraryPath.empty())
-        libraryPath = kSystemLibrary;
-    if (!mSqlite.Load(libraryPath)) {
-        Log(CLog::kError, "Condition failed  => ",
-            "loadLibrarySuccess = mSharedSQLite.LoadLib(sqlite_lib_path.c_str(), false)", "\n",
-            "in file : ", Ondrel::LogDetail::BaseName(__FILE__), ":", __LINE__, "\n",
-            "Failed to load sqlite dynamic library from ", libraryPath);
-        return;
+    if (!mSqlite.Load(path)) {
+        Log(CLog::kError, "Failed to load sqlite dynamic library from ", path, ": ", mSqlite.LastLoaderError());
+        return false;
     }
     if (!mSqlite.Bind()) {
-        Log(CLog::kError, "Failed to load sqlite functions");
+        Log(CLog::kError, "Failed to load sqlite functions from ", path, ": ", mSqlite.LastLoaderError());
+        return false;
+    }
+    return true;
+}
+
+void Database::loadLibrary()
+{
+    // A library in a shared folder comes first; one that is no usable library (a FIFO, a folder,
+    // another file) is passed over for the system's, as when it is absent.
+    const std::string shared = DynamicLibrary::FindSharedFolderLibrary(kLibraryName);
+    std::string used = shared;
+    if (shared.empty()) {
+        used = kSystemLibrary;
+    } else if (!loadLibraryFrom(shared)) {
+        Log(CLog::kWarning, shared, " is no usable SQLite library: using the system's ", kSystemLibrary);
+        used = kSystemLibrary;
+    }
+    if (used != shared && !loadLibraryFrom(used)) {
+        mUnusableReason = "no SQLite library could be loaded (";
+        mUnusableReason.append(kSystemLibrary).append(": ").append(mSqlite.LastLoaderError()).append(")");
         return;
     }
+    Log(CLog::kNotice, "Using the SQLite library ", used);
     TurnOffMemoryStatistics(mSqlite);
     mIsLoaded = true;
+}
+
+void Database::closeMainConnection()
+{
+    if (mMainConnection == nullptr)
+        return;
+    mStatementCache.Clear(mMainConnection);
+    mSqlite.close(mMainConnection);
+    forgetFailures(mMainConnection);
+    mMainConnection = nullptr;
+}
+
+bool Database::SetAside(const std::string& asidePath, std::string& error)
+{
+    if (!mSqlite.IsBound()) {
+        error = "no SQLite library is loaded";
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mConnectionsMutex);
+        if (!mThreadConnections.empty()) {
+            error = mDatabasePath + " is in use by a worker";
+            return false;
+        }
+    }
+    closeMainConnection();
+    mIsLoaded = false;
+    namespace fs = std::filesystem;
+    std::error_code code;
+    fs::rename(mDatabasePath, asidePath, code);
+    // The write-ahead log and the journals belong to the old file: a new file must not take them.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (code)
+            break;
+        const std::string companion = mDatabasePath + suffix;
+        std::error_code absent;
+        if (fs::exists(fs::symlink_status(companion, absent)))
+            fs::rename(companion, asidePath + suffix, code);
+    }
+    if (code) {
+        error = mDatabasePath + " could not be moved aside: " + code.message();
+        mUnusableReason = error;
+        Log(CLog::kError, error);
+        return false;
+    }
+    mIsLoaded = true;
+    mUnusableReason.clear();
+    try {
+        openDatabase();
+    } catch (const DatabaseError& failure) {
+        closeMainConnection();
+        mIsLoaded = false;
+        error = mUnusableReason = failure.what();
+        Log(CLog::kError, error);
+        return false;
+    }
+    return true;
+}
+
+std::string Database::DescribeFailure(int result, int systemError, const std::string& libraryText)
+{
+    if (result == SqliteLibrary::kFull || (result == SqliteLibrary::kIoError && systemError == ENOSPC))
+        return std::strerror(ENOSPC);
+    if (result == SqliteLibrary::kIoError && systemError != 0)
+        return std::strerror(systemError);
+    return libraryText.empty() ? "SQLite result " + std::to_string(result) : libraryText;
+}
+
+void Database::recordFailure(sqlite3* connection, Failure failure)
+{
+    std::lock_guard<std::mutex> lock(mFailuresMutex);
+    mLastFailures[connection] = std::move(failure);
+}
+
+void Database::forgetFailures(sqlite3* connection)
+{
+    std::lock_guard<std::mutex> lock(mFailuresMutex);
+    mLastFailures.erase(connection);
+}
+
+std::string Database::LastFailureText()
+{
+    if (!mIsLoaded)
+        return mUnusableReason.empty() ? std::string("the preset database is not open") : mUnusableReason;
+    sqlite3* connection = connectionOfThisThread();
+    std::lock_guard<std::mutex> lock(mFailuresMutex);
+    const auto found = mLastFailures.find(connection);
+    if (found == mLastFailures.end())
+        return {};
+    return DescribeFailure(found->second.result, found->second.systemError, found->second.text);
 }
 
 void Database::openDatabase()
@@ -286,6 +404,7 @@ int Database::executeStatements(const std::string& sql, const SqlValues& values,
     }
     if (outcome.result == SqliteLibrary::kOk)
         return SqliteLibrary::kOk;
+    recordFailure(connectionOfThisThread(), Failure{outcome.result, outcome.systemError, outcome.error});
     Log(CLog::kError, "[execute] query failed with error code ", outcome.result, " (",
         outcome.error.empty() ? std::string("Unknown sqlite error") : outcome.error, "): ", sql);
     return outcome.result;
@@ -345,6 +464,8 @@ Database::StatementOutcome Database::runStatement(sqlite3* connection, const std
         if (step != SqliteLibrary::kRow) {
             outcome.result = step;
             outcome.error = mSqlite.errmsg(connection);
+            if (mSqlite.system_errno != nullptr)
+                outcome.systemError = mSqlite.system_errno(connection);
             return outcome;
         }
         if (sink.text == nullptr && sink.typed == nullptr)
@@ -645,6 +766,7 @@ void Database::CloseThreadConnection()
         mStatementCache.Clear(found->second);
         mSqlite.close(found->second);
     }
+    forgetFailures(found->second);
     mThreadConnections.erase(found);
 }
 

@@ -51,7 +51,7 @@ public:
     // The system library, used when no "libsqlite" sits in a shared folder.
     static constexpr const char* kSystemLibrary = "libsqlite3.so.0";
 
-    // Throws DatabaseError when the library is loaded but the file cannot be opened.
+    // Never throws: a file that cannot be opened leaves the database unloaded, with the reason.
     Database(const std::string& path, int busyTimeoutMs);
     ~Database();
     Database(const Database&) = delete;
@@ -72,6 +72,19 @@ public:
 
     bool IsLoaded() const { return mIsLoaded; }
     const std::string& GetPath() const { return mDatabasePath; }
+    // Why the database is unloaded, naming the file: empty while it is loaded.
+    const std::string& UnusableReason() const { return mUnusableReason; }
+
+    // Closes the file, renames it and its companions (-wal, -shm, -journal) to asidePath and its
+    // companions, and opens a new file at the path. Only while no thread has a connection of its
+    // own. False (with the reason) when the rename failed; the database is then unloaded.
+    bool SetAside(const std::string& asidePath, std::string& error);
+
+    // The cause of the calling thread's last failed statement in the user's words ("No space left
+    // on device" for a full disk); empty when none failed.
+    std::string LastFailureText();
+    // The cause of a failure from its SQLite result, the system's error number and the library's text.
+    static std::string DescribeFailure(int result, int systemError, const std::string& libraryText);
 
     // Drops every index and table and vacuums; true when the drops were committed.
     bool EmptyDatabase();
@@ -127,7 +140,16 @@ private:
     int executeStatements(const std::string& sql, const SqlValues& values, const RowSink& sink);
 
     void loadLibrary();
+    bool loadLibraryFrom(const std::string& path);
     void openDatabase();
+    void closeMainConnection();
+    struct Failure {
+        int result = 0;
+        int systemError = 0;
+        std::string text;
+    };
+    void recordFailure(sqlite3* connection, Failure failure);
+    void forgetFailures(sqlite3* connection);
     void openConnection(const std::string& path, sqlite3*& connection, int busyTimeoutMs);
     sqlite3* connectionOfThisThread();
     StatementOutcome runStatement(sqlite3* connection, const std::string& text, const char* sql,
@@ -156,6 +178,9 @@ private:
     std::string mDatabasePath;
     int mBusyTimeoutMs;
     bool mIsLoaded = false;
+    std::string mUnusableReason;
+    std::mutex mFailuresMutex;
+    std::unordered_map<sqlite3*, Failure> mLastFailures;
     bool mStoresUtf8 = true; // the main file's text encoding
     std::mutex mTransactionsMutex;
     std::unordered_set<sqlite3*> mConnectionsInTransaction;

@@ -19,7 +19,7 @@ class IPresetRecords {
 public:
     virtual ~IPresetRecords() = default;
 
-    virtual void UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path, int64_t time,
+    virtual bool UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path, int64_t time,
                                         bool ownTransaction) = 0;
     // The preset's rows and its file; false (logged) when either stays.
     virtual bool DeletePreset(const std::string& key, const std::string& path) = 0;

@@ -255,7 +255,7 @@ bool PresetPopulation::registerPresetFile(Scan& scan, const fs::directory_entry&
 }
 
 bool PresetPopulation::ProcessPresetsFiles(const std::string& folder, Snapshot& paths, const std::string& bankFilter,
-                                           bool forceHidden)
+                                           bool forceHidden, bool factoryFolder)
 {
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
@@ -267,6 +267,7 @@ bool PresetPopulation::ProcessPresetsFiles(const std::string& folder, Snapshot& 
 
     Scan scan{paths, NormalizePresetPath(folder, true), {}, {}, {}};
     scan.forceHidden = forceHidden;
+    scan.factoryFolder = factoryFolder;
     std::vector<std::unique_ptr<PlaylistFile>> playlists;
     const std::string instrumentName = fs::path(folder).filename().string();
     // A stop request is honoured between two files: the release of the
@@ -331,8 +332,14 @@ void PresetPopulation::flushScan(Scan& scan)
         for (const PendingPresetFile& pending : scan.inserts) {
             if (mStopRequested)
                 break;
-            AddPresetFromFile(pending.identity, pending.keyOrPath, lookups, pending.time,
-                              pending.hidden || scan.forceHidden);
+            const std::string moved = scan.factoryFolder && pending.identity.isFactory
+                                          ? takeOverFactoryRow(pending.identity, pending.keyOrPath)
+                                          : std::string();
+            if (!moved.empty())
+                UpdatePresetFromFile(pending.identity, moved, lookups, pending.time, pending.hidden || scan.forceHidden);
+            else
+                AddPresetFromFile(pending.identity, pending.keyOrPath, lookups, pending.time,
+                                  pending.hidden || scan.forceHidden);
             transaction.Count();
         }
     }
@@ -392,6 +399,14 @@ namespace {
 
 // Keys of the identity's reference rows from the look-up maps; a name the
 // maps do not hold gets 0 (and is remembered with 0).
+// The rows of a factory preset (instrument, factory bank, name) stored at another path.
+int KeysAndPaths(void* user, int columnCount, char** texts, char**)
+{
+    if (columnCount == 2 && texts[0] != nullptr && texts[1] != nullptr)
+        static_cast<std::vector<std::pair<std::string, std::string>>*>(user)->emplace_back(texts[0], texts[1]);
+    return 0;
+}
+
 struct ReferenceKeys {
     ReferenceKeys(const PresetDataId& identity, PresetBrowserModel::LookupTables& lookups)
         : pack(lookups.packs[{identity.bank, identity.isFactory}]),
@@ -404,6 +419,35 @@ struct ReferenceKeys {
 };
 
 } // namespace
+
+std::string PresetPopulation::takeOverFactoryRow(const PresetDataId& identity, const std::string& path)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    mModel.GetDatabase().execute(
+        "SELECT pi.key_id, pi.file_path FROM Preset_Id pi JOIN Packs p ON pi.pack = p.key_id WHERE p.factory = 1 "
+        "AND p.name = ? AND pi.name = ? AND pi.instrument_key = ? AND pi.file_path <> ? ORDER BY pi.key_id",
+        {identity.bank, identity.name, static_cast<int64_t>(identity.instrumentId), path}, KeysAndPaths, &rows);
+    std::string taken;
+    for (const auto& [key, stored] : rows) {
+        // A copy in the data folder that is still there is a preset of its own; what lay in another
+        // bundle (gone or not) belongs to this one now.
+        std::error_code error;
+        const std::string resolved = mModel.ResolveStoredPresetPath(stored);
+        const std::string location = fs::exists(stored, error) ? stored : fs::exists(resolved, error) ? resolved : "";
+        if (!location.empty() && IsPathBelow(NormalizePresetPath(location, false), mSettings.dataRoot))
+            continue;
+        if (taken.empty()) {
+            if (mModel.GetDatabase().execute("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?",
+                                             {path, SqlValue::Key(key)}) == 0)
+                taken = key;
+        } else {
+            mModel.DeletePreset(key, false);
+        }
+    }
+    if (!taken.empty())
+        OLOG("database", CLog::kNotice, "Factory preset " + identity.ToLogString() + " now read from " + path);
+    return taken;
+}
 
 void PresetPopulation::UpdatePresetFromFile(const PresetDataId& identity, const std::string& key,
                                             PresetBrowserModel::LookupTables& lookups, int64_t modificationTime,
@@ -765,8 +809,8 @@ void PresetPopulation::DeleteUnknownTags()
 void PresetPopulation::scanOtherFolders(Snapshot& paths)
 {
     bool anyChanged = false;
-    const auto scanFolder = [&](const std::string& folder) {
-        if (!ProcessPresetsFiles(folder, paths, "", false))
+    const auto scanFolder = [&](const std::string& folder, bool factoryFolder) {
+        if (!ProcessPresetsFiles(folder, paths, "", false, factoryFolder))
             return;
         anyChanged = true;
         if (!mSettings.databaseExisted) {
@@ -780,12 +824,12 @@ void PresetPopulation::scanOtherFolders(Snapshot& paths)
         const std::string name = entry.path().filename().string();
         if (name == mSettings.ownInstrumentName || !IsScannedFolder(entry) || !IsInstrumentFolderName(name))
             continue;
-        scanFolder(entry.path().string());
+        scanFolder(entry.path().string(), false);
     }
     for (const std::string& folder : mSettings.extraFolders) {
         if (mStopRequested)
             break;
-        scanFolder(folder);
+        scanFolder(folder, true);
     }
     if (anyChanged) {
         mRefreshPending = true;

@@ -54,8 +54,11 @@ public:
     void FillSnapshot(Snapshot& paths, uint32_t instrumentId = kEveryInstrument);
     // True when at least one preset was queued for an update or an insert.
     // Errors of the file system pass through.
+    // In the bundle's factory folder (`factoryFolder`) a factory preset new to that folder takes
+    // over the row of the same preset in a folder the bundle ran from before: one row per factory
+    // preset wherever the bundle lies.
     bool ProcessPresetsFiles(const std::string& folder, Snapshot& paths, const std::string& bankFilter,
-                             bool forceHidden);
+                             bool forceHidden, bool factoryFolder = false);
     void UpdatePresetFromFile(const PresetDataId& identity, const std::string& key,
                               PresetBrowserModel::LookupTables& lookups, int64_t modificationTime, bool hidden);
     int AddPresetFromFile(const PresetDataId& identity, const std::string& path,
@@ -141,6 +144,7 @@ private:
         std::vector<PendingPresetFile> updates;
         std::vector<PendingPresetFile> inserts;
         bool forceHidden = false;
+        bool factoryFolder = false;
         bool queuedAny = false; // some file was queued, flushed or not
     };
 
@@ -149,6 +153,9 @@ private:
     // Writes the scan's sets and queued presets and empties them; a stopped
     // scan writes nothing more.
     void flushScan(Scan& scan);
+    // The key of the row of the same factory preset left by a bundle elsewhere, now pointed at
+    // path (further such rows go); empty when there is none.
+    std::string takeOverFactoryRow(const PresetDataId& identity, const std::string& path);
 
     // `folder`: the canonical form of the entry's folder. Hidden files are a
     // playlist's own copies.

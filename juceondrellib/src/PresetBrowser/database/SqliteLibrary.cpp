@@ -59,6 +59,8 @@ bool SqliteLibrary::Bind()
     all &= BindOne(mLibrary, "sqlite3_limit", limit);
     if (!all)
         Unbind();
+    else
+        BindOne(mLibrary, "sqlite3_system_errno", system_errno);
     mBound = all;
     return all;
 }

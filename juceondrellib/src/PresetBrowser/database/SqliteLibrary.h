@@ -55,6 +55,8 @@ struct SqliteEntryPoints {
     void (*progress_handler)(sqlite3* connection, int instructions, int (*handler)(void*), void* user) = nullptr;
     void (*interrupt)(sqlite3* connection) = nullptr;
     int (*limit)(sqlite3* connection, int id, int value) = nullptr;
+    // Optional (older libraries lack it): the system's error number of the last failed call.
+    int (*system_errno)(sqlite3* connection) = nullptr;
 };
 
 // The SQLite library, loaded at run time and bound by name: the one place of
@@ -84,6 +86,10 @@ public:
     static constexpr int kConfigMemoryStatistics = 9; // SQLITE_CONFIG_MEMSTATUS
     static constexpr int kInterrupt = 9;
     static constexpr int kTooBig = 18;
+    static constexpr int kIoError = 10;
+    static constexpr int kCorrupt = 11;
+    static constexpr int kFull = 13;
+    static constexpr int kNotADatabase = 26;
     static constexpr int kLimitLength = 0; // SQLITE_LIMIT_LENGTH
     // SQLITE_TRANSIENT: the library copies a bound value before the call returns.
     static Destructor Transient() { return reinterpret_cast<Destructor>(-1); }

@@ -325,7 +325,11 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
             shared, "PresetSavePopup", "(in BrowserToolbarPreset)");
     }
     OnPresetManagerChanged();
-    if (isVisible() && mMessagePopup != nullptr && !Controller().AreCriticalFilesIntact())
+    // What the start did about the preset database is told as it is; the bundle's own files are
+    // mended by reinstalling.
+    if (isVisible() && mMessagePopup != nullptr && !Controller().GetDatabaseNotice().empty())
+        ShowErrorMessage(Controller().GetDatabaseNotice());
+    else if (isVisible() && mMessagePopup != nullptr && !Controller().AreCriticalFilesIntact())
         ShowErrorMessage("Some critical files are corrupted. Please reinstall your plugin.");
     EmitInt("IsStandalone", mIsStandalone ? 1 : 0);
     const auto container = shared.mComponents.find("PresetToolbarPopup Container");

@@ -404,9 +404,10 @@ namespace {
 class CountingBrowser : public PresetBrowserController {
 public:
     using PresetBrowserController::PresetBrowserController;
-    void UpdatePresetInDatabase(const PresetDataId&, const std::string& path, int64_t, bool) override
+    bool UpdatePresetInDatabase(const PresetDataId&, const std::string& path, int64_t, bool) override
     {
         updated.push_back(path);
+        return true;
     }
     void UpdateSmartFilledControllers(int) override { ++refreshed; }
     std::vector<std::string> updated;

@@ -62,11 +62,10 @@ bool FindFeaturedPreset(const std::string& featuredFile, const std::string& bank
 
 // The first regular, not hidden file of the bank's factory folder, in the
 // order the file system lists them.
-std::string FirstFactoryPreset(const std::string& presets, const std::string& bank)
+std::string FirstFactoryPreset(const std::string& root, const std::string& bank)
 {
     const std::string bankName = bank.empty() ? "Factory" : bank;
-    const std::string folder =
-        PresetFolders::ResolveReadPath(presets + "/" + ProductFolder() + "/Factory/" + bankName) + "/";
+    const std::string folder = root + "/" + ProductFolder() + "/Factory/" + bankName + "/";
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
@@ -77,9 +76,34 @@ std::string FirstFactoryPreset(const std::string& presets, const std::string& ba
     return {};
 }
 
-bool CanOpen(const std::string& path)
+// The places a default preset may come from, in order: the stored default, the featured choice
+// and the first factory preset, each in the preset folder and then in the bundle's.
+std::vector<std::string> DefaultPresetCandidates(const std::string& presets, const std::string& bank)
 {
-    return BoundedFile::Check(path, kMaxPresetFileBytes) == BoundedFile::Status::kRead;
+    std::vector<std::string> roots{presets};
+    if (const std::string factory = PresetFolders::GetFactoryFolder(); !factory.empty() && factory != presets)
+        roots.push_back(factory);
+    std::vector<std::string> candidates{PresetFolders::GetDefaultPresetPath()};
+    const auto addBelowRoots = [&](const std::string& relative) {
+        for (const std::string& root : roots)
+            candidates.push_back(root + "/" + relative);
+    };
+    // The first featured list that reads decides (one that does not is passed over); when none
+    // of its items matches, the factory folder does.
+    for (const std::string& root : roots) {
+        std::string relative;
+        if (!FindFeaturedPreset(root + "/" + ProductFolder() + "/presets.featured.xml", bank, relative))
+            continue;
+        if (!relative.empty()) {
+            addBelowRoots(relative);
+        } else {
+            for (const std::string& factoryRoot : roots)
+                if (const std::string first = FirstFactoryPreset(factoryRoot, bank); !first.empty())
+                    addBelowRoots(first);
+        }
+        break;
+    }
+    return candidates;
 }
 
 } // namespace
@@ -87,47 +111,39 @@ bool CanOpen(const std::string& path)
 bool BaseController::InitDefaultPreset(const std::string& bank)
 {
     const std::string presets = mPresetManager ? mPresetManager->GetPresetsFolder() : PresetFolders::GetPresetsFolder();
-    // The factory bank and its featured list may lie in the read-only bundle
-    // while the preset folder is a per-user one.
-    const auto inPresets = [&](const std::string& relative) {
-        return PresetFolders::ResolveReadPath(presets + "/" + relative);
-    };
-    std::string presetPath;
-    // Anything but a readable preset file where the stored default belongs is passed over.
-    if (const std::string stored = PresetFolders::GetDefaultPresetPath(); CanOpen(stored)) {
-        presetPath = stored;
-    } else if (FindFeaturedPreset(inPresets(ProductFolder() + "/presets.featured.xml"), bank, presetPath)
-               && presetPath.empty()) {
-        presetPath = FirstFactoryPreset(presets, bank);
+    // Whatever stands at a place and is no readable preset (a FIFO, a folder, a huge or damaged
+    // file) is passed over with one line, and the next place serves.
+    const std::vector<std::string> candidates = DefaultPresetCandidates(presets, bank);
+    bool anyFound = false;
+    for (const std::string& path : candidates) {
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+            continue;
+        anyFound = true;
+        if (const BoundedFile::Status status = BoundedFile::Check(path, kMaxPresetFileBytes);
+            status != BoundedFile::Status::kRead) {
+            ControllerLog().LogArgs("init", CLog::kWarning, "Default preset passed over: ",
+                                    BoundedFile::Refusal(path, status, kMaxPresetFileBytes));
+            continue;
+        }
+        try {
+            std::istringstream file(ReadPresetFileBytes(path));
+            // Read aside: a damaged file leaves the previous default preset as it was.
+            PresetData read;
+            PresetData::ReadFromStream(read, file);
+            PresetData::TryPostLoadUpgrade(read);
+            ControllerLog().LogArgs("state", CLog::kInfo, "[InitDefaultPreset] Bank:", bank, " Preset:", path);
+            HostStateData().defaultPreset = std::move(read);
+            return true;
+        } catch (const std::exception& failure) {
+            ControllerLog().LogArgs("init", CLog::kError, "Read preset failed : ", failure.what(), " ", path);
+        }
     }
-
-    ControllerLog().LogArgs("state", CLog::kInfo, "[InitDefaultPreset] Bank:", bank, " Preset:", presetPath);
-    if (presetPath.empty()) {
+    if (candidates.size() <= 1)
         ControllerLog().LogArgs("init", CLog::kError, "Load default preset failed - init preset path empty");
-        return false;
-    }
-    std::string path = presetPath;
-    if (!CanOpen(path) && !presets.empty())
-        path = inPresets(presetPath);
-    if (!CanOpen(path)) {
-        ControllerLog().LogArgs("init", CLog::kError, "Load preset failed [File not found] ", "\n", "[LOG] ## ",
-                                "initPresetPath", " = ", presetPath, "\n", "[LOG] ## ", "path", " = ", path, "\n",
-                                "[LOG] ## ", "presetDBFolder", " = ", presets);
-        return false;
-    }
-    try {
-        std::istringstream file(ReadPresetFileBytes(path));
-        // Read aside: a damaged file leaves the previous default preset as it was.
-        PresetData read;
-        PresetData::ReadFromStream(read, file);
-        PresetData::TryPostLoadUpgrade(read);
-        HostStateData().defaultPreset = std::move(read);
-    } catch (const std::exception& failure) {
-        ControllerLog().LogArgs("init", CLog::kError, "Read preset failed : ", failure.what(), " ", "\n", "[LOG] ## ",
-                                "initPresetPath", " = ", presetPath, "\n", "[LOG] ## ", "path", " = ", path);
-        return false;
-    }
-    return true;
+    else if (!anyFound)
+        ControllerLog().LogArgs("init", CLog::kError, "Load preset failed [File not found] ", candidates[1]);
+    return false;
 }
 
 } // namespace Ondrel::WrapperLib

@@ -101,7 +101,7 @@ TEST_F(ControllerDefaultPreset, ChoiceOrderAndFailures)
          {{"Orvex V3/Factory/Mono/.hidden", "Hidden"}, {"Orvex V3/Factory/Mono/Real", "Real"}},
          "Mono",
          "Real",
-         "Preset:Orvex V3/Factory/Mono/Real"},
+         "/preset/Orvex V3/Factory/Mono/Real"},
         {"empty bank, no match: the \"Factory\" bank folder",
          {"Another/Thing"},
          {{"Orvex V3/Factory/Factory/First", "First"}},

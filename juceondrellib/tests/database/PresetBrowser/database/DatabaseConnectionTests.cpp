@@ -111,16 +111,16 @@ TEST_F(DatabaseConnectionTest, PreparedStatementsAreReusedSafelyAndEveryConnecti
     EXPECT_FALSE(std::filesystem::exists(DatabasePath() + "-wal"));
 }
 
-TEST_F(DatabaseConnectionTest, AFileThatCannotBeOpenedEndsConstruction)
+// A file that cannot be opened leaves the database unloaded, with the reason naming the file:
+// the plug-in runs on without it.
+TEST_F(DatabaseConnectionTest, AFileThatCannotBeOpenedLeavesTheDatabaseUnloadedWithTheReason)
 {
-    try {
-        Database database(mFolder.Path() + "/missing/folder/db.db3", 1000);
-        ADD_FAILURE() << "no error";
-    } catch (const DatabaseError& error) {
-        EXPECT_EQ(error.code, 14); // SQLITE_CANTOPEN
-        EXPECT_EQ(std::string(error.what()).rfind("Failed to open/create database : " + mFolder.Path(), 0), 0u)
-            << error.what();
-    }
+    const std::string missing = mFolder.Path() + "/missing/folder/db.db3";
+    Database database(missing, 1000);
+    EXPECT_FALSE(database.IsLoaded());
+    EXPECT_EQ(database.UnusableReason(), missing + ": unable to open database file");
+    EXPECT_EQ(database.execute("SELECT 1"), Database::kNotLoaded);
+    EXPECT_EQ(database.LastFailureText(), database.UnusableReason());
 }
 
 TEST_F(DatabaseConnectionTest, FailuresReturnTheirCodeAndLogOneLine)
@@ -178,7 +178,9 @@ TEST_F(DatabaseConnectionTest, ABusyWriteIsTriedFourTimesThenReturnsBusy)
     EXPECT_TRUE(owner.CommitTransaction());
 }
 
-TEST_F(DatabaseConnectionTest, ALibraryWithoutTheEntryPointsLeavesTheDatabaseUnloaded)
+// A shared library without SQLite's entry points is passed over for the system's, as when none is
+// there; the log says which one serves.
+TEST_F(DatabaseConnectionTest, ALibraryWithoutTheEntryPointsIsPassedOverForTheSystemOne)
 {
     const std::string shared = mFolder.Path() + "/Shared";
     std::filesystem::create_directories(shared);
@@ -189,15 +191,12 @@ TEST_F(DatabaseConnectionTest, ALibraryWithoutTheEntryPointsLeavesTheDatabaseUnl
     Database database(DatabasePath(), 1000);
     CSingleton<Ondrel::Resources>::DestroyInstance();
 
-    EXPECT_FALSE(database.IsLoaded());
-    EXPECT_EQ(mLog.Count("Failed to load sqlite functions"), 1u) << mLog.All();
-    mLog.Clear();
-    EXPECT_EQ(database.execute("SELECT 1"), Database::kNotLoaded);
-    EXPECT_EQ(mLog.Size(), 0u) << mLog.All();
-    EXPECT_EQ(database.GetUserVersion(), 0);
-    EXPECT_FALSE(database.EmptyDatabase());
-    EXPECT_FALSE(database.BeginTransaction());
-    EXPECT_FALSE(std::filesystem::exists(DatabasePath()));
+    EXPECT_TRUE(database.IsLoaded());
+    EXPECT_EQ(mLog.CountContaining("Failed to load sqlite functions from "), 1u) << mLog.All();
+    EXPECT_EQ(mLog.CountContaining("libsqlite.so is no usable SQLite library: using the system's libsqlite3.so.0"), 1u)
+        << mLog.All();
+    EXPECT_EQ(database.execute("SELECT 1"), 0);
+    EXPECT_TRUE(database.UnusableReason().empty());
 }
 
 TEST_F(DatabaseConnectionTest, ALibraryPlantedInTheWorkingFolderIsNeverLoaded)
