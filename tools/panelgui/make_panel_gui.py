@@ -28,6 +28,8 @@ DROP_TARGET = "Instrument Drop Target"
 PRESET_TOOLBAR = "ToolbarPreset"
 HEADER_FILE = "gui-toolbar-generated.xml"
 SIZE_PARAMETER = "GUI Size"
+# The size box names the size in use: a font that keeps its digits apart at the smallest size.
+SIZE_BOX_FONT_SIZE = 20
 # The message manager writes the hovered control's name (and its messages) into the label of this name.
 DESCRIPTION_LABEL = "Toolbar_bottom_Description"
 COLUMNS = ["row", "module", "name", "widget", "x", "y", "w", "h", "label", "note"]
@@ -501,7 +503,8 @@ class Writer:
             # The template's list box has no drop-down glyph: the element is written here with its style.
             out = [element("combobox", [("title", row.name), ("param", row.name), ("predefined-style", "list-box"),
                                         ("param-tooltip-name", param["display_name"])] +
-                           box(x + 2, y + 2, w - 4, BUTTON_H) + [("display-drop-down", "1")])]
+                           box(x + 2, y + 2, w - 4, BUTTON_H) + [("display-drop-down", "1")] +
+                           ([("fontsize", SIZE_BOX_FONT_SIZE)] if row.name == SIZE_PARAMETER else []))]
             return out + self.label(row, x, y + 2 + BUTTON_H + 2, w)
         if kind == "lamp":
             out = [template_use("Lamp", common + [("X", x + (w - LED_SIZE) // 2), ("Y", y + 2)])]

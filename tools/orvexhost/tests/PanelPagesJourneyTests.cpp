@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -338,6 +340,90 @@ TEST(PageMarksJourney, TheQuickBrowserLightsTheChosenFolderAlone)
                 lights.push_back(folder.text);
     } while (lights != std::vector<std::string>{"Keys"} && std::chrono::steady_clock::now() < end);
     EXPECT_EQ(lights, std::vector<std::string>{"Keys"}) << "the folders lit are not the chosen one alone";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// How far a pixel lies from the face towards the text colour (0 face, 1 text), by its most changed channel.
+double InkOf(juce::Colour pixel, juce::Colour face, juce::Colour text)
+{
+    const auto channel = [](juce::uint8 p, juce::uint8 f, juce::uint8 t) {
+        return t == f ? 0.0 : std::clamp((static_cast<double>(p) - f) / (static_cast<double>(t) - f), 0.0, 1.0);
+    };
+    return std::max({channel(pixel.getRed(), face.getRed(), text.getRed()),
+                     channel(pixel.getGreen(), face.getGreen(), text.getGreen()),
+                     channel(pixel.getBlue(), face.getBlue(), text.getBlue())});
+}
+
+// The first glyph the size box draws, left to right: the ink of its columns up to the first column
+// without ink, from its top row with ink to its bottom one, as rows of ink values.
+std::vector<std::vector<double>> FirstGlyph(const juce::Image& shot, Area box, juce::Colour text)
+{
+    constexpr double kInk = 0.5;
+    const juce::Colour face(FaceColour(shot, box));
+    const Area inside{box.x + 2, box.y + 2, box.w - 4, box.h - 4};
+    const auto inked = [&](int x, int y) { return InkOf(shot.getPixelAt(x, y), face, text) >= kInk; };
+    int left = -1;
+    int right = -1;
+    int top = inside.y + inside.h;
+    int bottom = inside.y - 1;
+    for (int x = inside.x; x < inside.x + inside.w; ++x) {
+        bool column = false;
+        for (int y = inside.y; y < inside.y + inside.h; ++y)
+            if (inked(x, y)) {
+                column = true;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        if (column && left < 0)
+            left = x;
+        if (!column && left >= 0) {
+            right = x;
+            break;
+        }
+    }
+    std::vector<std::vector<double>> glyph;
+    if (left < 0 || right < 0)
+        return glyph;
+    for (int y = top; y <= bottom; ++y) {
+        glyph.emplace_back();
+        for (int x = left; x < right; ++x)
+            glyph.back().push_back(InkOf(shot.getPixelAt(x, y), face, text));
+    }
+    return glyph;
+}
+
+// (4) The size box's digits stay readable at every size: its first digit stands tall enough to be told
+// apart, and the 6 of "60%" is drawn otherwise than the 8 of "80%".
+TEST(PageMarksJourney, TheSizeBoxDigitsStayReadableAtEverySize)
+{
+    // A digit under this many pixels high loses the strokes that tell a 6 from an 8.
+    constexpr int kReadableDigit = 7;
+    Journey journey("size-box");
+    ASSERT_TRUE(journey.Start());
+    const juce::Colour text(journey.Colour("TEXT_VALUE"));
+    std::map<std::string, std::vector<std::vector<double>>> digits;
+    for (const std::string size : {"60%", "80%", "100%"}) {
+        ASSERT_NO_FATAL_FAILURE(ChooseSize(journey, size));
+        const ComponentView box = journey.Component("GUI Size");
+        // The pointer off the box: its hover face is not the one measured.
+        journey.MoveTo(box.window, box.bounds.x - box.bounds.w, box.bounds.y + box.bounds.h * 3);
+        const juce::Image shot = SettledSnapshot(journey, "size-" + size, box.bounds);
+        digits[size] = FirstGlyph(shot, box.bounds, text);
+        EXPECT_GE(static_cast<int>(digits[size].size()), kReadableDigit)
+            << "at " << size << " the size box's first digit is " << digits[size].size() << " pixels high";
+    }
+    // Laid over each other from their top left, the 6 and the 8 differ in clearly inked pixels.
+    const auto& six = digits["60%"];
+    const auto& eight = digits["80%"];
+    int differing = 0;
+    for (std::size_t y = 0; y < std::max(six.size(), eight.size()); ++y)
+        for (std::size_t x = 0; x < 64; ++x) {
+            const double a = y < six.size() && x < six[y].size() ? six[y][x] : 0.0;
+            const double b = y < eight.size() && x < eight[y].size() ? eight[y][x] : 0.0;
+            if (std::abs(a - b) >= 0.6)
+                ++differing;
+        }
+    EXPECT_GE(differing, 4) << "the 6 of 60% is drawn like the 8 of 80% (" << differing << " pixels apart)";
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
