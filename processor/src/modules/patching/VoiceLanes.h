@@ -107,11 +107,11 @@ inline Float4 ReadTable(const LookupTable& table, Float4 x)
         low = Splat4(table.entries[at[0]]);
         high = Splat4(table.entries[at[0] + 1]);
     } else {
-        // Each lane's two neighbouring entries in one 8-byte read, then
-        // sorted into the low and the high entries.
+        // Each lane's two neighbouring entries in one 8-byte read (an unaligned one: the
+        // entries are floats), then sorted into the low and the high entries.
         const auto pair = [&](int64_t lane) {
             const int64_t i = lane < kUsed ? at[lane] : 0;
-            return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(table.entries + i)));
+            return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table.entries + i)));
         };
         const __m128 first2 = _mm_unpacklo_ps(pair(0), pair(1));
         const __m128 last2 = _mm_unpacklo_ps(pair(2), pair(3));
