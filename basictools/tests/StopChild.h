@@ -15,6 +15,9 @@
 
 namespace OrvexTest {
 
+// How long a killed child may take to be reaped.
+inline constexpr std::chrono::milliseconds kKilledReapBound{10000};
+
 // The child's wait status once it has ended and is reaped; none while it still runs after the bound.
 // meanwhile runs between the looks. A child that is not this process's (or was reaped already) reads
 // as ended with the status -1, which tells no exit.
@@ -55,10 +58,9 @@ inline int StopChild(pid_t pid, std::chrono::milliseconds grace)
     if (ended)
         return *ended;
     ::kill(pid, SIGKILL);
-    int status = -1;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
+    // Nothing ignores SIGKILL; a child held in the kernel past the bound is left unreaped (-1)
+    // rather than holding up the test.
+    return ReapWithin(pid, kKilledReapBound).value_or(-1);
 }
 
 } // namespace OrvexTest

@@ -7,6 +7,7 @@
 // and its environment): Xlib's state and the module's are the process's.
 #include "../../../wrapperlib/tests/HostProcessDataFakes.h"
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
+#include "../../../basictools/tests/StopChild.h"
 #include "HostRun.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
@@ -285,7 +286,7 @@ public:
         if (mPid <= 0)
             return;
         ::kill(mPid, SIGKILL);
-        ::waitpid(mPid, nullptr, 0);
+        OrvexTest::ReapWithin(mPid, OrvexTest::kKilledReapBound);
         mPid = -1;
     }
 
