@@ -1220,6 +1220,8 @@ private:
     const ControllerMidiState* MidiStateIfAny() const;
     // setParamNormalized's two paths: a MIDI CC helper, any other parameter.
     Steinberg::tresult HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper);
+    // The value a host reads back for a MIDI CC helper (an atomic store: any thread).
+    void StoreHelperValue(uint32_t tag, double value);
     Steinberg::tresult HandleAssignedController(uint32_t tag, double value, int controller, int channel);
     // Each open editor's parameter tooltip hidden and its parameter message cleared at once.
     void HideEditorParameterTexts();

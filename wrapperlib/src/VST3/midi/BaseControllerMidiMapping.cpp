@@ -213,8 +213,7 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
             // A host that gives helpers to the processor too: the sound takes them from there, and the
             // host's own copy of the value is all that changes here.
             if (HelpersReachProcessor()) {
-                if (mMidiHelpers && mMidiHelpers->Contains(tag))
-                    mMidiHelpers->SetValue(tag, value);
+                StoreHelperValue(tag, value);
                 return kResultOk;
             }
             const auto take = [this, tag, value, first]() -> tresult {
@@ -232,13 +231,18 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
             if (!IsOffMessageThread())
                 return take();
             // The host reads back what it set at once, before the message thread has taken it.
-            if (mMidiHelpers && mMidiHelpers->Contains(tag))
-                mMidiHelpers->SetValue(tag, value);
+            StoreHelperValue(tag, value);
             juce::MessageManager::callAsync(WhileAlive([take](BaseController&) { RunGuarded(__LINE__, take); }));
             return kResultOk;
         }
         return HandleHostValue(tag, value, first);
     });
+}
+
+void BaseController::StoreHelperValue(uint32_t tag, double value)
+{
+    if (mMidiHelpers && mMidiHelpers->Contains(tag))
+        mMidiHelpers->SetValue(tag, value);
 }
 
 bool BaseController::HelpersReachProcessor() const
@@ -291,8 +295,7 @@ tresult BaseController::FollowProcessorController(const HostControllerValue& pas
     if (JuceOndrelLib::PresetBrowserController* browser =
             mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr)
         browser->OnMidiEvent();
-    if (mMidiHelpers && mMidiHelpers->Contains(tag))
-        mMidiHelpers->SetValue(tag, passed.mValue);
+    StoreHelperValue(tag, passed.mValue);
     const int channel = static_cast<int>((tag - firstHelper) / kControllersPerChannel);
     const int controller = static_cast<int>((tag - firstHelper) % kControllersPerChannel);
     ControllerLog().LogArgs("midi", CLog::kInfo, "processor applied midi cc ", controller, " chan ", channel, " val ",
@@ -305,8 +308,7 @@ tresult BaseController::FollowProcessorController(const HostControllerValue& pas
     for (const int index : {kBrowsePresetIndex, kBrowseFilterIndex}) {
         const uint64_t browse = GetReservedVstParamId(index, 0);
         if (OptionalParamId::IsFound(browse) && static_cast<uint32_t>(OptionalParamId::IdOf(browse)) == target)
-            if (mMidiHelpers && mMidiHelpers->Contains(tag))
-                mMidiHelpers->SetValue(tag, 0.5);
+            StoreHelperValue(tag, 0.5);
     }
     const ParamInterface* parameter = GetParamInterface(target);
     if (!parameter->GetValue().IsFloat())
@@ -336,8 +338,7 @@ tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t f
     if (JuceOndrelLib::PresetBrowserController* browser =
             mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr)
         browser->OnMidiEvent();
-    if (mMidiHelpers && mMidiHelpers->Contains(tag))
-        mMidiHelpers->SetValue(tag, value);
+    StoreHelperValue(tag, value);
     const int channel = static_cast<int>((tag - firstHelper) / kControllersPerChannel);
     const int controller = static_cast<int>((tag - firstHelper) % kControllersPerChannel);
 
@@ -398,8 +399,7 @@ tresult BaseController::HandleAssignedController(uint32_t tag, double value, int
     for (const int index : {kBrowsePresetIndex, kBrowseFilterIndex}) {
         const uint64_t browse = GetReservedVstParamId(index, 0);
         if (OptionalParamId::IsFound(browse) && static_cast<uint32_t>(OptionalParamId::IdOf(browse)) == target)
-            if (mMidiHelpers && mMidiHelpers->Contains(tag))
-                mMidiHelpers->SetValue(tag, 0.5);
+            StoreHelperValue(tag, 0.5);
     }
 
     const float span = assignment.max - assignment.min;
