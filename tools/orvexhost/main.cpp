@@ -64,7 +64,8 @@ constexpr const char* kCommands =
     "  render <bundle>     plays into a WAV file and prints the levels:\n"
     "                      --out file.wav [--rate 48000] [--block 512 | --blocks 31,4097,...] [--seconds 2]\n"
     "                      [--notes 60,64,67] [--velocity 100] [--midi file.mid] [--cc \"controller=value@seconds\"]...\n"
-    "                      [--report Name]... [--preset file] [--save-state file] [--id-of Name]...\n"
+    "                      [--report Name]...: the value the plug-in holds, then the host's copy (\"Name (host)\")\n"
+    "                      [--preset file] [--save-state file] [--id-of Name]...\n"
     "                      [--controllers host|processor]: mapped MIDI controllers as JUCE's host hands them\n"
     "                      (edit controller and processor, the default) or to the processor only (--set too)\n"
     "                      [--speed offline|realtime]: blocks as fast as they compute with the host's message\n"
@@ -352,8 +353,11 @@ int Render(const HostCommandLine& line, bool withAutomation)
             juce::Thread::sleep(5);
         }
     }
-    for (const std::string& name : line.Options("report"))
+    // The edit controller's value, then the host's own copy (what JUCE's hosting shows and saves).
+    for (const std::string& name : line.Options("report")) {
         std::printf("%s = %.6f\n", name.c_str(), OfflineRenderer::ReadControllerValue(*plugin, name));
+        std::printf("%s (host) = %.6f\n", name.c_str(), OfflineRenderer::RequireParameter(*plugin, name).getValue());
+    }
     for (const std::string& name : line.Options("id-of")) {
         auto* parameter = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(
             &OfflineRenderer::RequireParameter(*plugin, name));

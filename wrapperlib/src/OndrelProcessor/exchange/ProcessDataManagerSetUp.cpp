@@ -143,6 +143,8 @@ bool ProcessDataManager::SetUpParams(IParameterChanges* changes, ProcessDataWith
         TakeQueuedValues(data, slot, handler);
     }
     TakeMappingReset();
+    if (slot == 0)
+        mEchoes.TakeExpected();
     bool result = true;
     const int32_t queueCount = changes ? changes->getParameterCount() : 0;
     for (int32_t index = 0; index < queueCount; ++index)
@@ -366,6 +368,8 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
         if (std::isnan(hostValue))
             continue;
         float value = static_cast<float>(ClampedNormalised(hostValue));
+        if (!assignment && slot == 0 && mEchoes.IsEcho(target, value))
+            continue;
         if (assignment) {
             const float copy = mController->GetParamFloatValue(target);
             const float current = followed ? mHandOver.Current(helperIndex, target, copy) : copy;

@@ -223,7 +223,9 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
                 if (applied.size() >= kHelperCatchUpValues)
                     applied.erase(applied.begin());
                 applied.push_back(value);
-                return HandleHelperValue(tag, value, first);
+                const tresult result = HandleHelperValue(tag, value, first);
+                TellHostOfMidiMoves();
+                return result;
             };
             // On the message thread, as the processor's values are taken: in turn with them, and the
             // pick-up compares with the value the setter gave the parameter. From any other thread
@@ -286,6 +288,14 @@ void BaseController::TakeProcessorHelperValue(const HostControllerValue& passed)
             mHostHelperCatchUp.erase(caughtUp);
         }
         return HandleHelperValue(tag, value, first);
+    });
+}
+
+void BaseController::ProcessorHelperValuesTaken()
+{
+    RunGuarded(__LINE__, [this]() -> tresult {
+        TellHostOfMidiMoves();
+        return kResultOk;
     });
 }
 
@@ -459,6 +469,13 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
     if (HandleProgramChange(tag, GetGlobalInputMidiChannel(), ToFloat(value)))
         return kResultOk;
 
+    // Nothing changes (the host answers an edit of the plug-in's with it, as JUCE's hosting does): the
+    // helpers keep their values too.
+    if (GetParamNormalizedValue(tag) == ToFloat(value)) {
+        ControllerLog().LogArgs("parameters", CLog::kInfo, " setParamNormalized ", tag, "] IGNORED (equal value) ",
+                                value);
+        return kResultOk;
+    }
     // The helpers of the controllers assigned to tag forget their last value,
     // so the next controller message applies even when it repeats the last one.
     if (firstHelper != ParameterDescriptors::kUnset) {
@@ -476,11 +493,6 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
         }
     }
 
-    if (GetParamNormalizedValue(tag) == ToFloat(value)) {
-        ControllerLog().LogArgs("parameters", CLog::kInfo, " setParamNormalized ", tag, "] IGNORED (equal value) ",
-                                value);
-        return kResultOk;
-    }
     if (IsUnderHostGesture(tag)) {
         // The user's gesture wins over the host.
         ControllerLog().LogArgs("parameters", CLog::kInfo, " setParamNormalized ", tag, "] IGNORED (param under edition) ",
