@@ -510,10 +510,10 @@ VstParam* BaseController::HostValueParameter(uint32_t tag)
 
 void BaseController::ApplyPostedHostValue(uint32_t tag, uint32_t mark, ParamValue& value)
 {
-    const VstParam* parameter = HostValueParameter(tag);
+    VstParam* parameter = HostValueParameter(tag);
     if (parameter == nullptr || !parameter->IsLatestHostValue(mark))
         return;
-    SetParamValue(kSourceHost, tag, value);
+    parameter->ApplyStoredHostValue(mark, [&] { SetParamValue(kSourceHost, tag, value); });
 }
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
