@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Ondrel::WrapperLib {
@@ -44,7 +45,9 @@ public:
     template <typename Apply>
     void ApplyStoredHostValue(uint32_t mark, Apply&& apply)
     {
-        const AppliedMark applying(mApplyingMark, mark);
+        mApplyingMark = mark;
+        const auto clear = [](uint32_t* held) { *held = 0; };
+        const std::unique_ptr<uint32_t, decltype(clear)> applying(&mApplyingMark, clear);
         apply();
     }
     // The float value for the host's own threads: the parameter value itself is
@@ -60,18 +63,6 @@ private:
     bool ShownValueFalls() const;
 
     MappingTools::PotardMappingVariant mMapping;
-    // Holds mark for its lifetime (0: none).
-    class AppliedMark {
-    public:
-        AppliedMark(uint32_t& held, uint32_t mark) : mHeld(held) { mHeld = mark; }
-        ~AppliedMark() { mHeld = 0; }
-        AppliedMark(const AppliedMark&) = delete;
-        AppliedMark& operator=(const AppliedMark&) = delete;
-
-    private:
-        uint32_t& mHeld;
-    };
-
     static uint32_t MarkOf(uint64_t word) { return static_cast<uint32_t>(word >> 32); }
     static float FloatOf(uint64_t word);
     static uint64_t Word(uint32_t mark, float value);
@@ -83,7 +74,7 @@ private:
     // The host's copy of the value and its mark, changed together: the mark in the high half, the
     // float's bits in the low one.
     std::atomic<uint64_t> mHostValue{0};
-    uint32_t mApplyingMark = 0; // the message thread's only
+    uint32_t mApplyingMark = 0; // the mark whose setter runs, 0: none (the message thread's only)
 };
 
 } // namespace Ondrel::WrapperLib
