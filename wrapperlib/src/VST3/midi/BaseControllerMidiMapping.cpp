@@ -522,10 +522,10 @@ VstParam* BaseController::HostValueParameter(uint32_t tag)
 
 void BaseController::ApplyPostedHostValue(uint32_t tag, uint32_t mark, ParamValue& value)
 {
-    const VstParam* parameter = HostValueParameter(tag);
+    VstParam* parameter = HostValueParameter(tag);
     if (parameter == nullptr || !parameter->IsLatestHostValue(mark))
         return;
-    SetParamValue(kSourceHost, tag, value);
+    parameter->ApplyStoredHostValue(mark, [&] { SetParamValue(kSourceHost, tag, value); });
 }
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
@@ -559,12 +559,23 @@ bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, f
                             " val ", value);
     if (globalInputChannel != 0 && globalInputChannel != channel + 1)
         return false;
-    if (mPresetManager)
-        mPresetManager->AddStatisticsEvent("Preset", "CC Program Change", 1);
-    // The preset of that number, counted from the chosen song of the open playlist.
-    if (JuceOndrelLib::PresetBrowserController* browser =
-            mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr)
-        browser->SelectPlaylistPresetByProgram(static_cast<int>(std::lround(value * 127.0)));
+    const int program = static_cast<int>(std::lround(value * 127.0));
+    const auto select = [program](BaseController& controller) -> tresult {
+        if (controller.mPresetManager == nullptr)
+            return kResultOk;
+        controller.mPresetManager->AddStatisticsEvent("Preset", "CC Program Change", 1);
+        // The preset of that number, counted from the chosen song of the open playlist.
+        if (JuceOndrelLib::PresetBrowserController* browser = controller.mPresetManager->FindPresetBrowserController())
+            browser->SelectPlaylistPresetByProgram(program);
+        return kResultOk;
+    };
+    // The usage record and the browser belong to the message thread, which takes the processor's bank
+    // selects meanwhile: from any other thread the selection is posted there, in turn with them.
+    if (IsOffMessageThread())
+        juce::MessageManager::callAsync(
+            WhileAlive([select](BaseController& controller) { RunGuarded(__LINE__, [&] { return select(controller); }); }));
+    else
+        select(*this);
     return true;
 }
 
