@@ -850,7 +850,7 @@ void PresetBrowserController::UpdateLastOpenTime(const PresetDataId& identity)
 bool PresetBrowserController::PresetExists(const PresetDataId& identity, bool withFactory)
 {
     std::string sql = "SELECT pi.key_id FROM Preset_Id pi JOIN Packs p ON pi.pack = p.key_id WHERE "
-                      "pi.hide_in_browser = 0 AND pi.name = ? AND pi.instrument_key = ? AND p.name = ?";
+                      "pi.hide_in_browser = 0 AND pi.missing = 0 AND pi.name = ? AND pi.instrument_key = ? AND p.name = ?";
     SqlValues values{identity.name, static_cast<int64_t>(identity.instrumentId), identity.bank};
     if (withFactory) {
         sql += " AND p.factory = ?";

@@ -13,6 +13,7 @@
 #include "PresetBrowser/filters/FilterVariationsController.h"
 #include "PresetBrowser/filters/PacksController.h"
 #include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/PresetSqlFragments.h"
 #include "PresetBrowser/filters/SmartFilledController.h"
 
 #include <array>
@@ -189,7 +190,7 @@ public:
     // With `superseded` nonzero, instruments a newer one replaces do not restrict.
     virtual std::pair<std::string, std::string> BuildInstrumentCondition(const std::vector<std::string>& ids,
                                                                          int superseded) const;
-    virtual std::string GetVisibilityCondition() const { return "(pi.hide_in_browser = 0)"; }
+    virtual std::string GetVisibilityCondition() const { return PresetSql::VisibleInBrowser; }
     // The visibility condition the browser's statements use; a derived
     // browser may list more presets (with `ignoreStore` false).
     virtual SqlStatement GetHiddenPresetsClause(bool /*ignoreStore*/) const
