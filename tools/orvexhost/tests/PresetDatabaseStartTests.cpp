@@ -3,6 +3,7 @@
 // reported done that did not reach its file and the database. Each case has a home of its own.
 #include "ConsoleHostProcess.h"
 #include "HostRun.h"
+#include "../../../ziptool/tests/StoredArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -376,6 +377,58 @@ TEST(PresetDatabaseStart, AUserPresetWhoseFileIsGoneKeepsItsLikeAndTagUntilItCom
     ASSERT_TRUE(console.Ready()) << console.Host().Output();
     EXPECT_EQ(console.Answer("load P1 Kept"), "");
     EXPECT_TRUE(console.Host().Stop());
+}
+
+// The files below a folder whose name holds `part`.
+std::vector<fs::path> FilesNamed(const fs::path& folder, const std::string& part)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().find(part) != std::string::npos)
+            found.push_back(entry.path());
+    return found;
+}
+
+// A playlist archive is imported as its central directory says: a local entry the directory does
+// not list never reaches the data folder, and an archive whose local header disagrees with its
+// directory is not imported at all.
+TEST(PresetDatabaseStart, APlaylistArchiveIsImportedOnlyAsItsDirectorySays)
+{
+    using ZipTesting::StoredEntry;
+    const auto playlist = [](const std::string& name) {
+        return R"({"version":2,"name":")" + name +
+               R"(","instrument":"Orvex V3","idx":0,"songs":[{"name":"Song","idx":0,"presets":[]}]})";
+    };
+    StoredEntry smuggled("Listed/Song/smuggled.txt", "not listed");
+    smuggled.listed = false;
+    // One entry whose directory record declares a byte less than its local header and data hold.
+    const std::string json = "Other/Other.json";
+    std::string disagreeing = ZipTesting::Archive({{json, playlist("Other")}});
+    const std::size_t record = disagreeing.size() - 22 - 46 - json.size();
+    for (const std::size_t field : {record + 20, record + 24})
+        disagreeing[field] = static_cast<char>(disagreeing[field] - 1);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string answer;
+    } cases[] = {
+        {"Listed", ZipTesting::Archive({{"Listed/Listed.json", playlist("Listed")}, smuggled}), ""},
+        {"Other", disagreeing, "Error: Couldn't import playlist\n"},
+    };
+    BundleCopy copy("orvex-archive-directory-test", "playlists error\n");
+    PrivateFolder folder;
+    CopyConsole console(copy, folder, "host.txt");
+    ASSERT_TRUE(console.Ready()) << console.Host().Output();
+    for (const auto& [name, bytes, answer] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path archive = copy.root / (std::string(name) + ".oplst");
+        std::ofstream(archive, std::ios::binary) << bytes;
+        EXPECT_EQ(console.Answer("import " + archive.string()), answer);
+    }
+    EXPECT_TRUE(console.Host().Stop());
+    EXPECT_EQ(FilesNamed(copy.userData, "Listed.json").size(), 1u);
+    EXPECT_TRUE(FilesNamed(copy.userData, "smuggled").empty());
+    EXPECT_TRUE(FilesNamed(copy.userData, "Other").empty());
 }
 
 // Whatever stands where the start looks for its default preset, its featured list or the stored
