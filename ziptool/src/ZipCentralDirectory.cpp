@@ -3,19 +3,17 @@
 #include "ZipByteReader.h"
 #include "ZipError.h"
 #include "ZipLayoutCheck.h"
+#include "ZipRecords.h"
 
 #include <algorithm>
 #include <set>
 
 namespace {
 
-constexpr std::uint32_t kLocalHeader = 0x04034b50;
-constexpr std::uint32_t kCentralHeader = 0x02014b50;
-constexpr std::uint32_t kEndOfCentral = 0x06054b50;
+using namespace ZipRecords;
+
 constexpr std::uint64_t kEndRecordBytes = 22;
 constexpr std::uint64_t kLargestComment = 0xFFFF;
-constexpr std::uint32_t kZip64Marker = 0xFFFFFFFFu;
-constexpr std::uint16_t kDataDescriptorFlag = 0x0008;
 
 // The last end record whose comment reaches exactly to the file's end; the tail that may hold it
 // is read once.

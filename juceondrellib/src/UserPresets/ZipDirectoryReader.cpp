@@ -1,6 +1,7 @@
 #include "UserPresets/ZipDirectoryReader.h"
 
 #include "ZipLayoutCheck.h"
+#include "ZipRecords.h"
 
 #include <zlib.h>
 
@@ -12,8 +13,8 @@ namespace Ondrel::JuceOndrelLib {
 
 namespace {
 
-constexpr std::uint16_t kStored = 0;
-constexpr std::uint16_t kDeflated = 8;
+using ZipRecords::kDeflated;
+using ZipRecords::kStored;
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
 // Raw deflate data inflated block by block; false when the data is damaged or ends early.

@@ -287,6 +287,7 @@ void PresetBrowserController::recoverDamagedDatabase()
         database, [&](int& result) { return PassesDatabaseCheck(database, mDatabasePath, result); });
     mDatabaseNotice = outcome.notice;
     mDatabaseSetAside = outcome.state == DatabaseRecovery::State::kSetAside;
+    mDatabaseOff = outcome.state == DatabaseRecovery::State::kUnusable;
     if (!mDatabaseNotice.empty())
         OLOG("database", CLog::kError, mDatabaseNotice);
 }

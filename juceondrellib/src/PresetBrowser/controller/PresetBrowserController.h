@@ -525,6 +525,8 @@ public:
     // What the start found wrong with the preset database and did about it, in one sentence for
     // the user; empty when the database was usable as it was.
     const std::string& GetDatabaseNotice() const { return mDatabaseNotice; }
+    // No usable preset database: the browser page is off, its notice says why.
+    bool IsDatabaseOff() const { return mDatabaseOff; }
     void SetCriticalFilesIntact(bool intact) { mCriticalFilesIntact = intact; }
     // Reads the files the browser cannot do without: the preset database must
     // answer SQLite's quick check, and the factory descriptions file, when
@@ -774,6 +776,7 @@ private:
     IBrowserToolbar* mToolbar = nullptr;
     bool mCriticalFilesIntact = true;
     bool mDatabaseSetAside = false;
+    bool mDatabaseOff = false;
     std::string mDatabaseNotice;
     BrowseNode mBrowseRoot;
     BrowseNode* mCurrentNode = nullptr;

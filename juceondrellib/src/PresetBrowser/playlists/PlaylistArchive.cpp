@@ -5,6 +5,7 @@
 #include "files/BoundedFile.h"
 #include "files/BoundedFileStream.h"
 #include "UserPresets/ZipDirectoryReader.h"
+#include "ZipRecords.h"
 
 #include <Poco/DateTime.h>
 #include <Poco/Path.h>
@@ -94,7 +95,7 @@ std::vector<PlaylistArchive::Entry> PlaylistArchive::ListEntries(const std::stri
     std::vector<Entry> names;
     const ZipDirectoryReader archive(stream, maxEntries);
     for (const ZipDirectoryReader::Entry& entry : archive.Entries())
-        names.push_back({entry.name, entry.IsDirectory(), entry.method == Poco::Zip::ZipCommon::CM_DEFLATE});
+        names.push_back({entry.name, entry.IsDirectory(), entry.method == ZipRecords::kDeflated});
     return names;
 }
 
