@@ -6,6 +6,7 @@
 #include "ZipFile.h"
 #include "ZipLayoutCheck.h"
 #include "LittleEndianBytes.h"
+#include "StoredArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -21,81 +22,8 @@ using ZipTesting::Put16;
 using ZipTesting::Put32;
 using ZipTesting::Put64;
 
-constexpr std::uint32_t kOwnSize = 0xFFFFFFFEu;
-
-struct Entry {
-    Entry(std::string name, std::string data, bool descriptor = false, std::string localExtra = {},
-          std::uint32_t localSize = kOwnSize)
-        : name(std::move(name)), data(std::move(data)), descriptor(descriptor), localExtra(std::move(localExtra)),
-          localSize(localSize)
-    {
-    }
-    std::string name;
-    std::string data;
-    bool descriptor; // sizes after the data
-    std::string localExtra;
-    std::uint32_t localSize; // the declared size: the data's own unless given
-};
-
-// A stored archive, its records as a zip writer puts them (a data descriptor where asked).
-std::string Archive(const std::vector<Entry>& entries, const std::string& tail = {})
-{
-    std::string bytes;
-    std::vector<std::uint32_t> offsets;
-    for (const Entry& entry : entries) {
-        offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
-        const std::uint32_t size =
-            entry.localSize != kOwnSize ? entry.localSize : static_cast<std::uint32_t>(entry.data.size());
-        const std::uint32_t crc = ZipFile::Crc32(entry.data);
-        Put32(bytes, 0x04034b50);
-        Put16(bytes, 20);
-        Put16(bytes, entry.descriptor ? 8 : 0);
-        Put16(bytes, 0);
-        Put32(bytes, 0);
-        Put32(bytes, entry.descriptor ? 0 : crc);
-        Put32(bytes, entry.descriptor ? 0 : size);
-        Put32(bytes, entry.descriptor ? 0 : size);
-        Put16(bytes, static_cast<std::uint16_t>(entry.name.size()));
-        Put16(bytes, static_cast<std::uint16_t>(entry.localExtra.size()));
-        bytes += entry.name + entry.localExtra + entry.data;
-        if (entry.descriptor) {
-            Put32(bytes, 0x08074b50);
-            Put32(bytes, crc);
-            Put32(bytes, static_cast<std::uint32_t>(entry.data.size()));
-            Put32(bytes, static_cast<std::uint32_t>(entry.data.size()));
-        }
-    }
-    const auto start = static_cast<std::uint32_t>(bytes.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        Put32(bytes, 0x02014b50);
-        Put16(bytes, 20);
-        Put16(bytes, 20);
-        Put16(bytes, entries[i].descriptor ? 8 : 0);
-        Put16(bytes, 0);
-        Put32(bytes, 0);
-        Put32(bytes, ZipFile::Crc32(entries[i].data));
-        Put32(bytes, static_cast<std::uint32_t>(entries[i].data.size()));
-        Put32(bytes, static_cast<std::uint32_t>(entries[i].data.size()));
-        Put16(bytes, static_cast<std::uint16_t>(entries[i].name.size()));
-        Put16(bytes, 0);
-        Put16(bytes, 0);
-        Put16(bytes, 0);
-        Put16(bytes, 0);
-        Put32(bytes, 0);
-        Put32(bytes, offsets[i]);
-        bytes += entries[i].name;
-    }
-    const auto size = static_cast<std::uint32_t>(bytes.size()) - start;
-    bytes += tail;
-    Put32(bytes, 0x06054b50);
-    Put32(bytes, 0);
-    Put16(bytes, static_cast<std::uint16_t>(entries.size()));
-    Put16(bytes, static_cast<std::uint16_t>(entries.size()));
-    Put32(bytes, size);
-    Put32(bytes, start);
-    Put16(bytes, 0);
-    return bytes;
-}
+using Entry = ZipTesting::StoredEntry;
+using ZipTesting::Archive;
 
 // A zip64 end record declaring `declared` bytes after its size field, with `held` bytes there and
 // then its locator.

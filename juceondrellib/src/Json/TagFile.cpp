@@ -81,7 +81,8 @@ bool TagFile::CheckPresets()
         const std::string full = IsSafeStoredPath(entry.path) ? model->ResolveStoredPresetPath(entry.path) : "";
         const std::string key = full.empty() ? std::string() : model->GetPresetKeyFromPath(full);
         std::error_code error;
-        if (!full.empty() && fs::exists(full, error)) {
+        // A user preset whose file is away keeps its tags with its row.
+        if (!full.empty() && (fs::exists(full, error) || (!key.empty() && model->IsPresetMissing(key)))) {
             keys[entry.path] = key;
             kept.push_back(std::move(entry));
             continue;

@@ -164,7 +164,7 @@ SqlStatement SoundStoreController::GetHiddenPresetsClause(bool ignoreStore) cons
     if (mStoreOpen && !ignoreStore && !mTemporaryDirectory.empty()) {
         try {
             if (fs::exists(mTemporaryDirectory)) {
-                SqlStatement clause("(pi.hide_in_browser = 0 OR pi.file_path LIKE ?)");
+                SqlStatement clause("((pi.hide_in_browser = 0 OR pi.file_path LIKE ?) AND pi.missing = 0)");
                 return SqlStatement(clause.Text(), {fs::canonical(mTemporaryDirectory).string() + "%"});
             }
         } catch (const std::exception& error) {

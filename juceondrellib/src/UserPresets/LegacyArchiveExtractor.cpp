@@ -6,11 +6,6 @@
 #include "files/BoundedFileStream.h"
 #include "UserPresets/ZipDirectoryReader.h"
 
-#include <Poco/Zip/ZipArchive.h>
-#include <Poco/Zip/ZipLocalFileHeader.h>
-#include <Poco/Zip/ZipStream.h>
-
-#include <array>
 #include <filesystem>
 #include <stdexcept>
 
@@ -60,52 +55,31 @@ void LegacyArchiveExtractor::Extract(const std::string& archivePath, const std::
     BoundedFileStream stream(archivePath, mMaxBytes);
     if (stream.GetStatus() != BoundedFile::Status::kRead)
         throw std::runtime_error("archive not read: " + stream.Refusal());
-    const Poco::Zip::ZipArchive archive = ZipDirectoryReader::Read(stream, mMaxEntries);
-    size_t entries = 0;
+    const ZipDirectoryReader archive(stream, mMaxEntries);
     uintmax_t total = 0;
-    std::array<char, 64 * 1024> buffer{};
-    for (auto entry = archive.headerBegin(); entry != archive.headerEnd(); ++entry) {
+    for (const ZipDirectoryReader::Entry& entry : archive.Entries()) {
         throwIfCancelled();
-        if (++entries > mMaxEntries)
-            throw std::runtime_error("archive holds too many entries");
-        const Poco::Zip::ZipLocalFileHeader& header = entry->second;
-        const fs::path target = Destination(folder, header.getFileName());
+        const fs::path target = Destination(folder, entry.name);
         if (target.empty()) {
-            LogRefusedEntry(header.getFileName(), "its name leaves the extraction folder");
+            LogRefusedEntry(entry.name, "its name leaves the extraction folder");
             continue;
         }
-        if (header.isDirectory()) {
+        if (entry.IsDirectory()) {
             fs::create_directories(target);
             continue;
         }
-        if (header.isEncrypted() || !header.hasSupportedCompressionMethod()) {
-            LogRefusedEntry(header.getFileName(), "its compression is not supported");
+        if (!ZipDirectoryReader::CanExtract(entry)) {
+            LogRefusedEntry(entry.name, "its compression is not supported");
             continue;
         }
-        const uintmax_t declared = header.getUncompressedSize();
+        total += entry.uncompressedSize;
+        if (total > mMaxBytes)
+            throw std::runtime_error("archive inflates beyond " + std::to_string(mMaxBytes) + " bytes");
         fs::create_directories(target.parent_path());
-        stream.clear();
-        std::string out;
-        Poco::Zip::ZipInputStream in(stream, header, true);
-        uintmax_t written = 0;
-        for (;;) {
-            throwIfCancelled();
-            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            const auto count = static_cast<uintmax_t>(in.gcount());
-            if (count == 0)
-                break;
-            written += count;
-            total += count;
-            if (written > declared)
-                throw std::runtime_error("entry " + header.getFileName() + " inflates beyond its declared size");
-            if (total > mMaxBytes)
-                throw std::runtime_error("archive inflates beyond " + std::to_string(mMaxBytes) + " bytes");
-            out.append(buffer.data(), static_cast<size_t>(count));
-        }
+        const std::optional<std::string> contents = archive.Contents(entry, [this] { throwIfCancelled(); });
         // Written whole or not at all; a link at the entry's place is replaced, never followed.
-        if (in.bad() || written != declared || !ReplaceFileContents(target.string(), out)) {
-            LogRefusedEntry(header.getFileName(), "its data is damaged or cannot be written");
-        }
+        if (!contents || !ReplaceFileContents(target.string(), *contents))
+            LogRefusedEntry(entry.name, "its data is damaged or cannot be written");
     }
 }
 

@@ -17,7 +17,6 @@
 #include <Poco/Exception.h>
 #include <Poco/Path.h>
 #include <Poco/Zip/Compress.h>
-#include <Poco/Zip/ZipArchive.h>
 
 #include <filesystem>
 #include <sstream>
@@ -60,12 +59,11 @@ void CheckArchiveBounds(const std::string& archivePath)
     BoundedFileStream stream(archivePath, PlaylistLegacyImporter::kMaxArchiveBytes);
     if (stream.GetStatus() != BoundedFile::Status::kRead)
         throw Poco::RuntimeException("archive not read: " + stream.Refusal());
-    const Poco::Zip::ZipArchive archive = ZipDirectoryReader::Read(stream, PlaylistLegacyImporter::kMaxArchiveEntries);
-    size_t entries = 0;
+    const ZipDirectoryReader archive(stream, PlaylistLegacyImporter::kMaxArchiveEntries);
     uintmax_t total = 0;
-    for (auto info = archive.fileInfoBegin(); info != archive.fileInfoEnd(); ++info) {
-        total += info->second.getUncompressedSize();
-        if (++entries > PlaylistLegacyImporter::kMaxArchiveEntries || total > PlaylistLegacyImporter::kMaxExtractedBytes)
+    for (const ZipDirectoryReader::Entry& entry : archive.Entries()) {
+        total += entry.uncompressedSize;
+        if (total > PlaylistLegacyImporter::kMaxExtractedBytes)
             throw Poco::RuntimeException("archive holds too many or too large entries");
     }
 }

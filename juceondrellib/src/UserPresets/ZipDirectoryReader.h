@@ -1,19 +1,39 @@
 #pragma once
 
-#include <Poco/Zip/ZipArchive.h>
+#include "ZipCentralDirectory.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <istream>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace Ondrel::JuceOndrelLib {
 
-// The zip library's view of an archive from outside, made only once the archive's records were
-// checked against the file itself (ZipLayoutCheck): the library then never reserves or reads for a
-// size the file does not hold, nor meets an empty or odd entry name. Throws (std::exception) when
-// the archive is refused; the stream is read from its start and left there for the entries' data.
+// An archive from outside, read only as its central directory says, once its records were checked
+// against the file itself (ZipLayoutCheck): a local entry the directory does not list is never
+// read, no size is taken that the file does not back, and no entry inflates past the size its
+// record declares. The constructor throws (std::exception) when the archive is refused; the stream
+// must outlive the reader.
 class ZipDirectoryReader {
 public:
-    static Poco::Zip::ZipArchive Read(std::istream& stream, std::size_t maxEntries);
+    using Entry = ZipCentralDirectory::Entry;
+
+    ZipDirectoryReader(std::istream& stream, std::size_t maxEntries);
+
+    const std::vector<Entry>& Entries() const { return mEntries; }
+    // Stored or deflated, not encrypted.
+    static bool CanExtract(const Entry& entry);
+    // The entry's contents, of exactly its declared size with its checksum; nullopt when its data is
+    // damaged. Throws std::runtime_error when it inflates past its declared size. `eachBlock`, when
+    // given, is called before each block is inflated (it may throw to stop).
+    std::optional<std::string> Contents(const Entry& entry, const std::function<void()>& eachBlock = {}) const;
+
+private:
+    std::istream& mStream;
+    std::vector<Entry> mEntries;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -102,16 +102,6 @@ std::string PopupMessage(Journey& journey)
     return message != nullptr ? message->text : std::string();
 }
 
-// Clicks the button of the showing popup that shows the text.
-void ClickPopupButton(Journey& journey, const std::string& popup, const std::string& text)
-{
-    const ComponentView shown = journey.WaitFor(
-        popup, [&](const ComponentView& view) { return view.reached && view.ChildWithText(text) != nullptr; });
-    const ComponentView::Part* button = shown.ChildWithText(text);
-    ASSERT_NE(button, nullptr) << popup << " shows no \"" << text << "\" button";
-    journey.Click(shown.window, button->area);
-}
-
 // The bank names of the journey's preset database.
 std::vector<std::string> DatabaseBanks(const Journey& journey)
 {

@@ -294,3 +294,13 @@ private:
     std::unique_ptr<DrivenEditor> mEditor;
     std::map<std::string, juce::uint32> mColours;
 };
+
+// Clicks the button of the showing popup that shows the text.
+inline void ClickPopupButton(Journey& journey, const std::string& popup, const std::string& text)
+{
+    const ComponentView shown = journey.WaitFor(
+        popup, [&](const ComponentView& view) { return view.reached && view.ChildWithText(text) != nullptr; });
+    const ComponentView::Part* button = shown.ChildWithText(text);
+    ASSERT_NE(button, nullptr) << popup << " shows no \"" << text << "\" button";
+    journey.Click(shown.window, button->area);
+}

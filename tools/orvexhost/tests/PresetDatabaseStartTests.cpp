@@ -3,8 +3,11 @@
 // reported done that did not reach its file and the database. Each case has a home of its own.
 #include "ConsoleHostProcess.h"
 #include "HostRun.h"
+#include "../../../ziptool/tests/StoredArchive.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -283,6 +286,149 @@ TEST(PresetDatabaseStart, EachFactoryPresetIsListedOnceWhereverTheBundleRuns)
     for (const char* preset : {"load \"Bell Ring\" Factory", "load \"Acid Step\" Factory", "load P1 Kept"})
         EXPECT_EQ(console.Answer(preset), "") << preset;
     EXPECT_TRUE(console.Host().Stop());
+}
+
+// The first value of a query on a database file, read while no session runs; empty for no row.
+std::string QueryValue(const fs::path& database, const std::string& sql)
+{
+    sqlite3* connection = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(database.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        const auto first = [](void* user, int count, char** texts, char**) -> int {
+            if (count > 0 && texts[0] != nullptr)
+                *static_cast<std::string*>(user) = texts[0];
+            return 0;
+        };
+        if (sqlite3_exec(connection, sql.c_str(), first, &value, nullptr) != SQLITE_OK)
+            value = std::string("error: ") + sqlite3_errmsg(connection);
+    }
+    sqlite3_close(connection);
+    return value;
+}
+
+// The next session fills the database again, as one started long after the last filling would.
+void FillAgainAtNextStart(const fs::path& database)
+{
+    EXPECT_EQ(QueryValue(database, "UPDATE Status SET timestamp = '0' WHERE name = 'DBUpdate'"), "");
+}
+
+std::string FileText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A user preset whose file went away keeps its row, its like and its tag, marked missing: never
+// offered to load; once the file is back at its place it is a working preset again with both.
+TEST(PresetDatabaseStart, AUserPresetWhoseFileIsGoneKeepsItsLikeAndTagUntilItComesBack)
+{
+    BundleCopy copy("orvex-missing-user-preset-test", "timing notice\n");
+    const std::string line = "\"P1\" \"Kept\" \"Orvex V3\"";
+    ListAfterPopulation(copy, copy.bundle, "first.txt", "saveas Kept P1");
+    fs::path preset;
+    for (const auto& entry : fs::recursive_directory_iterator(Presets(copy)))
+        if (entry.path().stem() == "P1")
+            preset = entry.path();
+    ASSERT_FALSE(preset.empty());
+    const fs::path database = Presets(copy) / "db.db3";
+    const std::string row = "FROM Preset_Id WHERE name = 'P1'";
+    // Liked, and tagged Red in the tag's own file as the browser writes it.
+    ASSERT_EQ(QueryValue(database, "UPDATE Preset_Id SET favorite = 1 WHERE name = 'P1'"), "");
+    const fs::path red = Presets(copy) / "Shared" / "Tags" / "Red.json";
+    std::string tag = FileText(red);
+    const size_t list = tag.find("\"presets\":");
+    ASSERT_NE(list, std::string::npos) << tag;
+    const std::string stored = "/" + fs::relative(preset, Presets(copy)).generic_string();
+    tag.insert(tag.find('[', list) + 1,
+               "{\"date_added\":1700000000,\"name\":\"" + preset.filename().string() + "\",\"path\":\"" + stored + "\"}" +
+                   (tag.find("[]", list) == tag.find('[', list) ? "" : ","));
+    std::ofstream(red, std::ios::binary | std::ios::trunc) << tag;
+    FillAgainAtNextStart(database);
+    const std::string tagged = "SELECT COUNT(*) FROM Preset_Tags_V2 pt JOIN Tags_V2 t ON t.key_id = pt.tag_key "
+                               "JOIN Preset_Id pi ON pi.key_id = pt.preset_key WHERE t.name = 'Red' AND pi.name = 'P1'";
+    const std::vector<std::string> listed = ListAfterPopulation(copy, copy.bundle, "tagged.txt");
+    ASSERT_EQ(QueryValue(database, tagged), "1") << tag;
+
+    const fs::path away = copy.root / "away";
+    fs::rename(preset, away);
+    FillAgainAtNextStart(database);
+    {
+        PrivateFolder folder;
+        CopyConsole console(copy, folder, "gone.txt");
+        ASSERT_TRUE(console.Ready()) << console.Host().Output();
+        EXPECT_TRUE(WaitUntil([&] { return Contains(console.Host().Output(), "populateDatabase : "); }));
+        const std::string answer = console.Answer("list");
+        EXPECT_TRUE(Contains(answer, line + " missing\n")) << answer;
+        EXPECT_FALSE(Contains(answer, line + "\n")) << answer;
+        EXPECT_NE(console.Answer("load P1 Kept"), "") << "a missing preset loaded";
+        EXPECT_TRUE(console.Host().Stop());
+    }
+    EXPECT_EQ(QueryValue(database, "SELECT missing || ',' || favorite " + row), "1,1");
+    EXPECT_EQ(QueryValue(database, tagged), "1");
+    EXPECT_TRUE(Contains(FileText(red), stored)) << FileText(red);
+
+    fs::rename(away, preset);
+    FillAgainAtNextStart(database);
+    EXPECT_EQ(ListAfterPopulation(copy, copy.bundle, "back.txt"), listed);
+    EXPECT_EQ(QueryValue(database, "SELECT missing || ',' || favorite " + row), "0,1");
+    EXPECT_EQ(QueryValue(database, tagged), "1");
+    PrivateFolder folder;
+    CopyConsole console(copy, folder, "load.txt");
+    ASSERT_TRUE(console.Ready()) << console.Host().Output();
+    EXPECT_EQ(console.Answer("load P1 Kept"), "");
+    EXPECT_TRUE(console.Host().Stop());
+}
+
+// The files below a folder whose name holds `part`.
+std::vector<fs::path> FilesNamed(const fs::path& folder, const std::string& part)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().find(part) != std::string::npos)
+            found.push_back(entry.path());
+    return found;
+}
+
+// A playlist archive is imported as its central directory says: a local entry the directory does
+// not list never reaches the data folder, and an archive whose local header disagrees with its
+// directory is not imported at all.
+TEST(PresetDatabaseStart, APlaylistArchiveIsImportedOnlyAsItsDirectorySays)
+{
+    using ZipTesting::StoredEntry;
+    const auto playlist = [](const std::string& name) {
+        return R"({"version":2,"name":")" + name +
+               R"(","instrument":"Orvex V3","idx":0,"songs":[{"name":"Song","idx":0,"presets":[]}]})";
+    };
+    StoredEntry smuggled("Listed/Song/smuggled.txt", "not listed");
+    smuggled.listed = false;
+    // One entry whose directory record declares a byte less than its local header and data hold.
+    const std::string json = "Other/Other.json";
+    std::string disagreeing = ZipTesting::Archive({{json, playlist("Other")}});
+    const std::size_t record = disagreeing.size() - 22 - 46 - json.size();
+    for (const std::size_t field : {record + 20, record + 24})
+        disagreeing[field] = static_cast<char>(disagreeing[field] - 1);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string answer;
+    } cases[] = {
+        {"Listed", ZipTesting::Archive({{"Listed/Listed.json", playlist("Listed")}, smuggled}), ""},
+        {"Other", disagreeing, "Error: Couldn't import playlist\n"},
+    };
+    BundleCopy copy("orvex-archive-directory-test", "playlists error\n");
+    PrivateFolder folder;
+    CopyConsole console(copy, folder, "host.txt");
+    ASSERT_TRUE(console.Ready()) << console.Host().Output();
+    for (const auto& [name, bytes, answer] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path archive = copy.root / (std::string(name) + ".oplst");
+        std::ofstream(archive, std::ios::binary) << bytes;
+        EXPECT_EQ(console.Answer("import " + archive.string()), answer);
+    }
+    EXPECT_TRUE(console.Host().Stop());
+    EXPECT_EQ(FilesNamed(copy.userData, "Listed.json").size(), 1u);
+    EXPECT_TRUE(FilesNamed(copy.userData, "smuggled").empty());
+    EXPECT_TRUE(FilesNamed(copy.userData, "Other").empty());
 }
 
 // Whatever stands where the start looks for its default preset, its featured list or the stored

@@ -101,6 +101,12 @@ std::string RemoteController::ListPresets(int type, const std::string& bank, int
         for (const PresetDataId& preset :
              browser->GetPresetsByTypesAndPacks(kAllModes, bank, type, "", id, "", {}, false))
             lines += "\"" + preset.name + "\" \"" + preset.bank + "\" \"" + instrumentName + "\"\n";
+        // A user preset whose file is away is listed as such, never as one to load.
+        if (type == 0)
+            continue;
+        const std::vector<std::string> missing = browser->GetModel().MissingPresets(id, bank);
+        for (size_t i = 0; i + 1 < missing.size(); i += 2)
+            lines += "\"" + missing[i] + "\" \"" + missing[i + 1] + "\" \"" + instrumentName + "\" missing\n";
     }
     return lines;
 }

@@ -287,6 +287,7 @@ void PresetBrowserController::recoverDamagedDatabase()
         database, [&](int& result) { return PassesDatabaseCheck(database, mDatabasePath, result); });
     mDatabaseNotice = outcome.notice;
     mDatabaseSetAside = outcome.state == DatabaseRecovery::State::kSetAside;
+    mDatabaseOff = outcome.state == DatabaseRecovery::State::kUnusable;
     if (!mDatabaseNotice.empty())
         OLOG("database", CLog::kError, mDatabaseNotice);
 }
@@ -850,7 +851,7 @@ void PresetBrowserController::UpdateLastOpenTime(const PresetDataId& identity)
 bool PresetBrowserController::PresetExists(const PresetDataId& identity, bool withFactory)
 {
     std::string sql = "SELECT pi.key_id FROM Preset_Id pi JOIN Packs p ON pi.pack = p.key_id WHERE "
-                      "pi.hide_in_browser = 0 AND pi.name = ? AND pi.instrument_key = ? AND p.name = ?";
+                      "pi.hide_in_browser = 0 AND pi.missing = 0 AND pi.name = ? AND pi.instrument_key = ? AND p.name = ?";
     SqlValues values{identity.name, static_cast<int64_t>(identity.instrumentId), identity.bank};
     if (withFactory) {
         sql += " AND p.factory = ?";

@@ -13,6 +13,7 @@
 #include "PresetBrowser/filters/FilterVariationsController.h"
 #include "PresetBrowser/filters/PacksController.h"
 #include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/PresetSqlFragments.h"
 #include "PresetBrowser/filters/SmartFilledController.h"
 
 #include <array>
@@ -189,7 +190,7 @@ public:
     // With `superseded` nonzero, instruments a newer one replaces do not restrict.
     virtual std::pair<std::string, std::string> BuildInstrumentCondition(const std::vector<std::string>& ids,
                                                                          int superseded) const;
-    virtual std::string GetVisibilityCondition() const { return "(pi.hide_in_browser = 0)"; }
+    virtual std::string GetVisibilityCondition() const { return PresetSql::VisibleInBrowser; }
     // The visibility condition the browser's statements use; a derived
     // browser may list more presets (with `ignoreStore` false).
     virtual SqlStatement GetHiddenPresetsClause(bool /*ignoreStore*/) const
@@ -524,6 +525,8 @@ public:
     // What the start found wrong with the preset database and did about it, in one sentence for
     // the user; empty when the database was usable as it was.
     const std::string& GetDatabaseNotice() const { return mDatabaseNotice; }
+    // No usable preset database: the browser page is off, its notice says why.
+    bool IsDatabaseOff() const { return mDatabaseOff; }
     void SetCriticalFilesIntact(bool intact) { mCriticalFilesIntact = intact; }
     // Reads the files the browser cannot do without: the preset database must
     // answer SQLite's quick check, and the factory descriptions file, when
@@ -773,6 +776,7 @@ private:
     IBrowserToolbar* mToolbar = nullptr;
     bool mCriticalFilesIntact = true;
     bool mDatabaseSetAside = false;
+    bool mDatabaseOff = false;
     std::string mDatabaseNotice;
     BrowseNode mBrowseRoot;
     BrowseNode* mCurrentNode = nullptr;

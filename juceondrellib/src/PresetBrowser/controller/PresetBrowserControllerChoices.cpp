@@ -3,6 +3,7 @@
 #include "PresetBrowserController.h"
 
 #include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/database/PresetSqlFragments.h"
 
 namespace Ondrel::JuceOndrelLib {
 namespace {
@@ -16,7 +17,7 @@ constexpr int kAnyInstrument = 105;
 std::vector<std::string> PresetBrowserController::GetPackNames(int factory, int mode, int instrument)
 {
     SqlStatement statement("SELECT DISTINCT(t.name) FROM Packs t  INNER JOIN Preset_Id pi ON pi.pack = t.key_id ");
-    AppendSqlCondition(statement, SqlStatement(" pi.hide_in_browser = 0"));
+    AppendSqlCondition(statement, SqlStatement(PresetSql::VisibleInBrowser));
     if (factory != kAnyFactory) {
         statement += " AND t.factory = ";
         statement.Bind(factory == 0 ? 1 : 0);

@@ -391,7 +391,7 @@ std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, int inst
     if (mVariationFilter)
         AppendSqlCondition(where,
                            SqlStatement(" pi.instrument_variation_key_id = " + std::to_string(*mVariationFilter)));
-    AppendSqlCondition(where, SqlStatement(" (pi.hide_in_browser = 0) "));
+    AppendSqlCondition(where, SqlStatement(PresetSql::VisibleInBrowser));
     AppendSqlCondition(where, instrumentCondition);
 
     const PresetBrowserModel::ListSettings& settings = mModel.Settings();
@@ -447,7 +447,7 @@ std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(
     if (mVariationFilter)
         AppendSqlCondition(where,
                            SqlStatement(" pi.instrument_variation_key_id = " + std::to_string(*mVariationFilter)));
-    AppendSqlCondition(where, SqlStatement(" pi.hide_in_browser=0 "));
+    AppendSqlCondition(where, SqlStatement(PresetSql::VisibleInBrowser));
     AppendSqlCondition(where, instrumentCondition);
 
     SqlStatement tail(characteristics.empty() ? std::string() : ", COUNT(DISTINCT c.name) AS nbCharacs ");
@@ -487,7 +487,7 @@ std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const s
     if (mVariationFilter)
         AppendSqlCondition(where,
                            SqlStatement(" pi.instrument_variation_key_id = " + std::to_string(*mVariationFilter)));
-    AppendSqlCondition(where, SqlStatement(" (pi.hide_in_browser = 0) "));
+    AppendSqlCondition(where, SqlStatement(PresetSql::VisibleInBrowser));
     AppendSqlCondition(where, SqlStatement(" pi.type_v2 = t.key_id "));
     // Each type asks whether one visible preset uses it (through the type
     // index, stopping at the first), instead of joining every preset and
@@ -534,7 +534,7 @@ std::optional<SqlStatement> PresetBrowserController::BuildNameSuggestionQuery(co
                      column + " = t.key_id";
     else
         statement += "Preset_Id pi WHERE pi." + column + " = t.key_id";
-    statement += " AND pi.hide_in_browser = 0 AND pi.instrument_key = " +
+    statement += " AND " + PresetSql::VisibleInBrowser + " AND pi.instrument_key = " +
                  std::to_string(InstrumentCatalogue::kOwnInstrumentId);
     if (mVariationFilter)
         statement += " AND pi.instrument_variation_key_id = " + std::to_string(*mVariationFilter);
@@ -579,7 +579,7 @@ std::vector<std::string> PresetBrowserController::GetVisibleBankNames(int bankKi
     SqlStatement where;
     if (mode != kAllModes)
         AppendSqlCondition(where, SqlStatement(" pi.mode =" + std::to_string(mode)));
-    AppendSqlCondition(where, SqlStatement(" (pi.hide_in_browser = 0) "));
+    AppendSqlCondition(where, SqlStatement(PresetSql::VisibleInBrowser));
     if (instrument != kAnyInstrument)
         AppendSqlCondition(where, SqlStatement(" pi.instrument_key =" + std::to_string(instrument)));
     if (bankKind == 0 || bankKind == 1)

@@ -101,7 +101,29 @@ void PresetBrowserModel::EnsureSchema()
         if (countTables() == 0)
             return;
     }
+    addMissingColumn();
     createBrowserIndexes();
+}
+
+bool PresetBrowserModel::hasMissingColumn()
+{
+    uint64_t found = 0;
+    mDatabase.execute("SELECT COUNT(*) FROM pragma_table_info('Preset_Id') WHERE name = ?",
+                      {std::string(PresetDatabaseSchema::kMissingColumn)}, Database::RowToUnsigned, &found);
+    return found == 1;
+}
+
+void PresetBrowserModel::addMissingColumn()
+{
+    if (hasMissingColumn())
+        return;
+    // Asked again under the writer lock: another instance may have added it meanwhile.
+    ScopedTransaction transaction(mDatabase);
+    transaction.began = mDatabase.BeginTransaction();
+    if (!hasMissingColumn() && mDatabase.execute(PresetDatabaseSchema::kAddMissingColumn) != 0)
+        Log(CLog::kError, "The preset table could not get its column for missing files");
+    if (transaction.began)
+        transaction.committed = mDatabase.CommitTransaction();
 }
 
 bool PresetBrowserModel::browserIndexesInPlace()

@@ -190,6 +190,10 @@ public:
 
     // One-preset look-ups and path updates.
     std::string GetPresetKeyFromPath(const std::string& path);
+    // A user preset's row kept while its file is away.
+    bool IsPresetMissing(const std::string& key);
+    // The name and bank of each such row of an instrument (of one bank unless empty), in turn.
+    std::vector<std::string> MissingPresets(int instrument, const std::string& bank);
     std::string GetPackKey(const std::string& name, bool factory);
     std::string GetPresetFilePath(const PresetDataId& identity, bool matchFactory);
     // The file of a result record: none for a playlist's entry, else GetPresetFilePath.
@@ -275,6 +279,9 @@ private:
     // Type and name of every object of the file, one after the other.
     std::vector<std::string> schemaObjects();
     void createBrowserIndexes();
+    // Files made before the column for missing preset files existed get it.
+    bool hasMissingColumn();
+    void addMissingColumn();
     // The browser's indexes and the planner statistic are in the file already.
     bool browserIndexesInPlace();
     int getOrAddNamed(const char* table, const std::string& name);

@@ -102,6 +102,20 @@ std::string PresetBrowserModel::GetPresetKeyFromPath(const std::string& path)
     return readText("SELECT key_id FROM Preset_Id WHERE file_path = ?", {path});
 }
 
+bool PresetBrowserModel::IsPresetMissing(const std::string& key)
+{
+    return readText("SELECT missing FROM Preset_Id WHERE key_id = ?", {SqlValue::Key(key)}) == "1";
+}
+
+std::vector<std::string> PresetBrowserModel::MissingPresets(int instrument, const std::string& bank)
+{
+    Database::TextRows rows;
+    mDatabase.execute("SELECT pi.name, p.name FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack "
+                      "WHERE pi.missing = 1 AND pi.instrument_key = ? AND (? = '' OR p.name = ?) ORDER BY pi.name",
+                      {static_cast<int64_t>(instrument), bank, bank}, Database::RowsToTextList, &rows);
+    return rows.texts;
+}
+
 std::string PresetBrowserModel::GetPackKey(const std::string& name, bool factory)
 {
     if (name.empty())
@@ -119,7 +133,7 @@ std::string PresetBrowserModel::GetPresetFilePath(const PresetDataId& identity, 
     select.Bind(identity.instrumentId);
     select += " AND p.name = ";
     select.Bind(identity.bank);
-    select += "  AND pi.hide_in_browser = 0";
+    select += " AND " + PresetSql::VisibleInBrowser;
     if (matchFactory) {
         select += " AND p.factory = ";
         select.Bind(identity.isFactory);

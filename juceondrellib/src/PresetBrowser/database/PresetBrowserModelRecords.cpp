@@ -333,7 +333,7 @@ void PresetBrowserModel::UpdatePresetRow(const std::string& key, const PresetRow
     setIfGiven("file_path", update.path, false);
     setIfGiven("mode", update.mode, true);
     sql += ", instrument_key=?, instrument_key_part1=?, instrument_key_part2=?, instrument_variation_part1_key_id=?, "
-           "instrument_variation_part2_key_id=?, hide_in_browser=?";
+           "instrument_variation_part2_key_id=?, hide_in_browser=?, missing=0";
     values.insert(values.end(), {update.instrument, update.instrumentPart1, update.instrumentPart2,
                                  update.variationPart1, update.variationPart2, update.hide});
     setIfGiven("instrument_version", update.version, false);

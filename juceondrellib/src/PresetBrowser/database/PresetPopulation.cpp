@@ -539,33 +539,53 @@ int PresetPopulation::AddPresetFromFile(const PresetDataId& identity, const std:
 
 void PresetPopulation::RemoveMissingPresets()
 {
-    std::vector<std::pair<std::string, std::string>> rows; // (key, path)
+    struct Row {
+        std::string key, path;
+        bool kept = false;    // a user's own preset, shown in the browser
+        bool missing = false; // marked missing by an earlier run
+    };
+    std::vector<Row> rows;
     const auto readRow = [](void* user, int columnCount, char** texts, char**) -> int {
-        if (columnCount == 2 && texts[0] != nullptr && texts[1] != nullptr)
-            static_cast<decltype(rows)*>(user)->emplace_back(texts[0], texts[1]);
+        if (columnCount == 4 && texts[0] != nullptr && texts[1] != nullptr)
+            static_cast<std::vector<Row>*>(user)->push_back(
+                {texts[0], texts[1], texts[2] != nullptr && std::string(texts[2]) == "1",
+                 texts[3] != nullptr && std::string(texts[3]) != "0"});
         return 0;
     };
     // The presets of the plug-in's instruments (every row when none is set).
-    std::string sql = "SELECT key_id, file_path FROM Preset_Id";
+    std::string sql = "SELECT pi.key_id, pi.file_path, p.factory = 0 AND pi.hide_in_browser = 0, pi.missing "
+                      "FROM Preset_Id pi LEFT JOIN Packs p ON p.key_id = pi.pack";
     SqlValues values;
     for (const std::string& key : mModel.InstrumentKeys()) {
-        sql += values.empty() ? " WHERE instrument_key IN (?" : ", ?";
+        sql += values.empty() ? " WHERE pi.instrument_key IN (?" : ", ?";
         values.push_back(SqlValue::Key(key));
     }
     if (!values.empty())
         sql += ")";
     mModel.GetDatabase().execute(sql, values, readRow, &rows);
-    std::vector<std::string> missing;
+    std::vector<std::string> gone, missing, back;
     std::error_code error;
-    for (const auto& [key, path] : rows) {
-        if (!fs::exists(mModel.ResolveStoredPresetPath(path), error) && !fs::exists(path, error))
-            missing.push_back(key);
+    for (const Row& row : rows) {
+        const bool exists = fs::exists(mModel.ResolveStoredPresetPath(row.path), error) || fs::exists(row.path, error);
+        if (exists && row.missing)
+            back.push_back(row.key);
+        else if (!exists && !row.kept)
+            gone.push_back(row.key);
+        else if (!exists && !row.missing) {
+            missing.push_back(row.key);
+            OLOG("database", CLog::kWarning, "User preset file missing, its row kept: " + row.path);
+        }
     }
-    if (!missing.empty()) {
-        // Their link rows go too: a new row may get a deleted row's key.
+    if (!gone.empty() || !missing.empty() || !back.empty()) {
+        // Their link rows go too: a new row may get a deleted row's key. A user's preset keeps its
+        // row, its likes and tags while its file is away.
         InTransaction(mModel.GetDatabase(), [&] {
-            for (const std::string& key : missing)
+            for (const std::string& key : gone)
                 mModel.DeletePreset(key, false);
+            for (const auto& [keys, mark] : {std::pair{&missing, 1}, std::pair{&back, 0}})
+                for (const std::string& key : *keys)
+                    mModel.GetDatabase().execute("UPDATE Preset_Id SET missing = ? WHERE key_id = ?",
+                                                 {static_cast<int64_t>(mark), SqlValue::Key(key)});
         });
     }
     // A user bank whose last preset went goes with it; other instances

@@ -63,7 +63,8 @@ public:
                               PresetBrowserModel::LookupTables& lookups, int64_t modificationTime, bool hidden);
     int AddPresetFromFile(const PresetDataId& identity, const std::string& path,
                           PresetBrowserModel::LookupTables& lookups, int64_t modificationTime, bool hidden);
-    // Deletes the rows whose file no longer exists.
+    // Deletes the rows whose file no longer exists, except a user's own presets: those are
+    // marked missing, and live again once their file is back at the same path.
     void RemoveMissingPresets();
     // The one-time import of older playlists and the removal of the rows of
     // playlists whose folder is gone; needs the owning controller.

@@ -53,6 +53,7 @@ const std::string JoinMetadata = " LEFT OUTER JOIN Preset_Metadata metadata ON m
 const std::string JoinPresetCharacteristics =
     " JOIN Preset_Characteristics pc ON pi.key_id = pc.preset_key JOIN Characteristics c ON pc.characteristic_key = "
     "c.key_id ";
-const std::string VisibleInBrowser = "(pi.hide_in_browser = 0)";
+// Neither a playlist's own copy nor a user preset whose file is away.
+const std::string VisibleInBrowser = "(pi.hide_in_browser = 0 AND pi.missing = 0)";
 
 } // namespace Ondrel::JuceOndrelLib::PresetSql

@@ -5,12 +5,11 @@
 #include "files/BoundedFile.h"
 #include "files/BoundedFileStream.h"
 #include "UserPresets/ZipDirectoryReader.h"
+#include "ZipRecords.h"
 
 #include <Poco/DateTime.h>
 #include <Poco/Path.h>
 #include <Poco/Zip/Compress.h>
-#include <Poco/Zip/ZipArchive.h>
-#include <Poco/Zip/ZipLocalFileHeader.h>
 #include <Poco/Zip/ZipManipulator.h>
 
 #include <algorithm>
@@ -94,12 +93,9 @@ std::vector<PlaylistArchive::Entry> PlaylistArchive::ListEntries(const std::stri
     if (stream.GetStatus() != BoundedFile::Status::kRead)
         throw std::runtime_error("archive not read: " + stream.Refusal());
     std::vector<Entry> names;
-    const Poco::Zip::ZipArchive archive = ZipDirectoryReader::Read(stream, maxEntries);
-    for (auto entry = archive.headerBegin(); entry != archive.headerEnd(); ++entry) {
-        const Poco::Zip::ZipLocalFileHeader& header = entry->second;
-        names.push_back({header.getFileName(), header.isDirectory(),
-                         header.getCompressionMethod() == Poco::Zip::ZipCommon::CM_DEFLATE});
-    }
+    const ZipDirectoryReader archive(stream, maxEntries);
+    for (const ZipDirectoryReader::Entry& entry : archive.Entries())
+        names.push_back({entry.name, entry.IsDirectory(), entry.method == ZipRecords::kDeflated});
     return names;
 }
 

@@ -191,6 +191,27 @@ void PresetBrowser::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
     mController->RefreshFilterViews();
     ClearPanelFlags();
     EmitHardwareState();
+    if (Controller().IsDatabaseOff())
+        ShowDatabaseOff();
+}
+
+void PresetBrowser::ShowDatabaseOff()
+{
+    constexpr float kGreyed = 0.35f;
+    for (const char* name : {"searchbar", "clear_searchbar_button", "Active Filters", "PRL Header", "PRL View",
+                             "All Sounds Button", "Liked Sounds Button", "User Filter Button", "Packs Filter Button",
+                             "Types Filter Button", "Characteristics Filter Button", "sort_button", "filter_button",
+                             "Tags View Button", "Playlists View Button", "Preset Info Viewer"})
+        if (DeclarativeUI::SmartComponent* control = FindChild(name, true); control != nullptr) {
+            control->setEnabled(false);
+            control->setAlpha(kGreyed);
+        }
+    if (DeclarativeUI::SmartComponent* message = FindChild("Preset Browser Off Message", true); message != nullptr) {
+        message->SetText(Controller().GetDatabaseNotice());
+        message->setVisible(true);
+        message->toFront(false);
+        message->repaint();
+    }
 }
 
 void PresetBrowser::EmitHardwareState()

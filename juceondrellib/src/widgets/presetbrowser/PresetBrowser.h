@@ -177,6 +177,9 @@ public:
     DeclarativeUI::NamedSignal<void()> mFlashMidiLed;
 
 private:
+    // Without a usable preset database the page's controls are off and greyed, and the notice
+    // (the file and the reason) stands over the result list.
+    void ShowDatabaseOff();
     void RegisterPageSignals();
     void RegisterPageSlots();
     // The controller again from the manager; throws std::runtime_error without one.

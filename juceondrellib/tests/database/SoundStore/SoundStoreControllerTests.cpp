@@ -78,7 +78,7 @@ TEST_F(SoundStoreTest, DestructionRemovesTheFolderAndFileSystemErrorsAreLogged)
     Open();
     EXPECT_EQ(1u, mLog.Count("SoundStoreController: failed to create temporary directory: "));
     // Without the folder the hidden clause stays the browser's.
-    EXPECT_EQ("(pi.hide_in_browser = 0)", mStore->GetHiddenPresetsClause(false).Text());
+    EXPECT_EQ("(pi.hide_in_browser = 0 AND pi.missing = 0)", mStore->GetHiddenPresetsClause(false).Text());
     mStore.reset();
     EXPECT_TRUE(fs::is_regular_file(file));
 }
@@ -95,7 +95,7 @@ TEST_F(SoundStoreTest, PathErrorsOfTheTemporaryFolderAreLoggedAndLeaveItEmpty)
     EXPECT_EQ("", mStore->GetTemporaryDirectory());
     EXPECT_EQ("", mStore->GetCurrentPackTemporaryPath());
     Open();
-    EXPECT_EQ("(pi.hide_in_browser = 0)", mStore->GetHiddenPresetsClause(false).Text());
+    EXPECT_EQ("(pi.hide_in_browser = 0 AND pi.missing = 0)", mStore->GetHiddenPresetsClause(false).Text());
 
     SoundStoreController::RemoveTemporaryDirectory(tooLong + "/tmp");
     EXPECT_EQ(1u, mLog.Count("SoundStoreController: failed to delete temporary directory: "));
@@ -103,14 +103,14 @@ TEST_F(SoundStoreTest, PathErrorsOfTheTemporaryFolderAreLoggedAndLeaveItEmpty)
 
 TEST_F(SoundStoreTest, HiddenClauseListsTheTemporaryFolderWhileTheStoreIsOpen)
 {
-    EXPECT_EQ("(pi.hide_in_browser = 0)", mStore->GetHiddenPresetsClause(false).Text());
+    EXPECT_EQ("(pi.hide_in_browser = 0 AND pi.missing = 0)", mStore->GetHiddenPresetsClause(false).Text());
     Open();
     const SqlStatement clause = mStore->GetHiddenPresetsClause(false);
-    EXPECT_EQ("(pi.hide_in_browser = 0 OR pi.file_path LIKE ?)", clause.Text());
+    EXPECT_EQ("((pi.hide_in_browser = 0 OR pi.file_path LIKE ?) AND pi.missing = 0)", clause.Text());
     ASSERT_EQ(1u, clause.Values().size());
     EXPECT_EQ(Ondrel::JuceOndrelLib::SqlValue::Storage(fs::canonical(mStore->GetTemporaryDirectory()).string() + "%"),
               clause.Values()[0].Get());
-    EXPECT_EQ("(pi.hide_in_browser = 0)", mStore->GetHiddenPresetsClause(true).Text());
+    EXPECT_EQ("(pi.hide_in_browser = 0 AND pi.missing = 0)", mStore->GetHiddenPresetsClause(true).Text());
 
     // A hidden preset under the folder is listed with its pack; one elsewhere is not.
     AddPack({7, "Alpha"});
@@ -438,7 +438,7 @@ TEST_F(SoundStorePackTest, ClosingRestoresTheRememberedPresetAndTheBrowserNaviga
     ASSERT_EQ(1u, mManager.requests.size());
     EXPECT_NE(std::string::npos, mManager.requests[0].path.find("/presets/Alpha/Zeta"));
     EXPECT_FALSE(mStore->IsStoreOpen());
-    EXPECT_EQ("(pi.hide_in_browser = 0)", mStore->GetHiddenPresetsClause(false).Text());
+    EXPECT_EQ("(pi.hide_in_browser = 0 AND pi.missing = 0)", mStore->GetHiddenPresetsClause(false).Text());
     // Closed: the browser's own list moves, not the store's.
     const int focused = mPage.focused;
     mStore->SelectNextPreset(false);

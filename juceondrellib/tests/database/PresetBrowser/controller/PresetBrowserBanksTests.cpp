@@ -116,6 +116,11 @@ TEST_F(PresetBrowserBanksTest, APopulationDropsAUserBankWhoseLastPresetWentAndKe
     Populate();
     ASSERT_EQ(PackRows("Lonely"), "1");
     fs::remove(solo);
+    Populate();
+    // A user's preset whose file went keeps its row, marked missing, and so its bank.
+    EXPECT_EQ(Text("SELECT missing FROM Preset_Id WHERE file_path = ?", {solo}), "1");
+    EXPECT_EQ(PackRows("Lonely"), "1");
+    mBrowser.GetModel().DeletePreset(Text("SELECT key_id FROM Preset_Id WHERE file_path = ?", {solo}), false);
     mLog.Clear();
     Populate();
     EXPECT_EQ(RowsWithPath(solo), "0");

@@ -91,7 +91,7 @@ TEST_F(PresetBrowserBrowsingTest, BankListsKeepEmptyBanksAndLeaveOutSinglePartsO
     EXPECT_EQ(mBrowser->GetVisibleBankNames(2, 2, 105),
               (std::vector<std::string>{"alpha pack", "Bank", "Host Singles", "Mine"}));
     const std::string visible = LastMessageStartingWith("SELECT DISTINCT(t.name) FROM Packs t");
-    EXPECT_NE(visible.find(" WHERE  (pi.hide_in_browser = 0)  ORDER BY LOWER(t.name) ASC"), std::string::npos)
+    EXPECT_NE(visible.find(" WHERE (pi.hide_in_browser = 0 AND pi.missing = 0) ORDER BY LOWER(t.name) ASC"), std::string::npos)
         << visible;
     EXPECT_EQ(mBrowser->GetVisibleBankNames(1, 2, 5), (std::vector<std::string>{"Mine"}));
 }

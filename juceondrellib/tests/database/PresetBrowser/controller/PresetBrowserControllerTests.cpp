@@ -599,7 +599,7 @@ TEST_F(PresetBrowserControllerTest, InstrumentConditions)
     // Ids are spliced into the statement: anything but a number is left out.
     EXPECT_EQ(browser->BuildInstrumentCondition({"5); DROP TABLE Preset_Id; --", "7"}, 0),
               (Result{"", "(pi.instrument_key=7)"}));
-    EXPECT_EQ(browser->GetVisibilityCondition(), "(pi.hide_in_browser = 0)");
+    EXPECT_EQ(browser->GetVisibilityCondition(), "(pi.hide_in_browser = 0 AND pi.missing = 0)");
 
     // The condition runs as the browser's queries run it.
     WritePresets(1, 2);

@@ -29,7 +29,7 @@ using Ondrel::JuceOndrelLib::PresetResultRow;
 TEST_F(PresetBrowserResultListTest, TheUnfilteredListHoldsEveryVisiblePresetInNameOrder)
 {
     EXPECT_EQ(Filtered(), (std::vector<std::string>{"Alpha", "beta", "delta", "Gamma"}));
-    EXPECT_EQ(Where(), " WHERE (pi.hide_in_browser = 0) AND (pi.instrument_key=5)");
+    EXPECT_EQ(Where(), " WHERE (pi.hide_in_browser = 0 AND pi.missing = 0) AND (pi.instrument_key=5)");
     EXPECT_EQ(Model().GetPendingRow(), -1);
     EXPECT_EQ(mBrowser->GetMatchingNamesUpdateCount(), 1);
     // Only the fixed one-to-one joins: no duplicate check is asked for.
@@ -256,12 +256,12 @@ TEST_F(PresetBrowserResultListTest, OtherPresetListsComposeOnlyTheirGivenTerms)
     };
     EXPECT_EQ(names(mBrowser->GetPresets(2, 105)), (std::vector<std::string>{"Alpha", "Gamma", "beta", "delta"}));
     const std::string getPresets = LastMessageStartingWith("[GetPresets] ");
-    EXPECT_NE(getPresets.find(" WHERE  (pi.hide_in_browser = 0)  ORDER BY"), std::string::npos) << getPresets;
+    EXPECT_NE(getPresets.find(" WHERE (pi.hide_in_browser = 0 AND pi.missing = 0) ORDER BY"), std::string::npos) << getPresets;
     EXPECT_TRUE(mBrowser->GetPresets(1, 5).empty());
 
     EXPECT_EQ(names(mBrowser->GetPresetsByTypesAndPacks(2, "", 2, "", 5, "", {}, false)).size(), 4u);
     const std::string byTypes = LastMessageStartingWith("[GetPresetsByTypesAndPacks] ");
-    EXPECT_NE(byTypes.find(" WHERE  pi.hide_in_browser=0  AND  pi.instrument_key =5 ORDER BY"), std::string::npos)
+    EXPECT_NE(byTypes.find(" WHERE (pi.hide_in_browser = 0 AND pi.missing = 0) AND  pi.instrument_key =5 ORDER BY"), std::string::npos)
         << byTypes;
     EXPECT_EQ(names(mBrowser->GetPresetsByTypesAndPacks(2, "Mine", 1, "Bass", 5, "", {"Dark", "Warm"}, false)),
               (std::vector<std::string>{"Gamma"}));

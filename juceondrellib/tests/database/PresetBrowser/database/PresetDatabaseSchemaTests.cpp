@@ -117,6 +117,27 @@ TEST_F(PresetDatabaseSchemaTest, AnOlderVersionIsEmptiedAndCreatedAnew)
     EXPECT_EQ(model.GetDatabase().GetUserVersion(), 50);
 }
 
+// A file made before the column for missing preset files existed gets it on open, its rows kept;
+// a later open finds it and writes nothing.
+TEST_F(PresetDatabaseSchemaTest, AnEarlierFileGetsTheMissingColumnAndKeepsItsRows)
+{
+    const std::string path = mFolder.Path() + "/earlier.db3";
+    {
+        PresetBrowserModel model(path);
+        model.EnsureSchema();
+        model.GetDatabase().execute("INSERT INTO Packs (name, factory) VALUES ('Bank', 0)");
+        ASSERT_EQ(model.GetDatabase().execute("ALTER TABLE Preset_Id DROP COLUMN missing"), 0);
+    }
+    const std::string columns = "SELECT COUNT(*) FROM pragma_table_info('Preset_Id') WHERE name = 'missing'";
+    for (const char* open : {"first", "second"}) {
+        PresetBrowserModel model(path);
+        model.EnsureSchema();
+        EXPECT_EQ(ReadText(model, columns), "1") << open;
+        EXPECT_EQ(ReadText(model, "SELECT COUNT(*) FROM Packs"), "1") << open;
+        EXPECT_EQ(model.GetDatabase().GetUserVersion(), 50) << open;
+    }
+}
+
 TEST_F(PresetDatabaseSchemaTest, CurrentAndNewerVersionsAreLeftAlone)
 {
     for (const int version : {50, 51}) {
@@ -130,9 +151,10 @@ TEST_F(PresetDatabaseSchemaTest, CurrentAndNewerVersionsAreLeftAlone)
         PresetBrowserModel model(path);
         mLog.Clear();
         model.EnsureSchema();
-        // The version, the list of its objects, the table count and the two reads that find the
-        // browser's indexes and planner statistic in place: nothing is written.
-        EXPECT_EQ(mLog.Count("[execute] "), 5u) << mLog.All();
+        // The version, the list of its objects, the table count, the read that finds the column for
+        // missing files and the two that find the browser's indexes and planner statistic in
+        // place: nothing is written.
+        EXPECT_EQ(mLog.Count("[execute] "), 6u) << mLog.All();
         EXPECT_EQ(model.GetDatabase().GetUserVersion(), version);
         EXPECT_EQ(ReadText(model, "SELECT COUNT(*) FROM Packs"), "1");
     }
