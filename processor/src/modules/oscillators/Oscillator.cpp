@@ -1027,7 +1027,7 @@ double StepsPerUnit(const Oscillator& osc, const Oscillator::Voice& v)
 // `phases` where the saw's ring reads them. Returns the sample after the
 // last one taken.
 [[gnu::always_inline]] inline int64_t SureSteps(double& phase, double increment, double steps, double* phases, int64_t n,
-                                                int64_t stop, bool store, double threshold, bool resting = false)
+                                                int64_t stop, bool store, double threshold)
 {
     const double room = StepsAbove(phase, threshold, steps);
     const int64_t sure = room > 0.0 ? n + static_cast<int64_t>(std::min(room, static_cast<double>(stop - n))) : n;
@@ -1040,8 +1040,7 @@ double StepsPerUnit(const Oscillator& osc, const Oscillator::Voice& v)
         }
     } else {
         // Only the saw's ring reads the phases: the steps alone, in order.
-        // A resting voice's run is mostly this: its long stretches are taken at once.
-        x = resting ? PhaseSteps::Down(x, increment, sure - n, steps) : StepDown(x, increment, sure - n);
+        x = PhaseSteps::Down(x, increment, sure - n, steps);
         n = std::max(n, sure);
     }
     phase = x;
@@ -1429,7 +1428,7 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
             // Above the threshold (itself above the runaway bound) nothing happens but the step.
             const double threshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
             if (threshold >= -100.0) {
-                n = SureSteps(phase, increment, StepsPerUnit(osc, v), nullptr, 0, left, false, threshold, true);
+                n = SureSteps(phase, increment, StepsPerUnit(osc, v), nullptr, 0, left, false, threshold);
                 for (; n < left && phase - increment > threshold; ++n)
                     phase -= increment;
                 // Sample n crosses: it and its g - 1 late samples count up from 0 to g.

@@ -38,9 +38,6 @@ double FromBits(uint64_t bits)
 // exact result leaves it before rounding.
 double PhaseSteps::Down(double x, double increment, int64_t count, double steps)
 {
-    // A high note's binades (the widest, [1/4, 1/2), included) hold too few steps.
-    if (!(steps >= 4.0 * kShortestStretch))
-        return Plain(x, increment, count);
     while (count >= kShortestStretch) {
         const uint64_t exponent = (BitsOf(x) >> 52) & 0x7ff;
         // Zero, subnormal or tiny binades, huge ones, infinities and NaN: one by one.
