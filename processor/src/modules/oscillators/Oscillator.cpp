@@ -1,6 +1,5 @@
 #include "modules/oscillators/Oscillator.h"
 #include "modules/oscillators/KeptPairsSameBits.h"
-#include "modules/oscillators/PhaseSteps.h"
 #include "modules/patching/VectorOps.h"
 #include "memory/CachePrefetch.h"
 
@@ -1022,14 +1021,12 @@ double StepsPerUnit(const Oscillator& osc, const Oscillator::Voice& v)
     return Steps<true>(x, increment, count);
 }
 
-// The sure steps of a run above `threshold` (see StepsAbove, for `steps`),
-// from sample `n` up to `stop`: the phase steps alone, each stored in
-// `phases` where the saw's ring reads them. Returns the sample after the
-// last one taken.
-[[gnu::always_inline]] inline int64_t SureSteps(double& phase, double increment, double steps, double* phases, int64_t n,
-                                                int64_t stop, bool store, double threshold)
+// The sure steps of a run (see StepsAbove), from sample `n` up to `stop`:
+// the phase steps alone, each stored in `phases` where the saw's ring reads
+// them. Returns the sample after the last one taken.
+[[gnu::always_inline]] inline int64_t SureSteps(double& phase, double increment, double room, double* phases, int64_t n,
+                                                int64_t stop, bool store)
 {
-    const double room = StepsAbove(phase, threshold, steps);
     const int64_t sure = room > 0.0 ? n + static_cast<int64_t>(std::min(room, static_cast<double>(stop - n))) : n;
     double x = phase;
     if (store) {
@@ -1040,7 +1037,7 @@ double StepsPerUnit(const Oscillator& osc, const Oscillator::Voice& v)
         }
     } else {
         // Only the saw's ring reads the phases: the steps alone, in order.
-        x = PhaseSteps::Down(x, increment, sure - n, steps);
+        x = StepDown(x, increment, sure - n);
         n = std::max(n, sure);
     }
     phase = x;
@@ -1247,7 +1244,8 @@ int64_t RunQuiet(Oscillator& osc, Oscillator::Voice& v, int64_t l, FmHold& hold,
             v.syncMode = v.requestedSync;
             v.widthChanged = smoothed != v.width ? 1 : 0;
         } else {
-            n = SureSteps(phase, increment, StepsPerUnit(osc, v), phases, n, most, osc.sawWritten != 0, threshold);
+            const double room = StepsAbove(phase, threshold, StepsPerUnit(osc, v));
+            n = SureSteps(phase, increment, room, phases, n, most, osc.sawWritten != 0);
             for (; n < most; ++n) {
                 const double next = phase - increment;
                 if (!(next > threshold))
@@ -1428,7 +1426,8 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
             // Above the threshold (itself above the runaway bound) nothing happens but the step.
             const double threshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
             if (threshold >= -100.0) {
-                n = SureSteps(phase, increment, StepsPerUnit(osc, v), nullptr, 0, left, false, threshold);
+                n = SureSteps(phase, increment, StepsAbove(phase, threshold, StepsPerUnit(osc, v)), nullptr, 0, left,
+                              false);
                 for (; n < left && phase - increment > threshold; ++n)
                     phase -= increment;
                 // Sample n crosses: it and its g - 1 late samples count up from 0 to g.
