@@ -21,6 +21,22 @@ int64_t ReplaySamples(const Filter& f)
     return std::max(settling + kFirstSamples, kShortestReplay);
 }
 
+// The ring entries that keep the newest state at least `replay` samples
+// old among them: kept every kKeepEvery blocks, it lies at most
+// (blocks - 1) / kKeepEvery entries behind the newest, `blocks` the replay's
+// length in blocks (rounded up).
+constexpr int64_t EntriesBehind(int64_t replay)
+{
+    const int64_t blocks = (replay + kBlockLength - 1) / kBlockLength;
+    return (blocks - 1 + VoiceZeroRest::kKeepEvery - 1) / VoiceZeroRest::kKeepEvery;
+}
+static_assert(EntriesBehind(VoiceZeroRest::kLongestReplay) < VoiceZeroRest::kKeptCount, "the ring reaches the longest replay");
+
+int64_t RingEntries(int64_t replay)
+{
+    return std::clamp<int64_t>(EntriesBehind(replay) + 2, 1, VoiceZeroRest::kKeptCount);
+}
+
 // The VCA's values its rest for voice 0 reads (the amounts first, in the
 // order of the finding's inputs).
 void VcaValues(const Vca& vca, float (&values)[VoiceZeroRest::kVcaValues])
@@ -246,6 +262,7 @@ void VoiceZeroRest::BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cable
         mBlock = 0;
         mCableGeneration = cableGeneration;
         mReplay = ReplaySamples(m.filter);
+        mRingCount = RingEntries(mReplay);
         for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
             mUsed[i] = OscillatorUsed(m.oscillators[i]) ? 1 : 0;
         Keep(m, mStart, true);
@@ -276,7 +293,7 @@ void VoiceZeroRest::BeforeStillBlock(
 
 void VoiceZeroRest::KeepInRing(const EngineModules& m)
 {
-    Keep(m, mRing[(mBlock / kKeepEvery) % kKeptCount], false);
+    Keep(m, mRing[(mBlock / kKeepEvery) % mRingCount], false);
 }
 
 void VoiceZeroRest::Stop(EngineModules& m)
@@ -287,8 +304,8 @@ void VoiceZeroRest::Stop(EngineModules& m)
     const int64_t needed = mReplay;
     const Kept* from = &mStart;
     const int64_t newest = (mBlock - 1) / kKeepEvery;
-    for (int64_t index = newest; index >= 0 && index > newest - kKeptCount; --index) {
-        const Kept& kept = mRing[index % kKeptCount];
+    for (int64_t index = newest; index >= 0 && index > newest - mRingCount; --index) {
+        const Kept& kept = mRing[index % mRingCount];
         if (index > 0 && (mBlock - kept.block) * kBlockLength >= needed) {
             from = &kept;
             break;

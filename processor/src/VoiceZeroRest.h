@@ -163,6 +163,9 @@ private:
     int64_t mVcaKnown = 0;
     int64_t mHeldCount = 0; // samples the ladder needs to forget where a replay starts
     Kept mStart;
+    // The ring's entries in use: as many as reach the replay's length back,
+    // so that a long rest writes a few entries over and over, not the whole ring.
+    int64_t mRingCount = kKeptCount;
     Kept mRing[kKeptCount];
 };
 
