@@ -8,6 +8,7 @@
 #include "DeclarativeUI/component/ModalKeyScope.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
 #include "GUI/JucedViewComp.h"
+#include "actions/tabbed/EscapeCloser.h"
 #include "files/PathUtils.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "Undo/IUndoSystem.h"
@@ -214,10 +215,13 @@ bool JucedBaseView::HandleShortcut(const juce::KeyPress& key)
         }
         return true;
     }
-    // 8: Escape closes pages.
+    // 8: Escape closes the page or panel opened last; with none open, it goes to the view's listeners.
     if (IsEscape(key)) {
-        if (mBuilder != nullptr)
+        if (mBuilder != nullptr) {
             mBuilder->CloseSoundStore();
+            if (JuceOndrelLib::DeclarativeUI::EscapeCloser::CloseTopmost(mBuilder->GetShared()))
+                return true;
+        }
         if (auto* root = dynamic_cast<JucedViewComp*>(mViewComp))
             root->EmitKeyPressedEchap();
         return true;
