@@ -329,16 +329,20 @@ void ExpectFocusOnWhatShows(Journey& journey, const std::string& step)
     EXPECT_TRUE(!focused.found || focused.showing) << step << ": the keyboard focus is on the hidden " << focused.name;
 }
 
-// (3) Of the pages and panels that can be open together, each Escape closes the one opened last alone,
-// whatever holds the keys: the panel is drawn as it was before that one opened, and the focus is on
-// something that shows.
+// (3) Of the pages and panels that can be open together (the MIDI page, the tours panel, the quick
+// browser, the browser page and its filter panel), each Escape closes the one opened last alone, also
+// when the keys went back to the header: the panel is drawn as it was before that one opened, and the
+// focus is on something that shows.
 TEST(PageEscapeJourney, EachEscapeClosesTheLastOpenedOfThePagesOpenTogether)
 {
     const Opened midi{"MIDI Page Toggle", "MIDI Learn", "MIDI Page Panel", "Midi List"};
     const Opened tours{"Tutorials Toggle", "Tuto_List", "SidePanel Tabs Container", "Tuto_List"};
     const Opened quick{"Toolbar_Preset_Preset", "Toolbar Preset Folders", "PresetToolbarPopup Container", ""};
-    const std::vector<std::vector<Opened>> orders{
-        {midi, tours}, {tours, midi}, {midi, quick}, {tours, quick}, {midi, tours, quick}, {tours, midi, quick}};
+    const Opened browser{"Toolbar_Preset_Lib", "Preset Browser Page", "Preset Browser Page", "PRL Body"};
+    const Opened types{"Types Filter Button", "List Types Filter", "Types Filter Panel", "List Types Filter"};
+    const std::vector<std::vector<Opened>> orders{{midi, tours},        {tours, midi},        {midi, quick},
+                                                  {tours, quick},       {midi, tours, quick}, {tours, midi, quick},
+                                                  {browser, quick},     {browser, types, quick}};
     Journey journey("escape-order");
     ASSERT_TRUE(journey.Start());
     const ComponentView keyboard = journey.Component("Keyboard");

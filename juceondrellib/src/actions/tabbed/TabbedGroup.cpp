@@ -4,6 +4,7 @@
 #include "log/CLog.h"
 #include "threads/CSingleton.h"
 #include "DeclarativeUI/signals/NamedSignal.h"
+#include "DeclarativeUI/builder/EscapeCloser.h"
 #include "DeclarativeUI/builder/SShared.h"
 #include "Utils/XMLTextAttributes.h"
 #include "widgets/buttons/ButtonBase.h"
@@ -26,13 +27,6 @@ bool Contains(const std::vector<SmartComponent*>& components, const SmartCompone
 std::function<void()> Call(std::function<void()> action)
 {
     return action;
-}
-
-// The order of openings across every group of the process (message thread only).
-uint64_t NextOpenOrder()
-{
-    static uint64_t order = 0;
-    return ++order;
 }
 
 } // namespace
@@ -207,7 +201,7 @@ void TabbedGroup::NoteActiveTab(int index)
     if (index == mActiveIdx && (index == 0) == (mOpenOrder == 0))
         return;
     mActiveIdx = index;
-    mOpenOrder = index == 0 ? 0 : NextOpenOrder();
+    mOpenOrder = index == 0 ? 0 : EscapeCloser::NextOpenOrder();
 }
 
 uint64_t TabbedGroup::EscapeOrder() const
