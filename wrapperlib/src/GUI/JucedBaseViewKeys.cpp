@@ -6,7 +6,7 @@
 #include "DeclarativeUI/accessibility/AccessibilityLayersManager.h"
 #include "DeclarativeUI/component/ClickComponent.h"
 #include "DeclarativeUI/component/ModalKeyScope.h"
-#include "DeclarativeUI/builder/EscapeCloser.h"
+#include "actions/dispatch/EscapeCloser.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
 #include "GUI/JucedViewComp.h"
 #include "files/PathUtils.h"

@@ -4,7 +4,7 @@
 #include "log/CLog.h"
 #include "threads/CSingleton.h"
 #include "DeclarativeUI/signals/NamedSignal.h"
-#include "DeclarativeUI/builder/EscapeCloser.h"
+#include "actions/dispatch/EscapeCloser.h"
 #include "DeclarativeUI/builder/SShared.h"
 #include "Utils/XMLTextAttributes.h"
 #include "widgets/buttons/ButtonBase.h"

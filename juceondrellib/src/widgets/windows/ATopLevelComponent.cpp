@@ -7,7 +7,7 @@
 #include "DeclarativeUI/accessibility/AccessibilityLayersManager.h"
 #include "DeclarativeUI/component/ModalKeyScope.h"
 #include "DeclarativeUI/signals/OwnedSignal.h"
-#include "DeclarativeUI/builder/EscapeCloser.h"
+#include "actions/dispatch/EscapeCloser.h"
 #include "DeclarativeUI/builder/SShared.h"
 #include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLTextAttributes.h"
