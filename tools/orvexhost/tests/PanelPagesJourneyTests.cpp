@@ -311,14 +311,15 @@ TEST(PageEscapeJourney, EscapeClosesTheTopmostThingOnlyAndTheFocusStaysOnWhatSho
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
-// Something that opens over the panel: the control that opens it, a part that shows while it is open,
-// the part whose area it covers, and a part inside it that a click gives the keys to (none: it takes
-// them itself).
+// Something that opens over the panel: the control that opens it (and the item of the menu it opens,
+// if any), a part that shows while it is open, the part whose area it covers, and a part inside it
+// that a click gives the keys to (none: it takes them itself).
 struct Opened {
     std::string toggle;
     std::string shown;
     std::string covers;
     std::string keys;
+    std::string menuItem;
 };
 
 // The component with the keyboard focus exists and shows.
@@ -335,14 +336,17 @@ void ExpectFocusOnWhatShows(Journey& journey, const std::string& step)
 // focus is on something that shows.
 TEST(PageEscapeJourney, EachEscapeClosesTheLastOpenedOfThePagesOpenTogether)
 {
-    const Opened midi{"MIDI Page Toggle", "MIDI Learn", "MIDI Page Panel", "Midi List"};
-    const Opened tours{"Tutorials Toggle", "Tuto_List", "SidePanel Tabs Container", "Tuto_List"};
-    const Opened quick{"Toolbar_Preset_Preset", "Toolbar Preset Folders", "PresetToolbarPopup Container", ""};
-    const Opened browser{"Toolbar_Preset_Lib", "Preset Browser Page", "Preset Browser Page", "PRL Body"};
-    const Opened types{"Types Filter Button", "List Types Filter", "Types Filter Panel", "List Types Filter"};
+    const Opened midi{"MIDI Page Toggle", "MIDI Learn", "MIDI Page Panel", "Midi List", ""};
+    const Opened tours{"Tutorials Toggle", "Tuto_List", "SidePanel Tabs Container", "Tuto_List", ""};
+    const Opened quick{"Toolbar_Preset_Preset", "Toolbar Preset Folders", "PresetToolbarPopup Container", "", ""};
+    const Opened browser{"Toolbar_Preset_Lib", "Preset Browser Page", "Preset Browser Page", "PRL Body", ""};
+    const Opened types{"Types Filter Button", "List Types Filter", "Types Filter Panel", "List Types Filter", ""};
+    const Opened saveConfig{"Toolbar_MidiConfig_MidiMenu", "Save MidiConfig Name Editor", "MidiSavePopup",
+                            "Save MidiConfig Name Editor", "Save Current Config As... "};
     const std::vector<std::vector<Opened>> orders{{midi, tours},        {tours, midi},        {midi, quick},
                                                   {tours, quick},       {midi, tours, quick}, {tours, midi, quick},
-                                                  {browser, quick},     {browser, types, quick}};
+                                                  {browser, quick},     {browser, types, quick}, {midi, saveConfig},
+                                                  {tours, midi, saveConfig}};
     Journey journey("escape-order");
     ASSERT_TRUE(journey.Start());
     const ComponentView keyboard = journey.Component("Keyboard");
@@ -362,19 +366,19 @@ TEST(PageEscapeJourney, EachEscapeClosesTheLastOpenedOfThePagesOpenTogether)
             rest();
             before.push_back(settled(label + "-before-" + thing.shown));
             journey.Click(thing.toggle);
+            if (!thing.menuItem.empty())
+                journey.ChooseFromMenu(thing.menuItem);
             ASSERT_TRUE(journey.WaitFor(thing.shown, [](const ComponentView& shown) { return shown.reached; }).reached)
                 << label << ": " << thing.toggle << " opened nothing that takes clicks";
             covered.push_back(journey.Component(thing.covers).bounds);
         }
         if (!things.back().keys.empty()) {
-            const ComponentView inside = journey.Component(things.back().keys);
-            journey.MoveTo(inside.window, inside.bounds.x + inside.bounds.w / 2, inside.bounds.y + 6);
+            const ComponentView part = journey.Component(things.back().keys);
+            journey.MoveTo(part.window, part.bounds.x + part.bounds.w / 2, part.bounds.y + 6);
             journey.Input("click 1");
-            EXPECT_EQ(journey.WaitFor(":focused", [&](const ComponentView& focused) {
-                                 return focused.name == things.back().keys;
-                             }).name,
-                      things.back().keys)
-                << label << ": a click in it took no keys";
+            // The part or a part of its own (a text box's editor) has the keys.
+            const auto holds = [&](const ComponentView& focused) { return focused.name.rfind(things.back().keys, 0) == 0; };
+            EXPECT_TRUE(holds(journey.WaitFor(":focused", holds))) << label << ": a click in it took no keys";
         }
         for (std::size_t i = 0; i < things.size(); ++i)
             ASSERT_TRUE(journey.Component(things[i].shown).showing)
@@ -382,7 +386,8 @@ TEST(PageEscapeJourney, EachEscapeClosesTheLastOpenedOfThePagesOpenTogether)
         // Escape by Escape, the last open one closes alone.
         for (std::size_t open = things.size(); open > 0; --open) {
             const Opened& last = things[open - 1];
-            const std::string step = label + ", Escape on " + last.shown;
+            const std::string step =
+                label + ", Escape on " + last.shown + " (the keys on " + journey.Component(":focused").name + ")";
             journey.Input("key Escape");
             EXPECT_TRUE(WaitHidden(journey, last.shown)) << step << ": it stays open";
             for (std::size_t i = 0; i + 1 < open; ++i)
