@@ -268,6 +268,18 @@ void OndrelToolbarMidiConfig::onSmartComponentClicked(DeclarativeUI::SmartCompon
                   "[onSmartComponentClicked] No widgets contains the event");
 }
 
+bool OndrelToolbarMidiConfig::onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* component)
+{
+    const bool inPopup = component != nullptr && (component == mNameEditor || component == mOkButton ||
+                                                  component == mCancelButton || component == mDiscardButton);
+    if (!inPopup || mSavePopup == nullptr || !mSavePopup->isShowing())
+        return false;
+    if (mNameEditor != nullptr)
+        mNameEditor->SetText("");
+    CloseSavePopup();
+    return true;
+}
+
 void OndrelToolbarMidiConfig::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
 {
     auto forget = [component](auto*& member) {

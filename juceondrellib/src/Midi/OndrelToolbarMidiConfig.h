@@ -77,6 +77,8 @@ public:
 
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
+    // Escape in the save popup (its name box or a button) closes the popup alone: the key goes no further.
+    bool onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* component) override;
     void UpdateViewFromModel(DeclarativeUI::ParamId) override {}
     void textEditorReturnKeyPressed(juce::TextEditor&) override;
     void textEditorEscapeKeyPressed(juce::TextEditor&) override;

@@ -140,7 +140,9 @@ void IMessagePopup::OnButtonClicked(SmartComponent* clicked)
     bool close = false;
     if (index < 3) {
         const PopupButton& slot = mButtons[static_cast<std::size_t>(index)];
-        close = (slot.onClick ? slot.onClick() : true) && slot.closeOnClick;
+        // A copy runs: the click may set the popup up anew (its buttons' callbacks with it).
+        const std::function<bool()> onClick = slot.onClick;
+        close = (onClick ? onClick() : true) && slot.closeOnClick;
     }
     const Checkbox& box = mCheckbox;
     if (box.enabled && box.box != nullptr && box.box->GetToggleState() &&

@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +37,42 @@ void PointAtSubmenu(Journey& journey, const std::string& entry, const std::strin
         << entry << " opened no submenu with " << inside;
 }
 
+// Export Preset... from the settings menu; in JUCE's own chooser, a window of its own, the file name box
+// takes the name and Return saves. Returns the name the chooser proposed.
+std::string SaveExportAs(Journey& journey, const std::string& panel, const std::string& name)
+{
+    journey.Click("Toolbar_Settings_Button");
+    PointAtSubmenu(journey, "Export", "Export Preset...");
+    journey.ChooseFromMenu("Export Preset...");
+    const ComponentView focused = FocusOutside(journey, panel);
+    EXPECT_TRUE(focused.found && focused.window != panel) << "no file chooser took the keyboard";
+    if (!focused.found || focused.window == panel)
+        return {};
+    journey.Snapshot("chooser");
+    ClickFileNameBox(journey, focused);
+    const std::string proposed = journey.Component(":focused").text;
+    journey.Input("key ctrl+a");
+    journey.Input("type --delay 40 " + Quote(name));
+    journey.Input("key Return");
+    return proposed;
+}
+
+std::string Contents(const fs::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+}
+
+// The file's bytes once they are no longer what they were (bounded): the last bytes read.
+std::string ContentsOnceChanged(const fs::path& file, const std::string& was)
+{
+    std::string now = Contents(file);
+    for (const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+         now == was && std::chrono::steady_clock::now() < end; now = Contents(file))
+        std::this_thread::sleep_for(50ms);
+    return now;
+}
+
 TEST(ExportJourney, ExportPresetWritesTheArchiveWhereTheChooserOpenedAndItReadsBack)
 {
     Journey journey("export");
@@ -48,21 +86,11 @@ TEST(ExportJourney, ExportPresetWritesTheArchiveWhereTheChooserOpenedAndItReadsB
     ASSERT_FALSE(loaded.empty());
     const double width = journey.Value("WIDTH_OSC1");
 
-    journey.Click("Toolbar_Settings_Button");
-    PointAtSubmenu(journey, "Export", "Export Preset...");
-    journey.ChooseFromMenu("Export Preset...");
-    // JUCE's own chooser, a window of its own: its file name box takes the name, Return saves.
-    const ComponentView focused = FocusOutside(journey, panel);
-    ASSERT_TRUE(focused.found && focused.window != panel) << "no file chooser took the keyboard";
-    journey.Snapshot("chooser");
-    ASSERT_NO_FATAL_FAILURE(ClickFileNameBox(journey, focused));
+    std::string proposed;
+    ASSERT_NO_FATAL_FAILURE(proposed = SaveExportAs(journey, panel, "Journey Export"));
     // The proposed name: the instrument, the kind, the preset, the time, the archives' extension.
-    const std::string proposed = journey.Component(":focused").text;
     EXPECT_EQ(proposed.rfind("Orvex V3_Preset_" + loaded + "_", 0), 0u) << proposed;
     EXPECT_TRUE(proposed.size() > 12 && proposed.substr(proposed.size() - 12) == ".orvexpreset") << proposed;
-    journey.Input("key ctrl+a");
-    journey.Input("type --delay 40 " + Quote("Journey Export"));
-    journey.Input("key Return");
 
     // The chooser adds no extension: the export does, as the import chooser filters on it.
     const fs::path archive = home / "Journey Export.orvexpreset";
@@ -92,6 +120,73 @@ TEST(ExportJourney, ExportPresetWritesTheArchiveWhereTheChooserOpenedAndItReadsB
     const auto value = records.front().parameters.find("WIDTH_OSC1");
     ASSERT_NE(value, records.front().parameters.end());
     EXPECT_NEAR(value->second, width, 1e-4) << "the archive holds another sound";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// A name typed without the extension names an archive the chooser did not ask about: when it exists,
+// the export asks before overwriting it, over the panel; Cancel keeps it, Overwrite writes the preset
+// and says so.
+TEST(ExportJourney, ANameTypedWithoutTheExtensionAsksBeforeOverwritingTheArchiveOfThatName)
+{
+    Journey journey("export-overwrite");
+    ASSERT_TRUE(journey.Start());
+    const fs::path home = journey.Copy().home;
+    const fs::path archive = home / "Mine.orvexpreset";
+    const std::string earlier = "an earlier archive";
+    std::ofstream(archive, std::ios::binary) << earlier;
+    const std::string panel = journey.Component("Toolbar_Settings_Button").window;
+    const std::string loaded = journey.WaitFor("Toolbar_Preset_Preset", [](const ComponentView& box) {
+        return !box.text.empty();
+    }).text;
+    const std::string asked =
+        "There is already a file called " + archive.string() + ". Are you sure you want to overwrite it?";
+    const auto waitAsked = [&] {
+        return journey.WaitFor("MessagePopup", [&](const ComponentView& shown) {
+            return shown.reached && shown.ChildWithText(asked) != nullptr;
+        });
+    };
+    const juce::Image before = journey.Snapshot("overwrite-before");
+
+    ASSERT_NO_FATAL_FAILURE(SaveExportAs(journey, panel, "Mine"));
+    const ComponentView question = waitAsked();
+    ASSERT_NE(question.ChildWithText(asked), nullptr) << "the export did not ask before overwriting " << archive;
+    // The export writes in the chooser's callback or not at all: by the question it would have written.
+    EXPECT_EQ(Contents(archive), earlier) << "the archive was overwritten before the answer";
+    // The question is drawn over the panel where it lies.
+    const juce::Image shown = journey.Snapshot("overwrite-asked");
+    int changed = 0;
+    for (int y = question.bounds.y; y < question.bounds.y + question.bounds.h; ++y)
+        for (int x = question.bounds.x; x < question.bounds.x + question.bounds.w; ++x)
+            if (x < shown.getWidth() && y < shown.getHeight() && shown.getPixelAt(x, y) != before.getPixelAt(x, y))
+                ++changed;
+    EXPECT_GE(changed, question.bounds.w * question.bounds.h / 4) << "the question is not drawn on top";
+    const ComponentView::Part* cancel = question.ChildWithText("Cancel");
+    ASSERT_NE(cancel, nullptr);
+    journey.Click(question.window, cancel->area);
+    EXPECT_FALSE(journey.WaitFor("MessagePopup", [](const ComponentView& popup) { return !popup.showing; }).showing);
+    EXPECT_EQ(Contents(archive), earlier) << "Cancel overwrote the archive";
+    EXPECT_FALSE(fs::exists(home / "Mine"));
+
+    ASSERT_NO_FATAL_FAILURE(SaveExportAs(journey, panel, "Mine"));
+    const ComponentView again = waitAsked();
+    const ComponentView::Part* overwrite = again.ChildWithText("Overwrite");
+    ASSERT_NE(overwrite, nullptr) << "the export did not ask the second time";
+    journey.Click(again.window, overwrite->area);
+    EXPECT_NE(ContentsOnceChanged(archive, earlier), earlier) << "Overwrite left the archive as it was";
+    const std::string told = "The preset \"" + loaded + "\" was exported to " + archive.string() + ".";
+    EXPECT_NE(journey.WaitFor("MessagePopup", [&](const ComponentView& popup) {
+                         return popup.reached && popup.ChildWithText(told) != nullptr;
+                     }).ChildWithText(told),
+              nullptr)
+        << "no message names the written archive";
+    journey.Snapshot("overwrite-done");
+    std::vector<Ondrel::PresetData> records;
+    std::vector<Ondrel::PresetDataId> failed;
+    const fs::path files = journey.Copy().root / "imported-files";
+    fs::create_directories(files);
+    ASSERT_TRUE(Ondrel::PresetArchiveTransfer::Import(archive.string(), records, failed, {}, files.string()));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records.front().id.name, loaded);
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

@@ -284,7 +284,7 @@ TEST(PageEscapeJourney, EscapeClosesTheTopmostThingOnlyAndTheFocusStaysOnWhatSho
         EXPECT_TRUE(WaitHidden(journey, "Preset Browser Page")) << "the second Escape left the page open";
         ExpectFocusShowing(journey, "Escape on the page after " + button);
     }
-    // The page opened again with a panel open, the page itself holding the focus.
+    // The page closed with a panel open, then opened again.
     journey.Click("Toolbar_Preset_Lib");
     ASSERT_TRUE(WaitShown(journey, "Preset Browser Page"));
     journey.Click("Types Filter Button");
@@ -293,14 +293,11 @@ TEST(PageEscapeJourney, EscapeClosesTheTopmostThingOnlyAndTheFocusStaysOnWhatSho
     ASSERT_TRUE(WaitHidden(journey, "Preset Browser Page"));
     journey.Click("Toolbar_Preset_Lib");
     ASSERT_TRUE(WaitShown(journey, "Preset Browser Page"));
-    if (journey.Component("List Types Filter").showing) {
-        journey.Input("key Escape");
-        EXPECT_TRUE(WaitHidden(journey, "List Types Filter"));
-        EXPECT_TRUE(journey.Component("Preset Browser Page").showing) << "Escape closed the reopened page with its panel";
-        ExpectFocusShowing(journey, "Escape on the reopened page's panel");
-        journey.Input("key Escape");
-    }
+    // Closing the page closed its panel: the page opens without it, and one Escape closes the page.
+    EXPECT_FALSE(journey.Component("List Types Filter").showing) << "the reopened page shows the panel it closed with";
+    journey.Input("key Escape");
     EXPECT_TRUE(WaitHidden(journey, "Preset Browser Page"));
+    ExpectFocusShowing(journey, "Escape on the reopened page");
     // The MIDI page, the tours panel and the quick browser, each alone.
     for (const auto& [toggle, shown] : std::vector<std::pair<std::string, std::string>>{
              {"MIDI Page Toggle", "MIDI Page Panel"}, {"Tutorials Toggle", "Tuto_List"},
@@ -310,6 +307,156 @@ TEST(PageEscapeJourney, EscapeClosesTheTopmostThingOnlyAndTheFocusStaysOnWhatSho
         journey.Input("key Escape");
         EXPECT_TRUE(WaitHidden(journey, shown)) << "Escape left " << shown << " open";
         ExpectFocusShowing(journey, "Escape on " + shown);
+    }
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// Something that opens over the panel: the control that opens it (and the item of the menu it opens,
+// if any), a part that shows while it is open, the part whose area it covers, and a part inside it
+// that a click gives the keys to (none: it takes them itself).
+struct Opened {
+    std::string toggle;
+    std::string shown;
+    std::string covers;
+    std::string keys;
+    std::string menuItem;
+};
+
+// The component with the keyboard focus exists and shows.
+void ExpectFocusOnWhatShows(Journey& journey, const std::string& step)
+{
+    const ComponentView focused = journey.Component(":focused");
+    EXPECT_TRUE(focused.found) << step << ": nothing has the keyboard focus";
+    EXPECT_TRUE(!focused.found || focused.showing) << step << ": the keyboard focus is on the hidden " << focused.name;
+}
+
+// (3) Of the pages and panels that can be open together (the MIDI page, the tours panel, the quick
+// browser, the browser page and its filter panel), each Escape closes the one opened last alone, also
+// when the keys went back to the header: the panel is drawn as it was before that one opened, and the
+// focus is on something that shows.
+TEST(PageEscapeJourney, EachEscapeClosesTheLastOpenedOfThePagesOpenTogether)
+{
+    const Opened midi{"MIDI Page Toggle", "MIDI Learn", "MIDI Page Panel", "Midi List", ""};
+    const Opened tours{"Tutorials Toggle", "Tuto_List", "SidePanel Tabs Container", "Tuto_List", ""};
+    const Opened quick{"Toolbar_Preset_Preset", "Toolbar Preset Folders", "PresetToolbarPopup Container", "", ""};
+    const Opened browser{"Toolbar_Preset_Lib", "Preset Browser Page", "Preset Browser Page", "PRL Body", ""};
+    const Opened types{"Types Filter Button", "List Types Filter", "Types Filter Panel", "List Types Filter", ""};
+    const Opened saveConfig{"Toolbar_MidiConfig_MidiMenu", "Save MidiConfig Name Editor", "MidiSavePopup",
+                            "Save MidiConfig Name Editor", "Save Current Config As... "};
+    const std::vector<std::vector<Opened>> orders{{midi, tours},        {tours, midi},        {midi, quick},
+                                                  {tours, quick},       {midi, tours, quick}, {tours, midi, quick},
+                                                  {browser, quick},     {browser, types, quick}, {midi, saveConfig},
+                                                  {tours, midi, saveConfig}};
+    Journey journey("escape-order");
+    ASSERT_TRUE(journey.Start());
+    const ComponentView keyboard = journey.Component("Keyboard");
+    // The pointer rests at the panel's top left corner, away from every part compared.
+    const auto rest = [&] { journey.MoveTo(keyboard.window, 2, 2); };
+    const auto settled = [&](const std::string& step) {
+        const juce::Image probe = journey.Snapshot(step);
+        return SettledSnapshot(journey, step, Area{0, 0, probe.getWidth(), probe.getHeight()});
+    };
+    for (std::size_t order = 0; order < orders.size(); ++order) {
+        const std::vector<Opened>& things = orders[order];
+        const std::string label = "order " + std::to_string(order);
+        // Each opened in turn, the picture taken before each opening; then the keys given to the last one.
+        std::vector<juce::Image> before;
+        std::vector<Area> covered;
+        for (const Opened& thing : things) {
+            rest();
+            before.push_back(settled(label + "-before-" + thing.shown));
+            journey.Click(thing.toggle);
+            if (!thing.menuItem.empty())
+                journey.ChooseFromMenu(thing.menuItem);
+            ASSERT_TRUE(journey.WaitFor(thing.shown, [](const ComponentView& shown) { return shown.reached; }).reached)
+                << label << ": " << thing.toggle << " opened nothing that takes clicks";
+            covered.push_back(journey.Component(thing.covers).bounds);
+        }
+        if (!things.back().keys.empty()) {
+            const ComponentView part = journey.Component(things.back().keys);
+            journey.MoveTo(part.window, part.bounds.x + part.bounds.w / 2, part.bounds.y + 6);
+            journey.Input("click 1");
+            // The part or a part of its own (a text box's editor) has the keys.
+            const auto holds = [&](const ComponentView& focused) { return focused.name.rfind(things.back().keys, 0) == 0; };
+            EXPECT_TRUE(holds(journey.WaitFor(":focused", holds))) << label << ": a click in it took no keys";
+        }
+        for (std::size_t i = 0; i < things.size(); ++i)
+            ASSERT_TRUE(journey.Component(things[i].shown).showing)
+                << label << ": opening the next one closed " << things[i].shown;
+        // Escape by Escape, the last open one closes alone.
+        for (std::size_t open = things.size(); open > 0; --open) {
+            const Opened& last = things[open - 1];
+            const std::string step =
+                label + ", Escape on " + last.shown + " (the keys on " + journey.Component(":focused").name + ")";
+            journey.Input("key Escape");
+            EXPECT_TRUE(WaitHidden(journey, last.shown)) << step << ": it stays open";
+            for (std::size_t i = 0; i + 1 < open; ++i)
+                EXPECT_TRUE(journey.Component(things[i].shown).showing) << step << ": it closed " << things[i].shown << " too";
+            ExpectFocusOnWhatShows(journey, step);
+            rest();
+            const juce::Image after = settled(label + "-escape-" + last.shown);
+            for (std::size_t i = 0; i < open; ++i) {
+                const int differing = DifferingPixels(before[open - 1], after, covered[i]);
+                EXPECT_LE(differing, covered[i].w * covered[i].h / 100)
+                    << step << ": where " << things[i].shown << " lies the panel is drawn otherwise than before "
+                    << last.shown << " opened (" << differing << " pixels)";
+            }
+        }
+    }
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (3) A browser page closed with a filter panel open opens again as it opens first: no panel, its button
+// off, the page's right half drawn as at its first opening; whether it was closed by its close button,
+// by Escape or by a page that takes its place.
+TEST(PageEscapeJourney, TheReopenedBrowserPageShowsNoFilterPanelItClosedWith)
+{
+    Journey journey("reopen");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Toolbar_Preset_Lib");
+    ASSERT_TRUE(WaitShown(journey, "Preset Browser Page"));
+    const ComponentView title = journey.Component("Preset Browser Title");
+    const auto rest = [&] { journey.MoveTo(title.window, title.bounds.CentreX(), title.bounds.CentreY()); };
+    journey.Click("Types Filter Button");
+    ASSERT_TRUE(WaitShown(journey, "List Types Filter"));
+    const Area right = journey.Component("Types Filter Panel").bounds;
+    journey.Click("Types Filter Button");
+    ASSERT_TRUE(WaitHidden(journey, "List Types Filter"));
+    rest();
+    const juce::Image first = SettledSnapshot(journey, "reopen-first", right);
+    // How the page is closed with the panel open: a click, or a key pressed that many times.
+    struct Closing {
+        std::string click;
+        int escapes;
+    };
+    for (const Closing& closing : std::vector<Closing>{{"Preset Browser Close", 0}, {"MIDI Page Toggle", 0}, {"", 2}}) {
+        const std::string step = closing.click.empty() ? "two Escapes" : closing.click;
+        if (!journey.Component("Preset Browser Page").showing)
+            journey.Click("Toolbar_Preset_Lib");
+        ASSERT_TRUE(WaitShown(journey, "Preset Browser Page")) << step;
+        journey.Click("Types Filter Button");
+        ASSERT_TRUE(WaitShown(journey, "List Types Filter")) << step;
+        if (!closing.click.empty())
+            journey.Click(closing.click);
+        for (int escape = 0; escape < closing.escapes; ++escape)
+            journey.Input("key Escape");
+        ASSERT_TRUE(WaitHidden(journey, "Preset Browser Page")) << step << " left the page open";
+        journey.Click("Toolbar_Preset_Lib");
+        ASSERT_TRUE(WaitShown(journey, "Preset Browser Page")) << step;
+        rest();
+        const juce::Image reopened = SettledSnapshot(journey, "reopen-after-" + std::to_string(closing.escapes) +
+                                                                  (closing.click.empty() ? "" : "-click"),
+                                                     right);
+        EXPECT_FALSE(journey.Component("List Types Filter").showing) << "closed by " << step << ": the panel came back";
+        EXPECT_EQ(journey.Component("Types Filter Button").toggle, 0) << "closed by " << step << ": its button is on";
+        const int differing = DifferingPixels(first, reopened, right);
+        EXPECT_LE(differing, right.w * right.h / 100)
+            << "closed by " << step << ": the page's right half is drawn otherwise than at its first opening ("
+            << differing << " pixels)";
+        // One Escape closes the page now: no panel was left for it.
+        journey.Input("key Escape");
+        EXPECT_TRUE(WaitHidden(journey, "Preset Browser Page")) << "closed by " << step << ": Escape left the page open";
+        ExpectFocusOnWhatShows(journey, "Escape on the page reopened after " + step);
     }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }

@@ -6,6 +6,7 @@
 #include "DeclarativeUI/accessibility/AccessibilityLayersManager.h"
 #include "DeclarativeUI/component/ClickComponent.h"
 #include "DeclarativeUI/component/ModalKeyScope.h"
+#include "actions/dispatch/EscapeCloser.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
 #include "GUI/JucedViewComp.h"
 #include "files/PathUtils.h"
@@ -214,10 +215,13 @@ bool JucedBaseView::HandleShortcut(const juce::KeyPress& key)
         }
         return true;
     }
-    // 8: Escape closes pages.
+    // 8: Escape closes the page or panel opened last; with none open, it goes to the view's listeners.
     if (IsEscape(key)) {
-        if (mBuilder != nullptr)
+        if (mBuilder != nullptr) {
             mBuilder->CloseSoundStore();
+            if (JuceOndrelLib::DeclarativeUI::EscapeCloser::CloseTopmost(mBuilder->GetShared()))
+                return true;
+        }
         if (auto* root = dynamic_cast<JucedViewComp*>(mViewComp))
             root->EmitKeyPressedEchap();
         return true;

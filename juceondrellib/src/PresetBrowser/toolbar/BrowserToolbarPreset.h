@@ -326,6 +326,11 @@ private:
     // The chosen file with the archives' extension when it has none (the chooser adds none).
     juce::File WithExportExtension(const juce::File& chosen) const;
     void ShowExportDone(const std::string& what, const juce::File& written);
+    // Writes an export to the chosen file with the archives' extension. The chooser asked about
+    // overwriting the name typed only: another file under the final name is asked about here first
+    // (its title the export's), and is left alone when the user declines.
+    using ExportWriter = std::function<void(BrowserToolbarPreset&, const juce::File&)>;
+    void ExportAfterOverwriteCheck(const juce::File& chosen, const std::string& title, ExportWriter write);
     void ConfirmOpeningPreset();
     // The run's files one after another; a playlist archive completes later.
     void ImportNext(std::vector<juce::File> files, size_t index, bool allSucceeded);

@@ -204,6 +204,36 @@ juce::File BrowserToolbarPreset::WithExportExtension(const juce::File& chosen) c
     return chosen.getSiblingFile(chosen.getFileName() + "." + juce::String::fromUTF8(extension.c_str()));
 }
 
+void BrowserToolbarPreset::ExportAfterOverwriteCheck(const juce::File& chosen, const std::string& title,
+                                                     ExportWriter write)
+{
+    const juce::File target = WithExportExtension(chosen);
+    mExportFolder = target.getParentDirectory();
+    if (target == chosen || !target.exists()) {
+        write(*this, target);
+        return;
+    }
+    if (mMessagePopup == nullptr)
+        return;
+    mMessagePopup->SetPopupType(IMessagePopup::Save);
+    if (mMessagePopup->GetTitleComponent() != nullptr)
+        mMessagePopup->GetTitleComponent()->SetText(title);
+    mMessagePopup->SetMessage("There is already a file called " + target.getFullPathName().toStdString() +
+                              ". Are you sure you want to overwrite it?");
+    const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
+    // The write tells its outcome in this popup, which stays open for it.
+    mMessagePopup->SetButton(
+        0, "Overwrite",
+        [self, target, write] {
+            if (self != nullptr)
+                write(*self, target);
+            return self == nullptr;
+        },
+        true, true);
+    mMessagePopup->SetButton(1, "Cancel", [] { return true; }, true, true);
+    mMessagePopup->Open();
+}
+
 void BrowserToolbarPreset::ShowExportDone(const std::string& what, const juce::File& written)
 {
     ShowTypedMessage(IMessagePopup::Info, what + " was exported to " + written.getFullPathName().toStdString() + ".");
@@ -223,26 +253,26 @@ void BrowserToolbarPreset::onExportPreset()
     FileDialogRunner::Show(request, [self, copy](const juce::Array<juce::File>& chosen) {
         if (self == nullptr)
             return;
-        BrowserToolbarPreset& toolbar = *self;
         if (chosen.isEmpty()) {
-            toolbar.CloseWaitMessage();
+            self->CloseWaitMessage();
             return;
         }
-        const juce::File target = toolbar.WithExportExtension(chosen.getFirst());
-        toolbar.mExportFolder = target.getParentDirectory();
-        const PresetData& current = toolbar.mPresetManager.GetCurrentPreset();
-        toolbar.mPresetManager.AddStatisticsEvent("Preset", "Export",
-                                                  MakePresetDescriptionJson(current.id, current.modified),
-                                                  kUsageRevision);
-        const PresetArchiveTransfer::ExportResult result =
-            toolbar.WriteArchive(target.getFullPathName().toStdString(), {copy});
-        if (result.success) {
-            toolbar.ShowExportDone("The preset \"" + copy.id.name + "\"", target);
-            return;
-        }
-        toolbar.ShowTypedMessage(IMessagePopup::Error, result.message.empty()
-                                                           ? "An error occured while exporting the preset(s)."
-                                                           : result.message);
+        self->ExportAfterOverwriteCheck(chosen.getFirst(), "Export Preset", [copy](BrowserToolbarPreset& toolbar,
+                                                                                 const juce::File& target) {
+            const PresetData& current = toolbar.mPresetManager.GetCurrentPreset();
+            toolbar.mPresetManager.AddStatisticsEvent("Preset", "Export",
+                                                      MakePresetDescriptionJson(current.id, current.modified),
+                                                      kUsageRevision);
+            const PresetArchiveTransfer::ExportResult result =
+                toolbar.WriteArchive(target.getFullPathName().toStdString(), {copy});
+            if (result.success) {
+                toolbar.ShowExportDone("The preset \"" + copy.id.name + "\"", target);
+                return;
+            }
+            toolbar.ShowTypedMessage(IMessagePopup::Error, result.message.empty()
+                                                               ? "An error occured while exporting the preset(s)."
+                                                               : result.message);
+        });
     });
 }
 
@@ -261,34 +291,35 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
     FileDialogRunner::Show(request, [self, bank](const juce::Array<juce::File>& chosen) {
         if (self == nullptr)
             return;
-        BrowserToolbarPreset& toolbar = *self;
         if (chosen.isEmpty()) {
-            toolbar.CloseWaitMessage();
+            self->CloseWaitMessage();
             return;
         }
-        IPresetManager& manager = toolbar.mPresetManager;
-        constexpr int kAnyMode = 2;
-        constexpr int kUserBanks = 1;
-        constexpr int kAllBanks = 2;
-        std::vector<PresetData> presets;
-        for (const PresetDataId& identity : toolbar.Controller().GetPresetsByTypesAndPacks(
-                 kAnyMode, bank, manager.IsSoundDesignMode() ? kAllBanks : kUserBanks, "",
-                 static_cast<int>(kTransferInstrument), "", {}, false)) {
-            PresetData record;
-            if (manager.LoadPresetData(identity, record))
-                presets.push_back(std::move(record));
-        }
-        const juce::File target = toolbar.WithExportExtension(chosen.getFirst());
-        toolbar.mExportFolder = target.getParentDirectory();
-        manager.AddStatisticsEvent("Preset", "Export Bank", nlohmann::json(bank), kUsageRevision);
-        const PresetArchiveTransfer::ExportResult result =
-            toolbar.WriteArchive(target.getFullPathName().toStdString(), std::move(presets));
-        if (result.success) {
-            toolbar.ShowExportDone("The bank \"" + bank + "\"", target);
-            return;
-        }
-        toolbar.ShowTypedMessage(IMessagePopup::Error,
-                                 result.message.empty() ? "An error occured while exporting the bank." : result.message);
+        self->ExportAfterOverwriteCheck(chosen.getFirst(), "Export Bank", [bank](BrowserToolbarPreset& toolbar,
+                                                                               const juce::File& target) {
+            IPresetManager& manager = toolbar.mPresetManager;
+            constexpr int kAnyMode = 2;
+            constexpr int kUserBanks = 1;
+            constexpr int kAllBanks = 2;
+            std::vector<PresetData> presets;
+            for (const PresetDataId& identity : toolbar.Controller().GetPresetsByTypesAndPacks(
+                     kAnyMode, bank, manager.IsSoundDesignMode() ? kAllBanks : kUserBanks, "",
+                     static_cast<int>(kTransferInstrument), "", {}, false)) {
+                PresetData record;
+                if (manager.LoadPresetData(identity, record))
+                    presets.push_back(std::move(record));
+            }
+            manager.AddStatisticsEvent("Preset", "Export Bank", nlohmann::json(bank), kUsageRevision);
+            const PresetArchiveTransfer::ExportResult result =
+                toolbar.WriteArchive(target.getFullPathName().toStdString(), std::move(presets));
+            if (result.success) {
+                toolbar.ShowExportDone("The bank \"" + bank + "\"", target);
+                return;
+            }
+            toolbar.ShowTypedMessage(IMessagePopup::Error, result.message.empty()
+                                                               ? "An error occured while exporting the bank."
+                                                               : result.message);
+        });
     });
 }
 

@@ -4,6 +4,7 @@
 #include "log/CLog.h"
 #include "threads/CSingleton.h"
 #include "DeclarativeUI/signals/NamedSignal.h"
+#include "actions/dispatch/EscapeCloser.h"
 #include "DeclarativeUI/builder/SShared.h"
 #include "Utils/XMLTextAttributes.h"
 #include "widgets/buttons/ButtonBase.h"
@@ -86,6 +87,7 @@ void TabbedGroup::ReadXmlAttributes(const rapidxml::xml_node<char>* node, const 
     mBringToFront = XMLUtils::GetBoolAttribute("bring-to-front", node, nullptr, false, constants);
     mBringControlsToFront = XMLUtils::GetBoolAttribute("bring-controls-to-front", node, nullptr, false, constants);
     mCloseInsteadOfOpen = XMLUtils::GetBoolAttribute("close-instead-of-open", node, nullptr, false, constants);
+    mCloseOnEscape = XMLUtils::GetBoolAttribute("close-on-escape", node, nullptr, false, constants);
     if (mBringToFront && mCloseInsteadOfOpen)
         throw Ondrel::CException("Attributes bring-to-front and close-instead-of-open are exclusives", __FILE__,
                                  __LINE__);
@@ -190,7 +192,38 @@ void TabbedGroup::SelectTab(int index, bool byClick)
         else
             Open(component);
     }
+    NoteActiveTab(index);
     EmitSelection(index, byClick);
+}
+
+void TabbedGroup::NoteActiveTab(int index)
+{
+    if (index == mActiveIdx && (index == 0) == (mOpenOrder == 0))
+        return;
+    mActiveIdx = index;
+    mOpenOrder = index == 0 ? 0 : EscapeCloser::NextOpenOrder();
+}
+
+uint64_t TabbedGroup::EscapeOrder() const
+{
+    if (!mCloseOnEscape || mOpenOrder == 0 || mConnections.empty())
+        return 0;
+    // One toggle: its page is the first connection's; tabs: the tab that is on.
+    const std::size_t tab = mConnections.size() == 1 ? 0 : static_cast<std::size_t>(mActiveIdx);
+    if (tab >= mConnections.size())
+        return 0;
+    const std::vector<SmartComponent*>& pages = mConnections[tab].components;
+    const bool showing = std::any_of(pages.begin(), pages.end(),
+                                     [](const SmartComponent* page) { return page->isShowing(); });
+    return showing ? mOpenOrder : 0;
+}
+
+ButtonBase* TabbedGroup::CloseOnEscape()
+{
+    const std::size_t tab = mConnections.size() == 1 ? 0 : static_cast<std::size_t>(mActiveIdx);
+    ButtonBase* button = tab < mConnections.size() ? mConnections[tab].button : nullptr;
+    SelectTab(0, false);
+    return button;
 }
 
 void TabbedGroup::EmitSelection(int index, bool byClick)
@@ -247,6 +280,7 @@ void TabbedGroup::SetOneToggleState(bool on)
             component->OpenOrClose(visible ? 1 : 0);
         }
     }
+    NoteActiveTab(on ? 1 : 0);
     (*mChangeFinished)();
 }
 

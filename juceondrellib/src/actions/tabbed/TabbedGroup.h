@@ -5,6 +5,7 @@
 #include "DeclarativeUI/signals/Slots.h"
 #include "xml/XmlForward.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ class SmartComponent;
 // slots and by the group's default. With a single tab the group is one
 // toggle: its button switches between its page and an optional off
 // component. Which tab is on is carried by the buttons' toggle states.
+// A group with "close-on-escape" is closed (its first tab selected) by
+// Escape; of several open ones, the one opened last goes first.
 // Message thread only.
 class TabbedGroup : public ISmartComponentListener, public Signals, public Slots {
 public:
@@ -58,7 +61,8 @@ public:
     // One-toggle mode: on shows the page, off the off component.
     virtual void SetOneToggleState(bool on);
     // "select-on-mouse-entry", "set-active-on-show", "all-off-idx",
-    // "bring-to-front", "bring-controls-to-front", "close-instead-of-open".
+    // "bring-to-front", "bring-controls-to-front", "close-instead-of-open",
+    // "close-on-escape".
     virtual void ReadXmlAttributes(const rapidxml::xml_node<char>* node, const std::string& name, SShared& shared);
 
     // One tab: its button (may be null), its page, and in one-toggle mode the
@@ -76,6 +80,12 @@ public:
     bool IsSetActiveOnShow() const { return mSetActiveOnShow; }
     bool IsSelectOnMouseEntry() const { return mSelectOnMouseEntry; }
 
+    // Escape: when the group closes on Escape and a tab other than the first is on with its page
+    // showing, the place of its opening among all groups' (later is larger); 0 otherwise.
+    uint64_t EscapeOrder() const;
+    // Closes the group as Escape does; returns the closed tab's button (null when it has none).
+    ButtonBase* CloseOnEscape();
+
 protected:
     // Open and close, swapped by "close-instead-of-open".
     void Open(SmartComponent* component) const;
@@ -84,6 +94,8 @@ protected:
     void Listen(SmartComponent* component);
     bool IsTabButton(const SmartComponent* component) const;
     void EmitSelection(int index, bool byClick);
+    // Notes which tab is on now, for Escape: a later opening stamps a later order.
+    void NoteActiveTab(int index);
 
     std::unique_ptr<NamedSignal<void(int)>> mSwitchVisible;
     std::unique_ptr<NamedSignal<void(int)>> mSwitchVisibleByClick;
@@ -98,6 +110,9 @@ protected:
     bool mBringControlsToFront = false;
     bool mCloseInsteadOfOpen = false;
     int mPreviousIdx = -1;
+    bool mCloseOnEscape = false;
+    int mActiveIdx = 0;
+    uint64_t mOpenOrder = 0;
 };
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

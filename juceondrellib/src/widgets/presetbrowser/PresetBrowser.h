@@ -206,7 +206,7 @@ private:
     void SetCurrentTag(const std::string& tag);
     void ToggleUserMode(int on);
     static bool IsOn(const Button* button);
-    // Closes the filter panel that is open, its toggle taking the keys; false when none is.
+    // Closes the filter panel that is open, its toggle taking the keys while it shows; false when none is.
     bool CloseOpenFilterPanel();
 
     IPresetManager& mPresetManager;

@@ -33,6 +33,8 @@ void PresetBrowser::RegisterPageSlots()
                      // The controller's announcer posts it only while announcements are on.
                      mController->Announce("Clear all filters");
                  }));
+    // The page closing: a filter panel open on it closes too, so that the page opens again as it first does.
+    RegisterSlot("CloseOpenFilterPanel", e_void_void, Void([this] { CloseOpenFilterPanel(); }));
     RegisterSlot("UpdateSearchBar", e_void_void, Void([this] {
                      mController->SetSearchText(mSearchBar != nullptr ? mSearchBar->GetText() : std::string());
                      mController->filterPresetList(true, true);

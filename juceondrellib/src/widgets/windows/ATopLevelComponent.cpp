@@ -7,6 +7,7 @@
 #include "DeclarativeUI/accessibility/AccessibilityLayersManager.h"
 #include "DeclarativeUI/component/ModalKeyScope.h"
 #include "DeclarativeUI/signals/OwnedSignal.h"
+#include "actions/dispatch/EscapeCloser.h"
 #include "DeclarativeUI/builder/SShared.h"
 #include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Utils/XMLTextAttributes.h"
@@ -190,6 +191,7 @@ void ATopLevelComponent::Open()
     if (!mDisableTransparentOverlay)
         mTransparentPanel.setVisible(true);
     setVisible(true);
+    mOpenOrder = DeclarativeUI::EscapeCloser::NextOpenOrder();
     UpdatePosition();
     if (!mDisableTransparentOverlay)
         mTransparentPanel.toFront(false);
@@ -225,6 +227,7 @@ void ATopLevelComponent::Close()
             first->grabKeyboardFocus();
     }
     setVisible(false);
+    mOpenOrder = 0;
     mReferencePosition = mInitialReferencePosition;
 }
 

@@ -56,6 +56,10 @@ public:
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
     void onSmartComponentResized(DeclarativeUI::SmartComponent* component) override;
 
+    // Escape: while the panel closes on Escape and shows, the place of its last opening among all
+    // openings (later is larger); 0 otherwise.
+    uint64_t EscapeOrder() const { return HasOption(kCloseOnEscape) && isShowing() ? mOpenOrder : 0; }
+
     // Places the panel: at its reference position, else centred when it centres.
     void UpdatePosition();
 
@@ -85,6 +89,7 @@ private:
     juce::Colour mDarkeningColour{kDefaultDarkening};
     bool mDisableTransparentOverlay = false;
     DeclarativeUI::ReferencePosition mInitialReferencePosition;
+    uint64_t mOpenOrder = 0;
 };
 
 } // namespace Ondrel::JuceOndrelLib

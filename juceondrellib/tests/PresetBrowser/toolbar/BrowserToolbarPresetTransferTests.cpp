@@ -18,6 +18,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -186,6 +188,58 @@ TEST_F(TransferTest, ExportsCarryThePresetExtensionTheImportChooserOffers)
     EXPECT_TRUE(std::filesystem::exists(Out() + "/bank.orvexpreset"));
     EXPECT_FALSE(std::filesystem::exists(Out() + "/bank.orvexpreset.orvexpreset"));
     EXPECT_EQ(MessageText(), "The bank \"Mine\" was exported to " + Out() + "/bank.orvexpreset.");
+}
+
+// A name typed without the extension names another file than the chooser asked about: when that file
+// exists, the export asks first; Cancel leaves it as it was, Overwrite writes it and tells so. A name
+// typed with the extension was the chooser's to ask about and is written at once.
+TEST_F(TransferTest, AnExportAsksBeforeOverwritingTheFileItsExtensionNames)
+{
+    BrowserToolbarPreset& toolbar =
+        Build("", ToolbarXml("", "browser_toolbar_preset", "extension=\"orvexpreset\""));
+    toolbar.SetExportFolder(juce::File(Out()));
+    struct Case {
+        std::string what;
+        std::function<void()> start;
+        std::string title;
+    };
+    const Case cases[] = {{"The preset \"Alpha\"", [&] { toolbar.onExportPreset(); }, "Export Preset"},
+                          {"The bank \"Mine\"", [&] { toolbar.onExportPack("Mine"); }, "Export Bank"}};
+    const std::string kept = Out() + "/kept.orvexpreset";
+    const auto contents = [&] {
+        std::ifstream file(kept, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    for (const Case& c : cases) {
+        std::ofstream(kept, std::ios::binary) << "earlier";
+        c.start();
+        mDialogs.Answer({Out() + "/kept"});
+        EXPECT_EQ(contents(), "earlier") << c.title << ": written before asking";
+        EXPECT_TRUE(Message().isVisible()) << c.title;
+        EXPECT_EQ(TitleText(), c.title);
+        EXPECT_EQ(MessageText(), "There is already a file called " + kept + ". Are you sure you want to overwrite it?");
+        ASSERT_EQ(Message().GetButtons()[1].button->GetText(), "Cancel") << c.title;
+        Click(*Message().GetButtons()[1].button);
+        EXPECT_FALSE(Message().isVisible()) << c.title;
+        EXPECT_EQ(contents(), "earlier") << c.title << ": written though cancelled";
+
+        c.start();
+        mDialogs.Answer({Out() + "/kept"});
+        ASSERT_EQ(Message().GetButtons()[0].button->GetText(), "Overwrite") << c.title;
+        Click(*Message().GetButtons()[0].button);
+        EXPECT_TRUE(Message().isVisible()) << c.title << ": the outcome is not told";
+        EXPECT_EQ(MessageText(), c.what + " was exported to " + kept + ".");
+        EXPECT_FALSE(ReadArchive(kept).empty()) << c.title << ": no archive written";
+        EXPECT_FALSE(std::filesystem::exists(Out() + "/kept")) << c.title;
+
+        // Typed with its extension: the chooser asked already.
+        std::ofstream(kept, std::ios::binary) << "earlier";
+        c.start();
+        mDialogs.Answer({kept});
+        EXPECT_EQ(MessageText(), c.what + " was exported to " + kept + ".");
+        EXPECT_FALSE(ReadArchive(kept).empty()) << c.title;
+        Click(*Message().GetButtons()[0].button);
+    }
 }
 
 TEST_F(TransferTest, PresetExportWaitsCancelsAndWrites)

@@ -1,0 +1,52 @@
+#include "EscapeCloser.h"
+
+#include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/component/SmartComponent.h"
+#include "actions/tabbed/TabbedGroup.h"
+#include "widgets/buttons/ButtonBase.h"
+#include "widgets/windows/ATopLevelComponent.h"
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+
+uint64_t EscapeCloser::NextOpenOrder()
+{
+    static uint64_t order = 0;
+    return ++order;
+}
+
+bool EscapeCloser::CloseTopmost(SShared& shared)
+{
+    uint64_t latest = 0;
+    TabbedGroup* group = nullptr;
+    ATopLevelComponent* panel = nullptr;
+    for (const auto& [name, action] : shared.mActions)
+        if (auto* candidate = dynamic_cast<TabbedGroup*>(action);
+            candidate != nullptr && candidate->EscapeOrder() > latest) {
+            latest = candidate->EscapeOrder();
+            group = candidate;
+        }
+    for (const auto& [name, component] : shared.mComponents)
+        if (auto* candidate = dynamic_cast<ATopLevelComponent*>(component);
+            candidate != nullptr && candidate->EscapeOrder() > latest) {
+            latest = candidate->EscapeOrder();
+            panel = candidate;
+            group = nullptr;
+        }
+    if (latest == 0)
+        return false;
+    ButtonBase* button = nullptr;
+    if (panel != nullptr)
+        panel->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    else
+        button = group->CloseOnEscape();
+    if (const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+        focused != nullptr && focused->isShowing())
+        return true;
+    if (button != nullptr && button->isShowing())
+        button->grabKeyboardFocus();
+    else if (shared.mRootComponent != nullptr && shared.mRootComponent->isShowing())
+        shared.mRootComponent->grabKeyboardFocus();
+    return true;
+}
+
+} // namespace Ondrel::JuceOndrelLib::DeclarativeUI
