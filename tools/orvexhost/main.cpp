@@ -64,6 +64,7 @@ constexpr const char* kCommands =
     "  render <bundle>     plays into a WAV file and prints the levels:\n"
     "                      --out file.wav [--rate 48000] [--block 512 | --blocks 31,4097,...] [--seconds 2]\n"
     "                      [--notes 60,64,67] [--velocity 100] [--midi file.mid] [--cc \"controller=value@seconds\"]...\n"
+    "                      (controller 128: channel pressure, 129: pitch bend, value 0..127)\n"
     "                      [--report Name]... [--preset file] [--save-state file] [--id-of Name]...\n"
     "                      [--controllers host|processor]: mapped MIDI controllers as JUCE's host hands them\n"
     "                      (edit controller and processor, the default) or to the processor only (--set too)\n"

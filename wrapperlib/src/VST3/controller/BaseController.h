@@ -1219,7 +1219,9 @@ private:
     ControllerMidiState& MidiState();
     const ControllerMidiState* MidiStateIfAny() const;
     // setParamNormalized's two paths: a MIDI CC helper, any other parameter.
-    Steinberg::tresult HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper);
+    // feedsNumbers: the RPN controllers go to the controller's own RPN collector (values the host
+    // gives the edit controller alone).
+    Steinberg::tresult HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper, bool feedsNumbers = true);
     // The value a host reads back for a MIDI CC helper (an atomic store: any thread).
     void StoreHelperValue(uint32_t tag, double value);
     Steinberg::tresult HandleAssignedController(uint32_t tag, double value, int controller, int channel);
@@ -1255,6 +1257,7 @@ private:
     // The controller's copy, the shown position and the hardware display follow a controller value
     // the engine already plays: the parameter takes it unless something else moved it meanwhile.
     Steinberg::tresult FollowProcessorController(const HostControllerValue& passed, uint32_t firstHelper);
+    Steinberg::tresult FollowProcessorNumber(const HostControllerValue& passed);
     // Set while a value the engine already plays is stored: it is not sent to the engine again.
     bool mEngineHoldsValue = false;
     // Whether the processor has had helper values from the host (setParamNormalized's then wait for them).

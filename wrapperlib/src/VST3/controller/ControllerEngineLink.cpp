@@ -75,6 +75,14 @@ std::optional<MidiAssignment> ControllerEngineLink::FindMidiAssignment(uint16_t 
                           info.onlyIfChanged};
 }
 
+std::optional<uint32_t> ControllerEngineLink::FindNumberAssignment(bool nrpn, uint16_t number, uint16_t channel)
+{
+    const int32_t id = mController.FindAudioNumberAssignment(nrpn, number, channel);
+    if (id < 0)
+        return std::nullopt;
+    return static_cast<uint32_t>(id);
+}
+
 bool ControllerEngineLink::IsMidiLearning() const
 {
     return mController.IsMidiLearnModeOn();

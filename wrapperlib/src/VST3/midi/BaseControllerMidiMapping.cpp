@@ -285,7 +285,8 @@ void BaseController::TakeProcessorHelperValue(const HostControllerValue& passed)
             }
             mHostHelperCatchUp.erase(caughtUp);
         }
-        return HandleHelperValue(tag, value, first);
+        // The processor's RPN collector has seen it: no message is completed here a second time.
+        return HandleHelperValue(tag, value, first, false);
     });
 }
 
@@ -300,6 +301,8 @@ tresult BaseController::FollowProcessorController(const HostControllerValue& pas
     const int controller = static_cast<int>((tag - firstHelper) % kControllersPerChannel);
     ControllerLog().LogArgs("midi", CLog::kInfo, "processor applied midi cc ", controller, " chan ", channel, " val ",
                             ToFloat(passed.mValue));
+    if (passed.mNumber)
+        return FollowProcessorNumber(passed);
     // Learning that began after the audio side took the value still takes this controller.
     LearnMidiController(controller, channel);
     if (IsMidiLearnActive())
@@ -332,7 +335,21 @@ tresult BaseController::FollowProcessorController(const HostControllerValue& pas
     return kResultOk;
 }
 
-tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper)
+tresult BaseController::FollowProcessorNumber(const HostControllerValue& passed)
+{
+    // The data entry that completed an RPN or NRPN message: its parameter follows what the engine plays.
+    if (!passed.mApplied)
+        return kResultOk;
+    const ParamInterface* parameter = GetParamInterface(passed.mTargetId);
+    if (!parameter->GetValue().IsFloat() || parameter->GetValue().GetFloat() != passed.mBasis)
+        return kResultOk;
+    ParamValue moved = ParamValue::FromFloat(passed.mResult);
+    const juce::ScopedValueSetter<bool> held(mEngineHoldsValue, true);
+    SetParamValue(kSourceMidi, passed.mTargetId, moved);
+    return kResultOk;
+}
+
+tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper, bool feedsNumbers)
 {
     // The browser hears of the MIDI activity (a host call never throws for a browser not made yet).
     if (JuceOndrelLib::PresetBrowserController* browser =
@@ -345,7 +362,7 @@ tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t f
     const bool rpnController = MidiRPN::IsRpnController(controller);
     ControllerLog().LogArgs("midi", rpnController ? CLog::kDebug : CLog::kInfo, "setParamNormalized: midi cc ",
                             controller, " chan ", channel, " val ", ToFloat(value));
-    if (rpnController) {
+    if (rpnController && feedsNumbers) {
         const auto message =
             MidiState().mRpn.ProcessCC(controller, static_cast<uint8_t>(std::lround(value * 127.0)), channel);
         if (message) {
