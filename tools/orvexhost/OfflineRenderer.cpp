@@ -71,6 +71,11 @@ void OfflineRenderer::AddController(int controller, int value, double timeSecond
         mEvents.addEvent(juce::MidiMessage::controllerEvent(1, std::clamp(controller, 0, 127), byte), timeSeconds);
 }
 
+void OfflineRenderer::AddProgramChange(int program, double timeSeconds)
+{
+    mEvents.addEvent(juce::MidiMessage::programChange(1, std::clamp(program, 0, 127)), timeSeconds);
+}
+
 void OfflineRenderer::PumpMessages()
 {
     while (juce::dispatchNextMessageOnSystemQueue(true)) {

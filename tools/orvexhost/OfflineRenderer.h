@@ -49,6 +49,8 @@ public:
     static constexpr int kChannelPressure = 128;
     static constexpr int kPitchBend = 129;
     void AddController(int controller, int value, double timeSeconds);
+    // A program change (0..127) on MIDI channel 1 at the given time.
+    void AddProgramChange(int program, double timeSeconds);
 
     // Renders into the WAV file (none when the path is empty).
     Levels Render(const std::string& wavPath);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -231,6 +232,34 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OtherControllerJump,
                              return std::get<0>(info.param) + "_" + std::get<1>(info.param) + "_" +
                                     std::get<2>(info.param);
                          });
+
+// delivery, render speed
+class ProgramChanges : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {};
+
+// MIDI program changes select presets on the message thread (a preset is read from files and the
+// database there): whether the host passes them as MIDI (JUCE's hosts: a legacy controller event) or
+// as the channel's program-change parameter to the processor only, every one is taken, in order;
+// offline, once the message threads run again after the render.
+TEST_P(ProgramChanges, EveryProgramChangeIsTakenInOrder)
+{
+    const auto& [delivery, speed] = GetParam();
+    BundleCopy copy(("orvex-programs-" + delivery + "-" + speed).c_str(), "midi notice\n");
+    const CommandRun run = copy.Host("render " + Quoted(copy.bundle.string()) +
+                                     " --seconds 1 --block 512 --notes 60 --program 3@0.2 --program 5@0.5"
+                                     " --program 3@0.6 --controllers " + delivery + " --speed " + speed + " --out " +
+                                     Quoted((copy.root / "out.wav").string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> taken;
+    const std::string line = "Program Change message catch to select a preset chan 0 val ";
+    for (size_t at = run.output.find(line); at != std::string::npos; at = run.output.find(line, at + 1))
+        taken.push_back(run.output.substr(at + line.size(), run.output.find('\n', at) - at - line.size()));
+    EXPECT_EQ(taken, (std::vector<std::string>{"0.023622", "0.0393701", "0.023622"})) << run.output; // 3, 5, 3 of 127
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliveries, ProgramChanges,
+                         ::testing::Combine(::testing::Values("host", "processor"),
+                                            ::testing::Values("offline", "realtime")),
+                         [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); });
 
 // The test host names its two deliveries and refuses any other.
 TEST(ControllerDelivery, AnUnknownDeliveryIsRefused)

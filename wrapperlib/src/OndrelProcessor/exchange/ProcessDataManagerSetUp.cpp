@@ -18,6 +18,7 @@
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstevents.h"
+#include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <algorithm>
@@ -732,6 +733,21 @@ void ProcessDataManager::ConvertHostEvents(ProcessData* host, ProcessDataWithBuf
                 OLOG("midi", CLog::kNotice, "send data event not implemented");
             continue;
         }
+        case Event::kLegacyMIDICCOutEvent:
+            // JUCE's hosts pass a MIDI program change so: it selects a preset on the message thread,
+            // as the channel's program-change parameter does.
+            if (const std::optional<uint32_t> programs = slot == 0 && mController ? mController->GetProgramChangeParamId()
+                                                                                   : std::nullopt;
+                programs && hostEvent.midiCCOut.controlNumber == Steinberg::Vst::kCtrlProgramChange &&
+                hostEvent.midiCCOut.channel >= 0 && hostEvent.midiCCOut.channel < 16) {
+                const uint32_t id = *programs + static_cast<uint32_t>(hostEvent.midiCCOut.channel);
+                PushOutputValue(slot, OutputParamValue{static_cast<int32_t>(id), hostEvent.sampleOffset,
+                                                       static_cast<float>(hostEvent.midiCCOut.value & 0x7F) / 127.0f});
+            } else {
+                OLOG("midi", CLog::kInfo, "Legacy MIDI controller event ", int(hostEvent.midiCCOut.controlNumber),
+                     " : ignored");
+            }
+            continue;
         default:
             OLOG("midi", CLog::kInfo, "This case is not handled here, steinberg event type is ", hostEvent.type);
             continue;

@@ -20,6 +20,7 @@
 #include "VST3/editor/EditorProbe.h"
 #include "VST3/editor/StandaloneHostLink.h"
 #include "Params/ParamListenerTable.h"
+#include "VST3/midi/ProgramChangeSides.h"
 #include "VST3/parameters/ReservedParamSubscriber.h"
 #include "Undo/IUndoSystem.h"
 #include "Undo/IUndoSystemGetter.h"
@@ -492,7 +493,9 @@ public:
     // A program-change parameter's value selects a preset of the current
     // playlist song; false when tag is no program-change parameter or the
     // global input channel does not listen to its channel.
-    bool HandleProgramChange(uint32_t tag, int globalInputChannel, float value);
+    // side: whether the host called the edit controller or gave the change to the processor.
+    bool HandleProgramChange(uint32_t tag, int globalInputChannel, float value,
+                             ProgramChangeSides::Side side = ProgramChangeSides::Side::kHost);
     // The target of a complete RPN/NRPN message in the hardware controller's
     // configuration and its value; false when it has none.
     virtual bool HandleRpnNrpn(uint32_t& id, ParamValue& value, const JuceOndrelLib::RpnMessage& message);
@@ -1272,6 +1275,7 @@ private:
     // value of each block, so the processor's are a part of the host's, not all of them.
     static constexpr std::size_t kHelperCatchUpValues = 512;
     std::map<uint32_t, std::vector<double>> mHostHelperCatchUp;
+    ProgramChangeSides mProgramChangeSides;
     // ---- midimap (private): end
     // ---- state (private): begin
     struct HostStateDeleter {

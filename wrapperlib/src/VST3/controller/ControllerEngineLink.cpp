@@ -83,6 +83,12 @@ std::optional<uint32_t> ControllerEngineLink::FindNumberAssignment(bool nrpn, ui
     return static_cast<uint32_t>(id);
 }
 
+std::optional<uint32_t> ControllerEngineLink::GetProgramChangeParamId() const
+{
+    constexpr int kProgramChangeIndex = 3; // "VST_ProgramChange_0" in the reserved host table
+    return FoundId(mController.GetReservedVstParamId(kProgramChangeIndex, 0));
+}
+
 bool ControllerEngineLink::IsMidiLearning() const
 {
     return mController.IsMidiLearnModeOn();

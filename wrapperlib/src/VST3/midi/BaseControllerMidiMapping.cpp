@@ -545,7 +545,8 @@ Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
     return std::clamp(static_cast<double>(parameter->GetHostFloat()), 0.0, 1.0);
 }
 
-bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, float value)
+bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, float value,
+                                         ProgramChangeSides::Side side)
 {
     const uint32_t part = ParamIds::GetPart(tag);
     if (tag == ParamIds::kInvalid || part >= static_cast<uint32_t>(kSlotCount))
@@ -560,6 +561,10 @@ bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, f
     if (!OptionalParamId::IsFound(base))
         return false;
     const int64_t channel = static_cast<int64_t>(tag) - OptionalParamId::IdOf(base);
+    // A host that gives it both ways (the edit controller and the processor) selects once.
+    if (channel >= 0 && channel < ProgramChangeSides::kChannels &&
+        !mProgramChangeSides.Take(static_cast<int>(channel), value, side))
+        return true;
     ControllerLog().LogArgs("midi", CLog::kNotice, "Program Change message catch to select a preset chan ", channel,
                             " val ", value);
     if (globalInputChannel != 0 && globalInputChannel != channel + 1)
