@@ -236,17 +236,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OtherControllerJump,
 // delivery, render speed
 class ProgramChanges : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {};
 
-// MIDI program changes select presets on the message thread (a preset is read from files and the
-// database there): whether the host passes them as MIDI (JUCE's hosts: a legacy controller event) or
-// as the channel's program-change parameter to the processor only, every one is taken, in order;
-// offline, once the message threads run again after the render.
+// A bank select and MIDI program changes select a playlist and presets on the message thread (a
+// preset is read from files and the database there): whether the host passes a program change as MIDI
+// (JUCE's hosts: a legacy controller event) or as the channel's program-change parameter to the
+// processor only, every one is taken once, in order, the bank select before them; offline, once the
+// message threads run again after the render (--report gives the plug-in's message thread its turns
+// before the host ends).
 TEST_P(ProgramChanges, EveryProgramChangeIsTakenInOrder)
 {
     const auto& [delivery, speed] = GetParam();
     BundleCopy copy(("orvex-programs-" + delivery + "-" + speed).c_str(), "midi notice\n");
     const CommandRun run = copy.Host("render " + Quoted(copy.bundle.string()) +
-                                     " --seconds 1 --block 512 --notes 60 --program 3@0.2 --program 5@0.5"
-                                     " --program 3@0.6 --controllers " + delivery + " --speed " + speed + " --out " +
+                                     " --seconds 1 --block 512 --notes 60 --cc 0=2@0.1 --program 3@0.2 --program 5@0.5"
+                                     " --program 3@0.6 --controllers " + delivery + " --speed " + speed +
+                                     " --report COARSE_TUNE_FILTER --out " +
                                      Quoted((copy.root / "out.wav").string()));
     ASSERT_EQ(run.status, 0) << run.output;
     std::vector<std::string> taken;
@@ -254,6 +257,11 @@ TEST_P(ProgramChanges, EveryProgramChangeIsTakenInOrder)
     for (size_t at = run.output.find(line); at != std::string::npos; at = run.output.find(line, at + 1))
         taken.push_back(run.output.substr(at + line.size(), run.output.find('\n', at) - at - line.size()));
     EXPECT_EQ(taken, (std::vector<std::string>{"0.023622", "0.0393701", "0.023622"})) << run.output; // 3, 5, 3 of 127
+    const std::string bank = "Midi message catch to select a playlist 0 chan 0 val 0.015748"; // 2 of 127
+    const size_t selected = run.output.find(bank);
+    ASSERT_NE(selected, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(bank, selected + 1), std::string::npos) << run.output;
+    EXPECT_LT(selected, run.output.find(line)) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliveries, ProgramChanges,
