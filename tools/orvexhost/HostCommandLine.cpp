@@ -25,7 +25,7 @@ HostCommandLine::HostCommandLine(int argc, const char* const* argv)
 bool HostCommandLine::IsFlag(const std::string& name)
 {
     return name == "reopen" || name == "notes-out" || name == "help" || name == "editor" || name == "watch-edits" ||
-           name == "audio" || name == "report-threads" || name == "run-loop";
+           name == "audio" || name == "report-threads" || name == "run-loop" || name == "held";
 }
 
 bool HostCommandLine::Flag(const std::string& name) const

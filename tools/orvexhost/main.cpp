@@ -7,7 +7,7 @@
 //                    [--preset file] [--save-state file] [--id-of Name]... [--controllers host|processor]
 //                    [--speed offline|realtime] [--report-threads [--run-loop]]
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
-//   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2]
+//   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2] [--held]
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]
 //   orvexhost agree <bundle> [--rounds 20] [--values 5] [--flood 0] [--load 0] [--audio] [--refresh now|later] [--editor]
 //   orvexhost newest <bundle> [--rounds 20] [--last worker|held]
@@ -21,6 +21,7 @@
 #include "EditorDriver.h"
 #include "EditorSession.h"
 #include "HostCommandLine.h"
+#include "MessageThreadGate.h"
 #include "NewestValueCheck.h"
 #include "OfflineRenderer.h"
 #include "PluginHostSession.h"
@@ -65,7 +66,8 @@ constexpr const char* kCommands =
     "                      --out file.wav [--rate 48000] [--block 512 | --blocks 31,4097,...] [--seconds 2]\n"
     "                      [--notes 60,64,67] [--velocity 100] [--midi file.mid] [--cc \"controller=value@seconds\"]...\n"
     "                      (controller 128: channel pressure, 129: pitch bend, value 0..127) [--program \"number@seconds\"]...\n"
-    "                      [--report Name]... [--preset file] [--save-state file] [--id-of Name]...\n"
+    "                      [--report Name]...: the value the plug-in holds, then the host's copy (\"Name (host)\")\n"
+    "                      [--preset file] [--save-state file] [--id-of Name]...\n"
     "                      [--controllers host|processor]: mapped MIDI controllers as JUCE's host hands them\n"
     "                      (edit controller and processor, the default) or to the processor only (--set too)\n"
     "                      [--speed offline|realtime]: blocks as fast as they compute with the host's message\n"
@@ -75,7 +77,8 @@ constexpr const char* kCommands =
     "                      handler lends the plug-in a run loop served by the host's message pump\n"
     "  automate <bundle>   as render, with --set \"Name=value@seconds\" (at least one)\n"
     "  state <bundle>      saves, restores into a new instance and compares\n"
-    "                      [--set \"Name=value\"]... [--notes 60,64,67] [--seconds 2]\n"
+    "                      [--set \"Name=value\"]... [--notes 60,64,67] [--seconds 2] [--held]: the plug-in's\n"
+    "                      message thread held from the first value set until the state is taken\n"
     "  restore <bundle>    restores a saved state over changed parameters\n"
     "                      [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]\n"
     "  agree <bundle>      sets every parameter to several values from a worker thread, saves, moves the\n"
@@ -357,8 +360,11 @@ int Render(const HostCommandLine& line, bool withAutomation)
             juce::Thread::sleep(5);
         }
     }
-    for (const std::string& name : line.Options("report"))
+    // The edit controller's value, then the host's own copy (what JUCE's hosting shows and saves).
+    for (const std::string& name : line.Options("report")) {
         std::printf("%s = %.6f\n", name.c_str(), OfflineRenderer::ReadControllerValue(*plugin, name));
+        std::printf("%s (host) = %.6f\n", name.c_str(), OfflineRenderer::RequireParameter(*plugin, name).getValue());
+    }
     for (const std::string& name : line.Options("id-of")) {
         auto* parameter = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(
             &OfflineRenderer::RequireParameter(*plugin, name));
@@ -428,6 +434,9 @@ int State(const HostCommandLine& line)
     PluginHostSession session;
     const auto settings = RenderSettings(line);
     auto original = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
+    // --held: the plug-in's message thread is held from the first value to the saved state, so the
+    // values wait for it and getState's wait for them runs out.
+    auto gate = line.Flag("held") ? std::make_unique<MessageThreadGate>() : nullptr;
     std::vector<ParameterSetting> settingsList;
     for (const std::string& text : line.Options("set")) {
         const ParameterSetting setting = ParseSetting(text);
@@ -439,6 +448,10 @@ int State(const HostCommandLine& line)
             throw std::runtime_error("the plug-in did not take the value of " + setting.name);
     juce::MemoryBlock saved;
     original->getStateInformation(saved);
+    if (gate != nullptr) {
+        std::printf("state taken with the plug-in's message thread held: %zu bytes\n", saved.getSize());
+        gate->Open();
+    }
 
     auto restored = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
     restored->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));

@@ -450,6 +450,9 @@ void OndrelToolbarMidiConfig::SelectConfig(const ConfigNameRecord& record)
         mStore->SelectConfigForController(mStore->GetCurrentFallbackMidiConfigName());
     UpdateConfigNameDisplay();
     PublishCurrentAssignments();
+    // The user's choice replaces the assignments the host saves with its session; the choice made
+    // for the hardware at start-up goes to the store directly and tells the host nothing.
+    mStore->OnAssignmentsChanged();
 }
 
 // --- the controller box ----------------------------------------------------------------

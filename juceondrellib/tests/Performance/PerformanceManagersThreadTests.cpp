@@ -73,6 +73,17 @@ TEST(PerformanceManagersThread, SleepsWhileBlocksQueueRecordsAndNoRecordingIsAct
     EXPECT_EQ(recorder.CopyAudioHistory(nullptr, 0), 93u);
 }
 
+// The values of the report's data point of that name ("" when it has none): only the report, not the
+// log line's prefix (its thread id, its time) around it.
+std::string SeriesValues(const std::string& report, const std::string& name)
+{
+    const std::size_t point = report.find("\"name\": \"" + name + "\"");
+    const std::string opening = "\"values\":[";
+    const std::size_t start = point == std::string::npos ? point : report.find(opening, point);
+    const std::size_t end = start == std::string::npos ? start : report.find(']', start);
+    return end == std::string::npos ? std::string() : report.substr(start + opening.size(), end - start - opening.size());
+}
+
 struct ReportSink : CLog::Output {
     std::mutex mutex;
     std::string text;
@@ -97,6 +108,7 @@ TEST(PerformanceManagersThread, ARecordingHoldsTheRecordsQueuedWhileItRan)
         PerformanceManagerImpl recorder;
         ProcessStatistics before = Block();
         before.mFrameCount = 256;
+        before.mProcessMilliseconds = 2.0f;
         recorder.PushProcessStatistics(before);
         recorder.StartRecording("run");
         EXPECT_TRUE(recorder.IsRecording());
@@ -109,9 +121,10 @@ TEST(PerformanceManagersThread, ARecordingHoldsTheRecordsQueuedWhileItRan)
     CSingleton<CLog>::GetInstance()->SetOutput(nullptr);
     CSingleton<CLog>::DestroyInstance();
     testing::internal::GetCapturedStdout();
-    // Every recorded block has 512 frames (written once); the 256 of the earlier block is not there.
-    EXPECT_NE(sink.text.find("\"values\":[512]"), std::string::npos) << sink.text;
-    EXPECT_EQ(sink.text.find("256"), std::string::npos) << sink.text;
+    // The three blocks of the recording, each of 512 frames (written once); the earlier block (256
+    // frames, 2 ms) is not among them.
+    EXPECT_EQ(SeriesValues(sink.text, "AudioProcessing:total time"), "1,1,1") << sink.text;
+    EXPECT_EQ(SeriesValues(sink.text, "AudioProcessing:NumSamples"), "512") << sink.text;
 }
 
 } // namespace

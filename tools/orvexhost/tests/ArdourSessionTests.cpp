@@ -57,8 +57,8 @@ public:
         fs::last_write_time(bundle, past);
         const fs::path scripts = mRoot / ".config" / "ardour7" / "scripts";
         fs::create_directories(scripts);
-        fs::copy_file(fs::path(OrvexTest::BuildTreePath(ORVEX_ARDOUR_SCRIPTS)) / "orvex_held_note.lua",
-                      scripts / "orvex_held_note.lua");
+        for (const char* script : {"orvex_held_note.lua", "orvex_cc_sweep.lua"})
+            fs::copy_file(fs::path(OrvexTest::BuildTreePath(ORVEX_ARDOUR_SCRIPTS)) / script, scripts / script);
         mScan = Execute(Environment() + "LD_LIBRARY_PATH=/usr/lib/ardour7 " + Quoted(kScanner.string()) + " -f " +
                         Quoted(bundle.string()));
     }
@@ -177,6 +177,25 @@ TEST_F(ArdourSession, ParametersSetByNameComeBackFromTheSavedSession)
         words >> name >> set >> written >> read >> restored;
         EXPECT_NEAR(restored, written, 1e-4 * std::max(1.0, std::abs(written))) << line;
     }
+}
+
+// The factory layout's controller 74 (the filter cutoff) swept from its top to its bottom in a bounce:
+// Ardour's own copy of the cutoff (what it shows, saves and automates) ends at the bottom too.
+TEST_F(ArdourSession, AControllerSweptInABounceLeavesArdoursCopyOfTheCutoffAtItsEnd)
+{
+    const ArdourHome home;
+    ASSERT_EQ(home.Scan().status, 0) << home.Scan().output;
+    const CommandRun run = home.Run("sweep");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_NE(run.output.find("orvex-done"), std::string::npos) << run.output;
+    const std::vector<std::string> lines = Results(run.output, "param");
+    ASSERT_EQ(lines.size(), 1u) << run.output;
+    std::istringstream words(lines.front());
+    std::string name, bottomWord, readWord;
+    double bottom = -1.0;
+    double read = -1.0;
+    words >> name >> bottomWord >> bottom >> readWord >> read;
+    EXPECT_NEAR(read, bottom, 1e-4 * std::max(1.0, std::abs(bottom))) << lines.front();
 }
 
 } // namespace

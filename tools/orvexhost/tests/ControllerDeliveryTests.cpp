@@ -70,6 +70,8 @@ TEST_P(AssignedController, ASweptCutoffEndsWhereTheControllerEnds)
     CommandRun run = copy.Host(common + Quoted(swept.string()) + sweep);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), 0.0) << run.output;
+    // The host heard of the moves: its own copy (what it shows, saves and sends back) ends there too.
+    EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER (host)"), 0.0) << run.output;
     run = copy.Host(common + Quoted(plain.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     const double sweptLevel = Rms(ReadFirstChannel(swept), 1.3, 1.75);
@@ -130,7 +132,7 @@ class ControllerJump : public ::testing::TestWithParam<std::tuple<std::string, s
 // note sounds: the sound departs from the same render without the second move within one block of
 // 1 s (the engine's latency is shorter than a block), however fast the host renders and whichever
 // way it delivers the controller (offline: with the host's and the plug-in's message threads held all
-// along), and the controller's copy follows once the message threads run.
+// along), and the controller's copy and the host's follow once the message threads run.
 TEST_P(ControllerJump, TheSoundFollowsTheControllerWithinOneBlock)
 {
     const auto& [delivery, speed] = GetParam();
@@ -147,9 +149,11 @@ TEST_P(ControllerJump, TheSoundFollowsTheControllerWithinOneBlock)
     CommandRun run = copy.Host(common + Quoted(jump.string()) + " --cc 74=0@1");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), 0.0) << run.output;
+    EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER (host)"), 0.0) << run.output;
     run = copy.Host(common + Quoted(plain.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), 1.0) << run.output;
+    EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER (host)"), 1.0) << run.output;
     const double departs = FirstDifference(ReadFirstChannel(jump), ReadFirstChannel(plain));
     ASSERT_GE(departs, 0.0) << "the sound never followed the controller";
     EXPECT_GE(departs, 1.0 - kBlock / kRate) << "the sound changed before the controller moved";

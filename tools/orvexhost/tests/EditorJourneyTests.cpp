@@ -354,6 +354,29 @@ TEST_P(MidiLearnJourney, MidiLearnOfAKnobFromTheMidiPageFollowsTheHostsControlle
 
 INSTANTIATE_TEST_SUITE_P(Delivery, MidiLearnJourney, ::testing::Values("host", "processor"));
 
+// (c2) A configuration chosen from the MIDI page's menu replaces every assignment: the host hears
+// that the state it saves changed, on its own thread (the configuration chosen for the hardware at
+// start-up is none of its business).
+TEST(EditorJourney, AConfigurationChosenFromTheMidiPageMarksTheHostsStateChanged)
+{
+    Journey journey("midi-config-choice");
+    ASSERT_TRUE(journey.Start());
+    ExpectHoverThenActive(journey, "MIDI Page Toggle", "page");
+    const auto marks = [](const std::string& answer) { return answer.empty() ? -1 : std::stoi(answer); };
+    const std::string unmarked = journey.Answer("dirty");
+    ASSERT_NE(journey.Component("Toolbar_MidiConfig_ConfigName").text, "Empty");
+    journey.Click("Toolbar_MidiConfig_MidiMenu");
+    journey.ChooseFromMenu("Empty");
+    EXPECT_EQ(journey.WaitFor("Toolbar_MidiConfig_ConfigName", [](const ComponentView& name) { return name.text == "Empty"; }).text,
+              "Empty");
+    const std::string marked =
+        journey.WaitForAnswer("dirty", [&](const std::string& answer) { return marks(answer) > marks(unmarked); });
+    EXPECT_GT(marks(marked), marks(unmarked)) << "the host did not hear that the state changed: " << marked;
+    EXPECT_NE(marked.find(" off 0"), std::string::npos) << marked;
+    journey.Snapshot("chosen");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
 // (d) The size menu to 60 % and back to 100 %: the host's window follows and the panel is laid
 // out again at each size.
 TEST(EditorJourney, TheSizeMenuShrinksThePanelTo60PercentAndBack)

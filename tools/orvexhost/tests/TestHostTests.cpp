@@ -194,16 +194,25 @@ TEST(TestHost, AutomateNamesAnUnknownParameter)
 }
 
 // Values set through the host are saved, restored into a new instance, saved
-// again unchanged, and the restored instance plays the same notes at the same levels.
+// again unchanged, and the restored instance plays the same notes at the same levels. Also with the
+// plug-in's message thread held from the first value to the saved state: the values still wait for it
+// and getState's bounded wait for them runs out (the command returns while the thread is held, so no
+// wait of getState's is unbounded); the state holds the values the host set all the same.
 TEST(TestHost, StateRoundTripsIntoANewInstance)
 {
-    const CommandRun run = Host("state " + kBundle +
-                                " --set VOLUME_GENERAL=0.25 --set TUNE_GENERAL=0.625 --notes 48,55 --seconds 0.5");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.find("state: 0 bytes"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("parameters differing: 0\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("restored: identical\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("audio: alike "), std::string::npos) << run.output;
+    for (const std::string held : {"", " --held"}) {
+        SCOPED_TRACE(held);
+        const CommandRun run = Host("state " + kBundle + " --set VOLUME_GENERAL=0.25 --set TUNE_GENERAL=0.625" +
+                                    " --notes 48,55 --seconds 0.5" + held);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("state: 0 bytes"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("parameters differing: 0\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("restored: identical\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("audio: alike "), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("state taken with the plug-in's message thread held") != std::string::npos,
+                  !held.empty())
+            << run.output;
+    }
 }
 
 // A state restored over 30 changed parameters is in place when setState returns,

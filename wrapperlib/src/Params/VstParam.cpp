@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -74,7 +75,32 @@ VstParam::VstParam(const uint32_t& id, uint8_t listFlag, const std::string& name
     precision = 4;
     setNormalized(defaultNormalized);
     mValue = ParamValue::FromFloat(static_cast<float>(getNormalized()));
-    mHostFloat.store(mValue.GetFloat(), std::memory_order_relaxed);
+    mHostValue.store(Word(0, mValue.GetFloat()), std::memory_order_release);
+}
+
+float VstParam::FloatOf(uint64_t word)
+{
+    const auto bits = static_cast<uint32_t>(word);
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+uint64_t VstParam::Word(uint32_t mark, float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (static_cast<uint64_t>(mark) << 32) | bits;
+}
+
+uint32_t VstParam::StoreHostWord(float value)
+{
+    // Mark 0 stands for none (ApplyStoredHostValue): a count that wraps skips it.
+    const auto next = [](uint64_t word) { return MarkOf(word) + 1 != 0 ? MarkOf(word) + 1 : 1; };
+    uint64_t current = mHostValue.load(std::memory_order_acquire);
+    while (!mHostValue.compare_exchange_weak(current, Word(next(current), value), std::memory_order_acq_rel))
+        ;
+    return next(current);
 }
 
 bool VstParam::setNormalized(Steinberg::Vst::ParamValue value)
@@ -89,24 +115,38 @@ bool VstParam::setNormalized(Steinberg::Vst::ParamValue value)
     return true;
 }
 
-void VstParam::SetNormalizedAndMirror(double value)
+float VstParam::Mirror(double value)
 {
     setNormalized(value);
     mValue = ParamValue::FromFloat(static_cast<float>(getNormalized()));
-    mHostFloat.store(mValue.GetFloat(), std::memory_order_relaxed);
+    return mValue.GetFloat();
+}
+
+void VstParam::SetNormalizedAndMirror(double value)
+{
+    const float mirrored = Mirror(value);
+    uint64_t current = mHostValue.load(std::memory_order_acquire);
+    while (!mHostValue.compare_exchange_weak(current, Word(MarkOf(current), mirrored), std::memory_order_acq_rel))
+        ;
 }
 
 uint32_t VstParam::StoreHostValue(double value)
 {
-    SetNormalizedAndMirror(value);
-    return mValueMark.fetch_add(1, std::memory_order_acq_rel) + 1;
+    return StoreHostWord(Mirror(value));
 }
 
 void VstParam::UpdateHostValue(const ParamValue& value, uint32_t source)
 {
     const float x = value.GetFloat();
-    mHostFloat.store(x, std::memory_order_relaxed);
-    mValueMark.fetch_add(1, std::memory_order_acq_rel);
+    if (mApplyingMark == 0) {
+        StoreHostWord(x);
+    } else {
+        // The stored host value's own setter: the host's copy changes only while no newer one came.
+        uint64_t current = mHostValue.load(std::memory_order_acquire);
+        while (MarkOf(current) == mApplyingMark
+               && !mHostValue.compare_exchange_weak(current, Word(mApplyingMark, x), std::memory_order_acq_rel))
+            ;
+    }
     if (source == 0 || source == 1)
         valueNormalized = x;
     else

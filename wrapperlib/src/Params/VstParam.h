@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Ondrel::WrapperLib {
@@ -38,10 +39,20 @@ public:
     // The same for a host value whose setter runs later on the message thread: the answer marks
     // the value. Any later change of the value (another host value, or any setter's) outdates it.
     uint32_t StoreHostValue(double value);
-    bool IsLatestHostValue(uint32_t mark) const { return mValueMark.load(std::memory_order_acquire) == mark; }
+    bool IsLatestHostValue(uint32_t mark) const { return MarkOf(mHostValue.load(std::memory_order_acquire)) == mark; }
+    // Runs apply, the message thread's setter of the host value stored with mark: a newer host value
+    // that the host's thread stores meanwhile is neither replaced nor outdated by it (its own setter follows).
+    template <typename Apply>
+    void ApplyStoredHostValue(uint32_t mark, Apply&& apply)
+    {
+        mApplyingMark = mark;
+        const auto clear = [](uint32_t* held) { *held = 0; };
+        const std::unique_ptr<uint32_t, decltype(clear)> applying(&mApplyingMark, clear);
+        apply();
+    }
     // The float value for the host's own threads: the parameter value itself is
     // written on the plug-in's message thread.
-    float GetHostFloat() const { return mHostFloat.load(std::memory_order_relaxed); }
+    float GetHostFloat() const { return FloatOf(mHostValue.load(std::memory_order_acquire)); }
 
     const MappingTools::PotardMappingVariant& GetMapping() const { return mMapping; }
     void SetMapping(const MappingTools::PotardMappingVariant& mapping) { mMapping = mapping; }
@@ -52,8 +63,18 @@ private:
     bool ShownValueFalls() const;
 
     MappingTools::PotardMappingVariant mMapping;
-    std::atomic<float> mHostFloat{0.0f};
-    std::atomic<uint32_t> mValueMark{0};
+    static uint32_t MarkOf(uint64_t word) { return static_cast<uint32_t>(word >> 32); }
+    static float FloatOf(uint64_t word);
+    static uint64_t Word(uint32_t mark, float value);
+    // Sets the normalised value and the parameter value; answers the value as a float.
+    float Mirror(double value);
+    // Sets the host's copy to value under a mark that outdates every earlier one; answers the mark.
+    uint32_t StoreHostWord(float value);
+
+    // The host's copy of the value and its mark, changed together: the mark in the high half, the
+    // float's bits in the low one.
+    std::atomic<uint64_t> mHostValue{0};
+    uint32_t mApplyingMark = 0; // the mark whose setter runs, 0: none (the message thread's only)
 };
 
 } // namespace Ondrel::WrapperLib

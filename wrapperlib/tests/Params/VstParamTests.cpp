@@ -156,4 +156,34 @@ TEST(VstParam, HostValueIsStoredRawOnlyForSourcesZeroAndOne)
     EXPECT_EQ(param->GetValue(), 0.25f);
 }
 
+// The host's thread stores a value while the message thread runs the setter of the one stored before:
+// the newer value stays what the host reads, and its own setter still applies it.
+TEST(VstParam, AHostValueStoredWhileTheOlderOnesSetterRunsStaysTheNewest)
+{
+    ParamHolder param = MakeContinuous(0.0f, 1.0f);
+    const uint32_t older = param->StoreHostValue(0.25);
+    uint32_t newer = 0;
+    ASSERT_TRUE(param->IsLatestHostValue(older));
+    param->ApplyStoredHostValue(older, [&] {
+        newer = param->StoreHostValue(0.75);
+        ParamValue applied = ParamValue::FromFloat(0.25f);
+        param->SetValue(std::move(applied), 0, BaseParameter::kNotifyWhenChanged);
+    });
+    EXPECT_FLOAT_EQ(param->GetHostFloat(), 0.75f);
+    EXPECT_FALSE(param->IsLatestHostValue(older));
+    ASSERT_TRUE(param->IsLatestHostValue(newer));
+
+    param->ApplyStoredHostValue(newer, [&] {
+        ParamValue applied = ParamValue::FromFloat(0.75f);
+        param->SetValue(std::move(applied), 0, BaseParameter::kNotifyWhenChanged);
+    });
+    EXPECT_FLOAT_EQ(param->GetHostFloat(), 0.75f);
+    EXPECT_EQ(param->GetValue(), 0.75f);
+    // Any other setter's change outdates a stored host value.
+    ParamValue other = ParamValue::FromFloat(0.5f);
+    param->SetValue(std::move(other), 3, BaseParameter::kNotifyWhenChanged);
+    EXPECT_FALSE(param->IsLatestHostValue(newer));
+    EXPECT_FLOAT_EQ(param->GetHostFloat(), 0.5f);
+}
+
 } // namespace

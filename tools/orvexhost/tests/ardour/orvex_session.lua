@@ -1,7 +1,9 @@
 -- Drives Ardour headless for the project's test (ardour7-lua). Settings come
 -- from the environment:
 --   ORVEX_ARDOUR_DIR   a fresh folder for the session and the exported file
---   ORVEX_ARDOUR_MODE  "render": a MIDI track with the instrument holds C4 for
+--   ORVEX_ARDOUR_MODE  "sweep": controller 74 swept to 0 in a bounce, the cutoff's
+--                      lowest value and Ardour's copy of it read afterwards.
+--                      "render": a MIDI track with the instrument holds C4 for
 --                      two seconds; the track is bounced and the master bus
 --                      exported to WAV at 48 kHz.
 --                      "state": six parameters are set by identifier, the session
@@ -124,6 +126,18 @@ elseif mode == "state" then
 	for label, value in pairs (values) do
 		print (string.format ("orvex-param: %s set %.6f read %.6f", label, value, get_param (reopened, label)))
 	end
+elseif mode == "sweep" then
+	-- The factory layout's controller 74 (the filter cutoff) swept to 0 in a bounce: Ardour's own
+	-- copy of the cutoff, which it shows and saves, must end there.
+	local sweep = ARDOUR.LuaAPI.new_luaproc (Session, "Orvex Controller Sweep")
+	assert (not sweep:isnil (), "the controller sweep script is not installed")
+	assert (track:add_processor_by_index (sweep, 0, nil, true) == 0, "cannot add the controller sweep script")
+	sleep (0.5)
+	local region = track:bounce_range (0, 2 * rate, ARDOUR.InterThreadInfo (), track:main_outs (), false, "orvex-sweep")
+	assert (not region:isnil (), "the bounce gave no region")
+	sleep (1)
+	print (string.format ("orvex-param: COARSE_TUNE_FILTER bottom %.6f read %.6f",
+		value_at (insert, "COARSE_TUNE_FILTER", 0), get_param (insert, "COARSE_TUNE_FILTER")))
 elseif mode == "session" then
 	Session:save_state ("", false, false, false, false, false)
 	print ("orvex-session: " .. dir .. "/session/" .. name .. ".ardour")

@@ -68,6 +68,8 @@ public:
     // applied is followed (the controller's copy, the shown position); any other is learnt, picked up
     // and applied as the helper values the host gives the edit controller are.
     virtual void TakeProcessorHelperValue(const HostControllerValue& /*value*/) {}
+    // The message thread took a run of those values (after the last of the run).
+    virtual void ProcessorHelperValuesTaken() {}
     // Whether the controller's own parameter set claims id (its translations are not applied on slots 1 and 2).
     virtual bool IsClaimedByParameterSet(uint32_t id) const = 0;
 

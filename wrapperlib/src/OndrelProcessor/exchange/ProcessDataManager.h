@@ -2,6 +2,7 @@
 
 #include "memory/HugePageResident.h"
 #include "ControllerHandOver.h"
+#include "HostEditEchoes.h"
 #include "HostNumberSequence.h"
 #include "MessageDataArea.h"
 #include "MessageThreadWaker.h"
@@ -134,6 +135,9 @@ public:
     // Whether a host gave the processor a value of slot 0's MIDI CC helpers (any thread): the
     // processor then takes every controller from there.
     bool HelpersReachProcessor() const { return mHelpersReachProcessor.load(std::memory_order_acquire); }
+    // Message thread: the edit controller tells the host that slot 0's id holds value (a MIDI
+    // controller moved it here); the host's echo of it in a later block is passed over.
+    void ExpectHostEcho(uint32_t id, float value) { mEchoes.Expect(id, value); }
 
     // Message side: gives back one element taken from the slot's message
     // output queue (data-area blocks in order; heap blocks freed).
@@ -323,6 +327,7 @@ private:
     std::array<NoteEcho, kNoteCount> mNoteEcho{};
     std::array<HeldNotes, kSlotCount> mHeldNotes{};
     ControllerHandOver mHandOver;
+    HostEditEchoes mEchoes;
     HostNumberSequence mNumberSequence; // slot 0's RPN and NRPN controllers (audio side)
     std::atomic<bool> mHelpersReachProcessor{false};
     // Last: it goes first, so that no wake-up reaches a half-destroyed object.

@@ -164,6 +164,8 @@ bool ProcessDataManager::RunTimerTick()
             mHandOver.Taken(controllerValue.mIndex);
         took = true;
     }
+    if (took)
+        mController->ProcessorHelperValuesTaken();
     mQueues[0].mHostControllerQueue.Resignal();
     for (uint32_t slot = 0; slot < kDrainedSlots; ++slot) {
         SlotQueues& queues = mQueues[slot];

@@ -144,6 +144,8 @@ bool ProcessDataManager::SetUpParams(IParameterChanges* changes, ProcessDataWith
         TakeQueuedValues(data, slot, handler);
     }
     TakeMappingReset();
+    if (slot == 0)
+        mEchoes.TakeExpected();
     mNumberSequence.Clear();
     if (slot == 0 && changes != nullptr)
         CollectNumberMessages(changes, handler);
@@ -366,6 +368,8 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
         if (std::isnan(hostValue))
             continue;
         float value = static_cast<float>(ClampedNormalised(hostValue));
+        if (!assignment && slot == 0 && mEchoes.IsEcho(target, value))
+            continue;
         if (assignment) {
             const float copy = mController->GetParamFloatValue(target);
             const float current = followed ? mHandOver.Current(helperIndex, target, copy) : copy;

@@ -1257,12 +1257,21 @@ private:
     // of a helper is then not applied again. One the audio side applied is followed
     // (FollowProcessorController), any other learnt, picked up and applied here.
     void TakeProcessorHelperValue(const HostControllerValue& passed);
+    // The host hears of the parameters the run moved (TellHostOfMidiMoves).
+    void ProcessorHelperValuesTaken();
     // The controller's copy, the shown position and the hardware display follow a controller value
     // the engine already plays: the parameter takes it unless something else moved it meanwhile.
     Steinberg::tresult FollowProcessorController(const HostControllerValue& passed, uint32_t firstHelper);
     Steinberg::tresult FollowProcessorNumber(const HostControllerValue& passed);
     // Set while a value the engine already plays is stored: it is not sent to the engine again.
     bool mEngineHoldsValue = false;
+    // Slot 0's host parameters a MIDI controller moved since the host last heard of them (message
+    // thread): NoteMidiMove collects them, TellHostOfMidiMoves edits each once, with its last value.
+    void NoteMidiMove(uint32_t id, const ParameterDescriptor& descriptor);
+    void TellHostOfMidiMoves();
+    std::vector<uint32_t> mMidiMoves;
+    // The value such an edit carries as it reaches the host (its thread); the processor then expects it back.
+    double MidiEditValue(uint32_t id);
     // Whether the processor has had helper values from the host (setParamNormalized's then wait for them).
     bool HelpersReachProcessor() const;
     std::unique_ptr<ControllerMidiState, MidiStateDeleter> mMidiState;

@@ -220,6 +220,7 @@ uint32 PLUGIN_API BaseController::getLatencySamples()
 tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* handler)
 {
     // The calling thread is the host's UI thread: every call to the host is made on it.
+    mHostHandler->SetCurrentValueSource([this](Steinberg::Vst::ParamID id) { return MidiEditValue(id); });
     mHostHandler->SetHost(handler, hostContext);
     const tresult result = SingleComponentEffect::setComponentHandler(handler != nullptr ? mHostHandler.get() : nullptr);
     // Later, from the message queue: JUCE's hosting takes a restart asked for on its own thread at

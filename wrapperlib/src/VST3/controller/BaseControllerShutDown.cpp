@@ -14,6 +14,7 @@
 
 #include "OndrelProcessor/content/ContentLoader.h"
 #include "Midi/OutputMidiManager.h"
+#include "ControllerAudioPath.h"
 #include "ControllerLog.h"
 #include "LiveInstances.h"
 
@@ -55,8 +56,11 @@ void BaseController::TearDown()
         mEditor->remoteConsole.reset();
     // While the host still listens: no gesture of this instance stays open at the host.
     EndOpenHostGestures();
-    // No queued job may reach a controller being taken down.
+    // No queued job may reach a controller being taken down, nor the processor's values that the
+    // message thread's tick hands over (bank selects choosing playlists, their usage records).
     DetachMessageListener();
+    if (mAudio)
+        mAudio->StopProcessorHostTimer();
     try {
         // 3: the controller hears that the plug-in closes; a waiting load gives up and
         // the loader's worker ends before the engines and parts go.

@@ -109,6 +109,11 @@ void ControllerEngineLink::TakeProcessorHelperValue(const HostControllerValue& v
     mController.TakeProcessorHelperValue(value);
 }
 
+void ControllerEngineLink::ProcessorHelperValuesTaken()
+{
+    mController.ProcessorHelperValuesTaken();
+}
+
 OutputMidiManager* ControllerEngineLink::GetOutputMidiManager()
 {
     return mController.mOutputMidiManager.get();

@@ -43,6 +43,7 @@ public:
                                 float current) override;
     bool IsClaimedByParameterSet(uint32_t /*id*/) const override { return false; }
     void TakeProcessorHelperValue(const HostControllerValue& value) override;
+    void ProcessorHelperValuesTaken() override;
     bool IsProcessing() const override;
     // No engine swap, processor release, note report or changed engine value waiting for a tick
     // (blocks that leave none do not keep the timer running).

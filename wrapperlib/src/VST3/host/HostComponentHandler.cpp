@@ -182,6 +182,9 @@ void HostComponentHandler::DeliverPending()
             case EditKind::kEnd:
                 mHost->endEdit(edit.id);
                 break;
+            case EditKind::kPerformCurrent:
+                PerformCurrent(edit.id);
+                break;
             }
         }
         if (flags != 0)
@@ -296,6 +299,41 @@ Steinberg::tresult PLUGIN_API HostComponentHandler::performEdit(Steinberg::Vst::
     }
     DeliverPending();
     return mHost != nullptr ? mHost->performEdit(id, value) : Steinberg::kResultFalse;
+}
+
+Steinberg::tresult HostComponentHandler::PerformCurrent(Steinberg::Vst::ParamID id)
+{
+    if (mHost == nullptr || !mCurrentValue)
+        return Steinberg::kResultFalse;
+    return mHost->performEdit(id, mCurrentValue(id));
+}
+
+void HostComponentHandler::CurrentValueEdit(Steinberg::Vst::ParamID id, bool withGesture)
+{
+    if (OnHostThread()) {
+        DeliverPending();
+        if (mHost == nullptr)
+            return;
+        if (withGesture)
+            mHost->beginEdit(id);
+        PerformCurrent(id);
+        if (withGesture)
+            mHost->endEdit(id);
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        const auto waiting = std::find_if(mEdits.begin(), mEdits.end(), [id](const Edit& edit) {
+            return edit.kind == EditKind::kPerformCurrent && edit.id == id;
+        });
+        if (waiting != mEdits.end())
+            return;
+    }
+    if (withGesture)
+        Queue({EditKind::kBegin, id, 0.0});
+    Queue({EditKind::kPerformCurrent, id, 0.0});
+    if (withGesture)
+        Queue({EditKind::kEnd, id, 0.0});
 }
 
 Steinberg::tresult PLUGIN_API HostComponentHandler::endEdit(Steinberg::Vst::ParamID id)

@@ -4,6 +4,7 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -46,6 +47,13 @@ public:
     // until the host next takes the state (StateSaved): it knows its session holds changes.
     void MarkDirty();
     void StateSaved() { mDirtyTold.store(false); }
+    // The value an edit of CurrentValueEdit carries, read as the edit reaches the host (on its thread).
+    using CurrentValue = std::function<Steinberg::Vst::ParamValue(Steinberg::Vst::ParamID)>;
+    void SetCurrentValueSource(CurrentValue source) { mCurrentValue = std::move(source); }
+    // Tells the host of a parameter the plug-in moved by itself: one edit (inside a gesture of its own
+    // unless within one already) with the value the parameter holds when the host takes it. One waits
+    // per parameter: a later move only makes the waiting edit carry a newer value.
+    void CurrentValueEdit(Steinberg::Vst::ParamID id, bool withGesture);
 
     //---IComponentHandler
     Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override;
@@ -62,7 +70,7 @@ public:
     static constexpr std::size_t kMaxWaitingEdits = 4096;
 
 private:
-    enum class EditKind { kBegin, kPerform, kEnd };
+    enum class EditKind { kBegin, kPerform, kEnd, kPerformCurrent };
     struct Edit {
         EditKind kind;
         Steinberg::Vst::ParamID id;
@@ -72,6 +80,8 @@ private:
 
     bool OnHostThread() const;
     void Queue(const Edit& edit);
+    // On the host's thread.
+    Steinberg::tresult PerformCurrent(Steinberg::Vst::ParamID id);
     void QueueRestart(Steinberg::int32 flags);
     // On the host's thread.
     void TellDirty();
@@ -94,6 +104,8 @@ private:
     std::atomic<bool> mPending{false};
     std::atomic<bool> mPosted{false};
     bool mAttached = false; // a host handler is set (guarded by the mutex)
+
+    CurrentValue mCurrentValue; // set before the host's handler, read on the host's thread
 
     std::unique_ptr<Waker> mWaker;
     Steinberg::Linux::IRunLoop* mRunLoop = nullptr;

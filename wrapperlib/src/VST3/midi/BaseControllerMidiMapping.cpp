@@ -223,7 +223,9 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
                 if (applied.size() >= kHelperCatchUpValues)
                     applied.erase(applied.begin());
                 applied.push_back(value);
-                return HandleHelperValue(tag, value, first);
+                const tresult result = HandleHelperValue(tag, value, first);
+                TellHostOfMidiMoves();
+                return result;
             };
             // On the message thread, as the processor's values are taken: in turn with them, and the
             // pick-up compares with the value the setter gave the parameter. From any other thread
@@ -287,6 +289,14 @@ void BaseController::TakeProcessorHelperValue(const HostControllerValue& passed)
         }
         // The processor's RPN collector has seen it: no message is completed here a second time.
         return HandleHelperValue(tag, value, first, false);
+    });
+}
+
+void BaseController::ProcessorHelperValuesTaken()
+{
+    RunGuarded(__LINE__, [this]() -> tresult {
+        TellHostOfMidiMoves();
+        return kResultOk;
     });
 }
 
@@ -476,6 +486,13 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
     if (HandleProgramChange(tag, GetGlobalInputMidiChannel(), ToFloat(value)))
         return kResultOk;
 
+    // Nothing changes (the host answers an edit of the plug-in's with it, as JUCE's hosting does): the
+    // helpers keep their values too.
+    if (GetParamNormalizedValue(tag) == ToFloat(value)) {
+        ControllerLog().LogArgs("parameters", CLog::kInfo, " setParamNormalized ", tag, "] IGNORED (equal value) ",
+                                value);
+        return kResultOk;
+    }
     // The helpers of the controllers assigned to tag forget their last value,
     // so the next controller message applies even when it repeats the last one.
     if (firstHelper != ParameterDescriptors::kUnset) {
@@ -493,11 +510,6 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
         }
     }
 
-    if (GetParamNormalizedValue(tag) == ToFloat(value)) {
-        ControllerLog().LogArgs("parameters", CLog::kInfo, " setParamNormalized ", tag, "] IGNORED (equal value) ",
-                                value);
-        return kResultOk;
-    }
     if (IsUnderHostGesture(tag)) {
         // The user's gesture wins over the host.
         ControllerLog().LogArgs("parameters", CLog::kInfo, " setParamNormalized ", tag, "] IGNORED (param under edition) ",
@@ -527,10 +539,10 @@ VstParam* BaseController::HostValueParameter(uint32_t tag)
 
 void BaseController::ApplyPostedHostValue(uint32_t tag, uint32_t mark, ParamValue& value)
 {
-    const VstParam* parameter = HostValueParameter(tag);
+    VstParam* parameter = HostValueParameter(tag);
     if (parameter == nullptr || !parameter->IsLatestHostValue(mark))
         return;
-    SetParamValue(kSourceHost, tag, value);
+    parameter->ApplyStoredHostValue(mark, [&] { SetParamValue(kSourceHost, tag, value); });
 }
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
@@ -569,12 +581,23 @@ bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, f
                             " val ", value);
     if (globalInputChannel != 0 && globalInputChannel != channel + 1)
         return false;
-    if (mPresetManager)
-        mPresetManager->AddStatisticsEvent("Preset", "CC Program Change", 1);
-    // The preset of that number, counted from the chosen song of the open playlist.
-    if (JuceOndrelLib::PresetBrowserController* browser =
-            mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr)
-        browser->SelectPlaylistPresetByProgram(static_cast<int>(std::lround(value * 127.0)));
+    const int program = static_cast<int>(std::lround(value * 127.0));
+    const auto select = [program](BaseController& controller) -> tresult {
+        if (controller.mPresetManager == nullptr)
+            return kResultOk;
+        controller.mPresetManager->AddStatisticsEvent("Preset", "CC Program Change", 1);
+        // The preset of that number, counted from the chosen song of the open playlist.
+        if (JuceOndrelLib::PresetBrowserController* browser = controller.mPresetManager->FindPresetBrowserController())
+            browser->SelectPlaylistPresetByProgram(program);
+        return kResultOk;
+    };
+    // The usage record and the browser belong to the message thread, which takes the processor's bank
+    // selects meanwhile: from any other thread the selection is posted there, in turn with them.
+    if (IsOffMessageThread())
+        juce::MessageManager::callAsync(
+            WhileAlive([select](BaseController& controller) { RunGuarded(__LINE__, [&] { return select(controller); }); }));
+    else
+        select(*this);
     return true;
 }
 

@@ -7,6 +7,9 @@
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParamIds.h"
 #include "VST3/controller/ControllerLog.h"
+#include "OndrelProcessor/exchange/ProcessDataManager.h"
+#include "VST3/controller/ControllerAudioPath.h"
+#include "Params/VstParam.h"
 
 #include <algorithm>
 
@@ -149,6 +152,33 @@ void BaseController::ChangeRegisteredController(IParamListener* listener, uint32
                            "GuiParamController *, uint32_t, uint32_t)");
     if (newId != ParamIds::kInvalid && listener != nullptr && !listener->GetRegistrations().contains(newId))
         mListenerRegistry.AddListener(newId, listener);
+}
+
+void BaseController::NoteMidiMove(uint32_t id, const ParameterDescriptor& descriptor)
+{
+    // A restored state's values and a mapped source's are told the host their own way.
+    if (!HasHostGesture(id, descriptor) || IsStateBeingApplied() || IsSingleDestinationSource(descriptor))
+        return;
+    if (std::find(mMidiMoves.begin(), mMidiMoves.end(), id) == mMidiMoves.end())
+        mMidiMoves.push_back(id);
+}
+
+void BaseController::TellHostOfMidiMoves()
+{
+    // A move within a gesture of the user's on the parameter joins that gesture.
+    for (const uint32_t id : mMidiMoves)
+        mHostHandler->CurrentValueEdit(id, !mHostGestures.IsOpen(id));
+    mMidiMoves.clear();
+}
+
+double BaseController::MidiEditValue(uint32_t id)
+{
+    const VstParam* parameter = FindVstParameter(id);
+    const double value = parameter ? std::clamp(static_cast<double>(parameter->GetHostFloat()), 0.0, 1.0) : 0.0;
+    // The host sends the edited value back to the processor: the audio side passes it over.
+    if (ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr)
+        manager->ExpectHostEcho(id, static_cast<float>(value));
+    return value;
 }
 
 } // namespace Ondrel::WrapperLib

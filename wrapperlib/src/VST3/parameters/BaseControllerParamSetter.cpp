@@ -367,8 +367,13 @@ void BaseController::ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInte
     if (!forward) {
         // The processor leaves the host's MIDI controllers to this thread (it passes on those the
         // host gives it alone): the engine takes an assigned controller's value from here.
-        if (sourceTag == kSourceMidi && !mEngineHoldsValue)
-            SendParamDataToProcessor(id, parameter.GetValue());
+        if (sourceTag == kSourceMidi) {
+            if (!mEngineHoldsValue)
+                SendParamDataToProcessor(id, parameter.GetValue());
+            // The host shows, saves and automates the parameter: it hears of the move by an edit.
+            if (slot == 0)
+                NoteMidiMove(id, descriptor);
+        }
         return;
     }
     const ParamValue& current = parameter.GetValue();

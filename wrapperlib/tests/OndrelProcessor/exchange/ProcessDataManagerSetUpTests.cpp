@@ -150,6 +150,36 @@ TEST_F(ProcessDataManagerSetUp, QueuedValuesAndHostChangesBecomePackets)
     std::free(const_cast<void*>(mData.mDataParameterChanges.mRecords[0].mData));
 }
 
+// The edit controller told the host of values a MIDI controller moved on the audio side (0.25, then
+// 0.5); the host sends them back in later blocks, when newer values may already play. Each block: the
+// host's value of parameter 0 and whether it reaches the engine.
+TEST_F(ProcessDataManagerSetUp, TheHostsEchoOfAControllerEditIsPassedOverOnce)
+{
+    struct Block {
+        bool edits; // the two edits were made before this block
+        double value;
+        bool reaches;
+    };
+    constexpr Block kBlocks[] = {
+        {true, 0.25, false}, // the echo of the first edit
+        {false, 0.25, true}, // an edit comes back once: this is the host's own value, which ends the rest
+        {false, 0.5, true},
+        {true, 0.5, false},  // the newer edit came back: the older one no longer comes
+        {false, 0.25, true},
+    };
+    for (const Block& block : kBlocks) {
+        SCOPED_TRACE(block.value);
+        if (block.edits) {
+            mManager->ExpectHostEcho(0, 0.25f);
+            mManager->ExpectHostEcho(0, 0.5f);
+        }
+        FakeHostBlock host(64);
+        host.changes.mQueues.emplace_back(0, std::vector<std::pair<Steinberg::int32, double>>{{0, block.value}});
+        EXPECT_TRUE(SetUpBlock(host));
+        EXPECT_EQ(mData.mParameterChanges.mCount, block.reaches ? 1u : 0u);
+    }
+}
+
 TEST_F(ProcessDataManagerSetUp, UnknownHostParameterFailsTheBlock)
 {
     FakeHostBlock host(64);

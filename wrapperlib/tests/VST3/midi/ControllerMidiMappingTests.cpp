@@ -24,6 +24,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Steinberg;
@@ -366,12 +367,14 @@ public:
     bool SelectPresetByProgram(int number) override
     {
         program = number;
+        programThread = std::this_thread::get_id();
         return true;
     }
 
     std::string playlist;
     int song = -7;
     int program = -7;
+    std::thread::id programThread;
 
 private:
     std::vector<Ondrel::JuceOndrelLib::PlaylistItem> mItems;
@@ -405,6 +408,38 @@ TEST_F(ControllerMidiMapping, BankSelectsAndProgramChangesChooseThePlaylistSongA
     EXPECT_EQ(last["Category"], "Preset");
     EXPECT_EQ(last["Event"], "CC Program Change");
     EXPECT_EQ(last["rev"], 1);
+}
+
+// A host's other thread (a worker, or its own while the plug-in's thread runs the loop) sets a
+// program change parameter: the preset is chosen and the usage recorded on the message thread, the
+// thread that takes the processor's bank selects, never beside it.
+TEST_F(ControllerMidiMapping, AProgramChangeFromAnotherThreadIsTakenOnTheMessageThread)
+{
+    BaseController& controller = Controller();
+    controller.CreatePresetBrowserController("", {"Orvex V3"}, false);
+    auto owned = std::make_unique<RecordingPlaylists>();
+    RecordingPlaylists& playlists = *owned;
+    controller.GetPresetManager()->GetPresetBrowserController()->SetPlaylistController(std::move(owned));
+    const uint64_t base = controller.GetReservedVstParamId(3, 0);
+    ASSERT_TRUE(OptionalParamId::IsFound(base));
+    const auto channel0 = static_cast<uint32_t>(OptionalParamId::IdOf(base));
+    const auto events = [&] {
+        const nlohmann::json document = controller.GetPresetManager()->GetSessionStatistics();
+        return document.contains("Events") ? document["Events"].size() : size_t{0};
+    };
+    const size_t before = events();
+
+    tresult answer = kResultFalse;
+    std::thread host([&] { answer = controller.setParamNormalized(channel0, 3.0 / 127.0); });
+    host.join();
+    EXPECT_EQ(answer, kResultOk);
+    EXPECT_EQ(playlists.program, -7) << "chosen on the host's thread";
+    EXPECT_EQ(events(), before);
+
+    DrainMessages();
+    EXPECT_EQ(playlists.program, 3);
+    EXPECT_EQ(playlists.programThread, std::this_thread::get_id());
+    EXPECT_EQ(events(), before + 1);
 }
 
 // With the instrument's MPE switch, which lifts the channel filter of the host's assignment query.
