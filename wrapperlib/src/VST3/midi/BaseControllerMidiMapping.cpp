@@ -573,16 +573,16 @@ bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, f
     if (!OptionalParamId::IsFound(base))
         return false;
     const int64_t channel = static_cast<int64_t>(tag) - OptionalParamId::IdOf(base);
-    // A host that gives it both ways (the edit controller and the processor) selects once.
-    if (channel >= 0 && channel < ProgramChangeSides::kChannels &&
-        !mProgramChangeSides.Take(static_cast<int>(channel), value, side))
-        return true;
     ControllerLog().LogArgs("midi", CLog::kNotice, "Program Change message catch to select a preset chan ", channel,
                             " val ", value);
     if (globalInputChannel != 0 && globalInputChannel != channel + 1)
         return false;
     const int program = static_cast<int>(std::lround(value * 127.0));
-    const auto select = [program](BaseController& controller) -> tresult {
+    const auto select = [program, channel, value, side](BaseController& controller) -> tresult {
+        // A host that gives it both ways (the edit controller and the processor) selects once.
+        if (channel >= 0 && channel < ProgramChangeSides::kChannels &&
+            !controller.mProgramChangeSides.Take(static_cast<int>(channel), value, side))
+            return kResultOk;
         if (controller.mPresetManager == nullptr)
             return kResultOk;
         controller.mPresetManager->AddStatisticsEvent("Preset", "CC Program Change", 1);

@@ -8,7 +8,7 @@ namespace Ondrel::WrapperLib {
 // A program change reaches the controller from the host's edit-controller call, from the processor
 // (the host gave it to the audio side), or both ways: each is applied once. A value that one way
 // brings and the other already applied is that one's copy and is passed over; a host that uses one
-// way only never meets a copy. A few values per channel are kept. Message thread.
+// way only never meets a copy. A few values per channel are kept. Message thread only.
 class ProgramChangeSides {
 public:
     enum class Side : uint8_t { kHost, kProcessor };
