@@ -61,8 +61,19 @@ bool OfflineRenderer::AddMidiFile(const std::string& path)
 
 void OfflineRenderer::AddController(int controller, int value, double timeSeconds)
 {
-    mEvents.addEvent(juce::MidiMessage::controllerEvent(1, std::clamp(controller, 0, 127), std::clamp(value, 0, 127)),
-                     timeSeconds);
+    // VST 3's numbering: 128 channel pressure, 129 pitch bend (127 is its top, 16383).
+    const int byte = std::clamp(value, 0, 127);
+    if (controller == kChannelPressure)
+        mEvents.addEvent(juce::MidiMessage::channelPressureChange(1, byte), timeSeconds);
+    else if (controller == kPitchBend)
+        mEvents.addEvent(juce::MidiMessage::pitchWheel(1, byte == 127 ? 16383 : byte * 128), timeSeconds);
+    else
+        mEvents.addEvent(juce::MidiMessage::controllerEvent(1, std::clamp(controller, 0, 127), byte), timeSeconds);
+}
+
+void OfflineRenderer::AddProgramChange(int program, double timeSeconds)
+{
+    mEvents.addEvent(juce::MidiMessage::programChange(1, std::clamp(program, 0, 127)), timeSeconds);
 }
 
 void OfflineRenderer::PumpMessages()

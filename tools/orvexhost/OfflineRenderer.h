@@ -44,8 +44,13 @@ public:
     // Sets the parameter of that name (normalised value) at the given time;
     // throws when the plug-in has no such parameter.
     void AddParameterChange(const std::string& name, float value, double timeSeconds);
-    // A control change (0..127) on MIDI channel 1 at the given time.
+    // A control change (0..127) on MIDI channel 1 at the given time; controller 128 is channel
+    // pressure, 129 pitch bend (value 0..127, 64 the centre, 127 the top), as VST 3 numbers them.
+    static constexpr int kChannelPressure = 128;
+    static constexpr int kPitchBend = 129;
     void AddController(int controller, int value, double timeSeconds);
+    // A program change (0..127) on MIDI channel 1 at the given time.
+    void AddProgramChange(int program, double timeSeconds);
 
     // Renders into the WAV file (none when the path is empty).
     Levels Render(const std::string& wavPath);

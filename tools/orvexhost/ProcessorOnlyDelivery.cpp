@@ -12,6 +12,12 @@ ProcessorOnlyDelivery::ProcessorOnlyDelivery(juce::AudioPluginInstance& plugin, 
 {
     if (!mProcessor)
         throw std::runtime_error("the plug-in's component is not an audio processor");
+    const auto controller = OfflineRenderer::EditController(plugin);
+    for (int32 index = 0; index < controller->getParameterCount(); ++index) {
+        Vst::ParameterInfo info{};
+        if (controller->getParameterInfo(index, info) == kResultOk && (info.flags & Vst::ParameterInfo::kIsProgramChange))
+            mProgramChangeIds.push_back(info.id);
+    }
     mContext.sampleRate = sampleRate;
     mContext.tempo = 120.0;
     mContext.timeSigNumerator = 4;
@@ -73,6 +79,8 @@ void ProcessorOnlyDelivery::AddMessage(const juce::MidiMessage& message, int off
         AddMappedController(channel, Vst::kPitchBend, message.getPitchWheelValue() / 16383.0, offset);
     } else if (message.isChannelPressure()) {
         AddMappedController(channel, Vst::kAfterTouch, message.getChannelPressureValue() / 127.0, offset);
+    } else if (message.isProgramChange() && static_cast<size_t>(channel) < mProgramChangeIds.size()) {
+        mChanges.Add(mProgramChangeIds[static_cast<size_t>(channel)], offset, message.getProgramChangeNumber() / 127.0);
     }
 }
 

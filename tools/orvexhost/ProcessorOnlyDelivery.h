@@ -16,7 +16,8 @@
 // Plays blocks straight into the plug-in's audio processor, as hosts such as Qtractor do: notes as
 // events, each MIDI controller (pitch bend and channel pressure too) as a change of the parameter
 // the plug-in's IMidiMapping names for it, for the processor only: the edit controller hears nothing
-// of it. Set up after the JUCE host prepared the instance (buses, processing); the JUCE host's own
+// of it; a program change as a change of the channel's program-change parameter (the one flagged
+// kIsProgramChange), for the processor only too. Set up after the JUCE host prepared the instance (buses, processing); the JUCE host's own
 // processBlock is not called meanwhile. Allocates nothing per block.
 class ProcessorOnlyDelivery {
 public:
@@ -36,6 +37,7 @@ private:
     juce::AudioPluginInstance& mPlugin;
     Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> mProcessor;
     MidiControllerMap mMapping;
+    std::vector<Steinberg::Vst::ParamID> mProgramChangeIds; // in the plug-in's order: channel 1 first
     HostParameterChanges mChanges;
     HostEventList mEvents;
     Steinberg::Vst::ProcessContext mContext{};

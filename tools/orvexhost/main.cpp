@@ -3,7 +3,7 @@
 //   orvexhost open <bundle> [--report-threads [--run-loop]]
 //   orvexhost render <bundle> --out file.wav [--rate 48000] [--block 512 | --blocks 31,4097,...] [--seconds 2]
 //                    [--notes 60,64,67] [--velocity 100] [--midi file.mid]
-//                    [--cc "controller=value@seconds"]... [--report Name]...
+//                    [--cc "controller=value@seconds"]... [--program "number@seconds"]... [--report Name]...
 //                    [--preset file] [--save-state file] [--id-of Name]... [--controllers host|processor]
 //                    [--speed offline|realtime] [--report-threads [--run-loop]]
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
@@ -65,6 +65,7 @@ constexpr const char* kCommands =
     "  render <bundle>     plays into a WAV file and prints the levels:\n"
     "                      --out file.wav [--rate 48000] [--block 512 | --blocks 31,4097,...] [--seconds 2]\n"
     "                      [--notes 60,64,67] [--velocity 100] [--midi file.mid] [--cc \"controller=value@seconds\"]...\n"
+    "                      (controller 128: channel pressure, 129: pitch bend, value 0..127) [--program \"number@seconds\"]...\n"
     "                      [--report Name]...: the value the plug-in holds, then the host's copy (\"Name (host)\")\n"
     "                      [--preset file] [--save-state file] [--id-of Name]...\n"
     "                      [--controllers host|processor]: mapped MIDI controllers as JUCE's host hands them\n"
@@ -330,6 +331,10 @@ int Render(const HostCommandLine& line, bool withAutomation)
     for (const std::string& text : line.Options("cc")) {
         const ParameterSetting setting = ParseSetting(text);
         renderer.AddController(std::stoi(setting.name), static_cast<int>(setting.value), setting.time);
+    }
+    for (const std::string& text : line.Options("program")) {
+        const ParameterSetting setting = ParseSetting("program=" + text);
+        renderer.AddProgramChange(static_cast<int>(setting.value), setting.time);
     }
     if (withAutomation) {
         const auto settingsText = line.Options("set");

@@ -157,6 +157,12 @@ AssignmentInfo MidiConfigManager::FindAudioAssignment(int controller, int channe
     return snapshot->Find(controller, channel);
 }
 
+int32_t MidiConfigManager::FindAudioNumberAssignment(bool nrpn, int number, int channel) const
+{
+    const MidiLookupPublisher::Reader snapshot(mLookup);
+    return snapshot->FindNumber(nrpn, number, channel);
+}
+
 std::vector<std::pair<int, int>> MidiConfigManager::CollectParamAssignments(const MidiAssignmentConfig& config,
                                                                             unsigned paramId,
                                                                             bool onlyNonExclusive) const

@@ -132,6 +132,9 @@ public:
     // Audio thread: the published snapshot's answer; any controller above 129
     // or channel above 15 is not assigned. Neither allocates nor locks.
     AssignmentInfo FindAudioAssignment(int controller, int channel) const;
+    // Audio thread: the parameter the hardware controller's configuration gives an RPN or NRPN
+    // number on a channel, -1 for none (as the published snapshot holds it).
+    int32_t FindAudioNumberAssignment(bool nrpn, int number, int channel) const;
     // Bank 0 on the message thread, bank 1 on the audio thread only.
     bool ConvertControllerValue(int bank, int controller, int channel, int takeoverMode, float& ioParamValue,
                                 float controllerValue);

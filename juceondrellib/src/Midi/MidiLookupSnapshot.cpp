@@ -2,6 +2,9 @@
 
 #include "threads/InternedTable.h"
 
+#include <algorithm>
+#include <climits>
+
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -84,11 +87,33 @@ const std::shared_ptr<const MidiLookupSnapshot::ResetCounters>& NoResets()
     return none;
 }
 
+const std::shared_ptr<const MidiLookupSnapshot::NumberEntries>& NoNumbers()
+{
+    static const std::shared_ptr<const MidiLookupSnapshot::NumberEntries> none =
+        std::make_shared<const MidiLookupSnapshot::NumberEntries>();
+    return none;
+}
+
+std::shared_ptr<const MidiLookupSnapshot::NumberEntries>
+NumberTable(const std::unordered_map<int32_t, RPNAssignment>& assignments)
+{
+    if (assignments.empty())
+        return NoNumbers();
+    MidiLookupSnapshot::NumberEntries table;
+    table.reserve(assignments.size());
+    for (const auto& [key, entry] : assignments)
+        if (entry.paramId != -1)
+            table.emplace_back(key, entry.paramId);
+    std::sort(table.begin(), table.end());
+    return std::make_shared<const MidiLookupSnapshot::NumberEntries>(std::move(table));
+}
+
 } // namespace
 
 MidiLookupSnapshot::MidiLookupSnapshot() : resetCounters(NoResets())
 {
     current.entries = fallback.entries = EmptyEntries();
+    current.rpn = current.nrpn = fallback.rpn = fallback.nrpn = NoNumbers();
 }
 
 std::shared_ptr<const MidiLookupSnapshot::ResetCounters>
@@ -111,6 +136,8 @@ void MidiLookupSnapshot::Side::CopyFrom(const MidiAssignmentConfig& config)
     hasName = !config.mName.empty();
     isGenericOrDefault = IsGenericOrDefaultLayoutName(config.mName);
     readOnly = config.mReadOnly;
+    rpn = NumberTable(config.mRPNAssignments);
+    nrpn = NumberTable(config.mNRPNAssignments);
 }
 
 LookupView MidiLookupSnapshot::Side::View(int index) const
@@ -126,6 +153,20 @@ AssignmentInfo MidiLookupSnapshot::Find(int controller, int channel) const
         return {};
     const int index = MidiAssignmentConfig::CCKey(controller, channel);
     return ResolveAssignment(current.View(index), fallback.View(index), true, configsLoaded, defaultTakeoverMode);
+}
+
+} // namespace Ondrel::JuceOndrelLib
+
+namespace Ondrel::JuceOndrelLib {
+
+int32_t MidiLookupSnapshot::FindNumber(bool nrpn, int number, int channel) const
+{
+    if (!fallback.hasName)
+        return -1;
+    const NumberEntries& table = nrpn ? *fallback.nrpn : *fallback.rpn;
+    const int32_t key = MidiAssignmentConfig::RPNKey(number, channel);
+    const auto found = std::lower_bound(table.begin(), table.end(), std::make_pair(key, INT32_MIN));
+    return found != table.end() && found->first == key ? found->second : -1;
 }
 
 } // namespace Ondrel::JuceOndrelLib

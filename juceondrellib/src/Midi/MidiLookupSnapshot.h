@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -36,6 +38,8 @@ bool IsGenericOrDefaultLayoutName(const std::string& name);
 struct MidiLookupSnapshot {
     using Entries = std::array<CCAssignment, MidiAssignmentConfig::kNbAssignableControllers>;
     using ResetCounters = std::array<uint32_t, MidiAssignmentConfig::kNbAssignableControllers>;
+    // An RPN or NRPN table: (key, parameter id) by key, entries without a parameter left out.
+    using NumberEntries = std::vector<std::pair<int32_t, int32_t>>;
 
     MidiLookupSnapshot();
 
@@ -44,6 +48,8 @@ struct MidiLookupSnapshot {
         bool hasName = false;
         bool isGenericOrDefault = false;
         bool readOnly = true;
+        std::shared_ptr<const NumberEntries> rpn;  // never null
+        std::shared_ptr<const NumberEntries> nrpn; // never null
 
         void CopyFrom(const MidiAssignmentConfig& config);
         LookupView View(int index) const;
@@ -60,6 +66,9 @@ struct MidiLookupSnapshot {
 
     // Not assigned for a controller above 129 or a channel above 15.
     AssignmentInfo Find(int controller, int channel) const;
+    // The parameter an RPN (or NRPN) number on a channel drives in the hardware controller's
+    // configuration (the fallback side), -1 for none or a side without a name.
+    int32_t FindNumber(bool nrpn, int number, int channel) const;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -158,6 +161,114 @@ TEST_P(ControllerJump, TheSoundFollowsTheControllerWithinOneBlock)
 }
 
 INSTANTIATE_TEST_SUITE_P(Speed, ControllerJump,
+                         ::testing::Combine(::testing::Values("host", "processor"),
+                                            ::testing::Values("offline", "realtime")),
+                         [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); });
+
+// kind of controller, delivery, render speed
+class OtherControllerJump : public ::testing::TestWithParam<std::tuple<std::string, std::string, std::string>> {};
+
+// The assignment that drives the filter cutoff (parameter 34) for the kind, in the copy's layout files.
+void AssignToCutoff(const BundleCopy& copy, const std::string& kind)
+{
+    if (kind == "nrpn") {
+        // NRPN and RPN numbers are looked up in the hardware controller's configuration.
+        std::filesystem::create_directories(copy.resources / "controllers");
+        std::ofstream(copy.resources / "controllers" / "controllers.prefmidi.xml", std::ios::trunc)
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n  <midiconfig name=\"Test Pad\">\n"
+               "    <assignment nrpn=\"300\" paramid=\"34\" channel=\"0\"/>\n  </midiconfig>\n"
+               "  <defaultmidiconfig name=\"Test Pad\"/>\n</rootnode>\n";
+        return;
+    }
+    const std::string controller = kind == "bend" ? "129" : "128";
+    std::ofstream(copy.resources / "plugin.prefmidi.xml", std::ios::trunc)
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n  <midiconfig name=\"Generic\" factory=\"1\">\n"
+        << "    <assignment controller=\"" << controller << "\" paramid=\"34\" channel=\"0\"/>\n"
+        << "  </midiconfig>\n</rootnode>\n";
+}
+
+// The kind's messages that set the cutoff to value (0 or 127) at a time.
+std::string MoveCutoff(const std::string& kind, int value, const std::string& at)
+{
+    const std::string byte = std::to_string(value);
+    if (kind == "nrpn") // NRPN 300 (2 x 128 + 44), its 14-bit data word all ones or zeros
+        return " --cc 99=2@" + at + " --cc 98=44@" + at + " --cc 6=" + byte + "@" + at + " --cc 38=" + byte + "@" + at;
+    return " --cc " + std::string(kind == "bend" ? "129" : "128") + "=" + byte + "@" + at;
+}
+
+// NRPN data entry, pitch bend and channel pressure assigned to the filter cutoff, opened at 0.2 s
+// and shut at 1 s while a note sounds: as for a control change above, the sound departs from the same
+// render without the second move within one block of 1 s, at either speed and in either delivery
+// (offline: with the message threads held all along), and the controller's copy follows. JUCE's host
+// hands the edit controller the first controller values before the processor has seen one; a
+// controller at 0.1 s that nothing is assigned to comes first, so that the values under test are the
+// processor's.
+TEST_P(OtherControllerJump, TheSoundFollowsTheControllerWithinOneBlock)
+{
+    const auto& [kind, delivery, speed] = GetParam();
+    BundleCopy copy(("orvex-other-jump-" + kind + "-" + delivery + "-" + speed).c_str(), "");
+    SetTakeOverMode(copy, "0");
+    AssignToCutoff(copy, kind);
+    constexpr int kBlock = 512;
+    constexpr double kRate = 48000.0;
+    const std::string common = "render " + Quoted(copy.bundle.string()) + " --seconds 2 --rate 48000 --block " +
+                               std::to_string(kBlock) + " --notes 60 --cc 20=0@0.1" + MoveCutoff(kind, 127, "0.2") +
+                               " --controllers " + delivery + " --speed " + speed + " --report COARSE_TUNE_FILTER --out ";
+    const std::filesystem::path jump = copy.root / "jump.wav";
+    const std::filesystem::path plain = copy.root / "plain.wav";
+    CommandRun run = copy.Host(common + Quoted(jump.string()) + MoveCutoff(kind, 0, "1"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), 0.0) << run.output;
+    run = copy.Host(common + Quoted(plain.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), 1.0) << run.output;
+    const double departs = FirstDifference(ReadFirstChannel(jump), ReadFirstChannel(plain));
+    ASSERT_GE(departs, 0.0) << "the sound never followed the controller";
+    EXPECT_GE(departs, 1.0 - kBlock / kRate) << "the sound changed before the controller moved";
+    EXPECT_LE(departs, 1.0 + kBlock / kRate) << "the sound changed late";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OtherControllerJump,
+                         ::testing::Combine(::testing::Values("nrpn", "bend", "pressure"),
+                                            ::testing::Values("host", "processor"),
+                                            ::testing::Values("offline", "realtime")),
+                         [](const auto& info) {
+                             return std::get<0>(info.param) + "_" + std::get<1>(info.param) + "_" +
+                                    std::get<2>(info.param);
+                         });
+
+// delivery, render speed
+class ProgramChanges : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {};
+
+// A bank select and MIDI program changes select a playlist and presets on the message thread (a
+// preset is read from files and the database there): whether the host passes a program change as MIDI
+// (JUCE's hosts: a legacy controller event) or as the channel's program-change parameter to the
+// processor only, every one is taken once, in order, the bank select before them; offline, once the
+// message threads run again after the render (--report gives the plug-in's message thread its turns
+// before the host ends).
+TEST_P(ProgramChanges, EveryProgramChangeIsTakenInOrder)
+{
+    const auto& [delivery, speed] = GetParam();
+    BundleCopy copy(("orvex-programs-" + delivery + "-" + speed).c_str(), "midi notice\n");
+    const CommandRun run = copy.Host("render " + Quoted(copy.bundle.string()) +
+                                     " --seconds 1 --block 512 --notes 60 --cc 0=2@0.1 --program 3@0.2 --program 5@0.5"
+                                     " --program 3@0.6 --controllers " + delivery + " --speed " + speed +
+                                     " --report COARSE_TUNE_FILTER --out " +
+                                     Quoted((copy.root / "out.wav").string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> taken;
+    const std::string line = "Program Change message catch to select a preset chan 0 val ";
+    for (size_t at = run.output.find(line); at != std::string::npos; at = run.output.find(line, at + 1))
+        taken.push_back(run.output.substr(at + line.size(), run.output.find('\n', at) - at - line.size()));
+    EXPECT_EQ(taken, (std::vector<std::string>{"0.023622", "0.0393701", "0.023622"})) << run.output; // 3, 5, 3 of 127
+    const std::string bank = "Midi message catch to select a playlist 0 chan 0 val 0.015748"; // 2 of 127
+    const size_t selected = run.output.find(bank);
+    ASSERT_NE(selected, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(bank, selected + 1), std::string::npos) << run.output;
+    EXPECT_LT(selected, run.output.find(line)) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliveries, ProgramChanges,
                          ::testing::Combine(::testing::Values("host", "processor"),
                                             ::testing::Values("offline", "realtime")),
                          [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); });

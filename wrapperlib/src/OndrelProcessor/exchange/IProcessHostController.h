@@ -54,6 +54,13 @@ public:
     // MIDI assignments (audio side). Nothing when the controller is not assigned.
     virtual std::optional<MidiAssignment> FindMidiAssignment(uint16_t channel, uint16_t controller) = 0;
     virtual bool IsMidiLearning() const = 0;
+    // Slot 0's program-change parameter of MIDI channel 1 (the 15 others follow it; audio side).
+    virtual std::optional<uint32_t> GetProgramChangeParamId() const { return std::nullopt; }
+    // The parameter an RPN (nrpn false) or NRPN number on a channel drives (audio side).
+    virtual std::optional<uint32_t> FindNumberAssignment(bool /*nrpn*/, uint16_t /*number*/, uint16_t /*channel*/)
+    {
+        return std::nullopt;
+    }
     // Whether a controller value is applied; it may change value (modes other than relative).
     virtual bool ConvertControllerValue(uint16_t controller, uint16_t channel, int32_t mode, float& value,
                                         float current) = 0;

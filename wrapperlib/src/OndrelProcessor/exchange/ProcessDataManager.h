@@ -3,6 +3,7 @@
 #include "memory/HugePageResident.h"
 #include "ControllerHandOver.h"
 #include "HostEditEchoes.h"
+#include "HostNumberSequence.h"
 #include "MessageDataArea.h"
 #include "MessageThreadWaker.h"
 #include "OndrelProcessor/plugins/SlotQueues.h"
@@ -213,8 +214,24 @@ private:
                         uint32_t slot, PlugInHandler* handler);
     void ForwardParameter(uint32_t id, int32_t offset, float value, uint32_t slot, PlugInHandler* handler,
                           ProcessDataWithBuffers& data);
-    // A slot-0 MIDI CC helper's points, for the message thread (lock-free; a full ring drops the rest).
-    void PassHelperValues(Steinberg::Vst::IParamValueQueue& queue, uint32_t helperId);
+    // A slot-0 MIDI CC helper's points, for the message thread (lock-free; a full ring drops the rest);
+    // those of an RPN message taken on the audio side (queueIndex given) stay here.
+    void PassHelperValues(Steinberg::Vst::IParamValueQueue& queue, uint32_t helperId, int32_t queueIndex = -1);
+    // The first slot-0 helper id of the slot's instrument, unset when it has none.
+    uint32_t FirstControllerHelper(uint32_t slot, PlugInHandler* handler) const;
+    // Slot 0's RPN and NRPN controllers of the block, fed in the order they sound.
+    void CollectNumberMessages(Steinberg::Vst::IParameterChanges* changes, PlugInHandler* handler);
+    // A completed message plays its parameter at the point's offset; the message thread follows.
+    void ApplyNumberMessage(const HostNumberSequence::Point& point, uint32_t helperId, ProcessDataWithBuffers& data,
+                            PlugInHandler* handler);
+    // Whether a target's values reach the slot's engine (else they are left, and the answer says
+    // whether that is an error).
+    enum class TargetReach { kReaches, kElsewhere, kUnconnected, kNotHere };
+    TargetReach ReachOf(const ParameterDescriptor& descriptor, bool notSentOrSource, uint32_t slot) const;
+    // A value for target at offset: to the engine, the mappings and the mapped destinations.
+    void ForwardTargetValue(uint32_t target, const ParameterDescriptor& descriptor, float value, int32_t offset,
+                            int32_t pointCount, bool assigned, uint32_t slot, PlugInHandler* handler,
+                            ProcessDataWithBuffers& data);
     // What an assigned controller's value makes of its target whose value is current.
     struct ControllerMove {
         float mValue = 0.0f;   // what the target takes (its current value when not applied)
@@ -224,7 +241,7 @@ private:
     };
     ControllerMove MoveByController(const MidiAssignment& assignment, uint16_t controller, uint16_t channel,
                                     float hostValue, float current);
-    // Bank select and the RPN controllers: handled on the message thread alone.
+    // Bank select (it selects a playlist or a song in the browser): handled on the message thread alone.
     static bool IsMessageThreadController(uint16_t controller);
     // A slot-0 controller value the audio side applied, for the message thread to follow.
     void HandOverController(const HostControllerValue& value);
@@ -311,6 +328,7 @@ private:
     std::array<HeldNotes, kSlotCount> mHeldNotes{};
     ControllerHandOver mHandOver;
     HostEditEchoes mEchoes;
+    HostNumberSequence mNumberSequence; // slot 0's RPN and NRPN controllers (audio side)
     std::atomic<bool> mHelpersReachProcessor{false};
     // Last: it goes first, so that no wake-up reaches a half-destroyed object.
     MessageThreadWaker mWaker{[this] { OnWakeFromAudio(); }};

@@ -18,6 +18,7 @@
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstevents.h"
+#include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <algorithm>
@@ -145,6 +146,9 @@ bool ProcessDataManager::SetUpParams(IParameterChanges* changes, ProcessDataWith
     TakeMappingReset();
     if (slot == 0)
         mEchoes.TakeExpected();
+    mNumberSequence.Clear();
+    if (slot == 0 && changes != nullptr)
+        CollectNumberMessages(changes, handler);
     bool result = true;
     const int32_t queueCount = changes ? changes->getParameterCount() : 0;
     for (int32_t index = 0; index < queueCount; ++index)
@@ -288,31 +292,32 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
     uint16_t midiChannel = 0;
     uint16_t midiController = 0;
     // Slot 0's helpers are the ones a host maps controllers to: an assigned one is applied here, at
-    // its offset, and the message thread follows (learning and the preset and RPN controllers stay
-    // there).
+    // its offset, and the message thread follows (learning and bank select stay there; an RPN
+    // message's data entry was taken before).
     bool followed = false;
-    InstrumentParamDescArray& table = *CSingleton<InstrumentParamDescArray>::GetInstance();
     if (IsSetUp()) {
-        const uint32_t instrument = handler ? static_cast<uint32_t>(handler->GetInstrumentId())
-                                            : mController->GetSlotEngineId(slot);
-        const uint32_t firstHelper = table.Find(instrument) ? table.GetFirstMIDICCHelperVstIndex(instrument)
-                                                            : ParameterDescriptors::kUnset;
+        const uint32_t firstHelper = FirstControllerHelper(slot, handler);
         if (firstHelper != ParameterDescriptors::kUnset) {
             const uint32_t first = slot * ParamIds::kPartStride + firstHelper;
             if (target >= first && target < first + kMidiControllerBlock) {
                 midiChannel = static_cast<uint16_t>((target - first) / kMidiControllersPerChannel);
                 midiController = static_cast<uint16_t>((target - first) % kMidiControllersPerChannel);
                 if (slot == 0) {
+                    // The messages this queue's points completed play here, in the host's order.
+                    mNumberSequence.ForEachTaken(queueIndex, [&](const HostNumberSequence::Point& point) {
+                        ApplyNumberMessage(point, target, data, handler);
+                    });
                     if (!mHelpersReachProcessor.load(std::memory_order_relaxed))
                         mHelpersReachProcessor.store(true, std::memory_order_release);
                     if (mController->IsMidiLearning() || IsMessageThreadController(midiController)) {
-                        PassHelperValues(*queue, target);
+                        PassHelperValues(*queue, target, queueIndex);
                         return true;
                     }
                 }
                 assignment = mController->FindMidiAssignment(midiChannel, midiController);
                 if (slot == 0 && !assignment) {
-                    PassHelperValues(*queue, target); // the message thread logs it and shows the activity
+                    // The message thread logs it and shows the activity.
+                    PassHelperValues(*queue, target, queueIndex);
                     return true;
                 }
                 if (!assignment || mController->IsMidiLearning())
@@ -327,7 +332,7 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
     // What the audio side cannot apply goes to the message thread as it came.
     const auto leave = [&](bool result) {
         if (followed)
-            PassHelperValues(*queue, helperId);
+            PassHelperValues(*queue, helperId, queueIndex);
         return result;
     };
     const ParameterDescriptor& descriptor = mController->GetParamDescriptor(target);
@@ -338,25 +343,20 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
     IParamMappingMgr* mapping = mController->GetParamMappingMgr();
     const bool isSource = mapping && mapping->IsMappingSource(target);
     const bool notSent = descriptor.mProcessorTarget == ProcessorTarget::kNotSent;
-    if (notSent || isSource) {
-        if (slot != 0 && descriptor.mProcessorInstance < 0)
-            return true;
-    } else {
-        if (mPlugInsManager && slot >= mPlugInsManager->GetActiveSlotCount()) {
-            OLOG("process", CLog::kError, "invalid processor slot id");
-            if (descriptor.mProcessorInstance >= 0)
-                return leave(true);
-        } else if (mPlugInsManager && descriptor.mProcessorInstance != mPlugInsManager->GetActiveProcessorId(slot)) {
-            return leave(true);
-        }
-        if (descriptor.mEngineParamIndex == PlugInHandler::kNoParameter) {
-            OLOG("process", CLog::kError, "can't forward parameter ", descriptor.mName,
-                 " as it was not connected to a processor param");
-            return leave(false);
-        }
+    switch (ReachOf(descriptor, notSent || isSource, slot)) {
+    case TargetReach::kNotHere:
+        return true;
+    case TargetReach::kElsewhere:
+        return leave(true);
+    case TargetReach::kUnconnected:
+        return leave(false);
+    case TargetReach::kReaches:
+        break;
     }
     const uint32_t helperIndex = midiChannel * kMidiControllersPerChannel + midiController;
     for (int32_t point = 0; point < pointCount; ++point) {
+        if (followed && mNumberSequence.IsTaken(queueIndex, point))
+            continue;
         Steinberg::int32 offset = 0;
         Steinberg::Vst::ParamValue hostValue = 0.0;
         if (queue->getPoint(point, offset, hostValue) != Steinberg::kResultOk) {
@@ -383,35 +383,140 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
                 continue;
             value = move.mValue;
         }
-        if (slot == 0 && ((mAllNotesOffId && target == *mAllNotesOffId) ||
-                          (mAllSoundsOffId && target == *mAllSoundsOffId))) {
-            ForwardParameter(target, offset, 1.0f, slot, handler, data);
-            continue;
-        }
-        if ((descriptor.mVstFlags & VstFlags::kMidiController) == 0 || slot == 0 || notSent) {
-            ForwardParameter(target, offset, value, slot, handler, data);
-            PropagateMapping(target, value, offset, slot, handler, data);
-        }
-        if (isSource && !(slot != 0 && mController->IsClaimedByParameterSet(target))) {
-            if (const auto translated = mapping->TranslateParam(slot, target, value)) {
-                ForwardParameter(translated->first, offset, translated->second, slot, handler, data);
-                PropagateMapping(translated->first, translated->second, offset, slot, handler, data);
-            }
-        }
-        const bool mapAssignable = (descriptor.mMappingFlags & (MappingFlags::kMappable | MappingFlags::kMapAssignable)) ==
-                                   (MappingFlags::kMappable | MappingFlags::kMapAssignable);
-        if (mapping && (mapAssignable || assignment))
-            ForwardToMappedDestinations(target, descriptor, value, offset, pointCount, slot, handler, data);
+        ForwardTargetValue(target, descriptor, value, offset, pointCount, assignment.has_value(), slot, handler, data);
     }
     return true;
+}
+
+ProcessDataManager::TargetReach ProcessDataManager::ReachOf(const ParameterDescriptor& descriptor,
+                                                            bool notSentOrSource, uint32_t slot) const
+{
+    if (notSentOrSource)
+        return slot != 0 && descriptor.mProcessorInstance < 0 ? TargetReach::kNotHere : TargetReach::kReaches;
+    if (mPlugInsManager && slot >= mPlugInsManager->GetActiveSlotCount()) {
+        OLOG("process", CLog::kError, "invalid processor slot id");
+        if (descriptor.mProcessorInstance >= 0)
+            return TargetReach::kElsewhere;
+    } else if (mPlugInsManager && descriptor.mProcessorInstance != mPlugInsManager->GetActiveProcessorId(slot)) {
+        return TargetReach::kElsewhere;
+    }
+    if (descriptor.mEngineParamIndex == PlugInHandler::kNoParameter) {
+        OLOG("process", CLog::kError, "can't forward parameter ", descriptor.mName,
+             " as it was not connected to a processor param");
+        return TargetReach::kUnconnected;
+    }
+    return TargetReach::kReaches;
+}
+
+void ProcessDataManager::ForwardTargetValue(uint32_t target, const ParameterDescriptor& descriptor, float value,
+                                            int32_t offset, int32_t pointCount, bool assigned, uint32_t slot,
+                                            PlugInHandler* handler, ProcessDataWithBuffers& data)
+{
+    if (slot == 0 &&
+        ((mAllNotesOffId && target == *mAllNotesOffId) || (mAllSoundsOffId && target == *mAllSoundsOffId))) {
+        ForwardParameter(target, offset, 1.0f, slot, handler, data);
+        return;
+    }
+    IParamMappingMgr* mapping = mController->GetParamMappingMgr();
+    const bool isSource = mapping && mapping->IsMappingSource(target);
+    const bool notSent = descriptor.mProcessorTarget == ProcessorTarget::kNotSent;
+    if ((descriptor.mVstFlags & VstFlags::kMidiController) == 0 || slot == 0 || notSent) {
+        ForwardParameter(target, offset, value, slot, handler, data);
+        PropagateMapping(target, value, offset, slot, handler, data);
+    }
+    if (isSource && !(slot != 0 && mController->IsClaimedByParameterSet(target))) {
+        if (const auto translated = mapping->TranslateParam(slot, target, value)) {
+            ForwardParameter(translated->first, offset, translated->second, slot, handler, data);
+            PropagateMapping(translated->first, translated->second, offset, slot, handler, data);
+        }
+    }
+    const bool mapAssignable = (descriptor.mMappingFlags & (MappingFlags::kMappable | MappingFlags::kMapAssignable)) ==
+                               (MappingFlags::kMappable | MappingFlags::kMapAssignable);
+    if (mapping && (mapAssignable || assigned))
+        ForwardToMappedDestinations(target, descriptor, value, offset, pointCount, slot, handler, data);
+}
+
+uint32_t ProcessDataManager::FirstControllerHelper(uint32_t slot, PlugInHandler* handler) const
+{
+    InstrumentParamDescArray& table = *CSingleton<InstrumentParamDescArray>::GetInstance();
+    const uint32_t instrument =
+        handler ? static_cast<uint32_t>(handler->GetInstrumentId()) : mController->GetSlotEngineId(slot);
+    return table.Find(instrument) ? table.GetFirstMIDICCHelperVstIndex(instrument) : ParameterDescriptors::kUnset;
+}
+
+void ProcessDataManager::CollectNumberMessages(IParameterChanges* changes, PlugInHandler* handler)
+{
+    if (!IsSetUp())
+        return;
+    const uint32_t first = FirstControllerHelper(0, handler);
+    if (first == ParameterDescriptors::kUnset)
+        return;
+    const int32_t queueCount = changes->getParameterCount();
+    for (int32_t index = 0; index < queueCount; ++index) {
+        IParamValueQueue* queue = changes->getParameterData(index);
+        const uint32_t id = queue ? queue->getParameterId() : 0;
+        if (queue == nullptr || id < first || id >= first + kMidiControllerBlock)
+            continue;
+        const auto controller = static_cast<uint16_t>((id - first) % kMidiControllersPerChannel);
+        if (!JuceOndrelLib::MidiRPN::IsRpnController(controller))
+            continue;
+        const auto channel = static_cast<uint16_t>((id - first) / kMidiControllersPerChannel);
+        for (int32_t point = 0; point < queue->getPointCount(); ++point) {
+            Steinberg::int32 offset = 0;
+            Steinberg::Vst::ParamValue value = 0.0;
+            if (queue->getPoint(point, offset, value) != Steinberg::kResultOk || std::isnan(value))
+                continue;
+            HostNumberSequence::Point added;
+            added.mOffset = offset;
+            added.mController = controller;
+            added.mChannel = channel;
+            added.mValue = ClampedNormalised(value);
+            added.mQueue = index;
+            added.mPoint = point;
+            if (!mNumberSequence.Add(added)) {
+                OLOG("midi", CLog::kError, "too many RPN controller values in one block, the rest taken as controllers");
+                break;
+            }
+        }
+    }
+    mNumberSequence.Run();
+}
+
+void ProcessDataManager::ApplyNumberMessage(const HostNumberSequence::Point& point, uint32_t helperId,
+                                            ProcessDataWithBuffers& data, PlugInHandler* handler)
+{
+    const JuceOndrelLib::RpnMessage& message = point.mMessage;
+    HostControllerValue passed;
+    passed.mHelperId = helperId;
+    passed.mValue = point.mValue;
+    passed.mHandled = true;
+    passed.mNumber = true;
+    passed.mIndex = point.mChannel * kMidiControllersPerChannel + point.mController;
+    passed.mTargetId = ParamIds::kInvalid;
+    const std::optional<uint32_t> target =
+        mController->FindNumberAssignment(message.mIsNrpn != 0, message.mNumber, static_cast<uint16_t>(message.mChannel));
+    const ParameterDescriptor* descriptor = target ? &mController->GetParamDescriptor(*target) : nullptr;
+    if (descriptor != nullptr && !descriptor->mName.empty()) {
+        IParamMappingMgr* mapping = mController->GetParamMappingMgr();
+        const bool notSentOrSource =
+            descriptor->mProcessorTarget == ProcessorTarget::kNotSent || (mapping && mapping->IsMappingSource(*target));
+        if (ReachOf(*descriptor, notSentOrSource, 0) == TargetReach::kReaches) {
+            const float value = std::min(static_cast<float>(message.mValue) / 16383.0f, 1.0f);
+            passed.mTargetId = *target;
+            passed.mBasis = mHandOver.Current(passed.mIndex, *target, mController->GetParamFloatValue(*target));
+            passed.mApplied = true;
+            passed.mResult = value;
+            ForwardTargetValue(*target, *descriptor, value, point.mOffset, 1, true, 0, handler, data);
+        }
+    }
+    HandOverController(passed);
 }
 
 bool ProcessDataManager::IsMessageThreadController(uint16_t controller)
 {
     constexpr uint16_t kBankSelectMsb = 0;
     constexpr uint16_t kBankSelectLsb = 32;
-    return controller == kBankSelectMsb || controller == kBankSelectLsb ||
-           JuceOndrelLib::MidiRPN::IsRpnController(controller);
+    return controller == kBankSelectMsb || controller == kBankSelectLsb;
 }
 
 void ProcessDataManager::HandOverController(const HostControllerValue& value)
@@ -423,11 +528,13 @@ void ProcessDataManager::HandOverController(const HostControllerValue& value)
     mHandOver.Queued(value.mIndex, value.mTargetId, value.mResult, value.mApplied);
 }
 
-void ProcessDataManager::PassHelperValues(IParamValueQueue& queue, uint32_t helperId)
+void ProcessDataManager::PassHelperValues(IParamValueQueue& queue, uint32_t helperId, int32_t queueIndex)
 {
     auto& ring = mQueues[0].mHostControllerQueue;
     const int32_t pointCount = queue.getPointCount();
     for (int32_t point = 0; point < pointCount; ++point) {
+        if (queueIndex >= 0 && mNumberSequence.IsTaken(queueIndex, point))
+            continue;
         Steinberg::int32 offset = 0;
         Steinberg::Vst::ParamValue value = 0.0;
         if (queue.getPoint(point, offset, value) != Steinberg::kResultOk || std::isnan(value))
@@ -630,6 +737,21 @@ void ProcessDataManager::ConvertHostEvents(ProcessData* host, ProcessDataWithBuf
                 OLOG("midi", CLog::kNotice, "send data event not implemented");
             continue;
         }
+        case Event::kLegacyMIDICCOutEvent:
+            // JUCE's hosts pass a MIDI program change so: it selects a preset on the message thread,
+            // as the channel's program-change parameter does.
+            if (const std::optional<uint32_t> programs = slot == 0 && mController ? mController->GetProgramChangeParamId()
+                                                                                   : std::nullopt;
+                programs && hostEvent.midiCCOut.controlNumber == Steinberg::Vst::kCtrlProgramChange &&
+                hostEvent.midiCCOut.channel >= 0 && hostEvent.midiCCOut.channel < 16) {
+                const uint32_t id = *programs + static_cast<uint32_t>(hostEvent.midiCCOut.channel);
+                PushOutputValue(slot, OutputParamValue{static_cast<int32_t>(id), hostEvent.sampleOffset,
+                                                       static_cast<float>(hostEvent.midiCCOut.value & 0x7F) / 127.0f});
+            } else {
+                OLOG("midi", CLog::kInfo, "Legacy MIDI controller event ", int(hostEvent.midiCCOut.controlNumber),
+                     " : ignored");
+            }
+            continue;
         default:
             OLOG("midi", CLog::kInfo, "This case is not handled here, steinberg event type is ", hostEvent.type);
             continue;

@@ -63,6 +63,7 @@ struct HostControllerValue {
     float mBasis = 0.0f;    // the target's value the audio side started from
     float mShown = 0.0f;
     float mResult = 0.0f;
+    bool mNumber = false;   // the data entry that completed an RPN or NRPN message: nothing to learn or show
 };
 
 // Every queue of one slot between the message thread and the audio side.

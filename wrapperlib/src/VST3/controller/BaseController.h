@@ -20,6 +20,7 @@
 #include "VST3/editor/EditorProbe.h"
 #include "VST3/editor/StandaloneHostLink.h"
 #include "Params/ParamListenerTable.h"
+#include "VST3/midi/ProgramChangeSides.h"
 #include "VST3/parameters/ReservedParamSubscriber.h"
 #include "Undo/IUndoSystem.h"
 #include "Undo/IUndoSystemGetter.h"
@@ -492,7 +493,9 @@ public:
     // A program-change parameter's value selects a preset of the current
     // playlist song; false when tag is no program-change parameter or the
     // global input channel does not listen to its channel.
-    bool HandleProgramChange(uint32_t tag, int globalInputChannel, float value);
+    // side: whether the host called the edit controller or gave the change to the processor.
+    bool HandleProgramChange(uint32_t tag, int globalInputChannel, float value,
+                             ProgramChangeSides::Side side = ProgramChangeSides::Side::kHost);
     // The target of a complete RPN/NRPN message in the hardware controller's
     // configuration and its value; false when it has none.
     virtual bool HandleRpnNrpn(uint32_t& id, ParamValue& value, const JuceOndrelLib::RpnMessage& message);
@@ -1219,7 +1222,9 @@ private:
     ControllerMidiState& MidiState();
     const ControllerMidiState* MidiStateIfAny() const;
     // setParamNormalized's two paths: a MIDI CC helper, any other parameter.
-    Steinberg::tresult HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper);
+    // feedsNumbers: the RPN controllers go to the controller's own RPN collector (values the host
+    // gives the edit controller alone).
+    Steinberg::tresult HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper, bool feedsNumbers = true);
     // The value a host reads back for a MIDI CC helper (an atomic store: any thread).
     void StoreHelperValue(uint32_t tag, double value);
     Steinberg::tresult HandleAssignedController(uint32_t tag, double value, int controller, int channel);
@@ -1257,6 +1262,7 @@ private:
     // The controller's copy, the shown position and the hardware display follow a controller value
     // the engine already plays: the parameter takes it unless something else moved it meanwhile.
     Steinberg::tresult FollowProcessorController(const HostControllerValue& passed, uint32_t firstHelper);
+    Steinberg::tresult FollowProcessorNumber(const HostControllerValue& passed);
     // Set while a value the engine already plays is stored: it is not sent to the engine again.
     bool mEngineHoldsValue = false;
     // Slot 0's host parameters a MIDI controller moved since the host last heard of them (message
@@ -1278,6 +1284,7 @@ private:
     // value of each block, so the processor's are a part of the host's, not all of them.
     static constexpr std::size_t kHelperCatchUpValues = 512;
     std::map<uint32_t, std::vector<double>> mHostHelperCatchUp;
+    ProgramChangeSides mProgramChangeSides;
     // ---- midimap (private): end
     // ---- state (private): begin
     struct HostStateDeleter {

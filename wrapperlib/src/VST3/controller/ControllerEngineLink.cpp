@@ -75,6 +75,20 @@ std::optional<MidiAssignment> ControllerEngineLink::FindMidiAssignment(uint16_t 
                           info.onlyIfChanged};
 }
 
+std::optional<uint32_t> ControllerEngineLink::FindNumberAssignment(bool nrpn, uint16_t number, uint16_t channel)
+{
+    const int32_t id = mController.FindAudioNumberAssignment(nrpn, number, channel);
+    if (id < 0)
+        return std::nullopt;
+    return static_cast<uint32_t>(id);
+}
+
+std::optional<uint32_t> ControllerEngineLink::GetProgramChangeParamId() const
+{
+    constexpr int kProgramChangeIndex = 3; // "VST_ProgramChange_0" in the reserved host table
+    return FoundId(mController.GetReservedVstParamId(kProgramChangeIndex, 0));
+}
+
 bool ControllerEngineLink::IsMidiLearning() const
 {
     return mController.IsMidiLearnModeOn();

@@ -37,6 +37,8 @@ public:
     // The store's published snapshot and its audio bank of pick-up states.
     std::optional<MidiAssignment> FindMidiAssignment(uint16_t channel, uint16_t controller) override;
     bool IsMidiLearning() const override;
+    std::optional<uint32_t> FindNumberAssignment(bool nrpn, uint16_t number, uint16_t channel) override;
+    std::optional<uint32_t> GetProgramChangeParamId() const override;
     bool ConvertControllerValue(uint16_t controller, uint16_t channel, int32_t mode, float& value,
                                 float current) override;
     bool IsClaimedByParameterSet(uint32_t /*id*/) const override { return false; }

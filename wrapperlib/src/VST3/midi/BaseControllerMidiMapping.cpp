@@ -287,7 +287,8 @@ void BaseController::TakeProcessorHelperValue(const HostControllerValue& passed)
             }
             mHostHelperCatchUp.erase(caughtUp);
         }
-        return HandleHelperValue(tag, value, first);
+        // The processor's RPN collector has seen it: no message is completed here a second time.
+        return HandleHelperValue(tag, value, first, false);
     });
 }
 
@@ -310,6 +311,8 @@ tresult BaseController::FollowProcessorController(const HostControllerValue& pas
     const int controller = static_cast<int>((tag - firstHelper) % kControllersPerChannel);
     ControllerLog().LogArgs("midi", CLog::kInfo, "processor applied midi cc ", controller, " chan ", channel, " val ",
                             ToFloat(passed.mValue));
+    if (passed.mNumber)
+        return FollowProcessorNumber(passed);
     // Learning that began after the audio side took the value still takes this controller.
     LearnMidiController(controller, channel);
     if (IsMidiLearnActive())
@@ -342,7 +345,21 @@ tresult BaseController::FollowProcessorController(const HostControllerValue& pas
     return kResultOk;
 }
 
-tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper)
+tresult BaseController::FollowProcessorNumber(const HostControllerValue& passed)
+{
+    // The data entry that completed an RPN or NRPN message: its parameter follows what the engine plays.
+    if (!passed.mApplied)
+        return kResultOk;
+    const ParamInterface* parameter = GetParamInterface(passed.mTargetId);
+    if (!parameter->GetValue().IsFloat() || parameter->GetValue().GetFloat() != passed.mBasis)
+        return kResultOk;
+    ParamValue moved = ParamValue::FromFloat(passed.mResult);
+    const juce::ScopedValueSetter<bool> held(mEngineHoldsValue, true);
+    SetParamValue(kSourceMidi, passed.mTargetId, moved);
+    return kResultOk;
+}
+
+tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper, bool feedsNumbers)
 {
     // The browser hears of the MIDI activity (a host call never throws for a browser not made yet).
     if (JuceOndrelLib::PresetBrowserController* browser =
@@ -355,7 +372,7 @@ tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t f
     const bool rpnController = MidiRPN::IsRpnController(controller);
     ControllerLog().LogArgs("midi", rpnController ? CLog::kDebug : CLog::kInfo, "setParamNormalized: midi cc ",
                             controller, " chan ", channel, " val ", ToFloat(value));
-    if (rpnController) {
+    if (rpnController && feedsNumbers) {
         const auto message =
             MidiState().mRpn.ProcessCC(controller, static_cast<uint8_t>(std::lround(value * 127.0)), channel);
         if (message) {
@@ -540,7 +557,8 @@ Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
     return std::clamp(static_cast<double>(parameter->GetHostFloat()), 0.0, 1.0);
 }
 
-bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, float value)
+bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, float value,
+                                         ProgramChangeSides::Side side)
 {
     const uint32_t part = ParamIds::GetPart(tag);
     if (tag == ParamIds::kInvalid || part >= static_cast<uint32_t>(kSlotCount))
@@ -560,7 +578,11 @@ bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, f
     if (globalInputChannel != 0 && globalInputChannel != channel + 1)
         return false;
     const int program = static_cast<int>(std::lround(value * 127.0));
-    const auto select = [program](BaseController& controller) -> tresult {
+    const auto select = [program, channel, value, side](BaseController& controller) -> tresult {
+        // A host that gives it both ways (the edit controller and the processor) selects once.
+        if (channel >= 0 && channel < ProgramChangeSides::kChannels &&
+            !controller.mProgramChangeSides.Take(static_cast<int>(channel), value, side))
+            return kResultOk;
         if (controller.mPresetManager == nullptr)
             return kResultOk;
         controller.mPresetManager->AddStatisticsEvent("Preset", "CC Program Change", 1);

@@ -181,11 +181,11 @@ bool BaseController::ApplyParamValue(int32_t sourceTag, uint32_t id, ParamValue&
     if (!ValidateParamValue(value, descriptor))
         return false;
 
-    if (mHostCategory == kHostCategoryProTools && sourceTag == kSourceEngine
-        && (descriptor.mVstFlags & VstFlags::kProgramChange) != 0) {
-        // This host's program changes come back from the engine: they select a
-        // preset, the value itself is not stored.
-        HandleProgramChange(id, GetGlobalInputMidiChannel(), value.IsFloat() ? value.GetFloat() : 0.0f);
+    if (sourceTag == kSourceEngine && (descriptor.mVstFlags & VstFlags::kProgramChange) != 0) {
+        // A program change the host gave the processor (Pro Tools' all go there) comes back from it,
+        // in order: it selects a preset, the value itself is not stored.
+        HandleProgramChange(id, GetGlobalInputMidiChannel(), value.IsFloat() ? value.GetFloat() : 0.0f,
+                            ProgramChangeSides::Side::kProcessor);
         return true;
     }
 
