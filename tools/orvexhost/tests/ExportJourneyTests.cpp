@@ -73,6 +73,18 @@ std::string ContentsOnceChanged(const fs::path& file, const std::string& was)
     return now;
 }
 
+// The presets an exported archive holds, read back by the importer into the journey's own folder.
+std::vector<Ondrel::PresetData> ReadBack(Journey& journey, const fs::path& archive)
+{
+    std::vector<Ondrel::PresetData> records;
+    std::vector<Ondrel::PresetDataId> failed;
+    const fs::path files = journey.Copy().root / "imported-files";
+    fs::create_directories(files);
+    EXPECT_TRUE(Ondrel::PresetArchiveTransfer::Import(archive.string(), records, failed, {}, files.string()));
+    EXPECT_TRUE(failed.empty()) << failed.size() << " presets of the archive failed";
+    return records;
+}
+
 TEST(ExportJourney, ExportPresetWritesTheArchiveWhereTheChooserOpenedAndItReadsBack)
 {
     Journey journey("export");
@@ -109,13 +121,8 @@ TEST(ExportJourney, ExportPresetWritesTheArchiveWhereTheChooserOpenedAndItReadsB
     EXPECT_NE(popup.ChildWithText(told), nullptr) << "no message names the written archive";
     journey.Snapshot("exported");
 
-    std::vector<Ondrel::PresetData> records;
-    std::vector<Ondrel::PresetDataId> failed;
-    const fs::path files = journey.Copy().root / "imported-files";
-    fs::create_directories(files);
-    ASSERT_TRUE(Ondrel::PresetArchiveTransfer::Import(archive.string(), records, failed, {}, files.string()));
+    const std::vector<Ondrel::PresetData> records = ReadBack(journey, archive);
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_TRUE(failed.empty());
     EXPECT_EQ(records.front().id.name, loaded) << "the archive holds another preset";
     const auto value = records.front().parameters.find("WIDTH_OSC1");
     ASSERT_NE(value, records.front().parameters.end());
@@ -180,11 +187,7 @@ TEST(ExportJourney, ANameTypedWithoutTheExtensionAsksBeforeOverwritingTheArchive
               nullptr)
         << "no message names the written archive";
     journey.Snapshot("overwrite-done");
-    std::vector<Ondrel::PresetData> records;
-    std::vector<Ondrel::PresetDataId> failed;
-    const fs::path files = journey.Copy().root / "imported-files";
-    fs::create_directories(files);
-    ASSERT_TRUE(Ondrel::PresetArchiveTransfer::Import(archive.string(), records, failed, {}, files.string()));
+    const std::vector<Ondrel::PresetData> records = ReadBack(journey, archive);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records.front().id.name, loaded);
     EXPECT_TRUE(journey.Quit()) << journey.Log();
