@@ -7,11 +7,37 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 // A namespace of its own: this file may share a unity batch with the other journeys.
 namespace BrowserOffJourneys {
+
+// What a control's label puts on its face: how many pixels are lighter than the face by a clear step,
+// and by how much the lightest one is.
+struct LabelInk {
+    int pixels = 0;
+    int peak = 0;
+};
+
+LabelInk InkOnFace(const juce::Image& shot, Area box)
+{
+    constexpr int kClearStep = 24;
+    const juce::Colour face(FaceColour(shot, box));
+    LabelInk ink;
+    for (int y = box.y + 3; y < box.y + box.h - 3; ++y)
+        for (int x = box.x + 3; x < box.x + box.w - 3; ++x) {
+            if (x < 0 || y < 0 || x >= shot.getWidth() || y >= shot.getHeight())
+                continue;
+            const juce::Colour pixel = shot.getPixelAt(x, y);
+            const int step = std::max({pixel.getRed() - face.getRed(), pixel.getGreen() - face.getGreen(),
+                                       pixel.getBlue() - face.getBlue()});
+            ink.peak = std::max(ink.peak, step);
+            ink.pixels += step >= kClearStep ? 1 : 0;
+        }
+    return ink;
+}
 
 TEST(BrowserOffJourney, WithoutADatabaseTheBrowserIsOffAndSaysWhichFileAndWhy)
 {
@@ -30,7 +56,20 @@ TEST(BrowserOffJourney, WithoutADatabaseTheBrowserIsOffAndSaysWhichFileAndWhy)
         return view.showing && view.text.find(reason) != std::string::npos;
     });
     EXPECT_NE(message.text.find(reason), std::string::npos) << message.text;
-    journey.Snapshot("browser-off");
+    const juce::Image shot = journey.Snapshot("browser-off");
+    ASSERT_TRUE(shot.isValid());
+
+    // The greyed controls keep their labels readable, dimmer than the page's CLOSE, which stays usable.
+    const LabelInk usable = InkOnFace(shot, journey.Component("Preset Browser Close").bounds);
+    ASSERT_GE(usable.pixels, 20);
+    for (const char* name : {"Types Filter Button", "All Sounds Button", "Playlists View Button",
+                             "PRL Header Sort Button 1", "PRL Header Sort Button 2"}) {
+        const ComponentView control = journey.Component(name);
+        EXPECT_FALSE(control.enabled) << name;
+        const LabelInk ink = InkOnFace(shot, control.bounds);
+        EXPECT_GE(ink.pixels, 20) << name << ": its label is not drawn";
+        EXPECT_LT(ink.peak, usable.peak) << name << ": its label is not greyed";
+    }
 
     // Typing into the search field, a click on the list and on a filter do nothing.
     const ComponentView search = journey.Component("searchbar");
