@@ -406,6 +406,25 @@ TEST(PageEscapeJourney, EachEscapeClosesTheLastOpenedOfThePagesOpenTogether)
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
+// (3) The MIDI page's save popup closes alone on Escape while it shows, also on an Escape given as soon
+// as it shows, before the popup has put the keys in its name box.
+TEST(PageEscapeJourney, EscapeAtOnceClosesTheMidiSavePopupAlone)
+{
+    Journey journey("escape-save-popup");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("MIDI Page Toggle");
+    ASSERT_TRUE(WaitShown(journey, "MIDI Page Panel"));
+    journey.Click("Toolbar_MidiConfig_MidiMenu");
+    journey.ChooseFromMenu("Save Current Config As... ");
+    ASSERT_TRUE(WaitShown(journey, "MidiSavePopup")) << "the popup did not open";
+    journey.Input("key Escape");
+    EXPECT_TRUE(WaitHidden(journey, "MidiSavePopup")) << "the popup stays open";
+    EXPECT_TRUE(journey.Component("MIDI Page Panel").showing) << "the MIDI page closed too";
+    ExpectFocusOnWhatShows(journey, "Escape on the save popup");
+    journey.Snapshot("save-popup-closed");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
 // (3) A browser page closed with a filter panel open opens again as it opens first: no panel, its button
 // off, the page's right half drawn as at its first opening; whether it was closed by its close button,
 // by Escape or by a page that takes its place.
