@@ -287,6 +287,7 @@ void PresetManager::WaitForFade(int part)
         return;
     int32_t idle = 0;
     fade->compare_exchange_strong(idle, 1);
+    mController->WakeRestingAudio();
     const auto start = std::chrono::steady_clock::now();
     while (true) {
         const int32_t word = fade->load();

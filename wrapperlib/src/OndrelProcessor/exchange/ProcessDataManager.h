@@ -53,6 +53,8 @@ class ProcessDataManager : public Ondrel::JuceOndrelLib::MessageLoopTimer, publi
     friend class PlugInsMixer; // audio set-up of a lane and its load report
 
 public:
+    // Non-zero while any slot has queued input (read by the audio thread's resting check).
+    const std::atomic<uint32_t>& InputPendingWord() const { return mInputPending; }
     static constexpr uint32_t kSlotCount = 4;
     static constexpr uint32_t kValueSlotCount = 3;
     static constexpr uint32_t kNoteCount = 128;

@@ -154,6 +154,7 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& host, MixState& mix)
     }
     bool result = false;
     mOutputZero = 0;
+    mLastStill = 0;
     try {
         result = ProcessQuietBlock(host, mix, frames) || ProcessBlock(host, mix, frames);
     } catch (...) {

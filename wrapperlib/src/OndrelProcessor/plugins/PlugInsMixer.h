@@ -14,6 +14,7 @@
 
 namespace Steinberg::Vst {
 struct ProcessData;
+struct ProcessContext;
 class IParameterChanges;
 } // namespace Steinberg::Vst
 
@@ -65,6 +66,13 @@ public:
     // The last Process call left +0 in every frame of every channel of the host's first output
     // bus, as its one processor reported (false when not known).
     bool IsLastOutputZero() const { return mOutputZero != 0; }
+    // The last Process call's engine took the block as a still run (PlugInHandler::ProcessStill).
+    bool WasLastBlockStill() const { return mLastStill != 0; }
+    // Blocks the host gave while the instance rested, before the block about to run: each passed to
+    // lane 0's engine as the still run the last block was, with no output (the host's buffers were
+    // answered with zeros already). Stops at the first the engine does not take; the number passed.
+    uint32_t PassRestedBlocks(uint32_t blocks, uint32_t frames, int32_t processMode, int32_t channels,
+                              const Steinberg::Vst::ProcessContext* context, const MixState& mix);
     // Asks for the lines a block reads of the mixer, its lanes and their handlers (no effect on results).
     void Prefetch() const;
     // The lines a block reads of the mixer's performance channel (the columns of every block).
@@ -120,6 +128,8 @@ private:
     // One engine in lane 0 plays alone, with no fade, transition step or parameter trigger pending.
     bool IsQuietMix(const MixState& mix, uint32_t slotCount) const;
     static bool HasHostInput(Steinberg::Vst::ProcessData& host);
+    // An input bus brings audio (a bus held back as silent has no channel arrays).
+    static bool HasInputAudio(const Steinberg::Vst::ProcessData& host);
     // What lane 0's engine left for the host or the message side after its run, or feedback to write.
     static bool HasLaneOutput(const OndrelProcessData& data);
     void ResetMidiControllerTable(const Steinberg::Vst::ProcessData& host);
@@ -181,6 +191,7 @@ private:
     uint8_t mRefreshDue[MixState::kPartCount] = {};
     uint8_t mProcessing = 0;
     uint8_t mOutputZero = 0;
+    uint8_t mLastStill = 0;
     Clock::time_point mCallbackStart{};
     // Lane 0's handler after a block that the next may follow on the short path; null otherwise.
     PlugInHandler* mQuietHandler = nullptr;

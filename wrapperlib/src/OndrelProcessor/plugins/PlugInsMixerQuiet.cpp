@@ -35,6 +35,15 @@ bool PlugInsMixer::HasHostInput(Steinberg::Vst::ProcessData& host)
            (host.inputEvents != nullptr && host.inputEvents->getEventCount() > 0);
 }
 
+bool PlugInsMixer::HasInputAudio(const Steinberg::Vst::ProcessData& host)
+{
+    // A bus passed on with no channel arrays is one the host flagged silent (or one switched off).
+    for (Steinberg::int32 bus = 0; host.inputs != nullptr && bus < host.numInputs; ++bus)
+        if (host.inputs[bus].numChannels > 0 && host.inputs[bus].channelBuffers32 != nullptr)
+            return true;
+    return false;
+}
+
 bool PlugInsMixer::HasLaneOutput(const OndrelProcessData& data)
 {
     return data.mOutputParameterChanges.mCount != 0 || data.mOutputDataParameters.mCount != 0 ||
@@ -67,6 +76,7 @@ bool PlugInsMixer::ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState
     if (RunStillLane(host, frames, *handler)) {
         // A still run leaves nothing to take down.
         ++mStillBlocks;
+        mLastStill = 1;
         mDataManager.WakeMidiOutputIfPending();
     } else {
         handler->Prefetch();
@@ -93,13 +103,51 @@ bool PlugInsMixer::ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState
     return true;
 }
 
+uint32_t PlugInsMixer::PassRestedBlocks(uint32_t blocks, uint32_t frames, int32_t processMode, int32_t channels,
+                                        const Steinberg::Vst::ProcessContext* context, const MixState& mix)
+{
+    if (blocks == 0)
+        return 0;
+    // The time since the last block's start holds blocks that did not run here.
+    mCallbackStart = Clock::time_point{};
+    PlugInHandler* handler = mLanes[0].mHandler;
+    if (handler == nullptr || handler != mQuietHandler || !IsQuietMix(mix, mManager.GetActiveSlotCount()) ||
+        !mDataManager.IsSetUp() || !mManager.TryLockActiveSlotFromAudio(0))
+        return 0;
+    uint32_t passed = 0;
+    if (mManager.GetSlotHandler(0) == handler && handler->IsInitialised()) {
+        // The blocks as the host gave them, less their buffers: the engine's still run writes none.
+        float* noChannels[2] = {nullptr, nullptr};
+        Steinberg::Vst::AudioBusBuffers output{};
+        output.numChannels = channels;
+        output.channelBuffers32 = noChannels;
+        Steinberg::Vst::ProcessData host{};
+        host.processMode = processMode;
+        host.symbolicSampleSize = Steinberg::Vst::kSample32;
+        host.numSamples = static_cast<Steinberg::int32>(frames);
+        host.numOutputs = 1;
+        host.outputs = &output;
+        host.processContext = const_cast<Steinberg::Vst::ProcessContext*>(context);
+        ProcessDataWithBuffers& data = *mLanes[0].mProcessData;
+        float** const outputs = data.mOutputs;
+        while (passed < blocks && RunStillLane(host, frames, *handler))
+            ++passed;
+        data.mOutputs = outputs;
+        CountRefresh(host, mix, passed * frames);
+        mQuietBlocks += passed;
+        mStillBlocks += passed;
+    }
+    mManager.ReleaseActiveSlotFromAudio(0);
+    return passed;
+}
+
 bool PlugInsMixer::RunStillLane(const Steinberg::Vst::ProcessData& host, uint32_t frames, PlugInHandler& handler)
 {
     // The lane record as the last quiet block set it up for this host: no input, no feedback, its
     // lists empty. Only the length, the host's outputs and the transport change from block to block.
     MixerLane& lane = mLanes[0];
     ProcessDataWithBuffers& data = *lane.mProcessData;
-    if (host.numInputs > 0 || host.numOutputs < 1 || host.outputs == nullptr ||
+    if (HasInputAudio(host) || host.numOutputs < 1 || host.outputs == nullptr ||
         host.outputs[0].channelBuffers32 == nullptr || host.outputs[0].numChannels < 1 ||
         host.outputs[0].numChannels > 2 || data.mInputCount != 0 || data.mAuxCount != 0 || data.mFeedbackCount != 0 ||
         data.mMidiEvents.mCount != 0 || data.mParameterChanges.mCount != 0 || data.mDataParameterChanges.mCount != 0)

@@ -339,6 +339,8 @@ public:
     bool IsProcessorRunning();
     // A part's fade word shared with the audio thread; null without a processor host.
     std::atomic<int32_t>* GetFadeWord(uint32_t part);
+    // After a request in a fade word: a resting instance runs its whole path at the next block.
+    void WakeRestingAudio();
     // Some part is in an engine transition.
     bool IsPartTransitionActive() const;
     // A part of a slot table set up for an instrument; the engine change is then pending.
@@ -1139,6 +1141,8 @@ private:
     const std::shared_ptr<HostComponentHandler> mHostHandler = std::make_shared<HostComponentHandler>();
     // True when the block's first output bus is known to hold +0 throughout.
     bool RenderBlock(Steinberg::Vst::ProcessData& data);
+    // After a block that ran: whether the next may be answered at rest (RestingHostBlocks).
+    void ArmRest(const Steinberg::Vst::ProcessData& data, bool silent);
     // Asks for the lines a block reads (no effect on results).
     void PrefetchBlock() const;
     void RunTransitionStep();

@@ -257,6 +257,7 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
         }
         if (!mAudio)
             return result;
+        mAudio->Rest().Hold();
         std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
         float rate = static_cast<float>(setup.sampleRate);
         if (mAudio->UpdateSampleRateSupport(rate)) {
@@ -315,6 +316,7 @@ tresult PLUGIN_API BaseController::setActive(TBool state)
     if (mAudio)
         hostLock = std::unique_lock<std::recursive_mutex>(mAudio->HostLock());
     if (mAudio) {
+        mAudio->Rest().Hold();
         mAudio->SetHostActive(state != 0);
         mAudio->GatherBlockLines();
     }
@@ -348,6 +350,8 @@ tresult PLUGIN_API BaseController::setProcessing(TBool state)
     std::unique_lock<std::recursive_mutex> hostLock;
     if (mAudio)
         hostLock = std::unique_lock<std::recursive_mutex>(mAudio->HostLock());
+    if (mAudio)
+        mAudio->Rest().Hold();
     if (mAudio && mAudio->Mixer() != nullptr && (state == 0 || mAudio->IsHostActive())) {
         mAudio->Mixer()->SetProcessing(state != 0);
         mAudio->GatherBlockLines();
@@ -385,6 +389,11 @@ bool BaseController::RenderBlock(Vst::ProcessData& data)
 
 tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
 {
+    // A block at rest: answered with zeros, its frames passed down with the next block that runs.
+    if (mAudio && mAudio->Rest().Take(data)) {
+        mAudio->MarkAudioRunning();
+        return kResultOk;
+    }
     if (!mAudio) {
         // Not initialised: silence.
         ControllerAudioPath::SilenceOutputs(data);
@@ -395,6 +404,7 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
     tresult result = kResultOk;
     bool silent = false; // the first output bus known to hold +0: not clipped, flagged for the host
     try {
+        mAudio->PassRestedBlocks();
         mAudio->HideSilentInputs(data);
         mAudio->ProtectInputs(data);
         if (data.numSamples > 0 && data.numOutputs > 0) {
@@ -430,7 +440,20 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
         ControllerAudioPath::FlagFirstBusSilence(data, silent);
     OutputSoftClipper::ClipOutputs(data, silent ? 1 : 0);
     mAudio->RestoreInputs(data);
+    ArmRest(data, silent && result == kResultOk);
     return result;
+}
+
+void BaseController::ArmRest(const Vst::ProcessData& data, bool silent)
+{
+    // Only after a block the engine took as a still run, on the mixer's one pass.
+    const PlugInsMixer* mixer = mAudio->Mixer();
+    const ProcessDataManager* exchange = mAudio->DataManager();
+    if (silent && mixer != nullptr && exchange != nullptr && mIsInitialised && mAudio->IsSampleRateSupported() &&
+        data.numSamples <= static_cast<int32>(PlugInsMixer::kMaxFrames) && mixer->WasLastBlockStill())
+        mAudio->Rest().Arm(data, &exchange->InputPendingWord());
+    else
+        mAudio->Rest().Disarm();
 }
 
 void BaseController::ApplyNoteActivity()

@@ -319,6 +319,17 @@ void ControllerAudioPath::ReleaseIncoming(uint32_t slot)
     mManager->AddToCacheOrDestroy(released);
 }
 
+void ControllerAudioPath::PassRestedBlocks()
+{
+    const auto owed = static_cast<uint32_t>(mRest.OwedBlocks());
+    if (owed == 0)
+        return;
+    mRest.ClearOwed();
+    if (mMixer != nullptr)
+        mMixer->PassRestedBlocks(owed, static_cast<uint32_t>(mRest.OwedFrames()), mRest.OwedProcessMode(),
+                                 mRest.OwedChannels(), mRest.OwedContext(), mMix);
+}
+
 void ControllerAudioPath::WakeExchangeIfPending()
 {
     if (mDataManager == nullptr)

@@ -5,6 +5,7 @@
 #include "OndrelProcessor/plugins/MixState.h"
 #include "OndrelProcessor/exchange/RecorderStatisticsSink.h"
 #include "VST3/host/HostBlockSplitter.h"
+#include "VST3/host/RestingHostBlocks.h"
 
 #include <array>
 #include <atomic>
@@ -91,6 +92,11 @@ public:
     // Puts the host's input channel arrays back (those ProtectInputs and HideSilentInputs replaced).
     void RestoreInputs(Steinberg::Vst::ProcessData& data);
 
+    // The blocks a resting instance answers without its audio path (audio thread; Hold from any).
+    RestingHostBlocks& Rest() { return mRest; }
+    // Passes the blocks answered at rest down to the engine, before the block about to run.
+    void PassRestedBlocks();
+
     // Cuts host blocks longer than the mixer takes (audio thread; sized on the message thread).
     HostBlockSplitter& Splitter() { return mSplitter; }
 
@@ -146,7 +152,9 @@ private:
     void SwapOut(uint32_t slot);
     void BringIn(uint32_t slot);
 
-    // First: the block reads it before anything else of this object.
+    // First: a block at rest reads this alone of the whole instance.
+    RestingHostBlocks mRest;
+    // Then what a running block reads before anything else of this object.
     BlockLineList mBlockLines;
     std::recursive_mutex mHostLock;
     bool mHostActive = false; // guarded by the host lock

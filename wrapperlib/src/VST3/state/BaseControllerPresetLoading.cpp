@@ -57,6 +57,12 @@ std::atomic<int32_t>* BaseController::GetFadeWord(uint32_t part)
     return &mAudio->Words(part).mFadeWord;
 }
 
+void BaseController::WakeRestingAudio()
+{
+    if (mAudio)
+        mAudio->Rest().Hold();
+}
+
 bool BaseController::IsPartTransitionActive() const
 {
     if (!mAudio)

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace Steinberg::Vst {
+struct ProcessData;
+}
+
+namespace Ondrel::WrapperLib {
+
+// Host blocks that pass an instance at rest without its audio path. After a block the engine took as a
+// still run with nothing left to hand on, the next blocks the host gives nothing in (no event, no value,
+// every input flagged silent, the same length, tempo and play state, no queued input from the message
+// side) are answered here: zeros flagged silent, the block owed. The next block that runs passes the owed
+// blocks down first (PlugInsMixer::PassRestedBlocks), so the engine moves on by exactly the blocks the
+// host gave. Audio thread, except Hold.
+class alignas(64) RestingHostBlocks {
+public:
+    // The most frames owed at once (about 93 ms at 44.1 kHz): the longest a change the message side
+    // makes without a queued input (a swap, a fade, a loaded slot) waits for the audio path.
+    static constexpr int32_t kMostOwedFrames = 8192;
+
+    // True when the block was answered here (its outputs +0, flagged silent).
+    bool Take(Steinberg::Vst::ProcessData& data);
+    // After a block that ran: the next ones like it may pass here. `pendingInput` is the word that is
+    // non-zero while the message side has queued input for the engine.
+    void Arm(const Steinberg::Vst::ProcessData& data, const std::atomic<uint32_t>* pendingInput);
+    // After a block that ran otherwise.
+    void Disarm() { mArmed = false; }
+    // Any thread (the host's set-up and activation calls): the next block runs the whole audio path.
+    void Hold() { mHolds.fetch_add(1, std::memory_order_release); }
+
+    int32_t OwedBlocks() const { return mOwedBlocks; }
+    int32_t OwedFrames() const { return mFrames; }
+    // The transport of the last block owed, or null where the host passed none.
+    const Steinberg::Vst::ProcessContext* OwedContext() const { return mHasContext ? &mContext : nullptr; }
+    int32_t OwedProcessMode() const { return mProcessMode; }
+    int32_t OwedChannels() const { return mChannels; }
+    // The owed blocks were passed down (or can no longer be).
+    void ClearOwed() { mOwedBlocks = 0; }
+
+private:
+    bool Matches(const Steinberg::Vst::ProcessData& data) const;
+    static bool InputsSilent(const Steinberg::Vst::ProcessData& data);
+
+    // What a block must be like to pass, and what was owed: one line.
+    const std::atomic<uint32_t>* mPendingInput = nullptr;
+    int32_t mFrames = 0;
+    int32_t mOwedBlocks = 0;
+    int32_t mProcessMode = 0;
+    int32_t mChannels = 0;
+    int32_t mInputBuses = 0;
+    uint32_t mTransportState = 0; // the context's playing and tempo-valid flags
+    double mTempo = 0.0;
+    double mSampleRate = 0.0;
+    uint32_t mHoldsSeen = 0;
+    bool mArmed = false;
+    bool mHasContext = false;
+    std::atomic<uint32_t> mHolds{0};
+    // The last owed block's transport: what the rebufferizer carries on from it.
+    alignas(64) Steinberg::Vst::ProcessContext mContext{};
+};
+
+} // namespace Ondrel::WrapperLib
