@@ -1,0 +1,138 @@
+// Which host blocks a resting instance answers without its audio path: only ones that bring nothing
+// and change nothing the last block that ran found, up to the most frames it may owe.
+#include "VST3/host/RestingHostBlocks.h"
+
+#include "../../HostProcessDataFakes.h"
+
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace RestingHostBlocksTesting {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using Ondrel::WrapperLib::RestingHostBlocks;
+
+constexpr int32 kFrames = 256;
+
+// A silent track's block: stereo out, a side-chain bus flagged silent, a playing transport.
+struct TrackBlock : FakeHostBlock {
+    TrackBlock() : FakeHostBlock(kFrames)
+    {
+        inputBus.numChannels = 2;
+        inputBus.channelBuffers32 = inputChannels;
+        inputBus.silenceFlags = 3;
+        data.numInputs = 1;
+        data.inputs = &inputBus;
+        context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid;
+        context.sampleRate = 44100.0;
+        context.tempo = 120.0;
+        data.processContext = &context;
+        data.processMode = kRealtime;
+        data.symbolicSampleSize = kSample32;
+        std::fill(left.begin(), left.end(), 0.5f);
+        std::fill(right.begin(), right.end(), -0.5f);
+    }
+    std::vector<float> inputLeft = std::vector<float>(kFrames, 0.0f);
+    std::vector<float> inputRight = std::vector<float>(kFrames, 0.0f);
+    float* inputChannels[2] = {inputLeft.data(), inputRight.data()};
+    AudioBusBuffers inputBus{};
+    ProcessContext context{};
+};
+
+struct Case {
+    const char* name;
+    std::function<void(TrackBlock&)> change;
+};
+
+class RestingHostBlocksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TrackBlock armed;
+        mRest->Arm(armed.data, &mPending);
+    }
+    std::unique_ptr<RestingHostBlocks> mRest = std::make_unique<RestingHostBlocks>();
+    std::atomic<uint32_t> mPending{0};
+};
+
+TEST_F(RestingHostBlocksTest, ABlockLikeTheLastIsAnsweredWithFlaggedZerosAndOwed)
+{
+    for (int block = 1; block <= 3; ++block) {
+        TrackBlock next;
+        next.context.projectTimeSamples = block * kFrames;
+        ASSERT_TRUE(mRest->Take(next.data)) << block;
+        for (const std::vector<float>* channel : {&next.left, &next.right})
+            for (const float sample : *channel)
+                ASSERT_TRUE(sample == 0.0f && !std::signbit(sample)) << "not +0";
+        EXPECT_EQ(next.outputBus.silenceFlags, 3u);
+        EXPECT_EQ(mRest->OwedBlocks(), block);
+        ASSERT_NE(mRest->OwedContext(), nullptr);
+        // The transport carried on from is the last owed block's.
+        EXPECT_EQ(mRest->OwedContext()->projectTimeSamples, block * kFrames);
+    }
+    EXPECT_EQ(mRest->OwedFrames(), kFrames);
+}
+
+TEST_F(RestingHostBlocksTest, OwesNoMoreThanItsMostFramesAndStopsUntilArmedAgain)
+{
+    int taken = 0;
+    for (TrackBlock next; mRest->Take(next.data);)
+        ++taken;
+    EXPECT_EQ(taken, RestingHostBlocks::kMostOwedFrames / kFrames);
+    TrackBlock next;
+    EXPECT_FALSE(mRest->Take(next.data)) << "passed again without the whole path";
+}
+
+TEST_F(RestingHostBlocksTest, AHoldOrQueuedInputSendsTheNextBlockDownTheWholePath)
+{
+    TrackBlock next;
+    mRest->Hold();
+    EXPECT_FALSE(mRest->Take(next.data));
+    TrackBlock armed;
+    mRest->Arm(armed.data, &mPending);
+    EXPECT_TRUE(mRest->Take(next.data));
+    mPending.store(1);
+    EXPECT_FALSE(mRest->Take(next.data));
+}
+
+class RestingHostBlocksCase : public RestingHostBlocksTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(RestingHostBlocksCase, ABlockThatBringsOrChangesSomethingRuns)
+{
+    TrackBlock next;
+    GetParam().change(next);
+    const std::vector<float> left = next.left;
+    EXPECT_FALSE(mRest->Take(next.data));
+    EXPECT_EQ(next.left, left) << "a block that runs is left to the audio path";
+    EXPECT_EQ(mRest->OwedBlocks(), 0);
+    // Disarmed: even a block like the armed one now runs.
+    TrackBlock same;
+    EXPECT_FALSE(mRest->Take(same.data));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, RestingHostBlocksCase,
+    ::testing::Values(
+        Case{"NoteOn", [](TrackBlock& b) { b.events.AddNoteOn(0, 60, 0.8f, 3); }},
+        Case{"ParameterChange", [](TrackBlock& b) { b.changes.mQueues.emplace_back(7, std::vector<std::pair<int32, double>>{{0, 0.5}}); }},
+        Case{"SideChainSounds", [](TrackBlock& b) { b.inputBus.silenceFlags = 1; }},
+        Case{"AnotherLength", [](TrackBlock& b) { b.data.numSamples = kFrames / 2; }},
+        Case{"AnotherTempo", [](TrackBlock& b) { b.context.tempo = 121.0; }},
+        Case{"TransportStopped", [](TrackBlock& b) { b.context.state = ProcessContext::kTempoValid; }},
+        Case{"NoTransport", [](TrackBlock& b) { b.data.processContext = nullptr; }},
+        Case{"Offline", [](TrackBlock& b) { b.data.processMode = kOffline; }},
+        Case{"MonoOutput", [](TrackBlock& b) { b.outputBus.numChannels = 1; }},
+        Case{"NoChannelBuffer", [](TrackBlock& b) { b.channels[1] = nullptr; }},
+        Case{"NoInputBus", [](TrackBlock& b) { b.data.numInputs = 0; }}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+} // namespace RestingHostBlocksTesting
