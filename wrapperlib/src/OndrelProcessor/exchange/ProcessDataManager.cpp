@@ -19,8 +19,10 @@ constexpr size_t kMappingBuckets = 128;
 constexpr uint32_t kReservedMidiChannel = 5;
 } // namespace
 
-ProcessDataManager::ProcessDataManager()
-    : mGuiLibrary(std::make_unique<juce::ScopedJuceInitialiser_GUI>()), mQueues(MakeZeroedObjects<SlotQueues>(kSlotCount))
+ProcessDataManager::ProcessDataManager(std::atomic<uint32_t>* inputPending)
+    : mInputPending(inputPending != nullptr ? *inputPending : mOwnInputPending),
+      mGuiLibrary(std::make_unique<juce::ScopedJuceInitialiser_GUI>()),
+      mQueues(MakeZeroedObjects<SlotQueues>(kSlotCount))
 {
     for (uint32_t slot = 0; slot < kSlotCount; ++slot)
         mQueues[slot].Attach(mInputPending, mOutputPending, slot);

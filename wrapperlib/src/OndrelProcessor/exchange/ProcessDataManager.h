@@ -53,13 +53,13 @@ class ProcessDataManager : public Ondrel::JuceOndrelLib::MessageLoopTimer, publi
     friend class PlugInsMixer; // audio set-up of a lane and its load report
 
 public:
-    // Non-zero while any slot has queued input (read by the audio thread's resting check).
-    const std::atomic<uint32_t>& InputPendingWord() const { return mInputPending; }
     static constexpr uint32_t kSlotCount = 4;
     static constexpr uint32_t kValueSlotCount = 3;
     static constexpr uint32_t kNoteCount = 128;
 
-    ProcessDataManager();
+    // The queues mark their input in `inputPending` where given (a word the audio thread reads
+    // with other things it reads first), else in one of the manager's own.
+    explicit ProcessDataManager(std::atomic<uint32_t>* inputPending = nullptr);
     ~ProcessDataManager() override;
     ProcessDataManager(const ProcessDataManager&) = delete;
     ProcessDataManager& operator=(const ProcessDataManager&) = delete;
@@ -286,7 +286,8 @@ private:
 
     // One bit per ring (SlotQueues::Attach), raised after each push: a block with nothing
     // queued reads these two words, not the rings' indices.
-    alignas(64) std::atomic<uint32_t> mInputPending{0};
+    alignas(64) std::atomic<uint32_t> mOwnInputPending{0};
+    std::atomic<uint32_t>& mInputPending;
     std::atomic<uint32_t> mOutputPending{0};
     std::atomic<uint8_t> mSetUp{0};
     // A tick checks the closed mark after raising its own; the stopper sets the

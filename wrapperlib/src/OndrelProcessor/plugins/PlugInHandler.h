@@ -77,6 +77,9 @@ public:
     // on without its per-block passes (Rebufferizer::AdvanceStill). False, with nothing done, where
     // the block does not fit or the engine refused it: then Process as usual.
     bool ProcessStill(OndrelProcessData& data);
+    // The last ProcessStill was answered kRunStill: only voice 0's resting parts moved (or were put
+    // off), nothing a host or the message side sees.
+    bool LastStillAlone() const { return mLastStillAlone; }
     virtual bool ProcessPreProcessor(OndrelProcessData& data);
     virtual bool SetUpProcessing(float* sampleRate);
     virtual bool SetFixedHostBlockSize(std::optional<uint32_t> hostBlockSize);
@@ -178,6 +181,7 @@ private:
     bool mInitialised = false;
     bool mOutputZero = false;
     bool mTakesStillRuns = false; // the engine answered a still-only run with kRunStill
+    bool mLastStillAlone = false; // the last ProcessStill's run moved voice 0's resting parts alone
     Processor::Info_V6 mInfo;
     Rebufferizer mRebufferizer;
     std::vector<std::unique_ptr<float[]>> mFeedbackBuffers;

@@ -103,6 +103,7 @@ bool PlugInHandler::Process(OndrelProcessData& data)
 
 bool PlugInHandler::ProcessStill(OndrelProcessData& data)
 {
+    mLastStillAlone = false;
     if (!mTakesStillRuns || !CanCallProcessor() || mInfo.mInterfaceVersion < 8 || mZeroAwareRun == nullptr ||
         data.mDataParameterChanges.mCount != 0 ||
         (mRebufferizer.HasFixedHostBlockSize() && data.mFrameCount != mRebufferizer.GetExpectedHostBlockSize()) ||
@@ -243,7 +244,10 @@ bool PlugInHandler::RunZeroAware(void* context, OndrelProcessData& block, uint32
 bool PlugInHandler::RunStill(void* context, OndrelProcessData& block, uint32_t blocks)
 {
     const ScopedFlushDenormals flushDenormals;
-    return static_cast<PlugInHandler*>(context)->CallZeroAwareRun(block, blocks, Processor::kRunStillOnly) != 0;
+    auto& self = *static_cast<PlugInHandler*>(context);
+    const uint32_t result = self.CallZeroAwareRun(block, blocks, Processor::kRunStillOnly);
+    self.mLastStillAlone = (result & Processor::kRunStill) != 0;
+    return result != 0;
 }
 
 uint32_t PlugInHandler::CallZeroAwareRun(OndrelProcessData& block, uint32_t blocks, uint32_t flags)

@@ -66,7 +66,8 @@ public:
     // The last Process call left +0 in every frame of every channel of the host's first output
     // bus, as its one processor reported (false when not known).
     bool IsLastOutputZero() const { return mOutputZero != 0; }
-    // The last Process call's engine took the block as a still run (PlugInHandler::ProcessStill).
+    // The last Process call's engine took the block as a still run that moved voice 0's resting parts
+    // alone (PlugInHandler::LastStillAlone).
     bool WasLastBlockStill() const { return mLastStill != 0; }
     // Blocks the host gave while the instance rested, before the block about to run: each passed to
     // lane 0's engine as the still run the last block was, with no output (the host's buffers were

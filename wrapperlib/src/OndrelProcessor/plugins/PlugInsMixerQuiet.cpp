@@ -76,7 +76,7 @@ bool PlugInsMixer::ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState
     if (RunStillLane(host, frames, *handler)) {
         // A still run leaves nothing to take down.
         ++mStillBlocks;
-        mLastStill = 1;
+        mLastStill = handler->LastStillAlone() ? 1 : 0;
         mDataManager.WakeMidiOutputIfPending();
     } else {
         handler->Prefetch();

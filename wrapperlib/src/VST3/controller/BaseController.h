@@ -12,6 +12,7 @@
 #include "VST3/parameters/HostGestureTable.h"
 #include "IBaseController.h"
 #include "VST3/host/NksPages.h"
+#include "VST3/host/RestingHostBlocks.h"
 #include "VST3/parameters/ReservedParamIds.h"
 #include "VST3/SdkAdditions/SingleComponentEffect.h"
 #include "VST3/state/SlotData.h"
@@ -997,6 +998,10 @@ public:
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
     REFCOUNT_METHODS(SingleComponentEffect)
 
+private:
+    // The first member: a block at rest reads this line alone of the instance (RestingHostBlocks).
+    RestingHostBlocks mRest;
+
 protected:
     // The editor view while the host shows one (not owned).
     Steinberg::IPlugView* mPlugView = nullptr;
@@ -1143,6 +1148,8 @@ private:
     bool RenderBlock(Steinberg::Vst::ProcessData& data);
     // After a block that ran: whether the next may be answered at rest (RestingHostBlocks).
     void ArmRest(const Steinberg::Vst::ProcessData& data, bool silent);
+    // Passes the blocks answered at rest down to the engine, before the block about to run.
+    void PassRestedBlocks();
     // Asks for the lines a block reads (no effect on results).
     void PrefetchBlock() const;
     void RunTransitionStep();

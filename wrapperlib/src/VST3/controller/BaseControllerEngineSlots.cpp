@@ -118,7 +118,7 @@ void BaseController::RequestEngineSwap(const std::array<uint32_t, kSlotCount>& i
     if (!requested)
         return;
     // A resting instance runs its whole path again at the next block, which takes the requests.
-    mAudio->Rest().Hold();
+    mRest.Hold();
     WakeExchange();
     const auto start = std::chrono::system_clock::now();
     const auto anyPosted = [this] {

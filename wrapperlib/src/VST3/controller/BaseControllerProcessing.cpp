@@ -86,7 +86,7 @@ bool BaseController::InitProcessing()
         addEventInput(USTRING("Midi In"), 16);
     // 2-4: a fresh processor host.
     if (!mAudio)
-        mAudio.reset(new ControllerAudioPath());
+        mAudio.reset(new ControllerAudioPath(mRest.InputPendingWord()));
     mAudio->StopProcessorHostTimer(); // a left-over host's tick must not wait for our lock
     std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
     mAudio->CreateProcessorHost();
@@ -257,7 +257,7 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
         }
         if (!mAudio)
             return result;
-        mAudio->Rest().Hold();
+        mRest.Hold();
         std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
         float rate = static_cast<float>(setup.sampleRate);
         if (mAudio->UpdateSampleRateSupport(rate)) {
@@ -315,8 +315,8 @@ tresult PLUGIN_API BaseController::setActive(TBool state)
     std::unique_lock<std::recursive_mutex> hostLock;
     if (mAudio)
         hostLock = std::unique_lock<std::recursive_mutex>(mAudio->HostLock());
+    mRest.Hold();
     if (mAudio) {
-        mAudio->Rest().Hold();
         mAudio->SetHostActive(state != 0);
         mAudio->GatherBlockLines();
     }
@@ -350,8 +350,7 @@ tresult PLUGIN_API BaseController::setProcessing(TBool state)
     std::unique_lock<std::recursive_mutex> hostLock;
     if (mAudio)
         hostLock = std::unique_lock<std::recursive_mutex>(mAudio->HostLock());
-    if (mAudio)
-        mAudio->Rest().Hold();
+    mRest.Hold();
     if (mAudio && mAudio->Mixer() != nullptr && (state == 0 || mAudio->IsHostActive())) {
         mAudio->Mixer()->SetProcessing(state != 0);
         mAudio->GatherBlockLines();
@@ -362,7 +361,9 @@ tresult PLUGIN_API BaseController::setProcessing(TBool state)
 
 bool BaseController::IsAudioRunning()
 {
-    return mAudio && mAudio->TakeAudioRunning();
+    // Both taken: blocks that ran mark the audio path, blocks at rest their own line.
+    const bool rested = mRest.TakeRan();
+    return mAudio && (mAudio->TakeAudioRunning() || rested);
 }
 
 bool BaseController::ProcessEngine(Vst::ProcessData& data)
@@ -390,10 +391,8 @@ bool BaseController::RenderBlock(Vst::ProcessData& data)
 tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
 {
     // A block at rest: answered with zeros, its frames passed down with the next block that runs.
-    if (mAudio && mAudio->Rest().Take(data)) {
-        mAudio->MarkAudioRunning();
+    if (mRest.Take(data))
         return kResultOk;
-    }
     if (!mAudio) {
         // Not initialised: silence.
         ControllerAudioPath::SilenceOutputs(data);
@@ -404,7 +403,7 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
     tresult result = kResultOk;
     bool silent = false; // the first output bus known to hold +0: not clipped, flagged for the host
     try {
-        mAudio->PassRestedBlocks();
+        PassRestedBlocks();
         mAudio->HideSilentInputs(data);
         mAudio->ProtectInputs(data);
         if (data.numSamples > 0 && data.numOutputs > 0) {
@@ -448,12 +447,22 @@ void BaseController::ArmRest(const Vst::ProcessData& data, bool silent)
 {
     // Only after a block the engine took as a still run, on the mixer's one pass.
     const PlugInsMixer* mixer = mAudio->Mixer();
-    const ProcessDataManager* exchange = mAudio->DataManager();
-    if (silent && mixer != nullptr && exchange != nullptr && mIsInitialised && mAudio->IsSampleRateSupported() &&
+    if (silent && mixer != nullptr && mAudio->DataManager() != nullptr && mIsInitialised && mAudio->IsSampleRateSupported() &&
         data.numSamples <= static_cast<int32>(PlugInsMixer::kMaxFrames) && mixer->WasLastBlockStill())
-        mAudio->Rest().Arm(data, &exchange->InputPendingWord());
+        mRest.Arm(data);
     else
-        mAudio->Rest().Disarm();
+        mRest.Disarm();
+}
+
+void BaseController::PassRestedBlocks()
+{
+    const auto owed = static_cast<uint32_t>(mRest.OwedBlocks());
+    if (owed == 0)
+        return;
+    mRest.ClearOwed();
+    if (PlugInsMixer* mixer = mAudio->Mixer())
+        mixer->PassRestedBlocks(owed, static_cast<uint32_t>(mRest.OwedFrames()), mRest.OwedProcessMode(),
+                                mRest.OwedChannels(), mRest.OwedContext(), mAudio->Mix());
 }
 
 void BaseController::ApplyNoteActivity()

@@ -19,7 +19,7 @@ Steinberg::uint64 AllChannels(int32_t channels)
 }
 } // namespace
 
-ControllerAudioPath::ControllerAudioPath() = default;
+ControllerAudioPath::ControllerAudioPath(std::atomic<uint32_t>& inputPending) : mInputPending(inputPending) {}
 
 ControllerAudioPath::~ControllerAudioPath()
 {
@@ -31,7 +31,7 @@ void ControllerAudioPath::CreateProcessorHost()
     // The mixer reads the manager and the data manager: it goes first.
     DestroyProcessorHost();
     mManager = std::make_unique<PlugInsManager>();
-    mDataManager = std::make_unique<ProcessDataManager>();
+    mDataManager = std::make_unique<ProcessDataManager>(&mInputPending);
     mMixer = std::make_unique<PlugInsMixer>(*mManager, *mDataManager);
 }
 
@@ -317,17 +317,6 @@ void ControllerAudioPath::ReleaseIncoming(uint32_t slot)
         return;
     PluginSlot released = std::move(incoming);
     mManager->AddToCacheOrDestroy(released);
-}
-
-void ControllerAudioPath::PassRestedBlocks()
-{
-    const auto owed = static_cast<uint32_t>(mRest.OwedBlocks());
-    if (owed == 0)
-        return;
-    mRest.ClearOwed();
-    if (mMixer != nullptr)
-        mMixer->PassRestedBlocks(owed, static_cast<uint32_t>(mRest.OwedFrames()), mRest.OwedProcessMode(),
-                                 mRest.OwedChannels(), mRest.OwedContext(), mMix);
 }
 
 void ControllerAudioPath::WakeExchangeIfPending()

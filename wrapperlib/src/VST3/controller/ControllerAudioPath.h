@@ -5,7 +5,6 @@
 #include "OndrelProcessor/plugins/MixState.h"
 #include "OndrelProcessor/exchange/RecorderStatisticsSink.h"
 #include "VST3/host/HostBlockSplitter.h"
-#include "VST3/host/RestingHostBlocks.h"
 
 #include <array>
 #include <atomic>
@@ -45,7 +44,8 @@ class ControllerAudioPath : public HugePageResident {
 public:
     static constexpr uint32_t kSlotCount = 3;
 
-    ControllerAudioPath();
+    // `inputPending`: the word the data managers it makes mark their queued input in.
+    explicit ControllerAudioPath(std::atomic<uint32_t>& inputPending);
     ~ControllerAudioPath();
     ControllerAudioPath(const ControllerAudioPath&) = delete;
     ControllerAudioPath& operator=(const ControllerAudioPath&) = delete;
@@ -91,11 +91,6 @@ public:
     void HideSilentInputs(Steinberg::Vst::ProcessData& data);
     // Puts the host's input channel arrays back (those ProtectInputs and HideSilentInputs replaced).
     void RestoreInputs(Steinberg::Vst::ProcessData& data);
-
-    // The blocks a resting instance answers without its audio path (audio thread; Hold from any).
-    RestingHostBlocks& Rest() { return mRest; }
-    // Passes the blocks answered at rest down to the engine, before the block about to run.
-    void PassRestedBlocks();
 
     // Cuts host blocks longer than the mixer takes (audio thread; sized on the message thread).
     HostBlockSplitter& Splitter() { return mSplitter; }
@@ -152,10 +147,9 @@ private:
     void SwapOut(uint32_t slot);
     void BringIn(uint32_t slot);
 
-    // First: a block at rest reads this alone of the whole instance.
-    RestingHostBlocks mRest;
-    // Then what a running block reads before anything else of this object.
+    // First: the block reads it before anything else of this object.
     BlockLineList mBlockLines;
+    std::atomic<uint32_t>& mInputPending;
     std::recursive_mutex mHostLock;
     bool mHostActive = false; // guarded by the host lock
     // Before the mixer: it outlives every block the mixer runs.

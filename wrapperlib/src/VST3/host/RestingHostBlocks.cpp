@@ -9,6 +9,10 @@
 using namespace Steinberg;
 
 namespace Ondrel::WrapperLib {
+
+// What a resting block reads on one line, the last owed transport on the next two.
+static_assert(sizeof(RestingHostBlocks) == 64 + 128, "the resting state outgrew its line");
+
 namespace {
 
 constexpr uint32_t kTransportFlags = Vst::ProcessContext::kPlaying | Vst::ProcessContext::kTempoValid;
@@ -61,7 +65,7 @@ bool RestingHostBlocks::Take(Vst::ProcessData& data)
     if (!mArmed)
         return false;
     const uint32_t holds = mHolds.load(std::memory_order_acquire);
-    if (holds != mHoldsSeen || mPendingInput->load(std::memory_order_acquire) != 0 ||
+    if (holds != mHoldsSeen || mPendingInput.load(std::memory_order_acquire) != 0 ||
         (mOwedBlocks + 1) * mFrames > kMostOwedFrames || !Matches(data)) {
         mHoldsSeen = holds;
         mArmed = false;
@@ -75,19 +79,21 @@ bool RestingHostBlocks::Take(Vst::ProcessData& data)
     if (mHasContext)
         mContext = *data.processContext;
     ++mOwedBlocks;
+    // Written only when taken since: the message thread reads and clears it.
+    if (!mRan.load(std::memory_order_relaxed))
+        mRan.store(true, std::memory_order_relaxed);
     return true;
 }
 
-void RestingHostBlocks::Arm(const Vst::ProcessData& data, const std::atomic<uint32_t>* pendingInput)
+void RestingHostBlocks::Arm(const Vst::ProcessData& data)
 {
     mArmed = false;
     // Owed blocks the last block could not pass down are not passed after it.
     mOwedBlocks = 0;
-    if (pendingInput == nullptr || data.numSamples <= 0 || data.numSamples > kMostOwedFrames / 2 ||
+    if (data.numSamples <= 0 || data.numSamples > kMostOwedFrames / 2 ||
         data.numOutputs != 1 || data.outputs == nullptr || data.outputs[0].numChannels < 1 ||
         data.outputs[0].numChannels > 2 || data.outputs[0].channelBuffers32 == nullptr)
         return;
-    mPendingInput = pendingInput;
     mFrames = data.numSamples;
     mProcessMode = data.processMode;
     mChannels = data.outputs[0].numChannels;

@@ -16,22 +16,28 @@ namespace Ondrel::WrapperLib {
 // every input flagged silent, the same length, tempo and play state, no queued input from the message
 // side) are answered here: zeros flagged silent, the block owed. The next block that runs passes the owed
 // blocks down first (PlugInsMixer::PassRestedBlocks), so the engine moves on by exactly the blocks the
-// host gave. Audio thread, except Hold.
+// host gave. Such a block reads this object's first line alone of the instance: the message side's
+// queues mark their input in it (InputPendingWord) and the blocks' running mark lives there too. Audio
+// thread, except Hold, InputPendingWord and TakeRan.
 class alignas(64) RestingHostBlocks {
 public:
-    // The most frames owed at once (about 93 ms at 44.1 kHz): the longest a change the message side
+    // The most frames owed at once (about 0.37 s at 44.1 kHz): the longest a change the message side
     // makes without a queued input (a swap, a fade, a loaded slot) waits for the audio path.
-    static constexpr int32_t kMostOwedFrames = 8192;
+    static constexpr int32_t kMostOwedFrames = 16384;
 
     // True when the block was answered here (its outputs +0, flagged silent).
     bool Take(Steinberg::Vst::ProcessData& data);
-    // After a block that ran: the next ones like it may pass here. `pendingInput` is the word that is
-    // non-zero while the message side has queued input for the engine.
-    void Arm(const Steinberg::Vst::ProcessData& data, const std::atomic<uint32_t>* pendingInput);
+    // After a block that ran: the next ones like it may pass here.
+    void Arm(const Steinberg::Vst::ProcessData& data);
     // After a block that ran otherwise.
     void Disarm() { mArmed = false; }
     // Any thread (the host's set-up and activation calls): the next block runs the whole audio path.
     void Hold() { mHolds.fetch_add(1, std::memory_order_release); }
+    // The word the message side's input queues set their bits in while they hold something (the data
+    // manager's): a block with any set runs.
+    std::atomic<uint32_t>& InputPendingWord() { return mPendingInput; }
+    // Message thread: a block passed here since the last call.
+    bool TakeRan() { return mRan.exchange(false); }
 
     int32_t OwedBlocks() const { return mOwedBlocks; }
     int32_t OwedFrames() const { return mFrames; }
@@ -47,7 +53,11 @@ private:
     static bool InputsSilent(const Steinberg::Vst::ProcessData& data);
 
     // What a block must be like to pass, and what was owed: one line.
-    const std::atomic<uint32_t>* mPendingInput = nullptr;
+    std::atomic<uint32_t> mPendingInput{0};
+    std::atomic<uint32_t> mHolds{0};
+    std::atomic<bool> mRan{false};
+    bool mArmed = false;
+    bool mHasContext = false;
     int32_t mFrames = 0;
     int32_t mOwedBlocks = 0;
     int32_t mProcessMode = 0;
@@ -57,9 +67,6 @@ private:
     double mTempo = 0.0;
     double mSampleRate = 0.0;
     uint32_t mHoldsSeen = 0;
-    bool mArmed = false;
-    bool mHasContext = false;
-    std::atomic<uint32_t> mHolds{0};
     // The last owed block's transport: what the rebufferizer carries on from it.
     alignas(64) Steinberg::Vst::ProcessContext mContext{};
 };

@@ -59,8 +59,7 @@ std::atomic<int32_t>* BaseController::GetFadeWord(uint32_t part)
 
 void BaseController::WakeRestingAudio()
 {
-    if (mAudio)
-        mAudio->Rest().Hold();
+    mRest.Hold();
 }
 
 bool BaseController::IsPartTransitionActive() const

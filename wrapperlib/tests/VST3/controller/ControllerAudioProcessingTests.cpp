@@ -97,7 +97,8 @@ TEST(OutputSoftClipper, NonFiniteSamplesLeaveFinite)
 
 TEST(ControllerAudioPath, InPlaceInputIsCopiedBeforeTheEngineWritesAndRestoredAfter)
 {
-    ControllerAudioPath path;
+    std::atomic<uint32_t> inputPending{0};
+    ControllerAudioPath path(inputPending);
     path.SizeInputCopies(4);
     std::vector<float> shared = {1, 2, 3, 4};
     std::vector<float> otherInput = {5, 6, 7, 8};
@@ -143,7 +144,8 @@ TEST(ControllerAudioPath, InPlaceInputIsCopiedBeforeTheEngineWritesAndRestoredAf
 
 TEST(ControllerAudioPath, RateSupportChangesReportOnlyTheDrop)
 {
-    ControllerAudioPath path;
+    std::atomic<uint32_t> inputPending{0};
+    ControllerAudioPath path(inputPending);
     path.SetSampleRateRange(44100.0f, 96000.0f);
     EXPECT_FALSE(path.UpdateSampleRateSupport(48000.0f));
     EXPECT_TRUE(path.UpdateSampleRateSupport(192000.0f)) << "supported -> unsupported";

@@ -58,10 +58,9 @@ protected:
     void SetUp() override
     {
         TrackBlock armed;
-        mRest->Arm(armed.data, &mPending);
+        mRest->Arm(armed.data);
     }
     std::unique_ptr<RestingHostBlocks> mRest = std::make_unique<RestingHostBlocks>();
-    std::atomic<uint32_t> mPending{0};
 };
 
 TEST_F(RestingHostBlocksTest, ABlockLikeTheLastIsAnsweredWithFlaggedZerosAndOwed)
@@ -98,9 +97,9 @@ TEST_F(RestingHostBlocksTest, AHoldOrQueuedInputSendsTheNextBlockDownTheWholePat
     mRest->Hold();
     EXPECT_FALSE(mRest->Take(next.data));
     TrackBlock armed;
-    mRest->Arm(armed.data, &mPending);
+    mRest->Arm(armed.data);
     EXPECT_TRUE(mRest->Take(next.data));
-    mPending.store(1);
+    mRest->InputPendingWord().store(1);
     EXPECT_FALSE(mRest->Take(next.data));
 }
 
