@@ -281,7 +281,7 @@ void ThirtyTwoSilentVsBare(benchmark::State& state)
             }
         }
     }
-    const int rounds = BenchmarkFigure(9, 1);
+    const int rounds = BenchmarkFigure(21, 1);
     const int64_t blocks = static_cast<int64_t>(BenchmarkFigure(1.0, 0.05) * static_cast<double>(kBlocksPerSecond));
     std::vector<double> times[2];
     std::vector<double> ratios;
