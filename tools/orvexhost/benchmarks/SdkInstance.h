@@ -83,40 +83,65 @@ public:
     }
     Steinberg::Vst::IAudioProcessor* Processor() const { return mProcessor; }
 
+    // One block of a DAW's track into left and right: a playing transport at `position` and `tempo`,
+    // the given events and changes (or none), an input bus where given; the output bus's flags start
+    // as `flags` (what a host left there) and are what the plug-in set after the call.
+    struct TrackBlock {
+        Steinberg::int32 frames = kBlockFrames;
+        Steinberg::int64 position = 0;
+        double tempo = 120.0;
+        Steinberg::Vst::IEventList* events = nullptr;
+        Steinberg::Vst::IParameterChanges* changes = nullptr;
+        Steinberg::Vst::AudioBusBuffers* input = nullptr;
+        Steinberg::uint64 flags = 0;
+    };
+    Steinberg::tresult Process(float* left, float* right, TrackBlock& block)
+    {
+        using namespace Steinberg::Vst;
+        std::array<float*, 2> channels{left, right};
+        AudioBusBuffers output{};
+        output.numChannels = 2;
+        output.channelBuffers32 = channels.data();
+        output.silenceFlags = block.flags;
+        ProcessContext context{};
+        context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid;
+        context.sampleRate = kSampleRate;
+        context.tempo = block.tempo;
+        context.projectTimeSamples = block.position;
+        ProcessData data{};
+        data.processMode = kRealtime;
+        data.symbolicSampleSize = kSample32;
+        data.numSamples = block.frames;
+        data.numOutputs = 1;
+        data.outputs = &output;
+        if (block.input != nullptr) {
+            data.numInputs = 1;
+            data.inputs = block.input;
+        }
+        data.inputEvents = block.events;
+        data.inputParameterChanges = block.changes;
+        data.processContext = &context;
+        const Steinberg::tresult result = mProcessor->process(data);
+        block.flags = output.silenceFlags;
+        return result;
+    }
+
     // One block of a silent track: no events, no parameter changes, a playing transport. With
     // `silentInput`, an instance with an audio input bus (the side-chain) gets a stereo input of
     // zeros flagged silent, as a DAW passes an empty side-chain.
     void RenderSilence(bool silentInput = false)
     {
-        using namespace Steinberg::Vst;
         if (!mActive)
             return;
-        std::array<float*, 2> channels{mLeft.data(), mRight.data()};
-        AudioBusBuffers output{};
-        output.numChannels = 2;
-        output.channelBuffers32 = channels.data();
         std::array<float*, 2> inputChannels{mInputLeft.data(), mInputRight.data()};
-        AudioBusBuffers input{};
+        Steinberg::Vst::AudioBusBuffers input{};
         input.numChannels = 2;
         input.channelBuffers32 = inputChannels.data();
         input.silenceFlags = 3;
-        ProcessContext context{};
-        context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid;
-        context.sampleRate = kSampleRate;
-        context.tempo = 120.0;
-        context.projectTimeSamples = mPosition;
-        ProcessData data{};
-        data.processMode = kRealtime;
-        data.symbolicSampleSize = kSample32;
-        data.numSamples = kBlockFrames;
-        data.numOutputs = 1;
-        data.outputs = &output;
-        if (silentInput && mHasInput) {
-            data.numInputs = 1;
-            data.inputs = &input;
-        }
-        data.processContext = &context;
-        mProcessor->process(data);
+        TrackBlock block;
+        block.position = mPosition;
+        block.input = silentInput && mHasInput ? &input : nullptr;
+        Process(mLeft.data(), mRight.data(), block);
         mPosition += kBlockFrames;
     }
 

@@ -67,26 +67,14 @@ public:
         }
         std::vector<float> left(static_cast<size_t>(frames), 3.0f);
         std::vector<float> right(static_cast<size_t>(frames), -3.0f);
-        std::array<float*, 2> channels{left.data(), right.data()};
-        AudioBusBuffers output{};
-        output.numChannels = 2;
-        output.channelBuffers32 = channels.data();
-        ProcessContext context{};
-        context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid;
-        context.sampleRate = SdkInstance::kSampleRate;
-        context.tempo = tempo;
-        context.projectTimeSamples = mPosition;
-        ProcessData data{};
-        data.processMode = kRealtime;
-        data.symbolicSampleSize = kSample32;
-        data.numSamples = frames;
-        data.numOutputs = 1;
-        data.outputs = &output;
-        data.inputEvents = &mEvents;
-        data.processContext = &context;
-        EXPECT_EQ(mInstance.Processor()->process(data), kResultOk);
+        SdkInstance::TrackBlock block;
+        block.frames = frames;
+        block.position = mPosition;
+        block.tempo = tempo;
+        block.events = &mEvents;
+        EXPECT_EQ(mInstance.Process(left.data(), right.data(), block), kResultOk);
         mPosition += frames;
-        flags = output.silenceFlags;
+        flags = block.flags;
         left.insert(left.end(), right.begin(), right.end());
         return left;
     }

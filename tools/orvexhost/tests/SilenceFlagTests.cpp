@@ -85,34 +85,21 @@ protected:
             note(noteOnAt, true);
         if (noteOffAt >= 0)
             note(noteOffAt, false);
-        std::array<float*, 2> channels{mLeft.data(), mRight.data()};
-        AudioBusBuffers output{};
-        output.numChannels = 2;
-        output.channelBuffers32 = channels.data();
-        output.silenceFlags = kLeftOver;
-        ProcessContext context{};
-        context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid;
-        context.sampleRate = SdkInstance::kSampleRate;
-        context.tempo = 120.0;
-        context.projectTimeSamples = mPosition;
-        ProcessData data{};
-        data.processMode = kRealtime;
-        data.symbolicSampleSize = kSample32;
-        data.numSamples = kFrames;
-        data.numOutputs = 1;
-        data.outputs = &output;
-        data.inputEvents = &mEvents;
-        data.inputParameterChanges = &mChanges;
-        data.processContext = &context;
-        EXPECT_EQ(mInstance->Processor()->process(data), kResultOk);
+        SdkInstance::TrackBlock block;
+        block.frames = kFrames;
+        block.position = mPosition;
+        block.events = &mEvents;
+        block.changes = &mChanges;
+        block.flags = kLeftOver;
+        EXPECT_EQ(mInstance->Process(mLeft.data(), mRight.data(), block), kResultOk);
         mChanges.Clear();
         mPosition += kFrames;
         const bool silent = HoldsPlusZero(mLeft) && HoldsPlusZero(mRight);
-        EXPECT_TRUE(output.silenceFlags == 0 || output.silenceFlags == kBothChannels)
-            << stretch << ": flags " << output.silenceFlags << " at frame " << mPosition;
-        EXPECT_TRUE(output.silenceFlags == 0 || silent) << stretch << ": flagged silent, not +0 at frame " << mPosition;
+        EXPECT_TRUE(block.flags == 0 || block.flags == kBothChannels)
+            << stretch << ": flags " << block.flags << " at frame " << mPosition;
+        EXPECT_TRUE(block.flags == 0 || silent) << stretch << ": flagged silent, not +0 at frame " << mPosition;
         heard = heard || !silent;
-        return output.silenceFlags == kBothChannels;
+        return block.flags == kBothChannels;
     }
 
     // Blocks until the flags say silence (at most `bound`); the blocks it took.
