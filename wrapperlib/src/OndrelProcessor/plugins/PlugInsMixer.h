@@ -14,7 +14,6 @@
 
 namespace Steinberg::Vst {
 struct ProcessData;
-struct ProcessContext;
 class IParameterChanges;
 } // namespace Steinberg::Vst
 
@@ -69,11 +68,11 @@ public:
     // The last Process call's engine took the block as a still run that moved voice 0's resting parts
     // alone (PlugInHandler::LastStillAlone).
     bool WasLastBlockStill() const { return mLastStill != 0; }
-    // Blocks the host gave while the instance rested, before the block about to run: each passed to
-    // lane 0's engine as the still run the last block was, with no output (the host's buffers were
-    // answered with zeros already). Stops at the first the engine does not take; the number passed.
-    uint32_t PassRestedBlocks(uint32_t blocks, uint32_t frames, int32_t processMode, int32_t channels,
-                              const Steinberg::Vst::ProcessContext* context, const MixState& mix);
+    // `blocks` blocks like `rested` the host gave while the instance rested, before the block about
+    // to run: each passed to lane 0's engine as the still run the last block was, with no output (the
+    // host's buffers were answered with zeros already, `rested` has no channel arrays). Stops at the
+    // first the engine does not take; the number passed.
+    uint32_t PassRestedBlocks(const Steinberg::Vst::ProcessData& rested, uint32_t blocks, const MixState& mix);
     // Asks for the lines a block reads of the mixer, its lanes and their handlers (no effect on results).
     void Prefetch() const;
     // The lines a block reads of the mixer's performance channel (the columns of every block).

@@ -103,8 +103,8 @@ bool PlugInsMixer::ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState
     return true;
 }
 
-uint32_t PlugInsMixer::PassRestedBlocks(uint32_t blocks, uint32_t frames, int32_t processMode, int32_t channels,
-                                        const Steinberg::Vst::ProcessContext* context, const MixState& mix)
+uint32_t PlugInsMixer::PassRestedBlocks(const Steinberg::Vst::ProcessData& rested, uint32_t blocks,
+                                        const MixState& mix)
 {
     if (blocks == 0)
         return 0;
@@ -116,24 +116,13 @@ uint32_t PlugInsMixer::PassRestedBlocks(uint32_t blocks, uint32_t frames, int32_
         return 0;
     uint32_t passed = 0;
     if (mManager.GetSlotHandler(0) == handler && handler->IsInitialised()) {
-        // The blocks as the host gave them, less their buffers: the engine's still run writes none.
-        float* noChannels[2] = {nullptr, nullptr};
-        Steinberg::Vst::AudioBusBuffers output{};
-        output.numChannels = channels;
-        output.channelBuffers32 = noChannels;
-        Steinberg::Vst::ProcessData host{};
-        host.processMode = processMode;
-        host.symbolicSampleSize = Steinberg::Vst::kSample32;
-        host.numSamples = static_cast<Steinberg::int32>(frames);
-        host.numOutputs = 1;
-        host.outputs = &output;
-        host.processContext = const_cast<Steinberg::Vst::ProcessContext*>(context);
+        const auto frames = static_cast<uint32_t>(rested.numSamples);
         ProcessDataWithBuffers& data = *mLanes[0].mProcessData;
         float** const outputs = data.mOutputs;
-        while (passed < blocks && RunStillLane(host, frames, *handler))
+        while (passed < blocks && RunStillLane(rested, frames, *handler))
             ++passed;
         data.mOutputs = outputs;
-        CountRefresh(host, mix, passed * frames);
+        CountRefresh(rested, mix, passed * frames);
         mQuietBlocks += passed;
         mStillBlocks += passed;
     }

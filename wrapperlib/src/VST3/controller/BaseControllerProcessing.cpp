@@ -447,7 +447,7 @@ void BaseController::ArmRest(const Vst::ProcessData& data, bool silent)
 {
     // Only after a block the engine took as a still run, on the mixer's one pass.
     const PlugInsMixer* mixer = mAudio->Mixer();
-    if (silent && mixer != nullptr && mAudio->DataManager() != nullptr && mIsInitialised && mAudio->IsSampleRateSupported() &&
+    if (silent && mixer != nullptr && mIsInitialised && mAudio->IsSampleRateSupported() &&
         data.numSamples <= static_cast<int32>(PlugInsMixer::kMaxFrames) && mixer->WasLastBlockStill())
         mRest.Arm(data);
     else
@@ -461,8 +461,7 @@ void BaseController::PassRestedBlocks()
         return;
     mRest.ClearOwed();
     if (PlugInsMixer* mixer = mAudio->Mixer())
-        mixer->PassRestedBlocks(owed, static_cast<uint32_t>(mRest.OwedFrames()), mRest.OwedProcessMode(),
-                                mRest.OwedChannels(), mRest.OwedContext(), mAudio->Mix());
+        mixer->PassRestedBlocks(RestingHostBlocks::OwedBlock(mRest).Data(), owed, mAudio->Mix());
 }
 
 void BaseController::ApplyNoteActivity()

@@ -4,6 +4,7 @@
 #include "OndrelProcessor/plugins/PlugInsMixer.h"
 #include "OndrelProcessor/plugins/PluginSlot.h"
 #include "OndrelProcessor/exchange/ProcessDataManager.h"
+#include "VST3/host/BusSilence.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 
@@ -11,13 +12,6 @@
 #include <cstring>
 
 namespace Ondrel::WrapperLib {
-
-namespace {
-Steinberg::uint64 AllChannels(int32_t channels)
-{
-    return channels >= 64 ? ~Steinberg::uint64{0} : ((Steinberg::uint64{1} << channels) - 1);
-}
-} // namespace
 
 ControllerAudioPath::ControllerAudioPath(std::atomic<uint32_t>& inputPending) : mInputPending(inputPending) {}
 
@@ -124,8 +118,7 @@ void ControllerAudioPath::HideSilentInputs(Steinberg::Vst::ProcessData& data)
         Steinberg::Vst::AudioBusBuffers& input = data.inputs[bus];
         if (input.numChannels <= 0 || input.channelBuffers32 == nullptr)
             continue;
-        const Steinberg::uint64 all = AllChannels(input.numChannels);
-        if ((input.silenceFlags & all) != all)
+        if (!BusSilence::Flagged(input))
             continue;
         mHiddenInputChannels[static_cast<size_t>(bus)] = input.channelBuffers32;
         input.channelBuffers32 = nullptr;
@@ -157,7 +150,7 @@ void ControllerAudioPath::SilenceOutputs(Steinberg::Vst::ProcessData& data)
         for (int32_t channel = 0; channel < buffers.numChannels; ++channel)
             if (buffers.channelBuffers32[channel] != nullptr)
                 std::memset(buffers.channelBuffers32[channel], 0, bytes);
-        buffers.silenceFlags = AllChannels(buffers.numChannels);
+        buffers.silenceFlags = BusSilence::AllChannels(buffers.numChannels);
     }
 }
 
@@ -166,7 +159,7 @@ void ControllerAudioPath::FlagFirstBusSilence(Steinberg::Vst::ProcessData& data,
     if (data.outputs == nullptr || data.numOutputs <= 0)
         return;
     Steinberg::Vst::AudioBusBuffers& buffers = data.outputs[0];
-    buffers.silenceFlags = silent && buffers.numChannels > 0 ? AllChannels(buffers.numChannels) : 0;
+    buffers.silenceFlags = silent && buffers.numChannels > 0 ? BusSilence::AllChannels(buffers.numChannels) : 0;
 }
 
 } // namespace Ondrel::WrapperLib

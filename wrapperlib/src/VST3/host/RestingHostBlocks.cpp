@@ -1,6 +1,7 @@
 #include "RestingHostBlocks.h"
 
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "BusSilence.h"
+
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
@@ -17,11 +18,6 @@ namespace {
 
 constexpr uint32_t kTransportFlags = Vst::ProcessContext::kPlaying | Vst::ProcessContext::kTempoValid;
 
-uint64 AllChannels(int32 channels)
-{
-    return channels >= 64 ? ~uint64{0} : (uint64{1} << channels) - 1;
-}
-
 bool SameBits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -33,8 +29,7 @@ bool RestingHostBlocks::InputsSilent(const Vst::ProcessData& data)
 {
     for (int32 bus = 0; bus < data.numInputs; ++bus) {
         const Vst::AudioBusBuffers& input = data.inputs[bus];
-        if (input.numChannels > 0 && input.channelBuffers32 != nullptr &&
-            (input.silenceFlags & AllChannels(input.numChannels)) != AllChannels(input.numChannels))
+        if (input.numChannels > 0 && input.channelBuffers32 != nullptr && !BusSilence::Flagged(input))
             return false;
     }
     return true;
@@ -75,7 +70,7 @@ bool RestingHostBlocks::Take(Vst::ProcessData& data)
     const size_t bytes = sizeof(float) * static_cast<size_t>(mFrames);
     for (int32 channel = 0; channel < mChannels; ++channel)
         std::memset(output.channelBuffers32[channel], 0, bytes);
-    output.silenceFlags = AllChannels(mChannels);
+    output.silenceFlags = BusSilence::AllChannels(mChannels);
     if (mHasContext)
         mContext = *data.processContext;
     ++mOwedBlocks;
@@ -88,8 +83,6 @@ bool RestingHostBlocks::Take(Vst::ProcessData& data)
 void RestingHostBlocks::Arm(const Vst::ProcessData& data)
 {
     mArmed = false;
-    // Owed blocks the last block could not pass down are not passed after it.
-    mOwedBlocks = 0;
     if (data.numSamples <= 0 || data.numSamples > kMostOwedFrames / 2 ||
         data.numOutputs != 1 || data.outputs == nullptr || data.outputs[0].numChannels < 1 ||
         data.outputs[0].numChannels > 2 || data.outputs[0].channelBuffers32 == nullptr)
@@ -106,6 +99,18 @@ void RestingHostBlocks::Arm(const Vst::ProcessData& data)
     }
     mHoldsSeen = mHolds.load(std::memory_order_relaxed);
     mArmed = Matches(data);
+}
+
+RestingHostBlocks::OwedBlock::OwedBlock(const RestingHostBlocks& rest)
+{
+    mOutput.numChannels = rest.mChannels;
+    mOutput.channelBuffers32 = mNoChannels;
+    mData.processMode = rest.mProcessMode;
+    mData.symbolicSampleSize = Vst::kSample32;
+    mData.numSamples = rest.mFrames;
+    mData.numOutputs = 1;
+    mData.outputs = &mOutput;
+    mData.processContext = rest.mHasContext ? const_cast<Vst::ProcessContext*>(&rest.mContext) : nullptr;
 }
 
 } // namespace Ondrel::WrapperLib

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <atomic>
 #include <cstdint>
-
-namespace Steinberg::Vst {
-struct ProcessData;
-}
 
 namespace Ondrel::WrapperLib {
 
@@ -40,13 +37,23 @@ public:
     bool TakeRan() { return mRan.exchange(false); }
 
     int32_t OwedBlocks() const { return mOwedBlocks; }
-    int32_t OwedFrames() const { return mFrames; }
-    // The transport of the last block owed, or null where the host passed none.
-    const Steinberg::Vst::ProcessContext* OwedContext() const { return mHasContext ? &mContext : nullptr; }
-    int32_t OwedProcessMode() const { return mProcessMode; }
-    int32_t OwedChannels() const { return mChannels; }
     // The owed blocks were passed down (or can no longer be).
     void ClearOwed() { mOwedBlocks = 0; }
+
+    // An owed block as the host gave it, less its buffers (the output bus has no channel arrays):
+    // its length, process mode, output channels and the last owed block's transport (or none).
+    class OwedBlock {
+    public:
+        explicit OwedBlock(const RestingHostBlocks& rest);
+        OwedBlock(const OwedBlock&) = delete;
+        OwedBlock& operator=(const OwedBlock&) = delete;
+        const Steinberg::Vst::ProcessData& Data() const { return mData; }
+
+    private:
+        float* mNoChannels[2] = {nullptr, nullptr};
+        Steinberg::Vst::AudioBusBuffers mOutput{};
+        Steinberg::Vst::ProcessData mData{};
+    };
 
 private:
     bool Matches(const Steinberg::Vst::ProcessData& data) const;

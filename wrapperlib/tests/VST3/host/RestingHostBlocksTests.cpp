@@ -74,11 +74,12 @@ TEST_F(RestingHostBlocksTest, ABlockLikeTheLastIsAnsweredWithFlaggedZerosAndOwed
                 ASSERT_TRUE(sample == 0.0f && !std::signbit(sample)) << "not +0";
         EXPECT_EQ(next.outputBus.silenceFlags, 3u);
         EXPECT_EQ(mRest->OwedBlocks(), block);
-        ASSERT_NE(mRest->OwedContext(), nullptr);
+        const RestingHostBlocks::OwedBlock owed(*mRest);
+        ASSERT_NE(owed.Data().processContext, nullptr);
         // The transport carried on from is the last owed block's.
-        EXPECT_EQ(mRest->OwedContext()->projectTimeSamples, block * kFrames);
+        EXPECT_EQ(owed.Data().processContext->projectTimeSamples, block * kFrames);
     }
-    EXPECT_EQ(mRest->OwedFrames(), kFrames);
+    EXPECT_EQ(RestingHostBlocks::OwedBlock(*mRest).Data().numSamples, kFrames);
 }
 
 TEST_F(RestingHostBlocksTest, OwesNoMoreThanItsMostFramesAndStopsUntilArmedAgain)
