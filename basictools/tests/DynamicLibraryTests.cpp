@@ -52,6 +52,42 @@ TEST(DynamicLibraryTest, FailedLoadLeavesNoHandle)
     EXPECT_FALSE(bundle.IsLoaded());
 }
 
+// A library file that is not whole never reaches the loader (which would end the process with
+// SIGBUS on a truncated one): the refusal names the file and says why.
+TEST(DynamicLibraryTest, ALibraryThatIsNotWholeIsRefusedBeforeTheLoaderMapsIt)
+{
+    TemporaryFolder folder;
+    const std::string whole = TemporaryFolder::ReadFile(OrvexTest::BuildTreePath(ORVEX_ANSWER_LIBRARY));
+    ASSERT_GT(whole.size(), 4096u);
+    std::string foreign = whole;
+    foreign[18] = static_cast<char>(183); // e_machine: AArch64
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", "", "is empty"},
+        {"text", "#!/bin/sh\n", "is not a shared library"},
+        {"magic", "\x7f" "ELG and more", "is not a shared library"},
+        {"start", "\x7f" "EL", "is truncated"},
+        {"header", whole.substr(0, 40), "is truncated"},
+        {"half", whole.substr(0, whole.size() / 2), "is truncated"},
+        {"foreign", foreign, "is built for another machine"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.WriteFile(std::string("lib") + c.name + ".so", c.bytes);
+        EXPECT_EQ(DynamicLibrary::ProblemOf(path), c.reason);
+        DynamicLibrary library;
+        EXPECT_FALSE(library.LoadLib(path.c_str(), false));
+        EXPECT_FALSE(library.IsLoaded());
+        EXPECT_EQ(library.GetLastError(), path + " " + c.reason);
+    }
+    EXPECT_EQ(DynamicLibrary::ProblemOf(folder.Path() + "/libnone.so"), "is missing");
+    EXPECT_EQ(DynamicLibrary::ProblemOf(folder.Path()), "is not a regular file");
+    EXPECT_EQ(DynamicLibrary::ProblemOf(OrvexTest::BuildTreePath(ORVEX_ANSWER_LIBRARY)), "");
+}
+
 TEST(DynamicLibraryTest, LoadingAgainReleasesTheFirstHandle)
 {
     DynamicLibrary library;

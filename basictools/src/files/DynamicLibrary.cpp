@@ -1,8 +1,8 @@
 #include "DynamicLibrary.h"
 
-#include "BoundedFile.h"
 #include "LinuxPlatform.h"
 #include "Resources.h"
+#include "SharedLibraryImage.h"
 
 #include <dlfcn.h>
 #include <stdexcept>
@@ -58,12 +58,12 @@ bool DynamicLibrary::LoadLib(const char* path, bool isBundle)
         mLastError = "bundles cannot be loaded on this platform";
         return false;
     }
-    // A path is looked at before the loader opens it (it would wait on a FIFO for ever); a bare
-    // name is the loader's to search.
+    // A path is looked at before the loader opens it (it would wait on a FIFO for ever, and a
+    // truncated library ends the process when the loader touches what is missing); a bare name is
+    // the loader's to search.
     if (const std::string named(path); named.find('/') != std::string::npos) {
-        if (const Ondrel::BoundedFile::Status status = Ondrel::BoundedFile::Check(named, kMaxLibraryBytes);
-            status != Ondrel::BoundedFile::Status::kRead) {
-            mLastError = Ondrel::BoundedFile::Refusal(named, status, kMaxLibraryBytes);
+        if (const std::string problem = ProblemOf(named); !problem.empty()) {
+            mLastError = named + " " + problem;
             return false;
         }
     }
@@ -74,6 +74,11 @@ bool DynamicLibrary::LoadLib(const char* path, bool isBundle)
     }
     mLastError.clear();
     return true;
+}
+
+std::string DynamicLibrary::ProblemOf(const std::string& path)
+{
+    return Ondrel::SharedLibraryImage::Problem(path, kMaxLibraryBytes);
 }
 
 void* DynamicLibrary::GetFunction(const char* name, bool /*callBundleEntry*/)

@@ -18,6 +18,9 @@ public:
     // Linux has no loadable bundles besides plain shared objects: asking for a
     // bundle fails. On failure the loader's text is kept in GetLastError().
     bool LoadLib(const char* path, bool isBundle = false);
+    // Why LoadLib would refuse the library at path before the loader sees it ("is truncated",
+    // Ondrel::SharedLibraryImage), empty when it would not.
+    static std::string ProblemOf(const std::string& path);
 
     // The entry point's address, or null (the loader's text then goes to
     // GetLastError()). callBundleEntry only concerns bundles.

@@ -196,6 +196,19 @@ bool PlugInsManager::LoadPlugInsFactories()
     return result;
 }
 
+std::string PlugInsManager::LibraryError(int32_t processorId) const
+{
+    const auto index = static_cast<size_t>(processorId);
+    if (processorId < 0 || index >= mLibraries.size() || !mLibraries[index])
+        return {};
+    if (!mLibraries[index]->IsLoaded())
+        return mLibraries[index]->GetLastError();
+    const auto factories = mPlugInFactories.find(processorId);
+    if (factories == mPlugInFactories.end() || !factories->second.mProcessorFactory)
+        return "it has no engine entry";
+    return {};
+}
+
 bool PlugInsManager::SetUpProcessing(float sampleRate, std::optional<uint32_t> maxBlockSize)
 {
     mSampleRate = sampleRate;

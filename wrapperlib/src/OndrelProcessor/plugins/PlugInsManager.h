@@ -141,6 +141,9 @@ public:
     bool GetWaitForAsyncLoad() const { return mWaitForAsyncLoad; }
     float GetSampleRate() const { return mSampleRate; }
     bool AreFactoriesLoaded() const { return mFactoriesLoaded; }
+    // Why the library of processor descriptor processorId gave no factory (the loader's text, or
+    // its missing entry), "" when it did or was not tried.
+    std::string LibraryError(int32_t processorId) const;
     // The lines a block reads of the manager (its modes, slot records and lock words).
     void ListAudioLines(BlockLineList& lines) const;
     const std::map<int32_t, OwnedFactories>& GetFactories() const { return mPlugInFactories; }

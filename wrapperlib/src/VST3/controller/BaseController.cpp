@@ -11,6 +11,7 @@
 #include "Performance/PerformanceManagerImpl.h"
 #include "PresetManager/AsyncPresetLoader.h"
 #include "PresetManager/PresetManager.h"
+#include "files/DynamicLibrary.h"
 #include "files/Resources.h"
 #include "LiveInstances.h"
 
@@ -28,6 +29,7 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 using namespace Steinberg;
 
@@ -59,21 +61,24 @@ bool PathExists(const std::string& path)
     return std::filesystem::exists(path, error);
 }
 
-// The main engine's library when the contents file names one that is not there: where it was looked
-// for (the resources folder's copy of the name when no resource folder holds it).
-std::optional<std::string> MissingEngineLibrary()
+// Why the main engine's library cannot be used, after the file it names (where it was looked for,
+// the resources folder's copy of the name when no resource folder holds it): nothing while no
+// contents file has named one, or when the file looks whole.
+std::optional<std::pair<std::string, std::string>> EngineLibraryFault()
 {
     const ProcessorDescriptor* main = CSingleton<ProcessorDescriptors>::GetInstance()->FindMain();
     if (main == nullptr || main->mLibPath.empty())
         return std::nullopt;
     const std::filesystem::path library(main->mLibPath);
-    std::error_code error;
-    if (library.is_absolute() && std::filesystem::is_regular_file(library, error))
+    if (!library.is_absolute()) {
+        const std::string resources = CSingleton<Resources>::GetInstance()->GetResourcesFolder();
+        return std::make_pair((std::filesystem::path(resources) / library.lexically_normal()).lexically_normal().string(),
+                              std::string("is missing"));
+    }
+    std::string problem = DynamicLibrary::ProblemOf(library.string());
+    if (problem.empty())
         return std::nullopt;
-    if (library.is_absolute())
-        return library.string();
-    const std::string resources = CSingleton<Resources>::GetInstance()->GetResourcesFolder();
-    return (std::filesystem::path(resources) / library.lexically_normal()).lexically_normal().string();
+    return std::make_pair(library.lexically_normal().string(), std::move(problem));
 }
 
 } // namespace
@@ -106,16 +111,21 @@ FUnknown* BaseController::CreateInstance(void* /*context*/)
 FUnknown* BaseController::CreateHostInstance(void* context)
 {
     FUnknown* instance = CreateInstance(context);
-    // Without its engine library the instance would play silence: the host is refused one and told
-    // which file is missing.
-    if (instance != nullptr) {
-        if (const std::optional<std::string> missing = MissingEngineLibrary()) {
-            std::cerr << "Orvex V3: the engine library is missing: " << *missing << std::endl;
-            instance->release();
-            return nullptr;
-        }
+    // Without a usable engine library the instance would play silence (or the loader would end the
+    // host): once a contents file has named it, the host is refused an instance at once.
+    if (instance != nullptr && RefusesUnusableEngine()) {
+        instance->release();
+        return nullptr;
     }
     return instance;
+}
+
+bool BaseController::RefusesUnusableEngine()
+{
+    const auto fault = EngineLibraryFault();
+    if (fault)
+        std::cerr << "Orvex V3: the engine library " << fault->second << ": " << fault->first << std::endl;
+    return fault.has_value();
 }
 
 BaseController::BaseController()

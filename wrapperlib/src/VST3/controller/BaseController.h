@@ -115,9 +115,14 @@ public:
     // The factory's create function: a new controller as its IEditController
     // pointer holding the only reference. The context is ignored.
     static Steinberg::FUnknown* CreateInstance(void* context);
-    // The factory's creator: as CreateInstance, but an instance whose engine library is missing is
-    // refused (none) with one line on the standard error naming the file.
+    // The factory's creator: as CreateInstance, but an instance whose engine library is unusable
+    // (missing, empty, not a library, truncated) is refused (none) with one line on the standard
+    // error naming the file and the reason. In a fresh process no contents file has named the
+    // library yet: initialize refuses it then, the same way.
     static Steinberg::FUnknown* CreateHostInstance(void* context);
+    // Whether the main engine's library, as the contents file read names it, is unusable; if so
+    // the line above is written.
+    static bool RefusesUnusableEngine();
 
     BaseController();
     ~BaseController() override;
@@ -301,6 +306,9 @@ public:
 
     // Start-up: buses, processor host and the engine of slot 0; false when a step failed.
     virtual bool InitProcessing();
+    // Whether slot 0 holds the main engine; if not, one line on the standard error names the
+    // library and why it did not load.
+    bool HasMainEngine();
     // The engine values reported since the last tick into the parameters (processor host's timer).
     void RefreshFromEngineValues();
     // The slot's stream buffers handed to the instrument's stream parameters, and taken back.

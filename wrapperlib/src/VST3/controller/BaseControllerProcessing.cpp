@@ -8,6 +8,7 @@
 #include "OndrelProcessor/plugins/PlugInsMixer.h"
 #include "OndrelProcessor/exchange/ProcessDataManager.h"
 #include "OndrelProcessor/plugins/SlotBindingContext.h"
+#include "OndrelProcessor/content/ProcessorDescriptors.h"
 #include "Params/BaseParameter.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
@@ -26,6 +27,8 @@
 #include <juce_events/juce_events.h>
 
 #include <chrono>
+#include <filesystem>
+#include <iostream>
 #include <mutex>
 #include <exception>
 #include <thread>
@@ -140,6 +143,20 @@ bool BaseController::InitProcessing()
     }
     manager.UnlockActiveSlot(0);
     return result;
+}
+
+bool BaseController::HasMainEngine()
+{
+    PlugInsManager* manager = mAudio ? mAudio->Manager() : nullptr;
+    if (manager != nullptr && manager->GetSlotHandler(0) != nullptr)
+        return true;
+    const ProcessorDescriptor* main = CSingleton<ProcessorDescriptors>::GetInstance()->FindMain();
+    std::string why = main != nullptr && manager != nullptr ? manager->LibraryError(main->mId) : std::string();
+    if (why.empty())
+        why = "its engine did not start";
+    const std::string path = main != nullptr ? std::filesystem::path(main->mLibPath).lexically_normal().string() : "";
+    std::cerr << "Orvex V3: the engine library cannot be loaded: " << path << " (" << why << ")" << std::endl;
+    return false;
 }
 
 void BaseController::AddEngineBuses()

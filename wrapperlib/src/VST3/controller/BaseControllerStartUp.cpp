@@ -159,8 +159,9 @@ Steinberg::tresult BaseController::RunStartUp(Steinberg::FUnknown* context)
     mContentLoader = std::make_unique<ContentLoader>(instrumentId, true, mControllerNames);
     // 16: host name.
     ReadHostName(context);
-    // 17: parameter description.
-    if (LoadParameterDescription() != Steinberg::kResultOk)
+    // 17: parameter description; the engine library it names must be usable (the first instance
+    // of a process meets it here, later ones in the factory already).
+    if (LoadParameterDescription() != Steinberg::kResultOk || RefusesUnusableEngine())
         return Steinberg::kResultFalse;
     // 18: default preset choice; applied at step 24.
     InitDefaultPreset("");
@@ -177,8 +178,9 @@ Steinberg::tresult BaseController::RunStartUp(Steinberg::FUnknown* context)
     // 22: parameter actions of slot 0; a description error refuses the instance.
     CreateAndAddAllParamActions(slot0, "");
     // 23: processing set-up: buses, processor host, engine of slot 0 (a failure is logged; the
-    // instance runs on with what was built).
-    InitProcessing();
+    // instance runs on with what was built, but not without the main engine).
+    if (!InitProcessing() && !HasMainEngine())
+        return Steinberg::kResultFalse;
     // 24: default preset or part binding.
     ApplyDefaultPresetOrBindParts();
     // 25: the values kept in slot 0's preferences, under the slot's processor lock.
