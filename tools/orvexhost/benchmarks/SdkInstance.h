@@ -45,8 +45,9 @@ public:
 
     bool Started() const { return mInitialised; }
 
-    // What a DAW does to a new instrument track; false when a step is refused.
-    bool Activate()
+    // What a DAW does to a new instrument track (blocks of at most maxFrames at that rate); false
+    // when a step is refused.
+    bool Activate(Steinberg::int32 maxFrames = kBlockFrames, double sampleRate = kSampleRate)
     {
         using namespace Steinberg;
         using namespace Steinberg::Vst;
@@ -59,7 +60,8 @@ public:
         const int32 outputs = mComponent->getBusCount(kAudio, kOutput);
         std::vector<SpeakerArrangement> stereo(static_cast<size_t>(outputs), SpeakerArr::kStereo);
         mProcessor->setBusArrangements(nullptr, 0, stereo.data(), outputs);
-        ProcessSetup setup{kRealtime, kSample32, kBlockFrames, kSampleRate};
+        mSampleRate = sampleRate;
+        ProcessSetup setup{kRealtime, kSample32, maxFrames, sampleRate};
         if (mProcessor->setupProcessing(setup) != kResultOk)
             return false;
         if (outputs > 0)
@@ -82,6 +84,7 @@ public:
         mActive = false;
     }
     Steinberg::Vst::IAudioProcessor* Processor() const { return mProcessor; }
+    Steinberg::Vst::IComponent* Component() const { return mComponent; }
 
     // One block of a DAW's track into left and right: a playing transport at `position` and `tempo`,
     // the given events and changes (or none), an input bus where given; the output bus's flags start
@@ -105,7 +108,7 @@ public:
         output.silenceFlags = block.flags;
         ProcessContext context{};
         context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid;
-        context.sampleRate = kSampleRate;
+        context.sampleRate = mSampleRate;
         context.tempo = block.tempo;
         context.projectTimeSamples = block.position;
         ProcessData data{};
@@ -151,6 +154,7 @@ private:
     bool mInitialised = false;
     bool mActive = false;
     bool mHasInput = false; // an audio input bus (the side-chain), left as the instance set it up
+    double mSampleRate = kSampleRate;
     Steinberg::int64 mPosition = 0;
     std::array<float, kBlockFrames> mLeft{};
     std::array<float, kBlockFrames> mRight{};

@@ -56,6 +56,9 @@ protected:
         // The factory's instances look for the description files under the program's own name.
         std::filesystem::copy_file(mContents.Folder() + "/Orvex V3.xml",
                                    mContents.Folder() + "/" + BaseController::ModuleName() + ".xml");
+        // and refuse a host an instance without their engine: the build's.
+        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
+            std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_ENGINE_LIBRARY)).parent_path().string());
         Ondrel::WrapperLib::PluginMessageThread::AttachHostLoop();
     }
     void TearDown() override { Ondrel::WrapperLib::PluginMessageThread::DetachHostLoop(); }

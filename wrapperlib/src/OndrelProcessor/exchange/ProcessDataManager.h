@@ -230,10 +230,14 @@ private:
     // whether that is an error).
     enum class TargetReach { kReaches, kElsewhere, kUnconnected, kNotHere };
     TargetReach ReachOf(const ParameterDescriptor& descriptor, bool notSentOrSource, uint32_t slot) const;
-    // A value for target at offset: to the engine, the mappings and the mapped destinations.
+    // A value for target at offset: to the engine, the mappings and the mapped destinations. An
+    // assigned controller's value is a step at its offset, not a point of a ramp.
     void ForwardTargetValue(uint32_t target, const ParameterDescriptor& descriptor, float value, int32_t offset,
                             int32_t pointCount, bool assigned, uint32_t slot, PlugInHandler* handler,
                             ProcessDataWithBuffers& data);
+    void ForwardTargetPackets(uint32_t target, const ParameterDescriptor& descriptor, float value, int32_t offset,
+                              int32_t pointCount, bool assigned, uint32_t slot, PlugInHandler* handler,
+                              ProcessDataWithBuffers& data);
     // What an assigned controller's value makes of its target whose value is current.
     struct ControllerMove {
         float mValue = 0.0f;   // what the target takes (its current value when not applied)
@@ -333,6 +337,9 @@ private:
     HostEditEchoes mEchoes;
     HostNumberSequence mNumberSequence; // slot 0's RPN and NRPN controllers (audio side)
     std::atomic<bool> mHelpersReachProcessor{false};
+    // While a controller's value is forwarded (audio side): each packet at an offset is a step there,
+    // so a hold comes before it (the value before stays up to the step's frame).
+    bool mStepping = false;
     // Last: it goes first, so that no wake-up reaches a half-destroyed object.
     MessageThreadWaker mWaker{[this] { OnWakeFromAudio(); }};
 };

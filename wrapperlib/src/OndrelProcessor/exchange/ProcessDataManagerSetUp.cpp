@@ -10,6 +10,7 @@
 #include "OndrelProcessor/plugins/PlugInsManager.h"
 #include "ProcessDataManager.h"
 #include "ProcessDataWithBuffers.h"
+#include "Rebufferizer.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 
@@ -245,15 +246,27 @@ bool ProcessDataManager::AppendPacket(const ParameterDescriptor& descriptor, flo
     }
     packet.mSampleOffset = offset;
     auto& list = data.mParameterChanges;
-    if (!Append(list, ProcessDataWithBuffers::kMaxParameterChanges, packet)) {
+    // A step inside the block: a hold first, so that the value before stays up to its frame (the
+    // rebufferizer's engines alone read holds; the pair is dropped whole when it does not fit).
+    const bool hold = mStepping && offset > 0 && handler->GetProcessorInfo().mInterfaceVersion >= 2;
+    const auto append = [&](uint32_t key) {
+        ParameterPacket keyed = packet;
+        keyed.mParamKey = key;
+        if (hold) {
+            if (list.mCount + 2 > ProcessDataWithBuffers::kMaxParameterChanges)
+                return false;
+            Append(list, ProcessDataWithBuffers::kMaxParameterChanges,
+                   ParameterPacket{key, offset, Rebufferizer::kHold});
+        }
+        return Append(list, ProcessDataWithBuffers::kMaxParameterChanges, keyed);
+    };
+    if (!append(packet.mParamKey)) {
         OLOG("process", CLog::kError, "too many param messages in input, overflow, param ", descriptor.mName,
              " ignored");
         return false;
     }
-    if (const std::optional<uint32_t> secondary = descriptor.mSecondaryEngineParamIndex) {
-        packet.mParamKey = *secondary;
-        Append(list, ProcessDataWithBuffers::kMaxParameterChanges, packet);
-    }
+    if (const std::optional<uint32_t> secondary = descriptor.mSecondaryEngineParamIndex)
+        append(*secondary);
     return true;
 }
 
@@ -411,6 +424,16 @@ ProcessDataManager::TargetReach ProcessDataManager::ReachOf(const ParameterDescr
 void ProcessDataManager::ForwardTargetValue(uint32_t target, const ParameterDescriptor& descriptor, float value,
                                             int32_t offset, int32_t pointCount, bool assigned, uint32_t slot,
                                             PlugInHandler* handler, ProcessDataWithBuffers& data)
+{
+    const bool stepping = mStepping;
+    mStepping = assigned;
+    ForwardTargetPackets(target, descriptor, value, offset, pointCount, assigned, slot, handler, data);
+    mStepping = stepping;
+}
+
+void ProcessDataManager::ForwardTargetPackets(uint32_t target, const ParameterDescriptor& descriptor, float value,
+                                              int32_t offset, int32_t pointCount, bool assigned, uint32_t slot,
+                                              PlugInHandler* handler, ProcessDataWithBuffers& data)
 {
     if (slot == 0 &&
         ((mAllNotesOffId && target == *mAllNotesOffId) || (mAllSoundsOffId && target == *mAllSoundsOffId))) {

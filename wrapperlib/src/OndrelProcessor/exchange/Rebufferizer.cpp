@@ -107,7 +107,8 @@ void Rebufferizer::ChannelGroup::Clear()
 
 Rebufferizer::Rebufferizer()
     : mMemory(MakeZeroedArray<MemoryEntry>(kParameterMemoryCapacity)),
-      mMemoryIndex(MakeZeroedArray<uint32_t>(kIndexedIds))
+      mMemoryIndex(MakeZeroedArray<uint32_t>(kIndexedIds)),
+      mCarriedMidi(std::make_unique<ProcessorMidiEvent[]>(ProcessDataWithBuffers::kMaxMidiEvents))
 {
     mInfo.mMinSampleRate = 44100.0f;
     mInfo.mMaxSampleRate = 384000.0f;
@@ -172,6 +173,7 @@ bool Rebufferizer::SetBlockSize(uint32_t blockSize)
 void Rebufferizer::RestartFixedBlock()
 {
     mFillPosition = 0;
+    TakeCarriedMidi();
     mCarriedTempo = 0.0f;
     mCarriedPosition = 0.0f;
     mCarriedPlaying = 0;
@@ -185,8 +187,10 @@ bool Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> hostBlockSize)
     }
     mExpectedHostBlockSize = hostBlockSize.value_or(0);
     mFixedHostSize = hostBlockSize.has_value();
-    if (mFixedHostSize)
+    if (mFixedHostSize) {
         mFillPosition = 0;
+        TakeCarriedMidi();
+    }
     return true;
 }
 
@@ -314,12 +318,16 @@ bool Rebufferizer::Process(OndrelProcessData& host, ValueCallback valueCallback,
         if (mFillPosition == 0)
             StartFixedBlockTransport(call, position);
         AgeMemory(call);
+        if (mFillPosition == 0 && mOwedCount > 0)
+            EmitOwedValues(call);
         if (call.smallHost)
             ++mBlockCounter;
         const uint32_t room = blockSize - mFillPosition;
         if (remaining < room) {
             CopyInputs(call, position, remaining);
-            if (mBlockData.mParameterChanges.mCount == 0 || call.smallHost)
+            // Inside a fixed block the engine has taken its values already: what moves there
+            // reaches the next block's start (the memory keeps it, owed).
+            if (mFillPosition == 0)
                 BlockPass(call, position, room);
             GatherMidi(call, position, remaining);
             Deliver(mPendingData, host, position, remaining, true);
@@ -334,7 +342,7 @@ bool Rebufferizer::Process(OndrelProcessData& host, ValueCallback valueCallback,
             segment = blockSize;
         } else {
             CopyInputs(call, position, room);
-            if (mFillPosition == 0 || call.smallHost)
+            if (mFillPosition == 0)
                 BlockPass(call, position, room);
             GatherMidi(call, position, room);
             if (!call.aligned)
@@ -360,7 +368,8 @@ bool Rebufferizer::Process(OndrelProcessData& host, ValueCallback valueCallback,
         }
     }
     RemoveExpiredMemory();
-    MemoryPass(call, MemoryPassPoint(call, position, segment));
+    // Values read after the last fixed block's start of this call wait for the next start.
+    MemoryPass(call, MemoryPassPoint(call, position, segment), mFillPosition != 0);
     FlushHostZeros(host);
     mLastOutputZero = !mDeliveredSound && mHostZeroFrames == hostFrames;
     return true;
@@ -376,7 +385,7 @@ bool Rebufferizer::AdvanceStill(OndrelProcessData& host, RunCallback still, void
         !CheckChannels(host))
         return false;
     if (mMemoryCount != 0 || host.mParameterChanges.mCount != 0 || host.mMidiEvents.mCount != 0 ||
-        mBlockData.mParameterChanges.mCount != 0 || mBlockData.mMidiEvents.mCount != 0 ||
+        mBlockData.mParameterChanges.mCount != 0 || mBlockData.mMidiEvents.mCount != 0 || mCarriedMidiCount != 0 ||
         (host.mInputs != nullptr && host.mInputCount != 0) || (host.mAuxInputs != nullptr && host.mAuxCount != 0) ||
         mAuxInputs.mAllZeroFrom != 0 || host.mFeedbackCount != 0 || !mFeedback.mPointers.empty() ||
         HasEventsToDeliver(mPendingData, host))
@@ -513,15 +522,28 @@ void Rebufferizer::GatherMidi(const CallState& call, uint32_t hostPosition, uint
     const int64_t begin = hostPosition;
     const int64_t end = static_cast<int64_t>(hostPosition) + frames;
     const bool reachesEnd = end >= call.hostFrames;
+    // At the fixed block's start an event goes to this block; after it, to the next one.
+    const auto gather = [&](const ProcessorMidiEvent& event, int64_t frame) {
+        if (frame - begin + mFillPosition == 0)
+            AppendWithOffset(block, capacity, event, 0);
+        else if (mCarriedMidiCount < capacity)
+            mCarriedMidi[mCarriedMidiCount++] = event;
+    };
     for (uint32_t i = 0; i < examined; ++i) {
         const int64_t offset = events.mRecords[i].mSampleOffset;
         if (offset >= begin && offset < end)
-            AppendWithOffset(block, capacity, events.mRecords[i],
-                             static_cast<int32_t>(offset - begin + mFillPosition));
+            gather(events.mRecords[i], offset);
         else if (reachesEnd && offset >= call.hostFrames) // late events land on the last host frame
-            AppendWithOffset(block, capacity, events.mRecords[i],
-                             static_cast<int32_t>(call.hostFrames - 1 - begin + mFillPosition));
+            gather(events.mRecords[i], call.hostFrames - 1);
     }
+}
+
+void Rebufferizer::TakeCarriedMidi()
+{
+    MidiEventList& block = mBlockData.mMidiEvents;
+    for (uint32_t i = 0; i < mCarriedMidiCount; ++i)
+        AppendWithOffset(block, ProcessDataWithBuffers::kMaxMidiEvents, mCarriedMidi[i], 0);
+    mCarriedMidiCount = 0;
 }
 
 void Rebufferizer::Deliver(ProcessDataWithBuffers& record, OndrelProcessData& host, uint32_t hostPosition,
@@ -617,6 +639,7 @@ void Rebufferizer::RunFixedBlock(CallState& call, uint32_t hostPosition, uint32_
         mBlockCounter += blocks;
     mBlockData.mParameterChanges.mCount = 0;
     mBlockData.mMidiEvents.mCount = 0;
+    TakeCarriedMidi();
 }
 
 void Rebufferizer::PrepareFixedBlocks(const CallState& call, uint32_t hostPosition, uint32_t blocks)
@@ -649,7 +672,7 @@ uint32_t Rebufferizer::RunLength(const CallState& call, uint32_t hostPosition, u
     // A block begun in the previous call may lead the run when the later
     // blocks would carry its tempo anyway.
     if (call.runCallback == nullptr || mMaxRunLength < 2 || call.smallHost || call.host.mParameterChanges.mCount != 0 ||
-        mMemoryCount != 0)
+        mMemoryCount != 0 || mCarriedMidiCount != 0)
         return 1;
     if (mFillPosition != 0 && (mCarriedTempo != call.tempo || mCarriedPlaying != call.playing))
         return 1;
@@ -657,12 +680,16 @@ uint32_t Rebufferizer::RunLength(const CallState& call, uint32_t hostPosition, u
     const uint32_t room = blockSize - mFillPosition; // the first block's frames in this call
     uint32_t run = std::min({mMaxRunLength, (remaining - room) / blockSize + 1, kChannelCapacity / blockSize});
     const MidiEventList& events = call.host.mMidiEvents;
+    const int64_t firstBlock = static_cast<int64_t>(hostPosition) - mFillPosition;
     const int64_t secondBlock = static_cast<int64_t>(hostPosition) + room;
     for (uint32_t i = 0; events.mRecords != nullptr && i < events.mCount && run > 1; ++i) {
-        // Late events land on the last host frame.
+        // Late events land on the last host frame. The run ends before the block an event falls in,
+        // which gathers it (for the block after it, unless it lies on the block's first frame).
         const int64_t offset = std::min<int64_t>(events.mRecords[i].mSampleOffset, call.hostFrames - 1);
         if (offset >= secondBlock)
             run = std::min<uint32_t>(run, static_cast<uint32_t>((offset - secondBlock) / blockSize + 1));
+        else if (offset >= static_cast<int64_t>(hostPosition) && offset != firstBlock)
+            run = 1;
     }
     return run;
 }
@@ -740,20 +767,40 @@ void Rebufferizer::BlockPass(const CallState& call, uint32_t hostPosition, uint3
     });
 }
 
-void Rebufferizer::MemoryPass(const CallState& call, const PassPoint& point)
+void Rebufferizer::MemoryPass(const CallState& call, const PassPoint& point, bool owe)
 {
     // One entry per parameter: an entry the value callback added during this
     // pass is updated, not doubled.
     ForEachGroup(call, [&](const ParameterPacket* first, const ParameterPacket* end) {
         EvaluateGroup(call, first, end, point, false, [&](uint32_t id, float value) {
-            if (MemoryEntry* entry = FindMemoryEntry(id, mMemoryCount)) {
+            MemoryEntry* entry = FindMemoryEntry(id, mMemoryCount);
+            if (entry != nullptr) {
                 entry->mPosition = point.mOutput;
                 entry->mValue = value;
             } else {
                 AppendMemory(id, point.mOutput, value, mBlockCounter - 1);
+                entry = FindMemoryEntry(id, mMemoryCount);
+            }
+            if (owe && entry != nullptr && entry->mOwed == 0) {
+                entry->mOwed = 1;
+                ++mOwedCount;
             }
         });
     });
+}
+
+void Rebufferizer::EmitOwedValues(const CallState& call)
+{
+    // A parameter this call moves is read at the block's start by the block pass, from the memory.
+    for (uint32_t i = 0; i < mMemoryCount; ++i) {
+        MemoryEntry& entry = mMemory[i];
+        if (entry.mOwed == 0)
+            continue;
+        entry.mOwed = 0;
+        if (!HostHasPoints(call, entry.mId))
+            EmitBlockChange(entry.mId, 0, entry.mValue);
+    }
+    mOwedCount = 0;
 }
 
 template <typename Visit>
@@ -780,14 +827,18 @@ void Rebufferizer::EvaluateGroup(const CallState& call, const ParameterPacket* f
     const uint32_t id = first->mParamKey;
     const ParameterPacket& last = *(end - 1);
     const int64_t query = point.mQuery;
+    // A hold always comes before the point that ends it (same frame): neither the reference nor
+    // the last point is ever one.
+    const auto isHold = [](const ParameterPacket& packet) { return std::isnan(packet.mValue); };
     const ParameterPacket* reference = nullptr;
     for (const ParameterPacket* it = first; it != end; ++it)
-        if (it->mSampleOffset <= query)
+        if (it->mSampleOffset <= query && !isHold(*it))
             reference = it;
 
     if (end - first >= 2 && query < point.mRoom && first->mSampleOffset == 0 && last.mSampleOffset == 0) {
         for (const ParameterPacket* it = first; it != end; ++it)
-            emit(id, it->mValue);
+            if (!isHold(*it))
+                emit(id, it->mValue);
         return;
     }
 
@@ -810,21 +861,24 @@ void Rebufferizer::EvaluateGroup(const CallState& call, const ParameterPacket* f
     }
 
     float value = 0.0f;
-    if (last.mSampleOffset == query) {
+    if (last.mSampleOffset == query && !isHold(last)) {
         value = last.mValue;
     } else if (referencePosition == query) {
         value = referenceValue;
     } else if (last.mSampleOffset > query && next != nullptr) {
         const int64_t origin = referencePosition >= query ? referencePosition - point.mShift : referencePosition;
         const int64_t span = next->mSampleOffset - origin;
-        if (next->mSampleOffset == referencePosition || span == 0)
+        if (isHold(*next))
+            value = referenceValue; // a step ahead: the curve stays until its frame
+        else if (next->mSampleOffset == referencePosition || span == 0)
             value = next->mValue;
         else
             value = referenceValue + static_cast<float>(query - origin) * (next->mValue - referenceValue) /
                                          static_cast<float>(span);
     } else {
-        if (query - point.mRoom >= last.mSampleOffset)
-            return; // the last point was evaluated in an earlier segment
+        // The last point was taken at an earlier block start; the memory is always brought up to it.
+        if (blockPass && query - point.mRoom >= last.mSampleOffset)
+            return;
         value = last.mValue;
     }
     emit(id, value);
@@ -861,7 +915,7 @@ void Rebufferizer::AppendMemory(uint32_t id, int32_t position, float value, uint
 {
     if (mMemoryCount >= kParameterMemoryCapacity)
         return;
-    mMemory[mMemoryCount++] = MemoryEntry{id, position, value, stamp};
+    mMemory[mMemoryCount++] = MemoryEntry{id, position, value, 0, stamp};
     if (id < kIndexedIds)
         mMemoryIndex[id] = mMemoryCount;
 }
@@ -871,7 +925,7 @@ void Rebufferizer::RemoveExpiredMemory()
     uint32_t kept = 0;
     for (uint32_t i = 0; i < mMemoryCount; ++i) {
         const MemoryEntry entry = mMemory[i];
-        const bool keep = entry.mStamp > mExpiryMark;
+        const bool keep = entry.mStamp > mExpiryMark || entry.mOwed != 0;
         if (keep)
             mMemory[kept++] = entry;
         if (entry.mId < kIndexedIds)

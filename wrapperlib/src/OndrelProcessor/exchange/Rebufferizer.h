@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,6 +29,13 @@ public:
     static constexpr uint32_t kMaxBlockSize = kChannelCapacity - 1;
     static constexpr uint32_t kParameterMemoryCapacity = 16384;
     static constexpr uint32_t kIndexedIds = 16384;
+
+    // The engine takes a fixed block's values and events at the block's start: an event (a MIDI
+    // event, an automation point) reaches the first fixed block that starts at or after its frame,
+    // never one that started before it. Automation is the host's curve through its points, read at
+    // each fixed block's start; a point whose value is kHold keeps the curve at the value before it
+    // up to its frame (a jump there: a controller's step), where the next point takes over.
+    static constexpr float kHold = std::numeric_limits<float>::quiet_NaN();
 
     // Present value of a parameter in the engine (id with the id base included).
     using ValueCallback = float (*)(void* context, uint32_t parameterId);
@@ -105,6 +113,9 @@ private:
         uint32_t mId;
         int32_t mPosition;
         float mValue;
+        // Evaluated after the last fixed block's start of a call: the next fixed block's start
+        // owes it to the engine (a call that moves the parameter again reads it there itself).
+        uint8_t mOwed;
         uint64_t mStamp; // block counter when written
     };
 
@@ -147,7 +158,8 @@ private:
     void ClearBlockOutputEvents();
 
     void BlockPass(const CallState& call, uint32_t hostPosition, uint32_t room);
-    void MemoryPass(const CallState& call, const PassPoint& point);
+    // owe: the values written wait for the next fixed block's start (EmitOwedValues).
+    void MemoryPass(const CallState& call, const PassPoint& point, bool owe = false);
     PassPoint MemoryPassPoint(const CallState& call, uint32_t position, uint32_t segment) const;
     template <typename Visit>
     void ForEachGroup(const CallState& call, Visit&& visit);
@@ -155,6 +167,10 @@ private:
     void EvaluateGroup(const CallState& call, const ParameterPacket* first, const ParameterPacket* end,
                        const PassPoint& point, bool blockPass, Emit&& emit);
     bool HostHasPoints(const CallState& call, uint32_t id);
+    // At a fixed block's start: the owed values of the parameters this call does not move.
+    void EmitOwedValues(const CallState& call);
+    // The events gathered for the next fixed block go to the block record, at its start.
+    void TakeCarriedMidi();
     const ParameterPacket* FindBlockChange(uint32_t id) const;
     MemoryEntry* FindMemoryEntry(uint32_t id, uint32_t limit);
     void AppendMemory(uint32_t id, int32_t position, float value, uint64_t stamp);
@@ -175,6 +191,10 @@ private:
     // Entry position + 1 (0: none) of each id below kIndexedIds, for look-ups without a search.
     ZeroedArray<uint32_t> mMemoryIndex;
     uint32_t mMemoryCount = 0;
+    uint32_t mOwedCount = 0;
+    // MIDI events whose frame lies inside the fixed block being gathered: they go to the next one.
+    std::unique_ptr<Processor::ProcessorMidiEvent[]> mCarriedMidi;
+    uint32_t mCarriedMidiCount = 0;
     uint32_t mMemorySearchStart = 0;
     uint32_t mHostSearchStart = 0;
     uint32_t mFillPosition = 0;

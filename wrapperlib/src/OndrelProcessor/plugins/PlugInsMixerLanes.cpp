@@ -16,6 +16,7 @@
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Ondrel::WrapperLib {
 
@@ -442,8 +443,12 @@ int PlugInsMixer::SendSlotParameters(Steinberg::Vst::IParameterChanges* changes,
         EmptyEventAndChangeLists(data);
     mDataManager.SetUpParams(changes, data, slot, &handler);
     int result = 0;
-    for (uint32_t index = 0; index < data.mParameterChanges.mCount; ++index)
-        result = (handler.ApplyParameterPacket(data.mParameterChanges.mRecords[index]) || result == 1) ? 1 : 0;
+    for (uint32_t index = 0; index < data.mParameterChanges.mCount; ++index) {
+        const ParameterPacket& packet = data.mParameterChanges.mRecords[index];
+        if (std::isnan(packet.mValue))
+            continue; // a step's hold: the value before it, which the engine has
+        result = (handler.ApplyParameterPacket(packet) || result == 1) ? 1 : 0;
+    }
     Empty(data.mParameterChanges);
     for (uint32_t index = 0; index < data.mDataParameterChanges.mCount; ++index) {
         const DataParameterChange& change = data.mDataParameterChanges.mRecords[index];

@@ -111,12 +111,16 @@ FUnknown* BaseController::CreateInstance(void* /*context*/)
 FUnknown* BaseController::CreateHostInstance(void* context)
 {
     FUnknown* instance = CreateInstance(context);
+    if (instance == nullptr)
+        return nullptr;
     // Without a usable engine library the instance would play silence (or the loader would end the
-    // host): once a contents file has named it, the host is refused an instance at once.
-    if (instance != nullptr && RefusesUnusableEngine()) {
+    // host): once a contents file has named it, the host is refused an instance at once; in a fresh
+    // process its initialize refuses it.
+    if (RefusesUnusableEngine()) {
         instance->release();
         return nullptr;
     }
+    static_cast<BaseController*>(static_cast<Vst::IEditController*>(instance))->mForHost = true;
     return instance;
 }
 

@@ -1079,6 +1079,9 @@ private:
     // Set from the first start-up step until the shut-down is done: the
     // destructor then still has something to take down.
     bool mStartUpBegun = false;
+    // Made by the factory for a host: initialize refuses it without its main engine (an instance
+    // made otherwise, such as a test's, runs on without one).
+    bool mForHost = false;
     ParamListenerTable mListenerRegistry;
     // After the registry: it leaves the registry while the registry still exists.
     ReservedParamSubscriber mReservedSubscriber;

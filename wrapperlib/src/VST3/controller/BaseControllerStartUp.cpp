@@ -161,7 +161,7 @@ Steinberg::tresult BaseController::RunStartUp(Steinberg::FUnknown* context)
     ReadHostName(context);
     // 17: parameter description; the engine library it names must be usable (the first instance
     // of a process meets it here, later ones in the factory already).
-    if (LoadParameterDescription() != Steinberg::kResultOk || RefusesUnusableEngine())
+    if (LoadParameterDescription() != Steinberg::kResultOk || (mForHost && RefusesUnusableEngine()))
         return Steinberg::kResultFalse;
     // 18: default preset choice; applied at step 24.
     InitDefaultPreset("");
@@ -178,8 +178,8 @@ Steinberg::tresult BaseController::RunStartUp(Steinberg::FUnknown* context)
     // 22: parameter actions of slot 0; a description error refuses the instance.
     CreateAndAddAllParamActions(slot0, "");
     // 23: processing set-up: buses, processor host, engine of slot 0 (a failure is logged; the
-    // instance runs on with what was built, but not without the main engine).
-    if (!InitProcessing() && !HasMainEngine())
+    // instance runs on with what was built; a host's, not without the main engine).
+    if (!InitProcessing() && mForHost && !HasMainEngine())
         return Steinberg::kResultFalse;
     // 24: default preset or part binding.
     ApplyDefaultPresetOrBindParts();

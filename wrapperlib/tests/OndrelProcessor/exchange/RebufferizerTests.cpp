@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -252,38 +254,98 @@ TEST_F(RebufferizerTest, AutomationIsInterpolatedAtEachFixedBlockStart)
     EXPECT_TRUE(mEngine.blocks[4].changes.empty()); // the last point was sent already
 }
 
-TEST_F(RebufferizerTest, ChangeInShortHostBlockLandsWhereItsHostBlockBegan)
+// The engine takes a fixed block's values and events at its start: a change in a short host block
+// that began inside a fixed block reaches the next fixed block, at its start.
+TEST_F(RebufferizerTest, ChangeInShortHostBlockLandsAtTheNextFixedBlockStart)
 {
-    for (int call = 0; call < 3; ++call) {
+    for (int call = 0; call < 6; ++call) {
         HostBlock host(16);
         if (call == 1)
             host.AddChange(5, 0, 0.75f);
         ASSERT_TRUE(Run(host));
     }
-    ASSERT_EQ(mEngine.blocks.size(), 1u);
-    const auto& changes = mEngine.blocks[0].changes;
-    const auto change = std::find_if(changes.begin(), changes.end(),
-                                     [](const ParameterPacket& packet) { return packet.mParamKey == 5; });
+    ASSERT_EQ(mEngine.blocks.size(), 2u);
+    const auto isFive = [](const ParameterPacket& packet) { return packet.mParamKey == 5; };
+    EXPECT_TRUE(std::none_of(mEngine.blocks[0].changes.begin(), mEngine.blocks[0].changes.end(), isFive));
+    const auto& changes = mEngine.blocks[1].changes;
+    const auto change = std::find_if(changes.begin(), changes.end(), isFive);
     ASSERT_NE(change, changes.end());
-    EXPECT_EQ(change->mSampleOffset, 16);
+    EXPECT_EQ(change->mSampleOffset, 0);
     EXPECT_FLOAT_EQ(change->mValue, 0.75f);
 }
 
-TEST_F(RebufferizerTest, MidiEventsKeepTheirPositionAndLateOnesLandOnTheLastFrame)
+TEST_F(RebufferizerTest, MidiEventsLandOnTheNextFixedBlockStartAndLateOnesOnTheLastFrame)
 {
     HostBlock host(512);
-    host.AddMidi(0x90, 50);  // fixed block 1, position 6
+    host.AddMidi(0x90, 50);  // inside fixed block 1 (frames 44 to 87): fixed block 2, at its start
+    host.AddMidi(0x70, 88);  // on fixed block 2's first frame
     host.AddMidi(0x80, 700); // after the block's end
     ASSERT_TRUE(Run(host));
     ASSERT_EQ(mEngine.blocks.size(), 11u);
-    ASSERT_EQ(mEngine.blocks[1].midi.size(), 1u);
-    EXPECT_EQ(mEngine.blocks[1].midi[0].mSampleOffset, 6);
+    EXPECT_TRUE(mEngine.blocks[1].midi.empty());
+    // In the order of their frames.
+    ASSERT_EQ(mEngine.blocks[2].midi.size(), 2u);
+    EXPECT_EQ(mEngine.blocks[2].midi[0].mMessage, 0x90u);
+    EXPECT_EQ(mEngine.blocks[2].midi[0].mSampleOffset, 0);
+    EXPECT_EQ(mEngine.blocks[2].midi[1].mMessage, 0x70u);
     HostBlock next(512);
     ASSERT_TRUE(Run(next));
-    // Host frame 511 is position 27 of the fixed block that started at host frame 484.
-    ASSERT_EQ(mEngine.blocks[11].midi.size(), 1u);
-    EXPECT_EQ(mEngine.blocks[11].midi[0].mMessage, 0x80u);
-    EXPECT_EQ(mEngine.blocks[11].midi[0].mSampleOffset, 27);
+    // Host frame 511 lies in the fixed block that started at host frame 484: the next one takes it.
+    EXPECT_TRUE(mEngine.blocks[11].midi.empty());
+    ASSERT_EQ(mEngine.blocks[12].midi.size(), 1u);
+    EXPECT_EQ(mEngine.blocks[12].midi[0].mMessage, 0x80u);
+    EXPECT_EQ(mEngine.blocks[12].midi[0].mSampleOffset, 0);
+}
+
+// Every host block size and offset: a step (a hold, then the value at the same frame), a ramp's
+// point and a note reach the first fixed block that starts at or after their frame, never one
+// that started before; the step keeps the value before it up to there, and a change in the last
+// frames of a host block is not lost when the next host block does not move the parameter.
+TEST(RebufferizerTiming, EventsReachTheFirstFixedBlockStartingAtOrAfterTheirFrame)
+{
+    for (const uint32_t hostFrames : {16u, 43u, 44u, 45u, 100u, 512u, 1000u, 4095u}) {
+        for (const uint32_t offset : {0u, 1u, hostFrames / 2, hostFrames - 1}) {
+            SCOPED_TRACE("host block " + std::to_string(hostFrames) + ", offset " + std::to_string(offset));
+            Rebufferizer rebufferizer;
+            RecordingEngine engine;
+            engine.presentValue = 0.25f;
+            ASSERT_TRUE(rebufferizer.Init(EngineInfo(), 0));
+            const uint32_t calls = 3 + 3 * kBlock / hostFrames;
+            const uint32_t at = calls / 2; // the call the events come in
+            for (uint32_t call = 0; call < calls; ++call) {
+                HostBlock host(hostFrames);
+                if (call == at) {
+                    host.AddChange(1, static_cast<int32_t>(offset), Rebufferizer::kHold);
+                    host.AddChange(1, static_cast<int32_t>(offset), 0.75f);
+                    host.AddChange(2, static_cast<int32_t>(offset), 1.0f);
+                    host.AddMidi(0x90, static_cast<int32_t>(offset));
+                }
+                ASSERT_TRUE(rebufferizer.Process(host.data, &RecordingEngine::Value, &engine, &RecordingEngine::Run,
+                                                 &engine));
+            }
+            const uint64_t frame = static_cast<uint64_t>(at) * hostFrames + offset;
+            const size_t due = static_cast<size_t>((frame + kBlock - 1) / kBlock);
+            ASSERT_GT(engine.blocks.size(), due);
+            float step = engine.presentValue;
+            for (size_t block = 0; block < engine.blocks.size(); ++block) {
+                for (const ParameterPacket& change : engine.blocks[block].changes) {
+                    EXPECT_FALSE(std::isnan(change.mValue)) << "block " << block;
+                    if (change.mParamKey == 1)
+                        step = change.mValue;
+                }
+                // Before its block the step's parameter keeps the value before it; from it, the step's.
+                EXPECT_FLOAT_EQ(step, block < due ? 0.25f : 0.75f) << "block " << block;
+                const bool ramp = std::any_of(engine.blocks[block].changes.begin(), engine.blocks[block].changes.end(),
+                                              [](const ParameterPacket& change) {
+                                                  return change.mParamKey == 2 && change.mValue == 1.0f;
+                                              });
+                if (block <= due) {
+                    EXPECT_EQ(ramp, block == due) << "block " << block;
+                }
+                EXPECT_EQ(engine.blocks[block].midi.size(), block == due ? 1u : 0u) << "block " << block;
+            }
+        }
+    }
 }
 
 TEST_F(RebufferizerTest, EngineOutputParametersReachTheHostOneBlockLate)

@@ -108,7 +108,7 @@ TEST_F(PlugInHandlerProcessing, FixedBlockGetsParametersMidiAndDataInOrder)
     host.data.mParameterChanges.mRecords[0] = ParameterPacket{2, 0, 0.5f};
     host.data.mParameterChanges.mRecords[1] = ParameterPacket{0xFFFFFFFFu, 0, 0.5f};
     host.data.mParameterChanges.mCount = 2;
-    host.data.mMidiEvents.mRecords[0] = Ondrel::Processor::ProcessorMidiEvent{0x403C90, 3, 0};
+    host.data.mMidiEvents.mRecords[0] = Ondrel::Processor::ProcessorMidiEvent{0x403C90, 0, 0};
     host.data.mMidiEvents.mCount = 1;
     host.data.mDataParameterChanges.mRecords[0] = DataParameterChange{3, 3, "abc"};
     host.data.mDataParameterChanges.mCount = 1;
@@ -116,7 +116,7 @@ TEST_F(PlugInHandlerProcessing, FixedBlockGetsParametersMidiAndDataInOrder)
     ASSERT_TRUE(handler.Process(host.data));
     EXPECT_EQ(mControl->calls,
               (std::vector<std::string>{"SetParameterData 3 abc", "BeginBlock", "SetParameterValue 2 0.5",
-                                        "EndParameterChanges", "ProcessMidiEvent 4209808 3", "Process_V8 44",
+                                        "EndParameterChanges", "ProcessMidiEvent 4209808 0", "Process_V8 44",
                                         "GetOutputDataParameters", "GetOutputMidi"}));
     EXPECT_EQ(mLog.CountContaining("Trying to send param id -1 to engine"), 1u);
 }
