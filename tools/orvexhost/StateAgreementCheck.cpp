@@ -129,6 +129,40 @@ StateAgreementCheck::Result StateAgreementCheck::Run(juce::AudioPluginInstance& 
         return differing;
     };
 
+    // Host values that are not the edit controller's, of every parameter the host lists.
+    const juce::Array<juce::AudioProcessorParameter*> listed = plugin.getParameters();
+    const auto disagreeing = [&](const char* moment, int round) {
+        int differing = 0;
+        for (auto* parameter : listed) {
+            const float shown = parameter->getValue();
+            const double held = OfflineRenderer::ReadControllerValue(plugin, *parameter);
+            if (std::abs(held - shown) <= kTolerance)
+                continue;
+            ++differing;
+            std::ostringstream text;
+            text << "round " << round << ": " << parameter->getName(64) << " " << moment << ": the host shows "
+                 << shown << ", the plug-in holds " << held;
+            fault(text.str());
+        }
+        return differing;
+    };
+
+    if (settings.editorFlood > 0 && settings.openEditor && settings.closeEditor) {
+        // Every parameter the host lists, straight from the test's thread; the next test follows at once.
+        settings.openEditor();
+        RunOnWorker([&] {
+            for (int step = 0; step < settings.editorFlood; ++step) {
+                for (auto* parameter : listed)
+                    parameter->setValueNotifyingHost(random.nextFloat());
+                juce::Thread::sleep(settings.floodPause);
+            }
+        });
+        settings.closeEditor();
+        // What a host shows of every parameter once its message loop and the plug-in's have run.
+        RunMessageLoopFor(std::chrono::milliseconds(200));
+        result.disagreeingAfterFlood = disagreeing("after the editor's flood", -1);
+    }
+
     for (int round = 0; round < settings.rounds; ++round) {
         // Straight to the edit controller from this thread, faster than the plug-in's thread takes them.
         for (int step = 0; step < settings.floodRounds; ++step)
@@ -167,11 +201,13 @@ StateAgreementCheck::Result StateAgreementCheck::Run(juce::AudioPluginInstance& 
         if (round % 2 == 1 || round + 1 == settings.rounds) {
             RunMessageLoopFor(std::chrono::milliseconds(100));
             result.notRestoredLater += compare(shown, "after the message loop ran", round);
+            result.disagreeingLater += disagreeing("after the message loop ran", round);
         }
         if (settings.betweenRounds)
             settings.betweenRounds();
         ++result.rounds;
     }
+    result.refreshes = lateRefresh.Refreshes();
     if (settings.lateRefresh)
         controller->setComponentHandler(nullptr);
     return result;

@@ -21,6 +21,13 @@ public:
         bool lateRefresh = false; // values-changed restarts re-read later, as JUCE 8's hosting does
         // Run after each round's restore and check (the editor opened and closed, say); none when empty.
         std::function<void()> betweenRounds;
+        // Before the rounds, with the editor open (openEditor, then closeEditor): a worker thread
+        // sets every parameter the host lists (program-change and hidden ones too) this many times,
+        // floodPause milliseconds apart, as a validator's editor test does; none when 0.
+        int editorFlood = 0;
+        int floodPause = 10;
+        std::function<void()> openEditor;
+        std::function<void()> closeEditor;
     };
 
     struct Result {
@@ -28,9 +35,16 @@ public:
         int disagreeingAfterSave = 0; // host value and edit controller's value differ after getState
         int notRestoredAtOnce = 0;    // host value right after setState differs from the saved one
         int notRestoredLater = 0;     // the same once the message loop has run
+        int disagreeingLater = 0;     // a listed parameter's host value is not the edit controller's then
+        int disagreeingAfterFlood = 0; // the same once the editor's flood is over and the loop has run
+        int refreshes = 0;            // values-changed restarts the late handler answered
         std::vector<std::string> faults;  // the first few, described
         std::vector<std::string> notKept; // parameters a state does not keep, left out
-        bool Good() const { return disagreeingAfterSave == 0 && notRestoredAtOnce == 0 && notRestoredLater == 0; }
+        bool Good() const
+        {
+            return disagreeingAfterSave == 0 && notRestoredAtOnce == 0 && notRestoredLater == 0 &&
+                   disagreeingLater == 0 && disagreeingAfterFlood == 0;
+        }
     };
 
     static Result Run(juce::AudioPluginInstance& plugin, const Settings& settings);

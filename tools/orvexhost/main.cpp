@@ -10,6 +10,7 @@
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2] [--held]
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]
 //   orvexhost agree <bundle> [--rounds 20] [--values 5] [--flood 0] [--load 0] [--audio] [--refresh now|later] [--editor]
+//                   [--editor-flood N [--flood-pause 10]]
 //   orvexhost newest <bundle> [--rounds 20] [--last worker|held]
 //   orvexhost console <bundle> [--seconds S] [--out file.wav] [--notes-out] [--editor]
 //   orvexhost editor <bundle> [--snapshot file.png] [--seconds S] [--set "Name=value"]... [--reopen] [--cycles N] [--idle S]
@@ -88,7 +89,10 @@ constexpr const char* kCommands =
     "                      that many threads meanwhile, --audio plays the plug-in in real time meanwhile,\n"
     "                      --refresh later re-reads the values for a values-changed restart later, from\n"
     "                      the message loop (JUCE 8's hosting), instead of during the call (JUCE 7's); --editor\n"
-    "                      opens and closes the editor between the rounds (an X display needed)\n"
+    "                      opens and closes the editor between the rounds (an X display needed);\n"
+    "                      --editor-flood N first opens the editor, sets every listed parameter (program-change\n"
+    "                      and hidden ones too) N times from a worker thread, --flood-pause ms apart (10), and\n"
+    "                      closes it (an X display needed); the rounds follow at once\n"
     "  newest <bundle>     holds the plug-in's thread (inside setState), sets every parameter --rounds times\n"
     "                      from this thread, then the last values (--last worker: from a worker thread, --last\n"
     "                      held: on this thread inside the held call), and checks that every value read back is\n"
@@ -604,6 +608,22 @@ int Agree(const HostCommandLine& line)
             EditorSession::RunFor(0.02);
         };
     }
+    // --editor-flood N: before the rounds, with the editor open, a worker thread sets every listed
+    // parameter N times (--flood-pause milliseconds apart), as a validator's editor test does.
+    check.editorFlood = static_cast<int>(line.NumberOption("editor-flood", 0));
+    check.floodPause = static_cast<int>(line.NumberOption("flood-pause", check.floodPause));
+    if (check.editorFlood > 0) {
+        if (!editor) {
+            if (!EditorSession::PrepareDisplay())
+                throw std::runtime_error("no X display for the editor (run under xvfb-run)");
+            editor = std::make_unique<EditorSession>(*plugin);
+        }
+        check.openEditor = [&editor] {
+            if (!editor->Open())
+                throw std::runtime_error("the plug-in offers no editor");
+        };
+        check.closeEditor = [&editor] { editor->Close(); };
+    }
     // --audio: the plug-in plays in real time meanwhile, as in a validator that processes between its tests.
     std::unique_ptr<RealtimeAudioThread> audio;
     if (line.Flag("audio"))
@@ -617,7 +637,10 @@ int Agree(const HostCommandLine& line)
     std::cout << "\nrounds: " << result.rounds << "\n"
               << "host and plug-in differ after getState: " << result.disagreeingAfterSave << "\n"
               << "not restored at once: " << result.notRestoredAtOnce << "\n"
-              << "not restored after the message loop ran: " << result.notRestoredLater << "\n";
+              << "not restored after the message loop ran: " << result.notRestoredLater << "\n"
+              << "host and plug-in differ after the message loop ran: " << result.disagreeingLater << "\n"
+              << "host and plug-in differ after the editor's flood: " << result.disagreeingAfterFlood << "\n"
+              << "values-changed restarts answered late: " << result.refreshes << "\n";
     for (const std::string& fault : result.faults)
         std::cout << "  " << fault << "\n";
     return result.Good() ? 0 : 1;

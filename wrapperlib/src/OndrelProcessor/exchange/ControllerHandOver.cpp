@@ -15,13 +15,20 @@ void ControllerHandOver::Queued(uint32_t controller, uint32_t target, float valu
 {
     if (controller >= kControllerCount)
         return;
+    Replaced(controller, target, value, applied);
+    ++mApplied[controller].mQueued;
+}
+
+void ControllerHandOver::Replaced(uint32_t controller, uint32_t target, float value, bool applied)
+{
+    if (controller >= kControllerCount)
+        return;
     Applied& entry = mApplied[controller];
     if (applied || entry.mTarget != target) {
         entry.mKnown = applied;
         entry.mTarget = target;
         entry.mValue = value;
     }
-    ++entry.mQueued;
 }
 
 void ControllerHandOver::Taken(uint32_t controller)

@@ -20,6 +20,8 @@ public:
     float Current(uint32_t controller, uint32_t target, float copy) const;
     // A value of the controller went to the message thread; applied: target now plays value.
     void Queued(uint32_t controller, uint32_t target, float value, bool applied);
+    // The same for a value that replaced one still waiting for the message thread (counted once).
+    void Replaced(uint32_t controller, uint32_t target, float value, bool applied);
     // The message thread took one value of the controller.
     void Taken(uint32_t controller);
 

@@ -94,7 +94,7 @@ bool ProcessDataManager::HasQueuedOutput() const
 {
     // The host's MIDI controllers the processor passed on: a block that queued only those wakes the
     // resting timer too (a host that waits for the plug-in to take them renders no other block).
-    if (!mQueues[0].mHostControllerQueue.Empty())
+    if (!mQueues[0].mHostControllerQueue.Empty() || mWaitingControllers.IsAnyWaiting())
         return true;
     for (uint32_t slot = 0; slot < kValueSlotCount; ++slot) {
         const SlotQueues& queues = mQueues[slot];

@@ -7,6 +7,7 @@
 #include "MessageDataArea.h"
 #include "MessageThreadWaker.h"
 #include "OndrelProcessor/plugins/SlotQueues.h"
+#include "WaitingControllerValues.h"
 #include "text/ZeroedArray.h"
 
 #include <ProcessorMidiEvent.h>
@@ -218,7 +219,10 @@ private:
                           ProcessDataWithBuffers& data);
     // A slot-0 MIDI CC helper's points, for the message thread (lock-free; a full ring drops the rest);
     // those of an RPN message taken on the audio side (queueIndex given) stay here.
-    void PassHelperValues(Steinberg::Vst::IParamValueQueue& queue, uint32_t helperId, int32_t queueIndex = -1);
+    void PassHelperValues(Steinberg::Vst::IParamValueQueue& queue, uint32_t helperId, uint32_t helperIndex,
+                          int32_t queueIndex = -1);
+    // To the message thread through the ring, or beside it when it is full (never lost).
+    WaitingControllerValues::Kept PassController(const HostControllerValue& value);
     // The first slot-0 helper id of the slot's instrument, unset when it has none.
     uint32_t FirstControllerHelper(uint32_t slot, PlugInHandler* handler) const;
     // Slot 0's RPN and NRPN controllers of the block, fed in the order they sound.
@@ -336,6 +340,7 @@ private:
     ControllerHandOver mHandOver;
     HostEditEchoes mEchoes;
     HostNumberSequence mNumberSequence; // slot 0's RPN and NRPN controllers (audio side)
+    WaitingControllerValues mWaitingControllers;
     std::atomic<bool> mHelpersReachProcessor{false};
     // While a controller's value is forwarded (audio side): each packet at an offset is a step there,
     // so a hold comes before it (the value before stays up to the step's frame).

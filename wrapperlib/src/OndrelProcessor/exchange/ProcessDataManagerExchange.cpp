@@ -164,6 +164,14 @@ bool ProcessDataManager::RunTimerTick()
             mHandOver.Taken(controllerValue.mIndex);
         took = true;
     }
+    // What waited beside the full ring is newer than everything in it.
+    if (mQueues[0].mHostControllerQueue.Empty())
+        mWaitingControllers.TakeAll([&](const HostControllerValue& value, bool counted) {
+            mController->TakeProcessorHelperValue(value);
+            if (counted)
+                mHandOver.Taken(value.mIndex);
+            took = true;
+        });
     if (took)
         mController->ProcessorHelperValuesTaken();
     mQueues[0].mHostControllerQueue.Resignal();

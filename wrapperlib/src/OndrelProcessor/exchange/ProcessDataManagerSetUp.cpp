@@ -323,14 +323,14 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
                     if (!mHelpersReachProcessor.load(std::memory_order_relaxed))
                         mHelpersReachProcessor.store(true, std::memory_order_release);
                     if (mController->IsMidiLearning() || IsMessageThreadController(midiController)) {
-                        PassHelperValues(*queue, target, queueIndex);
+                        PassHelperValues(*queue, target, target - first, queueIndex);
                         return true;
                     }
                 }
                 assignment = mController->FindMidiAssignment(midiChannel, midiController);
                 if (slot == 0 && !assignment) {
                     // The message thread logs it and shows the activity.
-                    PassHelperValues(*queue, target, queueIndex);
+                    PassHelperValues(*queue, target, target - first, queueIndex);
                     return true;
                 }
                 if (!assignment || mController->IsMidiLearning())
@@ -345,7 +345,7 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
     // What the audio side cannot apply goes to the message thread as it came.
     const auto leave = [&](bool result) {
         if (followed)
-            PassHelperValues(*queue, helperId, queueIndex);
+            PassHelperValues(*queue, helperId, midiChannel * kMidiControllersPerChannel + midiController, queueIndex);
         return result;
     };
     const ParameterDescriptor& descriptor = mController->GetParamDescriptor(target);
@@ -544,16 +544,34 @@ bool ProcessDataManager::IsMessageThreadController(uint16_t controller)
 
 void ProcessDataManager::HandOverController(const HostControllerValue& value)
 {
-    if (!mQueues[0].mHostControllerQueue.Push(value)) {
-        OLOG("midi", CLog::kError, "too many MIDI controller values for the message thread, value dropped");
+    switch (PassController(value)) {
+    case WaitingControllerValues::Kept::kRefused:
+        return;
+    case WaitingControllerValues::Kept::kReplacedCounted:
+        mHandOver.Replaced(value.mIndex, value.mTargetId, value.mResult, value.mApplied);
+        return;
+    default:
+        mHandOver.Queued(value.mIndex, value.mTargetId, value.mResult, value.mApplied);
         return;
     }
-    mHandOver.Queued(value.mIndex, value.mTargetId, value.mResult, value.mApplied);
 }
 
-void ProcessDataManager::PassHelperValues(IParamValueQueue& queue, uint32_t helperId, int32_t queueIndex)
+WaitingControllerValues::Kept ProcessDataManager::PassController(const HostControllerValue& value)
 {
+    // A controller that waits beside the ring keeps waiting there, so that its values stay in order.
     auto& ring = mQueues[0].mHostControllerQueue;
+    if (!mWaitingControllers.IsWaiting(value.mIndex) && ring.Push(value))
+        return WaitingControllerValues::Kept::kNew;
+    const WaitingControllerValues::Kept kept = mWaitingControllers.Keep(value);
+    if (kept == WaitingControllerValues::Kept::kRefused)
+        OLOG("midi", CLog::kError, "too many MIDI controller values for the message thread, value dropped");
+    ring.Signal();
+    return kept;
+}
+
+void ProcessDataManager::PassHelperValues(IParamValueQueue& queue, uint32_t helperId, uint32_t helperIndex,
+                                          int32_t queueIndex)
+{
     const int32_t pointCount = queue.getPointCount();
     for (int32_t point = 0; point < pointCount; ++point) {
         if (queueIndex >= 0 && mNumberSequence.IsTaken(queueIndex, point))
@@ -565,10 +583,8 @@ void ProcessDataManager::PassHelperValues(IParamValueQueue& queue, uint32_t help
         HostControllerValue passed;
         passed.mHelperId = helperId;
         passed.mValue = ClampedNormalised(value);
-        if (!ring.Push(passed)) {
-            OLOG("midi", CLog::kError, "too many MIDI controller values for the message thread, value dropped");
-            return;
-        }
+        passed.mIndex = helperIndex;
+        PassController(passed);
     }
 }
 

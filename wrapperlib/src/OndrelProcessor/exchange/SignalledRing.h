@@ -45,6 +45,13 @@ public:
         return true;
     }
 
+    // Producer side: raises the bit without a push (something beside the ring waits for the consumer).
+    void Signal()
+    {
+        if (mWord != nullptr)
+            mWord->fetch_or(mBit, std::memory_order_release);
+    }
+
     // Consumer side: whether the ring was signalled since the last take, clearing the bit;
     // an unattached ring always answers true (its indices decide).
     bool TakeSignal()
