@@ -132,6 +132,7 @@ void VstParam::SetNormalizedAndMirror(double value)
 
 uint32_t VstParam::StoreHostValue(double value)
 {
+    mHostHandOvers.fetch_add(1, std::memory_order_acq_rel);
     return StoreHostWord(Mirror(value));
 }
 

@@ -39,6 +39,8 @@ public:
     // The same for a host value whose setter runs later on the message thread: the answer marks
     // the value. Any later change of the value (another host value, or any setter's) outdates it.
     uint32_t StoreHostValue(double value);
+    // How many host values StoreHostValue took so far (a newer one changes it).
+    uint32_t HostHandOvers() const { return mHostHandOvers.load(std::memory_order_acquire); }
     bool IsLatestHostValue(uint32_t mark) const { return MarkOf(mHostValue.load(std::memory_order_acquire)) == mark; }
     // Runs apply, the message thread's setter of the host value stored with mark: a newer host value
     // that the host's thread stores meanwhile is neither replaced nor outdated by it (its own setter follows).
@@ -74,6 +76,7 @@ private:
     // The host's copy of the value and its mark, changed together: the mark in the high half, the
     // float's bits in the low one.
     std::atomic<uint64_t> mHostValue{0};
+    std::atomic<uint32_t> mHostHandOvers{0};
     uint32_t mApplyingMark = 0; // the mark whose setter runs, 0: none (the message thread's only)
 };
 

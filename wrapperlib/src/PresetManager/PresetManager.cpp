@@ -435,7 +435,8 @@ bool PresetManager::RunStep2(const Step2Request& request)
             browser->OnPresetLoaded(request.preset);
         // 18
         mController->RefreshSlotParameters(slot, 4);
-        // 20
+        // 20: what the host handed over meanwhile goes over the preset's values first.
+        mController->ApplyHostValuesKeptDuringLoad(false);
         if (!IsStateRestoring())
             mController->NotifyHostParamValuesChanged();
         // 21

@@ -22,6 +22,7 @@
 #include "VST3/editor/StandaloneHostLink.h"
 #include "Params/ParamListenerTable.h"
 #include "VST3/midi/ProgramChangeSides.h"
+#include "VST3/parameters/HostValuesDuringLoad.h"
 #include "VST3/parameters/ReservedParamSubscriber.h"
 #include "Undo/IUndoSystem.h"
 #include "Undo/IUndoSystemGetter.h"
@@ -338,7 +339,12 @@ public:
     // Flags the preset manager writes: a load is being applied (step 2 until its
     // end) and step 1 runs. While loading, host automation is ignored and the
     // engine-message drain is idle.
-    void SetPresetLoadingFlag(bool loading) { mPresetLoading.store(loading); }
+    // While a preset loads the host's values are kept and applied once the preset's are in (see
+    // HostValuesDuringLoad); its end applies those kept after that and tells the host.
+    void SetPresetLoadingFlag(bool loading);
+    // The kept host values applied (message thread), the newest of each parameter unless a newer one
+    // came; with stop, none is kept any more. Answers how many were applied.
+    size_t ApplyHostValuesKeptDuringLoad(bool stop);
     bool IsPresetLoadingFlag() const { return mPresetLoading.load(); }
     void SetPresetLoadStep1Flag(bool running) { mPresetLoadStep1.store(running); }
     bool IsPresetLoadStep1Flag() const { return mPresetLoadStep1.load(); }
@@ -501,6 +507,7 @@ public:
     // ---- midimap: begin
     //---IEditController: the parameter's own value, 0 for an unknown id.
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override;
+    bool IsProgramChangeParameter(uint32_t tag) const;
     // A program-change parameter's value selects a preset of the current
     // playlist song; false when tag is no program-change parameter or the
     // global input channel does not listen to its channel.
@@ -1056,6 +1063,7 @@ private:
     void ReadHostName(Steinberg::FUnknown* context);
 
     std::atomic<bool> mPresetLoading{false};
+    HostValuesDuringLoad mHostValuesDuringLoad;
     std::atomic<bool> mPresetLoadStep1{false};
     // The engine of one part bound to its parameters (preset lists or state lists).
     bool BindSlotEngine(uint32_t part, bool usePresetLists);
@@ -1249,6 +1257,8 @@ private:
     Steinberg::tresult HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper, bool feedsNumbers = true);
     // The value a host reads back for a MIDI CC helper (an atomic store: any thread).
     void StoreHelperValue(uint32_t tag, double value);
+    // A host value handed over while a preset loads: kept (the host reads it back), false when no load runs.
+    bool KeepHostValueDuringLoad(uint32_t tag, double value);
     Steinberg::tresult HandleAssignedController(uint32_t tag, double value, int controller, int channel);
     // Each open editor's parameter tooltip hidden and its parameter message cleared at once.
     void HideEditorParameterTexts();

@@ -200,16 +200,24 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
     mHostHandler->DeliverPending();
     // Listeners and the preset side run inside: no exception may reach the host.
     return RunGuarded(__LINE__, [&]() -> tresult {
-        if (IsPresetLoadingFlag()) {
-            ControllerLog().LogArgs("parameters", CLog::kInfo, "Preset is loading : do not process host event.");
-            return kResultOk;
-        }
         ControllerLog().LogArgs("parameters", CLog::kInfo, "Controller::setParamNormalized(cc:", tag, ") ", value);
         if (!(value >= 0.0) || value > 1.0)
             return value == -1.0 || std::isnan(value) ? kResultOk : kResultFalse;
         const uint32_t first = FirstMidiHelper();
+        const bool helper = first != ParameterDescriptors::kUnset && tag >= first && tag - first < kHelperCount;
+        if (IsPresetLoadingFlag()) {
+            // A controller is not played into a loading preset, but the host reads back what it set;
+            // any other value waits for the preset's values to be in.
+            ControllerLog().LogArgs("parameters", CLog::kInfo, "Preset is loading : host value kept.");
+            if (helper) {
+                StoreHelperValue(tag, value);
+                return kResultOk;
+            }
+            if (KeepHostValueDuringLoad(tag, value))
+                return kResultOk;
+        }
         // Without helpers there is no helper range: every tag is an ordinary parameter.
-        if (first != ParameterDescriptors::kUnset && tag >= first && tag - first < kHelperCount) {
+        if (helper) {
             // A host that gives helpers to the processor too: the sound takes them from there, and the
             // host's own copy of the value is all that changes here.
             if (HelpersReachProcessor()) {
@@ -238,6 +246,17 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
             return kResultOk;
         }
         return HandleHostValue(tag, value, first);
+    });
+}
+
+bool BaseController::KeepHostValueDuringLoad(uint32_t tag, double value)
+{
+    VstParam* parameter = HostValueParameter(tag);
+    if (parameter == nullptr)
+        return false;
+    return mHostValuesDuringLoad.Keep(tag, value, [&] {
+        parameter->StoreHostValue(value);
+        return parameter->HostHandOvers();
     });
 }
 
@@ -483,8 +502,16 @@ void BaseController::HideEditorParameterTexts()
 
 tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t firstHelper)
 {
-    if (HandleProgramChange(tag, GetGlobalInputMidiChannel(), ToFloat(value)))
+    if (IsProgramChangeParameter(tag)) {
+        // The host reads back the program it set; the same program again loads nothing.
+        VstParam* parameter = HostValueParameter(tag);
+        if (parameter != nullptr && parameter->GetHostFloat() == ToFloat(value))
+            return kResultOk;
+        if (parameter != nullptr)
+            parameter->StoreHostValue(value);
+        HandleProgramChange(tag, GetGlobalInputMidiChannel(), ToFloat(value));
         return kResultOk;
+    }
 
     // Nothing changes (the host answers an edit of the plug-in's with it, as JUCE's hosting does): the
     // helpers keep their values too.
@@ -557,8 +584,7 @@ Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
     return std::clamp(static_cast<double>(parameter->GetHostFloat()), 0.0, 1.0);
 }
 
-bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, float value,
-                                         ProgramChangeSides::Side side)
+bool BaseController::IsProgramChangeParameter(uint32_t tag) const
 {
     const uint32_t part = ParamIds::GetPart(tag);
     if (tag == ParamIds::kInvalid || part >= static_cast<uint32_t>(kSlotCount))
@@ -567,7 +593,13 @@ bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, f
         CSingleton<InstrumentParamDescArray>::GetInstance()->Find(mSlotTables[LookupSlotTable()][part].mInstrumentId);
     const uint32_t record = ParamIds::IsInternal(tag) ? ParamIds::kInternalFlag | ParamIds::GetIndex(tag)
                                                       : ParamIds::GetIndex(tag);
-    if (descriptors == nullptr || (descriptors->GetDescriptor(record).mVstFlags & VstFlags::kProgramChange) == 0)
+    return descriptors != nullptr && (descriptors->GetDescriptor(record).mVstFlags & VstFlags::kProgramChange) != 0;
+}
+
+bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, float value,
+                                         ProgramChangeSides::Side side)
+{
+    if (!IsProgramChangeParameter(tag))
         return false;
     const uint64_t base = GetReservedVstParamId(kProgramChangeIndex, 0);
     if (!OptionalParamId::IsFound(base))

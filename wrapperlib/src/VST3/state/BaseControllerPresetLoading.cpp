@@ -3,6 +3,7 @@
 // to the live records, the engine binding and the host's refresh.
 #include "VST3/controller/BaseController.h"
 #include "VST3/parameters/HostParameterLookup.h"
+#include "VST3/controller/ControllerLog.h"
 
 #include "OndrelProcessor/plugins/PlugInsManager.h"
 #include "OndrelProcessor/plugins/PluginSlot.h"
@@ -136,6 +137,37 @@ void BaseController::ApplySlotChange(uint32_t part, bool /*asynchronous*/)
         if (part != 0)
             break;
     }
+}
+
+void BaseController::SetPresetLoadingFlag(bool loading)
+{
+    if (loading) {
+        mHostValuesDuringLoad.Begin();
+        mPresetLoading.store(true);
+        return;
+    }
+    mPresetLoading.store(false);
+    // What the host handed over since the preset's values went in (the load's own notice is out).
+    if (ApplyHostValuesKeptDuringLoad(true) > 0)
+        NotifyHostParamValuesChanged();
+}
+
+size_t BaseController::ApplyHostValuesKeptDuringLoad(bool stop)
+{
+    size_t applied = 0;
+    const uint32_t first = FirstMidiHelper();
+    for (const HostValuesDuringLoad::Kept& kept : mHostValuesDuringLoad.Take(stop)) {
+        const VstParam* parameter = HostValueParameter(kept.mTag);
+        if (parameter == nullptr || parameter->HostHandOvers() != kept.mHandOver)
+            continue; // a newer host value came the usual way
+        try {
+            HandleHostValue(kept.mTag, kept.mValue, first);
+            ++applied;
+        } catch (const std::exception& error) {
+            ControllerLog().LogArgs("parameters", CLog::kError, "a host value kept during a preset load: ", error.what());
+        }
+    }
+    return applied;
 }
 
 void BaseController::NotifyHostParamValuesChanged()

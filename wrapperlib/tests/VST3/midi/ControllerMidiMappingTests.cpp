@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -442,6 +443,81 @@ TEST_F(ControllerMidiMapping, AProgramChangeFromAnotherThreadIsTakenOnTheMessage
     EXPECT_EQ(events(), before + 1);
 }
 
+// The host's program-change parameter holds what the host set (a host re-reads it after a restart),
+// and the same program set again selects nothing: a host that sets every parameter it lists
+// (validators do) reloads no preset with it.
+TEST_F(ControllerMidiMapping, TheHostReadsBackItsProgramAndTheSameProgramAgainSelectsNothing)
+{
+    BaseController& controller = Controller();
+    controller.CreatePresetBrowserController("", {"Orvex V3"}, false);
+    auto owned = std::make_unique<RecordingPlaylists>();
+    RecordingPlaylists& playlists = *owned;
+    controller.GetPresetManager()->GetPresetBrowserController()->SetPlaylistController(std::move(owned));
+    const uint64_t base = controller.GetReservedVstParamId(3, 0);
+    ASSERT_TRUE(OptionalParamId::IsFound(base));
+    for (uint32_t channel = 0; channel < 16; channel += 5) {
+        SCOPED_TRACE("channel " + std::to_string(channel));
+        const auto id = static_cast<uint32_t>(OptionalParamId::IdOf(base)) + channel;
+        for (const int program : {3, 7}) {
+            playlists.program = -7;
+            EXPECT_EQ(controller.setParamNormalized(id, program / 127.0), kResultOk);
+            EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(id)), program / 127.0f);
+            EXPECT_EQ(playlists.program, program);
+            playlists.program = -7;
+            EXPECT_EQ(controller.setParamNormalized(id, program / 127.0), kResultOk);
+            EXPECT_EQ(playlists.program, -7) << "the same program again";
+        }
+    }
+}
+
+// A host value handed over while a preset loads is not lost to the load (as a host that sets every
+// parameter meets it): the host reads it back at once, it goes over the preset's value before the host
+// hears of the load, and one handed over after that is applied at the load's end with a notice of its own.
+TEST_F(ControllerMidiMapping, HostValuesHandedOverWhileAPresetLoadsWinOverThePresetsValues)
+{
+    BaseController& controller = Controller();
+    const uint32_t first = mKnob;
+    const uint32_t second = FindPlainKnob(first + 1);
+    const uint32_t third = FindPlainKnob(second + 1);
+    const auto preset = [&](uint32_t id, float value) {
+        ParamValue written = ParamValue::FromFloat(value);
+        controller.SetParamValue(BaseController::kSourceController, id, written);
+    };
+    const auto restarts = [&] {
+        const std::vector<std::string> calls = mHandler.Calls();
+        return std::count_if(calls.begin(), calls.end(),
+                             [](const std::string& call) { return call.rfind("restart", 0) == 0; });
+    };
+
+    controller.SetPresetLoadingFlag(true);
+    EXPECT_EQ(controller.setParamNormalized(first, 0.7), kResultOk);
+    EXPECT_EQ(controller.setParamNormalized(third, 0.3), kResultOk);
+    EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(first)), 0.7f);
+    preset(first, 0.2f); // the preset's values go in
+    preset(third, 0.25f);
+    // Before the load tells the host: the host's values go over the preset's.
+    EXPECT_EQ(controller.ApplyHostValuesKeptDuringLoad(false), 2u);
+    EXPECT_FLOAT_EQ(controller.GetParamNormalizedValue(first), 0.7f);
+    EXPECT_FLOAT_EQ(controller.GetParamNormalizedValue(third), 0.3f);
+    EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(first)), 0.7f);
+
+    // After the load's notice: the load's end applies it and tells the host.
+    EXPECT_EQ(controller.setParamNormalized(second, 0.6), kResultOk);
+    mHandler.Clear();
+    controller.SetPresetLoadingFlag(false);
+    DrainMessages();
+    EXPECT_FLOAT_EQ(controller.GetParamNormalizedValue(second), 0.6f);
+    EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(second)), 0.6f);
+    EXPECT_EQ(restarts(), 1);
+
+    // No load: nothing is kept, nothing more is told.
+    mHandler.Clear();
+    EXPECT_EQ(controller.setParamNormalized(second, 0.65), kResultOk);
+    EXPECT_EQ(controller.ApplyHostValuesKeptDuringLoad(true), 0u);
+    EXPECT_FLOAT_EQ(controller.GetParamNormalizedValue(second), 0.65f);
+    EXPECT_EQ(restarts(), 0);
+}
+
 // With the instrument's MPE switch, which lifts the channel filter of the host's assignment query.
 class ControllerBankSelect : public ControllerMidiMapping {
 protected:
@@ -527,10 +603,9 @@ TEST_F(ControllerMidiMapping, ProgramChangeParametersAreTakenByTheirChannel)
     EXPECT_FALSE(controller.HandleProgramChange(channel0 + 4, 2, 0.5f));
     EXPECT_FALSE(controller.HandleProgramChange(mKnob, 0, 0.5f));
 
-    // A handled program change leaves the parameter alone.
-    const float before = controller.GetParamNormalizedValue(channel0);
+    // A handled program change: the parameter holds the host's program.
     EXPECT_EQ(controller.setParamNormalized(channel0, 3.0 / 127.0), kResultOk);
-    EXPECT_EQ(controller.GetParamNormalizedValue(channel0), before);
+    EXPECT_FLOAT_EQ(controller.GetParamNormalizedValue(channel0), 3.0f / 127.0f);
 }
 
 TEST_F(ControllerMidiMapping, StartUpClassifiesTheHostAndKeepsTheEngineMidiOutput)
