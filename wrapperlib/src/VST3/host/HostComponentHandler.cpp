@@ -222,7 +222,14 @@ void HostComponentHandler::TellDirty()
         second->release();
         return;
     }
-    // A host without the second handler takes a values-changed restart as a change of the state.
+    // A host without the second handler records an edit as a change of its session: one that moves
+    // nothing. With no parameter for it, a values-changed restart (some hosts take that for a change).
+    if (mDirtyMarkId != Steinberg::Vst::kNoParamId && mCurrentValue) {
+        mHost->beginEdit(mDirtyMarkId);
+        PerformCurrent(mDirtyMarkId);
+        mHost->endEdit(mDirtyMarkId);
+        return;
+    }
     mHost->restartComponent(Steinberg::Vst::kParamValuesChanged);
 }
 

@@ -42,14 +42,19 @@ public:
     bool HasPending() const { return mPending.load(std::memory_order_acquire); }
     // Whether the host's run loop wakes the hand-over.
     bool UsesHostRunLoop() const;
-    // Tells the host that the plug-in's state changed (IComponentHandler2::setDirty where the host
-    // offers it, else a values-changed restart), on the host's thread like every other call. Once
+    // Tells the host that the plug-in's state changed, on the host's thread like every other call:
+    // IComponentHandler2::setDirty where the host offers it; else an edit of the dirty mark's
+    // parameter with the value it holds (CurrentValue), which a host records as a change of its
+    // session and which changes no sound (a host without setDirty may take no values-changed
+    // restart for a change: Qtractor); a values-changed restart without such a parameter. Once
     // until the host next takes the state (StateSaved): it knows its session holds changes.
     void MarkDirty();
     void StateSaved() { mDirtyTold.store(false); }
     // The value an edit of CurrentValueEdit carries, read as the edit reaches the host (on its thread).
     using CurrentValue = std::function<Steinberg::Vst::ParamValue(Steinberg::Vst::ParamID)>;
     void SetCurrentValueSource(CurrentValue source) { mCurrentValue = std::move(source); }
+    // The parameter whose edit marks a host's session changed (MarkDirty); set before the handler.
+    void SetDirtyMarkParameter(Steinberg::Vst::ParamID id) { mDirtyMarkId = id; }
     // Tells the host of a parameter the plug-in moved by itself: one edit (inside a gesture of its own
     // unless within one already) with the value the parameter holds when the host takes it. One waits
     // per parameter: a later move only makes the waiting edit carry a newer value.
@@ -106,6 +111,7 @@ private:
     bool mAttached = false; // a host handler is set (guarded by the mutex)
 
     CurrentValue mCurrentValue; // set before the host's handler, read on the host's thread
+    Steinberg::Vst::ParamID mDirtyMarkId = Steinberg::Vst::kNoParamId; // likewise
 
     std::unique_ptr<Waker> mWaker;
     Steinberg::Linux::IRunLoop* mRunLoop = nullptr;

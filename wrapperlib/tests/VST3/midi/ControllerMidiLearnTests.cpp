@@ -477,8 +477,9 @@ TEST_F(ControllerMidiLearnInLive, TheVst2WrapperInLiveIsAskedToReadThemAgain)
     Controller().SetHostCategory(1);
     mHandler.Clear();
     ASSERT_TRUE(Controller().SetMIDICCAssigned(static_cast<int32_t>(mKnob), 74, 0, 0, true));
-    // After the session-changed sign (a values-changed restart for a handler without setDirty).
-    EXPECT_EQ(mHandler.Calls(), (std::vector<std::string>{"restart " + std::to_string(Vst::kParamValuesChanged),
+    // After the session-changed sign (for a handler without setDirty, an edit of the first parameter
+    // with the value it holds).
+    EXPECT_EQ(mHandler.Calls(), (std::vector<std::string>{"begin 0", "perform 0", "end 0",
                                                           "restart " + std::to_string(Vst::kMidiCCAssignmentChanged)}));
 }
 
@@ -532,8 +533,8 @@ private:
 };
 
 // The assignments are part of the state the host saves: every change of them marks the host's
-// session changed, once until the host saves (a host without the second handler hears a
-// values-changed restart instead); restoring a state that carries them is no change.
+// session changed, once until the host saves (a host without the second handler hears an edit that
+// moves nothing instead); restoring a state that carries them is no change.
 TEST_F(ControllerMidiLearn, EveryChangeOfTheAssignmentsTellsTheHostTheStateChanged)
 {
     DirtyRecordingHandler host;
@@ -576,12 +577,19 @@ TEST_F(ControllerMidiLearn, EveryChangeOfTheAssignmentsTellsTheHostTheStateChang
     Manager().SetControllerRange(74, 0, false, 0.1f, 0.9f);
     EXPECT_EQ(host.Marks(), static_cast<int>(changes.size()) + 1); // the first assignment's too
 
-    // Without the second handler: a values-changed restart.
+    // Without the second handler (as Qtractor, which takes no values-changed restart for a change of
+    // its session): an edit the host records, of the first parameter with the value it holds, which
+    // changes no sound; no restart.
     RecordingComponentHandler plain;
     mController->setComponentHandler(&plain);
+    const double held = mController->getParamNormalized(0);
     Manager().SetControllerRange(74, 0, false, 0.2f, 0.8f);
+    DrainMessages();
     const std::vector<std::string> calls = plain.Calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "restart " + std::to_string(Vst::kParamValuesChanged)), calls.end());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "perform 0"), 1) << ::testing::PrintToString(calls);
+    EXPECT_EQ(plain.mLastPerformed, held);
+    EXPECT_EQ(mController->getParamNormalized(0), held);
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "restart " + std::to_string(Vst::kParamValuesChanged)), calls.end());
 
     // A restored state is what the host already has.
     mController->setComponentHandler(&host);

@@ -296,9 +296,9 @@ TEST_F(ControllerMidiMapping, MidiLearnAssignsTheMovedControllerAndTellsTheHost)
     EXPECT_EQ(controller.setParamNormalized(Helper(74, 0), 0.9), kResultOk);
     EXPECT_EQ(controller.GetParamForController(74, 0, 0), mKnob);
     EXPECT_EQ(published(), (std::vector<int32_t>{static_cast<int32_t>(mKnob), 74, 0}));
-    // The host hears that its session changed (this handler has no setDirty: a values-changed restart,
-    // once until it saves) and that the mapping changed.
-    EXPECT_EQ(mHandler.Calls(), (std::vector<std::string>{"restart " + std::to_string(Vst::kParamValuesChanged),
+    // The host hears that its session changed (this handler has no setDirty: an edit of the first
+    // parameter with the value it holds, once until it saves) and that the mapping changed.
+    EXPECT_EQ(mHandler.Calls(), (std::vector<std::string>{"begin 0", "perform 0", "end 0",
                                                           "restart " + std::to_string(Vst::kMidiCCAssignmentChanged)}));
     EXPECT_EQ(controller.GetParamNormalizedValue(mKnob), before); // learning moves nothing
 
@@ -306,11 +306,11 @@ TEST_F(ControllerMidiMapping, MidiLearnAssignsTheMovedControllerAndTellsTheHost)
     EXPECT_EQ(controller.setParamNormalized(Helper(75, 0), 0.9), kResultOk);
     EXPECT_EQ(controller.GetParamForController(74, 0, 0), Ondrel::WrapperLib::ParamIds::kInvalid);
     EXPECT_EQ(controller.GetParamForController(75, 0, 0), mKnob);
-    EXPECT_EQ(Restarts(), 3u);
+    EXPECT_EQ(Restarts(), 2u); // the mapping changed; the session was marked already
 
     // Moving the assigned controller again changes nothing and asks the host nothing.
     EXPECT_EQ(controller.setParamNormalized(Helper(75, 0), 0.3), kResultOk);
-    EXPECT_EQ(Restarts(), 3u);
+    EXPECT_EQ(Restarts(), 2u);
 
     // With learn mode off the controller drives the parameter.
     SetInternal(kAssign, 0.0f);
@@ -323,7 +323,7 @@ TEST_F(ControllerMidiMapping, MidiLearnAssignsTheMovedControllerAndTellsTheHost)
     EXPECT_TRUE(controller.SetMIDICCAssigned(mKnob, -1, -1, 0, true));
     EXPECT_EQ(published(), (std::vector<int32_t>{static_cast<int32_t>(mKnob), -1, -1}));
     EXPECT_FALSE(controller.SetMIDICCAssigned(mKnob, -1, -1, 0, true)); // nothing left to remove
-    EXPECT_EQ(Restarts(), 4u);
+    EXPECT_EQ(Restarts(), 3u);
 }
 
 TEST_F(ControllerMidiMapping, RpnAndNrpnSequencesReachTheirMappedTargets)
