@@ -57,7 +57,7 @@ public:
         fs::last_write_time(bundle, past);
         const fs::path scripts = mRoot / ".config" / "ardour7" / "scripts";
         fs::create_directories(scripts);
-        for (const char* script : {"orvex_held_note.lua", "orvex_cc_sweep.lua"})
+        for (const char* script : {"orvex_held_note.lua", "orvex_cc_sweep.lua", "orvex_cc_jump.lua"})
             fs::copy_file(fs::path(OrvexTest::BuildTreePath(ORVEX_ARDOUR_SCRIPTS)) / script, scripts / script);
         mScan = Execute(Environment() + "LD_LIBRARY_PATH=/usr/lib/ardour7 " + Quoted(kScanner.string()) + " -f " +
                         Quoted(bundle.string()));
@@ -179,23 +179,27 @@ TEST_F(ArdourSession, ParametersSetByNameComeBackFromTheSavedSession)
     }
 }
 
-// The factory layout's controller 74 (the filter cutoff) swept from its top to its bottom in a bounce:
-// Ardour's own copy of the cutoff (what it shows, saves and automates) ends at the bottom too.
-TEST_F(ArdourSession, AControllerSweptInABounceLeavesArdoursCopyOfTheCutoffAtItsEnd)
+// The factory layout's controller 74 (the filter cutoff) swept from its top to its bottom in a bounce,
+// one value a cycle, or moved there in two values (127, then 0 in the next cycle): Ardour's own copy of
+// the cutoff (what it shows, saves and automates) ends at the bottom too.
+TEST_F(ArdourSession, AControllerMovedInABounceLeavesArdoursCopyOfTheCutoffAtItsEnd)
 {
     const ArdourHome home;
     ASSERT_EQ(home.Scan().status, 0) << home.Scan().output;
-    const CommandRun run = home.Run("sweep");
-    ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_NE(run.output.find("orvex-done"), std::string::npos) << run.output;
-    const std::vector<std::string> lines = Results(run.output, "param");
-    ASSERT_EQ(lines.size(), 1u) << run.output;
-    std::istringstream words(lines.front());
-    std::string name, bottomWord, readWord;
-    double bottom = -1.0;
-    double read = -1.0;
-    words >> name >> bottomWord >> bottom >> readWord >> read;
-    EXPECT_NEAR(read, bottom, 1e-4 * std::max(1.0, std::abs(bottom))) << lines.front();
+    for (const char* mode : {"sweep", "jump"}) {
+        SCOPED_TRACE(mode);
+        const CommandRun run = home.Run(mode);
+        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_NE(run.output.find("orvex-done"), std::string::npos) << run.output;
+        const std::vector<std::string> lines = Results(run.output, "param");
+        ASSERT_EQ(lines.size(), 1u) << run.output;
+        std::istringstream words(lines.front());
+        std::string name, bottomWord, readWord;
+        double bottom = -1.0;
+        double read = -1.0;
+        words >> name >> bottomWord >> bottom >> readWord >> read;
+        EXPECT_NEAR(read, bottom, 1e-4 * std::max(1.0, std::abs(bottom))) << lines.front();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 --   ORVEX_ARDOUR_DIR   a fresh folder for the session and the exported file
 --   ORVEX_ARDOUR_MODE  "sweep": controller 74 swept to 0 in a bounce, the cutoff's
 --                      lowest value and Ardour's copy of it read afterwards.
+--                      "jump": the same for a move of two values, 127 then 0.
 --                      "render": a MIDI track with the instrument holds C4 for
 --                      two seconds; the track is bounced and the master bus
 --                      exported to WAV at 48 kHz.
@@ -126,11 +127,12 @@ elseif mode == "state" then
 	for label, value in pairs (values) do
 		print (string.format ("orvex-param: %s set %.6f read %.6f", label, value, get_param (reopened, label)))
 	end
-elseif mode == "sweep" then
-	-- The factory layout's controller 74 (the filter cutoff) swept to 0 in a bounce: Ardour's own
-	-- copy of the cutoff, which it shows and saves, must end there.
-	local sweep = ARDOUR.LuaAPI.new_luaproc (Session, "Orvex Controller Sweep")
-	assert (not sweep:isnil (), "the controller sweep script is not installed")
+elseif mode == "sweep" or mode == "jump" then
+	-- The factory layout's controller 74 (the filter cutoff) swept to 0 in a bounce, or moved there
+	-- in two values: Ardour's own copy of the cutoff, which it shows and saves, must end there.
+	local script = mode == "sweep" and "Orvex Controller Sweep" or "Orvex Controller Jump"
+	local sweep = ARDOUR.LuaAPI.new_luaproc (Session, script)
+	assert (not sweep:isnil (), "the controller script is not installed")
 	assert (track:add_processor_by_index (sweep, 0, nil, true) == 0, "cannot add the controller sweep script")
 	sleep (0.5)
 	local region = track:bounce_range (0, 2 * rate, ARDOUR.InterThreadInfo (), track:main_outs (), false, "orvex-sweep")

@@ -255,6 +255,8 @@ private:
     static bool IsMessageThreadController(uint16_t controller);
     // A slot-0 controller value the audio side applied, for the message thread to follow.
     void HandOverController(const HostControllerValue& value);
+    // The target's new value, as an output parameter change of the host's block (where it offers the list).
+    void TellHostOfAppliedController(uint32_t target, int32_t offset, float value);
     // A host change of a reversed linked member (not sent itself): 1 - value to its master.
     void ForwardToReverseMaster(const ParameterDescriptor& descriptor, int32_t offset, float value, uint32_t part,
                                 uint32_t slot, PlugInHandler* handler, ProcessDataWithBuffers& data);
@@ -345,6 +347,8 @@ private:
     // While a controller's value is forwarded (audio side): each packet at an offset is a step there,
     // so a hold comes before it (the value before stays up to the step's frame).
     bool mStepping = false;
+    // The host's output parameter changes of the block being set up (audio side), or none.
+    Steinberg::Vst::IParameterChanges* mHostOutputChanges = nullptr;
     // Last: it goes first, so that no wake-up reaches a half-destroyed object.
     MessageThreadWaker mWaker{[this] { OnWakeFromAudio(); }};
 };

@@ -64,8 +64,12 @@ bool ProcessDataManager::SetUpOndrelProcessData(ProcessData* host, ProcessDataWi
     data.mDataParameterChanges.mCount = 0;
     SetUpAudio(host, data, handler);
     bool result = true;
-    if (withParameters && slot < kSlotCount)
+    if (withParameters && slot < kSlotCount) {
+        // The controllers applied here are told to the host in the same block where it listens.
+        mHostOutputChanges = host != nullptr ? host->outputParameterChanges : nullptr;
         result = SetUpParams(host ? host->inputParameterChanges : nullptr, data, slot, handler);
+        mHostOutputChanges = nullptr;
+    }
     data.mOutputMidiEvents.mCount = 0;
     ClearEngineMidiOutputSlots(data, handler);
     return result;
@@ -395,6 +399,8 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
             if (!applied)
                 continue;
             value = move.mValue;
+            if (followed)
+                TellHostOfAppliedController(target, offset, value);
         }
         ForwardTargetValue(target, descriptor, value, offset, pointCount, assignment.has_value(), slot, handler, data);
     }
@@ -530,6 +536,7 @@ void ProcessDataManager::ApplyNumberMessage(const HostNumberSequence::Point& poi
             passed.mApplied = true;
             passed.mResult = value;
             ForwardTargetValue(*target, *descriptor, value, point.mOffset, 1, true, 0, handler, data);
+            TellHostOfAppliedController(*target, point.mOffset, value);
         }
     }
     HandOverController(passed);
@@ -540,6 +547,17 @@ bool ProcessDataManager::IsMessageThreadController(uint16_t controller)
     constexpr uint16_t kBankSelectMsb = 0;
     constexpr uint16_t kBankSelectLsb = 32;
     return controller == kBankSelectMsb || controller == kBankSelectLsb;
+}
+
+void ProcessDataManager::TellHostOfAppliedController(uint32_t target, int32_t offset, float value)
+{
+    // A host-visible parameter of part 0: the host's copy follows at once (an offline bounce may end
+    // before the message thread's edit reaches the host).
+    if (mHostOutputChanges == nullptr || ParamIds::IsInternal(target) || ParamIds::GetPart(target) != 0)
+        return;
+    Steinberg::int32 index = 0;
+    if (IParamValueQueue* queue = mHostOutputChanges->addParameterData(target, index))
+        queue->addPoint(std::max<int32_t>(offset, 0), ClampedNormalised(value), index);
 }
 
 void ProcessDataManager::HandOverController(const HostControllerValue& value)
