@@ -1,4 +1,5 @@
 // The module's only exports: the factory and the Linux module entry and exit.
+#include "GUI/HostRunLoop.h"
 #include "VST3/host/OrvexPluginFactory.h"
 #include "Performance/PerformanceManagersThread.h"
 #include "VST3/host/PluginMessageThread.h"
@@ -29,7 +30,8 @@ SMTG_EXPORT_SYMBOL bool ModuleExit()
     if (--gModuleEntries > 0)
         return true;
     gModuleEntries.store(0);
-    // No plug-in thread may outlive the module.
+    // Nothing of the module stays registered with a host's run loop, and no plug-in thread outlives it.
+    Ondrel::WrapperLib::HostRunLoop::DetachAll();
     Ondrel::WrapperLib::PluginMessageThread::Shutdown();
     Ondrel::JuceOndrelLib::Performance::PerformanceManagersThread::Instance().Shutdown();
     return true;

@@ -8,9 +8,9 @@
 
 #include "basics/JuceLinuxEventLoopInternal.h"
 
-#include <vector>
-
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace Ondrel::WrapperLib {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 using Steinberg::Linux::IEventHandler;
 using Steinberg::Linux::IRunLoop;
 
-// Registered once with the first host run loop; every fd JUCE watches is handed to it.
+// Registered with one host run loop at a time; every fd JUCE watches is handed to it.
 class RunLoopHandler : public IEventHandler, private juce::LinuxEventLoopInternal::Listener {
 public:
     bool Attach(Steinberg::IPlugFrame* frame)
@@ -29,38 +29,54 @@ public:
             || offered == nullptr)
             return false;
         std::lock_guard<std::recursive_mutex> lock(mMutex);
-        if (mUsers++ == 0) {
-            mLoop = offered; // the reference the query gave is kept
+        // The reference the query gave is kept until the frame's editor leaves.
+        mAttached.push_back(Attachment{frame, offered});
+        if (mAttached.size() == 1) {
             PluginMessageThread::AttachHostLoop();
             juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this);
-            RegisterFds();
-        } else {
-            offered->release(); // the first loop keeps serving every editor
+            UseLoop(offered);
         }
         return true;
     }
 
-    void Detach()
+    void Detach(Steinberg::IPlugFrame* frame)
     {
         std::lock_guard<std::recursive_mutex> lock(mMutex);
-        if (mUsers == 0 || --mUsers > 0)
+        const auto found = std::find_if(mAttached.begin(), mAttached.end(),
+                                        [frame](const Attachment& attached) { return attached.mFrame == frame; });
+        if (found == mAttached.end())
             return;
-        juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener(*this);
-        mLoop->unregisterEventHandler(this);
-        mLoop->release();
-        mLoop = nullptr;
-        PluginMessageThread::DetachHostLoop();
+        IRunLoop* leaving = found->mLoop;
+        mAttached.erase(found);
+        // The descriptors leave a loop that may go with its frame, for the next editor's.
+        if (leaving == mLoop)
+            UseLoop(mAttached.empty() ? nullptr : mAttached.front().mLoop);
+        leaving->release();
+        if (mAttached.empty()) {
+            juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener(*this);
+            PluginMessageThread::DetachHostLoop();
+        }
+    }
+
+    void DetachAll()
+    {
+        std::lock_guard<std::recursive_mutex> lock(mMutex);
+        while (!mAttached.empty())
+            Detach(mAttached.back().mFrame);
     }
 
     int Users()
     {
         std::lock_guard<std::recursive_mutex> lock(mMutex);
-        return mUsers;
+        return static_cast<int>(mAttached.size());
     }
 
     void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor fd) override
     {
-        auto* messageManager = juce::MessageManager::getInstance();
+        // A JUCE already shut down has nothing to read (and is not started again from here).
+        auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+        if (messageManager == nullptr)
+            return;
         if (!messageManager->isThisTheMessageThread())
             messageManager->setCurrentThreadAsMessageThread();
         juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
@@ -82,6 +98,11 @@ public:
     }
 
 private:
+    struct Attachment {
+        Steinberg::IPlugFrame* mFrame;
+        IRunLoop* mLoop;
+    };
+
     void HandleQueuedXEvents(Steinberg::Linux::FileDescriptor handled)
     {
         std::vector<int> connections;
@@ -102,6 +123,16 @@ private:
         RegisterFds();
     }
 
+    // The descriptors registered with loop only (none for null).
+    void UseLoop(IRunLoop* loop)
+    {
+        if (mLoop != nullptr)
+            mLoop->unregisterEventHandler(this);
+        mLoop = loop;
+        if (mLoop != nullptr)
+            RegisterFds();
+    }
+
     void RegisterFds()
     {
         for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
@@ -110,8 +141,8 @@ private:
     }
 
     std::recursive_mutex mMutex;
-    IRunLoop* mLoop = nullptr;
-    int mUsers = 0;
+    IRunLoop* mLoop = nullptr; // the loop the descriptors are registered with
+    std::vector<Attachment> mAttached;
     // The registered descriptors that connect JUCE to the X server.
     std::vector<int> mXConnections;
 };
@@ -129,9 +160,14 @@ bool HostRunLoop::Attach(Steinberg::IPlugFrame* frame)
     return Handler().Attach(frame);
 }
 
-void HostRunLoop::Detach()
+void HostRunLoop::Detach(Steinberg::IPlugFrame* frame)
 {
-    Handler().Detach();
+    Handler().Detach(frame);
+}
+
+void HostRunLoop::DetachAll()
+{
+    Handler().DetachAll();
 }
 
 int HostRunLoop::AttachedCount()

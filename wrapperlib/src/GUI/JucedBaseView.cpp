@@ -78,10 +78,7 @@ JucedBaseView::~JucedBaseView()
 {
     stopTimer();
     mMouseTarget = nullptr;
-    if (mHostLoopAttached) {
-        HostRunLoop::Detach();
-        mHostLoopAttached = false;
-    }
+    LeaveHostLoop();
     // The GUI host component belongs to the controller and outlives this view.
     if (auto* root = dynamic_cast<JucedViewComp*>(mViewComp); root != nullptr && root->GetBaseView() == this) {
         removeChildComponent(root);
@@ -129,8 +126,10 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
     }
     log.LogArgs("gui", CLog::kNotice, "In : JucedBaseView::attached");
     // The host's thread drives JUCE from now on (when its frame offers a run loop).
-    if (!mHostLoopAttached)
-        mHostLoopAttached = HostRunLoop::Attach(plugFrame);
+    if (!mHostLoopAttached && HostRunLoop::Attach(plugFrame)) {
+        mHostLoopAttached = true;
+        mHostLoopFrame = plugFrame;
+    }
     RunOnGuiThread([this, parent, type] { AttachComponent(parent, type); });
     log.LogArgs("gui", CLog::kNotice, "Out : JucedBaseView::attached");
     if (HostNameOf(mController) == kStandaloneWrapper)
@@ -183,10 +182,7 @@ Steinberg::tresult PLUGIN_API JucedBaseView::removed()
     systemWindow = nullptr;
     removedFromParent();
     mGuiVisible.store(false); // as the controller recorded it
-    if (mHostLoopAttached) {
-        mHostLoopAttached = false;
-        HostRunLoop::Detach();
-    }
+    LeaveHostLoop();
     return Steinberg::kResultOk;
 }
 
@@ -207,8 +203,21 @@ Steinberg::tresult PLUGIN_API JucedBaseView::onSize(Steinberg::ViewRect* newSize
     return Steinberg::kResultOk;
 }
 
+void JucedBaseView::LeaveHostLoop()
+{
+    if (!mHostLoopAttached)
+        return;
+    mHostLoopAttached = false;
+    HostRunLoop::Detach(mHostLoopFrame);
+    mHostLoopFrame = nullptr;
+}
+
 Steinberg::tresult PLUGIN_API JucedBaseView::setFrame(Steinberg::IPlugFrame* frame)
 {
+    // The run loop of a frame that goes may go with it (a host that takes the frame away without
+    // removed first): nothing of ours stays registered there.
+    if (frame != mHostLoopFrame)
+        LeaveHostLoop();
     plugFrame = frame;
     if (mViewComp != nullptr)
         RunOnGuiThread([this] {

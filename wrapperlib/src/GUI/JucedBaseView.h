@@ -104,6 +104,8 @@ protected:
 private:
     // attached's work on the component, on JUCE's message thread.
     void AttachComponent(void* parent, Steinberg::FIDString type);
+    // The host's run loop no longer drives JUCE for this editor (when it did).
+    void LeaveHostLoop();
     void* NativeHandle() const;
     void UpdateWindowState();
     bool IsBitwigReaperOrWavelab() const;
@@ -120,6 +122,7 @@ private:
     juce::Point<float> mLastMousePos;
     juce::Component::SafePointer<juce::Component> mMouseTarget;
     bool mHostLoopAttached = false;
+    Steinberg::IPlugFrame* mHostLoopFrame = nullptr; // the frame whose run loop was attached
     int mSyntheticMoves = 0;
     int mLeaveMoves = 0;
     int mTimerTicks = 0;

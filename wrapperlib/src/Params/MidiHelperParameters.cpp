@@ -6,6 +6,8 @@
 #include "pluginterfaces/vst/ivstunits.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace Ondrel::WrapperLib {
 namespace {
@@ -30,9 +32,12 @@ MidiHelperParameters::MidiHelperParameters(const ParameterDescriptors& descripto
                                           pattern.mVstFlags, InitialOf(pattern), pattern.mItemList,
                                           Steinberg::Vst::kRootUnitId, pattern.mMapping, nullptr);
     mValues = std::make_unique<std::atomic<float>[]>(mCount);
+    mHostAhead = std::make_unique<std::atomic<float>[]>(mCount);
     const float initial = mPattern->GetHostFloat();
-    for (uint32_t index = 0; index < mCount; ++index)
+    for (uint32_t index = 0; index < mCount; ++index) {
         mValues[index].store(initial, std::memory_order_relaxed);
+        mHostAhead[index].store(std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
+    }
 }
 
 void MidiHelperParameters::GetInfo(uint32_t id, Steinberg::Vst::ParameterInfo& info) const
@@ -56,6 +61,26 @@ void MidiHelperParameters::SetValue(uint32_t id, double value)
     if (!(value >= 0.0))
         value = 0.0;
     mValues[id - mFirst].store(static_cast<float>(std::min(value, 1.0)), std::memory_order_relaxed);
+}
+
+void MidiHelperParameters::SetHostValue(uint32_t id, double value)
+{
+    SetValue(id, value);
+    mHostAhead[id - mFirst].store(mValues[id - mFirst].load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+bool MidiHelperParameters::TakeProcessorValue(uint32_t id, double value)
+{
+    std::atomic<float>& ahead = mHostAhead[id - mFirst];
+    const float awaited = ahead.load(std::memory_order_relaxed);
+    // A float of a 7-bit step either way: a step is 1/127.
+    if (!std::isnan(awaited)) {
+        if (std::abs(static_cast<double>(awaited) - value) >= 1.0e-5)
+            return false;
+        ahead.store(std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
+    }
+    SetValue(id, value);
+    return true;
 }
 
 void MidiHelperParameters::Forget(uint32_t id)

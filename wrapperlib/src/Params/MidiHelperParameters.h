@@ -33,6 +33,11 @@ public:
     // A controller's value, kept within 0..1.
     void SetValue(uint32_t id, double value);
     void Forget(uint32_t id);
+    // A value the host handed the edit controller while it hands the processor the same values (later,
+    // block by block): until the processor's copy of it comes, the processor's older values do not
+    // replace it (TakeProcessorValue answers false for those).
+    void SetHostValue(uint32_t id, double value);
+    bool TakeProcessorValue(uint32_t id, double value);
 
     const VstParam& Conversions() const { return *mPattern; }
 
@@ -42,6 +47,7 @@ private:
     uint32_t mCount = 0;
     std::unique_ptr<VstParam> mPattern;
     std::unique_ptr<std::atomic<float>[]> mValues;
+    std::unique_ptr<std::atomic<float>[]> mHostAhead; // NaN: the processor's values are taken
 };
 
 } // namespace Ondrel::WrapperLib

@@ -141,6 +141,9 @@ public:
     // Message thread: the edit controller tells the host that slot 0's id holds value (a MIDI
     // controller moved it here); the host's echo of it in a later block is passed over.
     void ExpectHostEcho(uint32_t id, float value) { mEchoes.Expect(id, value); }
+    // Whether a host value of id is the host's echo of the controller value the audio side told it
+    // as an output parameter change (hosts hand those to the edit controller): taken once (any thread).
+    bool TakeOutputEcho(uint32_t id, float value);
 
     // Message side: gives back one element taken from the slot's message
     // output queue (data-area blocks in order; heap blocks freed).
@@ -349,6 +352,9 @@ private:
     bool mStepping = false;
     // The host's output parameter changes of the block being set up (audio side), or none.
     Steinberg::Vst::IParameterChanges* mHostOutputChanges = nullptr;
+    // The last value told that way per host parameter of part 0 (the float's bits, bit 32 set), 0: none.
+    static constexpr uint32_t kOutputEchoIds = 4096;
+    std::array<std::atomic<uint64_t>, kOutputEchoIds> mOutputEchoes{};
     // Last: it goes first, so that no wake-up reaches a half-destroyed object.
     MessageThreadWaker mWaker{[this] { OnWakeFromAudio(); }};
 };

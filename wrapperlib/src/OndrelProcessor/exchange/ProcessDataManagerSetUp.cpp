@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Ondrel::WrapperLib {
 
@@ -36,6 +37,13 @@ using Steinberg::Vst::ProcessData;
 constexpr uint32_t kMidiControllersPerChannel = 130;
 constexpr uint32_t kMidiControllerBlock = 16 * kMidiControllersPerChannel;
 constexpr uint64_t kHostOrigin = 3;
+
+uint64_t OutputEchoWord(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (uint64_t{1} << 32) | bits;
+}
 
 template <typename Record>
 bool Append(ProcessDataList<Record>& list, uint32_t capacity, const Record& record)
@@ -556,8 +564,21 @@ void ProcessDataManager::TellHostOfAppliedController(uint32_t target, int32_t of
     if (mHostOutputChanges == nullptr || ParamIds::IsInternal(target) || ParamIds::GetPart(target) != 0)
         return;
     Steinberg::int32 index = 0;
-    if (IParamValueQueue* queue = mHostOutputChanges->addParameterData(target, index))
-        queue->addPoint(std::max<int32_t>(offset, 0), ClampedNormalised(value), index);
+    IParamValueQueue* queue = mHostOutputChanges->addParameterData(target, index);
+    if (queue == nullptr)
+        return;
+    const float told = static_cast<float>(ClampedNormalised(value));
+    queue->addPoint(std::max<int32_t>(offset, 0), told, index);
+    if (target < kOutputEchoIds)
+        mOutputEchoes[target].store(OutputEchoWord(told), std::memory_order_release);
+}
+
+bool ProcessDataManager::TakeOutputEcho(uint32_t id, float value)
+{
+    if (id >= kOutputEchoIds)
+        return false;
+    uint64_t expected = OutputEchoWord(value);
+    return mOutputEchoes[id].compare_exchange_strong(expected, 0, std::memory_order_acq_rel);
 }
 
 void ProcessDataManager::HandOverController(const HostControllerValue& value)

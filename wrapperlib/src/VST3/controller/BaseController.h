@@ -310,6 +310,9 @@ public:
     // Whether slot 0 holds the main engine; if not, one line on the standard error names the
     // library and why it did not load.
     bool HasMainEngine();
+    // The parameter whose edit tells a host without setDirty that its session changed (once the
+    // parameters exist).
+    void SetDirtyMarkParameter();
     // The engine values reported since the last tick into the parameters (processor host's timer).
     void RefreshFromEngineValues();
     // The slot's stream buffers handed to the instrument's stream parameters, and taken back.
@@ -1257,6 +1260,8 @@ private:
     Steinberg::tresult HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper, bool feedsNumbers = true);
     // The value a host reads back for a MIDI CC helper (an atomic store: any thread).
     void StoreHelperValue(uint32_t tag, double value);
+    // A value the processor passed: a newer one the host handed the edit controller stays.
+    void StoreProcessorHelperValue(uint32_t tag, double value);
     // A host value handed over while a preset loads: kept (the host reads it back), false when no load runs.
     bool KeepHostValueDuringLoad(uint32_t tag, double value);
     Steinberg::tresult HandleAssignedController(uint32_t tag, double value, int controller, int channel);

@@ -145,6 +145,14 @@ bool BaseController::InitProcessing()
     return result;
 }
 
+void BaseController::SetDirtyMarkParameter()
+{
+    // The host's first parameter marks its session changed where it offers no setDirty.
+    if (parameters.getParameterCount() > 0)
+        if (Vst::Parameter* first = parameters.getParameterByIndex(0))
+            mHostHandler->SetDirtyMarkParameter(first->getInfo().id);
+}
+
 bool BaseController::HasMainEngine()
 {
     PlugInsManager* manager = mAudio ? mAudio->Manager() : nullptr;
@@ -238,9 +246,7 @@ tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* h
 {
     // The calling thread is the host's UI thread: every call to the host is made on it.
     mHostHandler->SetCurrentValueSource([this](Steinberg::Vst::ParamID id) { return MidiEditValue(id); });
-    // The host's first parameter marks its session changed where it offers no setDirty.
-    if (Vst::Parameter* first = parameters.getParameterByIndex(0))
-        mHostHandler->SetDirtyMarkParameter(first->getInfo().id);
+    SetDirtyMarkParameter();
     mHostHandler->SetHost(handler, hostContext);
     const tresult result = SingleComponentEffect::setComponentHandler(handler != nullptr ? mHostHandler.get() : nullptr);
     // Later, from the message queue: JUCE's hosting takes a restart asked for on its own thread at

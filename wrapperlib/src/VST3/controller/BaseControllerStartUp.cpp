@@ -194,7 +194,8 @@ Steinberg::tresult BaseController::RunStartUp(Steinberg::FUnknown* context)
     SetUpMidiAndHardware();
     ResetHardwareFilterDisplay();
     // 30: the post-set-up hook is empty.
-    // 31
+    // 31 (a handler set before the start-up gets its session mark's parameter now)
+    SetDirtyMarkParameter();
     mIsInitialised = true;
     mTerminating.store(false);
     // 32: the preset manager's listeners hear of the current preset.

@@ -221,7 +221,8 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
             // A host that gives helpers to the processor too: the sound takes them from there, and the
             // host's own copy of the value is all that changes here.
             if (HelpersReachProcessor()) {
-                StoreHelperValue(tag, value);
+                if (mMidiHelpers && mMidiHelpers->Contains(tag))
+                    mMidiHelpers->SetHostValue(tag, value);
                 return kResultOk;
             }
             const auto take = [this, tag, value, first]() -> tresult {
@@ -264,6 +265,12 @@ void BaseController::StoreHelperValue(uint32_t tag, double value)
 {
     if (mMidiHelpers && mMidiHelpers->Contains(tag))
         mMidiHelpers->SetValue(tag, value);
+}
+
+void BaseController::StoreProcessorHelperValue(uint32_t tag, double value)
+{
+    if (mMidiHelpers && mMidiHelpers->Contains(tag))
+        mMidiHelpers->TakeProcessorValue(tag, value);
 }
 
 bool BaseController::HelpersReachProcessor() const
@@ -325,7 +332,7 @@ tresult BaseController::FollowProcessorController(const HostControllerValue& pas
     if (JuceOndrelLib::PresetBrowserController* browser =
             mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr)
         browser->OnMidiEvent();
-    StoreHelperValue(tag, passed.mValue);
+    StoreProcessorHelperValue(tag, passed.mValue);
     const int channel = static_cast<int>((tag - firstHelper) / kControllersPerChannel);
     const int controller = static_cast<int>((tag - firstHelper) % kControllersPerChannel);
     ControllerLog().LogArgs("midi", CLog::kInfo, "processor applied midi cc ", controller, " chan ", channel, " val ",
@@ -384,7 +391,11 @@ tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t f
     if (JuceOndrelLib::PresetBrowserController* browser =
             mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr)
         browser->OnMidiEvent();
-    StoreHelperValue(tag, value);
+    // The processor's values (feedsNumbers false) never take back a newer one the host handed over.
+    if (feedsNumbers)
+        StoreHelperValue(tag, value);
+    else
+        StoreProcessorHelperValue(tag, value);
     const int channel = static_cast<int>((tag - firstHelper) / kControllersPerChannel);
     const int controller = static_cast<int>((tag - firstHelper) % kControllersPerChannel);
 
@@ -513,6 +524,11 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
         return kResultOk;
     }
 
+    // The host hands back what the processor told it of a controller it applied (an output parameter
+    // change): the message thread's follow-up takes the parameter there and tells the host.
+    if (ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
+        manager != nullptr && manager->TakeOutputEcho(tag, ToFloat(value)))
+        return kResultOk;
     // Nothing changes (the host answers an edit of the plug-in's with it, as JUCE's hosting does): the
     // helpers keep their values too.
     if (GetParamNormalizedValue(tag) == ToFloat(value)) {

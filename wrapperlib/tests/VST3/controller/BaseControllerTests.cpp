@@ -7,7 +7,10 @@
 #include "VST3/controller/BaseController.h"
 #include "VST3/controller/BaseControllerInitFirst.h"
 #include "VST3/controller/LiveInstances.h"
+#include "GUI/HostRunLoop.h"
 #include "VST3/host/PluginMessageThread.h"
+
+#include "pluginterfaces/gui/iplugview.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -24,6 +27,9 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <iterator>
+#include <set>
+#include <utility>
 #include <string>
 #include <thread>
 
@@ -148,6 +154,83 @@ TEST(BaseController, HostRunLoopTakesOverTheMessageLoopWhileAttached)
     std::atomic<bool> ran{false};
     juce::MessageManager::callAsync([&] { ran = true; });
     EXPECT_TRUE(WaitFor([&] { return ran.load(); }));
+}
+
+// A host's run loop that records what is registered with it, offered by an editor's frame.
+class RecordingRunLoop : public Linux::IRunLoop {
+public:
+    tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
+    {
+        mHandlers.insert({handler, fd});
+        return kResultOk;
+    }
+    tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override
+    {
+        for (auto it = mHandlers.begin(); it != mHandlers.end();)
+            it = it->first == handler ? mHandlers.erase(it) : std::next(it);
+        return kResultOk;
+    }
+    tresult PLUGIN_API registerTimer(Linux::ITimerHandler*, Linux::TimerInterval) override { return kResultOk; }
+    tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler*) override { return kResultOk; }
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 2; }
+    uint32 PLUGIN_API release() override { return 1; }
+    size_t Registered() const { return mHandlers.size(); }
+
+private:
+    std::set<std::pair<Linux::IEventHandler*, Linux::FileDescriptor>> mHandlers;
+};
+
+class RunLoopFrame : public IPlugFrame {
+public:
+    tresult PLUGIN_API resizeView(IPlugView*, ViewRect*) override { return kResultOk; }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid)) {
+            *obj = static_cast<Linux::IRunLoop*>(&loop);
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 2; }
+    uint32 PLUGIN_API release() override { return 1; }
+    RecordingRunLoop loop;
+};
+
+// Editors of two frames, each with a run loop of its own that may go with it: the plug-in's
+// descriptors stay with the loop of an editor still attached, and none stays registered anywhere
+// once no editor is attached or the module leaves (a host's loop would call into it).
+TEST(BaseController, NothingStaysRegisteredWithARunLoopWhoseEditorLeft)
+{
+    using Ondrel::WrapperLib::HostRunLoop;
+    ControllerLogRecorder log;
+    Instance instance;
+    RunLoopFrame first;
+    RunLoopFrame second;
+    ASSERT_TRUE(HostRunLoop::Attach(&first));
+    ASSERT_TRUE(HostRunLoop::Attach(&second));
+    EXPECT_GT(first.loop.Registered(), 0u);
+    EXPECT_EQ(second.loop.Registered(), 0u);
+    HostRunLoop::Detach(&first); // the first editor leaves, its loop may go
+    EXPECT_EQ(first.loop.Registered(), 0u);
+    EXPECT_GT(second.loop.Registered(), 0u);
+    EXPECT_EQ(HostRunLoop::AttachedCount(), 1);
+    HostRunLoop::Detach(&second);
+    EXPECT_EQ(second.loop.Registered(), 0u);
+    EXPECT_TRUE(Ondrel::WrapperLib::PluginMessageThread::IsRunning()) << "the private thread took the loop back";
+
+    ASSERT_TRUE(HostRunLoop::Attach(&first));
+    ASSERT_TRUE(HostRunLoop::Attach(&second));
+    HostRunLoop::DetachAll();
+    EXPECT_EQ(first.loop.Registered() + second.loop.Registered(), 0u);
+    EXPECT_EQ(HostRunLoop::AttachedCount(), 0);
+    HostRunLoop::Detach(&first); // a second leave changes nothing
+    EXPECT_EQ(HostRunLoop::AttachedCount(), 0);
 }
 
 // How often a thread of this process has gone to sleep of its own accord.
