@@ -15,6 +15,8 @@ public:
     HostEventList& operator=(const HostEventList&) = delete;
 
     void Clear() { mEvents.clear(); }
+    // A note on or off of channel 1 at the offset; false when there is no room left.
+    bool AddNote(Steinberg::int32 offset, bool on, Steinberg::int16 pitch = 60, float velocity = 0.8f);
 
     Steinberg::int32 PLUGIN_API getEventCount() override { return static_cast<Steinberg::int32>(mEvents.size()); }
     Steinberg::tresult PLUGIN_API getEvent(Steinberg::int32 index, Steinberg::Vst::Event& event) override;

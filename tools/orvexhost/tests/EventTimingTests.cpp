@@ -94,18 +94,6 @@ private:
     std::vector<float> mOutput;
 };
 
-Event Note(int32 offset, bool on)
-{
-    Event event{};
-    event.sampleOffset = offset;
-    event.type = on ? Event::kNoteOnEvent : Event::kNoteOffEvent;
-    if (on)
-        event.noteOn = {0, 60, 0.0f, 0.8f, 0, -1};
-    else
-        event.noteOff = {0, 60, 0.0f, 0, 0.0f};
-    return event;
-}
-
 // The host id of the parameter with that title.
 ParamID IdOfTitle(IEditController& controller, const std::u16string& title)
 {
@@ -171,13 +159,11 @@ void ExpectEventsAtTheirFrames(IPluginFactory& factory, FUnknown* host, const Ro
         const auto play = [&](Track& track, int32 offset) {
             events.Clear();
             changes.Clear();
-            Event note = Note(0, true);
             if (block == 0 && kind != Kind::kNote)
-                events.addEvent(note);
+                events.AddNote(0, true);
             const bool now = offset >= 0 && block == at;
-            note.sampleOffset = offset;
             if (now && kind == Kind::kNote)
-                events.addEvent(note);
+                events.AddNote(offset, true);
             if (now && (kind == Kind::kControllerToProcessor || kind == Kind::kControllerBothWays))
                 changes.Add(helper, offset, 0.0);
             if (now && kind == Kind::kParameterJump) {

@@ -71,20 +71,10 @@ protected:
     bool Block(const std::string& stretch, int32 noteOnAt = -1, int32 noteOffAt = -1)
     {
         mEvents.Clear();
-        auto note = [&](int32 offset, bool on) {
-            Event event{};
-            event.sampleOffset = offset;
-            event.type = on ? Event::kNoteOnEvent : Event::kNoteOffEvent;
-            if (on)
-                event.noteOn = {0, 60, 0.0f, 0.8f, 0, -1};
-            else
-                event.noteOff = {0, 60, 0.0f, -1, 0.0f};
-            mEvents.addEvent(event);
-        };
         if (noteOnAt >= 0)
-            note(noteOnAt, true);
+            mEvents.AddNote(noteOnAt, true);
         if (noteOffAt >= 0)
-            note(noteOffAt, false);
+            mEvents.AddNote(noteOffAt, false);
         SdkInstance::TrackBlock block;
         block.frames = kFrames;
         block.position = mPosition;

@@ -381,13 +381,20 @@ private:
     std::vector<Ondrel::JuceOndrelLib::PlaylistItem> mItems;
 };
 
-TEST_F(ControllerMidiMapping, BankSelectsAndProgramChangesChooseThePlaylistSongAndPreset)
+// The controller's browser, with those playlists (the controller owns them).
+RecordingPlaylists& GiveRecordingPlaylists(BaseController& controller)
 {
-    BaseController& controller = Controller();
     controller.CreatePresetBrowserController("", {"Orvex V3"}, false);
     auto owned = std::make_unique<RecordingPlaylists>();
     RecordingPlaylists& playlists = *owned;
     controller.GetPresetManager()->GetPresetBrowserController()->SetPlaylistController(std::move(owned));
+    return playlists;
+}
+
+TEST_F(ControllerMidiMapping, BankSelectsAndProgramChangesChooseThePlaylistSongAndPreset)
+{
+    BaseController& controller = Controller();
+    RecordingPlaylists& playlists = GiveRecordingPlaylists(controller);
 
     EXPECT_EQ(controller.setParamNormalized(Helper(0, 0), 1.0 / 127.0), kResultOk);
     EXPECT_EQ(playlists.playlist, "Rehearsal") << "bank select MSB: the playlist of that number";
@@ -417,10 +424,7 @@ TEST_F(ControllerMidiMapping, BankSelectsAndProgramChangesChooseThePlaylistSongA
 TEST_F(ControllerMidiMapping, AProgramChangeFromAnotherThreadIsTakenOnTheMessageThread)
 {
     BaseController& controller = Controller();
-    controller.CreatePresetBrowserController("", {"Orvex V3"}, false);
-    auto owned = std::make_unique<RecordingPlaylists>();
-    RecordingPlaylists& playlists = *owned;
-    controller.GetPresetManager()->GetPresetBrowserController()->SetPlaylistController(std::move(owned));
+    RecordingPlaylists& playlists = GiveRecordingPlaylists(controller);
     const uint64_t base = controller.GetReservedVstParamId(3, 0);
     ASSERT_TRUE(OptionalParamId::IsFound(base));
     const auto channel0 = static_cast<uint32_t>(OptionalParamId::IdOf(base));
@@ -449,10 +453,7 @@ TEST_F(ControllerMidiMapping, AProgramChangeFromAnotherThreadIsTakenOnTheMessage
 TEST_F(ControllerMidiMapping, TheHostReadsBackItsProgramAndTheSameProgramAgainSelectsNothing)
 {
     BaseController& controller = Controller();
-    controller.CreatePresetBrowserController("", {"Orvex V3"}, false);
-    auto owned = std::make_unique<RecordingPlaylists>();
-    RecordingPlaylists& playlists = *owned;
-    controller.GetPresetManager()->GetPresetBrowserController()->SetPlaylistController(std::move(owned));
+    RecordingPlaylists& playlists = GiveRecordingPlaylists(controller);
     const uint64_t base = controller.GetReservedVstParamId(3, 0);
     ASSERT_TRUE(OptionalParamId::IsFound(base));
     for (uint32_t channel = 0; channel < 16; channel += 5) {
@@ -556,10 +557,7 @@ TEST_F(ControllerBankSelect, TheListenedChannelAloneSelectsAndRecordsIt)
 {
     constexpr int kChannel = 2;
     BaseController& controller = Controller();
-    controller.CreatePresetBrowserController("", {"Orvex V3"}, false);
-    auto owned = std::make_unique<RecordingPlaylists>();
-    RecordingPlaylists& playlists = *owned;
-    controller.GetPresetManager()->GetPresetBrowserController()->SetPlaylistController(std::move(owned));
+    RecordingPlaylists& playlists = GiveRecordingPlaylists(controller);
     struct Case {
         int32_t globalChannel;
         bool mpe;
