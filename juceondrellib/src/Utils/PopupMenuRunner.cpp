@@ -21,7 +21,13 @@ void PopupMenuRunner::Show(const juce::PopupMenu& menu, const juce::PopupMenu::O
         return;
     }
     juce::PopupMenu copy(menu);
-    copy.showMenuAsync(options, [done = std::move(done)](int result) {
+    // The keys go back where they were when the menu opened (its window may have taken them away),
+    // so that a popup its choice opens gives them back there when it closes.
+    juce::Component::SafePointer<juce::Component> focused(juce::Component::getCurrentlyFocusedComponent());
+    copy.showMenuAsync(options, [done = std::move(done), focused](int result) {
+        const juce::Component* now = juce::Component::getCurrentlyFocusedComponent();
+        if ((now == nullptr || !now->isShowing()) && focused != nullptr && focused->isShowing())
+            focused->grabKeyboardFocus();
         if (done)
             done(result);
     });

@@ -10,7 +10,8 @@ namespace Ondrel::JuceOndrelLib {
 
 // Shows popup menus for the whole library without a modal loop: the menu
 // opens asynchronously and its result (the chosen item id, 0 when dismissed)
-// reaches a callback on the message thread. Tests replace the way menus are
+// reaches a callback on the message thread, the keyboard focus back where it
+// was when the menu opened. Tests replace the way menus are
 // shown, to inspect the built menu and answer an id without a display.
 class PopupMenuRunner {
 public:
