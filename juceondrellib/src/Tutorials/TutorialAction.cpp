@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace Ondrel::JuceOndrelLib::Tutorials {
 
@@ -208,8 +209,12 @@ void TutorialAction::onAllGUILoaded()
 
 void TutorialAction::onSmartComponentShowingChanged(SmartComponent* component, bool showing)
 {
+    if (component != mMain)
+        return;
+    // Only a container that was on screen goes: a GUI built off screen never shows it.
+    const bool wasShowing = std::exchange(mMainShowing, showing);
     // Hidden itself, it is the close of the tutorial; hidden with what holds it, the tutorial goes too.
-    if (showing || component != mMain || !IsRunning() || !mMain->isVisible())
+    if (showing || !wasShowing || !IsRunning() || !mMain->isVisible())
         return;
     RunGuarded("CloseTuto", [this] { return CloseTuto(); });
 }
@@ -415,9 +420,10 @@ bool TutorialAction::LoadTuto(int32_t index)
         mTitle->repaint();
         // Started while the side panel is closed (a slot, the tutorial editor): the panel opens with it,
         // else the tutorial would dim the panel without its Prev, Next and Close.
-        if (!mMain->isShowing())
+        const bool onScreen = mShared.mRootComponent != nullptr && mShared.mRootComponent->isShowing();
+        if (onScreen && !mMain->isShowing())
             OpenTutorialList();
-        if (!mMain->isShowing() && mShared.mRootComponent != nullptr && mShared.mRootComponent->isShowing()) {
+        if (onScreen && !mMain->isShowing()) {
             OLOG("gui", CLog::kError, "Tutorials - [LoadTuto] The tutorial's box cannot show: ", tutorial.name);
             CloseTuto();
             return false;

@@ -181,6 +181,7 @@ private:
     std::string mTutorialsFolder;
     std::string mHostName;
     bool mHasCategory = false;
+    bool mMainShowing = false;
 };
 
 } // namespace Ondrel::JuceOndrelLib::Tutorials

@@ -231,6 +231,29 @@ TEST_F(TutorialActionTest, StepComponentsAreHighlightedExceptWatchedPanels)
     EXPECT_FALSE(focus.GetHoles().containsPoint(200, 250));
 }
 
+// A closed tutorial leaves nothing on the overlay: no zones, tooltips or highlighted components, and the
+// overlay neither shows nor takes the keys. A GUI that is not on screen runs its tutorial all the same.
+TEST_F(TutorialActionTest, ClosingLeavesNothingOfTheTutorialOnTheOverlay)
+{
+    bench.presets.preferences["StartTutoOnLaunch"] = 0.0f;
+    bench.WriteTutorial("Intro", kThreeSteps);
+    Build();
+    TutorialAction& engine = bench.Engine();
+    Tutorials::TutoFocusComponent& focus = bench.Focus();
+    ASSERT_TRUE(engine.LoadTuto(0));
+    EXPECT_TRUE(engine.IsRunning()) << "hidden from the screen, the tutorial closed itself";
+    ASSERT_FALSE(focus.GetZones().empty());
+    ASSERT_FALSE(focus.GetHighlighted().empty());
+    EXPECT_TRUE(focus.getWantsKeyboardFocus());
+    ASSERT_TRUE(engine.CloseTuto());
+    EXPECT_TRUE(focus.GetZones().empty());
+    EXPECT_TRUE(focus.GetTooltips().empty());
+    EXPECT_TRUE(focus.GetHighlighted().empty());
+    EXPECT_FALSE(focus.isVisible());
+    EXPECT_FALSE(focus.getWantsKeyboardFocus());
+    EXPECT_FALSE(bench.Find<DeclarativeUI::SmartComponent>("Tutorial_Main").isVisible());
+}
+
 TEST_F(TutorialActionTest, TheHostParameterChoosesTheRoutingHelp)
 {
     bench.presets.preferences["StartTutoOnLaunch"] = 0.0f;

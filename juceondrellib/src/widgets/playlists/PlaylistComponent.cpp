@@ -393,7 +393,8 @@ void PlaylistComponent::OpenPlaylistMenu()
     mPlaylistController->AddPlaylistMenuItems(menu, *this, mPlaylistController->GetCurrentPlaylistName());
     juce::Component::SafePointer<PlaylistComponent> self(this);
     PopupMenuRunner::Show(menu, juce::PopupMenu::Options(), [self](int result) {
-        if (self == nullptr)
+        if (self == nullptr || self->mPlaylistController == nullptr ||
+            self->mPlaylistController->GetCurrentPlaylistName().empty())
             return;
         if (result == kRenamePlaylist)
             DeclarativeUI::EmitOwnedSignal(self->mRenamePlaylist);
