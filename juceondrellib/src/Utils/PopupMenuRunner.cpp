@@ -12,6 +12,12 @@ PopupMenuRunner::Shower& CurrentShower()
     return shower;
 }
 
+juce::Component::SafePointer<juce::Component>& FocusedBefore()
+{
+    static juce::Component::SafePointer<juce::Component> focused;
+    return focused;
+}
+
 } // namespace
 
 void PopupMenuRunner::Show(const juce::PopupMenu& menu, const juce::PopupMenu::Options& options, Callback done)
@@ -21,16 +27,19 @@ void PopupMenuRunner::Show(const juce::PopupMenu& menu, const juce::PopupMenu::O
         return;
     }
     juce::PopupMenu copy(menu);
-    // The keys go back where they were when the menu opened (its window may have taken them away),
-    // so that a popup its choice opens gives them back there when it closes.
     juce::Component::SafePointer<juce::Component> focused(juce::Component::getCurrentlyFocusedComponent());
     copy.showMenuAsync(options, [done = std::move(done), focused](int result) {
-        const juce::Component* now = juce::Component::getCurrentlyFocusedComponent();
-        if ((now == nullptr || !now->isShowing()) && focused != nullptr && focused->isShowing())
-            focused->grabKeyboardFocus();
-        if (done)
-            done(result);
+        if (!done)
+            return;
+        const juce::Component::SafePointer<juce::Component> outer = std::exchange(FocusedBefore(), focused);
+        done(result);
+        FocusedBefore() = outer;
     });
+}
+
+juce::Component* PopupMenuRunner::FocusedBeforeMenu()
+{
+    return FocusedBefore().getComponent();
 }
 
 PopupMenuRunner::Shower PopupMenuRunner::SetShower(Shower shower)

@@ -212,7 +212,7 @@ TEST_F(TutorialActionTest, AThreeStepTutorialRunsForwardBackAndCloses)
     EXPECT_EQ(signals.Take(), (std::vector<std::string>{"TutoLaunched(0)", "TutoClosedVoid"}));
 }
 
-TEST_F(TutorialActionTest, StepComponentsAreHighlightedExceptWatchedPanels)
+TEST_F(TutorialActionTest, StepComponentsAreHighlightedExceptWatchedPanelsAndGoWithTheTutorial)
 {
     bench.presets.preferences["StartTutoOnLaunch"] = 0.0f;
     bench.WriteTutorial("Intro", kThreeSteps);
@@ -229,23 +229,11 @@ TEST_F(TutorialActionTest, StepComponentsAreHighlightedExceptWatchedPanels)
     EXPECT_TRUE(focus.GetHoles().containsPoint(30, 30)) << "the zone and the components are let through";
     EXPECT_TRUE(focus.GetHoles().containsPoint(120, 40));
     EXPECT_FALSE(focus.GetHoles().containsPoint(200, 250));
-}
-
-// A closed tutorial leaves nothing on the overlay: no zones, tooltips or highlighted components, and the
-// overlay neither shows nor takes the keys. A GUI that is not on screen runs its tutorial all the same.
-TEST_F(TutorialActionTest, ClosingLeavesNothingOfTheTutorialOnTheOverlay)
-{
-    bench.presets.preferences["StartTutoOnLaunch"] = 0.0f;
-    bench.WriteTutorial("Intro", kThreeSteps);
-    Build();
-    TutorialAction& engine = bench.Engine();
-    Tutorials::TutoFocusComponent& focus = bench.Focus();
-    ASSERT_TRUE(engine.LoadTuto(0));
-    EXPECT_TRUE(engine.IsRunning()) << "hidden from the screen, the tutorial closed itself";
-    ASSERT_FALSE(focus.GetZones().empty());
-    ASSERT_FALSE(focus.GetHighlighted().empty());
+    EXPECT_TRUE(bench.Engine().IsRunning()) << "a GUI off screen ends its tutorial";
     EXPECT_TRUE(focus.getWantsKeyboardFocus());
-    ASSERT_TRUE(engine.CloseTuto());
+
+    // Closed, the tutorial leaves nothing on the overlay, which neither shows nor takes the keys.
+    ASSERT_TRUE(bench.Engine().CloseTuto());
     EXPECT_TRUE(focus.GetZones().empty());
     EXPECT_TRUE(focus.GetTooltips().empty());
     EXPECT_TRUE(focus.GetHighlighted().empty());

@@ -411,35 +411,26 @@ TEST(PageEscapeJourney, EachEscapeClosesTheLastOpenedOfThePagesOpenTogether)
 }
 
 // (3) The MIDI page's save popup closes alone on Escape while it shows, also on an Escape given as soon
-// as it shows, before the popup has put the keys in its name box.
-TEST(PageEscapeJourney, EscapeAtOnceClosesTheMidiSavePopupAlone)
+// as it shows, before the popup has put the keys in its name box. Chosen from the Configs menu with the
+// mouse (the press takes the keys to the menu's window while it is held), the popup gives the keys back
+// to Configs when Escape closes it.
+TEST(PageEscapeJourney, EscapeClosesTheMidiSavePopupAloneAndGivesTheKeysBackToConfigs)
 {
     Journey journey("escape-save-popup");
     ASSERT_TRUE(journey.Start());
     journey.Click("MIDI Page Toggle");
     ASSERT_TRUE(WaitShown(journey, "MIDI Page Panel"));
     journey.Click("Toolbar_MidiConfig_MidiMenu");
-    journey.ChooseFromMenu("Save Current Config As... ");
+    const std::string item = "Save Current Config As... ";
+    journey.ChooseFromMenu(item);
     ASSERT_TRUE(WaitShown(journey, "MidiSavePopup")) << "the popup did not open";
     journey.Input("key Escape");
     EXPECT_TRUE(WaitHidden(journey, "MidiSavePopup")) << "the popup stays open";
     EXPECT_TRUE(journey.Component("MIDI Page Panel").showing) << "the MIDI page closed too";
     ExpectFocusOnWhatShows(journey, "Escape on the save popup");
     journey.Snapshot("save-popup-closed");
-    EXPECT_TRUE(journey.Quit()) << journey.Log();
-}
 
-// (3) A popup chosen from a button's menu gives the keys back to that button when Escape closes it: the
-// MIDI page's Configs, its menu's item pressed with the mouse (the press takes the keys to the menu's
-// window while it is held), then "Save Current Config As...".
-TEST(PageEscapeJourney, EscapeOnAPopupFromAMenuGivesTheKeysBackToTheMenusButton)
-{
-    Journey journey("escape-save-popup-focus");
-    ASSERT_TRUE(journey.Start());
-    journey.Click("MIDI Page Toggle");
-    ASSERT_TRUE(WaitShown(journey, "MIDI Page Panel"));
     journey.Click("Toolbar_MidiConfig_MidiMenu");
-    const std::string item = "Save Current Config As... ";
     const auto end = std::chrono::steady_clock::now() + kJourneyBound;
     while (journey.Component("menu").showing && std::chrono::steady_clock::now() < end) {
         const ComponentView menu = journey.Component("menu");
@@ -452,7 +443,7 @@ TEST(PageEscapeJourney, EscapeOnAPopupFromAMenuGivesTheKeysBackToTheMenusButton)
         // A press that comes too soon after the menu opened is let go unheard: pressed again.
         journey.WaitFor("menu", [](const ComponentView& shown) { return !shown.showing; }, 1s);
     }
-    ASSERT_TRUE(WaitShown(journey, "MidiSavePopup")) << "the popup did not open";
+    ASSERT_TRUE(WaitShown(journey, "MidiSavePopup")) << "the popup did not open from a held press";
     journey.WaitFor("Save MidiConfig Name Editor", [](const ComponentView& box) { return box.focused; });
     journey.Input("key Escape");
     EXPECT_TRUE(WaitHidden(journey, "MidiSavePopup")) << "the popup stays open";
