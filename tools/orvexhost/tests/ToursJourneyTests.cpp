@@ -150,6 +150,19 @@ bool Dimmed(const juce::Image& plain, const juce::Image& now, Area area)
     return Brightness(now, area) < 0.8 * Brightness(plain, area);
 }
 
+// The area is drawn as a click there fares: dimmed where it takes none, bright where it is reached.
+// The dimming follows the step at the overlay's next frame: pictures are taken until one shows it
+// (bounded).
+bool DrawnAsItTakesClicks(Journey& journey, const juce::Image& plain, Area area, bool reached, const std::string& step)
+{
+    for (const auto end = std::chrono::steady_clock::now() + kJourneyBound;;) {
+        if (Dimmed(plain, Screen(journey, step), area) != reached)
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+    }
+}
+
 // The value once it differs from before (bounded): the last one read.
 double ValueAfter(Journey& journey, const std::string& parameter, double before)
 {
@@ -207,8 +220,9 @@ void StopEveryWay(const std::string& tour)
 {
     Journey journey("tour-stops-" + tour);
     ASSERT_TRUE(journey.Start());
-    const ComponentView menu = journey.Component("Toolbar_Settings_Button");
-    const juce::Image plain = Screen(journey, tour + "-plain");
+    const ComponentView menu = journey.WaitFor("Toolbar_Settings_Button", [](const ComponentView& shown) { return shown.reached; });
+    ASSERT_FALSE(menu.bounds.IsEmpty()) << "no settings menu button";
+    const juce::Image plain = SettledScreen(journey, tour + "-plain", menu.bounds);
     int total = 0;
     for (int pass = 0; pass < 3 && !::testing::Test::HasFailure(); ++pass) {
         for (Way way : {Way::kEscape, Way::kBoxClose, Way::kMenu}) {
@@ -227,13 +241,13 @@ void StopEveryWay(const std::string& tour)
                 break;
             case Way::kMenu: {
                 const ComponentView shown = journey.Component("Toolbar_Settings_Button");
-                const juce::Image now = Screen(journey, tour + "-step" + std::to_string(step));
+                EXPECT_TRUE(DrawnAsItTakesClicks(journey, plain, menu.bounds, shown.reached,
+                                                 tour + "-step" + std::to_string(step)))
+                    << label << ": Menu is drawn " << (shown.reached ? "dimmed but takes clicks" : "bright but takes no click");
                 if (!shown.reached) {
-                    EXPECT_TRUE(Dimmed(plain, now, menu.bounds)) << label << ": Menu is drawn bright but takes no click";
                     ASSERT_NO_FATAL_FAILURE(ClickBoxClose(journey));
                     break;
                 }
-                EXPECT_FALSE(Dimmed(plain, now, menu.bounds)) << label << ": Menu takes clicks but is drawn dimmed";
                 journey.Click(shown.window, shown.bounds);
                 journey.ChooseFromMenu("Tutorials");
                 EXPECT_EQ(ShownStep(journey).index, step) << label << ": Menu > Tutorials left the tour";
@@ -294,8 +308,8 @@ TEST(TourEndJourney, ThePanelDrawnDuringATourTakesClicksAsItIsDrawn)
         Journey journey("tour-midi-page-" + size, screen);
         ASSERT_TRUE(journey.Start());
         journey.Click("MIDI Page Toggle");
-        ASSERT_TRUE(WaitShown(journey, "MIDI Page Panel"));
-        const ComponentView page = journey.Component("MIDI Page Panel");
+        const ComponentView page = journey.WaitFor("MIDI Page Panel", [](const ComponentView& shown) { return shown.reached; });
+        ASSERT_FALSE(page.bounds.IsEmpty()) << size << " %: no MIDI page";
         const juce::Image plain = SettledScreen(journey, "midi-" + size + "-plain", page.bounds);
         journey.Click("Tutorials Toggle");
         ASSERT_EQ(StartTour(journey, "Cables").index, 1);
@@ -307,8 +321,7 @@ TEST(TourEndJourney, ThePanelDrawnDuringATourTakesClicksAsItIsDrawn)
         journey.Input("key Return");
         ASSERT_TRUE(WaitShown(journey, "MIDI Page Panel"));
         const ComponentView during = journey.Component("MIDI Page Panel");
-        const juce::Image now = SettledScreen(journey, "midi-" + size + "-opened-in-tour", page.bounds);
-        EXPECT_EQ(during.reached, !Dimmed(plain, now, page.bounds))
+        EXPECT_TRUE(DrawnAsItTakesClicks(journey, plain, page.bounds, during.reached, "midi-" + size + "-opened-in-tour"))
             << size << " %: the MIDI page is drawn " << (during.reached ? "dimmed but takes clicks" : "bright but takes no click");
         journey.Input("key Escape");
         EXPECT_TRUE(WaitHidden(journey, "MIDI Page Panel")) << size << " %: Escape left the MIDI page open";
