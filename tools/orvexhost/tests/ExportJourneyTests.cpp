@@ -39,6 +39,27 @@ void PointAtSubmenu(Journey& journey, const std::string& entry, const std::strin
         << entry << " opened no submenu with " << inside;
 }
 
+// The chooser's file name box, once the chooser has the keys: the name it proposes.
+std::string ChooserProposal(Journey& journey, const std::string& panel)
+{
+    const ComponentView focused = FocusOutside(journey, panel);
+    EXPECT_TRUE(focused.found && focused.window != panel) << "no file chooser took the keyboard";
+    if (!focused.found || focused.window == panel)
+        return {};
+    ClickFileNameBox(journey, focused);
+    return journey.Component(":focused").text;
+}
+
+// The file once it exists and holds something (bounded).
+bool WaitWritten(const fs::path& file)
+{
+    std::error_code error;
+    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+    while (!(fs::is_regular_file(file, error) && fs::file_size(file, error) > 0) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(50ms);
+    return fs::is_regular_file(file, error);
+}
+
 // Export Preset... from the settings menu; in JUCE's own chooser, a window of its own, the file name box
 // takes the name and Return saves. Returns the name the chooser proposed.
 std::string SaveExportAs(Journey& journey, const std::string& panel, const std::string& name)
@@ -46,13 +67,8 @@ std::string SaveExportAs(Journey& journey, const std::string& panel, const std::
     journey.Click("Toolbar_Settings_Button");
     PointAtSubmenu(journey, "Export", "Export Preset...");
     journey.ChooseFromMenu("Export Preset...");
-    const ComponentView focused = FocusOutside(journey, panel);
-    EXPECT_TRUE(focused.found && focused.window != panel) << "no file chooser took the keyboard";
-    if (!focused.found || focused.window == panel)
-        return {};
+    const std::string proposed = ChooserProposal(journey, panel);
     journey.Snapshot("chooser");
-    ClickFileNameBox(journey, focused);
-    const std::string proposed = journey.Component(":focused").text;
     journey.Input("key ctrl+a");
     journey.Input("type --delay 40 " + Quote(name));
     journey.Input("key Return");
@@ -108,12 +124,7 @@ TEST(ExportJourney, ExportPresetWritesTheArchiveWhereTheChooserOpenedAndItReadsB
 
     // The chooser adds no extension: the export does, as the import chooser filters on it.
     const fs::path archive = home / "Journey Export.orvexpreset";
-    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
-    std::error_code error;
-    while (!(fs::is_regular_file(archive, error) && fs::file_size(archive, error) > 0) &&
-           std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(50ms);
-    ASSERT_TRUE(fs::is_regular_file(archive)) << "no archive in the home folder the chooser opened in";
+    ASSERT_TRUE(WaitWritten(archive)) << "no archive in the home folder the chooser opened in";
     EXPECT_FALSE(fs::exists(home / "Journey Export")) << "the archive was written without its extension";
     // Done, the message names the file written.
     const std::string told = "The preset \"" + loaded + "\" was exported to " + archive.string() + ".";
@@ -193,27 +204,6 @@ TEST(ExportJourney, ANameTypedWithoutTheExtensionAsksBeforeOverwritingTheArchive
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records.front().id.name, loaded);
     EXPECT_TRUE(journey.Quit()) << journey.Log();
-}
-
-// The chooser's file name box, once the chooser has the keys: the name it proposes.
-std::string ChooserProposal(Journey& journey, const std::string& panel)
-{
-    const ComponentView focused = FocusOutside(journey, panel);
-    EXPECT_TRUE(focused.found && focused.window != panel) << "no file chooser took the keyboard";
-    if (!focused.found || focused.window == panel)
-        return {};
-    ClickFileNameBox(journey, focused);
-    return journey.Component(":focused").text;
-}
-
-// The file once it exists and holds something (bounded).
-bool WaitWritten(const fs::path& file)
-{
-    std::error_code error;
-    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
-    while (!(fs::is_regular_file(file, error) && fs::file_size(file, error) > 0) && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(50ms);
-    return fs::is_regular_file(file, error);
 }
 
 // No text of the shown message popup speaks of a bank.
