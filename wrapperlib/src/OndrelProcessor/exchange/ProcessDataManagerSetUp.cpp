@@ -439,8 +439,10 @@ void ProcessDataManager::ForwardTargetValue(uint32_t target, const ParameterDesc
                                             int32_t offset, int32_t pointCount, bool assigned, uint32_t slot,
                                             PlugInHandler* handler, ProcessDataWithBuffers& data)
 {
+    // A controller's value is a step: one an assignment moves, and one of a parameter the instrument
+    // declares for a MIDI controller (the host's mapping gives the controller to that parameter).
     const bool stepping = mStepping;
-    mStepping = assigned;
+    mStepping = assigned || (descriptor.mVstFlags & VstFlags::kMidiController) != 0;
     ForwardTargetPackets(target, descriptor, value, offset, pointCount, assigned, slot, handler, data);
     mStepping = stepping;
 }
