@@ -57,7 +57,7 @@ public:
         fs::last_write_time(bundle, past);
         const fs::path scripts = mRoot / ".config" / "ardour7" / "scripts";
         fs::create_directories(scripts);
-        for (const char* script : {"orvex_held_note.lua", "orvex_cc_sweep.lua", "orvex_cc_jump.lua"})
+        for (const char* script : {"orvex_held_note.lua", "orvex_cc_sweep.lua"})
             fs::copy_file(fs::path(OrvexTest::BuildTreePath(ORVEX_ARDOUR_SCRIPTS)) / script, scripts / script);
         mScan = Execute(Environment() + "LD_LIBRARY_PATH=/usr/lib/ardour7 " + Quoted(kScanner.string()) + " -f " +
                         Quoted(bundle.string()));

@@ -130,9 +130,9 @@ elseif mode == "state" then
 elseif mode == "sweep" or mode == "jump" then
 	-- The factory layout's controller 74 (the filter cutoff) swept to 0 in a bounce, or moved there
 	-- in two values: Ardour's own copy of the cutoff, which it shows and saves, must end there.
-	local script = mode == "sweep" and "Orvex Controller Sweep" or "Orvex Controller Jump"
-	local sweep = ARDOUR.LuaAPI.new_luaproc (Session, script)
-	assert (not sweep:isnil (), "the controller script is not installed")
+	local sweep = ARDOUR.LuaAPI.new_luaproc (Session, "Orvex Controller Sweep")
+	assert (not sweep:isnil (), "the controller sweep script is not installed")
+	assert (ARDOUR.LuaAPI.set_processor_param (sweep, 0, mode == "jump" and 1 or 0), "cannot choose the move")
 	assert (track:add_processor_by_index (sweep, 0, nil, true) == 0, "cannot add the controller sweep script")
 	sleep (0.5)
 	local region = track:bounce_range (0, 2 * rate, ARDOUR.InterThreadInfo (), track:main_outs (), false, "orvex-sweep")
