@@ -2,14 +2,17 @@
 
 // One instance of the instrument (or of another module's class), created through the factory and
 // initialised with a host context; terminated and released at the end. Activate sets it up as a DAW puts it on a track (bus
-// arrangements, processing set-up, buses on, active, processing); RenderSilence then passes it the
-// blocks of a silent track. Set down again before it goes.
+// arrangements, processing set-up at a rate and most frames a block, buses on, active, processing);
+// RenderSilence then passes it the blocks of a silent track. Set down again before it goes.
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 class SdkInstance {
@@ -46,7 +49,7 @@ public:
     bool Started() const { return mInitialised; }
 
     // What a DAW does to a new instrument track; false when a step is refused.
-    bool Activate()
+    bool Activate(double sampleRate = kSampleRate, Steinberg::int32 maxBlockFrames = kBlockFrames)
     {
         using namespace Steinberg;
         using namespace Steinberg::Vst;
@@ -59,7 +62,8 @@ public:
         const int32 outputs = mComponent->getBusCount(kAudio, kOutput);
         std::vector<SpeakerArrangement> stereo(static_cast<size_t>(outputs), SpeakerArr::kStereo);
         mProcessor->setBusArrangements(nullptr, 0, stereo.data(), outputs);
-        ProcessSetup setup{kRealtime, kSample32, kBlockFrames, kSampleRate};
+        mSampleRate = sampleRate;
+        ProcessSetup setup{kRealtime, kSample32, maxBlockFrames, sampleRate};
         if (mProcessor->setupProcessing(setup) != kResultOk)
             return false;
         if (outputs > 0)
@@ -83,6 +87,41 @@ public:
     }
     Steinberg::Vst::IAudioProcessor* Processor() const { return mProcessor; }
 
+    // The id of the parameter the instance lists with this title, or kNoParamId.
+    Steinberg::Vst::ParamID FindParameter(const std::u16string& title) const
+    {
+        using namespace Steinberg;
+        using namespace Steinberg::Vst;
+        IEditController* controller = EditController();
+        if (controller == nullptr)
+            return kNoParamId;
+        ParamID id = kNoParamId;
+        for (int32 index = 0; index < controller->getParameterCount() && id == kNoParamId; ++index) {
+            ParameterInfo info{};
+            if (controller->getParameterInfo(index, info) == kResultOk &&
+                std::u16string(reinterpret_cast<const char16_t*>(info.title)) == title)
+                id = info.id;
+        }
+        controller->release();
+        return id;
+    }
+    // The parameter a MIDI controller of channel 1 reaches, as a host asks (IMidiMapping), or kNoParamId.
+    Steinberg::Vst::ParamID MidiControllerParameter(Steinberg::Vst::CtrlNumber controllerNumber) const
+    {
+        using namespace Steinberg;
+        using namespace Steinberg::Vst;
+        Vst::ParamID id = kNoParamId;
+        void* object = nullptr;
+        if (mComponent != nullptr && mComponent->queryInterface(IMidiMapping::iid, &object) == kResultOk &&
+            object != nullptr) {
+            auto* mapping = static_cast<IMidiMapping*>(object);
+            if (mapping->getMidiControllerAssignment(0, 0, controllerNumber, id) != kResultOk)
+                id = kNoParamId;
+            mapping->release();
+        }
+        return id;
+    }
+
     // One block of a DAW's track into left and right: a playing transport at `position` and `tempo`,
     // the given events and changes (or none), an input bus where given; the output bus's flags start
     // as `flags` (what a host left there) and are what the plug-in set after the call.
@@ -105,7 +144,7 @@ public:
         output.silenceFlags = block.flags;
         ProcessContext context{};
         context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid;
-        context.sampleRate = kSampleRate;
+        context.sampleRate = mSampleRate;
         context.tempo = block.tempo;
         context.projectTimeSamples = block.position;
         ProcessData data{};
@@ -146,11 +185,21 @@ public:
     }
 
 private:
+    Steinberg::Vst::IEditController* EditController() const
+    {
+        void* object = nullptr;
+        if (mComponent == nullptr ||
+            mComponent->queryInterface(Steinberg::Vst::IEditController::iid, &object) != Steinberg::kResultOk)
+            return nullptr;
+        return static_cast<Steinberg::Vst::IEditController*>(object);
+    }
+
     Steinberg::Vst::IComponent* mComponent = nullptr;
     Steinberg::Vst::IAudioProcessor* mProcessor = nullptr;
     bool mInitialised = false;
     bool mActive = false;
     bool mHasInput = false; // an audio input bus (the side-chain), left as the instance set it up
+    double mSampleRate = kSampleRate;
     Steinberg::int64 mPosition = 0;
     std::array<float, kBlockFrames> mLeft{};
     std::array<float, kBlockFrames> mRight{};
