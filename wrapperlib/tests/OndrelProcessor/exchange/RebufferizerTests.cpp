@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <utility>
 #include <memory>
 #include <vector>
@@ -583,5 +585,78 @@ TEST(RebufferizerStill, AStillStretchLeavesWhatProcessLeaves)
                             << " at " << b.jumpPosition << " / " << a.jumpOffset << " at " << a.jumpPosition
                             << ", MIDI " << b.midiOffsets.size() << " / " << a.midiOffsets.size() << ", values "
                             << b.changeOffsets.size() << " / " << a.changeOffsets.size();
+    }
+}
+
+namespace {
+
+uint32_t BlocksIn(const std::vector<SilentEngine::Call>& calls)
+{
+    uint32_t blocks = 0;
+    for (const SilentEngine::Call& call : calls)
+        blocks += call.blocks;
+    return blocks;
+}
+
+} // namespace
+
+// Host blocks of every length a host may use (shorter than a fixed block, a fixed block, a little more,
+// odd ones, the longest): a silence taken by AdvanceStill, whatever fixed blocks each host block ends
+// (none, one, many, more than the output buffers hold), leaves the rebufferizer and the host's buffers as
+// Process leaves them, hands the engine as many blocks, and the note and value that end it land where
+// they land after Process.
+TEST(RebufferizerStill, EveryHostBlockLengthLeavesWhatProcessLeaves)
+{
+    for (const uint32_t frames : {1u, 7u, 32u, 43u, 44u, 45u, 64u, 88u, 96u, 100u, 441u, 512u, 1024u, 2048u, 4092u,
+                                  4093u, 4095u, 4096u}) {
+        SCOPED_TRACE("host blocks of " + std::to_string(frames));
+        Rebufferizer usual;
+        Rebufferizer still;
+        ASSERT_TRUE(usual.Init(EngineInfo(), 0));
+        ASSERT_TRUE(still.Init(EngineInfo(), 0));
+        SilentEngine usualEngine;
+        SilentEngine stillEngine;
+        uint64_t frame = 0;
+        int advanced = 0;
+        const auto block = [&](bool note) {
+            PlayingHostBlock a(frames, frame, 120.0f);
+            PlayingHostBlock b(frames, frame, 120.0f);
+            if (note)
+                for (PlayingHostBlock* host : {&a, &b}) {
+                    host->data.mMidiEvents.mRecords[host->data.mMidiEvents.mCount++] = ProcessorMidiEvent{
+                        ProcessorMidiEvent::Pack(0x90, 60, 100), static_cast<int32_t>(frames / 3), 0};
+                    host->data.mParameterChanges.mRecords[host->data.mParameterChanges.mCount++] =
+                        ParameterPacket{3, static_cast<int32_t>(frames / 2), 0.75f};
+                }
+            ASSERT_TRUE(usual.Process(a.data, &SilentEngine::Value, &usualEngine, &SilentEngine::One, &usualEngine,
+                                      &SilentEngine::Run));
+            const bool took = still.AdvanceStill(b.data, &SilentEngine::Still, &stillEngine);
+            advanced += took ? 1 : 0;
+            if (!took) {
+                ASSERT_TRUE(still.Process(b.data, &SilentEngine::Value, &stillEngine, &SilentEngine::One,
+                                          &stillEngine, &SilentEngine::Run));
+            }
+            ASSERT_EQ(still.GetFillPosition(), usual.GetFillPosition()) << frame;
+            ASSERT_EQ(still.GetBlockCounter(), usual.GetBlockCounter()) << frame;
+            ASSERT_EQ(still.GetBlocksProcessedInLastCall(), usual.GetBlocksProcessedInLastCall()) << frame;
+            ASSERT_EQ(still.IsLastOutputZero(), usual.IsLastOutputZero()) << frame;
+            ASSERT_EQ(b.HoldsPlusZero(), a.HoldsPlusZero()) << frame;
+            frame += frames;
+        };
+        // Enough blocks for every fill position the length leads through, and a second of audio.
+        const int silent = static_cast<int>(std::max<uint32_t>(200, 44100 / frames + 45));
+        for (int i = 0; i < silent; ++i)
+            block(false);
+        EXPECT_EQ(advanced, silent) << "a silent host block the still path did not take";
+        EXPECT_EQ(BlocksIn(stillEngine.calls), BlocksIn(usualEngine.calls));
+        usualEngine.logAll = true;
+        stillEngine.logAll = true;
+        block(true);
+        for (uint32_t i = 0; i < 4 + 2 * 44 / frames; ++i) // past the fixed block the note ends in
+            block(false);
+        ASSERT_FALSE(usualEngine.sounding.empty());
+        std::vector<SilentEngine::Sounding> usualSounding = usualEngine.sounding;
+        std::vector<SilentEngine::Sounding> stillSounding = stillEngine.sounding;
+        EXPECT_TRUE(usualSounding == stillSounding) << "the note's stretch reached the engine otherwise";
     }
 }
