@@ -3,11 +3,15 @@
 # Usage: scripts/voice-cost.sh [build-dir] [--modules]
 # For each patch: instructions per sample with 8 and 32 held notes, the
 # marginal instructions per voice-sample ((32 - 8) / 24), the marginal share
-# of one core per voice and 32 voices as a multiple of real time (the full
-# voice on two chords, whole steps from 36 and fifths folded into 60-107, and
-# the worst chord's cost per voice-sample); then the
+# of one core per voice and 32 voices as a multiple of real time. The patches:
+# the engine's initial patch, the factory preset "Default" as the bank ships it
+# (the built preset file) and the full voice (the initial patch with the
+# filter's audio inputs 3 and 4 at 1), each of the last two on three chords
+# (whole steps from 36, fifths folded into 60-107, the peers' 32 neighbouring
+# keys from 48) with the worst chord's cost per voice-sample, and the full
+# patch; then the
 # cost of the engine's initial patch and of the factory preset "Default" (with
-# 32 voices and as loaded, with its 8) with no note held, per frame; last the
+# 32 voices and as loaded, with its own voices) with no note held, per frame; last the
 # row "as a host loads it": the plug-in module loaded through its VST 3 entry
 # and set up as a DAW's track (the preset "Default", 8 voices, blocks of 512
 # frames), no note held, per frame, wrapper included (when
@@ -113,20 +117,25 @@ milliseconds() {
         awk -F, -v n="$iterations" '/VoiceCost/ { printf "%.3f", $4 }'
 }
 
-printf '%-15s %12s %12s %14s %14s %12s\n' patch "instr/smp@8" "instr/smp@32" "instr/voice-smp" "%core/voice" "32v x-rt"
-worst=0
-for patch in DefaultPatch DefaultPreset FullVoice FullVoiceFifths FullPatch; do
+printf '%-19s %12s %12s %14s %14s %12s\n' patch "instr/smp@8" "instr/smp@32" "instr/voice-smp" "%core/voice" "32v x-rt"
+worst_default=0
+worst_full=0
+for patch in DefaultPatch DefaultPreset DefaultPresetFifths DefaultPresetPeers FullVoice FullVoiceFifths \
+    FullVoicePeers FullPatch; do
     i8=$(instructions "$patch/8" 44100)
     i32=$(instructions "$patch/32" 44100)
     t8=$(milliseconds "$patch/8")
     t32=$(milliseconds "$patch/32")
     awk -v p="$patch" -v i8="$i8" -v i32="$i32" -v t8="$t8" -v t32="$t32" 'BEGIN {
-        printf "%-15s %12.1f %12.1f %14.1f %14.3f %12.1f\n", p, i8, i32, (i32 - i8) / 24, (t32 - t8) / 24 / 1000 * 100, 1000 / t32 }'
-    if [[ "$patch" == FullVoice* ]]; then
-        worst=$(awk -v w="$worst" -v i8="$i8" -v i32="$i32" 'BEGIN { c = (i32 - i8) / 24; printf "%.1f", (c > w ? c : w) }')
-    fi
+        printf "%-19s %12.1f %12.1f %14.1f %14.3f %12.1f\n", p, i8, i32, (i32 - i8) / 24, (t32 - t8) / 24 / 1000 * 100, 1000 / t32 }'
+    worse() { awk -v w="$1" -v i8="$i8" -v i32="$i32" 'BEGIN { c = (i32 - i8) / 24; printf "%.1f", (c > w ? c : w) }'; }
+    case "$patch" in
+        DefaultPreset*) worst_default=$(worse "$worst_default") ;;
+        FullVoice*) worst_full=$(worse "$worst_full") ;;
+    esac
 done
-echo "FullVoice, worst chord: $worst instructions per voice-sample"
+echo "Default (as shipped), worst chord: $worst_default instructions per voice-sample (goal 150)"
+echo "Full voice, worst chord: $worst_full instructions per voice-sample (goal 200)"
 t96=$(milliseconds "FullPatch96k/32")
 awk -v t="$t96" 'BEGIN { printf "FullPatch at 96 kHz, 32 voices: %.1f x real time\n", 1000 / t }'
 for patch in DefaultPatch DefaultPreset DefaultPresetAsLoaded; do

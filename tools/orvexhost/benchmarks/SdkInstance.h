@@ -165,10 +165,25 @@ public:
         return result;
     }
 
-    // One block of a silent track: no events, no parameter changes, a playing transport. With
-    // `silentInput`, an instance with an audio input bus (the side-chain) gets a stereo input of
-    // zeros flagged silent, as a DAW passes an empty side-chain.
-    void RenderSilence(bool silentInput = false)
+    // One block of a playing track with these events and changes (or none), no input.
+    void RenderBlock(Steinberg::Vst::IEventList* events, Steinberg::Vst::IParameterChanges* changes)
+    {
+        if (!mActive)
+            return;
+        TrackBlock block;
+        block.position = mPosition;
+        block.events = events;
+        block.changes = changes;
+        Process(mLeft.data(), mRight.data(), block);
+        mPosition += kBlockFrames;
+    }
+
+    // One block of a silent track: no parameter changes, a playing transport, the given events (or
+    // none). With `silentInput`, an instance with an audio input bus (the side-chain) gets a stereo
+    // input of zeros with `inputFlags`: flagged silent (3) as most DAWs pass an empty side-chain, or
+    // not (0) as JUCE-based hosts and Qtractor pass it.
+    void RenderSilence(bool silentInput = false, Steinberg::uint64 inputFlags = 3,
+                       Steinberg::Vst::IEventList* events = nullptr)
     {
         if (!mActive)
             return;
@@ -176,9 +191,10 @@ public:
         Steinberg::Vst::AudioBusBuffers input{};
         input.numChannels = 2;
         input.channelBuffers32 = inputChannels.data();
-        input.silenceFlags = 3;
+        input.silenceFlags = inputFlags;
         TrackBlock block;
         block.position = mPosition;
+        block.events = events;
         block.input = silentInput && mHasInput ? &input : nullptr;
         Process(mLeft.data(), mRight.data(), block);
         mPosition += kBlockFrames;

@@ -2,6 +2,8 @@
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -36,23 +38,30 @@ struct BusSilence {
     }
 
 private:
-    // The bits of the samples OR-ed together, a run at a time: the loop vectorises and a run that
-    // sounds ends the look early.
+    // The bits of the samples OR-ed together, 32 samples (eight vectors) at a time: a few
+    // instructions per 16 samples, and a run that sounds ends the look.
     static bool HoldsPlusZero(const float* samples, Steinberg::int32 frames)
     {
-        constexpr Steinberg::int32 kRun = 64;
-        for (Steinberg::int32 start = 0; start < frames; start += kRun) {
-            const Steinberg::int32 end = frames - start < kRun ? frames : start + kRun;
-            std::uint32_t bits = 0;
-            for (Steinberg::int32 i = start; i < end; ++i) {
-                std::uint32_t word = 0;
-                std::memcpy(&word, samples + i, sizeof word);
-                bits |= word;
-            }
-            if (bits != 0)
+        constexpr Steinberg::int32 kRun = 32;
+        const __m128i zero = _mm_setzero_si128();
+        Steinberg::int32 i = 0;
+        for (; i + kRun <= frames; i += kRun) {
+            const auto* run = reinterpret_cast<const __m128i*>(samples + i);
+            const __m128i a = _mm_or_si128(_mm_loadu_si128(run + 0), _mm_loadu_si128(run + 1));
+            const __m128i b = _mm_or_si128(_mm_loadu_si128(run + 2), _mm_loadu_si128(run + 3));
+            const __m128i c = _mm_or_si128(_mm_loadu_si128(run + 4), _mm_loadu_si128(run + 5));
+            const __m128i d = _mm_or_si128(_mm_loadu_si128(run + 6), _mm_loadu_si128(run + 7));
+            const __m128i all = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, zero)) != 0xFFFF)
                 return false;
         }
-        return true;
+        std::uint32_t rest = 0;
+        for (; i < frames; ++i) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, samples + i, sizeof word);
+            rest |= word;
+        }
+        return rest == 0;
     }
 };
 
