@@ -12,10 +12,12 @@
 # patch; then the
 # cost of the engine's initial patch and of the factory preset "Default" (with
 # 32 voices and as loaded, with its own voices) with no note held, per frame; last the
-# row "as a host loads it": the plug-in module loaded through its VST 3 entry
-# and set up as a DAW's track (the preset "Default", 8 voices, blocks of 512
-# frames), no note held, per frame, wrapper included (when
-# tools/orvexhost/orvexhost_benchmarks is built).
+# rows "as a host loads it": the plug-in module loaded through its VST 3 entry
+# and set up as a DAW's track (the preset "Default", blocks of 512 frames): no
+# note held, per frame, wrapper included; its voices set to 32 and each chord
+# held, per voice-sample; and silent blocks at each rate the engine runs at, on
+# the whole path and at rest with the side-chain flagged and unflagged, per
+# block (when tools/orvexhost/orvexhost_benchmarks is built).
 # With --modules: instead, each module's share (instructions under its entry,
 # callers included) per voice-sample and, for the presets, per frame with no note.
 set -euo pipefail
@@ -149,14 +151,41 @@ host="$build/tools/orvexhost/orvexhost_benchmarks"
 if [[ -x "$host" ]]; then
     mkdir -p "$out/home"
     run_host() { HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share" "$@"; }
-    file="$out/callgrind.host"
-    run_host valgrind --tool=callgrind --callgrind-out-file="$file" --collect-atstart=no \
-        --toggle-collect='*RenderMeasured*' "$host" --benchmark_filter='^HostLoadedSilence/' >/dev/null 2>&1
-    total=$(awk '/^summary:|^totals:/ {print $2; exit}' "$file")
+    # Instructions under one measured function for one row of the host's benchmarks.
+    host_instructions() {
+        local row="$1" measured="$2" file="$out/callgrind.host.$RANDOM"
+        run_host valgrind --tool=callgrind --callgrind-out-file="$file" --collect-atstart=no \
+            --toggle-collect="*$measured*" "$host" --benchmark_filter="^$row/" >/dev/null 2>&1
+        awk '/^summary:|^totals:/ {print $2; exit}' "$file"
+    }
     # 86 blocks of 512 frames per iteration, as many iterations as the engine's rows.
     frames=$((iterations * (44100 / 512) * 512))
+    total=$(host_instructions HostLoadedSilence RenderMeasured)
     ms=$(run_host "$host" --benchmark_filter='^HostLoadedSilence/' --benchmark_format=csv 2>/dev/null |
         awk -F, '/HostLoadedSilence\// { printf "%.3f", $4 * 44100 / (int(44100 / 512) * 512) }')
     awk -v t="$total" -v f="$frames" -v ms="$ms" 'BEGIN {
         printf "As a host loads it (Default, 8 voices, block 512), no note held: %.1f instructions per frame, %.3f ms per second of audio\n", t / f, ms }'
+    # The Default a new instance starts with, its voices set to 32 by the host: a voice's cost per chord.
+    worst_host=0
+    for chord in 0 1 2; do
+        i8=$(host_instructions "HostLoadedVoices/chord:$chord/notes:8" RenderMeasured)
+        i32=$(host_instructions "HostLoadedVoices/chord:$chord/notes:32" RenderMeasured)
+        c=$(awk -v a="$i8" -v b="$i32" -v f="$frames" 'BEGIN { printf "%.1f", (b - a) / f / 24 }')
+        worst_host=$(awk -v w="$worst_host" -v c="$c" 'BEGIN { printf "%.1f", (c > w ? c : w) }')
+        echo "As a host loads it (Default, 32 voices), chord $chord: $c instructions per voice-sample"
+    done
+    echo "As a host loads it, worst chord: $worst_host instructions per voice-sample (goal 150)"
+    # Silent blocks of 512 frames at each rate, the side-chain zeros: on the whole path, flagged, unflagged.
+    rates=(44100 48000 88200 96000)
+    for r in 0 1 2 3; do
+        blocks=$((iterations * (rates[r] / 512)))
+        per_block() { awk -v t="$(host_instructions "HostSilentBlocks/rate:$r/kind:$1" RenderMeasuredSilentBlocks)" \
+            -v b="$blocks" 'BEGIN { printf "%.0f", t / b }'; }
+        whole=$(per_block 0)
+        flagged=$(per_block 1)
+        unflagged=$(per_block 2)
+        awk -v r="${rates[r]}" -v w="$whole" -v f="$flagged" -v u="$unflagged" 'BEGIN {
+            printf "Silent blocks at %d Hz: %d instructions per block on the whole path, %d at rest flagged (%.2f of it), %d unflagged (%.2f; %+.1f%% of flagged)\n",
+                r, w, f, f / w, u, u / w, 100 * (u - f) / f }'
+    done
 fi

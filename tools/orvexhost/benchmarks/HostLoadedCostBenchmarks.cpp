@@ -187,12 +187,17 @@ void HostLoadedVoices(benchmark::State& state)
 
 constexpr double kEngineRates[] = {44100.0, 48000.0, 88200.0, 96000.0};
 
+void SilentBlocks(SdkInstance& instance, int64_t blocks, int kind, Steinberg::Vst::IEventList* events)
+{
+    for (int64_t block = 0; block < blocks; ++block)
+        instance.RenderSilence(true, kind == 1 ? 3 : 0, kind == 0 ? events : nullptr);
+}
+
 // Kept out of line, as RenderMeasured.
 __attribute__((noinline)) void RenderMeasuredSilentBlocks(SdkInstance& instance, int64_t blocks, int kind,
                                                           Steinberg::Vst::IEventList* events)
 {
-    for (int64_t block = 0; block < blocks; ++block)
-        instance.RenderSilence(true, kind == 1 ? 3 : 0, kind == 0 ? events : nullptr);
+    SilentBlocks(instance, blocks, kind, events);
     benchmark::ClobberMemory();
 }
 
@@ -222,7 +227,7 @@ void HostSilentBlocks(benchmark::State& state)
     event.data = {sizeof sysex, Steinberg::Vst::DataEvent::kMidiSysEx, sysex};
     events.addEvent(event);
     const auto blocksPerSecond = static_cast<int64_t>(rate) / SdkInstance::kBlockFrames;
-    RenderMeasuredSilentBlocks(instance, 2 * blocksPerSecond, kind, &events); // past the start-up, not counted
+    SilentBlocks(instance, 2 * blocksPerSecond, kind, &events); // past the start-up, not counted
     for (auto _ : state)
         RenderMeasuredSilentBlocks(instance, blocksPerSecond, kind, &events);
     state.counters["blocks_per_iteration"] = static_cast<double>(blocksPerSecond);
