@@ -2,10 +2,7 @@
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 
-#include <emmintrin.h>
-
 #include <cstdint>
-#include <cstring>
 
 namespace Ondrel::WrapperLib {
 
@@ -38,31 +35,8 @@ struct BusSilence {
     }
 
 private:
-    // The bits of the samples OR-ed together, 32 samples (eight vectors) at a time: a few
-    // instructions per 16 samples, and a run that sounds ends the look.
-    static bool HoldsPlusZero(const float* samples, Steinberg::int32 frames)
-    {
-        constexpr Steinberg::int32 kRun = 32;
-        const __m128i zero = _mm_setzero_si128();
-        Steinberg::int32 i = 0;
-        for (; i + kRun <= frames; i += kRun) {
-            const auto* run = reinterpret_cast<const __m128i*>(samples + i);
-            const __m128i a = _mm_or_si128(_mm_loadu_si128(run + 0), _mm_loadu_si128(run + 1));
-            const __m128i b = _mm_or_si128(_mm_loadu_si128(run + 2), _mm_loadu_si128(run + 3));
-            const __m128i c = _mm_or_si128(_mm_loadu_si128(run + 4), _mm_loadu_si128(run + 5));
-            const __m128i d = _mm_or_si128(_mm_loadu_si128(run + 6), _mm_loadu_si128(run + 7));
-            const __m128i all = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, zero)) != 0xFFFF)
-                return false;
-        }
-        std::uint32_t rest = 0;
-        for (; i < frames; ++i) {
-            std::uint32_t word = 0;
-            std::memcpy(&word, samples + i, sizeof word);
-            rest |= word;
-        }
-        return rest == 0;
-    }
+    // Every sample's bits are 0 (BusSilence.cpp): a few instructions per 32 samples.
+    static bool HoldsPlusZero(const float* samples, Steinberg::int32 frames);
 };
 
 } // namespace Ondrel::WrapperLib
