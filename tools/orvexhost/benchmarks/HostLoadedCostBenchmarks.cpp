@@ -98,19 +98,41 @@ void SetAudioCounters(benchmark::State& state, int64_t instances)
     state.counters["instance_blocks_per_iteration"] = static_cast<double>(kBlocksPerSecond * instances);
 }
 
+// The module loaded and one instance of it set up as a DAW's track at a rate.
+class LoadedInstance {
+public:
+    explicit LoadedInstance(const char* modulePath, double rate = SdkInstance::kSampleRate) : mModule(modulePath)
+    {
+        if (mModule.Factory() == nullptr)
+            return;
+        mInstance = std::make_unique<SdkInstance>(*mModule.Factory(), &mHost);
+        mStarted = mInstance->Started() && mInstance->Activate(rate);
+    }
+    // False, the benchmark skipped with the reason, where the module did not load or the instance did
+    // not start.
+    bool Ready(benchmark::State& state) const
+    {
+        if (mInstance == nullptr)
+            state.SkipWithError("the module did not load");
+        else if (!mStarted)
+            state.SkipWithError("the instance did not start");
+        return mStarted;
+    }
+    SdkInstance& Instance() { return *mInstance; }
+
+private:
+    NamedHostApplication mHost{u"Host Cost Benchmark"};
+    SdkModule mModule;
+    std::unique_ptr<SdkInstance> mInstance;
+    bool mStarted = false;
+};
+
 void HostLoadedSilence(benchmark::State& state)
 {
-    NamedHostApplication host(u"Host Cost Benchmark");
-    const SdkModule module(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
-    if (module.Factory() == nullptr) {
-        state.SkipWithError("the module did not load");
+    LoadedInstance loaded(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
+    if (!loaded.Ready(state))
         return;
-    }
-    SdkInstance instance(*module.Factory(), &host);
-    if (!instance.Started() || !instance.Activate()) {
-        state.SkipWithError("the instance did not start");
-        return;
-    }
+    SdkInstance& instance = loaded.Instance();
     RenderBlocks(instance, 2 * kBlocksPerSecond); // past the start-up fade, not counted
     for (auto _ : state)
         RenderMeasured(instance, kBlocksPerSecond);
@@ -148,17 +170,10 @@ void HostLoadedSilenceThirtyTwo(benchmark::State& state)
 // folded into 60-107, 2 the peers' 32 neighbouring keys from 48.
 void HostLoadedVoices(benchmark::State& state)
 {
-    NamedHostApplication host(u"Host Cost Benchmark");
-    const SdkModule module(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
-    if (module.Factory() == nullptr) {
-        state.SkipWithError("the module did not load");
+    LoadedInstance loaded(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
+    if (!loaded.Ready(state))
         return;
-    }
-    SdkInstance instance(*module.Factory(), &host);
-    if (!instance.Started() || !instance.Activate()) {
-        state.SkipWithError("the instance did not start");
-        return;
-    }
+    SdkInstance& instance = loaded.Instance();
     const Steinberg::Vst::ParamID voices = instance.FindParameter(u"Voices");
     if (voices == Steinberg::Vst::kNoParamId) {
         state.SkipWithError("no voices parameter");
@@ -207,18 +222,11 @@ void HostSilentBlocks(benchmark::State& state)
 {
     const double rate = kEngineRates[state.range(0)];
     const auto kind = static_cast<int>(state.range(1));
-    NamedHostApplication host(u"Host Cost Benchmark");
     // Another build's module where ORVEX_AB_MODULE_A names one, to set figures side by side.
-    const SdkModule module(ModulePath("ORVEX_AB_MODULE_A"));
-    if (module.Factory() == nullptr) {
-        state.SkipWithError("the module did not load");
+    LoadedInstance loaded(ModulePath("ORVEX_AB_MODULE_A"), rate);
+    if (!loaded.Ready(state))
         return;
-    }
-    SdkInstance instance(*module.Factory(), &host);
-    if (!instance.Started() || !instance.Activate(rate)) {
-        state.SkipWithError("the instance did not start");
-        return;
-    }
+    SdkInstance& instance = loaded.Instance();
     // A message the plug-in ignores, which brings every block something: the whole path.
     static Steinberg::uint8 sysex[] = {0xF0, 0x7D, 0x01, 0xF7};
     HostEventList events;
