@@ -245,7 +245,7 @@ void Rebufferizer::SetUpRecord(ProcessDataWithBuffers& record, const OndrelProce
     }
 }
 
-void Rebufferizer::TakeCallTransport(const OndrelProcessData& host, CallState& call)
+[[gnu::always_inline]] inline void Rebufferizer::TakeCallTransport(const OndrelProcessData& host, CallState& call)
 {
     if (call.version >= 3) {
         call.tempo = host.mTransport.mTempo;
@@ -395,7 +395,8 @@ bool Rebufferizer::AdvanceStill(OndrelProcessData& host, RunCallback still, void
     // A block begun at another tempo is the engine's alone; Process hands it on by itself.
     if (mFillPosition != 0 && (mCarriedTempo != call.tempo || mCarriedPlaying != call.playing))
         return false;
-    SetUpRecords(host, call);
+    // The records' other fields stay as the last call set them: a still run reads the transport
+    // PrepareFixedBlocks writes alone, and the next call that runs sets them all again.
     if (mFillPosition == 0)
         StartFixedBlockTransport(call, 0);
     if (blocks > 0 && !RunStillBlocks(call, blocks))
@@ -426,7 +427,7 @@ bool Rebufferizer::AdvanceStill(OndrelProcessData& host, RunCallback still, void
     return true;
 }
 
-bool Rebufferizer::RunStillBlocks(const CallState& call, uint32_t blocks)
+[[gnu::always_inline]] inline bool Rebufferizer::RunStillBlocks(const CallState& call, uint32_t blocks)
 {
     // Process's runs write the engine's +0 over the start of the output buffers, at most a buffer's
     // worth: written here. The engine is handed no output channel (it writes none in a still run), so
