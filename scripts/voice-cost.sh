@@ -3,15 +3,21 @@
 # Usage: scripts/voice-cost.sh [build-dir] [--modules]
 # For each patch: instructions per sample with 8 and 32 held notes, the
 # marginal instructions per voice-sample ((32 - 8) / 24), the marginal share
-# of one core per voice and 32 voices as a multiple of real time (the full
-# voice on two chords, whole steps from 36 and fifths folded into 60-107, and
-# the worst chord's cost per voice-sample); then the
+# of one core per voice and 32 voices as a multiple of real time. The patches:
+# the engine's initial patch, the factory preset "Default" as the bank ships it
+# (the built preset file) and the full voice (the initial patch with the
+# filter's audio inputs 3 and 4 at 1), each of the last two on three chords
+# (whole steps from 36, fifths folded into 60-107, the peers' 32 neighbouring
+# keys from 48) with the worst chord's cost per voice-sample, and the full
+# patch; then the
 # cost of the engine's initial patch and of the factory preset "Default" (with
-# 32 voices and as loaded, with its 8) with no note held, per frame; last the
-# row "as a host loads it": the plug-in module loaded through its VST 3 entry
-# and set up as a DAW's track (the preset "Default", 8 voices, blocks of 512
-# frames), no note held, per frame, wrapper included (when
-# tools/orvexhost/orvexhost_benchmarks is built).
+# 32 voices and as loaded, with its own voices) with no note held, per frame; last the
+# rows "as a host loads it": the plug-in module loaded through its VST 3 entry
+# and set up as a DAW's track (the preset "Default", blocks of 512 frames): no
+# note held, per frame, wrapper included; its voices set to 32 and each chord
+# held, per voice-sample; and silent blocks at each rate the engine runs at, on
+# the whole path and at rest with the side-chain flagged and unflagged, per
+# block (when tools/orvexhost/orvexhost_benchmarks is built).
 # With --modules: instead, each module's share (instructions under its entry,
 # callers included) per voice-sample and, for the presets, per frame with no note.
 set -euo pipefail
@@ -113,20 +119,25 @@ milliseconds() {
         awk -F, -v n="$iterations" '/VoiceCost/ { printf "%.3f", $4 }'
 }
 
-printf '%-15s %12s %12s %14s %14s %12s\n' patch "instr/smp@8" "instr/smp@32" "instr/voice-smp" "%core/voice" "32v x-rt"
-worst=0
-for patch in DefaultPatch DefaultPreset FullVoice FullVoiceFifths FullPatch; do
+printf '%-19s %12s %12s %14s %14s %12s\n' patch "instr/smp@8" "instr/smp@32" "instr/voice-smp" "%core/voice" "32v x-rt"
+worst_default=0
+worst_full=0
+for patch in DefaultPatch DefaultPreset DefaultPresetFifths DefaultPresetPeers FullVoice FullVoiceFifths \
+    FullVoicePeers FullPatch; do
     i8=$(instructions "$patch/8" 44100)
     i32=$(instructions "$patch/32" 44100)
     t8=$(milliseconds "$patch/8")
     t32=$(milliseconds "$patch/32")
     awk -v p="$patch" -v i8="$i8" -v i32="$i32" -v t8="$t8" -v t32="$t32" 'BEGIN {
-        printf "%-15s %12.1f %12.1f %14.1f %14.3f %12.1f\n", p, i8, i32, (i32 - i8) / 24, (t32 - t8) / 24 / 1000 * 100, 1000 / t32 }'
-    if [[ "$patch" == FullVoice* ]]; then
-        worst=$(awk -v w="$worst" -v i8="$i8" -v i32="$i32" 'BEGIN { c = (i32 - i8) / 24; printf "%.1f", (c > w ? c : w) }')
-    fi
+        printf "%-19s %12.1f %12.1f %14.1f %14.3f %12.1f\n", p, i8, i32, (i32 - i8) / 24, (t32 - t8) / 24 / 1000 * 100, 1000 / t32 }'
+    worse() { awk -v w="$1" -v i8="$i8" -v i32="$i32" 'BEGIN { c = (i32 - i8) / 24; printf "%.1f", (c > w ? c : w) }'; }
+    case "$patch" in
+        DefaultPreset*) worst_default=$(worse "$worst_default") ;;
+        FullVoice*) worst_full=$(worse "$worst_full") ;;
+    esac
 done
-echo "FullVoice, worst chord: $worst instructions per voice-sample"
+echo "Default (as shipped), worst chord: $worst_default instructions per voice-sample (goal 150)"
+echo "Full voice, worst chord: $worst_full instructions per voice-sample (goal 200)"
 t96=$(milliseconds "FullPatch96k/32")
 awk -v t="$t96" 'BEGIN { printf "FullPatch at 96 kHz, 32 voices: %.1f x real time\n", 1000 / t }'
 for patch in DefaultPatch DefaultPreset DefaultPresetAsLoaded; do
@@ -140,14 +151,41 @@ host="$build/tools/orvexhost/orvexhost_benchmarks"
 if [[ -x "$host" ]]; then
     mkdir -p "$out/home"
     run_host() { HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share" "$@"; }
-    file="$out/callgrind.host"
-    run_host valgrind --tool=callgrind --callgrind-out-file="$file" --collect-atstart=no \
-        --toggle-collect='*RenderMeasured*' "$host" --benchmark_filter='^HostLoadedSilence/' >/dev/null 2>&1
-    total=$(awk '/^summary:|^totals:/ {print $2; exit}' "$file")
+    # Instructions under one measured function for one row of the host's benchmarks.
+    host_instructions() {
+        local row="$1" measured="$2" file="$out/callgrind.host.$RANDOM"
+        run_host valgrind --tool=callgrind --callgrind-out-file="$file" --collect-atstart=no \
+            --toggle-collect="*$measured*" "$host" --benchmark_filter="^$row/" >/dev/null 2>&1
+        awk '/^summary:|^totals:/ {print $2; exit}' "$file"
+    }
     # 86 blocks of 512 frames per iteration, as many iterations as the engine's rows.
     frames=$((iterations * (44100 / 512) * 512))
+    total=$(host_instructions HostLoadedSilence RenderMeasured)
     ms=$(run_host "$host" --benchmark_filter='^HostLoadedSilence/' --benchmark_format=csv 2>/dev/null |
         awk -F, '/HostLoadedSilence\// { printf "%.3f", $4 * 44100 / (int(44100 / 512) * 512) }')
     awk -v t="$total" -v f="$frames" -v ms="$ms" 'BEGIN {
         printf "As a host loads it (Default, 8 voices, block 512), no note held: %.1f instructions per frame, %.3f ms per second of audio\n", t / f, ms }'
+    # The Default a new instance starts with, its voices set to 32 by the host: a voice's cost per chord.
+    worst_host=0
+    for chord in 0 1 2; do
+        i8=$(host_instructions "HostLoadedVoices/chord:$chord/notes:8" RenderMeasured)
+        i32=$(host_instructions "HostLoadedVoices/chord:$chord/notes:32" RenderMeasured)
+        c=$(awk -v a="$i8" -v b="$i32" -v f="$frames" 'BEGIN { printf "%.1f", (b - a) / f / 24 }')
+        worst_host=$(awk -v w="$worst_host" -v c="$c" 'BEGIN { printf "%.1f", (c > w ? c : w) }')
+        echo "As a host loads it (Default, 32 voices), chord $chord: $c instructions per voice-sample"
+    done
+    echo "As a host loads it, worst chord: $worst_host instructions per voice-sample (goal 150)"
+    # Silent blocks of 512 frames at each rate, the side-chain zeros: on the whole path, flagged, unflagged.
+    rates=(44100 48000 88200 96000)
+    for r in 0 1 2 3; do
+        blocks=$((iterations * (rates[r] / 512)))
+        per_block() { awk -v t="$(host_instructions "HostSilentBlocks/rate:$r/kind:$1" RenderMeasuredSilentBlocks)" \
+            -v b="$blocks" 'BEGIN { printf "%.0f", t / b }'; }
+        whole=$(per_block 0)
+        flagged=$(per_block 1)
+        unflagged=$(per_block 2)
+        awk -v r="${rates[r]}" -v w="$whole" -v f="$flagged" -v u="$unflagged" 'BEGIN {
+            printf "Silent blocks at %d Hz: %d instructions per block on the whole path, %d at rest flagged (%.2f of it), %d unflagged (%.2f; %+.1f%% of flagged)\n",
+                r, w, f, f / w, u, u / w, 100 * (u - f) / f }'
+    done
 fi

@@ -211,7 +211,7 @@ void TempoNotANumber(Host& host, PatchedProcessor&)
     host.tempo = 120.0f;
 }
 // While a preset loads the engine renders nothing; then the sequencer's reset
-// (the keyboard reset with it: no rest until the next note).
+// (the keyboard and the voices reset with it, silent and idle: the rest goes on).
 void PresetLoading(Host& host, PatchedProcessor& p)
 {
     p.Set(295, 1.0f);
@@ -274,7 +274,7 @@ const RunCase kCases[] = {
     {"DefaultTempoDown", Default, TempoDown, true},
     {"DefaultTempoBeyondTheRange", Default, TempoBeyondTheRange, true},
     {"DefaultTempoNotANumber", Default, TempoNotANumber, true},
-    {"DefaultPresetLoading", Default, PresetLoading, false},
+    {"DefaultPresetLoading", Default, PresetLoading, true},
     {"DefaultSequencerRunning", DefaultSequencer, Nothing, true, nullptr, false},
     {"DefaultLfoIntoAnUnheardOscillator", Default, LfoIntoAnUnheardOscillator, true, Oscillator3IntoFilter},
     {"DefaultNoiseIntoAnUnheardOscillator", Default, NoiseIntoAnUnheardOscillator, true, Oscillator3IntoFilter},

@@ -14,13 +14,20 @@
 //     it, such as "BareSynthInstrum" of tools/baresynth's module), alternating, given silent blocks in real time
 //     from a host thread; each instance's process call is timed on its own (the first of each block left
 //     out, it pays for the wake). Counters: microseconds per instance-block for A, for B, and B - A.
-//   ThirtyTwoSilentVsBare/side_chain:0|1: 32 instances of the plug-in against 32 of the bare
+//   HostSilentBlocks/rate:R/kind:K: instructions (under callgrind) and time of one instance's silent
+//     blocks of 512 frames at each rate the engine runs at (R: 44.1, 48, 88.2, 96 kHz), the side-chain
+//     passed as zeros and the block taken as a host gives it: K 0 with a system-exclusive message in
+//     each block, which keeps every block on the whole audio path; 1 flagged silent; 2 unflagged (as
+//     JUCE-based hosts and Qtractor pass silence). scripts/voice-cost.sh prints each kind's cost per
+//     block and the resting kinds' share of the whole path's. ORVEX_AB_MODULE_A may name another
+//     build's module to measure instead.
+//   ThirtyTwoSilentVsBare/side_chain:0|1|2: 32 instances of the plug-in against 32 of the bare
 //     instrument (tools/baresynth), all in this process, on one core (the first this process may
 //     run on: start it under taskset to choose which). Rounds of one second of silent blocks in real
 //     time for the 32 of one module, then the 32 of the other (which goes first alternates); per
 //     round the CPU time of the host thread over the blocks' process calls, per host block. With
 //     side_chain:1 each block also passes the plug-in's side-chain bus, zeros flagged silent, as a
-//     DAW passes an empty one. Counters: the medians over the rounds of the plug-in's and the bare
+//     DAW passes an empty one; with side_chain:2 the same zeros unflagged. Counters: the medians over the rounds of the plug-in's and the bare
 //     instrument's microseconds per host block (32 calls each) and of their ratio (vs_bare), and
 //     the ratio's lowest and highest round.
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
@@ -28,6 +35,8 @@
 #include "BenchmarkSmokeRun.h"
 #include "SdkInstance.h"
 #include "SdkModule.h"
+#include "../HostEventList.h"
+#include "../HostParameterChanges.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,19 +98,41 @@ void SetAudioCounters(benchmark::State& state, int64_t instances)
     state.counters["instance_blocks_per_iteration"] = static_cast<double>(kBlocksPerSecond * instances);
 }
 
+// The module loaded and one instance of it set up as a DAW's track at a rate.
+class LoadedInstance {
+public:
+    explicit LoadedInstance(const char* modulePath, double rate = SdkInstance::kSampleRate) : mModule(modulePath)
+    {
+        if (mModule.Factory() == nullptr)
+            return;
+        mInstance = std::make_unique<SdkInstance>(*mModule.Factory(), &mHost);
+        mStarted = mInstance->Started() && mInstance->Activate(rate);
+    }
+    // False, the benchmark skipped with the reason, where the module did not load or the instance did
+    // not start.
+    bool Ready(benchmark::State& state) const
+    {
+        if (mInstance == nullptr)
+            state.SkipWithError("the module did not load");
+        else if (!mStarted)
+            state.SkipWithError("the instance did not start");
+        return mStarted;
+    }
+    SdkInstance& Instance() { return *mInstance; }
+
+private:
+    NamedHostApplication mHost{u"Host Cost Benchmark"};
+    SdkModule mModule;
+    std::unique_ptr<SdkInstance> mInstance;
+    bool mStarted = false;
+};
+
 void HostLoadedSilence(benchmark::State& state)
 {
-    NamedHostApplication host(u"Host Cost Benchmark");
-    const SdkModule module(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
-    if (module.Factory() == nullptr) {
-        state.SkipWithError("the module did not load");
+    LoadedInstance loaded(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
+    if (!loaded.Ready(state))
         return;
-    }
-    SdkInstance instance(*module.Factory(), &host);
-    if (!instance.Started() || !instance.Activate()) {
-        state.SkipWithError("the instance did not start");
-        return;
-    }
+    SdkInstance& instance = loaded.Instance();
     RenderBlocks(instance, 2 * kBlocksPerSecond); // past the start-up fade, not counted
     for (auto _ : state)
         RenderMeasured(instance, kBlocksPerSecond);
@@ -130,6 +161,86 @@ void HostLoadedSilenceThirtyTwo(benchmark::State& state)
     for (auto _ : state)
         RenderMeasuredTracks(tracks, kBlocksPerSecond);
     SetAudioCounters(state, kTracks);
+}
+
+// The plug-in as a host loads it (the factory preset "Default" it starts with), its voices set to 32
+// by the host, `notes` keys of a chord held: one second of audio per iteration, as HostLoadedSilence.
+// scripts/voice-cost.sh runs it under callgrind: (32 notes - 8 notes) / 24 is what a voice of the
+// Default a new instance plays costs, wrapper included. Chords: 0 whole steps from 36, 1 fifths
+// folded into 60-107, 2 the peers' 32 neighbouring keys from 48.
+void HostLoadedVoices(benchmark::State& state)
+{
+    LoadedInstance loaded(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
+    if (!loaded.Ready(state))
+        return;
+    SdkInstance& instance = loaded.Instance();
+    const Steinberg::Vst::ParamID voices = instance.FindParameter(u"Voices");
+    if (voices == Steinberg::Vst::kNoParamId) {
+        state.SkipWithError("no voices parameter");
+        return;
+    }
+    RenderBlocks(instance, kBlocksPerSecond); // past the start-up
+    HostParameterChanges changes;
+    changes.Add(voices, 0, 1.0);
+    instance.RenderBlock(nullptr, &changes);
+    RenderBlocks(instance, kBlocksPerSecond / 10);
+    HostEventList events;
+    const auto chord = state.range(0);
+    for (int32_t k = 0; k < state.range(1); ++k) {
+        Steinberg::Vst::Event event{};
+        event.type = Steinberg::Vst::Event::kNoteOnEvent;
+        const int32_t key = chord == 0 ? 36 + 2 * k : chord == 1 ? 60 + (7 * k) % 48 : 48 + k;
+        event.noteOn = {0, static_cast<Steinberg::int16>(key), 0.0f, 100.0f / 127.0f, 0, -1};
+        events.addEvent(event);
+    }
+    instance.RenderBlock(&events, nullptr);
+    RenderBlocks(instance, kBlocksPerSecond / 4); // past the attacks
+    for (auto _ : state)
+        RenderMeasured(instance, kBlocksPerSecond);
+    SetAudioCounters(state, 1);
+}
+
+constexpr double kEngineRates[] = {44100.0, 48000.0, 88200.0, 96000.0};
+
+void SilentBlocks(SdkInstance& instance, int64_t blocks, int kind, Steinberg::Vst::IEventList* events)
+{
+    for (int64_t block = 0; block < blocks; ++block)
+        instance.RenderSilence(true, kind == 1 ? 3 : 0, kind == 0 ? events : nullptr);
+}
+
+// Kept out of line, as RenderMeasured.
+__attribute__((noinline)) void RenderMeasuredSilentBlocks(SdkInstance& instance, int64_t blocks, int kind,
+                                                          Steinberg::Vst::IEventList* events)
+{
+    SilentBlocks(instance, blocks, kind, events);
+    benchmark::ClobberMemory();
+}
+
+const char* ModulePath(const char* variable);
+
+void HostSilentBlocks(benchmark::State& state)
+{
+    const double rate = kEngineRates[state.range(0)];
+    const auto kind = static_cast<int>(state.range(1));
+    // Another build's module where ORVEX_AB_MODULE_A names one, to set figures side by side.
+    LoadedInstance loaded(ModulePath("ORVEX_AB_MODULE_A"), rate);
+    if (!loaded.Ready(state))
+        return;
+    SdkInstance& instance = loaded.Instance();
+    // A message the plug-in ignores, which brings every block something: the whole path.
+    static Steinberg::uint8 sysex[] = {0xF0, 0x7D, 0x01, 0xF7};
+    HostEventList events;
+    Steinberg::Vst::Event event{};
+    event.type = Steinberg::Vst::Event::kDataEvent;
+    event.data = {sizeof sysex, Steinberg::Vst::DataEvent::kMidiSysEx, sysex};
+    events.addEvent(event);
+    const auto blocksPerSecond = static_cast<int64_t>(rate) / SdkInstance::kBlockFrames;
+    SilentBlocks(instance, 2 * blocksPerSecond, kind, &events); // past the start-up, not counted
+    for (auto _ : state)
+        RenderMeasuredSilentBlocks(instance, blocksPerSecond, kind, &events);
+    state.counters["blocks_per_iteration"] = static_cast<double>(blocksPerSecond);
+    state.counters["us_per_block"] = benchmark::Counter(static_cast<double>(state.iterations() * blocksPerSecond),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 const char* ModulePath(const char* variable)
@@ -235,7 +346,7 @@ double ThreadCpuSeconds()
 
 // Blocks in real time for every track, from the calling thread; the CPU time it spent in the
 // tracks' process calls, in microseconds per host block.
-double MicrosecondsPerBlock(const Tracks& tracks, int64_t blocks, bool sideChain)
+double MicrosecondsPerBlock(const Tracks& tracks, int64_t blocks, int sideChain)
 {
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration<double>(SdkInstance::kBlockFrames / SdkInstance::kSampleRate);
@@ -244,7 +355,7 @@ double MicrosecondsPerBlock(const Tracks& tracks, int64_t blocks, bool sideChain
     for (int64_t block = 0; block < blocks; ++block) {
         const double before = ThreadCpuSeconds();
         for (const auto& track : tracks)
-            track->RenderSilence(sideChain);
+            track->RenderSilence(sideChain != 0, sideChain == 1 ? 3 : 0);
         seconds += ThreadCpuSeconds() - before;
         std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(period * (block + 1)));
     }
@@ -262,7 +373,7 @@ double Median(std::vector<double> values)
 
 void ThirtyTwoSilentVsBare(benchmark::State& state)
 {
-    const bool sideChain = state.range(0) != 0;
+    const auto sideChain = static_cast<int>(state.range(0));
     NamedHostApplication host(u"Host Cost Benchmark");
     const SdkModule plugin(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
     const SdkModule bare(OrvexTest::BuildTreePath(ORVEX_BARESYNTH_PATH));
@@ -317,6 +428,10 @@ void ThirtyTwoSilentVsBare(benchmark::State& state)
 } // namespace
 
 BENCHMARK(HostLoadedSilence)->Iterations(BenchmarkFigure(3, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(HostLoadedVoices)->ArgNames({"chord", "notes"})->ArgsProduct({{0, 1, 2}, {8, 32}})
+    ->Iterations(BenchmarkFigure(3, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(HostSilentBlocks)->ArgNames({"rate", "kind"})->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
+    ->Iterations(BenchmarkFigure(3, 1))->Unit(benchmark::kMillisecond);
 BENCHMARK(HostLoadedSilenceThirtyTwo)->Iterations(BenchmarkFigure(3, 1))->Unit(benchmark::kMillisecond);
 BENCHMARK(SilenceRealTimeAB)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ThirtyTwoSilentVsBare)->ArgName("side_chain")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThirtyTwoSilentVsBare)->ArgName("side_chain")->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);

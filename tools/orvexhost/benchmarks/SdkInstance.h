@@ -2,14 +2,17 @@
 
 // One instance of the instrument (or of another module's class), created through the factory and
 // initialised with a host context; terminated and released at the end. Activate sets it up as a DAW puts it on a track (bus
-// arrangements, processing set-up, buses on, active, processing); RenderSilence then passes it the
-// blocks of a silent track. Set down again before it goes.
+// arrangements, processing set-up at a rate and most frames a block, buses on, active, processing);
+// RenderSilence then passes it the blocks of a silent track. Set down again before it goes.
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 class SdkInstance {
@@ -45,9 +48,9 @@ public:
 
     bool Started() const { return mInitialised; }
 
-    // What a DAW does to a new instrument track (blocks of at most maxFrames at that rate); false
-    // when a step is refused.
-    bool Activate(Steinberg::int32 maxFrames = kBlockFrames, double sampleRate = kSampleRate)
+    // What a DAW does to a new instrument track (blocks of at most maxBlockFrames at that rate);
+    // false when a step is refused.
+    bool Activate(double sampleRate = kSampleRate, Steinberg::int32 maxBlockFrames = kBlockFrames)
     {
         using namespace Steinberg;
         using namespace Steinberg::Vst;
@@ -61,7 +64,7 @@ public:
         std::vector<SpeakerArrangement> stereo(static_cast<size_t>(outputs), SpeakerArr::kStereo);
         mProcessor->setBusArrangements(nullptr, 0, stereo.data(), outputs);
         mSampleRate = sampleRate;
-        ProcessSetup setup{kRealtime, kSample32, maxFrames, sampleRate};
+        ProcessSetup setup{kRealtime, kSample32, maxBlockFrames, sampleRate};
         if (mProcessor->setupProcessing(setup) != kResultOk)
             return false;
         if (outputs > 0)
@@ -85,6 +88,41 @@ public:
     }
     Steinberg::Vst::IAudioProcessor* Processor() const { return mProcessor; }
     Steinberg::Vst::IComponent* Component() const { return mComponent; }
+
+    // The id of the parameter the instance lists with this title, or kNoParamId.
+    Steinberg::Vst::ParamID FindParameter(const std::u16string& title) const
+    {
+        using namespace Steinberg;
+        using namespace Steinberg::Vst;
+        IEditController* controller = EditController();
+        if (controller == nullptr)
+            return kNoParamId;
+        ParamID id = kNoParamId;
+        for (int32 index = 0; index < controller->getParameterCount() && id == kNoParamId; ++index) {
+            ParameterInfo info{};
+            if (controller->getParameterInfo(index, info) == kResultOk &&
+                std::u16string(reinterpret_cast<const char16_t*>(info.title)) == title)
+                id = info.id;
+        }
+        controller->release();
+        return id;
+    }
+    // The parameter a MIDI controller of channel 1 reaches, as a host asks (IMidiMapping), or kNoParamId.
+    Steinberg::Vst::ParamID MidiControllerParameter(Steinberg::Vst::CtrlNumber controllerNumber) const
+    {
+        using namespace Steinberg;
+        using namespace Steinberg::Vst;
+        Vst::ParamID id = kNoParamId;
+        void* object = nullptr;
+        if (mComponent != nullptr && mComponent->queryInterface(IMidiMapping::iid, &object) == kResultOk &&
+            object != nullptr) {
+            auto* mapping = static_cast<IMidiMapping*>(object);
+            if (mapping->getMidiControllerAssignment(0, 0, controllerNumber, id) != kResultOk)
+                id = kNoParamId;
+            mapping->release();
+        }
+        return id;
+    }
 
     // One block of a DAW's track into left and right: a playing transport at `position` and `tempo`,
     // the given events and changes (or none), an input bus where given; the output bus's flags start
@@ -129,10 +167,25 @@ public:
         return result;
     }
 
-    // One block of a silent track: no events, no parameter changes, a playing transport. With
-    // `silentInput`, an instance with an audio input bus (the side-chain) gets a stereo input of
-    // zeros flagged silent, as a DAW passes an empty side-chain.
-    void RenderSilence(bool silentInput = false)
+    // One block of a playing track with these events and changes (or none), no input.
+    void RenderBlock(Steinberg::Vst::IEventList* events, Steinberg::Vst::IParameterChanges* changes)
+    {
+        if (!mActive)
+            return;
+        TrackBlock block;
+        block.position = mPosition;
+        block.events = events;
+        block.changes = changes;
+        Process(mLeft.data(), mRight.data(), block);
+        mPosition += kBlockFrames;
+    }
+
+    // One block of a silent track: no parameter changes, a playing transport, the given events (or
+    // none). With `silentInput`, an instance with an audio input bus (the side-chain) gets a stereo
+    // input of zeros with `inputFlags`: flagged silent (3) as most DAWs pass an empty side-chain, or
+    // not (0) as JUCE-based hosts and Qtractor pass it.
+    void RenderSilence(bool silentInput = false, Steinberg::uint64 inputFlags = 3,
+                       Steinberg::Vst::IEventList* events = nullptr)
     {
         if (!mActive)
             return;
@@ -140,15 +193,25 @@ public:
         Steinberg::Vst::AudioBusBuffers input{};
         input.numChannels = 2;
         input.channelBuffers32 = inputChannels.data();
-        input.silenceFlags = 3;
+        input.silenceFlags = inputFlags;
         TrackBlock block;
         block.position = mPosition;
+        block.events = events;
         block.input = silentInput && mHasInput ? &input : nullptr;
         Process(mLeft.data(), mRight.data(), block);
         mPosition += kBlockFrames;
     }
 
 private:
+    Steinberg::Vst::IEditController* EditController() const
+    {
+        void* object = nullptr;
+        if (mComponent == nullptr ||
+            mComponent->queryInterface(Steinberg::Vst::IEditController::iid, &object) != Steinberg::kResultOk)
+            return nullptr;
+        return static_cast<Steinberg::Vst::IEditController*>(object);
+    }
+
     Steinberg::Vst::IComponent* mComponent = nullptr;
     Steinberg::Vst::IAudioProcessor* mProcessor = nullptr;
     bool mInitialised = false;

@@ -61,7 +61,7 @@ public:
     Track(IPluginFactory& factory, FUnknown* host, int32 maxFrames, double rate)
         : mInstance(std::make_unique<SdkInstance>(factory, host))
     {
-        mStarted = mInstance->Started() && mInstance->Activate(maxFrames, rate);
+        mStarted = mInstance->Started() && mInstance->Activate(rate, maxFrames);
         mController = FUnknownPtr<IEditController>(mInstance->Component());
     }
 

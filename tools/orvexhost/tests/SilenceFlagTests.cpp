@@ -130,24 +130,6 @@ protected:
     SdkModule mModule;
     const char* mClassId;
     std::unique_ptr<SdkInstance> mInstance;
-    // The id of the parameter a host lists with this title.
-    ParamID FindParameter(const std::u16string& title)
-    {
-        IEditController* controller = nullptr;
-        if (mInstance->Processor()->queryInterface(IEditController::iid, reinterpret_cast<void**>(&controller)) !=
-                kResultOk ||
-            controller == nullptr)
-            return kNoParamId;
-        ParamID id = kNoParamId;
-        for (int32 index = 0; index < controller->getParameterCount() && id == kNoParamId; ++index) {
-            ParameterInfo info{};
-            if (controller->getParameterInfo(index, info) == kResultOk &&
-                std::u16string(reinterpret_cast<const char16_t*>(info.title)) == title)
-                id = info.id;
-        }
-        controller->release();
-        return id;
-    }
     float Peak() const
     {
         float peak = 0.0f;
@@ -190,7 +172,7 @@ namespace {
 // turned up to its other end in another silent block, heard at least 40 dB louder.
 TEST_F(SilenceFlags, AParameterChangeInABlockOfSilenceReachesTheEngine)
 {
-    const ParamID volume = FindParameter(u"Master Volume");
+    const ParamID volume = mInstance->FindParameter(u"Master Volume");
     ASSERT_NE(volume, kNoParamId);
     constexpr int kBound = 44100 * 30 / kFrames;
     UntilFlaggedSilent("start-up", kBound);

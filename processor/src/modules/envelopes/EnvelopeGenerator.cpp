@@ -299,9 +299,12 @@ int Envelope::Update(Envelope& e, const EnvelopeControl& control, int64_t code)
         break;
     }
     case kUpdateResetVoice: {
+        // The voice's next block takes it to rest on the floor: a reset voice is silent and idle
+        // (else its last samples would hold and the voice count as sounding until its next note).
         const int64_t v = ClampVoice(e, control.voice);
         e.stage[v] = kReset;
         e.latch[v] = 0;
+        e.resetPending[v] = 1;
         break;
     }
     case kUpdateSettings:

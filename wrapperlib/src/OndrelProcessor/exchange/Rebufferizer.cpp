@@ -121,6 +121,8 @@ bool Rebufferizer::Init(const Processor::Info_V6& info, uint32_t idBase)
     mInfo = info;
     auto count = [](int32_t value) { return static_cast<uint32_t>(std::max(value, 0)); };
     mOutputs.Resize(count(info.mOutputCount));
+    // At least the two channels an engine reads without looking at the count.
+    mNoOutputs.assign(std::max<size_t>(mOutputs.mPointers.size(), 2), nullptr);
     mInputs.Resize(count(info.mInputCount));
     mAuxInputs.Resize(count(info.mHostOption));
     mFeedback.Resize(count(info.mFeedbackStreamCount));
@@ -247,7 +249,7 @@ void Rebufferizer::SetUpRecord(ProcessDataWithBuffers& record, const OndrelProce
     }
 }
 
-void Rebufferizer::TakeCallTransport(const OndrelProcessData& host, CallState& call)
+[[gnu::always_inline]] inline void Rebufferizer::TakeCallTransport(const OndrelProcessData& host, CallState& call)
 {
     if (call.version >= 3) {
         call.tempo = host.mTransport.mTempo;
@@ -379,10 +381,9 @@ bool Rebufferizer::AdvanceStill(OndrelProcessData& host, RunCallback still, void
 {
     const uint32_t blockSize = GetBlockSize();
     const uint32_t frames = host.mFrameCount;
-    // Process's own way elsewhere: small and aligned hosts, anything to gather, remember or hand on.
+    // Process's own way elsewhere: anything to gather, remember or hand on.
     if (still == nullptr || mInfo.mInterfaceVersion < 3 || blockSize == 0 || blockSize > kMaxBlockSize ||
-        frames < blockSize || (mFixedHostSize && frames == mExpectedHostBlockSize && frames % blockSize == 0) ||
-        !CheckChannels(host))
+        frames == 0 || !CheckChannels(host))
         return false;
     if (mMemoryCount != 0 || host.mParameterChanges.mCount != 0 || host.mMidiEvents.mCount != 0 ||
         mBlockData.mParameterChanges.mCount != 0 || mBlockData.mMidiEvents.mCount != 0 || mCarriedMidiCount != 0 ||
@@ -390,35 +391,40 @@ bool Rebufferizer::AdvanceStill(OndrelProcessData& host, RunCallback still, void
         mAuxInputs.mAllZeroFrom != 0 || host.mFeedbackCount != 0 || !mFeedback.mPointers.empty() ||
         HasEventsToDeliver(mPendingData, host))
         return false;
-    CallState call = MakeCallState(host, nullptr, nullptr, nullptr, nullptr, still);
+    // Process's segments of such a block: the rest of the fixed block begun (the host block may end
+    // inside it), whole blocks, the start of the next; every fixed block ended goes to `still` at once.
+    const uint32_t room = blockSize - mFillPosition;
+    const uint32_t blocks = frames < room ? 0 : (frames - room) / blockSize + 1;
+    const uint32_t tail = blocks == 0 ? 0 : frames - room - (blocks - 1) * blockSize;
+    // The frames handed to the host come from the block begun, which must hold +0 there.
+    if (mOutputZeroFrames < (blocks == 0 ? mFillPosition + frames : blockSize) || blocks > mMaxRunLength)
+        return false;
+    CallState call = MakeCallState(host, nullptr, nullptr, nullptr, context, still);
     TakeCallTransport(host, call);
+    // A block begun at another tempo is the engine's alone; Process hands it on by itself.
     if (mFillPosition != 0 && (mCarriedTempo != call.tempo || mCarriedPlaying != call.playing))
         return false;
-    // One run of whole blocks from the fill position (RunLength), then the start of the next block.
-    const uint32_t room = blockSize - mFillPosition;
-    const uint32_t blocks = (frames - room) / blockSize + 1;
-    const uint32_t tail = frames - room - (blocks - 1) * blockSize;
-    if (blocks < 2 || blocks > mMaxRunLength || blocks > kChannelCapacity / blockSize ||
-        mOutputZeroFrames < blocks * blockSize)
-        return false;
-    // The run's record as RunFixedBlock hands it; a refusal leaves only what the next call sets again.
+    // The records' other fields stay as the last call set them: a still run reads the transport
+    // PrepareFixedBlocks writes alone, and the next call that runs sets them all again.
     if (mFillPosition == 0)
         StartFixedBlockTransport(call, 0);
-    PrepareFixedBlocks(call, 0, blocks);
-    mBlockData.mFrameCount = blocks * blockSize;
-    const bool taken = still(context, mBlockData, blocks);
-    mBlockData.mFrameCount = blockSize;
-    if (!taken || mBlockData.mOutputLeftZero == 0)
+    if (blocks > 0 && !RunStillBlocks(call, blocks))
         return false;
-    // AgeMemory's first pass with nothing remembered.
+    // The counts Process keeps: AgeMemory's first pass with nothing remembered, the block counter
+    // (once per segment for a host block shorter than a fixed block, else once per fixed block).
     const uint64_t counter = mBlockCounter;
-    if (mExpiryMark < counter && 2 < counter && mExpiryMark < counter - 2)
-        mExpiryMark = counter - 2;
+    const uint64_t span = call.smallHost ? blockSize / frames + 1 : 2;
+    if (mExpiryMark < counter && span < counter && mExpiryMark < counter - span)
+        mExpiryMark = counter - span;
     mBlocksThisCall = blocks;
-    mBlockCounter += blocks;
-    mFillPosition = tail;
-    if (tail > 0)
-        StartFixedBlockTransport(call, frames - tail);
+    mBlockCounter += call.smallHost ? (blocks > 0 && tail > 0 ? 2 : 1) : blocks;
+    if (blocks == 0) {
+        mFillPosition += frames;
+    } else {
+        mFillPosition = tail;
+        if (tail > 0)
+            StartFixedBlockTransport(call, frames - tail);
+    }
     for (uint32_t channel = 0; host.mOutputs && channel < host.mOutputCount; ++channel)
         if (host.mOutputs[channel])
             std::fill_n(host.mOutputs[channel], frames, 0.0f);
@@ -428,6 +434,29 @@ bool Rebufferizer::AdvanceStill(OndrelProcessData& host, RunCallback still, void
     mDeliveredSound = false;
     mLastOutputZero = true;
     return true;
+}
+
+[[gnu::always_inline]] inline bool Rebufferizer::RunStillBlocks(const CallState& call, uint32_t blocks)
+{
+    // Process's runs write the engine's +0 over the start of the output buffers, at most a buffer's
+    // worth: written here. The engine is handed no output channel (it writes none in a still run), so
+    // that the blocks go in one call however many the host block holds.
+    const uint32_t blockSize = call.blockSize;
+    const uint32_t written = std::min(blocks, kChannelCapacity / blockSize) * blockSize;
+    if (mOutputZeroFrames < written) {
+        for (float* channel : mOutputs.mPointers)
+            std::fill(channel + mOutputZeroFrames, channel + written, 0.0f);
+        mOutputZeroFrames = written;
+    }
+    PrepareFixedBlocks(call, 0, blocks);
+    float** const outputs = mBlockData.mOutputs;
+    mBlockData.mOutputs = mNoOutputs.empty() ? nullptr : mNoOutputs.data();
+    mBlockData.mOutputsHoldZeros = 1;
+    mBlockData.mFrameCount = blocks * blockSize;
+    const bool taken = call.runCallback(call.blockContext, mBlockData, blocks);
+    mBlockData.mFrameCount = blockSize;
+    mBlockData.mOutputs = outputs;
+    return taken && mBlockData.mOutputLeftZero != 0;
 }
 
 Rebufferizer::PassPoint Rebufferizer::MemoryPassPoint(const CallState& call, uint32_t position, uint32_t segment) const

@@ -58,12 +58,14 @@ public:
                  BlockCallback blockCallback, void* blockContext, RunCallback runCallback = nullptr);
 
     // Process for a host block that brings nothing (no value, MIDI, input or
-    // feedback) while nothing is gathered, remembered or pending and every
-    // output buffer holds +0: the fixed blocks that end in it go to `still` in
-    // one call, which may refuse them (false); else the host's output is
-    // cleared and the rebufferizer left exactly as Process leaves it after such
-    // a block, without its per-block passes. False, with nothing changed, when
-    // the block is not such a one or `still` refused it.
+    // feedback) while nothing is gathered, remembered or pending and the
+    // output begun holds +0, of any length: the fixed blocks that end in it
+    // (none, one or many) go to `still` in one call, with no output channel,
+    // which may refuse them (false); else the host's output is cleared and the
+    // rebufferizer left exactly as Process leaves it after such a block,
+    // without its per-block passes. False, with nothing changed but what the
+    // next call sets again, when the block is not such a one or `still`
+    // refused it.
     bool AdvanceStill(OndrelProcessData& host, RunCallback still, void* context);
 
     // The engine's fixed block size; 0 and sizes above kMaxBlockSize are refused
@@ -150,6 +152,8 @@ private:
     CallState MakeCallState(OndrelProcessData& host, ValueCallback valueCallback, void* valueContext,
                             BlockCallback blockCallback, void* blockContext, RunCallback runCallback) const;
     void RunFixedBlock(CallState& call, uint32_t hostPosition, uint32_t blocks = 1);
+    // AdvanceStill's call of the still callback on `blocks` blocks from the fill position.
+    bool RunStillBlocks(const CallState& call, uint32_t blocks);
     // What RunFixedBlock sets in the block record before the engine's call.
     void PrepareFixedBlocks(const CallState& call, uint32_t hostPosition, uint32_t blocks);
     uint32_t RunLength(const CallState& call, uint32_t hostPosition, uint32_t remaining) const;
@@ -182,6 +186,8 @@ private:
     ChannelGroup mAuxInputs;
     ChannelGroup mOutputs;
     ChannelGroup mFeedback;
+    // Null output channels: what a still run is handed.
+    std::vector<float*> mNoOutputs;
     ProcessDataWithBuffers mBlockData;
     ProcessDataWithBuffers mPendingData;
     // Both from zero pages: only the entries below the count are read, and

@@ -78,7 +78,8 @@ public:
     // the block does not fit or the engine refused it: then Process as usual.
     bool ProcessStill(OndrelProcessData& data);
     // The last ProcessStill was answered kRunStill: only voice 0's resting parts moved (or were put
-    // off), nothing a host or the message side sees.
+    // off), nothing a host or the message side sees. One that ended no fixed block keeps what the
+    // still run before it found; Process clears it.
     bool LastStillAlone() const { return mLastStillAlone; }
     virtual bool ProcessPreProcessor(OndrelProcessData& data);
     virtual bool SetUpProcessing(float* sampleRate);

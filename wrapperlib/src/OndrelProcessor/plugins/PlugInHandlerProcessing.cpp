@@ -5,6 +5,7 @@
 #include "log/CLog.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Ondrel::WrapperLib {
 
@@ -92,6 +93,7 @@ void PlugInHandler::ResetProcessing()
 bool PlugInHandler::Process(OndrelProcessData& data)
 {
     mOutputZero = false;
+    mLastStillAlone = false;
     if (!CanCallProcessor())
         return false;
     if (mInfo.mInterfaceVersion < 2)
@@ -103,12 +105,15 @@ bool PlugInHandler::Process(OndrelProcessData& data)
 
 bool PlugInHandler::ProcessStill(OndrelProcessData& data)
 {
-    mLastStillAlone = false;
+    // A block that ends no fixed block reaches the engine not at all: it stays as the last run left it.
+    const bool stillAlone = std::exchange(mLastStillAlone, false);
     if (!mTakesStillRuns || !CanCallProcessor() || mInfo.mInterfaceVersion < 8 || mZeroAwareRun == nullptr ||
         data.mDataParameterChanges.mCount != 0 ||
         (mRebufferizer.HasFixedHostBlockSize() && data.mFrameCount != mRebufferizer.GetExpectedHostBlockSize()) ||
         !mRebufferizer.AdvanceStill(data, &PlugInHandler::RunStill, this))
         return false;
+    if (mRebufferizer.GetBlocksProcessedInLastCall() == 0)
+        mLastStillAlone = stillAlone;
     // Nothing to collect: the engine takes a still-only run only while it leaves no value, text or MIDI.
     mOutputZero = true;
     return true;

@@ -69,10 +69,12 @@ public:
     // alone (PlugInHandler::LastStillAlone).
     bool WasLastBlockStill() const { return mLastStill != 0; }
     // `blocks` blocks like `rested` the host gave while the instance rested, before the block about
-    // to run: each passed to lane 0's engine as the still run the last block was, with no output (the
-    // host's buffers were answered with zeros already, `rested` has no channel arrays). Stops at the
-    // first the engine does not take; the number passed.
-    uint32_t PassRestedBlocks(const Steinberg::Vst::ProcessData& rested, uint32_t blocks, const MixState& mix);
+    // to run: each passed to lane 0's engine as a quiet block runs (the still run the last block was,
+    // or the lane's usual run where the still path does not take it), with no output (the host's
+    // buffers were answered with zeros already, `rested` has no channel arrays). The number passed:
+    // all of them, or none where lane 0's engine no longer plays alone in a quiet mix (a swap or a
+    // fade the message side began) or its slot is held.
+    uint32_t PassRestedBlocks(Steinberg::Vst::ProcessData& rested, uint32_t blocks, MixState& mix);
     // Asks for the lines a block reads of the mixer, its lanes and their handlers (no effect on results).
     void Prefetch() const;
     // The lines a block reads of the mixer's performance channel (the columns of every block).
@@ -95,6 +97,8 @@ public:
     uint64_t GetQuietBlockCount() const { return mQuietBlocks; }
     // Of those, the blocks whose engine took them as still (PlugInHandler::ProcessStill).
     uint64_t GetStillBlockCount() const { return mStillBlocks; }
+    // Of those, the blocks the instance rested through, passed on later (PassRestedBlocks).
+    uint64_t GetRestedBlockCount() const { return mRestedBlocks; }
     bool IsWorkerRunning() const;
     const MixerLane& GetLane(uint32_t lane) const { return mLanes[lane]; }
     const std::string& GetColumnName(unsigned column) const;
@@ -120,6 +124,9 @@ private:
     // transition or fade, no host event or parameter change, nothing queued for the engine. It
     // leaves everything as ProcessBlock would; false (nothing done) when the block is not such a one.
     bool ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t frames);
+    // The quiet block's run of lane 0 (slot locked): a still run (RunStillLane) where the engine takes
+    // it, else the lane's usual run with its take-down.
+    void RunQuietLane(Steinberg::Vst::ProcessData& host, uint32_t frames, MixState& mix, PlugInHandler& handler);
     // The quiet block's run of lane 0 (slot locked) as a still run of its engine: only the lane
     // record's length, host outputs and transport set up, then PlugInHandler::ProcessStill. False
     // (nothing done) where the host brings inputs or the engine does not take it.
@@ -197,6 +204,7 @@ private:
     PlugInHandler* mQuietHandler = nullptr;
     uint64_t mQuietBlocks = 0;
     uint64_t mStillBlocks = 0;
+    uint64_t mRestedBlocks = 0;
     std::array<MixerLane, kLaneCount> mLanes;
     std::unique_ptr<SlotWorker> mWorker;
 };

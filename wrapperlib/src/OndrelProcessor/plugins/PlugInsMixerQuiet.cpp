@@ -53,8 +53,7 @@ bool PlugInsMixer::HasLaneOutput(const OndrelProcessData& data)
 
 bool PlugInsMixer::ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t frames)
 {
-    MixerLane& lane = mLanes[0];
-    PlugInHandler* handler = lane.mHandler;
+    PlugInHandler* handler = mLanes[0].mHandler;
     if (mQuietHandler == nullptr || handler != mQuietHandler || !IsQuietMix(mix, mManager.GetActiveSlotCount()) ||
         !mDataManager.IsSetUp() || mDataManager.HasSignalledInput(0) || HasHostInput(host))
         return false;
@@ -73,29 +72,7 @@ bool PlugInsMixer::ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState
     mix.mPartLoading[0] = handler->UpdateAsyncLoadState() ? 1 : 0;
     mDataManager.TakeMappingReset();
 
-    if (RunStillLane(host, frames, *handler)) {
-        // A still run leaves nothing to take down.
-        ++mStillBlocks;
-        mLastStill = handler->LastStillAlone() ? 1 : 0;
-        mDataManager.WakeMidiOutputIfPending();
-    } else {
-        handler->Prefetch();
-        // What SetUpSlotProcessData and SetUpOndrelProcessData give lane 0 when no queue holds anything.
-        ProcessDataWithBuffers& data = *lane.mProcessData;
-        SetUpLaneRecord(host, 0);
-        EmptyEventAndChangeLists(data);
-        mDataManager.SetUpAudio(&host, data, handler);
-        ProcessDataManager::ClearEngineMidiOutputSlots(data, handler);
-        RunLane(lane);
-        // An engine that left values, data, MIDI or feedback gets the whole take-down; otherwise the
-        // MIDI output's wake-up is all there is to do.
-        if (HasLaneOutput(data)) {
-            if (!FinishLane(host, 0, mix))
-                mQuietHandler = nullptr;
-        } else {
-            mDataManager.WakeMidiOutputIfPending();
-        }
-    }
+    RunQuietLane(host, frames, mix, *handler);
     mOutputZero = OutputKnownZero(host, mix, 1) ? 1 : 0;
     RefreshOutputTables();
     mManager.ReleaseActiveSlotFromAudio(0);
@@ -103,8 +80,37 @@ bool PlugInsMixer::ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState
     return true;
 }
 
-uint32_t PlugInsMixer::PassRestedBlocks(const Steinberg::Vst::ProcessData& rested, uint32_t blocks,
-                                        const MixState& mix)
+void PlugInsMixer::RunQuietLane(Steinberg::Vst::ProcessData& host, uint32_t frames, MixState& mix,
+                                PlugInHandler& handler)
+{
+    if (RunStillLane(host, frames, handler)) {
+        // A still run leaves nothing to take down.
+        ++mStillBlocks;
+        mLastStill = handler.LastStillAlone() ? 1 : 0;
+        mDataManager.WakeMidiOutputIfPending();
+        return;
+    }
+    mLastStill = 0;
+    handler.Prefetch();
+    // What SetUpSlotProcessData and SetUpOndrelProcessData give lane 0 when no queue holds anything.
+    MixerLane& lane = mLanes[0];
+    ProcessDataWithBuffers& data = *lane.mProcessData;
+    SetUpLaneRecord(host, 0);
+    EmptyEventAndChangeLists(data);
+    mDataManager.SetUpAudio(&host, data, &handler);
+    ProcessDataManager::ClearEngineMidiOutputSlots(data, &handler);
+    RunLane(lane);
+    // An engine that left values, data, MIDI or feedback gets the whole take-down; otherwise the
+    // MIDI output's wake-up is all there is to do.
+    if (HasLaneOutput(data)) {
+        if (!FinishLane(host, 0, mix))
+            mQuietHandler = nullptr;
+    } else {
+        mDataManager.WakeMidiOutputIfPending();
+    }
+}
+
+uint32_t PlugInsMixer::PassRestedBlocks(Steinberg::Vst::ProcessData& rested, uint32_t blocks, MixState& mix)
 {
     if (blocks == 0)
         return 0;
@@ -119,12 +125,15 @@ uint32_t PlugInsMixer::PassRestedBlocks(const Steinberg::Vst::ProcessData& reste
         const auto frames = static_cast<uint32_t>(rested.numSamples);
         ProcessDataWithBuffers& data = *mLanes[0].mProcessData;
         float** const outputs = data.mOutputs;
-        while (passed < blocks && RunStillLane(rested, frames, *handler))
-            ++passed;
+        // Each as a quiet block runs, so that the engine moves on by every frame the host gave: a block
+        // the still path does not take (its output unheard: the rested block has no channel arrays)
+        // takes the lane's usual run.
+        for (; passed < blocks; ++passed)
+            RunQuietLane(rested, frames, mix, *handler);
         data.mOutputs = outputs;
         CountRefresh(rested, mix, passed * frames);
         mQuietBlocks += passed;
-        mStillBlocks += passed;
+        mRestedBlocks += passed;
     }
     mManager.ReleaseActiveSlotFromAudio(0);
     return passed;

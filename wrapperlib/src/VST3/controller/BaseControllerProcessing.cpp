@@ -486,8 +486,10 @@ void BaseController::PassRestedBlocks()
     if (owed == 0)
         return;
     mRest.ClearOwed();
-    if (PlugInsMixer* mixer = mAudio->Mixer())
-        mixer->PassRestedBlocks(RestingHostBlocks::OwedBlock(mRest).Data(), owed, mAudio->Mix());
+    if (PlugInsMixer* mixer = mAudio->Mixer()) {
+        RestingHostBlocks::OwedBlock block(mRest);
+        mixer->PassRestedBlocks(block.Data(), owed, mAudio->Mix());
+    }
 }
 
 void BaseController::ApplyNoteActivity()

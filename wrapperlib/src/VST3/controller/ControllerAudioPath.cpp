@@ -118,7 +118,7 @@ void ControllerAudioPath::HideSilentInputs(Steinberg::Vst::ProcessData& data)
         Steinberg::Vst::AudioBusBuffers& input = data.inputs[bus];
         if (input.numChannels <= 0 || input.channelBuffers32 == nullptr)
             continue;
-        if (!BusSilence::Flagged(input))
+        if (!BusSilence::Silent(input, data.numSamples))
             continue;
         mHiddenInputChannels[static_cast<size_t>(bus)] = input.channelBuffers32;
         input.channelBuffers32 = nullptr;

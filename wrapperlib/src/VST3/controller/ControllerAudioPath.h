@@ -85,9 +85,9 @@ public:
     // Gives the engine a copy of each input channel the host passes in place of
     // the matching output channel; false when nothing was replaced. Audio thread.
     bool ProtectInputs(Steinberg::Vst::ProcessData& data);
-    // Passes on no input bus whose every channel the host flags silent: the engine
-    // hears it as a bus switched off (silence) and nothing copies it. Before
-    // ProtectInputs. Audio thread.
+    // Passes on no input bus that is silent (BusSilence::Silent: every channel flagged,
+    // or holding +0 throughout): the engine hears it as a bus switched off (silence)
+    // and nothing copies it. Before ProtectInputs. Audio thread.
     void HideSilentInputs(Steinberg::Vst::ProcessData& data);
     // Puts the host's input channel arrays back (those ProtectInputs and HideSilentInputs replaced).
     void RestoreInputs(Steinberg::Vst::ProcessData& data);

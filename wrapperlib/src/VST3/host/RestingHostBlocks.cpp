@@ -29,7 +29,7 @@ bool RestingHostBlocks::InputsSilent(const Vst::ProcessData& data)
 {
     for (int32 bus = 0; bus < data.numInputs; ++bus) {
         const Vst::AudioBusBuffers& input = data.inputs[bus];
-        if (input.numChannels > 0 && input.channelBuffers32 != nullptr && !BusSilence::Flagged(input))
+        if (input.numChannels > 0 && input.channelBuffers32 != nullptr && !BusSilence::Silent(input, data.numSamples))
             return false;
     }
     return true;

@@ -10,12 +10,13 @@ namespace Ondrel::WrapperLib {
 
 // Host blocks that pass an instance at rest without its audio path. After a block the engine took as a
 // still run with nothing left to hand on, the next blocks the host gives nothing in (no event, no value,
-// every input flagged silent, the same length, tempo and play state, no queued input from the message
-// side) are answered here: zeros flagged silent, the block owed. The next block that runs passes the owed
-// blocks down first (PlugInsMixer::PassRestedBlocks), so the engine moves on by exactly the blocks the
-// host gave. Such a block reads this object's first line alone of the instance: the message side's
-// queues mark their input in it (InputPendingWord) and the blocks' running mark lives there too. Audio
-// thread, except Hold, InputPendingWord and TakeRan.
+// every input silent, flagged or +0 throughout, the same length, tempo and play state, no queued input
+// from the message side) are answered here: zeros flagged silent, the block owed. The next block that
+// runs passes the owed blocks down first (PlugInsMixer::PassRestedBlocks), so the engine moves on by
+// exactly the blocks the host gave. Such a block reads this object's first line alone of the instance
+// (and an unflagged input's samples): the message side's queues mark their input in it
+// (InputPendingWord) and the blocks' running mark lives there too. Audio thread, except Hold,
+// InputPendingWord and TakeRan.
 class alignas(64) RestingHostBlocks {
 public:
     // The most frames owed at once (about 0.37 s at 44.1 kHz): the longest a change the message side
@@ -47,6 +48,7 @@ public:
         explicit OwedBlock(const RestingHostBlocks& rest);
         OwedBlock(const OwedBlock&) = delete;
         OwedBlock& operator=(const OwedBlock&) = delete;
+        Steinberg::Vst::ProcessData& Data() { return mData; }
         const Steinberg::Vst::ProcessData& Data() const { return mData; }
 
     private:

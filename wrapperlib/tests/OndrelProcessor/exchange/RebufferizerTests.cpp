@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <utility>
 #include <memory>
 #include <vector>
@@ -554,6 +554,15 @@ struct PlayingHostBlock {
         data.mTransport = {0, 44100.0f, tempo, 1};
         data.mMusicalPosition = static_cast<float>(static_cast<double>(frame) * tempo / (60.0 * 44100.0));
     }
+    // A key pressed at a third of the block and a value at half of it.
+    void AddNoteAndValue()
+    {
+        const uint32_t frames = data.mFrameCount;
+        data.mMidiEvents.mRecords[data.mMidiEvents.mCount++] =
+            ProcessorMidiEvent{ProcessorMidiEvent::Pack(0x90, 60, 100), static_cast<int32_t>(frames / 3), 0};
+        data.mParameterChanges.mRecords[data.mParameterChanges.mCount++] =
+            ParameterPacket{3, static_cast<int32_t>(frames / 2), 0.75f};
+    }
     bool HoldsPlusZero() const
     {
         for (const auto& channel : outputs)
@@ -569,40 +578,33 @@ struct PlayingHostBlock {
 
 } // namespace
 
-// A stretch of silence taken by AdvanceStill leaves the rebufferizer, the host's buffers and the
-// engine's calls as Process leaves them, through host blocks of many lengths, a tempo change and a
-// refusal; the note and the value that end it land on the same fixed blocks and frames, with the
-// same transport.
-TEST(RebufferizerStill, AStillStretchLeavesWhatProcessLeaves)
-{
-    Rebufferizer usual;
-    Rebufferizer still;
-    ASSERT_TRUE(usual.Init(EngineInfo(), 0));
-    ASSERT_TRUE(still.Init(EngineInfo(), 0));
-    SilentEngine usualEngine;
-    SilentEngine stillEngine;
-    uint64_t frame = 0;
-    float tempo = 120.0f;
-    int advanced = 0;
-    const auto block = [&](uint32_t frames, bool note) {
+namespace {
+
+// Two rebufferizers fed the same host blocks: one through Process, the other through AdvanceStill
+// wherever it takes the block (else Process), compared after each block.
+struct SideBySide {
+    SideBySide()
+    {
+        EXPECT_TRUE(usual.Init(EngineInfo(), 0));
+        EXPECT_TRUE(still.Init(EngineInfo(), 0));
+    }
+    // One block (with a key and a value where `note`); whether AdvanceStill took it.
+    bool Block(uint32_t frames, float tempo, bool note)
+    {
         PlayingHostBlock a(frames, frame, tempo);
         PlayingHostBlock b(frames, frame, tempo);
-        if (note)
-            for (PlayingHostBlock* host : {&a, &b}) {
-                host->data.mMidiEvents.mRecords[host->data.mMidiEvents.mCount++] =
-                    ProcessorMidiEvent{ProcessorMidiEvent::Pack(0x90, 60, 100), static_cast<int32_t>(frames / 3), 0};
-                host->data.mParameterChanges.mRecords[host->data.mParameterChanges.mCount++] =
-                    ParameterPacket{3, static_cast<int32_t>(frames / 2), 0.75f};
-            }
-        ASSERT_TRUE(usual.Process(a.data, &SilentEngine::Value, &usualEngine, &SilentEngine::One, &usualEngine,
+        if (note) {
+            a.AddNoteAndValue();
+            b.AddNoteAndValue();
+        }
+        EXPECT_TRUE(usual.Process(a.data, &SilentEngine::Value, &usualEngine, &SilentEngine::One, &usualEngine,
                                   &SilentEngine::Run));
         const bool took = still.AdvanceStill(b.data, &SilentEngine::Still, &stillEngine);
         if (took)
             ++advanced;
         else
-            ASSERT_TRUE(still.Process(b.data, &SilentEngine::Value, &stillEngine, &SilentEngine::One, &stillEngine,
+            EXPECT_TRUE(still.Process(b.data, &SilentEngine::Value, &stillEngine, &SilentEngine::One, &stillEngine,
                                       &SilentEngine::Run));
-        EXPECT_FALSE(took && note) << "a block with a note is never still";
         EXPECT_EQ(still.GetFillPosition(), usual.GetFillPosition()) << frame;
         EXPECT_EQ(still.GetBlockCounter(), usual.GetBlockCounter()) << frame;
         EXPECT_EQ(still.GetBlocksProcessedInLastCall(), usual.GetBlocksProcessedInLastCall()) << frame;
@@ -610,6 +612,39 @@ TEST(RebufferizerStill, AStillStretchLeavesWhatProcessLeaves)
         EXPECT_EQ(b.HoldsPlusZero(), a.HoldsPlusZero()) << frame;
         EXPECT_TRUE(a.HoldsPlusZero()) << frame;
         frame += frames;
+        return took;
+    }
+
+    Rebufferizer usual;
+    Rebufferizer still;
+    SilentEngine usualEngine;
+    SilentEngine stillEngine;
+    uint64_t frame = 0;
+    int advanced = 0;
+};
+
+uint32_t BlocksIn(const std::vector<SilentEngine::Call>& calls)
+{
+    uint32_t blocks = 0;
+    for (const SilentEngine::Call& call : calls)
+        blocks += call.blocks;
+    return blocks;
+}
+
+} // namespace
+
+// A stretch of silence taken by AdvanceStill leaves the rebufferizer, the host's buffers and the
+// engine's calls as Process leaves them, through host blocks of many lengths, a tempo change and a
+// refusal; the note and the value that end it land on the same fixed blocks and frames, with the
+// same transport.
+TEST(RebufferizerStill, AStillStretchLeavesWhatProcessLeaves)
+{
+    SideBySide pair;
+    SilentEngine& usualEngine = pair.usualEngine;
+    SilentEngine& stillEngine = pair.stillEngine;
+    float tempo = 120.0f;
+    const auto block = [&](uint32_t frames, bool note) {
+        EXPECT_FALSE(pair.Block(frames, tempo, note) && note) << "a block with a note is never still";
     };
     const std::pair<uint32_t, int> stretches[] = {{512, 30}, {300, 10}, {1000, 5}, {45, 20}, {44, 5},
                                                   {2000, 3}, {100, 12}, {512, 10}};
@@ -633,7 +668,7 @@ TEST(RebufferizerStill, AStillStretchLeavesWhatProcessLeaves)
         block(frames, true);
     for (int i = 0; i < 4; ++i) // the remembered value handed on at block edges
         block(512, false);
-    EXPECT_GT(advanced, 60);
+    EXPECT_GT(pair.advanced, 60);
     EXPECT_EQ(stillEngine.calls, usualEngine.calls);
     ASSERT_FALSE(usualEngine.sounding.empty());
     ASSERT_EQ(stillEngine.sounding.size(), usualEngine.sounding.size());
@@ -645,5 +680,38 @@ TEST(RebufferizerStill, AStillStretchLeavesWhatProcessLeaves)
                             << " at " << b.jumpPosition << " / " << a.jumpOffset << " at " << a.jumpPosition
                             << ", MIDI " << b.midiOffsets.size() << " / " << a.midiOffsets.size() << ", values "
                             << b.changeOffsets.size() << " / " << a.changeOffsets.size();
+    }
+}
+
+// Host blocks of every length a host may use (shorter than a fixed block, a fixed block, a little more,
+// odd ones, the longest): a silence taken by AdvanceStill, whatever fixed blocks each host block ends
+// (none, one, many, more than the output buffers hold), leaves the rebufferizer and the host's buffers as
+// Process leaves them, hands the engine as many blocks, and the note and value that end it land where
+// they land after Process.
+TEST(RebufferizerStill, EveryHostBlockLengthLeavesWhatProcessLeaves)
+{
+    for (const uint32_t frames : {1u, 7u, 32u, 43u, 44u, 45u, 64u, 88u, 96u, 100u, 441u, 512u, 1024u, 2048u, 4092u,
+                                  4093u, 4095u, 4096u}) {
+        SCOPED_TRACE("host blocks of " + std::to_string(frames));
+        SideBySide pair;
+        SilentEngine& usualEngine = pair.usualEngine;
+        SilentEngine& stillEngine = pair.stillEngine;
+        const auto block = [&](bool note) {
+            pair.Block(frames, 120.0f, note);
+            return !::testing::Test::HasFailure();
+        };
+        // Enough blocks for every fill position the length leads through, and a second of audio.
+        const int silent = static_cast<int>(std::max<uint32_t>(200, 44100 / frames + 45));
+        for (int i = 0; i < silent; ++i)
+            ASSERT_TRUE(block(false));
+        EXPECT_EQ(pair.advanced, silent) << "a silent host block the still path did not take";
+        EXPECT_EQ(BlocksIn(stillEngine.calls), BlocksIn(usualEngine.calls));
+        usualEngine.logAll = true;
+        stillEngine.logAll = true;
+        block(true);
+        for (uint32_t i = 0; i < 4 + 2 * 44 / frames; ++i) // past the fixed block the note ends in
+            block(false);
+        ASSERT_FALSE(usualEngine.sounding.empty());
+        EXPECT_TRUE(usualEngine.sounding == stillEngine.sounding) << "the note's stretch reached the engine otherwise";
     }
 }

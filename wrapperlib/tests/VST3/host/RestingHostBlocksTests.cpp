@@ -82,6 +82,18 @@ TEST_F(RestingHostBlocksTest, ABlockLikeTheLastIsAnsweredWithFlaggedZerosAndOwed
     EXPECT_EQ(RestingHostBlocks::OwedBlock(*mRest).Data().numSamples, kFrames);
 }
 
+// Hosts that never flag silence (JUCE-based ones, Qtractor) pass a silent side-chain as +0 with flags 0,
+// or with only some channels flagged: such a block rests as a flagged one does.
+TEST_F(RestingHostBlocksTest, ASideChainOfPlusZeroRestsWithOrWithoutFlags)
+{
+    for (const uint64 flags : {uint64{0}, uint64{1}, uint64{2}}) {
+        TrackBlock next;
+        next.inputBus.silenceFlags = flags;
+        EXPECT_TRUE(mRest->Take(next.data)) << "flags " << flags;
+    }
+    EXPECT_EQ(mRest->OwedBlocks(), 3);
+}
+
 TEST_F(RestingHostBlocksTest, OwesNoMoreThanItsMostFramesAndStopsUntilArmedAgain)
 {
     int taken = 0;
@@ -124,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"NoteOn", [](TrackBlock& b) { b.events.AddNoteOn(0, 60, 0.8f, 3); }},
         Case{"ParameterChange", [](TrackBlock& b) { b.changes.mQueues.emplace_back(7, std::vector<std::pair<int32, double>>{{0, 0.5}}); }},
-        Case{"SideChainSounds", [](TrackBlock& b) { b.inputBus.silenceFlags = 1; }},
+        Case{"SideChainSounds", [](TrackBlock& b) { b.inputBus.silenceFlags = 1; b.inputRight[100] = 0.25f; }},
+        Case{"UnflaggedSideChainSounds", [](TrackBlock& b) { b.inputBus.silenceFlags = 0; b.inputLeft.back() = 1e-30f; }},
+        Case{"UnflaggedSideChainOfMinusZero", [](TrackBlock& b) { b.inputBus.silenceFlags = 0; b.inputLeft[7] = -0.0f; }},
         Case{"AnotherLength", [](TrackBlock& b) { b.data.numSamples = kFrames / 2; }},
         Case{"AnotherTempo", [](TrackBlock& b) { b.context.tempo = 121.0; }},
         Case{"TransportStopped", [](TrackBlock& b) { b.context.state = ProcessContext::kTempoValid; }},
