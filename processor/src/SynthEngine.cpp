@@ -87,6 +87,7 @@ void SynthEngine::SetDefaults()
         mVoices.note[v] = -1;
         mVoices.gate[v] = 0;
         mVoices.glidePitch[v] = 64.0f;
+        mVoices.glideFromKey[v] = 0; // no key played yet: the first one does not glide
     }
     for (int64_t i = 0; i < 3; ++i) {
         mSettings.oscillatorWidth[i] = 0.2f;
@@ -123,7 +124,7 @@ void SynthEngine::SetDefaults()
     mKeyboard.lastVoice = 0;
     mKeyboard.noteTimerLimit = static_cast<int64_t>(44.1 * 200.0 / static_cast<double>(mTiming.blockLength));
     mKeyboard.noteTimer = mKeyboard.noteTimerLimit + 1;
-    mKeyboard.previousNote = 72;
+    mKeyboard.previousNote = 0; // none: a glide starts from a key that was played
     std::fill(std::begin(mCableSources), std::end(mCableSources), -1);
     ++mCableGeneration;
 }

@@ -5,163 +5,43 @@
 // above the fundamental's 1/n law (a whistle), a line that belongs to no
 // harmonic, the first milliseconds of a note that follows another, stereo where
 // the comment promises it; and the Default sound under a moving cutoff.
-#include "AudioMeasures.h"
-#include "BankFixture.h"
+#include "BankExpectations.h"
+#include "BankRenders.h"
 #include "HarmonicSpectrum.h"
-#include "HostRun.h"
 #include "MidiPhrase.h"
-#include "WaveReading.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <thread>
 
 namespace {
 
 using Ondrel::PresetGen::FactoryPreset;
 using AudioMeasures::MidiFrequency;
 using AudioMeasures::ToDecibels;
+using namespace BankRenders;
+using namespace BankExpectations;
 
-constexpr double kRate = 48000.0;
 constexpr double kLeadIn = 0.2;       // the restored master volume glides to its value first
 constexpr double kGapSeconds = 0.4;   // between a key's two notes
 constexpr double kTailSeconds = 0.3;  // rendered after the last note
 constexpr double kChordTailSeconds = 0.5; // and a little more after the chord, for its echo
-constexpr float kFullScale = 0.9999f; // the 24-bit file's largest sample, less a rounding step
 constexpr int kChord[] = {60, 64, 67};
 
 // Limits between what the bank's sound presets measure and what its faults measured (a
 // whistling ladder, a clipping bass line, a burst under a moving cutoff); a preset that
 // differs on purpose says so in its expectation below.
 constexpr double kBankBandDb = 6.0;       // level at C4 from the bank's median
-constexpr double kMaxSpreadDb = 9.0;      // loudest key against the quietest: sound presets up to 6.4, faults 14-24
-constexpr double kDefaultSpreadDb = 2.0;  // Default: within +-1 dB
 constexpr double kChordPeakDb = -1.0;     // headroom left by a three-note chord
 constexpr double kMaxPitchCents = 35.0;   // a chorus or a vibrato moves it up to 22; an octave is 1200
-constexpr double kMaxLiftDb = 12.0;       // over the 1/n law: resonant or octave-doubled up to 11, a whistle 26
-constexpr double kMaxNonHarmonicDb = -30.0; // frequency modulation's lines -36
 constexpr double kMaxOnsetRatio = 2.0;    // a clean start up to 1.4; the note-on click was tenfold
 constexpr double kMaxWideCorrelation = 0.9; // a chorus or an echo 0.1-0.7, mono 1
 constexpr double kSweepAllowanceDb = 3.0; // sound: within 0.5 dB; the burst was 12 dB over
 constexpr double kAnalysedHz = 16000.0;
-
-// What a preset is checked for; the defaults by type, changed below where a preset
-// differs on purpose.
-struct Expectation {
-    std::vector<int> keys{36, 48, 60, 72, 84};
-    double holdSeconds = 0.6;
-    bool tonal = true;             // pitch, harmonics and lines checked
-    double pitchSemitones = 0.0;   // where the fundamental sits against the key
-    double maxLiftDb = kMaxLiftDb;
-    double maxNonHarmonicDb = kMaxNonHarmonicDb;
-    double maxSpreadDb = kMaxSpreadDb;
-    std::string outOfBand;         // why the level at C4 keeps out of the bank's band
-};
-
-Expectation ByType(const std::string& type)
-{
-    Expectation expectation;
-    if (type == "Template") {
-        expectation.maxSpreadDb = kDefaultSpreadDb;
-    } else if (type == "Bass") {
-        expectation.keys = {28, 36, 48, 60};
-    } else if (type == "Lead") {
-        expectation.keys = {48, 60, 72, 84};
-    } else if (type == "Pad") {
-        expectation.keys = {36, 48, 60, 72};
-        expectation.holdSeconds = 1.5;
-    } else if (type == "Drums") {
-        expectation.keys = {36, 48, 60};
-        expectation.tonal = false;
-    } else if (type == "Sound Effects" || type == "Sequence") {
-        // Noise, drifting or stepping pitch: heard over a longer key, not as one tone.
-        expectation.keys = {48, 60, 72};
-        expectation.tonal = false;
-        expectation.holdSeconds = 1.5;
-    }
-    return expectation;
-}
-
-// The presets that differ from their type on purpose, and why.
-const std::map<std::string, std::function<void(Expectation&)>>& Differences()
-{
-    static const std::map<std::string, std::function<void(Expectation&)>> differences{
-        // Three saws in octaves: the upper saws' fundamentals stand on harmonics 2 and 4.
-        {"Buzz Saw", [](Expectation& e) { e.maxLiftDb = 20.0; }},
-        // The high-pass thins the fundamental of the low keys on purpose.
-        {"Bright Air", [](Expectation& e) { e.maxLiftDb = 18.0; }},
-        // Hard sync: the synced oscillator's formant stands over the harmonic law.
-        {"Sync Growl", [](Expectation& e) { e.maxLiftDb = 45.0; }},
-        {"Sync Sweep", [](Expectation& e) { e.maxLiftDb = 45.0; }},
-        // A tuned tom: its ringing filter follows the key.
-        {"Filter Tom", [](Expectation& e) { e.tonal = true; e.maxLiftDb = 30.0; }},
-        // Ring-modulated bells: the sum and difference of two sines, no harmonic series of the key.
-        {"Ring Cathedral", [](Expectation& e) { e.tonal = false; }},
-        // The vibrato's sidebands stand a few hertz beside the line.
-        {"Vibrato Whistle", [](Expectation& e) { e.maxNonHarmonicDb = -20.0; }},
-        // The triangle an octave below the key carries the pitch: weight.
-        {"Round Sub", [](Expectation& e) { e.pitchSemitones = -12.0; }},
-    };
-    return differences;
-}
-
-Expectation ExpectationOf(const FactoryPreset& preset)
-{
-    Expectation expectation = ByType(preset.patch.type);
-    if (const auto found = Differences().find(preset.patch.name); found != Differences().end())
-        found->second(expectation);
-    return expectation;
-}
-
-size_t At(double seconds)
-{
-    return static_cast<size_t>(seconds * kRate);
-}
-
-std::vector<float> Mid(const WaveChannels& wave)
-{
-    if (wave.channels.empty())
-        return {};
-    std::vector<float> mid(wave.channels.front().size(), 0.0f);
-    for (const auto& channel : wave.channels)
-        for (size_t i = 0; i < mid.size() && i < channel.size(); ++i)
-            mid[i] += channel[i] / static_cast<float>(wave.channels.size());
-    return mid;
-}
-
-size_t Clipped(const WaveChannels& wave)
-{
-    size_t clipped = 0;
-    for (const auto& channel : wave.channels)
-        clipped += static_cast<size_t>(std::count_if(channel.begin(), channel.end(),
-                                                     [](float sample) { return std::abs(sample) >= kFullScale; }));
-    return clipped;
-}
-
-double Peak(const WaveChannels& wave)
-{
-    double peak = 0.0;
-    for (const auto& channel : wave.channels)
-        for (const float sample : channel)
-            peak = std::max(peak, static_cast<double>(std::abs(sample)));
-    return peak;
-}
-
-// The loudest 50 ms of a stretch, as a level meter shows a note.
-double LoudestRms(const std::vector<float>& samples, size_t begin, size_t end)
-{
-    double loudest = 0.0;
-    for (size_t at = begin; at + At(0.05) <= end; at += At(0.025))
-        loudest = std::max(loudest, AudioMeasures::Rms(samples, at, at + At(0.05)));
-    return loudest;
-}
 
 // Where a note starts sounding: the first sample above a thousandth of the
 // render's peak from the note-on on (the plug-in's output follows its MIDI by a
@@ -197,54 +77,6 @@ double Correlation(const WaveChannels& wave, size_t begin, size_t end)
         rr += static_cast<double>(right[i]) * right[i];
     }
     return ll > 0.0 && rr > 0.0 ? lr / std::sqrt(ll * rr) : 1.0;
-}
-
-// One host run: a MIDI phrase (or plain host arguments) through a preset into a WAV file.
-struct Render {
-    std::string command;
-    std::filesystem::path wav;
-    CommandRun run;
-    WaveChannels wave;
-};
-
-// The renders, several at a time (each host run is a process of its own).
-void RenderAll(std::vector<Render>& renders)
-{
-    std::atomic<size_t> next{0};
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    std::vector<std::thread> threads;
-    for (unsigned worker = 0; worker < workers; ++worker)
-        threads.emplace_back([&] {
-            for (size_t index = next++; index < renders.size(); index = next++) {
-                Render& render = renders[index];
-                render.run = Host(render.command);
-                render.wave = ReadChannels(render.wav);
-            }
-        });
-    for (auto& thread : threads)
-        thread.join();
-}
-
-std::filesystem::path Scratch()
-{
-    const auto folder = std::filesystem::temp_directory_path() / ("orvex_soundcheck_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string PresetRender(const FactoryPreset& preset, const std::filesystem::path& midi, double seconds,
-                         const std::filesystem::path& wav)
-{
-    char length[32];
-    std::snprintf(length, sizeof length, "%.3f", seconds);
-    return "render " + kBundle + " --rate 48000 --block 512 --seconds " + length + " --midi " + Quoted(midi.string())
-           + " --preset " + Quoted(BankFixture::GeneratedPath(preset.patch.name)) + " --out " + Quoted(wav.string());
 }
 
 struct KeyFigures {
@@ -328,7 +160,7 @@ KeyFigures MeasureKey(const Expectation& expectation, int key, const WaveChannel
 const std::vector<PresetFigures>& BankFigures()
 {
     static const std::vector<PresetFigures> bank = [] {
-        const auto scratch = Scratch();
+        const auto scratch = Scratch("orvex_soundcheck");
         std::vector<PresetFigures> figures;
         std::vector<Render> renders;
         struct Job {
@@ -473,7 +305,7 @@ TEST(BankSoundCheck, DefaultUnderAMovingCutoffStaysNearItsHeldCutoffs)
 {
     const FactoryPreset& preset = BankFixture::Bank().Presets().front();
     ASSERT_EQ(preset.patch.name, "Default");
-    const auto scratch = Scratch();
+    const auto scratch = Scratch("orvex_soundcheck");
     const std::string common = " --rate 48000 --block 512 --seconds 2 --notes 48 --preset "
                                + Quoted(BankFixture::GeneratedPath(preset.patch.name));
     std::vector<Render> renders;
