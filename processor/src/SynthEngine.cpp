@@ -75,6 +75,10 @@ void SynthEngine::AllocateEngineJacks()
         perVoice->Allocate(true, history, block);
     for (EngineOutput* single : SingleOutputs())
         single->Allocate(false, history, block);
+    // A key's velocity holds one value a whole block (FillConstant): a control-rate source, whose
+    // readers may take its first sample (a voltage processor scaling by velocity multiplies).
+    for (int64_t v = 0; v < kMaxVoices; ++v)
+        mVelocity.Jack(v).staticFlag = 1;
     std::fill(std::begin(mVoices.triggerAtRest), std::end(mVoices.triggerAtRest), 0);
 }
 
