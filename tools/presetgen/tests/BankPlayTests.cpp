@@ -59,7 +59,9 @@ constexpr int kStrikes = 10;
 constexpr double kStrikeSpacing = 0.6;
 constexpr double kAgainSpacing = 3.3; // the key pressed again, long after the press before rang out
 constexpr int kPresses = 3;
-constexpr double kLaterNoteAt = 5.0;  // the later identical note of the first-note gestures
+constexpr double kLaterNoteAt = 5.0;  // the later identical notes of the first-note gestures
+constexpr double kLaterSpacing = 3.0;   // long enough for a reverb's tail to die away
+constexpr int kLaterNotes = 6;          // detuned oscillators start each note at phases of their own
 constexpr double kSingleHold = 1.2;   // a single key's length: the slowest attack has arrived
 constexpr double kControlAt = 1.5;   // when the mod wheel or the pressure goes to the top
 constexpr double kBendUpAt = 1.0;
@@ -67,13 +69,14 @@ constexpr double kBendDownAt = 1.8;
 
 enum class Gesture {
     kChord, kLowChord, kArpeggio, kRun, kRepeat, kRepeatHigh, kAgain, kVelocity30, kVelocity100, kVelocity127,
-    kBend, kHeldKey, kPedal, kModWheel, kPressure, kFirstNote, kRestored,
+    kBend, kBentUp, kBentDown, kHeldKey, kPedal, kModWheel, kPressure, kFirstNote, kRestored,
 };
 constexpr Gesture kGestures[] = {Gesture::kChord,       Gesture::kLowChord,   Gesture::kArpeggio,
                                  Gesture::kRun,         Gesture::kRepeat,     Gesture::kRepeatHigh,
                                  Gesture::kAgain,
                                  Gesture::kVelocity30,  Gesture::kVelocity100, Gesture::kVelocity127,
-                                 Gesture::kBend,        Gesture::kHeldKey,    Gesture::kPedal,
+                                 Gesture::kBend,        Gesture::kBentUp,     Gesture::kBentDown,
+                                 Gesture::kHeldKey,     Gesture::kPedal,
                                  Gesture::kModWheel,    Gesture::kPressure,   Gesture::kFirstNote};
 const char* const kDeliveries[] = {"host", "processor"};
 
@@ -88,16 +91,17 @@ struct Promise {
     int bendSemitones = kDefaultBendSemitones; // "bends N semitones"
     bool flatVelocity = false;                  // "at every velocity": a pad or an effect that stays flat
     bool mentionsVelocity = false;
-    std::string wheel;                          // what follows "mod wheel" up to the sentence's end
-    std::string pressure;                       // what follows "pressure" up to the sentence's end
+    std::string wheel;                          // what follows "mod wheel" up to the clause's end
+    std::string pressure;                       // what follows "pressure" up to the clause's end
 };
 
+// What the comment says after the words, up to the end of its clause.
 std::string SentenceAfter(const std::string& text, const std::string& words)
 {
     const size_t at = text.find(words);
     if (at == std::string::npos)
         return {};
-    const size_t end = text.find('.', at);
+    const size_t end = text.find_first_of(".,;", at);
     return text.substr(at + words.size(), end == std::string::npos ? std::string::npos : end - at - words.size());
 }
 
@@ -119,6 +123,13 @@ bool PlayedDynamically(const FactoryPreset& preset)
 {
     static const char* const kinds[] = {"Keys", "Bass", "Lead", "Drums"};
     return std::find(std::begin(kinds), std::end(kinds), preset.patch.type) != std::end(kinds);
+}
+
+// Whether the preset's delay repeats what it played.
+bool HasEcho(const FactoryPreset& preset)
+{
+    const auto found = preset.record.parameters.find("DRY_WET_DELAY");
+    return found != preset.record.parameters.end() && found->second > 0.0f;
 }
 
 // The key a single-note gesture plays: a bass an octave lower.
@@ -187,9 +198,18 @@ Phrase PhraseOf(Gesture gesture, int key)
         midi.AddPitchBend(8192, 2.7);
         phrase.seconds = 3.0;
         break;
+    case Gesture::kBentUp:
+    case Gesture::kBentDown:
+        // The wheel at its end before the key: against velocity 100's key at the wheel's centre,
+        // the same moment of the note (a drum's falling pitch, a riser's rising one) bent.
+        midi.AddPitchBend(gesture == Gesture::kBentUp ? 16383 : 0, 0.1);
+        midi.AddNote(key, kStart, kSingleHold);
+        phrase.seconds = kStart + kSingleHold + 0.5;
+        break;
     case Gesture::kHeldKey:
-        midi.AddNote(key, kStart, 1.4);
-        phrase.seconds = 2.5;
+        // As long as the bent key, and the pedal's reference.
+        midi.AddNote(key, kStart, 2.3);
+        phrase.seconds = 3.0;
         break;
     case Gesture::kPedal:
         midi.AddController(64, 127, 0.15);
@@ -198,10 +218,11 @@ Phrase PhraseOf(Gesture gesture, int key)
         phrase.seconds = 2.5;
         break;
     case Gesture::kModWheel:
-        midi.AddController(1, 0, 0.1);
-        midi.AddNote(key, kStart, 2.5);
-        midi.AddController(1, 127, kControlAt);
-        phrase.seconds = 3.2;
+        // The wheel at the top before the key: against velocity 100's key with the wheel down, the
+        // same moments of the note (a pluck is gone before a wheel moved under it is heard).
+        midi.AddController(1, 127, 0.1);
+        midi.AddNote(key, kStart, kSingleHold);
+        phrase.seconds = kStart + kSingleHold + 0.5;
         break;
     case Gesture::kPressure:
         midi.AddPressure(0, 0.1);
@@ -212,9 +233,10 @@ Phrase PhraseOf(Gesture gesture, int key)
     case Gesture::kFirstNote:
     case Gesture::kRestored:
         // On the very first sample of playback.
-        midi.AddNote(key, 0.0, 0.6);
-        midi.AddNote(key, kLaterNoteAt, 0.6);
-        phrase.seconds = kLaterNoteAt + 1.5;
+        midi.AddNote(key, 0.0, kSingleHold);
+        for (int later = 0; later < kLaterNotes; ++later)
+            midi.AddNote(key, kLaterNoteAt + kLaterSpacing * later, kSingleHold);
+        phrase.seconds = kLaterNoteAt + kLaterSpacing * (kLaterNotes - 1) + 1.5;
         break;
     }
     return phrase;
@@ -245,22 +267,57 @@ std::vector<double> Pitches(const std::vector<float>& mid, double from, double t
 {
     std::vector<double> pitches;
     for (double at = from; at + window <= to; at += window)
-        if (const double pitch = AudioMeasures::Pitch(mid, At(at), At(window), kRate, 0.03, expected / 1.6,
+        if (const double pitch = AudioMeasures::Pitch(mid, At(at), At(window), kRate, 0.03, expected / 4.5,
                                                       std::min(expected * 1.6, 0.4 * kRate));
             pitch > 0.0)
             pitches.push_back(pitch);
     return pitches;
 }
 
-// The stretch's pitch: the median of its windows' pitches, 0 when fewer than half of them have one.
-double StretchPitch(const std::vector<float>& mid, double from, double to, double expected)
+// The pitch of each 20 ms window of a stretch (0 where none stands out), searched from two octaves
+// under the expected frequency to a major sixth over it (a sound may carry its weight below its key).
+std::vector<double> WindowPitches(const std::vector<float>& mid, double from, double to, double expected)
 {
-    std::vector<double> pitches = Pitches(mid, from, to, expected);
-    const auto windows = static_cast<size_t>((to - from) / 0.05);
-    if (pitches.size() * 2 < windows || pitches.empty())
+    std::vector<double> pitches;
+    for (double at = from; at + 0.02 <= to; at += 0.02)
+        pitches.push_back(AudioMeasures::Pitch(mid, At(at), At(0.02), kRate, 0.03, expected / 4.5,
+                                               std::min(expected * 1.7, 0.4 * kRate)));
+    return pitches;
+}
+
+// The windows where both renders have a pitch: how far the second stands from the first (cents).
+std::vector<double> PairedDifferences(const std::vector<double>& reference, const std::vector<double>& other)
+{
+    std::vector<double> cents;
+    for (size_t i = 0; i < reference.size() && i < other.size(); ++i)
+        if (reference[i] > 0.0 && other[i] > 0.0)
+            cents.push_back(1200.0 * std::log2(other[i] / reference[i]));
+    return cents;
+}
+
+// How far the pitch of one render swings about another's at the same moments (the standard deviation
+// of the paired differences, cents): a vibrato the other has not, whatever both share.
+double PairedSpread(const std::vector<double>& reference, const std::vector<double>& other)
+{
+    const std::vector<double> cents = PairedDifferences(reference, other);
+    if (cents.size() < 4)
         return 0.0;
-    std::sort(pitches.begin(), pitches.end());
-    return pitches[pitches.size() / 2];
+    const double mean = std::accumulate(cents.begin(), cents.end(), 0.0) / static_cast<double>(cents.size());
+    double spread = 0.0;
+    for (const double value : cents)
+        spread += (value - mean) * (value - mean);
+    return std::sqrt(spread / static_cast<double>(cents.size()));
+}
+
+// How far one render's pitch stands from another's at the same moments (cents): the median over the
+// windows where both have one; 0 when fewer than half of them do.
+double PairedCents(const std::vector<double>& reference, const std::vector<double>& bent)
+{
+    std::vector<double> cents = PairedDifferences(reference, bent);
+    if (cents.empty() || cents.size() * 2 < reference.size())
+        return 0.0;
+    std::sort(cents.begin(), cents.end());
+    return cents[cents.size() / 2];
 }
 
 // How far the pitch wanders (standard deviation of the 20 ms windows' pitches, in cents).
@@ -306,6 +363,8 @@ std::string Kept(const std::string& promise, const Stretch& before, const Stretc
                   after.levelDb);
     if (promise.empty())
         return std::string("the comment says nothing of it (") + text + ")";
+    if (promise.find("nothing") != std::string::npos)
+        return {}; // a drum: the wheel is left free
     if (promise.find("vibrato") != std::string::npos && after.spreadCents < before.spreadCents + kVibratoCents)
         return std::string("no vibrato: ") + text;
     if ((promise.find("brighter") != std::string::npos || promise.find("filter") != std::string::npos) &&
@@ -329,30 +388,58 @@ struct PlayFigures {
     double againDb = 0.0;         // the press furthest from the first
     double velocity30Db = -200.0, velocity100Db = -200.0, velocity127Db = -200.0;
     double velocity30Centroid = 0.0, velocity127Centroid = 0.0; // the spectrum's centre: brightness
-    double basePitch = 0.0, bendUpCents = 0.0, bendDownCents = 0.0;
+    // The wheel moved under a held key: each window's pitch, against the key held without it.
+    std::vector<double> heldUpWindows, heldDownWindows, bendUpWindows, bendDownWindows;
+    double HeldBendUpCents() const { return PairedCents(heldUpWindows, bendUpWindows); }
+    double HeldBendDownCents() const { return PairedCents(heldDownWindows, bendDownWindows); }
+    // Keys struck with the wheel at rest (velocity 100's) or at either end: each window's pitch.
+    std::vector<double> centreWindows, bentUpWindows, bentDownWindows;
+    std::vector<double> wheelWindows; // the key struck with the mod wheel at the top
+    double BentUpCents() const { return PairedCents(centreWindows, bentUpWindows); }
+    double BentDownCents() const { return PairedCents(centreWindows, bentDownWindows); }
+    bool HasPitch() const { return BentUpCents() != 0.0 || BentDownCents() != 0.0; }
+    // With the wheel at the top: its pitch's swing about the key struck with the wheel down.
+    Stretch WheelOn() const
+    {
+        Stretch on = wheelOn;
+        on.spreadCents = PairedSpread(centreWindows, wheelWindows);
+        return on;
+    }
     double pedalDb = -200.0, heldDb = -200.0, pedalUpDb = -200.0;
     Stretch wheelOff, wheelOn, pressureOff, pressureOn;
     double firstEarlyDb = 0.0, firstLoudestDb = 0.0;       // first note against the later one
     double restoredEarlyDb = 0.0, restoredLoudestDb = 0.0; // the same after a state restore
-    double firstGlideCents = 0.0;                          // the first note's start against the later one's
+    double firstGlideCents = 0.0; // how far the first note starts from its pitch, against a later one
 
     int Key() const { return KeyOf(*preset); }
     double Expected() const
     {
         return MidiFrequency(Key()) * std::pow(2.0, BankExpectations::ExpectationOf(*preset).pitchSemitones / 12.0);
     }
-    bool Pitched() const { return BankExpectations::ExpectationOf(*preset).tonal && basePitch > 0.0; }
+    bool Pitched() const { return BankExpectations::ExpectationOf(*preset).tonal && HasPitch(); }
 };
 
-// The first note's start (its first 30 ms from where it starts sounding, the later note's from
-// the same place after its own note-on) and its loudest 50 ms, against the later note's.
+// The first note's start (its first 30 ms from where it starts sounding, a later note's from the
+// same place after its own note-on) and its loudest 50 ms, against the nearest of the later notes:
+// oscillators that start each note at phases of their own make later notes differ among themselves.
 void MeasureFirstNote(const std::vector<float>& mid, double& earlyDb, double& loudestDb)
 {
     const size_t first = Onset(mid, 0, At(0.1));
-    const size_t later = first + At(kLaterNoteAt);
     const auto early = [&](size_t onset) { return ToDecibels(AudioMeasures::Rms(mid, onset, onset + At(0.03))); };
-    earlyDb = early(first) - early(later);
-    loudestDb = LevelDb(mid, 0.0, 0.6) - LevelDb(mid, kLaterNoteAt, kLaterNoteAt + 0.6);
+    const auto nearest = [](double current, double difference) {
+        return std::abs(difference) < std::abs(current) ? difference : current;
+    };
+    earlyDb = loudestDb = 200.0;
+    // A slow attack's first 30 ms lie far under the note: nothing a listener takes for its start.
+    const bool audibleStart = early(first) > LevelDb(mid, 0.0, kSingleHold) - 20.0;
+    if (!audibleStart)
+        earlyDb = 0.0;
+    for (int later = 0; later < kLaterNotes; ++later) {
+        const double at = kLaterNoteAt + kLaterSpacing * later;
+        if (audibleStart)
+            earlyDb = nearest(earlyDb, early(first) - early(first + At(at)));
+        loudestDb = nearest(loudestDb, LevelDb(mid, 0.0, kSingleHold) - LevelDb(mid, at, at + kSingleHold));
+    }
 }
 
 void Measure(PlayFigures& figures, Gesture gesture, const WaveChannels& wave)
@@ -386,6 +473,10 @@ void Measure(PlayFigures& figures, Gesture gesture, const WaveChannels& wave)
     case Gesture::kVelocity100:
     case Gesture::kVelocity127: {
         const double level = LevelDb(mid, kStart, kStart + kSingleHold + 0.2);
+        if (gesture == Gesture::kVelocity100) {
+            figures.centreWindows = WindowPitches(mid, kStart + 0.05, kStart + 0.45, expected);
+            figures.wheelOff = Stretch{LevelDb(mid, kStart, kStart + 0.5), CentroidHz(mid, kStart + 0.02), 0.0};
+        }
         (gesture == Gesture::kVelocity30 ? figures.velocity30Db
                                          : gesture == Gesture::kVelocity100 ? figures.velocity100Db : figures.velocity127Db) =
             level;
@@ -396,24 +487,32 @@ void Measure(PlayFigures& figures, Gesture gesture, const WaveChannels& wave)
         break;
     }
     case Gesture::kBend: {
-        figures.basePitch = StretchPitch(mid, 0.6, 0.95, expected);
-        if (figures.basePitch > 0.0) {
-            const double range = std::pow(2.0, PromiseOf(*figures.preset).bendSemitones / 12.0);
-            const double up = StretchPitch(mid, kBendUpAt + 0.25, kBendDownAt - 0.05, figures.basePitch * range);
-            const double down = StretchPitch(mid, kBendDownAt + 0.25, 2.55, figures.basePitch / range);
-            figures.bendUpCents = up > 0.0 ? 1200.0 * std::log2(up / figures.basePitch) : 0.0;
-            figures.bendDownCents = down > 0.0 ? 1200.0 * std::log2(down / figures.basePitch) : 0.0;
-        }
+        const double range = std::pow(2.0, PromiseOf(*figures.preset).bendSemitones / 12.0);
+        figures.bendUpWindows = WindowPitches(mid, kBendUpAt + 0.35, kBendDownAt - 0.05, expected * range);
+        figures.bendDownWindows = WindowPitches(mid, kBendDownAt + 0.35, 2.55, expected / range);
         break;
     }
-    case Gesture::kHeldKey: figures.heldDb = LevelDb(mid, 1.0, 1.4); break;
+    case Gesture::kBentUp:
+    case Gesture::kBentDown: {
+        const double range = std::pow(2.0, PromiseOf(*figures.preset).bendSemitones / 12.0);
+        (gesture == Gesture::kBentUp ? figures.bentUpWindows : figures.bentDownWindows) = WindowPitches(
+            mid, kStart + 0.05, kStart + 0.45, gesture == Gesture::kBentUp ? expected * range : expected / range);
+        break;
+    }
+    case Gesture::kHeldKey: {
+        figures.heldDb = LevelDb(mid, 1.0, 1.4);
+        const double range = std::pow(2.0, PromiseOf(*figures.preset).bendSemitones / 12.0);
+        figures.heldUpWindows = WindowPitches(mid, kBendUpAt + 0.35, kBendDownAt - 0.05, expected * range);
+        figures.heldDownWindows = WindowPitches(mid, kBendDownAt + 0.35, 2.55, expected / range);
+        break;
+    }
     case Gesture::kPedal:
         figures.pedalDb = LevelDb(mid, 1.0, 1.4);
         figures.pedalUpDb = LevelDb(mid, 2.2, 2.5);
         break;
     case Gesture::kModWheel:
-        figures.wheelOff = StretchOf(mid, 0.7, kControlAt - 0.05, expected);
-        figures.wheelOn = StretchOf(mid, kControlAt + 0.2, 2.7, expected);
+        figures.wheelWindows = WindowPitches(mid, kStart + 0.05, kStart + 0.45, expected);
+        figures.wheelOn = Stretch{LevelDb(mid, kStart, kStart + 0.5), CentroidHz(mid, kStart + 0.02), 0.0};
         break;
     case Gesture::kPressure:
         figures.pressureOff = StretchOf(mid, 0.7, kControlAt - 0.05, expected);
@@ -421,9 +520,14 @@ void Measure(PlayFigures& figures, Gesture gesture, const WaveChannels& wave)
         break;
     case Gesture::kFirstNote: {
         MeasureFirstNote(mid, figures.firstEarlyDb, figures.firstLoudestDb);
-        const double start = StretchPitch(mid, 0.01, 0.11, expected);
-        const double later = StretchPitch(mid, kLaterNoteAt + 0.01, kLaterNoteAt + 0.11, expected);
-        figures.firstGlideCents = start > 0.0 && later > 0.0 ? 1200.0 * std::log2(start / later) : 0.0;
+        // Where the note starts against where it settles, the first note's against the later one's: a
+        // glide from a key never played shows in the first alone.
+        const auto startToHeld = [&](double at) {
+            const std::vector<double> start = WindowPitches(mid, at + 0.01, at + 0.11, expected);
+            const std::vector<double> held = WindowPitches(mid, at + 0.6, at + 0.7, expected);
+            return PairedCents(held, start);
+        };
+        figures.firstGlideCents = startToHeld(0.0) - startToHeld(kLaterNoteAt);
         break;
     }
     case Gesture::kRestored: MeasureFirstNote(mid, figures.restoredEarlyDb, figures.restoredLoudestDb); break;
@@ -432,21 +536,22 @@ void Measure(PlayFigures& figures, Gesture gesture, const WaveChannels& wave)
 
 void PrintTable(const std::vector<PlayFigures>& bank)
 {
-    std::printf("[play] %-16s %-9s %6s %6s %6s %6s %6s %5s %6s %5s %6s %6s %6s %6s %5s %5s %5s %5s\n", "preset",
-                "delivery", "chord", "low", "arp", "run", "strike", "again", "v100", "v30", "bright", "up", "down",
-                "pedal", "first", "rest", "glide", "clip");
+    std::printf("[play] %-16s %-9s %6s %6s %6s %6s %6s %5s %6s %5s %6s %6s %6s %6s %6s %6s %5s %5s %5s %5s\n",
+                "preset", "delivery", "chord", "low", "arp", "run", "strike", "again", "v100", "v30", "bright", "up",
+                "down", "bentup", "bentdn", "pedal", "first", "rest", "glide", "clip");
     for (const PlayFigures& f : bank)
-        std::printf("[play] %-16.16s %-9s %6.1f %6.1f %6.1f %6.1f %6.1f %5.1f %6.1f %5.1f %6.2f %6.1f %6.1f %6.1f %5.1f "
-                    "%5.1f %5.0f %5zu\n",
+        std::printf("[play] %-16.16s %-9s %6.1f %6.1f %6.1f %6.1f %6.1f %5.1f %6.1f %5.1f %6.2f %6.1f %6.1f %6.1f %6.1f "
+                    "%6.1f %5.1f %5.1f %5.0f %5zu\n",
                     f.preset->patch.name.c_str(), f.delivery.c_str(), f.chordPeakDb, f.lowChordPeakDb, f.arpeggioPeakDb,
                     f.runPeakDb, f.restrikeWorstDb, f.againDb, f.velocity100Db, f.velocity30Db - f.velocity127Db,
-                    f.velocity127Centroid / std::max(f.velocity30Centroid, 1.0), f.bendUpCents, f.bendDownCents, f.pedalDb - f.heldDb, f.firstEarlyDb,
+                    f.velocity127Centroid / std::max(f.velocity30Centroid, 1.0), f.HeldBendUpCents(), f.HeldBendDownCents(),
+                    f.BentUpCents(), f.BentDownCents(), f.pedalDb - f.heldDb, f.firstEarlyDb,
                     f.restoredEarlyDb, f.firstGlideCents, f.clipped);
     std::printf("[play] %-16s %-9s %8s %8s %8s %8s %8s %8s\n", "preset", "delivery", "wheel", "wheel+", "centre",
                 "centre+", "press", "press+");
     for (const PlayFigures& f : bank)
         std::printf("[play] %-16.16s %-9s %8.1f %8.1f %8.0f %8.0f %8.0f %8.0f\n", f.preset->patch.name.c_str(),
-                    f.delivery.c_str(), f.wheelOff.spreadCents, f.wheelOn.spreadCents, f.wheelOff.centroidHz,
+                    f.delivery.c_str(), f.wheelOff.spreadCents, f.WheelOn().spreadCents, f.wheelOff.centroidHz,
                     f.wheelOn.centroidHz, f.pressureOff.centroidHz, f.pressureOn.centroidHz);
 }
 
@@ -562,16 +667,28 @@ TEST_F(BankPlay, DynamicPresetsFollowVelocityAndEveryCommentSaysHow)
     }
 }
 
+// A key struck with the wheel at either end sounds its range away from one struck at rest, at the
+// same moments of the note (a drum's falling pitch, a riser's rising one, a sequence's steps, a
+// vibrato's swing), in every preset whose keys have a pitch; and a sounding held key follows
+// the wheel moved under it, against the key held without it.
 TEST_F(BankPlay, ThePitchWheelBendsEveryPitchedPresetByItsRange)
 {
     for (const PlayFigures& entry : BankPlayed()) {
-        if (!BankExpectations::ExpectationOf(*entry.preset).tonal)
-            continue;
         SCOPED_TRACE(entry.preset->patch.name + " (" + entry.delivery + ")");
-        ASSERT_GT(entry.basePitch, 0.0) << "no steady pitch before the bend";
         const double range = 100.0 * PromiseOf(*entry.preset).bendSemitones;
-        EXPECT_NEAR(entry.bendUpCents, range, kBendToleranceCents) << "full up";
-        EXPECT_NEAR(entry.bendDownCents, -range, kBendToleranceCents) << "full down";
+        if (BankExpectations::ExpectationOf(*entry.preset).tonal) {
+            ASSERT_TRUE(entry.HasPitch()) << "no pitch found";
+        }
+        // Where the held key still sounds with a pitch of its own (a pluck or a drum has gone by then,
+        // an echo mixes in the key's pitch from before the move).
+        if (entry.heldDb > entry.velocity100Db - 30.0 && entry.HeldBendUpCents() != 0.0 && !HasEcho(*entry.preset)) {
+            EXPECT_NEAR(entry.HeldBendUpCents(), range, kBendToleranceCents) << "moved full up under the held key";
+            EXPECT_NEAR(entry.HeldBendDownCents(), -range, kBendToleranceCents) << "moved full down under the held key";
+        }
+        if (entry.HasPitch()) {
+            EXPECT_NEAR(entry.BentUpCents(), range, kBendToleranceCents) << "struck full up";
+            EXPECT_NEAR(entry.BentDownCents(), -range, kBendToleranceCents) << "struck full down";
+        }
     }
 }
 
@@ -590,7 +707,7 @@ TEST_F(BankPlay, TheModWheelAndPressureDoWhatTheCommentSays)
     for (const PlayFigures& entry : BankPlayed()) {
         SCOPED_TRACE(entry.preset->patch.name + " (" + entry.delivery + ")");
         const Promise promise = PromiseOf(*entry.preset);
-        const std::string wheel = Kept(promise.wheel, entry.wheelOff, entry.wheelOn);
+        const std::string wheel = Kept(promise.wheel, entry.wheelOff, entry.WheelOn());
         EXPECT_TRUE(wheel.empty()) << "mod wheel: " << wheel;
         if (!promise.pressure.empty()) {
             const std::string pressure = Kept(promise.pressure, entry.pressureOff, entry.pressureOn);
@@ -607,7 +724,8 @@ TEST_F(BankPlay, DefaultsWheelAddsVibrato)
             continue;
         SCOPED_TRACE(entry.delivery);
         EXPECT_NE(PromiseOf(*entry.preset).wheel.find("vibrato"), std::string::npos);
-        EXPECT_TRUE(Kept("vibrato", entry.wheelOff, entry.wheelOn).empty()) << Kept("vibrato", entry.wheelOff, entry.wheelOn);
+        EXPECT_TRUE(Kept("vibrato", entry.wheelOff, entry.WheelOn()).empty())
+            << Kept("vibrato", entry.wheelOff, entry.WheelOn());
     }
 }
 
