@@ -182,18 +182,22 @@ void SynthEngine::NoteOn(int64_t note, int64_t velocity)
 // A free voice (its key let go, or never given one) for a new key, looked for in turn from the
 // voice after the last one: the voice still ringing that same key when there is one (a second voice
 // of the same pitch would meet it at whatever phase its oscillators stand and could cancel it),
-// else one whose envelopes have ended, else the first free one; -1 when every voice holds a key.
+// else one whose envelopes have ended or were reset (its oscillators start afresh), else the first
+// free one; -1 when every voice holds a key. A key that rings on under -26 dB takes no part: its
+// sound could move a second voice's by half a decibel at most, and a fresh voice starts as drawn.
 int64_t SynthEngine::FreeVoiceFor(int64_t note, int64_t count) const
 {
+    constexpr float kAudibleRing = 0.05f;
     int64_t free = -1;
     int64_t silent = -1;
     for (int64_t step = 1; step <= count; ++step) {
         const int64_t v = (mKeyboard.lastVoice + step) % count;
         if (mVoices.note[v] >= 0)
             continue;
-        if (mVoices.note[v] == -note)
+        const float ringing = std::max(Envelope::Level(mModules.adsr, v), Envelope::Level(mModules.ar, v));
+        if (mVoices.note[v] == -note && ringing >= kAudibleRing)
             return v;
-        if (silent < 0 && EnvelopesIdle(v))
+        if (silent < 0 && Envelope::IsSilent(mModules.adsr, v) && Envelope::IsSilent(mModules.ar, v))
             silent = v;
         if (free < 0)
             free = v;

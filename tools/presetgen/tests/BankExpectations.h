@@ -39,7 +39,7 @@ inline Expectation ByType(const std::string& type)
     } else if (type == "Bass") {
         expectation.keys = {28, 36, 48, 60};
     } else if (type == "Lead") {
-        expectation.keys = {48, 60, 72, 84};
+        expectation.keys = {48, 60, 72, 84, 96};
     } else if (type == "Pad") {
         expectation.keys = {36, 48, 60, 72};
         expectation.holdSeconds = 1.5;
@@ -63,9 +63,11 @@ inline const std::map<std::string, std::function<void(Expectation&)>>& Differenc
         {"Buzz Saw", [](Expectation& e) { e.maxLiftDb = 20.0; }},
         // The high-pass thins the fundamental of the low keys on purpose.
         {"Bright Air", [](Expectation& e) { e.maxLiftDb = 18.0; }},
-        // Hard sync: the synced oscillator's formant stands over the harmonic law.
-        {"Sync Growl", [](Expectation& e) { e.maxLiftDb = 45.0; }},
+        // Hard sync: the synced oscillator's formant stands over the harmonic law (Sync Growl keeps
+        // its master under it, whose fundamental carries the key).
         {"Sync Sweep", [](Expectation& e) { e.maxLiftDb = 45.0; }},
+        // A riser: its pitch is its key once the attack has risen.
+        {"Rising Sweep", [](Expectation& e) { e.tonal = true; e.holdSeconds = 1.5; }},
         // A tuned tom: its ringing filter follows the key.
         {"Filter Tom", [](Expectation& e) { e.tonal = true; e.maxLiftDb = 30.0; }},
         // Ring-modulated bells: the sum and difference of two sines, no harmonic series of the key.
@@ -74,6 +76,8 @@ inline const std::map<std::string, std::function<void(Expectation&)>>& Differenc
         {"Vibrato Whistle", [](Expectation& e) { e.maxNonHarmonicDb = -20.0; }},
         // The triangle an octave below the key carries the pitch: weight.
         {"Round Sub", [](Expectation& e) { e.pitchSemitones = -12.0; }},
+        // The pulse an octave below the key carries the pitch.
+        {"Soft Tube", [](Expectation& e) { e.pitchSemitones = -12.0; }},
     };
     return differences;
 }

@@ -59,6 +59,14 @@ inline double Peak(const WaveChannels& wave)
     return peak;
 }
 
+inline double Peak(const std::vector<float>& samples, size_t begin, size_t end)
+{
+    double peak = 0.0;
+    for (size_t i = begin; i < std::min(end, samples.size()); ++i)
+        peak = std::max(peak, static_cast<double>(std::abs(samples[i])));
+    return peak;
+}
+
 // The loudest 50 ms of a stretch, as a level meter shows a note.
 inline double LoudestRms(const std::vector<float>& samples, size_t begin, size_t end)
 {

@@ -40,6 +40,9 @@ constexpr double kChordPeakDb = -1.0;     // headroom left by a three-note chord
 constexpr double kMaxPitchCents = 35.0;   // a chorus or a vibrato moves it up to 22; an octave is 1200
 constexpr double kMaxOnsetRatio = 2.0;    // a clean start up to 1.4; the note-on click was tenfold
 constexpr double kMaxWideCorrelation = 0.9; // a chorus or an echo 0.1-0.7, mono 1
+constexpr double kMaxMonoLossDb = 3.0;    // a wide preset summed to mono: what a mono speaker loses
+constexpr double kMaxStartBurstDb = 6.0;  // a sustained note's first 30 ms over its held part
+constexpr double kMaxStepShare = 0.35;    // a random sequence's most frequent step: eight steps 0.125 each
 constexpr double kSweepAllowanceDb = 3.0; // sound: within 0.5 dB; the burst was 12 dB over
 constexpr double kAnalysedHz = 16000.0;
 
@@ -61,6 +64,23 @@ double LargestStep(const std::vector<float>& samples, size_t begin, size_t end)
     for (size_t i = std::max<size_t>(begin, 1); i < std::min(samples.size(), end); ++i)
         step = std::max(step, static_cast<double>(std::abs(samples[i] - samples[i - 1])));
     return step;
+}
+
+// What summing left and right to mono takes off a stretch (dB, 0 for mono): a chorus or a wide
+// echo whose sides cancel loses level on a mono speaker.
+double MonoLossDb(const WaveChannels& wave, size_t begin, size_t end)
+{
+    if (wave.channels.size() < 2)
+        return 0.0;
+    const auto& left = wave.channels[0];
+    const auto& right = wave.channels[1];
+    double mono = 0.0, sides = 0.0;
+    for (size_t i = begin; i < end && i < left.size() && i < right.size(); ++i) {
+        const double sum = 0.5 * (static_cast<double>(left[i]) + right[i]);
+        mono += sum * sum;
+        sides += 0.5 * (static_cast<double>(left[i]) * left[i] + static_cast<double>(right[i]) * right[i]);
+    }
+    return sides > 0.0 && mono > 0.0 ? -10.0 * std::log10(mono / sides) : 0.0;
 }
 
 // Left against right over a stretch: 1 for mono.
@@ -86,6 +106,7 @@ struct KeyFigures {
     double liftDb = -200.0;
     double nonHarmonicDb = -200.0;
     double onsetRatio = 0.0;   // the second note's first steps against the first note's largest
+    double startBurstDb = -200.0; // the first note's first 30 ms against its held part (peaks)
     bool pitched = false;
 };
 
@@ -96,6 +117,7 @@ struct PresetFigures {
     size_t clipped = 0;
     double chordPeakDb = -200.0;
     double correlation = 1.0;
+    double monoLossDb = 0.0;
     std::vector<std::string> failedRuns;
 
     double LevelAt(int key) const
@@ -136,6 +158,8 @@ KeyFigures MeasureKey(const Expectation& expectation, int key, const WaveChannel
     const size_t onset = Onset(mid, second, Peak(wave));
     figures.onsetRatio =
         LargestStep(mid, onset, onset + At(0.005)) / std::max(LargestStep(mid, first, hold), 1e-9);
+    const size_t start = Onset(mid, first, Peak(wave));
+    figures.startBurstDb = ToDecibels(Peak(mid, start, start + At(0.03))) - ToDecibels(Peak(mid, first + At(0.2), hold));
     if (expectation.tonal) {
         const size_t begin =
             hold > first + HarmonicSpectrum::kLength + At(0.05) ? hold - HarmonicSpectrum::kLength : first + At(0.05);
@@ -213,19 +237,21 @@ const std::vector<PresetFigures>& BankFigures()
                 const size_t release = At(kLeadIn + entry.expectation.holdSeconds);
                 entry.correlation = std::min(Correlation(render.wave, At(kLeadIn), release),
                                              Correlation(render.wave, release, SIZE_MAX));
+                entry.monoLossDb = MonoLossDb(render.wave, At(kLeadIn), SIZE_MAX);
             } else {
                 entry.keys.push_back(MeasureKey(entry.expectation, jobs[index].key, render.wave));
             }
         }
         std::filesystem::remove_all(scratch);
-        std::printf("[check] %-18s %7s %6s %7s %6s %6s %7s %6s %7s %5s\n", "preset", "C4 dB", "spread", "clipped",
-                    "lift", "cents", "nonharm", "onset", "chord", "corr");
+        std::printf("[check] %-18s %7s %6s %7s %6s %6s %7s %6s %6s %7s %5s %5s\n", "preset", "C4 dB", "spread",
+                    "clipped", "lift", "cents", "nonharm", "onset", "burst", "chord", "corr", "mono");
         for (const PresetFigures& entry : figures)
-            std::printf("[check] %-18s %7.1f %6.1f %7zu %6.1f %6.1f %7.1f %6.2f %7.1f %5.2f\n",
+            std::printf("[check] %-18s %7.1f %6.1f %7zu %6.1f %6.1f %7.1f %6.2f %6.1f %7.1f %5.2f %5.1f\n",
                         entry.preset->patch.name.c_str(), entry.LevelAt(60), entry.Spread(), entry.clipped,
                         entry.Worst(&KeyFigures::liftDb), entry.Worst(&KeyFigures::cents, true),
                         entry.Worst(&KeyFigures::nonHarmonicDb), entry.Worst(&KeyFigures::onsetRatio),
-                        entry.chordPeakDb, entry.correlation);
+                        entry.Worst(&KeyFigures::startBurstDb), entry.chordPeakDb, entry.correlation,
+                        entry.monoLossDb);
         return figures;
     }();
     return bank;
@@ -296,6 +322,71 @@ TEST(BankSoundCheck, PresetsThatPromiseStereoAreWide)
         if (PromisesStereo(*entry.preset)) {
             EXPECT_LT(entry.correlation, kMaxWideCorrelation) << entry.preset->patch.name;
         }
+    }
+}
+
+// Summed to mono (a club's speaker, a phone) no preset loses much of its chord.
+TEST(BankSoundCheck, EveryPresetKeepsItsLevelSummedToMono)
+{
+    for (const PresetFigures& entry : BankFigures())
+        EXPECT_LE(entry.monoLossDb, kMaxMonoLossDb) << entry.preset->patch.name;
+}
+
+// A sustained note starts as it goes on: no burst over its held part in its first 30 ms (a pluck,
+// a drum or a decaying bell starts loudest on purpose).
+TEST(BankSoundCheck, ASustainedNoteStartsWithoutABurst)
+{
+    for (const PresetFigures& entry : BankFigures()) {
+        const auto sustain = entry.preset->record.parameters.find("SUSTAIN_ENVELOPPE1");
+        if (sustain == entry.preset->record.parameters.end() || sustain->second < 0.5f)
+            continue;
+        for (const KeyFigures& key : entry.keys)
+            EXPECT_LE(key.startBurstDb, kMaxStartBurstDb) << entry.preset->patch.name << " key " << key.key;
+    }
+}
+
+// A sequence that picks its steps at random plays each of its steps about as often: a held key over
+// four seconds, its pitches counted in 50 ms windows.
+TEST(BankSoundCheck, ARandomSequencePlaysItsStepsEvenly)
+{
+    const auto scratch = Scratch("orvex_soundcheck_random");
+    std::vector<Render> renders;
+    std::vector<const FactoryPreset*> presets;
+    for (const FactoryPreset& preset : BankFixture::Bank().Presets()) {
+        const auto order = preset.record.parameters.find("SELECT_RANDOM_SEQUENCEUR");
+        if (order == preset.record.parameters.end() || order->second < 0.5f)
+            continue;
+        MidiPhrase phrase;
+        phrase.AddNote(60, kLeadIn, 4.0);
+        const auto midi = scratch / (preset.patch.name + ".mid");
+        WriteBytes(midi, phrase.FileBytes());
+        Render render;
+        render.wav = scratch / (preset.patch.name + ".wav");
+        render.command = PresetRender(preset, midi, kLeadIn + 4.0, render.wav);
+        renders.push_back(std::move(render));
+        presets.push_back(&preset);
+    }
+    ASSERT_FALSE(presets.empty());
+    RenderAll(renders);
+    std::filesystem::remove_all(scratch);
+    for (size_t index = 0; index < renders.size(); ++index) {
+        SCOPED_TRACE(presets[index]->patch.name);
+        ASSERT_EQ(renders[index].run.status, 0) << renders[index].run.output;
+        const std::vector<float> mid = Mid(renders[index].wave);
+        std::map<long, int> counts;
+        int windows = 0;
+        for (double at = kLeadIn + 0.1; at + 0.05 <= kLeadIn + 4.0; at += 0.05)
+            if (const double pitch = AudioMeasures::Pitch(mid, At(at), At(0.05), kRate); pitch > 0.0) {
+                ++counts[std::lround(12.0 * std::log2(pitch / MidiFrequency(60)))];
+                ++windows;
+            }
+        ASSERT_GT(windows, 40);
+        int most = 0;
+        for (const auto& [semitone, count] : counts)
+            most = std::max(most, count);
+        std::printf("[check] %s: %zu pitches, the most frequent in %.0f %% of the windows\n",
+                    presets[index]->patch.name.c_str(), counts.size(), 100.0 * most / windows);
+        EXPECT_LE(static_cast<double>(most) / windows, kMaxStepShare);
     }
 }
 
