@@ -51,6 +51,12 @@ constexpr int kMpeUpperZoneGlobal = 15;
 // Controllers 120 to 127 are MIDI's channel mode messages (all sounds off, all notes off...): a host
 // sends them on its own, so they go straight to the instrument's parameter and are never learnt.
 constexpr int kFirstChannelModeController = 120;
+constexpr int kLastChannelModeController = 127;
+
+bool IsChannelModeMessage(int controller)
+{
+    return controller >= kFirstChannelModeController && controller <= kLastChannelModeController;
+}
 // Reserved parameter indices (VST table, part 0).
 constexpr int kProgramChangeIndex = 3; // "VST_ProgramChange_0"
 constexpr int kBrowsePresetIndex = 5;  // "Browse Preset"
@@ -147,7 +153,8 @@ std::optional<int32_t> BaseController::FindPartMidiController(int controller, in
 JuceOndrelLib::AssignmentInfo BaseController::InstrumentControllerAssignment(int controller, int channel) const
 {
     JuceOndrelLib::AssignmentInfo assignment;
-    if (controller < 0 || controller >= kFirstChannelModeController || channel < 0 || channel > 15)
+    if (controller < 0 || controller >= kControllersPerChannel || IsChannelModeMessage(controller) || channel < 0 ||
+        channel > 15)
         return assignment;
     const ParameterDescriptors* descriptors =
         CSingleton<InstrumentParamDescArray>::GetInstance()->Find(mSlotTables[0][0].mInstrumentId);
@@ -205,7 +212,7 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
         // user made takes it, else it drives the instrument's own parameter (InstrumentControllerAssignment).
         const bool helpers = descriptors->GetFirstMIDIHelper() != ParameterDescriptors::kUnset;
         if (const auto declared = descriptors->GetMidiControllerParamId(controller, channelIndex);
-            declared && (!helpers || controller >= kFirstChannelModeController)) {
+            declared && (!helpers || IsChannelModeMessage(controller))) {
             id = *declared;
             return kResultTrue;
         }
