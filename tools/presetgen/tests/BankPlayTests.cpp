@@ -143,6 +143,18 @@ struct Phrase {
     double seconds = 0.0;
 };
 
+// One note after another from kStart on, each `length` long, a step apart: when the line ends.
+template <size_t N>
+double AddLine(MidiPhrase& midi, const int (&notes)[N], double step, double length)
+{
+    double at = kStart;
+    for (const int note : notes) {
+        midi.AddNote(note, at, length);
+        at += step;
+    }
+    return at;
+}
+
 Phrase PhraseOf(Gesture gesture, int key)
 {
     Phrase phrase;
@@ -155,24 +167,12 @@ Phrase PhraseOf(Gesture gesture, int key)
             midi.AddNote(note, kStart, 1.2);
         phrase.seconds = kStart + 1.2 + kTail;
         break;
-    case Gesture::kArpeggio: {
-        double at = kStart;
-        for (const int note : kArpeggio) {
-            midi.AddNote(note, at, 0.24);
-            at += 0.12;
-        }
-        phrase.seconds = at + kTail;
+    case Gesture::kArpeggio:
+        phrase.seconds = AddLine(midi, kArpeggio, 0.12, 0.24) + kTail;
         break;
-    }
-    case Gesture::kRun: {
-        double at = kStart;
-        for (const int note : kRun) {
-            midi.AddNote(note, at, 0.08);
-            at += 0.09;
-        }
-        phrase.seconds = at + kTail;
+    case Gesture::kRun:
+        phrase.seconds = AddLine(midi, kRun, 0.09, 0.08) + kTail;
         break;
-    }
     case Gesture::kRepeat:
     case Gesture::kRepeatHigh:
         for (int strike = 0; strike < kStrikes; ++strike)
