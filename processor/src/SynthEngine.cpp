@@ -75,6 +75,10 @@ void SynthEngine::AllocateEngineJacks()
         perVoice->Allocate(true, history, block);
     for (EngineOutput* single : SingleOutputs())
         single->Allocate(false, history, block);
+    // A key's velocity holds one value a whole block (FillConstant): a control-rate source, whose
+    // readers may take its first sample (a voltage processor scaling by velocity multiplies).
+    for (int64_t v = 0; v < kMaxVoices; ++v)
+        mVelocity.Jack(v).staticFlag = 1;
     std::fill(std::begin(mVoices.triggerAtRest), std::end(mVoices.triggerAtRest), 0);
 }
 
@@ -87,6 +91,7 @@ void SynthEngine::SetDefaults()
         mVoices.note[v] = -1;
         mVoices.gate[v] = 0;
         mVoices.glidePitch[v] = 64.0f;
+        mVoices.glideFromKey[v] = 0; // no key played yet: the first one does not glide
     }
     for (int64_t i = 0; i < 3; ++i) {
         mSettings.oscillatorWidth[i] = 0.2f;
@@ -123,7 +128,7 @@ void SynthEngine::SetDefaults()
     mKeyboard.lastVoice = 0;
     mKeyboard.noteTimerLimit = static_cast<int64_t>(44.1 * 200.0 / static_cast<double>(mTiming.blockLength));
     mKeyboard.noteTimer = mKeyboard.noteTimerLimit + 1;
-    mKeyboard.previousNote = 72;
+    mKeyboard.previousNote = 0; // none: a glide starts from a key that was played
     std::fill(std::begin(mCableSources), std::end(mCableSources), -1);
     ++mCableGeneration;
 }

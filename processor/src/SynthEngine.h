@@ -108,6 +108,7 @@ public:
         int64_t triggerAtRest[kMaxVoices] = {}; // 1: the trigger jack's history and block are all zero
         float velocity[kMaxVoices] = {};
         float glidePitch[kMaxVoices] = {};
+        int64_t glideFromKey[kMaxVoices] = {}; // 1 once the glide pitch holds a key's pitch
         float pressure[kMaxVoices] = {};
         float pressureTarget[kMaxVoices] = {};
         float detune[kMaxVoices] = {};
@@ -160,6 +161,9 @@ public:
         float smooth10ms = 0.0f;       // per-voice pressure, mixer levels, pan
         float smoothMaster10ms = 0.0f; // master volume
         int64_t mixHoldsZeros = 0;     // the mono mix buffer still holds the last block's exact zeros
+        // The last block's outputs were silent (or no block was rendered yet): gains that glide
+        // against zipper noise take their targets at once, since nothing would be heard gliding.
+        int64_t silentBefore = 1;
     };
 
     SynthEngine() { ClearState(); }
@@ -291,6 +295,7 @@ private:
     void NoteOff(int64_t note);
     void NoteOn(int64_t note, int64_t velocity);
     void AssignPoly(int64_t note, int64_t velocity, int64_t previousNote);
+    int64_t FreeVoiceFor(int64_t note, int64_t count) const;
     void AssignLowNote(int64_t note, int64_t velocity);
     void LatchEnvelope(int64_t voice);
     void RemoveHeldKey(int64_t note);

@@ -179,21 +179,41 @@ void SynthEngine::NoteOn(int64_t note, int64_t velocity)
         AssignLowNote(note, velocity);
 }
 
+// A free voice (its key let go, or never given one) for a new key, looked for in turn from the
+// voice after the last one: the voice still ringing that same key when there is one (a second voice
+// of the same pitch would meet it at whatever phase its oscillators stand and could cancel it),
+// else one whose envelopes have ended or were reset (its oscillators start afresh), else the first
+// free one; -1 when every voice holds a key. A key that rings on under -26 dB takes no part: its
+// sound could move a second voice's by half a decibel at most, and a fresh voice starts as drawn.
+int64_t SynthEngine::FreeVoiceFor(int64_t note, int64_t count) const
+{
+    constexpr float kAudibleRing = 0.05f;
+    int64_t free = -1;
+    int64_t silent = -1;
+    for (int64_t step = 1; step <= count; ++step) {
+        const int64_t v = (mKeyboard.lastVoice + step) % count;
+        if (mVoices.note[v] >= 0)
+            continue;
+        const float ringing = std::max(Envelope::Level(mModules.adsr, v), Envelope::Level(mModules.ar, v));
+        if (mVoices.note[v] == -note && ringing >= kAudibleRing)
+            return v;
+        if (silent < 0 && Envelope::IsSilent(mModules.adsr, v) && Envelope::IsSilent(mModules.ar, v))
+            silent = v;
+        if (free < 0)
+            free = v;
+    }
+    return silent >= 0 ? silent : free;
+}
+
 void SynthEngine::AssignPoly(int64_t note, int64_t velocity, int64_t previousNote)
 {
     Keyboard& keys = mKeyboard;
     const int64_t count = std::max<int64_t>(keys.voiceCount, 1);
-    int64_t chosen = -1;
-    for (int64_t step = 1; step <= count; ++step) {
-        const int64_t v = (keys.lastVoice + step) % count;
-        if (mVoices.note[v] < 0) {
-            chosen = v;
-            break;
-        }
-    }
+    int64_t chosen = FreeVoiceFor(note, count);
     if (chosen >= 0) {
         ++keys.soundingCount;
-        mVoices.gate[chosen] = 1;
+        // A voice the hold keeps sounding has its gate still high: a gap makes the new key's edge.
+        mVoices.gate[chosen] = mGate.Jack(chosen).First() > kGateThreshold ? 2 : 1;
     } else {
         chosen = (keys.lastVoice + 1) % count;
         mVoices.gate[chosen] = 2;
@@ -203,8 +223,10 @@ void SynthEngine::AssignPoly(int64_t note, int64_t velocity, int64_t previousNot
     SetVoicePitch(chosen, static_cast<float>(note));
     RetriggerVoiceModules(chosen);
     LatchEnvelope(chosen);
-    if (previousNote > 0)
+    if (previousNote > 0) {
         mVoices.glidePitch[chosen] = static_cast<float>(previousNote);
+        mVoices.glideFromKey[chosen] = 1;
+    }
     keys.lastVoice = chosen;
 }
 
@@ -385,7 +407,7 @@ void SynthEngine::UpdateActiveVoice(int64_t voice, bool pressureInUse)
     if (note > 0) {
         const auto target = static_cast<float>(note);
         const float step = mKeyboard.glideStep;
-        if (step != 1.0f && portamento) {
+        if (step != 1.0f && portamento && mVoices.glideFromKey[voice] != 0) {
             if (glide < target)
                 glide = std::min(glide + step, target);
             else if (glide > target)
@@ -393,6 +415,7 @@ void SynthEngine::UpdateActiveVoice(int64_t voice, bool pressureInUse)
         } else {
             glide = target;
         }
+        mVoices.glideFromKey[voice] = 1;
     }
     // Pitch and module values as the last block pushed them, into jacks that
     // already hold them throughout: pushing again would change nothing.

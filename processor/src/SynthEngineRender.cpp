@@ -67,6 +67,9 @@ bool KeepsPositiveZero(float gain)
 
     const bool outputsSilent = mSilenceRest.enabled != 0 && !written;
     ApplyMasterVolume(leftOut, rightOut, outputsSilent);
+    const int64_t block = mTiming.blockLength;
+    mOutput.silentBefore =
+        outputsSilent || (VectorOps::AllZero(leftOut, block) && VectorOps::AllZero(rightOut, block)) ? 1 : 0;
     return outputsSilent;
 }
 
@@ -119,6 +122,7 @@ bool SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftO
     // Voice 0's VCA at rest: the output stage was found to hold its silence.
     if (still && mModules.vca.resting[0] != 0) {
         ++mSilenceRest.silentBlocks;
+        mOutput.silentBefore = 1;
         return true;
     }
     const bool outputsSilent = RenderOutputStage(leftOut, rightOut);
@@ -241,6 +245,10 @@ bool SynthEngine::MixVoices()
         const JackRecord* in2 = JackRecord::Source(mInputs[kInputMixer2], v);
         float& l1 = mVoices.mixerLevel1[v];
         float& l2 = mVoices.mixerLevel2[v];
+        if (mOutput.silentBefore != 0) {
+            l1 = t1;
+            l2 = t2;
+        }
         const bool settled1 = Settled(l1, t1);
         const bool settled2 = Settled(l2, t2);
         // Each input plays whenever it is cabled, whatever the other one's
@@ -325,7 +333,8 @@ bool SynthEngine::PanToStereo(float* left, float* right, bool mixSilent)
     float& gainLeft = mOutput.panGainLeft;
     float& gainRight = mOutput.panGainRight;
     const int64_t block = mTiming.blockLength;
-    if (std::fabs(gainLeft - targetLeft) > kSettled || std::fabs(gainRight - targetRight) > kSettled) {
+    if (mOutput.silentBefore == 0 &&
+        (std::fabs(gainLeft - targetLeft) > kSettled || std::fabs(gainRight - targetRight) > kSettled)) {
         const float c = mOutput.smooth10ms;
         for (int64_t i = 0; i < block; ++i) {
             gainLeft += (targetLeft - gainLeft) * c;
@@ -395,7 +404,7 @@ void SynthEngine::ApplyMasterVolume(float* left, float* right, bool outputsSilen
     const float target = mSettings.masterVolumeTarget;
     float& gain = mSettings.masterGain;
     const int64_t block = mTiming.blockLength;
-    if (std::fabs(gain - target) > kSettled) {
+    if (mOutput.silentBefore == 0 && std::fabs(gain - target) > kSettled) {
         const float c = mOutput.smoothMaster10ms;
         for (int64_t i = 0; i < block; ++i) {
             gain += (target - gain) * c;

@@ -52,8 +52,8 @@ TEST(SynthEngineRender, ReferenceToneIs440HzAtAQuarterTimesPanAndMaster)
     EXPECT_NEAR(Peak(harness.Right(), settled), 0.125f, 0.002f);
     const double seconds = static_cast<double>(harness.Left().size() - settled) / 44100.0;
     EXPECT_NEAR(CountRisingZeroCrossings(harness.Left(), settled) / seconds, 440.0, 2.0);
-    // The first block fades in from silence.
-    EXPECT_LT(Peak(std::vector<float>(harness.Left().begin(), harness.Left().begin() + 44)), 0.02f);
+    // Out of silence the pan and master gains stand at their values at once: the first block is whole.
+    EXPECT_NEAR(Peak(std::vector<float>(harness.Left().begin(), harness.Left().begin() + 44)), 0.125f, 0.01f);
 }
 
 TEST(SynthEngineRender, PanAndMasterVolume)
@@ -76,6 +76,26 @@ TEST(SynthEngineRender, PanAndMasterVolume)
         largestStep = std::max(largestStep, std::fabs(std::fabs(harness.Left()[i]) - std::fabs(harness.Left()[i - 1])));
     EXPECT_LT(largestStep, 0.02f);
     EXPECT_NEAR(Peak(harness.Left(), before + 4400), 0.125f, 0.002f);
+}
+
+// While nothing sounds a new master volume or pan is nothing to glide over: the first sound after
+// the silence (here the reference tone) comes at the new gains from its first block.
+TEST(SynthEngineRender, AfterSilenceNewGainsHoldFromTheFirstBlock)
+{
+    EngineHarness harness;
+    harness.Render(10);
+    SetPan(harness, 0.0f);
+    harness.Event().mFine = 1.0f;
+    harness.Event().mLevel = -6.0206f; // half
+    harness.Send(MasterTuneVolume);
+    harness.Render(10);
+    EXPECT_EQ(Peak(harness.Left()), 0.0f);
+    const size_t before = harness.Left().size();
+    SetReferenceTone(harness, true);
+    harness.Render(2);
+    // The tone's first block: a quarter, panned left, at half volume.
+    EXPECT_NEAR(Peak(harness.Left(), before), 0.125f, 0.002f);
+    EXPECT_LT(Peak(harness.Right(), before), 1e-4f);
 }
 
 TEST(SynthEngineRender, DcBlockerTimeConstantIsAbout27msAtEveryRate)

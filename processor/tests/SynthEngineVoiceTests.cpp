@@ -1,6 +1,10 @@
+#include "EnginePatches.h"
 #include "EngineTestSupport.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Ondrel::Processor;
 using namespace Ondrel::Processor::Testing;
@@ -156,12 +160,125 @@ TEST_F(VoiceAllocation, PortamentoGlidesFromThePreviousNoteByItsStep)
     mHarness.Event().mPortamentoTime = 127.0f; // 0.1 semitone per block
     mHarness.Send(PortamentoSettings);
     mHarness.Render();
-    mHarness.NoteOn(60); // voice 1, starting from the previous note 72
+    mHarness.NoteOn(72); // voice 1: the first key does not glide
+    mHarness.Render();
+    mHarness.NoteOff(72);
+    mHarness.NoteOn(60); // voice 2, starting from the previous note 72
     for (int block = 1; block <= 5; ++block) {
         mHarness.Render();
         const float pitch = 72.0f - 0.1f * static_cast<float>(block);
-        EXPECT_NEAR(mHarness.CoreJack(SynthEngine::kSourcePitch1, 1).First(), (pitch - 60.0f) / 12.0f, 1e-4f) << block;
+        EXPECT_NEAR(mHarness.CoreJack(SynthEngine::kSourcePitch1, 2).First(), (pitch - 60.0f) / 12.0f, 1e-4f) << block;
     }
     mHarness.Render(200);
-    EXPECT_FLOAT_EQ(Voices().glidePitch[1], 60.0f); // lands exactly on the note
+    EXPECT_FLOAT_EQ(Voices().glidePitch[2], 60.0f); // lands exactly on the note
+}
+
+// A voice whose key was let go while its sound rings on (its release), through the processor's
+// parameters with the factory preset Default: eight voices, the keyboard on the envelopes.
+class RingingVoices : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Patches::DefaultPreset(*mProcessor);
+        mProcessor.Set(39, 1.0f); // ADSR release 30 s: a released key rings on
+        mProcessor.Render(4);
+    }
+    const SynthEngine::Voices& Voices() const { return mProcessor.Engine().GetVoices(); }
+    int64_t VoiceOf(int64_t note) const
+    {
+        for (int64_t v = 0; v < kMaxVoices; ++v)
+            if (Voices().note[v] == note)
+                return v;
+        return -1;
+    }
+    PatchedProcessor mProcessor;
+};
+
+// The same key struck again takes the voice still ringing it, not the next one in turn: two voices
+// of one pitch would meet at whatever phase their oscillators stand and could cancel each other.
+TEST_F(RingingVoices, AKeyStruckAgainTakesTheVoiceThatRingsIt)
+{
+    mProcessor.NoteOn(60);
+    mProcessor.Render(20);
+    const int64_t voice = VoiceOf(60);
+    ASSERT_GE(voice, 0);
+    for (int strike = 0; strike < 5; ++strike) {
+        mProcessor.NoteOff(60);
+        mProcessor.Render(20);
+        ASSERT_EQ(Voices().note[voice], -60) << "released and ringing";
+        mProcessor.NoteOn(60);
+        mProcessor.Render(1);
+        EXPECT_EQ(VoiceOf(60), voice) << strike;
+        EXPECT_EQ(std::count(std::begin(Voices().note), std::end(Voices().note), -60), 0) << strike;
+    }
+}
+
+// Another key takes a voice that has fallen silent before one that still rings, even where the
+// ringing one comes first in turn.
+TEST_F(RingingVoices, ANewKeyTakesASilentVoiceBeforeARingingOne)
+{
+    mProcessor.Set(254, 2.0f / 9.0f); // three voices
+    mProcessor.Set(39, 0.5f);         // ADSR release 100 ms
+    mProcessor.Render(4);
+    for (const int note : {60, 62, 64}) // voices 1, 2 and 0
+        mProcessor.NoteOn(note);
+    mProcessor.Render(1);
+    ASSERT_EQ(VoiceOf(60), 1);
+    ASSERT_EQ(VoiceOf(62), 2);
+    mProcessor.NoteOff(62);
+    mProcessor.Render(1000); // voice 2 falls silent
+    mProcessor.NoteOff(60);
+    mProcessor.Render(2);    // voice 1 rings, and comes first in turn
+    mProcessor.NoteOn(65);
+    mProcessor.Render(1);
+    EXPECT_EQ(VoiceOf(65), 2);
+    EXPECT_EQ(VoiceOf(-60), 1) << "the ringing key kept its voice";
+}
+
+// Under the hold a released key's gate stays high: struck again, its voice gets a gap of one block
+// and a new rising gate, so that the envelopes start again.
+TEST_F(RingingVoices, UnderTheHoldAKeyStruckAgainStartsItsEnvelopesAgain)
+{
+    mProcessor.Set(292, 1.0f); // the hold pedal down
+    mProcessor.NoteOn(60);
+    mProcessor.Render(20);
+    const int64_t voice = VoiceOf(60);
+    mProcessor.NoteOff(60);
+    mProcessor.Render(20);
+    const JackRecord& gate = (*mProcessor).Engine().CoreOutput(SynthEngine::kSourceGate)->Jack(voice);
+    ASSERT_EQ(gate.First(), 1.0f) << "held by the pedal";
+    mProcessor.NoteOn(60);
+    mProcessor.Render(1);
+    EXPECT_EQ(gate.First(), 0.0f) << "the gap";
+    mProcessor.Render(1);
+    EXPECT_EQ(gate.First(), 1.0f);
+}
+
+// The first key a voice ever plays starts on its own pitch, with portamento on, in every voice
+// mode: there is no earlier key to glide from.
+TEST(FirstKey, DoesNotGlideFromAKeyNeverPlayed)
+{
+    for (const float mode : {0.0f, 1.0f}) { // polyphonic, monophonic
+        SCOPED_TRACE(mode);
+        PatchedProcessor processor;
+        Patches::DefaultPreset(*processor);
+        processor.Set(253, mode);
+        processor.Set(174, 1.0f); // portamento on
+        processor.Set(112, 1.0f); // the slowest glide
+        processor.Render(4);
+        processor.NoteOn(48);
+        processor.Render(2);
+        const SynthEngine::Voices& voices = processor.Engine().GetVoices();
+        const int64_t voice = std::find(std::begin(voices.note), std::end(voices.note), 48) - std::begin(voices.note);
+        ASSERT_LT(voice, kMaxVoices);
+        EXPECT_FLOAT_EQ(voices.glidePitch[voice], 48.0f);
+        // A later key glides from it.
+        processor.NoteOff(48);
+        processor.NoteOn(60);
+        processor.Render(2);
+        const int64_t next = std::find(std::begin(voices.note), std::end(voices.note), 60) - std::begin(voices.note);
+        ASSERT_LT(next, kMaxVoices);
+        EXPECT_GT(voices.glidePitch[next], 48.0f);
+        EXPECT_LT(voices.glidePitch[next], 59.0f);
+    }
 }

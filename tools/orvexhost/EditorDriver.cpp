@@ -218,9 +218,16 @@ std::vector<std::string> EditorDriver::QueueMidi(const std::vector<std::string>&
     if (words.front() == "cc") {
         if (words.size() != 4)
             throw std::runtime_error("cc channel controller value");
-        message = juce::MidiMessage::controllerEvent(Number(words[1], 1, 16, "the channel"),
-                                                     Number(words[2], 0, 127, "the controller"),
-                                                     Number(words[3], 0, 127, "the value"));
+        // VST 3's numbering, as --cc takes it: 128 channel pressure, 129 pitch bend (127 is its top, 16383).
+        const int channel = Number(words[1], 1, 16, "the channel");
+        const int controller = Number(words[2], 0, 129, "the controller");
+        const int value = Number(words[3], 0, 127, "the value");
+        if (controller == 128)
+            message = juce::MidiMessage::channelPressureChange(channel, value);
+        else if (controller == 129)
+            message = juce::MidiMessage::pitchWheel(channel, value == 127 ? 16383 : value * 128);
+        else
+            message = juce::MidiMessage::controllerEvent(channel, controller, value);
     } else {
         if (words.size() != 5 || (words[1] != "on" && words[1] != "off"))
             throw std::runtime_error("note on|off channel note velocity");

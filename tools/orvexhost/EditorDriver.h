@@ -21,7 +21,8 @@ class RealtimeAudioThread;
 //   get Name                      the parameter's normalised value as the host reads it: "value v"
 //   state Name                    the value of that name in the state the host would save (the
 //                                 plug-in's own values too, such as its patch cables): "value v"
-//   cc channel controller value   a MIDI controller (channel 1 to 16) into the next audio block
+//   cc channel controller value   a MIDI controller (channel 1 to 16; 128 channel pressure, 129 pitch
+//                                 bend) into the next audio block
 //   note on|off channel note velocity
 //   component Name                the named component of the GUI (":focused": the one with the
 //                                 keyboard focus; ":smallest-text": the one whose text is drawn

@@ -2,12 +2,13 @@
 // plays the built bundle. A held C4 is bounced from its MIDI track (Ardour hands
 // the plug-in long offline blocks) and the master bus is exported; both sound at
 // the default patch's pitch. Three parameters set by identifier survive saving and
-// reopening the session.
+// reopening the session. The pitch wheel, the mod wheel and the sustain pedal reach the sound.
 #include "HostRun.h"
 #include "ParameterTableRows.h"
 #include "WaveReading.h"
 
 #include "../../../basictools/tests/support/ToneAnalysis.h"
+#include "../../presetgen/tests/AudioMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ public:
         fs::last_write_time(bundle, past);
         const fs::path scripts = mRoot / ".config" / "ardour7" / "scripts";
         fs::create_directories(scripts);
-        for (const char* script : {"orvex_held_note.lua", "orvex_cc_sweep.lua"})
+        for (const char* script : {"orvex_held_note.lua", "orvex_cc_sweep.lua", "orvex_played_keys.lua"})
             fs::copy_file(fs::path(OrvexTest::BuildTreePath(ORVEX_ARDOUR_SCRIPTS)) / script, scripts / script);
         mScan = Execute(Environment() + "LD_LIBRARY_PATH=/usr/lib/ardour7 " + Quoted(kScanner.string()) + " -f " +
                         Quoted(bundle.string()));
@@ -177,6 +178,60 @@ TEST_F(ArdourSession, ParametersSetByNameComeBackFromTheSavedSession)
         words >> name >> set >> written >> read >> restored;
         EXPECT_NEAR(restored, written, 1e-4 * std::max(1.0, std::abs(written))) << line;
     }
+}
+
+// A keyboard player's controllers through a real DAW: Ardour hands the pitch wheel, the mod wheel and
+// the sustain pedal of a MIDI track to the plug-in through its MIDI mapping, in a bounce (long offline
+// blocks). Middle C in the Default preset bends two semitones at the wheel's top, takes a vibrato
+// from the mod wheel, and rings on under the pedal after the key is let go until the pedal is up.
+TEST_F(ArdourSession, ThePitchWheelModWheelAndPedalReachTheSound)
+{
+    const ArdourHome home;
+    ASSERT_EQ(home.Scan().status, 0) << home.Scan().output;
+    const CommandRun run = home.Run("played");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_NE(run.output.find("orvex-done"), std::string::npos) << run.output;
+    const std::vector<std::string> files = Results(run.output, "bounce");
+    ASSERT_EQ(files.size(), 1u) << run.output;
+    const WaveChannel wave = ReadFirstChannel(files.front());
+    ASSERT_EQ(wave.rate, 48000.0);
+    ASSERT_GE(wave.samples.size(), static_cast<size_t>(3.1 * wave.rate));
+    const auto stretch = [&](double from, double to) {
+        return std::vector<float>(wave.samples.begin() + static_cast<long>(from * wave.rate),
+                                  wave.samples.begin() + static_cast<long>(to * wave.rate));
+    };
+    const double c4 = ToneAnalysis::kDefaultPresetC4;
+    const double rest = ToneAnalysis::StrongestNear(stretch(0.3, 0.55), c4, wave.rate);
+    const double bent = ToneAnalysis::StrongestNear(stretch(0.8, 1.0), c4 * std::pow(2.0, 2.0 / 12.0), wave.rate);
+    EXPECT_NEAR(Cents(rest, c4), 0.0, 5.0) << rest << " Hz";
+    EXPECT_NEAR(Cents(bent, rest), 200.0, 5.0) << bent << " Hz";
+    // The vibrato: the pitch of 20 ms windows swings with the wheel up, keeps still with it down.
+    const auto swing = [&](double from, double to) {
+        std::vector<double> cents;
+        for (double at = from; at + 0.02 <= to; at += 0.02)
+            if (const double pitch = AudioMeasures::Pitch(wave.samples, static_cast<size_t>(at * wave.rate),
+                                                          static_cast<size_t>(0.02 * wave.rate), wave.rate, 0.03,
+                                                          c4 / 1.5, c4 * 1.5);
+                pitch > 0.0)
+                cents.push_back(Cents(pitch, c4));
+        double mean = 0.0, spread = 0.0;
+        for (const double value : cents)
+            mean += value / static_cast<double>(cents.size());
+        for (const double value : cents)
+            spread += (value - mean) * (value - mean) / static_cast<double>(cents.size());
+        return cents.size() > 4 ? std::sqrt(spread) : -1.0;
+    };
+    EXPECT_LT(swing(0.3, 0.55), 3.0);
+    EXPECT_GT(swing(1.35, 1.75), 8.0);
+    // The key let go at 2.0 s under the pedal rings on; the pedal up at 2.6 s lets it go.
+    const double held = AudioMeasures::Rms(wave.samples, static_cast<size_t>(1.85 * wave.rate),
+                                           static_cast<size_t>(1.95 * wave.rate));
+    const double pedal = AudioMeasures::Rms(wave.samples, static_cast<size_t>(2.3 * wave.rate),
+                                            static_cast<size_t>(2.5 * wave.rate));
+    const double released = AudioMeasures::Rms(wave.samples, static_cast<size_t>(2.95 * wave.rate),
+                                               static_cast<size_t>(3.1 * wave.rate));
+    EXPECT_NEAR(AudioMeasures::ToDecibels(pedal), AudioMeasures::ToDecibels(held), 3.0);
+    EXPECT_LT(AudioMeasures::ToDecibels(released), AudioMeasures::ToDecibels(held) - 30.0);
 }
 
 // The factory layout's controller 74 (the filter cutoff) swept from its top to its bottom in a bounce,

@@ -358,7 +358,7 @@ TEST(EditorHost, ADrivenEditorAnswersEachCommandInOrderAndQuitsCleanly)
         {"component Nowhere", "error: no component named \"Nowhere\""},
         {"get Nowhere", "error: the plug-in has no parameter named \"Nowhere\""},
         {"state Nowhere", "error: the plug-in's state holds no value named \"Nowhere\""},
-        {"cc 1 200 1", "error: the controller is a number from 0 to 127, got \"200\""},
+        {"cc 1 200 1", "error: the controller is a number from 0 to 129, got \"200\""},
         {"cc 17 1 1", "error: the channel is a number from 1 to 16, got \"17\""},
         {"note up 1 60 100", "error: note on|off channel note velocity"},
         {"frobnicate",

@@ -354,6 +354,43 @@ TEST_P(MidiLearnJourney, MidiLearnOfAKnobFromTheMidiPageFollowsTheHostsControlle
 
 INSTANTIATE_TEST_SUITE_P(Delivery, MidiLearnJourney, ::testing::Values("host", "processor"));
 
+// (c1) A keyboard's wheels and pedal from the host: the panel's pitch wheel, mod wheel and hold pedal
+// follow them to their tops and back (their parameters and what the panel draws), both ways hosts
+// deliver controllers (the processor alone, as Qtractor does: the plug-in's message thread follows).
+class PlayedControllersJourney : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PlayedControllersJourney, ThePanelsWheelsAndPedalFollowTheHostsControllers)
+{
+    Journey journey("played-controllers-" + GetParam());
+    ASSERT_TRUE(journey.Start({"--controllers", GetParam()}));
+    struct Case {
+        const char* control;
+        int controller; // 129 pitch bend
+        double rest;
+    };
+    for (const Case& c : {Case{"VST3_PitchBend", 129, 0.5}, Case{"VST3_CtrlModWheel", 1, 0.0},
+                          Case{"VST3_CtrlSustainOnOff", 64, 0.0}}) {
+        SCOPED_TRACE(c.control);
+        const ComponentView view = journey.Component(c.control);
+        ASSERT_TRUE(view.showing);
+        EXPECT_DOUBLE_EQ(journey.Value(c.control), c.rest);
+        const juce::Image rest = journey.Snapshot(std::string(c.control) + "-rest");
+        ASSERT_TRUE(journey.Ask("cc 1 " + std::to_string(c.controller) + " 127"));
+        EXPECT_TRUE(journey.WaitForValue(c.control, 1.0)) << journey.Value(c.control);
+        // The panel draws the move from its own timer: pictures until it shows (bounded).
+        const int moved = view.bounds.w * view.bounds.h / 10;
+        juce::Image top = journey.Snapshot(std::string(c.control) + "-top");
+        for (int look = 0; look < 100 && DifferingPixels(rest, top, view.bounds) <= moved; ++look)
+            top = journey.Snapshot(std::string(c.control) + "-top");
+        EXPECT_GT(DifferingPixels(rest, top, view.bounds), moved) << "the panel draws it where it was";
+        ASSERT_TRUE(journey.Ask("cc 1 " + std::to_string(c.controller) + " 0"));
+        EXPECT_TRUE(journey.WaitForValue(c.control, 0.0)) << journey.Value(c.control);
+    }
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Delivery, PlayedControllersJourney, ::testing::Values("host", "processor"));
+
 // (c2) A configuration chosen from the MIDI page's menu replaces every assignment: the host hears
 // that the state it saves changed, on its own thread (the configuration chosen for the hardware at
 // start-up is none of its business).

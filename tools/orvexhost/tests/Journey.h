@@ -60,6 +60,26 @@ inline juce::uint32 FaceColour(const juce::Image& image, Area area)
 }
 
 // The text as one word for the shell.
+// The pixels of the area that differ between two pictures by more than a shade in any channel
+// (an area outside either picture counts whole).
+inline int DifferingPixels(const juce::Image& one, const juce::Image& other, Area area)
+{
+    int differing = 0;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            if (x >= one.getWidth() || y >= one.getHeight() || x >= other.getWidth() || y >= other.getHeight()) {
+                ++differing;
+                continue;
+            }
+            const juce::Colour a = one.getPixelAt(x, y);
+            const juce::Colour b = other.getPixelAt(x, y);
+            if (std::abs(a.getRed() - b.getRed()) > 24 || std::abs(a.getGreen() - b.getGreen()) > 24 ||
+                std::abs(a.getBlue() - b.getBlue()) > 24)
+                ++differing;
+        }
+    return differing;
+}
+
 inline std::string Quote(const std::string& text)
 {
     std::string quoted = "'";

@@ -379,8 +379,8 @@ uint64_t Fingerprint(const std::vector<std::string>& lines)
 // host reads of a parameter changes. A deliberate change of the parameters updates the two figures.
 TEST_F(LoadedModule, EveryInstanceShowsTheHostTheSameParametersUnitsAndPrograms)
 {
-    constexpr int32 kHostParameters = 2360;
-    constexpr uint64_t kParametersFingerprint = 1478696359612871384ull;
+    constexpr int32 kHostParameters = 2364;
+    constexpr uint64_t kParametersFingerprint = 10316221054383293490ull;
     constexpr uint64_t kUnitsFingerprint = 4169176965221755156ull;
     IPluginFactory* factory = mGetFactory();
     NamedHostApplication host(u"Module Probe");

@@ -503,27 +503,32 @@ TEST(TestHost, UnknownActionRefusesTheInstanceAndTheHostGoesOn)
     EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
 }
 
-// A MIDI controller reaches the parameter the instrument declares for it:
-// JUCE's host asks for the assignment at start-up and hands each controller
-// message to the edit controller as that parameter's value.
-TEST(TestHost, ModWheelControllerSetsTheDeclaredParameter)
+// The controllers a keyboard player moves reach the parameters the instrument declares for them
+// (the engine's pitch wheel, pressure, hold and mod wheel) in both ways hosts deliver them: JUCE's
+// host asks for the assignment at start-up and hands each controller message to the edit controller
+// and the processor, Qtractor to the processor alone; the plug-in's parameter follows either way.
+TEST(TestHost, PlayedControllersSetTheDeclaredParameters)
 {
-    BundleCopy copy("orvex-bundle-modwheel-test", "midi info\n");
-    const std::filesystem::path contents = copy.resources / "Orvex V3.xml";
-    std::string text;
-    {
-        std::ifstream in(contents);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* controller; // the test host's numbering: 128 channel pressure, 129 pitch bend
+        const char* value;      // 0..127 (pitch bend: its top seven bits)
+        const char* parameter;
+        const char* reported;
+    };
+    const Case cases[] = {{"1", "64", "VST3_CtrlModWheel", "0.503937"},     // 64/127
+                          {"64", "127", "VST3_CtrlSustainOnOff", "1.000000"},
+                          {"128", "32", "VST3_AfterTouch", "0.251969"},      // 32/127
+                          {"129", "127", "VST3_PitchBend", "1.000000"}};     // 16383/16383
+    for (const char* delivery : {"host", "processor"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.parameter) + " (" + delivery + ")");
+            const CommandRun run = Host("render " + kBundle + " --seconds 0.1 --block 256 --cc " + c.controller + "=" +
+                                        c.value + "@0.02 --controllers " + delivery + " --report " + c.parameter);
+            ASSERT_EQ(run.status, 0) << run.output;
+            EXPECT_NE(run.output.find(std::string(c.parameter) + " = " + c.reported + "\n"), std::string::npos)
+                << run.output;
+        }
     }
-    const size_t vst = text.find("<vst>");
-    ASSERT_NE(vst, std::string::npos);
-    text.insert(vst + 5, "\n    <param name=\"VST3_CtrlModWheel\" display_name=\"Mod Wheel\" defaultvalnorm=\"0\"/>");
-    std::ofstream(contents, std::ios::trunc) << text;
-
-    const CommandRun run = copy.Host("render " + Quoted(copy.bundle.string()) +
-                                " --seconds 0.1 --block 256 --cc 1=64@0.02 --report VST3_CtrlModWheel");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("VST3_CtrlModWheel = 0.503937\n"), std::string::npos) << run.output; // 64/127
 }
 
 // The host kind the plug-in detects from the host's executable name, and the

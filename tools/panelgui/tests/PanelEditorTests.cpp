@@ -41,8 +41,8 @@ TEST_F(PanelEditor, TheWidgetsBindExactlyTheParametersTheLayoutTablePlaces)
     std::set<uint32_t> placed;
     for (const std::string& name : PlacedParameters())
         placed.insert(IdOf(name));
-    // The 298 engine parameters but 7 listed off the panel, GUI Size and Lock Master, and the 61 keys.
-    EXPECT_EQ(placed.size(), 293u + 61u);
+    // The 298 engine parameters but 6 listed off the panel, GUI Size and Lock Master, and the 61 keys.
+    EXPECT_EQ(placed.size(), 294u + 61u);
     for (const std::string& name : IncludedBindings())
         placed.insert(IdOf(name));
     EXPECT_EQ(bound, placed);

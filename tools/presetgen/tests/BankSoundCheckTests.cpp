@@ -5,163 +5,46 @@
 // above the fundamental's 1/n law (a whistle), a line that belongs to no
 // harmonic, the first milliseconds of a note that follows another, stereo where
 // the comment promises it; and the Default sound under a moving cutoff.
-#include "AudioMeasures.h"
-#include "BankFixture.h"
+#include "BankExpectations.h"
+#include "BankRenders.h"
 #include "HarmonicSpectrum.h"
-#include "HostRun.h"
 #include "MidiPhrase.h"
-#include "WaveReading.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <thread>
 
 namespace {
 
 using Ondrel::PresetGen::FactoryPreset;
 using AudioMeasures::MidiFrequency;
 using AudioMeasures::ToDecibels;
+using namespace BankRenders;
+using namespace BankExpectations;
 
-constexpr double kRate = 48000.0;
 constexpr double kLeadIn = 0.2;       // the restored master volume glides to its value first
 constexpr double kGapSeconds = 0.4;   // between a key's two notes
 constexpr double kTailSeconds = 0.3;  // rendered after the last note
 constexpr double kChordTailSeconds = 0.5; // and a little more after the chord, for its echo
-constexpr float kFullScale = 0.9999f; // the 24-bit file's largest sample, less a rounding step
 constexpr int kChord[] = {60, 64, 67};
 
 // Limits between what the bank's sound presets measure and what its faults measured (a
 // whistling ladder, a clipping bass line, a burst under a moving cutoff); a preset that
 // differs on purpose says so in its expectation below.
 constexpr double kBankBandDb = 6.0;       // level at C4 from the bank's median
-constexpr double kMaxSpreadDb = 9.0;      // loudest key against the quietest: sound presets up to 6.4, faults 14-24
-constexpr double kDefaultSpreadDb = 2.0;  // Default: within +-1 dB
 constexpr double kChordPeakDb = -1.0;     // headroom left by a three-note chord
 constexpr double kMaxPitchCents = 35.0;   // a chorus or a vibrato moves it up to 22; an octave is 1200
-constexpr double kMaxLiftDb = 12.0;       // over the 1/n law: resonant or octave-doubled up to 11, a whistle 26
-constexpr double kMaxNonHarmonicDb = -30.0; // frequency modulation's lines -36
 constexpr double kMaxOnsetRatio = 2.0;    // a clean start up to 1.4; the note-on click was tenfold
 constexpr double kMaxWideCorrelation = 0.9; // a chorus or an echo 0.1-0.7, mono 1
+constexpr double kMaxMonoLossDb = 3.0;    // a wide preset summed to mono: what a mono speaker loses
+constexpr double kMaxStartBurstDb = 6.0;  // a sustained note's first 30 ms over its held part
+constexpr double kMaxStepShare = 0.35;    // a random sequence's most frequent step: eight steps 0.125 each
 constexpr double kSweepAllowanceDb = 3.0; // sound: within 0.5 dB; the burst was 12 dB over
 constexpr double kAnalysedHz = 16000.0;
-
-// What a preset is checked for; the defaults by type, changed below where a preset
-// differs on purpose.
-struct Expectation {
-    std::vector<int> keys{36, 48, 60, 72, 84};
-    double holdSeconds = 0.6;
-    bool tonal = true;             // pitch, harmonics and lines checked
-    double pitchSemitones = 0.0;   // where the fundamental sits against the key
-    double maxLiftDb = kMaxLiftDb;
-    double maxNonHarmonicDb = kMaxNonHarmonicDb;
-    double maxSpreadDb = kMaxSpreadDb;
-    std::string outOfBand;         // why the level at C4 keeps out of the bank's band
-};
-
-Expectation ByType(const std::string& type)
-{
-    Expectation expectation;
-    if (type == "Template") {
-        expectation.maxSpreadDb = kDefaultSpreadDb;
-    } else if (type == "Bass") {
-        expectation.keys = {28, 36, 48, 60};
-    } else if (type == "Lead") {
-        expectation.keys = {48, 60, 72, 84};
-    } else if (type == "Pad") {
-        expectation.keys = {36, 48, 60, 72};
-        expectation.holdSeconds = 1.5;
-    } else if (type == "Drums") {
-        expectation.keys = {36, 48, 60};
-        expectation.tonal = false;
-    } else if (type == "Sound Effects" || type == "Sequence") {
-        // Noise, drifting or stepping pitch: heard over a longer key, not as one tone.
-        expectation.keys = {48, 60, 72};
-        expectation.tonal = false;
-        expectation.holdSeconds = 1.5;
-    }
-    return expectation;
-}
-
-// The presets that differ from their type on purpose, and why.
-const std::map<std::string, std::function<void(Expectation&)>>& Differences()
-{
-    static const std::map<std::string, std::function<void(Expectation&)>> differences{
-        // Three saws in octaves: the upper saws' fundamentals stand on harmonics 2 and 4.
-        {"Buzz Saw", [](Expectation& e) { e.maxLiftDb = 20.0; }},
-        // The high-pass thins the fundamental of the low keys on purpose.
-        {"Bright Air", [](Expectation& e) { e.maxLiftDb = 18.0; }},
-        // Hard sync: the synced oscillator's formant stands over the harmonic law.
-        {"Sync Growl", [](Expectation& e) { e.maxLiftDb = 45.0; }},
-        {"Sync Sweep", [](Expectation& e) { e.maxLiftDb = 45.0; }},
-        // A tuned tom: its ringing filter follows the key.
-        {"Filter Tom", [](Expectation& e) { e.tonal = true; e.maxLiftDb = 30.0; }},
-        // Ring-modulated bells: the sum and difference of two sines, no harmonic series of the key.
-        {"Ring Cathedral", [](Expectation& e) { e.tonal = false; }},
-        // The vibrato's sidebands stand a few hertz beside the line.
-        {"Vibrato Whistle", [](Expectation& e) { e.maxNonHarmonicDb = -20.0; }},
-        // The triangle an octave below the key carries the pitch: weight.
-        {"Round Sub", [](Expectation& e) { e.pitchSemitones = -12.0; }},
-    };
-    return differences;
-}
-
-Expectation ExpectationOf(const FactoryPreset& preset)
-{
-    Expectation expectation = ByType(preset.patch.type);
-    if (const auto found = Differences().find(preset.patch.name); found != Differences().end())
-        found->second(expectation);
-    return expectation;
-}
-
-size_t At(double seconds)
-{
-    return static_cast<size_t>(seconds * kRate);
-}
-
-std::vector<float> Mid(const WaveChannels& wave)
-{
-    if (wave.channels.empty())
-        return {};
-    std::vector<float> mid(wave.channels.front().size(), 0.0f);
-    for (const auto& channel : wave.channels)
-        for (size_t i = 0; i < mid.size() && i < channel.size(); ++i)
-            mid[i] += channel[i] / static_cast<float>(wave.channels.size());
-    return mid;
-}
-
-size_t Clipped(const WaveChannels& wave)
-{
-    size_t clipped = 0;
-    for (const auto& channel : wave.channels)
-        clipped += static_cast<size_t>(std::count_if(channel.begin(), channel.end(),
-                                                     [](float sample) { return std::abs(sample) >= kFullScale; }));
-    return clipped;
-}
-
-double Peak(const WaveChannels& wave)
-{
-    double peak = 0.0;
-    for (const auto& channel : wave.channels)
-        for (const float sample : channel)
-            peak = std::max(peak, static_cast<double>(std::abs(sample)));
-    return peak;
-}
-
-// The loudest 50 ms of a stretch, as a level meter shows a note.
-double LoudestRms(const std::vector<float>& samples, size_t begin, size_t end)
-{
-    double loudest = 0.0;
-    for (size_t at = begin; at + At(0.05) <= end; at += At(0.025))
-        loudest = std::max(loudest, AudioMeasures::Rms(samples, at, at + At(0.05)));
-    return loudest;
-}
 
 // Where a note starts sounding: the first sample above a thousandth of the
 // render's peak from the note-on on (the plug-in's output follows its MIDI by a
@@ -183,6 +66,23 @@ double LargestStep(const std::vector<float>& samples, size_t begin, size_t end)
     return step;
 }
 
+// What summing left and right to mono takes off a stretch (dB, 0 for mono): a chorus or a wide
+// echo whose sides cancel loses level on a mono speaker.
+double MonoLossDb(const WaveChannels& wave, size_t begin, size_t end)
+{
+    if (wave.channels.size() < 2)
+        return 0.0;
+    const auto& left = wave.channels[0];
+    const auto& right = wave.channels[1];
+    double mono = 0.0, sides = 0.0;
+    for (size_t i = begin; i < end && i < left.size() && i < right.size(); ++i) {
+        const double sum = 0.5 * (static_cast<double>(left[i]) + right[i]);
+        mono += sum * sum;
+        sides += 0.5 * (static_cast<double>(left[i]) * left[i] + static_cast<double>(right[i]) * right[i]);
+    }
+    return sides > 0.0 && mono > 0.0 ? -10.0 * std::log10(mono / sides) : 0.0;
+}
+
 // Left against right over a stretch: 1 for mono.
 double Correlation(const WaveChannels& wave, size_t begin, size_t end)
 {
@@ -199,54 +99,6 @@ double Correlation(const WaveChannels& wave, size_t begin, size_t end)
     return ll > 0.0 && rr > 0.0 ? lr / std::sqrt(ll * rr) : 1.0;
 }
 
-// One host run: a MIDI phrase (or plain host arguments) through a preset into a WAV file.
-struct Render {
-    std::string command;
-    std::filesystem::path wav;
-    CommandRun run;
-    WaveChannels wave;
-};
-
-// The renders, several at a time (each host run is a process of its own).
-void RenderAll(std::vector<Render>& renders)
-{
-    std::atomic<size_t> next{0};
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    std::vector<std::thread> threads;
-    for (unsigned worker = 0; worker < workers; ++worker)
-        threads.emplace_back([&] {
-            for (size_t index = next++; index < renders.size(); index = next++) {
-                Render& render = renders[index];
-                render.run = Host(render.command);
-                render.wave = ReadChannels(render.wav);
-            }
-        });
-    for (auto& thread : threads)
-        thread.join();
-}
-
-std::filesystem::path Scratch()
-{
-    const auto folder = std::filesystem::temp_directory_path() / ("orvex_soundcheck_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string PresetRender(const FactoryPreset& preset, const std::filesystem::path& midi, double seconds,
-                         const std::filesystem::path& wav)
-{
-    char length[32];
-    std::snprintf(length, sizeof length, "%.3f", seconds);
-    return "render " + kBundle + " --rate 48000 --block 512 --seconds " + length + " --midi " + Quoted(midi.string())
-           + " --preset " + Quoted(BankFixture::GeneratedPath(preset.patch.name)) + " --out " + Quoted(wav.string());
-}
-
 struct KeyFigures {
     int key = 0;
     double levelDb = -200.0;
@@ -254,6 +106,7 @@ struct KeyFigures {
     double liftDb = -200.0;
     double nonHarmonicDb = -200.0;
     double onsetRatio = 0.0;   // the second note's first steps against the first note's largest
+    double startBurstDb = -200.0; // the first note's first 30 ms against its held part (peaks)
     bool pitched = false;
 };
 
@@ -264,6 +117,7 @@ struct PresetFigures {
     size_t clipped = 0;
     double chordPeakDb = -200.0;
     double correlation = 1.0;
+    double monoLossDb = 0.0;
     std::vector<std::string> failedRuns;
 
     double LevelAt(int key) const
@@ -304,6 +158,8 @@ KeyFigures MeasureKey(const Expectation& expectation, int key, const WaveChannel
     const size_t onset = Onset(mid, second, Peak(wave));
     figures.onsetRatio =
         LargestStep(mid, onset, onset + At(0.005)) / std::max(LargestStep(mid, first, hold), 1e-9);
+    const size_t start = Onset(mid, first, Peak(wave));
+    figures.startBurstDb = ToDecibels(Peak(mid, start, start + At(0.03))) - ToDecibels(Peak(mid, first + At(0.2), hold));
     if (expectation.tonal) {
         const size_t begin =
             hold > first + HarmonicSpectrum::kLength + At(0.05) ? hold - HarmonicSpectrum::kLength : first + At(0.05);
@@ -328,7 +184,7 @@ KeyFigures MeasureKey(const Expectation& expectation, int key, const WaveChannel
 const std::vector<PresetFigures>& BankFigures()
 {
     static const std::vector<PresetFigures> bank = [] {
-        const auto scratch = Scratch();
+        const auto scratch = Scratch("orvex_soundcheck");
         std::vector<PresetFigures> figures;
         std::vector<Render> renders;
         struct Job {
@@ -381,19 +237,21 @@ const std::vector<PresetFigures>& BankFigures()
                 const size_t release = At(kLeadIn + entry.expectation.holdSeconds);
                 entry.correlation = std::min(Correlation(render.wave, At(kLeadIn), release),
                                              Correlation(render.wave, release, SIZE_MAX));
+                entry.monoLossDb = MonoLossDb(render.wave, At(kLeadIn), SIZE_MAX);
             } else {
                 entry.keys.push_back(MeasureKey(entry.expectation, jobs[index].key, render.wave));
             }
         }
         std::filesystem::remove_all(scratch);
-        std::printf("[check] %-18s %7s %6s %7s %6s %6s %7s %6s %7s %5s\n", "preset", "C4 dB", "spread", "clipped",
-                    "lift", "cents", "nonharm", "onset", "chord", "corr");
+        std::printf("[check] %-18s %7s %6s %7s %6s %6s %7s %6s %6s %7s %5s %5s\n", "preset", "C4 dB", "spread",
+                    "clipped", "lift", "cents", "nonharm", "onset", "burst", "chord", "corr", "mono");
         for (const PresetFigures& entry : figures)
-            std::printf("[check] %-18s %7.1f %6.1f %7zu %6.1f %6.1f %7.1f %6.2f %7.1f %5.2f\n",
+            std::printf("[check] %-18s %7.1f %6.1f %7zu %6.1f %6.1f %7.1f %6.2f %6.1f %7.1f %5.2f %5.1f\n",
                         entry.preset->patch.name.c_str(), entry.LevelAt(60), entry.Spread(), entry.clipped,
                         entry.Worst(&KeyFigures::liftDb), entry.Worst(&KeyFigures::cents, true),
                         entry.Worst(&KeyFigures::nonHarmonicDb), entry.Worst(&KeyFigures::onsetRatio),
-                        entry.chordPeakDb, entry.correlation);
+                        entry.Worst(&KeyFigures::startBurstDb), entry.chordPeakDb, entry.correlation,
+                        entry.monoLossDb);
         return figures;
     }();
     return bank;
@@ -467,13 +325,78 @@ TEST(BankSoundCheck, PresetsThatPromiseStereoAreWide)
     }
 }
 
+// Summed to mono (a club's speaker, a phone) no preset loses much of its chord.
+TEST(BankSoundCheck, EveryPresetKeepsItsLevelSummedToMono)
+{
+    for (const PresetFigures& entry : BankFigures())
+        EXPECT_LE(entry.monoLossDb, kMaxMonoLossDb) << entry.preset->patch.name;
+}
+
+// A sustained note starts as it goes on: no burst over its held part in its first 30 ms (a pluck,
+// a drum or a decaying bell starts loudest on purpose).
+TEST(BankSoundCheck, ASustainedNoteStartsWithoutABurst)
+{
+    for (const PresetFigures& entry : BankFigures()) {
+        const auto sustain = entry.preset->record.parameters.find("SUSTAIN_ENVELOPPE1");
+        if (sustain == entry.preset->record.parameters.end() || sustain->second < 0.5f)
+            continue;
+        for (const KeyFigures& key : entry.keys)
+            EXPECT_LE(key.startBurstDb, kMaxStartBurstDb) << entry.preset->patch.name << " key " << key.key;
+    }
+}
+
+// A sequence that picks its steps at random plays each of its steps about as often: a held key over
+// four seconds, its pitches counted in 50 ms windows.
+TEST(BankSoundCheck, ARandomSequencePlaysItsStepsEvenly)
+{
+    const auto scratch = Scratch("orvex_soundcheck_random");
+    std::vector<Render> renders;
+    std::vector<const FactoryPreset*> presets;
+    for (const FactoryPreset& preset : BankFixture::Bank().Presets()) {
+        const auto order = preset.record.parameters.find("SELECT_RANDOM_SEQUENCEUR");
+        if (order == preset.record.parameters.end() || order->second < 0.5f)
+            continue;
+        MidiPhrase phrase;
+        phrase.AddNote(60, kLeadIn, 4.0);
+        const auto midi = scratch / (preset.patch.name + ".mid");
+        WriteBytes(midi, phrase.FileBytes());
+        Render render;
+        render.wav = scratch / (preset.patch.name + ".wav");
+        render.command = PresetRender(preset, midi, kLeadIn + 4.0, render.wav);
+        renders.push_back(std::move(render));
+        presets.push_back(&preset);
+    }
+    ASSERT_FALSE(presets.empty());
+    RenderAll(renders);
+    std::filesystem::remove_all(scratch);
+    for (size_t index = 0; index < renders.size(); ++index) {
+        SCOPED_TRACE(presets[index]->patch.name);
+        ASSERT_EQ(renders[index].run.status, 0) << renders[index].run.output;
+        const std::vector<float> mid = Mid(renders[index].wave);
+        std::map<long, int> counts;
+        int windows = 0;
+        for (double at = kLeadIn + 0.1; at + 0.05 <= kLeadIn + 4.0; at += 0.05)
+            if (const double pitch = AudioMeasures::Pitch(mid, At(at), At(0.05), kRate); pitch > 0.0) {
+                ++counts[std::lround(12.0 * std::log2(pitch / MidiFrequency(60)))];
+                ++windows;
+            }
+        ASSERT_GT(windows, 40);
+        int most = 0;
+        for (const auto& [semitone, count] : counts)
+            most = std::max(most, count);
+        std::printf("[check] %s: %zu pitches, the most frequent in %.0f %% of the windows\n",
+                    presets[index]->patch.name.c_str(), counts.size(), 100.0 * most / windows);
+        EXPECT_LE(static_cast<double>(most) / windows, kMaxStepShare);
+    }
+}
+
 // A controller sweeping the cutoff of Default over a held note stays near the loudest
 // of the same note at held cutoffs: no burst while the filter moves.
 TEST(BankSoundCheck, DefaultUnderAMovingCutoffStaysNearItsHeldCutoffs)
 {
     const FactoryPreset& preset = BankFixture::Bank().Presets().front();
     ASSERT_EQ(preset.patch.name, "Default");
-    const auto scratch = Scratch();
+    const auto scratch = Scratch("orvex_soundcheck");
     const std::string common = " --rate 48000 --block 512 --seconds 2 --notes 48 --preset "
                                + Quoted(BankFixture::GeneratedPath(preset.patch.name));
     std::vector<Render> renders;

@@ -73,6 +73,21 @@ public:
         return Db(strongest / std::max(strongestHarmonic, 1e-30));
     }
 
+    // The spectrum's centre of gravity (power-weighted) from 20 Hz up to `highestHz`: how bright
+    // a tone sounds, whatever its pitch.
+    double CentroidHz(double highestHz) const
+    {
+        const auto last = std::min(mMagnitude.size() - 1, static_cast<size_t>(highestHz / BinHz()));
+        double weighted = 0.0;
+        double total = 0.0;
+        for (size_t k = FirstBin(); k <= last; ++k) {
+            const double power = mMagnitude[k] * mMagnitude[k];
+            weighted += power * static_cast<double>(k) * BinHz();
+            total += power;
+        }
+        return total > 0.0 ? weighted / total : 0.0;
+    }
+
     static double Db(double ratio) { return 20.0 * std::log10(std::max(ratio, 1e-12)); }
 
 private:

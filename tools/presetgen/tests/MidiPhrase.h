@@ -6,14 +6,33 @@
 #include <tuple>
 #include <vector>
 
-// A few notes written as a standard MIDI file (format 0, 120 beats a minute,
-// 480 ticks a beat), for the test host's --midi.
+// A few notes and controller moves written as a standard MIDI file (format 0,
+// 120 beats a minute, 480 ticks a beat), for the test host's --midi.
 class MidiPhrase {
 public:
     void AddNote(int key, double startSeconds, double lengthSeconds, int velocity = 100)
     {
         mEvents.emplace_back(Ticks(startSeconds), 0x90, key, velocity);
         mEvents.emplace_back(Ticks(startSeconds + lengthSeconds), 0x80, key, 0);
+    }
+
+    // A control change (0..127).
+    void AddController(int controller, int value, double seconds)
+    {
+        mEvents.emplace_back(Ticks(seconds), 0xB0, controller & 0x7F, std::clamp(value, 0, 127));
+    }
+
+    // The pitch wheel, 0 (full down) to 16383 (full up), 8192 at rest.
+    void AddPitchBend(int value, double seconds)
+    {
+        value = std::clamp(value, 0, 16383);
+        mEvents.emplace_back(Ticks(seconds), 0xE0, value & 0x7F, value >> 7);
+    }
+
+    // Channel pressure (aftertouch), 0..127.
+    void AddPressure(int value, double seconds)
+    {
+        mEvents.emplace_back(Ticks(seconds), 0xD0, std::clamp(value, 0, 127), kNoSecondByte);
     }
 
     std::string FileBytes() const
@@ -24,12 +43,13 @@ public:
         });
         std::string track;
         uint32_t now = 0;
-        for (const auto& [tick, status, key, velocity] : events) {
+        for (const auto& [tick, status, first, second] : events) {
             AppendVariableLength(track, tick - now);
             now = tick;
             track += static_cast<char>(status);
-            track += static_cast<char>(key);
-            track += static_cast<char>(velocity);
+            track += static_cast<char>(first);
+            if (second != kNoSecondByte)
+                track += static_cast<char>(second);
         }
         track += std::string("\x00\xFF\x2F\x00", 4); // end of track
         std::string file = std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01", 12);
@@ -41,7 +61,8 @@ public:
     }
 
 private:
-    using Event = std::tuple<uint32_t, int, int, int>; // tick, status, key, velocity
+    using Event = std::tuple<uint32_t, int, int, int>; // tick, status, data bytes
+    static constexpr int kNoSecondByte = -1;           // channel pressure has one data byte
     static constexpr uint32_t kTicksPerBeat = 480;
     static constexpr double kTicksPerSecond = 2.0 * kTicksPerBeat; // 120 beats a minute
 

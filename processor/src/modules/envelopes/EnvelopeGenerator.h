@@ -134,6 +134,17 @@ struct Envelope {
     {
         return envelope.inUse == 0 || envelope.stage[voice] == kIdle;
     }
+    // Idle, or reset and not started since (silenced): nothing of the voice's last note sounds.
+    static bool IsSilent(const Envelope& envelope, int64_t voice)
+    {
+        return IsIdle(envelope, voice) || envelope.stage[voice] == kReset;
+    }
+    // Where the voice's output stood at the end of its last block; 0 while nobody uses the output.
+    static float Level(const Envelope& envelope, int64_t voice)
+    {
+        const JackRecord& jack = envelope.output[voice];
+        return envelope.inUse != 0 && jack.samples != nullptr ? jack.samples[jack.blockLength - 1] : 0.0f;
+    }
 };
 
 } // namespace Ondrel::Processor

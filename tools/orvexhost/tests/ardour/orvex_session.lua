@@ -1,7 +1,9 @@
 -- Drives Ardour headless for the project's test (ardour7-lua). Settings come
 -- from the environment:
 --   ORVEX_ARDOUR_DIR   a fresh folder for the session and the exported file
---   ORVEX_ARDOUR_MODE  "sweep": controller 74 swept to 0 in a bounce, the cutoff's
+--   ORVEX_ARDOUR_MODE  "played": middle C bounced while the pitch wheel, the mod wheel and the
+--                      sustain pedal move (the Default preset a new instance starts with).
+--                      "sweep": controller 74 swept to 0 in a bounce, the cutoff's
 --                      lowest value and Ardour's copy of it read afterwards.
 --                      "jump": the same for a move of two values, 127 then 0.
 --                      "render": a MIDI track with the instrument holds C4 for
@@ -140,6 +142,17 @@ elseif mode == "sweep" or mode == "jump" then
 	sleep (1)
 	print (string.format ("orvex-param: COARSE_TUNE_FILTER bottom %.6f read %.6f",
 		value_at (insert, "COARSE_TUNE_FILTER", 0), get_param (insert, "COARSE_TUNE_FILTER")))
+elseif mode == "played" then
+	local keys = ARDOUR.LuaAPI.new_luaproc (Session, "Orvex Played Keys")
+	assert (not keys:isnil (), "the played-keys script is not installed")
+	-- Added inactive and started with the bounce: its moves count from the bounce's first sample.
+	assert (track:add_processor_by_index (keys, 0, nil, false) == 0, "cannot add the played-keys script")
+	sleep (0.5)
+	keys:activate ()
+	local region = track:bounce_range (0, math.floor (3.2 * rate), ARDOUR.InterThreadInfo (), track:main_outs (), false,
+		"orvex-played")
+	assert (not region:isnil (), "the bounce gave no region")
+	print ("orvex-bounce: " .. region:source (0):to_filesource ():path ())
 elseif mode == "session" then
 	Session:save_state ("", false, false, false, false, false)
 	print ("orvex-session: " .. dir .. "/session/" .. name .. ".ardour")

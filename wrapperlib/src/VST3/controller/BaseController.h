@@ -1274,6 +1274,11 @@ private:
     void ApplyPostedHostValue(uint32_t tag, uint32_t mark, ParamValue& value);
     // The first MIDI CC helper of slot 0's instrument, 0xFFFFFFFF when it has none.
     uint32_t FirstMidiHelper() const;
+    // What a controller that no MIDI-learn assignment takes drives: the instrument's own parameter
+    // of that controller (slot 0's controller table: the pitch wheel, channel pressure, the mod
+    // wheel, the pedals), over its whole range and at once; not found when the instrument has none.
+    // Any thread (the audio side's controllers too): no lock, no allocation.
+    JuceOndrelLib::AssignmentInfo InstrumentControllerAssignment(int controller, int channel) const;
     // Start-up: host category, MIDI configurations and controller choice
     // (step 28), the filter display (step 29), the host's MIDI output rule (step 36).
     void SetUpMidiAndHardware();

@@ -68,7 +68,9 @@ const ParameterDescriptor& ControllerEngineLink::GetParamDescriptor(uint32_t id)
 
 std::optional<MidiAssignment> ControllerEngineLink::FindMidiAssignment(uint16_t channel, uint16_t controller)
 {
-    const JuceOndrelLib::AssignmentInfo info = mController.FindAudioAssignment(controller, channel);
+    JuceOndrelLib::AssignmentInfo info = mController.FindAudioAssignment(controller, channel);
+    if (!info.found)
+        info = mController.InstrumentControllerAssignment(controller, channel);
     if (!info.found)
         return std::nullopt;
     return MidiAssignment{static_cast<uint32_t>(info.paramId), info.min, info.max, info.takeover, info.isRelative,

@@ -48,6 +48,15 @@ constexpr int kAftertouch = 128;
 constexpr int kPitchBend = 129;
 constexpr int kMpeSlideKey = 74;
 constexpr int kMpeUpperZoneGlobal = 15;
+// Controllers 120 to 127 are MIDI's channel mode messages (all sounds off, all notes off...): a host
+// sends them on its own, so they go straight to the instrument's parameter and are never learnt.
+constexpr int kFirstChannelModeController = 120;
+constexpr int kLastChannelModeController = 127;
+
+bool IsChannelModeMessage(int controller)
+{
+    return controller >= kFirstChannelModeController && controller <= kLastChannelModeController;
+}
 // Reserved parameter indices (VST table, part 0).
 constexpr int kProgramChangeIndex = 3; // "VST_ProgramChange_0"
 constexpr int kBrowsePresetIndex = 5;  // "Browse Preset"
@@ -141,6 +150,25 @@ std::optional<int32_t> BaseController::FindPartMidiController(int controller, in
     return std::nullopt;
 }
 
+JuceOndrelLib::AssignmentInfo BaseController::InstrumentControllerAssignment(int controller, int channel) const
+{
+    JuceOndrelLib::AssignmentInfo assignment;
+    if (controller < 0 || controller >= kControllersPerChannel || IsChannelModeMessage(controller) || channel < 0 ||
+        channel > 15)
+        return assignment;
+    const ParameterDescriptors* descriptors =
+        CSingleton<InstrumentParamDescArray>::GetInstance()->Find(mSlotTables[0][0].mInstrumentId);
+    if (descriptors == nullptr)
+        return assignment;
+    const auto declared = descriptors->GetMidiControllerParamId(controller, static_cast<uint16_t>(channel));
+    if (!declared)
+        return assignment;
+    assignment.found = true;
+    assignment.paramId = static_cast<int32_t>(*declared);
+    assignment.takeover = JuceOndrelLib::kTakeoverNone; // a wheel or a pedal is followed, never picked up
+    return assignment;
+}
+
 tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, int16 channel,
                                                                Vst::CtrlNumber midiControllerNumber,
                                                                Vst::ParamID& id)
@@ -180,7 +208,11 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
             id = static_cast<Vst::ParamID>(*partOwn);
             return kResultTrue;
         }
-        if (const auto declared = descriptors->GetMidiControllerParamId(controller, channelIndex)) {
+        // With helpers, a controller a player moves comes as its helper: a MIDI-learn assignment the
+        // user made takes it, else it drives the instrument's own parameter (InstrumentControllerAssignment).
+        const bool helpers = descriptors->GetFirstMIDIHelper() != ParameterDescriptors::kUnset;
+        if (const auto declared = descriptors->GetMidiControllerParamId(controller, channelIndex);
+            declared && (!helpers || IsChannelModeMessage(controller))) {
             id = *declared;
             return kResultTrue;
         }
@@ -445,7 +477,9 @@ tresult BaseController::HandleAssignedController(uint32_t tag, double value, int
         return kResultOk;
 
     MidiConfigManager& config = GetMidiConfigManager();
-    const JuceOndrelLib::AssignmentInfo assignment = config.FindAssignment(controller, channel, true);
+    JuceOndrelLib::AssignmentInfo assignment = config.FindAssignment(controller, channel, true);
+    if (!assignment.found)
+        assignment = InstrumentControllerAssignment(controller, channel);
     if (!assignment.found) {
         if (!MidiRPN::IsRpnController(controller))
             ControllerLog().LogArgs("midi", CLog::kInfo, " Param midi ", tag, " not assigned");

@@ -203,6 +203,43 @@ TEST_F(ControllerMidiMapping, HelperMovesTheAssignedParameterWithinItsRange)
     }
 }
 
+// The controllers a player moves (pitch bend, channel pressure, the sustain pedal, the mod wheel) come
+// as their helpers, on every channel: where no MIDI-learn assignment takes one it drives the
+// instrument's own parameter of it, over its whole range and at once (whatever the pick-up mode);
+// a learned assignment takes the controller instead.
+TEST_F(ControllerMidiMapping, PlayedControllersDriveTheInstrumentsOwnParametersUnlessLearnt)
+{
+    BaseController& controller = Controller();
+    struct Case {
+        int controller;
+        const char* parameter;
+    };
+    for (const Case& c : {Case{129, "VST3_PitchBend"}, Case{128, "VST3_AfterTouch"},
+                          Case{64, "VST3_CtrlSustainOnOff"}, Case{1, "VST3_CtrlModWheel"}}) {
+        for (const int16 channel : {int16{0}, int16{9}}) {
+            SCOPED_TRACE(std::string(c.parameter) + " channel " + std::to_string(channel));
+            Vst::ParamID id = 0;
+            ASSERT_EQ(controller.getMidiControllerAssignment(0, channel, static_cast<int16>(c.controller), id),
+                      kResultTrue);
+            EXPECT_EQ(id, Helper(c.controller, channel));
+            for (const double value : {1.0, 0.25, 0.0}) {
+                EXPECT_EQ(controller.setParamNormalized(id, value), kResultOk);
+                EXPECT_FLOAT_EQ(controller.GetParamNormalizedValue(IdOf(c.parameter)), static_cast<float>(value));
+            }
+        }
+    }
+    // The user learnt the mod wheel onto a knob: the knob follows it, the wheel parameter keeps still.
+    const float knob = controller.GetParamNormalizedValue(mKnob);
+    ASSERT_TRUE(controller.GetMidiConfigManager().MidiConfigManager::SetMIDICCAssigned(mKnob, 1, 0, false, false));
+    EXPECT_EQ(controller.setParamNormalized(Helper(1, 0), 0.75), kResultOk);
+    EXPECT_NEAR(controller.GetParamNormalizedValue(mKnob), 0.75f, 1.0f / 127.0f);
+    EXPECT_NE(controller.GetParamNormalizedValue(mKnob), knob);
+    EXPECT_EQ(controller.GetParamNormalizedValue(IdOf("VST3_CtrlModWheel")), 0.0f);
+    // On another channel the wheel still reaches the instrument.
+    EXPECT_EQ(controller.setParamNormalized(Helper(1, 4), 0.5), kResultOk);
+    EXPECT_FLOAT_EQ(controller.GetParamNormalizedValue(IdOf("VST3_CtrlModWheel")), 0.5f);
+}
+
 // A browser that exists hears of every controller value from the host; without one the
 // values still reach their assignments.
 TEST_F(ControllerMidiMapping, ControllerValuesCountAsMidiActivityForTheBrowser)
@@ -248,11 +285,13 @@ TEST_F(ControllerMidiMapping, UnassignedControllersAndHostChangesOfAssignedParam
 
 TEST_F(ControllerMidiMapping, WithoutHelpersNoControllerReachesOrdinaryParameters)
 {
-    // An instrument that declares no MIDI CC helpers.
+    // An instrument that declares no MIDI CC helpers: its own controller parameters alone are answered.
     Descriptors().SetFirstMIDIHelper(Ondrel::WrapperLib::ParameterDescriptors::kUnset);
     BaseController& controller = Controller();
     Vst::ParamID id = 0;
-    EXPECT_EQ(controller.getMidiControllerAssignment(0, 0, 1, id), kResultFalse);
+    EXPECT_EQ(controller.getMidiControllerAssignment(0, 0, 7, id), kResultFalse);
+    EXPECT_EQ(controller.getMidiControllerAssignment(0, 0, 1, id), kResultTrue);
+    EXPECT_EQ(id, IdOf("VST3_CtrlModWheel"));
     EXPECT_EQ(controller.getMidiControllerAssignment(0, 0, 123, id), kResultTrue);
     EXPECT_EQ(id, IdOf("VST3_CtrlAllNotesOff"));
 

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "AudioMeasures.h"
+#include "BankFixture.h"
+#include "HostRun.h"
+#include "WaveReading.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Renders of the factory bank through the built bundle and the test host, and
+// the level measures the bank's checks read them with.
+namespace BankRenders {
+
+constexpr double kRate = 48000.0;
+constexpr float kFullScale = 0.9999f; // the 24-bit file's largest sample, less a rounding step
+
+inline size_t At(double seconds)
+{
+    return static_cast<size_t>(std::max(seconds, 0.0) * kRate);
+}
+
+// The channels' mean: what a mono speaker plays.
+inline std::vector<float> Mid(const WaveChannels& wave)
+{
+    if (wave.channels.empty())
+        return {};
+    std::vector<float> mid(wave.channels.front().size(), 0.0f);
+    for (const auto& channel : wave.channels)
+        for (size_t i = 0; i < mid.size() && i < channel.size(); ++i)
+            mid[i] += channel[i] / static_cast<float>(wave.channels.size());
+    return mid;
+}
+
+inline size_t Clipped(const WaveChannels& wave)
+{
+    size_t clipped = 0;
+    for (const auto& channel : wave.channels)
+        clipped += static_cast<size_t>(std::count_if(channel.begin(), channel.end(),
+                                                     [](float sample) { return std::abs(sample) >= kFullScale; }));
+    return clipped;
+}
+
+inline double Peak(const WaveChannels& wave)
+{
+    double peak = 0.0;
+    for (const auto& channel : wave.channels)
+        for (const float sample : channel)
+            peak = std::max(peak, static_cast<double>(std::abs(sample)));
+    return peak;
+}
+
+inline double Peak(const std::vector<float>& samples, size_t begin, size_t end)
+{
+    double peak = 0.0;
+    for (size_t i = begin; i < std::min(end, samples.size()); ++i)
+        peak = std::max(peak, static_cast<double>(std::abs(samples[i])));
+    return peak;
+}
+
+// The loudest 50 ms of a stretch, as a level meter shows a note.
+inline double LoudestRms(const std::vector<float>& samples, size_t begin, size_t end)
+{
+    double loudest = 0.0;
+    for (size_t at = begin; at + At(0.05) <= end; at += At(0.025))
+        loudest = std::max(loudest, AudioMeasures::Rms(samples, at, at + At(0.05)));
+    return loudest;
+}
+
+// One host run: a MIDI phrase (or plain host arguments) through a preset into a WAV file.
+struct Render {
+    std::string command;
+    std::filesystem::path wav;
+    CommandRun run;
+    WaveChannels wave;
+};
+
+// The renders, several at a time (each host run is a process of its own).
+inline void RenderAll(std::vector<Render>& renders)
+{
+    std::atomic<size_t> next{0};
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> threads;
+    for (unsigned worker = 0; worker < workers; ++worker)
+        threads.emplace_back([&] {
+            for (size_t index = next++; index < renders.size(); index = next++) {
+                Render& render = renders[index];
+                render.run = Host(render.command);
+                render.wave = ReadChannels(render.wav);
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+}
+
+// A folder of this process's own for the renders' files.
+inline std::filesystem::path Scratch(const std::string& name)
+{
+    const auto folder = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The test host's command that plays a MIDI file through a state (a preset file) into a WAV file.
+inline std::string StateRender(const std::string& statePath, const std::filesystem::path& midi, double seconds,
+                               const std::filesystem::path& wav)
+{
+    char length[32];
+    std::snprintf(length, sizeof length, "%.3f", seconds);
+    return "render " + kBundle + " --rate 48000 --block 512 --seconds " + length + " --midi " + Quoted(midi.string()) +
+           (statePath.empty() ? std::string() : " --preset " + Quoted(statePath)) + " --out " + Quoted(wav.string());
+}
+
+inline std::string PresetRender(const Ondrel::PresetGen::FactoryPreset& preset, const std::filesystem::path& midi,
+                                double seconds, const std::filesystem::path& wav)
+{
+    return StateRender(BankFixture::GeneratedPath(preset.patch.name), midi, seconds, wav);
+}
+
+} // namespace BankRenders
