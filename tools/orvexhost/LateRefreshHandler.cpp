@@ -4,7 +4,12 @@
 
 using namespace Steinberg;
 
-LateRefreshHandler::LateRefreshHandler(juce::AudioPluginInstance& plugin) : mPlugin(plugin) {}
+LateRefreshHandler::LateRefreshHandler(juce::AudioPluginInstance& plugin) : mPlugin(plugin)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(parameter))
+            mById[static_cast<Vst::ParamID>(hosted->getParameterID().getLargeIntValue())] = parameter;
+}
 
 LateRefreshHandler::~LateRefreshHandler()
 {
@@ -24,5 +29,18 @@ tresult PLUGIN_API LateRefreshHandler::restartComponent(int32 flags)
             parameter->setValue(static_cast<float>(OfflineRenderer::ReadControllerValue(*plugin, *parameter)));
         ++*refreshes;
     });
+    return kResultOk;
+}
+
+tresult PLUGIN_API LateRefreshHandler::performEdit(Vst::ParamID id, Vst::ParamValue value)
+{
+    // As JUCE's host context takes an edit: the host's value, then the controller's unless it has it.
+    const auto found = mById.find(id);
+    if (found == mById.end())
+        return kResultFalse;
+    found->second->setValueNotifyingHost(static_cast<float>(value));
+    const auto controller = OfflineRenderer::EditController(mPlugin);
+    if (controller->getParamNormalized(id) != static_cast<float>(value))
+        return controller->setParamNormalized(id, value);
     return kResultOk;
 }

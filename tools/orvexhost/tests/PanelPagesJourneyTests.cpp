@@ -173,7 +173,8 @@ TEST(PageStackJourney, TheBrowserPageAndTheMidiPageOrTheToursPanelNeverShowToget
     Journey journey("stack");
     ASSERT_TRUE(journey.Start());
     const ComponentView keys = journey.Component("Keyboard");
-    const juce::Image before = journey.Snapshot("before");
+    // Both pictures of the keyboard once its paint has settled: a picture caught mid-repaint is no fault.
+    const juce::Image before = SettledSnapshot(journey, "before", keys.bounds);
 
     // The MIDI page first, then the browser.
     journey.Click("MIDI Page Toggle");
@@ -184,9 +185,9 @@ TEST(PageStackJourney, TheBrowserPageAndTheMidiPageOrTheToursPanelNeverShowToget
     ASSERT_TRUE(WaitShown(journey, "Preset Browser Page"));
     EXPECT_TRUE(WaitHidden(journey, "MIDI Page Panel")) << "the MIDI page stays open under the browser";
     EXPECT_EQ(journey.Component("MIDI Page Toggle").toggle, 0) << "MIDI stays lit with its page closed";
-    const juce::Image covered = journey.Snapshot("browser-over-midi");
     // The keyboard below the page shows whole, where the MIDI page's panel reached down.
     const Area strip{panel.bounds.x, keys.bounds.y, panel.bounds.w, panel.bounds.y + panel.bounds.h - keys.bounds.y};
+    const juce::Image covered = SettledSnapshot(journey, "browser-over-midi", strip);
     EXPECT_LE(DifferingPixels(before, covered, strip), strip.w * strip.h / 100)
         << "the keyboard under the page is not drawn whole";
     // Where the hidden Learn button would be: no learning starts.

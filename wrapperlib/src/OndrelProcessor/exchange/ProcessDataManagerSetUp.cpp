@@ -208,8 +208,11 @@ void ProcessDataManager::TakeQueuedValues(ProcessDataWithBuffers& data, uint32_t
             continue;
         }
         const uint32_t id = static_cast<uint32_t>(queued.mParamId);
-        if (const ParameterDescriptor* descriptor = DescriptorOfSlotParam(id, slot, handler))
+        if (const ParameterDescriptor* descriptor = DescriptorOfSlotParam(id, slot, handler)) {
             AppendPacket(*descriptor, queued.mValue, 0, handler, data);
+            if (slot == 0)
+                mHandOver.Direct(id);
+        }
     }
     if (values)
         queues.mParamInputQueue.Resignal();
@@ -441,6 +444,8 @@ void ProcessDataManager::ForwardTargetValue(uint32_t target, const ParameterDesc
 {
     // A controller's value is a step: one an assignment moves, and one of a parameter the instrument
     // declares for a MIDI controller (the host's mapping gives the controller to that parameter).
+    if (!assigned && slot == 0)
+        mHandOver.Direct(target);
     const bool stepping = mStepping;
     mStepping = assigned || (descriptor.mVstFlags & VstFlags::kMidiController) != 0;
     ForwardTargetPackets(target, descriptor, value, offset, pointCount, assigned, slot, handler, data);
@@ -570,6 +575,7 @@ void ProcessDataManager::TellHostOfAppliedController(uint32_t target, int32_t of
     if (queue == nullptr)
         return;
     const float told = static_cast<float>(ClampedNormalised(value));
+
     queue->addPoint(std::max<int32_t>(offset, 0), told, index);
     if (target < kOutputEchoIds)
         mOutputEchoes[target].store(OutputEchoWord(told), std::memory_order_release);

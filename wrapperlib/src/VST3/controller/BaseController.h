@@ -1305,6 +1305,12 @@ private:
     // the engine already plays: the parameter takes it unless something else moved it meanwhile.
     Steinberg::tresult FollowProcessorController(const HostControllerValue& passed, uint32_t firstHelper);
     Steinberg::tresult FollowProcessorNumber(const HostControllerValue& passed);
+    // Whether the engine's value the audio side moved the target from (basis) is the parameter's:
+    // it is, or only followed values moved the parameter since (several controllers drive one, and
+    // a value that replaced a waiting one never reaches here), so nothing else came between.
+    bool FollowsEngine(uint32_t target, float current, float basis) const;
+    void NoteFollowed(uint32_t target);
+    std::map<uint32_t, float> mFollowedValues; // per target, the value the last follow-up gave it
     // Set while a value the engine already plays is stored: it is not sent to the engine again.
     bool mEngineHoldsValue = false;
     // Slot 0's host parameters a MIDI controller moved since the host last heard of them (message

@@ -390,10 +390,11 @@ tresult BaseController::FollowProcessorController(const HostControllerValue& pas
     }
     // Another change since the audio side read the value (the GUI, the host, a preset) reaches the
     // engine after this one: the parameter keeps it.
-    if (passed.mApplied && parameter->GetValue().GetFloat() == passed.mBasis) {
+    if (passed.mApplied && FollowsEngine(target, parameter->GetValue().GetFloat(), passed.mBasis)) {
         ParamValue moved = ParamValue::FromFloat(passed.mResult);
         const juce::ScopedValueSetter<bool> held(mEngineHoldsValue, true);
         SetParamValue(kSourceMidi, target, moved);
+        NoteFollowed(target);
     }
     if (mOutputHWManager && mOutputMidiManager && mOutputMidiManager->CurrentDefinitionHasFlag(kDisplayValues)) {
         HideEditorParameterTexts();
@@ -409,12 +410,29 @@ tresult BaseController::FollowProcessorNumber(const HostControllerValue& passed)
     if (!passed.mApplied)
         return kResultOk;
     const ParamInterface* parameter = GetParamInterface(passed.mTargetId);
-    if (!parameter->GetValue().IsFloat() || parameter->GetValue().GetFloat() != passed.mBasis)
+    if (!parameter->GetValue().IsFloat() ||
+        !FollowsEngine(passed.mTargetId, parameter->GetValue().GetFloat(), passed.mBasis))
         return kResultOk;
     ParamValue moved = ParamValue::FromFloat(passed.mResult);
     const juce::ScopedValueSetter<bool> held(mEngineHoldsValue, true);
     SetParamValue(kSourceMidi, passed.mTargetId, moved);
+    NoteFollowed(passed.mTargetId);
     return kResultOk;
+}
+
+bool BaseController::FollowsEngine(uint32_t target, float current, float basis) const
+{
+    if (current == basis)
+        return true;
+    const auto followed = mFollowedValues.find(target);
+    return followed != mFollowedValues.end() && followed->second == current;
+}
+
+void BaseController::NoteFollowed(uint32_t target)
+{
+    const ParamInterface* parameter = GetParamInterface(target);
+    if (parameter != nullptr && parameter->GetValue().IsFloat())
+        mFollowedValues[target] = parameter->GetValue().GetFloat();
 }
 
 tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper, bool feedsNumbers)
