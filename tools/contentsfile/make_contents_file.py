@@ -19,6 +19,10 @@ MANDATORY = {"VST3_CtrlAllNotesOff": "ALL_NOTES_OFF", "VST3_CtrlAllSoundsOff": "
 NOTE_COUNT = 128
 DATA_SIZES = {"COURBE1_TRACKING": 1020, "COURBE2_TRACKING": 1020, "COURBE3_TRACKING": 1020,
               "COURBE4_TRACKING": 1020, "TOOLTIP_TEXT": 256}
+# Host-visible parameters the plug-in adds after the vst rows: 16 program changes, the reserved and
+# MPE parameters and 16 x 130 MIDI controller helpers. The vst-added rows take the host ids after them.
+RESERVED_HOST_PARAMETERS = 2174
+HOST_SECTIONS = ("vst", "vst-added")
 COLUMNS = ["row", "index", "engine_name", "name", "display_name", "section", "kind", "values", "unit",
            "default", "curve", "automatable", "saved", "options", "note"]
 
@@ -88,7 +92,7 @@ def check(rows):
     non_automatable_seen = False
     for r in params:
         section, kind = r["section"], r["kind"]
-        if section not in ("vst", "internal", "unbound"):
+        if section not in HOST_SECTIONS + ("internal", "unbound"):
             fail(r, f"unknown section {section}")
         if section == "unbound":
             if not r["note"]:
@@ -217,7 +221,7 @@ def param_element(row, lists, curves):
         pairs.append(("processor_paramname", row["engine_name"]))
     if row["unit"]:
         pairs.append(("unit", row["unit"]))
-    if row["section"] == "vst" and row["automatable"] == "no":
+    if row["section"] in HOST_SECTIONS and row["automatable"] == "no":
         pairs.append(("automatable", "0"))
     if row["saved"] in ("no", "pref"):
         pairs.append(("notsetmodified", "1"))
@@ -252,6 +256,21 @@ def param_element(row, lists, curves):
     else:
         children = [f"      <item text={quoteattr(text)}/>" for text in texts]
     return "\n".join([f"    <param{attributes(pairs)}>"] + children + ["    </param>"])
+
+
+def host_ids(rows):
+    """Host id of every host-visible parameter row (the engine's vst and vst-added rows), by name."""
+    visible = [r for r in rows if r["row"] == "param" and r["section"] == "vst"]
+    ids = {r["name"]: index for index, r in enumerate(visible)}
+    added = [r for r in rows if r["row"] == "param" and r["section"] == "vst-added"]
+    first = first_added_host_id(rows)
+    ids.update({r["name"]: first + index for index, r in enumerate(added)})
+    return ids
+
+
+def first_added_host_id(rows):
+    runs = {"param": 1, "plugin": 1, "notes": NOTE_COUNT}
+    return sum(runs.get(r["row"], 0) for r in rows if r["section"] == "vst") + RESERVED_HOST_PARAMETERS
 
 
 def note_run_elements(row):
@@ -289,6 +308,12 @@ def contents_file(lists, curves, params, rows):
             if r["row"] == "notes" and r["section"] == section:
                 out += note_run_elements(r)
         out.append(f"  </{section}>")
+        added = [r for r in params if r["section"] == "vst-added"]
+        if section == "vst" and added:
+            # The loader refuses the file if its own layout would give them other ids.
+            out.append(f'  <vst_added first_host_id="{first_added_host_id(rows)}">')
+            out += [param_element(r, lists, curves) for r in added]
+            out.append("  </vst_added>")
     out.append("</rootnode>")
     return "\n".join(out) + "\n"
 

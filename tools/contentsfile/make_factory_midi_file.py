@@ -26,8 +26,7 @@ def host_ids(parameter_table):
     """Host id of every host-visible parameter row, by name, in the table's order."""
     rows = make_contents_file.read_table(parameter_table)
     make_contents_file.check(rows)
-    visible = [r for r in rows if r["row"] == "param" and r["section"] == "vst"]
-    return {r["name"]: index for index, r in enumerate(visible)}
+    return make_contents_file.host_ids(rows)
 
 
 def read_assignments(midi_table, ids):

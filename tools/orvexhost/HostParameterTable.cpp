@@ -33,9 +33,12 @@ HostParameterTable::HostParameterTable(const juce::File& contentsFile)
         return;
     std::uint32_t nextHostId = 0;
     for (const auto* section : root->getChildIterator()) {
-        const bool hostVisible = section->hasTagName("vst");
+        const bool added = section->hasTagName("vst_added");
+        const bool hostVisible = added || section->hasTagName("vst");
         if (!hostVisible && !section->hasTagName("internal"))
             continue;
+        if (added)
+            nextHostId = static_cast<std::uint32_t>(section->getIntAttribute("first_host_id"));
         for (const auto* param : section->getChildWithTagNameIterator("param")) {
             if (mHostIds.size() + mPluginSettings.size() >= kMaxParameters)
                 return;

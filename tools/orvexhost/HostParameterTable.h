@@ -11,7 +11,8 @@
 // The identifiers of the plug-in's parameters (the keys of its presets, panel and
 // MIDI mappings) with their host ids, read from the bundle's contents file: a host
 // sees ids and titles only, and the titles are the names shown to people. The host
-// id of a host-visible parameter is its place in the file's "vst" section.
+// id of a host-visible parameter is its place in the file's "vst" section, or in its
+// "vst_added" one from the id that section states.
 class HostParameterTable {
 public:
     // The table of the bundle (its "Contents/Resources/<name>.xml"), read once per

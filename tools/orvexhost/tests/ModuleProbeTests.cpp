@@ -284,12 +284,15 @@ TEST_F(LoadedModule, InitializeAndTerminateThroughTheModule)
     factory->release();
 }
 
-// A host lists the parameters by the names the panel shows, never by their keys.
+// A host lists the parameters by the names the panel shows, never by their keys; every parameter's
+// host id is its place in the list: the table's vst rows first, the plug-in's reserved parameters and
+// helpers, then the table's vst-added rows.
 TEST_F(LoadedModule, HostParametersAreTitledWithTheirDisplayNames)
 {
     std::vector<std::string> names;
+    std::vector<std::string> added;
     for (const ParameterTableRow& row : HostVisibleTableRows())
-        names.push_back(row.displayName);
+        (row.added ? added : names).push_back(row.displayName);
     ASSERT_GT(names.size(), 100u);
     IPluginFactory* factory = mGetFactory();
     NamedHostApplication host(u"Module Probe");
@@ -297,15 +300,20 @@ TEST_F(LoadedModule, HostParametersAreTitledWithTheirDisplayNames)
         StartedInstance instance(factory, &host);
         ASSERT_EQ(instance.result, kResultOk);
         const int32 count = instance.controller->getParameterCount();
-        ASSERT_GE(count, static_cast<int32>(names.size()));
+        ASSERT_GE(count, static_cast<int32>(names.size() + added.size()));
+        const auto firstAdded = static_cast<size_t>(count) - added.size();
         for (int32 index = 0; index < count; ++index) {
             Vst::ParameterInfo info{};
             ASSERT_EQ(instance.controller->getParameterInfo(index, info), kResultOk);
+            EXPECT_EQ(info.id, static_cast<Vst::ParamID>(index));
             const std::string title = Utf16ToAscii(info.title);
-            if (static_cast<size_t>(index) < names.size()) {
-                EXPECT_EQ(info.id, static_cast<Vst::ParamID>(index));
-                EXPECT_EQ(title, names[static_cast<size_t>(index)]) << "id " << info.id;
-                EXPECT_EQ(Utf16ToAscii(info.shortTitle), names[static_cast<size_t>(index)]) << "id " << info.id;
+            const auto place = static_cast<size_t>(index);
+            const std::string* name = place < names.size() ? &names[place]
+                                      : place >= firstAdded ? &added[place - firstAdded]
+                                                            : nullptr;
+            if (name != nullptr) {
+                EXPECT_EQ(title, *name) << "id " << info.id;
+                EXPECT_EQ(Utf16ToAscii(info.shortTitle), *name) << "id " << info.id;
             } else {
                 EXPECT_FALSE(title.empty()) << "id " << info.id; // the plug-in's reserved parameters
             }
@@ -317,15 +325,20 @@ TEST_F(LoadedModule, HostParametersAreTitledWithTheirDisplayNames)
 
 // Everything a host reads of one parameter, as one line: its info, its texts and plain values at
 // the ends, the middle and the default, the value read back from the middle's text, its current value.
+std::string DescribeInfo(const Vst::ParameterInfo& info)
+{
+    return std::to_string(info.id) + "|" + Utf16ToAscii(info.title) + "|" + Utf16ToAscii(info.shortTitle) + "|" +
+           Utf16ToAscii(info.units) + "|" + std::to_string(info.stepCount) + "|" +
+           std::to_string(info.defaultNormalizedValue) + "|" + std::to_string(info.unitId) + "|" +
+           std::to_string(info.flags);
+}
+
 std::string DescribeParameter(Vst::IEditController& controller, int32 index)
 {
     Vst::ParameterInfo info{};
     if (controller.getParameterInfo(index, info) != kResultOk)
         return "no info at " + std::to_string(index);
-    std::string line = std::to_string(info.id) + "|" + Utf16ToAscii(info.title) + "|" + Utf16ToAscii(info.shortTitle) +
-                       "|" + Utf16ToAscii(info.units) + "|" + std::to_string(info.stepCount) + "|" +
-                       std::to_string(info.defaultNormalizedValue) + "|" + std::to_string(info.unitId) + "|" +
-                       std::to_string(info.flags);
+    std::string line = DescribeInfo(info);
     for (const double value : {0.0, 0.5, 1.0, info.defaultNormalizedValue}) {
         Vst::String128 text{};
         const tresult told = controller.getParamStringByValue(info.id, value, text);
@@ -377,11 +390,15 @@ uint64_t Fingerprint(const std::vector<std::string>& lines)
 // A host sees the same parameters, units and program lists in every instance of a process, and the
 // same as this build's first release of them: however the instances share their tables, nothing a
 // host reads of a parameter changes. A deliberate change of the parameters updates the two figures.
+// Hosts name parameters by id in their saved automation and sessions: the first release's parameters
+// keep their ids and what a host learns of each (its info), whatever was added after them.
 TEST_F(LoadedModule, EveryInstanceShowsTheHostTheSameParametersUnitsAndPrograms)
 {
     constexpr int32 kHostParameters = 2364;
-    constexpr uint64_t kParametersFingerprint = 10316221054383293490ull;
+    constexpr uint64_t kParametersFingerprint = 5076646710118476502ull;
     constexpr uint64_t kUnitsFingerprint = 4169176965221755156ull;
+    constexpr int32 kFirstReleaseParameters = 2360;
+    constexpr uint64_t kFirstReleaseInfoFingerprint = 9319889547862841977ull;
     IPluginFactory* factory = mGetFactory();
     NamedHostApplication host(u"Module Probe");
     StartedInstance first(factory, &host);
@@ -401,9 +418,16 @@ TEST_F(LoadedModule, EveryInstanceShowsTheHostTheSameParametersUnitsAndPrograms)
     EXPECT_EQ(DescribeUnits(*second.units), units);
     EXPECT_EQ(Fingerprint(parameters), kParametersFingerprint);
     EXPECT_EQ(Fingerprint(units), kUnitsFingerprint);
-    // A value is each instance's own: the last parameter (a MIDI CC helper) moved in one instance only.
+    std::vector<std::string> firstRelease;
+    for (int32 index = 0; index < kFirstReleaseParameters; ++index) {
+        Vst::ParameterInfo info{};
+        ASSERT_EQ(first.controller->getParameterInfo(index, info), kResultOk);
+        firstRelease.push_back(DescribeInfo(info));
+    }
+    EXPECT_EQ(Fingerprint(firstRelease), kFirstReleaseInfoFingerprint);
+    // A value is each instance's own: the last MIDI CC helper moved in one instance only.
     Vst::ParameterInfo info{};
-    ASSERT_EQ(first.controller->getParameterInfo(kHostParameters - 1, info), kResultOk);
+    ASSERT_EQ(first.controller->getParameterInfo(kFirstReleaseParameters - 1, info), kResultOk);
     EXPECT_EQ(first.controller->setParamNormalized(info.id, 0.5), kResultOk);
     EXPECT_EQ(first.controller->getParamNormalized(info.id), 0.5);
     EXPECT_EQ(second.controller->getParamNormalized(info.id), 0.0);

@@ -23,10 +23,11 @@ MidiHelperParameters::MidiHelperParameters(const ParameterDescriptors& descripto
 {
     const auto& host = descriptors.GetVstDescriptors();
     const uint32_t first = descriptors.GetFirstMIDIHelper();
-    if (first == ParameterDescriptors::kUnset || first >= host.size())
+    const uint32_t end = std::min(descriptors.GetReservedEnd(), static_cast<uint32_t>(host.size()));
+    if (first == ParameterDescriptors::kUnset || first >= end)
         return;
     mFirst = first;
-    mCount = static_cast<uint32_t>(host.size()) - first;
+    mCount = end - first;
     const ParameterDescriptor& pattern = host[first];
     mPattern = std::make_unique<VstParam>(first, pattern.mHasItemList ? 1 : 0, pattern.mDisplayName, pattern.mUnit,
                                           pattern.mVstFlags, InitialOf(pattern), pattern.mItemList,

@@ -244,9 +244,9 @@ bool ParameterDescriptors::IsReservedParamIndex(uint32_t id) const
                                    : static_cast<uint32_t>(mInternalParamDescriptors.size()) - kAutomaticInternalCount;
         return ParamIds::WithoutInternalFlag(id) >= first;
     }
-    const uint32_t end =
-        mFirstMIDIHelper != kUnset ? mFirstMIDIHelper : static_cast<uint32_t>(mVstParamDescriptors.size());
-    return id >= end - kReservedVstCount;
+    const uint32_t end = mFirstMIDIHelper != kUnset ? mFirstMIDIHelper : GetReservedEnd();
+    // The host-visible parameters added after the helpers are declared ones.
+    return id >= end - kReservedVstCount && id < GetReservedEnd();
 }
 
 ParameterDescriptor* ParameterDescriptors::FindForBinding(uint32_t id)

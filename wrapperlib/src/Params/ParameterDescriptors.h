@@ -88,6 +88,14 @@ public:
     // Set by the loader.
     void SetFirstMIDIHelper(uint32_t vstIndex) { mFirstMIDIHelper = vstIndex; }
     uint32_t GetFirstMIDIHelper() const { return mFirstMIDIHelper; }
+    // Where the host-visible parameters added after the first layout begin: after every reserved
+    // parameter and MIDI CC helper, so that no earlier host id moves (unset: none).
+    void SetFirstAddedHostParam(uint32_t vstIndex) { mFirstAddedHostParam = vstIndex; }
+    // Past the reserved parameters and the helpers.
+    uint32_t GetReservedEnd() const
+    {
+        return mFirstAddedHostParam != kUnset ? mFirstAddedHostParam : static_cast<uint32_t>(mVstParamDescriptors.size());
+    }
     void SetFirstAutomaticInternalParam(uint32_t internalIndex) { mFirstAutomaticInternalParam = internalIndex; }
     uint32_t GetFirstAutomaticInternalParam() const { return mFirstAutomaticInternalParam; }
     void SetVersion(uint8_t major, uint8_t minor, uint8_t patch) { mVersion = {major, minor, patch}; }
@@ -154,6 +162,7 @@ private:
     std::string mInstrumentVersionGenerated;
     ParameterDescriptor mDefaultDescriptor;
     uint32_t mFirstMIDIHelper = kUnset;
+    uint32_t mFirstAddedHostParam = kUnset;
     uint32_t mFirstAutomaticInternalParam = kUnset;
     std::array<uint8_t, 3> mVersion{0, 0, 0};
     HashMap<std::string, uint32_t> mParamIdsByName;

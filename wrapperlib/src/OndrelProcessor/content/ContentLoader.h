@@ -237,6 +237,8 @@ private:
     // The main processor's descriptor; throws when there is none.
     const ProcessorDescriptor& FindMainProcessor() const;
     void AddReservedVstParameters(ParametersParsingHelper& helper);
+    // The host-visible parameters added after the first layout, after every reserved one.
+    void ReadAddedParameters(const Node& added, ParametersParsingHelper& helper);
     void ReadRootSettings(ParameterDescriptors& descriptors);
     void ReadProcessors();
     bool CheckOndrelMandatoryParameterDescriptors(ParameterDescriptors& descriptors) const;

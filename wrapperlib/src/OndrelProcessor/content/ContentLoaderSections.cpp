@@ -33,19 +33,30 @@ constexpr int kPitchBend = 129;
 constexpr int kAfterTouch = 128;
 constexpr int kBrightness = 74;
 constexpr int kAllChannels = -1;
+// Host-visible parameters added after the first layout: their host ids follow every reserved and
+// helper parameter's.
+constexpr const char* kAddedSection = "vst_added";
+constexpr const char* kFirstHostIdAttribute = "first_host_id";
 
 CLog& Logger()
 {
     return *CSingleton<CLog>::GetInstance();
 }
 
+// The section's node if the file has one; never repeated.
+const ContentLoader::Node* OptionalSingleNode(const ContentLoader::Node* root, const char* name)
+{
+    const ContentLoader::Node* node = root->first_node(name);
+    if (node != nullptr && node->next_sibling(name) != nullptr)
+        throw CException(std::string("Only one ") + name + " node is allowed", __FILE__, __LINE__);
+    return node;
+}
+
 // The section's single node: required, and never repeated.
 const ContentLoader::Node* RequireSingleNode(const ContentLoader::Node* root, const char* name)
 {
-    const ContentLoader::Node* node = root->first_node(name);
+    const ContentLoader::Node* node = OptionalSingleNode(root, name);
     xml_tools::CheckMandatoryNode(node, __FILE__, __LINE__, name, "");
-    if (node->next_sibling(name) != nullptr)
-        throw CException(std::string("Only one ") + name + " node is allowed", __FILE__, __LINE__);
     return node;
 }
 
@@ -70,6 +81,7 @@ void LogAutomatableParameters(const ParameterDescriptors& descriptors)
 void ContentLoader::ReadVstAndInternalParameters()
 {
     const Node* vst = RequireSingleNode(mRootNode, "vst");
+    const Node* added = OptionalSingleNode(mRootNode, kAddedSection);
     const Node* internal = RequireSingleNode(mRootNode, "internal");
 
     ParameterDescriptors& descriptors = GetParameterDescriptors();
@@ -79,7 +91,9 @@ void ContentLoader::ReadVstAndInternalParameters()
 
     const uint64_t reservedVst = ParameterDescriptors::kReservedVstCount +
                                  (mIsMainInstrument ? ReservedParameters::kMidiHelperCount : 0);
-    const uint64_t vstCount = reservedVst + CountParamsTags(vst, helper->mCountMemo, mPredefinedInfo);
+    uint64_t vstCount = reservedVst + CountParamsTags(vst, helper->mCountMemo, mPredefinedInfo);
+    if (added != nullptr)
+        vstCount += CountParamsTags(added, helper->mCountMemo, mPredefinedInfo);
     const uint64_t internalCount = ParameterDescriptors::kAutomaticInternalCount +
                                    CountParamsTags(internal, helper->mCountMemo, mPredefinedInfo);
     // Indices at or above the part stride would read as another part's ids.
@@ -91,8 +105,6 @@ void ContentLoader::ReadVstAndInternalParameters()
     ReadAndInsertParamsTags(vst, mPredefinedInfo, *helper, BlockContext{});
     if (mIsMainInstrument)
         LogAutomatableParameters(descriptors);
-    for (const auto& [name, controller] : ReservedParameters::MidiControllerHelperNames())
-        descriptors.AddMidiChannelParams(name, controller);
 
     Logger().LogArgs(kCategory, CLog::kInfo, "[XML] Init Vst Reserved parameters.");
     AddReservedVstParameters(*helper);
@@ -100,19 +112,40 @@ void ContentLoader::ReadVstAndInternalParameters()
         InsertParameter(*helper, descriptor);
     };
     ReservedParameters::AddMpeParameters(FindMainProcessor().mId, descriptors, insert);
-    descriptors.AddMidiControllerParam("MPE_GlobalBrightness", kAllChannels, kBrightness);
-    descriptors.AddMidiControllerParam("VST3_PitchBend", kAllChannels, kPitchBend);
-    descriptors.AddMidiControllerParam("VST3_AfterTouch", kAllChannels, kAfterTouch);
     if (mIsMainInstrument) {
         descriptors.SetFirstMIDIHelper(static_cast<uint32_t>(descriptors.GetVstDescriptors().size()));
         ReservedParameters::AddMidiControllerHelpers(insert);
     }
     Logger().LogArgs(kCategory, CLog::kInfo, "[XML] Init Vst Reserved parameters done.");
+    if (added != nullptr)
+        ReadAddedParameters(*added, *helper);
+
+    // The parameters MIDI controllers drive, wherever in the list they are.
+    for (const auto& [name, controller] : ReservedParameters::MidiControllerHelperNames())
+        descriptors.AddMidiChannelParams(name, controller);
+    descriptors.AddMidiControllerParam("MPE_GlobalBrightness", kAllChannels, kBrightness);
+    descriptors.AddMidiControllerParam("VST3_PitchBend", kAllChannels, kPitchBend);
+    descriptors.AddMidiControllerParam("VST3_AfterTouch", kAllChannels, kAfterTouch);
 
     helper->mAddToVstList = false;
     helper->mAutomatableAllowed = true;
     ReadAndInsertParamsTags(internal, mPredefinedInfo, *helper, BlockContext{});
     AddAutomaticInternalParameters(*helper);
+}
+
+void ContentLoader::ReadAddedParameters(const Node& added, ParametersParsingHelper& helper)
+{
+    // The file names the host id its first added parameter takes: a layout that would move it (and
+    // with it every id a host saved for them) is refused.
+    ParameterDescriptors& descriptors = *helper.mDescriptors;
+    const auto first = static_cast<uint32_t>(descriptors.GetVstDescriptors().size());
+    const rapidxml::xml_attribute<>* stated = added.first_attribute(kFirstHostIdAttribute);
+    if (stated == nullptr || std::string(stated->value()) != std::to_string(first))
+        throw CException(std::string("The ") + kAddedSection + " parameters begin at host id " + std::to_string(first) +
+                             ", the file states " + (stated != nullptr ? stated->value() : "none"),
+                         __FILE__, __LINE__);
+    descriptors.SetFirstAddedHostParam(first);
+    ReadAndInsertParamsTags(&added, mPredefinedInfo, helper, BlockContext{});
 }
 
 void ContentLoader::AddReservedVstParameters(ParametersParsingHelper& helper)

@@ -19,12 +19,18 @@ tresult PLUGIN_API BaseController::getParameterInfo(int32 paramIndex, Vst::Param
     const int32 objects = parameters.getParameterCount();
     if (paramIndex < 0)
         return kResultFalse;
-    if (paramIndex < objects)
+    // The helpers' place in the list: the parameter objects before them, then the ones added later.
+    const int32 helpers = mMidiHelpers ? static_cast<int32>(mMidiHelpers->Count()) : 0;
+    const int32 first = mMidiHelpers ? static_cast<int32>(mMidiHelpers->First()) : objects;
+    if (paramIndex < first)
         return EditController::getParameterInfo(paramIndex, info);
-    if (!mMidiHelpers || static_cast<uint32_t>(paramIndex - objects) >= mMidiHelpers->Count())
+    if (paramIndex < first + helpers) {
+        mMidiHelpers->GetInfo(mMidiHelpers->First() + static_cast<uint32_t>(paramIndex - first), info);
+        return kResultTrue;
+    }
+    if (paramIndex - helpers >= objects)
         return kResultFalse;
-    mMidiHelpers->GetInfo(mMidiHelpers->First() + static_cast<uint32_t>(paramIndex - objects), info);
-    return kResultTrue;
+    return EditController::getParameterInfo(paramIndex - helpers, info);
 }
 
 tresult PLUGIN_API BaseController::getParamStringByValue(Vst::ParamID tag, Vst::ParamValue valueNormalized,

@@ -144,18 +144,23 @@ bool BaseController::AddParameters(SlotData& slotData, ReservedParamIds& reserve
         CTiming timing("Add vst params", CLog::kNotice, true, "timing");
         const ParameterDescriptors& descriptors = table.At(instrumentId);
         const auto& vst = descriptors.GetVstDescriptors();
-        // Slot 0's MIDI CC helpers close its host list and get no parameter object each.
-        size_t objects = vst.size();
+        // Slot 0's MIDI CC helpers get no parameter object each; the parameters added after them do.
+        size_t helpers = 0;
+        size_t firstHelper = vst.size();
         if (slot == 0) {
-            const uint32_t firstHelper = descriptors.GetFirstMIDIHelper();
-            if (firstHelper != ParameterDescriptors::kUnset && firstHelper < vst.size())
-                objects = firstHelper;
+            const uint32_t first = descriptors.GetFirstMIDIHelper();
+            if (first != ParameterDescriptors::kUnset && first < vst.size()) {
+                firstHelper = first;
+                helpers = std::min<size_t>(descriptors.GetReservedEnd(), vst.size()) - first;
+            }
             if (slotData.mSlotTable == 0)
-                mMidiHelpers = objects < vst.size() ? std::make_shared<MidiHelperParameters>(descriptors) : nullptr;
+                mMidiHelpers = helpers > 0 ? std::make_shared<MidiHelperParameters>(descriptors) : nullptr;
         } else {
             record.mSlotHostParameters.reserve(vst.size());
         }
-        for (size_t i = 0; i < objects; ++i) {
+        for (size_t i = 0; i < vst.size(); ++i) {
+            if (i >= firstHelper && i < firstHelper + helpers)
+                continue;
             const ParameterDescriptor& descriptor = vst[i];
             float initial = 0.0f;
             if (descriptor.mDefaultValue.IsFloat())
@@ -217,9 +222,13 @@ std::vector<NksGroup> BaseController::BuildNksPages() const
     const auto& vst = descriptors->GetVstDescriptors();
     const int32 count = parameters.getParameterCount();
     sources.reserve(static_cast<size_t>(count));
-    for (int32 i = 0; i < count && static_cast<size_t>(i) < vst.size(); ++i) {
-        const ParameterDescriptor& descriptor = vst[static_cast<size_t>(i)];
+    for (int32 i = 0; i < count; ++i) {
+        // The parameters added after the helpers sit in the container past the helpers' place.
         const Vst::Parameter* parameter = parameters.getParameterByIndex(i);
+        const uint32_t index = parameter != nullptr ? ParamIds::GetIndex(parameter->getInfo().id) : static_cast<uint32_t>(i);
+        if (index >= vst.size())
+            break;
+        const ParameterDescriptor& descriptor = vst[index];
         sources.push_back({descriptor.mName, descriptor.mParentGroupName, descriptor.mGroupName,
                            parameter != nullptr ? parameter->getInfo().flags : 0, (descriptor.mFlags & 0x3) != 0});
     }

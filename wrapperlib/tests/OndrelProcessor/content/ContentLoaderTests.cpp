@@ -97,6 +97,42 @@ TEST_F(ContentLoaderTest, RootSettingsAreStoredAndBooleansChecked)
     EXPECT_EQ(mLog.CountContaining("Invalid argument for attribute polyvane_params in node rootnode"), 1u);
 }
 
+// Host-visible parameters added after the first layout take the host ids after every reserved one, and
+// only the ids the file states: a layout that would move them (and a host's saved ids) is refused.
+TEST_F(ContentLoaderTest, AddedHostParametersFollowEveryReservedOneAtTheIdTheFileStates)
+{
+    RegisterMainProcessor();
+    ASSERT_EQ(Read(ContentsText("version=\"1.0.0\"", ""), false, "plain.xml"), 1u);
+    const size_t first = Descriptors().GetVstDescriptors().size();
+    ASSERT_GT(first, 0u);
+    const std::string param = "<param name=\"Added\" display_name=\"Added\" automatable=\"0\" defaultvalnorm=\"0\"/>";
+    struct Case {
+        std::string attributes;
+        unsigned result;
+    };
+    const std::string stated = std::to_string(first);
+    int file = 0;
+    for (const Case& c : {Case{"first_host_id=\"" + stated + "\"", 1u},
+                          Case{"first_host_id=\"" + std::to_string(first - 1) + "\"", 2u},
+                          Case{"first_host_id=\"" + std::to_string(first + 1) + "\"", 2u}, Case{"", 2u}}) {
+        SCOPED_TRACE(c.attributes);
+        ResetTables();
+        RegisterMainProcessor();
+        const std::string body = "<vst_added " + c.attributes + ">" + param + "</vst_added>";
+        const std::string refusal = "parameters begin at host id " + stated;
+        const size_t refused = mLog.CountContaining(refusal);
+        EXPECT_EQ(Read(ContentsText("version=\"1.0.0\"", body), false, "added" + std::to_string(++file) + ".xml"),
+                  c.result);
+        if (c.result == 1u) {
+            EXPECT_EQ(Descriptors().FindParamId("Added"), static_cast<uint32_t>(first));
+            EXPECT_EQ(Descriptors().GetReservedEnd(), first);
+            EXPECT_EQ(Descriptors().GetVstDescriptors().size(), first + 1);
+        } else {
+            EXPECT_EQ(mLog.CountContaining(refusal), refused + 1) << mLog.All();
+        }
+    }
+}
+
 TEST_F(ContentLoaderTest, MissingRootnodeAndUnreadableFileFail)
 {
     EXPECT_EQ(Read("<?xml version=\"1.0\"?><other version=\"1.0.0\"/>"), 2u);

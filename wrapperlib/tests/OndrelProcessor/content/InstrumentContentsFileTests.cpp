@@ -60,6 +60,7 @@ struct FileParam {
     std::string name;
     std::string engineName;
     bool internal = false;
+    bool added = false; // host-visible, after the reserved parameters and MIDI controller helpers
     bool automatable = true;
     bool ignoreOnLoad = false;
     std::optional<int> dataSize;
@@ -105,6 +106,8 @@ struct ContentsFile {
                 for (auto* item = list->first_node("item"); item; item = item->next_sibling("item"))
                     ++sourceListSize;
         ReadSection(root->first_node("vst"), false);
+        if (const auto* added = root->first_node("vst_added"))
+            ReadSection(added, false, true);
         ReadSection(root->first_node("internal"), true);
     }
 
@@ -117,7 +120,7 @@ struct ContentsFile {
     }
 
 private:
-    void ReadSection(const rapidxml::xml_node<char>* section, bool internal)
+    void ReadSection(const rapidxml::xml_node<char>* section, bool internal, bool added = false)
     {
         if (section == nullptr)
             throw std::runtime_error("missing section");
@@ -143,6 +146,7 @@ private:
             param.engineName = node->first_attribute("processor_paramname") ? Attr(node, "processor_paramname")
                                                                              : param.name;
             param.internal = internal;
+            param.added = added;
             param.automatable = Attr(node, "automatable") != "0";
             param.ignoreOnLoad = Attr(node, "ignoreonload") == "1";
             if (node->first_attribute("datasize"))
@@ -518,14 +522,19 @@ TEST_F(InstrumentContentsFile, ReadsThroughTheLoaderAndBindsToTheEngine)
         GTEST_SKIP() << "the loader does not read parameter nodes yet";
     ASSERT_EQ(result, 1u) << log.All();
 
-    // Host order: the file's host parameters first, in the file's order.
+    // Host order: the file's host parameters first, in the file's order; the reserved parameters and
+    // the MIDI controller helpers; then the ones added later, in the file's order.
     size_t hostIndex = 0;
+    size_t addedIndex = descriptors.GetReservedEnd();
+    EXPECT_EQ(addedIndex, descriptors.GetFirstMIDIHelper() + 16u * 130u);
     for (const FileParam& param : mFile.params) {
         if (param.internal)
             continue;
-        ASSERT_LT(hostIndex, descriptors.GetVstDescriptors().size());
-        EXPECT_EQ(descriptors.GetVstDescriptors()[hostIndex++].mName, param.name);
+        size_t& index = param.added ? addedIndex : hostIndex;
+        ASSERT_LT(index, descriptors.GetVstDescriptors().size());
+        EXPECT_EQ(descriptors.GetVstDescriptors()[index++].mName, param.name);
     }
+    EXPECT_EQ(addedIndex, descriptors.GetVstDescriptors().size());
 
     // The bundle keeps the engine beside the module; here it is in the build's library folder.
     Resources& resources = *CSingleton<Resources>::GetInstance();
