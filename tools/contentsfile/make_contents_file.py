@@ -129,6 +129,10 @@ def check(rows):
             fail(r, "a default value is a position from 0 to 1")
 
     by_name = {r["name"]: r for r in params}
+    for r in params:
+        for option in r["options"].split():
+            if option.startswith("former=") and option[len("former="):] in by_name:
+                fail(r, f"its former key {option[len('former='):]} is another parameter's key")
     for name, engine_name in MANDATORY.items():
         if name not in by_name or by_name[name]["engine_name"] != engine_name:
             raise TableError(f"{name} must be bound to {engine_name}")
@@ -228,6 +232,10 @@ def param_element(row, lists, curves):
     options = row["options"].split()
     if "listener" in options:
         pairs.append(("enginelistener", "1"))
+    former = [option[len("former="):] for option in options if option.startswith("former=")]
+    if former:
+        # The key presets, states and MIDI configurations saved before the rename still name it by.
+        pairs.append(("former_name", former[0]))
     if "ignoreonload" in options:
         pairs.append(("ignoreonload", "1"))
     if "momentary" in options:

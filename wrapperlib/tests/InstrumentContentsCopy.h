@@ -49,12 +49,34 @@ public:
     }
     // Host-visible declarations: automatable ones at the start of the list (the others' ids
     // move), the others at its end, where the instrument's own non-automatable ones are.
+    // The host ids the file states for the parameters added after the reserved ones move with them.
     void AddHostParams(const std::string& automatable, const std::string& notAutomatable) const
     {
         std::string text = Text();
         text.insert(text.find("</vst>"), notAutomatable);
         text.insert(text.find("<vst>") + 5, automatable);
-        SetText(text);
+        SetText(MoveFirstAddedHostId(text, ParamCount(automatable + notAutomatable)));
+    }
+    // A contents file's text with by more host parameters before the reserved ones.
+    static std::string MoveFirstAddedHostId(std::string text, size_t by)
+    {
+        const std::string attribute = "first_host_id=\"";
+        const size_t at = text.find(attribute);
+        if (at == std::string::npos)
+            return text;
+        const size_t begin = at + attribute.size();
+        const size_t end = text.find('"', begin);
+        text.replace(begin, end - begin, std::to_string(std::stoul(text.substr(begin, end - begin)) + by));
+        return text;
+    }
+
+    static size_t ParamCount(const std::string& declarations)
+    {
+        const std::string tag = "<param ";
+        size_t count = 0;
+        for (size_t at = declarations.find(tag); at != std::string::npos; at = declarations.find(tag, at + tag.size()))
+            ++count;
+        return count;
     }
 
 private:

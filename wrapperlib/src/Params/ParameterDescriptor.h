@@ -49,6 +49,9 @@ struct ParameterDescriptor {
     std::string mDisplayName;
     std::string mShortDisplayName;
     std::string mUnit;
+    // The key the parameter bore before it was renamed: presets, states and MIDI configurations saved
+    // then name it so (empty: never renamed).
+    std::string mFormerName;
     std::string mTextDesc;
     std::string mParentGroupName;
     std::string mGroupName;

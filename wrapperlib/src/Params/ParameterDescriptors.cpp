@@ -70,6 +70,7 @@ void ParameterDescriptors::Append(Record&& record, uint32_t id)
                          __FILE__, __LINE__);
     }
     const std::string name = record.mName;
+    const std::string former = record.mFormerName;
     RegisterParameterName(name, id);
     const bool relocates = list.size() == list.capacity();
     try {
@@ -78,6 +79,8 @@ void ParameterDescriptors::Append(Record&& record, uint32_t id)
         mParamIdsByName.erase(name);
         throw;
     }
+    if (!former.empty())
+        mIdsByFormerName.emplace(former, id);
     if (relocates)
         RepointLists();
     Classify(list.back(), id);
@@ -92,9 +95,13 @@ void ParameterDescriptors::RegisterParameterName(const std::string& name, uint32
 std::optional<uint32_t> ParameterDescriptors::FindParamId(std::string_view name) const
 {
     const auto found = mParamIdsByName.find(name);
-    if (found == mParamIdsByName.end())
+    if (found != mParamIdsByName.end())
+        return found->second;
+    // A key saved before its parameter was renamed (a current name always wins).
+    const auto former = mIdsByFormerName.find(name);
+    if (former == mIdsByFormerName.end())
         return std::nullopt;
-    return found->second;
+    return former->second;
 }
 
 void ParameterDescriptors::Classify(const ParameterDescriptor& record, uint32_t id)

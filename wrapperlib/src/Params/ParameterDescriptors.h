@@ -166,6 +166,7 @@ private:
     uint32_t mFirstAutomaticInternalParam = kUnset;
     std::array<uint8_t, 3> mVersion{0, 0, 0};
     HashMap<std::string, uint32_t> mParamIdsByName;
+    HashMap<std::string, uint32_t> mIdsByFormerName;
     std::map<uint32_t, uint32_t> mParamIdByEngineIndex;
 };
 

@@ -241,7 +241,10 @@ void PresetParamWrapper::WriteValue(const PresetData& preset, const ParameterDes
         if (descriptor.mDefaultValue.IsFloat())
             value = ParamValue::FromFloat(descriptor.mResetValueNorm);
     } else if (descriptor.mDefaultValue.IsFloat()) {
-        const auto found = preset.parameters.find(key);
+        auto found = preset.parameters.find(key);
+        // A record saved before the parameter was renamed names it by its former key.
+        if (found == preset.parameters.end() && !descriptor.mFormerName.empty())
+            found = preset.parameters.find(KeyOf(descriptor.mFormerName, part));
         if (found != preset.parameters.end())
             value = ParamValue::FromFloat(found->second);
     } else {
@@ -273,6 +276,11 @@ void PresetParamWrapper::StoreParameterInPreset(PresetData& preset, unsigned par
     if (parameter == nullptr)
         return;
     const std::string key = KeyOf(descriptor.mName, part);
+    if (!descriptor.mFormerName.empty()) {
+        // The record names it by its current key from now on.
+        preset.parameters.erase(KeyOf(descriptor.mFormerName, part));
+        preset.textParameters.erase(KeyOf(descriptor.mFormerName, part));
+    }
     const ParamValue& value = parameter->GetValue();
     const bool switchedOff =
         descriptor.HasFlag(ParamFlags::kSavedInPresetOnMacroChange) && !MappingStoringSwitch(*mController);

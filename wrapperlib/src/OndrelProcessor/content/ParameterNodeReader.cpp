@@ -94,6 +94,8 @@ ParameterDescriptor ParameterNodeReader::Read()
         const std::string unit = Text(kUnit);
         mDescriptor.mUnit = unit == "noUnit" ? std::string() : unit;
     }
+    if (Has(kFormerName))
+        mDescriptor.mFormerName = Text(kFormerName);
     ReadSaveFlags();
     ReadOptimizedFlags();
     if (Has(kStream)) {

@@ -31,7 +31,7 @@ struct ParameterNodeContext {
 // parameter's full name.
 class ParameterNodeReader {
 public:
-    static constexpr size_t kAttributeCount = 82;
+    static constexpr size_t kAttributeCount = 83;
     // The host kind under which a read-only parameter only loses "can automate".
     static constexpr int kStudioOneHostType = 38;
     // Data parameters larger than this are a typing error in the file.
@@ -63,9 +63,9 @@ private:
         kIsAudioSampleObject, kDefaultSamplePath, kIsAudioSamplePath, kRpnScaleFactor, kRealTimeMidi, kMapping,
         kMappingMin, kMappingMax, kMappingPrecision, kMappingPrecisionFineTune, kMappingFlipped, kMappingTable,
         kParamTransferTarget, kPreprocessor, kSharedByPreAndProcessor, kSendToPreproDuringTransition,
-        kTriggerTransition, kTooltipIndex,
+        kTriggerTransition, kTooltipIndex, kFormerName,
     };
-    static_assert(kTooltipIndex + 1 == kAttributeCount, "one position per attribute name");
+    static_assert(kFormerName + 1 == kAttributeCount, "one position per attribute name");
     static constexpr std::array<std::string_view, kAttributeCount> kAttributeNames{
         "name", "display_name", "short_display_name", "group_name", "parent_group_name", "text_desc",
         "processor_instance", "processor_paramname", "unit", "resetable", "resetvalnorm", "defaultvalnorm",
@@ -82,7 +82,7 @@ private:
         "is_audio_sample_object", "default_sample_path", "is_audio_sample_path", "rpnscalefactor", "realtimemidi",
         "mapping", "mapping-min", "mapping-max", "mapping-precision", "mapping-precision-finetune", "mapping-flipped",
         "mapping-table", "param-transfer-target", "preprocessor", "shared_by_pre_and_processor",
-        "send_to_prepro_during_transition", "trigger_transition", "tooltip_index",
+        "send_to_prepro_during_transition", "trigger_transition", "tooltip_index", "former_name",
     };
 
     const ContentLoader::Attribute* Get(Attr attribute) const { return mAttributes[attribute]; }

@@ -31,14 +31,16 @@ void AddHostParameters(const std::string& contentsFile)
     const std::string anchor = "<vst>";
     const size_t at = text.find(anchor);
     ASSERT_NE(at, std::string::npos);
-    text.insert(at + anchor.size(),
-                "\n<param name=\"Drive On/Off\" mapping=\"linear\" mapping-min=\"0\" mapping-max=\"1\" defaultvalnorm=\"0\"/>"
-                "\n<param name=\"On/Off\" mapping=\"linear\" mapping-min=\"0\" mapping-max=\"1\" defaultvalnorm=\"0\"/>"
-                "\n<param name=\"Osc Wave\" default_item=\"0\"><item text=\"Sine\"/><item text=\"Saw Up\"/>"
-                "<item text=\"Saw Down\"/><item text=\"Square\"/><item text=\"Random\"/></param>"
-                "\n<param name=\"Two Wave\" default_item=\"0\"><item text=\"A\"/><item text=\"B\"/></param>"
-                "\n<param name=\"Bipolar Steps\" mapping=\"linear\" mapping-min=\"-1\" mapping-max=\"1\" default_item=\"1\">"
-                "<item text=\"Down\"/><item text=\"Centre\"/><item text=\"Up\"/></param>");
+    const std::string added =
+        "\n<param name=\"Drive On/Off\" mapping=\"linear\" mapping-min=\"0\" mapping-max=\"1\" defaultvalnorm=\"0\"/>"
+        "\n<param name=\"On/Off\" mapping=\"linear\" mapping-min=\"0\" mapping-max=\"1\" defaultvalnorm=\"0\"/>"
+        "\n<param name=\"Osc Wave\" default_item=\"0\"><item text=\"Sine\"/><item text=\"Saw Up\"/>"
+        "<item text=\"Saw Down\"/><item text=\"Square\"/><item text=\"Random\"/></param>"
+        "\n<param name=\"Two Wave\" default_item=\"0\"><item text=\"A\"/><item text=\"B\"/></param>"
+        "\n<param name=\"Bipolar Steps\" mapping=\"linear\" mapping-min=\"-1\" mapping-max=\"1\" default_item=\"1\">"
+        "<item text=\"Down\"/><item text=\"Centre\"/><item text=\"Up\"/></param>";
+    text.insert(at + anchor.size(), added);
+    text = InstrumentContentsCopy::MoveFirstAddedHostId(text, InstrumentContentsCopy::ParamCount(added));
     std::ofstream(contentsFile, std::ios::trunc) << text;
 }
 

@@ -38,6 +38,7 @@ protected:
         // Automatable host parameters come before the others.
         InsertAfter(text, "<vst>", HostParams());
         InsertBefore(text, "</internal>", InternalParams());
+        text = InstrumentContentsCopy::MoveFirstAddedHostId(text, InstrumentContentsCopy::ParamCount(HostParams()));
         std::ofstream(contents, std::ios::trunc) << text;
         std::ofstream(mContents.Folder() + "/mapping.pref.xml") << R"(<rootnode><defaultmappingmacro name="d">
             <macro name="Bright"><dest name="WIDTH_OSC1"/></macro>
