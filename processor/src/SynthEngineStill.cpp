@@ -25,8 +25,11 @@ bool SynthEngine::StillBlockFits()
 {
     // Cheapest first: a tail sounding or dying away leaves the mix without
     // its zeros; then the keyboard's (its loops' findings and a few values).
-    if (mStill.enabled == 0 || mSilenceRest.enabled == 0 || mOutput.mixHoldsZeros == 0 || !mNoteRing.Empty()
-        || !KeyboardStill() || !OutputStageStill() || !Vca::OthersAtRest(mModules.vca) || !ControlModulesStill())
+    if (mStill.enabled == 0 || mSilenceRest.enabled == 0 || mOutput.mixHoldsZeros == 0 || !mNoteRing.Empty())
+        return false;
+    // Before the keyboard's: voice 0's vibrato may come from an LFO that writes nothing.
+    mStill.lfoRests = LfoRestsInStill() ? 1 : 0;
+    if (!KeyboardStill() || !OutputStageStill() || !Vca::OthersAtRest(mModules.vca) || !ControlModulesStill())
         return false;
     mStill.patchModulesIdle = PatchModulesIdle() ? 1 : 0;
     return true;
@@ -74,8 +77,12 @@ int64_t SynthEngine::RenderStillRun(int64_t blocks)
     mSilenceRest.envelopeLeftOut[1] = mStill.envelopeLeftOut[1];
     m.vca.mayRest[0] = 1;
     // An LFO or oscillator out of use with its outputs cleared: its block
-    // does nothing (only a cable takes it into use).
-    const bool lfoRuns = m.lfo.inUse != 0 || m.lfo.needsClear != 0;
+    // does nothing (only a cable takes it into use). An LFO whose blocks
+    // write nothing moves its phases alone: nothing the run runs reads them.
+    const bool lfoRests = mStill.lfoRests != 0;
+    const bool lfoRuns = !lfoRests && (m.lfo.inUse != 0 || m.lfo.needsClear != 0);
+    if (lfoRests)
+        Lfo::RestBlocks(m.lfo, blocks);
     StillOscillators oscillators;
     for (Oscillator& osc : m.oscillators)
         if (osc.active != 0 || osc.needsClear != 0)
@@ -139,3 +146,4 @@ bool SynthEngine::VoiceZeroMovesAlone(const StillOscillators& oscillators) const
 }
 
 } // namespace Ondrel::Processor
+
