@@ -151,13 +151,19 @@ double BlockTime(const Lfo& lfo) { return static_cast<double>(lfo.blockLength) *
 
 bool SineRuns(const Lfo& lfo) { return lfo.outputUse[Lfo::kSine] > 0 && lfo.sine != nullptr; }
 
-// The sine's phase one block on: its value there.
-float StepSine(Lfo& lfo, double blockTime)
+// The sine's phase one block on.
+void AdvanceSine(Lfo& lfo, double blockTime)
 {
     const float size = static_cast<float>(lfo.sineTableSize);
     lfo.sinePhase += static_cast<float>(blockTime * size * lfo.rate);
     while (lfo.sinePhase > static_cast<float>(lfo.sineLastIndex))
         lfo.sinePhase -= size;
+}
+
+// The sine's phase one block on: its value there.
+float StepSine(Lfo& lfo, double blockTime)
+{
+    AdvanceSine(lfo, blockTime);
     const int64_t i = std::clamp<int64_t>(static_cast<int64_t>(lfo.sinePhase), 0, lfo.sineLastIndex);
     const float t0 = lfo.sine[i];
     return t0 + (lfo.sinePhase - static_cast<float>(i)) * (lfo.sine[i + 1] - t0);
@@ -290,7 +296,7 @@ void Lfo::RestBlocks(Lfo& lfo, int64_t blocks)
     const bool ramp = lfo.nonSineUse > 0;
     for (int64_t b = 0; b < blocks; ++b) {
         if (sine)
-            StepSine(lfo, blockTime);
+            AdvanceSine(lfo, blockTime);
         if (ramp)
             StepRamp(lfo, blockTime);
     }
