@@ -20,7 +20,8 @@ void SynthEngine::ArmStillBlock()
 // 0's VCA rests, the output stage. None of them reads what the parts still
 // running (voice 0's oscillators and ladder, the LFO, a running sequencer,
 // modules in use) write, so they stay unchanged for as long as no event,
-// note or cable comes.
+// note or cable comes: voice 0's vibrato may come from the LFO only while
+// its blocks write none of its outputs (scaled to 0 by a standing input).
 bool SynthEngine::StillBlockFits()
 {
     // Cheapest first: a tail sounding or dying away leaves the mix without
