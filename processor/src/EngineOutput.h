@@ -46,6 +46,15 @@ public:
     void FillConstant(int64_t voice, float value);
     // Whether a voice's jack holds the value its last fill left alone.
     bool HoldsFill(int64_t voice) const { return mConstant[mPerVoice ? voice : 0].Skipped(); }
+    // Whether a voice's jack holds `value` throughout as its last fill left it.
+    bool HoldsFill(int64_t voice, float value) const { return mConstant[mPerVoice ? voice : 0].Holds(value); }
+    // A voice's jack was written other than by FillConstant: the next fill writes.
+    void ForgetFill(int64_t voice) { mConstant[mPerVoice ? voice : 0].Forget(); }
+    // In use and holding the value its last fill left alone, Track and the
+    // fill of that value again change nothing; out of use, nor does Track.
+    bool HoldsStill(float value) const { return Idle() || (mUseCount > 0 && mWasInUse && HoldsFill(0, value)); }
+    // Whether `jack` is one of this output's jacks.
+    bool Owns(const JackRecord* jack) const { return FillOf(jack) != nullptr; }
     // The fill that keeps `jack` (a jack of this output), or null.
     const HeldFill* FillOf(const JackRecord* jack) const
     {

@@ -302,6 +302,10 @@ private:
     bool IsHeld(int64_t note) const;
     bool AnyVoicePlays(int64_t note) const;
     void UpdateControllerJacks();
+    // The mod wheel's glide leaves it as it is (it stands at its target).
+    bool ModWheelStands() const;
+    // UpdateControllerJacks would change nothing.
+    bool ControllersStill() const;
     void UpdateGateAndTrigger(int64_t voice);
     void UpdateVoiceState(int64_t voice);
     // What decides in a render whether a voice rests, read once per render:
@@ -508,6 +512,7 @@ private:
         // Found with it: what a still block does in their place.
         int64_t envelopeLeftOut[2] = {}; // 1: left out (counted); 0: out of use
         int64_t sequencerRests = 0;      // 1: its stopped rest, counted; 0: its block runs
+        int64_t lfoRests = 0;            // 1: its outputs stand at zero, only its phases move
         int64_t patchModulesIdle = 0;    // 1: tracking .. follower out of use and cleared
         int64_t othersIdle = 0;          // the last voice loop found voices 1.. staying idle
         int64_t runs = 1;                // RenderStillRun renders (SetStillRun)
@@ -523,6 +528,9 @@ private:
     bool StillRunFits();
     bool KeyboardStill() const;
     bool VoiceZeroStill() const;
+    bool EngineJack(const JackRecord* jack) const;
+    bool StandsInStill(const JackRecord* jack) const;
+    bool LfoRestsInStill() const;
     bool ControlModulesStill();
     bool PatchModulesIdle() const;
     bool OutputStageStill() const;

@@ -7,6 +7,15 @@
 namespace Ondrel::Processor {
 
 namespace {
+// One sample of the mod wheel's glide. A step too small to move it lands it
+// on its target: a wheel let back to 0 comes to rest at exactly 0, which an
+// amplitude it scales needs to fall silent.
+float ModWheelStep(float current, float target, float coefficient)
+{
+    const float next = current + (target - current) * coefficient;
+    return VectorOps::SameBits(next, current) ? target : next;
+}
+
 constexpr int64_t kLowestNote = 21;
 constexpr int64_t kHighestNote = 127;
 constexpr int64_t kHighestVelocity = 126;
@@ -283,26 +292,48 @@ void SynthEngine::UpdateControllerJacks()
 {
     Keyboard& keys = mKeyboard;
     keys.pitchWheel += (keys.pitchWheelTarget - keys.pitchWheel) * mOutput.smooth1ms;
-    if (mPitchWheelJack.Track()) {
-        JackRecord& jack = mPitchWheelJack.Jack(0);
-        jack.ShiftHistory();
-        jack.Fill(keys.pitchWheel);
-    }
+    // A wheel that stands (its glide's step leaves it as it is) fills its jack with one value, which
+    // a jack already holding it throughout keeps as it is.
+    if (mPitchWheelJack.Track())
+        mPitchWheelJack.FillConstant(0, keys.pitchWheel);
     if (mModWheelJack.Track()) {
-        JackRecord& jack = mModWheelJack.Jack(0);
-        jack.ShiftHistory();
-        for (int64_t i = 0; i < jack.blockLength; ++i) {
-            keys.modWheel += (keys.modWheelTarget - keys.modWheel) * mOutput.smooth3ms;
-            jack.samples[i] = keys.modWheel;
+        if (ModWheelStands()) {
+            mModWheelJack.FillConstant(0, keys.modWheel);
+        } else {
+            JackRecord& jack = mModWheelJack.Jack(0);
+            jack.ShiftHistory();
+            for (int64_t i = 0; i < jack.blockLength; ++i) {
+                keys.modWheel = ModWheelStep(keys.modWheel, keys.modWheelTarget, mOutput.smooth3ms);
+                jack.samples[i] = keys.modWheel;
+            }
+            mModWheelJack.ForgetFill(0);
         }
     } else {
         keys.modWheel = 0.0f;
     }
-    if (mHoldJack.Track()) {
-        JackRecord& jack = mHoldJack.Jack(0);
-        jack.ShiftHistory();
-        jack.Fill(static_cast<float>(keys.holdState));
-    }
+    if (mHoldJack.Track())
+        mHoldJack.FillConstant(0, static_cast<float>(keys.holdState));
+}
+
+bool SynthEngine::ModWheelStands() const
+{
+    const Keyboard& keys = mKeyboard;
+    return VectorOps::SameBits(ModWheelStep(keys.modWheel, keys.modWheelTarget, mOutput.smooth3ms), keys.modWheel);
+}
+
+// UpdateControllerJacks changes nothing: both wheels stand, and each jack in
+// use already holds its value throughout (one out of use was cleared by its
+// last Track; the mod wheel's value is then 0).
+bool SynthEngine::ControllersStill() const
+{
+    using VectorOps::SameBits;
+    const Keyboard& keys = mKeyboard;
+    const bool pitchWheelStands =
+        SameBits(keys.pitchWheel + (keys.pitchWheelTarget - keys.pitchWheel) * mOutput.smooth1ms, keys.pitchWheel);
+    const bool modWheelStill = mModWheelJack.Idle() ? SameBits(keys.modWheel, 0.0f)
+                                                    : ModWheelStands() && mModWheelJack.HoldsStill(keys.modWheel);
+    return pitchWheelStands && modWheelStill && mPitchWheelJack.HoldsStill(keys.pitchWheel)
+        && mHoldJack.HoldsStill(static_cast<float>(keys.holdState));
 }
 
 void SynthEngine::UpdateGateAndTrigger(int64_t voice)
@@ -442,7 +473,7 @@ bool SynthEngine::PitchAsPushed(int64_t voice, float glide, float vibrato) const
 
 // The keyboard's steps of a block change nothing: every gate and trigger at
 // rest in a mode that reads the keys, every voice but 0 staying idle, voice
-// 0's pitch as pushed, the wheels settled and the controller jacks, the
+// 0's pitch as pushed, the wheels and the pedal still in their jacks, the
 // pressure and the external input out of use.
 bool SynthEngine::KeyboardStill() const
 {
@@ -451,23 +482,55 @@ bool SynthEngine::KeyboardStill() const
     // block's loops (releases are cleared at each block's end).
     if (mSilenceRest.keyboardGatesLow == 0 || mStill.othersIdle == 0)
         return false;
-    using VectorOps::SameBits;
-    const Keyboard& keys = mKeyboard;
-    return SameBits(keys.pitchWheel + (keys.pitchWheelTarget - keys.pitchWheel) * mOutput.smooth1ms, keys.pitchWheel)
-        && SameBits(keys.modWheel, 0.0f) && mPitchWheelJack.Idle() && mModWheelJack.Idle() && mHoldJack.Idle()
-        && mExternalInputJack.Idle() && mPressure.Idle() && VoiceZeroStill();
+    return ControllersStill() && mExternalInputJack.Idle() && mPressure.Idle() && VoiceZeroStill();
 }
 
 // UpdateVoiceState and UpdateActiveVoice leave voice 0 as it is: sounding,
-// no pressure, no vibrato, the glide at its key and the pitch as pushed.
+// no pressure, the glide at its key and the pitch as pushed, its vibrato
+// (if any) from a jack no still block writes.
 bool SynthEngine::VoiceZeroStill() const
 {
     using VectorOps::SameBits;
     const float glide = mVoices.glidePitch[0];
     const int64_t note = mVoices.note[0];
+    const JackRecord* vibrato = JackRecord::Source(mInputs[kInputExternalVibrato], 0);
     return mVoices.state[0] == kVoiceActive && mVoices.sentState[0] == kVoiceActive
-        && SameBits(mVoices.pressure[0], 0.0f) && JackRecord::Source(mInputs[kInputExternalVibrato], 0) == nullptr
-        && (note <= 0 || SameBits(glide, static_cast<float>(note))) && PitchAsPushed(0, glide, 0.0f);
+        && SameBits(mVoices.pressure[0], 0.0f) && (vibrato == nullptr || StandsInStill(vibrato))
+        && (note <= 0 || SameBits(glide, static_cast<float>(note)))
+        && PitchAsPushed(0, glide, vibrato != nullptr ? vibrato->First() : 0.0f);
+}
+
+// The keyboard's and controllers' jacks: still blocks leave out every step
+// that writes them (the output stage's, which writes the others, is found
+// to leave them out of use).
+bool SynthEngine::EngineJack(const JackRecord* jack) const
+{
+    const EngineOutput* outputs[] = {&mPitch025, &mPitch1, &mTrigger, &mGate, &mVelocity, &mPressure,
+        &mModWheelJack, &mPitchWheelJack, &mHoldJack, &mMixerChannel1, &mMixerChannel2, &mLeftOutputJack,
+        &mRightOutputJack, &mExternalInputJack};
+    for (const EngineOutput* output : outputs)
+        if (output->Owns(jack))
+            return true;
+    return false;
+}
+
+// Whether no still block writes `jack` (found with mStill.lfoRests).
+bool SynthEngine::StandsInStill(const JackRecord* jack) const
+{
+    return EngineJack(jack) || (mStill.lfoRests != 0 && Lfo::Owns(mModules.lfo, jack));
+}
+
+// The LFO's blocks write none of its outputs, and go on so through still
+// blocks: its amplitude input (if any) comes from jacks no still block writes.
+bool SynthEngine::LfoRestsInStill() const
+{
+    const Lfo& lfo = mModules.lfo;
+    if (!Lfo::LeavesOutputsAlone(lfo))
+        return false;
+    for (int64_t v = 0; v < lfo.voiceCount; ++v)
+        if (lfo.amSource[v] != nullptr && !EngineJack(lfo.amSource[v]))
+            return false;
+    return true;
 }
 
 void SynthEngine::SetVoiceCount(int64_t count)

@@ -20,13 +20,17 @@ void SynthEngine::ArmStillBlock()
 // 0's VCA rests, the output stage. None of them reads what the parts still
 // running (voice 0's oscillators and ladder, the LFO, a running sequencer,
 // modules in use) write, so they stay unchanged for as long as no event,
-// note or cable comes.
+// note or cable comes: voice 0's vibrato may come from the LFO only while
+// its blocks write none of its outputs (scaled to 0 by a standing input).
 bool SynthEngine::StillBlockFits()
 {
     // Cheapest first: a tail sounding or dying away leaves the mix without
     // its zeros; then the keyboard's (its loops' findings and a few values).
-    if (mStill.enabled == 0 || mSilenceRest.enabled == 0 || mOutput.mixHoldsZeros == 0 || !mNoteRing.Empty()
-        || !KeyboardStill() || !OutputStageStill() || !Vca::OthersAtRest(mModules.vca) || !ControlModulesStill())
+    if (mStill.enabled == 0 || mSilenceRest.enabled == 0 || mOutput.mixHoldsZeros == 0 || !mNoteRing.Empty())
+        return false;
+    // Before the keyboard's: voice 0's vibrato may come from an LFO that writes nothing.
+    mStill.lfoRests = LfoRestsInStill() ? 1 : 0;
+    if (!KeyboardStill() || !OutputStageStill() || !Vca::OthersAtRest(mModules.vca) || !ControlModulesStill())
         return false;
     mStill.patchModulesIdle = PatchModulesIdle() ? 1 : 0;
     return true;
@@ -74,8 +78,12 @@ int64_t SynthEngine::RenderStillRun(int64_t blocks)
     mSilenceRest.envelopeLeftOut[1] = mStill.envelopeLeftOut[1];
     m.vca.mayRest[0] = 1;
     // An LFO or oscillator out of use with its outputs cleared: its block
-    // does nothing (only a cable takes it into use).
-    const bool lfoRuns = m.lfo.inUse != 0 || m.lfo.needsClear != 0;
+    // does nothing (only a cable takes it into use). An LFO whose blocks
+    // write nothing moves its phases alone: nothing the run runs reads them.
+    const bool lfoRests = mStill.lfoRests != 0;
+    const bool lfoRuns = !lfoRests && (m.lfo.inUse != 0 || m.lfo.needsClear != 0);
+    if (lfoRests)
+        Lfo::RestBlocks(m.lfo, blocks);
     StillOscillators oscillators;
     for (Oscillator& osc : m.oscillators)
         if (osc.active != 0 || osc.needsClear != 0)
@@ -139,3 +147,4 @@ bool SynthEngine::VoiceZeroMovesAlone(const StillOscillators& oscillators) const
 }
 
 } // namespace Ondrel::Processor
+

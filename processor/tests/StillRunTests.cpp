@@ -11,6 +11,7 @@
 #include "EnginePatches.h"
 #include "IProcessorFactory.h"
 #include "ProcessorTestSupport.h"
+#include "SynthEngine.h"
 #include "modules/patching/PatchBay.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +166,50 @@ void DefaultSlowLfo(OrvexProcessor& p)
     p.SetParameterValue(44, 0.3f);
 }
 
+// The shipped Default's vibrato: the mod wheel scales the LFO, whose sine
+// (the vibrato input's normal) the pitch follows. With the wheel at 0 the LFO
+// writes nothing and only its phase moves.
+void DefaultVibratoOnTheWheel(OrvexProcessor& p)
+{
+    Patches::DefaultPreset(p);
+    p.SetParameterValue(240, Patches::Source(SynthEngine::kSourceModWheel)); // the LFO's AM
+    p.SetParameterValue(85, 1.0f);  // its amount 1
+    p.SetParameterValue(83, 0.2f);  // vibrato depth
+    p.SetParameterValue(84, 0.0f);  // no delay
+}
+// The same LFO's other waves into the vibrato input, on the wheel.
+template <int64_t kWave>
+void DefaultWaveVibratoOnTheWheel(OrvexProcessor& p)
+{
+    DefaultVibratoOnTheWheel(p);
+    p.SetParameterValue(239, Patches::Source(PatchBay::kLfoSine + kWave));
+}
+// The wheel itself into the vibrato input, standing.
+void DefaultWheelIntoVibrato(OrvexProcessor& p)
+{
+    DefaultVibratoOnTheWheel(p);
+    p.SetParameterValue(239, Patches::Source(SynthEngine::kSourceModWheel));
+}
+// The pitch wheel and the pedal in use, standing: into oscillator 1's FM 2
+// and the filter's FM 3.
+void DefaultControllerJacksInUse(OrvexProcessor& p)
+{
+    DefaultVibratoOnTheWheel(p);
+    p.SetParameterValue(179, Patches::Source(SynthEngine::kSourcePitchWheel));
+    p.SetParameterValue(200, Patches::Source(SynthEngine::kSourceHold));
+}
+
 void Nothing(Host& host, PatchedProcessor&) { host.HostBlocks(1); }
+// The wheel up at an offset, the vibrato heard for a while unheard (no key),
+// then back to 0: the LFO falls silent again.
+void ModWheelUpAndBack(Host& host, PatchedProcessor&)
+{
+    host.HostBlockWith(4, [](PatchedProcessor& p) { p.Set(115, 0.8f); });
+    host.HostBlocks(20);
+    host.HostBlockWith(7, [](PatchedProcessor& p) { p.Set(115, 0.0f); });
+}
+// Heard in the chord after the rest: the LFO's phase moved on through it.
+void ModWheelUp(PatchedProcessor& p) { p.Set(115, 0.6f); }
 // A short note landing inside a host block, its release inside a later one.
 void NoteAtAnOffset(Host& host, PatchedProcessor&)
 {
@@ -282,6 +326,13 @@ const RunCase kCases[] = {
         Oscillator3IntoFilter},
     {"DefaultLfoIntoOscillator", DefaultSlowLfo, LfoSquareIntoOscillator, false},
     {"DefaultLfoWakesTheVca", DefaultSlowLfo, LfoSquareIntoVcaGain, false},
+    {"VibratoOnTheModWheel", DefaultVibratoOnTheWheel, Nothing, true, ModWheelUp},
+    {"VibratoOnTheModWheelMovedInTheRest", DefaultVibratoOnTheWheel, ModWheelUpAndBack, true, ModWheelUp},
+    {"RampVibratoOnTheModWheel", DefaultWaveVibratoOnTheWheel<1>, Nothing, true, ModWheelUp},
+    {"SquareVibratoOnTheModWheel", DefaultWaveVibratoOnTheWheel<2>, Nothing, true, ModWheelUp},
+    {"TriangleVibratoOnTheModWheel", DefaultWaveVibratoOnTheWheel<4>, Nothing, true, ModWheelUp},
+    {"ModWheelIntoVibrato", DefaultWheelIntoVibrato, ModWheelUpAndBack, true, ModWheelUp},
+    {"PitchWheelAndPedalInUse", DefaultControllerJacksInUse, Nothing, true, ModWheelUp},
 };
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }

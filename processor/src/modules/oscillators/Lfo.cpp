@@ -130,6 +130,118 @@ void Lfo::SetSampleRate(Lfo& lfo, float sampleRate)
     lfo.blocksPerMs = sampleRate / (1000.0f * static_cast<float>(lfo.blockLength));
 }
 
+float Lfo::Amplitude(const Lfo& lfo)
+{
+    const JackRecord* first = lfo.amSource[0];
+    if (first == nullptr)
+        return 1.0f;
+    float sum = 0.0f;
+    if (first->sharedFlag == 1) {
+        sum = first->First();
+    } else {
+        for (int64_t v = 0; v < lfo.voiceCount; ++v)
+            if (lfo.amSource[v] != nullptr)
+                sum += lfo.amSource[v]->First();
+    }
+    return lfo.amAmount * sum;
+}
+
+namespace {
+double BlockTime(const Lfo& lfo) { return static_cast<double>(lfo.blockLength) * lfo.inverseSampleRate; }
+
+bool SineRuns(const Lfo& lfo) { return lfo.outputUse[Lfo::kSine] > 0 && lfo.sine != nullptr; }
+
+// The sine's phase one block on.
+void AdvanceSine(Lfo& lfo, double blockTime)
+{
+    const float size = static_cast<float>(lfo.sineTableSize);
+    lfo.sinePhase += static_cast<float>(blockTime * size * lfo.rate);
+    while (lfo.sinePhase > static_cast<float>(lfo.sineLastIndex))
+        lfo.sinePhase -= size;
+}
+
+// The sine's phase one block on: its value there.
+float StepSine(Lfo& lfo, double blockTime)
+{
+    AdvanceSine(lfo, blockTime);
+    const int64_t i = std::clamp<int64_t>(static_cast<int64_t>(lfo.sinePhase), 0, lfo.sineLastIndex);
+    const float t0 = lfo.sine[i];
+    return t0 + (lfo.sinePhase - static_cast<float>(i)) * (lfo.sine[i + 1] - t0);
+}
+
+// The ramp, triangle and square one block on.
+void StepRamp(Lfo& lfo, double blockTime)
+{
+    lfo.rampValue -= lfo.fallSlope * blockTime;
+    if (lfo.rising != 0) {
+        lfo.triangleValue += lfo.riseSlope * blockTime;
+        if (lfo.rampValue < lfo.rampLimit) {
+            lfo.rising = 0;
+            lfo.rampValue = lfo.triangleValue = 1.0 - lfo.rampLimit + lfo.rampValue;
+        }
+    } else {
+        lfo.triangleValue = lfo.rampValue;
+        if (lfo.triangleValue < lfo.bottom) {
+            lfo.rising = 1;
+            lfo.rampValue += 2.0;
+        }
+    }
+}
+
+// Counts stop at 2^30 blocks (about twelve days), far beyond any delay.
+constexpr int32_t kCountLimit = 1 << 30;
+
+int32_t DelayBlocks(const Lfo& lfo)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(lfo.delayBlocks, 0, kCountLimit));
+}
+
+// One block of the depths' fade-in after the delay, four voices at a time: a
+// lane fades once its voice is sounding and its delay has passed. Returns
+// whether the block changed no depth with every sounding lane past its delay:
+// then every later block only counts.
+bool FadeDepths(Lfo& lfo)
+{
+    using namespace VoiceLanes;
+    const Float4 c = Splat4(lfo.fadeCoefficient);
+    const Mask4 limit = {kCountLimit, kCountLimit, kCountLimit, kCountLimit};
+    const int32_t delay = DelayBlocks(lfo);
+    const Mask4 delayBlocks = {delay, delay, delay, delay};
+    const auto count = static_cast<int32_t>(lfo.voiceCount);
+    const Mask4 voiceCount = {count, count, count, count};
+    Mask4 moved = {};
+    for (int64_t g = 0; g < GroupCount(lfo.voiceCount); ++g) {
+        Mask4 state, counter;
+        __builtin_memcpy(&state, lfo.voiceState.Group(g), sizeof(state));
+        __builtin_memcpy(&counter, lfo.blockCounter.Group(g), sizeof(counter));
+        // Lanes past the voice count (the last group's padding) stay as they are.
+        const Mask4 voices = Mask4{0, 1, 2, 3} + static_cast<int32_t>(g * kLanes);
+        const Mask4 active = (state == static_cast<int32_t>(kVoiceActive)) & (voices < voiceCount);
+        const Mask4 fades = active & (counter >= delayBlocks);
+        const Float4 d = LoadGroup(lfo.depth, g);
+        const Float4 faded = Select(fades, (Splat4(1.0f) - c) * d + c, d);
+        Mask4 dBits, fadedBits;
+        __builtin_memcpy(&dBits, &d, sizeof(dBits));
+        __builtin_memcpy(&fadedBits, &faded, sizeof(fadedBits));
+        moved |= (dBits != fadedBits) | (active & ~fades);
+        StoreGroup(lfo.depth, g, faded);
+        counter -= active & (counter < limit); // true is -1
+        __builtin_memcpy(lfo.blockCounter.Group(g), &counter, sizeof(counter));
+    }
+    return !Any(moved);
+}
+
+// `blocks` blocks that only count: every sounding voice's count moves on.
+void CountBlocks(Lfo& lfo, int64_t blocks)
+{
+    for (int64_t v = 0; v < lfo.voiceCount; ++v) {
+        int32_t& counter = lfo.blockCounter[v];
+        if (lfo.voiceState[v] == static_cast<int32_t>(kVoiceActive) && counter < kCountLimit)
+            counter = static_cast<int32_t>(std::min<int64_t>(counter + blocks, kCountLimit));
+    }
+}
+} // namespace
+
 void Lfo::Process(Lfo& lfo)
 {
     if (lfo.inUse == 0) {
@@ -139,48 +251,14 @@ void Lfo::Process(Lfo& lfo)
         }
         return;
     }
-    const double blockTime = static_cast<double>(lfo.blockLength) * lfo.inverseSampleRate;
+    const double blockTime = BlockTime(lfo);
+    const float a = Amplitude(lfo);
 
-    // Amplitude modulation, read once per block.
-    float a = 1.0f;
-    if (const JackRecord* first = lfo.amSource[0]) {
-        float sum = 0.0f;
-        if (first->sharedFlag == 1) {
-            sum = first->First();
-        } else {
-            for (int64_t v = 0; v < lfo.voiceCount; ++v)
-                if (lfo.amSource[v] != nullptr)
-                    sum += lfo.amSource[v]->First();
-        }
-        a = lfo.amAmount * sum;
-    }
-
-    if (lfo.outputUse[kSine] > 0 && lfo.sine != nullptr) {
-        const float size = static_cast<float>(lfo.sineTableSize);
-        lfo.sinePhase += static_cast<float>(blockTime * size * lfo.rate);
-        while (lfo.sinePhase > static_cast<float>(lfo.sineLastIndex))
-            lfo.sinePhase -= size;
-        const int64_t i = std::clamp<int64_t>(static_cast<int64_t>(lfo.sinePhase), 0, lfo.sineLastIndex);
-        const float t0 = lfo.sine[i];
-        const float value = t0 + (lfo.sinePhase - static_cast<float>(i)) * (lfo.sine[i + 1] - t0);
-        FillVoices(lfo, kSine, value * a);
-    }
+    if (SineRuns(lfo))
+        FillVoices(lfo, kSine, StepSine(lfo, blockTime) * a);
 
     if (lfo.nonSineUse > 0) {
-        lfo.rampValue -= lfo.fallSlope * blockTime;
-        if (lfo.rising != 0) {
-            lfo.triangleValue += lfo.riseSlope * blockTime;
-            if (lfo.rampValue < lfo.rampLimit) {
-                lfo.rising = 0;
-                lfo.rampValue = lfo.triangleValue = 1.0 - lfo.rampLimit + lfo.rampValue;
-            }
-        } else {
-            lfo.triangleValue = lfo.rampValue;
-            if (lfo.triangleValue < lfo.bottom) {
-                lfo.rising = 1;
-                lfo.rampValue += 2.0;
-            }
-        }
+        StepRamp(lfo, blockTime);
         const float square = lfo.rising != 0 ? 1.0f : 0.0f;
         if (lfo.outputUse[kRamp] > 0)
             FillVoices(lfo, kRamp, a * static_cast<float>(lfo.rampValue));
@@ -194,31 +272,47 @@ void Lfo::Process(Lfo& lfo)
             gate.Fill(square);
         }
     }
+    FadeDepths(lfo);
+}
 
-    // Depth fade-in after the delay, four voices at a time: a lane fades
-    // once its voice is sounding and its delay has passed.
-    using namespace VoiceLanes;
-    const Float4 c = Splat4(lfo.fadeCoefficient);
-    // Counts stop at 2^30 blocks (about twelve days), far beyond any delay.
-    constexpr int32_t kCountLimit = 1 << 30;
-    const Mask4 limit = {kCountLimit, kCountLimit, kCountLimit, kCountLimit};
-    const auto delay = static_cast<int32_t>(std::clamp<int64_t>(lfo.delayBlocks, 0, kCountLimit));
-    const Mask4 delayBlocks = {delay, delay, delay, delay};
-    const auto count = static_cast<int32_t>(lfo.voiceCount);
-    const Mask4 voiceCount = {count, count, count, count};
-    for (int64_t g = 0; g < GroupCount(lfo.voiceCount); ++g) {
-        Mask4 state, counter;
-        __builtin_memcpy(&state, lfo.voiceState.Group(g), sizeof(state));
-        __builtin_memcpy(&counter, lfo.blockCounter.Group(g), sizeof(counter));
-        // Lanes past the voice count (the last group's padding) stay as they are.
-        const Mask4 voices = Mask4{0, 1, 2, 3} + static_cast<int32_t>(g * kLanes);
-        const Mask4 active = (state == static_cast<int32_t>(kVoiceActive)) & (voices < voiceCount);
-        const Mask4 fades = active & (counter >= delayBlocks);
-        const Float4 d = LoadGroup(lfo.depth, g);
-        StoreGroup(lfo.depth, g, Select(fades, (Splat4(1.0f) - c) * d + c, d));
-        counter -= active & (counter < limit); // true is -1
-        __builtin_memcpy(lfo.blockCounter.Group(g), &counter, sizeof(counter));
+bool Lfo::LeavesOutputsAlone(const Lfo& lfo)
+{
+    if (lfo.inUse == 0 || lfo.outputUse[kGate] > 0 || Amplitude(lfo) != 0.0f)
+        return false;
+    for (int64_t output = 0; output < kOutputCount; ++output) {
+        if (output == kGate || lfo.outputUse[output] == 0)
+            continue;
+        for (int64_t v = 0; v < lfo.voiceCount; ++v)
+            if (lfo.zeroBlocks[output][v] < 2)
+                return false;
     }
+    return true;
+}
+
+void Lfo::RestBlocks(Lfo& lfo, int64_t blocks)
+{
+    const double blockTime = BlockTime(lfo);
+    const bool sine = SineRuns(lfo);
+    const bool ramp = lfo.nonSineUse > 0;
+    for (int64_t b = 0; b < blocks; ++b) {
+        if (sine)
+            AdvanceSine(lfo, blockTime);
+        if (ramp)
+            StepRamp(lfo, blockTime);
+    }
+    for (int64_t b = 0; b < blocks; ++b)
+        if (FadeDepths(lfo)) {
+            CountBlocks(lfo, blocks - b - 1);
+            break;
+        }
+}
+
+bool Lfo::Owns(const Lfo& lfo, const JackRecord* jack)
+{
+    for (const JackBank& bank : lfo.jacks)
+        if (bank.Size() > 0 && jack >= &bank[0] && jack <= &bank[bank.Size() - 1])
+            return true;
+    return false;
 }
 
 void Lfo::Silence(Lfo& lfo)

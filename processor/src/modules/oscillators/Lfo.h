@@ -87,6 +87,21 @@ struct Lfo {
     static int Update(Lfo& lfo, const LfoControl& control, int64_t code);
     static void SetSampleRate(Lfo& lfo, float sampleRate);
     static void Process(Lfo& lfo);
+    // The block's amplitude modulation: the AM input's first sample (voice
+    // 0's when shared, else summed over the voices) times its amount; 1
+    // with no AM input.
+    static float Amplitude(const Lfo& lfo);
+    // Whether a block would leave every output jack as it is: the gate out
+    // of use, every other output in use scaled to zero (the amplitude 0)
+    // into jacks that already hold their zeros throughout. Then a block
+    // moves only the phases, the depths and the counts (RestBlocks), as
+    // long as the amplitude stays 0.
+    static bool LeavesOutputsAlone(const Lfo& lfo);
+    // `blocks` blocks of Process while it leaves the outputs alone, exactly:
+    // the phases step block by block, the depths fade until they hold.
+    static void RestBlocks(Lfo& lfo, int64_t blocks);
+    // Whether `jack` is one of the LFO's outputs.
+    static bool Owns(const Lfo& lfo, const JackRecord* jack);
     static void Free(Lfo& lfo);
     // Zeroes every output buffer.
     static void Silence(Lfo& lfo);

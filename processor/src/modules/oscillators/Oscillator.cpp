@@ -463,6 +463,25 @@ const bool kWideSteps = [] {
     }
 }
 
+// pulse[r] -= level at the ring places `newest` and the count - 1 before it: ascending runs of
+// places, each once (a count beyond the ring's size in the order the places are stepped back over).
+[[gnu::always_inline]] inline void TakeLevelBack(float* pulse, int64_t newest, int64_t count, float level)
+{
+    if (count > Oscillator::kRingSize) {
+        for (int64_t n = 0; n < count; ++n)
+            pulse[(newest - n) & Oscillator::kRingMask] -= level;
+        return;
+    }
+    int64_t place = (newest - (count - 1)) & Oscillator::kRingMask;
+    for (int64_t left = count; left > 0;) {
+        const int64_t run = std::min(left, Oscillator::kRingSize - place);
+        for (int64_t r = place; r < place + run; ++r)
+            pulse[r] -= level;
+        left -= run;
+        place = 0;
+    }
+}
+
 [[gnu::always_inline]] inline void ApplyEdgeIn(Oscillator& osc, Oscillator::Voice& v, int64_t l, const Edge& edge)
 {
     float* saw = RingOf(osc.sawRing, l);
@@ -493,7 +512,7 @@ const bool kWideSteps = [] {
     const bool sawWritten = osc.sawWritten != 0;
     const bool pulseWritten = osc.pulseWritten != 0;
     const bool positionsWritten = osc.positionsWritten != 0;
-    if (sawWritten || pulseWritten || positionsWritten) {
+    if (sawWritten || positionsWritten) {
         for (int64_t n = 0; n < edge.stepBack; ++n) {
             position -= d;
             current = previous;
@@ -508,9 +527,12 @@ const bool kWideSteps = [] {
                 pulse[r] -= level;
         }
     } else if (edge.stepBack > 0) {
-        // No ring to take the samples back from: the phase's steps alone.
+        // No ring but the pulse's to take the samples back from: the phase's steps alone, then the
+        // pulse's samples (the ring's places from previous back) as runs in the ring's order.
         for (int64_t n = 0; n < edge.stepBack; ++n)
             phase += increment;
+        if (pulseWritten)
+            TakeLevelBack(pulse, previous, edge.stepBack, level);
         position -= edge.stepBack * d;
         current = previous - (edge.stepBack - 1);
         previous = current - 1;

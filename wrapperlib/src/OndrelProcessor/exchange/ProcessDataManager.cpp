@@ -22,7 +22,8 @@ constexpr uint32_t kReservedMidiChannel = 5;
 ProcessDataManager::ProcessDataManager(std::atomic<uint32_t>* inputPending)
     : mInputPending(inputPending != nullptr ? *inputPending : mOwnInputPending),
       mGuiLibrary(std::make_unique<juce::ScopedJuceInitialiser_GUI>()),
-      mQueues(MakeZeroedObjects<SlotQueues>(kSlotCount))
+      mQueues(MakeZeroedObjects<SlotQueues>(kSlotCount)),
+      mOutputEchoes(MakeZeroedArray<uint64_t>(kOutputEchoIds))
 {
     for (uint32_t slot = 0; slot < kSlotCount; ++slot)
         mQueues[slot].Attach(mInputPending, mOutputPending, slot);

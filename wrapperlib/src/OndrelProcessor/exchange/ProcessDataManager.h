@@ -352,9 +352,10 @@ private:
     bool mStepping = false;
     // The host's output parameter changes of the block being set up (audio side), or none.
     Steinberg::Vst::IParameterChanges* mHostOutputChanges = nullptr;
-    // The last value told that way per host parameter of part 0 (the float's bits, bit 32 set), 0: none.
+    // The last value told that way per host parameter of part 0 (the float's bits, bit 32 set), 0: none;
+    // on zero pages (through std::atomic_ref): a page costs memory once a controller's value was told there.
     static constexpr uint32_t kOutputEchoIds = 4096;
-    std::array<std::atomic<uint64_t>, kOutputEchoIds> mOutputEchoes{};
+    ZeroedArray<uint64_t> mOutputEchoes;
     // Last: it goes first, so that no wake-up reaches a half-destroyed object.
     MessageThreadWaker mWaker{[this] { OnWakeFromAudio(); }};
 };

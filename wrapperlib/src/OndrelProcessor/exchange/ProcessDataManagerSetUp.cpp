@@ -578,7 +578,7 @@ void ProcessDataManager::TellHostOfAppliedController(uint32_t target, int32_t of
 
     queue->addPoint(std::max<int32_t>(offset, 0), told, index);
     if (target < kOutputEchoIds)
-        mOutputEchoes[target].store(OutputEchoWord(told), std::memory_order_release);
+        std::atomic_ref<uint64_t>(mOutputEchoes[target]).store(OutputEchoWord(told), std::memory_order_release);
 }
 
 bool ProcessDataManager::TakeOutputEcho(uint32_t id, float value)
@@ -586,7 +586,10 @@ bool ProcessDataManager::TakeOutputEcho(uint32_t id, float value)
     if (id >= kOutputEchoIds)
         return false;
     uint64_t expected = OutputEchoWord(value);
-    return mOutputEchoes[id].compare_exchange_strong(expected, 0, std::memory_order_acq_rel);
+    const std::atomic_ref<uint64_t> echo(mOutputEchoes[id]);
+    // Read before any write: a host value with no echo waiting leaves the page untouched.
+    return echo.load(std::memory_order_acquire) == expected &&
+           echo.compare_exchange_strong(expected, 0, std::memory_order_acq_rel);
 }
 
 void ProcessDataManager::HandOverController(const HostControllerValue& value)

@@ -108,7 +108,7 @@ void Rebufferizer::ChannelGroup::Clear()
 Rebufferizer::Rebufferizer()
     : mMemory(MakeZeroedArray<MemoryEntry>(kParameterMemoryCapacity)),
       mMemoryIndex(MakeZeroedArray<uint32_t>(kIndexedIds)),
-      mCarriedMidi(std::make_unique<ProcessorMidiEvent[]>(ProcessDataWithBuffers::kMaxMidiEvents))
+      mCarriedMidi(MakeZeroedArray<std::byte>(ProcessDataWithBuffers::kMaxMidiEvents * sizeof(ProcessorMidiEvent)))
 {
     mInfo.mMinSampleRate = 44100.0f;
     mInfo.mMaxSampleRate = 384000.0f;
@@ -556,7 +556,7 @@ void Rebufferizer::GatherMidi(const CallState& call, uint32_t hostPosition, uint
         if (frame - begin + mFillPosition == 0)
             AppendWithOffset(block, capacity, event, 0);
         else if (mCarriedMidiCount < capacity)
-            mCarriedMidi[mCarriedMidiCount++] = event;
+            std::memcpy(&mCarriedMidi[sizeof(ProcessorMidiEvent) * mCarriedMidiCount++], &event, sizeof(event));
     };
     for (uint32_t i = 0; i < examined; ++i) {
         const int64_t offset = events.mRecords[i].mSampleOffset;
@@ -570,8 +570,11 @@ void Rebufferizer::GatherMidi(const CallState& call, uint32_t hostPosition, uint
 void Rebufferizer::TakeCarriedMidi()
 {
     MidiEventList& block = mBlockData.mMidiEvents;
-    for (uint32_t i = 0; i < mCarriedMidiCount; ++i)
-        AppendWithOffset(block, ProcessDataWithBuffers::kMaxMidiEvents, mCarriedMidi[i], 0);
+    for (uint32_t i = 0; i < mCarriedMidiCount; ++i) {
+        ProcessorMidiEvent event;
+        std::memcpy(&event, &mCarriedMidi[sizeof(ProcessorMidiEvent) * i], sizeof(event));
+        AppendWithOffset(block, ProcessDataWithBuffers::kMaxMidiEvents, event, 0);
+    }
     mCarriedMidiCount = 0;
 }
 

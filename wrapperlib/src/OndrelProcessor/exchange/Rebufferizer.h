@@ -198,8 +198,9 @@ private:
     ZeroedArray<uint32_t> mMemoryIndex;
     uint32_t mMemoryCount = 0;
     uint32_t mOwedCount = 0;
-    // MIDI events whose frame lies inside the fixed block being gathered: they go to the next one.
-    std::unique_ptr<Processor::ProcessorMidiEvent[]> mCarriedMidi;
+    // MIDI events whose frame lies inside the fixed block being gathered: they go to the next one
+    // (their bytes, on zero pages: none is paid for until events are carried).
+    ZeroedArray<std::byte> mCarriedMidi;
     uint32_t mCarriedMidiCount = 0;
     uint32_t mMemorySearchStart = 0;
     uint32_t mHostSearchStart = 0;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "OndrelProcessor/plugins/SlotQueues.h"
+#include "text/ZeroedArray.h"
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <type_traits>
@@ -14,14 +14,17 @@ namespace Ondrel::WrapperLib {
 // here, so the message thread never loses the last one (a host that moves every controller at
 // once fills any ring). Once a controller waits here its later values replace the waiting one, so
 // its values keep their order: the message thread takes these only once the ring is empty. Audio
-// side: Keep, IsWaiting; message thread: TakeAll. Neither allocates nor locks.
+// side: Keep, IsWaiting; message thread: TakeAll. Neither allocates nor locks. The entries lie on
+// zero pages, as the rings do: an instance whose ring never fills pays no page for them.
 class WaitingControllerValues {
 public:
     static constexpr uint32_t kControllerCount = 16 * 130;
 
+    WaitingControllerValues();
+
     bool IsWaiting(uint32_t index) const
     {
-        return index < kControllerCount && mEntries[index].mWaiting.load(std::memory_order_acquire);
+        return index < kControllerCount && (State(index).load(std::memory_order_acquire) & kWaiting) != 0;
     }
     bool IsAnyWaiting() const { return mAnyWaiting.load(std::memory_order_acquire); }
     // The value waits (replacing a waiting one). Answers whether it replaced a value that counted as
@@ -34,30 +37,38 @@ public:
     {
         if (!mAnyWaiting.exchange(false, std::memory_order_acq_rel))
             return;
-        for (Entry& entry : mEntries) {
-            if (!entry.mWaiting.exchange(false, std::memory_order_acq_rel))
+        for (uint32_t index = 0; index < kControllerCount; ++index) {
+            // Looked at before it is written: the pages of entries that never waited stay untouched.
+            if ((State(index).load(std::memory_order_acquire) & kWaiting) == 0 ||
+                (State(index).fetch_and(~kWaiting, std::memory_order_acq_rel) & kWaiting) == 0)
                 continue;
             HostControllerValue value;
             bool counted = false;
-            Read(entry, value, counted);
+            Read(index, value, counted);
             visit(value, counted);
         }
     }
 
 private:
-    // The value as words, so that the message thread may read while the audio side writes (the
-    // version tells it to read again); the audio side never waits.
+    // An entry, as words, so that the message thread may read while the audio side writes (the
+    // version tells it to read again); the audio side never waits. All zero: nothing waits.
     static_assert(std::is_trivially_copyable_v<HostControllerValue>);
-    static constexpr size_t kWords = (sizeof(HostControllerValue) + 3) / 4;
-    struct Entry {
-        std::atomic<uint32_t> mVersion{0}; // odd while the audio side writes
-        std::atomic<bool> mWaiting{false};
-        std::atomic<bool> mCounted{false};
-        std::array<std::atomic<uint32_t>, kWords> mWords{};
-    };
-    static void Read(const Entry& entry, HostControllerValue& value, bool& counted);
+    static constexpr uint32_t kValueWords = (sizeof(HostControllerValue) + 3) / 4;
+    static constexpr uint32_t kVersionWord = 0; // odd while the audio side writes
+    static constexpr uint32_t kStateWord = 1;   // kWaiting, kCounted
+    static constexpr uint32_t kFirstValueWord = 2;
+    static constexpr uint32_t kEntryWords = kFirstValueWord + kValueWords;
+    static constexpr uint32_t kWaiting = 1u;
+    static constexpr uint32_t kCounted = 2u;
 
-    std::array<Entry, kControllerCount> mEntries{};
+    std::atomic_ref<uint32_t> Word(uint32_t index, uint32_t word) const
+    {
+        return std::atomic_ref<uint32_t>(mWords[static_cast<size_t>(index) * kEntryWords + word]);
+    }
+    std::atomic_ref<uint32_t> State(uint32_t index) const { return Word(index, kStateWord); }
+    void Read(uint32_t index, HostControllerValue& value, bool& counted) const;
+
+    ZeroedArray<uint32_t> mWords;
     std::atomic<bool> mAnyWaiting{false};
 };
 
