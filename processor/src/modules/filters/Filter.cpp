@@ -629,7 +629,7 @@ template <int N, bool kMixed>
     float* out[N];
     const float* fm[N];
     D drifted, ceiling, targetK, k, current, peak, limiter, limiterTarget;
-    D b[5], a[5], x0, x1, x2, x3, y0, y1, y2, y3;
+    D b[5] = {}, a[5] = {}, x0, x1, x2, x3, y0, y1, y2, y3;
     W perSample;
     bool anyPerSample = false;
     for (int64_t lane = 0; lane < N; ++lane) {
@@ -647,10 +647,13 @@ template <int N, bool kMixed>
         SetLane(peak, lane, f.peak[v]);
         SetLane(limiter, lane, f.limiterGain[v]);
         SetLane(limiterTarget, lane, f.limiterTarget[v]);
-        for (int j = 0; j < 5; ++j) {
-            SetLane(b[j], lane, l.b[j]);
-            SetLane(a[j], lane, l.a[j]);
-        }
+        // A lane that glides per sample makes its coefficients at its first sample (the glide's
+        // first change): only the others read their block's.
+        if (f.ladderPerSample[v] == 0)
+            for (int j = 0; j < 5; ++j) {
+                SetLane(b[j], lane, l.b[j]);
+                SetLane(a[j], lane, l.a[j]);
+            }
         SetLane(x0, lane, l.x[0]), SetLane(x1, lane, l.x[1]), SetLane(x2, lane, l.x[2]), SetLane(x3, lane, l.x[3]);
         SetLane(y0, lane, l.y[0]), SetLane(y1, lane, l.y[1]), SetLane(y2, lane, l.y[2]), SetLane(y3, lane, l.y[3]);
         SetLane(perSample, lane, f.ladderPerSample[v] != 0 ? -1 : 0);

@@ -244,6 +244,7 @@ template <typename AddRun>
 }
 
 typedef double Double4 __attribute__((vector_size(32)));
+typedef float Float8 __attribute__((vector_size(32)));
 
 // Calls run(ring offset, entry offset, count) over the stretches of `n`
 // entries from ring index `start` that do not wrap.
@@ -277,13 +278,18 @@ template <bool kMinusOne>
 
 // The adders take the ring entries, the table entries and whether the step
 // values are the entries minus one (a std::bool_constant).
-template <bool kMinusOne, typename AddFour, typename AddOne>
-[[gnu::always_inline]] inline void AddStepRun(float* ring, int64_t start, const float* entries, int64_t n, AddFour addFour, AddOne addOne)
+// `addEight` takes eight ring entries at once (or none: nullptr_t).
+template <bool kMinusOne, typename AddFour, typename AddOne, typename AddEight = std::nullptr_t>
+[[gnu::always_inline]] inline void AddStepRun(
+    float* ring, int64_t start, const float* entries, int64_t n, AddFour addFour, AddOne addOne, AddEight addEight = {})
 {
     ForRingRuns(start, n, [&](int64_t r, int64_t k, int64_t count) __attribute__((always_inline)) {
         float* out = ring + r;
         const float* in = entries + k;
         int64_t i = 0;
+        if constexpr (!std::is_same_v<AddEight, std::nullptr_t>)
+            for (; i + 8 <= count; i += 8)
+                addEight(out + i, in + i, std::bool_constant<kMinusOne>{});
         for (; i + 4 <= count; i += 4)
             addFour(out + i, in + i, std::bool_constant<kMinusOne>{});
         for (; i < count; ++i)
@@ -293,14 +299,15 @@ template <bool kMinusOne, typename AddFour, typename AddOne>
 
 // Adds one step into a ring through PlaceStep: `addFour` takes four ring
 // entries and their step values, `addOne` one.
-template <typename AddFour, typename AddOne>
-[[gnu::always_inline]] inline void AddStep(const BlepTable& table, float* ring, int64_t j, int64_t at, AddFour addFour, AddOne addOne)
+template <typename AddFour, typename AddOne, typename AddEight = std::nullptr_t>
+[[gnu::always_inline]] inline void AddStep(
+    const BlepTable& table, float* ring, int64_t j, int64_t at, AddFour addFour, AddOne addOne, AddEight addEight = {})
 {
     PlaceStep(table, j, at, [&](int64_t start, const float* entries, int64_t n, bool minusOne) __attribute__((always_inline)) {
         if (minusOne)
-            AddStepRun<true>(ring, start, entries, n, addFour, addOne);
+            AddStepRun<true>(ring, start, entries, n, addFour, addOne, addEight);
         else
-            AddStepRun<false>(ring, start, entries, n, addFour, addOne);
+            AddStepRun<false>(ring, start, entries, n, addFour, addOne, addEight);
     });
 }
 
@@ -446,19 +453,32 @@ const bool kWideSteps = [] {
         const float step = static_cast<float>(edge.pulseStep);
         // pulse += float(value) x step
         const VectorOps::Float4 steps = {step, step, step, step};
+        const auto addFour = [&](float* out, const float* in, auto minusOne) __attribute__((always_inline)) {
+            VectorOps::Float4 value = VectorOps::Load(in); // an entry is exact as float
+            if constexpr (decltype(minusOne)::value) {
+                Double4 values;
+                StepValues<true>(in, values);
+                value = __builtin_convertvector(values, VectorOps::Float4);
+            }
+            VectorOps::Store(out, VectorOps::Load(out) + value * steps);
+        };
+        const Float8 steps8 = {step, step, step, step, step, step, step, step};
         AddStep(
-            osc.blep, pulse, j, at,
-            [&](float* out, const float* in, auto minusOne) __attribute__((always_inline)) {
-                VectorOps::Float4 value = VectorOps::Load(in); // an entry is exact as float
-                if constexpr (decltype(minusOne)::value) {
-                    Double4 values;
-                    StepValues<true>(in, values);
-                    value = __builtin_convertvector(values, VectorOps::Float4);
-                }
-                VectorOps::Store(out, VectorOps::Load(out) + value * steps);
-            },
+            osc.blep, pulse, j, at, addFour,
             [&](float& out, float entry, auto minusOne) __attribute__((always_inline)) {
                 out += static_cast<float>(StepValue<decltype(minusOne)::value>(entry)) * step;
+            },
+            [&](float* out, const float* in, auto minusOne) __attribute__((always_inline)) {
+                if constexpr (decltype(minusOne)::value) {
+                    addFour(out, in, minusOne);
+                    addFour(out + 4, in + 4, minusOne);
+                } else { // the same products and sums, eight to an instruction where the processor has AVX
+                    Float8 value, sum;
+                    __builtin_memcpy(&value, in, sizeof(value));
+                    __builtin_memcpy(&sum, out, sizeof(sum));
+                    sum += value * steps8;
+                    __builtin_memcpy(out, &sum, sizeof(sum));
+                }
             });
     }
 }
@@ -473,9 +493,13 @@ const bool kWideSteps = [] {
         return;
     }
     int64_t place = (newest - (count - 1)) & Oscillator::kRingMask;
+    const VectorOps::Float4 levels = {level, level, level, level};
     for (int64_t left = count; left > 0;) {
         const int64_t run = std::min(left, Oscillator::kRingSize - place);
-        for (int64_t r = place; r < place + run; ++r)
+        int64_t r = place;
+        for (; r + 4 <= place + run; r += 4)
+            VectorOps::Store(pulse + r, VectorOps::Load(pulse + r) - levels);
+        for (; r < place + run; ++r)
             pulse[r] -= level;
         left -= run;
         place = 0;
@@ -529,6 +553,7 @@ const bool kWideSteps = [] {
     } else if (edge.stepBack > 0) {
         // No ring but the pulse's to take the samples back from: the phase's steps alone, then the
         // pulse's samples (the ring's places from previous back) as runs in the ring's order.
+#pragma GCC unroll 4
         for (int64_t n = 0; n < edge.stepBack; ++n)
             phase += increment;
         if (pulseWritten)
@@ -791,8 +816,13 @@ int64_t SteadyFrom(const Oscillator& osc, const float* mix)
 {
     const int64_t end = osc.blockLength;
     int64_t s = end - 1;
-    // Four earlier samples at a time while all of them equal the last.
+    // Sixteen, then four earlier samples at a time while all of them equal the last.
     const __m128 last = _mm_set1_ps(mix[end - 1]);
+    const auto same = [&](int64_t at) { return _mm_cmpeq_ps(_mm_loadu_ps(mix + at), last); };
+    while (s - 16 >= -kHistoryLength
+        && _mm_movemask_ps(_mm_and_ps(_mm_and_ps(same(s - 4), same(s - 8)), _mm_and_ps(same(s - 12), same(s - 16))))
+            == 0xf)
+        s -= 16;
     while (s - 4 >= -kHistoryLength && _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(mix + s - 4), last)) == 0xf)
         s -= 4;
     while (s > -kHistoryLength && mix[s - 1] == mix[end - 1])
@@ -920,6 +950,7 @@ void AddNaiveSample(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 // `phase`. False when one of them runs away (the general path resets it).
 bool LateSteps(double& phase, double increment, double* out, int64_t count)
 {
+#pragma GCC unroll 4
     for (int64_t k = 0; k < count; ++k) {
         phase -= increment;
         if (phase < -100.0)
@@ -1188,6 +1219,7 @@ int64_t RunQuiet(Oscillator& osc, Oscillator::Voice& v, int64_t l, FmHold& hold,
             // ramp, counted, with no threshold to watch; a runaway phase stops
             // the run before its sample.
             const int64_t waiting = std::min(most, g - v.edgeCounter);
+#pragma GCC unroll 4
             for (; n < waiting; ++n) {
                 const double next = phase - increment;
                 if (next < -100.0)
