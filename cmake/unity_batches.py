@@ -22,12 +22,13 @@ an include after its first declaration, or a macro of its own compiles alone.
 Usage: unity_batches.py [--by-folder] OUT_DIR PREFIX BATCH_SIZE SOURCE...
        unity_batches.py --jobs LIST_FILE     (many such runs over one scan, see run_jobs)
 Writes OUT_DIR/PREFIX_N.cpp for every batch of two or more (only when their text changes) and
-prints one line per source, also kept in OUT_DIR/batches.txt: the batch file it joined, or
-"alone <source> <reason>". With --by-folder a batch holds sources of one folder only and is named
+prints one line per source, also kept in OUT_DIR/batches.txt: "<batch file><TAB><source>" for the
+batch it joined, or "alone<TAB><source><TAB><reason>" (tabs, as paths may hold spaces). With --by-folder a batch holds sources of one folder only and is named
 PREFIX_<folder>_N.cpp, so that a source added to or removed from one folder leaves the batches of
 every other folder as they were (a library's batches, rebuilt after each such change).
-Batch files name what they include by its path from OUT_DIR, never by a full path: a clone in another
-folder writes the same batches and hits the compiler cache.
+Batch files name what they include by its path from OUT_DIR (where that path reaches the file: a build
+folder reached through a link may not lead back by ..), never by a full path: a clone in another folder
+writes the same batches and hits the compiler cache.
 """
 
 import os
@@ -824,8 +825,13 @@ def include_path(path, out_dir):
     """How a batch file names a file it includes: by its path from the batch file, so that the batch
     reads the same in any checkout and checkouts in other folders share compiled results. The build
     maps that path's way up to the tree's root away (-ffile-prefix-map), so that __FILE__ names the
-    source from the root, as when it compiles alone (a library's messages quote it)."""
-    return os.path.relpath(path, out_dir)
+    source from the root, as when it compiles alone (a library's messages quote it). Where out_dir is
+    reached through a link, .. climbs from the link's target: the full path then, if the relative one
+    leads elsewhere."""
+    relative = os.path.relpath(path, out_dir)
+    if os.path.realpath(os.path.join(out_dir, relative)) != os.path.realpath(path):
+        return path
+    return relative
 
 
 def include_line(member, quoted, target, line, out_dir):
@@ -844,6 +850,11 @@ def folder_slug(project, path):
     return re.sub(r"[^A-Za-z0-9]+", "_", folder).strip("_") or "root"
 
 
+def alone_line(source, reason):
+    """The report's line for a source that compiles alone."""
+    return "alone\t%s\t%s" % (source, reason)
+
+
 def batch(project, out_dir, prefix, size, sources, by_folder=False):
     """Writes the batch files of sources and returns the report's lines."""
     reach = {}
@@ -852,14 +863,14 @@ def batch(project, out_dir, prefix, size, sources, by_folder=False):
     for source in sources:
         scan = project.scan(source)
         if scan.problem:
-            alone.append("alone %s %s" % (source, scan.problem))
+            alone.append(alone_line(source, scan.problem))
             continue
         if scan.macros:
-            alone.append("alone %s defines %s" % (source, sorted(scan.macros)[0]))
+            alone.append(alone_line(source, "defines " + sorted(scan.macros)[0]))
             continue
         unguarded = next((h for h in (project.unguarded(source, q, t) for q, t, _ in scan.includes) if h), None)
         if unguarded:
-            alone.append("alone %s includes %s, which has no include guard" % (source, os.path.basename(unguarded)))
+            alone.append(alone_line(source, "includes %s, which has no include guard" % os.path.basename(unguarded)))
             continue
         reach[source] = project.reach(source)
         for group in batches:
@@ -893,7 +904,7 @@ def batch(project, out_dir, prefix, size, sources, by_folder=False):
             others = [o for o in batches if o is not group and not (
                 by_folder and os.path.dirname(o[0].path) != os.path.dirname(group[0].path))]
             reasons = [c for c in (conflict(group[0], o[0], reach) for o in others) if c]
-            alone.append("alone %s %s" % (group[0].path, reasons[0] if reasons else "no partner"))
+            alone.append(alone_line(group[0].path, reasons[0] if reasons else "no partner"))
             continue
         stem = "%s_%s" % (prefix, folder_slug(project, group[0].path)) if by_folder else prefix
         numbers[stem] = numbers.get(stem, 0) + 1
@@ -916,7 +927,7 @@ def batch(project, out_dir, prefix, size, sources, by_folder=False):
         lines += late
         lines += ['#include "%s"' % include_path(member.path, out_dir) for member in group]
         write_if_changed(path, "\n".join(lines) + "\n")
-        report += ["%s %s" % (path, member.path) for member in group]
+        report += ["%s\t%s" % (path, member.path) for member in group]
     report += alone
     write_if_changed(os.path.join(out_dir, "batches.txt"), "\n".join(report) + "\n")
     # Batch files of an earlier run that this one no longer has.

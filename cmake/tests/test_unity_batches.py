@@ -7,6 +7,7 @@ pair that must stay apart is one where compiling both in one unit would change w
 name finds without any compile error.
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -41,11 +42,12 @@ class Batching(unittest.TestCase):
                                     by_folder)
         result = {}
         for line in lines:
-            if line.startswith("alone "):
-                _, path, reason = line.split(" ", 2)
+            fields = line.split("\t")
+            if fields[0] == "alone":
+                _, path, reason = fields
                 result[os.path.basename(path)] = "alone: " + reason
             else:
-                batch, path = line.split(" ", 1)
+                batch, path = fields
                 result[os.path.basename(path)] = os.path.basename(batch)
         return result
 
@@ -317,6 +319,32 @@ class Batching(unittest.TestCase):
             self.assertEqual(f.read().splitlines(), run.stdout.splitlines())
 
 
+    def test_batches_reach_their_members_from_folders_of_any_name(self):
+        # The tree and the build folder in folders whose names a shell, a pattern or a list would read
+        # (spaces, + ( ) [ ] $ and letters beyond ASCII), the build folder also reached through a link,
+        # from whose target .. climbs elsewhere than from the link.
+        tree = os.path.join(self.root, "my projects", "c++ (dev) [x] $y é")
+        os.makedirs(os.path.join(self.root, "elsewhere", "build (1) [b] +ü"))
+        os.symlink(os.path.join(self.root, "elsewhere", "build (1) [b] +ü"), os.path.join(self.root, "link"))
+        for name in ("a.cpp", "b.cpp"):
+            self.write(os.path.join(tree, name), '#include "Shared.h"\nnamespace { int k%s = 1; }\n' % name[0])
+        self.write(os.path.join(tree, "Shared.h"), "#pragma once\n")
+        members = [os.path.join(tree, name) for name in ("a.cpp", "b.cpp")]
+        project = unity_batches.Project(self.root)
+        for out in (os.path.join(self.root, "elsewhere", "build (1) [b] +ü", "unity"),
+                    os.path.join(self.root, "link", "unity")):
+            lines = unity_batches.batch(project, out, "batch", 8, members)
+            self.assertEqual(sorted(line.split("\t")[1] for line in lines), members, lines)
+            batch_file = lines[0].split("\t")[0]
+            with open(batch_file, encoding="utf-8") as f:
+                included = re.findall(r'^#include "(.*)"$', f.read(), re.M)
+            # The compiler opens an include as the batch file's folder, "/" and the name: it must be the member.
+            self.assertEqual(sorted(os.path.realpath(os.path.join(out, name)) for name in included),
+                             sorted(os.path.realpath(p) for p in [os.path.join(tree, "Shared.h")] + members))
+            # By their paths from the batch where those lead there (the compiler cache shares them).
+            if not out.startswith(os.path.join(self.root, "link")):
+                self.assertFalse(any(os.path.isabs(name) for name in included), included)
+
     def test_a_list_of_jobs_writes_what_each_run_alone_writes(self):
         self.write("a.cpp", "namespace { int kA = 1; }\n")
         self.write("b.cpp", "namespace { int kB = 1; }\n")
@@ -342,7 +370,7 @@ class Batching(unittest.TestCase):
             self.assertEqual(sorted(os.listdir(alone)), sorted(os.listdir(os.path.join(self.root, out))))
         # The clashing kA keeps c.cpp out of a's batch; each folder's sources batch apart.
         with open(os.path.join(self.root, "j1", "batches.txt"), encoding="utf-8") as f:
-            self.assertIn("alone " + sources[2], f.read())
+            self.assertIn("alone\t" + sources[2] + "\t", f.read())
         with open(jobs, "a", encoding="utf-8") as f:
             f.write("sideways\tnowhere\tbatch\t8\ta.cpp\n")
         bad = subprocess.run([sys.executable, SCRIPT, "--jobs", jobs], capture_output=True, text=True)
