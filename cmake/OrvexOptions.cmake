@@ -80,14 +80,27 @@ function(orvex_hot_path_order target order_file)
     endif()
 endfunction()
 
+# A setting of the compiler cache as ccache reads it: ccache expands $NAME and ${NAME} in every setting
+# and has no escape for a $ of a folder's name, so a $ is given as ${ORVEX_CCACHE_DOLLAR} (which holds "$").
+function(orvex_ccache_setting out name value)
+    string(FIND "${value}" "$" dollar)
+    if(dollar LESS 0)
+        set(${out} "${name}=${value}" PARENT_SCOPE)
+    else()
+        string(REPLACE "$" "\${ORVEX_CCACHE_DOLLAR}" value "${value}")
+        set(${out} "${name}=${value}" "ORVEX_CCACHE_DOLLAR=$" PARENT_SCOPE)
+    endif()
+endfunction()
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     # JUCE expands __DATE__/__TIME__ (without time_macros one file always misses); the precompiled
     # headers are cached only with the pch_defines and include-file time sloppiness. The inode cache
     # hashes each precompiled header (hundreds of MB) once, not once per compile.
     # Paths relative to the source root let several checkouts of the tree share one cache.
+    orvex_ccache_setting(_orvex_ccache_basedir CCACHE_BASEDIR "${CMAKE_SOURCE_DIR}")
     set(_orvex_launcher "${CMAKE_COMMAND}" -E env CCACHE_INODECACHE=true CCACHE_SLOPPINESS=time_macros,pch_defines,include_file_mtime,include_file_ctime
-        "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" CCACHE_NOHASHDIR=true "${CCACHE_PROGRAM}")
+        ${_orvex_ccache_basedir} CCACHE_NOHASHDIR=true "${CCACHE_PROGRAM}")
     set(CMAKE_C_COMPILER_LAUNCHER ${_orvex_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${_orvex_launcher})
 endif()

@@ -92,7 +92,7 @@ if(ORVEX_CCACHE_FOR_TESTS)
     execute_process(COMMAND "${ORVEX_CCACHE_FOR_TESTS}" --get-config cache_dir
                     OUTPUT_VARIABLE _orvex_cache_dir OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _orvex_failed)
     if(NOT _orvex_failed AND _orvex_cache_dir)
-        set(ORVEX_TEST_CACHE_ENV "CCACHE_DIR=${_orvex_cache_dir}")
+        orvex_ccache_setting(ORVEX_TEST_CACHE_ENV CCACHE_DIR "${_orvex_cache_dir}")
     endif()
 endif()
 

@@ -34,7 +34,9 @@ build_targets() {
   if [ "$cached" = 1 ] && command -v ccache >/dev/null 2>&1; then
     # Paths relative to the source root: checkouts in other folders share the cache (the precompiled
     # header, which holds the build folder's paths, would keep them from it).
-    export CCACHE_BASEDIR="$cmake_source" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=time_macros
+    # ccache expands $NAME in its settings: a $ of the folder's name through a variable holding "$".
+    export CCACHE_BASEDIR="${cmake_source//\$/\$\{ORVEX_CCACHE_DOLLAR\}}" ORVEX_CCACHE_DOLLAR='$' \
+           CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=time_macros
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DORVEX_FUZZ_PCH=OFF)
   fi
   cmake -S "$cmake_source/fuzz" -B "$cmake_build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
