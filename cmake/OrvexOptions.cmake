@@ -75,9 +75,27 @@ add_compile_options(-ffunction-sections)
 # lines instead of spread over the whole library. With another linker the order is left out.
 function(orvex_hot_path_order target order_file)
     if(ORVEX_LINKER_LLD)
-        target_link_options(${target} PRIVATE "-Wl,--symbol-ordering-file=${order_file}" -Wl,--no-warn-symbol-ordering)
-        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${order_file}")
+        orvex_link_file(${target} "-Wl,--symbol-ordering-file=" "${order_file}")
+        target_link_options(${target} PRIVATE -Wl,--no-warn-symbol-ordering)
     endif()
+endfunction()
+
+# orvex_link_file(<target> <option> <file>): hands the linker a file of the tree as <option><path> (a
+# version script, a symbol order), relinking when it changes. CMake escapes a $ in a link option once too
+# often for Ninja (the shell then expands it), so the option never holds a folder's name: the file is
+# copied into the build folder and named by its path from where the link runs.
+function(orvex_link_file target option file)
+    get_filename_component(name "${file}" NAME)
+    set(copy "${CMAKE_CURRENT_BINARY_DIR}/link-files/${target}/${name}")
+    configure_file("${file}" "${copy}" COPYONLY)
+    # Ninja links in the top build folder, the Makefiles in the target's own.
+    set(from "${CMAKE_CURRENT_BINARY_DIR}")
+    if(CMAKE_GENERATOR MATCHES "Ninja")
+        set(from "${CMAKE_BINARY_DIR}")
+    endif()
+    file(RELATIVE_PATH relative "${from}" "${copy}")
+    target_link_options(${target} PRIVATE "${option}${relative}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${copy}")
 endfunction()
 
 # A setting of the compiler cache as ccache reads it: ccache expands $NAME and ${NAME} in every setting
