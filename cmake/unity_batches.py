@@ -50,13 +50,18 @@ TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w.']*|::|->|\.\.\.|[{}()\[\];,<>=:]|\S")
 MAX_FILE_BYTES = 4 * 1024 * 1024
 
 
+INCLUDE_LINE = re.compile(r"[ \t]*#[ \t]*include\b")
+# Where a comment, a literal or a line may start: the text up to the next one is copied as it is.
+MAY_START = re.compile(r"[/R\"'\n]")
+
+
 def strip_code(text):
     """Removes comments and the contents of string and character literals; keeps line structure."""
     out = []
     i, n = 0, len(text)
     while i < n:
         c = text[i]
-        if (i == 0 or text[i - 1] == "\n") and re.match(r"[ \t]*#[ \t]*include\b", text[i:i + 64]):
+        if (i == 0 or text[i - 1] == "\n") and INCLUDE_LINE.match(text, i, i + 64):
             j = text.find("\n", i)
             line = text[i:n if j < 0 else j]
             out.append(re.sub(r"\s//.*$|/\*.*?\*/", "", line))
@@ -88,9 +93,14 @@ def strip_code(text):
                 j += 2 if text[j] == "\\" else 1
             out.append(c + c)
             i = j + 1
-        else:
+        elif c == "\n":
             out.append(c)
             i += 1
+        else:
+            found = MAY_START.search(text, i + 1)
+            j = n if found is None else found.start()
+            out.append(text[i:j])
+            i = j
     return "".join(out)
 
 
@@ -176,15 +186,18 @@ class Scan:
     def _find_use_scopes(self, tokens):
         """For each name used unqualified, the namespaces (their full paths) in which it is used."""
         stack, head = [], []  # stack: the namespace each open brace opens, None for other braces
+        scope = ""  # the namespaces of the stack, joined
         for k, t in enumerate(tokens):
             if t == "{":
                 stack.append("".join(x for x in head if x not in ("namespace", "inline", "extern", '""'))
                              if self._opens_namespace(head) else None)
+                scope = "::".join(x for x in stack if x)
                 head = []
                 continue
             if t == "}":
                 if stack:
                     stack.pop()
+                    scope = "::".join(x for x in stack if x)
                 head = []
                 continue
             if t == ";":
@@ -192,7 +205,7 @@ class Scan:
                 continue
             head.append(t)
             if (t[0].isalpha() or t[0] == "_") and (k == 0 or tokens[k - 1] not in ("::", ".", "->")):
-                self.use_scopes.setdefault(t, set()).add("::".join(x for x in stack if x))
+                self.use_scopes.setdefault(t, set()).add(scope)
 
     def _declare(self, name, text, function=False):
         if name and name not in KEYWORDS:
@@ -553,6 +566,7 @@ class Project:
                     for k in range(len(rel)):
                         self.by_suffix.setdefault("/".join(rel[k:]), []).append(path)
         self.scans = {}
+        self._resolved = {}  # (folder, include) -> the headers it may name
         self._guarded = {}
         self._x11_macros = None
 
@@ -562,11 +576,14 @@ class Project:
         return self.scans[path]
 
     def resolve(self, from_path, target):
-        local = os.path.normpath(os.path.join(os.path.dirname(from_path), target))
-        if os.path.isfile(local):
-            return [local]
-        # Any project header with that path ending: more than the compiler reads, never less.
-        return self.by_suffix.get(os.path.normpath(target), [])
+        """The headers an include of from_path may name (a tuple)."""
+        key = (os.path.dirname(from_path), target)
+        if key not in self._resolved:
+            local = os.path.normpath(os.path.join(key[0], target))
+            # Any project header with that path ending: more than the compiler reads, never less.
+            self._resolved[key] = (local,) if os.path.isfile(local) else tuple(
+                self.by_suffix.get(os.path.normpath(target), []))
+        return self._resolved[key]
 
     def unguarded(self, from_path, quoted, target):
         """The first header an include names that has no include guard (nor #pragma once), or None:
@@ -575,7 +592,7 @@ class Project:
         header folders."""
         if target in REREADABLE:
             return None
-        found = self.resolve(from_path, target) if quoted else []
+        found = list(self.resolve(from_path, target)) if quoted else []
         found += [os.path.join(folder, target) for folder in SYSTEM_HEADER_FOLDERS
                   if os.path.isfile(os.path.join(folder, target))]
         for header in found:
