@@ -15,6 +15,8 @@ function(orvex_add_test)
     # test keeps its optimisation), which takes about half the compile time of -O2. Its precompiled
     # header family compiles the same way (cmake/OrvexPch.cmake).
     target_compile_options(${ARG_NAME} PRIVATE ${ORVEX_TEST_OPTIMISATION})
+    # The tests' shared helpers (basictools/tests/support: build-tree paths, shell words).
+    target_include_directories(${ARG_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/basictools/tests/support")
     orvex_batch_sources(${ARG_NAME})
     if(NOT ARG_WORKING_DIRECTORY)
         set(ARG_WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")

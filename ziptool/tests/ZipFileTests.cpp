@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 #include <unistd.h>
+#include "ShellWord.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ TEST_F(ZipFileTest, ExternalToolsAcceptWrittenArchives)
         std::ofstream emptyFile(emptyPath, std::ios::binary);
         ZipFile().Write(emptyFile);
     }
-    EXPECT_EQ(std::system(("unzip -tq '" + path + "' > /dev/null").c_str()), 0);
+    EXPECT_EQ(std::system(("unzip -tq " + OrvexTest::ShellWord(path) + " > /dev/null").c_str()), 0);
     const std::string python =
         "python3 -c \"import sys, zipfile\n"
         "z = zipfile.ZipFile(sys.argv[1])\n"
@@ -234,9 +235,9 @@ TEST_F(ZipFileTest, ExternalToolsAcceptWrittenArchives)
         "ok = ok and z.read('preset one.txt') == b'22 serialization::archive 17 0 0\\\\n'\n"
         "ok = ok and len(z.read('bank.png')) == 307 and z.read('empty') == b''\n"
         "sys.exit(0 if ok else 1)\" ";
-    EXPECT_EQ(std::system((python + "'" + path + "'").c_str()), 0);
-    EXPECT_EQ(std::system(("python3 -c \"import sys, zipfile; sys.exit(len(zipfile.ZipFile(sys.argv[1]).namelist()))\" '" +
-                           emptyPath + "'")
+    EXPECT_EQ(std::system((python + OrvexTest::ShellWord(path)).c_str()), 0);
+    EXPECT_EQ(std::system(("python3 -c \"import sys, zipfile; sys.exit(len(zipfile.ZipFile(sys.argv[1]).namelist()))\" " +
+                           OrvexTest::ShellWord(emptyPath))
                               .c_str()),
               0);
     std::filesystem::remove_all(folder);

@@ -52,7 +52,7 @@ std::string SaveExportAs(Journey& journey, const std::string& panel, const std::
     ClickFileNameBox(journey, focused);
     const std::string proposed = journey.Component(":focused").text;
     journey.Input("key ctrl+a");
-    journey.Input("type --delay 40 " + Quote(name));
+    journey.Input("type --delay 40 " + ShellWord(name));
     journey.Input("key Return");
     return proposed;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include "BuildTreePath.h"
+#include "ShellWord.h"
 
 // Runs the test host (and other commands) as a host process would be run, with
 // its exit status and everything it printed.
@@ -16,18 +17,12 @@ struct CommandRun {
     std::string output;
 };
 
+using OrvexTest::ShellWord;
+
+// A path or argument as one word of a shell command line.
 inline std::string Quoted(const std::string& text)
 {
-    return "'" + text + "'";
-}
-
-// The text as one word of a shell command line, whatever quotes it holds.
-inline std::string ShellWord(const std::string& text)
-{
-    std::string word = "'";
-    for (const char character : text)
-        word += character == '\'' ? std::string("'\\''") : std::string(1, character);
-    return word + "'";
+    return ShellWord(text);
 }
 
 // No command a test runs outlives this: timeout(1) then sends SIGTERM to its whole process group,

@@ -59,15 +59,6 @@ inline juce::uint32 FaceColour(const juce::Image& image, Area area)
     return face;
 }
 
-// The text as one word for the shell.
-inline std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 // One journey: a copy of the bundle with a home of its own, an X server, the driven host.
 class Journey {
 public:
@@ -237,7 +228,7 @@ public:
         ASSERT_TRUE(WaitFor(box, [](const ComponentView& shown) { return shown.focused; }).focused)
             << box << " takes no keyboard focus";
         Input("key ctrl+a");
-        Input("type --delay 40 " + Quote(text));
+        Input("type --delay 40 " + ShellWord(text));
     }
 
     // The editor's window as X shows it, also kept as a picture of the step.

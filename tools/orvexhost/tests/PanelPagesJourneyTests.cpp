@@ -277,7 +277,7 @@ TEST(PageEscapeJourney, EscapeClosesTheTopmostThingOnlyAndTheFocusStaysOnWhatSho
             << "Escape on the panel of " << button << " closed the page too";
         ExpectFocusShowing(journey, "Escape on the panel of " + button);
         // Typing goes to nothing hidden: no panel opens by itself.
-        journey.Input("type --delay 40 " + Quote("pad"));
+        journey.Input("type --delay 40 " + ShellWord("pad"));
         EXPECT_FALSE(journey.WaitFor(list, [](const ComponentView& shown) { return shown.showing; }, 1s).showing)
             << "typing opened the panel of " << button;
         journey.Input("key Escape");

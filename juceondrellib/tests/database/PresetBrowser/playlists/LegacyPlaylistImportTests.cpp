@@ -15,6 +15,7 @@
 #include <atomic>
 #include <filesystem>
 #include <sstream>
+#include "ShellWord.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ protected:
     {
         // The backup is deflated: listed with the system's unzip.
         std::vector<std::string> names;
-        const std::string command = "unzip -Z1 '" + path + "' 2>/dev/null";
+        const std::string command = "unzip -Z1 " + OrvexTest::ShellWord(path) + " 2>/dev/null";
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr)
             return names;
