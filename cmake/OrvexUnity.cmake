@@ -3,8 +3,10 @@
 # once a source. cmake/unity_batches.py chooses the batches so that no source can change what
 # another means (same names, using-directives, macros); what it cannot batch safely compiles alone.
 # The large libraries named with orvex_batch_library_sources() compile in batches too, each of one
-# folder's sources (about 2.4 times less compiler time than one by one): a source added to a folder
-# changes only that folder's batches. orvex_apply_unity_batches() runs once, after every target is
+# folder's sources (about 2.4 times less compiler time than one by one), a folder with fewer sources
+# than a batch holds joined with its parent folder's (the many small rooms of the GUI library would
+# otherwise compile in batches of two or three, each paying for the shared headers again): a source
+# added to a folder changes only the batches of its group. orvex_apply_unity_batches() runs once, after every target is
 # defined; a change to a batched source runs the choice again.
 
 option(ORVEX_UNITY "Compile the sources of tests, benchmarks and the large libraries in batches" ON)

@@ -23,14 +23,18 @@ Usage: unity_batches.py [--by-folder] OUT_DIR PREFIX BATCH_SIZE SOURCE...
        unity_batches.py --jobs LIST_FILE     (many such runs over one scan, see run_jobs)
 Writes OUT_DIR/PREFIX_N.cpp for every batch of two or more (only when their text changes) and
 prints one line per source, also kept in OUT_DIR/batches.txt: "<batch file><TAB><source>" for the
-batch it joined, or "alone<TAB><source><TAB><reason>" (tabs, as paths may hold spaces). With --by-folder a batch holds sources of one folder only and is named
-PREFIX_<folder>_N.cpp, so that a source added to or removed from one folder leaves the batches of
-every other folder as they were (a library's batches, rebuilt after each such change).
+batch it joined, or "alone<TAB><source><TAB><reason>" (tabs, as paths may hold spaces). With
+--by-folder a batch holds sources of one folder only (a folder with fewer sources than a batch holds
+joins its parent folder's, see folder_groups) and is named PREFIX_<folder>_N.cpp, so that a source
+added to or removed from one folder leaves the batches of every other group as they were (a
+library's batches, rebuilt after each such change).
 Batch files name what they include by its path from OUT_DIR (where that path reaches the file: a build
 folder reached through a link may not lead back by ..), never by a full path: a clone in another folder
 writes the same batches and hits the compiler cache.
 """
 
+import collections
+import heapq
 import os
 import re
 import sys
@@ -120,6 +124,7 @@ class Scan:
         self.unqualified = set()
         self.namespaces = set()  # namespace paths it opens
         self.declared_in = set()  # (namespace path, name, declaration text)
+        self.declared_scopes = {}  # (namespace path, name) -> its declaration texts
         self.use_scopes = {}      # name used unqualified -> namespace paths its uses stand in
         self.problem = None
         self._scope = ""
@@ -211,6 +216,7 @@ class Scan:
         if name and name not in KEYWORDS:
             self.names.setdefault(name, set()).add(text)
             self.declared_in.add((self._scope, name, text))
+            self.declared_scopes.setdefault((self._scope, name), set()).add(text)
             if function:
                 self.functions.add((self._scope, name))
 
@@ -820,10 +826,20 @@ def conflict(a, b, reach):
             return "declares %s, used by %s" % (sorted(clash)[0], os.path.basename(using.path))
         own, other = reach[declaring.path].headers, reach[using.path].headers
         for header in own.keys() - other.keys():
-            # Types and variables found twice are errors; a further function overload is silent.
+            # A further function overload is silent; types and variables found twice are errors.
             clash = {name for (_, name) in own[header].functions} & using.unqualified
             if clash:
                 return "%s declares %s, used by %s" % (os.path.basename(header), sorted(clash)[0],
+                                                      os.path.basename(using.path))
+            # A name the other declares itself in the same namespace (in its unnamed namespace there, say)
+            # then meets the header's: an ambiguity or a redefinition that stops the batch's compile.
+            # Functions of the same name are overloads (above); a class declared again is the same class.
+            clash = {name for (scope, name, text) in own[header].declared_in
+                     if (scope, name) in using.declared_scopes and not (
+                         (scope, name) in own[header].functions and (scope, name) in using.functions)
+                     and not (text == "class-key" and using.declared_scopes[(scope, name)] == {"class-key"})}
+            if clash:
+                return "%s declares %s, as %s does" % (os.path.basename(header), sorted(clash)[0],
                                                       os.path.basename(using.path))
         # Any other operator than printing may change what an expression of the other means.
         operators = sorted(n for n in declaring.names if n.startswith("operator") and n != "operator<<")
@@ -861,10 +877,39 @@ def include_line(member, quoted, target, line, out_dir):
     return line
 
 
-def folder_slug(project, path):
-    """The folder of path as part of a file name: its path from the project root, "_" for "/"."""
-    folder = os.path.relpath(os.path.dirname(path), project.root)
-    return re.sub(r"[^A-Za-z0-9]+", "_", folder).strip("_") or "root"
+def folder_slug(project, folder):
+    """A folder as part of a file name: its path from the project root, "_" for "/"."""
+    return re.sub(r"[^A-Za-z0-9]+", "_", os.path.relpath(folder, project.root)).strip("_") or "root"
+
+
+def folder_groups(sources, size):
+    """The folder whose batches each source joins: its own, or, for a folder with fewer sources than a
+    batch holds (those of the smaller folders below it counted in), its parent's, and so on up to the
+    folder that holds them all. A source added to or removed from a folder changes the batches of its
+    group only, while small folders still fill batches together."""
+    folders = [os.path.dirname(s) for s in sources]
+    top = os.path.commonpath(folders) if folders else ""
+    totals = collections.Counter(folders)
+    into = {}
+    # Deepest first: a folder knows what its smaller sub-folders brought before it is weighed.
+    pending = [(-f.count("/"), f) for f in totals]
+    heapq.heapify(pending)
+    while pending:
+        _, folder = heapq.heappop(pending)
+        if folder in into or totals[folder] >= size or folder == top:
+            continue
+        parent = os.path.dirname(folder)
+        into[folder] = parent
+        if parent not in totals:
+            heapq.heappush(pending, (-parent.count("/"), parent))
+        totals[parent] += totals[folder]
+
+    def group(source):
+        folder = os.path.dirname(source)
+        while folder in into:
+            folder = into[folder]
+        return folder
+    return {source: group(source) for source in sources}
 
 
 def alone_line(source, reason):
@@ -877,6 +922,8 @@ def batch(project, out_dir, prefix, size, sources, by_folder=False):
     reach = {}
     alone = []
     batches = []  # lists of Scan
+    # With by_folder, sources batch only with those of the same group (folder_groups).
+    group_of = folder_groups(sources, size) if by_folder else {s: "" for s in sources}
     for source in sources:
         scan = project.scan(source)
         if scan.problem:
@@ -891,7 +938,7 @@ def batch(project, out_dir, prefix, size, sources, by_folder=False):
             continue
         reach[source] = project.reach(source)
         for group in batches:
-            if by_folder and os.path.dirname(group[0].path) != os.path.dirname(source):
+            if group_of[group[0].path] != group_of[source]:
                 continue
             if len(group) < size and all(conflict(scan, other, reach) is None for other in group):
                 group.append(scan)
@@ -905,7 +952,7 @@ def batch(project, out_dir, prefix, size, sources, by_folder=False):
             continue
         lone = group[0]
         for other in batches:
-            if len(other) < 3 or (by_folder and os.path.dirname(other[0].path) != os.path.dirname(lone.path)):
+            if len(other) < 3 or group_of[other[0].path] != group_of[lone.path]:
                 continue
             mover = next((m for m in other if conflict(lone, m, reach) is None), None)
             if mover is not None:
@@ -919,11 +966,11 @@ def batch(project, out_dir, prefix, size, sources, by_folder=False):
     for group in batches:
         if len(group) == 1:
             others = [o for o in batches if o is not group and not (
-                by_folder and os.path.dirname(o[0].path) != os.path.dirname(group[0].path))]
+                group_of[o[0].path] != group_of[group[0].path])]
             reasons = [c for c in (conflict(group[0], o[0], reach) for o in others) if c]
             alone.append(alone_line(group[0].path, reasons[0] if reasons else "no partner"))
             continue
-        stem = "%s_%s" % (prefix, folder_slug(project, group[0].path)) if by_folder else prefix
+        stem = "%s_%s" % (prefix, folder_slug(project, group_of[group[0].path])) if by_folder else prefix
         numbers[stem] = numbers.get(stem, 0) + 1
         name = "%s_%d.cpp" % (stem, numbers[stem])
         written.add(name)

@@ -101,11 +101,15 @@ class Batching(unittest.TestCase):
             ("a using-directive bringing a type that hides a global one the other uses",
              '#include "include/Lib.h"\nnamespace Orvex { using namespace Lib; }\n',
              '#include "include/Global.h"\nnamespace Orvex { int Use() { Widget w; return 0; } }\n'),
+            ("a constant of a header only one includes, declared by the other in its unnamed namespace",
+             '#include "include/Colours.h"\nint Use() { return 1; }\n',
+             "namespace Lib { namespace { constexpr int kUnset = 0; } int Pick() { return kUnset; } }\n"),
             ("an operator for the same type",
              "struct P {};\nnamespace { bool operator==(const P&, const P&) { return true; } }\n",
              "struct Q {};\nnamespace { bool operator==(const Q&, const Q&) { return false; } }\n"),
         ]
         self.write("include/Macro.h", "#pragma once\n#define LIMIT 10\n")
+        self.write("include/Colours.h", "#pragma once\nnamespace Lib { inline const long kUnset = 1; }\n")
         self.write("include/Global.h", "#pragma once\nstruct Widget { int size = 1; };\n")
         self.write("include/Mouse.h", "#pragma once\nnamespace Lib { inline int Scale(int) { return 1; } }\n")
         for number, (why, first, second) in enumerate(cases):
@@ -229,9 +233,9 @@ class Batching(unittest.TestCase):
         self.assertEqual(result["bare.cpp"], "alone: includes Bare.h, which has no include guard")
 
     def test_by_folder_batches_keep_each_folder_apart_and_its_own_names(self):
-        for name in ("a/a1.cpp", "a/a2.cpp", "b/b1.cpp", "b/b2.cpp", "a/a3.cpp"):
+        for name in ("a/a1.cpp", "a/a2.cpp", "b/b1.cpp", "b/b2.cpp", "a/a3.cpp", "a/few/f1.cpp"):
             self.write(name, "namespace { int k%s = 1; }\n" % os.path.basename(name)[:2])
-        result = self.batches("a/a1.cpp", "b/b1.cpp", "a/a2.cpp", "b/b2.cpp", by_folder=True)
+        result = self.batches("a/a1.cpp", "b/b1.cpp", "a/a2.cpp", "b/b2.cpp", size=2, by_folder=True)
         self.assertEqual(result, {"a1.cpp": "batch_a_1.cpp", "a2.cpp": "batch_a_1.cpp",
                                   "b1.cpp": "batch_b_1.cpp", "b2.cpp": "batch_b_1.cpp"})
         out = os.path.join(self.root, "out")
@@ -248,6 +252,11 @@ class Batching(unittest.TestCase):
         self.assertEqual(sorted(n for n in os.listdir(out) if n.endswith(".cpp")), ["batch_a_1.cpp", "batch_b_1.cpp"])
         with open(os.path.join(out, "batch_b_1.cpp"), encoding="utf-8") as f:
             self.assertEqual(f.read(), folder_b)
+        # A folder with fewer sources than a batch holds fills its parent folder's batches, up to the folder
+        # that holds them all: a/few's one source joins a's two; b's two join the top folder's.
+        result = self.batches("a/a1.cpp", "a/a2.cpp", "a/few/f1.cpp", "b/b1.cpp", "b/b2.cpp", size=3, by_folder=True)
+        self.assertEqual(result, {"a1.cpp": "batch_a_1.cpp", "a2.cpp": "batch_a_1.cpp", "f1.cpp": "batch_a_1.cpp",
+                                  "b1.cpp": "batch_root_1.cpp", "b2.cpp": "batch_root_1.cpp"})
 
     def test_a_batch_reads_every_header_first_and_the_members_after(self):
         self.write("include/Lib.h", "#pragma once\nnamespace Lib { struct Widget {}; }\n")
