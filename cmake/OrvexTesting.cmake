@@ -106,7 +106,8 @@ set(ORVEX_TEST_COSTS orvexhost_journey_tests_editor:150 orvexhost_journey_tests_
     orvexhost_journey_tests_files:94 orvexhost_journey_tests:97 fuzz_build:253 panel_editor_tests:126 juceondrellib_unit_tests:120
     juceondrellib_benchmarks_smoke:65 wrapperlib_unit_tests:47 orvexhost_editor_tests:44 orvexhost_module_tests:43
     ardour_editor_try:43 factory_bank_sound_tests:41 juceondrellib_database_tests:31
-    juceondrellib_fill_agreement_tests:31 juceondrellib_window_tests:28 orvexhost_active_idle_tests:55)
+    juceondrellib_fill_agreement_tests:31 juceondrellib_window_tests:28 orvexhost_active_idle_tests:55
+    build_from_any_folder:40)
 
 function(add_test)
     if(NOT ARGV0 STREQUAL "NAME")

@@ -3,8 +3,8 @@
 # Extra arguments go to the CMake configure step (e.g. -DORVEX_SANITIZE=address).
 # ORVEX_BUILD_TARGETS (blank-separated) builds those targets only, instead of everything.
 # ORVEX_JOBS sets the number of parallel compile jobs (default: the number of cores).
-set -euo pipefail
 # ORVEX_BUILD_DIR sets the build folder (default: build/ of the checkout).
+set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/cmake-folders.sh"
 orvex_cmake_folders "$root" "${ORVEX_BUILD_DIR:-$root/build}"

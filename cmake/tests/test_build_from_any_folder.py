@@ -4,8 +4,8 @@
 The checkout is reached through folders whose names hold spaces, + ( ) [ ] $ and letters beyond ASCII
 (a link to this checkout, which CMake takes as the checkout's path), the build folder holds such
 characters too: the project configures there with the same targets compiling the same sources as the
-build this test belongs to, and a test program batched from its sources (with the libraries it
-needs, batched by folder) builds and passes there. Then the build script from a checkout whose folder
+build this test belongs to (the unity batches included), and a test program batched from its sources
+builds and passes there. Then the build script from a checkout whose folder
 holds a ; (which CMake cannot take) configures and builds through a link, and refuses a build folder
 whose own name holds one, saying why.
 
@@ -18,9 +18,9 @@ import subprocess
 import sys
 import tempfile
 
-# Compiles a batch of its own sources and the foundation library's folder batches; small and quick.
-PROGRAM = "ipc_tests"
-PROGRAM_PATH = os.path.join("ipc", "ipc_tests")
+# Its two sources compile as one batch, on the test programs' precompiled header; small and quick.
+PROGRAM = "portmux_tests"
+PROGRAM_PATH = os.path.join("portmux", "portmux_tests")
 
 
 def run(command, **options):
