@@ -138,3 +138,19 @@ if(ORVEX_SANITIZE)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+# GCC collects its own garbage once a unit has allocated ggc-min-heapsize (an eighth of the memory, at most
+# 128 MB): a large unit of this project collects again and again, a tenth of its compile time. Where the
+# machine has memory to spare for each core, the collector starts later (an eighth of the memory per core,
+# at most 1 GB; a unit then holds up to a third more memory).
+cmake_host_system_information(RESULT _orvex_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
+cmake_host_system_information(RESULT _orvex_cores QUERY NUMBER_OF_LOGICAL_CORES)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND _orvex_memory_mib GREATER 0 AND _orvex_cores GREATER 0)
+    math(EXPR _orvex_gc_heap_kib "${_orvex_memory_mib} * 1024 / (8 * ${_orvex_cores})")
+    if(_orvex_gc_heap_kib GREATER 1048576)
+        set(_orvex_gc_heap_kib 1048576)
+    endif()
+    if(_orvex_gc_heap_kib GREATER 131072)
+        add_compile_options($<$<COMPILE_LANGUAGE:CXX>:--param=ggc-min-heapsize=${_orvex_gc_heap_kib}>)
+    endif()
+endif()

@@ -98,16 +98,19 @@ if(ORVEX_CCACHE_FOR_TESTS)
     endif()
 endif()
 
-# CTest starts the longest tests first (seconds of a cold run on two cores): on a small machine the last
-# long test then no longer runs alone at the end while the other cores wait. The active idle test mostly
-# sleeps through its measuring windows: started early it waits beside the busy tests instead of alone at
-# the end. Later runs in the same build folder go by their own measured times instead.
-set(ORVEX_TEST_COSTS orvexhost_journey_tests_editor:150 orvexhost_journey_tests_keys:113
-    orvexhost_journey_tests_files:94 orvexhost_journey_tests:97 fuzz_build:253 panel_editor_tests:126 juceondrellib_unit_tests:120
-    juceondrellib_benchmarks_smoke:65 wrapperlib_unit_tests:47 orvexhost_editor_tests:44 orvexhost_module_tests:43
-    ardour_editor_try:43 factory_bank_sound_tests:41 juceondrellib_database_tests:31
-    juceondrellib_fill_agreement_tests:31 juceondrellib_window_tests:28 orvexhost_active_idle_tests:55
-    build_from_any_folder:40)
+# CTest starts the longest tests first (seconds each took in a cold run on two cores, four at a time): on a
+# small machine the last long test then no longer runs alone at the end while the other cores wait; a
+# test not listed starts after all that are. The active idle test mostly sleeps through its measuring
+# windows: started early it waits beside the busy tests instead of alone at the end. Later runs in the
+# same build folder go by their own measured times instead.
+set(ORVEX_TEST_COSTS fuzz_build:305 panel_editor_tests:292 orvexhost_journey_tests_editor:224
+    orvexhost_journey_tests_keys:173 orvexhost_module_tests:128 orvexhost_journey_tests:120 juceondrellib_unit_tests:116
+    orvexhost_journey_tests_pages:107 orvexhost_journey_tests_files:104 juceondrellib_benchmarks_smoke:65
+    orvexhost_editor_tests:62 orvexhost_active_idle_tests:55 factory_bank_sound_tests:51 ardour_editor_try:44
+    build_from_any_folder:40 wrapperlib_unit_tests:40 panel_reach_tests:37 panel_benchmarks_smoke:33
+    factory_bank_sound_check_tests:29 juceondrellib_database_tests:27 juceondrellib_window_tests:24
+    orvexhost_benchmarks_smoke:17 juceondrellib_fill_agreement_tests:15 juceondrellib_opengl_tests:15 processor_tests:14
+    wrapperlib_editor_tests:12 juceondrellib_patch_window_tests:11)
 
 function(add_test)
     if(NOT ARGV0 STREQUAL "NAME")
