@@ -144,7 +144,12 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # machine has memory to spare for each core, the collector starts later (an eighth of the memory per core,
 # at most 1 GB; a unit then holds up to a third more memory).
 cmake_host_system_information(RESULT _orvex_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
-cmake_host_system_information(RESULT _orvex_cores QUERY NUMBER_OF_LOGICAL_CORES)
+# The cores this build may run on (nproc heeds the process's affinity; CMake counts the machine's).
+execute_process(COMMAND nproc OUTPUT_VARIABLE _orvex_cores OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+                RESULT_VARIABLE _orvex_nproc_failed)
+if(_orvex_nproc_failed OR NOT _orvex_cores MATCHES "^[1-9][0-9]*$")
+    cmake_host_system_information(RESULT _orvex_cores QUERY NUMBER_OF_LOGICAL_CORES)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND _orvex_memory_mib GREATER 0 AND _orvex_cores GREATER 0)
     math(EXPR _orvex_gc_heap_kib "${_orvex_memory_mib} * 1024 / (8 * ${_orvex_cores})")
     if(_orvex_gc_heap_kib GREATER 1048576)
