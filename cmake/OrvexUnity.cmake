@@ -13,9 +13,10 @@ option(ORVEX_UNITY "Compile the sources of tests, benchmarks and the large libra
 # Unoptimised test code shares more in larger batches (sixteen: about a quarter less compiler time than
 # eight, a fifth more memory). Optimised code (libraries, benchmarks) shares little beyond eight, but
 # every unit of the GUI side pays about a second for JUCE's precompiled header (its template
-# instantiations are redone in each unit): sixteen saves that second for each of some forty units.
+# instantiations are redone in each unit) and the shared headers of its room: twenty-four, with the
+# small folders joined to their parents', makes the three libraries' 245 units about 100.
 set(ORVEX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources in one batch of an unoptimised test program")
-set(ORVEX_UNITY_OPTIMISED_BATCH_SIZE 16 CACHE STRING "Sources in one batch of a benchmark program or library folder")
+set(ORVEX_UNITY_OPTIMISED_BATCH_SIZE 24 CACHE STRING "Sources in one batch of a benchmark program or library folder")
 find_package(Python3 COMPONENTS Interpreter)
 set(_orvex_unity_dir "${CMAKE_CURRENT_LIST_DIR}")
 
