@@ -128,8 +128,8 @@ private:
 inline CommandRun ConsoleCommand(const std::string& folder, const std::string& arguments,
                                  const std::optional<std::string>& runtimeFolder = std::nullopt)
 {
-    return Execute("TMPDIR=" + Quoted(folder) + " XDG_RUNTIME_DIR=" + Quoted(RuntimeFolder(folder, runtimeFolder)) +
-                       " " + Quoted(OrvexTest::BuildTreePath(ORVEX_CONSOLE_PATH)) + " " + arguments,
+    return Execute("TMPDIR=" + ShellWord(folder) + " XDG_RUNTIME_DIR=" + ShellWord(RuntimeFolder(folder, runtimeFolder)) +
+                       " " + ShellWord(OrvexTest::BuildTreePath(ORVEX_CONSOLE_PATH)) + " " + arguments,
                    60);
 }
 

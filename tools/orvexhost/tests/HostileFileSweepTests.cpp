@@ -60,7 +60,7 @@ TEST(HostileFileSweep, WhateverStandsWhereTheStartUpReadsTheOpenAndTheReleaseEnd
                 guiFile ? std::vector<fs::path>{copy.resources / "Orvex V3_gui.xml"} : StartUpReadPaths(copy);
             for (const fs::path& path : paths)
                 PlaceHostileFile(kind, path.string(), kHugeBytes);
-            const CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
+            const CommandRun run = copy.Host("open " + ShellWord(copy.bundle.string()));
             // 124: stopped by the host run's limit, a hang.
             ASSERT_TRUE(run.status == 0 || run.status == 1) << run.status << "\n" << run.output;
             if (run.status == 0) {
@@ -106,7 +106,7 @@ void ExpectVictimsUntouched(const std::vector<fs::path>& targets, const std::vec
 TEST(HostileFileSweep, ALinkWhereThePluginWritesNeverHasItsTargetWritten)
 {
     BundleCopy copy("orvex-linked-writes-test", "init info\n");
-    const std::string open = "open " + Quoted(copy.bundle.string());
+    const std::string open = "open " + ShellWord(copy.bundle.string());
     CommandRun run = copy.Host(open);
     ASSERT_EQ(run.status, 0) << run.output;
     const fs::path tags = copy.userData / "preset" / "Shared" / "Tags";
@@ -137,7 +137,7 @@ TEST(HostileFileSweep, ALinkWhereTheStateDumpsGoNeverHasItsTargetWritten)
         written.push_back(copy.resources / ("debug_setStateControllerIBStream" + std::to_string(number) + ".bin"));
     }
     const std::vector<fs::path> targets = LinkToVictims(copy.root / "victims", written);
-    const CommandRun run = copy.Host("state " + Quoted(copy.bundle.string()));
+    const CommandRun run = copy.Host("state " + ShellWord(copy.bundle.string()));
     EXPECT_EQ(run.status, 0) << run.output;
     ExpectVictimsUntouched(targets, written);
     // The dumps were written: in the links' places.

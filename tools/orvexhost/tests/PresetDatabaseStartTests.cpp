@@ -46,7 +46,7 @@ public:
         ::setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
     }
     bool Ready() const { return mHost->Started() && WaitUntil([&] { return Command("help").status == 0; }); }
-    CommandRun Command(const std::string& line) const { return ConsoleCommand(mFolder, Quoted(line)); }
+    CommandRun Command(const std::string& line) const { return ConsoleCommand(mFolder, ShellWord(line)); }
     std::string Answer(const std::string& line) const { return Command(line).output; }
     ConsoleHostProcess& Host() { return *mHost; }
 
