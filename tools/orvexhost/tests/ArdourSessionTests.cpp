@@ -40,11 +40,21 @@ std::string TitlesByIdentifier()
     return lines;
 }
 
+// Ardour expands $NAME in its plug-in search paths (~/.vst3 among them), so its home lies in the
+// temporary folder only where that folder's path holds no $.
+fs::path ArdourRoot()
+{
+    fs::path folder = fs::temp_directory_path();
+    if (folder.string().find('$') != std::string::npos)
+        folder = "/tmp";
+    return folder / ("orvex-ardour-" + std::to_string(::getpid()));
+}
+
 // A private home for Ardour: its configuration, its plug-in cache and a copy of
 // the bundle in ~/.vst3, removed at the end.
 class ArdourHome {
 public:
-    ArdourHome() : mRoot(fs::temp_directory_path() / ("orvex-ardour-" + std::to_string(::getpid())))
+    ArdourHome() : mRoot(ArdourRoot())
     {
         fs::remove_all(mRoot);
         const fs::path bundle = mRoot / ".vst3" / fs::path(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH)).filename();
