@@ -107,15 +107,27 @@ TEST(HostileFileSweep, ALinkWhereThePluginWritesNeverHasItsTargetWritten)
 {
     BundleCopy copy("orvex-linked-writes-test", "init info\n");
     const std::string open = "open " + ShellWord(copy.bundle.string());
-    CommandRun run = copy.Host(open);
-    ASSERT_EQ(run.status, 0) << run.output;
+    // The tag files are written at the end of the preset fill, which the release stops (the next start
+    // goes on with it): on a busy machine the fill may take more than one start.
     const fs::path tags = copy.userData / "preset" / "Shared" / "Tags";
+    const auto tagFiles = [&tags] {
+        std::vector<fs::path> files;
+        std::error_code error;
+        for (fs::directory_iterator entry(tags, error), end; !error && entry != end; entry.increment(error))
+            files.push_back(entry->path());
+        return files;
+    };
+    CommandRun run;
+    for (int start = 0; start < 5 && tagFiles().empty(); ++start) {
+        run = copy.Host(open);
+        ASSERT_EQ(run.status, 0) << run.output;
+    }
     std::vector<fs::path> written = {copy.userData / "tmp" / "plugin.pref.xml",
                                      copy.home / ".local" / "share" / "Ondrel" / "AccessibilityState.txt",
                                      copy.userData / "preset" / "db.db3-wal"};
-    for (const auto& entry : fs::directory_iterator(tags))
-        written.push_back(entry.path());
-    ASSERT_GT(written.size(), 5u) << "the tag files";
+    for (const fs::path& file : tagFiles())
+        written.push_back(file);
+    ASSERT_GT(written.size(), 5u) << "the tag files\n" << run.output;
     const std::vector<fs::path> targets = LinkToVictims(copy.root / "victims", written);
     run = copy.Host(open);
     EXPECT_TRUE(run.status == 0 || run.status == 1) << run.output;

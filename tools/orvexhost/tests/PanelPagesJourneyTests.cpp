@@ -204,9 +204,10 @@ TEST(PageStackJourney, TheBrowserPageAndTheMidiPageOrTheToursPanelNeverShowToget
     ASSERT_TRUE(WaitShown(journey, "Preset Browser Page"));
     EXPECT_TRUE(WaitHidden(journey, "MIDI Page Panel")) << "the MIDI page stays open under the browser";
     EXPECT_EQ(journey.Component("MIDI Page Toggle").toggle, 0) << "MIDI stays lit with its page closed";
-    const juce::Image covered = journey.Snapshot("browser-over-midi");
-    // The keyboard below the page shows whole, where the MIDI page's panel reached down.
+    // The keyboard below the page shows whole, where the MIDI page's panel reached down (once its
+    // repaint has settled: the page's hiding comes before it on a busy machine).
     const Area strip{panel.bounds.x, keys.bounds.y, panel.bounds.w, panel.bounds.y + panel.bounds.h - keys.bounds.y};
+    const juce::Image covered = SettledSnapshot(journey, "browser-over-midi", strip);
     EXPECT_LE(DifferingPixels(before, covered, strip), strip.w * strip.h / 100)
         << "the keyboard under the page is not drawn whole";
     // Where the hidden Learn button would be: no learning starts.
