@@ -56,8 +56,10 @@ TEST(BrowserOffJourney, WithoutADatabaseTheBrowserIsOffAndSaysWhichFileAndWhy)
         return view.showing && view.text.find(reason) != std::string::npos;
     });
     EXPECT_NE(message.text.find(reason), std::string::npos) << message.text;
-    const juce::Image shot = journey.Snapshot("browser-off");
-    ASSERT_TRUE(shot.isValid());
+    // The controls are greyed once the page has drawn the browser off (after its message, on a busy machine).
+    const juce::Image probe = journey.Snapshot("browser-off");
+    ASSERT_TRUE(probe.isValid());
+    const juce::Image shot = journey.SettledSnapshot("browser-off", Area{0, 0, probe.getWidth(), probe.getHeight()});
 
     // The greyed controls keep their labels readable, dimmer than the page's CLOSE, which stays usable.
     const LabelInk usable = InkOnFace(shot, journey.Component("Preset Browser Close").bounds);

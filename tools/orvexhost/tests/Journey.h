@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,6 +58,26 @@ inline juce::uint32 FaceColour(const juce::Image& image, Area area)
             face = colour;
         }
     return face;
+}
+
+// The pixels of the area that differ between two pictures by more than a shade in any channel
+// (an area outside either picture counts whole).
+inline int DifferingPixels(const juce::Image& one, const juce::Image& other, Area area)
+{
+    int differing = 0;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            if (x >= one.getWidth() || y >= one.getHeight() || x >= other.getWidth() || y >= other.getHeight()) {
+                ++differing;
+                continue;
+            }
+            const juce::Colour a = one.getPixelAt(x, y);
+            const juce::Colour b = other.getPixelAt(x, y);
+            if (std::abs(a.getRed() - b.getRed()) > 24 || std::abs(a.getGreen() - b.getGreen()) > 24 ||
+                std::abs(a.getBlue() - b.getBlue()) > 24)
+                ++differing;
+        }
+    return differing;
 }
 
 // One journey: a copy of the bundle with a home of its own, an X server, the driven host.
@@ -238,6 +259,20 @@ public:
         if (!Ask("snapshot " + file.string()))
             return {};
         return juce::ImageFileFormat::loadFrom(juce::File(file.string()));
+    }
+
+    // A picture of the window once two in a row agree over the area (bounded): what is drawn there has
+    // settled.
+    juce::Image SettledSnapshot(const std::string& step, Area area)
+    {
+        juce::Image last = Snapshot(step);
+        for (int shot = 0; shot < 20; ++shot) {
+            juce::Image next = Snapshot(step);
+            if (DifferingPixels(last, next, area) == 0)
+                return next;
+            last = next;
+        }
+        return last;
     }
 
     // Takes pictures until the face of the component's area shows the colour (bounded): the face
