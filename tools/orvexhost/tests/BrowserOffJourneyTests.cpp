@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 // A namespace of its own: this file may share a unity batch with the other journeys.
@@ -87,6 +88,36 @@ TEST(BrowserOffJourney, WithoutADatabaseTheBrowserIsOffAndSaysWhichFileAndWhy)
     EXPECT_FALSE(journey.Component("List Types Filter").showing);
     EXPECT_EQ(journey.Component("PRL Body").rowCount, 0);
     journey.Snapshot("browser-off-clicked");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// A database overwritten by random bytes is set aside by whichever instance the host made first: the
+// panel the user opens tells it once, in the start's message, before the tour question.
+TEST(BrowserOffJourney, ADamagedDatabaseIsToldOnThePanelOnce)
+{
+    Journey journey("damaged-notice");
+    const std::filesystem::path database = journey.Copy().userData / "preset" / "db.db3";
+    std::filesystem::create_directories(database.parent_path());
+    std::string bytes(4096, '\0');
+    unsigned state = 216;
+    for (char& byte : bytes)
+        byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    std::ofstream(database, std::ios::binary) << bytes;
+    ASSERT_TRUE(journey.Launch());
+    const ComponentView message = journey.WaitFor("MessagePopup", [](const ComponentView& view) {
+        return view.reached && std::any_of(view.children.begin(), view.children.end(), [](const ComponentView::Part& part) {
+                   return part.text.find("was damaged: it was kept as db.db3.damaged-") != std::string::npos;
+               });
+    });
+    EXPECT_TRUE(std::any_of(message.children.begin(), message.children.end(), [](const ComponentView::Part& part) {
+        return part.text.find("a new one is being built from your preset files") != std::string::npos;
+    })) << journey.Log();
+    ASSERT_NO_FATAL_FAILURE(ClickPopupButton(journey, "MessagePopup", "Ok"));
+    ASSERT_NO_FATAL_FAILURE(ClickPopupButton(journey, "First Start MessagePopup", "No"));
+    // Once: the browser page opened afterwards says nothing more of it.
+    journey.Click("Toolbar_Preset_Lib");
+    EXPECT_FALSE(journey.Component("Preset Browser Off Message").showing);
+    EXPECT_FALSE(journey.Component("MessagePopup").showing);
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

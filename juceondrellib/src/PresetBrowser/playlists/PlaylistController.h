@@ -179,6 +179,11 @@ public:
     // bank's size), with room to spare.
     static constexpr uintmax_t kMaxImportBytes = 256U * 1024U * 1024U;
     static constexpr size_t kMaxImportEntries = 20000;
+    // The largest entry a playlist needs: its playlist file (a preset copy is far smaller).
+    static constexpr uintmax_t kMaxImportEntryBytes = 16U * 1024U * 1024U;
+    // Why the last import's archive was refused, naming it; empty when it was not (read once the
+    // import's task has ended).
+    const std::string& GetLastImportFailure() const { return mLastImportFailure; }
 
     std::string GetCurrentPlaylistName() const override { return mCurrentPlaylist; }
     std::string GetCurrentEntryUuid() const override { return mCurrentUuid; }
@@ -281,6 +286,7 @@ private:
     bool mBusy = false;
     std::future<bool> mImportTask;
     std::atomic<bool> mImportCancelled{false};
+    std::string mLastImportFailure; // written by the import's task only while it runs
     ImportStepHook mImportStepHook;
     ImportCompletion mImportCompletion;
     std::unique_ptr<MessageLoopTimer> mImportTimer;

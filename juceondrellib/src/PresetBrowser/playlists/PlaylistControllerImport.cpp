@@ -5,6 +5,7 @@
 // and every name that becomes a folder must be one path component.
 #include "PlaylistController.h"
 
+#include "log/CException.h"
 #include "log/CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "DeclarativeUI/builder/SharedConstants.h"
@@ -22,6 +23,7 @@
 #include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +152,7 @@ bool PlaylistController::importCancelled()
 
 bool PlaylistController::ImportInNewThread(const std::string& archivePath)
 {
+    mLastImportFailure.clear();
     if (mBrowser == nullptr)
         return false;
     // A connection of this task's own: its transactions never take in the
@@ -174,16 +177,28 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         for (const PlaylistArchive::Entry& entry : entries)
             if (!StaysInside(entry.name))
                 throw std::runtime_error("the entry " + entry.name + " leaves the extraction folder");
+        // Without its playlist file an archive is no playlist: nothing of it is extracted.
+        const auto endsWith = [](const std::string& name, const std::string& end) {
+            return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+        };
+        if (std::none_of(entries.begin(), entries.end(), [&](const PlaylistArchive::Entry& entry) {
+                return !entry.directory && (endsWith(entry.name, ".json") ||
+                                            endsWith(entry.name, "/" + std::string(LegacyPlaylist::kConcertFile)));
+            }))
+            throw std::runtime_error("the archive holds no playlist file among its " + std::to_string(entries.size()) +
+                                     " entries");
         // The archive lists no entry for its top folder: its first entry names it.
         if (!entries.empty())
             firstEntry = FirstComponent(entries.front().name);
         if (importCancelled())
             throw std::runtime_error("the import was cancelled");
-        LegacyArchiveExtractor(kMaxImportBytes, kMaxImportEntries, &mImportCancelled)
+        LegacyArchiveExtractor(kMaxImportBytes, kMaxImportEntries, &mImportCancelled, kMaxImportEntryBytes)
             .Extract(archivePath, temporary.string());
         if (importCancelled())
             throw std::runtime_error("the import was cancelled");
     } catch (const std::exception& error) {
+        const CException* own = dynamic_cast<const CException*>(&error);
+        mLastImportFailure = archivePath + ": " + (own != nullptr ? own->Message() : std::string(error.what()));
         OLOG("playlists", CLog::kError,
              "[PlaylistController::Import] Couldn't unzip : " + archivePath + " to " + temporary.string() + " : " +
                  error.what());

@@ -1,5 +1,7 @@
 #include "widgets/playlists/PlaylistsMenu.h"
 
+#include "files/DocumentsFolder.h"
+
 #include "DeclarativeUI/signals/NamedSignal.h"
 #include "DeclarativeUI/signals/OwnedSignal.h"
 #include "Preset/manager/IPresetManager.h"
@@ -339,7 +341,7 @@ void PlaylistsMenu::ExportPlaylist(const std::string& name)
     constexpr int kSaveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                                juce::FileBrowserComponent::warnAboutOverwriting;
     const juce::File start =
-        juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getChildFile(juce::String::fromUTF8(name.c_str()));
+        juce::File(juce::String::fromUTF8(DocumentsFolder::Path().c_str())).getChildFile(juce::String::fromUTF8(name.c_str()));
     const FileDialogRunner::Request request{"Export " + word + " " + name, start,
                                             "*" + PlaylistController::GetPlaylistFileExtension(), kSaveFlags};
     juce::Component::SafePointer<PlaylistsMenu> self(this);

@@ -3,6 +3,10 @@
 #include "files/PathUtils.h"
 #include "files/UserDataFolder.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -46,7 +50,26 @@ std::string WorkingFolder::Prepare(const std::string& resourcesFolder, const std
     const std::string perUser = PerUserFolder(productName);
     if (MakeWritable(perUser, true))
         return perUser;
+    if (const std::string temporary = PrivateTemporaryFolder(productName); !temporary.empty())
+        return temporary;
     throw std::runtime_error("no writable working folder: " + beside + " nor " + perUser);
+}
+
+std::string WorkingFolder::PrivateTemporaryFolder(const std::string& productName)
+{
+    const char* given = std::getenv("TMPDIR");
+    const std::string base = given != nullptr && given[0] == '/' ? PathUtils::RemoveTrailingSeparators(given) : "/tmp";
+    std::string name;
+    for (const char c : productName)
+        name += c == '/' || c == ' ' ? '-' : c;
+    const std::string folder = base + "/ondrel-" + name + "-" + std::to_string(::geteuid());
+    ::mkdir(folder.c_str(), 0700);
+    struct stat status {};
+    // Someone else's folder or a link at that name is never used.
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
+        (status.st_mode & 077) != 0 || !IsWritableFolder(folder))
+        return {};
+    return folder;
 }
 
 } // namespace Ondrel::WrapperLib
