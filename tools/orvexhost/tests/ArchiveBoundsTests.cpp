@@ -41,11 +41,13 @@ TEST(ArchiveBounds, AHostileArchiveIsRefusedWithItsReasonAndCostsTheHostLittleMe
          [&](const fs::path& path) { WriteFile(path, ClaimedEntries(65535, bankEntry)); }, "entries"},
         {"a playlist archive of 19,990 empty entries", "List.oplst",
          [&](const fs::path& path) { WriteFile(path, ManyEntries(19990, playlistEntry)); }, "entries"},
+        {"a playlist archive of 19,990 empty entries, its playlist file among them", "List.oplst",
+         [&](const fs::path& path) { WriteFile(path, ManyEntries(19990, playlistEntry, "List/List.json")); },
+         "List.json"},
         {"a playlist archive claiming 65,535 entries", "Claimed.oplst",
          [&](const fs::path& path) { WriteFile(path, ClaimedEntries(65535, playlistEntry)); }, "entries"},
-        {"a playlist archive of 63 MiB filled by one entry", "Big.oplst",
-         [&](const fs::path& path) { WriteSparseArchive(path, std::uint64_t{63} << 20, playlistEntry + "Big"); },
-         "bytes"},
+        {"a playlist archive of 63 MiB filled by its playlist file", "Big.oplst",
+         [&](const fs::path& path) { WriteSparseArchive(path, std::uint64_t{63} << 20, "Big/Big.json"); }, "bytes"},
     };
     BundleCopy copy("orvex-archive-bounds-test", "");
     PrivateFolder folder;

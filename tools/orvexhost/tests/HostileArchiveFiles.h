@@ -61,13 +61,13 @@ inline void WriteSparseArchive(const std::filesystem::path& path, std::uint64_t 
     file << tail;
 }
 
-// `count` empty stored entries named prefix + their number.
-inline std::string ManyEntries(std::size_t count, const std::string& prefix)
+// `count` empty stored entries named prefix + their number; `first`, when given, names the first.
+inline std::string ManyEntries(std::size_t count, const std::string& prefix, const std::string& first = {})
 {
     std::vector<ZipTesting::StoredEntry> entries;
     entries.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        entries.emplace_back(prefix + std::to_string(i), "");
+        entries.emplace_back(i == 0 && !first.empty() ? first : prefix + std::to_string(i), "");
     return ZipTesting::Archive(entries);
 }
 

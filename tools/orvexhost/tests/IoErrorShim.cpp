@@ -36,9 +36,12 @@ Function Next(const char* name)
 
 } // namespace
 
+// Seen by the dynamic linker whatever the build's default visibility.
+#define SHIM_EXPORT __attribute__((visibility("default")))
+
 extern "C" {
 
-ssize_t pread64(int descriptor, void* buffer, size_t count, off64_t offset)
+SHIM_EXPORT ssize_t pread64(int descriptor, void* buffer, size_t count, off64_t offset)
 {
     static const auto next = Next<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
     if (IsFailingFile(descriptor)) {
@@ -48,7 +51,7 @@ ssize_t pread64(int descriptor, void* buffer, size_t count, off64_t offset)
     return next(descriptor, buffer, count, offset);
 }
 
-ssize_t pwrite64(int descriptor, const void* buffer, size_t count, off64_t offset)
+SHIM_EXPORT ssize_t pwrite64(int descriptor, const void* buffer, size_t count, off64_t offset)
 {
     static const auto next = Next<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
     if (IsFailingFile(descriptor)) {
@@ -58,12 +61,12 @@ ssize_t pwrite64(int descriptor, const void* buffer, size_t count, off64_t offse
     return next(descriptor, buffer, count, offset);
 }
 
-ssize_t pread(int descriptor, void* buffer, size_t count, off_t offset)
+SHIM_EXPORT ssize_t pread(int descriptor, void* buffer, size_t count, off_t offset)
 {
     return pread64(descriptor, buffer, count, offset);
 }
 
-ssize_t pwrite(int descriptor, const void* buffer, size_t count, off_t offset)
+SHIM_EXPORT ssize_t pwrite(int descriptor, const void* buffer, size_t count, off_t offset)
 {
     return pwrite64(descriptor, buffer, count, offset);
 }

@@ -92,10 +92,11 @@ bool PresetBrowserController::DeletePreset(const std::string& key, const std::st
     try {
         // Only a file of the current data folder goes, whatever a row says; the row goes once its
         // file has, so that a file that stays keeps its row.
-        if (!path.empty() && !IsPathBelow(path, GetPresetFolder()))
-            throw std::runtime_error(path + " is outside the data folder " + GetPresetFolder());
         std::error_code error;
-        if (!path.empty() && !fs::remove(path, error) && error)
+        const bool exists = !path.empty() && fs::exists(fs::symlink_status(path, error));
+        if (exists && !IsPathBelow(path, GetPresetFolder()))
+            throw std::runtime_error(path + " is outside the data folder " + GetPresetFolder());
+        if (exists && !fs::remove(path, error) && error)
             throw fs::filesystem_error("remove", path, error);
         // A transaction of its own unless the calling connection has one open.
         mModel.DeletePreset(key, !mModel.GetDatabase().InTransaction());

@@ -109,6 +109,8 @@ PresetSchemaMend::Result PresetBrowserModel::EnsureSchema()
     PresetSchemaMend mend(mDatabase);
     const PresetSchemaMend::Result result = mend.Run();
     createBrowserIndexes();
+    if (mend.Checked() && (result == PresetSchemaMend::Result::kWhole || result == PresetSchemaMend::Result::kMended))
+        mend.RememberWhole();
     return created && result == PresetSchemaMend::Result::kWhole ? PresetSchemaMend::Result::kMended : result;
 }
 

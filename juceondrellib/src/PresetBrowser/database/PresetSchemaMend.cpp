@@ -10,6 +10,8 @@
 #include <map>
 #include <mutex>
 
+#include <sys/stat.h>
+
 namespace Ondrel::JuceOndrelLib {
 
 namespace {
@@ -41,12 +43,25 @@ bool HasSet(const std::vector<std::vector<std::string>>& sets, const std::vector
                        [&](const std::vector<std::string>& set) { return Sorted(set) == sorted; });
 }
 
-// The schema versions (SQLite's count of schema changes) found whole in this process, per file:
-// further instances of a session do not read the schema again.
+// The schema versions (SQLite's count of schema changes) found whole in this process, per file
+// (its path and inode): further instances of a session do not read the schema again.
 std::mutex gWholeLock;
-std::map<std::string, int> gWholeVersions;
+std::map<std::string, std::pair<ino_t, int>> gWholeVersions;
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
 
 } // namespace
+
+void PresetSchemaMend::RememberWhole()
+{
+    const int version = schemaVersion();
+    const std::lock_guard<std::mutex> lock(gWholeLock);
+    gWholeVersions[mDatabase.GetPath()] = {InodeOf(mDatabase.GetPath()), version};
+}
 
 int PresetSchemaMend::schemaVersion()
 {
@@ -201,13 +216,14 @@ PresetSchemaMend::Result PresetSchemaMend::Run()
     {
         const std::lock_guard<std::mutex> lock(gWholeLock);
         const auto whole = gWholeVersions.find(path);
-        if (version != 0 && whole != gWholeVersions.end() && whole->second == version)
+        if (version != 0 && whole != gWholeVersions.end() && whole->second == std::pair{InodeOf(path), version})
             return Result::kWhole;
     }
     ScopedTransaction transaction(mDatabase);
     transaction.began = mDatabase.BeginTransaction();
     if (!transaction.began)
         return Result::kNotChecked;
+    mChecked = true;
     bool mended = false;
     for (const PresetDatabaseSchema::Table& table : PresetDatabaseSchema::kTables) {
         const TableResult result = mend(table.name, table.statement);
@@ -229,8 +245,6 @@ PresetSchemaMend::Result PresetSchemaMend::Run()
         return Result::kNotChecked;
     for (const std::string& change : mChanges)
         Log(CLog::kWarning, "The preset database's schema was mended: ", change);
-    const std::lock_guard<std::mutex> lock(gWholeLock);
-    gWholeVersions[path] = schemaVersion();
     return mended ? Result::kMended : Result::kWhole;
 }
 

@@ -18,6 +18,10 @@ public:
 
     explicit PresetSchemaMend(Database& database) : mDatabase(database) {}
     Result Run();
+    // The schema as it is now is known whole (after the owner's own additions to it).
+    void RememberWhole();
+    // Whether Run read the tables (not answered from what this process found before).
+    bool Checked() const { return mChecked; }
     // What was done or found, one line a table ("created Packs", "added Preset_Id.comment").
     const std::vector<std::string>& Changes() const { return mChanges; }
 
@@ -43,6 +47,7 @@ private:
 
     Database& mDatabase;
     std::vector<std::string> mChanges;
+    bool mChecked = false;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -153,6 +153,12 @@ bool PlaylistController::importCancelled()
 bool PlaylistController::ImportInNewThread(const std::string& archivePath)
 {
     mLastImportFailure.clear();
+    // Each refusal is logged and kept for the one who asked for the import.
+    const auto refuse = [this, &archivePath](const std::string& text) {
+        OLOG("playlists", CLog::kError, text);
+        const std::string prefix = "[PlaylistController::Import] ";
+        mLastImportFailure = archivePath + ": " + (text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text);
+    };
     if (mBrowser == nullptr)
         return false;
     // A connection of this task's own: its transactions never take in the
@@ -198,10 +204,9 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
             throw std::runtime_error("the import was cancelled");
     } catch (const std::exception& error) {
         const CException* own = dynamic_cast<const CException*>(&error);
+        OLOG("playlists", CLog::kError, "[PlaylistController::Import] Couldn't unzip : " + archivePath + " to " +
+                                             temporary.string() + " : " + error.what());
         mLastImportFailure = archivePath + ": " + (own != nullptr ? own->Message() : std::string(error.what()));
-        OLOG("playlists", CLog::kError,
-             "[PlaylistController::Import] Couldn't unzip : " + archivePath + " to " + temporary.string() + " : " +
-                 error.what());
         ClearTemporary(temporary);
         return false;
     }
@@ -218,7 +223,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         }
         dest = temporary / firstEntry;
         if (!PresetFolders::IsSafePathComponent(firstEntry) || !fs::is_directory(dest, error)) {
-            OLOG("playlists", CLog::kError, "[PlaylistController::Import] Couldn't unzip to : " + Quoted(dest));
+            refuse("[PlaylistController::Import] Couldn't unzip to : " + Quoted(dest));
             ClearTemporary(temporary);
             return false;
         }
@@ -232,8 +237,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         }
     }
     if (!fs::is_regular_file(dest / (name + ".json"), error)) {
-        OLOG("playlists", CLog::kError,
-             "[PlaylistController::Import] The playlist doesn't contain any JSON file : " +
+        refuse("[PlaylistController::Import] The playlist doesn't contain any JSON file : " +
                  Quoted(dest / (name + ".json")));
         ClearTemporary(temporary);
         return false;
@@ -259,8 +263,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     }
     fs::rename(dest, target, error);
     if (error || !fs::exists(target)) {
-        OLOG("playlists", CLog::kError,
-             "[PlaylistController::Import] Failed to rename  : " + dest.string() + " to " + target.string());
+        refuse("[PlaylistController::Import] Failed to rename  : " + dest.string() + " to " + target.string());
         ClearTemporary(temporary);
         return false;
     }
@@ -271,8 +274,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     const fs::path newJson = target / (newName + ".json");
     fs::rename(oldJson, newJson, error);
     if (error || !fs::exists(newJson)) {
-        OLOG("playlists", CLog::kError,
-             "[PlaylistController::Import] Failed to rename  : " + oldJson.string() + " to " + newJson.string());
+        refuse("[PlaylistController::Import] Failed to rename  : " + oldJson.string() + " to " + newJson.string());
         PlaylistLegacyImporter::ClearPath(target.string());
         return false;
     }
@@ -280,21 +282,19 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     try {
         ReadJson(newJson, value);
     } catch (const std::exception& exception) {
-        OLOG("playlists", CLog::kError,
-             "[PlaylistController::Import] Failed to load : " + newJson.string() + " : " + exception.what());
+        refuse("[PlaylistController::Import] Failed to load : " + newJson.string() + " : " + exception.what());
         PlaylistLegacyImporter::ClearPath(target.string());
         return false;
     }
     if (!value.is_object() || !value.contains("instrument")) {
-        OLOG("playlists", CLog::kError, "[PlaylistController::Import] Invalid Json file : " + Quoted(newJson));
+        refuse("[PlaylistController::Import] Invalid Json file : " + Quoted(newJson));
         PlaylistLegacyImporter::ClearPath(target.string());
         return false;
     }
     const nlohmann::json& instrument = value["instrument"];
     if (instrument != nlohmann::json(InstrumentName())) {
         const std::string shown = instrument.is_string() ? instrument.get<std::string>() : instrument.dump();
-        OLOG("playlists", CLog::kError,
-             "[PlaylistController::Import] Wrong instrument : " + shown + " | " + InstrumentName());
+        refuse("[PlaylistController::Import] Wrong instrument : " + shown + " | " + InstrumentName());
         PlaylistLegacyImporter::ClearPath(target.string());
         return false;
     }
