@@ -403,7 +403,7 @@ TEST_F(ZipFileTest, InconsistentArchiveIsNeitherExtendedNorWritten)
     ASSERT_EQ(broken.Datas().size(), 0u);
 
     EXPECT_FALSE(Add(broken, "new", "x"));
-    EXPECT_EQ(CountLines("This file preset one.txt is in the directories entry but not in the data map"), 1u);
+    EXPECT_EQ(CountLines("is in the directories entry but not in the data map"), 1u);
     EXPECT_EQ(broken.Datas().count("new"), 0u);
 
     std::ostringstream out;

@@ -38,6 +38,35 @@ void ChangeOwner(const fs::path& root, uid_t user)
         ::lchown(entry.path().c_str(), user, user);
 }
 
+// The folders on the way to `path` that others may not enter are opened for entering (not reading)
+// while it lives: a test's temporary folder is private to its user.
+class Traversable {
+public:
+    explicit Traversable(const fs::path& path)
+    {
+        for (fs::path folder = path; !folder.empty() && folder != folder.root_path(); folder = folder.parent_path()) {
+            std::error_code error;
+            const fs::perms perms = fs::status(folder, error).permissions();
+            if (!error && (perms & fs::perms::others_exec) == fs::perms::none) {
+                fs::permissions(folder, fs::perms::others_exec, fs::perm_options::add, error);
+                mOpened.push_back(folder);
+            }
+        }
+    }
+    ~Traversable()
+    {
+        for (const fs::path& folder : mOpened) {
+            std::error_code error;
+            fs::permissions(folder, fs::perms::others_exec, fs::perm_options::remove, error);
+        }
+    }
+    Traversable(const Traversable&) = delete;
+    Traversable& operator=(const Traversable&) = delete;
+
+private:
+    std::vector<fs::path> mOpened;
+};
+
 void SetWritable(const fs::path& root, bool writable)
 {
     const auto apply = [writable](const fs::path& path) {
@@ -148,7 +177,9 @@ TEST(DataFolderDisk, AFullReadOnlyOrFailingDiskCostsNoPresetAndEveryAnswerIsTrue
         run.environment = environment;
         run.launcher = Launcher(unprivileged);
         PrivateFolder obstacleFolder;
+        std::unique_ptr<Traversable> reachable;
         if (!run.launcher.empty()) {
+            reachable = std::make_unique<Traversable>(copy.root.parent_path());
             ChangeOwner(copy.root, kUnprivileged);
             ::chown(obstacleFolder.Path().c_str(), kUnprivileged, kUnprivileged);
         }

@@ -278,15 +278,17 @@ TEST(PresetDatabaseStart, APlaylistArchiveIsImportedOnlyAsItsDirectorySays)
     const std::size_t record = disagreeing.size() - 22 - 46 - json.size();
     for (const std::size_t field : {record + 20, record + 24})
         disagreeing[field] = static_cast<char>(disagreeing[field] - 1);
+    BundleCopy copy("orvex-archive-directory-test", "playlists error\n");
     const struct {
         const char* name;
         std::string bytes;
         std::string answer;
     } cases[] = {
         {"Listed", ZipTesting::Archive({{"Listed/Listed.json", playlist("Listed")}, smuggled}), ""},
-        {"Other", disagreeing, "Error: Couldn't import playlist\n"},
+        {"Other", disagreeing, "Error: Couldn't import playlist: " + (copy.root / "Other.oplst").string() +
+                                   ": incorrect file format, the local header of Other/Other.json disagrees with the "
+                                   "directory\n"},
     };
-    BundleCopy copy("orvex-archive-directory-test", "playlists error\n");
     PrivateFolder folder;
     CopyConsole console(copy, folder, "host.txt");
     ASSERT_TRUE(console.Ready()) << console.Host().Output();

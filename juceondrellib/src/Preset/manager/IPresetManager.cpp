@@ -119,6 +119,8 @@ PresetBrowserController* IPresetManager::GetPresetBrowserController() const
 void IPresetManager::SetPresetBrowserController(std::unique_ptr<PresetBrowserController> browser)
 {
     mBrowser = std::move(browser);
+    if (mBrowser)
+        mBrowserAbsence.clear();
 }
 
 void IPresetManager::CheckPresetParamWrapper() const

@@ -28,24 +28,19 @@ GuiBrowserSettings ReadSettings(const std::string& path)
                                : path + " holds no GUI description";
         return settings;
     }
-    // Parsed from the bytes just read: the file is read once.
-    try {
-        const auto document = xml_tools::ParseString(std::move(text), false);
-        const auto* root = document->Document().first_node("rootnode", 8);
-        settings.parsed = root != nullptr;
-        if (!settings.parsed) {
-            settings.refusal = path + " holds no GUI description";
-            return settings;
-        }
-        const auto* database = root->first_node("database");
-        settings.hasDatabaseNode = database != nullptr;
-        if (database != nullptr)
-            if (const auto* instruments = database->first_attribute("instruments"))
-                settings.instruments = std::string(instruments->value());
-    } catch (const std::exception& error) {
-        settings.parsed = false;
-        settings.refusal = path + " does not parse: " + error.what();
+    // Parsed from the bytes just read: the file is read once. One that does not parse stops the start.
+    const auto document = xml_tools::ParseString(std::move(text), false);
+    const auto* root = document->Document().first_node("rootnode", 8);
+    settings.parsed = root != nullptr;
+    if (!settings.parsed) {
+        settings.refusal = path + " holds no GUI description";
+        return settings;
     }
+    const auto* database = root->first_node("database");
+    settings.hasDatabaseNode = database != nullptr;
+    if (database != nullptr)
+        if (const auto* instruments = database->first_attribute("instruments"))
+            settings.instruments = std::string(instruments->value());
     return settings;
 }
 
