@@ -31,6 +31,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -75,6 +76,28 @@ SmartFilledControllerSettings Row(const char* name, const char* column, const ch
     settings.sort = sort;
     settings.multiSelect = multiSelect;
     return settings;
+}
+
+// When an instance of this process last found the database held by another program: the next
+// instances of the same start (a host makes several) do not wait for it again.
+std::mutex gHeldLock;
+std::map<std::string, std::chrono::steady_clock::time_point> gHeldSince;
+constexpr auto kHeldMemory = std::chrono::seconds(5);
+
+bool HeldRecently(const std::string& path)
+{
+    const std::lock_guard<std::mutex> lock(gHeldLock);
+    const auto found = gHeldSince.find(path);
+    return found != gHeldSince.end() && std::chrono::steady_clock::now() - found->second < kHeldMemory;
+}
+
+void NoteHeld(const std::string& path, bool held)
+{
+    const std::lock_guard<std::mutex> lock(gHeldLock);
+    if (held)
+        gHeldSince[path] = std::chrono::steady_clock::now();
+    else
+        gHeldSince.erase(path);
 }
 
 // The database file's folder is made when missing: a fresh install has no
@@ -214,7 +237,7 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
     : mPresetManager(presetManager),
       mCreatedFiles({databasePath, databasePath + "-wal", databasePath + "-shm", databasePath + "-journal"},
                     {TagFile::FolderOf(PathUtils::GetParentFolder(databasePath))}),
-      mModel(WithFolder(databasePath), PresetBrowserModel::kBusyTimeoutMs),
+      mModel(WithFolder(databasePath), HeldRecently(databasePath) ? 0 : PresetBrowserModel::kBusyTimeoutMs),
       mDatabasePath(databasePath), mInstrumentNames(FirstOccurrences(instrumentNames)),
       mTagsController(std::make_unique<TagsController>(*this)),
       mInstrumentId(static_cast<int>(InstrumentCatalogue::kOwnInstrumentId)),
@@ -227,7 +250,7 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
         if (mPresetManager != nullptr)
             mPresetManager->SetCurrentPresetChanged(false);
     });
-    recoverDamagedDatabase(DatabaseRecovery::kStartPatienceMs);
+    recoverDamagedDatabase(HeldRecently(databasePath) ? 0 : DatabaseRecovery::kStartPatienceMs);
     if (mStartDeferred)
         listInstruments(mInstrumentNames);
     else
@@ -348,6 +371,7 @@ void PresetBrowserController::recoverDamagedDatabase(int patienceMs)
     mDatabaseOff = outcome.state == DatabaseRecovery::State::kUnusable;
     mStartDeferred = outcome.retry;
     mDeferredByLock = outcome.state == DatabaseRecovery::State::kWaiting;
+    NoteHeld(mDatabasePath, mDeferredByLock);
     // While another program holds the file, no statement of the message thread waits for it.
     database.SetMainBusyTimeout(mDeferredByLock ? 0 : PresetBrowserModel::kBusyTimeoutMs);
     if (!mDatabaseNotice.empty())

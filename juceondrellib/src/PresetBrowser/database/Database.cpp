@@ -310,7 +310,12 @@ void Database::openDatabase()
     if (!mIsLoaded)
         return;
     openConnection(mDatabasePath, mMainConnection, mBusyTimeoutMs);
+    // Another program's lock costs the open half a wait: SQLite may wait once for each of the two
+    // locks a first read takes.
+    const int patience = mBusyTimeoutMs;
+    SetMainBusyTimeout(std::min(patience, kSetUpPatienceMs));
     setUpMainConnection();
+    SetMainBusyTimeout(patience);
 }
 
 bool Database::setUpMainConnection()

@@ -43,6 +43,8 @@ public:
     static constexpr int kNotLoaded = 57005;
     // What a statement of a fenced connection returns (see GuardThreadConnection).
     static constexpr int kFenced = 57006;
+    // The longest wait of the open's set-up for another program's lock.
+    static constexpr int kSetUpPatienceMs = 500;
     static constexpr int kBusyRetries = 3;
     static constexpr int kBusyRetrySleepMs = 50;
     // The largest text, blob or row the file may hand over.

@@ -38,8 +38,9 @@ public:
     };
     using Check = std::function<CheckAnswer()>;
 
-    // The longest the start waits for another program's lock.
-    static constexpr int kStartPatienceMs = 1000;
+    // The longest the start's look waits for another program's lock: SQLite may wait once for each
+    // of the two locks a write takes, so the start waits about a second at most.
+    static constexpr int kStartPatienceMs = 500;
 
     static Outcome Run(Database& database, const Check& check, int patienceMs = kStartPatienceMs);
     // Where a damaged file goes: "<path>.damaged-<UTC time>", with a number when that is taken.

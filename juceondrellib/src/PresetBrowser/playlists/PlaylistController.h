@@ -173,6 +173,8 @@ public:
     // A legacy playlist folder (".oplst") becomes one playlist `name` (made
     // unique), a song per legacy playlist; false when nothing could be taken.
     bool ImportLegacy(const std::string& name, const std::string& legacyFolder);
+    // The archive's playlist file, read and checked before anything is extracted; throws why not.
+    void checkPlaylistFile(const std::string& archivePath, const std::string& entry);
     // The instrument's preset folder scanned into the database.
     bool ProcessPresetsFromImport();
     // What an import may extract: its most entries as presets of about 7 KB each (the factory

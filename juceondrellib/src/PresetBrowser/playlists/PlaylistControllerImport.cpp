@@ -150,6 +150,23 @@ bool PlaylistController::importCancelled()
     return mImportCancelled;
 }
 
+void PlaylistController::checkPlaylistFile(const std::string& archivePath, const std::string& entry)
+{
+    const std::string text = PlaylistArchive::ReadEntry(archivePath, entry, kMaxImportEntries, PlaylistFile::kMaxFileBytes);
+    if (!JsonNestingWithin(text, PlaylistFile::kMaxDepth))
+        throw std::runtime_error("its playlist file " + entry + " is nested too deeply");
+    nlohmann::json value;
+    try {
+        value = nlohmann::json::parse(text);
+    } catch (const std::exception& error) {
+        throw std::runtime_error("its playlist file " + entry + " is no JSON file: " + error.what());
+    }
+    if (!value.is_object() || !value.contains("instrument"))
+        throw std::runtime_error("its playlist file " + entry + " is no playlist");
+    if (value["instrument"] != nlohmann::json(InstrumentName()))
+        throw std::runtime_error("its playlist file " + entry + " is a playlist of another instrument");
+}
+
 bool PlaylistController::ImportInNewThread(const std::string& archivePath)
 {
     mLastImportFailure.clear();
@@ -183,16 +200,29 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         for (const PlaylistArchive::Entry& entry : entries)
             if (!StaysInside(entry.name))
                 throw std::runtime_error("the entry " + entry.name + " leaves the extraction folder");
-        // Without its playlist file an archive is no playlist: nothing of it is extracted.
+        // Without its playlist file an archive is no playlist, and one whose playlist file is not
+        // this instrument's is none to take: nothing of it is extracted.
         const auto endsWith = [](const std::string& name, const std::string& end) {
             return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
         };
-        if (std::none_of(entries.begin(), entries.end(), [&](const PlaylistArchive::Entry& entry) {
-                return !entry.directory && (endsWith(entry.name, ".json") ||
-                                            endsWith(entry.name, "/" + std::string(LegacyPlaylist::kConcertFile)));
-            }))
+        const auto named = [&](const std::string& wanted) {
+            return std::any_of(entries.begin(), entries.end(),
+                               [&](const PlaylistArchive::Entry& entry) { return !entry.directory && entry.name == wanted; });
+        };
+        const std::string stem = fs::path(archivePath).stem().string();
+        const std::string top = entries.empty() ? std::string() : FirstComponent(entries.front().name);
+        std::string playlistFile;
+        for (const std::string& folder : {stem, top})
+            if (playlistFile.empty() && !folder.empty() && named(folder + "/" + folder + ".json"))
+                playlistFile = folder + "/" + folder + ".json";
+        const bool legacy = std::any_of(entries.begin(), entries.end(), [&](const PlaylistArchive::Entry& entry) {
+            return !entry.directory && endsWith(entry.name, "/" + std::string(LegacyPlaylist::kConcertFile));
+        });
+        if (playlistFile.empty() && !legacy)
             throw std::runtime_error("the archive holds no playlist file among its " + std::to_string(entries.size()) +
                                      " entries");
+        if (!playlistFile.empty())
+            checkPlaylistFile(archivePath, playlistFile);
         // The archive lists no entry for its top folder: its first entry names it.
         if (!entries.empty())
             firstEntry = FirstComponent(entries.front().name);
