@@ -114,9 +114,10 @@ TEST(BrowserOffJourney, ADamagedDatabaseIsToldOnThePanelOnce)
     })) << journey.Log();
     ASSERT_NO_FATAL_FAILURE(ClickPopupButton(journey, "MessagePopup", "Ok"));
     ASSERT_NO_FATAL_FAILURE(ClickPopupButton(journey, "First Start MessagePopup", "No"));
-    // Once: the browser page opened afterwards says nothing more of it.
+    // Once: the browser page opened afterwards lists the rebuilt database and tells nothing more.
     journey.Click("Toolbar_Preset_Lib");
-    EXPECT_FALSE(journey.Component("Preset Browser Off Message").showing);
+    const ComponentView list = journey.WaitFor("PRL Body", [](const ComponentView& view) { return view.rowCount > 10; });
+    EXPECT_GT(list.rowCount, 10) << journey.Log();
     EXPECT_FALSE(journey.Component("MessagePopup").showing);
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }

@@ -340,7 +340,7 @@ bool PresetArchiveTransfer::Import(const std::string& path, std::vector<PresetDa
         ZipFile::ReadEach(stream, ZipFile::ReadLimits{kMaxPresets + 1, kMaxEntryBytes}, importEntry);
     } catch (const CException& error) {
         if (refusal != nullptr)
-            *refusal = path + ": " + error.Message();
+            *refusal = error.Message();
         throw;
     }
     std::vector<size_t> order(names.size());
