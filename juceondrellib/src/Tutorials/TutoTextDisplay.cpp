@@ -8,11 +8,13 @@
 #include "xml/XMLUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
+#include "graphics/drawables/ReadableFontHeight.h"
 #include "graphics/drawables/TextDrawable.h"
 
 #include <rapidxml/rapidxml.hpp>
 
 #include <climits>
+#include <cmath>
 
 namespace Ondrel::JuceOndrelLib::Tutorials {
 
@@ -67,20 +69,22 @@ int TutoTextDisplay::AddItemChild(const TextItem& item, std::size_t index, int y
         advance = height;
     } else {
         child->SetText(item.text);
-        const juce::Font font = style.font.withHeight(style.fontsize * scale);
+        // Laid out at the height it is drawn with: under a shrinking scale the text stays readable.
+        const float height = ReadableFontHeight(style.fontsize * scale, scale);
+        const juce::Font font = style.font.withHeight(height);
         juce::GlyphArrangement glyphs;
         glyphs.addJustifiedText(font, item.text, 0.0f, 0.0f, static_cast<float>(width),
                                 juce::Justification::horizontallyJustified);
-        const int height = static_cast<int>(glyphs.getBoundingBox(0, -1, true).getHeight());
-        child->setBounds(0, y, width, height);
+        const int lines = static_cast<int>(std::ceil(glyphs.getBoundingBox(0, -1, true).getHeight()));
+        child->setBounds(0, y, width, lines);
         child->SetFont(font, false);
         // The text part's size setter takes the scaled size.
-        child->Text().SetFontSize(style.fontsize * scale);
+        child->Text().SetFontSize(height);
         child->Text().SetJustification(juce::Justification::horizontallyJustified);
         child->Text().SetLayout(TextDrawable::MultiLine);
         child->SetTextColour(style.colour);
         child->Text().SetCase(style.uppercase ? TextDrawable::UpperCase : TextDrawable::AsWritten);
-        advance = static_cast<int>(style.textY * scale) + height;
+        advance = static_cast<int>(style.textY * scale) + lines;
     }
     child->setVisible(true);
     addAndMakeVisible(*AddSmartChild(std::move(child)));

@@ -20,6 +20,7 @@
 #include "Tutorials/TutorialFileReader.h"
 #include "Tutorials/TutorialNames.h"
 #include "Tutorials/TutorialStepRunner.h"
+#include "actions/dispatch/EscapeCloser.h"
 #include "actions/params/ActionAttributes.h"
 #include "actions/layout/MultipleStepComponentAnimator.h"
 #include "dialogs/MessagePopup.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace Ondrel::JuceOndrelLib::Tutorials {
 
@@ -194,6 +196,8 @@ void TutorialAction::onAllGUILoaded()
         if (auto* animator = dynamic_cast<MultipleStepComponentAnimator*>(action))
             mAnimators.push_back(animator);
     ReloadTutorials(mShared);
+    if (mMain != nullptr)
+        mMain->AddListener(this);
     if (mFocus != nullptr && mShared.mRootComponent != nullptr) {
         std::vector<SmartComponent*> panels;
         TutoFocusComponent::CollectTopLevelComponents(*mShared.mRootComponent, panels);
@@ -201,6 +205,24 @@ void TutorialAction::onAllGUILoaded()
             mFocus->AddWatchedPanel(panel);
     }
     OfferTour();
+}
+
+void TutorialAction::onSmartComponentShowingChanged(SmartComponent* component, bool showing)
+{
+    if (component != mMain)
+        return;
+    // Only a container that was on screen goes: a GUI built off screen never shows it.
+    const bool wasShowing = std::exchange(mMainShowing, showing);
+    // Hidden itself, it is the close of the tutorial; hidden with what holds it, the tutorial goes too.
+    if (showing || !wasShowing || !IsRunning() || !mMain->isVisible())
+        return;
+    RunGuarded("CloseTuto", [this] { return CloseTuto(); });
+}
+
+void TutorialAction::onSmartComponentDeleted(SmartComponent* component)
+{
+    if (component == mMain)
+        mMain = nullptr;
 }
 
 void TutorialAction::ReloadTutorials(DeclarativeUI::SShared& shared)
@@ -269,15 +291,22 @@ void TutorialAction::OfferTour()
     popup->StoreRelativeBoundsInParent();
 }
 
-void TutorialAction::RunTour(bool firstStart, bool offerUpdate)
+bool TutorialAction::OpenTutorialList()
 {
     auto* toolbar = FindAs<BrowserToolbarPreset>(mShared, "ToolbarPreset");
     if (toolbar == nullptr)
-        return;
+        return false;
     DeclarativeUI::SignalInfo info;
     if (toolbar->GetSignal("TutoClicked", info))
         if (auto* signal = DeclarativeUI::SignalValueCast<boost::signals2::signal<void()>*>(info.value))
             (*signal)();
+    return true;
+}
+
+void TutorialAction::RunTour(bool firstStart, bool offerUpdate)
+{
+    if (!OpenTutorialList())
+        return;
     if (firstStart || !offerUpdate)
         return;
     const int32_t index = GetTutoIdFromName(mNewsTutoName);
@@ -389,6 +418,16 @@ bool TutorialAction::LoadTuto(int32_t index)
         mMain->setVisible(true);
         mTitle->SetText(GetTutoDisplayName(tutorial.name));
         mTitle->repaint();
+        // Started while the side panel is closed (a slot, the tutorial editor): the panel opens with it,
+        // else the tutorial would dim the panel without its Prev, Next and Close.
+        const bool onScreen = mShared.mRootComponent != nullptr && mShared.mRootComponent->isShowing();
+        if (onScreen && !mMain->isShowing())
+            OpenTutorialList();
+        if (onScreen && !mMain->isShowing()) {
+            OLOG("gui", CLog::kError, "Tutorials - [LoadTuto] The tutorial's box cannot show: ", tutorial.name);
+            CloseTuto();
+            return false;
+        }
     }
     return ShowStep(1);
 }
@@ -398,9 +437,7 @@ bool TutorialAction::ShowStep(int32_t direction)
     if (mFocus == nullptr || mMain == nullptr || mList == nullptr || mTextViewport == nullptr)
         return false;
     mTextViewport->GetViewport().setViewPosition(0, 0);
-    for (SmartComponent* panel : mFocus->GetWatchedPanels())
-        if (panel->isVisible())
-            panel->Close();
+    CloseOpenPanels();
     if (mSteps.empty())
         return CloseTuto();
     const std::size_t next = mCurrentStep == nullptr ? 0 : direction == 1 ? mStepIndex + 1 : mStepIndex - 1;
@@ -426,6 +463,15 @@ bool TutorialAction::ShowStep(int32_t direction)
     ShowHighlighted(screen);
     ShowTexts(screen, next);
     return true;
+}
+
+void TutorialAction::CloseOpenPanels()
+{
+    for (SmartComponent* panel : mFocus->GetWatchedPanels())
+        if (panel->isVisible())
+            panel->Close();
+    // A page left open beside the tutorial (the MIDI page) would lie dimmed under the overlay, out of reach.
+    DeclarativeUI::EscapeCloser::CloseAllBut(mShared, *mMain);
 }
 
 void TutorialAction::ShowZones(const Screen& screen)
@@ -498,14 +544,31 @@ bool TutorialAction::CloseTuto()
     SetAnimatorsSuspended(false);
     mCurrentStep = nullptr;
     mSteps.clear();
+    // Not running any more before anything hides: hiding the main container closes nothing twice.
+    mCurrentTutorial = nullptr;
+    mCurrentTutorialIndex = -1;
     if (mMain != nullptr && mFocus != nullptr) {
         mFocus->setVisible(false);
         mMain->setVisible(false);
         mFocus->setWantsKeyboardFocus(false);
+        ClearOverlay();
     }
-    mCurrentTutorial = nullptr;
-    mCurrentTutorialIndex = -1;
     return true;
+}
+
+void TutorialAction::ClearOverlay()
+{
+    mFocus->GetZones().clear();
+    mFocus->GetTooltips().clear();
+    mFocus->SetHighlighted({});
+    const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused != nullptr && focused->isShowing())
+        return;
+    // The list of tutorials when the side panel still shows it, else the panel itself.
+    if (mList != nullptr && mList->isShowing())
+        mList->grabKeyboardFocus();
+    else if (mShared.mRootComponent != nullptr && mShared.mRootComponent->isShowing())
+        mShared.mRootComponent->grabKeyboardFocus();
 }
 
 // --- launching from the list ---------------------------------------------------------------

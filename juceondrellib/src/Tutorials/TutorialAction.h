@@ -75,6 +75,10 @@ public:
     TutorialAction& operator=(const TutorialAction&) = delete;
 
     void onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override {}
+    // The running tutorial lives in its main container: whatever stops it showing (Escape, the side
+    // panel's toggle, a page that takes the side panel's place) ends the tutorial whole.
+    void onSmartComponentShowingChanged(DeclarativeUI::SmartComponent* component, bool showing) override;
+    void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
     // Finds the overlay components (missing ones throw), the animators, reads
     // the tutorials into the list, watches the top-level panels and offers the tour.
     void onAllGUILoaded() override;
@@ -129,11 +133,20 @@ private:
     void FindComponents();
     void OfferTour();
     void RunTour(bool firstStart, bool offerUpdate);
+    // The toolbar's "TutoClicked", which the GUI description connects to what opens the list; false
+    // without the toolbar.
+    bool OpenTutorialList();
     bool ExecuteAction(const Action* action);
     void ShowZones(const Screen& screen);
     void ShowHighlighted(const Screen& screen);
     void ShowTexts(const Screen& screen, std::size_t index);
     void SetAnimatorsSuspended(bool suspended);
+    // What a step shows alone: the open top-level panels, and the pages of the Escape order but the
+    // side panel the tutorial runs in, close.
+    void CloseOpenPanels();
+    // The overlay without the closed tutorial's zones, tooltips and highlighted components; the
+    // keyboard focus, when it was on what closed, on the GUI's root.
+    void ClearOverlay();
     // "MessagePopup", or a standard runtime error.
     JuceOndrelLib::MessagePopup& RequireMessagePopup() const;
     // The error look with the message and an "Ok" that switches the preset library off.
@@ -168,6 +181,7 @@ private:
     std::string mTutorialsFolder;
     std::string mHostName;
     bool mHasCategory = false;
+    bool mMainShowing = false;
 };
 
 } // namespace Ondrel::JuceOndrelLib::Tutorials

@@ -12,6 +12,12 @@ PopupMenuRunner::Shower& CurrentShower()
     return shower;
 }
 
+juce::Component::SafePointer<juce::Component>& FocusedBefore()
+{
+    static juce::Component::SafePointer<juce::Component> focused;
+    return focused;
+}
+
 } // namespace
 
 void PopupMenuRunner::Show(const juce::PopupMenu& menu, const juce::PopupMenu::Options& options, Callback done)
@@ -21,10 +27,19 @@ void PopupMenuRunner::Show(const juce::PopupMenu& menu, const juce::PopupMenu::O
         return;
     }
     juce::PopupMenu copy(menu);
-    copy.showMenuAsync(options, [done = std::move(done)](int result) {
-        if (done)
-            done(result);
+    juce::Component::SafePointer<juce::Component> focused(juce::Component::getCurrentlyFocusedComponent());
+    copy.showMenuAsync(options, [done = std::move(done), focused](int result) {
+        if (!done)
+            return;
+        const juce::Component::SafePointer<juce::Component> outer = std::exchange(FocusedBefore(), focused);
+        done(result);
+        FocusedBefore() = outer;
     });
+}
+
+juce::Component* PopupMenuRunner::FocusedBeforeMenu()
+{
+    return FocusedBefore().getComponent();
 }
 
 PopupMenuRunner::Shower PopupMenuRunner::SetShower(Shower shower)

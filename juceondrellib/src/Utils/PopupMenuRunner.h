@@ -19,6 +19,10 @@ public:
 
     // Shows the menu with the options; done runs once with the result.
     static void Show(const juce::PopupMenu& menu, const juce::PopupMenu::Options& options, Callback done);
+    // During a menu's callback: the component that had the keys when the menu opened (the menu's
+    // window may have taken them meanwhile), so that a popup its choice opens can give them back there;
+    // null otherwise.
+    static juce::Component* FocusedBeforeMenu();
     // Replaces how menus are shown (an empty one restores JUCE's); returns the previous one.
     static Shower SetShower(Shower shower);
 

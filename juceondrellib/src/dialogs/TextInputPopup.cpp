@@ -125,9 +125,10 @@ void TextInputPopup::timerCallback()
     stopTimer();
     if (mTextBox == nullptr)
         return;
+    // The offered name stands selected: what the user types replaces it, an arrow key keeps it.
     mTextBox->SetEditing(true);
     if (mTextBox->IsEditable() && mTextBox->isEnabled()) {
-        mTextBox->GetEditor().moveCaretToEnd(false);
+        mTextBox->GetEditor().selectAll();
         mTextBox->repaint();
     }
 }

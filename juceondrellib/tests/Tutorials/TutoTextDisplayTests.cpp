@@ -1,6 +1,7 @@
 #include "Tutorials/TutoTextDisplay.h"
 
 #include "DeclarativeUI/builder/SShared.h"
+#include "DeclarativeUI/views/OndrelContext.h"
 #include "GuiFixtures.h"
 #include "GuiTestSupport.h"
 #include "MutableXml.h"
@@ -108,6 +109,39 @@ TEST_F(TutoTextDisplayTest, PicturesFillTheWidthWithoutSpacing)
     EXPECT_EQ(bounds[0], juce::Rectangle<int>(0, 0, 300, 150));
     EXPECT_EQ(bounds[1], juce::Rectangle<int>(0, 150, 300, 0));
     EXPECT_EQ(display->getHeight(), 150);
+}
+
+// Under a shrinking scale a block is laid out and drawn at the readable height (9 pixels, never more
+// than its own height at scale 1), and its box holds every wrapped line; at larger scales the height
+// follows the scale.
+TEST_F(TutoTextDisplayTest, TextUnderAShrinkingScaleStaysReadableAndInsideItsBox)
+{
+    const std::string text = "Every module has jacks: outputs send a signal, inputs receive one.";
+    const std::string styles = "<body font='Inter-Regular.ttf' fontsize='14' text-color='ffffffff' text-y='10'/>"
+                               "<tips font='Inter-Regular.ttf' fontsize='8' text-color='ffffffff' text-y='10'/>";
+    struct Case {
+        float scale;
+        int style;
+        float height;
+    };
+    for (const Case& c : {Case{0.6f, 2, 9.0f}, Case{0.6f, 7, 8.0f}, Case{0.8f, 2, 11.2f}, Case{1.0f, 2, 14.0f},
+                          Case{1.5f, 2, 21.0f}}) {
+        DeclarativeUI::OndrelContext context;
+        context.SetScale(c.scale);
+        auto display = Make(styles, 120);
+        display->SetContext(&context);
+        display->SetTextItems({TextItem{c.style, text}});
+        display->UpdateText();
+        ASSERT_EQ(display->getNumChildComponents(), 1);
+        auto& block = static_cast<DeclarativeUI::SmartComponent&>(*display->getChildComponent(0));
+        const juce::Font drawn = block.Text().GetFont();
+        EXPECT_FLOAT_EQ(drawn.getHeight(), c.height) << c.scale << " style " << c.style;
+        juce::GlyphArrangement lines;
+        lines.addJustifiedText(drawn, text, 0.0f, 0.0f, 120.0f, juce::Justification::horizontallyJustified);
+        EXPECT_GE(static_cast<float>(block.getHeight()), lines.getBoundingBox(0, -1, true).getHeight())
+            << c.scale << " style " << c.style << ": the box cuts the text";
+        EXPECT_EQ(display->getHeight(), block.getHeight() + static_cast<int>(10 * c.scale));
+    }
 }
 
 TEST_F(TutoTextDisplayTest, StyleWithoutFontIsRefused)

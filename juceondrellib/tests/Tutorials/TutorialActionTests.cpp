@@ -212,7 +212,7 @@ TEST_F(TutorialActionTest, AThreeStepTutorialRunsForwardBackAndCloses)
     EXPECT_EQ(signals.Take(), (std::vector<std::string>{"TutoLaunched(0)", "TutoClosedVoid"}));
 }
 
-TEST_F(TutorialActionTest, StepComponentsAreHighlightedExceptWatchedPanels)
+TEST_F(TutorialActionTest, StepComponentsAreHighlightedExceptWatchedPanelsAndGoWithTheTutorial)
 {
     bench.presets.preferences["StartTutoOnLaunch"] = 0.0f;
     bench.WriteTutorial("Intro", kThreeSteps);
@@ -229,6 +229,17 @@ TEST_F(TutorialActionTest, StepComponentsAreHighlightedExceptWatchedPanels)
     EXPECT_TRUE(focus.GetHoles().containsPoint(30, 30)) << "the zone and the components are let through";
     EXPECT_TRUE(focus.GetHoles().containsPoint(120, 40));
     EXPECT_FALSE(focus.GetHoles().containsPoint(200, 250));
+    EXPECT_TRUE(bench.Engine().IsRunning()) << "a GUI off screen ends its tutorial";
+    EXPECT_TRUE(focus.getWantsKeyboardFocus());
+
+    // Closed, the tutorial leaves nothing on the overlay, which neither shows nor takes the keys.
+    ASSERT_TRUE(bench.Engine().CloseTuto());
+    EXPECT_TRUE(focus.GetZones().empty());
+    EXPECT_TRUE(focus.GetTooltips().empty());
+    EXPECT_TRUE(focus.GetHighlighted().empty());
+    EXPECT_FALSE(focus.isVisible());
+    EXPECT_FALSE(focus.getWantsKeyboardFocus());
+    EXPECT_FALSE(bench.Find<DeclarativeUI::SmartComponent>("Tutorial_Main").isVisible());
 }
 
 TEST_F(TutorialActionTest, TheHostParameterChoosesTheRoutingHelp)

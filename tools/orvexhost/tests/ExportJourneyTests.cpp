@@ -1,8 +1,10 @@
-// The journey of a preset exported from the settings menu (the driven editor of EditorJourneyTests.cpp,
+// The journeys of a preset and of a playlist exported (the driven editor of EditorJourneyTests.cpp,
 // which holds the program's main): in a home without a documents folder the file chooser opens where
-// it can write, the name typed there is the archive written, and the archive reads back as the preset.
+// it can write, the name typed there is the archive written, and the archive reads back as the preset,
+// or comes back as the playlist through the import chooser.
 #include "FileChooserSteps.h"
 #include "Journey.h"
+#include "PlaylistSteps.h"
 
 #include "Preset/archive/PresetArchiveTransfer.h"
 #include "Preset/data/PresetData.h"
@@ -37,6 +39,27 @@ void PointAtSubmenu(Journey& journey, const std::string& entry, const std::strin
         << entry << " opened no submenu with " << inside;
 }
 
+// The chooser's file name box, once the chooser has the keys: the name it proposes.
+std::string ChooserProposal(Journey& journey, const std::string& panel)
+{
+    const ComponentView focused = FocusOutside(journey, panel);
+    EXPECT_TRUE(focused.found && focused.window != panel) << "no file chooser took the keyboard";
+    if (!focused.found || focused.window == panel)
+        return {};
+    ClickFileNameBox(journey, focused);
+    return journey.Component(":focused").text;
+}
+
+// The file once it exists and holds something (bounded).
+bool WaitWritten(const fs::path& file)
+{
+    std::error_code error;
+    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+    while (!(fs::is_regular_file(file, error) && fs::file_size(file, error) > 0) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(50ms);
+    return fs::is_regular_file(file, error);
+}
+
 // Export Preset... from the settings menu; in JUCE's own chooser, a window of its own, the file name box
 // takes the name and Return saves. Returns the name the chooser proposed.
 std::string SaveExportAs(Journey& journey, const std::string& panel, const std::string& name)
@@ -44,13 +67,8 @@ std::string SaveExportAs(Journey& journey, const std::string& panel, const std::
     journey.Click("Toolbar_Settings_Button");
     PointAtSubmenu(journey, "Export", "Export Preset...");
     journey.ChooseFromMenu("Export Preset...");
-    const ComponentView focused = FocusOutside(journey, panel);
-    EXPECT_TRUE(focused.found && focused.window != panel) << "no file chooser took the keyboard";
-    if (!focused.found || focused.window == panel)
-        return {};
+    const std::string proposed = ChooserProposal(journey, panel);
     journey.Snapshot("chooser");
-    ClickFileNameBox(journey, focused);
-    const std::string proposed = journey.Component(":focused").text;
     journey.Input("key ctrl+a");
     journey.Input("type --delay 40 " + Quote(name));
     journey.Input("key Return");
@@ -106,12 +124,7 @@ TEST(ExportJourney, ExportPresetWritesTheArchiveWhereTheChooserOpenedAndItReadsB
 
     // The chooser adds no extension: the export does, as the import chooser filters on it.
     const fs::path archive = home / "Journey Export.orvexpreset";
-    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
-    std::error_code error;
-    while (!(fs::is_regular_file(archive, error) && fs::file_size(archive, error) > 0) &&
-           std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(50ms);
-    ASSERT_TRUE(fs::is_regular_file(archive)) << "no archive in the home folder the chooser opened in";
+    ASSERT_TRUE(WaitWritten(archive)) << "no archive in the home folder the chooser opened in";
     EXPECT_FALSE(fs::exists(home / "Journey Export")) << "the archive was written without its extension";
     // Done, the message names the file written.
     const std::string told = "The preset \"" + loaded + "\" was exported to " + archive.string() + ".";
@@ -190,6 +203,88 @@ TEST(ExportJourney, ANameTypedWithoutTheExtensionAsksBeforeOverwritingTheArchive
     const std::vector<Ondrel::PresetData> records = ReadBack(journey, archive);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records.front().id.name, loaded);
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// No text of the shown message popup speaks of a bank.
+void ExpectNoBank(const ComponentView& popup, const std::string& step)
+{
+    for (const ComponentView::Part& part : popup.children)
+        EXPECT_FALSE(juce::String(part.text).containsIgnoreCase("bank")) << step << ": "" << part.text << """;
+}
+
+// A playlist made with "+ New" (what is typed replaces the offered name) and exported from its menu in
+// a home without a documents folder: the chooser opens in the home and proposes the playlist's archive
+// name, a name typed without the extension writes the archive with it, the message names the file and
+// every text says playlist. The import chooser takes the file back: the playlist comes in under a free
+// name, which the message tells. With no playlist open, the playlist menu says why its entries act on
+// nothing.
+TEST(ExportJourney, APlaylistExportedAnywhereComesBackThroughTheImportChooser)
+{
+    Journey journey("export-playlist");
+    ASSERT_TRUE(journey.Start());
+    const fs::path home = journey.Copy().home;
+    ASSERT_FALSE(fs::exists(home / "Documents")) << "the journey's home is not a fresh one";
+    const std::string panel = journey.Component("Toolbar_Settings_Button").window;
+    journey.Click("Toolbar_Preset_Lib");
+    ASSERT_TRUE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return page.showing; }).showing);
+    PlaylistSteps::OpenPlaylistsPage(journey);
+
+    journey.Click("Playlist Menu Button");
+    const ComponentView idle = journey.WaitFor("menu", [](const ComponentView& shown) {
+        return shown.showing && shown.ChildWithText("Export Playlist") != nullptr;
+    });
+    EXPECT_NE(idle.ChildWithText("Open a playlist first"), nullptr) << "with no playlist open the menu does not say why";
+    journey.Input("key Escape");
+    ASSERT_FALSE(journey.WaitFor("menu", [](const ComponentView& shown) { return !shown.showing; }).showing);
+
+    journey.Click("New Playlist Button");
+    ASSERT_TRUE(journey.WaitFor("TextInputPopup Text Entry", [](const ComponentView& box) { return box.focused; }).focused)
+        << "the name popup takes no keys";
+    journey.Input("type --delay 40 Live");
+    journey.Input("key Return");
+    const ComponentView menu = journey.WaitFor("Playlists Menu", [](const ComponentView& shown) {
+        return !shown.children.empty() && shown.ChildWithText("Playlist 1") == nullptr;
+    });
+    EXPECT_NE(menu.ChildWithText("Live"), nullptr) << "the typed name did not replace the offered one";
+    ASSERT_NO_FATAL_FAILURE(PlaylistSteps::OpenPlaylist(journey, "Live"));
+
+    journey.Click("Playlist Menu Button");
+    journey.ChooseFromMenu("Export Playlist");
+    EXPECT_EQ(ChooserProposal(journey, panel), "Live.oplst");
+    journey.Snapshot("playlist-chooser");
+    journey.Input("key ctrl+a");
+    journey.Input("type --delay 40 " + Quote("Journey Set"));
+    journey.Input("key Return");
+    const fs::path archive = home / "Journey Set.oplst";
+    ASSERT_TRUE(WaitWritten(archive)) << "no archive in the home folder the chooser opened in";
+    EXPECT_FALSE(fs::exists(home / "Journey Set")) << "the archive was written without its extension";
+    const std::string told = "The playlist \"Live\" was exported to " + archive.string() + ".";
+    const ComponentView done = journey.WaitFor("MessagePopup", [&](const ComponentView& shown) {
+        return shown.reached && shown.ChildWithText(told) != nullptr;
+    });
+    EXPECT_NE(done.ChildWithText(told), nullptr) << "no message names the written archive";
+    ExpectNoBank(done, "the export's message");
+    journey.Snapshot("playlist-exported");
+    ClickPopupButton(journey, "MessagePopup", "Ok");
+
+    journey.Click("Toolbar_Settings_Button");
+    journey.ChooseFromMenu("Import...");
+    ChooserProposal(journey, panel);
+    journey.Input("key ctrl+a");
+    journey.Input("type --delay 40 " + Quote("Journey Set.oplst"));
+    journey.Input("key Return");
+    const std::string imported = "The playlist \"Live (1)\" was imported with its presets.";
+    const ComponentView back = journey.WaitFor("MessagePopup", [&](const ComponentView& shown) {
+        return shown.ChildWithText(imported) != nullptr;
+    });
+    EXPECT_NE(back.ChildWithText(imported), nullptr) << "the import does not name the playlist it brought";
+    journey.Snapshot("playlist-imported");
+    EXPECT_NE(journey.WaitFor("Playlists Menu", [](const ComponentView& shown) {
+        return shown.ChildWithText("Live (1)") != nullptr;
+    }).ChildWithText("Live (1)"),
+              nullptr)
+        << "the playlists page does not list the imported playlist";
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

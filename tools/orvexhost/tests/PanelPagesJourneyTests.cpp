@@ -255,8 +255,9 @@ void ExpectFocusShowing(Journey& journey, const std::string& step)
     }
 }
 
-// (3) Escape closes the topmost thing only: a filter panel before its page, wherever the focus is on the
-// page; after each Escape the focus is on something that shows, and keys typed then reach nothing hidden.
+// (3) Escape closes the topmost thing only: a view of the page (a filter panel, the tags, the playlists)
+// before its page, wherever the focus is on the page; after each Escape the view's toggle is off, the
+// focus is on something that shows, and keys typed then reach nothing hidden.
 TEST(PageEscapeJourney, EscapeClosesTheTopmostThingOnlyAndTheFocusStaysOnWhatShows)
 {
     Journey journey("escape");
@@ -264,7 +265,9 @@ TEST(PageEscapeJourney, EscapeClosesTheTopmostThingOnlyAndTheFocusStaysOnWhatSho
     const std::vector<std::pair<std::string, std::string>> panels{
         {"Types Filter Button", "List Types Filter"},
         {"Characteristics Filter Button", "List Characteristics Styles Filter"},
-        {"Packs Filter Button", "List Packs Filter"}};
+        {"Packs Filter Button", "List Packs Filter"},
+        {"Tags View Button", "Tags List"},
+        {"Playlists View Button", "Playlists Menu"}};
     for (const auto& [button, list] : panels) {
         journey.Click("Toolbar_Preset_Lib");
         ASSERT_TRUE(WaitShown(journey, "Preset Browser Page"));
@@ -275,6 +278,7 @@ TEST(PageEscapeJourney, EscapeClosesTheTopmostThingOnlyAndTheFocusStaysOnWhatSho
         EXPECT_TRUE(WaitHidden(journey, list)) << "Escape left the panel of " << button << " open";
         EXPECT_TRUE(journey.Component("Preset Browser Page").showing)
             << "Escape on the panel of " << button << " closed the page too";
+        EXPECT_EQ(journey.Component(button).toggle, 0) << "Escape left " << button << " on";
         ExpectFocusShowing(journey, "Escape on the panel of " + button);
         // Typing goes to nothing hidden: no panel opens by itself.
         journey.Input("type --delay 40 " + Quote("pad"));
@@ -407,21 +411,47 @@ TEST(PageEscapeJourney, EachEscapeClosesTheLastOpenedOfThePagesOpenTogether)
 }
 
 // (3) The MIDI page's save popup closes alone on Escape while it shows, also on an Escape given as soon
-// as it shows, before the popup has put the keys in its name box.
-TEST(PageEscapeJourney, EscapeAtOnceClosesTheMidiSavePopupAlone)
+// as it shows, before the popup has put the keys in its name box. Chosen from the Configs menu with the
+// mouse (the press takes the keys to the menu's window while it is held), the popup gives the keys back
+// to Configs when Escape closes it.
+TEST(PageEscapeJourney, EscapeClosesTheMidiSavePopupAloneAndGivesTheKeysBackToConfigs)
 {
     Journey journey("escape-save-popup");
     ASSERT_TRUE(journey.Start());
     journey.Click("MIDI Page Toggle");
     ASSERT_TRUE(WaitShown(journey, "MIDI Page Panel"));
     journey.Click("Toolbar_MidiConfig_MidiMenu");
-    journey.ChooseFromMenu("Save Current Config As... ");
+    const std::string item = "Save Current Config As... ";
+    journey.ChooseFromMenu(item);
     ASSERT_TRUE(WaitShown(journey, "MidiSavePopup")) << "the popup did not open";
     journey.Input("key Escape");
     EXPECT_TRUE(WaitHidden(journey, "MidiSavePopup")) << "the popup stays open";
     EXPECT_TRUE(journey.Component("MIDI Page Panel").showing) << "the MIDI page closed too";
     ExpectFocusOnWhatShows(journey, "Escape on the save popup");
     journey.Snapshot("save-popup-closed");
+
+    journey.Click("Toolbar_MidiConfig_MidiMenu");
+    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+    while (journey.Component("menu").showing && std::chrono::steady_clock::now() < end) {
+        const ComponentView menu = journey.Component("menu");
+        const ComponentView::Part* entry = menu.ChildWithText(item);
+        ASSERT_NE(entry, nullptr) << "the menu offers no " << item;
+        journey.MoveTo(menu.window, entry->area.CentreX(), entry->area.CentreY());
+        journey.Input("mousedown 1");
+        journey.WaitFor(":focused", [](const ComponentView& focused) { return !focused.found; }, 2s);
+        journey.Input("mouseup 1");
+        // A press that comes too soon after the menu opened is let go unheard: pressed again.
+        journey.WaitFor("menu", [](const ComponentView& shown) { return !shown.showing; }, 1s);
+    }
+    ASSERT_TRUE(WaitShown(journey, "MidiSavePopup")) << "the popup did not open from a held press";
+    journey.WaitFor("Save MidiConfig Name Editor", [](const ComponentView& box) { return box.focused; });
+    journey.Input("key Escape");
+    EXPECT_TRUE(WaitHidden(journey, "MidiSavePopup")) << "the popup stays open";
+    EXPECT_EQ(journey.WaitFor(":focused", [](const ComponentView& focused) {
+                         return focused.name == "Toolbar_MidiConfig_MidiMenu";
+                     }).name,
+              "Toolbar_MidiConfig_MidiMenu")
+        << "the keys are not back on Configs";
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

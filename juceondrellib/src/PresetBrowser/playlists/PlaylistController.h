@@ -151,6 +151,10 @@ public:
     using ImportCompletion = std::function<void(bool)>;
     bool Import(const std::string& archivePath, ImportCompletion completion);
     bool IsImporting() const { return mImportTask.valid(); }
+    // The name the last import gave its playlist (a free one: it may differ from the archive's);
+    // empty while it runs and after a failure. Read on the message thread once it has completed.
+    const std::string& GetImportedName() const { return mImportedName; }
+    void OnPlaylistImported(const std::string& name) override { mImportedName = name; }
     // Asks the running import to stop: it ends at its next step (each entry
     // and block of the archive, each step after), imports nothing, and its
     // completion is called with false. Closing the browser cancels it too.
@@ -291,6 +295,7 @@ private:
     std::string mLastImportFailure; // written by the import's task only while it runs
     ImportStepHook mImportStepHook;
     ImportCompletion mImportCompletion;
+    std::string mImportedName; // written by the import's task before it ends, read after
     std::unique_ptr<MessageLoopTimer> mImportTimer;
     bool mImportTimerEnabled = true;
     MessageThreadPoster mPoster;

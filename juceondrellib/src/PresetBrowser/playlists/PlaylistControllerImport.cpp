@@ -113,6 +113,7 @@ bool PlaylistController::Import(const std::string& archivePath, ImportCompletion
         return false;
     mImportCompletion = std::move(completion);
     mImportCancelled = false;
+    mImportedName.clear();
     mImportTask = std::async(std::launch::async, [this, archivePath] { return ImportInNewThread(archivePath); });
     if (mImportTimerEnabled) {
         mImportTimer = std::make_unique<ImportTimer>([this] { PollImport(); });

@@ -99,6 +99,8 @@ public:
     // Writes the bank's presets of this instrument (user presets only
     // outside sound-design mode) to an archive the user names.
     void onExportPack(const std::string& bank) override;
+    // Writes the playlist, with its presets, to a playlist archive the user names.
+    void onExportPlaylist(const std::string& playlist) override;
 
     // --- the save popup (SavePopupListener) ---------------------------------------------
     void OnPresetSaved(const PresetDataId& saved) override { PopupSaveOk(saved, true); }
@@ -323,14 +325,15 @@ private:
     void ShowImportError(const std::string& message);
     void ShowResultMessage(int type, const std::string& message, const std::string& details);
     std::string ExportFileName(const std::string& kind, const std::string& name, const juce::Time& time) const;
-    // The chosen file with the archives' extension when it has none (the chooser adds none).
-    juce::File WithExportExtension(const juce::File& chosen) const;
+    // The chosen file with the extension (its dot optional) when it has none (the chooser adds none).
+    static juce::File WithExtension(const juce::File& chosen, const std::string& extension);
     void ShowExportDone(const std::string& what, const juce::File& written);
-    // Writes an export to the chosen file with the archives' extension. The chooser asked about
-    // overwriting the name typed only: another file under the final name is asked about here first
-    // (its title the export's), and is left alone when the user declines.
+    // Writes an export to the chosen file with the extension. The chooser asked about overwriting
+    // the name typed only: another file under the final name is asked about here first (its title
+    // the export's), and is left alone when the user declines.
     using ExportWriter = std::function<void(BrowserToolbarPreset&, const juce::File&)>;
-    void ExportAfterOverwriteCheck(const juce::File& chosen, const std::string& title, ExportWriter write);
+    void ExportAfterOverwriteCheck(const juce::File& chosen, const std::string& title, const std::string& extension,
+                                   ExportWriter write);
     void ConfirmOpeningPreset();
     // The run's files one after another; a playlist archive completes later.
     void ImportNext(std::vector<juce::File> files, size_t index, bool allSucceeded);
@@ -339,6 +342,9 @@ private:
     bool ImportPlaylistArchive(const std::string& path, std::function<void(bool)> done);
     // What the run's success message says: the playlists it brought, else the presets.
     static std::string ImportResultText(const std::vector<std::string>& playlists);
+    // The name the playlist of the archive that just came in was given (the archive's own name
+    // without a controller that tells it).
+    std::string ImportedPlaylistName(const juce::File& archive) const;
 
     std::map<std::string, std::unique_ptr<DeclarativeUI::NamedSignal<void()>>> mVoidSignals;
     std::map<std::string, std::unique_ptr<DeclarativeUI::NamedSignal<void(int)>>> mIntSignals;

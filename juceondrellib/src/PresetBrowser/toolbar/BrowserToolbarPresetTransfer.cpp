@@ -196,18 +196,18 @@ std::string BrowserToolbarPreset::ExportFileName(const std::string& kind, const 
     return extension.empty() ? stem : stem + "." + extension;
 }
 
-juce::File BrowserToolbarPreset::WithExportExtension(const juce::File& chosen) const
+juce::File BrowserToolbarPreset::WithExtension(const juce::File& chosen, const std::string& extension)
 {
-    const std::string& extension = Controller().GetPresetExtension();
-    if (extension.empty() || chosen.hasFileExtension(juce::String::fromUTF8(extension.c_str())))
+    const juce::String bare = juce::String::fromUTF8(extension.c_str()).trimCharactersAtStart(".");
+    if (bare.isEmpty() || chosen.hasFileExtension(bare))
         return chosen;
-    return chosen.getSiblingFile(chosen.getFileName() + "." + juce::String::fromUTF8(extension.c_str()));
+    return chosen.getSiblingFile(chosen.getFileName() + "." + bare);
 }
 
 void BrowserToolbarPreset::ExportAfterOverwriteCheck(const juce::File& chosen, const std::string& title,
-                                                     ExportWriter write)
+                                                     const std::string& extension, ExportWriter write)
 {
-    const juce::File target = WithExportExtension(chosen);
+    const juce::File target = WithExtension(chosen, extension);
     mExportFolder = target.getParentDirectory();
     if (target == chosen || !target.exists()) {
         write(*this, target);
@@ -257,8 +257,8 @@ void BrowserToolbarPreset::onExportPreset()
             self->CloseWaitMessage();
             return;
         }
-        self->ExportAfterOverwriteCheck(chosen.getFirst(), "Export Preset", [copy](BrowserToolbarPreset& toolbar,
-                                                                                 const juce::File& target) {
+        self->ExportAfterOverwriteCheck(chosen.getFirst(), "Export Preset", self->Controller().GetPresetExtension(),
+                                        [copy](BrowserToolbarPreset& toolbar, const juce::File& target) {
             const PresetData& current = toolbar.mPresetManager.GetCurrentPreset();
             toolbar.mPresetManager.AddStatisticsEvent("Preset", "Export",
                                                       MakePresetDescriptionJson(current.id, current.modified),
@@ -295,8 +295,8 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
             self->CloseWaitMessage();
             return;
         }
-        self->ExportAfterOverwriteCheck(chosen.getFirst(), "Export Bank", [bank](BrowserToolbarPreset& toolbar,
-                                                                               const juce::File& target) {
+        self->ExportAfterOverwriteCheck(chosen.getFirst(), "Export Bank", self->Controller().GetPresetExtension(),
+                                        [bank](BrowserToolbarPreset& toolbar, const juce::File& target) {
             IPresetManager& manager = toolbar.mPresetManager;
             constexpr int kAnyMode = 2;
             constexpr int kUserBanks = 1;
@@ -319,6 +319,43 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
             toolbar.ShowTypedMessage(IMessagePopup::Error, result.message.empty()
                                                                ? "An error occured while exporting the bank."
                                                                : result.message);
+        });
+    });
+}
+
+// --- the export of a playlist --------------------------------------------------------------------------
+
+void BrowserToolbarPreset::onExportPlaylist(const std::string& playlist)
+{
+    auto* playlists = dynamic_cast<PlaylistController*>(Controller().GetPlaylistController());
+    if (playlists == nullptr || playlist.empty())
+        return;
+    const std::string word = PlaylistController::GetPlaylistWord(false);
+    const std::string title = "Export " + word;
+    const std::string extension = PlaylistController::GetPlaylistFileExtension();
+    ShowWaitMessage(IMessagePopup::Info, title, "Exporting, please wait . . .");
+    // The name the import takes the playlist's name from: the playlist's own, with the extension it filters on.
+    const FileDialogRunner::Request request{title + " " + playlist,
+                                            DialogFolder().getChildFile(juce::String::fromUTF8((playlist + extension).c_str())),
+                                            "*" + extension, kSaveFlags};
+    const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
+    FileDialogRunner::Show(request, [self, playlist, title, extension, word](const juce::Array<juce::File>& chosen) {
+        if (self == nullptr)
+            return;
+        if (chosen.isEmpty()) {
+            self->CloseWaitMessage();
+            return;
+        }
+        self->ExportAfterOverwriteCheck(chosen.getFirst(), title, extension,
+                                        [playlist, word](BrowserToolbarPreset& toolbar, const juce::File& target) {
+            auto* controller = dynamic_cast<PlaylistController*>(toolbar.Controller().GetPlaylistController());
+            const std::string lower = juce::String(word).toLowerCase().toStdString();
+            if (controller != nullptr &&
+                controller->Export(playlist, target.getFullPathName().toStdString(), playlist)) {
+                toolbar.ShowExportDone("The " + lower + " \"" + playlist + "\"", target);
+                return;
+            }
+            toolbar.ShowTypedMessage(IMessagePopup::Error, "An error occurred while exporting the " + lower + ".");
         });
     });
 }
@@ -366,12 +403,11 @@ void BrowserToolbarPreset::ImportNext(std::vector<juce::File> files, size_t inde
     if (EndsWithNoCase(path, PlaylistController::GetPlaylistFileExtension())) {
         const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
         // The archive completes later; the next file waits for it.
-        const std::string playlist = file.getFileNameWithoutExtension().toStdString();
-        const bool started = ImportPlaylistArchive(path, [self, files, index, allSucceeded, playlist](bool ok) {
+        const bool started = ImportPlaylistArchive(path, [self, files, index, allSucceeded](bool ok) {
             if (self == nullptr)
                 return;
             if (ok)
-                self->mImportedPlaylists.push_back(playlist);
+                self->mImportedPlaylists.push_back(self->ImportedPlaylistName(files[index]));
             self->ImportNext(files, index + 1, allSucceeded && ok);
         });
         if (!started)
@@ -380,6 +416,14 @@ void BrowserToolbarPreset::ImportNext(std::vector<juce::File> files, size_t inde
     }
     const bool ok = Import(boost::filesystem::path(path));
     ImportNext(std::move(files), index + 1, allSucceeded && ok);
+}
+
+std::string BrowserToolbarPreset::ImportedPlaylistName(const juce::File& archive) const
+{
+    const auto* playlists = dynamic_cast<const PlaylistController*>(Controller().GetPlaylistController());
+    if (playlists != nullptr && !playlists->GetImportedName().empty())
+        return playlists->GetImportedName();
+    return archive.getFileNameWithoutExtension().toStdString();
 }
 
 std::string BrowserToolbarPreset::ImportResultText(const std::vector<std::string>& playlists)
@@ -402,11 +446,22 @@ bool BrowserToolbarPreset::ImportPlaylistArchive(const std::string& path, std::f
     auto* playlists = dynamic_cast<PlaylistController*>(Controller().GetPlaylistController());
     const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
     const auto cancelled = std::make_shared<bool>(false);
-    const bool started = playlists != nullptr && playlists->Import(path, [self, failed, done, cancelled](bool ok) {
-        // A cancelled import ends the run quietly: the files after it are not imported.
+    const bool started = playlists != nullptr && playlists->Import(path, [self, failed, done, cancelled, path](bool ok) {
+        // A cancelled import ends the run: the files after it are not imported. Stopped, it kept
+        // nothing and goes quietly; past its last step it kept the playlist, and says so.
         if (*cancelled) {
-            if (self != nullptr)
+            if (self == nullptr)
+                return;
+            if (!ok) {
                 self->CloseWaitMessage();
+                return;
+            }
+            const std::string name = self->ImportedPlaylistName(juce::File(juce::String::fromUTF8(path.c_str())));
+            self->ShowResultMessage(IMessagePopup::Info,
+                                    "The import had ended before it could be cancelled: the playlist \"" + name +
+                                        "\" was imported with its presets.",
+                                    "");
+            self->Controller().filterPresetList(true, true);
             return;
         }
         if (self != nullptr) {

@@ -25,6 +25,8 @@ public:
     virtual void ShowPresetLoadStatus(int /*status*/) {}
     // Exports the bank (the bank tiles' menu).
     virtual void onExportPack(const std::string& /*bank*/) {}
+    // Exports the playlist (the playlists' menus).
+    virtual void onExportPlaylist(const std::string& /*playlist*/) {}
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -14,6 +14,19 @@ uint64_t EscapeCloser::NextOpenOrder()
     return ++order;
 }
 
+void EscapeCloser::CloseAllBut(SShared& shared, const juce::Component& kept)
+{
+    const auto holds = [&kept](const juce::Component& page) { return &page == &kept || page.isParentOf(&kept); };
+    for (const auto& [name, action] : shared.mActions)
+        if (auto* group = dynamic_cast<TabbedGroup*>(action);
+            group != nullptr && group->EscapeOrder() != 0 && !group->OpenPageMatches(holds))
+            group->CloseOnEscape();
+    for (const auto& [name, component] : shared.mComponents)
+        if (auto* panel = dynamic_cast<ATopLevelComponent*>(component);
+            panel != nullptr && panel->EscapeOrder() != 0 && !holds(*panel))
+            panel->Close();
+}
+
 bool EscapeCloser::CloseTopmost(SShared& shared)
 {
     uint64_t latest = 0;

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+namespace juce {
+class Component;
+}
+
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 class SShared;
@@ -17,6 +21,8 @@ public:
     // first); a keyboard focus left on something hidden goes to the closed group's button, else to the
     // build's root. False when nothing was open.
     static bool CloseTopmost(SShared& shared);
+    // Closes every one of them that is open and showing but the one whose open page holds kept.
+    static void CloseAllBut(SShared& shared, const juce::Component& kept);
 };
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

@@ -204,18 +204,21 @@ void TabbedGroup::NoteActiveTab(int index)
     mOpenOrder = index == 0 ? 0 : EscapeCloser::NextOpenOrder();
 }
 
+bool TabbedGroup::OpenPageMatches(const std::function<bool(const juce::Component&)>& test) const
+{
+    // One toggle: its page is the first connection's; tabs: the tab that is on.
+    const std::size_t tab = mConnections.size() == 1 ? 0 : static_cast<std::size_t>(mActiveIdx);
+    if (tab >= mConnections.size())
+        return false;
+    const std::vector<SmartComponent*>& pages = mConnections[tab].components;
+    return std::any_of(pages.begin(), pages.end(), [&test](const SmartComponent* page) { return test(*page); });
+}
+
 uint64_t TabbedGroup::EscapeOrder() const
 {
     if (!mCloseOnEscape || mOpenOrder == 0 || mConnections.empty())
         return 0;
-    // One toggle: its page is the first connection's; tabs: the tab that is on.
-    const std::size_t tab = mConnections.size() == 1 ? 0 : static_cast<std::size_t>(mActiveIdx);
-    if (tab >= mConnections.size())
-        return 0;
-    const std::vector<SmartComponent*>& pages = mConnections[tab].components;
-    const bool showing = std::any_of(pages.begin(), pages.end(),
-                                     [](const SmartComponent* page) { return page->isShowing(); });
-    return showing ? mOpenOrder : 0;
+    return OpenPageMatches([](const juce::Component& page) { return page.isShowing(); }) ? mOpenOrder : 0;
 }
 
 ButtonBase* TabbedGroup::CloseOnEscape()

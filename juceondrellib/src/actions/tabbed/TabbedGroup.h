@@ -6,9 +6,14 @@
 #include "xml/XmlForward.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace juce {
+class Component;
+}
 
 namespace Ondrel::JuceOndrelLib {
 class ButtonBase;
@@ -85,6 +90,8 @@ public:
     uint64_t EscapeOrder() const;
     // Closes the group as Escape does; returns the closed tab's button (null when it has none).
     ButtonBase* CloseOnEscape();
+    // Whether a page of the tab that is on satisfies the test.
+    bool OpenPageMatches(const std::function<bool(const juce::Component&)>& test) const;
 
 protected:
     // Open and close, swapped by "close-instead-of-open".

@@ -381,15 +381,20 @@ void PlaylistComponent::OpenPlaylistMenu()
     if (mPlaylistController == nullptr)
         return;
     const std::string word = PlaylistController::GetPlaylistWord(false);
+    // Each entry acts on the open playlist: without one they are offered disabled, and the menu says why.
+    const bool open = !mPlaylistController->GetCurrentPlaylistName().empty();
     juce::PopupMenu menu;
-    menu.addItem(kRenamePlaylist, "Rename " + word);
-    menu.addItem(kSavePlaylistAs, "Save " + word + " As");
-    menu.addItem(kExportPlaylist, "Export " + word);
-    menu.addItem(kDeletePlaylist, "Delete " + word);
+    if (!open)
+        menu.addSectionHeader("Open a " + juce::String(word).toLowerCase().toStdString() + " first");
+    menu.addItem(kRenamePlaylist, "Rename " + word, open);
+    menu.addItem(kSavePlaylistAs, "Save " + word + " As", open);
+    menu.addItem(kExportPlaylist, "Export " + word, open);
+    menu.addItem(kDeletePlaylist, "Delete " + word, open);
     mPlaylistController->AddPlaylistMenuItems(menu, *this, mPlaylistController->GetCurrentPlaylistName());
     juce::Component::SafePointer<PlaylistComponent> self(this);
     PopupMenuRunner::Show(menu, juce::PopupMenu::Options(), [self](int result) {
-        if (self == nullptr)
+        if (self == nullptr || self->mPlaylistController == nullptr ||
+            self->mPlaylistController->GetCurrentPlaylistName().empty())
             return;
         if (result == kRenamePlaylist)
             DeclarativeUI::EmitOwnedSignal(self->mRenamePlaylist);

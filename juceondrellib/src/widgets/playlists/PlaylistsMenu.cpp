@@ -1,7 +1,5 @@
 #include "widgets/playlists/PlaylistsMenu.h"
 
-#include "files/DocumentsFolder.h"
-
 #include "DeclarativeUI/signals/NamedSignal.h"
 #include "DeclarativeUI/signals/OwnedSignal.h"
 #include "Preset/manager/IPresetManager.h"
@@ -9,7 +7,7 @@
 #include "PresetBrowser/controller/IPresetDragSource.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "Utils/FileDialogRunner.h"
+#include "PresetBrowser/toolbar/IBrowserToolbar.h"
 #include "Utils/PopupMenuRunner.h"
 #include "dialogs/IMessagePopup.h"
 #include "dialogs/MessagePopup.h"
@@ -329,38 +327,11 @@ void PlaylistsMenu::DeletePlaylist(const std::string& name)
 
 void PlaylistsMenu::ExportPlaylist(const std::string& name)
 {
-    if (mMessagePopup == nullptr || mPlaylistController == nullptr || name.empty())
+    // The toolbar's export, as for a bank: one chooser folder, extension and message for every archive.
+    if (mPlaylistController == nullptr || name.empty() || mPlaylistController->GetBrowser() == nullptr)
         return;
-    const std::string word = PlaylistController::GetPlaylistWord(false);
-    mMessagePopup->SetPopupType(IMessagePopup::Info);
-    if (mMessagePopup->GetTitleComponent() != nullptr)
-        mMessagePopup->GetTitleComponent()->SetText("Export " + word);
-    mMessagePopup->SetMessage("Exporting, please wait . . .");
-    mMessagePopup->SetButton(0, "Please wait", [] { return true; }, false, true);
-    mMessagePopup->Open();
-    constexpr int kSaveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-                               juce::FileBrowserComponent::warnAboutOverwriting;
-    const juce::File start =
-        juce::File(juce::String::fromUTF8(DocumentsFolder::Path().c_str())).getChildFile(juce::String::fromUTF8(name.c_str()));
-    const FileDialogRunner::Request request{"Export " + word + " " + name, start,
-                                            "*" + PlaylistController::GetPlaylistFileExtension(), kSaveFlags};
-    juce::Component::SafePointer<PlaylistsMenu> self(this);
-    FileDialogRunner::Show(request, [self, name](const juce::Array<juce::File>& chosen) {
-        if (self == nullptr || self->mMessagePopup == nullptr)
-            return;
-        MessagePopup& popup = *self->mMessagePopup;
-        if (chosen.isEmpty() || self->mPlaylistController == nullptr) {
-            popup.Close();
-            return;
-        }
-        if (self->mPlaylistController->Export(name, chosen.getFirst().getFullPathName().toStdString(), name)) {
-            popup.Close();
-            return;
-        }
-        popup.SetPopupType(IMessagePopup::Error);
-        popup.SetMessage("An error occurred while exporting the bank.");
-        popup.Open();
-    });
+    if (IBrowserToolbar* toolbar = mPlaylistController->GetBrowser()->GetToolbar())
+        toolbar->onExportPlaylist(name);
 }
 
 void PlaylistsMenu::RenamePlaylist(const std::string& oldName, const std::string& newName)

@@ -158,6 +158,8 @@ void PresetBrowser::UpdateAfterChildrenLoading()
         mCharacteristicsFilterButton = FindChildAs<Button>("Characteristics Filter Button");
         mPacksFilterButton = FindChildAs<Button>("Packs Filter Button");
         mArtistsFilterButton = FindChildAs<Button>("Artists Filter Button");
+        mTagsViewButton = FindChildAs<Button>("Tags View Button");
+        mPlaylistsViewButton = FindChildAs<Button>("Playlists View Button");
         mFilterButtons.clear();
         for (Button* button : {mTypesFilterButton, mVariationsFilterButton, mCharacteristicsFilterButton,
                                mPacksFilterButton})
@@ -545,14 +547,27 @@ bool PresetBrowser::onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* com
     return true;
 }
 
-// Escape from anywhere on the page closes an open filter panel first, the topmost thing; the page
-// itself closes on the next one.
+// Escape from anywhere on the page closes an open view first (a filter panel, the tags or the playlists),
+// the topmost thing; the page itself closes on the next one.
 bool PresetBrowser::keyPressed(const juce::KeyPress& key)
 {
     if (key.getKeyCode() == juce::KeyPress::escapeKey && !key.getModifiers().isAnyModifierKeyDown() &&
-        CloseOpenFilterPanel())
+        (CloseOpenFilterPanel() || CloseOpenView()))
         return true;
     return SmartComponent::keyPressed(key);
+}
+
+bool PresetBrowser::CloseOpenView()
+{
+    for (Button* button : {mTagsViewButton, mPlaylistsViewButton}) {
+        if (!IsOn(button) || !button->isShowing())
+            continue;
+        // Its toggle closes its panel, and keeps the keys: nothing hidden does.
+        button->grabKeyboardFocus();
+        button->SetToggleState(false);
+        return true;
+    }
+    return false;
 }
 
 bool PresetBrowser::CloseOpenFilterPanel()

@@ -143,6 +143,8 @@ public:
     Button* mCharacteristicsFilterButton = nullptr;
     Button* mPacksFilterButton = nullptr;
     Button* mArtistsFilterButton = nullptr;
+    Button* mTagsViewButton = nullptr;
+    Button* mPlaylistsViewButton = nullptr;
     Button* mLikedSoundsButton = nullptr;
     Button* mAllSoundsButton = nullptr;
     Button* mSoundBanksButton = nullptr;
@@ -208,6 +210,8 @@ private:
     static bool IsOn(const Button* button);
     // Closes the filter panel that is open, its toggle taking the keys while it shows; false when none is.
     bool CloseOpenFilterPanel();
+    // Switches the open view off (the tags or the playlists), its toggle taking the keys; false when none is.
+    bool CloseOpenView();
 
     IPresetManager& mPresetManager;
     PresetBrowserController* mController;

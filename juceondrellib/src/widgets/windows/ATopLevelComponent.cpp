@@ -10,6 +10,7 @@
 #include "actions/dispatch/EscapeCloser.h"
 #include "DeclarativeUI/builder/SShared.h"
 #include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "Utils/PopupMenuRunner.h"
 #include "Utils/XMLTextAttributes.h"
 #include "xml/XMLUtils.h"
 
@@ -177,8 +178,11 @@ void ATopLevelComponent::Open()
 {
     if (mParent == nullptr)
         return;
-    if (auto* focused = dynamic_cast<SmartComponent*>(juce::Component::getCurrentlyFocusedComponent());
-        focused != nullptr && focused != this) {
+    // Opened from a menu's choice, the keys go back where they were before the menu took them.
+    juce::Component* focusedNow = juce::Component::getCurrentlyFocusedComponent();
+    if (focusedNow == nullptr || !focusedNow->isShowing())
+        focusedNow = PopupMenuRunner::FocusedBeforeMenu();
+    if (auto* focused = dynamic_cast<SmartComponent*>(focusedNow); focused != nullptr && focused != this) {
         ForgetFocusedBeforeOpen();
         mFocusedBeforeOpen = focused;
         focused->AddListener(this);

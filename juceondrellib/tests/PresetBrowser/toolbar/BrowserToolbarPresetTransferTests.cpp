@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -486,6 +488,103 @@ TEST_F(TransferTest, FailedPlaylistArchiveIsReportedAndLogged)
     for (const LogLines::Line& line : playlistLog.Lines())
         logged += line.message.find("An error occured while importing " + archive) != std::string::npos;
     EXPECT_EQ(logged, 1u) << playlistLog.Dump();
+}
+
+// A playlist exports as presets and banks do: the chooser starts in the export folder (the home folder
+// when that is gone) with the playlist's archive name, a name typed without the extension gets it,
+// a file of that name is asked about first, and every text says playlist. The playlist comes back
+// through the import under a free name, which the message tells.
+TEST_F(TransferTest, APlaylistExportsLikeABankAndComesBackThroughTheImport)
+{
+    BrowserToolbarPreset& toolbar = Build();
+    auto* playlists = dynamic_cast<OJ::PlaylistController*>(mBrowser->GetPlaylistController());
+    ASSERT_NE(playlists, nullptr);
+    playlists->SetImportTimerEnabled(false);
+    std::string name = "Live";
+    std::string error;
+    ASSERT_TRUE(playlists->CreatePlaylist(name, error, false, {mPaths[0]})) << error;
+
+    toolbar.SetExportFolder(juce::File(Out() + "/gone"));
+    toolbar.onExportPlaylist("Live");
+    ASSERT_EQ(mDialogs.requests.size(), 1u);
+    const FileDialogRunner::Request& asked = mDialogs.requests[0];
+    EXPECT_EQ(asked.title, "Export Playlist Live");
+    EXPECT_EQ(asked.patterns, "*.oplst");
+    EXPECT_EQ(asked.start, juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Live.oplst"));
+    EXPECT_EQ(TitleText(), "Export Playlist");
+    EXPECT_EQ(MessageText(), "Exporting, please wait . . .");
+    mDialogs.Cancel();
+    EXPECT_FALSE(Message().isVisible());
+
+    toolbar.SetExportFolder(juce::File(Out()));
+    toolbar.onExportPlaylist("Live");
+    EXPECT_EQ(mDialogs.requests.back().start.getFullPathName().toStdString(), Out() + "/Live.oplst");
+    mDialogs.Answer({Out() + "/set"});
+    const std::string archive = Out() + "/set.oplst";
+    EXPECT_TRUE(std::filesystem::is_regular_file(archive));
+    EXPECT_FALSE(std::filesystem::exists(Out() + "/set"));
+    EXPECT_EQ(MessageText(), "The playlist \"Live\" was exported to " + archive + ".");
+    // A file under the final name is asked about.
+    toolbar.onExportPlaylist("Live");
+    mDialogs.Answer({Out() + "/set"});
+    EXPECT_EQ(TitleText(), "Export Playlist");
+    EXPECT_EQ(MessageText(), "There is already a file called " + archive + ". Are you sure you want to overwrite it?");
+    Click(*Message().GetButtons()[1].button);
+    // A failure says playlist.
+    toolbar.onExportPlaylist("Live");
+    mDialogs.Answer({Out() + "/no such folder/set.oplst"});
+    EXPECT_EQ(TitleText(), "Error");
+    EXPECT_EQ(MessageText(), "An error occurred while exporting the playlist.");
+
+    toolbar.Import("");
+    mDialogs.Answer({archive});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!playlists->PollImport() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_EQ(MessageText(), "The playlist \"Live (1)\" was imported with its presets.");
+    EXPECT_TRUE(playlists->PlaylistExists("Live (1)"));
+}
+
+// A playlist import that Cancel reaches after its last step has kept the playlist: the message says
+// so and names it, instead of closing as a cancelled import does.
+TEST_F(TransferTest, ACancelThatComesTooLateSaysWhatTheImportKept)
+{
+    BrowserToolbarPreset& toolbar = Build();
+    // An import whose task the test sees end.
+    class EndingImport : public OJ::PlaylistController {
+    public:
+        using PlaylistController::PlaylistController;
+        bool ImportInNewThread(const std::string& archivePath) override
+        {
+            const bool result = PlaylistController::ImportInNewThread(archivePath);
+            ended = true;
+            return result;
+        }
+        std::atomic<bool> ended{false};
+    };
+    auto owned = std::make_unique<EndingImport>(&mManager, mBrowser, true);
+    EndingImport& playlists = *owned;
+    mBrowser->SetPlaylistController(std::move(owned));
+    playlists.SetImportTimerEnabled(false);
+    std::string name = "Live";
+    std::string error;
+    ASSERT_TRUE(playlists.CreatePlaylist(name, error, false, {mPaths[0]})) << error;
+    const std::string archive = Out() + "/Live.oplst";
+    ASSERT_TRUE(playlists.Export("Live", archive, "Live"));
+
+    toolbar.Import("");
+    mDialogs.Answer({archive});
+    ASSERT_EQ(Message().GetButtons()[0].button->GetText(), "Cancel");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!playlists.ended && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    Click(*Message().GetButtons()[0].button);
+    while (!playlists.PollImport() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_TRUE(playlists.PlaylistExists("Live (1)"));
+    EXPECT_TRUE(Message().isVisible()) << "the kept playlist is not told";
+    EXPECT_EQ(MessageText(),
+              "The import had ended before it could be cancelled: the playlist \"Live (1)\" was imported with its presets.");
 }
 
 } // namespace

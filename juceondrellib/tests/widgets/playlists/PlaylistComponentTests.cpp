@@ -274,6 +274,26 @@ TEST_F(PlaylistComponentTest, ArrowKeysWalkThePresetsAndStopAtTheFirstSong)
     EXPECT_EQ(mManager.loads.size(), 3u);
 }
 
+// Every entry of the playlist menu acts on the open playlist: with none open they are offered
+// disabled under a heading that says why, and choosing one does nothing.
+TEST_F(PlaylistComponentTest, WithNoPlaylistOpenThePlaylistMenuSaysWhyItsEntriesAreOff)
+{
+    Playlists().SetPlaylist("");
+    mJournal.Watch<>(*editor, "RenamePlaylist");
+    mJournal.Watch<>(*editor, "ExportPlaylist");
+    mJournal.Watch<>(*editor, "DeletePlaylist");
+    Strings items;
+    std::vector<bool> enabled;
+    {
+        const auto shower = Answer(PlaylistComponent::kExportPlaylist, &items, &enabled);
+        editor->OpenPlaylistMenu();
+    }
+    EXPECT_EQ(items, (Strings{"Open a playlist first", "Rename Playlist", "Save Playlist As", "Export Playlist",
+                              "Delete Playlist"}));
+    EXPECT_EQ(std::vector<bool>(enabled.begin() + 1, enabled.end()), (std::vector<bool>{false, false, false, false}));
+    EXPECT_TRUE(mJournal.Take().empty()) << "a disabled entry acted";
+}
+
 TEST_F(PlaylistComponentTest, MenusAndNamePopups)
 {
     mJournal.Watch<>(*editor, "RenamePlaylist");

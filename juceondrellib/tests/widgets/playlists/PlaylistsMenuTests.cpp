@@ -11,7 +11,7 @@
 #include "PresetBrowser/controller/IPresetDragSource.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "Utils/FileDialogRunner.h"
+#include "PresetBrowser/toolbar/IBrowserToolbar.h"
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/playlists/PlaylistComponent.h"
 #include "widgets/presetbrowser/PresetsResultList.h"
@@ -278,39 +278,29 @@ TEST_F(PlaylistsMenuTest, PresetsDroppedOnTheNewPlaylistButtonFillTheNewPlaylist
     EXPECT_EQ(Playlists().GetSongPresets("Set", songs[0].keyId).size(), 3u);
 }
 
-TEST_F(PlaylistsMenuTest, ExportAsksForAnArchiveAndReportsAFailure)
+// The menu's Export and the open playlist's export hand the playlist to the preset toolbar's export
+// (its chooser, extension and messages are the toolbar's); with no playlist open nothing is exported.
+TEST_F(PlaylistsMenuTest, ExportHandsThePlaylistToTheToolbarsExport)
 {
-    std::vector<Ondrel::JuceOndrelLib::FileDialogRunner::Request> requests;
-    std::string answer = mFolder.Path() + "/missing/folder/Live.oplst";
-    const Ondrel::JuceOndrelLib::FileDialogRunner::ScopedShower shower(
-        [&](const Ondrel::JuceOndrelLib::FileDialogRunner::Request& request,
-            Ondrel::JuceOndrelLib::FileDialogRunner::Callback done) {
-            requests.push_back(request);
-            juce::Array<juce::File> files;
-            files.add(juce::File(answer));
-            done(files);
-        });
+    struct ExportingToolbar : Ondrel::JuceOndrelLib::IBrowserToolbar {
+        void RefreshPresetDisplay() override {}
+        bool IsPopupShowing() const override { return false; }
+        void onExportPlaylist(const std::string& playlist) override { exported.push_back(playlist); }
+        std::vector<std::string> exported;
+    } toolbar;
+    mBrowser->SetToolbar(&toolbar);
     const Ondrel::JuceOndrelLib::PopupMenuRunner::ScopedShower menuShower(
         [](const juce::PopupMenu&, const juce::PopupMenu::Options&, Ondrel::JuceOndrelLib::PopupMenuRunner::Callback done) {
             done(PlaylistsMenu::kExport);
         });
     Click(Item(0), true, juce::ModifierKeys::rightButtonModifier);
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].title, "Export Playlist Live");
-    EXPECT_EQ(requests[0].patterns, "*.oplst");
-    EXPECT_EQ(Text("MessagePopup Message"), "An error occurred while exporting the bank.");
-    EXPECT_TRUE(mBench->Get<DUI::SmartComponent>("MessagePopup").isVisible()) << "the popup stays open";
-
-    answer = mFolder.Path() + "/Live.oplst";
-    Playlists().AddPresets({WriteUserBankPresetFile(*mBrowser, mFolder.Path(), "Lead")}, "Live", -1);
+    EXPECT_EQ(toolbar.exported, (std::vector<std::string>{"Live"}));
     CallSlot<void()>(*menu, "ExportCurrentPlaylist");
-    EXPECT_EQ(requests.size(), 1u) << "no playlist is open";
-    Click(Item(0));
-    LogLines log({"playlists"});
+    EXPECT_EQ(toolbar.exported.size(), 1u) << "no playlist is open";
+    Click(Item(1));
     CallSlot<void()>(*menu, "ExportCurrentPlaylist");
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_TRUE(std::filesystem::exists(answer)) << log.Dump();
-    EXPECT_FALSE(mBench->Get<DUI::SmartComponent>("MessagePopup").isVisible());
+    EXPECT_EQ(toolbar.exported, (std::vector<std::string>{"Live", "Rehearsal"}));
+    mBrowser->ClearToolbar(&toolbar);
 }
 
 TEST_F(PlaylistsMenuTest, RowsOfTheEditorDroppedOnAPlaylistWithoutSongsGetASongFirst)
