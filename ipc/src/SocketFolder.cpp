@@ -45,7 +45,7 @@ std::string SocketFolder::Prepare() { return Find(true); }
 
 std::string SocketFolder::Refusal()
 {
-    if (!Prepare().empty())
+    if (!Locate().empty())
         return {};
     const auto describe = [](const std::string& path) -> std::string {
         struct stat status {};

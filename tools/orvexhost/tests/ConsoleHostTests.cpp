@@ -215,7 +215,12 @@ TEST_F(ConsoleHost, WithoutARuntimeFolderTheSocketLivesInAFolderOnlyTheUserCanEn
         ASSERT_TRUE(WaitUntil([&] { return host.Output().find("console: running") != std::string::npos; }))
             << host.Output();
         if (planted) {
-            EXPECT_EQ(ConsoleCommand(mFolder.Path(), "help", "").status, 2);
+            const CommandRun refused = ConsoleCommand(mFolder.Path(), "help", "");
+            EXPECT_EQ(refused.status, 2);
+            // The console says why no socket could be had.
+            EXPECT_NE(refused.output.find("no private folder for its socket: " + own.string() + " is a link"),
+                      std::string::npos)
+                << refused.output;
             EXPECT_TRUE(fs::is_symlink(own));
         } else {
             ASSERT_TRUE(WaitUntil([&] { return ConsoleCommand(mFolder.Path(), "help", "").status == 0; }))

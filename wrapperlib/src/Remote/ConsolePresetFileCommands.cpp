@@ -249,6 +249,10 @@ std::string ConsolePresetFileCommands::SaveAs(const ConsoleTokens& tokens)
     if (written && why.empty() && manager->FindPresetBrowserController() == nullptr)
         return "Error: the preset file was written, but the preset browser is not available: " +
                (manager->GetBrowserAbsence().empty() ? std::string("it was not made") : manager->GetBrowserAbsence());
+    // Read back: "saved" only for a preset the browser lists.
+    if (written && why.empty() && manager->GetPresetBrowserController()->GetModel().GetPresetFilePath(copy.id, true).empty())
+        return "Error: the preset file was written, but the preset database does not list it: " +
+               manager->GetPresetBrowserController()->GetDatabaseFailure();
     if (written && why.empty())
         return "saved";
     if (written)

@@ -36,7 +36,8 @@ RemoteController::RemoteController(BaseController* controller, std::string_view 
     mServer.RunServer([this](std::shared_ptr<IPC::IMessageServer::Session> session, const std::string& text,
                              bool expectsReply) { OnMessage(std::move(session), text, expectsReply); });
     // No console without a socket: the log says why.
-    if (const std::string refusal = IPC::SocketFolder::Refusal(); !refusal.empty())
+    if (const std::string refusal = IPC::SocketFolder::Prepare().empty() ? IPC::SocketFolder::Refusal() : std::string();
+        !refusal.empty())
         ControllerLog().LogArgs("init", CLog::kError, "The console has no socket: ", refusal);
 }
 

@@ -47,6 +47,8 @@ constexpr const char* kUpdateRow = "DBUpdate";
 constexpr const char* kCounterRow = "UpdateCounter";
 // The factory folder of the last filling: a bundle that runs from elsewhere fills again at once.
 constexpr const char* kFactoryFolderRow = "FactoryFolder";
+// The file set aside at a start, until a filling has carried over what only it held.
+constexpr const char* kCarryFromRow = "CarryFrom";
 // A "1" younger than this belongs to an instance that is still filling.
 constexpr uint64_t kFillingSeconds = 121;
 // A "0" younger than this: the database was filled a moment ago.
@@ -341,11 +343,13 @@ void PresetBrowserController::writeStartRows()
                 DatabaseNoticeBoard::Process().Post(mDatabasePath, mDatabaseNotice);
             schema = mDatabaseOff ? schema : mModel.EnsureSchema();
         }
-        // What only the old file held comes along, as far as it can be read.
+        // What only the old file held comes along, as far as it can be read: the rows of files that
+        // are gone now, the rest once a filling (of whichever instance) has read the files in.
         if (mDatabaseSetAside && !mAsidePath.empty()) {
             AsideCarryOver carry(database);
             carry.CarryMissingPresets(mAsidePath);
             mCarryOverLost = carry.Lost();
+            mModel.SetStatus(kCarryFromRow, mAsidePath);
         }
         // A table or column made now holds nothing yet: every preset file is read again; so are
         // the files of a data folder that moved.
@@ -385,11 +389,13 @@ void PresetBrowserController::recoverDamagedDatabase(int patienceMs)
 
 void PresetBrowserController::carryOverAfterFill()
 {
-    if (mAsidePath.empty())
+    std::string aside;
+    uint64_t time = 0;
+    if (mModel.GetStatus(kCarryFromRow, aside, time) != 0 || aside.empty())
         return;
     AsideCarryOver carry(mModel.GetDatabase());
-    carry.CarryOpenTimesAndRatings(mAsidePath);
-    mAsidePath.clear();
+    carry.CarryOpenTimesAndRatings(aside);
+    mModel.GetDatabase().execute("DELETE FROM Status WHERE name = ?", {std::string(kCarryFromRow)});
     mCarryOverLost.insert(mCarryOverLost.end(), carry.Lost().begin(), carry.Lost().end());
     const std::string lost = AsideCarryOver::Describe(mCarryOverLost);
     if (lost.empty())
@@ -688,8 +694,10 @@ void PresetBrowserController::populateDatabase()
     population.Run();
     if (population.RefreshPending())
         mRefreshPending = true;
-    if (population.Finished())
+    if (population.Finished()) {
         mAwaitingPopulation = false;
+        carryOverAfterFill();
+    }
 }
 
 std::string PresetBrowserController::currentFactoryFolder() const
@@ -737,7 +745,6 @@ void PresetBrowserController::initFilterControllers()
 void PresetBrowserController::takePopulationResult()
 {
     mPopulateFuture.get();
-    carryOverAfterFill();
     RefreshFiltersThroughManager();
     // Reload reads the tags again, posts the views' refresh and rebuilds the tag menu.
     mTagsController->Reload();

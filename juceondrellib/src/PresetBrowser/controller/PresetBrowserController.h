@@ -802,7 +802,7 @@ private:
     bool mFillAtNextDecision = false;
     std::string mDatabaseNotice;
     std::string mLastBankFailure;
-    // The file set aside at this start, until what only it held has been carried over.
+    // The file set aside at this start, and what of it could not be carried over.
     std::string mAsidePath;
     std::vector<std::string> mCarryOverLost;
     std::string mLastDeleteFailure; // why the last DeletePreset failed

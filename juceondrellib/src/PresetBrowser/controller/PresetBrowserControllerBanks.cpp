@@ -156,6 +156,16 @@ bool PresetBrowserController::DeleteBank(const std::string& bank)
         mLastBankFailure = std::to_string(left) + " of its presets stay: " + mLastBankFailure;
         return false;
     }
+    // Read back: the bank is gone from the database too.
+    const std::vector<PresetDataId> remaining =
+        GetPresetsByTypesAndPacks(kAllModes, bank, kBothBankKinds, "", kAnyInstrument, "", {}, false);
+    const auto listed = std::count_if(remaining.begin(), remaining.end(), [](const PresetDataId& row) {
+        return row.instrumentId == static_cast<int32_t>(InstrumentCatalogue::kOwnInstrumentId);
+    });
+    if (listed > 0) {
+        mLastBankFailure = std::to_string(listed) + " of its presets stay in the preset database: " + GetDatabaseFailure();
+        return false;
+    }
     return true;
 }
 

@@ -215,19 +215,24 @@ void Database::closeMainConnection()
     mMainConnection = nullptr;
 }
 
-bool Database::SetAside(const std::string& asidePath, std::string& error)
+bool Database::mainConnectionReplaceable(std::string& error)
 {
     if (!mSqlite.IsBound()) {
         error = "no SQLite library is loaded";
         return false;
     }
-    {
-        std::lock_guard<std::mutex> lock(mConnectionsMutex);
-        if (!mThreadConnections.empty()) {
-            error = mDatabasePath + " is in use by a worker";
-            return false;
-        }
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    if (!mThreadConnections.empty()) {
+        error = mDatabasePath + " is in use by a worker";
+        return false;
     }
+    return true;
+}
+
+bool Database::SetAside(const std::string& asidePath, std::string& error)
+{
+    if (!mainConnectionReplaceable(error))
+        return false;
     closeMainConnection();
     mIsLoaded = false;
     namespace fs = std::filesystem;
@@ -435,17 +440,8 @@ void Database::SetMainBusyTimeout(int milliseconds)
 
 bool Database::OpenReadOnly(const std::string& cause, std::string& error)
 {
-    {
-        std::lock_guard<std::mutex> lock(mConnectionsMutex);
-        if (!mThreadConnections.empty()) {
-            error = mDatabasePath + " is in use by a worker";
-            return false;
-        }
-    }
-    if (!mSqlite.IsBound()) {
-        error = "no SQLite library is loaded";
+    if (!mainConnectionReplaceable(error))
         return false;
-    }
     closeMainConnection();
     mReadOnlyCause = cause.empty() ? std::string("the preset database cannot be written") : cause;
     mIsLoaded = true;
@@ -467,17 +463,8 @@ bool Database::OpenReadOnly(const std::string& cause, std::string& error)
 
 bool Database::Reopen(std::string& error)
 {
-    {
-        std::lock_guard<std::mutex> lock(mConnectionsMutex);
-        if (!mThreadConnections.empty()) {
-            error = mDatabasePath + " is in use by a worker";
-            return false;
-        }
-    }
-    if (!mSqlite.IsBound()) {
-        error = "no SQLite library is loaded";
+    if (!mainConnectionReplaceable(error))
         return false;
-    }
     const std::string readOnlyCause = mReadOnlyCause;
     sqlite3* reopened = nullptr;
     mReadOnlyCause.clear();

@@ -180,6 +180,9 @@ private:
     // What refuses a write to the file, from the folder and the file themselves; none when they do not.
     std::optional<std::string> storageCause(int result) const;
     void closeMainConnection();
+    // Whether the main connection may be closed and opened anew: the library bound, no worker's own
+    // connection open; false with the reason.
+    bool mainConnectionReplaceable(std::string& error);
     struct Failure {
         int result = 0;
         int systemError = 0;

@@ -16,14 +16,6 @@ namespace Ondrel::JuceOndrelLib {
 
 namespace {
 
-constexpr const char* kCategory = "database";
-
-template <typename... Parts>
-void Log(int level, const Parts&... parts)
-{
-    CSingleton<CLog>::GetInstance()->LogArgs(kCategory, level, parts...);
-}
-
 // Names come from the schema's own statements, never from the file.
 std::string Quoted(const std::string& name)
 {
@@ -139,8 +131,8 @@ bool PresetSchemaMend::makeAgain(const char* table, const char* statement, const
     mDatabase.execute("PRAGMA legacy_alter_table = OFF");
     mDatabase.execute("SELECT COUNT(*) FROM " + Quoted(name), Database::RowToUnsigned, &after);
     if (made && after < before) {
-        Log(CLog::kWarning, "The table ", name, " of another layout would lose ", before - after, " of its ", before,
-            " rows");
+        OLOG("database", CLog::kWarning, "The table ", name, " of another layout would lose ", before - after, " of its ",
+             before, " rows");
         return false;
     }
     return made;
@@ -151,6 +143,7 @@ PresetSchemaMend::TableResult PresetSchemaMend::mend(const char* table, const ch
     const FoundTable found = read(table);
     if (!found.exists) {
         mChanges.push_back(std::string("created ") + table);
+        mTablesMade = true;
         return mDatabase.execute(statement) == 0 ? TableResult::kMended : TableResult::kFailed;
     }
     const TableLayout layout = TableLayout::Of(statement);
@@ -190,6 +183,7 @@ PresetSchemaMend::TableResult PresetSchemaMend::mend(const char* table, const ch
         return TableResult::kMended;
     }
     mChanges.push_back(std::string("made again ") + table);
+    mTablesMade = true;
     return makeAgain(table, statement, kept) ? TableResult::kMended : TableResult::kUnmendable;
 }
 
@@ -240,11 +234,18 @@ PresetSchemaMend::Result PresetSchemaMend::Run()
         transaction.began = false;
         return Result::kNotChecked;
     }
+    // A table made anew holds nothing the rows refer to: every preset file is read again, as if
+    // changed since it was stored.
+    if (mTablesMade && mDatabase.execute("UPDATE Preset_Id SET time_last_save = '0'") != 0) {
+        mDatabase.RollbackTransaction();
+        transaction.began = false;
+        return Result::kNotChecked;
+    }
     transaction.committed = mDatabase.CommitTransaction();
     if (!transaction.committed)
         return Result::kNotChecked;
     for (const std::string& change : mChanges)
-        Log(CLog::kWarning, "The preset database's schema was mended: ", change);
+        OLOG("database", CLog::kWarning, "The preset database's schema was mended: ", change);
     return mended ? Result::kMended : Result::kWhole;
 }
 

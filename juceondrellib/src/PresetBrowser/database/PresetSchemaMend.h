@@ -48,6 +48,7 @@ private:
     Database& mDatabase;
     std::vector<std::string> mChanges;
     bool mChecked = false;
+    bool mTablesMade = false; // a table was created or made again
 };
 
 } // namespace Ondrel::JuceOndrelLib
