@@ -24,7 +24,6 @@ bool SqliteLibrary::Bind()
     all &= BindOne(mLibrary, "sqlite3_config", config);
     all &= BindOne(mLibrary, "sqlite3_open", open);
     all &= BindOne(mLibrary, "sqlite3_open_v2", open_v2);
-    all &= BindOne(mLibrary, "sqlite3_extended_errcode", extended_errcode);
     all &= BindOne(mLibrary, "sqlite3_close", close);
     all &= BindOne(mLibrary, "sqlite3_busy_timeout", busy_timeout);
     all &= BindOne(mLibrary, "sqlite3_errmsg", errmsg);

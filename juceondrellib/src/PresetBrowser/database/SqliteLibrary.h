@@ -20,7 +20,6 @@ struct SqliteEntryPoints {
     int (*config)(int option, ...) = nullptr;
     int (*open)(const char* path, sqlite3** connection) = nullptr;
     int (*open_v2)(const char* path, sqlite3** connection, int flags, const char* vfs) = nullptr;
-    int (*extended_errcode)(sqlite3* connection) = nullptr;
     int (*close)(sqlite3* connection) = nullptr;
     int (*busy_timeout)(sqlite3* connection, int milliseconds) = nullptr;
     const char* (*errmsg)(sqlite3* connection) = nullptr;
