@@ -1,13 +1,16 @@
 // The console host met with a data folder in a bad state, timed as a user meets it:
 //   ConsoleAnswersUnderLock/<kind>: from starting the host until the console answers, while another
-//     program holds the preset database with a lock of that kind (the goal: about a second).
+//     program holds the preset database with a lock of that kind (the goal: about a second, 5 s at most).
+//   ConsoleAnswersOn/<disk>: the same on a full disk or a read-only mount of the home.
 //   HostileArchiveImport/<case>: one `import` of a hostile bank or playlist archive, from sending the
 //     command until the answer; the counter peak_mb is the host's largest resident memory after it
 //     (the goals: under 3 s and 200 MB).
-// Each iteration is a fresh home and host; the iteration time is the span named, on the clock.
+// Each iteration is a fresh home and host; the iteration time is the span named, on the clock. A host
+// that stalls is waited for up to five minutes, so that a stall is measured rather than cut short.
 #include "../tests/ConsoleHostProcess.h"
 #include "../tests/DatabaseLockHolder.h"
 #include "../tests/HostileArchiveFiles.h"
+#include "../tests/MountedFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,30 +56,81 @@ const BundleCopy& ModelHome()
     return *made;
 }
 
-void ConsoleAnswersUnderLock(benchmark::State& state, DatabaseLocks::LockKind kind)
+// Polls until the console answers, for a longer bound than the tests': a stalled start is measured.
+bool ConsoleAnswers(const PrivateFolder& folder)
 {
-    const BundleCopy& model = ModelHome();
+    const Clock::time_point end = Clock::now() + std::chrono::minutes(5);
+    while (ConsoleCommand(folder.Path(), Quoted("help")).status != 0) {
+        if (Clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// The model home copied into a copy's home (which may be a mount of its own already).
+void CopyModelHome(const BundleCopy& copy)
+{
+    fs::create_directories(copy.home);
+    for (const auto& entry : fs::directory_iterator(ModelHome().home))
+        fs::copy(entry.path(), copy.home / entry.path().filename(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+// What stands in the way while the host starts, set up over a bundle copy and undone when let go;
+// null when this machine cannot set it up.
+using Obstacle = std::function<std::shared_ptr<void>(const BundleCopy&)>;
+
+void ConsoleAnswersWith(benchmark::State& state, const Obstacle& place)
+{
+    ModelHome();
     for (auto _ : state) {
-        BundleCopy copy("orvex-data-folder-bench-lock", "");
-        fs::remove_all(copy.home);
-        fs::copy(model.home, copy.home, fs::copy_options::recursive);
-        DatabaseLocks::LockHolder holder(copy.userData / "preset" / "db.db3", kind);
-        if (!holder.Held()) {
-            state.SkipWithError("the lock could not be taken");
+        BundleCopy copy("orvex-data-folder-bench-start", "");
+        std::shared_ptr<void> obstacle = place(copy);
+        if (obstacle == nullptr) {
+            state.SkipWithError("the obstacle could not be set up on this machine");
             return;
         }
         PrivateFolder folder;
         const Clock::time_point start = Clock::now();
         ConsoleHostProcess host(folder.Path(), "host.txt", copy.bundle.string(), {"--notes-out"}, std::nullopt,
                                 HomeOf(copy.home));
-        if (!WaitUntil([&] { return ConsoleCommand(folder.Path(), Quoted("help")).status == 0; })) {
+        if (!ConsoleAnswers(folder)) {
             state.SkipWithError("the console never answered");
             return;
         }
         state.SetIterationTime(SecondsSince(start));
-        holder.Release();
+        obstacle.reset();
         host.Stop();
     }
+}
+
+std::shared_ptr<void> HeldLock(const BundleCopy& copy, DatabaseLocks::LockKind kind)
+{
+    fs::remove_all(copy.home);
+    CopyModelHome(copy);
+    auto holder = std::make_shared<DatabaseLocks::LockHolder>(copy.userData / "preset" / "db.db3", kind);
+    return holder->Held() ? holder : nullptr;
+}
+
+// The home a small filesystem of its own, filled once the model home is in it.
+std::shared_ptr<void> FullDisk(const BundleCopy& copy)
+{
+    fs::remove_all(copy.home);
+    auto disk = std::make_shared<SmallFilesystem>(copy.home);
+    if (!disk->Mounted())
+        return nullptr;
+    CopyModelHome(copy);
+    disk->Fill();
+    return disk;
+}
+
+std::shared_ptr<void> ReadOnlyHome(const BundleCopy& copy)
+{
+    fs::remove_all(copy.home);
+    CopyModelHome(copy);
+    auto folder = std::make_shared<ReadOnlyFolder>(copy.home);
+    return folder->Mounted() ? folder : nullptr;
 }
 
 void HostileArchiveImport(benchmark::State& state, const std::string& file,
@@ -87,7 +141,7 @@ void HostileArchiveImport(benchmark::State& state, const std::string& file,
         PrivateFolder folder;
         ConsoleHostProcess host(folder.Path(), "host.txt", copy.bundle.string(), {"--notes-out"}, std::nullopt,
                                 HomeOf(copy.home));
-        if (!WaitUntil([&] { return ConsoleCommand(folder.Path(), Quoted("help")).status == 0; })) {
+        if (!ConsoleAnswers(folder)) {
             state.SkipWithError("the console never answered");
             return;
         }
@@ -108,12 +162,17 @@ const int kRegistered = [] {
         {"shared_reader", LockKind::kReader},          {"whole_file_write", LockKind::kWholeFileWrite},
         {"whole_file_read", LockKind::kWholeFileRead},
     };
-    for (const auto& [name, kind] : locks)
-        benchmark::RegisterBenchmark((std::string("ConsoleAnswersUnderLock/") + name).c_str(), ConsoleAnswersUnderLock,
-                                     kind)
+    const auto registerStart = [](const std::string& name, const Obstacle& place) {
+        benchmark::RegisterBenchmark(name.c_str(), ConsoleAnswersWith, place)
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
+    };
+    for (const auto& [name, kind] : locks)
+        registerStart(std::string("ConsoleAnswersUnderLock/") + name,
+                      [kind = kind](const BundleCopy& copy) { return HeldLock(copy, kind); });
+    registerStart("ConsoleAnswersOn/full_disk", FullDisk);
+    registerStart("ConsoleAnswersOn/read_only_mount", ReadOnlyHome);
 
     using namespace HostileArchives;
     constexpr std::uint64_t kGibibyte = std::uint64_t{1} << 30;
