@@ -134,7 +134,8 @@ bool Tells(const ComponentView& view, const std::string& text)
 }
 
 // A data folder that cannot be written, or a database another program holds: the panel opened at
-// the next start says so in its message, and the page lists every preset (once the lock goes).
+// the next start says so in its message (and nothing else: the preferences are read as they are),
+// and the page lists every preset (once the lock goes).
 TEST(BrowserOffJourney, AReadOnlyOrHeldDatabaseIsToldOnThePanel)
 {
     using Obstacle = std::function<std::shared_ptr<void>(const std::filesystem::path& database)>;
@@ -142,24 +143,21 @@ TEST(BrowserOffJourney, AReadOnlyOrHeldDatabaseIsToldOnThePanel)
         const char* name;
         Obstacle place;
         const char* told;
-        // The preferences of a folder that cannot be written are not read (the session keeps its
-        // own in a private temporary folder): the tour is offered again.
-        bool toursAgain;
     } cases[] = {
         {"held-database",
          [](const std::filesystem::path& database) -> std::shared_ptr<void> {
              auto holder = std::make_shared<DatabaseLocks::LockHolder>(database, DatabaseLocks::LockKind::kExclusive);
              return holder->Held() ? holder : nullptr;
          },
-         "The preset database is locked by another program: the preset browser fills once it is free.", false},
+         "The preset database is locked by another program: the preset browser fills once it is free."},
         {"read-only-data",
          [](const std::filesystem::path& database) -> std::shared_ptr<void> {
              auto folder = std::make_shared<ConsoleTesting::ReadOnlyFolder>(database.parent_path().parent_path());
              return folder->Mounted() ? folder : nullptr;
          },
-         "The preset database cannot be written (Read-only file system)", true},
+         "The preset database cannot be written (Read-only file system)"},
     };
-    for (const auto& [name, place, told, toursAgain] : cases) {
+    for (const auto& [name, place, told] : cases) {
         SCOPED_TRACE(name);
         Journey journey(name);
         const std::filesystem::path database = journey.Copy().userData / "preset" / "db.db3";
@@ -180,9 +178,8 @@ TEST(BrowserOffJourney, AReadOnlyOrHeldDatabaseIsToldOnThePanel)
         EXPECT_TRUE(Tells(message, told)) << journey.Log();
         journey.Snapshot(std::string(name) + "-told");
         ASSERT_NO_FATAL_FAILURE(ClickPopupButton(journey, "MessagePopup", "Ok"));
-        if (toursAgain) {
-            ASSERT_NO_FATAL_FAILURE(ClickPopupButton(journey, "First Start MessagePopup", "No"));
-        }
+        // The user's choices are read where they are: the tour declined before is not offered again.
+        EXPECT_FALSE(journey.Component("First Start MessagePopup").showing);
         obstacle.reset();
         journey.Click("Toolbar_Preset_Lib");
         const ComponentView list =

@@ -8,8 +8,10 @@ namespace Ondrel::WrapperLib {
 // files. It sits beside the resource folder; an installed resource folder is
 // often not writable, and then a per-user folder under the XDG data home
 // ($XDG_DATA_HOME, else ~/.local/share) takes its place. A home that cannot be
-// written either (restored read-only, a read-only mount) leaves a private
-// folder of the system's temporary folder: the instrument still loads.
+// written either (restored read-only, a read-only mount) leaves the "tmp"
+// folder of a private folder of the system's temporary folder: the instrument
+// still loads, with the files the per-user folder holds copied in at each
+// start (its changes are not kept).
 class WorkingFolder {
 public:
     // The folder to use (created when missing). Throws std::runtime_error
