@@ -219,6 +219,25 @@ TEST(EditorHost, TheShippedPanelOpensWithoutErrorAndLeftAloneDrawsNothing)
     EXPECT_GE(DistinctColours(image, 64), 32u);
 }
 
+// The documents folder (where exports start) is looked up through the desktop's user-dirs.dirs:
+// whatever stands there, the panel opens and the host ends.
+TEST(EditorHost, WhateverStandsAtTheDesktopsFolderListThePanelOpens)
+{
+    for (const HostileFile kind : kHostileFiles) {
+        SCOPED_TRACE(Describe(kind));
+        const BundleCopy copy("orvex-editor-user-dirs-test", "gui error\n");
+        const std::filesystem::path list = copy.home / ".config" / "user-dirs.dirs";
+        std::filesystem::create_directories(list.parent_path());
+        PlaceHostileFile(kind, list.string(), 64 * 1024);
+        const CommandRun run = ::Host("editor " + ShellWord(copy.bundle.string()) + " --seconds 0.5",
+                                      "HOME=" + ShellWord(copy.home.string()) + " XDG_DATA_HOME=" +
+                                          ShellWord((copy.home / ".local" / "share").string()) + " XDG_CONFIG_HOME=" +
+                                          ShellWord(list.parent_path().string()));
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("editor: "), std::string::npos) << run.output;
+    }
+}
+
 // On a fresh preference file, installed as the README says, the shipped panel offers the tour in the
 // middle of the panel, over a darkened panel, and remembers that it did: the next opening shows the panel
 // alone.

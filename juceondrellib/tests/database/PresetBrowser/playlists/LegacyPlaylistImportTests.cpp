@@ -371,7 +371,9 @@ TEST_F(LegacyPlaylistImportTest, ADeflateBombIsStoppedAndRemoved)
         Ondrel::JuceOndrelLib::LegacyArchiveExtractor(256 * 1024, 10).Extract(honest, target);
         ADD_FAILURE() << "not refused";
     } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()), "archive inflates beyond 262144 bytes");
+        // Refused from its declared size, before anything is written.
+        EXPECT_EQ(std::string(error.what()), "the entry a holds 1048576 bytes, more than the 262144 bytes an entry may hold");
+        EXPECT_TRUE(fs::is_empty(target));
     }
     Ondrel::JuceOndrelLib::LegacyArchiveExtractor((1 << 20) + 1, 10).Extract(honest, target);
     EXPECT_EQ(TemporaryFolder::ReadFile(target + "/a"), std::string(1 << 20, 'a'));
