@@ -48,8 +48,8 @@ const BundleCopy& ModelHome()
     PrivateFolder folder;
     ConsoleHostProcess host(folder.Path(), "first.txt", made->bundle.string(), {"--notes-out"}, std::nullopt,
                             HomeOf(made->home));
-    const auto answer = [&](const std::string& line) { return ConsoleCommand(folder.Path(), Quoted(line)).output; };
-    WaitUntil([&] { return ConsoleCommand(folder.Path(), Quoted("help")).status == 0; });
+    const auto answer = [&](const std::string& line) { return ConsoleCommand(folder.Path(), ShellWord(line)).output; };
+    WaitUntil([&] { return ConsoleCommand(folder.Path(), ShellWord("help")).status == 0; });
     answer("saveas Kept P1");
     WaitUntil([&] { return answer("list").find("\"P1\" \"Kept\"") != std::string::npos; });
     host.Stop();
@@ -60,7 +60,7 @@ const BundleCopy& ModelHome()
 bool ConsoleAnswers(const PrivateFolder& folder)
 {
     const Clock::time_point end = Clock::now() + std::chrono::minutes(5);
-    while (ConsoleCommand(folder.Path(), Quoted("help")).status != 0) {
+    while (ConsoleCommand(folder.Path(), ShellWord("help")).status != 0) {
         if (Clock::now() > end)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -148,7 +148,7 @@ void HostileArchiveImport(benchmark::State& state, const std::string& file,
         const fs::path archive = copy.root / file;
         write(archive);
         const Clock::time_point start = Clock::now();
-        ConsoleCommand(folder.Path(), Quoted("import " + archive.string()));
+        ConsoleCommand(folder.Path(), ShellWord("import " + archive.string()));
         state.SetIterationTime(SecondsSince(start));
         state.counters["peak_mb"] = static_cast<double>(host.PeakResidentBytes()) / (1 << 20);
         host.Stop();

@@ -130,6 +130,16 @@ public:
     void Remove() override {}
 };
 
+// The host's environment that makes its reads of the database fail. The dynamic loader splits
+// LD_PRELOAD at blanks and colons: the shim is named alone and found in its folder through
+// LD_LIBRARY_PATH (split at colons only), so that a build folder with blanks in its path loads it too.
+std::vector<std::string> FailingReadsEnvironment()
+{
+    const fs::path shim = OrvexTest::BuildTreePath(ORVEX_IO_ERROR_SHIM_PATH);
+    return {"LD_PRELOAD=" + shim.filename().string(), "LD_LIBRARY_PATH=" + shim.parent_path().string(),
+            "ORVEX_IO_ERROR_FILE=/preset/db.db3"};
+}
+
 TEST(DataFolderDisk, AFullReadOnlyOrFailingDiskCostsNoPresetAndEveryAnswerIsTrue)
 {
     const struct {
@@ -151,7 +161,7 @@ TEST(DataFolderDisk, AFullReadOnlyOrFailingDiskCostsNoPresetAndEveryAnswerIsTrue
          }, {}, true, "Permission denied", true},
         {"failing reads of the database", [](const BundleCopy&, const SmallFilesystem&) {
              return std::make_unique<FailingReads>();
-         }, {"LD_PRELOAD=" + std::string(OrvexTest::BuildTreePath(ORVEX_IO_ERROR_SHIM_PATH)), "ORVEX_IO_ERROR_FILE=/preset/db.db3"},
+         }, FailingReadsEnvironment(),
          false, "Input/output error", false},
     };
     for (const auto& [name, place, environment, unprivileged, cause, readable] : cases) {
