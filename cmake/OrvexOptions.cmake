@@ -75,8 +75,38 @@ add_compile_options(-ffunction-sections)
 # lines instead of spread over the whole library. With another linker the order is left out.
 function(orvex_hot_path_order target order_file)
     if(ORVEX_LINKER_LLD)
-        target_link_options(${target} PRIVATE "-Wl,--symbol-ordering-file=${order_file}" -Wl,--no-warn-symbol-ordering)
-        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${order_file}")
+        orvex_link_file(${target} "-Wl,--symbol-ordering-file=" "${order_file}")
+        target_link_options(${target} PRIVATE -Wl,--no-warn-symbol-ordering)
+    endif()
+endfunction()
+
+# orvex_link_file(<target> <option> <file>): hands the linker a file of the tree as <option><path> (a
+# version script, a symbol order), relinking when it changes. CMake escapes a $ in a link option once too
+# often for Ninja (the shell then expands it), so the option never holds a folder's name: the file is
+# copied into the build folder and named by its path from where the link runs.
+function(orvex_link_file target option file)
+    get_filename_component(name "${file}" NAME)
+    set(copy "${CMAKE_CURRENT_BINARY_DIR}/link-files/${target}/${name}")
+    configure_file("${file}" "${copy}" COPYONLY)
+    # Ninja links in the top build folder, the Makefiles in the target's own.
+    set(from "${CMAKE_CURRENT_BINARY_DIR}")
+    if(CMAKE_GENERATOR MATCHES "Ninja")
+        set(from "${CMAKE_BINARY_DIR}")
+    endif()
+    file(RELATIVE_PATH relative "${from}" "${copy}")
+    target_link_options(${target} PRIVATE "${option}${relative}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${copy}")
+endfunction()
+
+# A setting of the compiler cache as ccache reads it: ccache expands $NAME and ${NAME} in every setting
+# and has no escape for a $ of a folder's name, so a $ is given as ${ORVEX_CCACHE_DOLLAR} (which holds "$").
+function(orvex_ccache_setting out name value)
+    string(FIND "${value}" "$" dollar)
+    if(dollar LESS 0)
+        set(${out} "${name}=${value}" PARENT_SCOPE)
+    else()
+        string(REPLACE "$" "\${ORVEX_CCACHE_DOLLAR}" value "${value}")
+        set(${out} "${name}=${value}" "ORVEX_CCACHE_DOLLAR=$" PARENT_SCOPE)
     endif()
 endfunction()
 
@@ -86,8 +116,9 @@ if(CCACHE_PROGRAM)
     # headers are cached only with the pch_defines and include-file time sloppiness. The inode cache
     # hashes each precompiled header (hundreds of MB) once, not once per compile.
     # Paths relative to the source root let several checkouts of the tree share one cache.
+    orvex_ccache_setting(_orvex_ccache_basedir CCACHE_BASEDIR "${CMAKE_SOURCE_DIR}")
     set(_orvex_launcher "${CMAKE_COMMAND}" -E env CCACHE_INODECACHE=true CCACHE_SLOPPINESS=time_macros,pch_defines,include_file_mtime,include_file_ctime
-        "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" CCACHE_NOHASHDIR=true "${CCACHE_PROGRAM}")
+        ${_orvex_ccache_basedir} CCACHE_NOHASHDIR=true "${CCACHE_PROGRAM}")
     set(CMAKE_C_COMPILER_LAUNCHER ${_orvex_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${_orvex_launcher})
 endif()
@@ -107,3 +138,24 @@ if(ORVEX_SANITIZE)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+# GCC collects its own garbage once a unit has allocated ggc-min-heapsize (an eighth of the memory, at most
+# 128 MB): a large unit of this project collects again and again, a tenth of its compile time. Where the
+# machine has memory to spare for each core, the collector starts later (an eighth of the memory per core,
+# at most 1 GB; a unit then holds up to a third more memory).
+cmake_host_system_information(RESULT _orvex_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
+# The cores this build may run on (nproc heeds the process's affinity; CMake counts the machine's).
+execute_process(COMMAND nproc OUTPUT_VARIABLE _orvex_cores OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+                RESULT_VARIABLE _orvex_nproc_failed)
+if(_orvex_nproc_failed OR NOT _orvex_cores MATCHES "^[1-9][0-9]*$")
+    cmake_host_system_information(RESULT _orvex_cores QUERY NUMBER_OF_LOGICAL_CORES)
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND _orvex_memory_mib GREATER 0 AND _orvex_cores GREATER 0)
+    math(EXPR _orvex_gc_heap_kib "${_orvex_memory_mib} * 1024 / (8 * ${_orvex_cores})")
+    if(_orvex_gc_heap_kib GREATER 1048576)
+        set(_orvex_gc_heap_kib 1048576)
+    endif()
+    if(_orvex_gc_heap_kib GREATER 131072)
+        add_compile_options($<$<COMPILE_LANGUAGE:CXX>:--param=ggc-min-heapsize=${_orvex_gc_heap_kib}>)
+    endif()
+endif()

@@ -15,6 +15,8 @@ function(orvex_add_test)
     # test keeps its optimisation), which takes about half the compile time of -O2. Its precompiled
     # header family compiles the same way (cmake/OrvexPch.cmake).
     target_compile_options(${ARG_NAME} PRIVATE ${ORVEX_TEST_OPTIMISATION})
+    # The tests' shared helpers (basictools/tests/support: build-tree paths, shell words).
+    target_include_directories(${ARG_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/basictools/tests/support")
     orvex_batch_sources(${ARG_NAME})
     if(NOT ARG_WORKING_DIRECTORY)
         set(ARG_WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
@@ -92,19 +94,23 @@ if(ORVEX_CCACHE_FOR_TESTS)
     execute_process(COMMAND "${ORVEX_CCACHE_FOR_TESTS}" --get-config cache_dir
                     OUTPUT_VARIABLE _orvex_cache_dir OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _orvex_failed)
     if(NOT _orvex_failed AND _orvex_cache_dir)
-        set(ORVEX_TEST_CACHE_ENV "CCACHE_DIR=${_orvex_cache_dir}")
+        orvex_ccache_setting(ORVEX_TEST_CACHE_ENV CCACHE_DIR "${_orvex_cache_dir}")
     endif()
 endif()
 
-# CTest starts the longest tests first (seconds of a cold run on two cores): on a small machine the last
-# long test then no longer runs alone at the end while the other cores wait. The active idle test mostly
-# sleeps through its measuring windows: started early it waits beside the busy tests instead of alone at
-# the end. Later runs in the same build folder go by their own measured times instead.
-set(ORVEX_TEST_COSTS orvexhost_journey_tests_editor:150 orvexhost_journey_tests_keys:113
-    orvexhost_journey_tests_files:94 orvexhost_journey_tests:97 fuzz_build:253 panel_editor_tests:126 juceondrellib_unit_tests:120
-    juceondrellib_benchmarks_smoke:65 wrapperlib_unit_tests:47 orvexhost_editor_tests:44 orvexhost_module_tests:43
-    ardour_editor_try:43 factory_bank_sound_tests:41 juceondrellib_database_tests:31
-    juceondrellib_fill_agreement_tests:31 juceondrellib_window_tests:28 orvexhost_active_idle_tests:55)
+# CTest starts the longest tests first (seconds each took in a cold run on two cores, four at a time): on a
+# small machine the last long test then no longer runs alone at the end while the other cores wait; a
+# test not listed starts after all that are. The active idle test mostly sleeps through its measuring
+# windows: started early it waits beside the busy tests instead of alone at the end. Later runs in the
+# same build folder go by their own measured times instead.
+set(ORVEX_TEST_COSTS fuzz_build:305 panel_editor_tests:292 orvexhost_journey_tests_editor:224
+    orvexhost_journey_tests_keys:173 orvexhost_module_tests:128 orvexhost_journey_tests:120 juceondrellib_unit_tests:116
+    orvexhost_journey_tests_pages:107 orvexhost_journey_tests_files:104 juceondrellib_benchmarks_smoke:65
+    orvexhost_editor_tests:62 orvexhost_active_idle_tests:55 factory_bank_sound_tests:51 ardour_editor_try:44
+    build_from_any_folder:40 wrapperlib_unit_tests:40 panel_reach_tests:37 panel_benchmarks_smoke:33
+    factory_bank_sound_check_tests:29 juceondrellib_database_tests:27 juceondrellib_window_tests:24
+    orvexhost_benchmarks_smoke:17 juceondrellib_fill_agreement_tests:15 juceondrellib_opengl_tests:15 processor_tests:14
+    wrapperlib_editor_tests:12 juceondrellib_patch_window_tests:11)
 
 function(add_test)
     if(NOT ARGV0 STREQUAL "NAME")
@@ -123,8 +129,9 @@ function(add_test)
     list(INSERT args ${command_at} bash "${PROJECT_SOURCE_DIR}/scripts/test-in-home.sh" "${ORVEX_TEST_HOMES}/${name}")
     _add_test(${args})
     foreach(pair IN LISTS ORVEX_TEST_COSTS)
-        if(pair MATCHES "^${name}:([0-9]+)$")
-            set_property(TEST ${name} PROPERTY COST ${CMAKE_MATCH_1})
+        string(REGEX MATCH "^(.+):([0-9]+)$" cost "${pair}")
+        if(cost AND CMAKE_MATCH_1 STREQUAL name)
+            set_property(TEST ${name} PROPERTY COST ${CMAKE_MATCH_2})
         endif()
     endforeach()
     if(ORVEX_TEST_CACHE_ENV)

@@ -3,17 +3,20 @@
 # once a source. cmake/unity_batches.py chooses the batches so that no source can change what
 # another means (same names, using-directives, macros); what it cannot batch safely compiles alone.
 # The large libraries named with orvex_batch_library_sources() compile in batches too, each of one
-# folder's sources (about 2.4 times less compiler time than one by one): a source added to a folder
-# changes only that folder's batches. orvex_apply_unity_batches() runs once, after every target is
+# folder's sources (about 2.4 times less compiler time than one by one), a folder with fewer sources
+# than a batch holds joined with its parent folder's (the many small rooms of the GUI library would
+# otherwise compile in batches of two or three, each paying for the shared headers again): a source
+# added to a folder changes only the batches of its group. orvex_apply_unity_batches() runs once, after every target is
 # defined; a change to a batched source runs the choice again.
 
 option(ORVEX_UNITY "Compile the sources of tests, benchmarks and the large libraries in batches" ON)
 # Unoptimised test code shares more in larger batches (sixteen: about a quarter less compiler time than
 # eight, a fifth more memory). Optimised code (libraries, benchmarks) shares little beyond eight, but
 # every unit of the GUI side pays about a second for JUCE's precompiled header (its template
-# instantiations are redone in each unit): sixteen saves that second for each of some forty units.
+# instantiations are redone in each unit) and the shared headers of its room: twenty-four, with the
+# small folders joined to their parents', makes the three libraries' 245 units about 100.
 set(ORVEX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources in one batch of an unoptimised test program")
-set(ORVEX_UNITY_OPTIMISED_BATCH_SIZE 16 CACHE STRING "Sources in one batch of a benchmark program or library folder")
+set(ORVEX_UNITY_OPTIMISED_BATCH_SIZE 24 CACHE STRING "Sources in one batch of a benchmark program or library folder")
 find_package(Python3 COMPONENTS Interpreter)
 set(_orvex_unity_dir "${CMAKE_CURRENT_LIST_DIR}")
 
@@ -29,17 +32,22 @@ endfunction()
 
 # Applies one job's batches (its OUT_DIR/batches.txt) to target: the batch files replace their members
 # in the target's sources; a batch of sources with settings of their own (with_settings) takes them.
+# Each line of the report holds its fields separated by tabs ("BATCH-FILE<TAB>MEMBER" or
+# "alone<TAB>MEMBER<TAB>WHY"): paths may hold spaces.
 function(_orvex_apply_batches target out_dir with_settings)
     set(batch_files)
     set(members)
     if(EXISTS "${out_dir}/batches.txt")
-        file(STRINGS "${out_dir}/batches.txt" lines)
+        file(STRINGS "${out_dir}/batches.txt" lines ENCODING UTF-8)
         foreach(line IN LISTS lines)
-            if(line STREQUAL "" OR line MATCHES "^alone ")
+            string(FIND "${line}" "\t" at)
+            if(at LESS 1)
                 continue()
             endif()
-            string(FIND "${line}" " " at)
             string(SUBSTRING "${line}" 0 ${at} batch)
+            if(batch STREQUAL "alone")
+                continue()
+            endif()
             math(EXPR at "${at} + 1")
             string(SUBSTRING "${line}" ${at} -1 member)
             list(APPEND batch_files "${batch}")
@@ -96,7 +104,10 @@ function(orvex_apply_unity_batches)
     # Every target's batches are chosen in one run of the script (one scan of the tree and its headers):
     # one job a line in a list file, then each job's report applied to its target.
     set(job_text)
-    set(jobs)
+    # One entry a job in each of three lists: its target, its folder and whether it has settings of its own.
+    set(job_targets)
+    set(job_dirs)
+    set(job_settings)
     foreach(target IN LISTS programs libraries)
         if(NOT TARGET ${target})
             continue()
@@ -127,11 +138,14 @@ function(orvex_apply_unity_batches)
             endif()
             get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
             # Sources of the tree (of a program, only those under tests/ and benchmarks/); generated
-            # ones are not there yet.
-            if(NOT EXISTS "${path}" OR path MATCHES "^${CMAKE_BINARY_DIR}/" OR NOT path MATCHES "^${root}/")
+            # ones are not there yet. Paths compare as text, never as patterns.
+            orvex_path_under(generated "${path}" "${CMAKE_BINARY_DIR}")
+            orvex_path_under(own_tree "${path}" "${root}")
+            if(NOT EXISTS "${path}" OR generated OR NOT own_tree)
                 continue()
             endif()
-            if(mode STREQUAL "all" AND NOT path MATCHES "/(tests|benchmarks)/")
+            file(RELATIVE_PATH from_root "${root}" "${path}")
+            if(mode STREQUAL "all" AND NOT from_root MATCHES "(^|/)(tests|benchmarks)/")
                 continue()
             endif()
             get_source_file_property(skip "${path}" TARGET_DIRECTORY ${target} SKIP_PRECOMPILE_HEADERS)
@@ -165,7 +179,9 @@ function(orvex_apply_unity_batches)
         if(candidates)
             list(JOIN candidates "\t" line)
             string(APPEND job_text "${mode}\t${out_dir}\tbatch\t${size}\t${line}\n")
-            list(APPEND jobs "${target}|${out_dir}|")
+            list(APPEND job_targets ${target})
+            list(APPEND job_dirs "${out_dir}")
+            list(APPEND job_settings FALSE)
         endif()
         list(LENGTH sets count)
         if(count GREATER 0)
@@ -175,13 +191,15 @@ function(orvex_apply_unity_batches)
                 if(many GREATER 1)
                     list(JOIN own_${index} "\t" line)
                     string(APPEND job_text "${mode}\t${out_dir}/own_${index}\tbatch\t${size}\t${line}\n")
-                    list(APPEND jobs "${target}|${out_dir}/own_${index}|TRUE")
+                    list(APPEND job_targets ${target})
+                    list(APPEND job_dirs "${out_dir}/own_${index}")
+                    list(APPEND job_settings TRUE)
                 endif()
                 unset(own_${index})
             endforeach()
         endif()
     endforeach()
-    if(NOT jobs)
+    if(NOT job_targets)
         return()
     endif()
     set(list_file "${CMAKE_BINARY_DIR}/unity/jobs.txt")
@@ -192,11 +210,12 @@ function(orvex_apply_unity_batches)
         message(FATAL_ERROR "unity batches: ${errors}")
     endif()
     set_property(GLOBAL PROPERTY _ORVEX_BATCHED_MEMBERS)
-    foreach(job IN LISTS jobs)
-        string(REPLACE "|" ";" job "${job}")
-        list(GET job 0 target)
-        list(GET job 1 out_dir)
-        list(GET job 2 with_settings)
+    list(LENGTH job_targets count)
+    math(EXPR last "${count} - 1")
+    foreach(index RANGE ${last})
+        list(GET job_targets ${index} target)
+        list(GET job_dirs ${index} out_dir)
+        list(GET job_settings ${index} with_settings)
         _orvex_apply_batches(${target} "${out_dir}" "${with_settings}")
     endforeach()
     # A batched source that gains a clashing name must be moved out of its batch.

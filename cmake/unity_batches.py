@@ -22,14 +22,19 @@ an include after its first declaration, or a macro of its own compiles alone.
 Usage: unity_batches.py [--by-folder] OUT_DIR PREFIX BATCH_SIZE SOURCE...
        unity_batches.py --jobs LIST_FILE     (many such runs over one scan, see run_jobs)
 Writes OUT_DIR/PREFIX_N.cpp for every batch of two or more (only when their text changes) and
-prints one line per source, also kept in OUT_DIR/batches.txt: the batch file it joined, or
-"alone <source> <reason>". With --by-folder a batch holds sources of one folder only and is named
-PREFIX_<folder>_N.cpp, so that a source added to or removed from one folder leaves the batches of
-every other folder as they were (a library's batches, rebuilt after each such change).
-Batch files name what they include by its path from OUT_DIR, never by a full path: a clone in another
-folder writes the same batches and hits the compiler cache.
+prints one line per source, also kept in OUT_DIR/batches.txt: "<batch file><TAB><source>" for the
+batch it joined, or "alone<TAB><source><TAB><reason>" (tabs, as paths may hold spaces). With
+--by-folder a batch holds sources of one folder only (a folder with fewer sources than a batch holds
+joins its parent folder's, see folder_groups) and is named PREFIX_<folder>_N.cpp, so that a source
+added to or removed from one folder leaves the batches of every other group as they were (a
+library's batches, rebuilt after each such change).
+Batch files name what they include by its path from OUT_DIR (where that path reaches the file: a build
+folder reached through a link may not lead back by ..), never by a full path: a clone in another folder
+writes the same batches and hits the compiler cache.
 """
 
+import collections
+import heapq
 import os
 import re
 import sys
@@ -49,13 +54,18 @@ TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w.']*|::|->|\.\.\.|[{}()\[\];,<>=:]|\S")
 MAX_FILE_BYTES = 4 * 1024 * 1024
 
 
+INCLUDE_LINE = re.compile(r"[ \t]*#[ \t]*include\b")
+# Where a comment, a literal or a line may start: the text up to the next one is copied as it is.
+MAY_START = re.compile(r"[/R\"'\n]")
+
+
 def strip_code(text):
     """Removes comments and the contents of string and character literals; keeps line structure."""
     out = []
     i, n = 0, len(text)
     while i < n:
         c = text[i]
-        if (i == 0 or text[i - 1] == "\n") and re.match(r"[ \t]*#[ \t]*include\b", text[i:i + 64]):
+        if (i == 0 or text[i - 1] == "\n") and INCLUDE_LINE.match(text, i, i + 64):
             j = text.find("\n", i)
             line = text[i:n if j < 0 else j]
             out.append(re.sub(r"\s//.*$|/\*.*?\*/", "", line))
@@ -87,9 +97,14 @@ def strip_code(text):
                 j += 2 if text[j] == "\\" else 1
             out.append(c + c)
             i = j + 1
-        else:
+        elif c == "\n":
             out.append(c)
             i += 1
+        else:
+            found = MAY_START.search(text, i + 1)
+            j = n if found is None else found.start()
+            out.append(text[i:j])
+            i = j
     return "".join(out)
 
 
@@ -109,6 +124,7 @@ class Scan:
         self.unqualified = set()
         self.namespaces = set()  # namespace paths it opens
         self.declared_in = set()  # (namespace path, name, declaration text)
+        self.declared_scopes = {}  # (namespace path, name) -> its declaration texts
         self.use_scopes = {}      # name used unqualified -> namespace paths its uses stand in
         self.problem = None
         self._scope = ""
@@ -175,15 +191,18 @@ class Scan:
     def _find_use_scopes(self, tokens):
         """For each name used unqualified, the namespaces (their full paths) in which it is used."""
         stack, head = [], []  # stack: the namespace each open brace opens, None for other braces
+        scope = ""  # the namespaces of the stack, joined
         for k, t in enumerate(tokens):
             if t == "{":
                 stack.append("".join(x for x in head if x not in ("namespace", "inline", "extern", '""'))
                              if self._opens_namespace(head) else None)
+                scope = "::".join(x for x in stack if x)
                 head = []
                 continue
             if t == "}":
                 if stack:
                     stack.pop()
+                    scope = "::".join(x for x in stack if x)
                 head = []
                 continue
             if t == ";":
@@ -191,12 +210,13 @@ class Scan:
                 continue
             head.append(t)
             if (t[0].isalpha() or t[0] == "_") and (k == 0 or tokens[k - 1] not in ("::", ".", "->")):
-                self.use_scopes.setdefault(t, set()).add("::".join(x for x in stack if x))
+                self.use_scopes.setdefault(t, set()).add(scope)
 
     def _declare(self, name, text, function=False):
         if name and name not in KEYWORDS:
             self.names.setdefault(name, set()).add(text)
             self.declared_in.add((self._scope, name, text))
+            self.declared_scopes.setdefault((self._scope, name), set()).add(text)
             if function:
                 self.functions.add((self._scope, name))
 
@@ -552,6 +572,7 @@ class Project:
                     for k in range(len(rel)):
                         self.by_suffix.setdefault("/".join(rel[k:]), []).append(path)
         self.scans = {}
+        self._resolved = {}  # (folder, include) -> the headers it may name
         self._guarded = {}
         self._x11_macros = None
 
@@ -561,11 +582,14 @@ class Project:
         return self.scans[path]
 
     def resolve(self, from_path, target):
-        local = os.path.normpath(os.path.join(os.path.dirname(from_path), target))
-        if os.path.isfile(local):
-            return [local]
-        # Any project header with that path ending: more than the compiler reads, never less.
-        return self.by_suffix.get(os.path.normpath(target), [])
+        """The headers an include of from_path may name (a tuple)."""
+        key = (os.path.dirname(from_path), target)
+        if key not in self._resolved:
+            local = os.path.normpath(os.path.join(key[0], target))
+            # Any project header with that path ending: more than the compiler reads, never less.
+            self._resolved[key] = (local,) if os.path.isfile(local) else tuple(
+                self.by_suffix.get(os.path.normpath(target), []))
+        return self._resolved[key]
 
     def unguarded(self, from_path, quoted, target):
         """The first header an include names that has no include guard (nor #pragma once), or None:
@@ -574,7 +598,7 @@ class Project:
         header folders."""
         if target in REREADABLE:
             return None
-        found = self.resolve(from_path, target) if quoted else []
+        found = list(self.resolve(from_path, target)) if quoted else []
         found += [os.path.join(folder, target) for folder in SYSTEM_HEADER_FOLDERS
                   if os.path.isfile(os.path.join(folder, target))]
         for header in found:
@@ -802,10 +826,20 @@ def conflict(a, b, reach):
             return "declares %s, used by %s" % (sorted(clash)[0], os.path.basename(using.path))
         own, other = reach[declaring.path].headers, reach[using.path].headers
         for header in own.keys() - other.keys():
-            # Types and variables found twice are errors; a further function overload is silent.
+            # A further function overload is silent; types and variables found twice are errors.
             clash = {name for (_, name) in own[header].functions} & using.unqualified
             if clash:
                 return "%s declares %s, used by %s" % (os.path.basename(header), sorted(clash)[0],
+                                                      os.path.basename(using.path))
+            # A name the other declares itself in the same namespace (in its unnamed namespace there, say)
+            # then meets the header's: an ambiguity or a redefinition that stops the batch's compile.
+            # Functions of the same name are overloads (above); a class declared again is the same class.
+            clash = {name for (scope, name, text) in own[header].declared_in
+                     if (scope, name) in using.declared_scopes and not (
+                         (scope, name) in own[header].functions and (scope, name) in using.functions)
+                     and not (text == "class-key" and using.declared_scopes[(scope, name)] == {"class-key"})}
+            if clash:
+                return "%s declares %s, as %s does" % (os.path.basename(header), sorted(clash)[0],
                                                       os.path.basename(using.path))
         # Any other operator than printing may change what an expression of the other means.
         operators = sorted(n for n in declaring.names if n.startswith("operator") and n != "operator<<")
@@ -824,8 +858,13 @@ def include_path(path, out_dir):
     """How a batch file names a file it includes: by its path from the batch file, so that the batch
     reads the same in any checkout and checkouts in other folders share compiled results. The build
     maps that path's way up to the tree's root away (-ffile-prefix-map), so that __FILE__ names the
-    source from the root, as when it compiles alone (a library's messages quote it)."""
-    return os.path.relpath(path, out_dir)
+    source from the root, as when it compiles alone (a library's messages quote it). Where out_dir is
+    reached through a link, .. climbs from the link's target: the full path then, if the relative one
+    leads elsewhere."""
+    relative = os.path.relpath(path, out_dir)
+    if os.path.realpath(os.path.join(out_dir, relative)) != os.path.realpath(path):
+        return path
+    return relative
 
 
 def include_line(member, quoted, target, line, out_dir):
@@ -838,10 +877,44 @@ def include_line(member, quoted, target, line, out_dir):
     return line
 
 
-def folder_slug(project, path):
-    """The folder of path as part of a file name: its path from the project root, "_" for "/"."""
-    folder = os.path.relpath(os.path.dirname(path), project.root)
-    return re.sub(r"[^A-Za-z0-9]+", "_", folder).strip("_") or "root"
+def folder_slug(project, folder):
+    """A folder as part of a file name: its path from the project root, "_" for "/"."""
+    return re.sub(r"[^A-Za-z0-9]+", "_", os.path.relpath(folder, project.root)).strip("_") or "root"
+
+
+def folder_groups(sources, size):
+    """The folder whose batches each source joins: its own, or, for a folder with fewer sources than a
+    batch holds (those of the smaller folders below it counted in), its parent's, and so on up to the
+    folder that holds them all. A source added to or removed from a folder changes the batches of its
+    group only, while small folders still fill batches together."""
+    folders = [os.path.dirname(s) for s in sources]
+    top = os.path.commonpath(folders) if folders else ""
+    totals = collections.Counter(folders)
+    into = {}
+    # Deepest first: a folder knows what its smaller sub-folders brought before it is weighed.
+    pending = [(-f.count("/"), f) for f in totals]
+    heapq.heapify(pending)
+    while pending:
+        _, folder = heapq.heappop(pending)
+        if folder in into or totals[folder] >= size or folder == top:
+            continue
+        parent = os.path.dirname(folder)
+        into[folder] = parent
+        if parent not in totals:
+            heapq.heappush(pending, (-parent.count("/"), parent))
+        totals[parent] += totals[folder]
+
+    def group(source):
+        folder = os.path.dirname(source)
+        while folder in into:
+            folder = into[folder]
+        return folder
+    return {source: group(source) for source in sources}
+
+
+def alone_line(source, reason):
+    """The report's line for a source that compiles alone."""
+    return "alone\t%s\t%s" % (source, reason)
 
 
 def batch(project, out_dir, prefix, size, sources, by_folder=False):
@@ -849,21 +922,23 @@ def batch(project, out_dir, prefix, size, sources, by_folder=False):
     reach = {}
     alone = []
     batches = []  # lists of Scan
+    # With by_folder, sources batch only with those of the same group (folder_groups).
+    group_of = folder_groups(sources, size) if by_folder else {s: "" for s in sources}
     for source in sources:
         scan = project.scan(source)
         if scan.problem:
-            alone.append("alone %s %s" % (source, scan.problem))
+            alone.append(alone_line(source, scan.problem))
             continue
         if scan.macros:
-            alone.append("alone %s defines %s" % (source, sorted(scan.macros)[0]))
+            alone.append(alone_line(source, "defines " + sorted(scan.macros)[0]))
             continue
         unguarded = next((h for h in (project.unguarded(source, q, t) for q, t, _ in scan.includes) if h), None)
         if unguarded:
-            alone.append("alone %s includes %s, which has no include guard" % (source, os.path.basename(unguarded)))
+            alone.append(alone_line(source, "includes %s, which has no include guard" % os.path.basename(unguarded)))
             continue
         reach[source] = project.reach(source)
         for group in batches:
-            if by_folder and os.path.dirname(group[0].path) != os.path.dirname(source):
+            if group_of[group[0].path] != group_of[source]:
                 continue
             if len(group) < size and all(conflict(scan, other, reach) is None for other in group):
                 group.append(scan)
@@ -877,7 +952,7 @@ def batch(project, out_dir, prefix, size, sources, by_folder=False):
             continue
         lone = group[0]
         for other in batches:
-            if len(other) < 3 or (by_folder and os.path.dirname(other[0].path) != os.path.dirname(lone.path)):
+            if len(other) < 3 or group_of[other[0].path] != group_of[lone.path]:
                 continue
             mover = next((m for m in other if conflict(lone, m, reach) is None), None)
             if mover is not None:
@@ -891,11 +966,11 @@ def batch(project, out_dir, prefix, size, sources, by_folder=False):
     for group in batches:
         if len(group) == 1:
             others = [o for o in batches if o is not group and not (
-                by_folder and os.path.dirname(o[0].path) != os.path.dirname(group[0].path))]
+                group_of[o[0].path] != group_of[group[0].path])]
             reasons = [c for c in (conflict(group[0], o[0], reach) for o in others) if c]
-            alone.append("alone %s %s" % (group[0].path, reasons[0] if reasons else "no partner"))
+            alone.append(alone_line(group[0].path, reasons[0] if reasons else "no partner"))
             continue
-        stem = "%s_%s" % (prefix, folder_slug(project, group[0].path)) if by_folder else prefix
+        stem = "%s_%s" % (prefix, folder_slug(project, group_of[group[0].path])) if by_folder else prefix
         numbers[stem] = numbers.get(stem, 0) + 1
         name = "%s_%d.cpp" % (stem, numbers[stem])
         written.add(name)
@@ -916,7 +991,7 @@ def batch(project, out_dir, prefix, size, sources, by_folder=False):
         lines += late
         lines += ['#include "%s"' % include_path(member.path, out_dir) for member in group]
         write_if_changed(path, "\n".join(lines) + "\n")
-        report += ["%s %s" % (path, member.path) for member in group]
+        report += ["%s\t%s" % (path, member.path) for member in group]
     report += alone
     write_if_changed(os.path.join(out_dir, "batches.txt"), "\n".join(report) + "\n")
     # Batch files of an earlier run that this one no longer has.

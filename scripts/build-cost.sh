@@ -25,13 +25,14 @@ if [ ! -x /usr/bin/time ]; then
   echo "build-cost: /usr/bin/time is missing (Debian package 'time')" >&2
   exit 2
 fi
-mkdir -p "$build"
+. "$root/scripts/cmake-folders.sh"
+orvex_cmake_folders "$root" "$build"
 log="$build/compile-steps.log"
 : > "$log"
 
 # The compiler launcher: the build's compiler-cache slot runs this wrapper instead, so
 # nothing is cached and every compile step appends "user sys maxrss-kB output" to the log.
-wrapper="$build/measure-compile.sh"
+wrapper="$cmake_build/measure-compile.sh"
 cat > "$wrapper" <<'WRAP'
 #!/usr/bin/env bash
 out="?"
@@ -47,11 +48,11 @@ export ORVEX_BUILD_COST_LOG="$log"
 export CCACHE_DISABLE=1
 start=$(date +%s.%N)
 # shellcheck disable=SC2086
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$cmake_source" -B "$cmake_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   "-DCCACHE_PROGRAM=$wrapper" ${ORVEX_BUILD_COST_CMAKE_ARGS:-} > "$build/configure.log"
 targets=()
 for target in ${ORVEX_BUILD_COST_TARGETS:-}; do targets+=(--target "$target"); done
-cmake --build "$build" --parallel "$jobs" "${targets[@]}" > "$build/build.log" 2>&1 || {
+cmake --build "$cmake_build" --parallel "$jobs" "${targets[@]}" > "$build/build.log" 2>&1 || {
   tail -50 "$build/build.log" >&2
   echo "build-cost: the build failed ($build/build.log)" >&2
   exit 1

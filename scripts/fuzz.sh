@@ -26,18 +26,22 @@ build_targets() {
     echo "fuzz: clang++ not installed, fuzz targets skipped"
     exit 77
   fi
+  . "$root/scripts/cmake-folders.sh"
+  orvex_cmake_folders "$root" "$build"
   local launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER= -DORVEX_FUZZ_PCH=ON)
   local cached=0
   case "${CCACHE_DISABLE:-}" in ""|0|false|no) cached=1 ;; esac
   if [ "$cached" = 1 ] && command -v ccache >/dev/null 2>&1; then
     # Paths relative to the source root: checkouts in other folders share the cache (the precompiled
     # header, which holds the build folder's paths, would keep them from it).
-    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=time_macros
+    # ccache expands $NAME in its settings: a $ of the folder's name through a variable holding "$".
+    export CCACHE_BASEDIR="${cmake_source//\$/\$\{ORVEX_CCACHE_DOLLAR\}}" ORVEX_CCACHE_DOLLAR='$' \
+           CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=time_macros
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DORVEX_FUZZ_PCH=OFF)
   fi
-  cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+  cmake -S "$cmake_source/fuzz" -B "$cmake_build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
     "${launcher[@]}" >/dev/null
-  if ! cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1; then
+  if ! cmake --build "$cmake_build" --parallel "$(nproc)" >"$build/build.log" 2>&1; then
     # The targets compile the readers' sources themselves: a reader that
     # gained a dependency the source lists in fuzz/CMakeLists.txt lack stops
     # the build. That fails, showing what to add: a skip would silently stop

@@ -6,6 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 # Only the bundle, the engine, the Shared folder's library and the test host: no test programs.
 ORVEX_BUILD_TARGETS=orvex_demo bash "$root/scripts/build.sh"
-build="${ORVEX_BUILD_DIR:-$root/build}"
-"$build/tools/orvexhost/orvexhost" render "$build/Orvex V3.vst3" --out "$root/demo.wav" \
+. "$root/scripts/cmake-folders.sh"
+orvex_cmake_folders "$root" "${ORVEX_BUILD_DIR:-$root/build}"
+"$cmake_build/tools/orvexhost/orvexhost" render "$cmake_build/Orvex V3.vst3" --out "$cmake_source/demo.wav" \
     --rate 48000 --block 512 --notes 60,64,67,72,67,64,60 --seconds 3

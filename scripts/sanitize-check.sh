@@ -42,5 +42,7 @@ done
 echo "== the readers' tests"
 sanitized_build "$tests"
 regex="^($(echo "$tests" | tr ' ' '|'))$"
-ctest --test-dir "$build" -R "$regex" --output-on-failure --parallel 4 --timeout 1800
+. "$root/scripts/cmake-folders.sh"
+orvex_cmake_folders "$root" "$build"
+ctest --test-dir "$cmake_build" -R "$regex" --output-on-failure --parallel 4 --timeout 1800
 echo "sanitize check passed"

@@ -60,7 +60,9 @@ done
 logs="$(mktemp -d "${TMPDIR:-/tmp}/orvex-stress.XXXXXX")"
 declare -a summary
 status=0
-cd "$build"
+. "$root/scripts/cmake-folders.sh"
+orvex_cmake_folders "$root" "$build"
+cd "$cmake_build"
 for ((round = 1; round <= rounds; ++round)); do
     log="$logs/round-$round.log"
     echo "== round $round of $rounds: ${load} spinning, cores ${cpus:-all}, --parallel $parallel"

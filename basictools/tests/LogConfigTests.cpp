@@ -2,6 +2,7 @@
 #include "log/LogFileName.h"
 #include "files/Resources.h"
 #include "ScopedEnvironment.h"
+#include "RegexLiteral.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <iostream>
 #include <regex>
+
+using OrvexTest::RegexLiteral;
 
 namespace {
 
@@ -228,11 +231,11 @@ TEST_F(LogConfigTest, FileNameComposition)
 
     struct Case { std::string name; int rotation; bool stamped; std::string pattern; };
     const std::vector<Case> cases = {
-        {"app.log", 0, true, Path("Desktop/app.log") + stamp},
-        {Path("x/app.log"), 0, false, Path("x/app.log")},
-        {Path("dir.d/app"), 2, false, Path("dir.d/app_0")},
-        {Path("dir.d/app"), 2, false, Path("dir.d/app_1")},
-        {"a\\b.log", 0, false, R"(a\\b\.log)"},
+        {"app.log", 0, true, RegexLiteral(Path("Desktop/app.log")) + stamp},
+        {Path("x/app.log"), 0, false, RegexLiteral(Path("x/app.log"))},
+        {Path("dir.d/app"), 2, false, RegexLiteral(Path("dir.d/app_0"))},
+        {Path("dir.d/app"), 2, false, RegexLiteral(Path("dir.d/app_1"))},
+        {"a\\b.log", 0, false, RegexLiteral("a\\b.log")},
     };
     for (const auto& c : cases) {
         const std::string name = LogFileName::Compose(c.name, c.rotation, c.stamped, start);
@@ -263,7 +266,7 @@ TEST_F(LogConfigTest, OverrideAndUnopenableFile)
 {
     // An override names the file even without a configuration (date stamp on by default).
     const std::string out = ReadPath("", false, Path("over.log"));
-    EXPECT_TRUE(std::regex_search(out, std::regex("#### Redirect stdout to file " + Path("over.log") +
+    EXPECT_TRUE(std::regex_search(out, std::regex("#### Redirect stdout to file " + RegexLiteral(Path("over.log")) +
                                                   R"(_\d{4}_\w{3}_[_\d]\d_\d\d-\d\d-\d\d\n)")))
         << out;
     CSingleton<CLog>::DestroyInstance();

@@ -110,11 +110,14 @@ TEST(PathUtilsTest, ProgramDataFolderFallsBackToXdgThenHome)
 
 TEST(PathUtilsTest, OwnPathIsTheBinaryHoldingTheCode)
 {
-    // In the test executable itself: the executable, even after a change of folder.
+    // In the test executable itself: the executable, even after a change of folder (named as it was
+    // started, which may be through a link: the same file as the one the kernel runs).
     const std::string executable = std::filesystem::canonical("/proc/self/exe").string();
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path("/");
-    EXPECT_EQ(GetDyLibFullPath(), executable);
+    const std::string own = GetDyLibFullPath();
+    EXPECT_EQ(own.front(), '/') << own;
+    EXPECT_TRUE(std::filesystem::equivalent(own, executable)) << own << " is not " << executable;
     EXPECT_EQ(GetHostFullPath(), executable);
     std::filesystem::current_path(previous);
     EXPECT_EQ(GetHostBundleName(), "");

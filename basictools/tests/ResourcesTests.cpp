@@ -128,7 +128,9 @@ TEST(ResourcesFoldersTest, HarnessExecutablesAreToldByName)
 
 TEST_F(ResourcesTest, KnowsItsOwnBinaryAndScansOnce)
 {
-    const std::string binary = std::filesystem::canonical("/proc/self/exe").string();
+    // The folders come from the binary's path as it was started (through a link, it may be).
+    const std::string binary = GetDyLibFullPath();
+    ASSERT_TRUE(std::filesystem::equivalent(binary, "/proc/self/exe")) << binary;
     EXPECT_EQ(Object().GetProductName(), "basictools_tests");
     EXPECT_EQ(Object().GetProgramDataFolder(), mData.Path());
     EXPECT_NE(Logged().find("[CONF] productname:basictools_tests"), std::string::npos) << Logged();

@@ -45,8 +45,9 @@ def main(argv):
     if len(argv) < 4:
         print(__doc__)
         return 2
-    source, build = (os.path.realpath(p).rstrip("/") for p in argv[1:3])
-    needles = sorted({source.encode(), build.encode()}, key=len)
+    # Each folder as the build named it and as it lies on disk (it may be reached through a link).
+    build = os.path.realpath(argv[2]).rstrip("/")
+    needles = sorted({form(p).rstrip("/").encode() for p in argv[1:3] for form in (os.path.realpath, str)}, key=len)
     checked = 0
     failures = []
     for entry in argv[3:]:

@@ -7,6 +7,7 @@ pair that must stay apart is one where compiling both in one unit would change w
 name finds without any compile error.
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -41,11 +42,12 @@ class Batching(unittest.TestCase):
                                     by_folder)
         result = {}
         for line in lines:
-            if line.startswith("alone "):
-                _, path, reason = line.split(" ", 2)
+            fields = line.split("\t")
+            if fields[0] == "alone":
+                _, path, reason = fields
                 result[os.path.basename(path)] = "alone: " + reason
             else:
-                batch, path = line.split(" ", 1)
+                batch, path = fields
                 result[os.path.basename(path)] = os.path.basename(batch)
         return result
 
@@ -99,11 +101,15 @@ class Batching(unittest.TestCase):
             ("a using-directive bringing a type that hides a global one the other uses",
              '#include "include/Lib.h"\nnamespace Orvex { using namespace Lib; }\n',
              '#include "include/Global.h"\nnamespace Orvex { int Use() { Widget w; return 0; } }\n'),
+            ("a constant of a header only one includes, declared by the other in its unnamed namespace",
+             '#include "include/Colours.h"\nint Use() { return 1; }\n',
+             "namespace Lib { namespace { constexpr int kUnset = 0; } int Pick() { return kUnset; } }\n"),
             ("an operator for the same type",
              "struct P {};\nnamespace { bool operator==(const P&, const P&) { return true; } }\n",
              "struct Q {};\nnamespace { bool operator==(const Q&, const Q&) { return false; } }\n"),
         ]
         self.write("include/Macro.h", "#pragma once\n#define LIMIT 10\n")
+        self.write("include/Colours.h", "#pragma once\nnamespace Lib { inline const long kUnset = 1; }\n")
         self.write("include/Global.h", "#pragma once\nstruct Widget { int size = 1; };\n")
         self.write("include/Mouse.h", "#pragma once\nnamespace Lib { inline int Scale(int) { return 1; } }\n")
         for number, (why, first, second) in enumerate(cases):
@@ -227,9 +233,9 @@ class Batching(unittest.TestCase):
         self.assertEqual(result["bare.cpp"], "alone: includes Bare.h, which has no include guard")
 
     def test_by_folder_batches_keep_each_folder_apart_and_its_own_names(self):
-        for name in ("a/a1.cpp", "a/a2.cpp", "b/b1.cpp", "b/b2.cpp", "a/a3.cpp"):
+        for name in ("a/a1.cpp", "a/a2.cpp", "b/b1.cpp", "b/b2.cpp", "a/a3.cpp", "a/few/f1.cpp"):
             self.write(name, "namespace { int k%s = 1; }\n" % os.path.basename(name)[:2])
-        result = self.batches("a/a1.cpp", "b/b1.cpp", "a/a2.cpp", "b/b2.cpp", by_folder=True)
+        result = self.batches("a/a1.cpp", "b/b1.cpp", "a/a2.cpp", "b/b2.cpp", size=2, by_folder=True)
         self.assertEqual(result, {"a1.cpp": "batch_a_1.cpp", "a2.cpp": "batch_a_1.cpp",
                                   "b1.cpp": "batch_b_1.cpp", "b2.cpp": "batch_b_1.cpp"})
         out = os.path.join(self.root, "out")
@@ -246,6 +252,11 @@ class Batching(unittest.TestCase):
         self.assertEqual(sorted(n for n in os.listdir(out) if n.endswith(".cpp")), ["batch_a_1.cpp", "batch_b_1.cpp"])
         with open(os.path.join(out, "batch_b_1.cpp"), encoding="utf-8") as f:
             self.assertEqual(f.read(), folder_b)
+        # A folder with fewer sources than a batch holds fills its parent folder's batches, up to the folder
+        # that holds them all: a/few's one source joins a's two; b's two join the top folder's.
+        result = self.batches("a/a1.cpp", "a/a2.cpp", "a/few/f1.cpp", "b/b1.cpp", "b/b2.cpp", size=3, by_folder=True)
+        self.assertEqual(result, {"a1.cpp": "batch_a_1.cpp", "a2.cpp": "batch_a_1.cpp", "f1.cpp": "batch_a_1.cpp",
+                                  "b1.cpp": "batch_root_1.cpp", "b2.cpp": "batch_root_1.cpp"})
 
     def test_a_batch_reads_every_header_first_and_the_members_after(self):
         self.write("include/Lib.h", "#pragma once\nnamespace Lib { struct Widget {}; }\n")
@@ -317,6 +328,32 @@ class Batching(unittest.TestCase):
             self.assertEqual(f.read().splitlines(), run.stdout.splitlines())
 
 
+    def test_batches_reach_their_members_from_folders_of_any_name(self):
+        # The tree and the build folder in folders whose names a shell, a pattern or a list would read
+        # (spaces, + ( ) [ ] $ and letters beyond ASCII), the build folder also reached through a link,
+        # from whose target .. climbs elsewhere than from the link.
+        tree = os.path.join(self.root, "my projects", "c++ (dev) [x] $y é")
+        os.makedirs(os.path.join(self.root, "elsewhere", "build (1) [b] +ü"))
+        os.symlink(os.path.join(self.root, "elsewhere", "build (1) [b] +ü"), os.path.join(self.root, "link"))
+        for name in ("a.cpp", "b.cpp"):
+            self.write(os.path.join(tree, name), '#include "Shared.h"\nnamespace { int k%s = 1; }\n' % name[0])
+        self.write(os.path.join(tree, "Shared.h"), "#pragma once\n")
+        members = [os.path.join(tree, name) for name in ("a.cpp", "b.cpp")]
+        project = unity_batches.Project(self.root)
+        for out in (os.path.join(self.root, "elsewhere", "build (1) [b] +ü", "unity"),
+                    os.path.join(self.root, "link", "unity")):
+            lines = unity_batches.batch(project, out, "batch", 8, members)
+            self.assertEqual(sorted(line.split("\t")[1] for line in lines), members, lines)
+            batch_file = lines[0].split("\t")[0]
+            with open(batch_file, encoding="utf-8") as f:
+                included = re.findall(r'^#include "(.*)"$', f.read(), re.M)
+            # The compiler opens an include as the batch file's folder, "/" and the name: it must be the member.
+            self.assertEqual(sorted(os.path.realpath(os.path.join(out, name)) for name in included),
+                             sorted(os.path.realpath(p) for p in [os.path.join(tree, "Shared.h")] + members))
+            # By their paths from the batch where those lead there (the compiler cache shares them).
+            if not out.startswith(os.path.join(self.root, "link")):
+                self.assertFalse(any(os.path.isabs(name) for name in included), included)
+
     def test_a_list_of_jobs_writes_what_each_run_alone_writes(self):
         self.write("a.cpp", "namespace { int kA = 1; }\n")
         self.write("b.cpp", "namespace { int kB = 1; }\n")
@@ -342,7 +379,7 @@ class Batching(unittest.TestCase):
             self.assertEqual(sorted(os.listdir(alone)), sorted(os.listdir(os.path.join(self.root, out))))
         # The clashing kA keeps c.cpp out of a's batch; each folder's sources batch apart.
         with open(os.path.join(self.root, "j1", "batches.txt"), encoding="utf-8") as f:
-            self.assertIn("alone " + sources[2], f.read())
+            self.assertIn("alone\t" + sources[2] + "\t", f.read())
         with open(jobs, "a", encoding="utf-8") as f:
             f.write("sideways\tnowhere\tbatch\t8\ta.cpp\n")
         bad = subprocess.run([sys.executable, SCRIPT, "--jobs", jobs], capture_output=True, text=True)

@@ -1,6 +1,7 @@
 #include "SocketFolder.h"
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 
@@ -41,6 +42,30 @@ std::string SocketFolder::Find(bool make)
 }
 
 std::string SocketFolder::Prepare() { return Find(true); }
+
+std::string SocketFolder::Refusal()
+{
+    if (!Locate().empty())
+        return {};
+    const auto describe = [](const std::string& path) -> std::string {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0)
+            return path + ": " + std::strerror(errno);
+        if (S_ISLNK(status.st_mode))
+            return path + " is a link";
+        if (!S_ISDIR(status.st_mode))
+            return path + " is not a folder";
+        if (status.st_uid != ::geteuid())
+            return path + " belongs to another user";
+        if ((status.st_mode & 077) != 0)
+            return path + " may be entered by other users";
+        return path + " cannot be used";
+    };
+    std::string reasons;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] != '\0')
+        reasons = describe(runtime) + "; ";
+    return reasons + describe((std::filesystem::path(TemporaryFolder()) / ("Ondrel-" + std::to_string(::geteuid()))).string());
+}
 
 std::string SocketFolder::Locate() { return Find(false); }
 

@@ -16,6 +16,9 @@ public:
     static std::string Locate();
     // Whether path is a folder itself (no link) of this process's user with no access for others.
     static bool IsPrivate(const std::string& path);
+    // Why no private folder is there, naming the folders looked at and what is wrong with each;
+    // empty when Locate finds one. Makes nothing.
+    static std::string Refusal();
 
 private:
     static std::string Find(bool make);

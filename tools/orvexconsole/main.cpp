@@ -3,6 +3,7 @@
 // Prints the reply and exits 0; exits 2 when the console cannot be reached, 1 when no reply came
 // in time, 3 on a usage error.
 #include "SocketClient.h"
+#include "SocketFolder.h"
 #include "SocketServer.h"
 
 #include <chrono>
@@ -97,7 +98,11 @@ int main(int argc, char** argv)
     const Ondrel::IPC::SocketClient client(Ondrel::IPC::SocketServer::SocketPathFor(arguments.server));
     if (!client.IsConnected()
         || !client.Send(Ondrel::IPC::SocketClient::RequestBody(kSource, arguments.line, arguments.expectsReply))) {
-        std::cerr << "orvexconsole: cannot reach the console " << arguments.server << "\n";
+        // Without a private socket folder no console can listen: say which folder is wrong and how.
+        const std::string why = Ondrel::IPC::SocketFolder::Locate().empty() ? Ondrel::IPC::SocketFolder::Refusal()
+                                                                            : std::string();
+        std::cerr << "orvexconsole: cannot reach the console " << arguments.server
+                  << (why.empty() ? std::string() : ": no private folder for its socket: " + why) << "\n";
         return kUnreachable;
     }
     if (!arguments.expectsReply)

@@ -264,20 +264,37 @@ std::ostream& ZipFile::Write(std::ostream& stream) const
     return stream;
 }
 
-ZipFile& ZipFile::Read(std::istream& stream)
+std::vector<ZipFile::DirectoryEntry> ZipFile::readDirectory(ZipByteReader& in, const ReadLimits& limits)
 {
-    ZipByteReader in(stream.rdbuf());
-    if (in.Remaining() < 4 || in.U32() != kLocalHeaderSignature) {
-        CLog::LogWarning("common", "there is no data in this zip, or it is corrupted");
-        return *this;
+    // The end record at the very end (an archive without a comment) tells the count at once: an
+    // absurd one is refused before any record is walked.
+    if (in.Length() >= 22) {
+        in.Seek(in.Length() - 22);
+        if (in.U32() == kEndOfCentralSignature) {
+            in.Skip(6);
+            const uint16_t claimed = in.U16();
+            if (claimed > limits.maxEntries)
+                ThrowZipError("the archive lists " + std::to_string(claimed) + " entries, more than the " +
+                              std::to_string(limits.maxEntries) + " entries it may hold");
+            if (uint64_t{claimed} * (kLocalHeaderSize + kCentralHeaderSize) + 22 > in.Length())
+                ThrowZipError("the archive claims " + std::to_string(claimed) + " entries, more than its " +
+                              std::to_string(in.Length()) + " bytes can hold");
+        }
     }
+    in.Seek(0);
+    if (in.Remaining() < 4 || in.U32() != kLocalHeaderSignature)
+        return {};
 
     // Walk the local records to find where the central directory starts. Each
     // step moves forward by at least a header, and every skip is bounded by
     // the stream, so a truncated or looping archive ends in an error.
     uint32_t signature = kLocalHeaderSignature;
     uint64_t record = 0;
+    size_t walked = 0;
     while (signature == kLocalHeaderSignature) {
+        if (++walked > limits.maxEntries)
+            ThrowZipError("the archive holds more than the " + std::to_string(limits.maxEntries) +
+                          " entries it may hold");
         in.Seek(record + 18);
         const uint32_t compressedSize = in.U32();
         in.Skip(4);
@@ -309,51 +326,90 @@ ZipFile& ZipFile::Read(std::istream& stream)
     const uint16_t totalEntries = in.U16();
     if (entriesOnDisk != totalEntries)
         ThrowZipError("We dont support more than one disk, this disk id is ");
+    if (entriesOnDisk > limits.maxEntries)
+        ThrowZipError("the archive lists " + std::to_string(entriesOnDisk) + " entries, more than the " +
+                      std::to_string(limits.maxEntries) + " entries it may hold");
     in.U32(); // central directory size: the walk above measured it
     const uint32_t centralOffset = in.U32();
     if (centralOffset != centralStart)
         CLog::LogError("common", "the position of the central directory computed by parsing the file and the one "
                                  "using the end central dir are different");
 
+    std::vector<DirectoryEntry> directories;
     in.Seek(centralStart);
     for (uint16_t i = 0; i < entriesOnDisk; ++i) {
         signature = in.U32();
         if (signature != kCentralHeaderSignature)
             ThrowZipError("incorrect file format, signature of dir central in zip file is " + std::to_string(signature));
-        mDirectories.push_back(ReadCentralHeader(in));
+        directories.push_back(ReadCentralHeader(in));
     }
 
     // Each file is read once: a name listed twice, or two records sharing
     // bytes, would make the work grow with records times size.
     std::set<std::string_view> names;
-    for (const DirectoryEntry& entry : mDirectories) {
+    for (const DirectoryEntry& entry : directories) {
         if (!ZipLayoutCheck::IsAcceptableName(entry.fileName))
             ThrowZipError("incorrect file format, an entry has an empty name or one with control characters");
         if (!names.insert(entry.fileName).second)
             ThrowZipError("incorrect file format, the central directory names " + entry.fileName + " twice");
+        if (entry.compressedSize > limits.maxEntryBytes)
+            ThrowZipError("the entry " + entry.fileName + " holds " + std::to_string(entry.compressedSize) +
+                          " bytes, more than the " + std::to_string(limits.maxEntryBytes) +
+                          " bytes an entry may hold");
     }
+    return directories;
+}
+
+void ZipFile::forEachContents(ZipByteReader& in, const std::vector<DirectoryEntry>& directories, const EntryHandler& each)
+{
     std::vector<const DirectoryEntry*> byOffset;
-    byOffset.reserve(mDirectories.size());
-    for (const DirectoryEntry& entry : mDirectories)
+    byOffset.reserve(directories.size());
+    for (const DirectoryEntry& entry : directories)
         byOffset.push_back(&entry);
     std::stable_sort(byOffset.begin(), byOffset.end(), [](const DirectoryEntry* a, const DirectoryEntry* b) {
         return a->localHeaderOffset < b->localHeaderOffset;
     });
+    // Every local header is checked before the first contents are handed over.
     uint64_t previousEnd = 0;
+    std::vector<uint64_t> dataStarts;
+    dataStarts.reserve(byOffset.size());
     for (const DirectoryEntry* entry : byOffset) {
         if (entry->localHeaderOffset < previousEnd)
             ThrowZipError("incorrect file format, the file " + entry->fileName + " overlaps the one before it");
         in.Seek(entry->localHeaderOffset);
-        signature = in.U32();
-        if (signature != kLocalHeaderSignature)
+        if (const uint32_t signature = in.U32(); signature != kLocalHeaderSignature)
             ThrowZipError("incorrect file format, signature of local header in zip file is " +
                           std::to_string(signature));
         const DirectoryEntry local = ReadLocalHeader(in);
         if (!SameStoredFile(local, *entry))
             ThrowZipError(MismatchMessage(local, *entry));
-        std::string contents = in.Bytes(local.compressedSize);
+        dataStarts.push_back(in.Position());
+        in.Skip(local.compressedSize);
         previousEnd = in.Position();
-        mDatas.emplace(entry->fileName, std::move(contents));
     }
+    for (size_t i = 0; i < byOffset.size(); ++i) {
+        in.Seek(dataStarts[i]);
+        each(*byOffset[i], in.Bytes(byOffset[i]->compressedSize));
+    }
+}
+
+void ZipFile::ReadEach(std::istream& stream, const ReadLimits& limits, const EntryHandler& each)
+{
+    ZipByteReader in(stream.rdbuf());
+    const std::vector<DirectoryEntry> directories = readDirectory(in, limits);
+    if (directories.empty())
+        CLog::LogWarning("common", "there is no data in this zip, or it is corrupted");
+    forEachContents(in, directories, each);
+}
+
+ZipFile& ZipFile::Read(std::istream& stream)
+{
+    ZipByteReader in(stream.rdbuf());
+    mDirectories = readDirectory(in, ReadLimits{});
+    if (mDirectories.empty())
+        CLog::LogWarning("common", "there is no data in this zip, or it is corrupted");
+    forEachContents(in, mDirectories, [this](const DirectoryEntry& entry, std::string contents) {
+        mDatas.emplace(entry.fileName, std::move(contents));
+    });
     return *this;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -54,6 +55,18 @@ public:
     // stream is read at most once.
     ZipFile& Read(std::istream& stream);
 
+    // What an archive of a kind may hold: the most entries, the largest entry.
+    struct ReadLimits {
+        size_t maxEntries = 65535;
+        uint64_t maxEntryBytes = 0xffffffffu;
+    };
+    using EntryHandler = std::function<void(const DirectoryEntry& entry, std::string contents)>;
+    // Reads the archive as Read does, but hands each file's contents to `each` one at a time (in the
+    // order they stand in the stream) and keeps none: one entry is in memory at a time. An end
+    // record that claims more entries than the limits or the stream's length allow, and an entry
+    // larger than the limit, are refused (thrown, with the reason) before any contents are read.
+    static void ReadEach(std::istream& stream, const ReadLimits& limits, const EntryHandler& each);
+
     // File name -> contents, ordered by name.
     const DataMap& Datas() const { return mDatas; }
     // One entry per file, in the order added or read (the order written).
@@ -63,6 +76,12 @@ public:
     static uint32_t Crc32(const std::string& bytes);
 
 private:
+    // The directory's records, checked against each other and the limits; none of the contents read.
+    static std::vector<DirectoryEntry> readDirectory(class ZipByteReader& in, const ReadLimits& limits);
+    // Checks every local header, then hands over each file's contents in stream order.
+    static void forEachContents(class ZipByteReader& in, const std::vector<DirectoryEntry>& directories,
+                                const EntryHandler& each);
+
     DataMap mDatas;
     std::vector<DirectoryEntry> mDirectories;
 };

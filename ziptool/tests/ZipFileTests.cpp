@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 #include <unistd.h>
+#include "ShellWord.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ TEST_F(ZipFileTest, ExternalToolsAcceptWrittenArchives)
         std::ofstream emptyFile(emptyPath, std::ios::binary);
         ZipFile().Write(emptyFile);
     }
-    EXPECT_EQ(std::system(("unzip -tq '" + path + "' > /dev/null").c_str()), 0);
+    EXPECT_EQ(std::system(("unzip -tq " + OrvexTest::ShellWord(path) + " > /dev/null").c_str()), 0);
     const std::string python =
         "python3 -c \"import sys, zipfile\n"
         "z = zipfile.ZipFile(sys.argv[1])\n"
@@ -234,9 +235,9 @@ TEST_F(ZipFileTest, ExternalToolsAcceptWrittenArchives)
         "ok = ok and z.read('preset one.txt') == b'22 serialization::archive 17 0 0\\\\n'\n"
         "ok = ok and len(z.read('bank.png')) == 307 and z.read('empty') == b''\n"
         "sys.exit(0 if ok else 1)\" ";
-    EXPECT_EQ(std::system((python + "'" + path + "'").c_str()), 0);
-    EXPECT_EQ(std::system(("python3 -c \"import sys, zipfile; sys.exit(len(zipfile.ZipFile(sys.argv[1]).namelist()))\" '" +
-                           emptyPath + "'")
+    EXPECT_EQ(std::system((python + OrvexTest::ShellWord(path)).c_str()), 0);
+    EXPECT_EQ(std::system(("python3 -c \"import sys, zipfile; sys.exit(len(zipfile.ZipFile(sys.argv[1]).namelist()))\" " +
+                           OrvexTest::ShellWord(emptyPath))
                               .c_str()),
               0);
     std::filesystem::remove_all(folder);
@@ -330,7 +331,7 @@ TEST_F(ZipFileTest, HostileArchivesAreRefusedNotTrusted)
     const std::vector<Case> cases = {
         {"huge local size", 18, 0xFFFFFFF0u, true, "runs past the end"},
         {"huge name length", 26, 0xFFFF, false, "runs past the end"},
-        {"huge entry counts", end + 8, 0xFFFFFFFFu, true, "signature of dir central in zip file is 101010256"},
+        {"huge entry counts", end + 8, 0xFFFFFFFFu, true, "the archive claims 65535 entries, more than its"},
         {"local offset past the end", central + 42, 0x7FFFFFFFu, true, "runs past the end"},
         {"local offset on the directory", central + 42, static_cast<uint32_t>(central), true,
          "signature of local header in zip file is 33639248"},
@@ -382,15 +383,17 @@ TEST_F(ZipFileTest, RepeatedOrOverlappingDirectoryRecordsAreRefused)
     Patch16(end, 10, kRecords);
     Patch32(end, 12, static_cast<uint32_t>(record.size() * kRecords));
     bomb += end;
-    // Refused at the second record: inflating 65535 MiB would take far longer than this hang bound.
+    // Refused before a record is read: 65535 entries need more bytes than the archive has (and
+    // inflating 65535 MiB would take far longer than this hang bound).
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_NE(ReadError(bomb).find("the central directory names big twice"), std::string::npos);
+    EXPECT_NE(ReadError(bomb).find("the archive claims 65535 entries"), std::string::npos) << ReadError(bomb);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
 TEST_F(ZipFileTest, InconsistentArchiveIsNeitherExtendedNorWritten)
 {
-    // A read that fails on the second local header leaves a directory entry without contents.
+    // A read that fails on the second local header hands over no contents: every local header is
+    // checked first, and the directory stays without them.
     std::string bytes = SampleArchive();
     const size_t secondOffsetField = Get32(bytes, bytes.size() - 6) + 46 + 8 + 42;
     Patch32(bytes, Get32(bytes, secondOffsetField) + 14, 0); // its local CRC
@@ -398,10 +401,10 @@ TEST_F(ZipFileTest, InconsistentArchiveIsNeitherExtendedNorWritten)
     ZipFile broken;
     EXPECT_THROW(broken.Read(in), Ondrel::CException);
     ASSERT_EQ(broken.Directories().size(), 3u);
-    ASSERT_EQ(broken.Datas().size(), 1u);
+    ASSERT_EQ(broken.Datas().size(), 0u);
 
     EXPECT_FALSE(Add(broken, "new", "x"));
-    EXPECT_EQ(CountLines("This file preset one.txt is in the directories entry but not in the data map"), 1u);
+    EXPECT_EQ(CountLines("is in the directories entry but not in the data map"), 1u);
     EXPECT_EQ(broken.Datas().count("new"), 0u);
 
     std::ostringstream out;

@@ -56,6 +56,11 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary)
 
 bool ReplaceFileContents(const std::string& path, const std::string& text, std::string* reason)
 {
+    return ReplaceFileContents(path, text, reason, Durability::kSynced);
+}
+
+bool ReplaceFileContents(const std::string& path, const std::string& text, std::string* reason, Durability durability)
+{
     // The path itself, not what a link there names.
     struct stat original {};
     const bool exists = ::lstat(path.c_str(), &original) == 0;
@@ -73,7 +78,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& text, std::
     bool written = WriteAll(descriptor, text);
     if (written && exists && S_ISREG(original.st_mode))
         written = ::fchmod(descriptor, original.st_mode & 07777) == 0;
-    if (written)
+    if (written && durability == Durability::kSynced)
         written = ::fsync(descriptor) == 0;
     const int savedErrno = errno;
     const bool closed = ::close(descriptor) == 0;

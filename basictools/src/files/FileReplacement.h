@@ -12,3 +12,9 @@
 // the file left as it was and no temporary file behind; reason, when given,
 // then tells why ("No space left on device", "Permission denied", ...).
 bool ReplaceFileContents(const std::string& path, const std::string& text, std::string* reason = nullptr);
+
+// Whether the new contents must be on the disk before the rename (a user's file), or may stay in
+// the system's cache (a file of a scratch folder that is removed again, such as an archive
+// extracted for an import: thousands of its files would otherwise wait for the disk each).
+enum class Durability { kSynced, kScratch };
+bool ReplaceFileContents(const std::string& path, const std::string& text, std::string* reason, Durability durability);

@@ -3,7 +3,7 @@
 namespace Ondrel {
 
 CException::CException(const std::string& message, const char* sourceFile, int line)
-    : mText(message + "(" + (sourceFile ? sourceFile : "") + ":" + std::to_string(line) + ")")
+    : mMessage(message), mText(message + "(" + (sourceFile ? sourceFile : "") + ":" + std::to_string(line) + ")")
 {
 }
 

@@ -13,8 +13,11 @@ public:
     ~CException() override = default;
 
     const char* what() const noexcept override;
+    // The message alone, without the throw site: what a user is told.
+    const std::string& Message() const { return mMessage; }
 
 private:
+    std::string mMessage;
     std::string mText;
 };
 

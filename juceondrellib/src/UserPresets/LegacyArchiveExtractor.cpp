@@ -38,8 +38,9 @@ fs::path Destination(const std::string& folder, const std::string& name)
 } // namespace
 
 LegacyArchiveExtractor::LegacyArchiveExtractor(uintmax_t maxBytes, size_t maxEntries,
-                                               const std::atomic<bool>* cancel)
-    : mMaxBytes(maxBytes), mMaxEntries(maxEntries), mCancel(cancel)
+                                               const std::atomic<bool>* cancel, uintmax_t maxEntryBytes)
+    : mMaxBytes(maxBytes), mMaxEntries(maxEntries), mMaxEntryBytes(maxEntryBytes == 0 ? maxBytes : maxEntryBytes),
+      mCancel(cancel)
 {
 }
 
@@ -56,6 +57,17 @@ void LegacyArchiveExtractor::Extract(const std::string& archivePath, const std::
     if (stream.GetStatus() != BoundedFile::Status::kRead)
         throw std::runtime_error("archive not read: " + stream.Refusal());
     const ZipDirectoryReader archive(stream, mMaxEntries);
+    uintmax_t declared = 0;
+    for (const ZipDirectoryReader::Entry& entry : archive.Entries()) {
+        if (entry.uncompressedSize > mMaxEntryBytes)
+            throw std::runtime_error("the entry " + entry.name + " holds " + std::to_string(entry.uncompressedSize) +
+                                     " bytes, more than the " + std::to_string(mMaxEntryBytes) +
+                                     " bytes an entry may hold");
+        declared += entry.uncompressedSize;
+    }
+    if (declared > mMaxBytes)
+        throw std::runtime_error("the archive's entries hold " + std::to_string(declared) + " bytes, more than the " +
+                                 std::to_string(mMaxBytes) + " bytes it may give");
     uintmax_t total = 0;
     for (const ZipDirectoryReader::Entry& entry : archive.Entries()) {
         throwIfCancelled();
@@ -78,7 +90,7 @@ void LegacyArchiveExtractor::Extract(const std::string& archivePath, const std::
         fs::create_directories(target.parent_path());
         const std::optional<std::string> contents = archive.Contents(entry, [this] { throwIfCancelled(); });
         // Written whole or not at all; a link at the entry's place is replaced, never followed.
-        if (!contents || !ReplaceFileContents(target.string(), *contents))
+        if (!contents || !ReplaceFileContents(target.string(), *contents, nullptr, Durability::kScratch))
             LogRefusedEntry(entry.name, "its data is damaged or cannot be written");
     }
 }

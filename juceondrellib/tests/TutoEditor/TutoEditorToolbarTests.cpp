@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include "ShellWord.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ protected:
         const std::string folder = TutoEditorToolbar::ParserFolder();
         fs::create_directories(folder);
         const std::string program = folder + "parse_tuto";
-        std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << folder << "args.txt\"\n" << body;
+        std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << OrvexTest::ShellWord(folder + "args.txt") << "\n"
+                               << body;
         chmod(program.c_str(), 0755);
         return folder;
     }

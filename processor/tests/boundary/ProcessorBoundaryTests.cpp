@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 #include "BuildTreePath.h"
+#include "ShellWord.h"
 
 using namespace Ondrel::Processor;
 
@@ -134,8 +135,8 @@ struct HostBuffers {
 
 TEST(EngineLibraryExports, OnlyTheFactoryTheRunEntriesAndTheArenaEntryAreExported)
 {
-    const std::string listing = RunCommand(std::string(ORVEX_NM_PROGRAM) + " -D --defined-only " +
-                                           OrvexTest::BuildTreePath(ORVEX_PROCESSOR_LIBRARY));
+    const std::string listing = RunCommand(OrvexTest::ShellWord(ORVEX_NM_PROGRAM) + " -D --defined-only " +
+                                           OrvexTest::ShellWord(OrvexTest::BuildTreePath(ORVEX_PROCESSOR_LIBRARY)));
     std::set<std::string> names;
     std::istringstream lines(listing);
     std::string line;

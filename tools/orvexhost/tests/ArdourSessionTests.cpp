@@ -41,11 +41,21 @@ std::string TitlesByIdentifier()
     return lines;
 }
 
+// Ardour expands $NAME in its plug-in search paths (~/.vst3 among them), so its home lies in the
+// temporary folder only where that folder's path holds no $.
+fs::path ArdourRoot()
+{
+    fs::path folder = fs::temp_directory_path();
+    if (folder.string().find('$') != std::string::npos)
+        folder = "/tmp";
+    return folder / ("orvex-ardour-" + std::to_string(::getpid()));
+}
+
 // A private home for Ardour: its configuration, its plug-in cache and a copy of
 // the bundle in ~/.vst3, removed at the end.
 class ArdourHome {
 public:
-    ArdourHome() : mRoot(fs::temp_directory_path() / ("orvex-ardour-" + std::to_string(::getpid())))
+    ArdourHome() : mRoot(ArdourRoot())
     {
         fs::remove_all(mRoot);
         const fs::path bundle = mRoot / ".vst3" / fs::path(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH)).filename();
@@ -60,8 +70,8 @@ public:
         fs::create_directories(scripts);
         for (const char* script : {"orvex_held_note.lua", "orvex_cc_sweep.lua", "orvex_played_keys.lua"})
             fs::copy_file(fs::path(OrvexTest::BuildTreePath(ORVEX_ARDOUR_SCRIPTS)) / script, scripts / script);
-        mScan = Execute(Environment() + "LD_LIBRARY_PATH=/usr/lib/ardour7 " + Quoted(kScanner.string()) + " -f " +
-                        Quoted(bundle.string()));
+        mScan = Execute(Environment() + "LD_LIBRARY_PATH=/usr/lib/ardour7 " + ShellWord(kScanner.string()) + " -f " +
+                        ShellWord(bundle.string()));
     }
     ~ArdourHome() { fs::remove_all(mRoot); }
     ArdourHome(const ArdourHome&) = delete;
@@ -78,10 +88,10 @@ public:
             const fs::path folder = mRoot / (mode + std::to_string(attempt));
             fs::create_directories(folder);
             run = Execute(
-                Environment() + "ORVEX_ARDOUR_DIR=" + Quoted(folder.string()) + " ORVEX_ARDOUR_MODE=" + mode +
-                " ORVEX_ARDOUR_TITLES=" + Quoted(TitlesByIdentifier()) + " timeout 150 " + Quoted(kArdourLua.string()) +
+                Environment() + "ORVEX_ARDOUR_DIR=" + ShellWord(folder.string()) + " ORVEX_ARDOUR_MODE=" + mode +
+                " ORVEX_ARDOUR_TITLES=" + ShellWord(TitlesByIdentifier()) + " timeout 150 " + ShellWord(kArdourLua.string()) +
                 " " +
-                Quoted((fs::path(OrvexTest::BuildTreePath(ORVEX_ARDOUR_SCRIPTS)) / "orvex_session.lua").string()));
+                ShellWord((fs::path(OrvexTest::BuildTreePath(ORVEX_ARDOUR_SCRIPTS)) / "orvex_session.lua").string()));
             const bool crashed = run.status < 0 || run.status >= 124;
             if (!crashed)
                 break;
@@ -92,10 +102,10 @@ public:
 private:
     std::string Environment() const
     {
-        const std::string home = Quoted(mRoot.string());
-        return "HOME=" + home + " XDG_CONFIG_HOME=" + Quoted((mRoot / ".config").string()) +
-               " XDG_CACHE_HOME=" + Quoted((mRoot / ".cache").string()) +
-               " XDG_DATA_HOME=" + Quoted((mRoot / ".local" / "share").string()) + " ";
+        const std::string home = ShellWord(mRoot.string());
+        return "HOME=" + home + " XDG_CONFIG_HOME=" + ShellWord((mRoot / ".config").string()) +
+               " XDG_CACHE_HOME=" + ShellWord((mRoot / ".cache").string()) +
+               " XDG_DATA_HOME=" + ShellWord((mRoot / ".local" / "share").string()) + " ";
     }
 
     fs::path mRoot;

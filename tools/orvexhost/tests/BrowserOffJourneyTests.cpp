@@ -1,7 +1,10 @@
 // Journeys of the browser page without a usable preset database (the driven editor of
 // EditorJourneyTests.cpp, which holds the program's main): with a FIFO where the database belongs
-// the panel opens and plays, the page says which file and why, and its controls take no click.
+// the panel opens and plays, the page says which file and why, and its controls take no click; a
+// damaged, read-only or held database is told on the panel.
+#include "DatabaseLockHolder.h"
 #include "Journey.h"
+#include "MountedFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 // A namespace of its own: this file may share a unity batch with the other journeys.
@@ -56,8 +62,10 @@ TEST(BrowserOffJourney, WithoutADatabaseTheBrowserIsOffAndSaysWhichFileAndWhy)
         return view.showing && view.text.find(reason) != std::string::npos;
     });
     EXPECT_NE(message.text.find(reason), std::string::npos) << message.text;
-    const juce::Image shot = journey.Snapshot("browser-off");
-    ASSERT_TRUE(shot.isValid());
+    // The controls are greyed once the page has drawn the browser off (after its message, on a busy machine).
+    const juce::Image probe = journey.Snapshot("browser-off");
+    ASSERT_TRUE(probe.isValid());
+    const juce::Image shot = journey.SettledSnapshot("browser-off", Area{0, 0, probe.getWidth(), probe.getHeight()});
 
     // The greyed controls keep their labels readable, dimmer than the page's CLOSE, which stays usable.
     const LabelInk usable = InkOnFace(shot, journey.Component("Preset Browser Close").bounds);
@@ -88,6 +96,99 @@ TEST(BrowserOffJourney, WithoutADatabaseTheBrowserIsOffAndSaysWhichFileAndWhy)
     EXPECT_EQ(journey.Component("PRL Body").rowCount, 0);
     journey.Snapshot("browser-off-clicked");
     EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// A database overwritten by random bytes is set aside by whichever instance the host made first: the
+// panel the user opens tells it once, in the start's message, before the tour question.
+TEST(BrowserOffJourney, ADamagedDatabaseIsToldOnThePanelOnce)
+{
+    Journey journey("damaged-notice");
+    const std::filesystem::path database = journey.Copy().userData / "preset" / "db.db3";
+    std::filesystem::create_directories(database.parent_path());
+    std::string bytes(4096, '\0');
+    unsigned state = 216;
+    for (char& byte : bytes)
+        byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    std::ofstream(database, std::ios::binary) << bytes;
+    ASSERT_TRUE(journey.Launch());
+    const ComponentView message = journey.WaitFor("MessagePopup", [](const ComponentView& view) {
+        return view.reached && std::any_of(view.children.begin(), view.children.end(), [](const ComponentView::Part& part) {
+                   return part.text.find("was damaged: it was kept as db.db3.damaged-") != std::string::npos;
+               });
+    });
+    EXPECT_TRUE(std::any_of(message.children.begin(), message.children.end(), [](const ComponentView::Part& part) {
+        return part.text.find("a new one is being built from your preset files") != std::string::npos;
+    })) << journey.Log();
+    ASSERT_NO_FATAL_FAILURE(ClickPopupButton(journey, "MessagePopup", "Ok"));
+    ASSERT_NO_FATAL_FAILURE(ClickPopupButton(journey, "First Start MessagePopup", "No"));
+    // Once: the browser page opened afterwards lists the rebuilt database and tells nothing more.
+    journey.Click("Toolbar_Preset_Lib");
+    const ComponentView list = journey.WaitFor("PRL Body", [](const ComponentView& view) { return view.rowCount > 10; });
+    EXPECT_GT(list.rowCount, 10) << journey.Log();
+    EXPECT_FALSE(journey.Component("MessagePopup").showing);
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+bool Tells(const ComponentView& view, const std::string& text)
+{
+    return std::any_of(view.children.begin(), view.children.end(),
+                       [&](const ComponentView::Part& part) { return part.text.find(text) != std::string::npos; });
+}
+
+// A data folder that cannot be written, or a database another program holds: the panel opened at
+// the next start says so in its message (and nothing else: the preferences are read as they are),
+// and the page lists every preset (once the lock goes).
+TEST(BrowserOffJourney, AReadOnlyOrHeldDatabaseIsToldOnThePanel)
+{
+    using Obstacle = std::function<std::shared_ptr<void>(const std::filesystem::path& database)>;
+    const struct {
+        const char* name;
+        Obstacle place;
+        const char* told;
+    } cases[] = {
+        {"held-database",
+         [](const std::filesystem::path& database) -> std::shared_ptr<void> {
+             auto holder = std::make_shared<DatabaseLocks::LockHolder>(database, DatabaseLocks::LockKind::kExclusive);
+             return holder->Held() ? holder : nullptr;
+         },
+         "The preset database is locked by another program: the preset browser fills once it is free."},
+        {"read-only-data",
+         [](const std::filesystem::path& database) -> std::shared_ptr<void> {
+             auto folder = std::make_shared<ConsoleTesting::ReadOnlyFolder>(database.parent_path().parent_path());
+             return folder->Mounted() ? folder : nullptr;
+         },
+         "The preset database cannot be written (Read-only file system)"},
+    };
+    for (const auto& [name, place, told] : cases) {
+        SCOPED_TRACE(name);
+        Journey journey(name);
+        const std::filesystem::path database = journey.Copy().userData / "preset" / "db.db3";
+        // A first session lists the presets.
+        ASSERT_TRUE(journey.Start());
+        journey.Click("Toolbar_Preset_Lib");
+        const ComponentView filled =
+            journey.WaitFor("PRL Body", [](const ComponentView& view) { return view.rowCount > 10; });
+        ASSERT_GT(filled.rowCount, 10) << journey.Log();
+        ASSERT_TRUE(journey.Quit()) << journey.Log();
+
+        std::shared_ptr<void> obstacle = place(database);
+        if (obstacle == nullptr)
+            GTEST_SKIP() << name << " cannot be set up on this machine";
+        ASSERT_TRUE(journey.Launch());
+        const ComponentView message =
+            journey.WaitFor("MessagePopup", [&](const ComponentView& view) { return view.reached && Tells(view, told); });
+        EXPECT_TRUE(Tells(message, told)) << journey.Log();
+        journey.Snapshot(std::string(name) + "-told");
+        ASSERT_NO_FATAL_FAILURE(ClickPopupButton(journey, "MessagePopup", "Ok"));
+        // The user's choices are read where they are: the tour declined before is not offered again.
+        EXPECT_FALSE(journey.Component("First Start MessagePopup").showing);
+        obstacle.reset();
+        journey.Click("Toolbar_Preset_Lib");
+        const ComponentView list =
+            journey.WaitFor("PRL Body", [&](const ComponentView& view) { return view.rowCount == filled.rowCount; });
+        EXPECT_EQ(list.rowCount, filled.rowCount) << journey.Log();
+        EXPECT_TRUE(journey.Quit()) << journey.Log();
+    }
 }
 
 } // namespace BrowserOffJourneys

@@ -73,7 +73,7 @@ TEST(BundleLayout, ABundleWithoutItsEngineIsRefusedNamingTheFile)
     const BundleCopy copy("orvex-bundle-no-engine", "");
     const std::filesystem::path engine = copy.resources / "libOrvexProcessor.engine";
     ASSERT_TRUE(std::filesystem::remove(engine));
-    const CommandRun run = copy.Host("render " + Quoted(copy.bundle.string()) + " --seconds 0.2 --notes 60");
+    const CommandRun run = copy.Host("render " + ShellWord(copy.bundle.string()) + " --seconds 0.2 --notes 60");
     EXPECT_NE(run.status, 0) << run.output;
     const std::string line = "Orvex V3: the engine library is missing: " + engine.lexically_normal().string() + "\n";
     const size_t first = run.output.find(line);
@@ -94,7 +94,7 @@ TEST(BundleLayout, TheModuleFolderHoldsTheModuleAloneAndTheEngineLoadsFromTheRes
     EXPECT_TRUE(std::filesystem::is_regular_file(bundle / "Contents" / "Resources" / "libOrvexProcessor.engine"));
 
     const BundleCopy copy("orvex-bundle-layout-test", "description info\n");
-    CommandRun run = copy.Host("render " + Quoted(copy.bundle.string()) + " --seconds 0.5 --notes 60");
+    CommandRun run = copy.Host("render " + ShellWord(copy.bundle.string()) + " --seconds 0.5 --notes 60");
     ASSERT_EQ(run.status, 0) << run.output;
     const size_t named = run.output.find("Processor : id=Orvex, name=");
     ASSERT_NE(named, std::string::npos) << run.output;

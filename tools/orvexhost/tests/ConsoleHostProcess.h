@@ -71,24 +71,30 @@ inline std::string RuntimeFolder(const std::string& temporaryFolder, const std::
 // "orvexhost console" running in the background, its output in a file.
 class ConsoleHostProcess {
 public:
+    // environment: "NAME=value" entries for the host only; launcher: a program (with its arguments)
+    // that runs the host, such as one that starts it as another user.
     ConsoleHostProcess(const std::string& temporaryFolder, const std::string& outputName,
                        const std::string& bundle = OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH),
                        const std::vector<std::string>& options = {"--notes-out"},
-                       const std::optional<std::string>& runtimeFolder = std::nullopt)
+                       const std::optional<std::string>& runtimeFolder = std::nullopt,
+                       const std::vector<std::string>& environment = {},
+                       const std::vector<std::string>& launcher = {})
         : mOutput(std::filesystem::path(temporaryFolder) / outputName)
     {
-        std::vector<std::string> environment = EnvironmentWith(
-            {"TMPDIR=" + temporaryFolder, "XDG_RUNTIME_DIR=" + RuntimeFolder(temporaryFolder, runtimeFolder)});
-        std::vector<char*> envp = NullTerminated(environment);
-        std::vector<std::string> arguments{OrvexTest::BuildTreePath(ORVEX_HOST_PATH), "console", bundle};
+        std::vector<std::string> entries{"TMPDIR=" + temporaryFolder,
+                                         "XDG_RUNTIME_DIR=" + RuntimeFolder(temporaryFolder, runtimeFolder)};
+        entries.insert(entries.end(), environment.begin(), environment.end());
+        std::vector<std::string> variables = EnvironmentWith(entries);
+        std::vector<char*> envp = NullTerminated(variables);
+        std::vector<std::string> arguments = launcher;
+        arguments.insert(arguments.end(), {OrvexTest::BuildTreePath(ORVEX_HOST_PATH), "console", bundle});
         arguments.insert(arguments.end(), options.begin(), options.end());
         std::vector<char*> argv = NullTerminated(arguments);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, mOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&mPid, OrvexTest::BuildTreePath(ORVEX_HOST_PATH), &actions, nullptr, argv.data(),
-                        envp.data()) != 0)
+        if (posix_spawn(&mPid, argv.front(), &actions, nullptr, argv.data(), envp.data()) != 0)
             mPid = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -124,12 +130,17 @@ private:
     pid_t mPid = -1;
 };
 
-// One orvexconsole command line to the console whose host has this temporary (and runtime) folder.
+// One orvexconsole command line to the console whose host has this temporary (and runtime) folder;
+// launcher: the words that run it (as the host's user), none for this process's own.
 inline CommandRun ConsoleCommand(const std::string& folder, const std::string& arguments,
-                                 const std::optional<std::string>& runtimeFolder = std::nullopt)
+                                 const std::optional<std::string>& runtimeFolder = std::nullopt,
+                                 const std::vector<std::string>& launcher = {})
 {
-    return Execute("TMPDIR=" + Quoted(folder) + " XDG_RUNTIME_DIR=" + Quoted(RuntimeFolder(folder, runtimeFolder)) +
-                       " " + Quoted(OrvexTest::BuildTreePath(ORVEX_CONSOLE_PATH)) + " " + arguments,
+    std::string words;
+    for (const std::string& word : launcher)
+        words += ShellWord(word) + " ";
+    return Execute("TMPDIR=" + ShellWord(folder) + " XDG_RUNTIME_DIR=" + ShellWord(RuntimeFolder(folder, runtimeFolder)) +
+                       " " + words + ShellWord(OrvexTest::BuildTreePath(ORVEX_CONSOLE_PATH)) + " " + arguments,
                    60);
 }
 

@@ -215,7 +215,12 @@ TEST_F(ConsoleHost, WithoutARuntimeFolderTheSocketLivesInAFolderOnlyTheUserCanEn
         ASSERT_TRUE(WaitUntil([&] { return host.Output().find("console: running") != std::string::npos; }))
             << host.Output();
         if (planted) {
-            EXPECT_EQ(ConsoleCommand(mFolder.Path(), "help", "").status, 2);
+            const CommandRun refused = ConsoleCommand(mFolder.Path(), "help", "");
+            EXPECT_EQ(refused.status, 2);
+            // The console says why no socket could be had.
+            EXPECT_NE(refused.output.find("no private folder for its socket: " + own.string() + " is a link"),
+                      std::string::npos)
+                << refused.output;
             EXPECT_TRUE(fs::is_symlink(own));
         } else {
             ASSERT_TRUE(WaitUntil([&] { return ConsoleCommand(mFolder.Path(), "help", "").status == 0; }))
@@ -290,9 +295,14 @@ TEST_F(ConsoleHost, PlaylistArchivesDeclaringWhatTheirFileDoesNotHoldAreRefusedA
     };
     const std::string bound = " bytes, more than the 67108864 bytes a playlist archive may hold";
     const std::vector<Case> cases{
-        {"Gibibyte", Zip64EndRecordOnly(std::uint64_t{1} << 30), 0, ""},
-        {"TwoGibibytes", Zip64EndRecordOnly(std::uint64_t{2} << 30), 0, ""},
-        {"NoName", EmptyNameArchive(), 0, ""},
+        {"Gibibyte", Zip64EndRecordOnly(std::uint64_t{1} << 30), 0,
+         ": " + folder + "/Gibibyte.oplst: incorrect file format, a zip64 end record declares 1073741824 bytes "
+                         "where the file holds 44 after it"},
+        {"TwoGibibytes", Zip64EndRecordOnly(std::uint64_t{2} << 30), 0,
+         ": " + folder + "/TwoGibibytes.oplst: incorrect file format, a zip64 end record declares 2147483648 bytes "
+                         "where the file holds 44 after it"},
+        {"NoName", EmptyNameArchive(), 0,
+         ": " + folder + "/NoName.oplst: incorrect file format, an entry has an empty name or one with control characters"},
         {"Sparse", "", (std::uintmax_t{1} << 30) - 1, ": " + folder + "/Sparse.oplst is 1073741823" + bound},
         {"JustOver", "", (std::uintmax_t{64} << 20) + 1, ": " + folder + "/JustOver.oplst is 67108865" + bound},
     };

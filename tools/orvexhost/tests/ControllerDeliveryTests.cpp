@@ -62,17 +62,17 @@ TEST_P(AssignedController, ASweptCutoffEndsWhereTheControllerEnds)
     // The note is held for 60 % of the render: up to 1.8 s; the sweep ends at 1.16 s. Without resonance
     // (the default patch's peak sweeps through the note's harmonics on the way down) the level
     // follows the cutoff alone.
-    const std::string common = "automate " + Quoted(copy.bundle.string()) + " --seconds 3 --block 256 --notes 60" +
+    const std::string common = "automate " + ShellWord(copy.bundle.string()) + " --seconds 3 --block 256 --notes 60" +
                                " --set RESONANCE_FILTER=0@0 --controllers " + delivery +
                                " --report COARSE_TUNE_FILTER --out ";
     const std::filesystem::path swept = copy.root / "swept.wav";
     const std::filesystem::path plain = copy.root / "plain.wav";
-    CommandRun run = copy.Host(common + Quoted(swept.string()) + sweep);
+    CommandRun run = copy.Host(common + ShellWord(swept.string()) + sweep);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), 0.0) << run.output;
     // The host heard of the moves: its own copy (what it shows, saves and sends back) ends there too.
     EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER (host)"), 0.0) << run.output;
-    run = copy.Host(common + Quoted(plain.string()));
+    run = copy.Host(common + ShellWord(plain.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     const double sweptLevel = Rms(ReadFirstChannel(swept), 1.3, 1.75);
     const double plainLevel = Rms(ReadFirstChannel(plain), 1.3, 1.75);
@@ -116,10 +116,10 @@ TEST(ScalePickUp, AControllerMovedToItsEndTakesTheParameterToThatEnd)
         std::string moves;
         for (int step = 0; step < 3; ++step)
             moves += " --cc 74=" + std::to_string(c.controller[step]) + "@" + std::to_string(0.3 + 0.2 * step);
-        const CommandRun run = copy.Host("automate " + Quoted(copy.bundle.string()) + " --seconds 1.5 --block 256" +
+        const CommandRun run = copy.Host("automate " + ShellWord(copy.bundle.string()) + " --seconds 1.5 --block 256" +
                                          " --set COARSE_TUNE_FILTER=" + c.cutoff + "@0" +
                                          " --controllers processor --report COARSE_TUNE_FILTER --out " +
-                                         Quoted((copy.root / "out.wav").string()) + moves);
+                                         ShellWord((copy.root / "out.wav").string()) + moves);
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), c.end) << run.output;
     }
@@ -141,16 +141,16 @@ TEST_P(ControllerJump, TheSoundFollowsTheControllerWithinOneBlock)
     constexpr int kBlock = 512;
     constexpr double kRate = 48000.0;
     // The note is held for 60 % of the render: up to 1.2 s.
-    const std::string common = "render " + Quoted(copy.bundle.string()) + " --seconds 2 --rate 48000 --block " +
+    const std::string common = "render " + ShellWord(copy.bundle.string()) + " --seconds 2 --rate 48000 --block " +
                                std::to_string(kBlock) + " --notes 60 --cc 74=127@0.2 --controllers " + delivery +
                                " --speed " + speed + " --report COARSE_TUNE_FILTER --out ";
     const std::filesystem::path jump = copy.root / "jump.wav";
     const std::filesystem::path plain = copy.root / "plain.wav";
-    CommandRun run = copy.Host(common + Quoted(jump.string()) + " --cc 74=0@1");
+    CommandRun run = copy.Host(common + ShellWord(jump.string()) + " --cc 74=0@1");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), 0.0) << run.output;
     EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER (host)"), 0.0) << run.output;
-    run = copy.Host(common + Quoted(plain.string()));
+    run = copy.Host(common + ShellWord(plain.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), 1.0) << run.output;
     EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER (host)"), 1.0) << run.output;
@@ -211,15 +211,15 @@ TEST_P(OtherControllerJump, TheSoundFollowsTheControllerWithinOneBlock)
     AssignToCutoff(copy, kind);
     constexpr int kBlock = 512;
     constexpr double kRate = 48000.0;
-    const std::string common = "render " + Quoted(copy.bundle.string()) + " --seconds 2 --rate 48000 --block " +
+    const std::string common = "render " + ShellWord(copy.bundle.string()) + " --seconds 2 --rate 48000 --block " +
                                std::to_string(kBlock) + " --notes 60 --cc 20=0@0.1" + MoveCutoff(kind, 127, "0.2") +
                                " --controllers " + delivery + " --speed " + speed + " --report COARSE_TUNE_FILTER --out ";
     const std::filesystem::path jump = copy.root / "jump.wav";
     const std::filesystem::path plain = copy.root / "plain.wav";
-    CommandRun run = copy.Host(common + Quoted(jump.string()) + MoveCutoff(kind, 0, "1"));
+    CommandRun run = copy.Host(common + ShellWord(jump.string()) + MoveCutoff(kind, 0, "1"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), 0.0) << run.output;
-    run = copy.Host(common + Quoted(plain.string()));
+    run = copy.Host(common + ShellWord(plain.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), 1.0) << run.output;
     const double departs = FirstDifference(ReadFirstChannel(jump), ReadFirstChannel(plain));
@@ -250,11 +250,11 @@ TEST_P(ProgramChanges, EveryProgramChangeIsTakenInOrder)
 {
     const auto& [delivery, speed] = GetParam();
     BundleCopy copy(("orvex-programs-" + delivery + "-" + speed).c_str(), "midi notice\n");
-    const CommandRun run = copy.Host("render " + Quoted(copy.bundle.string()) +
+    const CommandRun run = copy.Host("render " + ShellWord(copy.bundle.string()) +
                                      " --seconds 1 --block 512 --notes 60 --cc 0=2@0.1 --program 3@0.2 --program 5@0.5"
                                      " --program 3@0.6 --controllers " + delivery + " --speed " + speed +
                                      " --report COARSE_TUNE_FILTER --out " +
-                                     Quoted((copy.root / "out.wav").string()));
+                                     ShellWord((copy.root / "out.wav").string()));
     ASSERT_EQ(run.status, 0) << run.output;
     std::vector<std::string> taken;
     const std::string line = "Program Change message catch to select a preset chan 0 val ";

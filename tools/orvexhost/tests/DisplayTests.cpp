@@ -186,7 +186,7 @@ bool IsChild()
 CommandRun RunChild(const std::string& test, const std::string& environment)
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    return Execute("env ORVEX_DISPLAY_CHILD=1 " + environment + " " + Quoted(self) +
+    return Execute("env ORVEX_DISPLAY_CHILD=1 " + environment + " " + ShellWord(self) +
                        " --gtest_also_run_disabled_tests --gtest_filter=" + test,
                    kHostRunLimitSeconds);
 }
@@ -377,10 +377,10 @@ TEST(Display, TheLossOfTheXServerLeavesTheInstancePlayingAsWithoutEditor)
         std::filesystem::temp_directory_path() / ("orvex-display-loss-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string test = "DisplayChild.DISABLED_PlaysOnThroughTheLossOfTheDisplay";
-    const CommandRun plain = RunChild(test, "ORVEX_SAMPLES_FILE=" + Quoted((folder / "plain.raw").string()));
+    const CommandRun plain = RunChild(test, "ORVEX_SAMPLES_FILE=" + ShellWord((folder / "plain.raw").string()));
     ASSERT_EQ(plain.status, 0) << plain.output;
     const CommandRun edited =
-        RunChild(test, "ORVEX_WITH_EDITOR=1 ORVEX_SAMPLES_FILE=" + Quoted((folder / "editor.raw").string()));
+        RunChild(test, "ORVEX_WITH_EDITOR=1 ORVEX_SAMPLES_FILE=" + ShellWord((folder / "editor.raw").string()));
     EXPECT_EQ(edited.status, 0) << edited.output;
     EXPECT_NE(edited.output.find("[  PASSED  ] 1 test"), std::string::npos) << edited.output;
     const std::vector<char> expected = ReadBytes(folder / "plain.raw");

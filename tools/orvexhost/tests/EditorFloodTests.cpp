@@ -23,7 +23,7 @@ TEST(EditorFlood, NoHostCopyGoesStaleThroughAnEditorFloodAndTheSequenceAfterIt)
             SCOPED_TRACE(std::string("refresh ") + refresh + ", run " + std::to_string(run));
             const BundleCopy copy("orvex-editor-flood", "");
             const CommandRun result =
-                copy.Host("agree " + Quoted(copy.bundle.string()) + " --editor-flood 300 --flood-pause 10 --audio" +
+                copy.Host("agree " + ShellWord(copy.bundle.string()) + " --editor-flood 300 --flood-pause 10 --audio" +
                           " --rounds 2 --values 2 --load " + std::to_string(cores) + " --refresh " + refresh);
             EXPECT_EQ(result.status, 0) << result.output;
             EXPECT_NE(result.output.find("rounds: 2\n"), std::string::npos) << result.output;

@@ -60,7 +60,7 @@ size_t DistinctColours(const juce::Image& image, size_t limit)
 TEST(EditorHost, OpensTheGuiInItsWindowAtTheSizeOfTheGui)
 {
     const EditorBundle copy("orvex-editor-open-test");
-    const CommandRun run = copy.Host("editor " + Quoted(copy.bundle.string()) + " --snapshot " + Quoted(copy.Snapshot()));
+    const CommandRun run = copy.Host("editor " + ShellWord(copy.bundle.string()) + " --snapshot " + ShellWord(copy.Snapshot()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("view: 640x400\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("editor: 640x400\n"), std::string::npos) << run.output;
@@ -83,7 +83,7 @@ TEST(EditorHost, ReopeningReusesTheGuiBuiltOnce)
 {
     const EditorBundle copy("orvex-editor-reopen-test");
     const CommandRun run =
-        copy.Host("editor " + Quoted(copy.bundle.string()) + " --reopen --snapshot " + Quoted(copy.Snapshot()));
+        copy.Host("editor " + ShellWord(copy.bundle.string()) + " --reopen --snapshot " + ShellWord(copy.Snapshot()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("reopened\n"), std::string::npos) << run.output;
     EXPECT_EQ(Count(run.output, "BaseController::createView : "), 2u) << run.output;
@@ -98,7 +98,7 @@ TEST(EditorHost, ReopeningReusesTheGuiBuiltOnce)
 TEST(EditorHost, ManyOpenAndCloseCyclesLeaveNoXError)
 {
     const EditorBundle copy("orvex-editor-cycles-test");
-    const CommandRun run = copy.Host("editor " + Quoted(copy.bundle.string()) + " --cycles 20 --seconds 0.3");
+    const CommandRun run = copy.Host("editor " + ShellWord(copy.bundle.string()) + " --cycles 20 --seconds 0.3");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("cycles: 20\n"), std::string::npos) << run.output;
     EXPECT_EQ(Count(run.output, "BaseController::createView : "), 21u) << run.output;
@@ -114,7 +114,7 @@ TEST(EditorHost, TheWholeLifeCycleWithAudioOnItsOwnThreadEndsCleanly)
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         const CommandRun cycle =
-            copy.Host("editor " + Quoted(copy.bundle.string()) + " --audio --cycles 2 --seconds 0.2");
+            copy.Host("editor " + ShellWord(copy.bundle.string()) + " --audio --cycles 2 --seconds 0.2");
         ASSERT_EQ(cycle.status, 0) << cycle.output;
         EXPECT_NE(cycle.output.find("cycles: 2\n"), std::string::npos) << cycle.output;
         EXPECT_NE(cycle.output.find("X errors: 0\n"), std::string::npos) << cycle.output;
@@ -125,7 +125,7 @@ TEST(EditorHost, TheBundleWithoutAGuiDescriptionStillGivesAViewAndTheHostGoesOn)
 {
     const BundleCopy copy("orvex-editor-nogui-test", "description info\ntiming notice\n");
     std::filesystem::remove(copy.resources / "Orvex V3_gui.xml");
-    const CommandRun run = copy.Host("editor " + Quoted(copy.bundle.string()) + " --seconds 0.3");
+    const CommandRun run = copy.Host("editor " + ShellWord(copy.bundle.string()) + " --seconds 0.3");
     // Nothing gives the root a size (the host keeps its smallest window): no crash, no X error.
     EXPECT_TRUE(run.status == 0 || run.status == 1) << run.output;
     EXPECT_NE(run.output.find("[XML] File not found Orvex V3_gui.xml"), std::string::npos) << run.output;
@@ -147,7 +147,7 @@ TEST(EditorHost, AGuiFileThatCannotBeReadIsNamedWithTheReasonOnAPanelSizedView)
             PlaceHostileFile(kind, path, std::uintmax_t{64} << 20);
             const std::string snapshot = (copy.root / "error.png").string();
             const CommandRun run =
-                copy.Host("editor " + Quoted(copy.bundle.string()) + " --seconds 0.3 --snapshot " + Quoted(snapshot));
+                copy.Host("editor " + ShellWord(copy.bundle.string()) + " --seconds 0.3 --snapshot " + ShellWord(snapshot));
             ASSERT_EQ(run.status, 0) << run.output;
             const std::string reason =
                 kind == HostileFile::kFifo ? " is not a regular file" : " is larger than 67108864 bytes";
@@ -181,7 +181,7 @@ TEST(EditorHost, TheGuiFileCopyListIsReadOnlyInTheDeveloperMode)
             std::filesystem::create_directories(copy.home / ".local" / "share" / "Ondrel");
             std::ofstream(copy.home / ".local" / "share" / "Ondrel" / "debugmode.txt") << "";
         }
-        const CommandRun run = copy.Host("editor " + Quoted(copy.bundle.string()) + " --seconds 0.3");
+        const CommandRun run = copy.Host("editor " + ShellWord(copy.bundle.string()) + " --seconds 0.3");
         ASSERT_EQ(run.status, 0) << run.output;
         if (developer) {
             EXPECT_NE(run.output.find(list.string() + " is not a regular file"), std::string::npos) << run.output;
@@ -194,7 +194,7 @@ TEST(EditorHost, TheGuiFileCopyListIsReadOnlyInTheDeveloperMode)
 TEST(EditorHost, AnOpenEditorLeftAloneDrawsNothing)
 {
     const EditorBundle copy("orvex-editor-idle-test");
-    const CommandRun run = copy.Host("editor " + Quoted(copy.bundle.string()) + " --seconds 0.5 --idle 2");
+    const CommandRun run = copy.Host("editor " + ShellWord(copy.bundle.string()) + " --seconds 0.5 --idle 2");
     ASSERT_EQ(run.status, 0) << run.output;
     // X saw no drawing into the plug-in's window while nothing changed (the CPU share
     // depends on the machine's load and is reported, not checked here).
@@ -206,7 +206,7 @@ TEST(EditorHost, TheShippedPanelOpensWithoutErrorAndLeftAloneDrawsNothing)
     const BundleCopy copy("orvex-editor-panel-test", "gui info\n");
     const std::string snapshot = (copy.root / "panel.png").string();
     const CommandRun run =
-        copy.Host("editor " + Quoted(copy.bundle.string()) + " --seconds 1.5 --idle 2 --snapshot " + Quoted(snapshot));
+        copy.Host("editor " + ShellWord(copy.bundle.string()) + " --seconds 1.5 --idle 2 --snapshot " + ShellWord(snapshot));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("Error on parse file"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("X errors: 0\n"), std::string::npos) << run.output;
@@ -217,6 +217,25 @@ TEST(EditorHost, TheShippedPanelOpensWithoutErrorAndLeftAloneDrawsNothing)
     const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(snapshot));
     ASSERT_TRUE(image.isValid());
     EXPECT_GE(DistinctColours(image, 64), 32u);
+}
+
+// The documents folder (where exports start) is looked up through the desktop's user-dirs.dirs:
+// whatever stands there, the panel opens and the host ends.
+TEST(EditorHost, WhateverStandsAtTheDesktopsFolderListThePanelOpens)
+{
+    for (const HostileFile kind : kHostileFiles) {
+        SCOPED_TRACE(Describe(kind));
+        const BundleCopy copy("orvex-editor-user-dirs-test", "gui error\n");
+        const std::filesystem::path list = copy.home / ".config" / "user-dirs.dirs";
+        std::filesystem::create_directories(list.parent_path());
+        PlaceHostileFile(kind, list.string(), 64 * 1024);
+        const CommandRun run = ::Host("editor " + ShellWord(copy.bundle.string()) + " --seconds 0.5",
+                                      "HOME=" + ShellWord(copy.home.string()) + " XDG_DATA_HOME=" +
+                                          ShellWord((copy.home / ".local" / "share").string()) + " XDG_CONFIG_HOME=" +
+                                          ShellWord(list.parent_path().string()));
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("editor: "), std::string::npos) << run.output;
+    }
 }
 
 // On a fresh preference file, installed as the README says, the shipped panel offers the tour in the
@@ -231,7 +250,7 @@ TEST(EditorHost, TheShippedPanelOffersTheTourAtItsFirstOpeningOnly)
     const auto open = [&](const std::string& name) {
         const std::string snapshot = (copy.root / name).string();
         const CommandRun run =
-            copy.Host("editor " + Quoted(copy.bundle.string()) + " --seconds 1 --snapshot " + Quoted(snapshot));
+            copy.Host("editor " + ShellWord(copy.bundle.string()) + " --seconds 1 --snapshot " + ShellWord(snapshot));
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("X errors: 0\n"), std::string::npos) << run.output;
         return juce::ImageFileFormat::loadFrom(juce::File(snapshot));
@@ -266,14 +285,14 @@ TEST(EditorHost, TheShippedPanelOffersTheTourAtItsFirstOpeningOnly)
 TEST(EditorHost, OnASmallerDisplayTheStoredSizeGivesWayToOneThatFits)
 {
     const BundleCopy copy("orvex-editor-small-display-test", "gui info\n");
-    const std::string editor = "editor " + Quoted(copy.bundle.string()) + " --snapshot ";
-    const CommandRun large = copy.Host(editor + Quoted((copy.root / "large.png").string()));
+    const std::string editor = "editor " + ShellWord(copy.bundle.string()) + " --snapshot ";
+    const CommandRun large = copy.Host(editor + ShellWord((copy.root / "large.png").string()));
     ASSERT_EQ(large.status, 0) << large.output;
     EXPECT_NE(large.output.find("editor: 1800x1250\n"), std::string::npos) << large.output;
 
-    const std::string smallDisplay = Quoted(ORVEX_XVFB_RUN_PATH) + " -a -s " + Quoted("-noreset -screen 0 1280x900x24");
-    const CommandRun small = Execute(smallDisplay + " " + Quoted(OrvexTest::BuildTreePath(ORVEX_HOST_PATH)) + " " +
-                                     editor + Quoted((copy.root / "small.png").string()));
+    const std::string smallDisplay = ShellWord(ORVEX_XVFB_RUN_PATH) + " -a -s " + ShellWord("-noreset -screen 0 1280x900x24");
+    const CommandRun small = Execute(smallDisplay + " " + ShellWord(OrvexTest::BuildTreePath(ORVEX_HOST_PATH)) + " " +
+                                     editor + ShellWord((copy.root / "small.png").string()));
     ASSERT_EQ(small.status, 0) << small.output;
     EXPECT_NE(small.output.find("editor: 1080x750\n"), std::string::npos) << small.output;
     EXPECT_NE(small.output.find("X errors: 0\n"), std::string::npos) << small.output;
@@ -293,8 +312,8 @@ TEST(EditorHost, LampsAndReadOutsFollowTheirParameters)
     // The first value differs from the default, so each parameter really changes twice.
     const auto shot = [&copy](const std::string& name, const std::string& sets) {
         const std::string snapshot = (copy.root / name).string();
-        const CommandRun run = copy.Host("editor " + Quoted(copy.bundle.string()) + " --seconds 0.5 " + sets +
-                                    " --snapshot " + Quoted(snapshot));
+        const CommandRun run = copy.Host("editor " + ShellWord(copy.bundle.string()) + " --seconds 0.5 " + sets +
+                                    " --snapshot " + ShellWord(snapshot));
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output.find("Error on parse file"), std::string::npos) << run.output;
         return juce::ImageFileFormat::loadFrom(juce::File(snapshot));

@@ -13,7 +13,7 @@ TEST(EditorReadOnly, OpeningAndClosingTheEditorEditsNoReadOnlyParameter)
 {
     const BundleCopy copy("orvex-editor-read-only-test", "");
     const CommandRun run =
-        copy.Host("editor " + Quoted(copy.bundle.string()) + " --seconds 1 --cycles 3 --reopen --watch-edits");
+        copy.Host("editor " + ShellWord(copy.bundle.string()) + " --seconds 1 --cycles 3 --reopen --watch-edits");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("reopened\n"), std::string::npos) << run.output;
     const size_t at = run.output.find("read-only parameters: ");

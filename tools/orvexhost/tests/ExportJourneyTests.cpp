@@ -70,7 +70,7 @@ std::string SaveExportAs(Journey& journey, const std::string& panel, const std::
     const std::string proposed = ChooserProposal(journey, panel);
     journey.Snapshot("chooser");
     journey.Input("key ctrl+a");
-    journey.Input("type --delay 40 " + Quote(name));
+    journey.Input("type --delay 40 " + ShellWord(name));
     journey.Input("key Return");
     return proposed;
 }
@@ -254,7 +254,7 @@ TEST(ExportJourney, APlaylistExportedAnywhereComesBackThroughTheImportChooser)
     EXPECT_EQ(ChooserProposal(journey, panel), "Live.oplst");
     journey.Snapshot("playlist-chooser");
     journey.Input("key ctrl+a");
-    journey.Input("type --delay 40 " + Quote("Journey Set"));
+    journey.Input("type --delay 40 " + ShellWord("Journey Set"));
     journey.Input("key Return");
     const fs::path archive = home / "Journey Set.oplst";
     ASSERT_TRUE(WaitWritten(archive)) << "no archive in the home folder the chooser opened in";
@@ -272,7 +272,7 @@ TEST(ExportJourney, APlaylistExportedAnywhereComesBackThroughTheImportChooser)
     journey.ChooseFromMenu("Import...");
     ChooserProposal(journey, panel);
     journey.Input("key ctrl+a");
-    journey.Input("type --delay 40 " + Quote("Journey Set.oplst"));
+    journey.Input("type --delay 40 " + ShellWord("Journey Set.oplst"));
     journey.Input("key Return");
     const std::string imported = "The playlist \"Live (1)\" was imported with its presets.";
     const ComponentView back = journey.WaitFor("MessagePopup", [&](const ComponentView& shown) {

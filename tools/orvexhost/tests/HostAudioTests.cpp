@@ -36,7 +36,7 @@ Render RenderC4(double rate, int block, double seconds)
                                        std::to_string(block) + ".wav");
     std::filesystem::remove(wav);
     Render render;
-    render.run = Host("automate " + kBundle + " --out " + Quoted(wav.string()) + " --rate " +
+    render.run = Host("automate " + kBundle + " --out " + ShellWord(wav.string()) + " --rate " +
                       std::to_string(static_cast<int>(rate)) + " --block " + std::to_string(block) + " --seconds " +
                       std::to_string(seconds) + " --notes 60 --set DEPTH_VIBRATO=0@0");
     WaveChannel left = ReadFirstChannel(wav);
@@ -73,7 +73,7 @@ std::vector<char> RenderBytes(const std::string& blockOption, CommandRun& run)
     const std::filesystem::path wav =
         std::filesystem::temp_directory_path() / ("orvexhost-blocks-" + std::to_string(::getpid()) + ".wav");
     std::filesystem::remove(wav);
-    run = Host("automate " + kBundle + " --out " + Quoted(wav.string()) + " " + blockOption +
+    run = Host("automate " + kBundle + " --out " + ShellWord(wav.string()) + " " + blockOption +
                " --seconds 0.8 --notes 60,64 --set DEPTH_VIBRATO=0@0");
     std::ifstream file(wav, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include "BuildTreePath.h"
+#include "ShellWord.h"
 
 // Runs the test host (and other commands) as a host process would be run, with
 // its exit status and everything it printed.
@@ -16,19 +17,7 @@ struct CommandRun {
     std::string output;
 };
 
-inline std::string Quoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
-
-// The text as one word of a shell command line, whatever quotes it holds.
-inline std::string ShellWord(const std::string& text)
-{
-    std::string word = "'";
-    for (const char character : text)
-        word += character == '\'' ? std::string("'\\''") : std::string(1, character);
-    return word + "'";
-}
+using OrvexTest::ShellWord;
 
 // No command a test runs outlives this: timeout(1) then sends SIGTERM to its whole process group,
 // SIGKILL 10 s later, and the run ends with 124 (or 137). A DAW's session run takes a minute or two.
@@ -59,11 +48,11 @@ inline constexpr int kHostRunLimitSeconds = 120;
 // environment: "NAME=value ..." set for the host run only (empty for none).
 inline CommandRun Host(const std::string& arguments, const std::string& environment = {})
 {
-    return Execute("env " + environment + " " + Quoted(OrvexTest::BuildTreePath(ORVEX_HOST_PATH)) + " " + arguments,
+    return Execute("env " + environment + " " + ShellWord(OrvexTest::BuildTreePath(ORVEX_HOST_PATH)) + " " + arguments,
                    kHostRunLimitSeconds);
 }
 
-inline const std::string kBundle = Quoted(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH));
+inline const std::string kBundle = ShellWord(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH));
 
 // A copy of the built bundle under a folder of its own, with a logger configuration, and a
 // home folder of its own: the instance keeps its preferences, MIDI layout and database in the
@@ -100,8 +89,8 @@ struct BundleCopy {
     // The test host run with this copy's home folder.
     CommandRun Host(const std::string& arguments) const
     {
-        return ::Host(arguments, "HOME=" + Quoted(home.string()) + " XDG_DATA_HOME=" +
-                                     Quoted((home / ".local" / "share").string()));
+        return ::Host(arguments, "HOME=" + ShellWord(home.string()) + " XDG_DATA_HOME=" +
+                                     ShellWord((home / ".local" / "share").string()));
     }
 
     std::filesystem::path root;

@@ -60,7 +60,7 @@ TEST(HostileFileSweep, WhateverStandsWhereTheStartUpReadsTheOpenAndTheReleaseEnd
                 guiFile ? std::vector<fs::path>{copy.resources / "Orvex V3_gui.xml"} : StartUpReadPaths(copy);
             for (const fs::path& path : paths)
                 PlaceHostileFile(kind, path.string(), kHugeBytes);
-            const CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
+            const CommandRun run = copy.Host("open " + ShellWord(copy.bundle.string()));
             // 124: stopped by the host run's limit, a hang.
             ASSERT_TRUE(run.status == 0 || run.status == 1) << run.status << "\n" << run.output;
             if (run.status == 0) {
@@ -106,16 +106,28 @@ void ExpectVictimsUntouched(const std::vector<fs::path>& targets, const std::vec
 TEST(HostileFileSweep, ALinkWhereThePluginWritesNeverHasItsTargetWritten)
 {
     BundleCopy copy("orvex-linked-writes-test", "init info\n");
-    const std::string open = "open " + Quoted(copy.bundle.string());
-    CommandRun run = copy.Host(open);
-    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string open = "open " + ShellWord(copy.bundle.string());
+    // The tag files are written at the end of the preset fill, which the release stops (the next start
+    // goes on with it): on a busy machine the fill may take more than one start.
     const fs::path tags = copy.userData / "preset" / "Shared" / "Tags";
+    const auto tagFiles = [&tags] {
+        std::vector<fs::path> files;
+        std::error_code error;
+        for (fs::directory_iterator entry(tags, error), end; !error && entry != end; entry.increment(error))
+            files.push_back(entry->path());
+        return files;
+    };
+    CommandRun run;
+    for (int start = 0; start < 5 && tagFiles().empty(); ++start) {
+        run = copy.Host(open);
+        ASSERT_EQ(run.status, 0) << run.output;
+    }
     std::vector<fs::path> written = {copy.userData / "tmp" / "plugin.pref.xml",
                                      copy.home / ".local" / "share" / "Ondrel" / "AccessibilityState.txt",
                                      copy.userData / "preset" / "db.db3-wal"};
-    for (const auto& entry : fs::directory_iterator(tags))
-        written.push_back(entry.path());
-    ASSERT_GT(written.size(), 5u) << "the tag files";
+    for (const fs::path& file : tagFiles())
+        written.push_back(file);
+    ASSERT_GT(written.size(), 5u) << "the tag files\n" << run.output;
     const std::vector<fs::path> targets = LinkToVictims(copy.root / "victims", written);
     run = copy.Host(open);
     EXPECT_TRUE(run.status == 0 || run.status == 1) << run.output;
@@ -137,7 +149,7 @@ TEST(HostileFileSweep, ALinkWhereTheStateDumpsGoNeverHasItsTargetWritten)
         written.push_back(copy.resources / ("debug_setStateControllerIBStream" + std::to_string(number) + ".bin"));
     }
     const std::vector<fs::path> targets = LinkToVictims(copy.root / "victims", written);
-    const CommandRun run = copy.Host("state " + Quoted(copy.bundle.string()));
+    const CommandRun run = copy.Host("state " + ShellWord(copy.bundle.string()));
     EXPECT_EQ(run.status, 0) << run.output;
     ExpectVictimsUntouched(targets, written);
     // The dumps were written: in the links' places.

@@ -91,7 +91,7 @@ ComponentView ImportFromMenu(Journey& journey, const std::string& panelWindow, c
     EXPECT_TRUE(chooser.found && chooser.window != panelWindow) << "no file chooser took the keyboard";
     FileChooserSteps::ClickFileNameBox(journey, chooser);
     journey.Input("key ctrl+a");
-    journey.Input("type --delay 40 " + Quote(fileName));
+    journey.Input("type --delay 40 " + ShellWord(fileName));
     journey.Input("key Return");
     // The chooser gone, the message has the pointer's clicks again.
     journey.WaitFor(":focused", [&](const ComponentView& focused) { return focused.window != chooser.window; });

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -59,7 +60,6 @@ inline juce::uint32 FaceColour(const juce::Image& image, Area area)
     return face;
 }
 
-// The text as one word for the shell.
 // The pixels of the area that differ between two pictures by more than a shade in any channel
 // (an area outside either picture counts whole).
 inline int DifferingPixels(const juce::Image& one, const juce::Image& other, Area area)
@@ -78,14 +78,6 @@ inline int DifferingPixels(const juce::Image& one, const juce::Image& other, Are
                 ++differing;
         }
     return differing;
-}
-
-inline std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
 }
 
 // One journey: a copy of the bundle with a home of its own, an X server, the driven host.
@@ -257,7 +249,7 @@ public:
         ASSERT_TRUE(WaitFor(box, [](const ComponentView& shown) { return shown.focused; }).focused)
             << box << " takes no keyboard focus";
         Input("key ctrl+a");
-        Input("type --delay 40 " + Quote(text));
+        Input("type --delay 40 " + ShellWord(text));
     }
 
     // The editor's window as X shows it, also kept as a picture of the step.
@@ -267,6 +259,20 @@ public:
         if (!Ask("snapshot " + file.string()))
             return {};
         return juce::ImageFileFormat::loadFrom(juce::File(file.string()));
+    }
+
+    // A picture of the window once two in a row agree over the area (bounded): what is drawn there has
+    // settled.
+    juce::Image SettledSnapshot(const std::string& step, Area area)
+    {
+        juce::Image last = Snapshot(step);
+        for (int shot = 0; shot < 20; ++shot) {
+            juce::Image next = Snapshot(step);
+            if (DifferingPixels(last, next, area) == 0)
+                return next;
+            last = next;
+        }
+        return last;
     }
 
     // Takes pictures until the face of the component's area shows the colour (bounded): the face

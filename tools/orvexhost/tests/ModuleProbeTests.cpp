@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 #include "BuildTreePath.h"
+#include "ShellWord.h"
 
 using namespace Steinberg;
 
@@ -76,7 +77,7 @@ std::string Utf16ToAscii(const char16* text)
 TEST(ModuleExports, OnlyTheThreeEntryPoints)
 {
     const std::string command =
-        std::string("nm -D --defined-only '") + OrvexTest::BuildTreePath(ORVEX_MODULE_PATH) + "'";
+        "nm -D --defined-only " + OrvexTest::ShellWord(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::set<std::string> names;

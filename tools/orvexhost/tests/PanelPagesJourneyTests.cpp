@@ -39,19 +39,6 @@ void ChooseSize(Journey& journey, const std::string& size)
     ASSERT_EQ(journey.WaitFor("GUI Size", [&](const ComponentView& box) { return box.text == size; }).text, size);
 }
 
-// A picture of the window once two in a row agree over the area: what is drawn there has settled.
-juce::Image SettledSnapshot(Journey& journey, const std::string& name, Area area)
-{
-    juce::Image last = journey.Snapshot(name);
-    for (int shot = 0; shot < 20; ++shot) {
-        juce::Image next = journey.Snapshot(name);
-        if (DifferingPixels(last, next, area) == 0)
-            return next;
-        last = next;
-    }
-    return last;
-}
-
 // The browser page's right half as it shows one preset: the information panel, then the Types panel
 // over it (its tiles), each with its place in the window.
 struct PageShots {
@@ -84,12 +71,12 @@ PageShots ShootPage(Journey& journey, const std::string& step)
     journey.MoveTo(title.window, title.bounds.CentreX(), title.bounds.CentreY());
     shots.infoArea = journey.Component("Preset Info Viewer").bounds;
     // Two pictures alike in a row: the page has settled.
-    shots.info = SettledSnapshot(journey, step + "-info", shots.infoArea);
+    shots.info = journey.SettledSnapshot(step + "-info", shots.infoArea);
     journey.Click("Types Filter Button");
     EXPECT_TRUE(WaitShown(journey, "List Types Filter")) << step << ": the Types panel did not open";
     journey.MoveTo(title.window, title.bounds.CentreX(), title.bounds.CentreY());
     shots.typesArea = journey.Component("Types Filter Panel").bounds;
-    shots.types = SettledSnapshot(journey, step + "-types", shots.typesArea);
+    shots.types = journey.SettledSnapshot(step + "-types", shots.typesArea);
     journey.Click("Types Filter Button");
     EXPECT_TRUE(WaitHidden(journey, "List Types Filter")) << step << ": the Types panel did not close";
     return shots;
@@ -173,8 +160,7 @@ TEST(PageStackJourney, TheBrowserPageAndTheMidiPageOrTheToursPanelNeverShowToget
     Journey journey("stack");
     ASSERT_TRUE(journey.Start());
     const ComponentView keys = journey.Component("Keyboard");
-    // Both pictures of the keyboard once its paint has settled: a picture caught mid-repaint is no fault.
-    const juce::Image before = SettledSnapshot(journey, "before", keys.bounds);
+    const juce::Image before = journey.Snapshot("before");
 
     // The MIDI page first, then the browser.
     journey.Click("MIDI Page Toggle");
@@ -185,9 +171,10 @@ TEST(PageStackJourney, TheBrowserPageAndTheMidiPageOrTheToursPanelNeverShowToget
     ASSERT_TRUE(WaitShown(journey, "Preset Browser Page"));
     EXPECT_TRUE(WaitHidden(journey, "MIDI Page Panel")) << "the MIDI page stays open under the browser";
     EXPECT_EQ(journey.Component("MIDI Page Toggle").toggle, 0) << "MIDI stays lit with its page closed";
-    // The keyboard below the page shows whole, where the MIDI page's panel reached down.
+    // The keyboard below the page shows whole, where the MIDI page's panel reached down (once its
+    // repaint has settled: the page's hiding comes before it on a busy machine).
     const Area strip{panel.bounds.x, keys.bounds.y, panel.bounds.w, panel.bounds.y + panel.bounds.h - keys.bounds.y};
-    const juce::Image covered = SettledSnapshot(journey, "browser-over-midi", strip);
+    const juce::Image covered = journey.SettledSnapshot("browser-over-midi", strip);
     EXPECT_LE(DifferingPixels(before, covered, strip), strip.w * strip.h / 100)
         << "the keyboard under the page is not drawn whole";
     // Where the hidden Learn button would be: no learning starts.
@@ -262,7 +249,7 @@ TEST(PageEscapeJourney, EscapeClosesTheTopmostThingOnlyAndTheFocusStaysOnWhatSho
         EXPECT_EQ(journey.Component(button).toggle, 0) << "Escape left " << button << " on";
         ExpectFocusShowing(journey, "Escape on the panel of " + button);
         // Typing goes to nothing hidden: no panel opens by itself.
-        journey.Input("type --delay 40 " + Quote("pad"));
+        journey.Input("type --delay 40 " + ShellWord("pad"));
         EXPECT_FALSE(journey.WaitFor(list, [](const ComponentView& shown) { return shown.showing; }, 1s).showing)
             << "typing opened the panel of " << button;
         journey.Input("key Escape");
@@ -339,7 +326,7 @@ TEST(PageEscapeJourney, EachEscapeClosesTheLastOpenedOfThePagesOpenTogether)
     const auto rest = [&] { journey.MoveTo(keyboard.window, 2, 2); };
     const auto settled = [&](const std::string& step) {
         const juce::Image probe = journey.Snapshot(step);
-        return SettledSnapshot(journey, step, Area{0, 0, probe.getWidth(), probe.getHeight()});
+        return journey.SettledSnapshot(step, Area{0, 0, probe.getWidth(), probe.getHeight()});
     };
     for (std::size_t order = 0; order < orders.size(); ++order) {
         const std::vector<Opened>& things = orders[order];
@@ -453,7 +440,7 @@ TEST(PageEscapeJourney, TheReopenedBrowserPageShowsNoFilterPanelItClosedWith)
     journey.Click("Types Filter Button");
     ASSERT_TRUE(WaitHidden(journey, "List Types Filter"));
     rest();
-    const juce::Image first = SettledSnapshot(journey, "reopen-first", right);
+    const juce::Image first = journey.SettledSnapshot("reopen-first", right);
     // How the page is closed with the panel open: a click, or a key pressed that many times.
     struct Closing {
         std::string click;
@@ -474,7 +461,7 @@ TEST(PageEscapeJourney, TheReopenedBrowserPageShowsNoFilterPanelItClosedWith)
         journey.Click("Toolbar_Preset_Lib");
         ASSERT_TRUE(WaitShown(journey, "Preset Browser Page")) << step;
         rest();
-        const juce::Image reopened = SettledSnapshot(journey, "reopen-after-" + std::to_string(closing.escapes) +
+        const juce::Image reopened = journey.SettledSnapshot("reopen-after-" + std::to_string(closing.escapes) +
                                                                   (closing.click.empty() ? "" : "-click"),
                                                      right);
         EXPECT_FALSE(journey.Component("List Types Filter").showing) << "closed by " << step << ": the panel came back";
@@ -584,7 +571,7 @@ TEST(PageMarksJourney, TheSizeBoxDigitsStayReadableAtEverySize)
         const ComponentView box = journey.Component("GUI Size");
         // The pointer off the box: its hover face is not the one measured.
         journey.MoveTo(box.window, box.bounds.x - box.bounds.w, box.bounds.y + box.bounds.h * 3);
-        const juce::Image shot = SettledSnapshot(journey, "size-" + size, box.bounds);
+        const juce::Image shot = journey.SettledSnapshot("size-" + size, box.bounds);
         digits[size] = FirstGlyph(shot, box.bounds, text);
         EXPECT_GE(static_cast<int>(digits[size].size()), kReadableDigit)
             << "at " << size << " the size box's first digit is " << digits[size].size() << " pixels high";

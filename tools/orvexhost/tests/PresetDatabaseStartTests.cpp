@@ -1,15 +1,12 @@
 // What the console's preset commands answer when the preset database met at the start is damaged,
 // odd or on a full disk: every preset file comes back, the plug-in always opens, and no write is
 // reported done that did not reach its file and the database. Each case has a home of its own.
-#include "ConsoleHostProcess.h"
-#include "HostRun.h"
+#include "ConsoleCopy.h"
+#include "MountedFolder.h"
 #include "../../../ziptool/tests/StoredArchive.h"
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -26,98 +23,6 @@ namespace {
 
 using namespace ConsoleTesting;
 namespace fs = std::filesystem;
-
-// The console host of a bundle copy, run with the copy's home.
-class CopyConsole {
-public:
-    // bundle: the copy's own when empty.
-    CopyConsole(const BundleCopy& copy, const PrivateFolder& folder, const char* output, const fs::path& bundle = {})
-        : mFolder(folder.Path())
-    {
-        const std::string data = (copy.home / ".local" / "share").string();
-        const char* home = std::getenv("HOME");
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const std::string oldHome = home != nullptr ? home : "";
-        const std::string oldXdg = xdg != nullptr ? xdg : "";
-        ::setenv("HOME", copy.home.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
-        mHost = std::make_unique<ConsoleHostProcess>(mFolder, output, (bundle.empty() ? copy.bundle : bundle).string());
-        ::setenv("HOME", oldHome.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
-    }
-    bool Ready() const { return mHost->Started() && WaitUntil([&] { return Command("help").status == 0; }); }
-    CommandRun Command(const std::string& line) const { return ConsoleCommand(mFolder, Quoted(line)); }
-    std::string Answer(const std::string& line) const { return Command(line).output; }
-    ConsoleHostProcess& Host() { return *mHost; }
-
-private:
-    std::string mFolder;
-    std::unique_ptr<ConsoleHostProcess> mHost;
-};
-
-std::vector<std::string> SortedLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        if (!line.empty())
-            lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
-
-// The listing once it holds every line asked for (the population runs in the background).
-bool ListsAll(const CopyConsole& console, const std::vector<std::string>& expected)
-{
-    return WaitUntil([&] {
-        const std::vector<std::string> listed = SortedLines(console.Answer("list"));
-        return std::includes(listed.begin(), listed.end(), expected.begin(), expected.end());
-    });
-}
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
-fs::path Presets(const BundleCopy& copy)
-{
-    return copy.userData / "preset";
-}
-
-// A first session: the factory bank and one user preset listed; what `list` then shows.
-std::vector<std::string> FirstSession(const BundleCopy& copy, const PrivateFolder& folder)
-{
-    CopyConsole console(copy, folder, "first.txt");
-    EXPECT_TRUE(console.Ready()) << console.Host().Output();
-    EXPECT_EQ(console.Answer("saveas Kept P1"), "saved\n");
-    std::vector<std::string> listed;
-    EXPECT_TRUE(WaitUntil([&] {
-        listed = SortedLines(console.Answer("list"));
-        return listed.size() > 10 && std::any_of(listed.begin(), listed.end(), [](const std::string& line) {
-                   return Contains(line, "P1");
-               });
-    })) << console.Answer("list");
-    EXPECT_TRUE(console.Host().Stop()) << console.Host().Output();
-    return listed;
-}
-
-std::vector<fs::path> DamagedCopies(const BundleCopy& copy)
-{
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(Presets(copy)))
-        if (entry.path().filename().string().rfind("db.db3.damaged-", 0) == 0)
-            found.push_back(entry.path());
-    return found;
-}
 
 // A database cut short (a crash, a disk error) or overwritten: it is kept aside as it was, and the
 // next session lists every preset of the files again and records new saves.
@@ -288,34 +193,10 @@ TEST(PresetDatabaseStart, EachFactoryPresetIsListedOnceWhereverTheBundleRuns)
     EXPECT_TRUE(console.Host().Stop());
 }
 
-// The first value of a query on a database file, read while no session runs; empty for no row.
-std::string QueryValue(const fs::path& database, const std::string& sql)
-{
-    sqlite3* connection = nullptr;
-    std::string value;
-    if (sqlite3_open_v2(database.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        const auto first = [](void* user, int count, char** texts, char**) -> int {
-            if (count > 0 && texts[0] != nullptr)
-                *static_cast<std::string*>(user) = texts[0];
-            return 0;
-        };
-        if (sqlite3_exec(connection, sql.c_str(), first, &value, nullptr) != SQLITE_OK)
-            value = std::string("error: ") + sqlite3_errmsg(connection);
-    }
-    sqlite3_close(connection);
-    return value;
-}
-
 // The next session fills the database again, as one started long after the last filling would.
 void FillAgainAtNextStart(const fs::path& database)
 {
     EXPECT_EQ(QueryValue(database, "UPDATE Status SET timestamp = '0' WHERE name = 'DBUpdate'"), "");
-}
-
-std::string FileText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A user preset whose file went away keeps its row, its like and its tag, marked missing: never
@@ -379,16 +260,6 @@ TEST(PresetDatabaseStart, AUserPresetWhoseFileIsGoneKeepsItsLikeAndTagUntilItCom
     EXPECT_TRUE(console.Host().Stop());
 }
 
-// The files below a folder whose name holds `part`.
-std::vector<fs::path> FilesNamed(const fs::path& folder, const std::string& part)
-{
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.path().filename().string().find(part) != std::string::npos)
-            found.push_back(entry.path());
-    return found;
-}
-
 // A playlist archive is imported as its central directory says: a local entry the directory does
 // not list never reaches the data folder, and an archive whose local header disagrees with its
 // directory is not imported at all.
@@ -407,15 +278,17 @@ TEST(PresetDatabaseStart, APlaylistArchiveIsImportedOnlyAsItsDirectorySays)
     const std::size_t record = disagreeing.size() - 22 - 46 - json.size();
     for (const std::size_t field : {record + 20, record + 24})
         disagreeing[field] = static_cast<char>(disagreeing[field] - 1);
+    BundleCopy copy("orvex-archive-directory-test", "playlists error\n");
     const struct {
         const char* name;
         std::string bytes;
         std::string answer;
     } cases[] = {
         {"Listed", ZipTesting::Archive({{"Listed/Listed.json", playlist("Listed")}, smuggled}), ""},
-        {"Other", disagreeing, "Error: Couldn't import playlist\n"},
+        {"Other", disagreeing, "Error: Couldn't import playlist: " + (copy.root / "Other.oplst").string() +
+                                   ": incorrect file format, the local header of Other/Other.json disagrees with the "
+                                   "directory\n"},
     };
-    BundleCopy copy("orvex-archive-directory-test", "playlists error\n");
     PrivateFolder folder;
     CopyConsole console(copy, folder, "host.txt");
     ASSERT_TRUE(console.Ready()) << console.Host().Output();
@@ -474,34 +347,6 @@ TEST(PresetDatabaseStart, AHostileDefaultPresetFileChangesNoLaterSaveOrExport)
         }
     }
 }
-
-// A small filesystem mounted at a folder, unmounted at the end.
-class SmallFilesystem {
-public:
-    explicit SmallFilesystem(const fs::path& at) : mAt(at)
-    {
-        fs::create_directories(at);
-        mMounted = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=16m") == 0;
-    }
-    ~SmallFilesystem()
-    {
-        if (mMounted)
-            ::umount2(mAt.c_str(), MNT_DETACH);
-    }
-    bool Mounted() const { return mMounted; }
-    // Writes until the system says the disk is full.
-    void Fill() const
-    {
-        std::ofstream filler(mAt / "filler", std::ios::binary);
-        const std::string block(64 * 1024, 'f');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
-            filler.flush();
-    }
-
-private:
-    fs::path mAt;
-    bool mMounted = false;
-};
 
 // On a full disk every writer says so in the user's words.
 TEST(PresetDatabaseStart, AFullDiskIsToldAsSuchByEveryWriter)

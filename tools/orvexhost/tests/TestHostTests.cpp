@@ -87,7 +87,7 @@ TEST(TestHost, RenderWritesAWaveFileAndItsLevels)
 {
     const std::filesystem::path wav = std::filesystem::temp_directory_path() / ("orvexhost-render-test-" + std::to_string(::getpid()) + ".wav");
     std::filesystem::remove(wav);
-    const CommandRun run = Host("render " + kBundle + " --out " + Quoted(wav.string()) +
+    const CommandRun run = Host("render " + kBundle + " --out " + ShellWord(wav.string()) +
                          " --rate 44100 --block 100 --seconds 0.5 --notes 60,64,67");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("rendered 22050 samples at 44100 Hz, block 100"), std::string::npos) << run.output;
@@ -146,13 +146,13 @@ TEST(TestHost, ANewInstanceStartsWithTheFactoryDefaultAndWritesNothingIntoTheBun
     const std::string tag = std::to_string(::getpid());
     const std::filesystem::path wav = folder / ("orvexhost-default-" + tag + ".wav");
     const std::filesystem::path state = folder / ("orvexhost-default-" + tag + ".state");
-    const std::string render = "render " + kBundle + " --out " + Quoted(wav.string()) +
+    const std::string render = "render " + kBundle + " --out " + ShellWord(wav.string()) +
                                " --rate 48000 --block 256 --seconds 0.5 --notes 48,60";
-    const CommandRun fresh = Host(render + " --save-state " + Quoted(state.string()));
+    const CommandRun fresh = Host(render + " --save-state " + ShellWord(state.string()));
     ASSERT_EQ(fresh.status, 0) << fresh.output;
     const std::filesystem::path defaultPreset = std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH)) /
                                                 "Contents/preset/Orvex V3/Factory/Factory/Default";
-    const CommandRun loaded = Host(render + " --preset " + Quoted(defaultPreset.string()));
+    const CommandRun loaded = Host(render + " --preset " + ShellWord(defaultPreset.string()));
     ASSERT_EQ(loaded.status, 0) << loaded.output;
     std::filesystem::remove(wav);
 
@@ -318,7 +318,7 @@ TEST(HostKind, DetectedFromTheRunningExecutablesName)
         const std::filesystem::path copy = root / c.relativePath;
         std::filesystem::create_directories(copy.parent_path());
         std::filesystem::copy_file(OrvexTest::BuildTreePath(ORVEX_HOSTKIND_PROBE_PATH), copy);
-        const CommandRun run = Execute(Quoted(copy.string()));
+        const CommandRun run = Execute(ShellWord(copy.string()));
         ASSERT_EQ(run.status, 0) << c.relativePath;
         EXPECT_EQ(run.output, std::to_string(c.kind) + "\n") << c.relativePath;
     }
@@ -335,7 +335,7 @@ TEST(TestHost, ModuleFindsItsDescriptionFilesByItsName)
     for (const char* name : {"Orvex V3_actions.xml", "Orvex V3_gui.xml"})
         std::ofstream(resources / name) << "<rootnode/>\n";
 
-    const CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
+    const CommandRun run = copy.Host("open " + ShellWord(copy.bundle.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string folder = resources.string();
     EXPECT_NE(run.output.find("[CONF] File found on " + folder + "/Orvex V3.xml\n"), std::string::npos) << run.output;
@@ -348,7 +348,7 @@ TEST(TestHost, ModuleFindsItsDescriptionFilesByItsName)
 TEST(TestHost, OpenRunsTheStartUpAndReadsTheContentsFile)
 {
     BundleCopy copy("orvex-bundle-startup-test", "description info\ngui info\ntiming info\n");
-    const CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
+    const CommandRun run = copy.Host("open " + ShellWord(copy.bundle.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("VST3 32 bits"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("JUCE INITIALIZE GUI"), std::string::npos) << run.output;
@@ -363,7 +363,7 @@ TEST(TestHost, MissingContentsFileRefusesTheInstanceAndTheHostGoesOn)
 {
     BundleCopy copy("orvex-bundle-missing-test", "description info\n");
     std::filesystem::remove(copy.resources / "Orvex V3.xml");
-    const CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
+    const CommandRun run = copy.Host("open " + ShellWord(copy.bundle.string()));
     EXPECT_EQ(run.status, 1) << run.output; // a reported error, not a crash
     EXPECT_NE(run.output.find("VST3 32 bits"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
@@ -375,13 +375,13 @@ TEST(TestHost, AnUnreadableMappingFileRefusesTheInstanceAndTheHostGoesOn)
 {
     BundleCopy copy("orvex-bundle-mapping-test", "parameters info\n");
     const std::string file = (copy.resources / "mapping.pref.xml").string();
-    CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
+    CommandRun run = copy.Host("open " + ShellWord(copy.bundle.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(" No param mapping file : " + file), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
 
     std::ofstream(copy.resources / "mapping.pref.xml").flush();
-    run = copy.Host("open " + Quoted(copy.bundle.string()));
+    run = copy.Host("open " + ShellWord(copy.bundle.string()));
     EXPECT_EQ(run.status, 1) << run.output; // a reported error, not a crash
     EXPECT_NE(run.output.find("[XML] Error on parse mapping file " + file + " : "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Error on opening mapping XML file : " + file), std::string::npos) << run.output;
@@ -410,7 +410,7 @@ TEST(TestHost, HostileFilesWhereTheStartUpReadsThemAreRefusedAndTheOpenReturns)
     std::ofstream(controllers / "controllers.prefmidi.xml")
         << "<rootnode><defaultcontroller name=\"L0\"/><controller name=\"Main\" midiname=\"None\"/>"
         << "<include controllers=\"hostile.xml\"/>" << twice(0) << "</rootnode>";
-    const std::string open = "open " + Quoted(copy.bundle.string());
+    const std::string open = "open " + ShellWord(copy.bundle.string());
     for (const HostileFile kind : kHostileFiles) {
         SCOPED_TRACE(Describe(kind));
         for (const std::filesystem::path& path : {copy.userData / "tmp" / "plugin.pref.xml",
@@ -441,7 +441,7 @@ TEST(TestHost, TheBundlesActionsFileIsReadAtOpen)
 {
     BundleCopy copy("orvex-bundle-own-actions-test", "description info\n");
     ASSERT_TRUE(std::filesystem::exists(copy.resources / "Orvex V3_actions.xml"));
-    const CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
+    const CommandRun run = copy.Host("open " + ShellWord(copy.bundle.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("[CONF] File found on " + copy.resources.string() + "/Orvex V3_actions.xml\n"),
               std::string::npos)
@@ -458,7 +458,7 @@ TEST(TestHost, ABundleWithoutThePortLibraryFallsBackToJucePorts)
         std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH)).parent_path() / "data" / "Shared" /
         "libportmux.so";
     BundleCopy copy("orvex-bundle-portmux-test", "midi error\n");
-    CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
+    CommandRun run = copy.Host("open " + ShellWord(copy.bundle.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("portmux.dll not found !"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
@@ -468,7 +468,7 @@ TEST(TestHost, ABundleWithoutThePortLibraryFallsBackToJucePorts)
     const std::filesystem::path shared = copy.root / "data" / "Shared";
     std::filesystem::create_directories(shared);
     std::filesystem::copy_file(library, shared / library.filename());
-    run = copy.Host("open " + Quoted(copy.bundle.string()));
+    run = copy.Host("open " + ShellWord(copy.bundle.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("portmux.dll not found !"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
@@ -479,7 +479,7 @@ TEST(TestHost, UnknownActionRefusesTheInstanceAndTheHostGoesOn)
 {
     BundleCopy copy("orvex-bundle-actions-test", "description info\n");
     std::ofstream(copy.resources / "Orvex V3_actions.xml") << "<rootnode><param_forcer val='0.5'/><foo/></rootnode>\n";
-    CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
+    CommandRun run = copy.Host("open " + ShellWord(copy.bundle.string()));
     EXPECT_EQ(run.status, 1) << run.output; // a reported error, not a crash
     EXPECT_NE(run.output.find("Unknown action: foo"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("[XML] Error on parse file \""), std::string::npos) << run.output;
@@ -488,7 +488,7 @@ TEST(TestHost, UnknownActionRefusesTheInstanceAndTheHostGoesOn)
     // A forced value out of 0..1 refuses it too.
     std::ofstream(copy.resources / "Orvex V3_actions.xml", std::ios::trunc)
         << "<rootnode><param_forcer val=\"2\"/></rootnode>\n";
-    run = copy.Host("open " + Quoted(copy.bundle.string()));
+    run = copy.Host("open " + ShellWord(copy.bundle.string()));
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("ParamForcer: val attribute's value must be 0 <= x <= 1, but is 2.000000"),
               std::string::npos)
@@ -498,7 +498,7 @@ TEST(TestHost, UnknownActionRefusesTheInstanceAndTheHostGoesOn)
     // Valid actions: the instance opens.
     std::ofstream(copy.resources / "Orvex V3_actions.xml", std::ios::trunc)
         << "<rootnode><constants><double name='N' value='2'/></constants><param_forcer val='0.5'/></rootnode>\n";
-    run = copy.Host("open " + Quoted(copy.bundle.string()));
+    run = copy.Host("open " + ShellWord(copy.bundle.string()));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
 }
@@ -550,7 +550,7 @@ TEST(TestHost, HostKindRulesFollowTheHostsName)
         const std::filesystem::path host = copy.root / c.executable;
         std::filesystem::copy_file(OrvexTest::BuildTreePath(ORVEX_HOST_PATH), host,
                                    std::filesystem::copy_options::overwrite_existing);
-        const CommandRun run = Execute(Quoted(host.string()) + " open " + Quoted(copy.bundle.string()));
+        const CommandRun run = Execute(ShellWord(host.string()) + " open " + ShellWord(copy.bundle.string()));
         ASSERT_EQ(run.status, 0) << c.executable << "\n" << run.output;
         EXPECT_NE(run.output.find(c.classification), std::string::npos) << c.executable << "\n" << run.output;
         EXPECT_EQ(run.output.find("Engine MIDI output is not sent to this host") == std::string::npos,
@@ -559,7 +559,7 @@ TEST(TestHost, HostKindRulesFollowTheHostsName)
     }
     // The session's usage record names the host by its kind.
     const std::filesystem::path reaper = copy.root / "reaper";
-    const CommandRun run = Execute(Quoted(reaper.string()) + " open " + Quoted(copy.bundle.string()));
+    const CommandRun run = Execute(ShellWord(reaper.string()) + " open " + ShellWord(copy.bundle.string()));
     EXPECT_NE(run.output.find("\"host\":\"Reaper\""), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("\"AppName\":\"Orvex V3\""), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("\"rev\":2,"), std::string::npos) << run.output;
@@ -599,7 +599,7 @@ std::string WithMidiConfigText(const std::string& state, const std::string& text
 TEST(TestHost, TheFactoryLayoutDrivesTheFilterCutoffByThePickUpMode)
 {
     BundleCopy copy("orvex-bundle-factory-midi-test", "midi info\n");
-    const std::string bundle = Quoted(copy.bundle.string());
+    const std::string bundle = ShellWord(copy.bundle.string());
     SetTakeOverMode(copy, "0");
     CommandRun run = copy.Host("render " + bundle + " --seconds 0.1 --block 256 --cc 74=32@0.02 --report COARSE_TUNE_FILTER");
     ASSERT_EQ(run.status, 0) << run.output;
@@ -625,9 +625,9 @@ TEST(TestHost, MidiAssignmentsTravelInTheHostState)
     const std::filesystem::path first = copy.root / "first.state";
     const std::filesystem::path crafted = copy.root / "crafted.state";
     const std::filesystem::path second = copy.root / "second.state";
-    const std::string bundle = Quoted(copy.bundle.string());
+    const std::string bundle = ShellWord(copy.bundle.string());
     CommandRun run = copy.Host("render " + bundle + " --seconds 0.05 --id-of TUNE_GENERAL --save-state " +
-                          Quoted(first.string()));
+                          ShellWord(first.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string idLine = "id of TUNE_GENERAL = ";
     const size_t idAt = run.output.find(idLine);
@@ -640,8 +640,8 @@ TEST(TestHost, MidiAssignmentsTravelInTheHostState)
     const std::string state = WithMidiConfigText(ReadFile(first), config);
     ASSERT_FALSE(state.empty()) << "no MIDI configuration in the saved state";
     std::ofstream(crafted, std::ios::binary) << state;
-    run = copy.Host("render " + bundle + " --seconds 0.1 --block 256 --preset " + Quoted(crafted.string()) +
-               " --cc 74=32@0.02 --report TUNE_GENERAL --save-state " + Quoted(second.string()));
+    run = copy.Host("render " + bundle + " --seconds 0.1 --block 256 --preset " + ShellWord(crafted.string()) +
+               " --cc 74=32@0.02 --report TUNE_GENERAL --save-state " + ShellWord(second.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("TUNE_GENERAL = 0.251969\n"), std::string::npos) << run.output; // 32/127
     const std::string saved = ReadFile(second);
@@ -662,7 +662,7 @@ TEST(TestHost, MidiAssignmentsTravelInTheHostState)
     };
     for (const Hostile& hostile : hostiles) {
         std::ofstream(crafted, std::ios::binary | std::ios::trunc) << WithMidiConfigText(ReadFile(first), hostile.text);
-        run = copy.Host("render " + bundle + " --seconds 0.1 --block 256 --preset " + Quoted(crafted.string()) +
+        run = copy.Host("render " + bundle + " --seconds 0.1 --block 256 --preset " + ShellWord(crafted.string()) +
                    " --cc 74=32@0.02 --report TUNE_GENERAL");
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output.find("MIDI configuration text refused: ") != std::string::npos, hostile.refused)
@@ -684,8 +684,8 @@ TEST(ForeignHost, ArdourScannerIndexesTheBundle)
     const std::filesystem::path home = std::filesystem::temp_directory_path() / ("orvex-ardour-scan-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
-    const CommandRun run = Execute("HOME=" + Quoted(home.string()) + " LD_LIBRARY_PATH=/usr/lib/ardour7 " +
-                                   Quoted(scanner) + " -v -f " + kBundle);
+    const CommandRun run = Execute("HOME=" + ShellWord(home.string()) + " LD_LIBRARY_PATH=/usr/lib/ardour7 " +
+                                   ShellWord(scanner) + " -v -f " + kBundle);
     std::filesystem::remove_all(home);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("Found Plugin: Orvex V3"), std::string::npos) << run.output;

@@ -88,7 +88,7 @@ TEST(BundleResources, HoldTheFontsWithTheirLicencesAndOneImageFolderPerGuiSize)
                              "fonts/Inter-LICENSE.txt", "fonts/fontawesome-LICENSE.txt"})
         EXPECT_GT(std::filesystem::file_size(kBundleResources / name), 0u) << name;
     juce::String error;
-    const auto resolutions = PanelArt::ReadResolutions(juce::File(OrvexTest::BuildTreePath(ORVEX_PANEL_LAYOUT)), error);
+    const auto resolutions = PanelArt::ReadResolutions(juce::File(juce::String::fromUTF8(OrvexTest::BuildTreePath(ORVEX_PANEL_LAYOUT))), error);
     ASSERT_EQ(resolutions.size(), 3u) << error;
     for (const PanelArt::Resolution& resolution : resolutions) {
         const std::filesystem::path folder = kBundleResources / resolution.folder;
@@ -182,7 +182,7 @@ TEST_F(BundleFontsTest, TheLogoCodePointDrawsTheReferenceMarkNotAPadlock)
         juce::PNGImageFormat().writeImageToStream(logo, out);
     };
     const juce::Image reference = juce::ImageFileFormat::loadFrom(
-        juce::File(OrvexTest::BuildTreePath(ORVEX_ICONFONT_REFERENCES)).getChildFile("logo-e900.png"));
+        juce::File(juce::String::fromUTF8(OrvexTest::BuildTreePath(ORVEX_ICONFONT_REFERENCES))).getChildFile("logo-e900.png"));
     if (!reference.isValid())
         keepDrawn();
     ASSERT_TRUE(reference.isValid());
@@ -245,7 +245,7 @@ TEST(PanelArtTool, DrawsEveryGuiSizeAndTheSameBytesOnEveryRun)
     TemporaryFolder first;
     TemporaryFolder second;
     juce::String error;
-    const auto resolutions = PanelArt::ReadResolutions(juce::File(OrvexTest::BuildTreePath(ORVEX_PANEL_LAYOUT)), error);
+    const auto resolutions = PanelArt::ReadResolutions(juce::File(juce::String::fromUTF8(OrvexTest::BuildTreePath(ORVEX_PANEL_LAYOUT))), error);
     ASSERT_FALSE(resolutions.empty()) << error;
     ASSERT_TRUE(PanelArt::WriteAll(juce::File(first.Path()), resolutions, error)) << error;
     ASSERT_TRUE(PanelArt::WriteAll(juce::File(second.Path()), resolutions, error)) << error;
@@ -274,7 +274,7 @@ TEST(PanelArtTool, DrawsEveryGuiSizeAndTheSameBytesOnEveryRun)
 TEST(PanelArtTool, ReadsTheGuiSizesFromTheLayoutTable)
 {
     juce::String error;
-    const auto shipped = PanelArt::ReadResolutions(juce::File(OrvexTest::BuildTreePath(ORVEX_PANEL_LAYOUT)), error);
+    const auto shipped = PanelArt::ReadResolutions(juce::File(juce::String::fromUTF8(OrvexTest::BuildTreePath(ORVEX_PANEL_LAYOUT))), error);
     ASSERT_EQ(shipped.size(), 3u) << error;
     EXPECT_EQ(shipped[0].folder, "60%");
     EXPECT_EQ(shipped[0].width, 1080);

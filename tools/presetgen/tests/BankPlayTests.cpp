@@ -593,7 +593,7 @@ const std::vector<PlayFigures>& BankPlayed()
                 const std::string path = BankFixture::GeneratedPath(preset.patch.name);
                 for (const Gesture gesture : kGestures)
                     add(figures.size() - 1, gesture, path,
-                        gesture == Gesture::kFirstNote ? " --save-state " + Quoted(savedState(figures.size() - 1).string())
+                        gesture == Gesture::kFirstNote ? " --save-state " + ShellWord(savedState(figures.size() - 1).string())
                                                        : std::string());
             }
         RenderAll(renders);

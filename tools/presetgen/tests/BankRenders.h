@@ -122,8 +122,8 @@ inline std::string StateRender(const std::string& statePath, const std::filesyst
 {
     char length[32];
     std::snprintf(length, sizeof length, "%.3f", seconds);
-    return "render " + kBundle + " --rate 48000 --block 512 --seconds " + length + " --midi " + Quoted(midi.string()) +
-           (statePath.empty() ? std::string() : " --preset " + Quoted(statePath)) + " --out " + Quoted(wav.string());
+    return "render " + kBundle + " --rate 48000 --block 512 --seconds " + length + " --midi " + ShellWord(midi.string()) +
+           (statePath.empty() ? std::string() : " --preset " + ShellWord(statePath)) + " --out " + ShellWord(wav.string());
 }
 
 inline std::string PresetRender(const Ondrel::PresetGen::FactoryPreset& preset, const std::filesystem::path& midi,

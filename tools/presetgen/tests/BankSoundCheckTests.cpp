@@ -398,18 +398,18 @@ TEST(BankSoundCheck, DefaultUnderAMovingCutoffStaysNearItsHeldCutoffs)
     ASSERT_EQ(preset.patch.name, "Default");
     const auto scratch = Scratch("orvex_soundcheck");
     const std::string common = " --rate 48000 --block 512 --seconds 2 --notes 48 --preset "
-                               + Quoted(BankFixture::GeneratedPath(preset.patch.name));
+                               + ShellWord(BankFixture::GeneratedPath(preset.patch.name));
     std::vector<Render> renders;
     for (const double cutoff : {0.3, 0.45, 0.6, 0.75, 0.9, 1.0}) {
         Render render;
         render.wav = scratch / ("held" + std::to_string(renders.size()) + ".wav");
         render.command = "automate " + kBundle + common + " --set COARSE_TUNE_FILTER=" + std::to_string(cutoff)
-                         + "@0 --out " + Quoted(render.wav.string());
+                         + "@0 --out " + ShellWord(render.wav.string());
         renders.push_back(std::move(render));
     }
     Render sweep;
     sweep.wav = scratch / "sweep.wav";
-    sweep.command = "automate " + kBundle + common + " --out " + Quoted(sweep.wav.string());
+    sweep.command = "automate " + kBundle + common + " --out " + ShellWord(sweep.wav.string());
     // Up and down twice over the held part, a step every 10 ms, as a controller sends it.
     for (int step = 0; step <= 100; ++step) {
         const double phase = std::fmod(step / 50.0, 1.0);

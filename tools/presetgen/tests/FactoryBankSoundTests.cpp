@@ -110,15 +110,15 @@ const std::vector<Audition>& Auditions()
             std::snprintf(seconds, sizeof seconds, "%.3f", preset.patch.auditionSeconds);
             audition.run = Host("render " + kBundle + " --rate 48000 --block 512 --seconds " + seconds + " --notes "
                                 + NoteList(preset.patch.auditionNotes) + " --preset "
-                                + Quoted(BankFixture::GeneratedPath(preset.patch.name)) + " --out "
-                                + Quoted(wav.string()) + " --save-state " + Quoted(state.string()));
+                                + ShellWord(BankFixture::GeneratedPath(preset.patch.name)) + " --out "
+                                + ShellWord(wav.string()) + " --save-state " + ShellWord(state.string()));
             audition.wave = ReadFirstChannel(wav);
             audition.state = ReadBytes(state);
             if (IsTonal(preset)) {
                 const auto held = scratch / (preset.patch.name + ".held.wav");
                 Host("render " + kBundle + " --rate 48000 --block 512 --seconds " + std::to_string(kHeldNoteSeconds)
                      + " --notes " + std::to_string(preset.patch.auditionNotes.front()) + " --preset "
-                     + Quoted(BankFixture::GeneratedPath(preset.patch.name)) + " --out " + Quoted(held.string()));
+                     + ShellWord(BankFixture::GeneratedPath(preset.patch.name)) + " --out " + ShellWord(held.string()));
                 audition.heldNote = ReadFirstChannel(held);
             }
             list.push_back(std::move(audition));
@@ -270,8 +270,8 @@ TEST(FactoryBankSound, ANewInstanceStartsFromDefault)
     std::filesystem::copy(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH), bundle,
                           std::filesystem::copy_options::recursive);
     const CommandRun run =
-        Execute("XDG_DATA_HOME=" + Quoted(data.string()) + " " + Quoted(OrvexTest::BuildTreePath(ORVEX_HOST_PATH)) +
-                " render " + Quoted(bundle.string()) + " --seconds 0.1 --save-state " + Quoted(state.string()));
+        Execute("XDG_DATA_HOME=" + ShellWord(data.string()) + " " + ShellWord(OrvexTest::BuildTreePath(ORVEX_HOST_PATH)) +
+                " render " + ShellWord(bundle.string()) + " --seconds 0.1 --save-state " + ShellWord(state.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     PresetData fresh;
     std::string error;

@@ -117,7 +117,10 @@ std::string ConsolePresetFileCommands::ImportPlaylist(IPresetManager& manager, c
             return failed;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return result.value_or(false) ? std::string() : failed;
+    if (result.value_or(false))
+        return {};
+    const std::string& why = playlists->GetLastImportFailure();
+    return why.empty() ? failed : failed + ": " + why;
 }
 
 std::string ConsolePresetFileCommands::ImportFile(const ConsoleTokens& tokens)
@@ -157,16 +160,19 @@ std::string ConsolePresetFileCommands::ImportFile(const ConsoleTokens& tokens)
 
     manager->AddStatisticsEvent("Preset", "Import Files", 1);
     const std::string failed = "Error: An error occured while importing " + path;
+    std::string refusal;
     try {
         std::vector<PresetData> presets;
         std::vector<PresetDataId> incomplete;
         // The transfer itself refuses anything but a regular file of bounded size.
         // An archive that holds no preset is no archive of presets either.
-        if (!PresetArchiveTransfer::Import(*manager, path, presets, incomplete) || presets.empty())
-            return failed;
+        if (!PresetArchiveTransfer::Import(*manager, path, presets, incomplete, &refusal))
+            return refusal.empty() ? failed : failed + ": " + refusal;
+        if (presets.empty())
+            return failed + ": it holds no preset";
         PresetArchiveTransfer::AddPresetsToDataBase(*manager, presets, true);
     } catch (const std::exception&) {
-        return failed;
+        return refusal.empty() ? failed : failed + ": " + refusal;
     }
     return {};
 }
@@ -239,6 +245,14 @@ std::string ConsolePresetFileCommands::SaveAs(const ConsoleTokens& tokens)
     copy.id.isFactory = manager->IsSoundDesignMode();
     const bool written = manager->SavePreset(copy, 0, false);
     const std::string& why = manager->GetLastSaveFailure();
+    // Saved means in the file and in the browser's list: without a browser it is in the file only.
+    if (written && why.empty() && manager->FindPresetBrowserController() == nullptr)
+        return "Error: the preset file was written, but the preset browser is not available: " +
+               (manager->GetBrowserAbsence().empty() ? std::string("it was not made") : manager->GetBrowserAbsence());
+    // Read back: "saved" only for a preset the browser lists.
+    if (written && why.empty() && manager->GetPresetBrowserController()->GetModel().GetPresetFilePath(copy.id, true).empty())
+        return "Error: the preset file was written, but the preset database does not list it: " +
+               manager->GetPresetBrowserController()->GetDatabaseFailure();
     if (written && why.empty())
         return "saved";
     if (written)
@@ -262,10 +276,13 @@ std::string ConsolePresetFileCommands::SaveTo(const ConsoleTokens& tokens)
     if (fs::exists(status)) {
         // Only a preset file is replaced: a client must not turn the command into a way to
         // overwrite any file of the user.
+        if (fs::is_directory(status))
+            return failed + ": it is a directory";
+        if (!fs::is_regular_file(status))
+            return failed + ": it is not a regular file";
         PresetData existing;
-        if (!fs::is_regular_file(status) || !IsBoundedRegularFile(path, kMaxReplacedPresetBytes)
-            || !PresetData::ReadPresetFile(path, existing, kReadPlain))
-            return failed;
+        if (!IsBoundedRegularFile(path, kMaxReplacedPresetBytes) || !PresetData::ReadPresetFile(path, existing, kReadPlain))
+            return failed + ": it is no preset file, and only a preset file is replaced";
     }
     PresetData current = manager->GetCurrentPreset();
     if (PresetData::WritePresetFile(path, current))
@@ -286,6 +303,8 @@ std::string ConsolePresetFileCommands::RemoveBank(const ConsoleTokens& tokens)
         return failed + ": not a bank name";
     if (browser.DeleteBank(bank))
         return "Deleted bank " + bank;
+    if (const std::string& why = browser.GetLastBankFailure(); !why.empty())
+        return failed + ": " + why;
     // A bank that is not there is gone as asked; one that stays (the factory bank) is not.
     const std::vector<std::string> banks = browser.GetBankNames(kBothBankKinds);
     if (std::find(banks.begin(), banks.end(), bank) != banks.end())

@@ -17,6 +17,7 @@
 #include "VST3/controller/ControllerLog.h"
 #include "VST3/host/MessageThreadCall.h"
 #include "VST3/host/MessageThreadRole.h"
+#include "SocketFolder.h"
 
 #include <juce_events/juce_events.h>
 
@@ -34,6 +35,10 @@ RemoteController::RemoteController(BaseController* controller, std::string_view 
     BindCommands();
     mServer.RunServer([this](std::shared_ptr<IPC::IMessageServer::Session> session, const std::string& text,
                              bool expectsReply) { OnMessage(std::move(session), text, expectsReply); });
+    // No console without a socket: the log says why.
+    if (const std::string refusal = IPC::SocketFolder::Prepare().empty() ? IPC::SocketFolder::Refusal() : std::string();
+        !refusal.empty())
+        ControllerLog().LogArgs("init", CLog::kError, "The console has no socket: ", refusal);
 }
 
 RemoteController::~RemoteController()

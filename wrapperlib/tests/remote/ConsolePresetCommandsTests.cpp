@@ -263,14 +263,16 @@ TEST_F(ConsolePresets, ImportReadsArchivesAndRefusesWhatIsNoFile)
     const std::string sysex = mFolder.WriteFile("bank.SYX", "\xF0\x01\xF7");
     EXPECT_EQ(Run("import " + sysex), "Error: The Sysex file could not be converted.") << "nothing converts SysEx here";
     const std::string broken = mFolder.WriteFile("broken.vanx", "not an archive");
-    EXPECT_EQ(Run("import " + broken), "Error: An error occured while importing " + broken);
-    EXPECT_EQ(Run("import /dev/zero.x"), "Error: An error occured while importing /dev/zero.x");
+    EXPECT_EQ(Run("import " + broken), "Error: An error occured while importing " + broken + ": it holds no preset");
+    EXPECT_EQ(Run("import /dev/zero.x"),
+              "Error: An error occured while importing /dev/zero.x: /dev/zero.x does not exist");
     // A device never ends: it is refused without being read. The link lies outside the
     // browser's data root, which its database population walks (links followed).
     const TemporaryFolder outside;
     const std::string devices = outside.Path() + "/devices.d";
     fs::create_directory_symlink("/dev", devices);
-    EXPECT_EQ(Run("import " + devices), "Error: An error occured while importing " + devices);
+    EXPECT_EQ(Run("import " + devices),
+              "Error: An error occured while importing " + devices + ": " + devices + " is not a regular file");
 
     // An archive of the plug-in's own export comes back as presets of the database.
     AddPreset("Exported", "ArchiveBank");
@@ -337,12 +339,13 @@ TEST_F(ConsolePresets, SavesStayInsideThePresetFoldersAndReplaceOnlyPresets)
     EXPECT_TRUE(PresetData::ReadPresetFile(path, written, Ondrel::kReadPlain));
     EXPECT_EQ(Run("saveto " + path), "") << "a preset file is replaced";
     const std::string precious = mFolder.WriteFile("notes.txt", "keep me");
-    EXPECT_EQ(Run("saveto " + precious), "Error: could not write " + precious);
+    EXPECT_EQ(Run("saveto " + precious),
+              "Error: could not write " + precious + ": it is no preset file, and only a preset file is replaced");
     std::ifstream kept(precious);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
     // The reason comes with it.
     EXPECT_EQ(Run("saveto " + precious + "/below"),
-              "Error: could not write " + precious + "/below: output stream error: Not a directory");
+              "Error: could not write " + precious + "/below: " + precious + ": Not a directory");
 
     EXPECT_EQ(Run("deletebank NoSuchBank"), "Deleted bank NoSuchBank");
     EXPECT_EQ(Run("deletebank"), "Error: incorrect number of arguments in command 'deletebank'.\n");

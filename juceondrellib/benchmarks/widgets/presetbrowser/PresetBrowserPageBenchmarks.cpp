@@ -7,6 +7,7 @@
 #include "PresetMenuTestSupport.h"
 #include "ResultListTestSupport.h"
 #include "UIBuilderTestSupport.h"
+#include "opengl/XvfbSupport.h"
 
 #include "widgets/presetbrowser/PresetBrowser.h"
 

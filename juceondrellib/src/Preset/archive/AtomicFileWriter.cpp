@@ -53,16 +53,24 @@ AtomicFileWriter::~AtomicFileWriter()
 bool AtomicFileWriter::Open()
 {
     const std::string folder = FolderOf(mTarget);
-    if (!UserDataFolder::IsWritable(folder))
+    // What refuses the write, in the system's words where it has some.
+    const auto refused = [this](const std::string& path) {
+        const int cause = ::access(path.c_str(), W_OK) != 0 ? errno : EACCES;
+        mFailure = path + ": " + std::strerror(cause);
         return false;
+    };
+    if (!UserDataFolder::IsWritable(folder))
+        return refused(folder);
     // The path itself counts, not what a link there names: the rename replaces the link (or a
     // FIFO, a device) itself, so no write ever reaches outside the folder.
     struct stat existing {};
     if (::lstat(mTarget.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode))
+        if (S_ISDIR(existing.st_mode)) {
+            mFailure = mTarget + " is a directory";
             return false;
+        }
         if (S_ISREG(existing.st_mode) && !UserDataFolder::IsWritable(mTarget))
-            return false;
+            return refused(mTarget);
     }
     // Several threads of one process may save at once: the process id and a
     // counter keep their temporary files apart.
@@ -75,6 +83,7 @@ bool AtomicFileWriter::Open()
             break;
     }
     if (mDescriptor < 0) {
+        mFailure = folder + ": " + std::strerror(errno);
         mTemporary.clear();
         return false;
     }

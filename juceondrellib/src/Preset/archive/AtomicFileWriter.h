@@ -20,8 +20,11 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     // Creates the temporary file. False when the folder or an existing target
-    // may not be written (a rename would replace a read-only target).
+    // may not be written (a rename would replace a read-only target), with the
+    // reason in Failure.
     bool Open();
+    // Why Open failed, naming the file or folder ("... is a directory", "Read-only file system").
+    const std::string& Failure() const { return mFailure; }
     // Writes all the bytes, syncs and closes the temporary file; throws
     // std::runtime_error on a write or sync failure.
     void Write(std::string_view bytes);
@@ -38,6 +41,7 @@ private:
 
     std::string mTarget;
     std::string mTemporary;
+    std::string mFailure;
     int mDescriptor = -1;
     bool mCommitted = false;
 };

@@ -17,6 +17,7 @@
 #include "ZipFile.h"
 #include "files/BoundedFileStream.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -302,29 +303,30 @@ PresetArchiveTransfer::ExportResult PresetArchiveTransfer::Export(IPresetManager
 
 bool PresetArchiveTransfer::Import(const std::string& path, std::vector<PresetData>& records,
                                    std::vector<PresetDataId>& failed, const ImportHook& onPreset,
-                                   const std::string& filesRoot)
+                                   const std::string& filesRoot, std::string* refusal)
 {
-    ZipFile zip;
-    {
-        BoundedFileStream stream(path, kMaxArchiveBytes);
-        if (stream.GetStatus() == BoundedFile::Status::kNotRegular) {
-            OLOG("preset", CLog::kError, "can only import regular files : " + path);
-            return false;
-        }
-        if (stream.GetStatus() != BoundedFile::Status::kRead) {
-            OLOG("preset", CLog::kError, "Preset archive too large or unreadable : " + path);
-            return false;
-        }
-        zip.Read(stream);
-    }
+    const auto refuse = [&](const std::string& reason) {
+        OLOG("preset", CLog::kError, "Preset archive not read: " + reason);
+        if (refusal != nullptr)
+            *refusal = reason;
+        return false;
+    };
+    BoundedFileStream stream(path, kMaxArchiveBytes);
+    if (stream.GetStatus() != BoundedFile::Status::kRead)
+        return refuse(stream.Refusal());
     std::vector<PresetData> working = records;
+    // The entries' names of the records read, to give them in name order as before.
+    std::vector<std::string> names;
     bool result = true;
-    for (const auto& [name, bytes] : zip.Datas()) {
+    const auto importEntry = [&](const ZipFile::DirectoryEntry& entry, std::string bytes) {
+        const std::string& name = entry.fileName;
         try {
-            if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0)
+            if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0) {
                 ParkBankImage(bytes);
-            else
+            } else {
                 ImportPresetEntry(bytes, working, failed, onPreset, filesRoot, result);
+                names.resize(working.size() - records.size(), name);
+            }
         } catch (const std::exception& exception) {
             OLOG("preset", CLog::kError, "Couldn't import file: " + name + " With error : " + exception.what());
             result = false;
@@ -332,20 +334,35 @@ bool PresetArchiveTransfer::Import(const std::string& path, std::vector<PresetDa
             OLOG("preset", CLog::kError, "Couldn't import file: " + name);
             result = false;
         }
+    };
+    try {
+        // One entry in memory at a time; counts and sizes refused before any contents are read.
+        ZipFile::ReadEach(stream, ZipFile::ReadLimits{kMaxPresets + 1, kMaxEntryBytes}, importEntry);
+    } catch (const CException& error) {
+        if (refusal != nullptr)
+            *refusal = error.Message();
+        throw;
     }
-    records = std::move(working);
+    std::vector<size_t> order(names.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return names[a] < names[b]; });
+    std::vector<PresetData> sorted(working.begin(), working.begin() + static_cast<std::ptrdiff_t>(records.size()));
+    for (const size_t i : order)
+        sorted.push_back(std::move(working[records.size() + i]));
+    records = std::move(sorted);
     return result;
 }
 
 bool PresetArchiveTransfer::Import(IPresetManager& manager, const std::string& path, std::vector<PresetData>& records,
-                                   std::vector<PresetDataId>& failed)
+                                   std::vector<PresetDataId>& failed, std::string* refusal)
 {
     return Import(
         path, records, failed,
         [&manager](PresetData& preset, std::vector<FileToImport>& files) {
             manager.ImportPresetSamples(preset, files, false);
         },
-        DefaultFilesRoot());
+        DefaultFilesRoot(), refusal);
 }
 
 void PresetArchiveTransfer::AddPresetsToDataBase(IPresetManager& manager, std::vector<PresetData>& records,

@@ -29,6 +29,12 @@ public:
     using ImportHook = std::function<void(PresetData&, std::vector<FileToImport>&)>;
 
     static constexpr size_t kMaxBankLength = 24;
+    // What a bank archive may hold, from what real archives need: a bank of at most kMaxPresets
+    // presets (the browser's list room) and its image, each entry at most a preset record of the
+    // largest size the reader takes and one carried file (a sample). An export is about 12 KB a
+    // preset. The whole file is bounded besides.
+    static constexpr size_t kMaxPresets = 10000;
+    static constexpr uint64_t kMaxEntryBytes = (uint64_t{8} << 20) + (uint64_t{64} << 20);
     static constexpr uintmax_t kMaxArchiveBytes = 1024U * 1024U * 1024U;
 
     // Writes the presets into a temporary file beside `path` and renames it
@@ -43,10 +49,12 @@ public:
     // carried files were not all written go to `failed`. Carried files are
     // written below `filesRoot` only. Throws CException for a container that
     // is not a zip archive (nothing is changed then).
+    // `refusal`, when given, receives why an archive was not read at all (its size, its entry
+    // count, an entry too large, a malformed container); the entries are read one at a time.
     static bool Import(const std::string& path, std::vector<PresetData>& records, std::vector<PresetDataId>& failed,
-                       const ImportHook& onPreset, const std::string& filesRoot);
+                       const ImportHook& onPreset, const std::string& filesRoot, std::string* refusal = nullptr);
     static bool Import(IPresetManager& manager, const std::string& path, std::vector<PresetData>& records,
-                       std::vector<PresetDataId>& failed);
+                       std::vector<PresetDataId>& failed, std::string* refusal = nullptr);
     // Stage 2: every record into the first record's bank (renamed when it
     // clashes), names made unique, saved as user presets, one refresh.
     static void AddPresetsToDataBase(IPresetManager& manager, std::vector<PresetData>& records,

@@ -43,10 +43,9 @@ bool SaveArchive(const std::string& path, PresetData& record, bool verify)
         if (writer.Open()) {
             OLOG("preset", CLog::kNotice, "save preset to file : ", Quoted(path));
         } else {
-            const int cause = errno;
             OLOG("preset", CLog::kError,
                  "could not reopen preset for save for error checking permissions: ", Quoted(path));
-            throw std::runtime_error(std::string("output stream error: ") + std::strerror(cause));
+            throw std::runtime_error(writer.Failure());
         }
         writer.Write(PresetArchive::Write(record));
     } catch (const std::exception& error) {

@@ -51,8 +51,12 @@ std::string PresetFolders::LocatePresetsFolder()
 std::string PresetFolders::GetPresetsFolder()
 {
     const std::string folder = LocatePresetsFolder();
-    if (!Exists(folder))
-        std::filesystem::create_directories(folder);
+    // A folder that cannot be made (a read-only home) leaves the browser without a database; the
+    // instrument loads all the same.
+    std::error_code error;
+    if (!Exists(folder) && !std::filesystem::create_directories(folder, error) && error)
+        CSingleton<CLog>::GetInstance()->LogArgs("description", CLog::kWarning, "[CONF] The preset folder ", folder,
+                                                 " cannot be made: ", error.message());
     CSingleton<CLog>::GetInstance()->LogArgs("description", CLog::kInfo, "[CONF] Presets located on ", folder);
     return folder;
 }

@@ -110,13 +110,17 @@ void IPresetManager::DeliverMessage(int kind)
 PresetBrowserController* IPresetManager::GetPresetBrowserController() const
 {
     if (!mBrowser)
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+        throw std::runtime_error(mBrowserAbsence.empty()
+                                     ? std::string("The preset Browser Controller hasn't been created yet")
+                                     : "The preset browser is not available: " + mBrowserAbsence);
     return mBrowser.get();
 }
 
 void IPresetManager::SetPresetBrowserController(std::unique_ptr<PresetBrowserController> browser)
 {
     mBrowser = std::move(browser);
+    if (mBrowser)
+        mBrowserAbsence.clear();
 }
 
 void IPresetManager::CheckPresetParamWrapper() const

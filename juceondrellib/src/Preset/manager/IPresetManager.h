@@ -250,6 +250,10 @@ public:
     // database did not record a written file ("the preset database did not record it: ...").
     // Empty after a save that reached both.
     const std::string& GetLastSaveFailure() const { return mLastSaveFailure; }
+    // Why there is no preset browser (its GUI description file unreadable, naming it); empty while
+    // there is one or none was asked for.
+    void SetBrowserAbsence(std::string why) { mBrowserAbsence = std::move(why); }
+    const std::string& GetBrowserAbsence() const { return mBrowserAbsence; }
 
     const PresetData& GetCurrentPreset() const { return mCurrentPreset; }
     PresetData& GetCurrentPreset() { return mCurrentPreset; }
@@ -296,6 +300,7 @@ private:
     PresetData mCurrentPreset;
     std::string mCurrentPresetPath;
     std::string mLastSaveFailure;
+    std::string mBrowserAbsence;
     int mLoadedPart = 0;
     int mCurrentPartIndex = 0;
     std::unique_ptr<IPresetParamWrapper> mWrapper;

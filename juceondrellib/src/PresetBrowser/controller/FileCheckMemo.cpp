@@ -27,7 +27,8 @@ std::optional<std::vector<FileCheckMemo::Stamp>> FileCheckMemo::StampsOf(const s
     return stamps;
 }
 
-bool FileCheckMemo::Answer(const std::vector<std::string>& files, const std::function<bool()>& check)
+std::optional<bool> FileCheckMemo::Answer(const std::vector<std::string>& files,
+                                          const std::function<std::optional<bool>()>& check)
 {
     const std::optional<std::vector<Stamp>> before = StampsOf(files);
     if (before) {
@@ -35,7 +36,10 @@ bool FileCheckMemo::Answer(const std::vector<std::string>& files, const std::fun
         if (mLast && mLast->stamps == *before)
             return mLast->answer;
     }
-    const bool answer = check();
+    const std::optional<bool> decided = check();
+    if (!decided)
+        return decided;
+    const bool answer = *decided;
     // Kept only when nothing changed while the check ran (a writer of the same files).
     if (before && StampsOf(files) == before) {
         const std::lock_guard<std::mutex> guard(mLock);

@@ -15,7 +15,9 @@ namespace Ondrel::JuceOndrelLib {
 // contents again. Safe to use from any thread.
 class FileCheckMemo {
 public:
-    bool Answer(const std::vector<std::string>& files, const std::function<bool()>& check);
+    // The check's answer, or the one kept for the same files. A check that could not decide (no
+    // answer) is asked again next time: only a decided answer is kept.
+    std::optional<bool> Answer(const std::vector<std::string>& files, const std::function<std::optional<bool>()>& check);
     // Runs a write of this process's own to the files. When they were as last checked before it and
     // passed, the passing answer holds for them as the write left them: a further instance's own
     // start-up writes do not make the next one check again. A change from elsewhere before the

@@ -10,6 +10,8 @@
 #include "Preset/manager/IPresetManager.h"
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetFolders.h"
+#include "PresetBrowser/database/AsideCarryOver.h"
+#include "PresetBrowser/database/DataRootRebase.h"
 #include "PresetBrowser/database/DatabaseRecovery.h"
 #include "PresetBrowser/database/FillOwnership.h"
 #include "IPresetBrowserPage.h"
@@ -20,6 +22,7 @@
 #include "PresetBrowser/database/ScopedTransaction.h"
 #include "SharedIdlePoll.h"
 #include "FileCheckMemo.h"
+#include "DatabaseNoticeBoard.h"
 #include "PresetBrowser/filters/TagsController.h"
 #include "PresetBrowser/database/UnixSeconds.h"
 
@@ -28,6 +31,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -43,6 +47,8 @@ constexpr const char* kUpdateRow = "DBUpdate";
 constexpr const char* kCounterRow = "UpdateCounter";
 // The factory folder of the last filling: a bundle that runs from elsewhere fills again at once.
 constexpr const char* kFactoryFolderRow = "FactoryFolder";
+// The file set aside at a start, until a filling has carried over what only it held.
+constexpr const char* kCarryFromRow = "CarryFrom";
 // A "1" younger than this belongs to an instance that is still filling.
 constexpr uint64_t kFillingSeconds = 121;
 // A "0" younger than this: the database was filled a moment ago.
@@ -72,6 +78,28 @@ SmartFilledControllerSettings Row(const char* name, const char* column, const ch
     settings.sort = sort;
     settings.multiSelect = multiSelect;
     return settings;
+}
+
+// When an instance of this process last found the database held by another program: the next
+// instances of the same start (a host makes several) do not wait for it again.
+std::mutex gHeldLock;
+std::map<std::string, std::chrono::steady_clock::time_point> gHeldSince;
+constexpr auto kHeldMemory = std::chrono::seconds(5);
+
+bool HeldRecently(const std::string& path)
+{
+    const std::lock_guard<std::mutex> lock(gHeldLock);
+    const auto found = gHeldSince.find(path);
+    return found != gHeldSince.end() && std::chrono::steady_clock::now() - found->second < kHeldMemory;
+}
+
+void NoteHeld(const std::string& path, bool held)
+{
+    const std::lock_guard<std::mutex> lock(gHeldLock);
+    if (held)
+        gHeldSince[path] = std::chrono::steady_clock::now();
+    else
+        gHeldSince.erase(path);
 }
 
 // The database file's folder is made when missing: a fresh install has no
@@ -122,13 +150,16 @@ std::string DefaultDescriptionsFile()
 bool IsReadableXml(const std::string& path)
 {
     static FileCheckMemo memo;
-    return memo.Answer({path}, [&path] {
-        try {
-            return XMLReader(path).IsOk();
-        } catch (const std::exception&) {
-            return false;
-        }
-    });
+    return memo
+        .Answer({path},
+                [&path]() -> std::optional<bool> {
+                    try {
+                        return XMLReader(path).IsOk();
+                    } catch (const std::exception&) {
+                        return false;
+                    }
+                })
+        .value_or(false);
 }
 
 // The database's own check; its answer is kept for the process while the file and its write-ahead
@@ -142,11 +173,11 @@ FileCheckMemo& DatabaseCheckMemo()
 
 std::vector<std::string> CheckedDatabaseFiles(const std::string& path) { return {path, path + "-wal"}; }
 
-// result: SQLite's answer to the check, -1 when the answer was remembered.
-bool PassesDatabaseCheck(Database& database, const std::string& path, int& result)
+// The database's own check: decided (passed or found faults), or SQLite's reason it could not run.
+DatabaseRecovery::CheckAnswer CheckDatabase(Database& database, const std::string& path)
 {
-    result = -1;
-    return DatabaseCheckMemo().Answer(CheckedDatabaseFiles(path), [&] {
+    int result = 0;
+    const std::optional<bool> passed = DatabaseCheckMemo().Answer(CheckedDatabaseFiles(path), [&]() -> std::optional<bool> {
         OLOG("database", CLog::kNotice, "Checking the preset database: ", path);
         std::string answer;
         const auto firstText = [](void* user, int columns, char** texts, char**) {
@@ -157,9 +188,18 @@ bool PassesDatabaseCheck(Database& database, const std::string& path, int& resul
         result = database.CheckFile(firstText, &answer);
         if (result == 0 && answer == "ok")
             return true;
-        OLOG("database", CLog::kError, "The preset database failed its check: ", path, " ", answer);
-        return false;
+        if (result == 0 || Database::TroubleOf(result) == Database::Trouble::kDamaged) {
+            OLOG("database", CLog::kError, "The preset database failed its check: ", path, " ", answer);
+            return false;
+        }
+        OLOG("database", CLog::kWarning, "The preset database could not be checked now: ", path);
+        return std::nullopt;
     });
+    DatabaseRecovery::CheckAnswer answer;
+    answer.decided = passed.has_value();
+    answer.passed = passed.value_or(false);
+    answer.result = result;
+    return answer;
 }
 
 } // namespace
@@ -199,7 +239,7 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
     : mPresetManager(presetManager),
       mCreatedFiles({databasePath, databasePath + "-wal", databasePath + "-shm", databasePath + "-journal"},
                     {TagFile::FolderOf(PathUtils::GetParentFolder(databasePath))}),
-      mModel(WithFolder(databasePath), PresetBrowserModel::kBusyTimeoutMs),
+      mModel(WithFolder(databasePath), HeldRecently(databasePath) ? 0 : PresetBrowserModel::kBusyTimeoutMs),
       mDatabasePath(databasePath), mInstrumentNames(FirstOccurrences(instrumentNames)),
       mTagsController(std::make_unique<TagsController>(*this)),
       mInstrumentId(static_cast<int>(InstrumentCatalogue::kOwnInstrumentId)),
@@ -212,12 +252,11 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
         if (mPresetManager != nullptr)
             mPresetManager->SetCurrentPresetChanged(false);
     });
-    recoverDamagedDatabase();
-    WriteKeepingCheck([this] {
-        if (mModel.GetDatabase().IsLoaded())
-            mModel.EnsureSchema();
-        addInstruments(mInstrumentNames);
-    });
+    recoverDamagedDatabase(HeldRecently(databasePath) ? 0 : DatabaseRecovery::kStartPatienceMs);
+    if (mStartDeferred)
+        listInstruments(mInstrumentNames);
+    else
+        writeStartRows();
     mModel.ResultRows().reserve(kResultRowRoom);
 }
 
@@ -254,10 +293,19 @@ void PresetBrowserController::WriteKeepingCheck(const std::function<void()>& wri
 
 void PresetBrowserController::addInstruments(const std::vector<std::string>& names)
 {
-    mModel.InstrumentKeys().clear();
-    if (names.empty())
+    listInstruments(names);
+    if (mModel.InstrumentKeys().empty())
         return;
     OLOG("database", CLog::kNotice, "Adding Instruments : ");
+    for (const std::string& key : mModel.InstrumentKeys())
+        // The catalogue's name, as every other writer of the row writes it.
+        mModel.AddInstrument(static_cast<uint32_t>(std::stoul(key)));
+    OLOG("database", CLog::kNotice, "-> success");
+}
+
+void PresetBrowserController::listInstruments(const std::vector<std::string>& names)
+{
+    mModel.InstrumentKeys().clear();
     for (const std::string& name : names) {
         uint32_t id = InstrumentCatalogue::GetIdFromFullName(name);
         if (id == 0)
@@ -270,26 +318,134 @@ void PresetBrowserController::addInstruments(const std::vector<std::string>& nam
             throw CException("ERROR: Instrument name is not defined", __FILE__, __LINE__);
         if (InstrumentCatalogue::GetVersion(id) == 0)
             throw CException("ERROR: Instrument major version will never be 0", __FILE__, __LINE__);
-        // The catalogue's name, as every other writer of the row writes it.
-        mModel.AddInstrument(id);
         mModel.InstrumentKeys().push_back(std::to_string(id));
     }
-    OLOG("database", CLog::kNotice, "-> success");
 }
 
-void PresetBrowserController::recoverDamagedDatabase()
+void PresetBrowserController::writeStartRows()
+{
+    Database& database = mModel.GetDatabase();
+    WriteKeepingCheck([&] {
+        if (!database.IsLoaded()) {
+            addInstruments(mInstrumentNames);
+            return;
+        }
+        PresetSchemaMend::Result schema = mModel.EnsureSchema();
+        if (schema == PresetSchemaMend::Result::kUnmendable) {
+            // Kept whole as the user's rows were; the preset files build a new one.
+            const DatabaseRecovery::Outcome outcome = DatabaseRecovery::SetAside(database, "of another layout");
+            mDatabaseNotice = outcome.notice;
+            mDatabaseSetAside = outcome.state == DatabaseRecovery::State::kSetAside;
+            mDatabaseOff = outcome.state == DatabaseRecovery::State::kUnusable;
+            mAsidePath = outcome.asidePath;
+            OLOG("database", CLog::kError, mDatabaseNotice);
+            if (mDatabaseSetAside)
+                DatabaseNoticeBoard::Process().Post(mDatabasePath, mDatabaseNotice);
+            schema = mDatabaseOff ? schema : mModel.EnsureSchema();
+        }
+        // What only the old file held comes along, as far as it can be read: the rows of files that
+        // are gone now, the rest once a filling (of whichever instance) has read the files in.
+        if (mDatabaseSetAside && !mAsidePath.empty()) {
+            AsideCarryOver carry(database);
+            carry.CarryMissingPresets(mAsidePath);
+            mCarryOverLost = carry.Lost();
+            mModel.SetStatus(kCarryFromRow, mAsidePath);
+        }
+        // A table or column made now holds nothing yet: every preset file is read again; so are
+        // the files of a data folder that moved.
+        if (schema == PresetSchemaMend::Result::kMended)
+            mFillAtNextDecision = true;
+        if (!mDatabaseOff && DataRootRebase::Run(mModel, InstrumentCatalogue::GetFullName(
+                                                             static_cast<uint32_t>(mInstrumentId), true)) > 0)
+            mFillAtNextDecision = true;
+        addInstruments(mInstrumentNames);
+    });
+}
+
+void PresetBrowserController::recoverDamagedDatabase(int patienceMs)
 {
     Database& database = mModel.GetDatabase();
     if (mDatabasePath.empty())
         return;
     // Checked before anything writes to it: a damaged file goes aside as it was found.
-    const DatabaseRecovery::Outcome outcome = DatabaseRecovery::Run(
-        database, [&](int& result) { return PassesDatabaseCheck(database, mDatabasePath, result); });
+    const DatabaseRecovery::Outcome outcome =
+        DatabaseRecovery::Run(database, [&] { return CheckDatabase(database, mDatabasePath); }, patienceMs);
     mDatabaseNotice = outcome.notice;
     mDatabaseSetAside = outcome.state == DatabaseRecovery::State::kSetAside;
     mDatabaseOff = outcome.state == DatabaseRecovery::State::kUnusable;
+    mStartDeferred = outcome.retry;
+    mDeferredByLock = outcome.state == DatabaseRecovery::State::kWaiting;
+    NoteHeld(mDatabasePath, mDeferredByLock);
+    // While another program holds the file, no statement of the message thread waits for it.
+    database.SetMainBusyTimeout(mDeferredByLock ? 0 : PresetBrowserModel::kBusyTimeoutMs);
     if (!mDatabaseNotice.empty())
         OLOG("database", CLog::kError, mDatabaseNotice);
+    // Whichever instance's panel opens first tells it.
+    if (mDatabaseSetAside) {
+        mAsidePath = outcome.asidePath;
+        DatabaseNoticeBoard::Process().Post(mDatabasePath, mDatabaseNotice);
+    }
+}
+
+void PresetBrowserController::carryOverAfterFill()
+{
+    std::string aside;
+    uint64_t time = 0;
+    if (mModel.GetStatus(kCarryFromRow, aside, time) != 0 || aside.empty())
+        return;
+    AsideCarryOver carry(mModel.GetDatabase());
+    carry.CarryOpenTimesAndRatings(aside);
+    mModel.GetDatabase().execute("DELETE FROM Status WHERE name = ?", {std::string(kCarryFromRow)});
+    mCarryOverLost.insert(mCarryOverLost.end(), carry.Lost().begin(), carry.Lost().end());
+    const std::string lost = AsideCarryOver::Describe(mCarryOverLost);
+    if (lost.empty())
+        return;
+    OLOG("database", CLog::kError, lost);
+    // The panel that has not told the set-aside file yet tells this with it; one that has, tells this.
+    const std::string waiting = DatabaseNoticeBoard::Process().Take(mDatabasePath);
+    DatabaseNoticeBoard::Process().Post(mDatabasePath, (waiting.empty() ? std::string() : waiting + " ") + lost);
+}
+
+std::string PresetBrowserController::TakeDatabaseNotice()
+{
+    const std::string posted = DatabaseNoticeBoard::Process().Take(mDatabasePath);
+    if (!posted.empty())
+        return posted;
+    // What lasts (a lock, a disk that refuses, no database) is told by every panel while it lasts.
+    return mStartDeferred || mDatabaseOff ? mDatabaseNotice : std::string();
+}
+
+bool PresetBrowserController::resumeDeferredStart()
+{
+    Database& database = mModel.GetDatabase();
+    // Cheap while the lock stays: one look that does not wait.
+    if (mDeferredByLock && Database::TroubleOf(database.Probe(0)) == Database::Trouble::kHeld)
+        return false;
+    const std::string readOnlyCause = database.ReadOnlyCause();
+    std::string error;
+    const auto stayReadOnly = [&] {
+        if (!readOnlyCause.empty())
+            database.OpenReadOnly(readOnlyCause, error);
+        return false;
+    };
+    // A file read-only (or not open) is opened for writing again; one whose set-up a lock left
+    // undone gets it now.
+    if ((!readOnlyCause.empty() || !database.IsLoaded() || database.OpenFailure() != 0) && !database.Reopen(error))
+        return stayReadOnly();
+    const Database::Trouble trouble = Database::TroubleOf(database.Probe(0));
+    if (trouble == Database::Trouble::kHeld || trouble == Database::Trouble::kStorage)
+        return stayReadOnly();
+    OLOG("database", CLog::kNotice, "The preset database can be written again: the start goes on");
+    recoverDamagedDatabase(0);
+    if (mStartDeferred)
+        return false;
+    writeStartRows();
+    // What was saved meanwhile reached only the files: they are read again.
+    mFillAtNextDecision = true;
+    if (mInitialized && decidePopulation(true, false))
+        startPopulation(true);
+    RefreshFiltersThroughManager();
+    return true;
 }
 
 std::string PresetBrowserController::GetPresetFolder() const
@@ -301,9 +457,8 @@ bool PresetBrowserController::CheckCriticalFiles()
 {
     bool intact = true;
     Database& database = mModel.GetDatabase();
-    if (database.IsLoaded() && !mDatabasePath.empty()) {
-        int result = -1;
-        if (mDatabaseSetAside || !PassesDatabaseCheck(database, mDatabasePath, result))
+    if (database.IsLoaded() && !mDatabasePath.empty() && !mStartDeferred) {
+        if (mDatabaseSetAside || DatabaseRecovery::IsDamage(CheckDatabase(database, mDatabasePath)))
             intact = false;
         // The pages the start's statements read stay cached in this connection (up to its 20 MB):
         // a copy per instance of what each seldom reads again.
@@ -371,7 +526,9 @@ void PresetBrowserController::Initialize(bool populate, bool inBackground, bool 
     mDatabaseUpdating = inBackground;
     // Moving favourites into the preset files is never asked for by this
     // plug-in: its presets keep their favourite flag in the file already.
-    if (populate && decidePopulation(inBackground, migrateFavourites))
+    if (mStartDeferred)
+        startTimer(mDeferredByLock ? kWaitingTimerMs : kIdleTimerMs);
+    else if (populate && decidePopulation(inBackground, migrateFavourites))
         startPopulation(inBackground);
     initFilterControllers();
     BuildBrowseTree();
@@ -409,7 +566,7 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
             if (previous.empty())
                 populate = true;
             else if (previous == "0")
-                populate = bundleMoved ||
+                populate = bundleMoved || mFillAtNextDecision ||
                            !(previousTime != 0 && !migrateFavourites && inBackground && age < kJustFilledSeconds);
             else if (!owner.empty())
                 populate = FillOwnership::IsGone(owner, ownerTime, now);
@@ -432,6 +589,8 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
         database.Checkpoint(SqliteLibrary::kCheckpointPassive);
     });
     mAwaitingPopulation = true;
+    if (populate)
+        mFillAtNextDecision = false;
 
     if (err != 0) {
         if (value == "0") {
@@ -535,8 +694,10 @@ void PresetBrowserController::populateDatabase()
     population.Run();
     if (population.RefreshPending())
         mRefreshPending = true;
-    if (population.Finished())
+    if (population.Finished()) {
         mAwaitingPopulation = false;
+        carryOverAfterFill();
+    }
 }
 
 std::string PresetBrowserController::currentFactoryFolder() const
@@ -655,6 +816,12 @@ void PresetBrowserController::timerCallback(int timerId)
     if (timerId != 0)
         return;
     try {
+        if (mStartDeferred) {
+            if (!resumeDeferredStart()) {
+                startTimer(mDeferredByLock ? kWaitingTimerMs : kIdleTimerMs);
+                return;
+            }
+        }
         // While this instance fills, the lists show each part of the scan as it is written.
         startTimer(mPopulateFuture.valid() ? kPopulationTimerMs : kIdleTimerMs);
         if (mPopulateFuture.valid() &&

@@ -502,7 +502,12 @@ public:
     // The plug-in's own presets in the bank go with their files, then the
     // bank's description file, picture and shared folder, and its Packs row
     // once no preset refers to it. False when the bank is unknown or protected.
+    // False, with the reason in GetLastBankFailure, when the bank or one of its presets stays (a
+    // bank that is not there: false, no reason).
     virtual bool DeleteBank(const std::string& bank);
+    const std::string& GetLastBankFailure() const { return mLastBankFailure; }
+    // Why the database takes no write now (read-only, held by another program, off); empty when it does.
+    std::string DatabaseWriteRefusal();
     // Copies of the preset files as presets of the bank (user presets of a
     // user bank); a preset of the same name, instrument and factory flag
     // already there is left alone. Throws file-system and database errors.
@@ -525,8 +530,14 @@ public:
     // What the start found wrong with the preset database and did about it, in one sentence for
     // the user; empty when the database was usable as it was.
     const std::string& GetDatabaseNotice() const { return mDatabaseNotice; }
+    // The notice a panel shows as it opens, once: a set-aside file's (from whichever instance of the
+    // process found it), or what lasts (a lock, a refusing disk, no database); empty when none.
+    std::string TakeDatabaseNotice();
     // No usable preset database: the browser page is off, its notice says why.
     bool IsDatabaseOff() const { return mDatabaseOff; }
+    // The start's writes wait: another program holds the database, or its storage refuses writing.
+    // The timer tries again; once it can, the start goes on and the browser fills.
+    bool IsStartDeferred() const { return mStartDeferred; }
     void SetCriticalFilesIntact(bool intact) { mCriticalFilesIntact = intact; }
     // Reads the files the browser cannot do without: the preset database must
     // answer SQLite's quick check, and the factory descriptions file, when
@@ -661,9 +672,17 @@ private:
     bool ReorderResultRowsAfterEdit(const SqlStatement& statement, const std::vector<std::string>& editedKeys);
 
     void addInstruments(const std::vector<std::string>& names);
+    // The instruments' database keys, written nowhere.
+    void listInstruments(const std::vector<std::string>& names);
     // A database that fails its check is moved aside and a new one opened; one that cannot be
-    // used leaves the notice that says why.
-    void recoverDamagedDatabase();
+    // used leaves the notice that says why; one that cannot be written now defers the start.
+    void recoverDamagedDatabase(int patienceMs);
+    // The start's writes: the schema checked and mended, the instruments' rows.
+    void writeStartRows();
+    // A deferred start tried again; true when it went on.
+    bool resumeDeferredStart();
+    // Once the population has filled a new file: what only the set-aside one held, carried over.
+    void carryOverAfterFill();
     std::string currentFactoryFolder() const;
     // A write of the start-up to the database; a passing start check stays valid past it.
     void WriteKeepingCheck(const std::function<void()>& write);
@@ -777,7 +796,16 @@ private:
     bool mCriticalFilesIntact = true;
     bool mDatabaseSetAside = false;
     bool mDatabaseOff = false;
+    bool mStartDeferred = false;
+    bool mDeferredByLock = false;
+    // The next decision fills the database whenever it was filled last (writes were missed).
+    bool mFillAtNextDecision = false;
     std::string mDatabaseNotice;
+    std::string mLastBankFailure;
+    // The file set aside at this start, and what of it could not be carried over.
+    std::string mAsidePath;
+    std::vector<std::string> mCarryOverLost;
+    std::string mLastDeleteFailure; // why the last DeletePreset failed
     BrowseNode mBrowseRoot;
     BrowseNode* mCurrentNode = nullptr;
     bool mBackPressed = false;

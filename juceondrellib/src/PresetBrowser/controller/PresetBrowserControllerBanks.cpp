@@ -101,11 +101,16 @@ void PresetBrowserController::CopyPresetsToBank(const std::string& bank, const s
 
 bool PresetBrowserController::DeleteBank(const std::string& bank)
 {
+    mLastBankFailure.clear();
     if (bank == kFactoryBank || !IsUsableBankName(bank, "DeleteBank"))
+        return false;
+    // Nothing is deleted that the database could not follow: its rows would name files gone.
+    if (mLastBankFailure = DatabaseWriteRefusal(); !mLastBankFailure.empty())
         return false;
     const std::vector<std::string> banks = GetBankNames(kBothBankKinds);
     if (std::find(banks.begin(), banks.end(), bank) == banks.end())
         return false;
+    size_t left = 0;
     try {
         const fs::path root(GetPresetFolder());
         std::set<std::string> instrumentFolders;
@@ -115,7 +120,11 @@ bool PresetBrowserController::DeleteBank(const std::string& bank)
                 continue;
             instrumentFolders.insert(InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true));
             const std::string path = mModel.GetPresetFilePath(row, true);
-            DeletePreset(mModel.GetPresetKeyFromPath(path), path);
+            if (!DeletePreset(mModel.GetPresetKeyFromPath(path), path)) {
+                ++left;
+                if (mLastBankFailure.empty())
+                    mLastBankFailure = mLastDeleteFailure;
+            }
         }
         RemoveFileQuietly((root / (bank + ".json")).string());
         const fs::path picture = BankPicture(bank);
@@ -143,7 +152,36 @@ bool PresetBrowserController::DeleteBank(const std::string& bank)
     UpdateSmartFilledControllers(1);
     mActiveFilters.Rebuild();
     filterPresetList(true, true);
+    if (left > 0) {
+        mLastBankFailure = std::to_string(left) + " of its presets stay: " + mLastBankFailure;
+        return false;
+    }
+    // Read back: the bank is gone from the database too.
+    const std::vector<PresetDataId> remaining =
+        GetPresetsByTypesAndPacks(kAllModes, bank, kBothBankKinds, "", kAnyInstrument, "", {}, false);
+    const auto listed = std::count_if(remaining.begin(), remaining.end(), [](const PresetDataId& row) {
+        return row.instrumentId == static_cast<int32_t>(InstrumentCatalogue::kOwnInstrumentId);
+    });
+    if (listed > 0) {
+        mLastBankFailure = std::to_string(listed) + " of its presets stay in the preset database: " + GetDatabaseFailure();
+        return false;
+    }
     return true;
+}
+
+std::string PresetBrowserController::DatabaseWriteRefusal()
+{
+    Database& database = mModel.GetDatabase();
+    if (!database.IsLoaded())
+        return database.UnusableReason().empty() ? std::string("the preset database is not open")
+                                                 : database.UnusableReason();
+    if (database.IsReadOnly())
+        return "the preset database is read-only: " + database.ReadOnlyCause();
+    if (mDeferredByLock && mStartDeferred)
+        return "the preset database is locked by another program";
+    if (mDatabaseOff || mStartDeferred)
+        return mDatabaseNotice;
+    return {};
 }
 
 std::string PresetBrowserController::BankRenameRefusal(const std::string& from, const std::string& to)

@@ -2,6 +2,8 @@
 // deletion, the variation filter and the counts.
 #include "PresetBrowserController.h"
 
+#include "Json/StoredPath.h"
+
 #include "log/CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/manager/IPresetManager.h"
@@ -88,12 +90,18 @@ PresetDataId PresetBrowserController::GetPresetIdentityByPath(const std::string&
 bool PresetBrowserController::DeletePreset(const std::string& key, const std::string& path)
 {
     try {
+        // Only a file of the current data folder goes, whatever a row says; the row goes once its
+        // file has, so that a file that stays keeps its row.
+        std::error_code error;
+        const bool exists = !path.empty() && fs::exists(fs::symlink_status(path, error));
+        if (exists && !IsPathBelow(path, GetPresetFolder()))
+            throw std::runtime_error(path + " is outside the data folder " + GetPresetFolder());
+        if (exists && !fs::remove(path, error) && error)
+            throw fs::filesystem_error("remove", path, error);
         // A transaction of its own unless the calling connection has one open.
         mModel.DeletePreset(key, !mModel.GetDatabase().InTransaction());
-        std::error_code error;
-        if (!fs::remove(path, error) && error)
-            throw fs::filesystem_error("remove", path, error);
     } catch (const std::runtime_error& error) {
+        mLastDeleteFailure = error.what();
         OLOG("preset", CLog::kError, "Failed to remove preset " + key + " with error : " + error.what());
         return false;
     }

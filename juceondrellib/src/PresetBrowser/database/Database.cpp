@@ -10,10 +10,13 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <type_traits>
+
+#include <unistd.h>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -212,19 +215,24 @@ void Database::closeMainConnection()
     mMainConnection = nullptr;
 }
 
-bool Database::SetAside(const std::string& asidePath, std::string& error)
+bool Database::mainConnectionReplaceable(std::string& error)
 {
     if (!mSqlite.IsBound()) {
         error = "no SQLite library is loaded";
         return false;
     }
-    {
-        std::lock_guard<std::mutex> lock(mConnectionsMutex);
-        if (!mThreadConnections.empty()) {
-            error = mDatabasePath + " is in use by a worker";
-            return false;
-        }
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    if (!mThreadConnections.empty()) {
+        error = mDatabasePath + " is in use by a worker";
+        return false;
     }
+    return true;
+}
+
+bool Database::SetAside(const std::string& asidePath, std::string& error)
+{
+    if (!mainConnectionReplaceable(error))
+        return false;
     closeMainConnection();
     mIsLoaded = false;
     namespace fs = std::filesystem;
@@ -261,10 +269,15 @@ bool Database::SetAside(const std::string& asidePath, std::string& error)
 
 std::string Database::DescribeFailure(int result, int systemError, const std::string& libraryText)
 {
-    if (result == SqliteLibrary::kFull || (result == SqliteLibrary::kIoError && systemError == ENOSPC))
+    const int primary = result & 0xff;
+    if (TroubleOf(primary) == Trouble::kHeld)
+        return "locked by another program";
+    if (primary == SqliteLibrary::kFull || (TroubleOf(primary) == Trouble::kStorage && systemError == ENOSPC))
         return std::strerror(ENOSPC);
-    if (result == SqliteLibrary::kIoError && systemError != 0)
+    if (TroubleOf(primary) == Trouble::kStorage && systemError != 0)
         return std::strerror(systemError);
+    if (primary == SqliteLibrary::kReadOnly)
+        return "read-only";
     return libraryText.empty() ? "SQLite result " + std::to_string(result) : libraryText;
 }
 
@@ -289,7 +302,11 @@ std::string Database::LastFailureText()
     const auto found = mLastFailures.find(connection);
     if (found == mLastFailures.end())
         return {};
-    return DescribeFailure(found->second.result, found->second.systemError, found->second.text);
+    // A file opened read-only refuses every write: what made it read-only is the cause.
+    if (!mReadOnlyCause.empty() && (found->second.result & 0xff) == SqliteLibrary::kReadOnly)
+        return mReadOnlyCause;
+    return storageCause(found->second.result)
+        .value_or(DescribeFailure(found->second.result, found->second.systemError, found->second.text));
 }
 
 void Database::openDatabase()
@@ -298,16 +315,175 @@ void Database::openDatabase()
     if (!mIsLoaded)
         return;
     openConnection(mDatabasePath, mMainConnection, mBusyTimeoutMs);
+    // Another program's lock costs the open half a wait: SQLite may wait once for each of the two
+    // locks a first read takes.
+    const int patience = mBusyTimeoutMs;
+    SetMainBusyTimeout(std::min(patience, kSetUpPatienceMs));
+    setUpMainConnection();
+    SetMainBusyTimeout(patience);
+}
+
+bool Database::setUpMainConnection()
+{
+    // The first statement that reads the file tells whether it can be used now; a held or refused
+    // file costs the start one wait, not one per statement.
+    const auto failed = [this](int result) {
+        mOpenFailure = result;
+        std::lock_guard<std::mutex> lock(mFailuresMutex);
+        const auto found = mLastFailures.find(mMainConnection);
+        mOpenSystemError = found != mLastFailures.end() ? found->second.systemError : 0;
+        mOpenFailureLibraryText = found != mLastFailures.end() ? found->second.text : std::string();
+        return false;
+    };
+    mOpenFailure = 0;
     std::string journalMode;
-    if (execute("PRAGMA journal_mode", RowToText, &journalMode) == SqliteLibrary::kOk && journalMode != "wal" &&
-        journalMode != "WAL")
+    // Quiet: the owner tells what a failure here means (a lock, a full disk), once.
+    int result = executeStatements("PRAGMA journal_mode", {}, RowSink{RowToText, nullptr, &journalMode}, true);
+    if (result != SqliteLibrary::kOk)
+        return failed(result);
+    if (!IsReadOnly() && journalMode != "wal" && journalMode != "WAL")
         execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA cache_size=-20000");
     // Typed rows copy stored texts in place only from a UTF-8 file; a file
     // in another encoding has its texts converted by the library.
     std::string encoding;
-    execute("PRAGMA encoding", RowToText, &encoding);
+    result = executeStatements("PRAGMA encoding", {}, RowSink{RowToText, nullptr, &encoding}, true);
+    if (result != SqliteLibrary::kOk)
+        return failed(result);
     mStoresUtf8 = encoding == "UTF-8";
+    return true;
+}
+
+std::string Database::OpenFailureText() const
+{
+    if (mOpenFailure == 0)
+        return {};
+    return storageCause(mOpenFailure).value_or(DescribeFailure(mOpenFailure, mOpenSystemError, mOpenFailureLibraryText));
+}
+
+std::optional<std::string> Database::storageCause(int result) const
+{
+    // The library's error number after a refused open names the last file it tried (often a
+    // companion that does not exist): the folder and the file tell the cause themselves.
+    const int primary = result & 0xff;
+    if (primary != SqliteLibrary::kCantOpen && primary != SqliteLibrary::kReadOnly && primary != SqliteLibrary::kPermission)
+        return std::nullopt;
+    const std::string folder = std::filesystem::path(mDatabasePath).parent_path().string();
+    for (const std::string& file : {folder, mDatabasePath})
+        if (::access(file.c_str(), W_OK) != 0 && errno != ENOENT)
+            return std::string(std::strerror(errno));
+    return std::nullopt;
+}
+
+std::string Database::openName() const
+{
+    if (mReadOnlyCause.empty())
+        return mDatabasePath;
+    // A URI: the characters that would end or escape the path are written as escapes.
+    std::string name = "file:";
+    for (const char c : mDatabasePath) {
+        if (c == '%' || c == '?' || c == '#' || c == ' ') {
+            char escape[4];
+            std::snprintf(escape, sizeof escape, "%%%02X", static_cast<unsigned char>(c));
+            name += escape;
+        } else {
+            name += c;
+        }
+    }
+    return name + "?immutable=1";
+}
+
+Database::Trouble Database::TroubleOf(int result)
+{
+    switch (result & 0xff) {
+    case SqliteLibrary::kOk:
+        return Trouble::kNone;
+    case SqliteLibrary::kBusy:
+    case SqliteLibrary::kLocked:
+        return Trouble::kHeld;
+    case SqliteLibrary::kCorrupt:
+    case SqliteLibrary::kNotADatabase:
+        return Trouble::kDamaged;
+    case SqliteLibrary::kFull:
+    case SqliteLibrary::kIoError:
+    case SqliteLibrary::kReadOnly:
+    case SqliteLibrary::kCantOpen:
+    case SqliteLibrary::kPermission:
+        return Trouble::kStorage;
+    default:
+        return Trouble::kOther;
+    }
+}
+
+int Database::Probe(int patienceMs)
+{
+    if (!mIsLoaded)
+        return kNotLoaded;
+    const int patience = mBusyTimeoutMs;
+    SetMainBusyTimeout(patienceMs);
+    int result = executeStatements("SELECT COUNT(*) FROM sqlite_master", {}, RowSink{}, true);
+    if (result == SqliteLibrary::kOk && !IsReadOnly()) {
+        result = executeStatements("BEGIN IMMEDIATE", {}, RowSink{}, true);
+        if (result == SqliteLibrary::kOk)
+            execute("ROLLBACK");
+    }
+    SetMainBusyTimeout(patience);
+    return result;
+}
+
+void Database::SetMainBusyTimeout(int milliseconds)
+{
+    mBusyTimeoutMs = milliseconds;
+    if (mIsLoaded && mMainConnection != nullptr)
+        mSqlite.busy_timeout(mMainConnection, milliseconds);
+}
+
+bool Database::OpenReadOnly(const std::string& cause, std::string& error)
+{
+    if (!mainConnectionReplaceable(error))
+        return false;
+    closeMainConnection();
+    mReadOnlyCause = cause.empty() ? std::string("the preset database cannot be written") : cause;
+    mIsLoaded = true;
+    try {
+        openConnection(mDatabasePath, mMainConnection, mBusyTimeoutMs);
+    } catch (const DatabaseError& failure) {
+        closeMainConnection();
+        mIsLoaded = false;
+        error = mUnusableReason = failure.what();
+        return false;
+    }
+    if (!setUpMainConnection()) {
+        error = mDatabasePath + ": " + OpenFailureText();
+        return false;
+    }
+    Log(CLog::kNotice, "The preset database is opened read-only: ", mReadOnlyCause);
+    return true;
+}
+
+bool Database::Reopen(std::string& error)
+{
+    if (!mainConnectionReplaceable(error))
+        return false;
+    const std::string readOnlyCause = mReadOnlyCause;
+    sqlite3* reopened = nullptr;
+    mReadOnlyCause.clear();
+    try {
+        openConnection(mDatabasePath, reopened, mBusyTimeoutMs);
+    } catch (const DatabaseError& failure) {
+        mReadOnlyCause = readOnlyCause;
+        error = failure.what();
+        return false;
+    }
+    closeMainConnection();
+    mMainConnection = reopened;
+    mIsLoaded = true;
+    mUnusableReason.clear();
+    if (!setUpMainConnection()) {
+        error = mDatabasePath + ": " + OpenFailureText();
+        return false;
+    }
+    return true;
 }
 
 void Database::openConnection(const std::string& path, sqlite3*& connection, int busyTimeoutMs)
@@ -330,9 +506,15 @@ void Database::openConnection(const std::string& path, sqlite3*& connection, int
             refuse(file);
         Log(CLog::kWarning, "Removed " + file + ": not a regular file");
     }
-    const int result = mSqlite.open(path.c_str(), &connection);
+    constexpr int kReadWriteCreate = 0x02 | 0x04;
+    const int flags = mReadOnlyCause.empty() ? kReadWriteCreate : SqliteLibrary::kOpenReadOnly | SqliteLibrary::kOpenUri;
+    const int result = mSqlite.open_v2(openName().c_str(), &connection, flags, nullptr);
     if (result != SqliteLibrary::kOk) {
-        const std::string text = connection != nullptr ? mSqlite.errmsg(connection) : "out of memory";
+        std::string text = connection != nullptr ? mSqlite.errmsg(connection) : "out of memory";
+        const int systemError =
+            connection != nullptr && mSqlite.system_errno != nullptr ? mSqlite.system_errno(connection) : 0;
+        if (systemError != 0)
+            text = DescribeFailure(result, systemError, text);
         // A failed open still allocates a handle: release it rather than keep a dead connection.
         mSqlite.close(connection);
         connection = nullptr;
@@ -374,7 +556,7 @@ int Database::executeTyped(const SqlStatement& statement, TypedRowHandler handle
     return executeStatements(statement.Text(), statement.Values(), RowSink{nullptr, handler, user});
 }
 
-int Database::executeStatements(const std::string& sql, const SqlValues& values, const RowSink& sink)
+int Database::executeStatements(const std::string& sql, const SqlValues& values, const RowSink& sink, bool quiet)
 {
     if (!mIsLoaded)
         return kNotLoaded;
@@ -386,9 +568,14 @@ int Database::executeStatements(const std::string& sql, const SqlValues& values,
     size_t valueIndex = 0;
     int retries = 0;
     StatementOutcome outcome;
+    // A busy answer after the library's own wait is not tried again: another program holding the file
+    // costs one wait per statement, not one per attempt.
+    const auto start = std::chrono::steady_clock::now();
+    const auto patience = std::chrono::milliseconds(mBusyTimeoutMs);
     while (*next != '\0') {
         outcome = runStatement(connectionOfThisThread(), sql, next, values, valueIndex, sink, retries > 0);
-        if (outcome.result == SqliteLibrary::kBusy && !outcome.handlerThrew && retries < kBusyRetries) {
+        if (outcome.result == SqliteLibrary::kBusy && !outcome.handlerThrew && retries < kBusyRetries &&
+            std::chrono::steady_clock::now() - start < patience) {
             ++retries;
             std::this_thread::sleep_for(std::chrono::milliseconds(kBusyRetrySleepMs));
             continue; // the same statement again
@@ -405,7 +592,7 @@ int Database::executeStatements(const std::string& sql, const SqlValues& values,
     if (outcome.result == SqliteLibrary::kOk)
         return SqliteLibrary::kOk;
     recordFailure(connectionOfThisThread(), Failure{outcome.result, outcome.systemError, outcome.error});
-    Log(CLog::kError, "[execute] query failed with error code ", outcome.result, " (",
+    Log(quiet ? CLog::kDebug : CLog::kError, "[execute] query failed with error code ", outcome.result, " (",
         outcome.error.empty() ? std::string("Unknown sqlite error") : outcome.error, "): ", sql);
     return outcome.result;
 }
@@ -445,6 +632,8 @@ Database::StatementOutcome Database::runStatement(sqlite3* connection, const std
         outcome.result = mSqlite.prepare_v2(connection, sql, -1, &statement, &outcome.tail);
         if (outcome.result != SqliteLibrary::kOk) {
             outcome.error = mSqlite.errmsg(connection);
+            if (mSqlite.system_errno != nullptr)
+                outcome.systemError = mSqlite.system_errno(connection);
             return outcome;
         }
         lease.SetTail(outcome.tail);

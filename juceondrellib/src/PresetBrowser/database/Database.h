@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -42,6 +43,8 @@ public:
     static constexpr int kNotLoaded = 57005;
     // What a statement of a fenced connection returns (see GuardThreadConnection).
     static constexpr int kFenced = 57006;
+    // The longest wait of the open's set-up for another program's lock.
+    static constexpr int kSetUpPatienceMs = 500;
     static constexpr int kBusyRetries = 3;
     static constexpr int kBusyRetrySleepMs = 50;
     // The largest text, blob or row the file may hand over.
@@ -85,6 +88,33 @@ public:
     std::string LastFailureText();
     // The cause of a failure from its SQLite result, the system's error number and the library's text.
     static std::string DescribeFailure(int result, int systemError, const std::string& libraryText);
+
+    // What a result says about the file: nothing wrong, another program holds it (busy, locked), it
+    // is damaged (SQLite's corrupt or not-a-database answers, nothing else), its storage refuses
+    // (a full disk, a read-only folder or mount, an I/O error), or something else.
+    enum class Trouble { kNone, kHeld, kDamaged, kStorage, kOther };
+    static Trouble TroubleOf(int result);
+
+    // The first failure of the main connection's set-up at open (0 when it went through): a
+    // held file leaves the rest of the set-up for Reopen.
+    int OpenFailure() const { return mOpenFailure; }
+    std::string OpenFailureText() const;
+    // Whether the file can be read and written now: reads its schema and takes the writer lock
+    // (given back at once), waiting at most patienceMs for another program's lock. The result of
+    // the first statement that failed; 0 when both went through.
+    int Probe(int patienceMs);
+    // The longest wait of the main connection's statements for another program's lock.
+    void SetMainBusyTimeout(int milliseconds);
+    int BusyTimeoutMs() const { return mBusyTimeoutMs; }
+    // The file opened for reading only, without locks or write-ahead log (a full disk, a read-only
+    // folder): the index stays listed as it was; every write fails and LastFailureText tells the
+    // cause. Only while no thread has a connection of its own; false with the reason.
+    bool OpenReadOnly(const std::string& cause, std::string& error);
+    bool IsReadOnly() const { return !mReadOnlyCause.empty(); }
+    const std::string& ReadOnlyCause() const { return mReadOnlyCause; }
+    // The main connection opened again as at construction (after OpenReadOnly, or once a lock
+    // went); false with the reason, the database then unchanged.
+    bool Reopen(std::string& error);
 
     // Drops every index and table and vacuums; true when the drops were committed.
     bool EmptyDatabase();
@@ -137,12 +167,22 @@ private:
         TypedRowHandler typed = nullptr;
         void* user = nullptr;
     };
-    int executeStatements(const std::string& sql, const SqlValues& values, const RowSink& sink);
+    // quiet: a failure is recorded but not logged (a look that expects to fail now and then).
+    int executeStatements(const std::string& sql, const SqlValues& values, const RowSink& sink, bool quiet = false);
 
     void loadLibrary();
     bool loadLibraryFrom(const std::string& path);
     void openDatabase();
+    // The main connection's set-up (journal mode, cache, encoding); false when a statement failed.
+    bool setUpMainConnection();
+    // Where the library opens the file: its path, or a read-only URI naming it.
+    std::string openName() const;
+    // What refuses a write to the file, from the folder and the file themselves; none when they do not.
+    std::optional<std::string> storageCause(int result) const;
     void closeMainConnection();
+    // Whether the main connection may be closed and opened anew: the library bound, no worker's own
+    // connection open; false with the reason.
+    bool mainConnectionReplaceable(std::string& error);
     struct Failure {
         int result = 0;
         int systemError = 0;
@@ -179,6 +219,10 @@ private:
     int mBusyTimeoutMs;
     bool mIsLoaded = false;
     std::string mUnusableReason;
+    int mOpenFailure = 0;
+    int mOpenSystemError = 0;
+    std::string mOpenFailureLibraryText;
+    std::string mReadOnlyCause; // empty while the file is opened for writing
     std::mutex mFailuresMutex;
     std::unordered_map<sqlite3*, Failure> mLastFailures;
     bool mStoresUtf8 = true; // the main file's text encoding

@@ -8,26 +8,50 @@ namespace Ondrel::JuceOndrelLib {
 
 class Database;
 
-// What the start does with a preset database that fails its check: the file is moved aside whole
-// (never deleted) and a new one takes its place, for the population to rebuild from the preset
-// files. A database that cannot be used at all leaves the browser off with the reason.
+// What the start does with the preset database it meets. Only damage that SQLite reports (a check
+// that ran and found faults, a corrupt file, a file that is no database) moves the file aside whole
+// (never deleted) for a new one that the population rebuilds from the preset files. A file another
+// program holds is waited for; one whose disk or folder refuses writing is read as it is; nothing
+// that only could not be read now is ever taken for damage.
 class DatabaseRecovery {
 public:
-    enum class State { kUsable, kSetAside, kUnusable };
+    enum class State {
+        kUsable,   // as it was
+        kSetAside, // damaged: moved aside, a new one in its place
+        kWaiting,  // held by another program: the start's writes wait until it lets go
+        kReadOnly, // its storage refuses writing: read as it is, nothing recorded
+        kUnusable, // the browser is off, with the reason
+    };
     struct Outcome {
         State state = State::kUsable;
         std::string asidePath;
         // One sentence for the user: empty while the database is usable as it was.
         std::string notice;
+        // Whether the start is tried again later (a lock, a full disk, a refused folder).
+        bool retry = false;
     };
-    // The file's check: true when it passes; result is SQLite's answer to it (-1 when unknown).
-    using Check = std::function<bool(int& result)>;
+    // The file's check: decided (passed or found faults) or not, with SQLite's answer.
+    struct CheckAnswer {
+        bool decided = false;
+        bool passed = false;
+        int result = 0;
+    };
+    using Check = std::function<CheckAnswer()>;
 
-    static Outcome Run(Database& database, const Check& check);
+    // The longest the start's look waits for another program's lock: SQLite may wait once for each
+    // of the two locks a write takes, so the start waits about a second at most.
+    static constexpr int kStartPatienceMs = 500;
+
+    static Outcome Run(Database& database, const Check& check, int patienceMs = kStartPatienceMs);
     // Where a damaged file goes: "<path>.damaged-<UTC time>", with a number when that is taken.
     static std::string AsidePath(const std::string& path, std::time_t now);
-    // Whether a failed check means a damaged file rather than one that could not be read now.
-    static bool IsDamage(int result);
+    // Whether the check's answer means a damaged file rather than one that could not be read now.
+    static bool IsDamage(const CheckAnswer& answer);
+    // The damaged file moved aside and a new one opened in its place.
+    static Outcome SetAside(Database& database, const std::string& why);
+
+    static std::string WaitingNotice();
+    static std::string ReadOnlyNotice(const std::string& cause);
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -81,49 +81,37 @@ void PresetBrowserModel::CreateTables()
     }
 }
 
-void PresetBrowserModel::EnsureSchema()
+PresetSchemaMend::Result PresetBrowserModel::EnsureSchema()
 {
     const int version = mDatabase.GetUserVersion();
+    bool created = false;
     if (version < PresetDatabaseSchema::kSchemaVersion) {
         if (version == 0)
             CreateTables();
         else if (mDatabase.EmptyDatabase())
             CreateTables();
+        created = true;
     } else if (!PresetDatabaseSchema::IsOwnSchema(schemaObjects(), version > PresetDatabaseSchema::kSchemaVersion)) {
         // Views, triggers or objects this version never creates make queries
         // do unbounded work: the file is emptied and rebuilt from the presets.
         Log(CLog::kWarning, "The database holds objects of another schema: it is rebuilt");
         if (mDatabase.EmptyDatabase())
             CreateTables();
+        created = true;
     }
     if (countTables() == 0) {
         CreateTables();
         if (countTables() == 0)
-            return;
+            return PresetSchemaMend::Result::kNotChecked;
+        created = true;
     }
-    addMissingColumn();
+    // Every table and column of this version, whatever the file's version number says.
+    PresetSchemaMend mend(mDatabase);
+    const PresetSchemaMend::Result result = mend.Run();
     createBrowserIndexes();
-}
-
-bool PresetBrowserModel::hasMissingColumn()
-{
-    uint64_t found = 0;
-    mDatabase.execute("SELECT COUNT(*) FROM pragma_table_info('Preset_Id') WHERE name = ?",
-                      {std::string(PresetDatabaseSchema::kMissingColumn)}, Database::RowToUnsigned, &found);
-    return found == 1;
-}
-
-void PresetBrowserModel::addMissingColumn()
-{
-    if (hasMissingColumn())
-        return;
-    // Asked again under the writer lock: another instance may have added it meanwhile.
-    ScopedTransaction transaction(mDatabase);
-    transaction.began = mDatabase.BeginTransaction();
-    if (!hasMissingColumn() && mDatabase.execute(PresetDatabaseSchema::kAddMissingColumn) != 0)
-        Log(CLog::kError, "The preset table could not get its column for missing files");
-    if (transaction.began)
-        transaction.committed = mDatabase.CommitTransaction();
+    if (mend.Checked() && (result == PresetSchemaMend::Result::kWhole || result == PresetSchemaMend::Result::kMended))
+        mend.RememberWhole();
+    return created && result == PresetSchemaMend::Result::kWhole ? PresetSchemaMend::Result::kMended : result;
 }
 
 bool PresetBrowserModel::browserIndexesInPlace()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "PresetSchemaMend.h"
 #include "PresetResultRow.h"
 #include "SqlStatement.h"
 #include "TagRecord.h"
@@ -123,7 +124,10 @@ public:
 
     // Schema and status rows.
     void CreateTables();
-    void EnsureSchema();
+    // The schema of this version in place: made, upgraded or mended (kMended: the population must
+    // read every preset file again); kUnmendable when a table of another layout cannot be made
+    // again with its rows (the file is then as it was).
+    PresetSchemaMend::Result EnsureSchema();
     // Written now; or at `timestamp` (seconds since the epoch).
     int SetStatus(const std::string& name, const std::string& value);
     int SetStatus(const std::string& name, const std::string& value, uint64_t timestamp);
@@ -280,8 +284,6 @@ private:
     std::vector<std::string> schemaObjects();
     void createBrowserIndexes();
     // Files made before the column for missing preset files existed get it.
-    bool hasMissingColumn();
-    void addMissingColumn();
     // The browser's indexes and the planner statistic are in the file already.
     bool browserIndexesInPlace();
     int getOrAddNamed(const char* table, const std::string& name);

@@ -106,10 +106,6 @@ const std::array<const char*, 5> PresetDatabaseSchema::kBrowserIndexes = {
     "CREATE INDEX IF NOT EXISTS browser_pid_lower_name ON Preset_Id(LOWER(name))",
 };
 
-const char* const PresetDatabaseSchema::kMissingColumn = "missing";
-const char* const PresetDatabaseSchema::kAddMissingColumn =
-    "ALTER TABLE Preset_Id ADD COLUMN `missing` INTEGER NOT NULL DEFAULT 0";
-
 const char* const PresetDatabaseSchema::kPlannerStatistics =
     "ANALYZE sqlite_master;"
     "DELETE FROM sqlite_stat1 WHERE tbl = 'Preset_Id' AND idx = 'pid_instkey';"

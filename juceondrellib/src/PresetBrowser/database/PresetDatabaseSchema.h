@@ -30,12 +30,6 @@ struct PresetDatabaseSchema {
     // starting from the chosen characteristics. Only this one statistic is
     // kept; the small reference tables stay without any.
     static const char* const kPlannerStatistics;
-    // A user preset whose file is gone keeps its row (likes, tags, metadata) with this column set
-    // to 1; the row is live again once the file is back. Files made before the column existed get
-    // it added on open: a constant default, so SQLite rewrites no row.
-    static const char* const kMissingColumn;
-    static const char* const kAddMissingColumn;
-
     // Whether a file's objects (type and name, one after the other, as
     // sqlite_master lists them) are only tables and indexes that this
     // version creates, SQLite's automatic indexes and its statistics. A file

@@ -1,6 +1,7 @@
 #include "PresetPopulation.h"
 
 #include "log/CLog.h"
+#include "files/StaleTemporaryFile.h"
 #include "log/CTiming.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "log/CException.h"
@@ -229,6 +230,11 @@ bool PresetPopulation::registerPresetFile(Scan& scan, const fs::directory_entry&
     if (linked && (path == entry.path().string() || !IsPathBelow(path, scan.root)))
         return false;
     const std::string name = fs::path(path).filename().string();
+    // What a killed save left behind goes; a save still running keeps its file.
+    if (!linked && StaleTemporaryFile::RemoveIfStale(path)) {
+        OLOG("database", CLog::kNotice, "Removed a temporary file left by an earlier session: " + path);
+        return false;
+    }
     if (IsHiddenFileName(name))
         return false;
     const int64_t time = ModificationTime(path);

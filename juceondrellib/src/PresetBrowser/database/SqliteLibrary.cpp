@@ -23,6 +23,7 @@ bool SqliteLibrary::Bind()
     // Every look-up runs, so that the loader's text names the last missing one.
     all &= BindOne(mLibrary, "sqlite3_config", config);
     all &= BindOne(mLibrary, "sqlite3_open", open);
+    all &= BindOne(mLibrary, "sqlite3_open_v2", open_v2);
     all &= BindOne(mLibrary, "sqlite3_close", close);
     all &= BindOne(mLibrary, "sqlite3_busy_timeout", busy_timeout);
     all &= BindOne(mLibrary, "sqlite3_errmsg", errmsg);

@@ -19,6 +19,7 @@ struct SqliteEntryPoints {
 
     int (*config)(int option, ...) = nullptr;
     int (*open)(const char* path, sqlite3** connection) = nullptr;
+    int (*open_v2)(const char* path, sqlite3** connection, int flags, const char* vfs) = nullptr;
     int (*close)(sqlite3* connection) = nullptr;
     int (*busy_timeout)(sqlite3* connection, int milliseconds) = nullptr;
     const char* (*errmsg)(sqlite3* connection) = nullptr;
@@ -74,8 +75,13 @@ public:
     // Result codes and constants of the library's stable interface.
     static constexpr int kOk = 0;
     static constexpr int kError = 1;
+    static constexpr int kPermission = 3;
     static constexpr int kBusy = 5;
     static constexpr int kLocked = 6;
+    static constexpr int kReadOnly = 8;
+    static constexpr int kCantOpen = 14;
+    static constexpr int kOpenReadOnly = 0x01; // open flags
+    static constexpr int kOpenUri = 0x40;
     static constexpr int kRow = 100;
     static constexpr int kDone = 101;
     static constexpr int kInteger = 1; // column types

@@ -99,4 +99,29 @@ std::vector<PlaylistArchive::Entry> PlaylistArchive::ListEntries(const std::stri
     return names;
 }
 
+std::string PlaylistArchive::ReadEntry(const std::string& archivePath, const std::string& name, size_t maxEntries,
+                                       std::uintmax_t maxBytes)
+{
+    if (const std::string refusal = Refusal(archivePath); !refusal.empty())
+        throw std::runtime_error("archive not read: " + refusal);
+    BoundedFileStream stream(archivePath, kMaxArchiveBytes);
+    if (stream.GetStatus() != BoundedFile::Status::kRead)
+        throw std::runtime_error("archive not read: " + stream.Refusal());
+    const ZipDirectoryReader archive(stream, maxEntries);
+    for (const ZipDirectoryReader::Entry& entry : archive.Entries()) {
+        if (entry.name != name)
+            continue;
+        if (entry.uncompressedSize > maxBytes)
+            throw std::runtime_error("the entry " + name + " holds " + std::to_string(entry.uncompressedSize) +
+                                     " bytes, more than the " + std::to_string(maxBytes) + " bytes an entry may hold");
+        if (!ZipDirectoryReader::CanExtract(entry))
+            throw std::runtime_error("the entry " + name + " cannot be read: its compression is not supported");
+        std::optional<std::string> contents = archive.Contents(entry);
+        if (!contents)
+            throw std::runtime_error("the entry " + name + " is damaged");
+        return std::move(*contents);
+    }
+    throw std::runtime_error("the archive holds no entry " + name);
+}
+
 } // namespace Ondrel::JuceOndrelLib

@@ -31,6 +31,10 @@ public:
     // The entries in name order; throws when the archive cannot be read, is no regular file within
     // kMaxArchiveBytes, holds more than `maxEntries` or a record its file does not back.
     static std::vector<Entry> ListEntries(const std::string& archivePath, size_t maxEntries);
+    // One entry's contents, read from the archive without extracting it; throws as ListEntries does,
+    // and when the entry is missing, damaged or larger than maxBytes.
+    static std::string ReadEntry(const std::string& archivePath, const std::string& name, size_t maxEntries,
+                                 std::uintmax_t maxBytes);
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -177,12 +177,19 @@ public:
     // A legacy playlist folder (".oplst") becomes one playlist `name` (made
     // unique), a song per legacy playlist; false when nothing could be taken.
     bool ImportLegacy(const std::string& name, const std::string& legacyFolder);
+    // The archive's playlist file, read and checked before anything is extracted; throws why not.
+    void checkPlaylistFile(const std::string& archivePath, const std::string& entry);
     // The instrument's preset folder scanned into the database.
     bool ProcessPresetsFromImport();
     // What an import may extract: its most entries as presets of about 7 KB each (the factory
     // bank's size), with room to spare.
     static constexpr uintmax_t kMaxImportBytes = 256U * 1024U * 1024U;
     static constexpr size_t kMaxImportEntries = 20000;
+    // The largest entry a playlist needs: its playlist file (a preset copy is far smaller).
+    static constexpr uintmax_t kMaxImportEntryBytes = 16U * 1024U * 1024U;
+    // Why the last import's archive was refused, naming it; empty when it was not (read once the
+    // import's task has ended).
+    const std::string& GetLastImportFailure() const { return mLastImportFailure; }
 
     std::string GetCurrentPlaylistName() const override { return mCurrentPlaylist; }
     std::string GetCurrentEntryUuid() const override { return mCurrentUuid; }
@@ -285,6 +292,7 @@ private:
     bool mBusy = false;
     std::future<bool> mImportTask;
     std::atomic<bool> mImportCancelled{false};
+    std::string mLastImportFailure; // written by the import's task only while it runs
     ImportStepHook mImportStepHook;
     ImportCompletion mImportCompletion;
     std::string mImportedName; // written by the import's task before it ends, read after

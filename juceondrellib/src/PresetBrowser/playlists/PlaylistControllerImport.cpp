@@ -5,6 +5,7 @@
 // and every name that becomes a folder must be one path component.
 #include "PlaylistController.h"
 
+#include "log/CException.h"
 #include "log/CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "DeclarativeUI/builder/SharedConstants.h"
@@ -22,6 +23,7 @@
 #include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -149,8 +151,32 @@ bool PlaylistController::importCancelled()
     return mImportCancelled;
 }
 
+void PlaylistController::checkPlaylistFile(const std::string& archivePath, const std::string& entry)
+{
+    const std::string text = PlaylistArchive::ReadEntry(archivePath, entry, kMaxImportEntries, PlaylistFile::kMaxFileBytes);
+    if (!JsonNestingWithin(text, PlaylistFile::kMaxDepth))
+        throw std::runtime_error("its playlist file " + entry + " is nested too deeply");
+    nlohmann::json value;
+    try {
+        value = nlohmann::json::parse(text);
+    } catch (const std::exception& error) {
+        throw std::runtime_error("its playlist file " + entry + " is no JSON file: " + error.what());
+    }
+    if (!value.is_object() || !value.contains("instrument"))
+        throw std::runtime_error("its playlist file " + entry + " is no playlist");
+    if (value["instrument"] != nlohmann::json(InstrumentName()))
+        throw std::runtime_error("its playlist file " + entry + " is a playlist of another instrument");
+}
+
 bool PlaylistController::ImportInNewThread(const std::string& archivePath)
 {
+    mLastImportFailure.clear();
+    // Each refusal is logged and kept for the one who asked for the import.
+    const auto refuse = [this, &archivePath](const std::string& text) {
+        OLOG("playlists", CLog::kError, text);
+        const std::string prefix = "[PlaylistController::Import] ";
+        mLastImportFailure = archivePath + ": " + (text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text);
+    };
     if (mBrowser == nullptr)
         return false;
     // A connection of this task's own: its transactions never take in the
@@ -175,19 +201,43 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         for (const PlaylistArchive::Entry& entry : entries)
             if (!StaysInside(entry.name))
                 throw std::runtime_error("the entry " + entry.name + " leaves the extraction folder");
+        // Without its playlist file an archive is no playlist, and one whose playlist file is not
+        // this instrument's is none to take: nothing of it is extracted.
+        const auto endsWith = [](const std::string& name, const std::string& end) {
+            return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+        };
+        const auto named = [&](const std::string& wanted) {
+            return std::any_of(entries.begin(), entries.end(),
+                               [&](const PlaylistArchive::Entry& entry) { return !entry.directory && entry.name == wanted; });
+        };
+        const std::string stem = fs::path(archivePath).stem().string();
+        const std::string top = entries.empty() ? std::string() : FirstComponent(entries.front().name);
+        std::string playlistFile;
+        for (const std::string& folder : {stem, top})
+            if (playlistFile.empty() && !folder.empty() && named(folder + "/" + folder + ".json"))
+                playlistFile = folder + "/" + folder + ".json";
+        const bool legacy = std::any_of(entries.begin(), entries.end(), [&](const PlaylistArchive::Entry& entry) {
+            return !entry.directory && endsWith(entry.name, "/" + std::string(LegacyPlaylist::kConcertFile));
+        });
+        if (playlistFile.empty() && !legacy)
+            throw std::runtime_error("the archive holds no playlist file among its " + std::to_string(entries.size()) +
+                                     " entries");
+        if (!playlistFile.empty())
+            checkPlaylistFile(archivePath, playlistFile);
         // The archive lists no entry for its top folder: its first entry names it.
         if (!entries.empty())
             firstEntry = FirstComponent(entries.front().name);
         if (importCancelled())
             throw std::runtime_error("the import was cancelled");
-        LegacyArchiveExtractor(kMaxImportBytes, kMaxImportEntries, &mImportCancelled)
+        LegacyArchiveExtractor(kMaxImportBytes, kMaxImportEntries, &mImportCancelled, kMaxImportEntryBytes)
             .Extract(archivePath, temporary.string());
         if (importCancelled())
             throw std::runtime_error("the import was cancelled");
     } catch (const std::exception& error) {
-        OLOG("playlists", CLog::kError,
-             "[PlaylistController::Import] Couldn't unzip : " + archivePath + " to " + temporary.string() + " : " +
-                 error.what());
+        const CException* own = dynamic_cast<const CException*>(&error);
+        OLOG("playlists", CLog::kError, "[PlaylistController::Import] Couldn't unzip : " + archivePath + " to " +
+                                             temporary.string() + " : " + error.what());
+        mLastImportFailure = archivePath + ": " + (own != nullptr ? own->Message() : std::string(error.what()));
         ClearTemporary(temporary);
         return false;
     }
@@ -204,7 +254,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         }
         dest = temporary / firstEntry;
         if (!PresetFolders::IsSafePathComponent(firstEntry) || !fs::is_directory(dest, error)) {
-            OLOG("playlists", CLog::kError, "[PlaylistController::Import] Couldn't unzip to : " + Quoted(dest));
+            refuse("[PlaylistController::Import] Couldn't unzip to : " + Quoted(dest));
             ClearTemporary(temporary);
             return false;
         }
@@ -218,8 +268,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         }
     }
     if (!fs::is_regular_file(dest / (name + ".json"), error)) {
-        OLOG("playlists", CLog::kError,
-             "[PlaylistController::Import] The playlist doesn't contain any JSON file : " +
+        refuse("[PlaylistController::Import] The playlist doesn't contain any JSON file : " +
                  Quoted(dest / (name + ".json")));
         ClearTemporary(temporary);
         return false;
@@ -245,8 +294,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     }
     fs::rename(dest, target, error);
     if (error || !fs::exists(target)) {
-        OLOG("playlists", CLog::kError,
-             "[PlaylistController::Import] Failed to rename  : " + dest.string() + " to " + target.string());
+        refuse("[PlaylistController::Import] Failed to rename  : " + dest.string() + " to " + target.string());
         ClearTemporary(temporary);
         return false;
     }
@@ -257,8 +305,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     const fs::path newJson = target / (newName + ".json");
     fs::rename(oldJson, newJson, error);
     if (error || !fs::exists(newJson)) {
-        OLOG("playlists", CLog::kError,
-             "[PlaylistController::Import] Failed to rename  : " + oldJson.string() + " to " + newJson.string());
+        refuse("[PlaylistController::Import] Failed to rename  : " + oldJson.string() + " to " + newJson.string());
         PlaylistLegacyImporter::ClearPath(target.string());
         return false;
     }
@@ -266,21 +313,19 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     try {
         ReadJson(newJson, value);
     } catch (const std::exception& exception) {
-        OLOG("playlists", CLog::kError,
-             "[PlaylistController::Import] Failed to load : " + newJson.string() + " : " + exception.what());
+        refuse("[PlaylistController::Import] Failed to load : " + newJson.string() + " : " + exception.what());
         PlaylistLegacyImporter::ClearPath(target.string());
         return false;
     }
     if (!value.is_object() || !value.contains("instrument")) {
-        OLOG("playlists", CLog::kError, "[PlaylistController::Import] Invalid Json file : " + Quoted(newJson));
+        refuse("[PlaylistController::Import] Invalid Json file : " + Quoted(newJson));
         PlaylistLegacyImporter::ClearPath(target.string());
         return false;
     }
     const nlohmann::json& instrument = value["instrument"];
     if (instrument != nlohmann::json(InstrumentName())) {
         const std::string shown = instrument.is_string() ? instrument.get<std::string>() : instrument.dump();
-        OLOG("playlists", CLog::kError,
-             "[PlaylistController::Import] Wrong instrument : " + shown + " | " + InstrumentName());
+        refuse("[PlaylistController::Import] Wrong instrument : " + shown + " | " + InstrumentName());
         PlaylistLegacyImporter::ClearPath(target.string());
         return false;
     }

@@ -1,5 +1,7 @@
 #include "BrowserToolbarPreset.h"
 
+#include "files/DocumentsFolder.h"
+
 #include "log/CException.h"
 #include "log/CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
@@ -127,7 +129,7 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
                             InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true) +
                             ".\nPlease update to the latest version."),
       mSlotIndex(slotIndex),
-      mExportFolder(juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)),
+      mExportFolder(juce::String::fromUTF8(DocumentsFolder::Path().c_str())),
       mIsStandalone(isStandalone),
       mPresetPopupMenu(presetManager, 0, false),
       mHost(host)
@@ -327,8 +329,9 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
     OnPresetManagerChanged();
     // What the start did about the preset database is told as it is; the bundle's own files are
     // mended by reinstalling.
-    if (isVisible() && mMessagePopup != nullptr && !Controller().GetDatabaseNotice().empty())
-        ShowErrorMessage(Controller().GetDatabaseNotice());
+    const std::string notice = isVisible() && mMessagePopup != nullptr ? Controller().TakeDatabaseNotice() : std::string();
+    if (!notice.empty())
+        ShowErrorMessage(notice);
     else if (isVisible() && mMessagePopup != nullptr && !Controller().AreCriticalFilesIntact())
         ShowErrorMessage("Some critical files are corrupted. Please reinstall your plugin.");
     EmitInt("IsStandalone", mIsStandalone ? 1 : 0);

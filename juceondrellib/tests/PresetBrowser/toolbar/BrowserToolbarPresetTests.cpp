@@ -3,6 +3,7 @@
 // its modified mark, the signals of a load, saving, the favourite key, the
 // load status messages, slot toolbars and the type backgrounds.
 #include "ComboboxTestSupport.h"
+#include "RegexLiteral.h"
 #include "ToolbarTestSupport.h"
 
 #include "images/OndrelImageManager.h"
@@ -319,7 +320,7 @@ int LastItemId(const Strings& lines, const std::string& text)
 {
     int found = 0;
     for (const std::string& line : lines) {
-        const std::regex item("(\\d+):" + text + "(;| |$)");
+        const std::regex item("(\\d+):" + RegexLiteral(text) + "(;| |$)");
         for (std::sregex_iterator it(line.begin(), line.end(), item), end; it != end; ++it)
             found = std::max(found, std::stoi((*it)[1]));
     }

@@ -30,6 +30,7 @@
 #include <map>
 #include <regex>
 #include <thread>
+#include "ShellWord.h"
 
 namespace juce {
 // JUCE's own dispatch of one message (Linux), not in its headers.
@@ -539,7 +540,7 @@ protected:
     static std::string ZipListing(const std::string& zip)
     {
         std::string listing;
-        const std::string command = "unzip -Z1 '" + zip + "' 2>/dev/null";
+        const std::string command = "unzip -Z1 " + OrvexTest::ShellWord(zip) + " 2>/dev/null";
         if (FILE* pipe = popen(command.c_str(), "r")) {
             char buffer[512];
             while (fgets(buffer, sizeof buffer, pipe) != nullptr)

@@ -97,13 +97,14 @@ TEST_F(FileDropTargetTest, DropAnnouncesEachPathThenTheWhole)
     journal.Watch<>(target, "FileDroppedVoid");
     journal.Watch<const std::string&>(target, "MultipleFilesDropped");
 
-    target.filesDropped(juce::StringArray(mWav.c_str(), mBak.c_str()), 5, 7);
+    // A drop hands the paths as JUCE strings, decoded from UTF-8 (a temporary folder may hold any letter).
+    target.filesDropped(juce::StringArray(juce::String::fromUTF8(mWav.c_str()), juce::String::fromUTF8(mBak.c_str())), 5, 7);
     EXPECT_EQ(journal.Take(), (std::vector<std::string>{"FileDropped(" + mWav + ")",
                                                         "FileDroppedCoords(" + mWav + ",5,7)",
                                                         "FileDropped(" + mBak + ")",
                                                         "FileDroppedCoords(" + mBak + ",5,7)", "FileDroppedVoid()",
                                                         "MultipleFilesDropped(" + mWav + ";" + mBak + ")"}));
-    target.filesDropped(juce::StringArray(mWav.c_str()), 0, 0);
+    target.filesDropped(juce::StringArray(juce::String::fromUTF8(mWav.c_str())), 0, 0);
     EXPECT_EQ(journal.Take().back(), "MultipleFilesDropped(" + mWav + ")");
 }
 

@@ -135,6 +135,10 @@ Steinberg::tresult BaseController::RunStartUp(Steinberg::FUnknown* context)
         ControllerLog().LogArgs("init", CLog::kError, "GUI XML file not found for database initialization ", mGUIXML);
     else
         ConfigurePresetBrowser(browserSettings);
+    // What asks for the browser it does not have learns why.
+    if (!browserSettings.parsed)
+        mPresetManager->SetBrowserAbsence(browserSettings.refusal.empty() ? "no GUI description file"
+                                                                          : browserSettings.refusal);
     // 12: the hardware controllers' manager, after the preset manager whose preset it holds;
     // it follows the undo history for the undo and redo lamps.
     mOutputHWManager = std::make_unique<OutputHWManager>(this);

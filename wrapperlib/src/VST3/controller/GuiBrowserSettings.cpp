@@ -20,16 +20,22 @@ GuiBrowserSettings ReadSettings(const std::string& path)
     GuiBrowserSettings settings;
     // The preset database reads the whole file; here only its nodes for the browser matter.
     std::string text;
-    settings.hasRootNode = BoundedFile::Read(path, xml_tools::kMaxXmlFileBytes, text) == BoundedFile::Status::kRead &&
-                           text.find("<rootnode") != std::string::npos;
-    if (!settings.hasRootNode)
+    const BoundedFile::Status status = BoundedFile::Read(path, xml_tools::kMaxXmlFileBytes, text);
+    settings.hasRootNode = status == BoundedFile::Status::kRead && text.find("<rootnode") != std::string::npos;
+    if (!settings.hasRootNode) {
+        settings.refusal = status != BoundedFile::Status::kRead
+                               ? BoundedFile::Refusal(path, status, xml_tools::kMaxXmlFileBytes)
+                               : path + " holds no GUI description";
         return settings;
-    // Parsed from the bytes just read: the file is read once.
+    }
+    // Parsed from the bytes just read: the file is read once. One that does not parse stops the start.
     const auto document = xml_tools::ParseString(std::move(text), false);
     const auto* root = document->Document().first_node("rootnode", 8);
     settings.parsed = root != nullptr;
-    if (!settings.parsed)
+    if (!settings.parsed) {
+        settings.refusal = path + " holds no GUI description";
         return settings;
+    }
     const auto* database = root->first_node("database");
     settings.hasDatabaseNode = database != nullptr;
     if (database != nullptr)

@@ -13,6 +13,7 @@ struct GuiBrowserSettings {
     bool parsed = false;      // the file parses as XML
     bool hasDatabaseNode = false;
     std::optional<std::string> instruments; // the database node's instrument list
+    std::string refusal;                    // why it was not parsed, naming the file; empty when it was
 
     static GuiBrowserSettings Of(const std::string& path);
 };

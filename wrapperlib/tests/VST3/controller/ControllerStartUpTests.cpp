@@ -11,6 +11,7 @@
 #include "Params/IParamListener.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
+#include "Params/Preferences.h"
 #include "files/PathUtils.h"
 #include "files/Resources.h"
 #include "VST3/controller/BaseController.h"
@@ -33,8 +34,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -503,6 +507,51 @@ TEST(WorkingFolder, BesideTheResourcesOrPerUser)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+}
+
+// A home that cannot be written (restored read-only, a read-only mount): the private temporary
+// folder stands in, and each start reads the per-user folder's files into it (a link excepted).
+TEST(WorkingFolder, AReadOnlyPerUserFolderIsReadAfreshIntoThePrivateOne)
+{
+    TemporaryFolder folder;
+    const char* previousData = std::getenv("XDG_DATA_HOME");
+    const char* previousTemporary = std::getenv("TMPDIR");
+    const std::string savedData = previousData != nullptr ? previousData : "";
+    const std::string savedTemporary = previousTemporary != nullptr ? previousTemporary : "";
+    setenv("XDG_DATA_HOME", (folder.Path() + "/data").c_str(), 1);
+    setenv("TMPDIR", (folder.Path() + "/private").c_str(), 1);
+    std::filesystem::create_directories(folder.Path() + "/private");
+    const std::string perUser = folder.Path() + "/data/Ondrel/Orvex V3/tmp";
+    const std::string preferences = folder.WriteFile("data/Ondrel/Orvex V3/tmp/plugin.pref.xml", "<prefs chosen=\"1\"/>");
+    const std::string outside = folder.WriteFile("outside.xml", "not the user's");
+    std::filesystem::create_symlink(outside, perUser + "/mapping.pref.xml");
+    std::filesystem::permissions(perUser, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                              std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    for (const char* start : {"first", "second"}) {
+        SCOPED_TRACE(start);
+        const std::string working = Ondrel::WrapperLib::WorkingFolder::Prepare("/nonexistent/place/Resources", "Orvex V3");
+        const std::string privateFolder = folder.Path() + "/private/ondrel-Orvex-V3-" + std::to_string(::geteuid());
+        EXPECT_EQ(working, privateFolder + "/tmp");
+        // The preferences, placed as the controller places them, stay inside the private folder.
+        Ondrel::WrapperLib::Preferences placed;
+        placed.SetPreferencesFolder(PathUtils::GetParentFolder(working) + "/Resources");
+        EXPECT_EQ(placed.GetFilePath(), working + "/plugin.pref.xml");
+        EXPECT_EQ(TemporaryFolder::ReadFile(working + "/plugin.pref.xml"), "<prefs chosen=\"1\"/>");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(working + "/mapping.pref.xml")));
+        // What the session changes stays in the private folder until the next start.
+        std::ofstream(working + "/plugin.pref.xml") << "<prefs chosen=\"2\"/>";
+    }
+    EXPECT_EQ(TemporaryFolder::ReadFile(preferences), "<prefs chosen=\"1\"/>");
+    std::filesystem::permissions(perUser, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    const auto restore = [](const char* name, const char* previous, const std::string& saved) {
+        if (previous != nullptr)
+            setenv(name, saved.c_str(), 1);
+        else
+            unsetenv(name);
+    };
+    restore("XDG_DATA_HOME", previousData, savedData);
+    restore("TMPDIR", previousTemporary, savedTemporary);
 }
 
 } // namespace

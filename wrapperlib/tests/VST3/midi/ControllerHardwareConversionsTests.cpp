@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include "ShellWord.h"
 
 using Ondrel::WrapperLib::BaseController;
 using Ondrel::WrapperLib::HostDetection;
@@ -142,9 +143,9 @@ TEST(HardwareButtonToggle, ElsewhereTheValuesPassUnchangedAndBitwigTogglesInACop
     const std::filesystem::path copy = std::filesystem::path(folder.Path()) / "Bitwig Studio";
     std::filesystem::copy_file("/proc/self/exe", copy);
     std::filesystem::permissions(copy, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
-    const std::string command = "ORVEX_TEST_AS_BITWIG=1 '" + copy.string()
-                                + "' --gtest_filter=HardwareButtonToggle.InBitwigStudioTheWrenletsButtonsToggle"
-                                  " > '" + folder.Path() + "/out.txt' 2>&1";
+    const std::string command = "ORVEX_TEST_AS_BITWIG=1 " + OrvexTest::ShellWord(copy.string())
+                                + " --gtest_filter=HardwareButtonToggle.InBitwigStudioTheWrenletsButtonsToggle"
+                                  " > " + OrvexTest::ShellWord(folder.Path() + "/out.txt") + " 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream output(folder.Path() + "/out.txt");
     const std::string text((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());

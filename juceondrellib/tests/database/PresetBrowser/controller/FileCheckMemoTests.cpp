@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -56,6 +57,29 @@ TEST(FileCheckMemo, AnAnswerIsKeptUntilOneOfTheFilesChanges)
     // Another list of files is another question.
     EXPECT_EQ(memo.Answer({file}, check), answer);
     EXPECT_EQ(checks, 6);
+}
+
+// A check that could not decide (the file held by another program, a disk error) is asked again
+// next time; it never stands for a failing answer.
+TEST(FileCheckMemo, AnUndecidedAnswerIsNotKept)
+{
+    TemporaryFolder folder;
+    const std::string file = folder.WriteFile("db", "contents");
+    FileCheckMemo memo;
+    int checks = 0;
+    std::optional<bool> answer;
+    const auto check = [&] {
+        ++checks;
+        return answer;
+    };
+    EXPECT_EQ(memo.Answer({file}, check), std::nullopt);
+    EXPECT_EQ(memo.Answer({file}, check), std::nullopt);
+    EXPECT_EQ(checks, 2);
+    answer = true;
+    EXPECT_EQ(memo.Answer({file}, check), std::optional<bool>(true));
+    answer = std::nullopt;
+    EXPECT_EQ(memo.Answer({file}, check), std::optional<bool>(true)) << "the decided answer stays";
+    EXPECT_EQ(checks, 3);
 }
 
 TEST(FileCheckMemo, AnAnswerTheFilesChangedUnderIsNotKept)

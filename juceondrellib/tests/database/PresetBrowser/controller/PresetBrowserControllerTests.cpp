@@ -169,7 +169,8 @@ TEST_F(PresetBrowserControllerTest, CriticalFilesAreTheDatabaseAndTheDescription
     auto damaged = Make();
     damaged->SetDescriptionsFile(mFolder.Path() + "/absent-descriptions.xml");
     EXPECT_FALSE(damaged->CheckCriticalFiles());
-    EXPECT_EQ(log.CountContaining("The preset database failed its check"), 1U);
+    // SQLite's own answer (not a database) sets it aside at once; no check needs to run.
+    EXPECT_EQ(log.CountContaining("The preset database was damaged: it was kept as db.db3.damaged-"), 1U);
 }
 
 // Instances start one after another in a process: a start does not read the whole database again
@@ -336,15 +337,16 @@ TEST_F(PresetBrowserControllerTest, StartUpAgreement)
     }
 }
 
-TEST_F(PresetBrowserControllerTest, FailedStatusReadMeansNoPopulation)
+// A file without its status table (a partial restore) has it made again at the start, and the
+// presets are read into it.
+TEST_F(PresetBrowserControllerTest, AMissingStatusTableIsMadeAgainAndTheDatabaseFilled)
 {
     WritePresets(1, 2);
     Execute("DROP TABLE Status");
     auto browser = Make();
-    browser->Initialize(true, true, false);
-    EXPECT_FALSE(browser->IsPopulating());
-    EXPECT_EQ(browser->GetTimerInterval(), PresetBrowserController::kWaitingTimerMs);
-    EXPECT_EQ(PresetCount(), "0");
+    browser->Initialize(true, false, false);
+    EXPECT_EQ(Status("DBUpdate"), "0");
+    EXPECT_EQ(PresetCount(), "2");
 }
 
 // A filler whose process is gone, or whose heartbeat has aged, is replaced

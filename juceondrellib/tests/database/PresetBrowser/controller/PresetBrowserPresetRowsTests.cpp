@@ -139,7 +139,9 @@ TEST_F(PresetBrowserPresetRowsTest, APresetFileThatStaysIsReported)
     EXPECT_NE(LastMessageStartingWith("Failed to remove preset " + key + " with error : "), "");
     EXPECT_TRUE(fs::exists(folder));
     EXPECT_TRUE(mBrowser->DeletePreset(RowsKeyOf("beta"), PathOf("beta"))); // no file: nothing to remove
-    EXPECT_EQ(mBrowser->CountPresets(), 3);
+    // The row of a file that stays stays with it: the browser still lists what is there.
+    EXPECT_NE(RowsKeyOf("Alpha"), "");
+    EXPECT_EQ(mBrowser->CountPresets(), 4);
 }
 
 TEST_F(PresetBrowserPresetRowsTest, FactoryDefaultPresetPath)

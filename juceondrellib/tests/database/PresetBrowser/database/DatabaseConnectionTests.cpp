@@ -118,7 +118,7 @@ TEST_F(DatabaseConnectionTest, AFileThatCannotBeOpenedLeavesTheDatabaseUnloadedW
     const std::string missing = mFolder.Path() + "/missing/folder/db.db3";
     Database database(missing, 1000);
     EXPECT_FALSE(database.IsLoaded());
-    EXPECT_EQ(database.UnusableReason(), missing + ": unable to open database file");
+    EXPECT_EQ(database.UnusableReason(), missing + ": No such file or directory");
     EXPECT_EQ(database.execute("SELECT 1"), Database::kNotLoaded);
     EXPECT_EQ(database.LastFailureText(), database.UnusableReason());
 }
@@ -157,7 +157,9 @@ TEST_F(DatabaseConnectionTest, ValuesAreBoundInOrderAcrossStatementsAndMustMatch
     EXPECT_EQ(mLog.Count("[execute] query failed with error code 25"), 2u);
 }
 
-TEST_F(DatabaseConnectionTest, ABusyWriteIsTriedFourTimesThenReturnsBusy)
+// Another program holding the writer lock costs a statement one wait of the busy timeout: a busy
+// answer that came only after the library's whole wait is not tried again.
+TEST_F(DatabaseConnectionTest, ABusyWriteWaitsOnceThenReturnsBusy)
 {
     Database owner(DatabasePath(), 1000);
     ASSERT_EQ(owner.execute("CREATE TABLE T (a INTEGER)"), 0);
@@ -169,8 +171,8 @@ TEST_F(DatabaseConnectionTest, ABusyWriteIsTriedFourTimesThenReturnsBusy)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(other.execute("INSERT INTO T VALUES (2)"), 5);
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    // Four attempts of 100 ms and three sleeps of 50 ms: at least that long; and it ends (a hang bound only).
-    EXPECT_GE(elapsed, std::chrono::milliseconds(500));
+    // The library's wait of 100 ms at least; and it ends (a hang bound only).
+    EXPECT_GE(elapsed, std::chrono::milliseconds(100));
     EXPECT_LT(elapsed, std::chrono::seconds(30));
     EXPECT_EQ(mLog.Count("[execute] query failed with error code 5 (database is locked): INSERT INTO T VALUES (2)"),
               1u)

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include "ShellWord.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(PresetArchiveTransferTest, AFactoryPresetIsExportedAsAUserPresetWithItsBa
     EXPECT_EQ(image[0].path, "Keys.png");
     EXPECT_EQ(image[0].data, "PNG bytes");
     // Any zip reader sees the same entries.
-    FILE* pipe = ::popen(("unzip -Z1 '" + ArchivePath() + "'").c_str(), "r");
+    FILE* pipe = ::popen(("unzip -Z1 " + OrvexTest::ShellWord(ArchivePath())).c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string listing;
     char line[512];

@@ -151,9 +151,9 @@ TEST_F(PresetDatabaseSchemaTest, CurrentAndNewerVersionsAreLeftAlone)
         PresetBrowserModel model(path);
         mLog.Clear();
         model.EnsureSchema();
-        // The version, the list of its objects, the table count, the read that finds the column for
-        // missing files and the two that find the browser's indexes and planner statistic in
-        // place: nothing is written.
+        // The version, the list of its objects, the table count, the schema's change count that says
+        // its tables were found whole in this process, and the two reads that find the browser's
+        // indexes and planner statistic in place: nothing is written.
         EXPECT_EQ(mLog.Count("[execute] "), 6u) << mLog.All();
         EXPECT_EQ(model.GetDatabase().GetUserVersion(), version);
         EXPECT_EQ(ReadText(model, "SELECT COUNT(*) FROM Packs"), "1");

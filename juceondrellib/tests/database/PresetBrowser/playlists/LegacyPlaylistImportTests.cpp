@@ -15,6 +15,7 @@
 #include <atomic>
 #include <filesystem>
 #include <sstream>
+#include "ShellWord.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ protected:
     {
         // The backup is deflated: listed with the system's unzip.
         std::vector<std::string> names;
-        const std::string command = "unzip -Z1 '" + path + "' 2>/dev/null";
+        const std::string command = "unzip -Z1 " + OrvexTest::ShellWord(path) + " 2>/dev/null";
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr)
             return names;
@@ -370,7 +371,9 @@ TEST_F(LegacyPlaylistImportTest, ADeflateBombIsStoppedAndRemoved)
         Ondrel::JuceOndrelLib::LegacyArchiveExtractor(256 * 1024, 10).Extract(honest, target);
         ADD_FAILURE() << "not refused";
     } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()), "archive inflates beyond 262144 bytes");
+        // Refused from its declared size, before anything is written.
+        EXPECT_EQ(std::string(error.what()), "the entry a holds 1048576 bytes, more than the 262144 bytes an entry may hold");
+        EXPECT_TRUE(fs::is_empty(target));
     }
     Ondrel::JuceOndrelLib::LegacyArchiveExtractor((1 << 20) + 1, 10).Extract(honest, target);
     EXPECT_EQ(TemporaryFolder::ReadFile(target + "/a"), std::string(1 << 20, 'a'));

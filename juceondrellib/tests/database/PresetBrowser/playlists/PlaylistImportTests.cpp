@@ -162,16 +162,15 @@ TEST_F(PlaylistImportTest, RefusedArchivesLeaveNothingBehind)
         std::map<std::string, std::string> files;
         std::string logged;
     } cases[] = {
-        {"no file", {}, "[PlaylistController::Import] Couldn't unzip to : "},
+        {"no file", {}, "the archive holds no playlist file among its 0 entries"},
         {"another instrument",
          {{"X/X.json", R"({"version":2,"name":"X","instrument":"Other Synth","idx":0,"songs":[]})"}},
-         "[PlaylistController::Import] Wrong instrument : Other Synth | Orvex V3"},
+         "its playlist file X/X.json is a playlist of another instrument"},
         {"a number as instrument",
          {{"X/X.json", R"({"version":2,"name":"X","instrument":5,"idx":0,"songs":[]})"}},
-         "[PlaylistController::Import] Wrong instrument : 5 | Orvex V3"},
-        {"not an object", {{"X/X.json", "[1, 2]"}}, "[PlaylistController::Import] Invalid Json file : "},
-        {"no playlist file", {{"X/readme.txt", "hello"}},
-         "[PlaylistController::Import] The playlist doesn't contain any JSON file : \"" + mFolder.Path() + "/tmp/"},
+         "its playlist file X/X.json is a playlist of another instrument"},
+        {"not an object", {{"X/X.json", "[1, 2]"}}, "its playlist file X/X.json is no playlist"},
+        {"no playlist file", {{"X/readme.txt", "hello"}}, "the archive holds no playlist file among its 1 entries"},
         {"an entry leaving the folder", {{"X/X.json", own}, {"../evil", "x"}}, "leaves the extraction folder"},
         {"a nested top folder", {{"../X/X.json", own}}, "leaves the extraction folder"},
     };

@@ -1,0 +1,235 @@
+// The data folder on a full disk, seen read-only (a read-only mount, read-only file modes) or on a
+// disk whose reads of the preset database fail: the plug-in opens, keeps the database as it was,
+// lists what it can read, says the cause in the user's words and reports no change as done; once
+// the cause is gone every preset is listed again.
+#include "ConsoleCopy.h"
+#include "MountedFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ConsoleTesting;
+namespace fs = std::filesystem;
+
+// The user the host runs as where file modes must matter: a privileged process writes whatever
+// the modes say.
+constexpr uid_t kUnprivileged = 65534;
+
+std::vector<std::string> Launcher(bool unprivileged)
+{
+    if (!unprivileged || ::geteuid() != 0)
+        return {};
+    return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+}
+
+void ChangeOwner(const fs::path& root, uid_t user)
+{
+    ::lchown(root.c_str(), user, user);
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        ::lchown(entry.path().c_str(), user, user);
+}
+
+// The folders on the way to `path` that others may not enter are opened for entering (not reading)
+// while it lives: a test's temporary folder is private to its user.
+class Traversable {
+public:
+    explicit Traversable(const fs::path& path)
+    {
+        for (fs::path folder = path; !folder.empty() && folder != folder.root_path(); folder = folder.parent_path()) {
+            std::error_code error;
+            const fs::perms perms = fs::status(folder, error).permissions();
+            if (!error && (perms & fs::perms::others_exec) == fs::perms::none) {
+                fs::permissions(folder, fs::perms::others_exec, fs::perm_options::add, error);
+                mOpened.push_back(folder);
+            }
+        }
+    }
+    ~Traversable()
+    {
+        for (const fs::path& folder : mOpened) {
+            std::error_code error;
+            fs::permissions(folder, fs::perms::others_exec, fs::perm_options::remove, error);
+        }
+    }
+    Traversable(const Traversable&) = delete;
+    Traversable& operator=(const Traversable&) = delete;
+
+private:
+    std::vector<fs::path> mOpened;
+};
+
+void SetWritable(const fs::path& root, bool writable)
+{
+    const auto apply = [writable](const fs::path& path) {
+        std::error_code ignored;
+        if (fs::is_symlink(fs::symlink_status(path, ignored)))
+            return;
+        fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        writable ? fs::perm_options::add : fs::perm_options::remove, ignored);
+    };
+    apply(root);
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        apply(entry.path());
+}
+
+std::vector<fs::path> KeptPresetFiles(const BundleCopy& copy)
+{
+    return FilesNamed(Presets(copy) / "Orvex V3" / "User" / "Kept", "P");
+}
+
+// What stands in the way, set up over a home whose first session has run; undone at the end.
+class Obstacle {
+public:
+    virtual ~Obstacle() = default;
+    virtual bool InPlace() const = 0;
+    virtual void Remove() = 0;
+};
+
+class FullDisk : public Obstacle {
+public:
+    explicit FullDisk(const SmallFilesystem& disk) : mDisk(disk) { mDisk.Fill(); }
+    bool InPlace() const override { return mDisk.Mounted(); }
+    void Remove() override { mDisk.Free(); }
+
+private:
+    const SmallFilesystem& mDisk;
+};
+
+class ReadOnlyMount : public Obstacle {
+public:
+    explicit ReadOnlyMount(const fs::path& home) : mFolder(std::make_unique<ReadOnlyFolder>(home)) {}
+    bool InPlace() const override { return mFolder != nullptr && mFolder->Mounted(); }
+    void Remove() override { mFolder.reset(); }
+
+private:
+    std::unique_ptr<ReadOnlyFolder> mFolder;
+};
+
+class ReadOnlyModes : public Obstacle {
+public:
+    explicit ReadOnlyModes(const fs::path& data) : mData(data) { SetWritable(mData, false); }
+    bool InPlace() const override { return ::geteuid() != 0 || fs::exists("/usr/bin/setpriv"); }
+    void Remove() override { SetWritable(mData, true); }
+
+private:
+    fs::path mData;
+};
+
+class FailingReads : public Obstacle {
+public:
+    bool InPlace() const override { return fs::exists(OrvexTest::BuildTreePath(ORVEX_IO_ERROR_SHIM_PATH)); }
+    void Remove() override {}
+};
+
+// The host's environment that makes its reads of the database fail. The dynamic loader splits
+// LD_PRELOAD at blanks and colons: the shim is named alone and found in its folder through
+// LD_LIBRARY_PATH (split at colons only), so that a build folder with blanks in its path loads it too.
+std::vector<std::string> FailingReadsEnvironment()
+{
+    const fs::path shim = OrvexTest::BuildTreePath(ORVEX_IO_ERROR_SHIM_PATH);
+    return {"LD_PRELOAD=" + shim.filename().string(), "LD_LIBRARY_PATH=" + shim.parent_path().string(),
+            "ORVEX_IO_ERROR_FILE=/preset/db.db3"};
+}
+
+TEST(DataFolderDisk, AFullReadOnlyOrFailingDiskCostsNoPresetAndEveryAnswerIsTrue)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<Obstacle>(const BundleCopy&, const SmallFilesystem&)> place;
+        std::vector<std::string> environment;
+        bool unprivileged;
+        // What the cause is called, and whether the presets can still be read and exported.
+        const char* cause;
+        bool readable;
+    } cases[] = {
+        {"a full disk", [](const BundleCopy&, const SmallFilesystem& disk) { return std::make_unique<FullDisk>(disk); },
+         {}, false, "No space left on device", true},
+        {"a read-only mount", [](const BundleCopy& copy, const SmallFilesystem&) {
+             return std::make_unique<ReadOnlyMount>(copy.home);
+         }, {}, false, "Read-only file system", true},
+        {"read-only file modes", [](const BundleCopy& copy, const SmallFilesystem&) {
+             return std::make_unique<ReadOnlyModes>(copy.userData);
+         }, {}, true, "Permission denied", true},
+        {"failing reads of the database", [](const BundleCopy&, const SmallFilesystem&) {
+             return std::make_unique<FailingReads>();
+         }, FailingReadsEnvironment(),
+         false, "Input/output error", false},
+    };
+    for (const auto& [name, place, environment, unprivileged, cause, readable] : cases) {
+        SCOPED_TRACE(name);
+        BundleCopy copy("orvex-disk-test", "database error\n");
+        // The full disk's home is a small filesystem of its own from the first session on.
+        const SmallFilesystem disk(copy.home);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "this machine does not let the test mount a small filesystem";
+        fs::create_directories(copy.home / ".local" / "share");
+        PrivateFolder folder;
+        const std::vector<std::string> before = FirstSession(copy, folder, {"saveas Kept P1", "saveas Kept P2"});
+        ASSERT_GT(before.size(), 10u);
+        const fs::path database = Presets(copy) / "db.db3";
+        const std::string bytes = FileText(database);
+        const size_t keptFiles = KeptPresetFiles(copy).size();
+        ASSERT_EQ(keptFiles, 2u);
+
+        std::unique_ptr<Obstacle> obstacle = place(copy, disk);
+        if (!obstacle->InPlace())
+            GTEST_SKIP() << name << " cannot be set up on this machine";
+        ConsoleRun run;
+        run.environment = environment;
+        run.launcher = Launcher(unprivileged);
+        PrivateFolder obstacleFolder;
+        std::unique_ptr<Traversable> reachable;
+        if (!run.launcher.empty()) {
+            reachable = std::make_unique<Traversable>(copy.root.parent_path());
+            ChangeOwner(copy.root, kUnprivileged);
+            ::chown(obstacleFolder.Path().c_str(), kUnprivileged, kUnprivileged);
+        }
+        {
+            CopyConsole console(copy, obstacleFolder, "obstacle.txt", run);
+            ASSERT_TRUE(console.Ready()) << console.Host().Output();
+            if (readable) {
+                EXPECT_EQ(SortedLines(console.Answer("list")), before);
+                EXPECT_EQ(console.Answer("load P1 Kept"), "");
+                EXPECT_EQ(console.Answer("export Kept " + (copy.root / "kept.vanx").string()), "Export ok !\n");
+            } else {
+                const std::string exported = console.Answer("export Kept " + (copy.root / "kept.vanx").string());
+                EXPECT_TRUE(Contains(exported, cause)) << exported;
+            }
+            const std::string saved = console.Answer("saveas Kept P3");
+            EXPECT_NE(saved, "saved\n");
+            EXPECT_TRUE(Contains(saved, cause)) << saved;
+            const std::string deleted = console.Answer("deletebank Kept");
+            EXPECT_FALSE(Contains(deleted, "Deleted")) << deleted;
+            EXPECT_TRUE(Contains(deleted, cause)) << deleted;
+            EXPECT_TRUE(console.Host().Stop());
+            const std::string log = console.Host().Output();
+            EXPECT_TRUE(Contains(log, cause)) << log;
+            EXPECT_FALSE(Contains(log, "was damaged")) << log;
+        }
+        EXPECT_GE(KeptPresetFiles(copy).size(), keptFiles);
+        EXPECT_TRUE(DamagedCopies(copy).empty());
+        EXPECT_TRUE(FileText(database) == bytes) << "the database file changed";
+
+        obstacle->Remove();
+        if (!run.launcher.empty())
+            ChangeOwner(copy.root, ::geteuid());
+        CopyConsole console(copy, folder, "after.txt");
+        ASSERT_TRUE(console.Ready()) << console.Host().Output();
+        EXPECT_TRUE(ListsAll(console, before)) << console.Answer("list");
+        EXPECT_EQ(console.Answer("saveas Kept P4"), "saved\n");
+        EXPECT_TRUE(Contains(console.Answer("list"), "\"P4\" \"Kept\""));
+        EXPECT_TRUE(console.Host().Stop());
+        EXPECT_TRUE(DamagedCopies(copy).empty());
+    }
+}
+
+} // namespace
