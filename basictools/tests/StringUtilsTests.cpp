@@ -70,6 +70,17 @@ TEST(StringUtilsTest, SplitKeepingEmptyPiecesCutsAtEverySeparatorButTheLast)
         EXPECT_EQ(pieces, StringUtils::SplitKeepingEmptyPieces(text, ';')) << text;
 }
 
+TEST(StringUtilsTest, AmpersandQuotedEscapesTheQuoteAndItself)
+{
+    struct Case { const char* text; const char* quoted; };
+    const Case cases[] = {{"", "\"\""},
+                          {"/a b/c.json", "\"/a b/c.json\""},
+                          {"say \"hi\" & go", "\"say &\"hi&\" && go\""},
+                          {"&&", "\"&&&&\""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(StringUtils::AmpersandQuoted(c.text), c.quoted) << c.text;
+}
+
 TEST(StringUtilsTest, TrimAndIsFloat)
 {
     EXPECT_EQ(StringUtils::Trim(" \t x y \r\n", StringUtils::kWhitespace), "x y");

@@ -153,6 +153,17 @@ std::string Trim(std::string_view text, std::string_view set)
     return std::string(text.substr(first, last - first + 1));
 }
 
+std::string AmpersandQuoted(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '&')
+            quoted += '&';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 bool IsFloat(const std::string& text)
 {
     std::istringstream stream(text);

@@ -40,6 +40,9 @@ std::vector<std::string> SplitKeepingEmptyPieces(std::string_view text, char sep
 // The text between the first and last characters that are not in the set.
 std::string Trim(std::string_view text, std::string_view set);
 
+// The text in double quotes, each '"' and '&' inside preceded by '&' (how log lines quote paths).
+std::string AmpersandQuoted(std::string_view text);
+
 // True when the whole text reads as one float (no blanks allowed).
 bool IsFloat(const std::string& text);
 

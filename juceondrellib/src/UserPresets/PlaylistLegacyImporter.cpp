@@ -35,18 +35,6 @@ constexpr uintmax_t kMaxPlaylistFileBytes = 16U * 1024U * 1024U;
 constexpr uint32_t kLastCatalogueId = 104;
 constexpr const char* kOwnInstrumentFolder = "Orvex V3";
 
-// A path between double quotes, with '"' and '&' escaped by '&'.
-std::string Quoted(const std::string& path)
-{
-    std::string text = "\"";
-    for (const char c : path) {
-        if (c == '"' || c == '&')
-            text += '&';
-        text += c;
-    }
-    return text + "\"";
-}
-
 std::string ErrorCodeText(const std::error_code& error)
 {
     return std::string(error.category().name()) + ":" + std::to_string(error.value());
@@ -178,7 +166,7 @@ bool PlaylistLegacyImporter::UnzipAndRenameProject(const std::string& projectsFo
             continue;
         const std::string target = extraction + "/" + name + ".pvplst";
         OLOG("init", CLog::kNotice,
-             " [ImportLegacyPXN::UnzipAndRenameProject] Renaming " + entry.path().string() + " To " + Quoted(target));
+             " [ImportLegacyPXN::UnzipAndRenameProject] Renaming " + entry.path().string() + " To " + StringUtils::AmpersandQuoted(target));
         std::error_code error;
         fs::rename(entry.path(), target, error);
         if (error) {
@@ -369,7 +357,7 @@ bool PlaylistLegacyImporter::BackupFolder(const std::string& folder, const std::
 bool PlaylistLegacyImporter::ClearPath(const std::string& folder)
 {
     if (!fs::exists(folder)) {
-        OLOG("init", CLog::kNotice, "[ImportLegacyPXN::ClearPath] The directory doesn't exist : " + Quoted(folder));
+        OLOG("init", CLog::kNotice, "[ImportLegacyPXN::ClearPath] The directory doesn't exist : " + StringUtils::AmpersandQuoted(folder));
         return true;
     }
     try {
@@ -380,12 +368,12 @@ bool PlaylistLegacyImporter::ClearPath(const std::string& folder)
         return false;
     } catch (...) {
         OLOG("init", CLog::kError,
-             "[ImportLegacyPXN::ClearPath] Failed to delete old playlist directory (Unknown Error) : " + Quoted(folder));
+             "[ImportLegacyPXN::ClearPath] Failed to delete old playlist directory (Unknown Error) : " + StringUtils::AmpersandQuoted(folder));
         return false;
     }
     if (fs::exists(folder)) {
         OLOG("init", CLog::kError,
-             "[ImportLegacyPXN::ClearPath] Failed to delete old playlist directory : " + Quoted(folder));
+             "[ImportLegacyPXN::ClearPath] Failed to delete old playlist directory : " + StringUtils::AmpersandQuoted(folder));
         return false;
     }
     return true;

@@ -19,6 +19,7 @@
 #include "UserPresets/LegacyArchiveExtractor.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 #include "files/BoundedFile.h"
+#include "text/StringUtils.h"
 
 #include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>
@@ -27,9 +28,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <iomanip>
 #include <map>
-#include <sstream>
 
 namespace Ondrel::JuceOndrelLib {
 namespace fs = std::filesystem;
@@ -46,14 +45,6 @@ public:
 private:
     std::function<void()> mTick;
 };
-
-// In double quotes, a quote or an ampersand inside preceded by an ampersand.
-std::string Quoted(const fs::path& path)
-{
-    std::ostringstream text;
-    text << std::quoted(path.string(), '"', '&');
-    return text.str();
-}
 
 // An entry name that stays inside the extraction folder.
 bool StaysInside(const std::string& name)
@@ -254,7 +245,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         }
         dest = temporary / firstEntry;
         if (!PresetFolders::IsSafePathComponent(firstEntry) || !fs::is_directory(dest, error)) {
-            refuse("[PlaylistController::Import] Couldn't unzip to : " + Quoted(dest));
+            refuse("[PlaylistController::Import] Couldn't unzip to : " + StringUtils::AmpersandQuoted(dest.string()));
             ClearTemporary(temporary);
             return false;
         }
@@ -269,7 +260,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     }
     if (!fs::is_regular_file(dest / (name + ".json"), error)) {
         refuse("[PlaylistController::Import] The playlist doesn't contain any JSON file : " +
-                 Quoted(dest / (name + ".json")));
+                 StringUtils::AmpersandQuoted((dest / (name + ".json")).string()));
         ClearTemporary(temporary);
         return false;
     }
@@ -318,7 +309,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         return false;
     }
     if (!value.is_object() || !value.contains("instrument")) {
-        refuse("[PlaylistController::Import] Invalid Json file : " + Quoted(newJson));
+        refuse("[PlaylistController::Import] Invalid Json file : " + StringUtils::AmpersandQuoted(newJson.string()));
         PlaylistLegacyImporter::ClearPath(target.string());
         return false;
     }

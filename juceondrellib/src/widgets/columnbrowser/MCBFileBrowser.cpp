@@ -45,17 +45,6 @@ void Log(const char* category, CLog::Level level, const std::string& text)
     CSingleton<CLog>::GetInstance()->LogArgs(category, level, text);
 }
 
-std::string Quoted(const std::string& path)
-{
-    std::string out = "\"";
-    for (const char c : path) {
-        if (c == '"' || c == '&')
-            out += '&';
-        out += c;
-    }
-    return out + "\"";
-}
-
 bool EqualsIgnoringCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -165,7 +154,7 @@ MCBFileBrowser::MCBFileBrowser(const rapidxml::xml_node<char>* node, const std::
         boost::system::error_code error;
         fs::create_directories(mUserDirectory, error);
         if (error || !fs::is_directory(mUserDirectory, error))
-            Log("init", CLog::kDebug, "Could not create folder. Path is : " + Quoted(mUserDirectory));
+            Log("init", CLog::kDebug, "Could not create folder. Path is : " + StringUtils::AmpersandQuoted(mUserDirectory));
     }
 }
 
@@ -309,7 +298,7 @@ bool MCBFileBrowser::CanCreateDataTree()
     boost::system::error_code error;
     if (fs::exists(fs::symlink_status(mBaseFolder, error)) || !mUserFolders.empty())
         return true;
-    Log("filesystem", CLog::kError, "Root folder " + Quoted(mBaseFolder) + "not found on disk. Cannot create data tree");
+    Log("filesystem", CLog::kError, "Root folder " + StringUtils::AmpersandQuoted(mBaseFolder) + "not found on disk. Cannot create data tree");
     return false;
 }
 
@@ -343,7 +332,7 @@ void MCBFileBrowser::CreateDataTree()
     for (const auto& folder : mUserFolders) {
         if (!fs::is_directory(folder, error)) {
             Log("filesystem", CLog::kWarning,
-                "Folder " + Quoted(folder) + " not found on disk. Did not add it to the data-tree.");
+                "Folder " + StringUtils::AmpersandQuoted(folder) + " not found on disk. Did not add it to the data-tree.");
             continue;
         }
         auto node = std::make_unique<MCBFileBrowserTreeNode>(folder, folder, false);
@@ -376,7 +365,7 @@ std::vector<MCBFileBrowserTreeNode*> MCBFileBrowser::ListFolderContents(MCBTreeN
     const bool parentIsRoot = &parent == mRoot.get();
     const auto failed = [&] {
         Log("filesystem", CLog::kError,
-            "Folder " + Quoted(folder) + " couldn't be read from the disk. Cannot create data tree");
+            "Folder " + StringUtils::AmpersandQuoted(folder) + " couldn't be read from the disk. Cannot create data tree");
     };
     boost::system::error_code error;
     fs::directory_iterator it(folder, error);
