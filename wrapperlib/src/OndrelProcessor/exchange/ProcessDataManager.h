@@ -7,6 +7,7 @@
 #include "MessageDataArea.h"
 #include "MessageThreadWaker.h"
 #include "OndrelProcessor/plugins/SlotQueues.h"
+#include "ControllerValueBatch.h"
 #include "WaitingControllerValues.h"
 #include "text/ZeroedArray.h"
 
@@ -86,6 +87,12 @@ public:
     void Prefetch() const;
     // Audio side, the same question from one word: every push raises its ring's bit, the
     // timer clears a bit before it drains that ring and raises it again for what it left.
+    // Whether host controller values the audio side passed on still wait for the message thread
+    // (message thread).
+    bool HasControllerValuesToTake() const
+    {
+        return !mQueues[0].mHostControllerQueue.Empty() || mWaitingControllers.IsAnyWaiting();
+    }
     bool HasPendingOutput() const { return (mOutputPending.load(std::memory_order_acquire) & kDrainedOutputMask) != 0; }
     bool IsResting() const { return mResting.load(); }
     // Stops the timer; from any thread but the message thread it also waits for
@@ -346,6 +353,8 @@ private:
     HostEditEchoes mEchoes;
     HostNumberSequence mNumberSequence; // slot 0's RPN and NRPN controllers (audio side)
     WaitingControllerValues mWaitingControllers;
+    uint32_t mPassedControllers = 0; // audio side: the sequence of the values passed to the message thread
+    ControllerValueBatch mTakenControllers; // message thread
     std::atomic<bool> mHelpersReachProcessor{false};
     // While a controller's value is forwarded (audio side): each packet at an offset is a step there,
     // so a hold comes before it (the value before stays up to the step's frame).

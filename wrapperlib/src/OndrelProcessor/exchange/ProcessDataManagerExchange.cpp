@@ -156,22 +156,25 @@ bool ProcessDataManager::RunTimerTick()
     mReportedNotSetUp = false;
     OLOG("message", CLog::kDebug, "run ProcessDataManager::timerCallback");
     bool took = false;
+    // One run takes what the ring holds (at most one ring's worth, as the audio side may go on
+    // filling it) and, once it is empty, what waited beside it: the parameters take only the newest
+    // of their values, in the order the engine played them.
+    auto& ring = mQueues[0].mHostControllerQueue;
+    ring.TakeSignal();
+    mTakenControllers.Clear();
     HostControllerValue controllerValue;
-    mQueues[0].mHostControllerQueue.TakeSignal();
-    for (uint32_t count = 0; count < kValuesPerTick && mQueues[0].mHostControllerQueue.Pop(controllerValue); ++count) {
-        mController->TakeProcessorHelperValue(controllerValue);
-        if (controllerValue.mHandled)
-            mHandOver.Taken(controllerValue.mIndex);
+    for (size_t count = 0; count < SlotQueues::kHostControllerCapacity && ring.Pop(controllerValue); ++count)
+        mTakenControllers.Add(controllerValue, controllerValue.mHandled);
+    if (ring.Empty())
+        mWaitingControllers.TakeAll(
+            [&](const HostControllerValue& value, bool counted) { mTakenControllers.Add(value, counted); });
+    mTakenControllers.Settle();
+    for (const ControllerValueBatch::Entry& entry : mTakenControllers.Entries()) {
+        mController->TakeProcessorHelperValue(entry.mValue);
+        if (entry.mCounted)
+            mHandOver.Taken(entry.mValue.mIndex);
         took = true;
     }
-    // What waited beside the full ring is newer than everything in it.
-    if (mQueues[0].mHostControllerQueue.Empty())
-        mWaitingControllers.TakeAll([&](const HostControllerValue& value, bool counted) {
-            mController->TakeProcessorHelperValue(value);
-            if (counted)
-                mHandOver.Taken(value.mIndex);
-            took = true;
-        });
     if (took)
         mController->ProcessorHelperValuesTaken();
     mQueues[0].mHostControllerQueue.Resignal();

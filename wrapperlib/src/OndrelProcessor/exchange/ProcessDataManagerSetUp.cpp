@@ -610,9 +610,11 @@ WaitingControllerValues::Kept ProcessDataManager::PassController(const HostContr
 {
     // A controller that waits beside the ring keeps waiting there, so that its values stay in order.
     auto& ring = mQueues[0].mHostControllerQueue;
-    if (!mWaitingControllers.IsWaiting(value.mIndex) && ring.Push(value))
+    HostControllerValue stamped = value;
+    stamped.mSequence = ++mPassedControllers;
+    if (!mWaitingControllers.IsWaiting(value.mIndex) && ring.Push(stamped))
         return WaitingControllerValues::Kept::kNew;
-    const WaitingControllerValues::Kept kept = mWaitingControllers.Keep(value);
+    const WaitingControllerValues::Kept kept = mWaitingControllers.Keep(stamped);
     if (kept == WaitingControllerValues::Kept::kRefused)
         OLOG("midi", CLog::kError, "too many MIDI controller values for the message thread, value dropped");
     ring.Signal();

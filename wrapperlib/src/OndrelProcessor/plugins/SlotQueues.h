@@ -64,6 +64,8 @@ struct HostControllerValue {
     float mShown = 0.0f;
     float mResult = 0.0f;
     bool mNumber = false;   // the data entry that completed an RPN or NRPN message: nothing to learn or show
+    uint32_t mSequence = 0; // the order in which the audio side passed its values on (wraps)
+    bool mOvertaken = false; // message thread: a newer applied value of the target follows in the same run
 };
 
 // Every queue of one slot between the message thread and the audio side.

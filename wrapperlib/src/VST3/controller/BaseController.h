@@ -8,6 +8,7 @@
 #include "GUI/StandaloneHostNotifier.h"
 #include "BaseControllerInitFirst.h"
 #include "VST3/midi/EncoderTickScaler.h"
+#include "VST3/midi/EngineValueFollower.h"
 #include "VST3/host/HostComponentHandler.h"
 #include "VST3/parameters/HostGestureTable.h"
 #include "IBaseController.h"
@@ -19,6 +20,7 @@
 #include "VST3/state/SlotRecord.h"
 #include "VST3/state/SlotValueArrays.h"
 #include "VST3/editor/EditorProbe.h"
+#include "VST3/controller/MessageWorkProbe.h"
 #include "VST3/editor/StandaloneHostLink.h"
 #include "Params/ParamListenerTable.h"
 #include "VST3/midi/ProgramChangeSides.h"
@@ -107,6 +109,7 @@ class BaseController : public BaseControllerInitFirst,
                        public nks::INKS1Plugin,
                        public IStandaloneHostLink,
                        public IEditorProbe,
+                       public IMessageWorkProbe,
                        public JuceOndrelLib::IUndoSystemGetter,
                        public HugePageResident {
 public:
@@ -1002,6 +1005,8 @@ public:
     Steinberg::tresult PLUGIN_API sendStandaloneMessage(Steinberg::int32 type, const void* data) override;
     // A named component of the open editor as a test host reads it back (IEditorProbe).
     Steinberg::tresult PLUGIN_API describeComponent(const char* name, char* text, Steinberg::int32 capacity) override;
+    // Whether the audio side's values still wait for the message thread (IMessageWorkProbe).
+    Steinberg::TBool PLUGIN_API messageWorkPending() override;
     // The folder under which the maker's per-instrument folders ("Ondrel/<name>") lie.
     virtual std::string GetProgramDataFolder() const;
     // A plain value of id as its normalised value (the host parameter's conversion, else its range).
@@ -1305,12 +1310,11 @@ private:
     // the engine already plays: the parameter takes it unless something else moved it meanwhile.
     Steinberg::tresult FollowProcessorController(const HostControllerValue& passed, uint32_t firstHelper);
     Steinberg::tresult FollowProcessorNumber(const HostControllerValue& passed);
-    // Whether the engine's value the audio side moved the target from (basis) is the parameter's:
-    // it is, or only followed values moved the parameter since (several controllers drive one, and
-    // a value that replaced a waiting one never reaches here), so nothing else came between.
-    bool FollowsEngine(uint32_t target, float current, float basis) const;
-    void NoteFollowed(uint32_t target);
-    std::map<uint32_t, float> mFollowedValues; // per target, the value the last follow-up gave it
+    // The parameter follows a value the engine plays unless something else moved it since
+    // (EngineValueFollower); current is the parameter's value.
+    void FollowEngine(const HostControllerValue& passed, float current);
+    void SetFollowedValue(uint32_t target, float value);
+    EngineValueFollower mEngineFollower;
     // Set while a value the engine already plays is stored: it is not sent to the engine again.
     bool mEngineHoldsValue = false;
     // Slot 0's host parameters a MIDI controller moved since the host last heard of them (message

@@ -353,6 +353,15 @@ void BaseController::TakeProcessorHelperValue(const HostControllerValue& passed)
 void BaseController::ProcessorHelperValuesTaken()
 {
     RunGuarded(__LINE__, [this]() -> tresult {
+        // A chain whose last value was not followed (learning began, a preset loads) still leaves its
+        // parameter where the engine is.
+        mEngineFollower.Close(
+            [this](uint32_t target) {
+                const ParamInterface* parameter = GetParamInterface(target);
+                return parameter != nullptr && parameter->GetValue().IsFloat() ? parameter->GetValue().GetFloat()
+                                                                                : -1.0f;
+            },
+            [this](uint32_t target, float value) { SetFollowedValue(target, value); });
         TellHostOfMidiMoves();
         return kResultOk;
     });
@@ -390,12 +399,8 @@ tresult BaseController::FollowProcessorController(const HostControllerValue& pas
     }
     // Another change since the audio side read the value (the GUI, the host, a preset) reaches the
     // engine after this one: the parameter keeps it.
-    if (passed.mApplied && FollowsEngine(target, parameter->GetValue().GetFloat(), passed.mBasis)) {
-        ParamValue moved = ParamValue::FromFloat(passed.mResult);
-        const juce::ScopedValueSetter<bool> held(mEngineHoldsValue, true);
-        SetParamValue(kSourceMidi, target, moved);
-        NoteFollowed(target);
-    }
+    if (passed.mApplied)
+        FollowEngine(passed, parameter->GetValue().GetFloat());
     if (mOutputHWManager && mOutputMidiManager && mOutputMidiManager->CurrentDefinitionHasFlag(kDisplayValues)) {
         HideEditorParameterTexts();
         mOutputHWManager->ShowParameterChange(target, controller, passed.mMode == JuceOndrelLib::kTakeoverKnob,
@@ -410,29 +415,29 @@ tresult BaseController::FollowProcessorNumber(const HostControllerValue& passed)
     if (!passed.mApplied)
         return kResultOk;
     const ParamInterface* parameter = GetParamInterface(passed.mTargetId);
-    if (!parameter->GetValue().IsFloat() ||
-        !FollowsEngine(passed.mTargetId, parameter->GetValue().GetFloat(), passed.mBasis))
-        return kResultOk;
-    ParamValue moved = ParamValue::FromFloat(passed.mResult);
-    const juce::ScopedValueSetter<bool> held(mEngineHoldsValue, true);
-    SetParamValue(kSourceMidi, passed.mTargetId, moved);
-    NoteFollowed(passed.mTargetId);
+    if (parameter->GetValue().IsFloat())
+        FollowEngine(passed, parameter->GetValue().GetFloat());
     return kResultOk;
 }
 
-bool BaseController::FollowsEngine(uint32_t target, float current, float basis) const
+void BaseController::FollowEngine(const HostControllerValue& passed, float current)
 {
-    if (current == basis)
-        return true;
-    const auto followed = mFollowedValues.find(target);
-    return followed != mFollowedValues.end() && followed->second == current;
+    const std::optional<float> value = mEngineFollower.Take(passed.mTargetId, current, passed.mBasis, passed.mResult,
+                                                            passed.mSequence, passed.mOvertaken);
+    if (value)
+        SetFollowedValue(passed.mTargetId, *value);
 }
 
-void BaseController::NoteFollowed(uint32_t target)
+void BaseController::SetFollowedValue(uint32_t target, float value)
 {
+    ParamValue moved = ParamValue::FromFloat(value);
+    {
+        const juce::ScopedValueSetter<bool> held(mEngineHoldsValue, true);
+        SetParamValue(kSourceMidi, target, moved);
+    }
     const ParamInterface* parameter = GetParamInterface(target);
     if (parameter != nullptr && parameter->GetValue().IsFloat())
-        mFollowedValues[target] = parameter->GetValue().GetFloat();
+        mEngineFollower.Followed(target, parameter->GetValue().GetFloat());
 }
 
 tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper, bool feedsNumbers)
