@@ -222,6 +222,29 @@ public:
 
     ComponentHandlerRecorder::Seen Seen() const { return mRecorder.Recorded(); }
     bool WithRunLoop() const { return mLoop != nullptr; }
+    // After a render the plug-in's message thread may still be on its way with calls the render asked
+    // for (on a loaded machine): the host goes on serving its pump, as a session would, until they
+    // have stopped coming (bounded). Without a run loop a host's own call now and then brings them.
+    void Settle(juce::AudioPluginInstance& plugin) const
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        auto quietSince = start;
+        int calls = Seen().calls;
+        for (;;) {
+            OfflineRenderer::PumpMessages();
+            if (!WithRunLoop())
+                OfflineRenderer::ReadControllerValue(plugin, *plugin.getParameters().getFirst());
+            const auto now = Clock::now();
+            if (const int seen = Seen().calls; seen != calls) {
+                calls = seen;
+                quietSince = now;
+            }
+            if ((calls > 0 && now - quietSince > std::chrono::milliseconds(250)) || now - start > std::chrono::seconds(10))
+                return;
+            juce::Thread::sleep(2);
+        }
+    }
     void Print() const
     {
         const ComponentHandlerRecorder::Seen seen = Seen();
@@ -354,8 +377,10 @@ int Render(const HostCommandLine& line, bool withAutomation)
     std::printf("rendered %lld samples at %.0f Hz, block %d%s%s\n", static_cast<long long>(levels.samples),
                 settings.sampleRate, settings.blockSize, out.empty() ? "" : " into ", out.c_str());
     std::printf("peak: %.6f\nrms: %.6f\n", levels.peak, levels.rms);
-    if (threads != nullptr)
+    if (threads != nullptr) {
+        threads->Settle(*plugin);
         threads->Print();
+    }
     if (!line.Options("report").empty()) {
         // Values the audio thread reported (a learnt controller's, for one) reach the
         // parameters from a timer of the plug-in's own message loop: give it its turns.
