@@ -23,7 +23,8 @@ ProcessDataManager::ProcessDataManager(std::atomic<uint32_t>* inputPending)
     : mInputPending(inputPending != nullptr ? *inputPending : mOwnInputPending),
       mGuiLibrary(std::make_unique<juce::ScopedJuceInitialiser_GUI>()),
       mQueues(MakeZeroedObjects<SlotQueues>(kSlotCount)),
-      mOutputEchoes(MakeZeroedArray<uint64_t>(kOutputEchoIds))
+      mOutputEchoes(MakeZeroedArray<uint64_t>(kOutputEchoIds * kOutputEchoDepth)),
+      mOutputEchoNext(MakeZeroedArray<uint8_t>(kOutputEchoIds))
 {
     for (uint32_t slot = 0; slot < kSlotCount; ++slot)
         mQueues[slot].Attach(mInputPending, mOutputPending, slot);

@@ -361,10 +361,15 @@ private:
     bool mStepping = false;
     // The host's output parameter changes of the block being set up (audio side), or none.
     Steinberg::Vst::IParameterChanges* mHostOutputChanges = nullptr;
-    // The last value told that way per host parameter of part 0 (the float's bits, bit 32 set), 0: none;
-    // on zero pages (through std::atomic_ref): a page costs memory once a controller's value was told there.
+    // The last values told that way per host parameter of part 0 (the float's bits, bit 32 set), 0: none,
+    // kOutputEchoDepth of them a parameter: a host hands them back late and coalesced (JUCE's dispatcher
+    // flushes what it cached a moment ago), so an echo may be of a value told several blocks before.
+    // On zero pages (through std::atomic_ref): a page costs memory once a controller's value was told there.
     static constexpr uint32_t kOutputEchoIds = 4096;
+    static constexpr uint32_t kOutputEchoDepth = 32;
     ZeroedArray<uint64_t> mOutputEchoes;
+    // Where each parameter's next told value goes among its kOutputEchoDepth (audio thread only).
+    ZeroedArray<uint8_t> mOutputEchoNext;
     // Last: it goes first, so that no wake-up reaches a half-destroyed object.
     MessageThreadWaker mWaker{[this] { OnWakeFromAudio(); }};
 };

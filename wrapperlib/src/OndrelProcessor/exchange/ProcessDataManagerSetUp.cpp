@@ -577,19 +577,39 @@ void ProcessDataManager::TellHostOfAppliedController(uint32_t target, int32_t of
     const float told = static_cast<float>(ClampedNormalised(value));
 
     queue->addPoint(std::max<int32_t>(offset, 0), told, index);
-    if (target < kOutputEchoIds)
-        std::atomic_ref<uint64_t>(mOutputEchoes[target]).store(OutputEchoWord(told), std::memory_order_release);
+    if (target < kOutputEchoIds) {
+        const std::atomic_ref<uint8_t> next(mOutputEchoNext[target]);
+        const uint8_t slot = next.load(std::memory_order_relaxed);
+        std::atomic_ref<uint64_t>(mOutputEchoes[target * kOutputEchoDepth + slot])
+            .store(OutputEchoWord(told), std::memory_order_release);
+        next.store(static_cast<uint8_t>((slot + 1) % kOutputEchoDepth), std::memory_order_release);
+    }
 }
 
 bool ProcessDataManager::TakeOutputEcho(uint32_t id, float value)
 {
     if (id >= kOutputEchoIds)
         return false;
-    uint64_t expected = OutputEchoWord(value);
-    const std::atomic_ref<uint64_t> echo(mOutputEchoes[id]);
-    // Read before any write: a host value with no echo waiting leaves the page untouched.
-    return echo.load(std::memory_order_acquire) == expected &&
-           echo.compare_exchange_strong(expected, 0, std::memory_order_acq_rel);
+    const uint64_t told = OutputEchoWord(value);
+    uint64_t* const echoes = &mOutputEchoes[id * kOutputEchoDepth];
+    const auto before = [](uint32_t slot) { return (slot + kOutputEchoDepth - 1) % kOutputEchoDepth; };
+    const uint32_t newest = before(std::atomic_ref<uint8_t>(mOutputEchoNext[id]).load(std::memory_order_acquire));
+    // Newest first. Read before any write: a host value with no echo waiting leaves the page untouched.
+    // An echo is taken once (the same value handed back again later is the host's own), and with it
+    // every value told before it: the host has caught up with that one.
+    uint32_t slot = newest;
+    for (uint32_t looked = 0; looked < kOutputEchoDepth; ++looked, slot = before(slot)) {
+        const std::atomic_ref<uint64_t> echo(echoes[slot]);
+        uint64_t expected = told;
+        if (echo.load(std::memory_order_acquire) != expected ||
+            !echo.compare_exchange_strong(expected, 0, std::memory_order_acq_rel))
+            continue;
+        for (uint32_t older = before(slot); older != newest; older = before(older))
+            if (std::atomic_ref<uint64_t>(echoes[older]).load(std::memory_order_relaxed) != 0)
+                std::atomic_ref<uint64_t>(echoes[older]).store(0, std::memory_order_release);
+        return true;
+    }
+    return false;
 }
 
 void ProcessDataManager::HandOverController(const HostControllerValue& value)
