@@ -85,7 +85,7 @@ pid_t EndedProcess()
     const pid_t child = ::fork();
     if (child == 0)
         ::_exit(0);
-    ::waitpid(child, nullptr, 0);
+    OrvexTest::StopChild(child, std::chrono::seconds(10));
     return child;
 }
 

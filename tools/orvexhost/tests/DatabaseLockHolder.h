@@ -2,6 +2,8 @@
 
 // Another program's lock on the preset database, taken in a child process of the test (locks are a
 // process's own) and held until released: the lock tests and the open-time benchmarks share it.
+#include "../../../basictools/tests/StopChild.h"
+
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -53,8 +55,9 @@ public:
         if (mRelease >= 0)
             ::close(mRelease);
         mRelease = -1;
-        if (mChild > 0)
-            ::waitpid(mChild, nullptr, 0);
+        // The holder ends once its pipe closes; one that does not is ended.
+        if (mChild > 0 && !OrvexTest::ReapWithin(mChild, std::chrono::seconds(30)))
+            OrvexTest::StopChild(mChild, std::chrono::seconds(1));
         mChild = -1;
     }
 

@@ -4,6 +4,7 @@
 // reason, and never a signal.
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 #include "HostRun.h"
+#include "../../../basictools/tests/StopChild.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,8 +108,9 @@ ChildRun RunInFreshProcess(const BundleCopy& copy)
     close(errors[0]);
     const bool read = ::read(result[0], &run.tries, sizeof(run.tries)) == static_cast<ssize_t>(sizeof(run.tries));
     close(result[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    // Its pipes are closed: it has ended or is ending; one that hangs is ended.
+    const std::optional<int> ended = OrvexTest::ReapWithin(child, std::chrono::seconds(60));
+    const int status = ended ? *ended : OrvexTest::StopChild(child, std::chrono::seconds(1));
     run.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0 && read;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;
