@@ -256,6 +256,8 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
     std::unique_ptr<MessageThreadGate> gate;
     if (mSettings.speed == Settings::Speed::kOffline)
         gate = std::make_unique<MessageThreadGate>();
+    std::unique_ptr<MessageThreadGate> held;
+    bool holdDone = mSettings.holdMessagesFrom < 0.0;
     const auto started = std::chrono::steady_clock::now();
     LevelMeter meter;
     int nextEvent = 0;
@@ -268,6 +270,13 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
             size = mSettings.blockSizes[nextSize++ % mSettings.blockSizes.size()];
         length = static_cast<int>(std::min<juce::int64>(size, total - start));
         const double blockEnd = static_cast<double>(start + length) / mSettings.sampleRate;
+        const double blockStart = static_cast<double>(start) / mSettings.sampleRate;
+        if (!holdDone && held == nullptr && blockStart >= mSettings.holdMessagesFrom)
+            held = std::make_unique<MessageThreadGate>();
+        if (held != nullptr && blockStart >= mSettings.holdMessagesUntil) {
+            held.reset();
+            holdDone = true;
+        }
         for (; nextChange < mChanges.size() && mChanges[nextChange].time < blockEnd; ++nextChange) {
             const ParameterChange& change = mChanges[nextChange];
             if (direct == nullptr) {
@@ -298,7 +307,8 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
             mPlugin.processBlock(buffer, midi);
         // The plug-in's message thread takes its helpers' values from the processor: before the next
         // block it has them, as a real-time host's pace would leave it the time.
-        if (helper && waitForHelpers) {
+        // (Not while its message thread is held: it takes them when let go.)
+        if (helper && waitForHelpers && held == nullptr) {
             if (!WaitForControllerValue(*controller, helper->id, helper->value)) {
                 std::fprintf(stderr, "orvexhost: the plug-in never took controller value %f of parameter %u\n",
                              helper->value, static_cast<unsigned>(helper->id));
@@ -313,6 +323,7 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
         if (writer != nullptr)
             writer->writeFromAudioSampleBuffer(buffer, 0, length);
     }
+    held.reset();
     if (gate != nullptr) {
         gate->Open();
         PumpMessages();

@@ -29,6 +29,11 @@ public:
         // loop running between them.
         enum class Speed { kTurns, kOffline, kRealtime };
         Speed speed = Speed::kTurns;
+        // From this time to that (seconds of the render; none when the first is negative) the
+        // plug-in's message thread is held while the host's message loop runs on, as a loaded
+        // machine leaves the plug-in's thread behind: its work resumes, in its order, at the end.
+        double holdMessagesFrom = -1.0;
+        double holdMessagesUntil = -1.0;
     };
     struct Levels {
         float peak = 0.0f;

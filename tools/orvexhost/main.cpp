@@ -73,6 +73,8 @@ constexpr const char* kCommands =
     "                      (edit controller and processor, the default) or to the processor only (--set too)\n"
     "                      [--speed offline|realtime]: blocks as fast as they compute with the host's message\n"
     "                      loop and the plug-in's message thread held until the end, or at a sound card's pace\n"
+    "                      [--hold-messages FROM:TO]: the plug-in's message thread held from one time to\n"
+    "                      another (seconds) while the host's message loop runs on, as on a loaded machine\n"
     "                      [--report-threads]: the plug-in's calls into the host's component handler are\n"
     "                      recorded with their threads (in place of JUCE's handler) [--run-loop]: the\n"
     "                      handler lends the plug-in a run loop served by the host's message pump\n"
@@ -153,6 +155,15 @@ OfflineRenderer::Settings RenderSettings(const HostCommandLine& line)
     settings.sampleRate = line.NumberOption("rate", settings.sampleRate);
     settings.blockSize = static_cast<int>(line.NumberOption("block", settings.blockSize));
     settings.seconds = line.NumberOption("seconds", settings.seconds);
+    if (const auto hold = line.Option("hold-messages")) {
+        const size_t colon = hold->find(':');
+        if (colon == std::string::npos || settings.speed != OfflineRenderer::Settings::Speed::kTurns)
+            throw std::invalid_argument("option --hold-messages is FROM:TO (seconds), without --speed, got " + *hold);
+        settings.holdMessagesFrom = std::stod(hold->substr(0, colon));
+        settings.holdMessagesUntil = std::stod(hold->substr(colon + 1));
+        if (!(settings.holdMessagesFrom >= 0.0) || !(settings.holdMessagesUntil > settings.holdMessagesFrom))
+            throw std::invalid_argument("option --hold-messages needs 0 <= FROM < TO, got " + *hold);
+    }
     if (const auto sizes = line.Option("blocks")) {
         std::istringstream list(*sizes);
         std::string size;

@@ -48,11 +48,12 @@ public:
         Ondrel::WrapperLib::BaseController::EndEdit(sourceTag, id);
     }
     // What the engine path is handed: (id, value) of every float sent to the processor.
-    void SendParamDataToProcessor(uint32_t id, const Ondrel::WrapperLib::ParamValue& value) override
+    void SendParamDataToProcessor(uint32_t id, const Ondrel::WrapperLib::ParamValue& value,
+                                  int32_t caughtUpHelper = -1) override
     {
         if (value.IsFloat())
             mEngineSends.emplace_back(id, value.GetFloat());
-        Ondrel::WrapperLib::BaseController::SendParamDataToProcessor(id, value);
+        Ondrel::WrapperLib::BaseController::SendParamDataToProcessor(id, value, caughtUpHelper);
     }
     std::vector<Write> mWrites;
     std::vector<std::string> mGestures;

@@ -273,6 +273,63 @@ INSTANTIATE_TEST_SUITE_P(Deliveries, ProgramChanges,
                                             ::testing::Values("offline", "realtime")),
                          [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); });
 
+struct FirstValuesCase {
+    int controller; // as --cc numbers it
+    std::string parameter; // the parameter it drives
+    std::string delivery;
+};
+
+std::vector<FirstValuesCase> FirstValuesCases()
+{
+    const std::pair<int, const char*> kControllers[] = {{129, "VST3_PitchBend"},
+                                                        {128, "VST3_AfterTouch"},
+                                                        {1, "VST3_CtrlModWheel"},
+                                                        {64, "VST3_CtrlSustainOnOff"},
+                                                        {74, "COARSE_TUNE_FILTER"}}; // the factory layout's
+    std::vector<FirstValuesCase> cases;
+    for (const auto& [controller, parameter] : kControllers)
+        for (const char* delivery : {"host", "processor"})
+            cases.push_back({controller, parameter, delivery});
+    return cases;
+}
+
+void PrintTo(const FirstValuesCase& c, std::ostream* out)
+{
+    *out << "cc " << c.controller << " (" << c.parameter << "), " << c.delivery;
+}
+
+class FirstControllerValues : public ::testing::TestWithParam<FirstValuesCase> {};
+
+// A controller's first values while the plug-in's message thread is held (a loaded machine): to the top
+// at 1 s, to the bottom at 1.8 s, the thread let go at 2 s under the held key. JUCE's host hands the
+// edit controller each value before the processor (whether the processor hears of them too is not known
+// yet at the first): the first ones, taken late there, change nothing the processor already played. The
+// sound is the sound of an idle machine, sample for sample, and the parameter ends at the bottom.
+TEST_P(FirstControllerValues, TakenLateTheyChangeNothingThatWasPlayed)
+{
+    const auto& [controller, parameter, delivery] = GetParam();
+    BundleCopy copy(("orvex-first-cc-" + std::to_string(controller) + "-" + delivery).c_str(), "");
+    SetTakeOverMode(copy, "0");
+    const std::string cc = " --cc " + std::to_string(controller) + "=";
+    // The key is held for 60 % of the render: up to 2.4 s.
+    const std::string common = "render " + ShellWord(copy.bundle.string()) +
+                               " --seconds 4 --rate 48000 --block 512 --notes 60" + cc + "127@1" + cc + "0@1.8" +
+                               " --controllers " + delivery + " --report " + parameter;
+    const std::filesystem::path idle = copy.root / "idle.wav";
+    const std::filesystem::path loaded = copy.root / "loaded.wav";
+    CommandRun run = copy.Host(common + " --out " + ShellWord(idle.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Reported(run.output, parameter), 0.0) << run.output;
+    run = copy.Host(common + " --hold-messages 0.9:2 --out " + ShellWord(loaded.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Reported(run.output, parameter), 0.0) << run.output;
+    EXPECT_EQ(FirstDifference(ReadFirstChannel(idle), ReadFirstChannel(loaded)), -1.0)
+        << "the sound departed (seconds) from an idle machine's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Controllers, FirstControllerValues, ::testing::ValuesIn(FirstValuesCases()),
+                         [](const auto& info) { return "cc" + std::to_string(info.param.controller) + "_" + info.param.delivery; });
+
 // The test host names its two deliveries and refuses any other.
 TEST(ControllerDelivery, AnUnknownDeliveryIsRefused)
 {

@@ -101,7 +101,10 @@ public:
     void StopTimerAndWait();
     // Message thread: a value or data block of an internal parameter for its
     // slot's engine, queued while processing runs, applied directly otherwise.
-    bool PushParamDataToProcessorFromUIThread(uint32_t paramId, const void* data, uint32_t size);
+    // caughtUpHelper: a helper's value the message thread took from the host first (see
+    // QueuedParamValue), -1 for any other value.
+    bool PushParamDataToProcessorFromUIThread(uint32_t paramId, const void* data, uint32_t size,
+                                              int32_t caughtUpHelper = -1);
     virtual void OnMidiHook(uint32_t /*slot*/, PlugInHandler* /*handler*/, Steinberg::Vst::ProcessData* /*host*/,
                             ProcessDataWithBuffers& /*data*/, uint32_t& /*transitionState*/)
     {
@@ -145,6 +148,13 @@ public:
     // Whether a host gave the processor a value of slot 0's MIDI CC helpers (any thread): the
     // processor then takes every controller from there.
     bool HelpersReachProcessor() const { return mHelpersReachProcessor.load(std::memory_order_acquire); }
+    // Whether the host gave the processor a value of that helper (index in slot 0's helpers: 16 channels
+    // of 130 controllers; any thread).
+    static constexpr uint32_t kHostHelperCount = 16 * 130;
+    bool HostGaveHelper(uint32_t index) const
+    {
+        return index < kHostHelperCount && mHostGaveHelper[index].load(std::memory_order_acquire) != 0;
+    }
     // Message thread: the edit controller tells the host that slot 0's id holds value (a MIDI
     // controller moved it here); the host's echo of it in a later block is passed over.
     void ExpectHostEcho(uint32_t id, float value) { mEchoes.Expect(id, value); }
@@ -356,6 +366,7 @@ private:
     uint32_t mPassedControllers = 0; // audio side: the sequence of the values passed to the message thread
     ControllerValueBatch mTakenControllers; // message thread
     std::atomic<bool> mHelpersReachProcessor{false};
+    std::array<std::atomic<uint8_t>, kHostHelperCount> mHostGaveHelper{};
     // While a controller's value is forwarded (audio side): each packet at an offset is a step there,
     // so a hold comes before it (the value before stays up to the step's frame).
     bool mStepping = false;

@@ -30,7 +30,8 @@ constexpr uint32_t kValuesPerTick = 514;
 constexpr uint32_t kDrainedSlots = 3;
 } // namespace
 
-bool ProcessDataManager::PushParamDataToProcessorFromUIThread(uint32_t paramId, const void* data, uint32_t size)
+bool ProcessDataManager::PushParamDataToProcessorFromUIThread(uint32_t paramId, const void* data, uint32_t size,
+                                                              int32_t caughtUpHelper)
 {
     if (!IsSetUp())
         OLOG("internal", CLog::kError, "you need to call setup first to use the base processor ptr");
@@ -93,9 +94,11 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(uint32_t paramId, 
     if (descriptor.mDefaultValue.IsFloat()) {
         float value = 0.0f;
         std::memcpy(&value, data, sizeof(value) <= size ? sizeof(value) : size);
+        if (caughtUpHelper >= 0 && HostGaveHelper(static_cast<uint32_t>(caughtUpHelper)))
+            return true; // the processor has it from the host
         if (processing) {
             const QueuedParamValue queued{static_cast<int32_t>(mController->GetSlotEngineId(slot)),
-                                          static_cast<int32_t>(paramId), value};
+                                          static_cast<int32_t>(paramId), value, caughtUpHelper};
             if (mQueues[slot].mParamInputQueue.Push(queued))
                 return true;
             OLOG("message", CLog::kError, "PushParamDataToProcessorFromUIThread",

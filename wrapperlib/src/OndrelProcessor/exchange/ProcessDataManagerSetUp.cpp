@@ -36,6 +36,7 @@ using Steinberg::Vst::ProcessData;
 
 constexpr uint32_t kMidiControllersPerChannel = 130;
 constexpr uint32_t kMidiControllerBlock = 16 * kMidiControllersPerChannel;
+static_assert(kMidiControllerBlock == ProcessDataManager::kHostHelperCount);
 constexpr uint64_t kHostOrigin = 3;
 
 uint64_t OutputEchoWord(float value)
@@ -207,6 +208,10 @@ void ProcessDataManager::TakeQueuedValues(ProcessDataWithBuffers& data, uint32_t
             OLOG("message", CLog::kError, " GUI pushed an internal parameter for the wrong instrument");
             continue;
         }
+        // Taken late from the host's call to the edit controller: the host gave the processor the same
+        // value, applied here before (an older one now would undo newer ones).
+        if (queued.mCaughtUpHelper >= 0 && HostGaveHelper(static_cast<uint32_t>(queued.mCaughtUpHelper)))
+            continue;
         const uint32_t id = static_cast<uint32_t>(queued.mParamId);
         if (const ParameterDescriptor* descriptor = DescriptorOfSlotParam(id, slot, handler)) {
             AppendPacket(*descriptor, queued.mValue, 0, handler, data);
@@ -337,6 +342,9 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
                     });
                     if (!mHelpersReachProcessor.load(std::memory_order_relaxed))
                         mHelpersReachProcessor.store(true, std::memory_order_release);
+                    std::atomic<uint8_t>& gave = mHostGaveHelper[target - first];
+                    if (gave.load(std::memory_order_relaxed) == 0)
+                        gave.store(1, std::memory_order_release);
                     if (mController->IsMidiLearning() || IsMessageThreadController(midiController)) {
                         PassHelperValues(*queue, target, target - first, queueIndex);
                         return true;

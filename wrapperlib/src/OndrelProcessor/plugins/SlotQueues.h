@@ -24,6 +24,9 @@ struct QueuedParamValue {
     int32_t mEngineId = 0;
     int32_t mParamId = 0;
     float mValue = 0.0f;
+    // The MIDI CC helper (index in slot 0's helpers) whose value the message thread applied before it
+    // knew that the host gives it to the processor as well, -1 for none: dropped if the host did.
+    int32_t mCaughtUpHelper = -1;
 };
 
 // A value one slot forwards to another slot's engine.

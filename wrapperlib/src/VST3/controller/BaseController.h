@@ -414,8 +414,9 @@ public:
     virtual void EndEdit(int32_t sourceTag, uint32_t id);
     // Runs the job on the message thread: posted from other threads, at once on it.
     void PostMessageToMessageQueue(int32_t kind, int32_t arg1, uint32_t arg2, ParamValue&& value);
-    // Hands a value to the engine's queue of the processor host.
-    virtual void SendParamDataToProcessor(uint32_t id, const ParamValue& value);
+    // Hands a value to the engine's queue of the processor host (caughtUpHelper: see
+    // ProcessDataManager::PushParamDataToProcessorFromUIThread).
+    virtual void SendParamDataToProcessor(uint32_t id, const ParamValue& value, int32_t caughtUpHelper = -1);
     // A posted job or a timer tick; the message listener runs them on the message thread.
     virtual void HandleControllerMessage(int32_t kind, int32_t arg1, uint32_t arg2, ParamValue& value);
     virtual void HandleControllerTimer(int timerId);
@@ -1317,6 +1318,8 @@ private:
     EngineValueFollower mEngineFollower;
     // Set while a value the engine already plays is stored: it is not sent to the engine again.
     bool mEngineHoldsValue = false;
+    // While a helper's value from the host's call is applied late (its index, -1 otherwise).
+    int32_t mCatchingUpHelper = -1;
     // Slot 0's host parameters a MIDI controller moved since the host last heard of them (message
     // thread): NoteMidiMove collects them, TellHostOfMidiMoves edits each once, with its last value.
     void NoteMidiMove(uint32_t id, const ParameterDescriptor& descriptor);
@@ -1326,6 +1329,7 @@ private:
     double MidiEditValue(uint32_t id);
     // Whether the processor has had helper values from the host (setParamNormalized's then wait for them).
     bool HelpersReachProcessor() const;
+    bool HostGaveHelper(uint32_t index) const;
     std::unique_ptr<ControllerMidiState, MidiStateDeleter> mMidiState;
     // Slot 0's MIDI CC helpers: the host's ids past the parameter objects, with their values.
     std::shared_ptr<MidiHelperParameters> mMidiHelpers;

@@ -258,12 +258,17 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
                 return kResultOk;
             }
             const auto take = [this, tag, value, first]() -> tresult {
-                if (mHelpersFromProcessor)
+                // Since the call the processor has had this controller from the host: it played the
+                // value then (applying it now would undo what came after).
+                if (mHelpersFromProcessor || HostGaveHelper(tag - first))
                     return kResultOk;
                 std::vector<double>& applied = mHostHelperCatchUp[tag];
                 if (applied.size() >= kHelperCatchUpValues)
                     applied.erase(applied.begin());
                 applied.push_back(value);
+                // Should the processor have it by the time the engine would take it, the engine keeps
+                // what the processor gave it.
+                const juce::ScopedValueSetter<int32_t> catchingUp(mCatchingUpHelper, static_cast<int32_t>(tag - first));
                 const tresult result = HandleHelperValue(tag, value, first);
                 TellHostOfMidiMoves();
                 return result;
@@ -309,6 +314,12 @@ bool BaseController::HelpersReachProcessor() const
 {
     const ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
     return manager != nullptr && manager->HelpersReachProcessor();
+}
+
+bool BaseController::HostGaveHelper(uint32_t index) const
+{
+    const ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
+    return manager != nullptr && manager->HostGaveHelper(index);
 }
 
 void BaseController::TakeProcessorHelperValue(const HostControllerValue& passed)

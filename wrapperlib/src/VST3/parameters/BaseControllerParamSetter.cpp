@@ -369,7 +369,7 @@ void BaseController::ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInte
         // host gives it alone): the engine takes an assigned controller's value from here.
         if (sourceTag == kSourceMidi) {
             if (!mEngineHoldsValue)
-                SendParamDataToProcessor(id, parameter.GetValue());
+                SendParamDataToProcessor(id, parameter.GetValue(), mCatchingUpHelper);
             // The host shows, saves and automates the parameter: it hears of the move by an edit.
             if (slot == 0)
                 NoteMidiMove(id, descriptor);
@@ -461,7 +461,7 @@ int BaseController::ScaleEncoderTicks(int ticks)
     return mEncoderTicks.Scale(ticks, fine);
 }
 
-void BaseController::SendParamDataToProcessor(uint32_t id, const ParamValue& value)
+void BaseController::SendParamDataToProcessor(uint32_t id, const ParamValue& value, int32_t caughtUpHelper)
 {
     const ParameterDescriptor& descriptor = DescriptorOfId(id);
     // An internal parameter the engine has no index for (the learn mode, the
@@ -472,7 +472,8 @@ void BaseController::SendParamDataToProcessor(uint32_t id, const ParamValue& val
     ControllerAudioPath* audio = GetAudioPath();
     ProcessDataManager* data = audio != nullptr ? audio->DataManager() : nullptr;
     if (data != nullptr
-        && data->PushParamDataToProcessorFromUIThread(id, value.GetData(), static_cast<uint32_t>(value.GetSize())))
+        && data->PushParamDataToProcessorFromUIThread(id, value.GetData(), static_cast<uint32_t>(value.GetSize()),
+                                                      caughtUpHelper))
         return;
     ControllerLog().LogArgs("parameters", CLog::kError, "Processor: could not process internal paramdata (id:", id,
                             ", name:", descriptor.mName,
