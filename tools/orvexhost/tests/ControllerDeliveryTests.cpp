@@ -97,9 +97,9 @@ INSTANTIATE_TEST_SUITE_P(Delivery, AssignedController,
 
 // Scale pick-up: the cutoff set near one end, then the factory layout's controller 74 moved from far behind
 // it toward that end in two quick moves, the last to the end itself. The first move leaves the cutoff
-// ahead of the controller (scaled steps), the last takes it to the end with the controller. Delivered to
-// the processor only: through JUCE's host a loaded machine may still lose the last value where the two
-// deliveries hand over (as the Hook case above).
+// ahead of the controller (scaled steps), the last takes it to the end with the controller. In both
+// deliveries, and through JUCE's host with the plug-in's message thread held over the moves (a loaded
+// machine: the edit controller takes the first values after the processor played them).
 TEST(ScalePickUp, AControllerMovedToItsEndTakesTheParameterToThatEnd)
 {
     struct Case {
@@ -109,8 +109,9 @@ TEST(ScalePickUp, AControllerMovedToItsEndTakesTheParameterToThatEnd)
         double end;
     };
     constexpr Case kCases[] = {{"up", "0.9", {25, 64, 127}, 1.0}, {"down", "0.1", {102, 64, 0}, 0.0}};
+    for (const char* delivery : {"processor", "host", "host --hold-messages 0.25:1.2"})
     for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + ", " + delivery);
         BundleCopy copy(("orvex-scale-end-" + std::string(c.name)).c_str(), "");
         SetTakeOverMode(copy, "1");
         std::string moves;
@@ -118,7 +119,7 @@ TEST(ScalePickUp, AControllerMovedToItsEndTakesTheParameterToThatEnd)
             moves += " --cc 74=" + std::to_string(c.controller[step]) + "@" + std::to_string(0.3 + 0.2 * step);
         const CommandRun run = copy.Host("automate " + ShellWord(copy.bundle.string()) + " --seconds 1.5 --block 256" +
                                          " --set COARSE_TUNE_FILTER=" + c.cutoff + "@0" +
-                                         " --controllers processor --report COARSE_TUNE_FILTER --out " +
+                                         " --controllers " + delivery + " --report COARSE_TUNE_FILTER --out " +
                                          ShellWord((copy.root / "out.wav").string()) + moves);
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(Reported(run.output, "COARSE_TUNE_FILTER"), c.end) << run.output;
