@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -77,6 +80,43 @@ TEST(DatabaseLock, AnotherProgramsLockNeitherStallsTheStartNorCostsAPreset)
         EXPECT_TRUE(DamagedCopies(copy).empty()) << log;
         EXPECT_FALSE(Contains(log, "was damaged")) << log;
     }
+}
+
+// Another instance of the plug-in (in a process of its own, as a sandboxing host runs them) fills the
+// database and holds the writer's lock for a moment: that is no other program's lock. An instance that
+// starts meanwhile neither says the file is locked nor defers its start; it waits for that filling and
+// lists every preset.
+TEST(DatabaseLock, AFillingInstancesLockIsNoOtherProgramsLock)
+{
+    const ModelHome model;
+    BundleCopy copy("orvex-lock-filling", "database error\n");
+    model.CopyInto(copy);
+    const fs::path database = Presets(copy) / "db.db3";
+    // The status a filling instance keeps (this process stands for the filler's): filling, and its owner
+    // row with a fresh heartbeat; then the filling's end.
+    const auto setStatus = [&database](const std::string& rows) {
+        sqlite3* connection = nullptr;
+        EXPECT_EQ(sqlite3_open(database.c_str(), &connection), SQLITE_OK);
+        const std::string sql = "INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES " + rows;
+        EXPECT_EQ(sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(connection);
+    };
+    // (The heartbeat is dated a minute ahead: it stays fresh while the lock keeps it from beating.)
+    setStatus("('DBUpdate', '1', strftime('%s', 'now')), ('DBUpdateOwner', '" + std::to_string(::getpid()) +
+              ":lock-test', strftime('%s', 'now') + 60)");
+    LockHolder holder(database, LockKind::kWriter);
+    ASSERT_TRUE(holder.Held());
+    PrivateFolder folder;
+    CopyConsole console(copy, folder, "filling.txt");
+    ASSERT_TRUE(console.Ready()) << console.Host().Output();
+    holder.Release();
+    setStatus("('DBUpdate', '0', strftime('%s', 'now'))");
+    EXPECT_TRUE(ListsAll(console, model.listed)) << console.Answer("list");
+    EXPECT_EQ(console.Answer("saveas Kept P3"), "saved\n");
+    EXPECT_TRUE(console.Host().Stop());
+    const std::string log = console.Host().Output();
+    EXPECT_FALSE(Contains(log, "locked by another program")) << log;
+    EXPECT_TRUE(DamagedCopies(copy).empty()) << log;
 }
 
 } // namespace

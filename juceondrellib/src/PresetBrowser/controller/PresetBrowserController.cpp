@@ -102,6 +102,36 @@ void NoteHeld(const std::string& path, bool held)
         gHeldSince.erase(path);
 }
 
+// The databases an instance of this process fills now (how many fillings each): their writer's lock
+// is this plug-in's own.
+std::map<std::string, int> gFillingHere;
+
+bool FillsHere(const std::string& path)
+{
+    const std::lock_guard<std::mutex> lock(gHeldLock);
+    return gFillingHere.count(path) != 0;
+}
+
+class FillingMark {
+public:
+    explicit FillingMark(std::string path) : mPath(std::move(path))
+    {
+        const std::lock_guard<std::mutex> lock(gHeldLock);
+        ++gFillingHere[mPath];
+    }
+    ~FillingMark()
+    {
+        const std::lock_guard<std::mutex> lock(gHeldLock);
+        if (--gFillingHere[mPath] <= 0)
+            gFillingHere.erase(mPath);
+    }
+    FillingMark(const FillingMark&) = delete;
+    FillingMark& operator=(const FillingMark&) = delete;
+
+private:
+    std::string mPath;
+};
+
 // The database file's folder is made when missing: a fresh install has no
 // preset folder yet.
 const std::string& WithFolder(const std::string& databasePath)
@@ -368,8 +398,8 @@ void PresetBrowserController::recoverDamagedDatabase(int patienceMs)
     if (mDatabasePath.empty())
         return;
     // Checked before anything writes to it: a damaged file goes aside as it was found.
-    const DatabaseRecovery::Outcome outcome =
-        DatabaseRecovery::Run(database, [&] { return CheckDatabase(database, mDatabasePath); }, patienceMs);
+    const DatabaseRecovery::Outcome outcome = DatabaseRecovery::Run(
+        database, [&] { return CheckDatabase(database, mDatabasePath); }, patienceMs, [this] { return anotherInstanceFills(); });
     mDatabaseNotice = outcome.notice;
     mDatabaseSetAside = outcome.state == DatabaseRecovery::State::kSetAside;
     mDatabaseOff = outcome.state == DatabaseRecovery::State::kUnusable;
@@ -385,6 +415,18 @@ void PresetBrowserController::recoverDamagedDatabase(int patienceMs)
         mAsidePath = outcome.asidePath;
         DatabaseNoticeBoard::Process().Post(mDatabasePath, mDatabaseNotice);
     }
+}
+
+bool PresetBrowserController::anotherInstanceFills()
+{
+    if (FillsHere(mDatabasePath))
+        return true;
+    std::string filling;
+    std::string owner;
+    uint64_t time = 0;
+    return mModel.GetStatus(kUpdateRow, filling, time) == 0 && filling == "1" &&
+           mModel.GetStatus(FillOwnership::kOwnerRow, owner, time) == 0 && FillOwnership::ProcessIdOf(owner) != 0 &&
+           !FillOwnership::IsGone(owner, time, NowSeconds());
 }
 
 void PresetBrowserController::carryOverAfterFill()
@@ -674,6 +716,7 @@ void PresetBrowserController::runPopulationTask()
 
 void PresetBrowserController::populateDatabase()
 {
+    const FillingMark filling(mDatabasePath);
     PresetPopulation::Settings settings;
     settings.dataRoot = mModel.GetDataRoot();
     if (mDatabasePath.empty() || PathUtils::GetParentFolder(mDatabasePath).empty())

@@ -677,6 +677,8 @@ private:
     // A database that fails its check is moved aside and a new one opened; one that cannot be
     // used leaves the notice that says why; one that cannot be written now defers the start.
     void recoverDamagedDatabase(int patienceMs);
+    // Whether the status says a filling runs and names its instance with a fresh heartbeat (any process's).
+    bool anotherInstanceFills();
     // The start's writes: the schema checked and mended, the instruments' rows.
     void writeStartRows();
     // A deferred start tried again; true when it went on.

@@ -64,7 +64,8 @@ DatabaseRecovery::Outcome DatabaseRecovery::SetAside(Database& database, const s
     return outcome;
 }
 
-DatabaseRecovery::Outcome DatabaseRecovery::Run(Database& database, const Check& check, int patienceMs)
+DatabaseRecovery::Outcome DatabaseRecovery::Run(Database& database, const Check& check, int patienceMs,
+                                               const std::function<bool()>& ownFillWrites)
 {
     Outcome outcome;
     const auto off = [&outcome](const std::string& reason) {
@@ -84,8 +85,11 @@ DatabaseRecovery::Outcome DatabaseRecovery::Run(Database& database, const Check&
         result = database.Probe(patienceMs);
         cause = database.LastFailureText();
     }
+    const auto heldByOwnFill = [&ownFillWrites] { return ownFillWrites && ownFillWrites(); };
     switch (Database::TroubleOf(result)) {
     case Database::Trouble::kHeld:
+        if (heldByOwnFill())
+            break;
         outcome.state = State::kWaiting;
         outcome.notice = WaitingNotice();
         outcome.retry = true;
@@ -117,7 +121,7 @@ DatabaseRecovery::Outcome DatabaseRecovery::Run(Database& database, const Check&
     if (IsDamage(answer))
         return SetAside(database, "damaged");
     // The check could not run now (the lock came after the probe, a disk error): nothing is moved.
-    if (Database::TroubleOf(answer.result) == Database::Trouble::kHeld) {
+    if (Database::TroubleOf(answer.result) == Database::Trouble::kHeld && !heldByOwnFill()) {
         outcome.state = State::kWaiting;
         outcome.notice = WaitingNotice();
         outcome.retry = true;

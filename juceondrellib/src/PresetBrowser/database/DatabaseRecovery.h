@@ -42,7 +42,10 @@ public:
     // of the two locks a write takes, so the start waits about a second at most.
     static constexpr int kStartPatienceMs = 500;
 
-    static Outcome Run(Database& database, const Check& check, int patienceMs = kStartPatienceMs);
+    // ownFillWrites: whether the writer that holds the file is a filling instance of this plug-in (its
+    // heartbeat is fresh): no program stands in the way then, the start goes on and waits for that fill.
+    static Outcome Run(Database& database, const Check& check, int patienceMs = kStartPatienceMs,
+                       const std::function<bool()>& ownFillWrites = {});
     // Where a damaged file goes: "<path>.damaged-<UTC time>", with a number when that is taken.
     static std::string AsidePath(const std::string& path, std::time_t now);
     // Whether the check's answer means a damaged file rather than one that could not be read now.
