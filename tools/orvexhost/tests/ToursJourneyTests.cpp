@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -153,13 +155,17 @@ bool Dimmed(const juce::Image& plain, const juce::Image& now, Area area)
 // The area is drawn as a click there fares: dimmed where it takes none, bright where it is reached.
 // The dimming follows the step at the overlay's next frame: pictures are taken until one shows it
 // (bounded).
-bool DrawnAsItTakesClicks(Journey& journey, const juce::Image& plain, Area area, bool reached, const std::string& step)
+// The component once what is drawn of it and whether a click reaches it agree (bounded): a step that
+// is still being shown may have one without the other for a moment. Unset when they never agree.
+std::optional<ComponentView> DrawnAsItTakesClicks(Journey& journey, const juce::Image& plain, const std::string& name,
+                                                  Area area, const std::string& step)
 {
     for (const auto end = std::chrono::steady_clock::now() + kJourneyBound;;) {
-        if (Dimmed(plain, Screen(journey, step), area) != reached)
-            return true;
+        const ComponentView shown = journey.Component(name);
+        if (Dimmed(plain, Screen(journey, step), area) != shown.reached)
+            return shown;
         if (std::chrono::steady_clock::now() >= end)
-            return false;
+            return std::nullopt;
     }
 }
 
@@ -240,10 +246,12 @@ void StopEveryWay(const std::string& tour)
                 ASSERT_NO_FATAL_FAILURE(ClickBoxClose(journey));
                 break;
             case Way::kMenu: {
-                const ComponentView shown = journey.Component("Toolbar_Settings_Button");
-                EXPECT_TRUE(DrawnAsItTakesClicks(journey, plain, menu.bounds, shown.reached,
-                                                 tour + "-step" + std::to_string(step)))
-                    << label << ": Menu is drawn " << (shown.reached ? "dimmed but takes clicks" : "bright but takes no click");
+                const std::optional<ComponentView> agreed = DrawnAsItTakesClicks(
+                    journey, plain, "Toolbar_Settings_Button", menu.bounds, tour + "-step" + std::to_string(step));
+                const bool reached = journey.Component("Toolbar_Settings_Button").reached;
+                EXPECT_TRUE(agreed.has_value())
+                    << label << ": Menu is drawn " << (reached ? "dimmed but takes clicks" : "bright but takes no click");
+                const ComponentView shown = agreed.value_or(journey.Component("Toolbar_Settings_Button"));
                 if (!shown.reached) {
                     ASSERT_NO_FATAL_FAILURE(ClickBoxClose(journey));
                     break;
@@ -320,9 +328,9 @@ TEST(TourEndJourney, ThePanelDrawnDuringATourTakesClicksAsItIsDrawn)
         ASSERT_TRUE(journey.WaitFor("MIDI Page Toggle", [](const ComponentView& shown) { return shown.focused; }).focused);
         journey.Input("key Return");
         ASSERT_TRUE(WaitShown(journey, "MIDI Page Panel"));
-        const ComponentView during = journey.Component("MIDI Page Panel");
-        EXPECT_TRUE(DrawnAsItTakesClicks(journey, plain, page.bounds, during.reached, "midi-" + size + "-opened-in-tour"))
-            << size << " %: the MIDI page is drawn " << (during.reached ? "dimmed but takes clicks" : "bright but takes no click");
+        EXPECT_TRUE(DrawnAsItTakesClicks(journey, plain, "MIDI Page Panel", page.bounds, "midi-" + size + "-opened-in-tour"))
+            << size << " %: the MIDI page is drawn "
+            << (journey.Component("MIDI Page Panel").reached ? "dimmed but takes clicks" : "bright but takes no click");
         journey.Input("key Escape");
         EXPECT_TRUE(WaitHidden(journey, "MIDI Page Panel")) << size << " %: Escape left the MIDI page open";
         EXPECT_EQ(ShownStep(journey).index, 1) << size << " %: the first Escape ended the tour too";
