@@ -34,9 +34,11 @@ MidiHelperParameters::MidiHelperParameters(const ParameterDescriptors& descripto
                                           Steinberg::Vst::kRootUnitId, pattern.mMapping, nullptr);
     mValues = std::make_unique<std::atomic<float>[]>(mCount);
     mHostAhead = std::make_unique<std::atomic<float>[]>(mCount);
+    mShown = std::make_unique<std::atomic<float>[]>(mCount);
     const float initial = mPattern->GetHostFloat();
     for (uint32_t index = 0; index < mCount; ++index) {
         mValues[index].store(initial, std::memory_order_relaxed);
+        mShown[index].store(std::clamp(initial, 0.0f, 1.0f), std::memory_order_relaxed);
         mHostAhead[index].store(std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
     }
 }
@@ -57,11 +59,17 @@ double MidiHelperParameters::GetValue(uint32_t id) const
     return mValues[id - mFirst].load(std::memory_order_relaxed);
 }
 
+double MidiHelperParameters::GetHostValue(uint32_t id) const
+{
+    return mShown[id - mFirst].load(std::memory_order_relaxed);
+}
+
 void MidiHelperParameters::SetValue(uint32_t id, double value)
 {
     if (!(value >= 0.0))
         value = 0.0;
     mValues[id - mFirst].store(static_cast<float>(std::min(value, 1.0)), std::memory_order_relaxed);
+    mShown[id - mFirst].store(static_cast<float>(std::min(value, 1.0)), std::memory_order_relaxed);
 }
 
 void MidiHelperParameters::SetHostValue(uint32_t id, double value)

@@ -30,6 +30,9 @@ public:
     void GetInfo(uint32_t id, Steinberg::Vst::ParameterInfo& info) const;
     // Helper id's last value: 0 until one came, -1 once forgotten (no value: the next one applies).
     double GetValue(uint32_t id) const;
+    // What the host reads of it: its last value, also once forgotten (forgetting is this side's own
+    // matter; a host that re-reads its parameters then keeps the value it set).
+    double GetHostValue(uint32_t id) const;
     // A controller's value, kept within 0..1.
     void SetValue(uint32_t id, double value);
     void Forget(uint32_t id);
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<VstParam> mPattern;
     std::unique_ptr<std::atomic<float>[]> mValues;
     std::unique_ptr<std::atomic<float>[]> mHostAhead; // NaN: the processor's values are taken
+    std::unique_ptr<std::atomic<float>[]> mShown;     // the last value, kept by Forget
 };
 
 } // namespace Ondrel::WrapperLib

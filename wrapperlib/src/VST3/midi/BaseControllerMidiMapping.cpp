@@ -660,7 +660,7 @@ Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
 {
     mHostHandler->DeliverPending();
     if (mMidiHelpers && mMidiHelpers->Contains(tag))
-        return std::clamp(mMidiHelpers->GetValue(tag), 0.0, 1.0);
+        return std::clamp(mMidiHelpers->GetHostValue(tag), 0.0, 1.0);
     const VstParam* parameter = FindVstParameter(tag);
     if (parameter == nullptr)
         return 0.0;

@@ -278,7 +278,9 @@ TEST_F(ControllerMidiMapping, UnassignedControllersAndHostChangesOfAssignedParam
     EXPECT_TRUE(mLog.Contains("] Unassigned param id " + std::to_string(mKnob) + " cc 7 chan 3"));
     EXPECT_EQ(controller.GetParamNormalizedValue(Helper(1, 0)), -1.0f);
     EXPECT_EQ(controller.GetParamNormalizedValue(Helper(7, 3)), -1.0f);
-    EXPECT_EQ(controller.getParamNormalized(Helper(7, 3)), 0.0); // the host never sees -1
+    // The host never sees -1: it reads the value it set (a host that re-reads every parameter after a
+    // values-changed restart, as JUCE's does, keeps its copy).
+    EXPECT_EQ(controller.getParamNormalized(Helper(7, 3)), 0.5);
     EXPECT_EQ(controller.setParamNormalized(Helper(1, 0), 0.5), kResultOk);
     EXPECT_EQ(controller.GetParamNormalizedValue(mKnob), 0.5f);
 }
