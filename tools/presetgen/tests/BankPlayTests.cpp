@@ -267,8 +267,8 @@ std::vector<double> Pitches(const std::vector<float>& mid, double from, double t
 {
     std::vector<double> pitches;
     for (double at = from; at + window <= to; at += window)
-        if (const double pitch = AudioMeasures::Pitch(mid, At(at), At(window), kRate, 0.03, expected / 4.5,
-                                                      std::min(expected * 1.6, 0.4 * kRate));
+        if (const double pitch = AudioMeasures::Pitch(mid, At(at), At(window), Rate(), 0.03, expected / 4.5,
+                                                      std::min(expected * 1.6, 0.4 * Rate()));
             pitch > 0.0)
             pitches.push_back(pitch);
     return pitches;
@@ -280,8 +280,8 @@ std::vector<double> WindowPitches(const std::vector<float>& mid, double from, do
 {
     std::vector<double> pitches;
     for (double at = from; at + 0.02 <= to; at += 0.02)
-        pitches.push_back(AudioMeasures::Pitch(mid, At(at), At(0.02), kRate, 0.03, expected / 4.5,
-                                               std::min(expected * 1.7, 0.4 * kRate)));
+        pitches.push_back(AudioMeasures::Pitch(mid, At(at), At(0.02), Rate(), 0.03, expected / 4.5,
+                                               std::min(expected * 1.7, 0.4 * Rate())));
     return pitches;
 }
 
@@ -338,7 +338,7 @@ double PitchSpreadCents(const std::vector<float>& mid, double from, double to, d
 
 double CentroidHz(const std::vector<float>& mid, double from)
 {
-    return HarmonicSpectrum(mid, At(from), kRate).CentroidHz(kAnalysedHz);
+    return HarmonicSpectrum(mid, At(from), Rate()).CentroidHz(kAnalysedHz);
 }
 
 // Where a stretch stands: its level, brightness and pitch spread.
@@ -348,9 +348,12 @@ struct Stretch {
     double spreadCents = 0.0;
 };
 
+// The centre over the whole stretch: a detuned stack beats, and its fundamental swings in and out of any
+// one window.
 Stretch StretchOf(const std::vector<float>& mid, double from, double to, double expected)
 {
-    return Stretch{LevelDb(mid, from, to), CentroidHz(mid, from), PitchSpreadCents(mid, from, to, expected)};
+    return Stretch{LevelDb(mid, from, to), HarmonicSpectrum(mid, At(from), At(to), Rate()).CentroidHz(kAnalysedHz),
+                   PitchSpreadCents(mid, from, to, expected)};
 }
 
 // What a controller did to a held note, against the promise of the comment ("vibrato",
