@@ -50,8 +50,8 @@ inline double LineLevel(const std::vector<float>& samples, size_t begin, size_t 
 // deepest one, at its own deepest point; 0 when no period stands out (noise,
 // silence). A key with a tail that still rings an earlier pitch (a reverb
 // after a bend) shares a longer period with it than its own: a period whose
-// fundamental the stretch does not hold (a tenth of the line at a multiple of
-// it, or less) gives way to that multiple's, where the difference dips too.
+// fundamental the stretch does not hold (a tenth of the line an octave up, or
+// less) gives way to the half period, where the difference dips too.
 inline double Pitch(const std::vector<float>& samples, size_t begin, size_t length, double rate,
                     double margin = 0.03, double lowest = 25.0, double highest = 2500.0)
 {
@@ -101,14 +101,12 @@ inline double Pitch(const std::vector<float>& samples, size_t begin, size_t leng
                 ++lag;
             const size_t span = begin + length + lag <= samples.size() ? length + lag : length;
             const double fundamental = LineLevel(samples, begin, span, rate / static_cast<double>(lag), rate);
-            for (size_t k = 2; k <= 4 && lag / k >= minLag; ++k) {
-                const size_t divisor = bottom(std::max(minLag, (lag + k / 2) / k));
-                const double ratio = static_cast<double>(lag) / static_cast<double>(divisor);
-                if (std::abs(ratio - static_cast<double>(k)) > 0.02 * static_cast<double>(k)
-                    || normalised[divisor] > kClearDip)
-                    continue;
-                if (fundamental * 10.0 <= LineLevel(samples, begin, span, rate / static_cast<double>(divisor), rate))
-                    return refined(divisor);
+            if (lag / 2 >= minLag) {
+                const size_t half = bottom(std::max(minLag, (lag + 1) / 2));
+                const double ratio = static_cast<double>(lag) / static_cast<double>(half);
+                if (std::abs(ratio - 2.0) <= 0.04 && normalised[half] <= kClearDip
+                    && fundamental * 10.0 <= LineLevel(samples, begin, span, rate / static_cast<double>(half), rate))
+                    return refined(half);
             }
             return refined(lag);
         }
