@@ -579,3 +579,56 @@ TEST(Oscillator, QuietRunsSoundAsTheGeneralPath)
         EXPECT_NE(quiet.Osc().voices[0].frequency, voices[0].cycles * static_cast<float>(rate)) << rate;
     }
 }
+
+// --- The first note after the outputs open --------------------------------
+
+namespace {
+
+struct FirstNoteCase {
+    int64_t rate;
+    float frequency;
+    float width;
+};
+
+class FirstNoteAfterOpening : public ::testing::TestWithParam<FirstNoteCase> {};
+
+double RmsDb(const std::vector<float>& samples, size_t count)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < count && i < samples.size(); ++i)
+        sum += static_cast<double>(samples[i]) * samples[i];
+    return 10.0 * std::log10(std::max(sum / static_cast<double>(count), 1e-24));
+}
+
+// A preset load opens the outputs on silent voices and the first note follows at once: its first
+// 50 ms sound as those of a later identical note (a width gliding in from the opening's left the
+// triangle some 3 dB hot).
+TEST_P(FirstNoteAfterOpening, TriangleStartsAsALaterNote)
+{
+    const FirstNoteCase c = GetParam();
+    OscillatorRig rig(c.rate);
+    const JackRecord* triangle = rig.Open(Oscillator::kTriangle);
+    const int blocks = static_cast<int>(0.3 * static_cast<double>(c.rate) / kBlockLength);
+    const size_t early = static_cast<size_t>(0.05 * static_cast<double>(c.rate));
+    rig.Play(c.frequency, c.width);
+    const double first = RmsDb(rig.Render(blocks, triangle), early);
+    for (int later = 0; later < 3; ++later) {
+        rig.Control().voiceState = kVoiceIdle;
+        Oscillator::Update(rig.Osc(), rig.Control(), Oscillator::kUpdateVoiceState);
+        rig.Render(blocks, triangle);
+        rig.Play(c.frequency, c.width);
+        EXPECT_NEAR(first, RmsDb(rig.Render(blocks, triangle), early), 1.5) << "later note " << later;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Oscillator, FirstNoteAfterOpening,
+                         ::testing::Values(FirstNoteCase{44100, 65.4f, 0.5f}, FirstNoteCase{44100, 261.6f, 0.7f},
+                                           FirstNoteCase{48000, 65.4f, 0.5f}, FirstNoteCase{48000, 261.6f, 0.7f},
+                                           FirstNoteCase{96000, 65.4f, 0.5f}, FirstNoteCase{96000, 261.6f, 0.7f}),
+                         [](const ::testing::TestParamInfo<FirstNoteCase>& info) {
+                             return std::to_string(info.param.rate) + "Hz_" +
+                                    std::to_string(static_cast<int>(info.param.frequency)) + "Hz_width" +
+                                    std::to_string(static_cast<int>(info.param.width * 10.0f));
+                         });
+
+} // namespace

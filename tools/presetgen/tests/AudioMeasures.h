@@ -30,10 +30,28 @@ inline double Rms(const std::vector<float>& samples, size_t begin, size_t end)
     return std::sqrt(sum / static_cast<double>(end - begin));
 }
 
+// The magnitude of one frequency over a stretch (Hann window).
+inline double LineLevel(const std::vector<float>& samples, size_t begin, size_t length, double frequency,
+                        double rate)
+{
+    double re = 0.0;
+    double im = 0.0;
+    const double step = 2.0 * M_PI * frequency / rate;
+    for (size_t i = 0; i < length && begin + i < samples.size(); ++i) {
+        const double window = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(length));
+        re += samples[begin + i] * window * std::cos(step * static_cast<double>(i));
+        im -= samples[begin + i] * window * std::sin(step * static_cast<double>(i));
+    }
+    return std::hypot(re, im);
+}
+
 // The fundamental of a stretch by the cumulative-mean-normalised difference
 // (the YIN method): the shortest lag whose dip comes within `margin` of the
 // deepest one, at its own deepest point; 0 when no period stands out (noise,
-// silence).
+// silence). A key with a tail that still rings an earlier pitch (a reverb
+// after a bend) shares a longer period with it than its own: a period whose
+// fundamental the stretch does not hold (a tenth of the line an octave up, or
+// less) gives way to the half period, where the difference dips too.
 inline double Pitch(const std::vector<float>& samples, size_t begin, size_t length, double rate,
                     double margin = 0.03, double lowest = 25.0, double highest = 2500.0)
 {
@@ -61,17 +79,36 @@ inline double Pitch(const std::vector<float>& samples, size_t begin, size_t leng
     constexpr double kClearDip = 0.4; // deeper dips than this are periods, not noise
     if (deepest > kClearDip)
         return 0.0;
+    // A dip's own deepest point, from a lag within it.
+    const auto bottom = [&](size_t lag) {
+        while (lag + 1 < maxLag && normalised[lag + 1] < normalised[lag])
+            ++lag;
+        while (lag > minLag && normalised[lag - 1] < normalised[lag])
+            --lag;
+        return lag;
+    };
+    const auto refined = [&](size_t lag) {
+        const double a = normalised[lag - 1];
+        const double b = normalised[lag];
+        const double c = normalised[lag + 1];
+        const double denominator = a - 2.0 * b + c;
+        const double shift = denominator != 0.0 ? 0.5 * (a - c) / denominator : 0.0;
+        return rate / (static_cast<double>(lag) + shift);
+    };
     for (size_t lag = minLag; lag < maxLag; ++lag) {
         if (normalised[lag] <= deepest + margin) {
-            // Its own deepest point, within the dip.
             while (lag + 1 < maxLag && normalised[lag + 1] < normalised[lag])
                 ++lag;
-            const double a = normalised[lag - 1];
-            const double b = normalised[lag];
-            const double c = normalised[lag + 1];
-            const double denominator = a - 2.0 * b + c;
-            const double shift = denominator != 0.0 ? 0.5 * (a - c) / denominator : 0.0;
-            return rate / (static_cast<double>(lag) + shift);
+            const size_t span = begin + length + lag <= samples.size() ? length + lag : length;
+            const double fundamental = LineLevel(samples, begin, span, rate / static_cast<double>(lag), rate);
+            if (lag / 2 >= minLag) {
+                const size_t half = bottom(std::max(minLag, (lag + 1) / 2));
+                const double ratio = static_cast<double>(lag) / static_cast<double>(half);
+                if (std::abs(ratio - 2.0) <= 0.04 && normalised[half] <= kClearDip
+                    && fundamental * 10.0 <= LineLevel(samples, begin, span, rate / static_cast<double>(half), rate))
+                    return refined(half);
+            }
+            return refined(lag);
         }
     }
     return 0.0;

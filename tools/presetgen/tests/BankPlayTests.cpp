@@ -7,7 +7,8 @@
 // the pitch wheel to both ends (pitch); the sustain pedal held over a release;
 // the mod wheel and channel pressure (what the preset's comment says they do);
 // and the first note, on the first sample of playback after a preset load and
-// after a state restore, against a later identical one.
+// after a state restore, against a later identical one. At 48 kHz every gesture in both
+// deliveries; at the rate ORVEX_BANK_RATE names, the gestures whose sound hangs on the rate.
 #include "BankExpectations.h"
 #include "BankRenders.h"
 #include "HarmonicSpectrum.h"
@@ -79,6 +80,37 @@ constexpr Gesture kGestures[] = {Gesture::kChord,       Gesture::kLowChord,   Ge
                                  Gesture::kHeldKey,     Gesture::kPedal,
                                  Gesture::kModWheel,    Gesture::kPressure,   Gesture::kFirstNote};
 const char* const kDeliveries[] = {"host", "processor"};
+
+// At a rate other than the bank's own (48 kHz), the gestures whose sound hangs on the rate (the
+// engine's rate-scaled times, glides and coefficients), in the host's delivery: the wheels' and
+// the delivery's paths do not change with it.
+constexpr Gesture kRateGestures[] = {Gesture::kRepeat,      Gesture::kAgain,       Gesture::kVelocity30,
+                                     Gesture::kVelocity100, Gesture::kVelocity127, Gesture::kBend,
+                                     Gesture::kBentUp,      Gesture::kBentDown,    Gesture::kHeldKey,
+                                     Gesture::kPedal,       Gesture::kPressure,    Gesture::kFirstNote};
+
+bool AtOtherRate()
+{
+    return RateHz() != kDefaultRate;
+}
+
+std::vector<Gesture> PlayedGestures()
+{
+    return AtOtherRate() ? std::vector<Gesture>(std::begin(kRateGestures), std::end(kRateGestures))
+                         : std::vector<Gesture>(std::begin(kGestures), std::end(kGestures));
+}
+
+bool Played(Gesture gesture)
+{
+    const std::vector<Gesture> played = PlayedGestures();
+    return std::find(played.begin(), played.end(), gesture) != played.end();
+}
+
+std::vector<std::string> PlayedDeliveries()
+{
+    return AtOtherRate() ? std::vector<std::string>{kDeliveries[0]}
+                         : std::vector<std::string>(std::begin(kDeliveries), std::end(kDeliveries));
+}
 
 std::string Lower(std::string text)
 {
@@ -267,8 +299,8 @@ std::vector<double> Pitches(const std::vector<float>& mid, double from, double t
 {
     std::vector<double> pitches;
     for (double at = from; at + window <= to; at += window)
-        if (const double pitch = AudioMeasures::Pitch(mid, At(at), At(window), kRate, 0.03, expected / 4.5,
-                                                      std::min(expected * 1.6, 0.4 * kRate));
+        if (const double pitch = AudioMeasures::Pitch(mid, At(at), At(window), Rate(), 0.03, expected / 4.5,
+                                                      std::min(expected * 1.6, 0.4 * Rate()));
             pitch > 0.0)
             pitches.push_back(pitch);
     return pitches;
@@ -280,8 +312,8 @@ std::vector<double> WindowPitches(const std::vector<float>& mid, double from, do
 {
     std::vector<double> pitches;
     for (double at = from; at + 0.02 <= to; at += 0.02)
-        pitches.push_back(AudioMeasures::Pitch(mid, At(at), At(0.02), kRate, 0.03, expected / 4.5,
-                                               std::min(expected * 1.7, 0.4 * kRate)));
+        pitches.push_back(AudioMeasures::Pitch(mid, At(at), At(0.02), Rate(), 0.03, expected / 4.5,
+                                               std::min(expected * 1.7, 0.4 * Rate())));
     return pitches;
 }
 
@@ -338,7 +370,7 @@ double PitchSpreadCents(const std::vector<float>& mid, double from, double to, d
 
 double CentroidHz(const std::vector<float>& mid, double from)
 {
-    return HarmonicSpectrum(mid, At(from), kRate).CentroidHz(kAnalysedHz);
+    return HarmonicSpectrum(mid, At(from), Rate()).CentroidHz(kAnalysedHz);
 }
 
 // Where a stretch stands: its level, brightness and pitch spread.
@@ -348,9 +380,12 @@ struct Stretch {
     double spreadCents = 0.0;
 };
 
+// The centre over the whole stretch: a detuned stack beats, and its fundamental swings in and out of any
+// one window.
 Stretch StretchOf(const std::vector<float>& mid, double from, double to, double expected)
 {
-    return Stretch{LevelDb(mid, from, to), CentroidHz(mid, from), PitchSpreadCents(mid, from, to, expected)};
+    return Stretch{LevelDb(mid, from, to), HarmonicSpectrum(mid, At(from), At(to), Rate()).CentroidHz(kAnalysedHz),
+                   PitchSpreadCents(mid, from, to, expected)};
 }
 
 // What a controller did to a held note, against the promise of the comment ("vibrato",
@@ -585,13 +620,13 @@ const std::vector<PlayFigures>& BankPlayed()
             return scratch / (figures[entry].preset->patch.name + "." + figures[entry].delivery + ".state");
         };
         for (const FactoryPreset& preset : BankFixture::Bank().Presets())
-            for (const char* delivery : kDeliveries) {
+            for (const std::string& delivery : PlayedDeliveries()) {
                 PlayFigures entry;
                 entry.preset = &preset;
                 entry.delivery = delivery;
                 figures.push_back(std::move(entry));
                 const std::string path = BankFixture::GeneratedPath(preset.patch.name);
-                for (const Gesture gesture : kGestures)
+                for (const Gesture gesture : PlayedGestures())
                     add(figures.size() - 1, gesture, path,
                         gesture == Gesture::kFirstNote ? " --save-state " + ShellWord(savedState(figures.size() - 1).string())
                                                        : std::string());
@@ -634,10 +669,12 @@ TEST_F(BankPlay, ChordsArpeggiosAndRunsStayUnderFullScale)
     for (const PlayFigures& entry : BankPlayed()) {
         SCOPED_TRACE(entry.preset->patch.name + " (" + entry.delivery + ")");
         EXPECT_EQ(entry.clipped, 0u);
-        EXPECT_LT(entry.chordPeakDb, 0.0) << "six-note chord";
-        EXPECT_LT(entry.lowChordPeakDb, 0.0) << "low chord";
-        EXPECT_LT(entry.arpeggioPeakDb, 0.0) << "arpeggio";
-        EXPECT_LT(entry.runPeakDb, 0.0) << "run";
+        if (Played(Gesture::kChord)) {
+            EXPECT_LT(entry.chordPeakDb, 0.0) << "six-note chord";
+            EXPECT_LT(entry.lowChordPeakDb, 0.0) << "low chord";
+            EXPECT_LT(entry.arpeggioPeakDb, 0.0) << "arpeggio";
+            EXPECT_LT(entry.runPeakDb, 0.0) << "run";
+        }
         EXPECT_NEAR(entry.velocity100Db, kSingleNoteDb, kSingleNoteBandDb) << "a single key at velocity 100";
     }
 }
@@ -707,8 +744,10 @@ TEST_F(BankPlay, TheModWheelAndPressureDoWhatTheCommentSays)
     for (const PlayFigures& entry : BankPlayed()) {
         SCOPED_TRACE(entry.preset->patch.name + " (" + entry.delivery + ")");
         const Promise promise = PromiseOf(*entry.preset);
-        const std::string wheel = Kept(promise.wheel, entry.wheelOff, entry.WheelOn());
-        EXPECT_TRUE(wheel.empty()) << "mod wheel: " << wheel;
+        if (Played(Gesture::kModWheel)) {
+            const std::string wheel = Kept(promise.wheel, entry.wheelOff, entry.WheelOn());
+            EXPECT_TRUE(wheel.empty()) << "mod wheel: " << wheel;
+        }
         if (!promise.pressure.empty()) {
             const std::string pressure = Kept(promise.pressure, entry.pressureOff, entry.pressureOn);
             EXPECT_TRUE(pressure.empty()) << "pressure: " << pressure;
@@ -719,6 +758,8 @@ TEST_F(BankPlay, TheModWheelAndPressureDoWhatTheCommentSays)
 // Default's wheel brings in a vibrato.
 TEST_F(BankPlay, DefaultsWheelAddsVibrato)
 {
+    if (!Played(Gesture::kModWheel))
+        GTEST_SKIP() << "the mod wheel is played at the bank's own rate";
     for (const PlayFigures& entry : BankPlayed()) {
         if (entry.preset->patch.name != "Default")
             continue;

@@ -11,8 +11,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,12 +23,34 @@
 // the level measures the bank's checks read them with.
 namespace BankRenders {
 
-constexpr double kRate = 48000.0;
+constexpr int kDefaultRate = 48000;
 constexpr float kFullScale = 0.9999f; // the 24-bit file's largest sample, less a rounding step
+
+// The sample rate of the run's renders: 48 kHz, or the whole number of hertz (8 kHz to 192 kHz) that
+// ORVEX_BANK_RATE names (the test's runs at the other rates hosts use set it).
+inline int RateHz()
+{
+    static const int rate = [] {
+        const char* named = std::getenv("ORVEX_BANK_RATE");
+        if (named == nullptr || *named == '\0')
+            return kDefaultRate;
+        char* end = nullptr;
+        const long value = std::strtol(named, &end, 10);
+        if (*end != '\0' || value < 8000 || value > 192000)
+            throw std::invalid_argument(std::string("ORVEX_BANK_RATE is no sample rate: ") + named);
+        return static_cast<int>(value);
+    }();
+    return rate;
+}
+
+inline double Rate()
+{
+    return RateHz();
+}
 
 inline size_t At(double seconds)
 {
-    return static_cast<size_t>(std::max(seconds, 0.0) * kRate);
+    return static_cast<size_t>(std::max(seconds, 0.0) * Rate());
 }
 
 // The channels' mean: what a mono speaker plays.
@@ -122,7 +146,7 @@ inline std::string StateRender(const std::string& statePath, const std::filesyst
 {
     char length[32];
     std::snprintf(length, sizeof length, "%.3f", seconds);
-    return "render " + kBundle + " --rate 48000 --block 512 --seconds " + length + " --midi " + ShellWord(midi.string()) +
+    return "render " + kBundle + " --rate " + std::to_string(RateHz()) + " --block 512 --seconds " + length + " --midi " + ShellWord(midi.string()) +
            (statePath.empty() ? std::string() : " --preset " + ShellWord(statePath)) + " --out " + ShellWord(wav.string());
 }
 

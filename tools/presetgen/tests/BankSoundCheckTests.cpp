@@ -163,12 +163,12 @@ KeyFigures MeasureKey(const Expectation& expectation, int key, const WaveChannel
     if (expectation.tonal) {
         const size_t begin =
             hold > first + HarmonicSpectrum::kLength + At(0.05) ? hold - HarmonicSpectrum::kLength : first + At(0.05);
-        const HarmonicSpectrum spectrum(mid, begin, kRate);
+        const HarmonicSpectrum spectrum(mid, begin, Rate());
         // The period (a high-passed tone keeps its pitch without its fundamental's line),
         // searched a little over an octave either side of the expected pitch.
         const double expected = MidiFrequency(key) * std::pow(2.0, expectation.pitchSemitones / 12.0);
-        const double f0 = AudioMeasures::Pitch(mid, begin + HarmonicSpectrum::kLength / 2, At(0.05), kRate, 0.03,
-                                               expected / 2.2, std::min(expected * 2.2, 0.4 * kRate));
+        const double f0 = AudioMeasures::Pitch(mid, begin + HarmonicSpectrum::kLength / 2, At(0.05), Rate(), 0.03,
+                                               expected / 2.2, std::min(expected * 2.2, 0.4 * Rate()));
         if (f0 > 0.0) {
             figures.pitched = true;
             figures.cents = 1200.0 * std::log2(f0 / expected);
@@ -376,7 +376,7 @@ TEST(BankSoundCheck, ARandomSequencePlaysItsStepsEvenly)
         std::map<long, int> counts;
         int windows = 0;
         for (double at = kLeadIn + 0.1; at + 0.05 <= kLeadIn + 4.0; at += 0.05)
-            if (const double pitch = AudioMeasures::Pitch(mid, At(at), At(0.05), kRate); pitch > 0.0) {
+            if (const double pitch = AudioMeasures::Pitch(mid, At(at), At(0.05), Rate()); pitch > 0.0) {
                 ++counts[std::lround(12.0 * std::log2(pitch / MidiFrequency(60)))];
                 ++windows;
             }
@@ -397,7 +397,7 @@ TEST(BankSoundCheck, DefaultUnderAMovingCutoffStaysNearItsHeldCutoffs)
     const FactoryPreset& preset = BankFixture::Bank().Presets().front();
     ASSERT_EQ(preset.patch.name, "Default");
     const auto scratch = Scratch("orvex_soundcheck");
-    const std::string common = " --rate 48000 --block 512 --seconds 2 --notes 48 --preset "
+    const std::string common = " --rate " + std::to_string(RateHz()) + " --block 512 --seconds 2 --notes 48 --preset "
                                + ShellWord(BankFixture::GeneratedPath(preset.patch.name));
     std::vector<Render> renders;
     for (const double cutoff : {0.3, 0.45, 0.6, 0.75, 0.9, 1.0}) {

@@ -3,6 +3,7 @@
 // plug-in holding the preset's values.
 #include "AudioMeasures.h"
 #include "BankFixture.h"
+#include "BankRenders.h"
 #include "HostRun.h"
 #include "WaveReading.h"
 
@@ -37,7 +38,6 @@ using Ondrel::PresetData;
 using Ondrel::PresetGen::FactoryPreset;
 using namespace AudioMeasures;
 
-constexpr double kRate = 48000.0;
 constexpr double kNoteSpacing = 0.25; // the test host starts a note every quarter second
 constexpr double kHeldShare = 0.6;    // and holds it for 60 % of the render
 constexpr float kLimiterCeiling = 3.9810717f;
@@ -108,7 +108,8 @@ const std::vector<Audition>& Auditions()
             const auto state = scratch / (preset.patch.name + ".state");
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%.3f", preset.patch.auditionSeconds);
-            audition.run = Host("render " + kBundle + " --rate 48000 --block 512 --seconds " + seconds + " --notes "
+            const std::string rate = " --rate " + std::to_string(BankRenders::RateHz());
+            audition.run = Host("render " + kBundle + rate + " --block 512 --seconds " + seconds + " --notes "
                                 + NoteList(preset.patch.auditionNotes) + " --preset "
                                 + ShellWord(BankFixture::GeneratedPath(preset.patch.name)) + " --out "
                                 + ShellWord(wav.string()) + " --save-state " + ShellWord(state.string()));
@@ -116,7 +117,7 @@ const std::vector<Audition>& Auditions()
             audition.state = ReadBytes(state);
             if (IsTonal(preset)) {
                 const auto held = scratch / (preset.patch.name + ".held.wav");
-                Host("render " + kBundle + " --rate 48000 --block 512 --seconds " + std::to_string(kHeldNoteSeconds)
+                Host("render " + kBundle + rate + " --block 512 --seconds " + std::to_string(kHeldNoteSeconds)
                      + " --notes " + std::to_string(preset.patch.auditionNotes.front()) + " --preset "
                      + ShellWord(BankFixture::GeneratedPath(preset.patch.name)) + " --out " + ShellWord(held.string()));
                 audition.heldNote = ReadFirstChannel(held);
@@ -133,7 +134,7 @@ const std::vector<Audition>& Auditions()
 
 size_t Seconds(double seconds)
 {
-    return static_cast<size_t>(seconds * kRate);
+    return static_cast<size_t>(seconds * BankRenders::Rate());
 }
 
 // While the notes sound: from the first note to the end of the last one.
@@ -157,7 +158,7 @@ TEST(FactoryBankSound, EveryAuditionSoundsAtAMatchedLevel)
             peak = std::max(peak, std::abs(sample));
         const double peakDb = ToDecibels(peak);
         const double rmsDb = ToDecibels(Rms(samples, 0, NotesEnd(patch)));
-        const double pitch = Pitch(samples, Seconds(0.05), Seconds(0.12), kRate);
+        const double pitch = Pitch(samples, Seconds(0.05), Seconds(0.12), BankRenders::Rate());
         std::printf("[bank] %-18s peak %6.1f dBFS  rms %6.1f dBFS  first-note pitch %7.1f Hz\n", patch.name.c_str(),
                     peakDb, rmsDb, pitch);
         EXPECT_LT(peak, kLimiterCeiling);
@@ -210,7 +211,7 @@ TEST(FactoryBankSound, TonalPresetsPlayTheirKeys)
         std::vector<double> cents;
         for (const auto& [at, level] : stretches)
             if (level > 0.03 * loudest)
-                if (const double pitch = Pitch(samples, at, window, kRate); pitch > 0.0)
+                if (const double pitch = Pitch(samples, at, window, BankRenders::Rate()); pitch > 0.0)
                     cents.push_back(PitchClassCents(pitch, MidiFrequency(patch.auditionNotes.front())));
         if (cents.empty()) {
             ADD_FAILURE() << "no pitch found";
@@ -240,7 +241,7 @@ TEST(FactoryBankSound, SequencesRunWhileAKeyIsHeld)
             const double level = Rms(samples, Seconds(at), Seconds(at + 0.05));
             loudest = std::max(loudest, level);
             quietest = std::min(quietest, level);
-            if (const double pitch = Pitch(samples, Seconds(at), Seconds(0.04), kRate); pitch > 0.0)
+            if (const double pitch = Pitch(samples, Seconds(at), Seconds(0.04), BankRenders::Rate()); pitch > 0.0)
                 semitones.insert(static_cast<int>(std::lround(12.0 * std::log2(pitch / 440.0))));
         }
         const bool melodic = semitones.size() >= 2;

@@ -16,18 +16,32 @@ class HarmonicSpectrum {
 public:
     static constexpr size_t kLength = 16384;
 
-    HarmonicSpectrum(const std::vector<float>& samples, size_t begin, double rate) : mRate(rate)
+    HarmonicSpectrum(const std::vector<float>& samples, size_t begin, double rate) : HarmonicSpectrum(samples, begin, 0, rate)
+    {
+    }
+
+    // The spectrum of the stretch from `begin` to `end`: the power of its windows (half overlapping)
+    // averaged, as a listener hears a held note whose detuned voices beat; one window where the
+    // stretch is shorter.
+    HarmonicSpectrum(const std::vector<float>& samples, size_t begin, size_t end, double rate) : mRate(rate)
     {
         RealFft fft(kLength);
         fft.Init();
         std::vector<float> windowed(kLength, 0.0f);
-        for (size_t i = 0; i < kLength && begin + i < samples.size(); ++i)
-            windowed[i] = samples[begin + i] * static_cast<float>(0.5 - 0.5 * std::cos(2.0 * M_PI * i / kLength));
         std::vector<float> ccs(kLength + 2, 0.0f);
-        fft.Forward(windowed.data(), ccs.data());
-        mMagnitude.resize(kLength / 2 + 1);
+        std::vector<double> power(kLength / 2 + 1, 0.0);
+        size_t windows = 0;
+        for (size_t at = begin; windows == 0 || at + kLength <= end; at += kLength / 2, ++windows) {
+            std::fill(windowed.begin(), windowed.end(), 0.0f);
+            for (size_t i = 0; i < kLength && at + i < samples.size(); ++i)
+                windowed[i] = samples[at + i] * static_cast<float>(0.5 - 0.5 * std::cos(2.0 * M_PI * i / kLength));
+            fft.Forward(windowed.data(), ccs.data());
+            for (size_t k = 0; k < power.size(); ++k)
+                power[k] += static_cast<double>(ccs[2 * k]) * ccs[2 * k] + static_cast<double>(ccs[2 * k + 1]) * ccs[2 * k + 1];
+        }
+        mMagnitude.resize(power.size());
         for (size_t k = 0; k < mMagnitude.size(); ++k)
-            mMagnitude[k] = std::hypot(ccs[2 * k], ccs[2 * k + 1]);
+            mMagnitude[k] = std::sqrt(power[k] / static_cast<double>(windows));
     }
 
     double BinHz() const { return mRate / kLength; }

@@ -1368,6 +1368,9 @@ void RenderChunk(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 
     BeginChunk(osc, v);
     MixInputs(osc, l);
+    // A note starts at its width: no glide from where the voice's last note, or its opening, left it.
+    if (v.restart != 0)
+        v.width = v.smoothedWidth = Oscillator::WidthTarget(osc, v);
     Oscillator::RecomputeVoice(osc, v, l);
 
     // Once the width has settled within a chunk its step changes nothing
@@ -1879,6 +1882,13 @@ int Oscillator::Update(Oscillator& osc, const OscillatorControl& control, int64_
     }
     case kUpdateVoiceState: {
         const int64_t l = ClampVoice(osc, control.voice);
+        // A silent voice's note starts at its width, as a restarted one does (RenderChunk): not
+        // gliding in from the width it had when its outputs opened (a preset load opens them on
+        // silent voices, and the first note follows before a restart).
+        if (control.voiceState == kVoiceActive && osc.voices[l].voiceState != kVoiceActive) {
+            Voice& v = osc.voices[l];
+            v.width = v.smoothedWidth = std::clamp(v.baseWidth, 0.0f, kMaximumWidth);
+        }
         osc.voices[l].voiceState = control.voiceState;
         NoteVisit(osc, l);
         break;
