@@ -156,4 +156,32 @@ TEST(DataFolderAnswers, ADatabaseSetAsideHandsOverWhatOnlyItHeld)
     EXPECT_FALSE(Contains(console.Host().Output(), "could not all be read")) << console.Host().Output();
 }
 
+// A carry-over cut short (the instance that set the database aside closed before its filling's end
+// carried the times over) is taken up by the next start, though that start fills nothing.
+TEST(DataFolderAnswers, ACarryOverCutShortIsTakenUpByTheNextStart)
+{
+    BundleCopy copy("orvex-carry-later-test", "database error\n");
+    PrivateFolder folder;
+    FirstSession(copy, folder, {"saveas Kept P1"});
+    const fs::path database = Presets(copy) / "db.db3";
+    for (const char* suffix : {"-wal", "-shm"})
+        fs::remove(database.string() + suffix);
+    // The set-aside file held P1's last opening; the new one, filled a moment ago, does not yet.
+    const fs::path aside = database.string() + ".damaged-20270101-000000";
+    EXPECT_EQ(QueryValue(database, "UPDATE Preset_Id SET time_last_open = '1700000000' WHERE name = 'P1'"), "");
+    fs::copy_file(database, aside);
+    EXPECT_EQ(QueryValue(database, "UPDATE Preset_Id SET time_last_open = '0' WHERE name = 'P1'; "
+                                   "INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES ('DBUpdate', '0', "
+                                   "strftime('%s', 'now')), ('CarryFrom', '" + aside.string() + "', strftime('%s', 'now'))"),
+              "");
+    CopyConsole console(copy, folder, "second.txt");
+    ASSERT_TRUE(console.Ready()) << console.Host().Output();
+    EXPECT_TRUE(WaitUntil([&] {
+        return QueryValue(database, "SELECT time_last_open FROM Preset_Id WHERE name = 'P1'") == "1700000000";
+    })) << console.Host().Output();
+    EXPECT_TRUE(console.Host().Stop());
+    EXPECT_EQ(QueryValue(database, "SELECT COUNT(*) FROM Status WHERE name = 'CarryFrom'"), "0");
+    EXPECT_FALSE(Contains(console.Host().Output(), "could not all be read")) << console.Host().Output();
+}
+
 } // namespace

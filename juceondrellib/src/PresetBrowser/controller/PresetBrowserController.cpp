@@ -429,6 +429,14 @@ bool PresetBrowserController::anotherInstanceFills()
            !FillOwnership::IsGone(owner, time, NowSeconds());
 }
 
+void PresetBrowserController::carryOverIfFilled()
+{
+    std::string filled;
+    uint64_t time = 0;
+    if (mModel.GetStatus(kUpdateRow, filled, time) == 0 && filled == "0")
+        carryOverAfterFill();
+}
+
 void PresetBrowserController::carryOverAfterFill()
 {
     std::string aside;
@@ -437,6 +445,9 @@ void PresetBrowserController::carryOverAfterFill()
         return;
     AsideCarryOver carry(mModel.GetDatabase());
     carry.CarryOpenTimesAndRatings(aside);
+    // Cut short by a stop (the instance closes): nothing is lost, the next start carries it.
+    if (mStopRequested)
+        return;
     mModel.GetDatabase().execute("DELETE FROM Status WHERE name = ?", {std::string(kCarryFromRow)});
     mCarryOverLost.insert(mCarryOverLost.end(), carry.Lost().begin(), carry.Lost().end());
     const std::string lost = AsideCarryOver::Describe(mCarryOverLost);
@@ -572,6 +583,8 @@ void PresetBrowserController::Initialize(bool populate, bool inBackground, bool 
         startTimer(mDeferredByLock ? kWaitingTimerMs : kIdleTimerMs);
     else if (populate && decidePopulation(inBackground, migrateFavourites))
         startPopulation(inBackground);
+    else if (populate)
+        carryOverIfFilled();
     initFilterControllers();
     BuildBrowseTree();
     mInitialized = true;

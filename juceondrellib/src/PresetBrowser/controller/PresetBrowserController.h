@@ -684,6 +684,8 @@ private:
     // A deferred start tried again; true when it went on.
     bool resumeDeferredStart();
     // Once the population has filled a new file: what only the set-aside one held, carried over.
+    // A carry-over that an instance stopped in before it ended, taken up by a start that fills nothing.
+    void carryOverIfFilled();
     void carryOverAfterFill();
     std::string currentFactoryFolder() const;
     // A write of the start-up to the database; a passing start check stays valid past it.
