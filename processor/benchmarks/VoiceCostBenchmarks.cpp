@@ -4,9 +4,15 @@
 // initial patch, the factory preset "Default" as the bank ships it (read from
 // the built preset file: what a new instance plays), the full voice (the
 // initial patch with the filter's audio inputs 3 and 4 up: oscillators 1 to 3
-// into the ladder) and the full patch. scripts/voice-cost.sh runs these rows
-// under callgrind (instructions inside RenderMeasured only) and in time. Also
-// the cost of building the engine and the processor.
+// into the ladder) and the full patch. Two readings:
+//   VoiceCostVoicesFollowNotes: the engine's voice count follows the notes
+//     held (8 voices for 8 notes, 32 for 32): the figure the goal states.
+//   VoiceCostThirtyTwoVoices: 32 voices allocated whatever is held (8 notes
+//     leave 24 voices silent), the reading of earlier waves.
+// With no note held, the first keeps the patch's own voices (the preset's 8,
+// as it is loaded; 32 for the engine's patches) and the second has 32. scripts/voice-cost.sh runs these rows under
+// callgrind (instructions inside RenderMeasured only) and in time. Also the
+// cost of building the engine and the processor.
 #include "OrvexProcessor.h"
 #include "ShippedPreset.h"
 #include "../tests/EnginePatches.h"
@@ -47,11 +53,24 @@ __attribute__((noinline)) void RenderMeasured(OrvexProcessor& processor, int64_t
     }
 }
 
+// How the voices are allocated for a row's notes.
+enum class Voices { FollowNotes, ThirtyTwo };
+
+// The voices knob for a count of 1-8, 16 or 32 voices.
+float VoicesKnob(int64_t voices)
+{
+    if (voices >= 32)
+        return 1.0f;
+    if (voices >= 16)
+        return 8.0f / 9.0f;
+    return static_cast<float>(voices - 1) / 9.0f;
+}
+
 // The default patch (oscillator 1 into the filter and the VCA, LFO vibrato),
 // its envelopes on the keyboard so that held notes keep their voices.
-void DefaultVoice(OrvexProcessor& p)
+void DefaultVoice(OrvexProcessor& p, float voicesKnob)
 {
-    Patches::Polyphonic(p, 1.0f);
+    Patches::Polyphonic(p, voicesKnob);
     p.SetParameterValue(126, 1.0f);
 }
 
@@ -67,36 +86,41 @@ const Patches::PresetValues& ShippedDefault()
     return values;
 }
 
-// The shipped "Default" with room for 32 voices, and as it is loaded (its own
-// voices), for its cost with no note held. False where the file was not read.
-bool DefaultPreset(OrvexProcessor& p)
+// A patch set up with a voices knob; a negative knob keeps the patch's own
+// voices. False where the patch's preset file was not read.
+using Patch = bool (*)(OrvexProcessor&, float voicesKnob);
+
+// The shipped "Default" with the given voices, or as it is loaded (its own).
+bool DefaultPreset(OrvexProcessor& p, float voicesKnob)
 {
     if (!Patches::ApplyPresetValues(p, ShippedDefault()))
         return false;
-    Patches::Polyphonic(p, 1.0f);
+    if (voicesKnob >= 0.0f)
+        Patches::Polyphonic(p, voicesKnob);
     return true;
 }
-bool DefaultPresetAsLoaded(OrvexProcessor& p) { return Patches::ApplyPresetValues(p, ShippedDefault()); }
 
 // The engine's initial patch with the filter's audio inputs 3 and 4 (their
 // normals: oscillator 2 pulse, oscillator 3 saw) at 1, beside input 2's
 // oscillator 1: three oscillators into the ladder; envelopes on the keyboard.
-bool FullVoice(OrvexProcessor& p)
+bool FullVoice(OrvexProcessor& p, float voicesKnob)
 {
-    DefaultVoice(p);
+    DefaultVoice(p, voicesKnob < 0.0f ? 1.0f : voicesKnob);
     p.SetParameterValue(30, 1.0f);
     p.SetParameterValue(31, 1.0f);
     return true;
 }
 
-bool DefaultPatch(OrvexProcessor& p)
+bool DefaultPatch(OrvexProcessor& p, float voicesKnob)
 {
-    DefaultVoice(p);
+    DefaultVoice(p, voicesKnob < 0.0f ? 1.0f : voicesKnob);
     return true;
 }
-bool FullPatch(OrvexProcessor& p)
+bool FullPatch(OrvexProcessor& p, float voicesKnob)
 {
     Patches::FullPatch(p);
+    if (voicesKnob >= 0.0f)
+        Patches::Polyphonic(p, voicesKnob);
     return true;
 }
 
@@ -119,14 +143,15 @@ int32_t ChordNote(Chord chord, int32_t k)
     return 48 + k;
 }
 
-void VoiceCost(benchmark::State& state, bool (*patch)(OrvexProcessor&), float sampleRate, Chord chord)
+void VoiceCost(benchmark::State& state, Patch patch, float sampleRate, Chord chord, Voices voices)
 {
     auto processor = MakeProcessor(sampleRate);
-    if (!patch(*processor)) {
+    const auto notes = static_cast<int32_t>(state.range(0));
+    const float knob = voices == Voices::ThirtyTwo ? 1.0f : notes == 0 ? -1.0f : VoicesKnob(notes);
+    if (!patch(*processor, knob)) {
         state.SkipWithError("the patch's preset file was not read");
         return;
     }
-    const auto notes = static_cast<int32_t>(state.range(0));
     for (int32_t k = 0; k < notes; ++k)
         processor->NoteOnOff(ChordNote(chord, k), 100);
     const auto blocks = static_cast<int64_t>(sampleRate / static_cast<float>(kBlockLength));
@@ -136,6 +161,16 @@ void VoiceCost(benchmark::State& state, bool (*patch)(OrvexProcessor&), float sa
     const double audioSeconds = static_cast<double>(blocks) * kBlockLength / sampleRate;
     state.counters["x_realtime"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * audioSeconds, benchmark::Counter::kIsRate);
+}
+
+// Both readings of a patch on a chord.
+void VoiceCostVoicesFollowNotes(benchmark::State& state, Patch patch, float sampleRate, Chord chord)
+{
+    VoiceCost(state, patch, sampleRate, chord, Voices::FollowNotes);
+}
+void VoiceCostThirtyTwoVoices(benchmark::State& state, Patch patch, float sampleRate, Chord chord)
+{
+    VoiceCost(state, patch, sampleRate, chord, Voices::ThirtyTwo);
 }
 
 void ConstructEngine(benchmark::State& state)
@@ -160,25 +195,22 @@ void InitializeProcessor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(VoiceCost, DefaultPatch, DefaultPatch, 44100.0f, Chord::WholeSteps)
-    ->Arg(0)->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(VoiceCost, DefaultPreset, DefaultPreset, 44100.0f, Chord::WholeSteps)
-    ->Arg(0)->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(VoiceCost, DefaultPresetFifths, DefaultPreset, 44100.0f, Chord::Fifths)
-    ->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(VoiceCost, DefaultPresetPeers, DefaultPreset, 44100.0f, Chord::Peers)
-    ->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(VoiceCost, DefaultPresetAsLoaded, DefaultPresetAsLoaded, 44100.0f, Chord::WholeSteps)
-    ->Arg(0)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(VoiceCost, FullVoice, FullVoice, 44100.0f, Chord::WholeSteps)
-    ->Arg(0)->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(VoiceCost, FullVoiceFifths, FullVoice, 44100.0f, Chord::Fifths)
-    ->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(VoiceCost, FullVoicePeers, FullVoice, 44100.0f, Chord::Peers)
-    ->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(VoiceCost, FullPatch, FullPatch, 44100.0f, Chord::WholeSteps)
-    ->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(VoiceCost, FullPatch96k, FullPatch, 96000.0f, Chord::WholeSteps)
-    ->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+// The rows of one patch on one chord in both readings.
+#define VOICE_COST_ROWS(name, patch, rate, chord, ...)                                                        \
+    BENCHMARK_CAPTURE(VoiceCostVoicesFollowNotes, name, patch, rate, chord)                                   \
+        __VA_ARGS__->Arg(8)->Arg(32)->ArgName("notes")->Iterations(kIterations)->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(VoiceCostThirtyTwoVoices, name, patch, rate, chord)                                     \
+        __VA_ARGS__->Arg(8)->Arg(32)->ArgName("notes")->Iterations(kIterations)->Unit(benchmark::kMillisecond)
+
+VOICE_COST_ROWS(DefaultPatch, DefaultPatch, 44100.0f, Chord::WholeSteps, ->Arg(0));
+VOICE_COST_ROWS(DefaultPreset, DefaultPreset, 44100.0f, Chord::WholeSteps, ->Arg(0));
+VOICE_COST_ROWS(DefaultPresetFifths, DefaultPreset, 44100.0f, Chord::Fifths, );
+VOICE_COST_ROWS(DefaultPresetPeers, DefaultPreset, 44100.0f, Chord::Peers, );
+VOICE_COST_ROWS(FullVoice, FullVoice, 44100.0f, Chord::WholeSteps, ->Arg(0));
+VOICE_COST_ROWS(FullVoiceFifths, FullVoice, 44100.0f, Chord::Fifths, );
+VOICE_COST_ROWS(FullVoicePeers, FullVoice, 44100.0f, Chord::Peers, );
+VOICE_COST_ROWS(FullPatch, FullPatch, 44100.0f, Chord::WholeSteps, );
+BENCHMARK_CAPTURE(VoiceCostVoicesFollowNotes, FullPatch96k, FullPatch, 96000.0f, Chord::WholeSteps)
+    ->Arg(32)->ArgName("notes")->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConstructEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(InitializeProcessor)->Unit(benchmark::kMillisecond);
