@@ -20,11 +20,32 @@ constexpr int64_t kWaveKinds = 4; // saw, pulse, triangle, sine buffers
 
 int64_t Round(double x) { return static_cast<int64_t>(x + 0.5); }
 
-float* RingOf(const std::unique_ptr<float[]>& rings, int64_t voice) { return rings.get() + voice * Oscillator::kRingSize; }
-int64_t* RingOf(const std::unique_ptr<int64_t[]>& rings, int64_t voice)
+float* RingOf(const ZeroedArray<float>& rings, int64_t voice) { return rings.get() + voice * Oscillator::kRingSize; }
+
+// A voice's position ring, filled with kNoEdge at its first use since it was
+// last cleared.
+int64_t* PositionRing(Oscillator& osc, int64_t voice)
 {
-    return rings.get() + voice * Oscillator::kRingSize;
+    int64_t* ring = osc.positionRing.get() + voice * Oscillator::kRingSize;
+    const uint64_t bit = uint64_t{1} << voice;
+    if ((osc.positionsFilled & bit) == 0) {
+        std::fill_n(ring, Oscillator::kRingSize, Oscillator::kNoEdge);
+        osc.positionsFilled |= bit;
+    }
+    return ring;
 }
+
+// Sets a voice's position ring to kNoEdge throughout, to be written at its next use.
+void ClearPositionRing(Oscillator& osc, int64_t voice) { osc.positionsFilled &= ~(uint64_t{1} << voice); }
+
+// Zeroes n floats, leaving them alone where they already hold +0 (the pages of
+// voices that never played stay unwritten).
+void ClearFloats(float* x, int64_t n)
+{
+    if (!VectorOps::AllPlusZero(x, n))
+        std::fill_n(x, n, 0.0f);
+}
+void ClearRing(float* ring) { ClearFloats(ring, Oscillator::kRingSize); }
 
 float* WaveBuffer(Oscillator& osc, int64_t wave, int64_t voice)
 {
@@ -67,7 +88,7 @@ void ZeroRing(float* ring, int64_t start, int64_t n)
 void ClearOutputs(Oscillator& osc, int64_t voice)
 {
     for (int64_t wave = 0; wave < kWaveKinds; ++wave)
-        std::fill_n(WaveBuffer(osc, wave, voice), Oscillator::kBufferLength, 0.0f);
+        ClearFloats(WaveBuffer(osc, wave, voice), Oscillator::kBufferLength);
     std::fill_n(PositionBuffer(osc, voice), Oscillator::kBufferLength, Oscillator::kNoEdge);
 }
 
@@ -85,11 +106,11 @@ void ClearVoice(Oscillator& osc, int64_t l)
     Oscillator::Voice& v = osc.voices[l];
     v.triangleGain = v.triangleDc = v.triangleLowPass = 0.0f;
     ClearOutputs(osc, l);
-    std::fill_n(RingOf(osc.sawRing, l), Oscillator::kRingSize, 0.0f);
-    std::fill_n(RingOf(osc.pulseRing, l), Oscillator::kRingSize, 0.0f);
-    std::fill_n(RingOf(osc.lfTriangleRing, l), Oscillator::kRingSize, 0.0f);
-    std::fill_n(RingOf(osc.sineRing, l), Oscillator::kRingSize, 0.0f);
-    std::fill_n(RingOf(osc.positionRing, l), Oscillator::kRingSize, Oscillator::kNoEdge);
+    ClearRing(RingOf(osc.sawRing, l));
+    ClearRing(RingOf(osc.pulseRing, l));
+    ClearRing(RingOf(osc.lfTriangleRing, l));
+    ClearRing(RingOf(osc.sineRing, l));
+    ClearPositionRing(osc, l);
     v.frequency = 1.0f;
     v.period = 1.0f;
     v.width = 0.0f;
@@ -510,7 +531,7 @@ const bool kWideSteps = [] {
 {
     float* saw = RingOf(osc.sawRing, l);
     float* pulse = RingOf(osc.pulseRing, l);
-    int64_t* positions = RingOf(osc.positionRing, l);
+    int64_t* positions = osc.positionsWritten != 0 ? PositionRing(osc, l) : nullptr;
     const int64_t d = osc.blep.subSamples;
     const int64_t at = osc.current;
     v.syncMark = at & Oscillator::kRingMask;
@@ -737,7 +758,7 @@ bool CanRunQuiet(const Oscillator& osc, const Oscillator::Voice& v)
     typedef int64_t Int2 __attribute__((vector_size(16)));
     float* saw = RingOf(osc.sawRing, l);
     float* pulse = RingOf(osc.pulseRing, l);
-    int64_t* positions = RingOf(osc.positionRing, l);
+    int64_t* positions = osc.positionsWritten != 0 ? PositionRing(osc, l) : nullptr;
     const int64_t d = osc.blep.subSamples;
     for (int64_t k = 0; k < n;) {
         const int64_t r = (first + k) & Oscillator::kRingMask;
@@ -942,7 +963,7 @@ void AddNaiveSample(Oscillator& osc, Oscillator::Voice& v, int64_t l)
     if (osc.pulseWritten != 0)
         RingOf(osc.pulseRing, l)[r] += v.pulseLevel;
     if (osc.positionsWritten != 0)
-        RingOf(osc.positionRing, l)[r] = v.position;
+        PositionRing(osc, l)[r] = v.position;
 }
 
 // The late samples of a natural edge: `count` more steps of the phase from
@@ -1643,7 +1664,7 @@ void OutputVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
         jack.period = v.period;
         int64_t* buffer = jack.positions;
         std::copy(buffer + n - kHistoryLength, buffer + n, buffer - kHistoryLength);
-        const int64_t* positions = RingOf(osc.positionRing, l);
+        const int64_t* positions = PositionRing(osc, l);
         for (int64_t k = 0; k < n; ++k)
             buffer[k] = positions[(read + k) & Oscillator::kRingMask];
     }
@@ -1787,13 +1808,13 @@ int Oscillator::Init(Oscillator& osc, const OscillatorControl& control, int64_t 
     SetSampleRate(osc, static_cast<float>(sampleRate));
 
     const size_t ringEntries = static_cast<size_t>(kMaxVoices * kRingSize);
-    osc.sawRing = std::make_unique<float[]>(ringEntries);
-    osc.pulseRing = std::make_unique<float[]>(ringEntries);
-    osc.lfTriangleRing = std::make_unique<float[]>(ringEntries);
-    osc.sineRing = std::make_unique<float[]>(ringEntries);
-    osc.positionRing = std::make_unique<int64_t[]>(ringEntries);
-    std::fill_n(osc.positionRing.get(), ringEntries, kNoEdge);
-    osc.waveBuffers = std::make_unique<float[]>(static_cast<size_t>(kWaveKinds * kMaxVoices * kBufferLength));
+    osc.sawRing = MakeZeroedArray<float>(ringEntries);
+    osc.pulseRing = MakeZeroedArray<float>(ringEntries);
+    osc.lfTriangleRing = MakeZeroedArray<float>(ringEntries);
+    osc.sineRing = MakeZeroedArray<float>(ringEntries);
+    osc.positionRing = MakeZeroedArray<int64_t>(ringEntries);
+    osc.positionsFilled = 0;
+    osc.waveBuffers = MakeZeroedArray<float>(static_cast<size_t>(kWaveKinds * kMaxVoices * kBufferLength));
     osc.syncSamples = std::make_unique<float[]>(static_cast<size_t>(kMaxVoices * kBufferLength));
     osc.positionBuffers = std::make_unique<int64_t[]>(static_cast<size_t>(kMaxVoices * kBufferLength));
     std::fill_n(osc.positionBuffers.get(), kMaxVoices * kBufferLength, kNoEdge);
@@ -1927,18 +1948,18 @@ JackRecord* Oscillator::OpenOutput(Oscillator& osc, int64_t kind, int64_t voice)
     switch (kind) {
     case kSaw:
         if (v.sawCount++ == 0)
-            std::fill_n(RingOf(osc.sawRing, l), kRingSize, 0.0f);
+            ClearRing(RingOf(osc.sawRing, l));
         jack = &osc.sawJack[l];
         break;
     case kPulse:
         if (!pulseRingWasUsed)
-            std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
+            ClearRing(RingOf(osc.pulseRing, l));
         ++v.pulseCount;
         jack = &osc.pulseJack[l];
         break;
     case kTriangle:
         if (!pulseRingWasUsed)
-            std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
+            ClearRing(RingOf(osc.pulseRing, l));
         ++v.triangleCount;
         jack = &osc.triangleJack[l];
         break;
@@ -1948,7 +1969,7 @@ JackRecord* Oscillator::OpenOutput(Oscillator& osc, int64_t kind, int64_t voice)
         break;
     case kSync:
         if (v.syncCount++ == 0)
-            std::fill_n(RingOf(osc.positionRing, l), kRingSize, kNoEdge);
+            ClearPositionRing(osc, l);
         jack = &osc.syncJack[l];
         break;
     default:
@@ -2098,9 +2119,9 @@ void Oscillator::RestoreVoice(
     ForVoiceValues(osc, l, values, kPutBack);
     NoteVisit(osc, l);
     if (clearRings) {
-        std::fill_n(RingOf(osc.sawRing, l), kRingSize, 0.0f);
-        std::fill_n(RingOf(osc.pulseRing, l), kRingSize, 0.0f);
-        std::fill_n(RingOf(osc.positionRing, l), kRingSize, kNoEdge);
+        ClearRing(RingOf(osc.sawRing, l));
+        ClearRing(RingOf(osc.pulseRing, l));
+        ClearPositionRing(osc, l);
     }
 }
 

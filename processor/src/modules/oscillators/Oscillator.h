@@ -5,6 +5,7 @@
 #include "JackRecord.h"
 #include "LookupTable.h"
 #include "modules/patching/VectorOps.h"
+#include "text/ZeroedArray.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,8 +109,13 @@ struct Oscillator {
     float inverseSampleRate = 0.0f;
     float gainStep = 0.0f;
     int64_t number = 0;
-    std::unique_ptr<float[]> sawRing, pulseRing, lfTriangleRing, sineRing; // 32 x 256
-    std::unique_ptr<int64_t[]> positionRing;
+    // 32 x 256 each, on zero pages: a voice's part is written only once it
+    // plays, so the rings of voices that never do cost no memory.
+    ZeroedArray<float> sawRing, pulseRing, lfTriangleRing, sineRing;
+    // Holds kNoEdge throughout for a voice whose bit in `positionsFilled` is
+    // clear; filled so on its first use (PositionRing in the source).
+    ZeroedArray<int64_t> positionRing;
+    uint64_t positionsFilled = 0;
     std::unique_ptr<float[]> mixBuffer; // 9 + 44
     int64_t mixNonZero = 0;
     int64_t mixStatic = 1;
@@ -210,7 +216,7 @@ struct Oscillator {
     JackRecord triangleJack[kMaxVoices];
     JackRecord sineJack[kMaxVoices];
     JackRecord syncJack[kMaxVoices];
-    std::unique_ptr<float[]> waveBuffers; // 4 x 32 x 53: saw, pulse, triangle, sine
+    ZeroedArray<float> waveBuffers; // 4 x 32 x 53: saw, pulse, triangle, sine
     std::unique_ptr<float[]> syncSamples; // silent samples behind the sync jacks
     std::unique_ptr<int64_t[]> positionBuffers;
 
