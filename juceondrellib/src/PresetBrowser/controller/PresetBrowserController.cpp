@@ -287,7 +287,12 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
         listInstruments(mInstrumentNames);
     else
         writeStartRows();
-    mModel.ResultRows().reserve(kResultRowRoom);
+}
+
+void PresetBrowserController::reserveResultRows()
+{
+    if (mModel.ResultRows().capacity() < kResultRowRoom)
+        mModel.ResultRows().reserve(kResultRowRoom);
 }
 
 PresetBrowserController::~PresetBrowserController()

@@ -681,6 +681,9 @@ private:
     bool anotherInstanceFills();
     // The start's writes: the schema checked and mended, the instruments' rows.
     void writeStartRows();
+    // Room for the result list, made when it is first filled (an instance whose browser is never
+    // used keeps none).
+    void reserveResultRows();
     // A deferred start tried again; true when it went on.
     bool resumeDeferredStart();
     // Once the population has filled a new file: what only the set-aside one held, carried over.

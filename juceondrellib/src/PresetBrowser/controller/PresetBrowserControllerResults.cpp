@@ -237,6 +237,7 @@ void PresetBrowserController::filterPresetList(bool refreshResults, bool reselec
         SqlStatement where;
         const SqlStatement statement = BuildResultListStatement(where);
         mModel.ResultRows().clear();
+        reserveResultRows();
         mModel.SetPendingRow(-1);
         mModel.GetDatabase().executeTyped(statement, AppendTypedResultRow, &mModel);
         if (mShuffle)
