@@ -665,11 +665,6 @@ template <int N, bool kMixed>
     const W magnitudeBits = W{} + kMagnitude;
     const D zero = D{} + 0.0;
     const D one = D{} + 1.0;
-    // The folded denominator, remade only when some lane's k or coefficients
-    // moved (once the feedback glide has come to rest, k stays bit for bit).
-    D f0 = {}, f1 = {}, f2 = {}, f3 = {}, f4 = {};
-    bool folded = false;
-    D foldedK = {};
     // Per sample, the cutoff's target is remade only when the FM moved, and
     // the coefficients only when the gliding cutoff's angle moved: the same
     // inputs give the same bits, and a held FM or a settled glide gives the
@@ -748,48 +743,92 @@ template <int N, bool kMixed>
         else
             glideAll(std::false_type{});
     }
+    // The coefficients in effect from each change on, made before the
+    // recursion runs, each folded with the feedback as the block starts (what
+    // the recursion reads while the feedback rests). Without a glide the
+    // block's own coefficients take effect at the first sample.
+    struct Coefficients {
+        D b[5], a[5], f[5]; // f: 1 / (a0 + k b0), then a1..a4 + k b1..b4
+    };
+    Coefficients sets[kBlockLength + 1];
+    const auto fold = [&](const D* cb, const D* ca, D kIn, D* out) __attribute__((always_inline)) {
+        out[0] = 1.0 / (ca[0] + kIn * cb[0]);
+        out[1] = ca[1] + kIn * cb[1];
+        out[2] = ca[2] + kIn * cb[2];
+        out[3] = ca[3] + kIn * cb[3];
+        out[4] = ca[4] + kIn * cb[4];
+    };
+    if (!anyPerSample) {
+        changes = 1;
+        changeAt[0] = 0;
+        for (int j = 0; j < 5; ++j) {
+            sets[0].b[j] = b[j];
+            sets[0].a[j] = a[j];
+        }
+        fold(sets[0].b, sets[0].a, k, sets[0].f);
+    } else {
+        // (The lanes without a glide keep the block's coefficients.)
+        for (int64_t c = 0; c < changes; ++c) {
+            Coefficients& set = sets[c];
+            if constexpr (kMixed) {
+                D nb[5], na[5];
+                LadderLanes<N>(f, changeAngle[c], nb, na);
+                for (int j = 0; j < 5; ++j) {
+                    set.b[j] = perSample ? nb[j] : b[j];
+                    set.a[j] = perSample ? na[j] : a[j];
+                }
+            } else {
+                LadderLanes<N>(f, changeAngle[c], set.b, set.a);
+            }
+            fold(set.b, set.a, k, set.f);
+        }
+    }
     changeAt[changes] = n;
     int64_t nextChange = 0;
-    const auto changeCoefficients = [&](VoiceLanes::Float4 angleIn) __attribute__((always_inline)) {
-        if constexpr (kMixed) {
-            D nb[5], na[5];
-            LadderLanes<N>(f, angleIn, nb, na);
-            for (int j = 0; j < 5; ++j) {
-                b[j] = perSample ? nb[j] : b[j];
-                a[j] = perSample ? na[j] : a[j];
-            }
-        } else {
-            LadderLanes<N>(f, angleIn, b, a);
-        }
-        folded = false;
-    };
+    const Coefficients* set = &sets[0];
+    // The folded coefficients in effect, and the feedback they were folded
+    // with: the set's own while the feedback rests, else refolded here, only
+    // when a lane's k or coefficients moved (once the feedback glide has come
+    // to rest, k stays bit for bit).
+    const D* folded = sets[0].f;
+    D foldedK = k;
+    D refolded[5];
     // One sample; the recursion's memory comes newest first (x0 and y0 the
     // last sample's), and the new sample is written over the oldest (x3, y3),
     // so that four samples in a row, each naming the memory one place
     // further round, move no values between registers.
     const auto step = [&](int64_t i, D& x0, D& x1, D& x2, D& x3, D& y0, D& y1, D& y2, D& y3, auto mayChange)
                           __attribute__((always_inline)) {
+        bool changed = false;
         if constexpr (decltype(mayChange)::value) {
-            if (i == changeAt[nextChange])
-                changeCoefficients(changeAngle[nextChange++]);
+            if (i == changeAt[nextChange]) {
+                set = &sets[nextChange++];
+                folded = set->f;
+                changed = true;
+            }
         }
-        if (!controlsRest)
+        if (!controlsRest) {
             k += (limiter * targetK - k) * glide05;
-        if (!folded || (!controlsRest && !SameBits(k, foldedK))) {
-            f0 = 1.0 / (a[0] + k * b[0]);
-            f1 = a[1] + k * b[1];
-            f2 = a[2] + k * b[2];
-            f3 = a[3] + k * b[3];
-            f4 = a[4] + k * b[4];
-            folded = true;
-            foldedK = k;
+            if (changed || !SameBits(k, foldedK)) {
+                fold(set->b, set->a, k, refolded);
+                folded = refolded;
+                foldedK = k;
+            }
         }
         D x;
         if constexpr (N == 1)
             x = static_cast<double>(in[0][i]);
         else
             x = xs[i];
-        D y = (b[0] * x + b[1] * x0 + b[2] * x1 + b[3] * x2 + b[4] * x3 - f1 * y0 - f2 * y1 - f3 * y2 - f4 * y3) * f0;
+        // Read from memory at each sample (the pointers laundered): as
+        // operands of the products, they leave the sixteen registers to the
+        // recursion's memory.
+        const D* cb = set->b;
+        const D* cf = folded;
+        asm("" : "+r"(cb), "+r"(cf));
+        D y = (cb[0] * x + cb[1] * x0 + cb[2] * x1 + cb[3] * x2 + cb[4] * x3 - cf[1] * y0 - cf[2] * y1 - cf[3] * y2
+                  - cf[4] * y3)
+            * cf[0];
         x3 = x;
         y3 = y;
         D magnitude;
@@ -844,6 +883,10 @@ template <int N, bool kMixed>
         const D x = x3, y = y3;
         x3 = x2, x2 = x1, x1 = x0, x0 = x;
         y3 = y2, y2 = y1, y1 = y0, y0 = y;
+    }
+    for (int j = 0; j < 5; ++j) {
+        b[j] = set->b[j];
+        a[j] = set->a[j];
     }
     if constexpr (N > 1)
         ScatterLanes<N>(out, ys, n);

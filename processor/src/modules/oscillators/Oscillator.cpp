@@ -1382,17 +1382,12 @@ int64_t RunQuiet(Oscillator& osc, Oscillator::Voice& v, int64_t l, FmHold& hold,
         : 0.0f;
 }
 
-void RenderChunk(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+// A chunk's samples after its start (RenderChunk), through the general path
+// and the quiet runs.
+void RenderChunkSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
     float* lfTriangle = RingOf(osc.lfTriangleRing, l);
     float* sine = RingOf(osc.sineRing, l);
-
-    BeginChunk(osc, v);
-    MixInputs(osc, l);
-    // A note starts at its width: no glide from where the voice's last note, or its opening, left it.
-    if (v.restart != 0)
-        v.width = v.smoothedWidth = Oscillator::WidthTarget(osc, v);
-    Oscillator::RecomputeVoice(osc, v, l);
 
     // Once the width has settled within a chunk its step changes nothing
     // more (its target is fixed for the chunk), so only the frequency steps
@@ -1454,6 +1449,236 @@ void RenderChunk(Oscillator& osc, Oscillator::Voice& v, int64_t l)
         ++osc.chunkCounter;
     }
     v.writePosition = osc.current & Oscillator::kRingMask;
+}
+
+// Whether a voice's chunk is plain before its start: its saw or pulse (or
+// only its phase) from a settled width, with no sync, sine, triangle or
+// low-frequency mode, no restart and no sync reset pending, its rings written
+// as they are read.
+bool PlainVoiceChunk(const Oscillator& osc, const Oscillator::Voice& v)
+{
+    return osc.phaseUsed != 0 && osc.sineUsed == 0 && osc.triangleUsed == 0 && osc.lowFrequencyMode == 0
+        && osc.quietRuns != 0 && osc.positionsWritten == 0 && osc.pulseWritten == osc.pulseRingUsed
+        && v.restart == 0 && v.syncMode == 0 && v.requestedSync == 0 && v.edgePending != 2 && v.widthChanged == 0
+        && VectorOps::SameBits(v.width, v.smoothedWidth);
+}
+
+// And once the chunk has started (its mix made): the width at its target
+// (its glide steps change nothing) and an FM mix that holds one value through
+// history and block, so that no control step after the chunk's first changes
+// anything but what the edges take up.
+bool PlainChunkStarted(const Oscillator& osc, const Oscillator::Voice& v)
+{
+    return VectorOps::SameBits(v.smoothedWidth, Oscillator::WidthTarget(osc, v))
+        && (osc.mixStatic != 0
+            || SteadyFrom(osc, osc.mixBuffer.get() + kHistoryLength) == std::numeric_limits<int64_t>::min());
+}
+
+// A plain chunk's samples (PlainVoiceChunk, PlainChunkStarted), as
+// RenderChunkSamples renders them: the chunk's one control step, then each
+// sample's step of the phase, its edge logic and its naive values, in the
+// same order and with the same arithmetic, the voice's moving state in
+// locals and the naive values added to the rings as runs between the events
+// that change them (an edge, a runaway phase). An edge is applied from the
+// voice's record, as ApplyEdge applies it.
+template <bool kSaw, bool kPulse>
+[[gnu::always_inline]] inline void PlainChunkSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+{
+    float* saw = RingOf(osc.sawRing, l);
+    float* pulse = RingOf(osc.pulseRing, l);
+    const int64_t d = osc.blep.subSamples;
+    const int64_t g = osc.blep.lateEdge;
+    const int64_t n = osc.blockLength;
+    // The chunk's control step (its width step changes nothing).
+    Oscillator::StepFrequency(osc, v, l);
+    double phase = v.phase;
+    int64_t position = v.position;
+    int64_t state = v.state;
+    int64_t pending = v.edgePending;
+    int64_t counted = v.edgeCounter;
+    float level = v.pulseLevel;
+    double increment = v.increment;
+    double low = v.lowThreshold;
+    double high = v.highThreshold;
+    int64_t current = osc.current;
+    int64_t counter = osc.chunkCounter;
+    // The run of samples rendered since the last event, not yet in the rings.
+    int64_t runStart = current;
+    float runLevel = level;
+    float runSaw[2 * (kBlockLength + kHistoryLength)];
+    const auto flush = [&]() __attribute__((always_inline)) {
+        const int64_t count = current - runStart;
+        if (count > 0)
+            ForRingRuns(runStart, count, [&](int64_t r, int64_t k, int64_t stretch) __attribute__((always_inline)) {
+                if constexpr (kPulse)
+                    VectorOps::AddConstant(pulse + r, runLevel, stretch);
+                if constexpr (kSaw)
+                    VectorOps::Add(saw + r, runSaw + k, stretch);
+            });
+        runStart = current;
+        runLevel = level;
+    };
+    // Steps per unit of phase (StepsPerUnit), remade with the period.
+    double steps = StepsPerUnit(osc, v);
+    while (counter < n) {
+        // The steps that certainly stay above the threshold (and so above
+        // the runaway bound), without a test each.
+        if (pending == 0) {
+            const double threshold = state != 0 ? high : low;
+            const double room = threshold >= -100.0 ? StepsAbove(phase, threshold, steps) : 0.0;
+            if (room >= 1.0) {
+                const int64_t sure = static_cast<int64_t>(std::min(room, static_cast<double>(n - counter)));
+                if constexpr (kSaw) {
+                    float* out = runSaw + (current - runStart);
+#pragma GCC unroll 4
+                    for (int64_t k = 0; k < sure; ++k) {
+                        phase -= increment;
+                        out[k] = static_cast<float>(phase);
+                    }
+                } else {
+                    phase = StepDown(phase, increment, sure);
+                }
+                position += sure * d;
+                current += sure;
+                counter += sure;
+                if (counter >= n)
+                    break;
+            }
+        } else if (counted < g) {
+            // A pending edge's late samples, as many as the chunk holds, where
+            // none of them (nor the sample it is acted on) can run away.
+            const int64_t late = std::min(g - counted, n - counter);
+            if (StepsAbove(phase, -100.0, steps) >= static_cast<double>(late + 1)) {
+                float* out = runSaw + (current - runStart);
+                for (int64_t k = 0; k < late; ++k) {
+                    phase -= increment;
+                    if constexpr (kSaw)
+                        out[k] = static_cast<float>(phase);
+                }
+                position += late * d;
+                current += late;
+                counter += late;
+                counted += late;
+                if (counter >= n)
+                    break;
+            }
+        }
+        position += d;
+        phase -= increment;
+        if (phase < -100.0) [[unlikely]] {
+            // Edges postponed too long: start the cycle again.
+            flush();
+            phase = 0.0;
+            state = 0.0 >= high ? 1 : 0;
+            level = state != 0 ? 0.5f : -0.5f;
+            runLevel = level;
+            v.sinePhase = 0.0f;
+            v.syncMark = -1;
+            position = Round(static_cast<double>(v.periodSubSamples) * 0.5);
+        }
+        const double threshold = state != 0 ? high : low;
+        if (pending != 0 || !(phase > threshold)) {
+            pending = 1;
+            if (counted < g) {
+                ++counted;
+            } else {
+                // The natural edge (NaturalEdge, ApplyEdge), from the locals.
+                flush();
+                const bool rising = state == 0;
+                const int64_t p = v.periodSubSamples;
+                Edge edge = rising ? Edge{1, 1.0, 1.0, osc.blep.edgeIndex, p, counted + 1}
+                                   : Edge{0, 0.0, -1.0, osc.blep.edgeIndex - v.highSubSamples, 0, counted + 1};
+                const double shorten = 1.0 - JitterDepth(v.frequency) * osc.edgeJitter.Next();
+                edge.sawStep *= shorten;
+                edge.pulseStep *= shorten;
+                const int64_t at = current;
+                v.syncMark = at & Oscillator::kRingMask;
+                const int64_t past = Round(static_cast<double>(p) * (0.5 - phase)) - edge.positionBase;
+                AddEdgeStepsIn(osc, saw, pulse, past + edge.edgeIndex, at, edge);
+                phase += edge.sawStep;
+                level += static_cast<float>(edge.pulseStep);
+                pending = 0;
+                counted = 0;
+                state = edge.newState;
+                // Back over the samples rendered since the edge, to render them again.
+                const int64_t back = edge.stepBack;
+                if constexpr (kSaw) {
+                    for (int64_t k = 1; k <= back; ++k) {
+                        phase += increment;
+                        const int64_t r = (at - k) & Oscillator::kRingMask;
+                        saw[r] -= static_cast<float>(phase);
+                        if constexpr (kPulse)
+                            pulse[r] -= level;
+                    }
+                } else {
+#pragma GCC unroll 4
+                    for (int64_t k = 0; k < back; ++k)
+                        phase += increment;
+                    if constexpr (kPulse)
+                        TakeLevelBack(pulse, at - 1, back, level);
+                }
+                position = past - back * d;
+                current = at - back;
+                counter -= back;
+                phase = static_cast<float>(phase);
+                runStart = current;
+                runLevel = level;
+                // A frequency that waited for the edge takes effect (the width never waits here).
+                if (v.frequencyChanged != 0) {
+                    v.frequencyChanged = 0;
+                    v.period = 1.0f / v.frequency;
+                    Oscillator::RecomputeVoice(osc, v, l);
+                    increment = v.increment;
+                    low = v.lowThreshold;
+                    high = v.highThreshold;
+                    steps = StepsPerUnit(osc, v);
+                }
+            }
+        }
+        if constexpr (kSaw)
+            runSaw[current - runStart] = static_cast<float>(phase);
+        ++current;
+        ++counter;
+    }
+    flush();
+    v.phase = phase;
+    v.position = position;
+    v.state = state;
+    v.pulseLevel = level;
+    v.edgePending = pending;
+    v.edgeCounter = counted;
+    osc.current = current;
+    osc.previous = current - 1;
+    osc.chunkCounter = counter;
+    v.writePosition = current & Oscillator::kRingMask;
+}
+
+// With AVX's instructions (chosen at run time), for each set of rings.
+[[gnu::target("avx")]] void PlainChunkWide(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+{
+    if (osc.sawWritten != 0 && osc.pulseWritten != 0)
+        PlainChunkSamples<true, true>(osc, v, l);
+    else if (osc.sawWritten != 0)
+        PlainChunkSamples<true, false>(osc, v, l);
+    else if (osc.pulseWritten != 0)
+        PlainChunkSamples<false, true>(osc, v, l);
+    else
+        PlainChunkSamples<false, false>(osc, v, l);
+}
+
+void RenderChunk(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+{
+    const bool plain = kWideSteps && PlainVoiceChunk(osc, v);
+    BeginChunk(osc, v);
+    MixInputs(osc, l);
+    // A note starts at its width: no glide from where the voice's last note, or its opening, left it.
+    if (v.restart != 0)
+        v.width = v.smoothedWidth = Oscillator::WidthTarget(osc, v);
+    Oscillator::RecomputeVoice(osc, v, l);
+    if (plain && PlainChunkStarted(osc, v))
+        PlainChunkWide(osc, v, l);
+    else
+        RenderChunkSamples(osc, v, l);
 }
 
 // `count` steps of the phase from `phase`, each watched against the
