@@ -1474,6 +1474,77 @@ bool PlainChunkStarted(const Oscillator& osc, const Oscillator::Voice& v)
             || SteadyFrom(osc, osc.mixBuffer.get() + kHistoryLength) == std::numeric_limits<int64_t>::min());
 }
 
+// A plain chunk's edge steps (AddEdgeStepsIn) where the step falls on one
+// column of the table and its entries on a stretch of the ring that does not
+// wrap: each entry's product and sum as AddEdgeStepsIn makes them (an entry
+// from the edge on less one, in the pulse's float as in the saw's double;
+// less 0.0 before it, which leaves every value as it is), eight floats or
+// four doubles to an instruction. Otherwise AddEdgeStepsIn itself.
+template <bool kSaw, bool kPulse>
+[[gnu::always_inline]] inline void PlainEdgeSteps(
+    const Oscillator& osc, float* saw, float* pulse, int64_t j, int64_t at, const Edge& edge)
+{
+    const BlepTable& table = osc.blep;
+    const int64_t d = table.subSamples;
+    const bool sawStep = kSaw && edge.newState == 1 && edge.sawStep != 0.0;
+    const bool pulseStep = kPulse && edge.pulseStep != 0.0;
+    if (j < d || j >= table.length) {
+        AddEdgeStepsIn(osc, saw, pulse, j, at, edge);
+        return;
+    }
+    const int shift = __builtin_ctzll(static_cast<uint64_t>(d));
+    const int64_t f = j & (d - 1);
+    const int64_t q = j >> shift;
+    const int64_t inside = ((table.length - 1 - f) >> shift) + 1;
+    const int64_t first = f > 0 ? 0 : 1;
+    const int64_t start = (at - q) & Oscillator::kRingMask; // the ring place of column entry 0
+    if (start + inside > Oscillator::kRingSize) {
+        AddEdgeStepsIn(osc, saw, pulse, j, at, edge);
+        return;
+    }
+    const float* column = table.columns + f * table.columnLength;
+    int64_t k = first;
+    if (pulseStep) {
+        const float step = static_cast<float>(edge.pulseStep);
+        const Float8 steps = {step, step, step, step, step, step, step, step};
+        float* out = pulse + start;
+        // (The entries' places as floats, exact: AVX compares eight floats at once, not eight integers.)
+        const Float8 lanes = {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
+        const float edgePlace = static_cast<float>(q);
+        const Float8 edgeAt = {edgePlace, edgePlace, edgePlace, edgePlace, edgePlace, edgePlace, edgePlace, edgePlace};
+        const Float8 one = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+        for (; k + 8 <= inside; k += 8) {
+            Float8 value, sum;
+            __builtin_memcpy(&value, column + k, sizeof(value));
+            __builtin_memcpy(&sum, out + k, sizeof(sum));
+            const float place = static_cast<float>(k);
+            const Float8 at8 = lanes + Float8{place, place, place, place, place, place, place, place};
+            value -= at8 >= edgeAt ? one : Float8{};
+            sum += value * steps;
+            __builtin_memcpy(out + k, &sum, sizeof(sum));
+        }
+        for (; k < inside; ++k)
+            out[k] += (k >= q ? column[k] - 1.0f : column[k]) * step;
+    }
+    if (sawStep) {
+        const double step = edge.sawStep;
+        const Double4 steps = {step, step, step, step};
+        float* out = saw + start;
+        for (k = first; k + 4 <= inside; k += 4) {
+            Double4 values;
+            StepValues<false>(column + k, values);
+            const double place = static_cast<double>(k);
+            const Double4 at4 = Double4{0.0, 1.0, 2.0, 3.0} + Double4{place, place, place, place};
+            const double edgePlace = static_cast<double>(q);
+            values -= at4 >= Double4{edgePlace, edgePlace, edgePlace, edgePlace} ? Double4{1.0, 1.0, 1.0, 1.0} : Double4{};
+            const Double4 sum = __builtin_convertvector(VectorOps::Load(out + k), Double4) + values * steps;
+            VectorOps::Store(out + k, __builtin_convertvector(sum, VectorOps::Float4));
+        }
+        for (; k < inside; ++k)
+            out[k] = static_cast<float>(out[k] + (static_cast<double>(column[k]) - (k >= q ? 1.0 : 0.0)) * step);
+    }
+}
+
 // A plain chunk's samples (PlainVoiceChunk, PlainChunkStarted), as
 // RenderChunkSamples renders them: the chunk's one control step, then each
 // sample's step of the phase, its edge logic and its naive values, in the
@@ -1594,7 +1665,7 @@ template <bool kSaw, bool kPulse>
                 const int64_t at = current;
                 v.syncMark = at & Oscillator::kRingMask;
                 const int64_t past = Round(static_cast<double>(p) * (0.5 - phase)) - edge.positionBase;
-                AddEdgeStepsIn(osc, saw, pulse, past + edge.edgeIndex, at, edge);
+                PlainEdgeSteps<kSaw, kPulse>(osc, saw, pulse, past + edge.edgeIndex, at, edge);
                 phase += edge.sawStep;
                 level += static_cast<float>(edge.pulseStep);
                 pending = 0;
