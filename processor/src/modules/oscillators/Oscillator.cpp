@@ -1465,13 +1465,18 @@ bool PlainVoiceChunk(const Oscillator& osc, const Oscillator::Voice& v)
 
 // And once the chunk has started (its mix made): the width at its target
 // (its glide steps change nothing) and an FM mix that holds one value through
-// history and block, so that no control step after the chunk's first changes
-// anything but what the edges take up.
-bool PlainChunkStarted(const Oscillator& osc, const Oscillator::Voice& v)
+// the block, so that no control step after the chunk's first changes
+// anything but what the edges take up, but where a sample stepped back to
+// before the block reads the history's value.
+// `steadyFrom`: where the mix's value starts to hold (SteadyFrom; the
+// smallest value for a static mix).
+bool PlainChunkStarted(const Oscillator& osc, const Oscillator::Voice& v, int64_t& steadyFrom)
 {
-    return VectorOps::SameBits(v.smoothedWidth, Oscillator::WidthTarget(osc, v))
-        && (osc.mixStatic != 0
-            || SteadyFrom(osc, osc.mixBuffer.get() + kHistoryLength) == std::numeric_limits<int64_t>::min());
+    if (!VectorOps::SameBits(v.smoothedWidth, Oscillator::WidthTarget(osc, v)))
+        return false;
+    steadyFrom = osc.mixStatic != 0 ? std::numeric_limits<int64_t>::min()
+                                    : SteadyFrom(osc, osc.mixBuffer.get() + kHistoryLength);
+    return steadyFrom <= 0;
 }
 
 // A plain chunk's edge steps (AddEdgeStepsIn) where the step falls on one
@@ -1552,7 +1557,7 @@ template <bool kSaw, bool kPulse>
 // locals and the naive values added to the rings as runs between the events
 // that change them (an edge, a runaway phase). An edge is applied from the
 // voice's record, as ApplyEdge applies it.
-template <bool kSaw, bool kPulse>
+template <bool kSaw, bool kPulse, bool kMoving>
 [[gnu::always_inline]] inline void PlainChunkSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
     float* saw = RingOf(osc.sawRing, l);
@@ -1560,8 +1565,17 @@ template <bool kSaw, bool kPulse>
     const int64_t d = osc.blep.subSamples;
     const int64_t g = osc.blep.lateEdge;
     const int64_t n = osc.blockLength;
-    // The chunk's control step (its width step changes nothing).
+    // The chunk's control step (its width step changes nothing); under a
+    // mix that moves, a sample whose mix value differs from the one the last
+    // step read takes its own (only a sample before the block can).
     Oscillator::StepFrequency(osc, v, l);
+    const float* mix = osc.mixBuffer.get() + kHistoryLength;
+    const float held = mix[0];
+    float lastFm = held;
+    // Set while a sample may read another mix value than the last step did:
+    // one stepped back to before the block, and those after it until a step
+    // has read the block's value again.
+    bool watchFm = false;
     double phase = v.phase;
     int64_t position = v.position;
     int64_t state = v.state;
@@ -1592,9 +1606,23 @@ template <bool kSaw, bool kPulse>
     // Steps per unit of phase (StepsPerUnit), remade with the period.
     double steps = StepsPerUnit(osc, v);
     while (counter < n) {
+        if (kMoving && watchFm) [[unlikely]] {
+            const float m = mix[std::clamp<int64_t>(counter, -kHistoryLength, n - 1)];
+            if (!(m == lastFm)) {
+                v.edgePending = pending;
+                osc.chunkCounter = counter;
+                Oscillator::StepFrequency(osc, v, l);
+                lastFm = m;
+                increment = v.increment;
+                low = v.lowThreshold;
+                high = v.highThreshold;
+                steps = StepsPerUnit(osc, v);
+            }
+            watchFm = counter < 0 || !(lastFm == held);
+        }
         // The steps that certainly stay above the threshold (and so above
         // the runaway bound), without a test each.
-        if (pending == 0) {
+        if (pending == 0 && !(kMoving && watchFm)) {
             const double threshold = state != 0 ? high : low;
             const double room = threshold >= -100.0 ? StepsAbove(phase, threshold, steps) : 0.0;
             if (room >= 1.0) {
@@ -1615,7 +1643,7 @@ template <bool kSaw, bool kPulse>
                 if (counter >= n)
                     break;
             }
-        } else if (counted < g) {
+        } else if (pending != 0 && counted < g && !(kMoving && watchFm)) {
             // A pending edge's late samples, as many as the chunk holds, where
             // none of them (nor the sample it is acted on) can run away.
             const int64_t late = std::min(g - counted, n - counter);
@@ -1691,6 +1719,7 @@ template <bool kSaw, bool kPulse>
                 position = past - back * d;
                 current = at - back;
                 counter -= back;
+                watchFm = kMoving && counter < 0;
                 phase = static_cast<float>(phase);
                 runStart = current;
                 runLevel = level;
@@ -1724,17 +1753,20 @@ template <bool kSaw, bool kPulse>
     v.writePosition = current & Oscillator::kRingMask;
 }
 
-// With AVX's instructions (chosen at run time), for each set of rings.
+// With AVX's instructions (chosen at run time), for each set of rings, with
+// a mix that moves from the history into the block and with one that holds
+// through both (or is static).
+template <bool kMoving>
 [[gnu::target("avx")]] void PlainChunkWide(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
     if (osc.sawWritten != 0 && osc.pulseWritten != 0)
-        PlainChunkSamples<true, true>(osc, v, l);
+        PlainChunkSamples<true, true, kMoving>(osc, v, l);
     else if (osc.sawWritten != 0)
-        PlainChunkSamples<true, false>(osc, v, l);
+        PlainChunkSamples<true, false, kMoving>(osc, v, l);
     else if (osc.pulseWritten != 0)
-        PlainChunkSamples<false, true>(osc, v, l);
+        PlainChunkSamples<false, true, kMoving>(osc, v, l);
     else
-        PlainChunkSamples<false, false>(osc, v, l);
+        PlainChunkSamples<false, false, kMoving>(osc, v, l);
 }
 
 void RenderChunk(Oscillator& osc, Oscillator::Voice& v, int64_t l)
@@ -1746,9 +1778,13 @@ void RenderChunk(Oscillator& osc, Oscillator::Voice& v, int64_t l)
     if (v.restart != 0)
         v.width = v.smoothedWidth = Oscillator::WidthTarget(osc, v);
     Oscillator::RecomputeVoice(osc, v, l);
-    if (plain && PlainChunkStarted(osc, v))
-        PlainChunkWide(osc, v, l);
-    else
+    int64_t steadyFrom = 0;
+    if (plain && PlainChunkStarted(osc, v, steadyFrom)) {
+        if (steadyFrom == std::numeric_limits<int64_t>::min())
+            PlainChunkWide<false>(osc, v, l);
+        else
+            PlainChunkWide<true>(osc, v, l);
+    } else
         RenderChunkSamples(osc, v, l);
 }
 
