@@ -1293,6 +1293,71 @@ void RunTwoPoleBlocks(Filter& f, const int64_t* voices, int64_t count)
     }
 }
 
+// RunTwoPoleBlocks for four voices side by side where the processor has AVX
+// (the same operations in each lane; missing lanes repeat the first voice
+// and write to `padOutput`), the lanes' samples gathered and scattered as
+// the ladder's are.
+[[gnu::target("avx")]] void RunTwoPoleBlockQuad(Filter& f, const int64_t* voices, int64_t count)
+{
+    constexpr int kLanes = 4;
+    using D = Lanes<kLanes>::Double;
+    using F = Lanes<kLanes>::Float;
+    const float* in[kLanes];
+    float* out[kLanes];
+    D c0, c1, c2, c3, c4, g0, g1, g2, g3, g4, x0, x1, y0, y1;
+    for (int64_t lane = 0; lane < kLanes; ++lane) {
+        const int64_t v = voices[lane < count ? lane : 0];
+        const Filter::TwoPole& t = f.twoPole[v];
+        in[lane] = f.inputBuffers[v].get() + 1;
+        out[lane] = lane < count ? f.output[v].samples : f.padOutput.get();
+        c0[lane] = t.current[0], c1[lane] = t.current[1], c2[lane] = t.current[2];
+        c3[lane] = t.current[3], c4[lane] = t.current[4];
+        g0[lane] = t.target[0], g1[lane] = t.target[1], g2[lane] = t.target[2];
+        g3[lane] = t.target[3], g4[lane] = t.target[4];
+        x0[lane] = t.x[0], x1[lane] = t.x[1], y0[lane] = t.y[0], y1[lane] = t.y[1];
+    }
+    const int64_t n = f.blockLength;
+    D xs[kBlockLength];
+    F ys[kBlockLength];
+    GatherLanes<kLanes>(xs, in, n);
+    const double glide = f.glide03;
+    for (int64_t i = 0; i < n; ++i) {
+        c0 += (g0 - c0) * glide;
+        c1 += (g1 - c1) * glide;
+        c2 += (g2 - c2) * glide;
+        c3 += (g3 - c3) * glide;
+        c4 += (g4 - c4) * glide;
+        const D x = xs[i];
+        const D y = c0 * x + c1 * x0 + c2 * x1 - c3 * y0 - c4 * y1;
+        x1 = x0;
+        x0 = x;
+        y1 = y0;
+        y0 = y;
+        ys[i] = __builtin_convertvector(y, F);
+    }
+    ScatterLanes<kLanes>(out, ys, n);
+    for (int64_t lane = 0; lane < count && lane < kLanes; ++lane) {
+        Filter::TwoPole& t = f.twoPole[voices[lane]];
+        t.current[0] = c0[lane], t.current[1] = c1[lane], t.current[2] = c2[lane];
+        t.current[3] = c3[lane], t.current[4] = c4[lane];
+        t.x[0] = x0[lane];
+        t.x[1] = x1[lane];
+        t.y[0] = y0[lane];
+        t.y[1] = y1[lane];
+    }
+}
+
+// Block-rate two-pole voices, four at a time with AVX, else in pairs.
+void RunTwoPoleBlockGroup(Filter& f, const int64_t* voices, int64_t count)
+{
+    if (f.wideLanes != 0) {
+        RunTwoPoleBlockQuad(f, voices, count);
+        return;
+    }
+    for (int64_t first = 0; first < count; first += 2)
+        RunTwoPoleBlocks(f, voices + first, std::min<int64_t>(2, count - first));
+}
+
 // Takes the voice's controls and tells which of its paths is to run: the
 // block-rate path's block (RunTwoPoleBlocks) or the per-sample path
 // (RunTwoPoleSamples or a group of lanes).
@@ -1558,8 +1623,8 @@ void Filter::Process(Filter& f)
     int64_t ladders[VoiceLanes::kLanes];
     const float* laddersFm[VoiceLanes::kLanes];
     int64_t laddersWaiting = 0;
-    // Block-rate two-pole voices run two at a time.
-    int64_t blocks[2];
+    // Block-rate two-pole voices run four at a time (AVX) or two.
+    int64_t blocks[4];
     int64_t blocksWaiting = 0;
     for (int64_t v = 0; v < f.voiceCount; ++v) {
         if (f.voiceState[v] != kVoiceActive) {
@@ -1584,8 +1649,8 @@ void Filter::Process(Filter& f)
         }
         if (pending == Pending::kTwoPoleBlock) {
             blocks[blocksWaiting++] = v;
-            if (blocksWaiting == 2) {
-                RunTwoPoleBlocks(f, blocks, blocksWaiting);
+            if (blocksWaiting == lanes) {
+                RunTwoPoleBlockGroup(f, blocks, blocksWaiting);
                 blocksWaiting = 0;
             }
             continue;
@@ -1615,7 +1680,7 @@ void Filter::Process(Filter& f)
     if (waiting > 0)
         RunWaiting(f, group, groupFm, waiting);
     if (blocksWaiting > 0)
-        RunTwoPoleBlocks(f, blocks, blocksWaiting);
+        RunTwoPoleBlockGroup(f, blocks, blocksWaiting);
     if (laddersWaiting > 0)
         RunLadderGroup(f, ladders, laddersWaiting, laddersFm);
 }
