@@ -516,7 +516,9 @@ template <int N>
 template <int N, typename D = typename Lanes<N>::Double>
 [[gnu::always_inline]] inline void LadderLanes(const Filter& f, VoiceLanes::Float4 angle, D* b, D* a)
 {
-    const D t = Widen<N>(VoiceLanes::ReadTable<N>(f.tan, angle));
+    // (A clipped cutoff's angle always lies inside the table.)
+    const D t = Widen<N>(VoiceLanes::InsideTable<N>(f.tan, angle) ? VoiceLanes::ReadTableInside<N>(f.tan, angle)
+                                                                  : VoiceLanes::ReadTable<N>(f.tan, angle));
     const D w = f.twoPiOverRate * Widen<N>(Narrow<N>(t * f.rateOverPi));
     const D w2 = w * w;
     const D w3 = w2 * w;

@@ -1643,6 +1643,31 @@ template <bool kSaw, bool kPulse, bool kMoving>
                 if (counter >= n)
                     break;
             }
+            // Then each step against the threshold, up to the crossing, which
+            // marks the edge pending and counts its first late sample (a step
+            // that runs away is left to the general step).
+            if (threshold >= -100.0 && g > 0) {
+                bool runaway = false;
+                while (counter < n) {
+                    const double next = phase - increment;
+                    runaway = next < -100.0;
+                    if (runaway)
+                        break;
+                    phase = next;
+                    position += d;
+                    if constexpr (kSaw)
+                        runSaw[current - runStart] = static_cast<float>(phase);
+                    ++current;
+                    ++counter;
+                    if (!(next > threshold)) {
+                        pending = 1;
+                        counted = 1;
+                        break;
+                    }
+                }
+                if (!runaway)
+                    continue;
+            }
         } else if (pending != 0 && counted < g && !(kMoving && watchFm)) {
             // A pending edge's late samples, as many as the chunk holds, where
             // none of them (nor the sample it is acted on) can run away.

@@ -123,6 +123,44 @@ inline Float4 ReadTable(const LookupTable& table, Float4 x)
     return Select(below, first, Select(above | rounding, last, inside));
 }
 
+// Whether every used lane of x lies strictly inside the table's range with
+// its index below the count, where ReadTableInside reads what ReadTable does.
+template <int64_t kUsed = kLanes>
+inline bool InsideTable(const LookupTable& table, Float4 x)
+{
+    const Mask4 inside = (x > Splat4(table.minimum)) & (x < Splat4(table.maximum))
+        & (__builtin_convertvector(x * Splat4(table.scale) + Splat4(table.offset), Mask4)
+            < static_cast<int32_t>(table.count));
+    constexpr int kBits = (1 << kUsed) - 1;
+    return (_mm_movemask_ps(reinterpret_cast<__m128>(inside)) & kBits) == kBits;
+}
+
+// ReadTable for lanes that InsideTable finds inside: the same position,
+// index and interpolation, without the ends' selections.
+template <int64_t kUsed = kLanes>
+inline Float4 ReadTableInside(const LookupTable& table, Float4 x)
+{
+    static_assert(kUsed >= 1 && kUsed <= kLanes);
+    const Float4 position = x * Splat4(table.scale) + Splat4(table.offset);
+    const Mask4 index = __builtin_convertvector(position, Mask4);
+    Float4 low, high;
+    if constexpr (kUsed == 1) {
+        low = Splat4(table.entries[index[0]]);
+        high = Splat4(table.entries[index[0] + 1]);
+    } else {
+        const auto pair = [&](int64_t lane) {
+            const int64_t i = index[lane < kUsed ? lane : 0];
+            return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table.entries + i)));
+        };
+        const __m128 first2 = _mm_unpacklo_ps(pair(0), pair(1));
+        const __m128 last2 = _mm_unpacklo_ps(pair(2), pair(3));
+        low = static_cast<Float4>(_mm_movelh_ps(first2, last2));
+        high = static_cast<Float4>(_mm_movehl_ps(last2, first2));
+    }
+    const Float4 fraction = position - __builtin_convertvector(index, Float4);
+    return (Splat4(1.0f) - fraction) * low + fraction * high;
+}
+
 // 2^x for two doubles with |x| <= 1000: the power of two rounded to the
 // nearest integer n is built from its bits, 2^(x - n) from its series to
 // about one part in 1e16 (so a float taken from it rounds as one taken from
