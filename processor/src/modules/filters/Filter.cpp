@@ -290,7 +290,6 @@ void StartLadder(Filter& f, int64_t v, bool reset, float* input, float* heldFm)
         f.lastType[v] = f.type[v];
         f.lastPath[v] = Filter::kLadderPath;
         Filter::ComputeLadder(f, l, f.currentCutoff[v]);
-        Filter::FoldFeedback(l, f.currentResonance[v]);
         f.peak[v] = 1.0f;
         f.limiterGain[v] = 1.0f;
         f.kickCounter[v] = f.currentResonance[v] > 3.99f
@@ -318,7 +317,6 @@ void StartLadder(Filter& f, int64_t v, bool reset, float* input, float* heldFm)
             perSample = false;
             f.currentCutoff[v] = static_cast<float>(cutoff);
             Filter::ComputeLadder(f, l, cutoff);
-            Filter::FoldFeedback(l, k);
             if (f.targetResonance[v] < 3.5f) {
                 f.peak[v] = 1.0f;
                 f.limiterGain[v] = 1.0f;
@@ -607,6 +605,21 @@ template <int N, typename F = typename Lanes<N>::Float>
     }
 }
 
+// Four vectors of four doubles transposed (row i's lane j to row j's lane
+// i); only the four-lane paths use it.
+template <typename D>
+[[gnu::always_inline]] inline void LadderTranspose(const D (&rows)[4], D (&columns)[4])
+{
+    const D t0 = __builtin_shufflevector(rows[0], rows[1], 0, 4, 2, 6);
+    const D t1 = __builtin_shufflevector(rows[0], rows[1], 1, 5, 3, 7);
+    const D t2 = __builtin_shufflevector(rows[2], rows[3], 0, 4, 2, 6);
+    const D t3 = __builtin_shufflevector(rows[2], rows[3], 1, 5, 3, 7);
+    columns[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    columns[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    columns[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    columns[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
 // Ladder voices side by side, one per lane (a pair of doubles in an SSE2
 // register, or four in an AVX one): every lane does the scalar recursion's
 // operations in the same order, so each voice's result is the one it would
@@ -634,7 +647,50 @@ template <int N, bool kMixed>
     D b[5] = {}, a[5] = {}, x0, x1, x2, x3, y0, y1, y2, y3;
     W perSample;
     bool anyPerSample = false;
-    for (int64_t lane = 0; lane < N; ++lane) {
+    // Four voices in a row whose lanes all glide, or none: their values
+    // read four at a time, their recursions' memories transposed.
+    const bool inRow = N == 4 && count == 4 && voices[1] == voices[0] + 1 && voices[2] == voices[0] + 2
+        && voices[3] == voices[0] + 3 && !kMixed;
+    if constexpr (N == 4) {
+        if (inRow) {
+            const int64_t v0 = voices[0];
+            for (int64_t lane = 0; lane < N; ++lane) {
+                const int64_t v = v0 + lane;
+                in[lane] = f.inputBuffers[v].get() + 1;
+                out[lane] = f.output[v].samples;
+                fm[lane] = heldFms[lane];
+                perSample[lane] = f.ladderPerSample[v] != 0 ? -1 : 0;
+            }
+            anyPerSample = f.ladderPerSample[v0] != 0;
+            const auto four = [&](D& to, const float* values)
+                                  __attribute__((always_inline)) { to = WidenFour(VectorOps::Load(values + v0)); };
+            four(drifted, f.driftedCutoff);
+            four(k, f.currentResonance);
+            ceiling = static_cast<double>(f.maximumCutoff) * (1.0 - k / 64.0);
+            four(targetK, f.targetResonance);
+            four(current, f.currentCutoff);
+            four(peak, f.peak);
+            four(limiter, f.limiterGain);
+            four(limiterTarget, f.limiterTarget);
+            const Filter::Ladder* l = f.ladder + v0;
+            D rows[4], columns[4];
+            for (int64_t lane = 0; lane < N; ++lane)
+                __builtin_memcpy(&rows[lane], l[lane].x, sizeof(D));
+            LadderTranspose(rows, columns);
+            x0 = columns[0], x1 = columns[1], x2 = columns[2], x3 = columns[3];
+            for (int64_t lane = 0; lane < N; ++lane)
+                __builtin_memcpy(&rows[lane], l[lane].y, sizeof(D));
+            LadderTranspose(rows, columns);
+            y0 = columns[0], y1 = columns[1], y2 = columns[2], y3 = columns[3];
+            if (!anyPerSample)
+                for (int j = 0; j < 5; ++j)
+                    for (int64_t lane = 0; lane < N; ++lane) {
+                        b[j][lane] = l[lane].b[j];
+                        a[j][lane] = l[lane].a[j];
+                    }
+        }
+    }
+    for (int64_t lane = 0; lane < N && !inRow; ++lane) {
         const int64_t real = lane < count ? lane : 0;
         const int64_t v = voices[real];
         const Filter::Ladder& l = f.ladder[v];
@@ -892,6 +948,35 @@ template <int N, bool kMixed>
     }
     if constexpr (N > 1)
         ScatterLanes<N>(out, ys, n);
+    if constexpr (N == 4) {
+        if (inRow) {
+            const int64_t v0 = voices[0];
+            Filter::Ladder* l = f.ladder + v0;
+            D rows[4];
+            const D xs4[4] = {x0, x1, x2, x3};
+            LadderTranspose(xs4, rows);
+            for (int64_t lane = 0; lane < N; ++lane)
+                __builtin_memcpy(l[lane].x, &rows[lane], sizeof(D));
+            const D ys4[4] = {y0, y1, y2, y3};
+            LadderTranspose(ys4, rows);
+            for (int64_t lane = 0; lane < N; ++lane)
+                __builtin_memcpy(l[lane].y, &rows[lane], sizeof(D));
+            for (int j = 0; j < 5; ++j)
+                for (int64_t lane = 0; lane < N; ++lane) {
+                    l[lane].b[j] = b[j][lane];
+                    l[lane].a[j] = a[j][lane];
+                }
+            const auto store = [&](float* values, const D& x) __attribute__((always_inline)) {
+                VectorOps::Store(values + v0, __builtin_convertvector(x, VectorOps::Float4));
+            };
+            store(f.currentCutoff, current);
+            store(f.currentResonance, k);
+            store(f.peak, peak);
+            store(f.limiterGain, limiter);
+            store(f.limiterTarget, limiterTarget);
+            return;
+        }
+    }
     for (int64_t lane = 0; lane < count; ++lane) {
         const int64_t v = voices[lane];
         Filter::Ladder& l = f.ladder[v];
@@ -901,7 +986,6 @@ template <int N, bool kMixed>
         }
         l.x[0] = LaneOf(x0, lane), l.x[1] = LaneOf(x1, lane), l.x[2] = LaneOf(x2, lane), l.x[3] = LaneOf(x3, lane);
         l.y[0] = LaneOf(y0, lane), l.y[1] = LaneOf(y1, lane), l.y[2] = LaneOf(y2, lane), l.y[3] = LaneOf(y3, lane);
-        Filter::FoldFeedback(l, LaneOf(k, lane));
         f.currentCutoff[v] = static_cast<float>(LaneOf(current, lane));
         f.currentResonance[v] = static_cast<float>(LaneOf(k, lane));
         f.peak[v] = static_cast<float>(LaneOf(peak, lane));
@@ -1898,13 +1982,6 @@ void Filter::ComputeLadder(const Filter& f, Ladder& l, double cutoff)
     l.a[2] = 6.0 * w4 - 48.0 * w2 + 96.0;
     l.a[3] = 4.0 * w4 - 16.0 * w3 + 64.0 * w - 64.0;
     l.a[4] = minus * minus;
-}
-
-void Filter::FoldFeedback(Ladder& l, double k)
-{
-    l.folded[0] = 1.0 / (l.a[0] + k * l.b[0]);
-    for (int i = 1; i < 5; ++i)
-        l.folded[i] = l.a[i] + k * l.b[i];
 }
 
 void Filter::ComputeTwoPole(const Filter& f, double* c, double cutoff, double q, double notch, int64_t type)

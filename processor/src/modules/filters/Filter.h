@@ -51,8 +51,7 @@ struct Filter {
     struct Ladder {
         double x[4], y[4];
         double b[5];     // feed-forward
-        double a[5];     // base denominator a0..a4
-        double folded[5]; // a + k b, normalised by 1 / (a0 + k b0) in folded[0]
+        double a[5];     // base denominator a0..a4 (the recursion folds the feedback in)
     };
     struct TwoPole {
         double x[2], y[2];
@@ -204,7 +203,6 @@ struct Filter {
 
     // Coefficient helpers, also used by the tests.
     static void ComputeLadder(const Filter& filter, Ladder& ladder, double cutoff);
-    static void FoldFeedback(Ladder& ladder, double k);
     static void ComputeTwoPole(const Filter& filter, double* coefficients, double cutoff, double q, double notch,
         int64_t type);
 };
