@@ -231,6 +231,7 @@ void FillFm(Filter& f, int64_t voice)
     bool blockRate = true;
     const bool any = JackRecord::ActiveSources(f.fmInputs, f.fmAmounts, voice, sources, blockRate);
     float* fm = f.fm.get();
+    f.fmHeld = 0;
     if (!any) {
         if (f.fmBufferUsed != 0) {
             std::fill(fm, fm + n, 0.0f);
@@ -241,7 +242,14 @@ void FillFm(Filter& f, int64_t voice)
     }
     f.fmBufferUsed = 1;
     f.fmBlockRate = blockRate ? 1 : 0;
-    const int64_t count = blockRate ? 1 : n;
+    // A ladder voice's sources that each hold one value through the block (a
+    // keyboard's pitch) give one FM value: the first sample's, made as the
+    // others would be; the ladder then reads no other (StartLadder).
+    bool held = !blockRate && f.path[voice] == Filter::kLadderPath;
+    for (int64_t k = 0; k < Filter::kFmInputs && held; ++k)
+        held = sources[k] == nullptr || VectorOps::AllSameBits(sources[k]->samples, n);
+    f.fmHeld = held ? 1 : 0;
+    const int64_t count = blockRate || held ? 1 : n;
     std::fill(fm, fm + count, 0.0f);
     for (int64_t k = 0; k < Filter::kFmInputs; ++k)
         if (sources[k] != nullptr)
@@ -326,7 +334,10 @@ void StartLadder(Filter& f, int64_t v, bool reset, float* input, float* heldFm)
         }
     }
     f.ladderPerSample[v] = perSample ? 1 : 0;
-    if (perSample)
+    f.ladderFmHeld[v] = perSample && f.fmHeld != 0 ? 1 : 0;
+    if (f.ladderFmHeld[v] != 0)
+        heldFm[0] = fm[0];
+    else if (perSample)
         std::copy(fm, fm + n, heldFm);
 }
 
@@ -742,9 +753,19 @@ template <int N, bool kMixed>
         return m;
     };
     VoiceLanes::Float4 modulation = modulationAt(0), angle = {};
+    // (A lane whose FM held through the block kept only its first value: its
+    // others are written for a group that reads them all.)
     bool fmHeld = anyPerSample;
-    for (int lane = 0; lane < N; ++lane)
-        fmHeld = fmHeld && VectorOps::AllSameBits(fm[lane], n);
+    bool someHeld = false;
+    for (int lane = 0; lane < N; ++lane) {
+        const bool laneHeld = f.ladderFmHeld[voices[lane < count ? lane : 0]] != 0;
+        someHeld = someHeld || laneHeld;
+        fmHeld = fmHeld && (laneHeld || LaneOf(perSample, lane) == 0 || VectorOps::AllSameBits(fm[lane], n));
+    }
+    if (!fmHeld && someHeld)
+        for (int lane = 0; lane < N; ++lane)
+            if (f.ladderFmHeld[voices[lane < count ? lane : 0]] != 0)
+                std::fill(const_cast<float*>(fm[lane]) + 1, const_cast<float*>(fm[lane]) + n, fm[lane][0]);
     D target = fmHeld ? ClipCutoff(drifted * Widen<N>(VoiceLanes::ReadTable<N>(f.exp9, modulation)), ceiling) : D{};
     bool haveTarget = fmHeld;
     // A lone voice reads its input and writes its output where they are;

@@ -103,6 +103,7 @@ struct Filter {
     int64_t wideLanes = 0;            // 1: groups of four voices (AVX), else pairs (SSE2)
     int64_t fmBlockRate = 1;
     int64_t fmBufferUsed = 0;
+    int64_t fmHeld = 0; // 1: the voice being prepared has one FM value through the block, in fm[0]
 
     int64_t clearPending = 0;
     int64_t useCount = 0;
@@ -133,6 +134,7 @@ struct Filter {
     float limiterTarget[kMaxVoices] = {};
     int64_t kickCounter[kMaxVoices] = {};
     int64_t ladderPerSample[kMaxVoices] = {}; // 1: the ladder's cutoff moves at every sample of this block
+    int64_t ladderFmHeld[kMaxVoices] = {};    // 1: and its FM holds one value, the first of its FM block
     float kickPeriod[kMaxVoices] = {};
     Ladder ladder[kMaxVoices] = {};
     TwoPole twoPole[kMaxVoices] = {};
