@@ -226,6 +226,20 @@ bool SynthEngine::MixVoices()
 {
     float* mix = mMonoMix.get();
     const int64_t block = mTiming.blockLength;
+    // The engine's block through loops of its known length, laid out in full.
+    const bool known = block == kBlockLength;
+    const auto add = [&](const float* in) {
+        if (known)
+            VectorOps::AddKnown<kBlockLength>(mix, in);
+        else
+            VectorOps::Add(mix, in, block);
+    };
+    const auto addScaled = [&](const float* in, float gain) {
+        if (known)
+            VectorOps::AddScaledKnown<kBlockLength>(mix, in, gain);
+        else
+            VectorOps::AddScaled(mix, in, gain, block);
+    };
     const float t1 = mSettings.mixerAmount1;
     const float t2 = mSettings.mixerAmount2;
     const float c = mOutput.smooth10ms;
@@ -236,7 +250,7 @@ bool SynthEngine::MixVoices()
         const JackRecord* direct = JackRecord::Source(mInputs[kInputMixerDirect], v);
         if (direct != nullptr && direct->samples != nullptr) {
             if (Adds(v, direct->samples, 1.0f)) {
-                VectorOps::Add(mix, direct->samples, block);
+                add(direct->samples);
                 written = true;
             }
             continue;
@@ -256,7 +270,7 @@ bool SynthEngine::MixVoices()
         const bool firstPath = in1 != nullptr && (t1 != 0.0f || !settled1);
         if (firstPath && (in2 == nullptr || (t2 == 0.0f && settled2))) {
             if (Adds(v, in1->samples, t1)) {
-                VectorOps::AddScaled(mix, in1->samples, t1, block);
+                addScaled(in1->samples, t1);
                 written = true;
             }
             l1 = t1;
@@ -270,7 +284,10 @@ bool SynthEngine::MixVoices()
                 written = true;
             } else {
                 if (Adds(v, in1->samples, t1) || Adds(v, in2->samples, t2)) {
-                    VectorOps::AddScaledPair(mix, in1->samples, t1, in2->samples, t2, block);
+                    if (known)
+                        VectorOps::AddScaledPairKnown<kBlockLength>(mix, in1->samples, t1, in2->samples, t2);
+                    else
+                        VectorOps::AddScaledPair(mix, in1->samples, t1, in2->samples, t2, block);
                     written = true;
                 }
                 l1 = t1;
@@ -278,7 +295,7 @@ bool SynthEngine::MixVoices()
             }
         } else if (in2 != nullptr && (t2 != 0.0f || !settled2)) {
             if (Adds(v, in2->samples, t2)) {
-                VectorOps::AddScaled(mix, in2->samples, t2, block);
+                addScaled(in2->samples, t2);
                 written = true;
             }
             l2 = t2;

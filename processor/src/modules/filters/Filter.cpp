@@ -199,7 +199,10 @@ void FillInput(Filter& f, int64_t voice)
     const int64_t n = f.blockLength;
     float* buffer = f.inputBuffers[voice].get();
     buffer[0] = buffer[n];
-    std::copy(buffer + n + 1, buffer + n + 1 + Filter::kInputDelay, buffer + 1);
+    // (A copy of known length, made in place: no call.)
+    float carried[Filter::kInputDelay];
+    __builtin_memcpy(carried, buffer + n + 1, sizeof(carried));
+    __builtin_memcpy(buffer + 1, carried, sizeof(carried));
     float* fresh = buffer + 1 + Filter::kInputDelay;
     const float* sources[Filter::kAudioInputs];
     float amounts[Filter::kAudioInputs];

@@ -50,8 +50,13 @@ void ForLanes(unsigned lanes, Body body)
 // Adds (or, when `first`, writes) a linear input's gain contribution.
 void AddLinear(float* gain, const float* x, float amount, int64_t n, bool first)
 {
-    if (first)
+    // (The engine's block through loops of its known length, laid out in full.)
+    if (first && n == kBlockLength)
+        VectorOps::ScaleKnown<kBlockLength>(gain, x, amount);
+    else if (first)
         VectorOps::Scale(gain, x, amount, n);
+    else if (n == kBlockLength)
+        VectorOps::AddScaledKnown<kBlockLength>(gain, x, amount);
     else
         VectorOps::AddScaled(gain, x, amount, n);
 }
@@ -230,6 +235,16 @@ void ScaleMixed(float* out, const float* a, float ga, const float* b, float gb, 
     const Float4 va = {ga, ga, ga, ga};
     const Float4 vb = {gb, gb, gb, gb};
     int64_t i = 0;
+    if (n == kBlockLength) { // the engine's block, laid out in full
+#pragma GCC unroll 16
+        for (int64_t k = 0; k < kBlockLength; k += 4) {
+            Float4 x = Load(a + k) * va;
+            if constexpr (kBoth)
+                x = x + Load(b + k) * vb;
+            VectorOps::Store(out + k, x * Load(gain + k));
+        }
+        return;
+    }
 #pragma GCC unroll 4
     for (; i + 4 <= n; i += 4) {
         Float4 x = Load(a + i) * va;

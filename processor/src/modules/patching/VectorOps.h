@@ -164,6 +164,35 @@ inline void FillKnown(float* out, float value)
         Store(out + i, v);
 }
 
+// Add, AddScaled and AddScaledPair for a length known to the compiler (a
+// multiple of four), laid out in full: the same sums.
+template <int64_t N>
+inline void AddKnown(float* out, const float* in)
+{
+    static_assert(N % 4 == 0);
+#pragma GCC unroll 16
+    for (int64_t i = 0; i < N; i += 4)
+        Store(out + i, Load(out + i) + Load(in + i));
+}
+template <int64_t N>
+inline void AddScaledKnown(float* out, const float* in, float gain)
+{
+    static_assert(N % 4 == 0);
+    const Float4 g = {gain, gain, gain, gain};
+#pragma GCC unroll 16
+    for (int64_t i = 0; i < N; i += 4)
+        Store(out + i, Load(out + i) + Load(in + i) * g);
+}
+template <int64_t N>
+inline void AddScaledPairKnown(float* out, const float* a, float ga, const float* b, float gb)
+{
+    static_assert(N % 4 == 0);
+    const Float4 va = {ga, ga, ga, ga};
+    const Float4 vb = {gb, gb, gb, gb};
+#pragma GCC unroll 16
+    for (int64_t i = 0; i < N; i += 4)
+        Store(out + i, Load(out + i) + (Load(a + i) * va + Load(b + i) * vb));
+}
 template <int64_t N>
 inline void ScaleKnown(float* out, const float* in, float gain)
 {
