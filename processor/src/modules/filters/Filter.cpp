@@ -163,9 +163,11 @@ bool KnownTwoPoleType(int64_t type)
 // the ten samples carried over from the previous block.
 // fresh[i] = the inputs' shares added from zero in input order, limited:
 // the sums, in their order, of a pass per input, made in one pass.
-template <int64_t kCount>
+template <int64_t kCount, int64_t kKnown = 0>
 void MixInputs(float* fresh, const float* const* sources, const float* amounts, int64_t n)
 {
+    if constexpr (kKnown != 0)
+        n = kKnown; // (a loop the compiler lays out in full)
     using VectorOps::Float4;
     const float limit = Filter::kInputLimit;
     const Float4 high = {limit, limit, limit, limit};
@@ -186,11 +188,13 @@ void MixInputs(float* fresh, const float* const* sources, const float* amounts, 
         sum = _mm_max_ps(low, sum);  // sum < low ? low : sum
         VectorOps::Store(fresh + i, sum);
     }
-    for (; i < n; ++i) {
-        float sum = 0.0f;
-        for (int64_t k = 0; k < kCount; ++k)
-            sum += sources[k][i] * amounts[k];
-        fresh[i] = sum > limit ? limit : (sum < -limit ? -limit : sum);
+    if constexpr (kKnown % 4 != 0 || kKnown == 0) {
+        for (; i < n; ++i) {
+            float sum = 0.0f;
+            for (int64_t k = 0; k < kCount; ++k)
+                sum += sources[k][i] * amounts[k];
+            fresh[i] = sum > limit ? limit : (sum < -limit ? -limit : sum);
+        }
     }
 }
 
@@ -217,6 +221,10 @@ void FillInput(Filter& f, int64_t voice)
         }
     }
     static_assert(Filter::kAudioInputs == 5);
+    if (count == 1 && n == kBlockLength) { // one input over the engine's block, the usual case
+        MixInputs<1, kBlockLength>(fresh, sources, amounts, n);
+        return;
+    }
     switch (count) {
     case 0: MixInputs<0>(fresh, sources, amounts, n); break;
     case 1: MixInputs<1>(fresh, sources, amounts, n); break;
