@@ -1902,20 +1902,33 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 // first block: they stand while it moves its phase alone) and its width,
 // settled, hold: after each chunk's first frequency step no control step
 // changes anything.
-void RestVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+// The flags SetVoiceFlags makes for a plain voice, no ring written.
+[[gnu::always_inline]] inline void SetRestFlags(Oscillator& osc)
 {
-    // The flags SetVoiceFlags makes for a plain voice, no ring written.
     osc.sineUsed = osc.triangleUsed = osc.pulseRingUsed = 0;
     osc.sawWritten = osc.pulseWritten = osc.positionsWritten = 0;
     osc.phaseUsed = 1;
     static_assert(Oscillator::kPhaseUses == 1 << 1, "UsesOf with the phase flag alone");
+}
+
+// RestVoice's chunks, its flags set. With `keyStands` the parts of the
+// voice's recompute key other than its frequency, period and width are
+// known to be what they would be checked against (a chunk of the same
+// resting run made or found them so, and the run changes none of them).
+template <bool keyStands>
+[[gnu::always_inline]] inline void RestChunks(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+{
     const float fmFactor = v.restInputs.fmFactor;
     // RenderVoice leaves the ring less than the look-ahead ahead: one chunk at least.
     do {
         BeginChunk(osc, v);
         // RecomputeVoice (no restart, outside the low-frequency mode).
-        if (!Oscillator::KeyHolds(osc, v.recomputed, v.frequency, v.period, v.width,
-                Oscillator::kPhaseUses))
+        const Oscillator::RecomputeKey& key = v.recomputed;
+        const bool holds = keyStands
+            ? VectorOps::SameBits(v.frequency, key.frequency) && VectorOps::SameBits(v.period, key.period)
+                && VectorOps::SameBits(v.width, key.width)
+            : Oscillator::KeyHolds(osc, key, v.frequency, v.period, v.width, Oscillator::kPhaseUses);
+        if (!holds)
             Oscillator::RemakeVoice(osc, v, l);
         // StepFrequency under a static mix, for plain values (a factor of 1
         // where it takes none: the same frequency).
@@ -1923,6 +1936,12 @@ void RestVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
         RestSamples(osc, v, l);
         v.writePosition = osc.current & Oscillator::kRingMask;
     } while (((v.writePosition - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead);
+}
+
+void RestVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+{
+    SetRestFlags(osc);
+    RestChunks<false>(osc, v, l);
 }
 
 // Whether a phase-only voice's block may take the resting path, its inputs
@@ -2042,7 +2061,7 @@ void OutputVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
         OutputVoice(osc, v, l);
 }
 
-void RenderVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+[[gnu::always_inline]] inline void RenderVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
     const int64_t ahead = (v.writePosition - osc.readPosition) & Oscillator::kRingMask;
     // A restarted voice, or one whose ring fell out of step while it was
@@ -2398,8 +2417,59 @@ void Oscillator::Process(Oscillator& osc)
     ProcessVoices(osc);
 }
 
+// Whether voice 0 is the only voice a block visits, and moves its phase
+// alone: none of the others is active or has a clear pending, and nothing
+// voice 0's blocks do changes that.
+bool FirstVoiceAlone(const Oscillator& osc)
+{
+    const uint64_t voices = (uint64_t{1} << osc.voiceCount) - 1;
+    const Oscillator::Voice& v = osc.voices[0];
+    return osc.active != 0 && (osc.visited & voices) == 1 && v.voiceState == kVoiceActive && InUse(v)
+        && v.phaseOnly != 0;
+}
+
+// ProcessVoices for `blocks` blocks in a row of an oscillator whose voice 0
+// moves alone: its blocks one after another, without the walk over the voices.
+//
+// Once a block of it takes the resting path, the next ones take it too
+// unless a sync reset waits (RestsPlainly's other findings are the
+// controls', the connections' and the held inputs', which no block of the
+// run changes): they go through it at once, the flags it sets standing, and
+// the recompute key's parts that no block changes left unchecked.
+[[gnu::noinline]] void RunFirstVoiceAlone(Oscillator& osc, int64_t blocks)
+{
+    Oscillator::Voice& v = osc.voices[0];
+    const auto moveOn = [&osc] { osc.readPosition = (osc.readPosition + osc.blockLength) & Oscillator::kRingMask; };
+    int64_t b = 0;
+    while (b < blocks) {
+        const int64_t ahead = (v.writePosition - osc.readPosition) & Oscillator::kRingMask;
+        if (v.restart != 0 || ahead >= Oscillator::kLookAhead)
+            v.writePosition = osc.readPosition;
+        if (!RestsPlainly(osc, v, 0)) {
+            RenderChunks(osc, v, 0, true);
+            moveOn();
+            ++b;
+            continue;
+        }
+        SetRestFlags(osc);
+        RestChunks<false>(osc, v, 0);
+        moveOn();
+        // The key's other parts as this block made or found them.
+        for (++b; b < blocks && v.edgePending != 2; ++b) {
+            if (((v.writePosition - osc.readPosition) & Oscillator::kRingMask) >= Oscillator::kLookAhead)
+                v.writePosition = osc.readPosition;
+            RestChunks<true>(osc, v, 0);
+            moveOn();
+        }
+    }
+}
+
 void Oscillator::ProcessBlocks(Oscillator& osc, int64_t blocks)
 {
+    if (FirstVoiceAlone(osc)) {
+        RunFirstVoiceAlone(osc, blocks);
+        return;
+    }
     for (int64_t b = 0; b < blocks; ++b)
         Process(osc);
 }
