@@ -83,11 +83,16 @@ inline constexpr const char* kFixedBlockRunSymbol = "GetFixedBlockRun";
 // their work done before anything else reaches the engine (any other call)
 // exactly as if done at once; the answer holds kRunStill then. An engine
 // that does not know the flag renders as without it (no kRunStill).
+// kRunInputUnheard comes with kRunStill where the engine reads none of the
+// record's audio inputs: the still blocks after it, up to the next call
+// that brings the engine anything, come out the same whatever those inputs
+// hold (a host need not look at them to know such a block is still).
 inline constexpr uint32_t kRunOutputsHoldZeros = 1;
 inline constexpr uint32_t kRunStillOnly = 2;
 inline constexpr uint32_t kRunRendered = 1;
 inline constexpr uint32_t kRunOutputZero = 2;
 inline constexpr uint32_t kRunStill = 4;
+inline constexpr uint32_t kRunInputUnheard = 8;
 using ZeroAwareRunFunction = uint32_t (*)(IProcessor* processor, OndrelProcessData* data, int32_t blockCount,
                                           uint32_t flags);
 using GetZeroAwareRunFunction = ZeroAwareRunFunction (*)();

@@ -10,7 +10,8 @@ namespace Ondrel::Processor {
 
 uint32_t OrvexProcessor::ProcessStillOnly(OndrelProcessData* data, int32_t blockCount, uint32_t flags)
 {
-    constexpr uint32_t kStill = kRunRendered | kRunOutputZero | kRunStill;
+    // An engine that reads no input is still whatever the inputs hold.
+    const uint32_t kStill = kRunRendered | kRunOutputZero | kRunStill | (mEngine.ReadsInput() ? 0 : kRunInputUnheard);
     const bool holdZeros = (flags & kRunOutputsHoldZeros) != 0;
     // A value, text or MIDI left to collect needs the host's usual path.
     if (LeavesOutput())

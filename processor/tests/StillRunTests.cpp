@@ -71,6 +71,9 @@ public:
             const uint32_t answer = mProcessor->ProcessFixedBlocks(&data, blocks, kRunStillOnly);
             owedAtMost = std::max(owedAtMost, mProcessor->OwedStillBlocks());
             done = answer != 0;
+            stillAnswers += (answer & kRunStill) != 0 ? 1 : 0;
+            unheardAnswers += (answer & kRunInputUnheard) != 0 ? 1 : 0;
+            EXPECT_TRUE((answer & kRunInputUnheard) == 0 || (answer & kRunStill) != 0);
             EXPECT_TRUE(answer == 0 || (answer & kRunStill) != 0 || (answer & kRunOutputZero) != 0);
         }
         if (!done)
@@ -105,6 +108,8 @@ public:
     bool stillOnly = false; // runs asked for as still-only calls first
     bool looked = true;     // the engine looked at after every call
     int64_t owedAtMost = 0;
+    int stillAnswers = 0;   // still-only calls answered kRunStill
+    int unheardAnswers = 0; // and kRunInputUnheard
     std::vector<float> samples;
     std::vector<Print> prints;
 
@@ -452,6 +457,38 @@ TEST_P(StillRun, PutOffStillBlocksSoundAndCountAsRenderedAtOnce)
         EXPECT_GT(unlooked.owedAtMost, OrvexProcessor::kMostOwedBlocks - 12);
     }
     EXPECT_LE(unlooked.owedAtMost, OrvexProcessor::kMostOwedBlocks);
+}
+
+// A still-only answer tells the host whether the engine reads its inputs: the default patch takes
+// none of them and answers kRunInputUnheard with every kRunStill; with the external input cabled into
+// the filter, no answer says it.
+TEST(StillRunInputs, AStillOnlyAnswerSaysWhetherTheEngineReadsItsInputs)
+{
+    for (const bool inputCabled : {false, true}) {
+        SCOPED_TRACE(inputCabled ? "the external input into the filter" : "no input read");
+        PatchedProcessor p;
+        Default(*p);
+        if (inputCabled) {
+            p.Set(195, Patches::Source(24)); // the external input into the filter's audio 3
+            p.Set(30, 0.8f);
+        }
+        p->Engine().SetSilenceRest(true);
+        p->Engine().SetStillBlock(true);
+        p->Engine().SetStillRun(true);
+        Host host(p);
+        host.stillOnly = true;
+        host.HostBlocks(4);
+        p.NoteOn(48, 100);
+        host.HostBlocks(20);
+        p.NoteOff(48);
+        host.HostBlocks(400);
+        if (inputCabled) {
+            EXPECT_EQ(host.unheardAnswers, 0);
+        } else {
+            EXPECT_GT(host.stillAnswers, 100);
+            EXPECT_EQ(host.unheardAnswers, host.stillAnswers);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Patches, StillRun, ::testing::ValuesIn(kCases),

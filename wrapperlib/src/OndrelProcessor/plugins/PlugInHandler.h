@@ -81,6 +81,8 @@ public:
     // off), nothing a host or the message side sees. One that ended no fixed block keeps what the
     // still run before it found; Process clears it.
     bool LastStillAlone() const { return mLastStillAlone; }
+    // With LastStillAlone: the engine answered it kRunInputUnheard (it reads none of its inputs).
+    bool LastStillInputUnheard() const { return mLastStillInputUnheard; }
     virtual bool ProcessPreProcessor(OndrelProcessData& data);
     virtual bool SetUpProcessing(float* sampleRate);
     virtual bool SetFixedHostBlockSize(std::optional<uint32_t> hostBlockSize);
@@ -183,6 +185,7 @@ private:
     bool mOutputZero = false;
     bool mTakesStillRuns = false; // the engine answered a still-only run with kRunStill
     bool mLastStillAlone = false; // the last ProcessStill's run moved voice 0's resting parts alone
+    bool mLastStillInputUnheard = false; // and its engine reads none of its inputs
     Processor::Info_V6 mInfo;
     Rebufferizer mRebufferizer;
     std::vector<std::unique_ptr<float[]>> mFeedbackBuffers;

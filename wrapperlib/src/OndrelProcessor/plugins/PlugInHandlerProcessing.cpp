@@ -94,6 +94,7 @@ bool PlugInHandler::Process(OndrelProcessData& data)
 {
     mOutputZero = false;
     mLastStillAlone = false;
+    mLastStillInputUnheard = false;
     if (!CanCallProcessor())
         return false;
     if (mInfo.mInterfaceVersion < 2)
@@ -107,13 +108,16 @@ bool PlugInHandler::ProcessStill(OndrelProcessData& data)
 {
     // A block that ends no fixed block reaches the engine not at all: it stays as the last run left it.
     const bool stillAlone = std::exchange(mLastStillAlone, false);
+    const bool inputUnheard = std::exchange(mLastStillInputUnheard, false);
     if (!mTakesStillRuns || !CanCallProcessor() || mInfo.mInterfaceVersion < 8 || mZeroAwareRun == nullptr ||
         data.mDataParameterChanges.mCount != 0 ||
         (mRebufferizer.HasFixedHostBlockSize() && data.mFrameCount != mRebufferizer.GetExpectedHostBlockSize()) ||
         !mRebufferizer.AdvanceStill(data, &PlugInHandler::RunStill, this))
         return false;
-    if (mRebufferizer.GetBlocksProcessedInLastCall() == 0)
+    if (mRebufferizer.GetBlocksProcessedInLastCall() == 0) {
         mLastStillAlone = stillAlone;
+        mLastStillInputUnheard = inputUnheard;
+    }
     // Nothing to collect: the engine takes a still-only run only while it leaves no value, text or MIDI.
     mOutputZero = true;
     return true;
@@ -252,6 +256,7 @@ bool PlugInHandler::RunStill(void* context, OndrelProcessData& block, uint32_t b
     auto& self = *static_cast<PlugInHandler*>(context);
     const uint32_t result = self.CallZeroAwareRun(block, blocks, Processor::kRunStillOnly);
     self.mLastStillAlone = (result & Processor::kRunStill) != 0;
+    self.mLastStillInputUnheard = self.mLastStillAlone && (result & Processor::kRunInputUnheard) != 0;
     return result != 0;
 }
 

@@ -155,6 +155,7 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& host, MixState& mix)
     bool result = false;
     mOutputZero = 0;
     mLastStill = 0;
+    mLastStillInputUnheard = 0;
     try {
         result = ProcessQuietBlock(host, mix, frames) || ProcessBlock(host, mix, frames);
     } catch (...) {

@@ -68,6 +68,8 @@ public:
     // The last Process call's engine took the block as a still run that moved voice 0's resting parts
     // alone (PlugInHandler::LastStillAlone).
     bool WasLastBlockStill() const { return mLastStill != 0; }
+    // With WasLastBlockStill: that engine reads none of its audio inputs (PlugInHandler::LastStillInputUnheard).
+    bool LastStillHearsNoInput() const { return mLastStillInputUnheard != 0; }
     // `blocks` blocks like `rested` the host gave while the instance rested, before the block about
     // to run: each passed to lane 0's engine as a quiet block runs (the still run the last block was,
     // or the lane's usual run where the still path does not take it), with no output (the host's
@@ -199,6 +201,7 @@ private:
     uint8_t mProcessing = 0;
     uint8_t mOutputZero = 0;
     uint8_t mLastStill = 0;
+    uint8_t mLastStillInputUnheard = 0;
     Clock::time_point mCallbackStart{};
     // Lane 0's handler after a block that the next may follow on the short path; null otherwise.
     PlugInHandler* mQuietHandler = nullptr;

@@ -87,10 +87,12 @@ void PlugInsMixer::RunQuietLane(Steinberg::Vst::ProcessData& host, uint32_t fram
         // A still run leaves nothing to take down.
         ++mStillBlocks;
         mLastStill = handler.LastStillAlone() ? 1 : 0;
+        mLastStillInputUnheard = handler.LastStillInputUnheard() ? 1 : 0;
         mDataManager.WakeMidiOutputIfPending();
         return;
     }
     mLastStill = 0;
+    mLastStillInputUnheard = 0;
     handler.Prefetch();
     // What SetUpSlotProcessData and SetUpOndrelProcessData give lane 0 when no queue holds anything.
     MixerLane& lane = mLanes[0];

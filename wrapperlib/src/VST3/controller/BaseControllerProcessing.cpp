@@ -475,7 +475,7 @@ void BaseController::ArmRest(const Vst::ProcessData& data, bool silent)
     const PlugInsMixer* mixer = mAudio->Mixer();
     if (silent && mixer != nullptr && mIsInitialised && mAudio->IsSampleRateSupported() &&
         data.numSamples <= static_cast<int32>(PlugInsMixer::kMaxFrames) && mixer->WasLastBlockStill())
-        mRest.Arm(data);
+        mRest.Arm(data, mixer->LastStillHearsNoInput());
     else
         mRest.Disarm();
 }

@@ -51,7 +51,7 @@ bool RestingHostBlocks::Matches(const Vst::ProcessData& data) const
     if (context != nullptr && ((context->state & kTransportFlags) != mTransportState ||
                                !SameBits(context->tempo, mTempo) || !SameBits(context->sampleRate, mSampleRate)))
         return false;
-    return InputsSilent(data) && (data.inputEvents == nullptr || data.inputEvents->getEventCount() == 0) &&
+    return (mInputUnheard || InputsSilent(data)) && (data.inputEvents == nullptr || data.inputEvents->getEventCount() == 0) &&
            (data.inputParameterChanges == nullptr || data.inputParameterChanges->getParameterCount() == 0);
 }
 
@@ -80,9 +80,10 @@ bool RestingHostBlocks::Take(Vst::ProcessData& data)
     return true;
 }
 
-void RestingHostBlocks::Arm(const Vst::ProcessData& data)
+void RestingHostBlocks::Arm(const Vst::ProcessData& data, bool inputUnheard)
 {
     mArmed = false;
+    mInputUnheard = inputUnheard;
     if (data.numSamples <= 0 || data.numSamples > kMostOwedFrames / 2 ||
         data.numOutputs != 1 || data.outputs == nullptr || data.outputs[0].numChannels < 1 ||
         data.outputs[0].numChannels > 2 || data.outputs[0].channelBuffers32 == nullptr)

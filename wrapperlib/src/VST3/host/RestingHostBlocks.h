@@ -10,11 +10,11 @@ namespace Ondrel::WrapperLib {
 
 // Host blocks that pass an instance at rest without its audio path. After a block the engine took as a
 // still run with nothing left to hand on, the next blocks the host gives nothing in (no event, no value,
-// every input silent, flagged or +0 throughout, the same length, tempo and play state, no queued input
+// every input silent, flagged or +0 throughout, unless the engine reads none of them, the same length, tempo and play state, no queued input
 // from the message side) are answered here: zeros flagged silent, the block owed. The next block that
 // runs passes the owed blocks down first (PlugInsMixer::PassRestedBlocks), so the engine moves on by
 // exactly the blocks the host gave. Such a block reads this object's first line alone of the instance
-// (and an unflagged input's samples): the message side's queues mark their input in it
+// (and an unflagged input's samples, where the engine reads them): the message side's queues mark their input in it
 // (InputPendingWord) and the blocks' running mark lives there too. Audio thread, except Hold,
 // InputPendingWord and TakeRan.
 class alignas(64) RestingHostBlocks {
@@ -25,8 +25,9 @@ public:
 
     // True when the block was answered here (its outputs +0, flagged silent).
     bool Take(Steinberg::Vst::ProcessData& data);
-    // After a block that ran: the next ones like it may pass here.
-    void Arm(const Steinberg::Vst::ProcessData& data);
+    // After a block that ran: the next ones like it may pass here. With `inputUnheard` the engine
+    // reads none of its audio inputs (a change to that runs a block first): theirs are not looked at.
+    void Arm(const Steinberg::Vst::ProcessData& data, bool inputUnheard = false);
     // After a block that ran otherwise.
     void Disarm() { mArmed = false; }
     // Any thread (the host's set-up and activation calls): the next block runs the whole audio path.
@@ -67,6 +68,7 @@ private:
     std::atomic<bool> mRan{false};
     bool mArmed = false;
     bool mHasContext = false;
+    bool mInputUnheard = false;
     int32_t mFrames = 0;
     int32_t mOwedBlocks = 0;
     int32_t mProcessMode = 0;

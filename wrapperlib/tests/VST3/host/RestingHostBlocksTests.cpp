@@ -94,6 +94,34 @@ TEST_F(RestingHostBlocksTest, ASideChainOfPlusZeroRestsWithOrWithoutFlags)
     EXPECT_EQ(mRest->OwedBlocks(), 3);
 }
 
+// Armed after a block whose engine reads none of its inputs, a block rests whatever its side-chain
+// holds, its samples not looked at; armed again without it, a sounding side-chain runs.
+TEST_F(RestingHostBlocksTest, ASideChainTheEngineDoesNotReadRestsWhateverItHolds)
+{
+    TrackBlock armed;
+    mRest->Arm(armed.data, true);
+    for (const uint64 flags : {uint64{0}, uint64{1}}) {
+        TrackBlock next;
+        next.inputBus.silenceFlags = flags;
+        next.inputLeft[3] = 0.5f;
+        next.inputRight.back() = -0.25f;
+        EXPECT_TRUE(mRest->Take(next.data)) << "flags " << flags;
+    }
+    EXPECT_EQ(mRest->OwedBlocks(), 2);
+    mRest->ClearOwed();
+    TrackBlock heard;
+    mRest->Arm(heard.data, false);
+    TrackBlock sounding;
+    sounding.inputBus.silenceFlags = 0;
+    sounding.inputLeft[3] = 0.5f;
+    EXPECT_FALSE(mRest->Take(sounding.data));
+    // Still a block the bus count tells apart: the same inputs must come.
+    mRest->Arm(armed.data, true);
+    TrackBlock noInput;
+    noInput.data.numInputs = 0;
+    EXPECT_FALSE(mRest->Take(noInput.data));
+}
+
 TEST_F(RestingHostBlocksTest, OwesNoMoreThanItsMostFramesAndStopsUntilArmedAgain)
 {
     int taken = 0;
