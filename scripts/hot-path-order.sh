@@ -24,7 +24,7 @@ profile() {
         --toggle-collect='*RenderMeasured*' "${@:2}" >/dev/null 2>&1
 }
 profile "$out/silence" "$host" --benchmark_filter='^HostLoadedSilence'
-profile "$out/notes" "$engine" --benchmark_filter='^VoiceCost/DefaultPreset/8/'
+profile "$out/notes" "$engine" --benchmark_filter='^VoiceCostVoicesFollowNotes/DefaultPreset/notes:8/'
 
 # The functions with cost in each profile, in the order the profile names them, per object file:
 # lines "object<TAB>symbol".

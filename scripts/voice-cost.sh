@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # The cost of a voice, in instructions (callgrind, repeatable) and in time.
-# Usage: scripts/voice-cost.sh [build-dir] [--modules]
+# Usage: scripts/voice-cost.sh [build-dir] [--modules | --silence-time]
+# First the figures as the goals state them: per voice with the engine's voice
+# count following the notes held (8 voices for 8 notes, 32 for 32), and
+# silence per instance-block against the bare instrument (tools/baresynth) at
+# 1 and 32 instances, 44.1 and 48 kHz, the side-chain flagged and unflagged;
+# then the other reading of a voice (32 voices allocated whatever is held, as
+# earlier waves measured) and the rest.
 # For each patch: instructions per sample with 8 and 32 held notes, the
 # marginal instructions per voice-sample ((32 - 8) / 24), the marginal share
 # of one core per voice and 32 voices as a multiple of real time. The patches:
@@ -19,7 +25,9 @@
 # the whole path and at rest with the side-chain flagged and unflagged, per
 # block (when tools/orvexhost/orvexhost_benchmarks is built).
 # With --modules: instead, each module's share (instructions under its entry,
-# callers included) per voice-sample and, for the presets, per frame with no note.
+# callers included) per voice-sample and, for the presets, per frame with no note
+# (voices following the notes). With --silence-time: instead, the silence rows
+# in real time against the bare instrument (SilenceCpuVsBare: some minutes).
 set -euo pipefail
 build="${1:-build}"
 modules="${2:-}"
@@ -29,10 +37,16 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 iterations=3
 
-# Runs one row under callgrind, counting inside RenderMeasured only, into file $2.
+# The readings of a voice's rows: the voice count following the notes (the
+# goal's), then 32 voices whatever is held.
+follow=VoiceCostVoicesFollowNotes
+thirty_two=VoiceCostThirtyTwoVoices
+
+# Runs one row (reading/patch/notes:N) under callgrind, counting inside
+# RenderMeasured only, into file $2.
 callgrind_row() {
     valgrind --tool=callgrind --callgrind-out-file="$2" --collect-atstart=no \
-        --toggle-collect='*RenderMeasured*' "$bench" --benchmark_filter="^VoiceCost/$1/" >/dev/null 2>&1
+        --toggle-collect='*RenderMeasured*' "$bench" --benchmark_filter="^$1/" >/dev/null 2>&1
 }
 
 # The samples a row renders at a rate: 1 s of blocks per iteration, plus the
@@ -79,11 +93,11 @@ module_instructions() {
 module_table() {
     local patch
     for patch in DefaultPreset FullVoice FullPatch; do
-        module_instructions "$patch/8" > "$out/$patch.8"
-        module_instructions "$patch/32" > "$out/$patch.32"
+        module_instructions "$follow/$patch/notes:8" > "$out/$patch.8"
+        module_instructions "$follow/$patch/notes:32" > "$out/$patch.32"
     done
-    module_instructions "DefaultPreset/0" > "$out/DefaultPreset.0"
-    module_instructions "DefaultPresetAsLoaded/0" > "$out/DefaultPresetAsLoaded.0"
+    module_instructions "$thirty_two/DefaultPreset/notes:0" > "$out/DefaultPreset.0"
+    module_instructions "$follow/DefaultPreset/notes:0" > "$out/DefaultPresetAsLoaded.0"
     printf '%-18s %15s %15s %15s %15s %15s\n' module "Default/v-smp" "FullVoice/v-smp" "FullPatch/v-smp" \
         "Default/no note" "AsLoaded/no note"
     awk '
@@ -115,49 +129,92 @@ fi
 
 # Milliseconds per second of audio for one row.
 milliseconds() {
-    "$bench" --benchmark_filter="^VoiceCost/$1/" --benchmark_format=csv 2>/dev/null |
+    "$bench" --benchmark_filter="^$1/" --benchmark_format=csv 2>/dev/null |
         awk -F, -v n="$iterations" '/VoiceCost/ { printf "%.3f", $4 }'
 }
 
-printf '%-19s %12s %12s %14s %14s %12s\n' patch "instr/smp@8" "instr/smp@32" "instr/voice-smp" "%core/voice" "32v x-rt"
-worst_default=0
-worst_full=0
-for patch in DefaultPatch DefaultPreset DefaultPresetFifths DefaultPresetPeers FullVoice FullVoiceFifths \
-    FullVoicePeers FullPatch; do
-    i8=$(instructions "$patch/8" 44100)
-    i32=$(instructions "$patch/32" 44100)
-    t8=$(milliseconds "$patch/8")
-    t32=$(milliseconds "$patch/32")
-    awk -v p="$patch" -v i8="$i8" -v i32="$i32" -v t8="$t8" -v t32="$t32" 'BEGIN {
-        printf "%-19s %12.1f %12.1f %14.1f %14.3f %12.1f\n", p, i8, i32, (i32 - i8) / 24, (t32 - t8) / 24 / 1000 * 100, 1000 / t32 }'
-    worse() { awk -v w="$1" -v i8="$i8" -v i32="$i32" 'BEGIN { c = (i32 - i8) / 24; printf "%.1f", (c > w ? c : w) }'; }
-    case "$patch" in
-        DefaultPreset*) worst_default=$(worse "$worst_default") ;;
-        FullVoice*) worst_full=$(worse "$worst_full") ;;
-    esac
-done
-echo "Default (as shipped), worst chord: $worst_default instructions per voice-sample (goal 150)"
-echo "Full voice, worst chord: $worst_full instructions per voice-sample (goal 200)"
-t96=$(milliseconds "FullPatch96k/32")
-awk -v t="$t96" 'BEGIN { printf "FullPatch at 96 kHz, 32 voices: %.1f x real time\n", 1000 / t }'
-for patch in DefaultPatch DefaultPreset DefaultPresetAsLoaded; do
-    awk -v p="$patch" -v i="$(instructions "$patch/0" 44100)" -v t="$(milliseconds "$patch/0")" \
-        'BEGIN { printf "%s, no note held: %.1f instructions per frame, %.3f ms per second of audio\n", p, i, t }'
-done
+# The table of one reading: its rows per patch, then each preset's worst chord.
+voice_table() {
+    local reading="$1" label="$2" patch
+    echo "$label"
+    printf '%-19s %12s %12s %14s %14s %12s\n' patch "instr/smp@8" "instr/smp@32" "instr/voice-smp" "%core/voice" "32v x-rt"
+    worst_default=0
+    worst_full=0
+    for patch in DefaultPatch DefaultPreset DefaultPresetFifths DefaultPresetPeers FullVoice FullVoiceFifths \
+        FullVoicePeers FullPatch; do
+        i8=$(instructions "$reading/$patch/notes:8" 44100)
+        i32=$(instructions "$reading/$patch/notes:32" 44100)
+        t8=$(milliseconds "$reading/$patch/notes:8")
+        t32=$(milliseconds "$reading/$patch/notes:32")
+        awk -v p="$patch" -v i8="$i8" -v i32="$i32" -v t8="$t8" -v t32="$t32" 'BEGIN {
+            printf "%-19s %12.1f %12.1f %14.1f %14.3f %12.1f\n", p, i8, i32, (i32 - i8) / 24, (t32 - t8) / 24 / 1000 * 100, 1000 / t32 }'
+        worse() { awk -v w="$1" -v i8="$i8" -v i32="$i32" 'BEGIN { c = (i32 - i8) / 24; printf "%.1f", (c > w ? c : w) }'; }
+        case "$patch" in
+            DefaultPreset*) worst_default=$(worse "$worst_default") ;;
+            FullVoice*) worst_full=$(worse "$worst_full") ;;
+        esac
+    done
+}
+
+# Silence per instance-block against the bare instrument: the goal's cells.
+silence_table() {
+    local instances rate side row ours bare
+    echo "Silence, instructions per instance-block (512 frames), the plug-in against the bare instrument:"
+    for instances in 1 32; do
+        for rate in 44100 48000; do
+            for side in 1 2; do
+                row="instances:$instances/rate:$rate/side_chain:$side"
+                ours=$(host_instructions "SilenceInstructions/bare:0/$row" RenderMeasuredSilence)
+                bare=$(host_instructions "SilenceInstructions/bare:1/$row" RenderMeasuredSilence)
+                awk -v n="$instances" -v r="$rate" -v s="$side" -v o="$ours" -v b="$bare" -v i="$iterations" '
+                    BEGIN { blocks = i * int(20 * r / 512) * n
+                        printf "  %2d instance%s at %d Hz, side-chain %-9s %8.0f vs bare %6.0f: %.2f x the bare instrument\n",
+                            n, (n == 1 ? ", " : "s,"), r, (s == 1 ? "flagged:" : "unflagged:"), o / blocks, b / blocks, o / b }'
+            done
+        done
+    done
+}
 
 # The plug-in as a host loads it, in a home of its own (the plug-in keeps its
 # preferences and presets there).
 host="$build/tools/orvexhost/orvexhost_benchmarks"
+mkdir -p "$out/home"
+run_host() { HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share" "$@"; }
+# Instructions under one measured function for one row of the host's benchmarks.
+host_instructions() {
+    local row="$1" measured="$2" file="$out/callgrind.host.$RANDOM"
+    run_host valgrind --tool=callgrind --callgrind-out-file="$file" --collect-atstart=no \
+        --toggle-collect="*$measured*" "$host" --benchmark_filter="^$row/" >/dev/null 2>&1
+    awk '/^summary:|^totals:/ {print $2; exit}' "$file"
+}
+
+if [[ "$modules" == "--silence-time" ]]; then
+    [[ -x "$host" ]] || { echo "no $host: build orvexhost_benchmarks first" >&2; exit 1; }
+    run_host "$host" --benchmark_filter='^SilenceCpuVsBare/' --benchmark_format=csv 2>/dev/null |
+        awk -F, '/SilenceCpuVsBare/ { print }'
+    exit 0
+fi
+
+voice_table "$follow" "Voices following the notes (8 voices for 8 notes, 32 for 32): the goal's reading"
+echo "Default (as shipped), worst chord, voices following the notes: $worst_default instructions per voice-sample (goal 125)"
+echo "Full voice, worst chord, voices following the notes: $worst_full instructions per voice-sample (goal 170)"
 if [[ -x "$host" ]]; then
-    mkdir -p "$out/home"
-    run_host() { HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share" "$@"; }
-    # Instructions under one measured function for one row of the host's benchmarks.
-    host_instructions() {
-        local row="$1" measured="$2" file="$out/callgrind.host.$RANDOM"
-        run_host valgrind --tool=callgrind --callgrind-out-file="$file" --collect-atstart=no \
-            --toggle-collect="*$measured*" "$host" --benchmark_filter="^$row/" >/dev/null 2>&1
-        awk '/^summary:|^totals:/ {print $2; exit}' "$file"
-    }
+    silence_table
+fi
+voice_table "$thirty_two" "32 voices allocated whatever is held (8 notes leave 24 silent): the earlier waves' reading"
+echo "Default (as shipped), worst chord, 32 voices allocated: $worst_default instructions per voice-sample"
+echo "Full voice, worst chord, 32 voices allocated: $worst_full instructions per voice-sample"
+t96=$(milliseconds "$follow/FullPatch96k/notes:32")
+awk -v t="$t96" 'BEGIN { printf "FullPatch at 96 kHz, 32 voices: %.1f x real time\n", 1000 / t }'
+no_note() {
+    awk -v p="$1" -v i="$(instructions "$2" 44100)" -v t="$(milliseconds "$2")" \
+        'BEGIN { printf "%s, no note held: %.1f instructions per frame, %.3f ms per second of audio\n", p, i, t }'
+}
+no_note DefaultPatch "$follow/DefaultPatch/notes:0"
+no_note "DefaultPreset (32 voices)" "$thirty_two/DefaultPreset/notes:0"
+no_note "DefaultPreset (as loaded, its own voices)" "$follow/DefaultPreset/notes:0"
+
+if [[ -x "$host" ]]; then
     # 86 blocks of 512 frames per iteration, as many iterations as the engine's rows.
     frames=$((iterations * (44100 / 512) * 512))
     total=$(host_instructions HostLoadedSilence RenderMeasured)
@@ -165,20 +222,24 @@ if [[ -x "$host" ]]; then
         awk -F, '/HostLoadedSilence\// { printf "%.3f", $4 * 44100 / (int(44100 / 512) * 512) }')
     awk -v t="$total" -v f="$frames" -v ms="$ms" 'BEGIN {
         printf "As a host loads it (Default, 8 voices, block 512), no note held: %.1f instructions per frame, %.3f ms per second of audio\n", t / f, ms }'
-    # The Default a new instance starts with, its voices set to 32 by the host: a voice's cost per chord.
-    worst_host=0
-    for chord in 0 1 2; do
-        i8=$(host_instructions "HostLoadedVoices/chord:$chord/notes:8" RenderMeasured)
-        i32=$(host_instructions "HostLoadedVoices/chord:$chord/notes:32" RenderMeasured)
-        c=$(awk -v a="$i8" -v b="$i32" -v f="$frames" 'BEGIN { printf "%.1f", (b - a) / f / 24 }')
-        worst_host=$(awk -v w="$worst_host" -v c="$c" 'BEGIN { printf "%.1f", (c > w ? c : w) }')
-        echo "As a host loads it (Default, 32 voices), chord $chord: $c instructions per voice-sample"
+    # The Default a new instance starts with, its voices set by the host: a voice's cost per chord, the
+    # voices following the notes (the goal's reading), then 32 voices whatever is held.
+    for reading in HostLoadedVoicesFollowNotes HostLoadedThirtyTwoVoices; do
+        worst_host=0
+        for chord in 0 1 2; do
+            i8=$(host_instructions "$reading/chord:$chord/notes:8" RenderMeasured)
+            i32=$(host_instructions "$reading/chord:$chord/notes:32" RenderMeasured)
+            c=$(awk -v a="$i8" -v b="$i32" -v f="$frames" 'BEGIN { printf "%.1f", (b - a) / f / 24 }')
+            worst_host=$(awk -v w="$worst_host" -v c="$c" 'BEGIN { printf "%.1f", (c > w ? c : w) }')
+            echo "As a host loads it ($reading), chord $chord: $c instructions per voice-sample"
+        done
+        echo "As a host loads it ($reading), worst chord: $worst_host instructions per voice-sample"
     done
-    echo "As a host loads it, worst chord: $worst_host instructions per voice-sample (goal 150)"
-    # Silent blocks of 512 frames at each rate, the side-chain zeros: on the whole path, flagged, unflagged.
+    # Silent blocks of 512 frames at each rate, the side-chain zeros: on the whole path, flagged, unflagged
+    # (windows of 20 s).
     rates=(44100 48000 88200 96000)
     for r in 0 1 2 3; do
-        blocks=$((iterations * (rates[r] / 512)))
+        blocks=$((iterations * (20 * rates[r] / 512)))
         per_block() { awk -v t="$(host_instructions "HostSilentBlocks/rate:$r/kind:$1" RenderMeasuredSilentBlocks)" \
             -v b="$blocks" 'BEGIN { printf "%.0f", t / b }'; }
         whole=$(per_block 0)

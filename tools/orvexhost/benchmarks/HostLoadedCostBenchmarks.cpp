@@ -14,22 +14,34 @@
 //     it, such as "BareSynthInstrum" of tools/baresynth's module), alternating, given silent blocks in real time
 //     from a host thread; each instance's process call is timed on its own (the first of each block left
 //     out, it pays for the wake). Counters: microseconds per instance-block for A, for B, and B - A.
+//   HostLoadedVoicesFollowNotes/chord:C/notes:N and HostLoadedThirtyTwoVoices/chord:C/notes:N: the
+//     Default a new instance plays with N keys of a chord held, its voices set by the host: to N (the
+//     voice count following the notes, the figure the goal states) or to 32 whatever is held.
 //   HostSilentBlocks/rate:R/kind:K: instructions (under callgrind) and time of one instance's silent
 //     blocks of 512 frames at each rate the engine runs at (R: 44.1, 48, 88.2, 96 kHz), the side-chain
 //     passed as zeros and the block taken as a host gives it: K 0 with a system-exclusive message in
 //     each block, which keeps every block on the whole audio path; 1 flagged silent; 2 unflagged (as
-//     JUCE-based hosts and Qtractor pass silence). scripts/voice-cost.sh prints each kind's cost per
-//     block and the resting kinds' share of the whole path's. ORVEX_AB_MODULE_A may name another
-//     build's module to measure instead.
-//   ThirtyTwoSilentVsBare/side_chain:0|1|2: 32 instances of the plug-in against 32 of the bare
-//     instrument (tools/baresynth), all in this process, on one core (the first this process may
-//     run on: start it under taskset to choose which). Rounds of one second of silent blocks in real
-//     time for the 32 of one module, then the 32 of the other (which goes first alternates); per
-//     round the CPU time of the host thread over the blocks' process calls, per host block. With
-//     side_chain:1 each block also passes the plug-in's side-chain bus, zeros flagged silent, as a
-//     DAW passes an empty one; with side_chain:2 the same zeros unflagged. Counters: the medians over the rounds of the plug-in's and the bare
-//     instrument's microseconds per host block (32 calls each) and of their ratio (vs_bare), and
-//     the ratio's lowest and highest round.
+//     JUCE-based hosts and Qtractor pass silence). Windows of 20 s of blocks (see the silence rows).
+//     scripts/voice-cost.sh prints each kind's cost per block and the resting kinds' share of the
+//     whole path's. ORVEX_AB_MODULE_A may name another build's module to measure instead.
+// The silence goal's rows: 1 or 32 instances of the plug-in and as many of the bare instrument
+// (tools/baresynth: zeros and the silence flags while no voice sounds; it has no input bus), each set
+// up as a DAW's track at 44.1 or 48 kHz, given each host block of 512 frames in turn, the
+// plug-in's side-chain bus passed as zeros flagged silent (side_chain:1, as most DAWs pass an empty
+// one) or unflagged (side_chain:2, as JUCE-based hosts and Qtractor do). A resting instance puts work
+// off and does it some blocks later in one go: a window holds all of it but for what the last such
+// run left owed at its end, under 0.5 % of a window of 20 s.
+//   SilenceInstructions/bare:B/instances:N/rate:R/side_chain:S: the instructions (under callgrind,
+//     inside RenderMeasuredSilence only) of 20 s of silent blocks per iteration for the plug-in's
+//     instances (bare:0) or the bare instrument's (bare:1); scripts/voice-cost.sh prints them per
+//     instance-block and the plug-in's as a multiple of the bare instrument's.
+//   SilenceCpuVsBare/instances:N/rate:R/side_chain:S: the same in real time, both modules in this
+//     process, on one core (the first this process may run on: start it under taskset to choose
+//     which): rounds of 2 s of silent blocks for the instances of one module, then the other's (which
+//     goes first alternates); the CPU time of the host thread over the blocks' process calls.
+//     Counters: each module's microseconds per host block (N calls) over all its rounds, their ratio
+//     (vs_bare), and the median, lowest and highest of the rounds' ratios.
+// ORVEX_AB_MODULE_A may name another build's module to measure for the plug-in in both.
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 
 #include "BenchmarkSmokeRun.h"
@@ -163,12 +175,22 @@ void HostLoadedSilenceThirtyTwo(benchmark::State& state)
     SetAudioCounters(state, kTracks);
 }
 
-// The plug-in as a host loads it (the factory preset "Default" it starts with), its voices set to 32
-// by the host, `notes` keys of a chord held: one second of audio per iteration, as HostLoadedSilence.
-// scripts/voice-cost.sh runs it under callgrind: (32 notes - 8 notes) / 24 is what a voice of the
-// Default a new instance plays costs, wrapper included. Chords: 0 whole steps from 36, 1 fifths
-// folded into 60-107, 2 the peers' 32 neighbouring keys from 48.
-void HostLoadedVoices(benchmark::State& state)
+// The voices parameter's value for a count of 1-8, 16 or 32 voices.
+double VoicesValue(int64_t voices)
+{
+    if (voices >= 32)
+        return 1.0;
+    if (voices >= 16)
+        return 8.0 / 9.0;
+    return static_cast<double>(voices - 1) / 9.0;
+}
+
+// The plug-in as a host loads it (the factory preset "Default" it starts with), its voices set by the
+// host to `voices`, `notes` keys of a chord held: one second of audio per iteration, as
+// HostLoadedSilence. scripts/voice-cost.sh runs it under callgrind: (32 notes - 8 notes) / 24 is what
+// a voice of the Default a new instance plays costs, wrapper included. Chords: 0 whole steps from 36,
+// 1 fifths folded into 60-107, 2 the peers' 32 neighbouring keys from 48.
+void HostLoadedVoices(benchmark::State& state, int64_t voicesCount)
 {
     LoadedInstance loaded(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
     if (!loaded.Ready(state))
@@ -181,7 +203,7 @@ void HostLoadedVoices(benchmark::State& state)
     }
     RenderBlocks(instance, kBlocksPerSecond); // past the start-up
     HostParameterChanges changes;
-    changes.Add(voices, 0, 1.0);
+    changes.Add(voices, 0, VoicesValue(voicesCount));
     instance.RenderBlock(nullptr, &changes);
     RenderBlocks(instance, kBlocksPerSecond / 10);
     HostEventList events;
@@ -200,7 +222,27 @@ void HostLoadedVoices(benchmark::State& state)
     SetAudioCounters(state, 1);
 }
 
+// The voice count following the notes: 8 voices for 8 notes, 32 for 32.
+void HostLoadedVoicesFollowNotes(benchmark::State& state)
+{
+    HostLoadedVoices(state, state.range(1));
+}
+
+// 32 voices whatever is held (8 notes leave 24 voices silent).
+void HostLoadedThirtyTwoVoices(benchmark::State& state)
+{
+    HostLoadedVoices(state, 32);
+}
+
 constexpr double kEngineRates[] = {44100.0, 48000.0, 88200.0, 96000.0};
+
+// The seconds of silent blocks in a silence row's window.
+const double kSilenceSeconds = BenchmarkFigure(20.0, 0.1);
+
+int64_t SilenceWindowBlocks(double rate)
+{
+    return std::max<int64_t>(1, static_cast<int64_t>(kSilenceSeconds * rate) / SdkInstance::kBlockFrames);
+}
 
 void SilentBlocks(SdkInstance& instance, int64_t blocks, int kind, Steinberg::Vst::IEventList* events)
 {
@@ -235,11 +277,12 @@ void HostSilentBlocks(benchmark::State& state)
     event.data = {sizeof sysex, Steinberg::Vst::DataEvent::kMidiSysEx, sysex};
     events.addEvent(event);
     const auto blocksPerSecond = static_cast<int64_t>(rate) / SdkInstance::kBlockFrames;
+    const int64_t window = SilenceWindowBlocks(rate);
     SilentBlocks(instance, 2 * blocksPerSecond, kind, &events); // past the start-up, not counted
     for (auto _ : state)
-        RenderMeasuredSilentBlocks(instance, blocksPerSecond, kind, &events);
-    state.counters["blocks_per_iteration"] = static_cast<double>(blocksPerSecond);
-    state.counters["us_per_block"] = benchmark::Counter(static_cast<double>(state.iterations() * blocksPerSecond),
+        RenderMeasuredSilentBlocks(instance, window, kind, &events);
+    state.counters["blocks_per_iteration"] = static_cast<double>(window);
+    state.counters["us_per_block"] = benchmark::Counter(static_cast<double>(state.iterations() * window),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -344,22 +387,77 @@ double ThreadCpuSeconds()
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
-// Blocks in real time for every track, from the calling thread; the CPU time it spent in the
-// tracks' process calls, in microseconds per host block.
-double MicrosecondsPerBlock(const Tracks& tracks, int64_t blocks, int sideChain)
+// One host block for every track: its side-chain zeros flagged silent (1) or not (2).
+void SilentTrackBlocks(const Tracks& tracks, int64_t blocks, int sideChain)
+{
+    for (int64_t block = 0; block < blocks; ++block)
+        for (const auto& track : tracks)
+            track->RenderSilence(true, sideChain == 1 ? 3 : 0);
+}
+
+// Kept out of line, as RenderMeasured: the callgrind script counts the instructions under it.
+__attribute__((noinline)) void RenderMeasuredSilence(const Tracks& tracks, int64_t blocks, int sideChain)
+{
+    SilentTrackBlocks(tracks, blocks, sideChain);
+    benchmark::ClobberMemory();
+}
+
+// `count` instances of the plug-in (bare false) or of the bare instrument, set up as a DAW's tracks at
+// `rate`; empty where one did not start.
+Tracks SetUpTracks(const SdkModule& module, Steinberg::FUnknown* host, bool bare, int64_t count, double rate)
+{
+    Tracks tracks;
+    for (int64_t index = 0; index < count; ++index) {
+        tracks.push_back(std::make_unique<SdkInstance>(*module.Factory(), host,
+            bare ? SdkInstance::kBareSynthClass : SdkInstance::kInstrumentClass));
+        if (!tracks.back()->Started() || !tracks.back()->Activate(rate))
+            return {};
+    }
+    return tracks;
+}
+
+void SilenceInstructions(benchmark::State& state)
+{
+    const bool bare = state.range(0) != 0;
+    const double rate = static_cast<double>(state.range(2));
+    const auto sideChain = static_cast<int>(state.range(3));
+    NamedHostApplication host(u"Host Cost Benchmark");
+    const SdkModule module(bare ? OrvexTest::BuildTreePath(ORVEX_BARESYNTH_PATH) : ModulePath("ORVEX_AB_MODULE_A"));
+    if (module.Factory() == nullptr) {
+        state.SkipWithError("the module did not load");
+        return;
+    }
+    const Tracks tracks = SetUpTracks(module, &host, bare, state.range(1), rate);
+    if (tracks.empty()) {
+        state.SkipWithError("an instance did not start");
+        return;
+    }
+    const int64_t window = SilenceWindowBlocks(rate);
+    SilentTrackBlocks(tracks, 2 * static_cast<int64_t>(rate) / SdkInstance::kBlockFrames, sideChain); // the start-up
+    for (auto _ : state)
+        RenderMeasuredSilence(tracks, window, sideChain);
+    const double instanceBlocks = static_cast<double>(window) * static_cast<double>(tracks.size());
+    state.counters["instance_blocks_per_iteration"] = instanceBlocks;
+    state.counters["us_per_instance_block"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * instanceBlocks, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Blocks in real time at `rate` for every track, from the calling thread: the CPU seconds it spent in
+// the tracks' process calls.
+double CpuSecondsOfBlocks(const Tracks& tracks, int64_t blocks, double rate, int sideChain)
 {
     using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration<double>(SdkInstance::kBlockFrames / SdkInstance::kSampleRate);
+    const auto period = std::chrono::duration<double>(SdkInstance::kBlockFrames / rate);
     const Clock::time_point start = Clock::now();
     double seconds = 0.0;
     for (int64_t block = 0; block < blocks; ++block) {
         const double before = ThreadCpuSeconds();
         for (const auto& track : tracks)
-            track->RenderSilence(sideChain != 0, sideChain == 1 ? 3 : 0);
+            track->RenderSilence(true, sideChain == 1 ? 3 : 0);
         seconds += ThreadCpuSeconds() - before;
         std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(period * (block + 1)));
     }
-    return blocks > 0 ? 1e6 * seconds / static_cast<double>(blocks) : 0.0;
+    return seconds;
 }
 
 double Median(std::vector<double> values)
@@ -371,45 +469,42 @@ double Median(std::vector<double> values)
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
-void ThirtyTwoSilentVsBare(benchmark::State& state)
+void SilenceCpuVsBare(benchmark::State& state)
 {
-    const auto sideChain = static_cast<int>(state.range(0));
+    const int64_t count = state.range(0);
+    const double rate = static_cast<double>(state.range(1));
+    const auto sideChain = static_cast<int>(state.range(2));
     NamedHostApplication host(u"Host Cost Benchmark");
-    const SdkModule plugin(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
+    const SdkModule plugin(ModulePath("ORVEX_AB_MODULE_A"));
     const SdkModule bare(OrvexTest::BuildTreePath(ORVEX_BARESYNTH_PATH));
     if (plugin.Factory() == nullptr || bare.Factory() == nullptr) {
         state.SkipWithError("a module did not load");
         return;
     }
-    Tracks tracks[2]; // the plug-in's, the bare instrument's
-    for (int module = 0; module < 2; ++module) {
-        for (int index = 0; index < kTracks; ++index) {
-            tracks[module].push_back(std::make_unique<SdkInstance>(*(module == 0 ? plugin : bare).Factory(), &host,
-                module == 0 ? SdkInstance::kInstrumentClass : SdkInstance::kBareSynthClass));
-            if (!tracks[module].back()->Started() || !tracks[module].back()->Activate()) {
-                state.SkipWithError("an instance did not start");
-                return;
-            }
-        }
+    const Tracks tracks[2] = {SetUpTracks(plugin, &host, false, count, rate), SetUpTracks(bare, &host, true, count, rate)};
+    if (tracks[0].empty() || tracks[1].empty()) {
+        state.SkipWithError("an instance did not start");
+        return;
     }
-    const int rounds = BenchmarkFigure(21, 1);
-    const int64_t blocks = static_cast<int64_t>(BenchmarkFigure(1.0, 0.05) * static_cast<double>(kBlocksPerSecond));
-    std::vector<double> times[2];
+    const int rounds = BenchmarkFigure(11, 1);
+    const int64_t blocks = std::max<int64_t>(1, static_cast<int64_t>(BenchmarkFigure(2.0, 0.05) * rate) / SdkInstance::kBlockFrames);
+    const int64_t settle = static_cast<int64_t>(BenchmarkFigure(2.0, 0.05) * rate) / SdkInstance::kBlockFrames;
+    double seconds[2] = {0.0, 0.0};
     std::vector<double> ratios;
     bool pinned = false;
     for (auto _ : state) {
         std::thread audio([&] {
             pinned = PinToOneCore();
             for (int module = 0; module < 2; ++module)
-                MicrosecondsPerBlock(tracks[module], 2 * kBlocksPerSecond, sideChain); // past the start-up fade
+                CpuSecondsOfBlocks(tracks[module], settle, rate, sideChain); // past the start-up fade
             for (int round = 0; round < rounds; ++round) {
-                double us[2] = {0.0, 0.0};
+                double roundSeconds[2] = {0.0, 0.0};
                 for (int turn = 0; turn < 2; ++turn) {
                     const int module = (round + turn) % 2;
-                    us[module] = MicrosecondsPerBlock(tracks[module], blocks, sideChain);
-                    times[module].push_back(us[module]);
+                    roundSeconds[module] = CpuSecondsOfBlocks(tracks[module], blocks, rate, sideChain);
+                    seconds[module] += roundSeconds[module];
                 }
-                ratios.push_back(us[1] > 0.0 ? us[0] / us[1] : 0.0);
+                ratios.push_back(roundSeconds[1] > 0.0 ? roundSeconds[0] / roundSeconds[1] : 0.0);
             }
         });
         audio.join();
@@ -418,9 +513,11 @@ void ThirtyTwoSilentVsBare(benchmark::State& state)
         state.SkipWithError("the host thread could not be pinned to one core");
         return;
     }
-    state.counters["orvex_us_per_block"] = Median(times[0]);
-    state.counters["bare_us_per_block"] = Median(times[1]);
-    state.counters["vs_bare"] = Median(ratios);
+    const double hostBlocks = static_cast<double>(rounds) * static_cast<double>(blocks) * static_cast<double>(state.iterations());
+    state.counters["orvex_us_per_block"] = 1e6 * seconds[0] / hostBlocks;
+    state.counters["bare_us_per_block"] = 1e6 * seconds[1] / hostBlocks;
+    state.counters["vs_bare"] = seconds[1] > 0.0 ? seconds[0] / seconds[1] : 0.0;
+    state.counters["vs_bare_median"] = Median(ratios);
     state.counters["vs_bare_lowest"] = ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end());
     state.counters["vs_bare_highest"] = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
 }
@@ -428,10 +525,15 @@ void ThirtyTwoSilentVsBare(benchmark::State& state)
 } // namespace
 
 BENCHMARK(HostLoadedSilence)->Iterations(BenchmarkFigure(3, 1))->Unit(benchmark::kMillisecond);
-BENCHMARK(HostLoadedVoices)->ArgNames({"chord", "notes"})->ArgsProduct({{0, 1, 2}, {8, 32}})
+BENCHMARK(HostLoadedVoicesFollowNotes)->ArgNames({"chord", "notes"})->ArgsProduct({{0, 1, 2}, {8, 32}})
+    ->Iterations(BenchmarkFigure(3, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(HostLoadedThirtyTwoVoices)->ArgNames({"chord", "notes"})->ArgsProduct({{0, 1, 2}, {8, 32}})
     ->Iterations(BenchmarkFigure(3, 1))->Unit(benchmark::kMillisecond);
 BENCHMARK(HostSilentBlocks)->ArgNames({"rate", "kind"})->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
     ->Iterations(BenchmarkFigure(3, 1))->Unit(benchmark::kMillisecond);
 BENCHMARK(HostLoadedSilenceThirtyTwo)->Iterations(BenchmarkFigure(3, 1))->Unit(benchmark::kMillisecond);
 BENCHMARK(SilenceRealTimeAB)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ThirtyTwoSilentVsBare)->ArgName("side_chain")->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SilenceInstructions)->ArgNames({"bare", "instances", "rate", "side_chain"})
+    ->ArgsProduct({{0, 1}, {1, 32}, {44100, 48000}, {1, 2}})->Iterations(BenchmarkFigure(3, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(SilenceCpuVsBare)->ArgNames({"instances", "rate", "side_chain"})
+    ->ArgsProduct({{1, 32}, {44100, 48000}, {1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond);

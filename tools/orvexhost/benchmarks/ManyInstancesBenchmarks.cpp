@@ -5,9 +5,7 @@
 // (512 frames at 44.1 kHz, from a thread of the host's; measured after a first second of them, which
 // sends the first values and makes the output tables once); then 31 more, set up the same, idle and
 // silent. The counters give the initialize times, the process's resident and private memory and
-// threads after the first and per further instance (and, as all_steady_rss_mb, the process's resident
-// memory once the 32 have played long enough for every statistics queue to go round: 48 s), the share
-// of a core the whole process spends
+// threads after the first and per further instance, the share of a core the whole process spends
 // (every thread) and how often the plug-in's threads wake (per thread from /proc, the host's own
 // threads left out). The host's own figure, the silent track's thread with no instance to call, is
 // measured first in the same process: any instrument's silence costs at least that. The bare instrument
@@ -15,7 +13,13 @@
 // track, one instance and 32, in fresh processes of its own before and after the plug-in's (the mean of
 // the two counts): the "_vs_bare" counters give the plug-in's silence as a multiple of what an
 // instrument that does the least pays on this machine.
-//   ThirtyTwoIdleInstances: the figures, printed (nothing is asserted here).
+// The memory goal's figures are the host process's settled resident memory (VmRSS once every
+// instance has played long enough for each of its statistics queues to go round: 48 s of blocks):
+// settled_rss_mib with the 32 instances, and further_instance_settled_rss_mib, what each of the 31
+// further ones adds to it over the first's alone, settled the same way (the counters in MiB, 2^20
+// bytes). Beside them further_instance_private_mib, the private memory each further instance adds
+// before any has settled.
+//   ThirtyTwoInstancesSettledRss: the figures, printed (nothing is asserted here).
 // Reading them: the console prints a counter under 0.01 with a metric prefix (9.97m is 0.00997 % of a
 // core, 324u is 0.000324 %), and with repetitions the "_cv" row gives each counter's spread in percent
 // (one_active_core_pct=10.55% there is no core share); --benchmark_format=csv or json prints plain numbers.
@@ -137,6 +141,7 @@ struct Figures {
     double furtherInitializeMaxMs = 0.0;
     int furtherInitializeOver15Ms = 0;
     Footprint first;
+    Footprint firstSettled; // the first alone, once its queues have gone round
     Footprint all;
     Footprint steady; // once every instance's queues have gone round
     Idle hostFloor;     // the same silent track with no instance: what the host's own thread costs
@@ -181,6 +186,8 @@ Figures RunInFreshProcess(double idleSeconds, double steadySeconds)
     RenderSilence(instances, idleSeconds / 5.0); // the start of processing: first values out, output tables made
     figures.oneSilence = RenderSilence(instances, idleSeconds);
     figures.first = Measure();
+    RenderSilence(instances, steadySeconds - 1.2 * idleSeconds);
+    figures.firstSettled = Measure();
     double further = 0.0;
     for (int index = 1; index < kInstances; ++index) {
         start = Clock::now();
@@ -264,7 +271,7 @@ double Multiple(double share, double bareShare)
 }
 
 // Registered first: it forks before any benchmark of this process has loaded the module.
-void ThirtyTwoIdleInstances(benchmark::State& state)
+void ThirtyTwoInstancesSettledRss(benchmark::State& state)
 {
     for (auto _ : state) {
         // The bare instrument before and after the plug-in, its figures the mean of the two: a machine
@@ -294,12 +301,15 @@ void ThirtyTwoIdleInstances(benchmark::State& state)
         state.counters["further_initialize_max_ms"] = figures.furtherInitializeMaxMs;
         state.counters["first_rss_mb"] = figures.first.rssMb - figures.baseRssMb;
         state.counters["first_threads"] = figures.first.threads - figures.baseThreads;
-        state.counters["further_private_mb"] =
+        state.counters["further_instance_private_mib"] =
             (figures.all.privateMb - figures.first.privateMb) / (kInstances - 1);
         state.counters["further_threads"] =
             static_cast<double>(figures.all.threads - figures.first.threads) / (kInstances - 1);
         state.counters["all_rss_mb"] = figures.all.rssMb;
-        state.counters["all_steady_rss_mb"] = figures.steady.rssMb;
+        state.counters["settled_rss_mib"] = figures.steady.rssMb;
+        state.counters["further_instance_settled_rss_mib"] =
+            (figures.steady.rssMb - figures.firstSettled.rssMb) / (kInstances - 1);
+        state.counters["first_settled_rss_mib"] = figures.firstSettled.rssMb;
         state.counters["all_threads"] = figures.all.threads;
         state.counters["further_initialize_over_15ms"] = figures.furtherInitializeOver15Ms;
         state.counters["host_floor_silence_core_pct"] = figures.hostFloor.coreShare;
@@ -323,4 +333,4 @@ void ThirtyTwoIdleInstances(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ThirtyTwoIdleInstances)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ThirtyTwoInstancesSettledRss)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
