@@ -292,13 +292,47 @@ bool Lfo::LeavesOutputsAlone(const Lfo& lfo)
 void Lfo::RestBlocks(Lfo& lfo, int64_t blocks)
 {
     const double blockTime = BlockTime(lfo);
-    const bool sine = SineRuns(lfo);
-    const bool ramp = lfo.nonSineUse > 0;
-    for (int64_t b = 0; b < blocks; ++b) {
-        if (sine)
-            AdvanceSine(lfo, blockTime);
-        if (ramp)
-            StepRamp(lfo, blockTime);
+    // The sine's and the ramp's phases move apart from each other, each by the same step every
+    // block: AdvanceSine and StepRamp block after block, their values in locals.
+    if (SineRuns(lfo)) {
+        const float size = static_cast<float>(lfo.sineTableSize);
+        const float step = static_cast<float>(blockTime * size * lfo.rate);
+        const auto last = static_cast<float>(lfo.sineLastIndex);
+        float phase = lfo.sinePhase;
+        for (int64_t b = 0; b < blocks; ++b) {
+            phase += step;
+            while (phase > last)
+                phase -= size;
+        }
+        lfo.sinePhase = phase;
+    }
+    if (lfo.nonSineUse > 0) {
+        const double fall = lfo.fallSlope * blockTime;
+        const double rise = lfo.riseSlope * blockTime;
+        const double limit = lfo.rampLimit;
+        const double bottom = lfo.bottom;
+        double ramp = lfo.rampValue;
+        double triangle = lfo.triangleValue;
+        int64_t rising = lfo.rising;
+        for (int64_t b = 0; b < blocks; ++b) {
+            ramp -= fall;
+            if (rising != 0) {
+                triangle += rise;
+                if (ramp < limit) {
+                    rising = 0;
+                    ramp = triangle = 1.0 - limit + ramp;
+                }
+            } else {
+                triangle = ramp;
+                if (triangle < bottom) {
+                    rising = 1;
+                    ramp += 2.0;
+                }
+            }
+        }
+        lfo.rampValue = ramp;
+        lfo.triangleValue = triangle;
+        lfo.rising = rising;
     }
     for (int64_t b = 0; b < blocks; ++b)
         if (FadeDepths(lfo)) {
