@@ -2,9 +2,17 @@
 #include "EngineTestSupport.h"
 #include "ProcessorTestSupport.h"
 
+#include "ParameterTable.h"
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 using namespace Ondrel::Processor;
 using namespace Ondrel::Processor::Testing;
@@ -280,5 +288,98 @@ TEST(FirstKey, DoesNotGlideFromAKeyNeverPlayed)
         ASSERT_LT(next, kMaxVoices);
         EXPECT_GT(voices.glidePitch[next], 48.0f);
         EXPECT_LT(voices.glidePitch[next], 59.0f);
+    }
+}
+
+namespace {
+
+// The index of the parameter with this name.
+uint32_t ParameterIndex(const char* name)
+{
+    for (uint32_t i = 0; i < ParameterTable::kCount; ++i)
+        if (ParameterTable::Name(i) != nullptr && std::strcmp(ParameterTable::Name(i), name) == 0)
+            return i;
+    ADD_FAILURE() << "no parameter " << name;
+    return 0;
+}
+
+// How many of the pages that hold [data, data + bytes) hold memory of this process's own (a page
+// written since it was mapped; a page only read maps the system's shared zero page, which costs
+// nothing), from /proc/self/pagemap: present and mapped exclusively. -1 where the map is not readable.
+long OwnPages(const void* data, size_t bytes)
+{
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = reinterpret_cast<uintptr_t>(data) / page;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes + page - 1) / page;
+    const int map = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (map < 0)
+        return -1;
+    std::vector<uint64_t> entries(end - first);
+    const auto want = static_cast<ssize_t>(entries.size() * sizeof(uint64_t));
+    const ssize_t got = pread(map, entries.data(), static_cast<size_t>(want), static_cast<off_t>(first * sizeof(uint64_t)));
+    close(map);
+    if (got != want)
+        return -1;
+    constexpr uint64_t kPresent = uint64_t{1} << 63;
+    constexpr uint64_t kExclusive = uint64_t{1} << 56;
+    return static_cast<long>(std::count_if(entries.begin(), entries.end(),
+        [](uint64_t e) { return (e & kPresent) != 0 && (e & kExclusive) != 0; }));
+}
+
+} // namespace
+
+// The voices an instance never plays cost it no memory: an instance of the Default (8 voices) played
+// as a musician plays it (chords of more keys than it has voices at full velocity, a run, a repeated
+// key, the pedal over a release, the wheels) at each rate leaves the pages of every oscillator's rings
+// for voices 8 to 31 unwritten (read, they map the system's zero page).
+TEST(VoiceMemory, TheRingsOfVoicesNeverPlayedStayUntouched)
+{
+    constexpr int64_t kPlayed = 8;
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        SCOPED_TRACE(rate);
+        PatchedProcessor p;
+        float fs = rate;
+        p->SetSampleRate(&fs);
+        Patches::DefaultPreset(*p);
+        const int second = static_cast<int>(rate / kBlockLength);
+        for (int32_t key : {36, 43, 48, 52, 55, 60, 64, 67, 72, 76})
+            p.NoteOn(key, 127);
+        p.Render(second / 2);
+        for (int32_t key : {36, 43, 48, 52, 55, 60, 64, 67, 72, 76})
+            p.NoteOff(key);
+        for (int32_t k = 0; k < 24; ++k) {
+            p.NoteOn(48 + (k * 5) % 36, 127);
+            p.Render(2);
+            p.NoteOff(48 + (k * 5) % 36);
+        }
+        for (int k = 0; k < 6; ++k) {
+            p.NoteOn(69, 127);
+            p.Render(6);
+            p.NoteOff(69);
+            p.Render(2);
+        }
+        p.Set(ParameterIndex("HOLD_CONTROL"), 1.0f);
+        p.Set(ParameterIndex("PITCH_WHEEL_CONTROL"), 0.9f);
+        p.Set(ParameterIndex("MODULATION_WHEEL_CONTROL"), 0.7f);
+        for (int32_t key : {41, 53, 57, 60, 65, 69, 72, 77, 81})
+            p.NoteOn(key, 127);
+        p.Render(second / 4);
+        for (int32_t key : {41, 53, 57, 60, 65, 69, 72, 77, 81})
+            p.NoteOff(key);
+        p.Render(second / 4);
+        p.Set(ParameterIndex("HOLD_CONTROL"), 0.0f);
+        ASSERT_GT(PatchedProcessor::Rms(p.Render(second / 4)), 0.0001) << "the instance sounded";
+        const size_t ring = kPlayed * Oscillator::kRingSize;
+        const size_t rest = (kMaxVoices - kPlayed) * Oscillator::kRingSize;
+        const Oscillator& first = p.Engine().Modules().oscillators[0];
+        if (OwnPages(first.pulseRing.get(), kPlayed * Oscillator::kRingSize * sizeof(float)) <= 0)
+            GTEST_SKIP() << "/proc/self/pagemap tells no page of the played voices' rings as written";
+        for (const Oscillator& osc : p.Engine().Modules().oscillators) {
+            EXPECT_EQ(OwnPages(osc.sawRing.get() + ring, rest * sizeof(float)), 0) << "saw";
+            EXPECT_EQ(OwnPages(osc.pulseRing.get() + ring, rest * sizeof(float)), 0) << "pulse";
+            EXPECT_EQ(OwnPages(osc.lfTriangleRing.get() + ring, rest * sizeof(float)), 0) << "triangle";
+            EXPECT_EQ(OwnPages(osc.sineRing.get() + ring, rest * sizeof(float)), 0) << "sine";
+            EXPECT_EQ(OwnPages(osc.positionRing.get() + ring, rest * sizeof(int64_t)), 0) << "positions";
+        }
     }
 }

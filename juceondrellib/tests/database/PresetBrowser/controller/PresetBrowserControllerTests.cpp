@@ -227,6 +227,20 @@ TEST_F(PresetBrowserControllerTest, TheStartCheckLeavesNoPagesCachedInMemory)
     EXPECT_LT(mallinfo2().uordblks, before + 16 * 1024);
 }
 
+// A new instance's browser keeps no room for its result list until the list is first filled: the
+// room for 10,000 rows (some 8 MB) is made then, and kept for the fills after it.
+TEST_F(PresetBrowserControllerTest, TheResultListsRoomIsMadeWhenTheListIsFirstFilled)
+{
+    WritePresets(1, 2);
+    auto browser = Make();
+    EXPECT_EQ(browser->GetModel().ResultRows().capacity(), 0U) << "room made by the start";
+    browser->Refilter();
+    const std::size_t room = browser->GetModel().ResultRows().capacity();
+    EXPECT_GE(room, 10000U);
+    browser->Refilter();
+    EXPECT_EQ(browser->GetModel().ResultRows().capacity(), room);
+}
+
 TEST_F(PresetBrowserControllerTest, UnknownInstrumentNamesAreSkipped)
 {
     DatabaseLogRecorder log;
