@@ -19,6 +19,7 @@
 
 #include "BenchmarkSmokeRun.h"
 #include "BuildTreePath.h"
+#include "VoicesKnob.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,16 +56,6 @@ __attribute__((noinline)) void RenderMeasured(OrvexProcessor& processor, int64_t
 
 // How the voices are allocated for a row's notes.
 enum class Voices { FollowNotes, ThirtyTwo };
-
-// The voices knob for a count of 1-8, 16 or 32 voices.
-float VoicesKnob(int64_t voices)
-{
-    if (voices >= 32)
-        return 1.0f;
-    if (voices >= 16)
-        return 8.0f / 9.0f;
-    return static_cast<float>(voices - 1) / 9.0f;
-}
 
 // The default patch (oscillator 1 into the filter and the VCA, LFO vibrato),
 // its envelopes on the keyboard so that held notes keep their voices.
@@ -147,7 +138,7 @@ void VoiceCost(benchmark::State& state, Patch patch, float sampleRate, Chord cho
 {
     auto processor = MakeProcessor(sampleRate);
     const auto notes = static_cast<int32_t>(state.range(0));
-    const float knob = voices == Voices::ThirtyTwo ? 1.0f : notes == 0 ? -1.0f : VoicesKnob(notes);
+    const float knob = voices == Voices::ThirtyTwo ? 1.0f : notes == 0 ? -1.0f : static_cast<float>(VoicesKnob(notes));
     if (!patch(*processor, knob)) {
         state.SkipWithError("the patch's preset file was not read");
         return;

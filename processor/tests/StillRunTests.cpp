@@ -308,6 +308,12 @@ void SampleAndHoldIntoAnUnheardOscillator(Host& host, PatchedProcessor&)
         p.Set(20, 0.3f);
     });
 }
+void DefaultExternalInputIntoTheFilter(OrvexProcessor& p)
+{
+    Patches::DefaultPreset(p);
+    p.SetParameterValue(195, Patches::Source(24)); // the external input into the filter's audio 3
+    p.SetParameterValue(30, 0.8f);
+}
 void Oscillator3IntoFilter(PatchedProcessor& p)
 {
     p.Set(195, Patches::Source(11)); // its saw into the filter's audio 3
@@ -350,6 +356,8 @@ struct Played {
     uint64_t runBlocks = 0;      // in all
     uint64_t runBlocksAfter = 0; // in the silence after the move
     int64_t owedAtMost = 0;
+    int stillAnswers = 0;   // still-only calls answered kRunStill
+    int unheardAnswers = 0; // and kRunInputUnheard
 };
 
 Played Play(const RunCase& c, Path path)
@@ -385,7 +393,7 @@ Played Play(const RunCase& c, Path path)
         p.NoteOff(key);
     host.HostBlocks(50);
     return Played{std::move(host.samples), std::move(host.prints), p.Engine().StillRunBlocks(), after,
-                  host.owedAtMost};
+                  host.owedAtMost, host.stillAnswers, host.unheardAnswers};
 }
 
 long FirstDifference(const std::vector<float>& a, const std::vector<float>& b)
@@ -464,31 +472,12 @@ TEST_P(StillRun, PutOffStillBlocksSoundAndCountAsRenderedAtOnce)
 // the filter, no answer says it.
 TEST(StillRunInputs, AStillOnlyAnswerSaysWhetherTheEngineReadsItsInputs)
 {
-    for (const bool inputCabled : {false, true}) {
-        SCOPED_TRACE(inputCabled ? "the external input into the filter" : "no input read");
-        PatchedProcessor p;
-        Default(*p);
-        if (inputCabled) {
-            p.Set(195, Patches::Source(24)); // the external input into the filter's audio 3
-            p.Set(30, 0.8f);
-        }
-        p->Engine().SetSilenceRest(true);
-        p->Engine().SetStillBlock(true);
-        p->Engine().SetStillRun(true);
-        Host host(p);
-        host.stillOnly = true;
-        host.HostBlocks(4);
-        p.NoteOn(48, 100);
-        host.HostBlocks(20);
-        p.NoteOff(48);
-        host.HostBlocks(400);
-        if (inputCabled) {
-            EXPECT_EQ(host.unheardAnswers, 0);
-        } else {
-            EXPECT_GT(host.stillAnswers, 100);
-            EXPECT_EQ(host.unheardAnswers, host.stillAnswers);
-        }
-    }
+    const Played unheard = Play(RunCase{"Default", Default, Nothing, true}, Path::StillOnly);
+    EXPECT_GT(unheard.stillAnswers, 100);
+    EXPECT_EQ(unheard.unheardAnswers, unheard.stillAnswers);
+    const Played heard = Play(RunCase{"ExternalInputIntoTheFilter", DefaultExternalInputIntoTheFilter, Nothing, true},
+                              Path::StillOnly);
+    EXPECT_EQ(heard.unheardAnswers, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Patches, StillRun, ::testing::ValuesIn(kCases),

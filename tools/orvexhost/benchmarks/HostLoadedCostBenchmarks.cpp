@@ -46,6 +46,7 @@
 
 #include "BenchmarkSmokeRun.h"
 #include "SdkInstance.h"
+#include "VoicesKnob.h"
 #include "SdkModule.h"
 #include "../HostEventList.h"
 #include "../HostParameterChanges.h"
@@ -175,16 +176,6 @@ void HostLoadedSilenceThirtyTwo(benchmark::State& state)
     SetAudioCounters(state, kTracks);
 }
 
-// The voices parameter's value for a count of 1-8, 16 or 32 voices.
-double VoicesValue(int64_t voices)
-{
-    if (voices >= 32)
-        return 1.0;
-    if (voices >= 16)
-        return 8.0 / 9.0;
-    return static_cast<double>(voices - 1) / 9.0;
-}
-
 // The plug-in as a host loads it (the factory preset "Default" it starts with), its voices set by the
 // host to `voices`, `notes` keys of a chord held: one second of audio per iteration, as
 // HostLoadedSilence. scripts/voice-cost.sh runs it under callgrind: (32 notes - 8 notes) / 24 is what
@@ -203,7 +194,7 @@ void HostLoadedVoices(benchmark::State& state, int64_t voicesCount)
     }
     RenderBlocks(instance, kBlocksPerSecond); // past the start-up
     HostParameterChanges changes;
-    changes.Add(voices, 0, VoicesValue(voicesCount));
+    changes.Add(voices, 0, VoicesKnob(voicesCount));
     instance.RenderBlock(nullptr, &changes);
     RenderBlocks(instance, kBlocksPerSecond / 10);
     HostEventList events;

@@ -19,7 +19,8 @@
 // further ones adds to it over the first's alone, settled the same way (the counters in MiB, 2^20
 // bytes). Beside them further_instance_private_mib, the private memory each further instance adds
 // before any has settled.
-//   ThirtyTwoInstancesSettledRss: the figures, printed (nothing is asserted here).
+//   ThirtyTwoInstancesSettledRss: the figures, printed (nothing is asserted here). ORVEX_AB_MODULE_A
+//     may name another build's module to measure instead of this build's.
 // Reading them: the console prints a counter under 0.01 with a metric prefix (9.97m is 0.00997 % of a
 // core, 324u is 0.000324 %), and with repetitions the "_cv" row gives each counter's spread in percent
 // (one_active_core_pct=10.55% there is no core share); --benchmark_format=csv or json prints plain numbers.
@@ -38,6 +39,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -156,7 +158,7 @@ struct Figures {
 // The host's side of a process: its application context, a module and the instances on its tracks
 // (gone in that order backwards).
 struct HostTracks {
-    explicit HostTracks(const char* modulePath) : module(OrvexTest::BuildTreePath(modulePath)) {}
+    explicit HostTracks(const char* modulePath) : module(modulePath) {}
     NamedHostApplication host{u"Instances Benchmark"};
     SdkModule module;
     std::vector<std::unique_ptr<SdkInstance>> instances;
@@ -168,7 +170,9 @@ Figures RunInFreshProcess(double idleSeconds, double steadySeconds)
     const Footprint base = Measure();
     figures.baseRssMb = base.rssMb;
     figures.baseThreads = base.threads;
-    HostTracks tracks(ORVEX_MODULE_PATH);
+    // Another build's module where ORVEX_AB_MODULE_A names one, to set figures side by side.
+    const char* other = std::getenv("ORVEX_AB_MODULE_A");
+    HostTracks tracks(other != nullptr && other[0] != '\0' ? other : OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
     if (tracks.module.Factory() == nullptr)
         return figures;
     auto& [host, module, instances] = tracks;
@@ -229,7 +233,7 @@ Idle Mean(const Idle& a, const Idle& b)
 BareFigures RunBareInFreshProcess(double idleSeconds)
 {
     BareFigures figures;
-    HostTracks tracks(ORVEX_BARESYNTH_PATH);
+    HostTracks tracks(OrvexTest::BuildTreePath(ORVEX_BARESYNTH_PATH));
     if (tracks.module.Factory() == nullptr)
         return figures;
     auto& [host, module, instances] = tracks;

@@ -48,7 +48,7 @@ void ForLanes(unsigned lanes, Body body)
 }
 
 // Adds (or, when `first`, writes) a linear input's gain contribution.
-void AddLinear(float* gain, const float* x, float amount, int64_t n, bool first)
+[[gnu::always_inline]] inline void AddLinear(float* gain, const float* x, float amount, int64_t n, bool first)
 {
     // (The engine's block through loops of its known length, laid out in full.)
     if (first && n == kBlockLength)

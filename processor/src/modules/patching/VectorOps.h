@@ -152,55 +152,48 @@ inline void Clip(float* x, float limit, int64_t n)
         x[i] = x[i] > limit ? limit : (x[i] < -limit ? -limit : x[i]);
 }
 
-// The same over a run whose length N (a multiple of four) is known when
-// compiled, such as the engine's block: no loop control is left.
+// f(i) at every fourth index of a run whose length N (a multiple of four) is
+// known when compiled, such as the engine's block: laid out in full, no loop
+// control is left.
+template <int64_t N, class F>
+[[gnu::always_inline]] inline void EachQuadKnown(F f)
+{
+    static_assert(N % 4 == 0);
+#pragma GCC unroll 16
+    for (int64_t i = 0; i < N; i += 4)
+        f(i);
+}
+
+// Fill, Add, AddScaled, AddScaledPair and Scale over such a run: the same sums.
 template <int64_t N>
 inline void FillKnown(float* out, float value)
 {
-    static_assert(N % 4 == 0);
     const Float4 v = {value, value, value, value};
-#pragma GCC unroll 16
-    for (int64_t i = 0; i < N; i += 4)
-        Store(out + i, v);
+    EachQuadKnown<N>([=](int64_t i) { Store(out + i, v); });
 }
-
-// Add, AddScaled and AddScaledPair for a length known to the compiler (a
-// multiple of four), laid out in full: the same sums.
 template <int64_t N>
 inline void AddKnown(float* out, const float* in)
 {
-    static_assert(N % 4 == 0);
-#pragma GCC unroll 16
-    for (int64_t i = 0; i < N; i += 4)
-        Store(out + i, Load(out + i) + Load(in + i));
+    EachQuadKnown<N>([=](int64_t i) { Store(out + i, Load(out + i) + Load(in + i)); });
 }
 template <int64_t N>
 inline void AddScaledKnown(float* out, const float* in, float gain)
 {
-    static_assert(N % 4 == 0);
     const Float4 g = {gain, gain, gain, gain};
-#pragma GCC unroll 16
-    for (int64_t i = 0; i < N; i += 4)
-        Store(out + i, Load(out + i) + Load(in + i) * g);
+    EachQuadKnown<N>([=](int64_t i) { Store(out + i, Load(out + i) + Load(in + i) * g); });
 }
 template <int64_t N>
 inline void AddScaledPairKnown(float* out, const float* a, float ga, const float* b, float gb)
 {
-    static_assert(N % 4 == 0);
     const Float4 va = {ga, ga, ga, ga};
     const Float4 vb = {gb, gb, gb, gb};
-#pragma GCC unroll 16
-    for (int64_t i = 0; i < N; i += 4)
-        Store(out + i, Load(out + i) + (Load(a + i) * va + Load(b + i) * vb));
+    EachQuadKnown<N>([=](int64_t i) { Store(out + i, Load(out + i) + (Load(a + i) * va + Load(b + i) * vb)); });
 }
 template <int64_t N>
 inline void ScaleKnown(float* out, const float* in, float gain)
 {
-    static_assert(N % 4 == 0);
     const Float4 g = {gain, gain, gain, gain};
-#pragma GCC unroll 16
-    for (int64_t i = 0; i < N; i += 4)
-        Store(out + i, Load(in + i) * g);
+    EachQuadKnown<N>([=](int64_t i) { Store(out + i, Load(in + i) * g); });
 }
 
 // Whether two floats are the same bit for bit (signed zeros differ, a NaN

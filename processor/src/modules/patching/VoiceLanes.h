@@ -78,6 +78,29 @@ inline V Clamp(V x, V low, V high)
     return x < low ? low : (high < x ? high : x);
 }
 
+// The entries at each lane's index `at` and after it, the two ends of its
+// interpolation: the low and the high ones. The entries are read lane by
+// lane into scalars and the vectors built from them in registers (lanes
+// written one at a time into a vector in memory and read back whole would
+// stall on the store); from two lanes on, each lane's two in one 8-byte read
+// (an unaligned one: the entries are floats), then sorted into the two.
+template <int64_t kUsed>
+inline void EntryPairs(const LookupTable& table, const int32_t (&at)[kLanes], Float4& low, Float4& high)
+{
+    if constexpr (kUsed == 1) {
+        low = Splat4(table.entries[at[0]]);
+        high = Splat4(table.entries[at[0] + 1]);
+    } else {
+        const auto pair = [&](int64_t lane) {
+            return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table.entries + at[lane])));
+        };
+        const __m128 first2 = _mm_unpacklo_ps(pair(0), pair(1));
+        const __m128 last2 = _mm_unpacklo_ps(pair(2), pair(3));
+        low = static_cast<Float4>(_mm_movelh_ps(first2, last2));
+        high = static_cast<Float4>(_mm_movehl_ps(last2, first2));
+    }
+}
+
 // LookupTable::Read lane by lane, the same bits: the same clamping at both
 // ends (NaN reads the first entry), the same truncated index and the same
 // interpolation, each done once for four lanes. Only the first `kUsed`
@@ -96,28 +119,13 @@ inline Float4 ReadTable(const LookupTable& table, Float4 x)
     const Float4 position = Select(below | above, Splat4(0.0f), x * Splat4(table.scale) + Splat4(table.offset));
     const Mask4 index = __builtin_convertvector(position, Mask4);
     const Mask4 rounding = index >= static_cast<int32_t>(table.count);
-    // The entries are read lane by lane into scalars and the vectors built
-    // from them in registers: lanes written one at a time into a vector in
-    // memory and read back whole would stall on the store.
     int32_t at[kLanes];
     const Mask4 taken = rounding != 0 ? Mask4{} : index;
     __builtin_memcpy(at, &taken, sizeof(at));
+    for (int64_t lane = kUsed; lane < kLanes; ++lane)
+        at[lane] = 0;
     Float4 low, high;
-    if constexpr (kUsed == 1) {
-        low = Splat4(table.entries[at[0]]);
-        high = Splat4(table.entries[at[0] + 1]);
-    } else {
-        // Each lane's two neighbouring entries in one 8-byte read (an unaligned one: the
-        // entries are floats), then sorted into the low and the high entries.
-        const auto pair = [&](int64_t lane) {
-            const int64_t i = lane < kUsed ? at[lane] : 0;
-            return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table.entries + i)));
-        };
-        const __m128 first2 = _mm_unpacklo_ps(pair(0), pair(1));
-        const __m128 last2 = _mm_unpacklo_ps(pair(2), pair(3));
-        low = static_cast<Float4>(_mm_movelh_ps(first2, last2));
-        high = static_cast<Float4>(_mm_movehl_ps(last2, first2));
-    }
+    EntryPairs<kUsed>(table, at, low, high);
     const Float4 fraction = position - __builtin_convertvector(index, Float4);
     const Float4 inside = (Splat4(1.0f) - fraction) * low + fraction * high;
     return Select(below, first, Select(above | rounding, last, inside));
@@ -143,20 +151,11 @@ inline Float4 ReadTableInside(const LookupTable& table, Float4 x)
     static_assert(kUsed >= 1 && kUsed <= kLanes);
     const Float4 position = x * Splat4(table.scale) + Splat4(table.offset);
     const Mask4 index = __builtin_convertvector(position, Mask4);
+    int32_t at[kLanes];
+    for (int64_t lane = 0; lane < kLanes; ++lane)
+        at[lane] = index[lane < kUsed ? lane : 0];
     Float4 low, high;
-    if constexpr (kUsed == 1) {
-        low = Splat4(table.entries[index[0]]);
-        high = Splat4(table.entries[index[0] + 1]);
-    } else {
-        const auto pair = [&](int64_t lane) {
-            const int64_t i = index[lane < kUsed ? lane : 0];
-            return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table.entries + i)));
-        };
-        const __m128 first2 = _mm_unpacklo_ps(pair(0), pair(1));
-        const __m128 last2 = _mm_unpacklo_ps(pair(2), pair(3));
-        low = static_cast<Float4>(_mm_movelh_ps(first2, last2));
-        high = static_cast<Float4>(_mm_movehl_ps(last2, first2));
-    }
+    EntryPairs<kUsed>(table, at, low, high);
     const Float4 fraction = position - __builtin_convertvector(index, Float4);
     return (Splat4(1.0f) - fraction) * low + fraction * high;
 }
