@@ -17,6 +17,7 @@
 //   HostLoadedVoicesFollowNotes/chord:C/notes:N and HostLoadedThirtyTwoVoices/chord:C/notes:N: the
 //     Default a new instance plays with N keys of a chord held, its voices set by the host: to N (the
 //     voice count following the notes, the figure the goal states) or to 32 whatever is held.
+//     ORVEX_AB_MODULE_A may name another build's module to measure instead.
 //   HostSilentBlocks/rate:R/kind:K: instructions (under callgrind) and time of one instance's silent
 //     blocks of 512 frames at each rate the engine runs at (R: 44.1, 48, 88.2, 96 kHz), the side-chain
 //     passed as zeros and the block taken as a host gives it: K 0 with a system-exclusive message in
@@ -176,6 +177,8 @@ void HostLoadedSilenceThirtyTwo(benchmark::State& state)
     SetAudioCounters(state, kTracks);
 }
 
+const char* ModulePath(const char* variable);
+
 // The plug-in as a host loads it (the factory preset "Default" it starts with), its voices set by the
 // host to `voices`, `notes` keys of a chord held: one second of audio per iteration, as
 // HostLoadedSilence. scripts/voice-cost.sh runs it under callgrind: (32 notes - 8 notes) / 24 is what
@@ -183,7 +186,7 @@ void HostLoadedSilenceThirtyTwo(benchmark::State& state)
 // 1 fifths folded into 60-107, 2 the peers' 32 neighbouring keys from 48.
 void HostLoadedVoices(benchmark::State& state, int64_t voicesCount)
 {
-    LoadedInstance loaded(OrvexTest::BuildTreePath(ORVEX_MODULE_PATH));
+    LoadedInstance loaded(ModulePath("ORVEX_AB_MODULE_A"));
     if (!loaded.Ready(state))
         return;
     SdkInstance& instance = loaded.Instance();
@@ -249,7 +252,6 @@ __attribute__((noinline)) void RenderMeasuredSilentBlocks(SdkInstance& instance,
     benchmark::ClobberMemory();
 }
 
-const char* ModulePath(const char* variable);
 
 void HostSilentBlocks(benchmark::State& state)
 {
