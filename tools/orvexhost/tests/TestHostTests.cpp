@@ -256,12 +256,13 @@ int FigureAfterLabel(const std::string& output, const std::string& label)
     return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + label.size() + 1);
 }
 
-// Every call of the plug-in into the host's component handler comes on the host's thread, whichever
-// of the plug-in's threads it arises on: the new units of Coarse Tune with each Osc Range (the
-// plug-in's message thread finds them) and the latency announcement of a rate the engine does not
-// run at (from its message queue). Through a run loop the host lends (as Ardour's handler does) they
-// come with no call into the plug-in; without one, with the host's next call. Both still arrive.
-TEST(TestHost, ComponentHandlerCallsComeOnTheHostsThread)
+// The plug-in calls the host's component handler in its own turn of its message loop: never from
+// inside a call of the host's into the plug-in (with no editor open, that is any call on the host's
+// thread) and never through a run loop the host offers while no editor is open. Its calls still
+// arrive, with no host call to bring them: the new units of Coarse Tune with each Osc Range (the
+// plug-in's message thread finds them) and the latency announcement of a rate the engine does not run
+// at (from its message queue), with or without a host run loop on offer.
+TEST(TestHost, ComponentHandlerCallsComeInThePlugInsOwnTurn)
 {
     std::string ranges;
     for (int step = 0; step < 8; ++step)
@@ -272,16 +273,15 @@ TEST(TestHost, ComponentHandlerCallsComeOnTheHostsThread)
         const CommandRun automated = Host("automate " + kBundle + " --seconds 1 --notes 48" + ranges +
                                           " --report-threads" + loop);
         ASSERT_EQ(automated.status, 0) << automated.output;
-        EXPECT_EQ(FigureAfterLabel(automated.output, "on other threads than the host's:"), 0) << automated.output;
+        EXPECT_EQ(FigureAfterLabel(automated.output, "on the host's thread:"), 0) << automated.output;
+        EXPECT_EQ(FigureAfterLabel(automated.output, "through the host's run loop:"), 0) << automated.output;
         EXPECT_GE(FigureAfterLabel(automated.output, "titles"), 1) << automated.output;
 
         const CommandRun opened = Host("open " + kBundle + " --report-threads" + loop);
         ASSERT_EQ(opened.status, 0) << opened.output;
         EXPECT_NE(opened.output.find("latency restart at 22050 Hz: yes\n"), std::string::npos) << opened.output;
-        EXPECT_EQ(FigureAfterLabel(opened.output, "on other threads than the host's:"), 0) << opened.output;
-        if (!loop.empty()) {
-            EXPECT_GE(FigureAfterLabel(opened.output, "through the host's run loop:"), 1) << opened.output;
-        }
+        EXPECT_EQ(FigureAfterLabel(opened.output, "on the host's thread:"), 0) << opened.output;
+        EXPECT_EQ(FigureAfterLabel(opened.output, "through the host's run loop:"), 0) << opened.output;
     }
 }
 

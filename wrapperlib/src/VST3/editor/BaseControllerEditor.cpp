@@ -236,7 +236,6 @@ void BaseController::EndGuiBuildIfAny()
 
 IPlugView* PLUGIN_API BaseController::createView(FIDString /*name*/)
 {
-    mHostHandler->DeliverPending();
     JucedBaseView* view = CreateEditorView();
     return view;
 }
