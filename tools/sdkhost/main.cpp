@@ -8,6 +8,7 @@
 #include "MappingCheck.h"
 #include "RaceCheck.h"
 #include "RunLoopCheck.h"
+#include "ValuesReport.h"
 
 #include <cstdio>
 #include <string>
@@ -20,7 +21,8 @@ const char kUsage[] =
     "  exit BUNDLE keep|release\n"
     "  runloop BUNDLE [--no-offer] [--keep-handler]\n"
     "  freshcopy BUNDLE [--from-values]\n"
-    "  mapping BUNDLE [--seconds=N]\n";
+    "  mapping BUNDLE [--seconds=N] [--process-on=audio|host]\n"
+    "  values BUNDLE (what a fresh instance holds, a line per parameter)\n";
 
 } // namespace
 
@@ -43,6 +45,8 @@ int main(int argc, char** argv)
         return RunFreshCopyCheck(options);
     if (mode == "mapping")
         return RunMappingCheck(options);
+    if (mode == "values")
+        return RunValuesReport(options);
     std::fprintf(stderr, "unknown mode %s\n%s", mode.c_str(), kUsage);
     return 2;
 }

@@ -326,11 +326,12 @@ TEST_F(LoadedModule, HostParametersAreTitledWithTheirDisplayNames)
 
 // Everything a host reads of one parameter, as one line: its info, its texts and plain values at
 // the ends, the middle and the default, the value read back from the middle's text, its current value.
+// A fresh instance's default is its current value.
+// The advertised default is left out: a fresh instance advertises what it plays (the start-up preset).
 std::string DescribeInfo(const Vst::ParameterInfo& info)
 {
     return std::to_string(info.id) + "|" + Utf16ToAscii(info.title) + "|" + Utf16ToAscii(info.shortTitle) + "|" +
-           Utf16ToAscii(info.units) + "|" + std::to_string(info.stepCount) + "|" +
-           std::to_string(info.defaultNormalizedValue) + "|" + std::to_string(info.unitId) + "|" +
+           Utf16ToAscii(info.units) + "|" + std::to_string(info.stepCount) + "|" + std::to_string(info.unitId) + "|" +
            std::to_string(info.flags);
 }
 
@@ -396,10 +397,10 @@ uint64_t Fingerprint(const std::vector<std::string>& lines)
 TEST_F(LoadedModule, EveryInstanceShowsTheHostTheSameParametersUnitsAndPrograms)
 {
     constexpr int32 kHostParameters = 2364;
-    constexpr uint64_t kParametersFingerprint = 5076646710118476502ull;
+    constexpr uint64_t kParametersFingerprint = 4091625687610182515ull;
     constexpr uint64_t kUnitsFingerprint = 4169176965221755156ull;
     constexpr int32 kFirstReleaseParameters = 2360;
-    constexpr uint64_t kFirstReleaseInfoFingerprint = 9319889547862841977ull;
+    constexpr uint64_t kFirstReleaseInfoFingerprint = 9275803388069793164ull;
     IPluginFactory* factory = mGetFactory();
     NamedHostApplication host(u"Module Probe");
     StartedInstance first(factory, &host);
@@ -426,6 +427,13 @@ TEST_F(LoadedModule, EveryInstanceShowsTheHostTheSameParametersUnitsAndPrograms)
         firstRelease.push_back(DescribeInfo(info));
     }
     EXPECT_EQ(Fingerprint(firstRelease), kFirstReleaseInfoFingerprint);
+    // A host that fills its copy from the advertised defaults holds what a fresh instance plays.
+    for (int32 index = 0; index < kHostParameters; ++index) {
+        Vst::ParameterInfo advertised{};
+        ASSERT_EQ(first.controller->getParameterInfo(index, advertised), kResultOk);
+        EXPECT_EQ(advertised.defaultNormalizedValue, first.controller->getParamNormalized(advertised.id))
+            << Utf16ToAscii(advertised.title);
+    }
     // A value is each instance's own: the last MIDI CC helper moved in one instance only.
     Vst::ParameterInfo info{};
     ASSERT_EQ(first.controller->getParameterInfo(kFirstReleaseParameters - 1, info), kResultOk);

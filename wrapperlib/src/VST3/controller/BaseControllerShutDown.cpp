@@ -56,6 +56,7 @@ void BaseController::TearDown()
         mEditor->remoteConsole.reset();
     // While the host still listens: no gesture of this instance stays open at the host.
     EndOpenHostGestures();
+    mHostHandler->HandOverEditsAtTerminate();
     // No queued job may reach a controller being taken down, nor the processor's values that the
     // message thread's tick hands over (bank selects choosing playlists, their usage records).
     DetachMessageListener();

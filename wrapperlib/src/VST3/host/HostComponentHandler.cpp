@@ -45,8 +45,13 @@ bool HostComponentHandler::HasHost() const
     return mAttached;
 }
 
+void HostComponentHandler::HandOverEditsAtTerminate()
+{
+    Deliver(nullptr, nullptr, true);
+}
+
 void HostComponentHandler::Deliver(const std::function<Steinberg::tresult(IComponentHandler&)>& then,
-                                   Steinberg::tresult* result)
+                                   Steinberg::tresult* result, bool editsOnly)
 {
     const std::lock_guard<std::recursive_mutex> hostLock(mHostMutex);
     // A host that calls back in while it is handed something is no turn of ours (CallingHost): what
@@ -61,14 +66,15 @@ void HostComponentHandler::Deliver(const std::function<Steinberg::tresult(ICompo
         const std::lock_guard<std::mutex> lock(mMutex);
         edits.swap(mEdits);
         mDroppedBegins.clear();
-        flags = mRestartFlags;
-        mRestartFlags = 0;
-        mPending.store(false, std::memory_order_release);
+        flags = editsOnly ? 0 : mRestartFlags;
+        mRestartFlags = editsOnly ? mRestartFlags : 0;
+        mPending.store(editsOnly && mRestartFlags != 0, std::memory_order_release);
     }
     {
         const MessageLoopTurn::CallingHost callingHost;
         for (const Edit& edit : edits)
-            Hand(host, edit);
+            if (!editsOnly || edit.kind != EditKind::kDirty)
+                Hand(host, edit);
         if (flags != 0)
             host.restartComponent(flags);
         if (then) {

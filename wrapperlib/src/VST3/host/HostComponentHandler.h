@@ -31,6 +31,10 @@ public:
     // may free its handler when the call returns.
     void SetHost(Steinberg::Vst::IComponentHandler* host);
     bool HasHost() const;
+    // Hands the waiting edits and gestures to the host at once, from inside the host's call: only
+    // terminate does, so that no gesture of the instance stays open at the host. Restarts and the
+    // dirty mark are no news to a host letting the plug-in go: they are dropped with the handler.
+    void HandOverEditsAtTerminate();
 
     // Tells the host that the plug-in's state changed: IComponentHandler2::setDirty where the host
     // offers it; else an edit of the dirty mark's parameter with the value it holds (CurrentValue),
@@ -77,7 +81,7 @@ private:
     void RequestDeliveryLocked();
     // In the plug-in's turn: hands over what waits, then (when given) one call of the caller's.
     void Deliver(const std::function<Steinberg::tresult(Steinberg::Vst::IComponentHandler&)>& then = nullptr,
-                 Steinberg::tresult* result = nullptr);
+                 Steinberg::tresult* result = nullptr, bool editsOnly = false);
     // With the host's mutex held.
     void Hand(Steinberg::Vst::IComponentHandler& host, const Edit& edit);
     void TellDirty(Steinberg::Vst::IComponentHandler& host);
