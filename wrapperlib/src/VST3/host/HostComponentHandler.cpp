@@ -182,7 +182,8 @@ void HostComponentHandler::RequestDeliveryLocked()
     if (mPosted.exchange(true))
         return;
     std::weak_ptr<HostComponentHandler> self = weak_from_this();
-    juce::MessageManager::callAsync([self] {
+    // No loop to post to (JUCE is not up): the next request asks again.
+    const bool posted = juce::MessageManager::callAsync([self] {
         if (const auto handler = self.lock()) {
             handler->mPosted.store(false);
             if (MessageLoopTurn::IsOwn())
@@ -194,6 +195,8 @@ void HostComponentHandler::RequestDeliveryLocked()
             }
         }
     });
+    if (!posted)
+        mPosted.store(false);
 }
 
 Steinberg::tresult PLUGIN_API HostComponentHandler::beginEdit(Steinberg::Vst::ParamID id)
