@@ -5,7 +5,7 @@
 #include "PlainHostContext.h"
 #include "PlainInstance.h"
 #include "PlainModule.h"
-#include "PlainParameterChanges.h"
+#include "HostParameterChanges.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
@@ -79,7 +79,7 @@ int RunMappingCheck(const CheckOptions& options)
     hooks.blockLock = &block;
     // Each block moves the channel's controllers a step (a sweep up and down), handed over as
     // changes of the parameters the plug-in assigned them to.
-    hooks.beforeBlock = [&](PlainParameterChanges& changes) {
+    hooks.beforeBlock = [&](HostParameterChanges& changes) {
         processing.store(std::this_thread::get_id());
         const double swept = std::fabs(static_cast<double>(blockNumber++ % 200) / 100.0 - 1.0);
         for (int16 channel = 0; channel < 16; ++channel)

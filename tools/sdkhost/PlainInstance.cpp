@@ -2,7 +2,7 @@
 
 #include "HostCallDepth.h"
 #include "PlainModule.h"
-#include "PlainParameterChanges.h"
+#include "HostParameterChanges.h"
 
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
@@ -110,8 +110,8 @@ double PlainInstance::RunBlocks(double seconds, bool paced, const PlainBlockHook
 {
     Buses outputs(mOutputChannels);
     Buses inputs(mInputChannels);
-    PlainEventList events;
-    PlainParameterChanges changes;
+    HostEventList events;
+    HostParameterChanges changes;
     Vst::ProcessContext context{};
     context.sampleRate = kRate;
     context.tempo = 120.0;
@@ -135,7 +135,7 @@ double PlainInstance::RunBlocks(double seconds, bool paced, const PlainBlockHook
         events.Clear();
         changes.Clear();
         if (block == 1)
-            events.AddNote(true, 60, 100.0f / 127.0f);
+            events.AddNote(0, true, 60, 100.0f / 127.0f);
         context.projectTimeSamples = block * kBlock;
         {
             std::unique_lock<std::timed_mutex> held;

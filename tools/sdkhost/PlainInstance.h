@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlainEventList.h"
+#include "HostEventList.h"
 #include "RecordedHandler.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -13,13 +13,13 @@
 #include <vector>
 
 class PlainModule;
-class PlainParameterChanges;
+class HostParameterChanges;
 
 // What a host does around each block on the thread that processes: beforeBlock readies the block (a
 // host's processing asks the plug-in things there and adds the block's parameter changes), under
 // blockLock (when given) with the block itself.
 struct PlainBlockHooks {
-    std::function<void(PlainParameterChanges& changes)> beforeBlock;
+    std::function<void(HostParameterChanges& changes)> beforeBlock;
     std::timed_mutex* blockLock = nullptr;
 };
 
