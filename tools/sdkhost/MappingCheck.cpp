@@ -2,9 +2,8 @@
 
 #include "CheckOptions.h"
 #include "HostCallDepth.h"
-#include "PlainHostContext.h"
+#include "CheckedPlugIn.h"
 #include "PlainInstance.h"
-#include "PlainModule.h"
 #include "HostParameterChanges.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -25,17 +24,10 @@ int RunMappingCheck(const CheckOptions& options)
 {
     const int seconds = options.Number("seconds", 2, 1, 60);
     const bool bounce = options.Text("process-on", "audio") == "host";
-    PlainModule module(options.Bundle());
-    if (!module.Loaded()) {
-        std::printf("MAPPING the module does not load: %s\n", module.Failure().c_str());
-        return 3;
-    }
-    PlainHostContext context(nullptr);
-    PlainInstance instance(module, context);
-    if (instance.Make() != PlainInstance::Made::kMade) {
-        std::printf("MAPPING the plug-in gave no instance\n");
-        return 4;
-    }
+    CheckedPlugIn plugIn(options.Bundle(), nullptr);
+    PlainInstance& instance = plugIn.Instance();
+    if (const int refused = plugIn.Open("MAPPING"))
+        return refused;
     void* mapping = nullptr;
     if (instance.Controller().queryInterface(Vst::IMidiMapping::iid, &mapping) != kResultOk || mapping == nullptr) {
         std::printf("MAPPING the plug-in offers no MIDI mapping\n");
@@ -109,8 +101,6 @@ int RunMappingCheck(const CheckOptions& options)
                 bounce ? "bounced offline on the host's own thread" : "played on an audio thread", sizeof controllers / sizeof controllers[0] * 16, (changed.size() + 6) / 7,
                 instance.Handler().Calls(), restarts.load(), inside, onAudio, waitedForItself.load());
     midi->release();
-    instance.StopAndTerminate();
-    instance.Release();
-    module.Release();
+    plugIn.Close();
     return good ? 0 : 1;
 }

@@ -2,9 +2,9 @@
 
 #include "CheckOptions.h"
 #include "HostCallDepth.h"
-#include "PlainHostContext.h"
+#include "HostCopy.h"
+#include "CheckedPlugIn.h"
 #include "PlainInstance.h"
-#include "PlainModule.h"
 
 #include <atomic>
 #include <chrono>
@@ -44,17 +44,10 @@ int RunRaceCheck(const CheckOptions& options)
         std::printf("RACE usage: --flood=all|automatable|hidden|program\n");
         return 2;
     }
-    PlainModule module(options.Bundle());
-    if (!module.Loaded()) {
-        std::printf("RACE the module does not load: %s\n", module.Failure().c_str());
-        return 3;
-    }
-    PlainHostContext context(nullptr);
-    PlainInstance instance(module, context);
-    if (instance.Make() != PlainInstance::Made::kMade) {
-        std::printf("RACE the plug-in gave no instance\n");
-        return 4;
-    }
+    CheckedPlugIn plugIn(options.Bundle(), nullptr);
+    PlainInstance& instance = plugIn.Instance();
+    if (const int refused = plugIn.Open("RACE"))
+        return refused;
     const std::vector<PlainInstance::ParameterSeen> listed = instance.Parameters();
     std::vector<Vst::ParamID> flood;
     std::vector<Vst::ParamID> automatable;
@@ -123,20 +116,9 @@ int RunRaceCheck(const CheckOptions& options)
         shown = copy;
     }
     instance.Handler().Listen(nullptr, nullptr);
-    int differing = 0;
-    std::string first;
-    for (const auto& parameter : listed) {
-        const double held = controller.getParamNormalized(parameter.id);
-        if (std::fabs(held - shown[parameter.id]) <= 1e-6)
-            continue;
-        if (differing < 3) {
-            char line[200];
-            std::snprintf(line, sizeof line, "%sid %u \"%s\": host %.6f, plug-in %.6f", differing > 0 ? "; " : "",
-                          static_cast<unsigned>(parameter.id), parameter.title.c_str(), shown[parameter.id], held);
-            first += line;
-        }
-        ++differing;
-    }
+    const CopyDifference difference = CompareWithPlugIn(controller, listed, shown, 3);
+    const int differing = difference.differing;
+    const std::string& first = difference.firstFew;
     const int inside = instance.Handler().InsideHostCalls();
     const bool good = differing == 0 && inside == 0;
     std::printf("RACE %s: %zu parameters flooded (%s) %d times from %s, then %zu automatable set to %.6f; "
@@ -145,8 +127,6 @@ int RunRaceCheck(const CheckOptions& options)
                 good ? "PASS" : "FAIL", flood.size(), kind.c_str(), steps,
                 fromHost ? "the host's thread" : "a second thread", automatable.size(), kSetValue, restarts[0],
                 restarts[1], restarts[2], inside, differing, listed.size(), differing > 0 ? ": " : "", first.c_str());
-    instance.StopAndTerminate();
-    instance.Release();
-    module.Release();
+    plugIn.Close();
     return good ? 0 : 1;
 }
