@@ -126,7 +126,7 @@ private:
 
 class FailingReads : public Obstacle {
 public:
-    bool InPlace() const override { return fs::exists(OrvexTest::BuildTreePath(ORVEX_IO_ERROR_SHIM_PATH)); }
+    bool InPlace() const override { return fs::exists(OrvexTest::BuildTreePath(ORVEX_FAULT_SHIM_PATH)); }
     void Remove() override {}
 };
 
@@ -135,7 +135,7 @@ public:
 // LD_LIBRARY_PATH (split at colons only), so that a build folder with blanks in its path loads it too.
 std::vector<std::string> FailingReadsEnvironment()
 {
-    const fs::path shim = OrvexTest::BuildTreePath(ORVEX_IO_ERROR_SHIM_PATH);
+    const fs::path shim = OrvexTest::BuildTreePath(ORVEX_FAULT_SHIM_PATH);
     return {"LD_PRELOAD=" + shim.filename().string(), "LD_LIBRARY_PATH=" + shim.parent_path().string(),
             "ORVEX_IO_ERROR_FILE=/preset/db.db3"};
 }

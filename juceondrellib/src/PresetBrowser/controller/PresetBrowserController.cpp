@@ -22,6 +22,7 @@
 #include "PresetBrowser/database/ScopedTransaction.h"
 #include "SharedIdlePoll.h"
 #include "FileCheckMemo.h"
+#include "PresetRemoval.h"
 #include "DatabaseNoticeBoard.h"
 #include "PresetBrowser/filters/TagsController.h"
 #include "PresetBrowser/database/UnixSeconds.h"
@@ -204,9 +205,17 @@ FileCheckMemo& DatabaseCheckMemo()
 std::vector<std::string> CheckedDatabaseFiles(const std::string& path) { return {path, path + "-wal"}; }
 
 // The database's own check: decided (passed or found faults), or SQLite's reason it could not run.
+// A finding of the check that only says a page could not be read ("unable to get the page. error
+// code=…", an I/O error of the disk): the check did not read every page.
+bool IsReadFailureFinding(const std::string& finding)
+{
+    return finding.find("unable to get the page") != std::string::npos;
+}
+
 DatabaseRecovery::CheckAnswer CheckDatabase(Database& database, const std::string& path)
 {
     int result = 0;
+    bool diskFailed = false;
     const std::optional<bool> passed = DatabaseCheckMemo().Answer(CheckedDatabaseFiles(path), [&]() -> std::optional<bool> {
         OLOG("database", CLog::kNotice, "Checking the preset database: ", path);
         std::string answer;
@@ -215,9 +224,16 @@ DatabaseRecovery::CheckAnswer CheckDatabase(Database& database, const std::strin
                 *static_cast<std::string*>(user) = texts[0];
             return 0;
         };
-        result = database.CheckFile(firstText, &answer);
-        if (result == 0 && answer == "ok")
+        result = database.CheckFile(firstText, &answer, diskFailed);
+        if (result == 0 && answer == "ok" && !diskFailed)
             return true;
+        // Only a check that read every page decides: one the disk failed in is asked again next start.
+        if (diskFailed || (result == 0 && IsReadFailureFinding(answer))) {
+            diskFailed = true;
+            OLOG("database", CLog::kWarning, "The preset database could not be read whole for its check now: ", path,
+                 " ", answer);
+            return std::nullopt;
+        }
         if (result == 0 || Database::TroubleOf(result) == Database::Trouble::kDamaged) {
             OLOG("database", CLog::kError, "The preset database failed its check: ", path, " ", answer);
             return false;
@@ -229,6 +245,7 @@ DatabaseRecovery::CheckAnswer CheckDatabase(Database& database, const std::strin
     answer.decided = passed.has_value();
     answer.passed = passed.value_or(false);
     answer.result = result;
+    answer.diskFailed = diskFailed;
     return answer;
 }
 
@@ -388,6 +405,10 @@ void PresetBrowserController::writeStartRows()
         if (!mDatabaseOff && DataRootRebase::Run(mModel, InstrumentCatalogue::GetFullName(
                                                              static_cast<uint32_t>(mInstrumentId), true)) > 0)
             mFillAtNextDecision = true;
+        // Before the first listing: a removal that a stop cut short is finished, and what a killed
+        // save left behind goes.
+        if (!mDatabaseOff && !database.IsReadOnly())
+            PresetRemoval::FinishInterrupted(mModel, GetPresetFolder());
         addInstruments(mInstrumentNames);
     });
 }

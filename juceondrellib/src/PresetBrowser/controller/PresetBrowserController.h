@@ -15,6 +15,7 @@
 #include "PresetBrowser/database/PresetBrowserModel.h"
 #include "PresetBrowser/database/PresetSqlFragments.h"
 #include "PresetBrowser/filters/SmartFilledController.h"
+#include "PresetRemoval.h"
 
 #include <array>
 #include <atomic>
@@ -141,11 +142,14 @@ public:
     // banks only: empty factory banks stay); in a transaction of its own when
     // asked and none is open on the calling thread. Throws DatabaseError.
     void RemoveOrphanEntries(bool useTransaction);
-    // The preset's rows and its file; false (logged) when either stays.
+    // The preset's rows and its file, together (PresetRemoval); false, with the reason in
+    // GetLastDeleteFailure, when the preset stays or the database could not record that it went.
     bool DeletePreset(const std::string& key, const std::string& path) override;
-    // Deletes the selected rows' presets, lists again and loads the row now
-    // at the current index (or the one before when it was the last).
-    void DeleteSelectedPresets();
+    // Deletes the selected rows' presets, lists again and loads the row now at the current index
+    // (or the one before when it was the last). False, with the reason in GetLastDeleteFailure,
+    // when one of them stays.
+    bool DeleteSelectedPresets();
+    const std::string& GetLastDeleteFailure() const { return mLastDeleteFailure; }
     // The identity of a row found by key or by path, with its variation
     // index, characteristics and metadata; the default identity when none.
     virtual PresetDataId GetPresetIdentityByKey(const std::string& key);
@@ -499,9 +503,9 @@ public:
     // Why RenameBank would refuse (a message for the user); empty when it
     // would rename: only a user bank, to a valid name no bank has.
     std::string BankRenameRefusal(const std::string& from, const std::string& to);
-    // The plug-in's own presets in the bank go with their files, then the
-    // bank's description file, picture and shared folder, and its Packs row
-    // once no preset refers to it. False when the bank is unknown or protected.
+    // The plug-in's own presets in the bank go with their files (PresetRemoval), its Packs row once
+    // no preset refers to it, then its empty folders and, once none of its presets stays, its
+    // description file, picture and shared folder. False when the bank is unknown or protected.
     // False, with the reason in GetLastBankFailure, when the bank or one of its presets stays (a
     // bank that is not there: false, no reason).
     virtual bool DeleteBank(const std::string& bank);
@@ -661,6 +665,11 @@ protected:
     void RequestRefresh() { mRefreshPending = true; }
 
 private:
+    // What a removal of `asked` presets did not do, and why, in the user's words (empty when it did
+    // all): "2 of the 5 presets stay, …" (whose: "the" or "its").
+    static std::string DescribeRemoval(const PresetRemoval::Outcome& outcome, size_t asked, const char* whose);
+    // The bank's empty folders; with whole, also its description, picture and shared folder.
+    void removeBankFolders(const std::string& bank, bool whole);
     class Timer;
 
     // The page shows the result rows again (after a list refresh).

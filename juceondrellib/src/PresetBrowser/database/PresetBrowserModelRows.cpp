@@ -193,4 +193,11 @@ std::string PresetBrowserModel::ResolveStoredPresetPath(const std::string& store
     return Exists(belowFactory) ? belowFactory : belowRoot;
 }
 
+std::string PresetBrowserModel::FileOfRow(const std::string& storedPath) const
+{
+    const std::string resolved = ResolveStoredPresetPath(storedPath);
+    // Older rows hold the full path.
+    return !Exists(resolved) && !storedPath.empty() && Exists(storedPath) ? storedPath : resolved;
+}
+
 } // namespace Ondrel::JuceOndrelLib

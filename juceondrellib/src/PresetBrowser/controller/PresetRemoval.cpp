@@ -1,0 +1,125 @@
+#include "PresetRemoval.h"
+
+#include "Json/StoredPath.h"
+#include "log/CLog.h"
+#include "PresetBrowser/database/ScopedTransaction.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace Ondrel::JuceOndrelLib {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> KeysOf(const std::vector<PresetRemoval::Preset>& presets)
+{
+    std::vector<std::string> keys;
+    keys.reserve(presets.size());
+    for (const PresetRemoval::Preset& preset : presets)
+        keys.push_back(preset.key);
+    return keys;
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && fs::exists(fs::symlink_status(path, error));
+}
+
+} // namespace
+
+PresetRemoval::PresetRemoval(PresetBrowserModel& model, std::string dataFolder)
+    : mModel(model), mDataFolder(std::move(dataFolder))
+{
+}
+
+std::string PresetRemoval::RemoveFile(const std::string& path, const std::string& dataFolder, bool wholeFolder)
+{
+    if (!Exists(path))
+        return {};
+    if (!IsPathBelow(path, dataFolder))
+        return "it is outside the data folder " + dataFolder;
+    std::error_code error;
+    if (wholeFolder)
+        fs::remove_all(path, error);
+    else
+        fs::remove(path, error);
+    return error ? error.message() : std::string();
+}
+
+PresetRemoval::Outcome PresetRemoval::Run(const RowWork& alsoAfter)
+{
+    Outcome outcome;
+    Database& database = mModel.GetDatabase();
+    // First the rows: once marked, the presets are no longer listed, and their files may go.
+    const std::vector<std::string> keys = KeysOf(mPresets);
+    if (RunInTransaction(database, [&] { return mModel.MarkPresetFiles(keys, PresetBrowserModel::kFileGoing); }) != 0) {
+        outcome.refusal = database.LastFailureText();
+        OLOG("preset", CLog::kError, "Nothing was removed: the preset database could not record it: ", outcome.refusal);
+        return outcome;
+    }
+    std::vector<std::string> gone;
+    std::vector<std::string> stay;
+    for (const Preset& preset : mPresets) {
+        std::string why = RemoveFile(preset.path, mDataFolder, false);
+        if (why.empty()) {
+            gone.push_back(preset.key);
+            continue;
+        }
+        OLOG("preset", CLog::kError, "Failed to remove preset " + preset.key + " with error : " + why);
+        stay.push_back(preset.key);
+        outcome.kept.emplace_back(preset.name, std::move(why));
+    }
+    for (const std::string& folder : mFolders)
+        if (std::string why = RemoveFile(folder, mDataFolder, true); !why.empty()) {
+            OLOG("preset", CLog::kError, "Failed to remove:`" + folder + "` with error:`" + why + "`");
+            outcome.kept.emplace_back(fs::path(folder).filename().string(), std::move(why));
+        }
+    outcome.removed = gone.size();
+    const int recorded = RunInTransaction(database, [&] {
+        if (const int code = mModel.DeletePresetRows(gone); code != 0)
+            return code;
+        if (const int code = mModel.MarkPresetFiles(stay, PresetBrowserModel::kFilePresent); code != 0)
+            return code;
+        return alsoAfter ? alsoAfter() : 0;
+    });
+    if (recorded != 0) {
+        outcome.unrecorded = database.LastFailureText();
+        OLOG("preset", CLog::kError, "Removed files whose rows the preset database could not drop now (",
+             outcome.unrecorded, "): the next start drops them");
+    }
+    return outcome;
+}
+
+void PresetRemoval::FinishInterrupted(PresetBrowserModel& model, const std::string& dataFolder)
+{
+    const std::vector<Preset> going = model.GoingPresetFiles();
+    if (going.empty())
+        return;
+    std::vector<std::string> gone;
+    std::vector<std::string> back;
+    for (const Preset& preset : going)
+        (Exists(preset.path) ? back : gone).push_back(preset.key);
+    const int code = RunInTransaction(model.GetDatabase(), [&] {
+        if (const int result = model.DeletePresetRows(gone); result != 0)
+            return result;
+        return model.MarkPresetFiles(back, PresetBrowserModel::kFilePresent);
+    });
+    if (code == 0)
+        OLOG("database", CLog::kNotice, "A removal cut short is finished: ", gone.size(), " rows dropped, ",
+             back.size(), " presets listed again (below ", dataFolder, ")");
+    else
+        OLOG("database", CLog::kError, "A removal cut short could not be finished now: ",
+             model.GetDatabase().LastFailureText());
+}
+
+std::string PresetRemoval::Describe(const std::vector<Kept>& kept)
+{
+    std::string text;
+    for (const auto& [name, why] : kept)
+        text += (text.empty() ? "" : ", ") + name + " (" + why + ")";
+    return text;
+}
+
+} // namespace Ondrel::JuceOndrelLib
