@@ -11,6 +11,7 @@
 #include "Preset/data/IPresetParamWrapper.h"
 #include "PresetArchive.h"
 #include "Preset/data/PresetFolders.h"
+#include "PresetBrowser/controller/FilesAheadMark.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "files/Resources.h"
 #include "text/StringUtils.h"
@@ -365,11 +366,30 @@ bool PresetArchiveTransfer::Import(IPresetManager& manager, const std::string& p
         DefaultFilesRoot(), refusal);
 }
 
-void PresetArchiveTransfer::AddPresetsToDataBase(IPresetManager& manager, std::vector<PresetData>& records,
-                                                 bool skipVersionRefresh)
+std::string PresetArchiveTransfer::ImportReport::Describe(const std::string& source) const
 {
+    if (notWritten.empty())
+        return {};
+    const std::string count = std::to_string(asked);
+    std::string text;
+    if (asked == 1)
+        text = "the preset of " + source + " was not imported: ";
+    else if (notWritten.size() == asked)
+        text = "none of the " + count + " presets of " + source + " were imported: ";
+    else
+        text = std::to_string(notWritten.size()) + " of the " + count + " presets of " + source +
+               (notWritten.size() == 1 ? " was" : " were") + " not imported: ";
+    return text + StringUtils::NamesWithReasons(notWritten);
+}
+
+PresetArchiveTransfer::ImportReport PresetArchiveTransfer::AddPresetsToDataBase(IPresetManager& manager,
+                                                                               std::vector<PresetData>& records,
+                                                                               bool skipVersionRefresh)
+{
+    ImportReport report;
+    report.asked = records.size();
     if (records.empty())
-        return;
+        return report;
     std::string bank = records.front().id.bank;
     JuceOndrelLib::PresetBrowserController* browser = manager.GetPresetBrowserController();
     if (browser != nullptr) {
@@ -392,6 +412,8 @@ void PresetArchiveTransfer::AddPresetsToDataBase(IPresetManager& manager, std::v
     } catch (const std::exception& exception) {
         OLOG("preset", CLog::kError, "could not rename bank png file to " + bank + ".png " + exception.what());
     }
+    // The whole batch's files may be ahead of the database until its last row is recorded.
+    JuceOndrelLib::FilesAheadMark filesAhead(browser);
     for (PresetData& record : records) {
         record.id.bank = bank;
         if (browser != nullptr && browser->PresetExists(record.id, true)) {
@@ -401,12 +423,24 @@ void PresetArchiveTransfer::AddPresetsToDataBase(IPresetManager& manager, std::v
         }
         record.id.isFactory = false;
         manager.SetBrowserRefreshDeferred(true);
-        if (!manager.SavePresetFileAndUpdatePresetList(record, 0, skipVersionRefresh, false).second)
-            OLOG("preset", CLog::kError, "Import : could not save to file " + record.id.ToLogString());
+        const auto [path, saved] = manager.SavePresetFileAndUpdatePresetList(record, 0, skipVersionRefresh, false);
+        const std::string why = manager.GetLastSaveFailure();
+        if (saved && why.empty())
+            continue;
+        OLOG("preset", CLog::kError, "Import : could not save " + record.id.ToLogString() + ": " + why);
+        std::string reason = why.empty() ? std::string("its file could not be written") : why;
+        // Written but not listed: the file goes again, so that what is listed is what is on disk.
+        std::error_code error;
+        if (saved && !path.empty() && fs::exists(fs::symlink_status(path, error)) && !fs::remove(path, error))
+            reason += "; its file stays (" + error.message() + ") and is listed at the next start";
+        report.notWritten.emplace_back(record.id.name, std::move(reason));
     }
     manager.SetBrowserRefreshDeferred(false);
     if (browser != nullptr)
         browser->UpdateSmartFilledControllers(1);
+    if (report.Whole())
+        filesAhead.CaughtUp();
+    return report;
 }
 
 } // namespace Ondrel

@@ -22,6 +22,7 @@
 #include "PresetBrowser/database/ScopedTransaction.h"
 #include "SharedIdlePoll.h"
 #include "FileCheckMemo.h"
+#include "files/StaleTemporaryFile.h"
 #include "PresetRemoval.h"
 #include "DatabaseNoticeBoard.h"
 #include "PresetBrowser/filters/TagsController.h"
@@ -48,6 +49,11 @@ constexpr const char* kUpdateRow = "DBUpdate";
 constexpr const char* kCounterRow = "UpdateCounter";
 // The factory folder of the last filling: a bundle that runs from elsewhere fills again at once.
 constexpr const char* kFactoryFolderRow = "FactoryFolder";
+// Preset files were written before the database recorded them (FilesAheadMark): a start that finds
+// it reads every file again.
+constexpr const char* kFilesAheadRow = "FilesAhead";
+// Bounded: the folders come from outside.
+constexpr size_t kMaxSweptEntries = 100000;
 // The file set aside at a start, until a filling has carried over what only it held.
 constexpr const char* kCarryFromRow = "CarryFrom";
 // A "1" younger than this belongs to an instance that is still filling.
@@ -406,11 +412,51 @@ void PresetBrowserController::writeStartRows()
                                                              static_cast<uint32_t>(mInstrumentId), true)) > 0)
             mFillAtNextDecision = true;
         // Before the first listing: a removal that a stop cut short is finished, and what a killed
-        // save left behind goes.
-        if (!mDatabaseOff && !database.IsReadOnly())
+        // save or import left behind goes while every file is read again.
+        if (!mDatabaseOff && !database.IsReadOnly()) {
             PresetRemoval::FinishInterrupted(mModel, GetPresetFolder());
+            std::string ahead;
+            uint64_t aheadTime = 0;
+            if (mModel.GetStatus(kFilesAheadRow, ahead, aheadTime) == 0 && !ahead.empty()) {
+                OLOG("database", CLog::kNotice, "Preset files were written that the database may not list: all are read again");
+                removeStaleTemporaryFiles();
+                mFillAtNextDecision = true;
+            }
+        }
         addInstruments(mInstrumentNames);
     });
+}
+
+void PresetBrowserController::beginFilesAhead()
+{
+    if (mFilesAheadDepth++ != 0)
+        return;
+    mFilesAheadLagging = false;
+    // Best effort: a database that takes no write now is read again once it does.
+    if (DatabaseWriteRefusal().empty())
+        mModel.SetStatus(kFilesAheadRow, "1");
+}
+
+void PresetBrowserController::endFilesAhead(bool caughtUp)
+{
+    if (!caughtUp)
+        mFilesAheadLagging = true;
+    if (--mFilesAheadDepth != 0 || mFilesAheadLagging)
+        return;
+    if (DatabaseWriteRefusal().empty())
+        mModel.GetDatabase().execute("DELETE FROM Status WHERE name = ?", {std::string(kFilesAheadRow)});
+}
+
+void PresetBrowserController::removeStaleTemporaryFiles()
+{
+    const fs::path folder =
+        fs::path(GetPresetFolder()) / InstrumentCatalogue::GetFullName(static_cast<uint32_t>(mInstrumentId), true);
+    std::error_code error;
+    size_t seen = 0;
+    for (fs::recursive_directory_iterator entry(folder, fs::directory_options::none, error), end;
+         !error && entry != end && ++seen <= kMaxSweptEntries; entry.increment(error))
+        if (StaleTemporaryFile::RemoveIfStale(entry->path()))
+            OLOG("database", CLog::kNotice, "Removed what a killed write left: ", entry->path().string());
 }
 
 void PresetBrowserController::recoverDamagedDatabase(int patienceMs)
@@ -751,6 +797,7 @@ void PresetBrowserController::runPopulationTask()
 void PresetBrowserController::populateDatabase()
 {
     const FillingMark filling(mDatabasePath);
+    const uint64_t fillStart = NowSeconds();
     PresetPopulation::Settings settings;
     settings.dataRoot = mModel.GetDataRoot();
     if (mDatabasePath.empty() || PathUtils::GetParentFolder(mDatabasePath).empty())
@@ -774,6 +821,11 @@ void PresetBrowserController::populateDatabase()
     if (population.Finished()) {
         mAwaitingPopulation = false;
         carryOverAfterFill();
+        // Every file was read: the files are no longer ahead, unless a write of this instance marks
+        // them again meanwhile.
+        if (mFilesAheadDepth == 0 && !mStopRequested)
+            mModel.GetDatabase().execute("DELETE FROM Status WHERE name = ? AND timestamp <= ?",
+                                         {std::string(kFilesAheadRow), std::to_string(fillStart)});
     }
 }
 

@@ -665,6 +665,11 @@ protected:
     void RequestRefresh() { mRefreshPending = true; }
 
 private:
+    friend class FilesAheadMark;
+    void beginFilesAhead();
+    void endFilesAhead(bool caughtUp);
+    // What a killed save or import left behind in the own instrument's folders (its temporary files).
+    void removeStaleTemporaryFiles();
     // What a removal of `asked` presets did not do, and why, in the user's words (empty when it did
     // all): "2 of the 5 presets stay, …" (whose: "the" or "its").
     static std::string DescribeRemoval(const PresetRemoval::Outcome& outcome, size_t asked, const char* whose);
@@ -813,6 +818,9 @@ private:
     bool mDeferredByLock = false;
     // The next decision fills the database whenever it was filled last (writes were missed).
     bool mFillAtNextDecision = false;
+    // FilesAheadMark's nesting on this instance, and whether a write in its time was not recorded.
+    std::atomic<int> mFilesAheadDepth{0};
+    bool mFilesAheadLagging = false;
     std::string mDatabaseNotice;
     std::string mLastBankFailure;
     // The file set aside at this start, and what of it could not be carried over.

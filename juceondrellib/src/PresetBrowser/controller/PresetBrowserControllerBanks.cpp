@@ -110,13 +110,24 @@ bool PresetBrowserController::DeleteBank(const std::string& bank)
         mLastBankFailure = "nothing was deleted: " + refusal;
         return false;
     }
-    const std::vector<std::string> banks = GetBankNames(kBothBankKinds);
-    if (std::find(banks.begin(), banks.end(), bank) == banks.end())
+    // Known, and read as such: a look that failed is no bank that is not there.
+    std::string key;
+    if (mModel.GetDatabase().execute("SELECT key_id FROM Packs WHERE name = ? LIMIT 1", {bank}, Database::RowToText,
+                                     &key) != 0) {
+        mLastBankFailure = "nothing was deleted: the preset database could not be read: " +
+                           mModel.GetDatabase().LastFailureText();
+        return false;
+    }
+    if (key.empty())
         return false;
     // Only the presets of the plug-in's own instrument go; those of others stay with their bank.
     PresetRemoval removal(mModel, GetPresetFolder());
-    const std::vector<PresetBrowserModel::PresetFileRow> presets =
-        mModel.BankPresetFiles(bank, InstrumentCatalogue::kOwnInstrumentId);
+    std::vector<PresetBrowserModel::PresetFileRow> presets;
+    if (mModel.BankPresetFiles(bank, InstrumentCatalogue::kOwnInstrumentId, presets) != 0) {
+        mLastBankFailure = "nothing was deleted: its presets could not be read from the preset database: " +
+                           mModel.GetDatabase().LastFailureText();
+        return false;
+    }
     for (const PresetBrowserModel::PresetFileRow& preset : presets)
         removal.Add(preset);
     Database& database = mModel.GetDatabase();

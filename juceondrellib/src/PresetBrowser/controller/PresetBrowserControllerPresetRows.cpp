@@ -122,9 +122,14 @@ std::string PresetBrowserController::DescribeRemoval(const PresetRemoval::Outcom
         return "nothing was deleted: the preset database could not record it: " + outcome.refusal;
     std::string text;
     if (!outcome.kept.empty()) {
-        text = asked == 1 ? "the preset stays, its file could not be deleted: "
-                          : std::to_string(outcome.kept.size()) + " of " + whose + " " + std::to_string(asked) +
-                                " presets stay, their files could not be deleted: ";
+        const size_t kept = outcome.kept.size();
+        if (asked == 1)
+            text = "the preset stays, its file could not be deleted: ";
+        else if (kept == 1)
+            text = "1 of " + std::string(whose) + " " + std::to_string(asked) + " presets stays, its file could not be deleted: ";
+        else
+            text = std::to_string(kept) + " of " + whose + " " + std::to_string(asked) +
+                   " presets stay, their files could not be deleted: ";
         text += PresetRemoval::Describe(outcome.kept);
         if (outcome.removed == 1)
             text += "; the other one was deleted";
@@ -132,9 +137,9 @@ std::string PresetBrowserController::DescribeRemoval(const PresetRemoval::Outcom
             text += "; the other " + std::to_string(outcome.removed) + " were deleted";
     }
     if (!outcome.unrecorded.empty())
-        text += (text.empty() ? std::string("the files were deleted") : std::string("; what was deleted")) +
-                " could not be recorded in the preset database (" + outcome.unrecorded +
-                "): the list is mended at the next start";
+        text += (text.empty() ? std::string("the files were deleted, but the preset database could not record it (")
+                              : std::string("; the preset database could not record what was deleted (")) +
+                outcome.unrecorded + "): the list is mended at the next start";
     return text;
 }
 

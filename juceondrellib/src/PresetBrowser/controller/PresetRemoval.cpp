@@ -2,6 +2,7 @@
 
 #include "Json/StoredPath.h"
 #include "log/CLog.h"
+#include "text/StringUtils.h"
 #include "PresetBrowser/database/ScopedTransaction.h"
 
 #include <filesystem>
@@ -116,10 +117,7 @@ void PresetRemoval::FinishInterrupted(PresetBrowserModel& model, const std::stri
 
 std::string PresetRemoval::Describe(const std::vector<Kept>& kept)
 {
-    std::string text;
-    for (const auto& [name, why] : kept)
-        text += (text.empty() ? "" : ", ") + name + " (" + why + ")";
-    return text;
+    return StringUtils::NamesWithReasons(kept);
 }
 
 } // namespace Ondrel::JuceOndrelLib

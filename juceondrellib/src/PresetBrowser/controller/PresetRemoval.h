@@ -45,7 +45,7 @@ public:
     // A removal that a stop (kill -9, a crash) cut short, finished as above; at the start, before the
     // first listing.
     static void FinishInterrupted(PresetBrowserModel& model, const std::string& dataFolder);
-    // "P3 (Input/output error), P4 (Permission denied)".
+    // "P3 (Input/output error), P4, P5 (Permission denied)".
     static std::string Describe(const std::vector<Kept>& kept);
 
 private:

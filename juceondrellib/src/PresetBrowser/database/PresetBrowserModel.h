@@ -169,8 +169,9 @@ public:
     int MarkPresetFiles(const std::vector<std::string>& keys, int state);
     // The rows marked going (a removal that a stop cut short).
     std::vector<PresetFileRow> GoingPresetFiles();
-    // The rows of a bank's presets of one instrument, listed or not.
-    std::vector<PresetFileRow> BankPresetFiles(const std::string& bank, uint32_t instrumentId);
+    // The rows of a bank's presets of one instrument, listed or not; the database's result code
+    // (the rows are then incomplete).
+    int BankPresetFiles(const std::string& bank, uint32_t instrumentId, std::vector<PresetFileRow>& rows);
 
     // Reference rows, one at a time: the key, 0 for an empty name.
     int GetOrAddPack(const std::string& name, bool factory);

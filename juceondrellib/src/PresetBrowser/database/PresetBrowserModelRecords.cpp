@@ -565,16 +565,15 @@ std::vector<PresetBrowserModel::PresetFileRow> PresetBrowserModel::GoingPresetFi
     return rows;
 }
 
-std::vector<PresetBrowserModel::PresetFileRow> PresetBrowserModel::BankPresetFiles(const std::string& bank,
-                                                                                   uint32_t instrumentId)
+int PresetBrowserModel::BankPresetFiles(const std::string& bank, uint32_t instrumentId, std::vector<PresetFileRow>& rows)
 {
-    std::vector<PresetFileRow> rows;
-    mDatabase.execute("SELECT pi.key_id, pi.file_path, pi.name FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = "
+    rows.clear();
+    const int code = mDatabase.execute("SELECT pi.key_id, pi.file_path, pi.name FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = "
                       "pi.pack WHERE p.name = ? AND pi.instrument_key = ? AND pi.hide_in_browser = 0 ORDER BY pi.name",
                       {bank, static_cast<int64_t>(instrumentId)}, AppendPresetFileRow, &rows);
     for (PresetFileRow& row : rows)
         row.path = FileOfRow(row.path);
-    return rows;
+    return code;
 }
 
 } // namespace Ondrel::JuceOndrelLib

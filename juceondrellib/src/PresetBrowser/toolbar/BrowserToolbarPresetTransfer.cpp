@@ -16,6 +16,7 @@
 #include "PresetBrowser/playlists/PlaylistController.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "Utils/FileDialogRunner.h"
+#include "text/StringUtils.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/textboxes/TextBox.h"
@@ -524,7 +525,13 @@ bool BrowserToolbarPreset::ImportPresetFile(const std::string& path)
                 presets.push_back(std::move(single));
         }
         if (read) {
-            PresetArchiveTransfer::AddPresetsToDataBase(mPresetManager, presets, true);
+            const PresetArchiveTransfer::ImportReport report =
+                PresetArchiveTransfer::AddPresetsToDataBase(mPresetManager, presets, true);
+            if (!report.Whole()) {
+                ShowImportError(StringUtils::AsSentence(report.Describe(path)));
+                controller.filterPresetList(true, true);
+                return false;
+            }
             imported = true;
             if (!presets.empty() && mUpdateFiltersAfterImport) {
                 std::vector<std::string> banks;
