@@ -152,6 +152,12 @@ void IMessagePopup::OnButtonClicked(SmartComponent* clicked)
         GetComponent().Close();
 }
 
+void IMessagePopup::RefitToMessage()
+{
+    if (mMessage != nullptr && mMessage->isVisible())
+        AutoResizeToMessage(mMessage->GetText());
+}
+
 void IMessagePopup::AutoResizeToMessage(std::string_view text)
 {
     if (!mAutoResize || mMessage == nullptr)

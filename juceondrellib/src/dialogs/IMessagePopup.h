@@ -60,6 +60,8 @@ public:
     // With auto-resize, grows or shrinks the popup downward to the message's
     // laid-out height; the buttons keep their distance to the bottom edge.
     void AutoResizeToMessage(std::string_view text);
+    // The same for the message it shows, laid out at the popup's present size.
+    void RefitToMessage();
 
     DeclarativeUI::SmartComponent* GetTitleComponent() const { return mTitle; }
     DeclarativeUI::SmartComponent* GetTitleIconComponent() const { return mTitleIcon; }

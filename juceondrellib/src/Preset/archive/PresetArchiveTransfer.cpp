@@ -273,8 +273,9 @@ PresetArchiveTransfer::ExportResult PresetArchiveTransfer::Export(const std::str
         if (!folder.empty() && !fs::is_directory(folder))
             throw std::runtime_error("the folder " + folder.string() + " does not exist");
         AtomicFileWriter writer(path);
+        // The writer names what refused it, with the system's reason ("<folder>: Read-only file system").
         if (!writer.Open())
-            throw std::runtime_error("the folder " + folder.string() + " cannot be written to");
+            throw std::runtime_error("cannot write to " + writer.Failure());
         writer.Write(bytes.str());
         writer.Commit();
     } catch (const std::exception& exception) {
@@ -319,8 +320,19 @@ bool PresetArchiveTransfer::Import(const std::string& path, std::vector<PresetDa
     // The entries' names of the records read, to give them in name order as before.
     std::vector<std::string> names;
     bool result = true;
+    // Why an entry was passed over, in the user's words: the first such reason is told.
+    std::string entryRefusal;
     const auto importEntry = [&](const ZipFile::DirectoryEntry& entry, std::string bytes) {
         const std::string& name = entry.fileName;
+        // The archives hold their entries as they are: a compressed one (such as a deflate bomb, a
+        // few kilobytes that expand to gigabytes) was not written by this program, and is never expanded.
+        if (entry.compressionMethod != 0) {
+            if (entryRefusal.empty())
+                entryRefusal = "its entry " + name + " is compressed, and preset archives hold their presets "
+                               "uncompressed: it is not an archive of presets";
+            result = false;
+            return;
+        }
         try {
             if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0) {
                 ParkBankImage(bytes);
@@ -344,6 +356,8 @@ bool PresetArchiveTransfer::Import(const std::string& path, std::vector<PresetDa
             *refusal = error.Message();
         throw;
     }
+    if (refusal != nullptr && !entryRefusal.empty())
+        *refusal = entryRefusal;
     std::vector<size_t> order(names.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;

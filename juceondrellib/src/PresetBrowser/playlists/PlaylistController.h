@@ -127,7 +127,9 @@ public:
     bool PasteCopiedElements(int target, const std::string& playlist);
     // The playlist's folder as an archive under `rootName`; false (logged)
     // on failure, and an earlier archive at that path is kept then.
+    // False, with the reason in GetLastExportFailure (the user's words), when no archive was written.
     bool Export(const std::string& playlist, const std::string& archivePath, const std::string& rootName);
+    const std::string& GetLastExportFailure() const { return mLastExportFailure; }
     void AddPresetFiles(const std::vector<std::string>& presetPaths, const std::string& playlist) override;
     // To the song of that name (the last song when there is none).
     void AddPresetFileToSong(const std::string& presetPath, const std::string& playlist, const std::string& song);
@@ -293,6 +295,7 @@ private:
     std::future<bool> mImportTask;
     std::atomic<bool> mImportCancelled{false};
     std::string mLastImportFailure; // written by the import's task only while it runs
+    std::string mLastExportFailure;
     ImportStepHook mImportStepHook;
     ImportCompletion mImportCompletion;
     std::string mImportedName; // written by the import's task before it ends, read after
