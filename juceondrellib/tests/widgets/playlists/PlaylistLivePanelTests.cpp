@@ -307,7 +307,7 @@ TEST_F(PlaylistLivePanelTest, TheCommentFollowsTheLoadedPresetOfTheShownSong)
                                         "song-preset-name-changed(Song 1 : B)"}));
     Playlists().LoadEntry(4, true);
     EXPECT_EQ(mJournal.Take(), (Strings{"preset-comments-changed()", "preset-name-changed()",
-                                        "song-preset-name-changed(Song 1 : )"}))
+                                        "song-preset-name-changed(Song 1)"}))
         << "the loaded preset is in another song";
 }
 
