@@ -3,6 +3,7 @@
 // lists what it can read, says the cause in the user's words and reports no change as done; once
 // the cause is gone every preset is listed again.
 #include "ConsoleCopy.h"
+#include "FaultPlan.h"
 #include "MountedFolder.h"
 
 #include <gtest/gtest.h>
@@ -130,14 +131,13 @@ public:
     void Remove() override {}
 };
 
-// The host's environment that makes its reads of the database fail. The dynamic loader splits
-// LD_PRELOAD at blanks and colons: the shim is named alone and found in its folder through
-// LD_LIBRARY_PATH (split at colons only), so that a build folder with blanks in its path loads it too.
-std::vector<std::string> FailingReadsEnvironment()
+// The host's environment that makes its reads of the database fail (from the first one, or the n-th).
+std::vector<std::string> FailingReadsEnvironment(int first = 1)
 {
-    const fs::path shim = OrvexTest::BuildTreePath(ORVEX_FAULT_SHIM_PATH);
-    return {"LD_PRELOAD=" + shim.filename().string(), "LD_LIBRARY_PATH=" + shim.parent_path().string(),
-            "ORVEX_IO_ERROR_FILE=/preset/db.db3"};
+    std::vector<std::string> environment = FaultShimEnvironment();
+    environment.insert(environment.end(),
+                       {"ORVEX_IO_ERROR_FILE=/preset/db.db3", "ORVEX_IO_ERROR_FROM=" + std::to_string(first)});
+    return environment;
 }
 
 TEST(DataFolderDisk, AFullReadOnlyOrFailingDiskCostsNoPresetAndEveryAnswerIsTrue)
@@ -237,7 +237,6 @@ TEST(DataFolderDisk, AFullReadOnlyOrFailingDiskCostsNoPresetAndEveryAnswerIsTrue
 // for damage. The file is kept as it is and every preset is listed once the disk reads again.
 TEST(DataFolderDisk, ReadsThatFailFromAnyPointOnNeverSetTheDatabaseAside)
 {
-    const fs::path shim = OrvexTest::BuildTreePath(ORVEX_FAULT_SHIM_PATH);
     BundleCopy model("orvex-disk-reads-model", "");
     PrivateFolder folder;
     const std::vector<std::string> before = FirstSession(model, folder, {"saveas Kept P1", "saveas Kept P2"});
@@ -251,8 +250,7 @@ TEST(DataFolderDisk, ReadsThatFailFromAnyPointOnNeverSetTheDatabaseAside)
         fs::copy(model.home, copy.home, fs::copy_options::recursive);
         {
             ConsoleRun run;
-            run.environment = {"LD_PRELOAD=" + shim.filename().string(), "LD_LIBRARY_PATH=" + shim.parent_path().string(),
-                               "ORVEX_IO_ERROR_FILE=/preset/db.db3", "ORVEX_IO_ERROR_FROM=" + std::to_string(first)};
+            run.environment = FailingReadsEnvironment(first);
             CopyConsole console(copy, folder, "failing.txt", run);
             ASSERT_TRUE(console.Ready()) << console.Host().Output();
             console.Answer("list");

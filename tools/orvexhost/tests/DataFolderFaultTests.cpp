@@ -202,7 +202,6 @@ bool RunRow(const ModelHome& model, const Operation& operation, const Fault& fau
         plan.Arm(fault.kind, step, fault.place(copy));
         answer = console.Answer(operation.line(copy));
         hit = plan.Hit();
-        std::fprintf(stderr, "ROW %s -> %s", row.c_str(), answer.c_str());
         plan.Disarm();
         if (fault.kind != FaultKind::kKill) {
             // The same session, the fault gone: what it lists is what is on disk, or a part of it

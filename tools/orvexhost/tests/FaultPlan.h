@@ -28,6 +28,15 @@ inline const char* FaultWord(FaultKind kind)
     return "";
 }
 
+// The environment that preloads the fault shim into a host. The loader splits LD_PRELOAD at blanks:
+// the shim is named alone and found through LD_LIBRARY_PATH (split at colons only), so that a build
+// folder with blanks in its path loads it too.
+inline std::vector<std::string> FaultShimEnvironment()
+{
+    const std::filesystem::path shim = OrvexTest::BuildTreePath(ORVEX_FAULT_SHIM_PATH);
+    return {"LD_PRELOAD=" + shim.filename().string(), "LD_LIBRARY_PATH=" + shim.parent_path().string()};
+}
+
 class FaultPlan {
 public:
     explicit FaultPlan(std::filesystem::path file) : mFile(std::move(file)) { Disarm(); }
@@ -35,13 +44,12 @@ public:
     FaultPlan(const FaultPlan&) = delete;
     FaultPlan& operator=(const FaultPlan&) = delete;
 
-    // The host's environment that loads the shim and names the plan. The loader splits LD_PRELOAD
-    // at blanks: the shim is named alone and found through LD_LIBRARY_PATH.
+    // The host's environment that loads the shim and names the plan.
     std::vector<std::string> Environment() const
     {
-        const std::filesystem::path shim = OrvexTest::BuildTreePath(ORVEX_FAULT_SHIM_PATH);
-        return {"LD_PRELOAD=" + shim.filename().string(), "LD_LIBRARY_PATH=" + shim.parent_path().string(),
-                "ORVEX_FAULT_PLAN=" + mFile.string()};
+        std::vector<std::string> environment = FaultShimEnvironment();
+        environment.push_back("ORVEX_FAULT_PLAN=" + mFile.string());
+        return environment;
     }
     // From the step-th change below `place` on (for kIoError: of the file whose path ends so). The
     // plan appears whole: written beside, then renamed.

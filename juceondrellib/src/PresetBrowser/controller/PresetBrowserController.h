@@ -130,14 +130,17 @@ public:
     // Why the calling thread's last database statement failed, in the user's words.
     std::string GetDatabaseFailure();
     virtual void UpdateLastOpenTime(const PresetDataId& identity);
-    // Applies the information panel's edits to one preset (key: decimal
-    // text, else std::invalid_argument): rewrites its file, renamed or moved
-    // to its new bank, and its row. False (logged) when the file cannot be
-    // read; nothing is changed then. A new name or bank that would land on
-    // another preset's file raises std::filesystem::filesystem_error before
-    // anything is changed.
+    // Applies the information panel's edits to one preset (key: decimal text, else
+    // std::invalid_argument): writes its new file (renamed or moved to its new bank), then its row,
+    // then removes the old file. False (logged) when the file cannot be read; nothing is changed
+    // then. A new name or bank that would land on another preset's file, a new file that cannot be
+    // written and a row that cannot be recorded raise std::runtime_error with the reason in the
+    // user's words, and leave the preset as it was.
     virtual bool UpdatePresetFileFromInfo(const SelectedPresetsInfo& newInfo, const std::string& key,
                                           bool writeCharacteristics);
+    // What the last UpdatePresetFileFromInfo that went through left undone (its old file, when it
+    // could not be removed); empty when nothing.
+    const std::string& GetLastEditNote() const { return mLastEditNote; }
     // The rows of the lookup tables that no preset refers to any more (user
     // banks only: empty factory banks stay); in a transaction of its own when
     // asked and none is open on the calling thread. Throws DatabaseError.
@@ -827,6 +830,7 @@ private:
     std::string mAsidePath;
     std::vector<std::string> mCarryOverLost;
     std::string mLastDeleteFailure; // why the last DeletePreset failed
+    std::string mLastEditNote;
     BrowseNode mBrowseRoot;
     BrowseNode* mCurrentNode = nullptr;
     bool mBackPressed = false;

@@ -137,7 +137,8 @@ std::string PresetBrowserController::DescribeRemoval(const PresetRemoval::Outcom
             text += "; the other " + std::to_string(outcome.removed) + " were deleted";
     }
     if (!outcome.unrecorded.empty())
-        text += (text.empty() ? std::string("the files were deleted, but the preset database could not record it (")
+        text += (text.empty() ? std::string(asked == 1 ? "its file was deleted" : "the files were deleted") +
+                                    ", but the preset database could not record it ("
                               : std::string("; the preset database could not record what was deleted (")) +
                 outcome.unrecorded + "): the list is mended at the next start";
     return text;

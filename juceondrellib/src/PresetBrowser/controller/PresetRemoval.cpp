@@ -1,11 +1,14 @@
 #include "PresetRemoval.h"
 
+#include <unistd.h>
+
 #include "Json/StoredPath.h"
 #include "log/CLog.h"
 #include "text/StringUtils.h"
 #include "PresetBrowser/database/ScopedTransaction.h"
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace Ondrel::JuceOndrelLib {
@@ -62,7 +65,32 @@ PresetRemoval::Outcome PresetRemoval::Run(const RowWork& alsoAfter)
     }
     std::vector<std::string> gone;
     std::vector<std::string> stay;
+    // The folders first, each in one step: one that cannot be moved aside keeps the whole removal.
+    std::vector<std::string> aside;
+    std::string folderRefusal;
+    for (const std::string& folder : mFolders) {
+        if (!Exists(folder))
+            continue;
+        std::error_code error;
+        const std::string moved = AsideName(folder);
+        if (!IsPathBelow(folder, mDataFolder))
+            folderRefusal = "it is outside the data folder " + mDataFolder;
+        else
+            fs::rename(folder, moved, error);
+        if (error)
+            folderRefusal = error.message();
+        if (!folderRefusal.empty()) {
+            OLOG("preset", CLog::kError, "Failed to remove:`" + folder + "` with error:`" + folderRefusal + "`");
+            outcome.kept.emplace_back(fs::path(folder).filename().string(), folderRefusal);
+            break;
+        }
+        aside.push_back(moved);
+    }
     for (const Preset& preset : mPresets) {
+        if (!folderRefusal.empty()) {
+            stay.push_back(preset.key);
+            continue;
+        }
         std::string why = RemoveFile(preset.path, mDataFolder, false);
         if (why.empty()) {
             gone.push_back(preset.key);
@@ -72,11 +100,10 @@ PresetRemoval::Outcome PresetRemoval::Run(const RowWork& alsoAfter)
         stay.push_back(preset.key);
         outcome.kept.emplace_back(preset.name, std::move(why));
     }
-    for (const std::string& folder : mFolders)
-        if (std::string why = RemoveFile(folder, mDataFolder, true); !why.empty()) {
-            OLOG("preset", CLog::kError, "Failed to remove:`" + folder + "` with error:`" + why + "`");
-            outcome.kept.emplace_back(fs::path(folder).filename().string(), std::move(why));
-        }
+    // What was moved aside is no one's any more: a failure here only leaves it for a later sweep.
+    for (const std::string& folder : aside)
+        if (std::string why = RemoveFile(folder, mDataFolder, true); !why.empty())
+            OLOG("preset", CLog::kWarning, "Left for a later start: `" + folder + "`: " + why);
     outcome.removed = gone.size();
     const int recorded = RunInTransaction(database, [&] {
         if (const int code = mModel.DeletePresetRows(gone); code != 0)
@@ -113,6 +140,19 @@ void PresetRemoval::FinishInterrupted(PresetBrowserModel& model, const std::stri
     else
         OLOG("database", CLog::kError, "A removal cut short could not be finished now: ",
              model.GetDatabase().LastFailureText());
+}
+
+std::string PresetRemoval::AsideName(const std::string& folder)
+{
+    const fs::path path(folder);
+    return (path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) + ".going")).string();
+}
+
+bool PresetRemoval::IsAsideName(const std::string& name)
+{
+    constexpr std::string_view kEnd = ".going";
+    return name.size() > kEnd.size() + 2 && name.front() == '.' &&
+           name.compare(name.size() - kEnd.size(), kEnd.size(), kEnd) == 0;
 }
 
 std::string PresetRemoval::Describe(const std::vector<Kept>& kept)

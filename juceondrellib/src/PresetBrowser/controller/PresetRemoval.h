@@ -38,8 +38,13 @@ public:
     PresetRemoval(PresetBrowserModel& model, std::string dataFolder);
 
     void Add(Preset preset) { mPresets.push_back(std::move(preset)); }
-    // Any file or folder that goes with the presets once their files have (a playlist's folder).
+    // A folder that goes whole with the presets (a playlist's, its copies inside): it is first moved
+    // aside in one rename, so that it is there or gone, never half; one that cannot be moved keeps
+    // every preset of the removal. What was moved aside is then removed, or swept at a later start.
     void AddFolder(std::string folder) { mFolders.push_back(std::move(folder)); }
+    // The name a folder is moved aside to, and whether a name is one (a hidden "<.name>.<pid>.going").
+    static std::string AsideName(const std::string& folder);
+    static bool IsAsideName(const std::string& name);
     Outcome Run(const RowWork& alsoAfter = {});
 
     // A removal that a stop (kill -9, a crash) cut short, finished as above; at the start, before the

@@ -160,7 +160,8 @@ public:
     // Preset records.
     int AddOrUpdatePreset(const PresetDataId& preset, const std::string& path, int64_t secondsSaved);
     int InsertPresetRow(const PresetRow& row, const std::vector<int32_t>& productIds, const Metadata& metadata);
-    void UpdatePresetRow(const std::string& key, const PresetRowUpdate& update);
+    // The UPDATE's result code.
+    int UpdatePresetRow(const std::string& key, const PresetRowUpdate& update);
     void DeletePreset(const std::string& key, bool ownTransaction);
     // The rows of these presets and every row hanging off them, inside the caller's transaction;
     // the result of the first statement that failed (0 when all went through).
@@ -282,6 +283,8 @@ public:
     void SetPlaylistIndex(const std::string& key, int idx);
     // Three statements, no transaction of its own.
     void DeletePlaylist(const std::string& key);
+    // The same, the result of the first statement that failed.
+    int DeletePlaylistRows(const std::string& key);
     bool SongExists(const std::string& playlistName, const std::string& instrumentKey, const std::string& songName);
     std::string GetSongKey(const std::string& playlistKey, const std::string& name);
     void AddSong(const std::string& playlistKey, const std::string& name, int idx);

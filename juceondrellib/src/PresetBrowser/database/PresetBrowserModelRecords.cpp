@@ -305,7 +305,7 @@ int PresetBrowserModel::InsertPresetRow(const PresetRow& row, const std::vector<
     return std::stoi(key);
 }
 
-void PresetBrowserModel::UpdatePresetRow(const std::string& key, const PresetRowUpdate& update)
+int PresetBrowserModel::UpdatePresetRow(const std::string& key, const PresetRowUpdate& update)
 {
     std::string sql = "UPDATE Preset_Id SET time_last_save=?";
     SqlValues values{SecondsText(update.secondsSaved)};
@@ -341,9 +341,10 @@ void PresetBrowserModel::UpdatePresetRow(const std::string& key, const PresetRow
     setIfGiven("instrument_version_part2", update.versionPart2, false);
     sql += " WHERE key_id = ?";
     values.push_back(SqlValue::Key(key));
-    mDatabase.execute(sql, values);
+    const int code = mDatabase.execute(sql, values);
     if (update.updateMetadata)
         SetPresetMetadata(key, update.metadata);
+    return code;
 }
 
 void PresetBrowserModel::addNames(const char* table, const std::set<std::string>& names)

@@ -93,7 +93,9 @@ public:
                         const std::vector<std::string>& presetPaths);
     bool DuplicatePlaylist(const std::string& source, const std::string& newName, std::string& error);
     bool RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error);
+    // False, with the reason in GetLastDeleteFailure (the user's words), when the playlist stays.
     bool DeletePlaylist(const std::string& name);
+    const std::string& GetLastDeleteFailure() const { return mLastDeleteFailure; }
     // Moves the playlist with `idx` after the one at `target` (-1: first);
     // every playlist file is rewritten with its new place.
     void MovePlaylist(int idx, int target);
@@ -296,6 +298,7 @@ private:
     std::atomic<bool> mImportCancelled{false};
     std::string mLastImportFailure; // written by the import's task only while it runs
     std::string mLastExportFailure;
+    std::string mLastDeleteFailure;
     ImportStepHook mImportStepHook;
     ImportCompletion mImportCompletion;
     std::string mImportedName; // written by the import's task before it ends, read after
