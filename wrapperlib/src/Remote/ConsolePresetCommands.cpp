@@ -39,8 +39,10 @@ std::string WhyNotLoaded(JuceOndrelLib::PresetBrowserController& browser, const 
 {
     std::string resolved = path;
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        resolved = browser.GetModel().ResolveStoredPresetPath(path);
+    // A path in the stored form names a file below the data root (or the factory folder).
+    if (const std::string stored = browser.GetModel().ResolveStoredPresetPath(path);
+        !std::filesystem::exists(path, error) && std::filesystem::exists(stored, error))
+        resolved = stored;
     PresetData probe;
     if (!PresetData::ReadPresetFile(resolved, probe, kReadPlain) && !PresetData::LastReadFailure().empty())
         return PresetData::LastReadFailure();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -250,8 +251,13 @@ const std::string& LayerName()
 
 sqlite3_vfs* MakeWatched(sqlite3_vfs* below)
 {
-    // Lives as long as the process: the library keeps it registered.
+    // One per layer below, kept for the process (the library keeps it registered; a library loaded
+    // again at the same place takes the same one).
+    static auto* made = new std::map<sqlite3_vfs*, sqlite3_vfs*>;
+    if (const auto found = made->find(below); found != made->end())
+        return found->second;
     auto* vfs = new sqlite3_vfs{};
+    (*made)[below] = vfs;
     vfs->iVersion = std::min(below->iVersion, 3);
     vfs->szOsFile = RealFileOffset() + below->szOsFile;
     vfs->mxPathname = below->mxPathname;
