@@ -283,7 +283,52 @@ Result Refuse(int error)
     return static_cast<Result>(-1);
 }
 
+// The call, unless the fault refuses it.
+template <typename Result, typename Call>
+Result Guarded(int error, Call call)
+{
+    return error != 0 ? Refuse<Result>(error) : call();
+}
+
+// What the fault makes of a read or a write of a descriptor, or of a change of a path (nothing for
+// the shim's own calls, nor for the standard streams).
+int DescriptorReadFails(int descriptor)
+{
+    const Inside inside;
+    return inside.Outer() || descriptor <= 2 ? 0 : ReadFails(PathOf(descriptor));
+}
+
+int DescriptorWriteFails(int descriptor)
+{
+    const Inside inside;
+    return inside.Outer() || descriptor <= 2 ? 0 : ChangeFails(PathOf(descriptor), Change::kWrite, true);
+}
+
+int DescriptorChangeFails(int descriptor)
+{
+    const Inside inside;
+    const int error = inside.Outer() || descriptor <= 2 ? 0 : ChangeFails(PathOf(descriptor), Change::kOther);
+    // A sync of a full disk goes through: only writes run out of room.
+    return error == ENOSPC ? 0 : error;
+}
+
+int PathChangeFails(const std::string& path, Change change)
+{
+    const Inside inside;
+    return inside.Outer() ? 0 : ChangeFails(path, change);
+}
+
 } // namespace
+
+// The mode of an open that may create a file, from the caller's variadic arguments.
+#define SHIM_OPEN_MODE(flags, mode)                                                                 \
+    mode_t mode = 0;                                                                                \
+    if (((flags) & (O_CREAT | O_TMPFILE)) != 0) {                                                   \
+        va_list arguments;                                                                          \
+        va_start(arguments, flags);                                                                 \
+        mode = static_cast<mode_t>(va_arg(arguments, int));                                         \
+        va_end(arguments);                                                                          \
+    }
 
 // Seen by the dynamic linker whatever the build's default visibility.
 #define SHIM_EXPORT __attribute__((visibility("default")))
@@ -293,64 +338,34 @@ extern "C" {
 SHIM_EXPORT int openat64(int folder, const char* path, int flags, ...)
 {
     static const auto next = Next<int (*)(int, const char*, int, ...)>("openat64");
-    mode_t mode = 0;
-    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = static_cast<mode_t>(va_arg(arguments, int));
-        va_end(arguments);
-    }
+    SHIM_OPEN_MODE(flags, mode)
     const Inside inside;
-    if (!inside.Outer())
-        if (const int error = OpenFails(Absolute(path, folder), flags); error != 0)
-            return Refuse<int>(error);
-    return next(folder, path, flags, mode);
+    const int error = inside.Outer() ? 0 : OpenFails(Absolute(path, folder), flags);
+    return Guarded<int>(error, [&] { return next(folder, path, flags, mode); });
 }
 
 SHIM_EXPORT int openat(int folder, const char* path, int flags, ...)
 {
-    mode_t mode = 0;
-    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = static_cast<mode_t>(va_arg(arguments, int));
-        va_end(arguments);
-    }
+    SHIM_OPEN_MODE(flags, mode)
     return openat64(folder, path, flags, mode);
 }
 
 SHIM_EXPORT int open64(const char* path, int flags, ...)
 {
-    mode_t mode = 0;
-    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = static_cast<mode_t>(va_arg(arguments, int));
-        va_end(arguments);
-    }
+    SHIM_OPEN_MODE(flags, mode)
     return openat64(AT_FDCWD, path, flags, mode);
 }
 
 SHIM_EXPORT int open(const char* path, int flags, ...)
 {
-    mode_t mode = 0;
-    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = static_cast<mode_t>(va_arg(arguments, int));
-        va_end(arguments);
-    }
+    SHIM_OPEN_MODE(flags, mode)
     return openat64(AT_FDCWD, path, flags, mode);
 }
 
 SHIM_EXPORT ssize_t pread64(int descriptor, void* buffer, size_t count, off64_t offset)
 {
     static const auto next = Next<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
-    const Inside inside;
-    if (!inside.Outer())
-        if (const int error = ReadFails(PathOf(descriptor)); error != 0)
-            return Refuse<ssize_t>(error);
-    return next(descriptor, buffer, count, offset);
+    return Guarded<ssize_t>(DescriptorReadFails(descriptor), [&] { return next(descriptor, buffer, count, offset); });
 }
 
 SHIM_EXPORT ssize_t pread(int descriptor, void* buffer, size_t count, off_t offset)
@@ -361,21 +376,13 @@ SHIM_EXPORT ssize_t pread(int descriptor, void* buffer, size_t count, off_t offs
 SHIM_EXPORT ssize_t read(int descriptor, void* buffer, size_t count)
 {
     static const auto next = Next<ssize_t (*)(int, void*, size_t)>("read");
-    const Inside inside;
-    if (!inside.Outer() && descriptor > 2)
-        if (const int error = ReadFails(PathOf(descriptor)); error != 0)
-            return Refuse<ssize_t>(error);
-    return next(descriptor, buffer, count);
+    return Guarded<ssize_t>(DescriptorReadFails(descriptor), [&] { return next(descriptor, buffer, count); });
 }
 
 SHIM_EXPORT ssize_t pwrite64(int descriptor, const void* buffer, size_t count, off64_t offset)
 {
     static const auto next = Next<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
-    const Inside inside;
-    if (!inside.Outer())
-        if (const int error = ChangeFails(PathOf(descriptor), Change::kWrite, true); error != 0)
-            return Refuse<ssize_t>(error);
-    return next(descriptor, buffer, count, offset);
+    return Guarded<ssize_t>(DescriptorWriteFails(descriptor), [&] { return next(descriptor, buffer, count, offset); });
 }
 
 SHIM_EXPORT ssize_t pwrite(int descriptor, const void* buffer, size_t count, off_t offset)
@@ -386,31 +393,19 @@ SHIM_EXPORT ssize_t pwrite(int descriptor, const void* buffer, size_t count, off
 SHIM_EXPORT ssize_t write(int descriptor, const void* buffer, size_t count)
 {
     static const auto next = Next<ssize_t (*)(int, const void*, size_t)>("write");
-    const Inside inside;
-    if (!inside.Outer() && descriptor > 2)
-        if (const int error = ChangeFails(PathOf(descriptor), Change::kWrite, true); error != 0)
-            return Refuse<ssize_t>(error);
-    return next(descriptor, buffer, count);
+    return Guarded<ssize_t>(DescriptorWriteFails(descriptor), [&] { return next(descriptor, buffer, count); });
 }
 
 SHIM_EXPORT ssize_t writev(int descriptor, const struct iovec* parts, int count)
 {
     static const auto next = Next<ssize_t (*)(int, const struct iovec*, int)>("writev");
-    const Inside inside;
-    if (!inside.Outer() && descriptor > 2)
-        if (const int error = ChangeFails(PathOf(descriptor), Change::kWrite, true); error != 0)
-            return Refuse<ssize_t>(error);
-    return next(descriptor, parts, count);
+    return Guarded<ssize_t>(DescriptorWriteFails(descriptor), [&] { return next(descriptor, parts, count); });
 }
 
 SHIM_EXPORT int ftruncate64(int descriptor, off64_t length)
 {
     static const auto next = Next<int (*)(int, off64_t)>("ftruncate64");
-    const Inside inside;
-    if (!inside.Outer())
-        if (const int error = ChangeFails(PathOf(descriptor), Change::kWrite, true); error != 0)
-            return Refuse<int>(error);
-    return next(descriptor, length);
+    return Guarded<int>(DescriptorWriteFails(descriptor), [&] { return next(descriptor, length); });
 }
 
 SHIM_EXPORT int ftruncate(int descriptor, off_t length)
@@ -421,61 +416,37 @@ SHIM_EXPORT int ftruncate(int descriptor, off_t length)
 SHIM_EXPORT int fsync(int descriptor)
 {
     static const auto next = Next<int (*)(int)>("fsync");
-    const Inside inside;
-    if (!inside.Outer())
-        if (const int error = ChangeFails(PathOf(descriptor), Change::kOther); error != 0 && error != ENOSPC)
-            return Refuse<int>(error);
-    return next(descriptor);
+    return Guarded<int>(DescriptorChangeFails(descriptor), [&] { return next(descriptor); });
 }
 
 SHIM_EXPORT int fdatasync(int descriptor)
 {
     static const auto next = Next<int (*)(int)>("fdatasync");
-    const Inside inside;
-    if (!inside.Outer())
-        if (const int error = ChangeFails(PathOf(descriptor), Change::kOther); error != 0 && error != ENOSPC)
-            return Refuse<int>(error);
-    return next(descriptor);
+    return Guarded<int>(DescriptorChangeFails(descriptor), [&] { return next(descriptor); });
 }
 
 SHIM_EXPORT int unlinkat(int folder, const char* path, int flags)
 {
     static const auto next = Next<int (*)(int, const char*, int)>("unlinkat");
-    const Inside inside;
-    if (!inside.Outer())
-        if (const int error = ChangeFails(Absolute(path, folder), Change::kOther); error != 0)
-            return Refuse<int>(error);
-    return next(folder, path, flags);
+    return Guarded<int>(PathChangeFails(Absolute(path, folder), Change::kOther), [&] { return next(folder, path, flags); });
 }
 
 SHIM_EXPORT int unlink(const char* path)
 {
     static const auto next = Next<int (*)(const char*)>("unlink");
-    const Inside inside;
-    if (!inside.Outer())
-        if (const int error = ChangeFails(Absolute(path), Change::kOther); error != 0)
-            return Refuse<int>(error);
-    return next(path);
+    return Guarded<int>(PathChangeFails(Absolute(path), Change::kOther), [&] { return next(path); });
 }
 
 SHIM_EXPORT int rmdir(const char* path)
 {
     static const auto next = Next<int (*)(const char*)>("rmdir");
-    const Inside inside;
-    if (!inside.Outer())
-        if (const int error = ChangeFails(Absolute(path), Change::kOther); error != 0)
-            return Refuse<int>(error);
-    return next(path);
+    return Guarded<int>(PathChangeFails(Absolute(path), Change::kOther), [&] { return next(path); });
 }
 
 SHIM_EXPORT int remove(const char* path)
 {
     static const auto next = Next<int (*)(const char*)>("remove");
-    const Inside inside;
-    if (!inside.Outer())
-        if (const int error = ChangeFails(Absolute(path), Change::kOther); error != 0)
-            return Refuse<int>(error);
-    return next(path);
+    return Guarded<int>(PathChangeFails(Absolute(path), Change::kOther), [&] { return next(path); });
 }
 
 SHIM_EXPORT int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
@@ -509,21 +480,13 @@ SHIM_EXPORT int rename(const char* from, const char* to)
 SHIM_EXPORT int mkdirat(int folder, const char* path, mode_t mode)
 {
     static const auto next = Next<int (*)(int, const char*, mode_t)>("mkdirat");
-    const Inside inside;
-    if (!inside.Outer())
-        if (const int error = ChangeFails(Absolute(path, folder), Change::kWrite); error != 0)
-            return Refuse<int>(error);
-    return next(folder, path, mode);
+    return Guarded<int>(PathChangeFails(Absolute(path, folder), Change::kWrite), [&] { return next(folder, path, mode); });
 }
 
 SHIM_EXPORT int mkdir(const char* path, mode_t mode)
 {
     static const auto next = Next<int (*)(const char*, mode_t)>("mkdir");
-    const Inside inside;
-    if (!inside.Outer())
-        if (const int error = ChangeFails(Absolute(path), Change::kWrite); error != 0)
-            return Refuse<int>(error);
-    return next(path, mode);
+    return Guarded<int>(PathChangeFails(Absolute(path), Change::kWrite), [&] { return next(path, mode); });
 }
 
 SHIM_EXPORT int faccessat(int folder, const char* path, int mode, int flags)

@@ -100,9 +100,9 @@ TEST(BrowserOffJourney, WithoutADatabaseTheBrowserIsOffAndSaysWhichFileAndWhy)
 
 // A database overwritten by random bytes is set aside by whichever instance the host made first: the
 // panel the user opens tells it once, in the start's message, before the tour question.
-TEST(BrowserOffJourney, ADamagedDatabaseIsToldOnThePanelOnce)
+// Where the journey's database belongs, 4 KiB of noise: a file SQLite finds damaged.
+void WriteDamagedDatabase(const Journey& journey)
 {
-    Journey journey("damaged-notice");
     const std::filesystem::path database = journey.Copy().userData / "preset" / "db.db3";
     std::filesystem::create_directories(database.parent_path());
     std::string bytes(4096, '\0');
@@ -110,6 +110,12 @@ TEST(BrowserOffJourney, ADamagedDatabaseIsToldOnThePanelOnce)
     for (char& byte : bytes)
         byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
     std::ofstream(database, std::ios::binary) << bytes;
+}
+
+TEST(BrowserOffJourney, ADamagedDatabaseIsToldOnThePanelOnce)
+{
+    Journey journey("damaged-notice");
+    WriteDamagedDatabase(journey);
     ASSERT_TRUE(journey.Launch());
     const ComponentView message = journey.WaitFor("MessagePopup", [](const ComponentView& view) {
         return view.reached && std::any_of(view.children.begin(), view.children.end(), [](const ComponentView::Part& part) {
@@ -156,13 +162,7 @@ TEST(BrowserOffJourney, TheDamageNoticeShowsWholeAtEverySize)
     for (const char* screen : {"1366x768x24", "1600x900x24", "1920x1280x24", "2560x1600x24"}) {
         SCOPED_TRACE(screen);
         Journey journey(std::string("damaged-notice-") + screen, screen);
-        const std::filesystem::path database = journey.Copy().userData / "preset" / "db.db3";
-        std::filesystem::create_directories(database.parent_path());
-        std::string bytes(4096, '\0');
-        unsigned state = 216;
-        for (char& byte : bytes)
-            byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
-        std::ofstream(database, std::ios::binary) << bytes;
+        WriteDamagedDatabase(journey);
         ASSERT_TRUE(journey.Launch());
         const std::string lost = "could not all be read from it";
         const ComponentView popup = journey.WaitFor("MessagePopup", [&](const ComponentView& view) {
