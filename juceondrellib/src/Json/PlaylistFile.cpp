@@ -8,9 +8,9 @@
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetFolders.h"
 #include "PresetBrowser/playlists/IPlaylistController.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
-#include "PresetBrowser/database/PresetTexts.h"
-#include "PresetBrowser/database/ScopedTransaction.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
 #include "text/StringUtils.h"
 
 #include <algorithm>

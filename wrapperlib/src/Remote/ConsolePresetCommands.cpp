@@ -3,7 +3,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/data/PresetData.h"
 #include "Preset/manager/IPresetManager.h"
-#include "PresetBrowser/database/JoinStrings.h"
+#include "PresetBrowser/database/connection/JoinStrings.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetBrowser/controller/PresetLoader.h"
 #include "Remote/ConsoleCommandTable.h"

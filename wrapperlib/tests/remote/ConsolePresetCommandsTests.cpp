@@ -8,7 +8,7 @@
 #include "OndrelProcessor/plugins/PlugInsManager.h"
 #include "Preset/archive/PresetArchiveTransfer.h"
 #include "Preset/data/PresetData.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "Remote/ConsolePresetCommands.h"
 #include "Remote/ConsolePresetFileCommands.h"
 #include "Remote/RemoteController.h"

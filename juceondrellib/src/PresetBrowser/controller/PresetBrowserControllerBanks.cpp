@@ -9,8 +9,8 @@
 #include "Preset/archive/PresetArchiveTransfer.h"
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetFolders.h"
-#include "PresetBrowser/database/PresetTexts.h"
-#include "PresetBrowser/database/UnixSeconds.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
+#include "PresetBrowser/database/connection/UnixSeconds.h"
 #include "PresetRemoval.h"
 
 #include <algorithm>

@@ -7,12 +7,12 @@
 #include "Preset/manager/IPresetManager.h"
 #include "Preset/data/PresetData.h"
 #include "IPresetBrowserPage.h"
-#include "PresetBrowser/database/PresetPopulation.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/recovery/PresetPopulation.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "SelectedPresetsInfo.h"
 #include "PresetBrowser/filters/TagsController.h"
-#include "PresetBrowser/database/UnixSeconds.h"
-#include "PresetBrowser/database/ScopedTransaction.h"
+#include "PresetBrowser/database/connection/UnixSeconds.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
 #include "FilesAheadMark.h"
 
 #include <algorithm>

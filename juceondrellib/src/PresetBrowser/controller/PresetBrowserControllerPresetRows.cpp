@@ -10,9 +10,9 @@
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetFolders.h"
 #include "IPresetBrowserPage.h"
-#include "PresetBrowser/database/PresetSqlFragments.h"
-#include "PresetBrowser/database/PresetTexts.h"
-#include "PresetBrowser/database/RowText.h"
+#include "PresetBrowser/database/queries/PresetSqlFragments.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
+#include "PresetBrowser/database/connection/RowText.h"
 #include "PresetRemoval.h"
 
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "Json/StoredPath.h"
 #include "log/CLog.h"
 #include "text/StringUtils.h"
-#include "PresetBrowser/database/ScopedTransaction.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
 
 #include <filesystem>
 #include <string_view>

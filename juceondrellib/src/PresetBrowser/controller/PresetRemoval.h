@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 
 #include <functional>
 #include <string>

@@ -11,7 +11,7 @@
 #include "IPlaylistsMenu.h"
 #include "PlaylistRowReaders.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/RowText.h"
+#include "PresetBrowser/database/connection/RowText.h"
 
 #include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 
 #include "PresetBrowser/controller/MessageThreadPoster.h"
 #include "IPlaylistController.h"
-#include "PresetBrowser/database/SqlStatement.h"
+#include "PresetBrowser/database/connection/SqlStatement.h"
 #include "Utils/MessageLoopTimer.h"
 
 #include <atomic>

@@ -11,7 +11,7 @@
 #include "MoveToPosition.h"
 #include "PlaylistRowReaders.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #include "PresetFilesFixture.h"
 
 #include "Json/TagFile.h"
-#include "PresetBrowser/database/PresetPopulation.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/recovery/PresetPopulation.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "PresetBrowser/controller/SelectedPresetsInfo.h"
 
 #include <filesystem>

@@ -2,8 +2,8 @@
 // file aside; a check the disk failed in, or one that could not run, is undecided and asked again.
 #include "TemporaryFolder.h"
 
-#include "PresetBrowser/database/Database.h"
-#include "PresetBrowser/database/DatabaseRecovery.h"
+#include "PresetBrowser/database/connection/Database.h"
+#include "PresetBrowser/database/recovery/DatabaseRecovery.h"
 
 #include <gtest/gtest.h>
 

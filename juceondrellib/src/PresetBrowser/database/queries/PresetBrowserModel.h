@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Database.h"
-#include "PresetSchemaMend.h"
+#include "PresetBrowser/database/connection/Database.h"
+#include "PresetBrowser/database/schema/PresetSchemaMend.h"
 #include "PresetResultRow.h"
-#include "SqlStatement.h"
+#include "PresetBrowser/database/connection/SqlStatement.h"
 #include "TagRecord.h"
 
 #include <cstdint>

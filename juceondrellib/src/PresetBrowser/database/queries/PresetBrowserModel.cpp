@@ -1,10 +1,10 @@
 #include "PresetBrowserModel.h"
 
 #include "log/CLog.h"
-#include "DatabaseError.h"
-#include "PresetDatabaseSchema.h"
-#include "ScopedTransaction.h"
-#include "UnixSeconds.h"
+#include "PresetBrowser/database/connection/DatabaseError.h"
+#include "PresetBrowser/database/schema/PresetDatabaseSchema.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
+#include "PresetBrowser/database/connection/UnixSeconds.h"
 
 #include <chrono>
 

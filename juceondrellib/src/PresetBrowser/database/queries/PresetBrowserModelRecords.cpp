@@ -7,7 +7,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/data/PresetDataId.h"
 #include "PresetTexts.h"
-#include "ScopedTransaction.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
 
 #include <algorithm>
 

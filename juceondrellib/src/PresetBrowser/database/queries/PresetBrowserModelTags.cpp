@@ -1,9 +1,9 @@
 // Favourites, tags, playlists and songs of PresetBrowserModel: one statement
 // each (deleting a playlist three), values bound.
 #include "PresetBrowserModel.h"
-#include "UnixSeconds.h"
+#include "PresetBrowser/database/connection/UnixSeconds.h"
 
-#include "RowText.h"
+#include "PresetBrowser/database/connection/RowText.h"
 
 #include <chrono>
 

@@ -7,8 +7,8 @@
 #include "Preset/data/PresetFolders.h"
 #include "PresetSqlFragments.h"
 #include "PresetTexts.h"
-#include "RowText.h"
-#include "TextColumns.h"
+#include "PresetBrowser/database/connection/RowText.h"
+#include "PresetBrowser/database/connection/TextColumns.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,6 +1,6 @@
 #include "DatabaseRecovery.h"
 
-#include "Database.h"
+#include "PresetBrowser/database/connection/Database.h"
 
 #include <filesystem>
 
