@@ -30,7 +30,7 @@
 #include "FreshProcess.h"
 #include "SdkInstance.h"
 #include "SdkModule.h"
-#include "TaskRuns.h"
+#include "TaskWakeups.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,11 +101,11 @@ template <typename Work>
 Idle MeasureWhile(Work&& work)
 {
     const double cpu = ProcessCpuSeconds();
-    const auto runs = OtherTasksRuns();
+    const auto wakeups = OtherTasksWakeups();
     const Clock::time_point start = Clock::now();
     work();
     const double elapsed = SecondsSince(start);
-    const long long woken = RunsBetween(runs, OtherTasksRuns(), {kHostAudioThread});
+    const long long woken = WakeupsBetween(wakeups, OtherTasksWakeups(), {kHostAudioThread});
     return {100.0 * (ProcessCpuSeconds() - cpu) / elapsed, static_cast<double>(woken) / elapsed};
 }
 

@@ -1,8 +1,8 @@
 // An instance on a DAW's track costs nothing while nothing plays: set up as a DAW sets up a track
 // (bus arrangements, processing set-up, buses on, active, processing), the process's threads sleep
 // while no block comes, while processing is paused, and while the blocks of a silent track come.
-// Each window counts how often the threads of the whole process, every one but the test's own, were
-// put on a CPU (per thread from /proc), JUCE's "JUCE Timer" thread included: once any juce::Timer
+// Each window counts how often the threads of the whole process, every one but the test's own, woke
+// (per thread from /proc; a thread put back on a CPU after a busy machine took it away has not woken), JUCE's "JUCE Timer" thread included: once any juce::Timer
 // has started it wakes ten times a second whether or not a timer is due, so the timers that run
 // without an editor must not be juce::Timers. A timer of 50 Hz on the message thread would pass the
 // bound many times over, and a thread that sleeps on its condition is not woken more often on a
@@ -11,7 +11,7 @@
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 #include "../benchmarks/SdkInstance.h"
 #include "../benchmarks/SdkModule.h"
-#include "../benchmarks/TaskRuns.h"
+#include "../benchmarks/TaskWakeups.h"
 
 #include <gtest/gtest.h>
 
@@ -34,23 +34,27 @@ constexpr auto kWindow = std::chrono::seconds(4);
 constexpr long long kFewWakeups = 8;
 constexpr int kSettleWindows = 8;
 
-// The threads that woke in the last counted window, with how often.
+// The threads that woke in the last counted window, with how often, and the windows counted so far.
 std::string gLastWindow;
+std::string gWindows;
 
 // The plug-in's wake-ups while `during` fills a window.
 long long WakeupsDuring(const std::function<void(Clock::time_point)>& during, Clock::duration window = kWindow)
 {
-    const auto before = OtherTasksRuns();
+    const auto before = OtherTasksWakeups();
     during(Clock::now() + window);
-    const auto after = OtherTasksRuns();
+    const auto after = OtherTasksWakeups();
     std::ostringstream threads;
     for (const auto& [id, task] : after) {
-        const long long runs = RunsBetween(before, {{id, task}});
-        if (runs > 0)
-            threads << " \"" << task.name << "\" " << runs << ";";
+        const auto earlier = before.find(id);
+        const long long wakeups = WakeupsBetween(earlier == before.end() ? nullptr : &earlier->second, task);
+        if (wakeups > 0)
+            threads << " \"" << task.name << "\" " << wakeups << ";";
     }
     gLastWindow = threads.str();
-    return RunsBetween(before, after);
+    const long long wakeups = WakeupsBetween(before, after);
+    gWindows += (gWindows.empty() ? "" : ", ") + std::to_string(wakeups);
+    return wakeups;
 }
 
 void Sleep(Clock::time_point end)
@@ -58,15 +62,23 @@ void Sleep(Clock::time_point end)
     std::this_thread::sleep_until(end);
 }
 
-// What the set-up or the first blocks left to do is given some windows to end; then one more
-// window is counted.
+// What the set-up or the first blocks left to do is given some windows to end. The start-up's work
+// has lulls (an instance waiting for another's fill notices its end only at its next poll), so one
+// quiet window does not prove it over: windows pass until two in a row are under the bound, then one
+// more is counted. The message names every window's count.
 long long SettledWakeups(const std::function<void(Clock::time_point)>& during, Clock::duration window = kWindow,
                          long long few = kFewWakeups)
 {
+    gWindows.clear();
+    long long previous = WakeupsDuring(during, window);
     long long wakeups = WakeupsDuring(during, window);
-    for (int settle = 1; settle < kSettleWindows && wakeups >= few; ++settle)
+    for (int settle = 2; settle < kSettleWindows && (previous >= few || wakeups >= few); ++settle) {
+        previous = wakeups;
         wakeups = WakeupsDuring(during, window);
-    return WakeupsDuring(during, window);
+    }
+    const long long counted = WakeupsDuring(during, window);
+    gLastWindow = " windows " + gWindows + "; the last:" + gLastWindow;
+    return counted;
 }
 
 // The module is loaded once for the program, as a host keeps it.

@@ -6,7 +6,7 @@
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 #include "../benchmarks/SdkInstance.h"
 #include "../benchmarks/SdkModule.h"
-#include "../benchmarks/TaskRuns.h"
+#include "../benchmarks/TaskWakeups.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +19,17 @@
 
 namespace {
 
-// The threads that were put on a CPU during one second, with how often.
+// The threads that woke or ran during one second, with how often.
 std::string ThreadsRunningOverASecond()
 {
-    const std::map<std::string, TaskRuns> before = OtherTasksRuns();
+    const std::map<std::string, TaskWakeups> before = OtherTasksWakeups();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     std::ostringstream ran;
-    for (const auto& [id, task] : OtherTasksRuns()) {
+    for (const auto& [id, task] : OtherTasksWakeups()) {
         const auto earlier = before.find(id);
-        const long long runs = task.runs - (earlier == before.end() ? 0 : earlier->second.runs);
-        if (runs > 0)
-            ran << " \"" << task.name << "\" " << runs << " times;";
+        const long long wakeups = WakeupsBetween(earlier == before.end() ? nullptr : &earlier->second, task);
+        if (wakeups > 0)
+            ran << " \"" << task.name << "\" " << wakeups << " times;";
     }
     return ran.str();
 }
