@@ -661,7 +661,11 @@ bool RunSync(Oscillator& osc, Oscillator::Voice& v, int64_t l)
     const int64_t offset = now <= (g + 1) * d ? now : 0;
     Edge edge;
     edge.newState = 1;
-    edge.pulseStep = v.state == 0 ? 1.0 : 0.0;
+    // The reset lands the pulse on its high level, from wherever the voice's own edges left it: they
+    // are shortened by the jitter, and a whole step up at every master edge climbed the level by
+    // their shortfall, a DC that grew for as long as the voice ran (voice 0 never rests) and that the
+    // filter and the envelope then played.
+    edge.pulseStep = 0.5 - static_cast<double>(v.pulseLevel);
     edge.sawStep = 0.5 - v.syncPhase;
     edge.edgeIndex = osc.blep.edgeIndex;
     edge.positionBase = v.position - offset;
