@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -108,8 +109,10 @@ struct Render {
     WaveChannels wave;
 };
 
-// The renders, several at a time (each host run is a process of its own).
-inline void RenderAll(std::vector<Render>& renders)
+// The renders, several at a time (each host run is a process of its own). Each finished render is
+// handed to `done` (on the worker that ran it, with its index) when given: a consumer that measures it
+// and lets its samples go keeps a bank's worth of renders out of memory.
+inline void RenderAll(std::vector<Render>& renders, const std::function<void(size_t, Render&)>& done = {})
 {
     std::atomic<size_t> next{0};
     const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
@@ -120,6 +123,8 @@ inline void RenderAll(std::vector<Render>& renders)
                 Render& render = renders[index];
                 render.run = Host(render.command);
                 render.wave = ReadChannels(render.wav);
+                if (done)
+                    done(index, render);
             }
         });
     for (auto& thread : threads)
