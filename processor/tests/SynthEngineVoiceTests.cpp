@@ -254,6 +254,51 @@ TEST_F(RingingVoices, UnderTheHoldAKeyStruckAgainStartsItsEnvelopesAgain)
     EXPECT_EQ(gate.First(), 1.0f);
 }
 
+// The first note after a patch is set, in the block right after it (a preset load opens the
+// oscillators' outputs on silent voices, and a host's first note may come at once), starts as the
+// next note of the same key does: its first 20 ms within 1 dB, at every rate a host runs. Its voice
+// used to keep the restart the opening gave it, at the width and frequency the voice had then.
+struct FirstNoteCase {
+    float rate;
+    int64_t source; // the oscillator 1 wave the filter hears (patch-bay numbering)
+    int32_t key;
+};
+
+class FirstNoteAfterLoad : public ::testing::TestWithParam<FirstNoteCase> {};
+
+TEST_P(FirstNoteAfterLoad, StartsAsTheNextDoes)
+{
+    const FirstNoteCase c = GetParam();
+    PatchedProcessor processor;
+    float rate = c.rate;
+    ASSERT_TRUE(processor->SetSampleRate(&rate));
+    Patches::DefaultPreset(*processor);
+    processor.Set(194, Patches::Source(c.source)); // the filter's audio 2
+    const int noteBlocks = static_cast<int>(c.rate / kBlockLength);
+    const int restBlocks = static_cast<int>(2.0f * c.rate / kBlockLength);
+    const size_t early = static_cast<size_t>(0.02f * c.rate);
+    std::vector<double> starts;
+    for (int note = 0; note < 2; ++note) {
+        processor.NoteOn(c.key);
+        const std::vector<float> out = processor.Render(noteBlocks);
+        starts.push_back(20.0 * std::log10(PatchedProcessor::Rms(std::vector<float>(out.begin(), out.begin() + early))));
+        processor.NoteOff(c.key);
+        processor.Render(restBlocks);
+    }
+    EXPECT_NEAR(starts[0], starts[1], 1.0) << "the first note's first 20 ms against the next's (dB)";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstKey, FirstNoteAfterLoad,
+    ::testing::Values(FirstNoteCase{44100, 2, 36}, FirstNoteCase{44100, 2, 48}, FirstNoteCase{44100, 3, 36},
+                      FirstNoteCase{48000, 2, 36}, FirstNoteCase{48000, 2, 48}, FirstNoteCase{48000, 3, 36},
+                      FirstNoteCase{88200, 2, 36}, FirstNoteCase{88200, 2, 48}, FirstNoteCase{88200, 3, 36},
+                      FirstNoteCase{96000, 2, 36}, FirstNoteCase{96000, 2, 48}, FirstNoteCase{96000, 3, 36}),
+    [](const ::testing::TestParamInfo<FirstNoteCase>& info) {
+        return std::to_string(static_cast<int>(info.param.rate)) + "Hz_" +
+               (info.param.source == 2 ? "triangle" : "pulse") + "_key" + std::to_string(info.param.key);
+    });
+
 // The first key a voice ever plays starts on its own pitch, with portamento on, in every voice
 // mode: there is no earlier key to glide from.
 TEST(FirstKey, DoesNotGlideFromAKeyNeverPlayed)

@@ -1886,13 +1886,14 @@ int Oscillator::Update(Oscillator& osc, const OscillatorControl& control, int64_
     }
     case kUpdateVoiceState: {
         const int64_t l = ClampVoice(osc, control.voice);
-        // A silent voice's note starts at its width, as a restarted one does (RenderChunk): not
-        // gliding in from the width it had when its outputs opened (a preset load opens them on
-        // silent voices, and the first note follows before a restart).
-        if (control.voiceState == kVoiceActive && osc.voices[l].voiceState != kVoiceActive) {
-            Voice& v = osc.voices[l];
-            v.width = v.smoothedWidth = std::clamp(v.baseWidth, 0.0f, kMaximumWidth);
-        }
+        // A silent voice's note starts afresh, as a restarted one does (RenderChunk). An output
+        // opened on it while it was silent (a preset load opens them on silent voices) restarted it
+        // at the frequency and width it had then; a note in the same block found that restart used
+        // and glided in from there (the first note after a load, with no block between them: its
+        // width from 0.1, a triangle 2-6 dB hot over its first 20 ms).
+        if (control.voiceState == kVoiceActive && osc.voices[l].voiceState != kVoiceActive &&
+            osc.voices[l].clearPending != 0)
+            ClearVoice(osc, l);
         osc.voices[l].voiceState = control.voiceState;
         NoteVisit(osc, l);
         break;
