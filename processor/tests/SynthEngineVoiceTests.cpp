@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Ondrel::Processor;
 using namespace Ondrel::Processor::Testing;
@@ -253,6 +254,68 @@ TEST_F(RingingVoices, UnderTheHoldAKeyStruckAgainStartsItsEnvelopesAgain)
     mProcessor.Render(1);
     EXPECT_EQ(gate.First(), 1.0f);
 }
+
+// A keyboard switch (the envelopes' manual gate, the keyboard hold, the voice mode, the voice count,
+// the keyboard repeat) set again to the value it holds changes nothing: a host hands every value over
+// again now and then (Qtractor when it starts a plug-in, an automation lane in play), and each of
+// them used to let go of the keys being played, the pedal's held ones too.
+struct RepeatedSwitch {
+    const char* name;
+    uint32_t index;
+};
+
+class HandedOverAgain : public ::testing::TestWithParam<RepeatedSwitch> {};
+
+TEST_P(HandedOverAgain, KeepsTheKeysPlayedAndHeld)
+{
+    const RepeatedSwitch c = GetParam();
+    PatchedProcessor processor;
+    Patches::DefaultPreset(*processor);
+    processor.Set(292, 1.0f); // the pedal down
+    processor.NoteOn(48);
+    processor.Render(4);
+    processor.NoteOff(48); // held by the pedal
+    processor.NoteOn(60);  // held by the hand
+    const auto level = [&] { return 20.0 * std::log10(PatchedProcessor::Rms(processor.Render(40))); };
+    const double before = level();
+    processor.Set(c.index, processor.Get(c.index));
+    processor.Render(2);
+    EXPECT_NEAR(level(), before, 1.0) << c.name << " handed over at its value";
+    const SynthEngine::Voices& voices = processor.Engine().GetVoices();
+    EXPECT_NE(std::find(std::begin(voices.note), std::end(voices.note), 60), std::end(voices.note))
+        << "the played key keeps its voice";
+}
+
+// Handed over as a note starts (a host's first blocks after it started the plug-in, the note in the
+// first, the values in the next of the engine's blocks): the note starts as the next one does, over
+// its first 20 ms.
+TEST_P(HandedOverAgain, KeepsTheStartOfANote)
+{
+    const RepeatedSwitch c = GetParam();
+    PatchedProcessor processor;
+    Patches::DefaultPreset(*processor);
+    processor.Render(4);
+    const size_t early = static_cast<size_t>(0.02 * 44100.0);
+    std::vector<double> starts;
+    for (int note = 0; note < 2; ++note) {
+        processor.NoteOn(60);
+        std::vector<float> out = processor.Render(1);
+        if (note == 0)
+            processor.Set(c.index, processor.Get(c.index));
+        const std::vector<float> rest = processor.Render(39);
+        out.insert(out.end(), rest.begin(), rest.end());
+        starts.push_back(20.0 * std::log10(PatchedProcessor::Rms(std::vector<float>(out.begin(), out.begin() + early))));
+        processor.NoteOff(60);
+        processor.Render(100);
+    }
+    EXPECT_NEAR(starts[0], starts[1], 1.0) << c.name << " handed over as the note started";
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardSwitches, HandedOverAgain,
+                         ::testing::Values(RepeatedSwitch{"ManualGate", 125}, RepeatedSwitch{"KeyboardHold", 172},
+                                           RepeatedSwitch{"VoiceMode", 253}, RepeatedSwitch{"Voices", 254},
+                                           RepeatedSwitch{"KeyboardRepeat", 255}),
+                         [](const ::testing::TestParamInfo<RepeatedSwitch>& info) { return std::string(info.param.name); });
 
 // The first note after a patch is set, in the block right after it (a preset load opens the
 // oscillators' outputs on silent voices, and a host's first note may come at once), starts as the
