@@ -81,10 +81,11 @@ void EngineParameters::Disconnect(int64_t jack)
         mEngine.DisconnectDestination(jack);
 }
 
-// The switches that act on every voice at once: the envelopes' manual gate opens or closes every
-// voice's gate, the keyboard hold is the pedal's hold too, and the voice mode, the voice count and
-// the keyboard repeat (through the voice count) let every key go. Which one the parameter is, and
-// the state a value selects.
+// The parameters that act on every voice at once: the envelopes' manual gate opens or closes every
+// voice's gate, the keyboard hold is the pedal's hold too, the voice mode, the voice count and the
+// keyboard repeat (through the voice count) let every key go, and the voice detune draws every
+// voice's detune and place in the stereo field anew. Which one the parameter is, and the state a
+// value selects.
 std::optional<EngineParameters::SwitchState> EngineParameters::KeyboardSwitch(uint32_t index, float value)
 {
     const float knob = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
@@ -95,15 +96,21 @@ std::optional<EngineParameters::SwitchState> EngineParameters::KeyboardSwitch(ui
     case 253: return SwitchState{2, third};
     case 255: return SwitchState{3, third};
     case kVoiceCountParameter: return SwitchState{4, static_cast<int64_t>(9.0f * knob + 0.5f)};
+    case 171: {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return SwitchState{5, static_cast<int64_t>(bits)};
+    }
     default: return std::nullopt;
     }
 }
 
 void EngineParameters::Set(uint32_t index, float value)
 {
-    // Set again to the state it was last applied at, a keyboard switch keeps its value and does
+    // Set again to the state it was last applied at, such a parameter keeps its value and does
     // nothing: a host hands every value over again now and then (on its real-time start, from an
-    // automation lane in play), which let go of the keys being played and of those the pedal held.
+    // automation lane in play), which let go of the keys being played and of those the pedal held,
+    // and moved every voice's detune and place.
     if (const auto state = KeyboardSwitch(index, value); state && mSwitchStates[state->which] == state->state) {
         if (index == kVoiceCountParameter)
             mVoiceCountKnob = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;

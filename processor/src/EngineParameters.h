@@ -27,7 +27,8 @@ public:
 
     EngineParameters(uint8_t* stateBlock, EngineEvent& event, SynthEngine& engine);
 
-    // A value from the host: a keyboard switch set to the state it stands at does nothing.
+    // A value from the host: a parameter that acts on every voice at once (KeyboardSwitch), set to
+    // the state it was last applied at, does nothing.
     void Set(uint32_t index, float value);
     float Get(uint32_t index);
     bool SetData(uint32_t index, const void* data, int32_t* size);
@@ -87,7 +88,7 @@ private:
     SynthEngine& mEngine;
 
     bool mPresetLoading = false;
-    int64_t mSwitchStates[5] = {kNotApplied, kNotApplied, kNotApplied, kNotApplied, kNotApplied};
+    int64_t mSwitchStates[6] = {kNotApplied, kNotApplied, kNotApplied, kNotApplied, kNotApplied, kNotApplied};
     float mVoiceCountKnob = 2.0f;
     float mSequencerFmKnob = 0.0f;
     float mAllNotesOff = 0.0f;

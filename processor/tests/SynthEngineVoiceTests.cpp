@@ -255,10 +255,11 @@ TEST_F(RingingVoices, UnderTheHoldAKeyStruckAgainStartsItsEnvelopesAgain)
     EXPECT_EQ(gate.First(), 1.0f);
 }
 
-// A keyboard switch (the envelopes' manual gate, the keyboard hold, the voice mode, the voice count,
-// the keyboard repeat) set again to the value it holds changes nothing: a host hands every value over
-// again now and then (Qtractor when it starts a plug-in, an automation lane in play), and each of
-// them used to let go of the keys being played, the pedal's held ones too.
+// A parameter that acts on every voice at once (the envelopes' manual gate, the keyboard hold, the
+// voice mode, the voice count, the keyboard repeat, the voice detune) set again to the value it holds
+// changes nothing: a host hands every value over again now and then (Qtractor when it starts a
+// plug-in, an automation lane in play), and each of them used to let go of the keys being played,
+// the pedal's held ones too, or to draw every voice's detune and place in the stereo field anew.
 struct RepeatedSwitch {
     const char* name;
     uint32_t index;
@@ -269,18 +270,26 @@ class HandedOverAgain : public ::testing::TestWithParam<RepeatedSwitch> {};
 TEST_P(HandedOverAgain, KeepsTheKeysPlayedAndHeld)
 {
     const RepeatedSwitch c = GetParam();
+    // The same keys, the pedal holding one and the hand the other, in two instances: one hears the
+    // value handed over, the other nothing.
+    const auto play = [](PatchedProcessor& processor) {
+        Patches::DefaultPreset(*processor);
+        processor.Set(292, 1.0f);
+        processor.NoteOn(48);
+        processor.Render(4);
+        processor.NoteOff(48);
+        processor.NoteOn(60);
+        return processor.Render(40);
+    };
     PatchedProcessor processor;
-    Patches::DefaultPreset(*processor);
-    processor.Set(292, 1.0f); // the pedal down
-    processor.NoteOn(48);
-    processor.Render(4);
-    processor.NoteOff(48); // held by the pedal
-    processor.NoteOn(60);  // held by the hand
-    const auto level = [&] { return 20.0 * std::log10(PatchedProcessor::Rms(processor.Render(40))); };
-    const double before = level();
+    PatchedProcessor untouched;
+    const std::vector<float> before = play(processor);
+    play(untouched);
     processor.Set(c.index, processor.Get(c.index));
-    processor.Render(2);
-    EXPECT_NEAR(level(), before, 1.0) << c.name << " handed over at its value";
+    const std::vector<float> after = processor.Render(40);
+    EXPECT_NEAR(20.0 * std::log10(PatchedProcessor::Rms(after)), 20.0 * std::log10(PatchedProcessor::Rms(before)), 1.0)
+        << c.name << " handed over at its value";
+    EXPECT_EQ(after, untouched.Render(40)) << c.name << " handed over changed the sound";
     const SynthEngine::Voices& voices = processor.Engine().GetVoices();
     EXPECT_NE(std::find(std::begin(voices.note), std::end(voices.note), 60), std::end(voices.note))
         << "the played key keeps its voice";
@@ -314,7 +323,7 @@ TEST_P(HandedOverAgain, KeepsTheStartOfANote)
 INSTANTIATE_TEST_SUITE_P(KeyboardSwitches, HandedOverAgain,
                          ::testing::Values(RepeatedSwitch{"ManualGate", 125}, RepeatedSwitch{"KeyboardHold", 172},
                                            RepeatedSwitch{"VoiceMode", 253}, RepeatedSwitch{"Voices", 254},
-                                           RepeatedSwitch{"KeyboardRepeat", 255}),
+                                           RepeatedSwitch{"KeyboardRepeat", 255}, RepeatedSwitch{"VoiceDetune", 171}),
                          [](const ::testing::TestParamInfo<RepeatedSwitch>& info) { return std::string(info.param.name); });
 
 // The first note after a patch is set, in the block right after it (a preset load opens the
