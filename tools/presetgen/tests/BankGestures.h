@@ -20,7 +20,7 @@ enum class Gesture {
     kRepeat, kRepeatHigh, kRepeatLow, kAgain, kAgainLow,
     kVelocity,
     kBend, kBentUp, kBentDown, kHeldKey, kPedal, kModWheel, kPressure,
-    kFirstNote, kRestored,
+    kFirstNote, kRestored, kRealTimeStart,
 };
 
 constexpr int kFullVelocity = 127;
@@ -49,6 +49,7 @@ constexpr double kPressRest = 2.5;    // from a press's release to the next pres
 constexpr double kLaterNoteAt = 5.0; // the later identical notes of the first-note gestures
 constexpr double kLaterSpacing = 3.0; // long enough for a reverb's tail to die away
 constexpr int kLaterNotes = 6;       // detuned oscillators start each note at phases of their own
+constexpr double kHandOverAt = 0.5;  // a real-time start hands every value over again this far into its last note
 constexpr double kSingleHold = 1.2;  // a single key's length: the slowest attack has arrived
 constexpr double kControlAt = 1.5;   // when the pressure goes to the top
 constexpr double kBendUpAt = 1.0;
@@ -63,11 +64,24 @@ constexpr int kSoftVelocity = 30;
 constexpr Gesture kControllerGestures[] = {Gesture::kPedalRun, Gesture::kBend,     Gesture::kBentUp,
                                            Gesture::kBentDown, Gesture::kPedal,    Gesture::kModWheel,
                                            Gesture::kPressure};
-
 inline bool ShapedByControllers(Gesture gesture)
 {
     return std::find(std::begin(kControllerGestures), std::end(kControllerGestures), gesture) !=
            std::end(kControllerGestures);
+}
+
+// The gestures a host plays in the processor's delivery alone: its real-time start, where it hands
+// the processor every parameter's value with the first note, and again under a held one.
+inline bool ProcessorDeliveryOnly(Gesture gesture)
+{
+    return gesture == Gesture::kRealTimeStart;
+}
+
+// The gestures the processor's delivery plays besides those a controller shapes: the real-time start
+// and its reference, the first note that hears no values handed over.
+inline bool PlayedInProcessorDelivery(Gesture gesture)
+{
+    return ShapedByControllers(gesture) || ProcessorDeliveryOnly(gesture) || gesture == Gesture::kFirstNote;
 }
 
 // The gestures that rest on a chord held to its peak.
@@ -100,6 +114,7 @@ inline const char* NameOf(Gesture gesture)
     case Gesture::kPressure: return "pressure on a held key";
     case Gesture::kFirstNote: return "first note after a preset load";
     case Gesture::kRestored: return "first note after a state restore";
+    case Gesture::kRealTimeStart: return "first note of a host's real-time start";
     }
     return "gesture";
 }
@@ -107,6 +122,7 @@ inline const char* NameOf(Gesture gesture)
 struct Phrase {
     MidiPhrase midi;
     double seconds = 0.0;
+    std::vector<double> everyValueAt; // when the host hands the processor every parameter's value
 };
 
 // How a preset's keys are played: its key, and how long a strike and a press last so that its
@@ -219,6 +235,10 @@ inline Phrase PhraseOf(Gesture gesture, const Touch& touch, int velocity)
         midi.AddPressure(127, kControlAt);
         phrase.seconds = 3.2;
         break;
+    case Gesture::kRealTimeStart:
+        // The values with the first note, and again under the last later one.
+        phrase.everyValueAt = {0.0, kLaterNoteAt + kLaterSpacing * (kLaterNotes - 1) + kHandOverAt};
+        [[fallthrough]];
     case Gesture::kFirstNote:
     case Gesture::kRestored:
         // On the very first sample of playback.

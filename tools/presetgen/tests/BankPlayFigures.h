@@ -307,6 +307,10 @@ struct PlayFigures {
     Stretch wheelOff, wheelOn, pressureOff, pressureOn;
     double firstEarlyDb = 0.0, firstLoudestDb = 0.0;       // first note against the later ones
     double restoredEarlyDb = 0.0, restoredLoudestDb = 0.0; // the same after a state restore
+    double realTimeEarlyDb = 0.0, realTimeLoudestDb = 0.0; // the same with every value handed over
+    // Where a real-time start hands every value over (HandOverLevels), of that render and of the
+    // first-note render in the same delivery, which hears none: the values change nothing.
+    std::map<Gesture, std::vector<double>> handOverLevels;
     double firstGlideCents = 0.0; // how far the first note starts from its pitch, against a later one
 
     double HeldBendUpCents() const { return PairedCents(heldUpWindows, bendUpWindows); }
@@ -363,6 +367,18 @@ inline void MeasureFirstNote(const std::vector<float>& mid, double& earlyDb, dou
             earlyDb = nearest(earlyDb, early(first) - early(first + At(at)));
         loudestDb = nearest(loudestDb, LevelDb(mid, 0.0, kSingleHold) - LevelDb(mid, at, at + kSingleHold));
     }
+}
+
+// Where a real-time start hands every value over, the levels (dB): the first note over its first 4
+// and 20 ms from where it starts sounding, and the last later note's loudest 50 ms from the second
+// hand-over to its release.
+inline std::vector<double> HandOverLevels(const std::vector<float>& mid)
+{
+    const size_t onset = Onset(mid, 0, At(0.1));
+    const double last = kLaterNoteAt + kLaterSpacing * (kLaterNotes - 1);
+    return {ToDecibels(AudioMeasures::Rms(mid, onset, onset + At(0.004))),
+            ToDecibels(AudioMeasures::Rms(mid, onset, onset + At(kFirstNoteWindow))),
+            LevelDb(mid, last + kHandOverAt, last + kSingleHold)};
 }
 
 // What one render of a gesture tells of the preset.
@@ -441,6 +457,7 @@ inline void Measure(PlayFigures& figures, Gesture gesture, int velocity, const W
         break;
     case Gesture::kFirstNote: {
         MeasureFirstNote(mid, figures.firstEarlyDb, figures.firstLoudestDb);
+        figures.handOverLevels[gesture] = HandOverLevels(mid);
         // Where the note starts against where it settles, the first note's against the later one's: a
         // glide from a key never played shows in the first alone.
         const auto startToHeld = [&](double at) {
@@ -452,6 +469,10 @@ inline void Measure(PlayFigures& figures, Gesture gesture, int velocity, const W
         break;
     }
     case Gesture::kRestored: MeasureFirstNote(mid, figures.restoredEarlyDb, figures.restoredLoudestDb); break;
+    case Gesture::kRealTimeStart:
+        MeasureFirstNote(mid, figures.realTimeEarlyDb, figures.realTimeLoudestDb);
+        figures.handOverLevels[gesture] = HandOverLevels(mid);
+        break;
     }
 }
 

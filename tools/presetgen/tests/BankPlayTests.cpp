@@ -68,7 +68,7 @@ const std::map<std::string, std::vector<Gesture>>& CaseGestures()
         {"TheSustainPedalHoldsAReleasedKey", {Gesture::kVelocity, Gesture::kHeldKey, Gesture::kPedal}},
         {"TheModWheelAndPressureDoWhatTheCommentSays", {Gesture::kVelocity, Gesture::kModWheel, Gesture::kPressure}},
         {"DefaultsWheelAddsVibrato", {Gesture::kVelocity, Gesture::kModWheel}},
-        {"TheFirstNoteSoundsAsALaterOneDoes", {Gesture::kFirstNote, Gesture::kRestored}},
+        {"TheFirstNoteSoundsAsALaterOneDoes", {Gesture::kFirstNote, Gesture::kRestored, Gesture::kRealTimeStart}},
     };
     return cases;
 }
@@ -149,6 +149,13 @@ void PrintTable(const std::vector<PlayFigures>& bank)
                     line(f, Gesture::kRepeatHigh), line(f, Gesture::kRepeatLow), line(f, Gesture::kAgain),
                     line(f, Gesture::kAgainLow), under(1), under(kSoftVelocity), under(kPlayedVelocity),
                     f.VelocityDb(kPlayedVelocity), f.firstEarlyDb, f.restoredEarlyDb, f.clipped);
+        if (const auto handed = f.handOverLevels.find(Gesture::kRealTimeStart); handed != f.handOverLevels.end()) {
+            const std::vector<double>& none = f.handOverLevels.at(Gesture::kFirstNote);
+            std::printf("[play] %-16.16s %-9s every value handed over, against none (dB): first 4 ms %.1f, first 20 ms "
+                        "%.1f, a held note %.1f\n",
+                        f.label.c_str(), f.delivery.c_str(), handed->second[0] - none[0], handed->second[1] - none[1],
+                        handed->second[2] - none[2]);
+        }
     }
     std::printf("[play] %-16s %-9s %6s %6s %6s %6s %6s %6s %6s %5s %8s %8s %8s %8s %8s %8s\n", "preset", "delivery",
                 "up", "down", "bentup", "bentdn", "pedal", "glide", "bright", "rise", "wheel", "wheel+", "centre",
@@ -225,6 +232,8 @@ public:
         render.command = StateRender(state, midi, phrase.seconds, render.wav) + " --controllers " + f.delivery;
         if (job.gesture == Gesture::kFirstNote)
             render.command += " --save-state " + ShellWord(SavedState(job.entry).string());
+        for (const double at : phrase.everyValueAt)
+            render.command += " --every-value " + std::to_string(at);
         mRenders.push_back(std::move(render));
         mJobs.push_back(job);
     }
@@ -257,10 +266,11 @@ private:
 };
 
 // The host delivery's gestures of one entry.
-void AddGestures(BankSession& session, size_t entry, bool controllersOnly)
+void AddGestures(BankSession& session, size_t entry, bool processorDelivery)
 {
     for (const Gesture gesture : PlayedGestures()) {
-        if (gesture == Gesture::kRestored || (controllersOnly && !ShapedByControllers(gesture)))
+        const bool here = processorDelivery ? PlayedInProcessorDelivery(gesture) : !ProcessorDeliveryOnly(gesture);
+        if (gesture == Gesture::kRestored || !here)
             continue;
         if (gesture != Gesture::kVelocity) {
             session.Add({entry, gesture, kPlayedVelocity});
@@ -490,6 +500,15 @@ TEST_F(BankPlay, TheFirstNoteSoundsAsALaterOneDoes)
         EXPECT_LE(std::abs(entry.firstLoudestDb), kFirstNoteDb) << "its loudest 50 ms after the preset's load";
         EXPECT_LE(std::abs(entry.restoredEarlyDb), kFirstNoteDb) << "its first 20 ms after a state restore";
         EXPECT_LE(std::abs(entry.restoredLoudestDb), kFirstNoteDb) << "its loudest 50 ms after a state restore";
+        EXPECT_LE(std::abs(entry.realTimeEarlyDb), kFirstNoteDb) << "its first 20 ms with every value handed over";
+        EXPECT_LE(std::abs(entry.realTimeLoudestDb), kFirstNoteDb) << "its loudest 50 ms with every value handed over";
+        if (const auto handed = entry.handOverLevels.find(Gesture::kRealTimeStart); handed != entry.handOverLevels.end()) {
+            static const char* const where[] = {"the first 4 ms", "the first 20 ms", "a held note"};
+            const std::vector<double>& none = entry.handOverLevels.at(Gesture::kFirstNote);
+            for (size_t at = 0; at < handed->second.size() && at < none.size(); ++at)
+                EXPECT_NEAR(handed->second[at], none[at], kFirstNoteDb)
+                    << where[at] << " with every value handed over, against none handed over";
+        }
         if (BankExpectations::ExpectationOf(*entry.preset).tonal) {
             EXPECT_LE(std::abs(entry.firstGlideCents), kGlideCents) << "its start glides in from another key";
         }
