@@ -344,29 +344,34 @@ struct PlayFigures {
     bool Pitched() const { return BankExpectations::ExpectationOf(*preset).tonal && HasPitch(); }
 };
 
+// How far a level stands outside the range a set of levels spans (dB, signed; 0 inside it).
+inline double OutsideDb(double level, const std::vector<double>& range)
+{
+    const auto [low, high] = std::minmax_element(range.begin(), range.end());
+    return level < *low ? level - *low : level > *high ? level - *high : 0.0;
+}
+
 // The first note's start (its first 20 ms from where it starts sounding, a later note's from the
-// same place after its own note-on) and its loudest 50 ms, against the nearest of the later notes:
-// oscillators that start each note at phases of their own make later notes differ among themselves.
+// same place after its own note-on) and its loudest 50 ms, against the range the later notes span:
+// oscillators that start each note at phases of their own make later notes differ among themselves,
+// and the first is whole when it falls among them.
 inline void MeasureFirstNote(const std::vector<float>& mid, double& earlyDb, double& loudestDb)
 {
     const size_t first = Onset(mid, 0, At(0.1));
     const auto early = [&](size_t onset) {
         return ToDecibels(AudioMeasures::Rms(mid, onset, onset + At(kFirstNoteWindow)));
     };
-    const auto nearest = [](double current, double difference) {
-        return std::abs(difference) < std::abs(current) ? difference : current;
-    };
-    earlyDb = loudestDb = 200.0;
-    // A slow attack's first 20 ms lie far under the note: nothing a listener takes for its start.
-    const bool audibleStart = early(first) > LevelDb(mid, 0.0, kSingleHold) - 20.0;
-    if (!audibleStart)
-        earlyDb = 0.0;
+    std::vector<double> laterEarly;
+    std::vector<double> laterLoudest;
     for (int later = 0; later < kLaterNotes; ++later) {
         const double at = kLaterNoteAt + kLaterSpacing * later;
-        if (audibleStart)
-            earlyDb = nearest(earlyDb, early(first) - early(first + At(at)));
-        loudestDb = nearest(loudestDb, LevelDb(mid, 0.0, kSingleHold) - LevelDb(mid, at, at + kSingleHold));
+        laterEarly.push_back(early(first + At(at)));
+        laterLoudest.push_back(LevelDb(mid, at, at + kSingleHold));
     }
+    // A slow attack's first 20 ms lie far under the note: nothing a listener takes for its start.
+    const bool audibleStart = early(first) > LevelDb(mid, 0.0, kSingleHold) - 20.0;
+    earlyDb = audibleStart ? OutsideDb(early(first), laterEarly) : 0.0;
+    loudestDb = OutsideDb(LevelDb(mid, 0.0, kSingleHold), laterLoudest);
 }
 
 // Where a real-time start hands every value over, the levels (dB): the first note over its first 4

@@ -41,6 +41,7 @@ constexpr double kFlatVelocityDb = 1.0;     // a preset that plays at one level:
 constexpr double kPedalHoldDb = 3.0;        // a pedal-held note against the key held as long
 constexpr double kRestrikeDropDb = 6.0;     // a re-struck ringing key at most this far under the first strike
 constexpr double kKeyLineSpreadDb = 3.0;    // the loudest of a key's strikes or presses against the quietest
+constexpr double kDeclaredSwingDb = 9.0;    // the same, for a preset whose swing is its sound
 constexpr double kFirstNoteDb = 1.0;        // the first note against a later identical one
 constexpr double kSingleNoteDb = -20.0;     // where a single key sits (RMS of its loudest 50 ms)
 constexpr double kSingleNoteBandDb = 6.0;
@@ -366,29 +367,24 @@ TEST_F(BankPlay, ASingleKeySitsInTheBanksBand)
 
 // A key struck again while it rings, and pressed again once it rang out, keeps its level over every
 // strike and press, at the preset's key, an octave up and at C2, where detuned voices beat slowest.
-// A preset whose swing between presses is its sound says so ("a level of its own"), and keeps the
-// strikes' floor alone.
+// A preset whose swing between presses is its sound says so ("a level of its own") and swings within
+// a bound; the strikes' floor holds for all.
 TEST_F(BankPlay, ARingingKeyStruckAgainKeepsItsLevel)
 {
     constexpr Gesture strikes[] = {Gesture::kRepeat, Gesture::kRepeatHigh, Gesture::kRepeatLow};
-    constexpr Gesture presses[] = {Gesture::kAgain, Gesture::kAgainLow};
+    constexpr Gesture lines[] = {Gesture::kRepeat, Gesture::kRepeatHigh, Gesture::kRepeatLow, Gesture::kAgain,
+                                 Gesture::kAgainLow};
     for (const PlayFigures& entry : BankPlayed()) {
         SCOPED_TRACE(Trace(entry));
-        const bool swings = PromiseOf(*entry.preset).levelOfItsOwn;
+        const double spread = PromiseOf(*entry.preset).levelOfItsOwn ? kDeclaredSwingDb : kKeyLineSpreadDb;
         for (const Gesture gesture : strikes) {
             const KeyLine& line = entry.keyLines.at(gesture);
             EXPECT_GE(line.WorstDrop(), -kRestrikeDropDb)
                 << NameOf(gesture) << ": the quietest against the first, " << line.Text();
-            if (!swings) {
-                EXPECT_LE(line.Spread(), kKeyLineSpreadDb)
-                    << NameOf(gesture) << ": the loudest against the quietest, " << line.Text();
-            }
         }
-        for (const Gesture gesture : presses) {
-            if (!swings) {
-                EXPECT_LE(entry.keyLines.at(gesture).Spread(), kKeyLineSpreadDb)
-                    << NameOf(gesture) << ": the loudest against the quietest, " << entry.keyLines.at(gesture).Text();
-            }
+        for (const Gesture gesture : lines) {
+            const KeyLine& line = entry.keyLines.at(gesture);
+            EXPECT_LE(line.Spread(), spread) << NameOf(gesture) << ": the loudest against the quietest, " << line.Text();
         }
     }
 }
