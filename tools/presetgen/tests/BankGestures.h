@@ -35,9 +35,11 @@ constexpr int kRun[] = {60, 62, 64, 65, 67, 69, 71, 72, 74, 76, 77, 79, 81, 83, 
 constexpr int kPedalledRun[] = {48, 52, 55, 60, 64, 67, 72, 76, 79, 76, 72, 67, 64, 60, 55, 52}; // 16 notes
 constexpr double kStart = 0.3;       // the first note of most gestures
 constexpr double kTail = 1.5;        // rendered after the last note: releases, echoes and reverbs
-// Chords are held until the slowest attack of the bank has peaked: a 1 s attack reaches its top
-// after 1.65 s, and a pad's swell under it a little later.
-constexpr double kChordHold = 2.6;
+// Chords are held until the slowest attack of the bank has peaked (an attack of A seconds reaches its
+// top after 1.65 A: 1.65 s for the bank's slowest), with room for a pad's swell and an echo's repeats
+// to build under it.
+constexpr double kChordHold = 3.5;
+constexpr double kAttackTopFactor = 1.65;
 constexpr double kRunStep = 0.15;    // the pedalled run: a note every 150 ms, each let go after 120 ms
 constexpr double kPedalAfterRun = 1.0;
 constexpr int kStrikes = 10;         // a ringing key struck again, its release ringing
@@ -52,8 +54,11 @@ constexpr int kLaterNotes = 6;       // detuned oscillators start each note at p
 constexpr double kHandOverAt = 0.5;  // a real-time start hands every value over again this far into its last note
 constexpr double kSingleHold = 1.2;  // a single key's length: the slowest attack has arrived
 constexpr double kControlAt = 1.5;   // when the pressure goes to the top
-constexpr double kBendUpAt = 1.0;
-constexpr double kBendDownAt = 1.8;
+constexpr double kBendUpAt = 1.0;    // the wheel moved under a held key: up, down, back to the centre
+constexpr double kBendDownAt = 2.2;
+constexpr double kBendBackAt = 3.4;
+constexpr double kBendHold = 3.6;
+constexpr double kBendSettle = 0.5; // a reverb's tail of the pitch before has faded under the new one
 
 // Velocity from its softest to its hardest in seven even steps, and the velocities the other
 // measures name.
@@ -82,12 +87,6 @@ inline bool ProcessorDeliveryOnly(Gesture gesture)
 inline bool PlayedInProcessorDelivery(Gesture gesture)
 {
     return ShapedByControllers(gesture) || ProcessorDeliveryOnly(gesture) || gesture == Gesture::kFirstNote;
-}
-
-// The gestures that rest on a chord held to its peak.
-inline bool HeldChord(Gesture gesture)
-{
-    return gesture == Gesture::kChord || gesture == Gesture::kLowChord || gesture == Gesture::kTwoHands;
 }
 
 inline const char* NameOf(Gesture gesture)
@@ -131,7 +130,7 @@ struct Touch {
     int key = 60;
     double attackSeconds = 0.0;
 
-    double StrikeLength() const { return std::max(kStrikeLength, 1.65 * attackSeconds + 0.15); }
+    double StrikeLength() const { return std::max(kStrikeLength, kAttackTopFactor * attackSeconds + 0.15); }
     double StrikeSpacing() const { return StrikeLength() + kStrikeRing; }
     double PressLength() const { return std::max(kPressLength, StrikeLength()); }
     double PressSpacing() const { return PressLength() + kPressRest; }
@@ -197,11 +196,11 @@ inline Phrase PhraseOf(Gesture gesture, const Touch& touch, int velocity)
         phrase.seconds = kStart + kSingleHold + 0.5;
         break;
     case Gesture::kBend:
-        midi.AddNote(key, kStart, 2.3);
+        midi.AddNote(key, kStart, kBendHold);
         midi.AddPitchBend(16383, kBendUpAt);
         midi.AddPitchBend(0, kBendDownAt);
-        midi.AddPitchBend(8192, 2.7);
-        phrase.seconds = 3.0;
+        midi.AddPitchBend(8192, kBendBackAt);
+        phrase.seconds = kStart + kBendHold + 0.4;
         break;
     case Gesture::kBentUp:
     case Gesture::kBentDown:
@@ -213,8 +212,8 @@ inline Phrase PhraseOf(Gesture gesture, const Touch& touch, int velocity)
         break;
     case Gesture::kHeldKey:
         // As long as the bent key, and the pedal's reference.
-        midi.AddNote(key, kStart, 2.3);
-        phrase.seconds = 3.0;
+        midi.AddNote(key, kStart, kBendHold);
+        phrase.seconds = kStart + kBendHold + 0.4;
         break;
     case Gesture::kPedal:
         midi.AddController(64, 127, 0.15);

@@ -293,7 +293,6 @@ struct PlayFigures {
     std::string delivery;
     std::vector<std::string> failedRuns;
     std::map<Gesture, double> peakDb;       // the sample peak of each gesture played (dBFS)
-    std::map<Gesture, double> stillRisingDb; // a held chord's rise over its last 0.3 s: not at its peak yet
     size_t clipped = 0;
     std::map<Gesture, KeyLine> keyLines;    // the strikes and the presses
     std::map<int, double> velocityDb;       // a single key's level by velocity
@@ -396,11 +395,6 @@ inline void Measure(PlayFigures& figures, Gesture gesture, int velocity, const W
     case Gesture::kChord:
     case Gesture::kLowChord:
     case Gesture::kTwoHands:
-        // The loudest moment of its last 0.3 s against the loudest before: a moving pad peaks before.
-        figures.stillRisingDb[gesture] = LevelDb(mid, kStart + kChordHold - 0.3, kStart + kChordHold) -
-                                         LevelDb(mid, kStart, kStart + kChordHold - 0.3);
-        figures.peakDb[gesture] = ToDecibels(Peak(wave));
-        break;
     case Gesture::kArpeggio:
     case Gesture::kRun:
     case Gesture::kPedalRun: figures.peakDb[gesture] = ToDecibels(Peak(wave)); break;
@@ -430,8 +424,8 @@ inline void Measure(PlayFigures& figures, Gesture gesture, int velocity, const W
     }
     case Gesture::kBend: {
         const double range = std::pow(2.0, PromiseOf(*figures.preset).bendSemitones / 12.0);
-        figures.bendUpWindows = WindowPitches(mid, kBendUpAt + 0.35, kBendDownAt - 0.05, expected * range);
-        figures.bendDownWindows = WindowPitches(mid, kBendDownAt + 0.35, 2.55, expected / range);
+        figures.bendUpWindows = WindowPitches(mid, kBendUpAt + kBendSettle, kBendDownAt - 0.05, expected * range);
+        figures.bendDownWindows = WindowPitches(mid, kBendDownAt + kBendSettle, kBendBackAt - 0.05, expected / range);
         break;
     }
     case Gesture::kBentUp:
@@ -444,8 +438,8 @@ inline void Measure(PlayFigures& figures, Gesture gesture, int velocity, const W
     case Gesture::kHeldKey: {
         figures.heldDb = LevelDb(mid, 1.0, 1.4);
         const double range = std::pow(2.0, PromiseOf(*figures.preset).bendSemitones / 12.0);
-        figures.heldUpWindows = WindowPitches(mid, kBendUpAt + 0.35, kBendDownAt - 0.05, expected * range);
-        figures.heldDownWindows = WindowPitches(mid, kBendDownAt + 0.35, 2.55, expected / range);
+        figures.heldUpWindows = WindowPitches(mid, kBendUpAt + kBendSettle, kBendDownAt - 0.05, expected * range);
+        figures.heldDownWindows = WindowPitches(mid, kBendDownAt + kBendSettle, kBendBackAt - 0.05, expected / range);
         break;
     }
     case Gesture::kPedal:

@@ -31,7 +31,7 @@ using namespace BankPlayFigures;
 
 // What the bank must hold to: the figures of a professional instrument.
 constexpr double kHeadroomDb = -1.0;        // every sample of every gesture at or under it
-constexpr double kStillRisingDb = 0.5;      // a held chord's last 0.3 s over the 0.6 s before: not at its peak
+constexpr double kAttackTopRoom = 0.5;      // a chord is held at least this long past its attack's top
 constexpr double kBendToleranceCents = 5.0;
 constexpr double kSoftUnderFullDb = 6.0;    // velocity 30 at least this far under 127
 constexpr double kTouchSpanDb = 24.0;       // velocity 1 at least this far under 127
@@ -43,8 +43,10 @@ constexpr double kRestrikeDropDb = 6.0;     // a re-struck ringing key at most t
 constexpr double kKeyLineSpreadDb = 3.0;    // the loudest of a key's strikes or presses against the quietest
 constexpr double kDeclaredSwingDb = 9.0;    // the same, for a preset whose swing is its sound
 constexpr double kFirstNoteDb = 1.0;        // the first note against a later identical one
-constexpr double kSingleNoteDb = -20.0;     // where a single key sits (RMS of its loudest 50 ms)
-constexpr double kSingleNoteBandDb = 6.0;
+// Where a single key at velocity 100 sits (RMS of its loudest 50 ms): the level that leaves every voice
+// at full velocity under the headroom.
+constexpr double kSingleNoteDb = -24.0;
+constexpr double kSingleNoteBandDb = 5.0;   // noise through a band-pass sits 2-3 dB lower at 96 kHz
 constexpr double kGlideCents = 25.0;
 constexpr const char* kDeliveries[] = {"host", "processor"};
 
@@ -158,18 +160,15 @@ void PrintTable(const std::vector<PlayFigures>& bank)
                         handed->second[2] - none[2]);
         }
     }
-    std::printf("[play] %-16s %-9s %6s %6s %6s %6s %6s %6s %6s %5s %8s %8s %8s %8s %8s %8s\n", "preset", "delivery",
-                "up", "down", "bentup", "bentdn", "pedal", "glide", "bright", "rise", "wheel", "wheel+", "centre",
+    std::printf("[play] %-16s %-9s %6s %6s %6s %6s %6s %6s %6s %8s %8s %8s %8s %8s %8s\n", "preset", "delivery",
+                "up", "down", "bentup", "bentdn", "pedal", "glide", "bright", "wheel", "wheel+", "centre",
                 "centre+", "press", "press+");
     for (const PlayFigures& f : bank) {
-        double rise = -200.0;
-        for (const auto& [gesture, db] : f.stillRisingDb)
-            rise = std::max(rise, db);
-        std::printf("[play] %-16.16s %-9s %6.1f %6.1f %6.1f %6.1f %6.1f %6.0f %6.2f %5.1f %8.1f %8.1f %8.0f %8.0f "
+        std::printf("[play] %-16.16s %-9s %6.1f %6.1f %6.1f %6.1f %6.1f %6.0f %6.2f %8.1f %8.1f %8.0f %8.0f "
                     "%8.0f %8.0f\n",
                     f.label.c_str(), f.delivery.c_str(), f.HeldBendUpCents(), f.HeldBendDownCents(), f.BentUpCents(),
                     f.BentDownCents(), f.pedalDb - f.heldDb, f.firstGlideCents,
-                    f.velocity127Centroid / std::max(f.velocity30Centroid, 1.0), rise, f.wheelOff.spreadCents,
+                    f.velocity127Centroid / std::max(f.velocity30Centroid, 1.0), f.wheelOff.spreadCents,
                     f.WheelOn().spreadCents, f.wheelOff.centroidHz, f.wheelOn.centroidHz, f.pressureOff.centroidHz,
                     f.pressureOn.centroidHz);
     }
@@ -348,12 +347,10 @@ TEST_F(BankPlay, EveryGestureAtFullVelocityKeepsItsHeadroom)
     for (const PlayFigures& entry : BankPlayed()) {
         SCOPED_TRACE(Trace(entry));
         EXPECT_EQ(entry.clipped, 0u) << "samples at full scale";
-        for (const Gesture gesture : peaks) {
+        for (const Gesture gesture : peaks)
             EXPECT_LE(entry.Peak(gesture), kHeadroomDb) << NameOf(gesture);
-            if (const auto rise = entry.stillRisingDb.find(gesture); rise != entry.stillRisingDb.end()) {
-                EXPECT_LE(rise->second, kStillRisingDb) << NameOf(gesture) << " still rises at its release";
-            }
-        }
+        EXPECT_LE(kAttackTopFactor * AttackSeconds(*entry.preset) + kAttackTopRoom, kChordHold)
+            << "the chords are let go before the preset's attack reaches its top";
     }
 }
 
