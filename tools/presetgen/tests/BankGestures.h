@@ -82,11 +82,11 @@ inline bool ProcessorDeliveryOnly(Gesture gesture)
     return gesture == Gesture::kRealTimeStart;
 }
 
-// The gestures the processor's delivery plays besides those a controller shapes: the real-time start
-// and its reference, the first note that hears no values handed over.
+// The gestures the processor's delivery plays: those a controller shapes and the real-time start (its
+// reference is the host delivery's first note: notes reach the processor alike).
 inline bool PlayedInProcessorDelivery(Gesture gesture)
 {
-    return ShapedByControllers(gesture) || ProcessorDeliveryOnly(gesture) || gesture == Gesture::kFirstNote;
+    return ShapedByControllers(gesture) || ProcessorDeliveryOnly(gesture);
 }
 
 inline const char* NameOf(Gesture gesture)

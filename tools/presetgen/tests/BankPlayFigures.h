@@ -308,7 +308,7 @@ struct PlayFigures {
     double restoredEarlyDb = 0.0, restoredLoudestDb = 0.0; // the same after a state restore
     double realTimeEarlyDb = 0.0, realTimeLoudestDb = 0.0; // the same with every value handed over
     // Where a real-time start hands every value over (HandOverLevels), of that render and of the
-    // first-note render in the same delivery, which hears none: the values change nothing.
+    // first-note render, which hears none: the values change nothing.
     std::map<Gesture, std::vector<double>> handOverLevels;
     double firstGlideCents = 0.0; // how far the first note starts from its pitch, against a later one
 

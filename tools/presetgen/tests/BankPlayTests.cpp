@@ -9,7 +9,8 @@
 // preset and a new instance, at the rate ORVEX_BANK_RATE names (48 kHz without it). At
 // 48 kHz the gestures a controller shapes play in both ways hosts deliver controllers (to
 // the edit controller through the MIDI mapping and to the processor, as JUCE's hosting
-// does; to the processor only, as Qtractor does), and velocity climbs its whole ladder.
+// does; to the processor only, as Qtractor does), and velocity climbs its whole ladder; at
+// every rate a host's real-time start hands the processor every value with the first note.
 // Only the gestures the selected cases read are rendered, each once.
 #include "BankPlayFigures.h"
 
@@ -121,10 +122,12 @@ std::vector<int> PlayedVelocities()
     return {velocities.begin(), velocities.end()};
 }
 
-std::vector<std::string> PlayedDeliveries()
+// What the processor's delivery plays: at the bank's rate the gestures a controller shapes too, at the
+// others the real-time start alone (a controller's path does not hang on the rate; the values a host
+// hands over meet whatever the rate tuned).
+bool PlayedInProcessorDeliveryHere(Gesture gesture)
 {
-    return AtBankRate() ? std::vector<std::string>(std::begin(kDeliveries), std::end(kDeliveries))
-                        : std::vector<std::string>{kDeliveries[0]};
+    return AtBankRate() ? PlayedInProcessorDelivery(gesture) : ProcessorDeliveryOnly(gesture);
 }
 
 void PrintTable(const std::vector<PlayFigures>& bank)
@@ -269,7 +272,7 @@ private:
 void AddGestures(BankSession& session, size_t entry, bool processorDelivery)
 {
     for (const Gesture gesture : PlayedGestures()) {
-        const bool here = processorDelivery ? PlayedInProcessorDelivery(gesture) : !ProcessorDeliveryOnly(gesture);
+        const bool here = processorDelivery ? PlayedInProcessorDeliveryHere(gesture) : !ProcessorDeliveryOnly(gesture);
         if (gesture == Gesture::kRestored || !here)
             continue;
         if (gesture != Gesture::kVelocity) {
@@ -290,7 +293,7 @@ const std::vector<PlayFigures>& BankPlayed()
     static const std::vector<PlayFigures> bank = [] {
         std::vector<PlayFigures> figures;
         const auto& presets = BankFixture::Bank().Presets();
-        for (const std::string& delivery : PlayedDeliveries()) {
+        for (const std::string delivery : kDeliveries) {
             for (const FactoryPreset& preset : presets) {
                 PlayFigures entry;
                 entry.preset = &preset;
