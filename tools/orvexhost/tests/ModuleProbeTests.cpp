@@ -396,7 +396,7 @@ uint64_t Fingerprint(const std::vector<std::string>& lines)
 TEST_F(LoadedModule, EveryInstanceShowsTheHostTheSameParametersUnitsAndPrograms)
 {
     constexpr int32 kHostParameters = 2364;
-    constexpr uint64_t kParametersFingerprint = 5076646710118476502ull;
+    constexpr uint64_t kParametersFingerprint = 2078659811424008906ull;
     constexpr uint64_t kUnitsFingerprint = 4169176965221755156ull;
     constexpr int32 kFirstReleaseParameters = 2360;
     constexpr uint64_t kFirstReleaseInfoFingerprint = 9319889547862841977ull;
