@@ -252,6 +252,7 @@ uint32 BaseController::CurrentLatency()
 tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* handler)
 {
     mHostHandler->SetCurrentValueSource([this](Steinberg::Vst::ParamID id) { return MidiEditValue(id); });
+    mHostHandler->SetHostValueSource([this](Steinberg::Vst::ParamID id) { return getParamNormalized(id); });
     SetDirtyMarkParameter();
     mHostHandler->SetHost(handler);
     const tresult result = SingleComponentEffect::setComponentHandler(handler != nullptr ? mHostHandler.get() : nullptr);

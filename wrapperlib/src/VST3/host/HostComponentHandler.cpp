@@ -93,7 +93,7 @@ void HostComponentHandler::Hand(IComponentHandler& host, const Edit& edit)
         host.beginEdit(edit.id);
         break;
     case EditKind::kPerform:
-        host.performEdit(edit.id, edit.value);
+        host.performEdit(edit.id, mHostValue ? mHostValue(edit.id) : edit.value);
         break;
     case EditKind::kEnd:
         host.endEdit(edit.id);

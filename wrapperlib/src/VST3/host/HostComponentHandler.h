@@ -46,6 +46,10 @@ public:
     // The value an edit of CurrentValueEdit carries, read as the edit reaches the host.
     using CurrentValue = std::function<Steinberg::Vst::ParamValue(Steinberg::Vst::ParamID)>;
     void SetCurrentValueSource(CurrentValue source) { mCurrentValue = std::move(source); }
+    // The value the host should hold of a parameter now: an edit that waited goes out with it, not
+    // with the value it was made with (a host takes an edit's value as the plug-in's and may hand it
+    // back: an older one would undo what came since). Set before the handler.
+    void SetHostValueSource(CurrentValue source) { mHostValue = std::move(source); }
     // The parameter whose edit marks a host's session changed (MarkDirty); set before the handler.
     void SetDirtyMarkParameter(Steinberg::Vst::ParamID id) { mDirtyMarkId = id; }
     // Tells the host of a parameter the plug-in moved by itself: one edit (inside a gesture of its own
@@ -102,6 +106,7 @@ private:
     std::atomic<bool> mDirtyTold{false};
 
     CurrentValue mCurrentValue; // set before the host's handler
+    CurrentValue mHostValue;    // likewise
     Steinberg::Vst::ParamID mDirtyMarkId = Steinberg::Vst::kNoParamId; // likewise
 };
 

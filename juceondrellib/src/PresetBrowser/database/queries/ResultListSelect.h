@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SqlStatement.h"
+#include "PresetBrowser/database/connection/SqlStatement.h"
 
 #include <string>
 

@@ -61,7 +61,11 @@ bool SqliteLibrary::Bind()
     if (!all)
         Unbind();
     else
+    {
         BindOne(mLibrary, "sqlite3_system_errno", system_errno);
+        BindOne(mLibrary, "sqlite3_vfs_find", vfs_find);
+        BindOne(mLibrary, "sqlite3_vfs_register", vfs_register);
+    }
     mBound = all;
     return all;
 }

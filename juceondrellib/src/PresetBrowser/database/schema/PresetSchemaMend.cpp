@@ -1,9 +1,9 @@
 #include "PresetSchemaMend.h"
 
 #include "log/CLog.h"
-#include "Database.h"
+#include "PresetBrowser/database/connection/Database.h"
 #include "PresetDatabaseSchema.h"
-#include "ScopedTransaction.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
 #include "TableLayout.h"
 
 #include <algorithm>

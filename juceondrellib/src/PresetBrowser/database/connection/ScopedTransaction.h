@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace Ondrel::JuceOndrelLib {
 
 class Database;
@@ -18,5 +20,11 @@ struct ScopedTransaction {
     bool committed = false;
     bool began = false;
 };
+
+// Runs `work` as one transaction of the calling thread's connection (inside the one it has open,
+// if any): committed when `work` answers 0, else rolled back. The result of the first statement that
+// failed, the commit's included (0 when everything went through); the connection's last failure then
+// tells its cause.
+int RunInTransaction(Database& database, const std::function<int()>& work);
 
 } // namespace Ondrel::JuceOndrelLib

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Database.h"
-#include "PresetSchemaMend.h"
+#include "PresetBrowser/database/connection/Database.h"
+#include "PresetBrowser/database/schema/PresetSchemaMend.h"
 #include "PresetResultRow.h"
-#include "SqlStatement.h"
+#include "PresetBrowser/database/connection/SqlStatement.h"
 #include "TagRecord.h"
 
 #include <cstdint>
@@ -112,6 +112,18 @@ public:
     };
 
     static constexpr int kBusyTimeoutMs = 1000;
+    // The `missing` column of a preset's row: its file is there, away (a user preset whose file may
+    // come back: the row is kept and listed as missing), or going (being removed: not listed, and the
+    // next start drops the row once the file is gone, or lists it again while the file is there).
+    static constexpr int kFilePresent = 0;
+    static constexpr int kFileAway = 1;
+    static constexpr int kFileGoing = 2;
+    // A preset's row with its file.
+    struct PresetFileRow {
+        std::string key;
+        std::string path;
+        std::string name;
+    };
     // The sort column code of "featured first, then name".
     static constexpr int kSortFeatured = 6;
 
@@ -142,12 +154,25 @@ public:
     // is open on the calling thread; a failed statement rolls back and throws
     // DatabaseError.
     void RemoveOrphanEntries(bool ownTransaction);
+    // The same inside the caller's transaction: the result of the first statement that failed.
+    int RemoveOrphanRows();
 
     // Preset records.
     int AddOrUpdatePreset(const PresetDataId& preset, const std::string& path, int64_t secondsSaved);
     int InsertPresetRow(const PresetRow& row, const std::vector<int32_t>& productIds, const Metadata& metadata);
-    void UpdatePresetRow(const std::string& key, const PresetRowUpdate& update);
+    // The UPDATE's result code.
+    int UpdatePresetRow(const std::string& key, const PresetRowUpdate& update);
     void DeletePreset(const std::string& key, bool ownTransaction);
+    // The rows of these presets and every row hanging off them, inside the caller's transaction;
+    // the result of the first statement that failed (0 when all went through).
+    int DeletePresetRows(const std::vector<std::string>& keys);
+    // The `missing` state of these presets' rows (kFilePresent, kFileAway or kFileGoing).
+    int MarkPresetFiles(const std::vector<std::string>& keys, int state);
+    // The rows marked going (a removal that a stop cut short).
+    std::vector<PresetFileRow> GoingPresetFiles();
+    // The rows of a bank's presets of one instrument, listed or not; the database's result code
+    // (the rows are then incomplete).
+    int BankPresetFiles(const std::string& bank, uint32_t instrumentId, std::vector<PresetFileRow>& rows);
 
     // Reference rows, one at a time: the key, 0 for an empty name.
     int GetOrAddPack(const std::string& name, bool factory);
@@ -228,6 +253,9 @@ public:
     // there, else below the factory folder when it is there; below the data
     // root otherwise.
     std::string ResolveStoredPresetPath(const std::string& storedPath) const;
+    // The file a row's path names: resolved as above, or the full path an older row holds, where
+    // a file is; resolved when none is.
+    std::string FileOfRow(const std::string& storedPath) const;
     // The folder of bundled factory presets; the installed one when never set.
     void SetFactoryFolder(const std::string& folder) { mFactoryFolder = folder; }
     std::string GetDataRoot() const;
@@ -255,6 +283,8 @@ public:
     void SetPlaylistIndex(const std::string& key, int idx);
     // Three statements, no transaction of its own.
     void DeletePlaylist(const std::string& key);
+    // The same, the result of the first statement that failed.
+    int DeletePlaylistRows(const std::string& key);
     bool SongExists(const std::string& playlistName, const std::string& instrumentKey, const std::string& songName);
     std::string GetSongKey(const std::string& playlistKey, const std::string& name);
     void AddSong(const std::string& playlistKey, const std::string& name, int idx);

@@ -1,10 +1,10 @@
 #include "PresetBrowserModel.h"
 
 #include "log/CLog.h"
-#include "DatabaseError.h"
-#include "PresetDatabaseSchema.h"
-#include "ScopedTransaction.h"
-#include "UnixSeconds.h"
+#include "PresetBrowser/database/connection/DatabaseError.h"
+#include "PresetBrowser/database/schema/PresetDatabaseSchema.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
+#include "PresetBrowser/database/connection/UnixSeconds.h"
 
 #include <chrono>
 
@@ -208,7 +208,7 @@ int PresetBrowserModel::DeleteOrphans(const std::string& table, const std::strin
     return mDatabase.execute(sql);
 }
 
-void PresetBrowserModel::RemoveOrphanEntries(bool ownTransaction)
+int PresetBrowserModel::RemoveOrphanRows()
 {
     struct Orphans {
         const char* table;
@@ -232,16 +232,22 @@ void PresetBrowserModel::RemoveOrphanEntries(bool ownTransaction)
         {"Preset_Characteristics", "preset_key", "key_id", "Preset_Id", ""},
         {"Variations", "instrument_id", "key_id", "Instruments", ""},
     };
-    ScopedTransaction transaction(mDatabase);
-    if (ownTransaction && !mDatabase.InTransaction())
-        transaction.began = mDatabase.BeginTransaction();
     for (const Orphans& orphans : kOrphans)
         if (const int code = DeleteOrphans(orphans.table, orphans.sourceColumn, orphans.sourceTable, orphans.condition,
                                            orphans.column);
             code != 0)
-            throw DatabaseError(std::string("RemoveOrphanEntries failed on ") + orphans.table, code);
-    if (transaction.began && !(transaction.committed = mDatabase.CommitTransaction()))
-        throw DatabaseError("RemoveOrphanEntries could not commit", 0);
+            return code;
+    return 0;
+}
+
+void PresetBrowserModel::RemoveOrphanEntries(bool ownTransaction)
+{
+    const auto remove = [this] { return RemoveOrphanRows(); };
+    const int code = ownTransaction ? RunInTransaction(mDatabase, remove) : remove();
+    if (code != 0)
+        throw DatabaseError("the preset database could not drop the rows that no preset refers to any more: " +
+                                mDatabase.LastFailureText(),
+                            code);
 }
 
 } // namespace Ondrel::JuceOndrelLib

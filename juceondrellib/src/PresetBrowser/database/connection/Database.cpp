@@ -5,6 +5,7 @@
 #include "DatabaseError.h"
 #include "files/Resources.h"
 #include "ScopedTransaction.h"
+#include "WatchedVfs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -202,6 +203,7 @@ void Database::loadLibrary()
     }
     Log(CLog::kNotice, "Using the SQLite library ", used);
     TurnOffMemoryStatistics(mSqlite);
+    mVfsName = WatchedVfs::Install(mSqlite);
     mIsLoaded = true;
 }
 
@@ -276,6 +278,9 @@ std::string Database::DescribeFailure(int result, int systemError, const std::st
         return std::strerror(ENOSPC);
     if (TroubleOf(primary) == Trouble::kStorage && systemError != 0)
         return std::strerror(systemError);
+    // SQLite's "disk I/O error" in the system's words.
+    if (primary == SqliteLibrary::kIoError)
+        return std::strerror(EIO);
     if (primary == SqliteLibrary::kReadOnly)
         return "read-only";
     return libraryText.empty() ? "SQLite result " + std::to_string(result) : libraryText;
@@ -305,8 +310,21 @@ std::string Database::LastFailureText()
     // A file opened read-only refuses every write: what made it read-only is the cause.
     if (!mReadOnlyCause.empty() && (found->second.result & 0xff) == SqliteLibrary::kReadOnly)
         return mReadOnlyCause;
+    // Whatever SQLite made of it, a failing disk is told as the disk's failure.
+    if (found->second.diskFailed && found->second.systemError != 0)
+        return std::strerror(found->second.systemError);
     return storageCause(found->second.result)
         .value_or(DescribeFailure(found->second.result, found->second.systemError, found->second.text));
+}
+
+int Database::LastFailureCode()
+{
+    if (!mIsLoaded)
+        return kNotLoaded;
+    sqlite3* connection = connectionOfThisThread();
+    std::lock_guard<std::mutex> lock(mFailuresMutex);
+    const auto found = mLastFailures.find(connection);
+    return found == mLastFailures.end() || found->second.result == 0 ? SqliteLibrary::kError : found->second.result;
 }
 
 void Database::openDatabase()
@@ -332,10 +350,12 @@ bool Database::setUpMainConnection()
         std::lock_guard<std::mutex> lock(mFailuresMutex);
         const auto found = mLastFailures.find(mMainConnection);
         mOpenSystemError = found != mLastFailures.end() ? found->second.systemError : 0;
+        mOpenDiskFailed = found != mLastFailures.end() && found->second.diskFailed;
         mOpenFailureLibraryText = found != mLastFailures.end() ? found->second.text : std::string();
         return false;
     };
     mOpenFailure = 0;
+    mOpenDiskFailed = false;
     std::string journalMode;
     // Quiet: the owner tells what a failure here means (a lock, a full disk), once.
     int result = executeStatements("PRAGMA journal_mode", {}, RowSink{RowToText, nullptr, &journalMode}, true);
@@ -358,6 +378,8 @@ std::string Database::OpenFailureText() const
 {
     if (mOpenFailure == 0)
         return {};
+    if (mOpenDiskFailed && mOpenSystemError != 0)
+        return std::strerror(mOpenSystemError);
     return storageCause(mOpenFailure).value_or(DescribeFailure(mOpenFailure, mOpenSystemError, mOpenFailureLibraryText));
 }
 
@@ -400,6 +422,8 @@ Database::Trouble Database::TroubleOf(int result)
         return Trouble::kNone;
     case SqliteLibrary::kBusy:
     case SqliteLibrary::kLocked:
+    // What the write-ahead log's retry loop answers once it gave up on a lock another program holds.
+    case SqliteLibrary::kProtocol:
         return Trouble::kHeld;
     case SqliteLibrary::kCorrupt:
     case SqliteLibrary::kNotADatabase:
@@ -413,6 +437,22 @@ Database::Trouble Database::TroubleOf(int result)
     default:
         return Trouble::kOther;
     }
+}
+
+Database::Trouble Database::TroubleOf(int result, bool diskFailed)
+{
+    const Trouble trouble = TroubleOf(result);
+    return trouble == Trouble::kDamaged && diskFailed ? Trouble::kStorage : trouble;
+}
+
+bool Database::LastFailureMetDisk()
+{
+    if (!mIsLoaded)
+        return false;
+    sqlite3* connection = connectionOfThisThread();
+    std::lock_guard<std::mutex> lock(mFailuresMutex);
+    const auto found = mLastFailures.find(connection);
+    return found != mLastFailures.end() && found->second.diskFailed;
 }
 
 int Database::Probe(int patienceMs)
@@ -508,13 +548,15 @@ void Database::openConnection(const std::string& path, sqlite3*& connection, int
     }
     constexpr int kReadWriteCreate = 0x02 | 0x04;
     const int flags = mReadOnlyCause.empty() ? kReadWriteCreate : SqliteLibrary::kOpenReadOnly | SqliteLibrary::kOpenUri;
-    const int result = mSqlite.open_v2(openName().c_str(), &connection, flags, nullptr);
+    const uint64_t failuresBefore = WatchedVfs::ThreadSeen().failures;
+    const int result = mSqlite.open_v2(openName().c_str(), &connection, flags, mVfsName);
     if (result != SqliteLibrary::kOk) {
         std::string text = connection != nullptr ? mSqlite.errmsg(connection) : "out of memory";
-        const int systemError =
+        int systemError =
             connection != nullptr && mSqlite.system_errno != nullptr ? mSqlite.system_errno(connection) : 0;
-        if (systemError != 0)
-            text = DescribeFailure(result, systemError, text);
+        if (const WatchedVfs::Seen seen = WatchedVfs::ThreadSeen(); seen.failures != failuresBefore)
+            systemError = seen.systemError;
+        text = DescribeFailure(result, systemError, text);
         // A failed open still allocates a handle: release it rather than keep a dead connection.
         mSqlite.close(connection);
         connection = nullptr;
@@ -568,6 +610,9 @@ int Database::executeStatements(const std::string& sql, const SqlValues& values,
     size_t valueIndex = 0;
     int retries = 0;
     StatementOutcome outcome;
+    // No wait of the library outlasts the connection's patience, whatever another program locks.
+    const WatchedVfs::Deadline deadline{std::chrono::milliseconds(std::max(mBusyTimeoutMs, 0))};
+    const WatchedVfs::Seen seen = WatchedVfs::ThreadSeen();
     // A busy answer after the library's own wait is not tried again: another program holding the file
     // costs one wait per statement, not one per attempt.
     const auto start = std::chrono::steady_clock::now();
@@ -591,7 +636,12 @@ int Database::executeStatements(const std::string& sql, const SqlValues& values,
     }
     if (outcome.result == SqliteLibrary::kOk)
         return SqliteLibrary::kOk;
-    recordFailure(connectionOfThisThread(), Failure{outcome.result, outcome.systemError, outcome.error});
+    // The disk's own error number when it failed underneath: SQLite's may be another call's by now.
+    const WatchedVfs::Seen after = WatchedVfs::ThreadSeen();
+    const bool diskFailed = after.failures != seen.failures;
+    if (diskFailed && after.systemError != 0)
+        outcome.systemError = after.systemError;
+    recordFailure(connectionOfThisThread(), Failure{outcome.result, outcome.systemError, outcome.error, diskFailed});
     Log(quiet ? CLog::kDebug : CLog::kError, "[execute] query failed with error code ", outcome.result, " (",
         outcome.error.empty() ? std::string("Unknown sqlite error") : outcome.error, "): ", sql);
     return outcome.result;
@@ -622,6 +672,8 @@ Database::StatementOutcome Database::runStatement(sqlite3* connection, const std
                                                   bool isRetry)
 {
     StatementOutcome outcome;
+    // Whichever way a statement runs, none waits past the connection's patience (nor an enclosing one).
+    const WatchedVfs::Deadline deadline{std::chrono::milliseconds(std::max(mBusyTimeoutMs, 0))};
     ConnectionLock lock(mSqlite, connection);
     StatementLease lease(mSqlite, mStatementCache, connection, text, sql == text.c_str());
     sqlite3_stmt*& statement = lease.Statement();
@@ -784,20 +836,25 @@ void Database::Checkpoint(uint8_t mode)
     mSqlite.wal_checkpoint_v2(connectionOfThisThread(), nullptr, mode, &logFrames, &checkpointedFrames);
 }
 
-int Database::CheckFile(RowHandler handler, void* user)
+int Database::CheckFile(RowHandler handler, void* user, bool& diskFailed)
 {
+    diskFailed = false;
     if (!mIsLoaded)
         return SqliteLibrary::kError;
+    const WatchedVfs::Deadline deadline{std::chrono::milliseconds(std::max(mBusyTimeoutMs, 0))};
+    const uint64_t failuresBefore = WatchedVfs::ThreadSeen().failures;
     sqlite3* connection = nullptr;
     try {
         openConnection(mDatabasePath, connection, mBusyTimeoutMs);
     } catch (const DatabaseError& error) {
         Log(CLog::kError, error.what());
+        diskFailed = WatchedVfs::ThreadSeen().failures != failuresBefore;
         return error.code;
     }
     static const std::string check = "PRAGMA quick_check(1);";
     const StatementOutcome outcome =
         runStatement(connection, check, check.c_str(), {}, 0, RowSink{handler, nullptr, user}, false);
+    diskFailed = WatchedVfs::ThreadSeen().failures != failuresBefore;
     if (outcome.result != SqliteLibrary::kOk)
         Log(CLog::kError, "[CheckFile] " + outcome.error);
     mStatementCache.Clear(connection);
@@ -857,7 +914,17 @@ void Database::CommitAndBeginTransaction()
 void Database::RollbackTransaction()
 {
     sqlite3* connection = connectionOfThisThread();
-    execute("ROLLBACK");
+    // The failure that made the caller roll back stays the one told: SQLite may have rolled the
+    // transaction back itself (a full disk, an I/O error), and the ROLLBACK then fails on its own.
+    std::optional<Failure> cause;
+    {
+        std::lock_guard<std::mutex> lock(mFailuresMutex);
+        if (const auto found = mLastFailures.find(connection); found != mLastFailures.end())
+            cause = found->second;
+    }
+    executeStatements("ROLLBACK", {}, RowSink{}, true);
+    if (cause)
+        recordFailure(connection, *cause);
     unmarkTransaction(connection);
 }
 

@@ -30,11 +30,13 @@ public:
         // Whether the start is tried again later (a lock, a full disk, a refused folder).
         bool retry = false;
     };
-    // The file's check: decided (passed or found faults) or not, with SQLite's answer.
+    // The file's check: decided (it read every page: passed or found faults) or not, with SQLite's
+    // answer, and whether the disk failed underneath while it read.
     struct CheckAnswer {
         bool decided = false;
         bool passed = false;
         int result = 0;
+        bool diskFailed = false;
     };
     using Check = std::function<CheckAnswer()>;
 
@@ -48,7 +50,9 @@ public:
                        const std::function<bool()>& ownFillWrites = {});
     // Where a damaged file goes: "<path>.damaged-<UTC time>", with a number when that is taken.
     static std::string AsidePath(const std::string& path, std::time_t now);
-    // Whether the check's answer means a damaged file rather than one that could not be read now.
+    // Whether the check's answer means a damaged file rather than one that could not be read now:
+    // only a check that read every page and found faults, or SQLite's damage answer where the disk
+    // did not fail. Anything the disk failed in is undecided, asked again at the next start.
     static bool IsDamage(const CheckAnswer& answer);
     // The damaged file moved aside and a new one opened in its place.
     static Outcome SetAside(Database& database, const std::string& why);

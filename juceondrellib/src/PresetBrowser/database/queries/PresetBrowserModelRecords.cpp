@@ -7,7 +7,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/data/PresetDataId.h"
 #include "PresetTexts.h"
-#include "ScopedTransaction.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
 
 #include <algorithm>
 
@@ -305,7 +305,7 @@ int PresetBrowserModel::InsertPresetRow(const PresetRow& row, const std::vector<
     return std::stoi(key);
 }
 
-void PresetBrowserModel::UpdatePresetRow(const std::string& key, const PresetRowUpdate& update)
+int PresetBrowserModel::UpdatePresetRow(const std::string& key, const PresetRowUpdate& update)
 {
     std::string sql = "UPDATE Preset_Id SET time_last_save=?";
     SqlValues values{SecondsText(update.secondsSaved)};
@@ -341,9 +341,10 @@ void PresetBrowserModel::UpdatePresetRow(const std::string& key, const PresetRow
     setIfGiven("instrument_version_part2", update.versionPart2, false);
     sql += " WHERE key_id = ?";
     values.push_back(SqlValue::Key(key));
-    mDatabase.execute(sql, values);
+    const int code = mDatabase.execute(sql, values);
     if (update.updateMetadata)
         SetPresetMetadata(key, update.metadata);
+    return code;
 }
 
 void PresetBrowserModel::addNames(const char* table, const std::set<std::string>& names)
@@ -478,14 +479,102 @@ void PresetBrowserModel::DeletePreset(const std::string& key, bool ownTransactio
     ScopedTransaction transaction(mDatabase);
     if (ownTransaction)
         transaction.began = mDatabase.BeginTransaction();
-    const SqlValues presetKey{SqlValue::Key(key)};
-    mDatabase.execute("DELETE FROM Preset_Characteristics WHERE preset_key =?", presetKey);
-    mDatabase.execute("DELETE FROM Preset_Metadata WHERE preset_key =?", presetKey);
-    mDatabase.execute("DELETE FROM Preset_ProductIds WHERE preset_key =?", presetKey);
-    mDatabase.execute("DELETE FROM Preset_Tags_V2 WHERE preset_key = ?", presetKey);
-    mDatabase.execute("DELETE FROM Preset_Id WHERE key_id =?", presetKey);
+    DeletePresetRows({key});
     if (transaction.began)
         transaction.committed = mDatabase.CommitTransaction(); // a failed commit is rolled back by the guard
+}
+
+namespace {
+
+// "(?, ?, ...)" with the keys as its values.
+std::string KeyList(const std::vector<std::string>& keys, SqlValues& values)
+{
+    std::string list = "(";
+    for (const std::string& key : keys) {
+        list += list.size() == 1 ? "?" : ", ?";
+        values.push_back(SqlValue::Key(key));
+    }
+    return list + ")";
+}
+
+// At most this many keys per statement: well under SQLite's bound on placeholders.
+constexpr size_t kKeysPerStatement = 500;
+
+template <typename Statement>
+int InKeyBatches(const std::vector<std::string>& keys, const Statement& statement)
+{
+    for (size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
+        const std::vector<std::string> batch(keys.begin() + static_cast<std::ptrdiff_t>(first),
+                                             keys.begin() + static_cast<std::ptrdiff_t>(
+                                                                std::min(keys.size(), first + kKeysPerStatement)));
+        if (const int code = statement(batch); code != 0)
+            return code;
+    }
+    return 0;
+}
+
+} // namespace
+
+int PresetBrowserModel::DeletePresetRows(const std::vector<std::string>& keys)
+{
+    static constexpr const char* kStatements[] = {
+        "DELETE FROM Preset_Characteristics WHERE preset_key IN ",
+        "DELETE FROM Preset_Metadata WHERE preset_key IN ",
+        "DELETE FROM Preset_ProductIds WHERE preset_key IN ",
+        "DELETE FROM Preset_Tags_V2 WHERE preset_key IN ",
+        "DELETE FROM Preset_Id WHERE key_id IN ",
+    };
+    return InKeyBatches(keys, [this](const std::vector<std::string>& batch) {
+        for (const char* statement : kStatements) {
+            SqlValues values;
+            const std::string list = KeyList(batch, values);
+            if (const int code = mDatabase.execute(statement + list, values); code != 0)
+                return code;
+        }
+        return 0;
+    });
+}
+
+int PresetBrowserModel::MarkPresetFiles(const std::vector<std::string>& keys, int state)
+{
+    return InKeyBatches(keys, [this, state](const std::vector<std::string>& batch) {
+        SqlValues values{static_cast<int64_t>(state)};
+        const std::string list = KeyList(batch, values);
+        return mDatabase.execute("UPDATE Preset_Id SET missing = ? WHERE key_id IN " + list, values);
+    });
+}
+
+namespace {
+
+int AppendPresetFileRow(void* user, int columnCount, char** texts, char** /*names*/)
+{
+    if (columnCount == 3 && texts[0] != nullptr && texts[1] != nullptr)
+        static_cast<std::vector<PresetBrowserModel::PresetFileRow>*>(user)->push_back(
+            {texts[0], texts[1], texts[2] != nullptr ? texts[2] : ""});
+    return 0;
+}
+
+} // namespace
+
+std::vector<PresetBrowserModel::PresetFileRow> PresetBrowserModel::GoingPresetFiles()
+{
+    std::vector<PresetFileRow> rows;
+    mDatabase.execute("SELECT key_id, file_path, name FROM Preset_Id WHERE missing = ?",
+                      {static_cast<int64_t>(kFileGoing)}, AppendPresetFileRow, &rows);
+    for (PresetFileRow& row : rows)
+        row.path = FileOfRow(row.path);
+    return rows;
+}
+
+int PresetBrowserModel::BankPresetFiles(const std::string& bank, uint32_t instrumentId, std::vector<PresetFileRow>& rows)
+{
+    rows.clear();
+    const int code = mDatabase.execute("SELECT pi.key_id, pi.file_path, pi.name FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = "
+                      "pi.pack WHERE p.name = ? AND pi.instrument_key = ? AND pi.hide_in_browser = 0 ORDER BY pi.name",
+                      {bank, static_cast<int64_t>(instrumentId)}, AppendPresetFileRow, &rows);
+    for (PresetFileRow& row : rows)
+        row.path = FileOfRow(row.path);
+    return code;
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -1,9 +1,9 @@
 // Favourites, tags, playlists and songs of PresetBrowserModel: one statement
 // each (deleting a playlist three), values bound.
 #include "PresetBrowserModel.h"
-#include "UnixSeconds.h"
+#include "PresetBrowser/database/connection/UnixSeconds.h"
 
-#include "RowText.h"
+#include "PresetBrowser/database/connection/RowText.h"
 
 #include <chrono>
 
@@ -159,10 +159,18 @@ void PresetBrowserModel::SetPlaylistIndex(const std::string& key, int idx)
 
 void PresetBrowserModel::DeletePlaylist(const std::string& key)
 {
+    DeletePlaylistRows(key);
+}
+
+int PresetBrowserModel::DeletePlaylistRows(const std::string& key)
+{
     const SqlValues playlistKey{SqlValue::Key(key)};
-    mDatabase.execute("DELETE FROM Playlists_V2 WHERE key_id = ?", playlistKey);
-    mDatabase.execute("DELETE FROM Playlist_Songs WHERE playlist_key = ?", playlistKey);
-    mDatabase.execute("DELETE FROM Playlist_Presets WHERE playlist_key = ?", playlistKey);
+    for (const char* statement : {"DELETE FROM Playlists_V2 WHERE key_id = ?",
+                                  "DELETE FROM Playlist_Songs WHERE playlist_key = ?",
+                                  "DELETE FROM Playlist_Presets WHERE playlist_key = ?"})
+        if (const int code = mDatabase.execute(statement, playlistKey); code != 0)
+            return code;
+    return 0;
 }
 
 bool PresetBrowserModel::SongExists(const std::string& playlistName, const std::string& instrumentKey,

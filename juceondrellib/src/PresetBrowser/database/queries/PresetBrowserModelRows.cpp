@@ -7,8 +7,8 @@
 #include "Preset/data/PresetFolders.h"
 #include "PresetSqlFragments.h"
 #include "PresetTexts.h"
-#include "RowText.h"
-#include "TextColumns.h"
+#include "PresetBrowser/database/connection/RowText.h"
+#include "PresetBrowser/database/connection/TextColumns.h"
 
 #include <filesystem>
 #include <system_error>
@@ -191,6 +191,13 @@ std::string PresetBrowserModel::ResolveStoredPresetPath(const std::string& store
     const std::string factory = mFactoryFolder.empty() ? PresetFolders::GetFactoryFolder() : mFactoryFolder;
     const std::string belowFactory = NormalizePresetPath(factory, true) + relative;
     return Exists(belowFactory) ? belowFactory : belowRoot;
+}
+
+std::string PresetBrowserModel::FileOfRow(const std::string& storedPath) const
+{
+    const std::string resolved = ResolveStoredPresetPath(storedPath);
+    // Older rows hold the full path.
+    return !Exists(resolved) && !storedPath.empty() && Exists(storedPath) ? storedPath : resolved;
 }
 
 } // namespace Ondrel::JuceOndrelLib

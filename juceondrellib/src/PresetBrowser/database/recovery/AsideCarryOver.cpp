@@ -1,8 +1,8 @@
 #include "AsideCarryOver.h"
 
 #include "log/CLog.h"
-#include "Database.h"
-#include "ScopedTransaction.h"
+#include "PresetBrowser/database/connection/Database.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
 
 namespace Ondrel::JuceOndrelLib {
 

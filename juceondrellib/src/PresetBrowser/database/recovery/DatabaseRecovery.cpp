@@ -1,6 +1,6 @@
 #include "DatabaseRecovery.h"
 
-#include "Database.h"
+#include "PresetBrowser/database/connection/Database.h"
 
 #include <filesystem>
 
@@ -13,6 +13,8 @@ constexpr int kMaxAsideNumbers = 100;
 
 bool DatabaseRecovery::IsDamage(const CheckAnswer& answer)
 {
+    if (answer.diskFailed)
+        return false;
     if (answer.decided)
         return !answer.passed;
     return Database::TroubleOf(answer.result) == Database::Trouble::kDamaged;
@@ -81,12 +83,14 @@ DatabaseRecovery::Outcome DatabaseRecovery::Run(Database& database, const Check&
     // The open's first statement already met what stands in the way: the start waits no more.
     int result = database.OpenFailure();
     std::string cause = database.OpenFailureText();
+    bool diskFailed = database.OpenFailureMetDisk();
     if (result == 0) {
         result = database.Probe(patienceMs);
         cause = database.LastFailureText();
+        diskFailed = result != 0 && database.LastFailureMetDisk();
     }
     const auto heldByOwnFill = [&ownFillWrites] { return ownFillWrites && ownFillWrites(); };
-    switch (Database::TroubleOf(result)) {
+    switch (Database::TroubleOf(result, diskFailed)) {
     case Database::Trouble::kHeld:
         if (heldByOwnFill())
             break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 #include "Preset/data/PresetDataId.h"
 
 #include <atomic>

@@ -1,8 +1,8 @@
 #include "FillOwnership.h"
 
 #include "log/CLog.h"
-#include "PresetBrowserModel.h"
-#include "ScopedTransaction.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -9,6 +9,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_mutex;
 struct sqlite3_value;
+struct sqlite3_vfs;
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -58,6 +59,9 @@ struct SqliteEntryPoints {
     int (*limit)(sqlite3* connection, int id, int value) = nullptr;
     // Optional (older libraries lack it): the system's error number of the last failed call.
     int (*system_errno)(sqlite3* connection) = nullptr;
+    // Optional: the file layers, to watch the default one (WatchedVfs).
+    sqlite3_vfs* (*vfs_find)(const char* name) = nullptr;
+    int (*vfs_register)(sqlite3_vfs* vfs, int makeDefault) = nullptr;
 };
 
 // The SQLite library, loaded at run time and bound by name: the one place of
@@ -94,6 +98,7 @@ public:
     static constexpr int kTooBig = 18;
     static constexpr int kIoError = 10;
     static constexpr int kCorrupt = 11;
+    static constexpr int kProtocol = 15;
     static constexpr int kFull = 13;
     static constexpr int kNotADatabase = 26;
     static constexpr int kLimitLength = 0; // SQLITE_LIMIT_LENGTH

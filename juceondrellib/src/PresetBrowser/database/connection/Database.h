@@ -86,6 +86,8 @@ public:
     // The cause of the calling thread's last failed statement in the user's words ("No space left
     // on device" for a full disk); empty when none failed.
     std::string LastFailureText();
+    // The result of the calling thread's last failed statement (an error when none is known).
+    int LastFailureCode();
     // The cause of a failure from its SQLite result, the system's error number and the library's text.
     static std::string DescribeFailure(int result, int systemError, const std::string& libraryText);
 
@@ -94,10 +96,16 @@ public:
     // (a full disk, a read-only folder or mount, an I/O error), or something else.
     enum class Trouble { kNone, kHeld, kDamaged, kStorage, kOther };
     static Trouble TroubleOf(int result);
+    // The same for a result met where the disk failed underneath (WatchedVfs): SQLite's damage
+    // answers after a failed read are the disk's trouble, not the file's.
+    static Trouble TroubleOf(int result, bool diskFailed);
+    // Whether the disk failed underneath the calling thread's last failed statement.
+    bool LastFailureMetDisk();
 
     // The first failure of the main connection's set-up at open (0 when it went through): a
     // held file leaves the rest of the set-up for Reopen.
     int OpenFailure() const { return mOpenFailure; }
+    bool OpenFailureMetDisk() const { return mOpenDiskFailed; }
     std::string OpenFailureText() const;
     // Whether the file can be read and written now: reads its schema and takes the writer lock
     // (given back at once), waiting at most patienceMs for another program's lock. The result of
@@ -124,8 +132,9 @@ public:
     void Checkpoint(uint8_t mode);
     // SQLite's quick check of the file (first answer row to `handler`), on a connection of its own
     // that is closed afterwards: the pages it reads are not kept in the main connection's cache.
-    // The SQLite result code; never throws.
-    int CheckFile(RowHandler handler, void* user);
+    // The SQLite result code; never throws. diskFailed: whether the disk failed underneath while
+    // the check read (its answer then says nothing about the file).
+    int CheckFile(RowHandler handler, void* user, bool& diskFailed);
 
     // Transactions of the calling thread's connection. Every transaction here
     // writes, so each begins immediately (waiting for the writer lock).
@@ -187,6 +196,7 @@ private:
         int result = 0;
         int systemError = 0;
         std::string text;
+        bool diskFailed = false; // the disk failed underneath (WatchedVfs)
     };
     void recordFailure(sqlite3* connection, Failure failure);
     void forgetFailures(sqlite3* connection);
@@ -221,6 +231,8 @@ private:
     std::string mUnusableReason;
     int mOpenFailure = 0;
     int mOpenSystemError = 0;
+    bool mOpenDiskFailed = false;
+    const char* mVfsName = nullptr; // the watched file layer, null for the library's default
     std::string mOpenFailureLibraryText;
     std::string mReadOnlyCause; // empty while the file is opened for writing
     std::mutex mFailuresMutex;

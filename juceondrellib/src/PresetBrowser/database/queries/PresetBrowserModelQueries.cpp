@@ -7,9 +7,9 @@
 #include "Catalogue/TypeSubtypeTable.h"
 #include "PresetSqlFragments.h"
 #include "ResultListSelect.h"
-#include "RowText.h"
-#include "SqlRow.h"
-#include "TextColumns.h"
+#include "PresetBrowser/database/connection/RowText.h"
+#include "PresetBrowser/database/connection/SqlRow.h"
+#include "PresetBrowser/database/connection/TextColumns.h"
 
 #include <algorithm>
 #include <cctype>

@@ -12,9 +12,9 @@
 #include "files/PathUtils.h"
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/playlists/IPlaylistController.h"
-#include "IPresetRecords.h"
-#include "PresetTexts.h"
-#include "ScopedTransaction.h"
+#include "PresetBrowser/database/queries/IPresetRecords.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 #include "xml/XMLReader.h"
 #include "DeclarativeUI/builder/SharedConstants.h"
@@ -558,12 +558,14 @@ void PresetPopulation::RemoveMissingPresets()
                  texts[3] != nullptr && std::string(texts[3]) != "0"});
         return 0;
     };
-    // The presets of the plug-in's instruments (every row when none is set).
+    // The presets of the plug-in's instruments (every row when none is set); rows being removed are
+    // their remover's (or the next start's).
     std::string sql = "SELECT pi.key_id, pi.file_path, p.factory = 0 AND pi.hide_in_browser = 0, pi.missing "
-                      "FROM Preset_Id pi LEFT JOIN Packs p ON p.key_id = pi.pack";
+                      "FROM Preset_Id pi LEFT JOIN Packs p ON p.key_id = pi.pack WHERE pi.missing <> " +
+                      std::to_string(PresetBrowserModel::kFileGoing);
     SqlValues values;
     for (const std::string& key : mModel.InstrumentKeys()) {
-        sql += values.empty() ? " WHERE pi.instrument_key IN (?" : ", ?";
+        sql += values.empty() ? " AND pi.instrument_key IN (?" : ", ?";
         values.push_back(SqlValue::Key(key));
     }
     if (!values.empty())
