@@ -104,10 +104,12 @@ endif()
 # windows: started early it waits beside the busy tests instead of alone at the end. Later runs in the
 # same build folder go by their own measured times instead.
 set(ORVEX_TEST_COSTS fuzz_build:305 panel_editor_tests:292 orvexhost_journey_tests_editor:224
+    factory_bank_play_tests:185 factory_bank_play_tests_96000:160 factory_bank_play_tests_44100:105
     orvexhost_journey_tests_keys:173 orvexhost_module_tests:128 orvexhost_journey_tests:120 juceondrellib_unit_tests:116
     orvexhost_journey_tests_pages:107 orvexhost_journey_tests_files:104 juceondrellib_benchmarks_smoke:65
     orvexhost_editor_tests:62 orvexhost_active_idle_tests:55 factory_bank_sound_tests:51 ardour_editor_try:44
     build_from_any_folder:40 wrapperlib_unit_tests:40 panel_reach_tests:37 panel_benchmarks_smoke:33
+    factory_bank_play_tests_88200:30
     factory_bank_sound_check_tests:29 juceondrellib_database_tests:27 juceondrellib_window_tests:24
     orvexhost_benchmarks_smoke:17 juceondrellib_fill_agreement_tests:15 juceondrellib_opengl_tests:15 processor_tests:14
     wrapperlib_editor_tests:12 juceondrellib_patch_window_tests:11)

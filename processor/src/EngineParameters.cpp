@@ -1,6 +1,7 @@
 #include "EngineParameters.h"
 
 #include "log/CLog.h"
+#include "ParameterCurves.h"
 #include "ParameterTable.h"
 #include "StateBlockLayout.h"
 #include "SynthEngine.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace Ondrel::Processor {
 
@@ -79,8 +81,50 @@ void EngineParameters::Disconnect(int64_t jack)
         mEngine.DisconnectDestination(jack);
 }
 
+// The parameters that act on every voice at once: the envelopes' manual gate opens or closes every
+// voice's gate, the keyboard hold is the pedal's hold too, the voice mode, the voice count and the
+// keyboard repeat (through the voice count) let every key go, and the voice detune draws every
+// voice's detune and place in the stereo field anew. Which one the parameter is, and the state a
+// value selects.
+std::optional<EngineParameters::SwitchState> EngineParameters::KeyboardSwitch(uint32_t index, float value)
+{
+    const float knob = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+    const int64_t third = knob < kOneThird ? 0 : (knob < kTwoThirds ? 1 : 2);
+    switch (index) {
+    case 125: return SwitchState{0, knob > 0.5f ? 1 : 0};
+    case 172: return SwitchState{1, knob < 0.5f ? 1 : 0};
+    case 253: return SwitchState{2, third};
+    case 255: return SwitchState{3, third};
+    case kVoiceCountParameter: return SwitchState{4, static_cast<int64_t>(9.0f * knob + 0.5f)};
+    case 171: {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return SwitchState{5, static_cast<int64_t>(bits)};
+    }
+    default: return std::nullopt;
+    }
+}
+
 void EngineParameters::Set(uint32_t index, float value)
 {
+    // Set again to the state it was last applied at, such a parameter keeps its value and does
+    // nothing: a host hands every value over again now and then (on its real-time start, from an
+    // automation lane in play), which let go of the keys being played and of those the pedal held,
+    // and moved every voice's detune and place.
+    if (const auto state = KeyboardSwitch(index, value); state && mSwitchStates[state->which] == state->state) {
+        if (index == kVoiceCountParameter)
+            mVoiceCountKnob = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+        else
+            Store(index, value);
+        return;
+    }
+    Apply(index, value);
+}
+
+void EngineParameters::Apply(uint32_t index, float value)
+{
+    if (const auto state = KeyboardSwitch(index, value))
+        mSwitchStates[state->which] = state->state;
     if (index == kVoiceCountParameter) {
         VoiceGroup(index, value);
         return;
@@ -233,7 +277,7 @@ bool EngineParameters::OutputChangePending() const
 void EngineParameters::Reapply()
 {
     for (uint32_t index = 0; index <= kLastReapplied; ++index)
-        Set(index, Get(index));
+        Apply(index, Get(index));
 }
 
 void EngineParameters::PatchJack(int64_t jack, float source, float amount)

@@ -4,7 +4,9 @@
 #include "OutputParameterChange.h"
 #include "ParameterTable.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace Ondrel::Processor {
 
@@ -25,6 +27,8 @@ public:
 
     EngineParameters(uint8_t* stateBlock, EngineEvent& event, SynthEngine& engine);
 
+    // A value from the host: a parameter that acts on every voice at once (KeyboardSwitch), set to
+    // the state it was last applied at, does nothing.
     void Set(uint32_t index, float value);
     float Get(uint32_t index);
     bool SetData(uint32_t index, const void* data, int32_t* size);
@@ -32,7 +36,7 @@ public:
     bool OutputChanges(OutputParameterChange** records, int32_t* count);
     // Whether OutputChanges would report a change now.
     bool OutputChangePending() const;
-    // Reads every parameter 0..292 and writes it back.
+    // Reads every parameter 0..292 and applies it again.
     void Reapply();
     // Connects or disconnects one destination jack: a source number (-2 cut,
     // other negatives normalled, 0..62 a source) while the amount is not 0.
@@ -54,6 +58,14 @@ private:
     float SequencerLed(uint32_t index) const;
     bool TrackingCanClose() const;
 
+    struct SwitchState {
+        size_t which;
+        int64_t state;
+    };
+    static constexpr int64_t kNotApplied = -1;
+    static std::optional<SwitchState> KeyboardSwitch(uint32_t index, float value);
+    // Stores the value and applies its group.
+    void Apply(uint32_t index, float value);
     void ApplyGroup(uint32_t index, float value);
     void TuneOscillator(int64_t oscillator);
     void ModulateOscillator(int64_t oscillator);
@@ -76,6 +88,7 @@ private:
     SynthEngine& mEngine;
 
     bool mPresetLoading = false;
+    int64_t mSwitchStates[6] = {kNotApplied, kNotApplied, kNotApplied, kNotApplied, kNotApplied, kNotApplied};
     float mVoiceCountKnob = 2.0f;
     float mSequencerFmKnob = 0.0f;
     float mAllNotesOff = 0.0f;

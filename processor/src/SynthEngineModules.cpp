@@ -477,6 +477,10 @@ void SynthEngine::ModulesSampleRate(float sampleRate)
     VoltageProcessor::SetSampleRate(m.voltageProcessor, sampleRate);
     NoiseGenerator::SetSampleRate(m.noise, sampleRate);
     Lfo::SetSampleRate(m.lfo, sampleRate);
+    // The vibrato's delay and fade, counted in blocks and samples, at the new rate at once (they kept
+    // the old rate's until an LFO setting moved: a preset loaded before the host set 96 kHz delayed
+    // its vibrato less than half as long).
+    Lfo::Update(m.lfo, m.lfoControl, Lfo::kUpdateParameters);
     Reverb::SetSampleRate(m.reverb, sampleRate);
     Sequencer::SetSampleRate(m.sequencer, sampleRate);
     EnvelopeFollower::SetSampleRate(m.follower, sampleRate);

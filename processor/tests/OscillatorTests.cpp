@@ -323,6 +323,54 @@ TEST(Oscillator, SlaveRestartsAtEveryMasterEdge)
     EXPECT_LT(difference, 0.01 * energy);
 }
 
+// A synced pulse that runs on (voice 0 never rests) keeps its level centred: its own falling edges
+// are shortened by the jitter, and the master's resets used to step it up by a whole step, so that
+// the level climbed by the shortfall at every master edge (a DC the filter and the envelope play).
+struct SyncedPulseCase {
+    int64_t rate;
+    float master;
+    float slaveRatio;
+};
+
+class SyncedPulseRunningOn : public ::testing::TestWithParam<SyncedPulseCase> {};
+
+TEST_P(SyncedPulseRunningOn, KeepsItsLevelCentred)
+{
+    const SyncedPulseCase c = GetParam();
+    OscillatorRig master(c.rate, 1);
+    OscillatorRig slave(c.rate, 2);
+    master.Open(Oscillator::kSync);
+    const JackRecord* pulse = slave.Open(Oscillator::kPulse);
+    slave.Osc().sync[0] = &master.Osc().syncJack[0];
+    master.Play(c.master);
+    slave.Play(c.master * c.slaveRatio, 0.5f, 0, 1);
+    const auto meanOfSecond = [&]() {
+        double sum = 0.0;
+        const int blocks = static_cast<int>(c.rate / kBlockLength);
+        for (int b = 0; b < blocks; ++b) {
+            Oscillator::Process(master.Osc());
+            Oscillator::Process(slave.Osc());
+            for (int64_t k = 0; k < kBlockLength; ++k)
+                sum += pulse->samples[k];
+        }
+        return sum / static_cast<double>(blocks * kBlockLength);
+    };
+    const double first = meanOfSecond();
+    double last = first;
+    for (int second = 1; second < 20; ++second)
+        last = meanOfSecond();
+    // A synced slave's mean sits where its width and the master's period put it; it stays there.
+    EXPECT_NEAR(last, first, 0.01) << "the pulse's mean after 20 s against its first second";
+}
+
+INSTANTIATE_TEST_SUITE_P(Oscillator, SyncedPulseRunningOn,
+                         ::testing::Values(SyncedPulseCase{44100, 261.6f, 2.0f}, SyncedPulseCase{48000, 523.3f, 1.5f},
+                                           SyncedPulseCase{96000, 130.8f, 2.7f}),
+                         [](const ::testing::TestParamInfo<SyncedPulseCase>& info) {
+                             return std::to_string(info.param.rate) + "Hz_" +
+                                    std::to_string(static_cast<int>(info.param.master)) + "Hz";
+                         });
+
 TEST(Oscillator, SyncJumpIsHalfMinusTheSlavePhase)
 {
     OscillatorRig master(44100, 1);

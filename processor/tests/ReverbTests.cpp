@@ -102,4 +102,24 @@ TEST_F(ReverbTest, DelaysFollowTheSampleRate)
     EXPECT_EQ(mReverb.preDelay, static_cast<int64_t>(10.1 * 96.0 + 0.5));
 }
 
+// A configured reverb whose rate changes (the host sets its rate after a preset load configured it)
+// sounds as one configured at that rate: it used to keep the old rate's delays and colouring until a
+// reverb level moved.
+TEST_F(ReverbTest, ARateChangeRetunesAConfiguredReverb)
+{
+    for (const float rate : {48000.0f, 88200.0f, 96000.0f}) {
+        SCOPED_TRACE(rate);
+        Build(44100.0f);
+        Configure();
+        Reverb::SetSampleRate(mReverb, rate);
+        const std::vector<float> moved = Impulse(300, Reverb::kLeft);
+        Reverb::Free(mReverb);
+        Build(rate);
+        Configure();
+        EXPECT_EQ(moved, Impulse(300, Reverb::kLeft));
+        Reverb::Free(mReverb);
+    }
+    Build(44100.0f);
+}
+
 } // namespace

@@ -112,6 +112,31 @@ TEST(SynthEngineEvents, SampleRateZeroRunsAt44100AndKeepsTheDcTimeConstant)
     EXPECT_EQ(harness.Engine().GetKeyboard().noteTimerLimit, 200);
 }
 
+// Settings made before a rate change (a preset loaded before the host set its rate) follow the new
+// rate at once: the vibrato's delay in blocks and its fade, as set at that rate. They kept the old
+// rate's until an LFO setting moved.
+TEST(SynthEngineEvents, ARateChangeRecountsTheVibratosDelayAndFade)
+{
+    for (const float rate : {48000.0f, 88200.0f, 96000.0f}) {
+        SCOPED_TRACE(rate);
+        const auto setVibrato = [](EngineHarness& harness) {
+            harness.Event().mRates[0] = 5.0f;
+            harness.Event().mRates[1] = 0.5f;
+            harness.Event().mRates[2] = 250.0f; // ms before the depth fades in
+            harness.Event().mRates[3] = 0.1f;
+            harness.Send(LfoSettings);
+        };
+        EngineHarness before(44100.0f);
+        setVibrato(before);
+        before.Event().mSampleRate = rate;
+        before.Send(SampleRate);
+        EngineHarness after(rate);
+        setVibrato(after);
+        EXPECT_EQ(before.Engine().Modules().lfo.delayBlocks, after.Engine().Modules().lfo.delayBlocks);
+        EXPECT_EQ(before.Engine().Modules().lfo.fadeCoefficient, after.Engine().Modules().lfo.fadeCoefficient);
+    }
+}
+
 TEST(SynthEngineEvents, PortamentoTimeOf127OrZeroMeansNoGlide)
 {
     EngineHarness harness;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -261,6 +262,122 @@ TEST_F(RingingVoices, UnderTheHoldAKeyStruckAgainStartsItsEnvelopesAgain)
     mProcessor.Render(1);
     EXPECT_EQ(gate.First(), 1.0f);
 }
+
+// A parameter that acts on every voice at once (the envelopes' manual gate, the keyboard hold, the
+// voice mode, the voice count, the keyboard repeat, the voice detune) set again to the value it holds
+// changes nothing: a host hands every value over again now and then (Qtractor when it starts a
+// plug-in, an automation lane in play), and each of them used to let go of the keys being played,
+// the pedal's held ones too, or to draw every voice's detune and place in the stereo field anew.
+struct RepeatedSwitch {
+    const char* name;
+    uint32_t index;
+};
+
+class HandedOverAgain : public ::testing::TestWithParam<RepeatedSwitch> {};
+
+TEST_P(HandedOverAgain, KeepsTheKeysPlayedAndHeld)
+{
+    const RepeatedSwitch c = GetParam();
+    // The same keys, the pedal holding one and the hand the other, in two instances: one hears the
+    // value handed over, the other nothing.
+    const auto play = [](PatchedProcessor& processor) {
+        Patches::DefaultPreset(*processor);
+        processor.Set(292, 1.0f);
+        processor.NoteOn(48);
+        processor.Render(4);
+        processor.NoteOff(48);
+        processor.NoteOn(60);
+        return processor.Render(40);
+    };
+    PatchedProcessor processor;
+    PatchedProcessor untouched;
+    const std::vector<float> before = play(processor);
+    play(untouched);
+    processor.Set(c.index, processor.Get(c.index));
+    const std::vector<float> after = processor.Render(40);
+    EXPECT_NEAR(20.0 * std::log10(PatchedProcessor::Rms(after)), 20.0 * std::log10(PatchedProcessor::Rms(before)), 1.0)
+        << c.name << " handed over at its value";
+    EXPECT_EQ(after, untouched.Render(40)) << c.name << " handed over changed the sound";
+    const SynthEngine::Voices& voices = processor.Engine().GetVoices();
+    EXPECT_NE(std::find(std::begin(voices.note), std::end(voices.note), 60), std::end(voices.note))
+        << "the played key keeps its voice";
+}
+
+// Handed over as a note starts (a host's first blocks after it started the plug-in, the note in the
+// first, the values in the next of the engine's blocks): the note starts as the next one does, over
+// its first 20 ms.
+TEST_P(HandedOverAgain, KeepsTheStartOfANote)
+{
+    const RepeatedSwitch c = GetParam();
+    PatchedProcessor processor;
+    Patches::DefaultPreset(*processor);
+    processor.Render(4);
+    const size_t early = static_cast<size_t>(0.02 * 44100.0);
+    std::vector<double> starts;
+    for (int note = 0; note < 2; ++note) {
+        processor.NoteOn(60);
+        std::vector<float> out = processor.Render(1);
+        if (note == 0)
+            processor.Set(c.index, processor.Get(c.index));
+        const std::vector<float> rest = processor.Render(39);
+        out.insert(out.end(), rest.begin(), rest.end());
+        starts.push_back(20.0 * std::log10(PatchedProcessor::Rms(std::vector<float>(out.begin(), out.begin() + early))));
+        processor.NoteOff(60);
+        processor.Render(100);
+    }
+    EXPECT_NEAR(starts[0], starts[1], 1.0) << c.name << " handed over as the note started";
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardSwitches, HandedOverAgain,
+                         ::testing::Values(RepeatedSwitch{"ManualGate", 125}, RepeatedSwitch{"KeyboardHold", 172},
+                                           RepeatedSwitch{"VoiceMode", 253}, RepeatedSwitch{"Voices", 254},
+                                           RepeatedSwitch{"KeyboardRepeat", 255}, RepeatedSwitch{"VoiceDetune", 171}),
+                         [](const ::testing::TestParamInfo<RepeatedSwitch>& info) { return std::string(info.param.name); });
+
+// The first note after a patch is set, in the block right after it (a preset load opens the
+// oscillators' outputs on silent voices, and a host's first note may come at once), starts as the
+// next note of the same key does: its first 20 ms within 1 dB, at every rate a host runs. Its voice
+// used to keep the restart the opening gave it, at the width and frequency the voice had then.
+struct FirstNoteCase {
+    float rate;
+    int64_t source; // the oscillator 1 wave the filter hears (patch-bay numbering)
+    int32_t key;
+};
+
+class FirstNoteAfterLoad : public ::testing::TestWithParam<FirstNoteCase> {};
+
+TEST_P(FirstNoteAfterLoad, StartsAsTheNextDoes)
+{
+    const FirstNoteCase c = GetParam();
+    PatchedProcessor processor;
+    float rate = c.rate;
+    ASSERT_TRUE(processor->SetSampleRate(&rate));
+    Patches::DefaultPreset(*processor);
+    processor.Set(194, Patches::Source(c.source)); // the filter's audio 2
+    const int noteBlocks = static_cast<int>(c.rate / kBlockLength);
+    const int restBlocks = static_cast<int>(2.0f * c.rate / kBlockLength);
+    const size_t early = static_cast<size_t>(0.02f * c.rate);
+    std::vector<double> starts;
+    for (int note = 0; note < 2; ++note) {
+        processor.NoteOn(c.key);
+        const std::vector<float> out = processor.Render(noteBlocks);
+        starts.push_back(20.0 * std::log10(PatchedProcessor::Rms(std::vector<float>(out.begin(), out.begin() + early))));
+        processor.NoteOff(c.key);
+        processor.Render(restBlocks);
+    }
+    EXPECT_NEAR(starts[0], starts[1], 1.0) << "the first note's first 20 ms against the next's (dB)";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstKey, FirstNoteAfterLoad,
+    ::testing::Values(FirstNoteCase{44100, 2, 36}, FirstNoteCase{44100, 2, 48}, FirstNoteCase{44100, 3, 36},
+                      FirstNoteCase{48000, 2, 36}, FirstNoteCase{48000, 2, 48}, FirstNoteCase{48000, 3, 36},
+                      FirstNoteCase{88200, 2, 36}, FirstNoteCase{88200, 2, 48}, FirstNoteCase{88200, 3, 36},
+                      FirstNoteCase{96000, 2, 36}, FirstNoteCase{96000, 2, 48}, FirstNoteCase{96000, 3, 36}),
+    [](const ::testing::TestParamInfo<FirstNoteCase>& info) {
+        return std::to_string(static_cast<int>(info.param.rate)) + "Hz_" +
+               (info.param.source == 2 ? "triangle" : "pulse") + "_key" + std::to_string(info.param.key);
+    });
 
 // The first key a voice ever plays starts on its own pitch, with portamento on, in every voice
 // mode: there is no earlier key to glide from.

@@ -1,8 +1,10 @@
 #include "HostParameterChanges.h"
 
+#include <algorithm>
+
 using namespace Steinberg;
 
-HostParameterChanges::HostParameterChanges() : mQueues(kMaxQueues) {}
+HostParameterChanges::HostParameterChanges(std::size_t queues) : mQueues(std::max(queues, kMaxQueues)) {}
 
 void HostParameterChanges::Clear()
 {

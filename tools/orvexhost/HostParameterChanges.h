@@ -13,7 +13,8 @@ public:
     static constexpr std::size_t kMaxQueues = 64;
     static constexpr std::size_t kMaxPoints = 128;
 
-    HostParameterChanges();
+    // Room for `queues` parameters a block (at least kMaxQueues).
+    explicit HostParameterChanges(std::size_t queues = kMaxQueues);
     HostParameterChanges(const HostParameterChanges&) = delete;
     HostParameterChanges& operator=(const HostParameterChanges&) = delete;
 

@@ -232,6 +232,7 @@ void WaitForSoundCard(std::chrono::steady_clock::time_point started, double play
 OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
 {
     mEvents.sort();
+    std::sort(mSettings.everyValueAt.begin(), mSettings.everyValueAt.end());
     std::stable_sort(mChanges.begin(), mChanges.end(),
                      [](const ParameterChange& a, const ParameterChange& b) { return a.time < b.time; });
 
@@ -262,6 +263,7 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
     LevelMeter meter;
     int nextEvent = 0;
     size_t nextChange = 0;
+    size_t nextEveryValue = 0;
     size_t nextSize = 0;
     int length = 0;
     for (juce::int64 start = 0; start < total; start += length) {
@@ -289,6 +291,10 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
             controller->setParamNormalized(id, change.value);
             direct->AddParameterChange(id, change.value);
         }
+        for (; nextEveryValue < mSettings.everyValueAt.size() && mSettings.everyValueAt[nextEveryValue] < blockEnd;
+             ++nextEveryValue)
+            if (direct != nullptr)
+                direct->AddEveryValue();
         midi.clear();
         for (; nextEvent < mEvents.getNumEvents(); ++nextEvent) {
             const auto& message = mEvents.getEventPointer(nextEvent)->message;

@@ -34,6 +34,10 @@ public:
         // machine leaves the plug-in's thread behind: its work resumes, in its order, at the end.
         double holdMessagesFrom = -1.0;
         double holdMessagesUntil = -1.0;
+        // At these times (seconds), in the processor-only delivery, every automatable parameter's
+        // value goes to the processor in the block's changes, as a host hands them to a plug-in it
+        // (re)activates.
+        std::vector<double> everyValueAt;
     };
     struct Levels {
         float peak = 0.0f;

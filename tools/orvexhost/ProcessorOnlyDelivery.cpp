@@ -8,15 +8,20 @@
 using namespace Steinberg;
 
 ProcessorOnlyDelivery::ProcessorOnlyDelivery(juce::AudioPluginInstance& plugin, double sampleRate, int maxBlockSize)
-    : mPlugin(plugin), mProcessor(OfflineRenderer::EditController(plugin)), mMapping(plugin)
+    : mPlugin(plugin), mProcessor(OfflineRenderer::EditController(plugin)), mMapping(plugin),
+      mChanges(static_cast<std::size_t>(std::max(OfflineRenderer::EditController(plugin)->getParameterCount(), 0)))
 {
     if (!mProcessor)
         throw std::runtime_error("the plug-in's component is not an audio processor");
     const auto controller = OfflineRenderer::EditController(plugin);
     for (int32 index = 0; index < controller->getParameterCount(); ++index) {
         Vst::ParameterInfo info{};
-        if (controller->getParameterInfo(index, info) == kResultOk && (info.flags & Vst::ParameterInfo::kIsProgramChange))
+        if (controller->getParameterInfo(index, info) != kResultOk)
+            continue;
+        if (info.flags & Vst::ParameterInfo::kIsProgramChange)
             mProgramChangeIds.push_back(info.id);
+        if ((info.flags & Vst::ParameterInfo::kCanAutomate) && !(info.flags & Vst::ParameterInfo::kIsReadOnly))
+            mAutomatableIds.push_back(info.id);
     }
     mContext.sampleRate = sampleRate;
     mContext.tempo = 120.0;
@@ -49,6 +54,13 @@ ProcessorOnlyDelivery::ProcessorOnlyDelivery(juce::AudioPluginInstance& plugin, 
 void ProcessorOnlyDelivery::AddParameterChange(Vst::ParamID id, double value)
 {
     mChanges.Add(id, 0, value);
+}
+
+void ProcessorOnlyDelivery::AddEveryValue()
+{
+    const auto controller = OfflineRenderer::EditController(mPlugin);
+    for (const Vst::ParamID id : mAutomatableIds)
+        mChanges.Add(id, 0, controller->getParamNormalized(id));
 }
 
 void ProcessorOnlyDelivery::AddMappedController(int channel, int controller, double value, int offset)

@@ -27,6 +27,9 @@ public:
 
     // A parameter change for the next block's processor (as a host's automation lane sends it).
     void AddParameterChange(Steinberg::Vst::ParamID id, double value);
+    // Every automatable parameter's value as the edit controller holds it, for the next block's
+    // processor: what a host hands a plug-in it (re)activates (Qtractor, on its real-time start).
+    void AddEveryValue();
     // One block: the buffer's channels are the main output, the MIDI buffer's messages go as above.
     void Process(juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
 
@@ -38,6 +41,7 @@ private:
     Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> mProcessor;
     MidiControllerMap mMapping;
     std::vector<Steinberg::Vst::ParamID> mProgramChangeIds; // in the plug-in's order: channel 1 first
+    std::vector<Steinberg::Vst::ParamID> mAutomatableIds;
     HostParameterChanges mChanges;
     HostEventList mEvents;
     Steinberg::Vst::ProcessContext mContext{};

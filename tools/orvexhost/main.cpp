@@ -5,7 +5,7 @@
 //                    [--notes 60,64,67] [--velocity 100] [--midi file.mid]
 //                    [--cc "controller=value@seconds"]... [--program "number@seconds"]... [--report Name]...
 //                    [--preset file] [--save-state file] [--id-of Name]... [--controllers host|processor]
-//                    [--speed offline|realtime] [--report-threads [--run-loop]]
+//                    [--every-value SECONDS]... [--speed offline|realtime] [--report-threads [--run-loop]]
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2] [--held]
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]
@@ -71,6 +71,9 @@ constexpr const char* kCommands =
     "                      [--preset file] [--save-state file] [--id-of Name]...\n"
     "                      [--controllers host|processor]: mapped MIDI controllers as JUCE's host hands them\n"
     "                      (edit controller and processor, the default) or to the processor only (--set too)\n"
+    "                      [--every-value SECONDS]...: with --controllers processor, every automatable\n"
+    "                      parameter's value to the processor at that time, as a host (re)activating it\n"
+    "                      hands them over (Qtractor's real-time start)\n"
     "                      [--speed offline|realtime]: blocks as fast as they compute with the host's message\n"
     "                      loop and the plug-in's message thread held until the end, or at a sound card's pace\n"
     "                      [--hold-messages FROM:TO]: the plug-in's message thread held from one time to\n"
@@ -163,6 +166,11 @@ OfflineRenderer::Settings RenderSettings(const HostCommandLine& line)
         settings.holdMessagesUntil = std::stod(hold->substr(colon + 1));
         if (!(settings.holdMessagesFrom >= 0.0) || !(settings.holdMessagesUntil > settings.holdMessagesFrom))
             throw std::invalid_argument("option --hold-messages needs 0 <= FROM < TO, got " + *hold);
+    }
+    for (const std::string& at : line.Options("every-value")) {
+        if (!settings.processorOnly)
+            throw std::invalid_argument("option --every-value goes with --controllers processor");
+        settings.everyValueAt.push_back(std::stod(at));
     }
     if (const auto sizes = line.Option("blocks")) {
         std::istringstream list(*sizes);

@@ -22,8 +22,15 @@ struct WaveChannel {
 
 inline WaveChannels ReadChannels(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Read in one go: a long render at a high rate is megabytes.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::vector<uint8_t> bytes;
+    if (const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1; size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        file.seekg(0);
+        if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
+            bytes.clear();
+    }
     const auto read = [&bytes](size_t at, auto& value) { std::memcpy(&value, bytes.data() + at, sizeof value); };
     WaveChannels wave;
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
@@ -49,26 +56,28 @@ inline WaveChannels ReadChannels(const std::filesystem::path& path)
         } else if (std::memcmp(bytes.data() + chunk, "data", 4) == 0 && channels > 0) {
             const size_t sampleBytes = bits / 8;
             const size_t frameBytes = sampleBytes * channels;
-            wave.channels.assign(channels, {});
-            for (size_t at = body; frameBytes > 0 && at + frameBytes <= body + size; at += frameBytes) {
-                for (size_t channel = 0; channel < channels; ++channel) {
-                    const size_t sampleAt = at + channel * sampleBytes;
-                    float value = 0.0f;
-                    if (format == 3 && bits == 32) {
-                        read(sampleAt, value);
-                    } else if (format == 1 && bits == 24) {
-                        int32_t sample = bytes[sampleAt] | (bytes[sampleAt + 1] << 8) | (bytes[sampleAt + 2] << 16);
+            const bool known = (format == 3 && bits == 32) || (format == 1 && (bits == 24 || bits == 16));
+            if (!known)
+                return WaveChannels{};
+            const size_t frames = size / frameBytes;
+            wave.channels.assign(channels, std::vector<float>(frames, 0.0f));
+            const uint8_t* data = bytes.data() + body;
+            for (size_t channel = 0; channel < channels; ++channel) {
+                float* out = wave.channels[channel].data();
+                const uint8_t* in = data + channel * sampleBytes;
+                for (size_t frame = 0; frame < frames; ++frame, in += frameBytes) {
+                    if (bits == 32) {
+                        std::memcpy(&out[frame], in, sizeof(float));
+                    } else if (bits == 24) {
+                        int32_t sample = in[0] | (in[1] << 8) | (in[2] << 16);
                         if ((sample & 0x800000) != 0)
                             sample -= 0x1000000;
-                        value = static_cast<float>(sample) / 8388608.0f;
-                    } else if (format == 1 && bits == 16) {
-                        int16_t sample = 0;
-                        read(sampleAt, sample);
-                        value = static_cast<float>(sample) / 32768.0f;
+                        out[frame] = static_cast<float>(sample) / 8388608.0f;
                     } else {
-                        return WaveChannels{};
+                        int16_t sample = 0;
+                        std::memcpy(&sample, in, sizeof sample);
+                        out[frame] = static_cast<float>(sample) / 32768.0f;
                     }
-                    wave.channels[channel].push_back(value);
                 }
             }
         }

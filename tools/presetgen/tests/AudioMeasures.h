@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/RealFft.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -45,6 +47,48 @@ inline double LineLevel(const std::vector<float>& samples, size_t begin, size_t 
     return std::hypot(re, im);
 }
 
+// The squared difference of a stretch against itself `lag` samples later, for every lag from 0 to
+// maxLag (the stretch and maxLag samples after it must be there): the two energies from running sums,
+// the cross term as one correlation through the FFT, which a window at a high rate needs (the direct
+// sum costs length x maxLag products a window).
+inline std::vector<double> LagDifferences(const std::vector<float>& samples, size_t begin, size_t length,
+                                          size_t maxLag)
+{
+    const size_t span = length + maxLag;
+    std::vector<double> energy(span + 1, 0.0); // energy[k]: the sum of squares of the first k samples
+    for (size_t i = 0; i < span; ++i)
+        energy[i + 1] = energy[i] + static_cast<double>(samples[begin + i]) * samples[begin + i];
+    size_t size = 1;
+    while (size < span + 1)
+        size *= 2;
+    RealFft fft(size);
+    fft.Init();
+    std::vector<float> stretch(size, 0.0f);
+    std::vector<float> following(size, 0.0f);
+    std::copy(samples.begin() + static_cast<std::ptrdiff_t>(begin),
+              samples.begin() + static_cast<std::ptrdiff_t>(begin + length), stretch.begin());
+    std::copy(samples.begin() + static_cast<std::ptrdiff_t>(begin),
+              samples.begin() + static_cast<std::ptrdiff_t>(begin + span), following.begin());
+    std::vector<float> first(size + 2);
+    std::vector<float> second(size + 2);
+    fft.Forward(stretch.data(), first.data());
+    fft.Forward(following.data(), second.data());
+    // The correlation's spectrum: the first's conjugate times the second's.
+    for (size_t k = 0; k < size / 2 + 1; ++k) {
+        const float re = first[2 * k] * second[2 * k] + first[2 * k + 1] * second[2 * k + 1];
+        const float im = first[2 * k] * second[2 * k + 1] - first[2 * k + 1] * second[2 * k];
+        first[2 * k] = re;
+        first[2 * k + 1] = im;
+    }
+    std::vector<float> correlation(size);
+    fft.Inverse(first.data(), correlation.data());
+    std::vector<double> difference(maxLag + 1, 0.0);
+    for (size_t lag = 1; lag <= maxLag; ++lag)
+        difference[lag] = std::max(
+            energy[length] + (energy[lag + length] - energy[lag]) - 2.0 * static_cast<double>(correlation[lag]), 0.0);
+    return difference;
+}
+
 // The fundamental of a stretch by the cumulative-mean-normalised difference
 // (the YIN method): the shortest lag whose dip comes within `margin` of the
 // deepest one, at its own deepest point; 0 when no period stands out (noise,
@@ -59,15 +103,7 @@ inline double Pitch(const std::vector<float>& samples, size_t begin, size_t leng
     const auto minLag = std::max<size_t>(2, static_cast<size_t>(rate / highest));
     if (begin + length + maxLag > samples.size() || Rms(samples, begin, begin + length) < 1e-4)
         return 0.0;
-    std::vector<double> difference(maxLag + 1, 0.0);
-    for (size_t lag = 1; lag <= maxLag; ++lag) {
-        double sum = 0.0;
-        for (size_t i = begin; i < begin + length; ++i) {
-            const double delta = static_cast<double>(samples[i]) - samples[i + lag];
-            sum += delta * delta;
-        }
-        difference[lag] = sum;
-    }
+    const std::vector<double> difference = LagDifferences(samples, begin, length, maxLag);
     double running = 0.0;
     std::vector<double> normalised(maxLag + 1, 1.0);
     for (size_t lag = 1; lag <= maxLag; ++lag) {

@@ -1,655 +1,331 @@
-// The factory bank played as a musician plays it, through the built bundle and
-// the test host, in both ways hosts deliver controllers (to the edit controller
-// through the MIDI mapping and to the processor, as JUCE's hosting does; to the
-// processor only, as Qtractor does): a six-note chord, a low four-note chord, an
-// arpeggio up to C7 and a fast run (peaks); a ringing key struck ten times and a
-// key pressed again (levels); velocity 30, 100 and 127 (level and brightness);
-// the pitch wheel to both ends (pitch); the sustain pedal held over a release;
-// the mod wheel and channel pressure (what the preset's comment says they do);
-// and the first note, on the first sample of playback after a preset load and
-// after a state restore, against a later identical one. At 48 kHz every gesture in both
-// deliveries; at the rate ORVEX_BANK_RATE names, the gestures whose sound hangs on the rate.
-#include "BankExpectations.h"
-#include "BankRenders.h"
-#include "HarmonicSpectrum.h"
-#include "MidiPhrase.h"
+// The factory bank played as a musician plays it at the limits a player reaches, through
+// the built bundle and the test host: every voice in chords held to the slowest attack's
+// peak, an arpeggio, a fast run and a run under the pedal, all at velocity 127 (peaks); a
+// ringing key struck ten times and a key pressed eight times, at its key, an octave up and
+// at C2 (levels); velocity from 1 to 127 (touch); the pitch wheel to both ends; the
+// sustain pedal held over a release; the mod wheel and channel pressure (what the
+// preset's comment says they do); and the first note, on the first sample of playback
+// after a preset load and after a state restore, against later identical ones. Every
+// preset and a new instance, at the rate ORVEX_BANK_RATE names (48 kHz without it). At
+// 48 kHz the gestures a controller shapes play in both ways hosts deliver controllers (to
+// the edit controller through the MIDI mapping and to the processor, as JUCE's hosting
+// does; to the processor only, as Qtractor does), and velocity climbs its whole ladder; at
+// every rate a host's real-time start hands the processor every value with the first note.
+// Only the gestures the selected cases read are rendered, each once.
+#include "BankPlayFigures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <map>
-#include <numeric>
-#include <optional>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Ondrel::PresetGen::FactoryPreset;
-using AudioMeasures::MidiFrequency;
-using AudioMeasures::ToDecibels;
-using namespace BankRenders;
+using namespace BankPlayFigures;
 
 // What the bank must hold to: the figures of a professional instrument.
+constexpr double kHeadroomDb = -1.0;        // every sample of every gesture at or under it
+constexpr double kAttackTopRoom = 0.5;      // a chord is held at least this long past its attack's top
 constexpr double kBendToleranceCents = 5.0;
-constexpr int kDefaultBendSemitones = 2;
-constexpr double kVelocityRangeDb = 6.0;     // velocity 30 at least this far under 127
-constexpr double kPedalHoldDb = 3.0;         // a pedal-held note against the key held as long
-constexpr double kRestrikeDropDb = 6.0;      // a re-struck ringing key at most this far under the first strike
-constexpr double kAgainDb = 3.0;             // the same key pressed again
-constexpr double kFirstNoteDb = 1.5;         // the first note against a later identical one
-constexpr double kSingleNoteDb = -20.0;      // where a single key sits (RMS of its loudest 50 ms)
-constexpr double kSingleNoteBandDb = 6.0;
-constexpr double kVibratoCents = 8.0;        // the pitch's spread (standard deviation) a wheel's vibrato adds
-constexpr double kBrighterRatio = 1.15;      // the spectrum's centre moved up by a wheel or by pressure
-constexpr double kLouderDb = 2.0;
-constexpr double kAnalysedHz = 16000.0;
+constexpr double kSoftUnderFullDb = 6.0;    // velocity 30 at least this far under 127
+constexpr double kTouchSpanDb = 24.0;       // velocity 1 at least this far under 127
+constexpr double kEvenStepShare = 2.5;      // no step of the ladder over 2.5 times its even share...
+constexpr double kLeastStepShare = 0.25;    // ...nor under a quarter of it
+constexpr double kFlatVelocityDb = 1.0;     // a preset that plays at one level: velocity 1 against 127
+constexpr double kPedalHoldDb = 3.0;        // a pedal-held note against the key held as long
+constexpr double kRestrikeDropDb = 6.0;     // a re-struck ringing key at most this far under the first strike
+constexpr double kKeyLineSpreadDb = 3.0;    // the loudest of a key's strikes or presses against the quietest
+constexpr double kDeclaredSwingDb = 9.0;    // the same, for a preset whose swing is its sound
+constexpr double kFirstNoteDb = 1.0;        // the first note against a later identical one
+// Where a single key at velocity 100 sits (RMS of its loudest 50 ms): the level that leaves every voice
+// at full velocity under the headroom.
+constexpr double kSingleNoteDb = -24.0;
+constexpr double kSingleNoteBandDb = 5.0;   // noise through a band-pass sits 2-3 dB lower at 96 kHz
+constexpr double kGlideCents = 25.0;
+constexpr const char* kDeliveries[] = {"host", "processor"};
 
-constexpr int kChord[] = {48, 55, 60, 64, 67, 72};          // C3 G3 C4 E4 G4 C5
-constexpr int kLowChord[] = {36, 43, 48, 52};               // C2 G2 C3 E3
-constexpr int kArpeggio[] = {72, 76, 79, 84, 88, 91, 96, 91, 88, 84, 79, 76, 72}; // C5 to C7 and back
-constexpr int kRun[] = {60, 62, 64, 65, 67, 69, 71, 72, 74, 76, 77, 79, 81, 83, 84,
-                        83, 81, 79, 77, 76, 74, 72, 71, 69, 67, 65, 64, 62, 60}; // C4 to C6 and back
-constexpr double kStart = 0.3;  // the first note of most gestures
-constexpr double kTail = 1.5;   // rendered after the last note: releases, echoes and reverbs
-constexpr int kStrikes = 10;
-constexpr double kStrikeSpacing = 0.6;
-constexpr double kAgainSpacing = 3.3; // the key pressed again, long after the press before rang out
-constexpr int kPresses = 3;
-constexpr double kLaterNoteAt = 5.0;  // the later identical notes of the first-note gestures
-constexpr double kLaterSpacing = 3.0;   // long enough for a reverb's tail to die away
-constexpr int kLaterNotes = 6;          // detuned oscillators start each note at phases of their own
-constexpr double kSingleHold = 1.2;   // a single key's length: the slowest attack has arrived
-constexpr double kControlAt = 1.5;   // when the mod wheel or the pressure goes to the top
-constexpr double kBendUpAt = 1.0;
-constexpr double kBendDownAt = 1.8;
-
-enum class Gesture {
-    kChord, kLowChord, kArpeggio, kRun, kRepeat, kRepeatHigh, kAgain, kVelocity30, kVelocity100, kVelocity127,
-    kBend, kBentUp, kBentDown, kHeldKey, kPedal, kModWheel, kPressure, kFirstNote, kRestored,
-};
-constexpr Gesture kGestures[] = {Gesture::kChord,       Gesture::kLowChord,   Gesture::kArpeggio,
-                                 Gesture::kRun,         Gesture::kRepeat,     Gesture::kRepeatHigh,
-                                 Gesture::kAgain,
-                                 Gesture::kVelocity30,  Gesture::kVelocity100, Gesture::kVelocity127,
-                                 Gesture::kBend,        Gesture::kBentUp,     Gesture::kBentDown,
-                                 Gesture::kHeldKey,     Gesture::kPedal,
-                                 Gesture::kModWheel,    Gesture::kPressure,   Gesture::kFirstNote};
-const char* const kDeliveries[] = {"host", "processor"};
-
-// At a rate other than the bank's own (48 kHz), the gestures whose sound hangs on the rate (the
-// engine's rate-scaled times, glides and coefficients), in the host's delivery: the wheels' and
-// the delivery's paths do not change with it.
-constexpr Gesture kRateGestures[] = {Gesture::kRepeat,      Gesture::kAgain,       Gesture::kVelocity30,
-                                     Gesture::kVelocity100, Gesture::kVelocity127, Gesture::kBend,
-                                     Gesture::kBentUp,      Gesture::kBentDown,    Gesture::kHeldKey,
-                                     Gesture::kPedal,       Gesture::kPressure,    Gesture::kFirstNote};
-
-bool AtOtherRate()
+bool AtBankRate()
 {
-    return RateHz() != kDefaultRate;
+    return RateHz() == kDefaultRate;
 }
 
-std::vector<Gesture> PlayedGestures()
+// The gestures each case reads.
+const std::map<std::string, std::vector<Gesture>>& CaseGestures()
 {
-    return AtOtherRate() ? std::vector<Gesture>(std::begin(kRateGestures), std::end(kRateGestures))
-                         : std::vector<Gesture>(std::begin(kGestures), std::end(kGestures));
+    static const std::map<std::string, std::vector<Gesture>> cases{
+        {"EveryGestureAtFullVelocityKeepsItsHeadroom",
+         {Gesture::kChord, Gesture::kLowChord, Gesture::kTwoHands, Gesture::kArpeggio, Gesture::kRun,
+          Gesture::kPedalRun, Gesture::kVelocity}},
+        {"ASingleKeySitsInTheBanksBand", {Gesture::kVelocity}},
+        {"ARingingKeyStruckAgainKeepsItsLevel",
+         {Gesture::kRepeat, Gesture::kRepeatHigh, Gesture::kRepeatLow, Gesture::kAgain, Gesture::kAgainLow}},
+        {"DynamicPresetsFollowVelocityAndEveryCommentSaysHow", {Gesture::kVelocity}},
+        {"ThePitchWheelBendsEveryPitchedPresetByItsRange",
+         {Gesture::kVelocity, Gesture::kBend, Gesture::kBentUp, Gesture::kBentDown, Gesture::kHeldKey}},
+        {"TheSustainPedalHoldsAReleasedKey", {Gesture::kVelocity, Gesture::kHeldKey, Gesture::kPedal}},
+        {"TheModWheelAndPressureDoWhatTheCommentSays", {Gesture::kVelocity, Gesture::kModWheel, Gesture::kPressure}},
+        {"DefaultsWheelAddsVibrato", {Gesture::kVelocity, Gesture::kModWheel}},
+        {"TheFirstNoteSoundsAsALaterOneDoes", {Gesture::kFirstNote, Gesture::kRestored, Gesture::kRealTimeStart}},
+    };
+    return cases;
+}
+
+// Whether the rate plays the gesture at all: the mod wheel's path does not hang on the rate, and
+// plays at the bank's own.
+bool PlaysAtThisRate(Gesture gesture)
+{
+    return AtBankRate() || gesture != Gesture::kModWheel;
+}
+
+// What the cases this run selects read, at this rate.
+const std::set<Gesture>& PlayedGestures()
+{
+    static const std::set<Gesture> played = [] {
+        std::set<Gesture> gestures;
+        const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+        for (int suite = 0; suite < unit.total_test_suite_count(); ++suite) {
+            const ::testing::TestSuite& cases = *unit.GetTestSuite(suite);
+            for (int index = 0; index < cases.total_test_count(); ++index) {
+                const ::testing::TestInfo& info = *cases.GetTestInfo(index);
+                const auto found = CaseGestures().find(info.name());
+                if (!info.should_run() || found == CaseGestures().end())
+                    continue;
+                for (const Gesture gesture : found->second)
+                    if (PlaysAtThisRate(gesture))
+                        gestures.insert(gesture);
+            }
+        }
+        return gestures;
+    }();
+    return played;
 }
 
 bool Played(Gesture gesture)
 {
-    const std::vector<Gesture> played = PlayedGestures();
-    return std::find(played.begin(), played.end(), gesture) != played.end();
+    return PlayedGestures().count(gesture) != 0;
 }
 
-std::vector<std::string> PlayedDeliveries()
+// The single key's velocities: the whole ladder at the bank's rate, where touch is judged; at the
+// other rates those the level and brightness measures name.
+std::vector<int> PlayedVelocities()
 {
-    return AtOtherRate() ? std::vector<std::string>{kDeliveries[0]}
-                         : std::vector<std::string>(std::begin(kDeliveries), std::end(kDeliveries));
+    std::set<int> velocities{kSoftVelocity, kPlayedVelocity, kFullVelocity};
+    if (AtBankRate())
+        velocities.insert(std::begin(kTouchLadder), std::end(kTouchLadder));
+    return {velocities.begin(), velocities.end()};
 }
 
-std::string Lower(std::string text)
+// What the processor's delivery plays: at the bank's rate the gestures a controller shapes too, at the
+// others the real-time start alone (a controller's path does not hang on the rate; the values a host
+// hands over meet whatever the rate tuned).
+bool PlayedInProcessorDeliveryHere(Gesture gesture)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-// What a preset's comment promises a player, read from its words.
-struct Promise {
-    int bendSemitones = kDefaultBendSemitones; // "bends N semitones"
-    bool flatVelocity = false;                  // "at every velocity": a pad or an effect that stays flat
-    bool mentionsVelocity = false;
-    std::string wheel;                          // what follows "mod wheel" up to the clause's end
-    std::string pressure;                       // what follows "pressure" up to the clause's end
-};
-
-// What the comment says after the words, up to the end of its clause.
-std::string SentenceAfter(const std::string& text, const std::string& words)
-{
-    const size_t at = text.find(words);
-    if (at == std::string::npos)
-        return {};
-    const size_t end = text.find_first_of(".,;", at);
-    return text.substr(at + words.size(), end == std::string::npos ? std::string::npos : end - at - words.size());
-}
-
-Promise PromiseOf(const FactoryPreset& preset)
-{
-    const std::string comment = Lower(preset.patch.comment);
-    Promise promise;
-    if (const size_t at = comment.find("bends "); at != std::string::npos)
-        promise.bendSemitones = std::atoi(comment.c_str() + at + 6);
-    promise.mentionsVelocity = comment.find("velocity") != std::string::npos;
-    promise.flatVelocity = comment.find("every velocity") != std::string::npos;
-    promise.wheel = SentenceAfter(comment, "mod wheel");
-    promise.pressure = SentenceAfter(comment, "pressure");
-    return promise;
-}
-
-// The kinds of presets a musician plays dynamically; the others may stay flat when they say so.
-bool PlayedDynamically(const FactoryPreset& preset)
-{
-    static const char* const kinds[] = {"Keys", "Bass", "Lead", "Drums"};
-    return std::find(std::begin(kinds), std::end(kinds), preset.patch.type) != std::end(kinds);
-}
-
-// Whether the preset's delay repeats what it played.
-bool HasEcho(const FactoryPreset& preset)
-{
-    const auto found = preset.record.parameters.find("DRY_WET_DELAY");
-    return found != preset.record.parameters.end() && found->second > 0.0f;
-}
-
-// The key a single-note gesture plays: a bass an octave lower.
-int KeyOf(const FactoryPreset& preset)
-{
-    return preset.patch.type == "Bass" ? 48 : 60;
-}
-
-struct Phrase {
-    MidiPhrase midi;
-    double seconds = 0.0;
-};
-
-// One note after another from kStart on, each `length` long, a step apart: when the line ends.
-template <size_t N>
-double AddLine(MidiPhrase& midi, const int (&notes)[N], double step, double length)
-{
-    double at = kStart;
-    for (const int note : notes) {
-        midi.AddNote(note, at, length);
-        at += step;
-    }
-    return at;
-}
-
-Phrase PhraseOf(Gesture gesture, int key)
-{
-    Phrase phrase;
-    MidiPhrase& midi = phrase.midi;
-    switch (gesture) {
-    case Gesture::kChord:
-    case Gesture::kLowChord:
-        for (const int note : gesture == Gesture::kChord ? std::vector<int>(std::begin(kChord), std::end(kChord))
-                                                         : std::vector<int>(std::begin(kLowChord), std::end(kLowChord)))
-            midi.AddNote(note, kStart, 1.2);
-        phrase.seconds = kStart + 1.2 + kTail;
-        break;
-    case Gesture::kArpeggio:
-        phrase.seconds = AddLine(midi, kArpeggio, 0.12, 0.24) + kTail;
-        break;
-    case Gesture::kRun:
-        phrase.seconds = AddLine(midi, kRun, 0.09, 0.08) + kTail;
-        break;
-    case Gesture::kRepeat:
-    case Gesture::kRepeatHigh:
-        for (int strike = 0; strike < kStrikes; ++strike)
-            midi.AddNote(gesture == Gesture::kRepeat ? key : key + 12, kStart + kStrikeSpacing * strike, 0.3);
-        phrase.seconds = kStart + kStrikeSpacing * kStrikes + kTail;
-        break;
-    case Gesture::kAgain:
-        for (int press = 0; press < kPresses; ++press)
-            midi.AddNote(key, kStart + kAgainSpacing * press, 0.8);
-        phrase.seconds = kStart + kAgainSpacing * (kPresses - 1) + 0.8 + 0.5;
-        break;
-    case Gesture::kVelocity30:
-    case Gesture::kVelocity100:
-    case Gesture::kVelocity127:
-        midi.AddNote(key, kStart, kSingleHold,
-                     gesture == Gesture::kVelocity30 ? 30 : gesture == Gesture::kVelocity100 ? 100 : 127);
-        phrase.seconds = kStart + kSingleHold + 0.5;
-        break;
-    case Gesture::kBend:
-        midi.AddNote(key, kStart, 2.3);
-        midi.AddPitchBend(16383, kBendUpAt);
-        midi.AddPitchBend(0, kBendDownAt);
-        midi.AddPitchBend(8192, 2.7);
-        phrase.seconds = 3.0;
-        break;
-    case Gesture::kBentUp:
-    case Gesture::kBentDown:
-        // The wheel at its end before the key: against velocity 100's key at the wheel's centre,
-        // the same moment of the note (a drum's falling pitch, a riser's rising one) bent.
-        midi.AddPitchBend(gesture == Gesture::kBentUp ? 16383 : 0, 0.1);
-        midi.AddNote(key, kStart, kSingleHold);
-        phrase.seconds = kStart + kSingleHold + 0.5;
-        break;
-    case Gesture::kHeldKey:
-        // As long as the bent key, and the pedal's reference.
-        midi.AddNote(key, kStart, 2.3);
-        phrase.seconds = 3.0;
-        break;
-    case Gesture::kPedal:
-        midi.AddController(64, 127, 0.15);
-        midi.AddNote(key, kStart, 0.4);
-        midi.AddController(64, 0, 1.7);
-        phrase.seconds = 2.5;
-        break;
-    case Gesture::kModWheel:
-        // The wheel at the top before the key: against velocity 100's key with the wheel down, the
-        // same moments of the note (a pluck is gone before a wheel moved under it is heard).
-        midi.AddController(1, 127, 0.1);
-        midi.AddNote(key, kStart, kSingleHold);
-        phrase.seconds = kStart + kSingleHold + 0.5;
-        break;
-    case Gesture::kPressure:
-        midi.AddPressure(0, 0.1);
-        midi.AddNote(key, kStart, 2.5);
-        midi.AddPressure(127, kControlAt);
-        phrase.seconds = 3.2;
-        break;
-    case Gesture::kFirstNote:
-    case Gesture::kRestored:
-        // On the very first sample of playback.
-        midi.AddNote(key, 0.0, kSingleHold);
-        for (int later = 0; later < kLaterNotes; ++later)
-            midi.AddNote(key, kLaterNoteAt + kLaterSpacing * later, kSingleHold);
-        phrase.seconds = kLaterNoteAt + kLaterSpacing * (kLaterNotes - 1) + 1.5;
-        break;
-    }
-    return phrase;
-}
-
-// ---- measures ---------------------------------------------------------------------------------
-
-double LevelDb(const std::vector<float>& mid, double from, double to)
-{
-    return ToDecibels(LoudestRms(mid, At(from), At(to)));
-}
-
-// Where a note starts sounding: the first sample above a thousandth of the stretch's peak.
-size_t Onset(const std::vector<float>& samples, size_t from, size_t to)
-{
-    float peak = 0.0f;
-    for (size_t i = from; i < std::min(to, samples.size()); ++i)
-        peak = std::max(peak, std::abs(samples[i]));
-    for (size_t i = from; i < std::min(to, samples.size()); ++i)
-        if (std::abs(samples[i]) > 1e-3f * peak)
-            return i;
-    return from;
-}
-
-// The pitches (Hz) of the stretch's 50 ms windows, searched around the expected frequency.
-std::vector<double> Pitches(const std::vector<float>& mid, double from, double to, double expected,
-                            double window = 0.05)
-{
-    std::vector<double> pitches;
-    for (double at = from; at + window <= to; at += window)
-        if (const double pitch = AudioMeasures::Pitch(mid, At(at), At(window), Rate(), 0.03, expected / 4.5,
-                                                      std::min(expected * 1.6, 0.4 * Rate()));
-            pitch > 0.0)
-            pitches.push_back(pitch);
-    return pitches;
-}
-
-// The pitch of each 20 ms window of a stretch (0 where none stands out), searched from two octaves
-// under the expected frequency to a major sixth over it (a sound may carry its weight below its key).
-std::vector<double> WindowPitches(const std::vector<float>& mid, double from, double to, double expected)
-{
-    std::vector<double> pitches;
-    for (double at = from; at + 0.02 <= to; at += 0.02)
-        pitches.push_back(AudioMeasures::Pitch(mid, At(at), At(0.02), Rate(), 0.03, expected / 4.5,
-                                               std::min(expected * 1.7, 0.4 * Rate())));
-    return pitches;
-}
-
-// The windows where both renders have a pitch: how far the second stands from the first (cents).
-std::vector<double> PairedDifferences(const std::vector<double>& reference, const std::vector<double>& other)
-{
-    std::vector<double> cents;
-    for (size_t i = 0; i < reference.size() && i < other.size(); ++i)
-        if (reference[i] > 0.0 && other[i] > 0.0)
-            cents.push_back(1200.0 * std::log2(other[i] / reference[i]));
-    return cents;
-}
-
-// How far the pitch of one render swings about another's at the same moments (the standard deviation
-// of the paired differences, cents): a vibrato the other has not, whatever both share.
-double PairedSpread(const std::vector<double>& reference, const std::vector<double>& other)
-{
-    const std::vector<double> cents = PairedDifferences(reference, other);
-    if (cents.size() < 4)
-        return 0.0;
-    const double mean = std::accumulate(cents.begin(), cents.end(), 0.0) / static_cast<double>(cents.size());
-    double spread = 0.0;
-    for (const double value : cents)
-        spread += (value - mean) * (value - mean);
-    return std::sqrt(spread / static_cast<double>(cents.size()));
-}
-
-// How far one render's pitch stands from another's at the same moments (cents): the median over the
-// windows where both have one; 0 when fewer than half of them do.
-double PairedCents(const std::vector<double>& reference, const std::vector<double>& bent)
-{
-    std::vector<double> cents = PairedDifferences(reference, bent);
-    if (cents.empty() || cents.size() * 2 < reference.size())
-        return 0.0;
-    std::sort(cents.begin(), cents.end());
-    return cents[cents.size() / 2];
-}
-
-// How far the pitch wanders (standard deviation of the 20 ms windows' pitches, in cents).
-double PitchSpreadCents(const std::vector<float>& mid, double from, double to, double expected)
-{
-    const std::vector<double> pitches = Pitches(mid, from, to, expected, 0.02);
-    if (pitches.size() < 4)
-        return 0.0;
-    std::vector<double> cents;
-    for (const double pitch : pitches)
-        cents.push_back(1200.0 * std::log2(pitch / expected));
-    const double mean = std::accumulate(cents.begin(), cents.end(), 0.0) / static_cast<double>(cents.size());
-    double spread = 0.0;
-    for (const double value : cents)
-        spread += (value - mean) * (value - mean);
-    return std::sqrt(spread / static_cast<double>(cents.size()));
-}
-
-double CentroidHz(const std::vector<float>& mid, double from)
-{
-    return HarmonicSpectrum(mid, At(from), Rate()).CentroidHz(kAnalysedHz);
-}
-
-// Where a stretch stands: its level, brightness and pitch spread.
-struct Stretch {
-    double levelDb = -200.0;
-    double centroidHz = 0.0;
-    double spreadCents = 0.0;
-};
-
-// The centre over the whole stretch: a detuned stack beats, and its fundamental swings in and out of any
-// one window.
-Stretch StretchOf(const std::vector<float>& mid, double from, double to, double expected)
-{
-    return Stretch{LevelDb(mid, from, to), HarmonicSpectrum(mid, At(from), At(to), Rate()).CentroidHz(kAnalysedHz),
-                   PitchSpreadCents(mid, from, to, expected)};
-}
-
-// What a controller did to a held note, against the promise of the comment ("vibrato",
-// "brighter", "filter", "louder", "tremolo"): empty when kept, else what is missing.
-std::string Kept(const std::string& promise, const Stretch& before, const Stretch& after)
-{
-    char text[160];
-    std::snprintf(text, sizeof text, "spread %.1f -> %.1f cents, centre %.0f -> %.0f Hz, level %.1f -> %.1f dB",
-                  before.spreadCents, after.spreadCents, before.centroidHz, after.centroidHz, before.levelDb,
-                  after.levelDb);
-    if (promise.empty())
-        return std::string("the comment says nothing of it (") + text + ")";
-    if (promise.find("nothing") != std::string::npos)
-        return {}; // a drum: the wheel is left free
-    if (promise.find("vibrato") != std::string::npos && after.spreadCents < before.spreadCents + kVibratoCents)
-        return std::string("no vibrato: ") + text;
-    if ((promise.find("brighter") != std::string::npos || promise.find("filter") != std::string::npos) &&
-        after.centroidHz < before.centroidHz * kBrighterRatio)
-        return std::string("not brighter: ") + text;
-    if (promise.find("louder") != std::string::npos && after.levelDb < before.levelDb + kLouderDb)
-        return std::string("not louder: ") + text;
-    return {};
-}
-
-// ---- the bank's figures -------------------------------------------------------------------------
-
-// One preset in one delivery: the figures of every gesture.
-struct PlayFigures {
-    const FactoryPreset* preset = nullptr;
-    std::string delivery;
-    std::vector<std::string> failedRuns;
-    double chordPeakDb = -200.0, lowChordPeakDb = -200.0, arpeggioPeakDb = -200.0, runPeakDb = -200.0;
-    size_t clipped = 0;
-    double restrikeWorstDb = 0.0; // the quietest strike against the first, at the key or an octave up
-    double againDb = 0.0;         // the press furthest from the first
-    double velocity30Db = -200.0, velocity100Db = -200.0, velocity127Db = -200.0;
-    double velocity30Centroid = 0.0, velocity127Centroid = 0.0; // the spectrum's centre: brightness
-    // The wheel moved under a held key: each window's pitch, against the key held without it.
-    std::vector<double> heldUpWindows, heldDownWindows, bendUpWindows, bendDownWindows;
-    double HeldBendUpCents() const { return PairedCents(heldUpWindows, bendUpWindows); }
-    double HeldBendDownCents() const { return PairedCents(heldDownWindows, bendDownWindows); }
-    // Keys struck with the wheel at rest (velocity 100's) or at either end: each window's pitch.
-    std::vector<double> centreWindows, bentUpWindows, bentDownWindows;
-    std::vector<double> wheelWindows; // the key struck with the mod wheel at the top
-    double BentUpCents() const { return PairedCents(centreWindows, bentUpWindows); }
-    double BentDownCents() const { return PairedCents(centreWindows, bentDownWindows); }
-    bool HasPitch() const { return BentUpCents() != 0.0 || BentDownCents() != 0.0; }
-    // With the wheel at the top: its pitch's swing about the key struck with the wheel down.
-    Stretch WheelOn() const
-    {
-        Stretch on = wheelOn;
-        on.spreadCents = PairedSpread(centreWindows, wheelWindows);
-        return on;
-    }
-    double pedalDb = -200.0, heldDb = -200.0, pedalUpDb = -200.0;
-    Stretch wheelOff, wheelOn, pressureOff, pressureOn;
-    double firstEarlyDb = 0.0, firstLoudestDb = 0.0;       // first note against the later one
-    double restoredEarlyDb = 0.0, restoredLoudestDb = 0.0; // the same after a state restore
-    double firstGlideCents = 0.0; // how far the first note starts from its pitch, against a later one
-
-    int Key() const { return KeyOf(*preset); }
-    double Expected() const
-    {
-        return MidiFrequency(Key()) * std::pow(2.0, BankExpectations::ExpectationOf(*preset).pitchSemitones / 12.0);
-    }
-    bool Pitched() const { return BankExpectations::ExpectationOf(*preset).tonal && HasPitch(); }
-};
-
-// The first note's start (its first 30 ms from where it starts sounding, a later note's from the
-// same place after its own note-on) and its loudest 50 ms, against the nearest of the later notes:
-// oscillators that start each note at phases of their own make later notes differ among themselves.
-void MeasureFirstNote(const std::vector<float>& mid, double& earlyDb, double& loudestDb)
-{
-    const size_t first = Onset(mid, 0, At(0.1));
-    const auto early = [&](size_t onset) { return ToDecibels(AudioMeasures::Rms(mid, onset, onset + At(0.03))); };
-    const auto nearest = [](double current, double difference) {
-        return std::abs(difference) < std::abs(current) ? difference : current;
-    };
-    earlyDb = loudestDb = 200.0;
-    // A slow attack's first 30 ms lie far under the note: nothing a listener takes for its start.
-    const bool audibleStart = early(first) > LevelDb(mid, 0.0, kSingleHold) - 20.0;
-    if (!audibleStart)
-        earlyDb = 0.0;
-    for (int later = 0; later < kLaterNotes; ++later) {
-        const double at = kLaterNoteAt + kLaterSpacing * later;
-        if (audibleStart)
-            earlyDb = nearest(earlyDb, early(first) - early(first + At(at)));
-        loudestDb = nearest(loudestDb, LevelDb(mid, 0.0, kSingleHold) - LevelDb(mid, at, at + kSingleHold));
-    }
-}
-
-void Measure(PlayFigures& figures, Gesture gesture, const WaveChannels& wave)
-{
-    const std::vector<float> mid = Mid(wave);
-    const double expected = figures.Expected();
-    figures.clipped += Clipped(wave);
-    switch (gesture) {
-    case Gesture::kChord: figures.chordPeakDb = ToDecibels(Peak(wave)); break;
-    case Gesture::kLowChord: figures.lowChordPeakDb = ToDecibels(Peak(wave)); break;
-    case Gesture::kArpeggio: figures.arpeggioPeakDb = ToDecibels(Peak(wave)); break;
-    case Gesture::kRun: figures.runPeakDb = ToDecibels(Peak(wave)); break;
-    case Gesture::kRepeat:
-    case Gesture::kRepeatHigh: {
-        const double first = LevelDb(mid, kStart, kStart + 0.3);
-        for (int strike = 1; strike < kStrikes; ++strike) {
-            const double at = kStart + kStrikeSpacing * strike;
-            figures.restrikeWorstDb = std::min(figures.restrikeWorstDb, LevelDb(mid, at, at + 0.3) - first);
-        }
-        break;
-    }
-    case Gesture::kAgain:
-        for (int press = 1; press < kPresses; ++press) {
-            const double at = kStart + kAgainSpacing * press;
-            const double difference = LevelDb(mid, at, at + 0.8) - LevelDb(mid, kStart, kStart + 0.8);
-            if (std::abs(difference) > std::abs(figures.againDb))
-                figures.againDb = difference;
-        }
-        break;
-    case Gesture::kVelocity30:
-    case Gesture::kVelocity100:
-    case Gesture::kVelocity127: {
-        const double level = LevelDb(mid, kStart, kStart + kSingleHold + 0.2);
-        if (gesture == Gesture::kVelocity100) {
-            figures.centreWindows = WindowPitches(mid, kStart + 0.05, kStart + 0.45, expected);
-            figures.wheelOff = Stretch{LevelDb(mid, kStart, kStart + 0.5), CentroidHz(mid, kStart + 0.02), 0.0};
-        }
-        (gesture == Gesture::kVelocity30 ? figures.velocity30Db
-                                         : gesture == Gesture::kVelocity100 ? figures.velocity100Db : figures.velocity127Db) =
-            level;
-        if (gesture == Gesture::kVelocity30)
-            figures.velocity30Centroid = CentroidHz(mid, kStart + 0.02);
-        else if (gesture == Gesture::kVelocity127)
-            figures.velocity127Centroid = CentroidHz(mid, kStart + 0.02);
-        break;
-    }
-    case Gesture::kBend: {
-        const double range = std::pow(2.0, PromiseOf(*figures.preset).bendSemitones / 12.0);
-        figures.bendUpWindows = WindowPitches(mid, kBendUpAt + 0.35, kBendDownAt - 0.05, expected * range);
-        figures.bendDownWindows = WindowPitches(mid, kBendDownAt + 0.35, 2.55, expected / range);
-        break;
-    }
-    case Gesture::kBentUp:
-    case Gesture::kBentDown: {
-        const double range = std::pow(2.0, PromiseOf(*figures.preset).bendSemitones / 12.0);
-        (gesture == Gesture::kBentUp ? figures.bentUpWindows : figures.bentDownWindows) = WindowPitches(
-            mid, kStart + 0.05, kStart + 0.45, gesture == Gesture::kBentUp ? expected * range : expected / range);
-        break;
-    }
-    case Gesture::kHeldKey: {
-        figures.heldDb = LevelDb(mid, 1.0, 1.4);
-        const double range = std::pow(2.0, PromiseOf(*figures.preset).bendSemitones / 12.0);
-        figures.heldUpWindows = WindowPitches(mid, kBendUpAt + 0.35, kBendDownAt - 0.05, expected * range);
-        figures.heldDownWindows = WindowPitches(mid, kBendDownAt + 0.35, 2.55, expected / range);
-        break;
-    }
-    case Gesture::kPedal:
-        figures.pedalDb = LevelDb(mid, 1.0, 1.4);
-        figures.pedalUpDb = LevelDb(mid, 2.2, 2.5);
-        break;
-    case Gesture::kModWheel:
-        figures.wheelWindows = WindowPitches(mid, kStart + 0.05, kStart + 0.45, expected);
-        figures.wheelOn = Stretch{LevelDb(mid, kStart, kStart + 0.5), CentroidHz(mid, kStart + 0.02), 0.0};
-        break;
-    case Gesture::kPressure:
-        figures.pressureOff = StretchOf(mid, 0.7, kControlAt - 0.05, expected);
-        figures.pressureOn = StretchOf(mid, kControlAt + 0.2, 2.7, expected);
-        break;
-    case Gesture::kFirstNote: {
-        MeasureFirstNote(mid, figures.firstEarlyDb, figures.firstLoudestDb);
-        // Where the note starts against where it settles, the first note's against the later one's: a
-        // glide from a key never played shows in the first alone.
-        const auto startToHeld = [&](double at) {
-            const std::vector<double> start = WindowPitches(mid, at + 0.01, at + 0.11, expected);
-            const std::vector<double> held = WindowPitches(mid, at + 0.6, at + 0.7, expected);
-            return PairedCents(held, start);
-        };
-        figures.firstGlideCents = startToHeld(0.0) - startToHeld(kLaterNoteAt);
-        break;
-    }
-    case Gesture::kRestored: MeasureFirstNote(mid, figures.restoredEarlyDb, figures.restoredLoudestDb); break;
-    }
+    return AtBankRate() ? PlayedInProcessorDelivery(gesture) : ProcessorDeliveryOnly(gesture);
 }
 
 void PrintTable(const std::vector<PlayFigures>& bank)
 {
-    std::printf("[play] %-16s %-9s %6s %6s %6s %6s %6s %5s %6s %5s %6s %6s %6s %6s %6s %6s %5s %5s %5s %5s\n",
-                "preset", "delivery", "chord", "low", "arp", "run", "strike", "again", "v100", "v30", "bright", "up",
-                "down", "bentup", "bentdn", "pedal", "first", "rest", "glide", "clip");
-    for (const PlayFigures& f : bank)
-        std::printf("[play] %-16.16s %-9s %6.1f %6.1f %6.1f %6.1f %6.1f %5.1f %6.1f %5.1f %6.2f %6.1f %6.1f %6.1f %6.1f "
-                    "%6.1f %5.1f %5.1f %5.0f %5zu\n",
-                    f.preset->patch.name.c_str(), f.delivery.c_str(), f.chordPeakDb, f.lowChordPeakDb, f.arpeggioPeakDb,
-                    f.runPeakDb, f.restrikeWorstDb, f.againDb, f.velocity100Db, f.velocity30Db - f.velocity127Db,
-                    f.velocity127Centroid / std::max(f.velocity30Centroid, 1.0), f.HeldBendUpCents(), f.HeldBendDownCents(),
-                    f.BentUpCents(), f.BentDownCents(), f.pedalDb - f.heldDb, f.firstEarlyDb,
-                    f.restoredEarlyDb, f.firstGlideCents, f.clipped);
-    std::printf("[play] %-16s %-9s %8s %8s %8s %8s %8s %8s\n", "preset", "delivery", "wheel", "wheel+", "centre",
+    const auto line = [](const PlayFigures& f, Gesture g) {
+        const auto found = f.keyLines.find(g);
+        return found != f.keyLines.end() ? found->second.Spread() : 0.0;
+    };
+    std::printf("[play] %d Hz. Peaks (dBFS): chord6, low4, chord8, arpeggio, run, pedalled run, key at 127; "
+                "spreads (dB) of ten strikes at the key, an octave up and at C2, of eight presses at the key and "
+                "at C2; velocity 1, 30 and 100 against 127 (dB); first note after a load and a restore against a "
+                "later one (dB over 20 ms)\n",
+                RateHz());
+    std::printf("[play] %-16s %-9s %6s %6s %6s %6s %6s %6s %6s %5s %5s %5s %5s %5s %6s %5s %5s %6s %5s %5s %4s\n",
+                "preset", "delivery", "chord6", "low4", "chord8", "arp", "run", "pedal", "key127", "str", "strH",
+                "strL", "again", "agL", "v1", "v30", "v100", "v100dB", "first", "rest", "clip");
+    for (const PlayFigures& f : bank) {
+        const double full = f.VelocityDb(kFullVelocity);
+        const auto under = [&](int velocity) { return f.velocityDb.count(velocity) ? f.VelocityDb(velocity) - full : 0.0; };
+        std::printf("[play] %-16.16s %-9s %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f %5.1f %5.1f %5.1f %5.1f %5.1f "
+                    "%6.1f %5.1f %5.1f %6.1f %5.1f %5.1f %4zu\n",
+                    f.label.c_str(), f.delivery.c_str(), f.Peak(Gesture::kChord), f.Peak(Gesture::kLowChord),
+                    f.Peak(Gesture::kTwoHands), f.Peak(Gesture::kArpeggio), f.Peak(Gesture::kRun),
+                    f.Peak(Gesture::kPedalRun), f.Peak(Gesture::kVelocity), line(f, Gesture::kRepeat),
+                    line(f, Gesture::kRepeatHigh), line(f, Gesture::kRepeatLow), line(f, Gesture::kAgain),
+                    line(f, Gesture::kAgainLow), under(1), under(kSoftVelocity), under(kPlayedVelocity),
+                    f.VelocityDb(kPlayedVelocity), f.firstEarlyDb, f.restoredEarlyDb, f.clipped);
+        if (const auto handed = f.handOverLevels.find(Gesture::kRealTimeStart); handed != f.handOverLevels.end()) {
+            const std::vector<double>& none = f.handOverLevels.at(Gesture::kFirstNote);
+            std::printf("[play] %-16.16s %-9s every value handed over, against none (dB): first 4 ms %.1f, first 20 ms "
+                        "%.1f, a held note %.1f\n",
+                        f.label.c_str(), f.delivery.c_str(), handed->second[0] - none[0], handed->second[1] - none[1],
+                        handed->second[2] - none[2]);
+        }
+    }
+    std::printf("[play] %-16s %-9s %6s %6s %6s %6s %6s %6s %6s %8s %8s %8s %8s %8s %8s\n", "preset", "delivery",
+                "up", "down", "bentup", "bentdn", "pedal", "glide", "bright", "wheel", "wheel+", "centre",
                 "centre+", "press", "press+");
-    for (const PlayFigures& f : bank)
-        std::printf("[play] %-16.16s %-9s %8.1f %8.1f %8.0f %8.0f %8.0f %8.0f\n", f.preset->patch.name.c_str(),
-                    f.delivery.c_str(), f.wheelOff.spreadCents, f.WheelOn().spreadCents, f.wheelOff.centroidHz,
-                    f.wheelOn.centroidHz, f.pressureOff.centroidHz, f.pressureOn.centroidHz);
+    for (const PlayFigures& f : bank) {
+        std::printf("[play] %-16.16s %-9s %6.1f %6.1f %6.1f %6.1f %6.1f %6.0f %6.2f %8.1f %8.1f %8.0f %8.0f "
+                    "%8.0f %8.0f\n",
+                    f.label.c_str(), f.delivery.c_str(), f.HeldBendUpCents(), f.HeldBendDownCents(), f.BentUpCents(),
+                    f.BentDownCents(), f.pedalDb - f.heldDb, f.firstGlideCents,
+                    f.velocity127Centroid / std::max(f.velocity30Centroid, 1.0), f.wheelOff.spreadCents,
+                    f.WheelOn().spreadCents, f.wheelOff.centroidHz, f.wheelOn.centroidHz, f.pressureOff.centroidHz,
+                    f.pressureOn.centroidHz);
+    }
 }
 
-// Every preset played once per process in every gesture and delivery; the state a first
-// render left is restored into a new instance for the last gesture.
+// The bank's balance: where the presets' single keys sit against each other.
+void PrintBalance(const std::vector<PlayFigures>& bank)
+{
+    std::vector<double> levels;
+    for (const PlayFigures& f : bank)
+        if (f.delivery == kDeliveries[0] && !f.newInstance && f.velocityDb.count(kPlayedVelocity))
+            levels.push_back(f.VelocityDb(kPlayedVelocity));
+    if (levels.empty())
+        return;
+    std::printf("[play] balance at %d Hz: single keys at velocity 100 from %.1f to %.1f dBFS (spread %.1f dB, "
+                "standard deviation %.1f dB)\n",
+                RateHz(), *std::min_element(levels.begin(), levels.end()),
+                *std::max_element(levels.begin(), levels.end()), SpreadOf(levels), StandardDeviation(levels));
+}
+
+// One render of one gesture for one entry.
+struct Job {
+    size_t entry = 0;
+    Gesture gesture = Gesture::kVelocity;
+    int velocity = kPlayedVelocity;
+};
+
+// Renders the jobs, measuring each render as it comes in (the entries' own locks keep two measures
+// of one entry apart) and letting its samples and files go.
+class BankSession {
+public:
+    explicit BankSession(std::vector<PlayFigures>& figures)
+        : mFigures(figures), mScratch(Scratch("orvex_bankplay")), mLocks(figures.size())
+    {
+    }
+    ~BankSession() { std::filesystem::remove_all(mScratch); }
+    BankSession(const BankSession&) = delete;
+    BankSession& operator=(const BankSession&) = delete;
+
+    // The state the entry's first-note render leaves, restored for its restore gesture.
+    std::filesystem::path SavedState(size_t entry) const
+    {
+        return mScratch / ("entry" + std::to_string(entry) + ".state");
+    }
+
+    void Add(const Job& job)
+    {
+        const PlayFigures& f = mFigures[job.entry];
+        const Phrase phrase = PhraseOf(job.gesture, f.TouchOf(), job.velocity);
+        const std::string stem = "entry" + std::to_string(job.entry) + "." +
+                                 std::to_string(static_cast<int>(job.gesture)) + "." + std::to_string(job.velocity);
+        const auto midi = mScratch / (stem + ".mid");
+        WriteBytes(midi, phrase.midi.FileBytes());
+        std::string state;
+        if (job.gesture == Gesture::kRestored)
+            state = SavedState(job.entry).string();
+        else if (!f.newInstance)
+            state = BankFixture::GeneratedPath(f.preset->patch.name);
+        Render render;
+        render.wav = mScratch / (stem + ".wav");
+        render.command = StateRender(state, midi, phrase.seconds, render.wav) + " --controllers " + f.delivery;
+        if (job.gesture == Gesture::kFirstNote)
+            render.command += " --save-state " + ShellWord(SavedState(job.entry).string());
+        for (const double at : phrase.everyValueAt)
+            render.command += " --every-value " + std::to_string(at);
+        mRenders.push_back(std::move(render));
+        mJobs.push_back(job);
+    }
+
+    // Everything added since the last run.
+    void Run()
+    {
+        RenderAll(mRenders, [this](size_t index, Render& render) {
+            const Job& job = mJobs[index];
+            std::lock_guard<std::mutex> lock(mLocks[job.entry]);
+            PlayFigures& entry = mFigures[job.entry];
+            if (render.run.status != 0 || render.wave.channels.empty())
+                entry.failedRuns.push_back(render.command + "\n" + render.run.output);
+            else
+                Measure(entry, job.gesture, job.velocity, render.wave);
+            render.wave = {};
+            std::error_code ignored;
+            std::filesystem::remove(render.wav, ignored);
+        });
+        mRenders.clear();
+        mJobs.clear();
+    }
+
+private:
+    std::vector<PlayFigures>& mFigures;
+    std::filesystem::path mScratch;
+    std::vector<std::mutex> mLocks;
+    std::vector<Render> mRenders;
+    std::vector<Job> mJobs;
+};
+
+// The host delivery's gestures of one entry.
+void AddGestures(BankSession& session, size_t entry, bool processorDelivery)
+{
+    for (const Gesture gesture : PlayedGestures()) {
+        const bool here = processorDelivery ? PlayedInProcessorDeliveryHere(gesture) : !ProcessorDeliveryOnly(gesture);
+        if (gesture == Gesture::kRestored || !here)
+            continue;
+        if (gesture != Gesture::kVelocity) {
+            session.Add({entry, gesture, kPlayedVelocity});
+            continue;
+        }
+        for (const int velocity : PlayedVelocities())
+            session.Add({entry, gesture, velocity});
+    }
+}
+
+// Every preset and a new instance played once per process in every gesture the selected cases read:
+// first in the host's delivery, then the state the first note's render left restored into a new
+// instance, and the gestures a controller shapes in the processor's delivery (the rest of that
+// delivery's figures are the host's: notes reach the processor alike).
 const std::vector<PlayFigures>& BankPlayed()
 {
     static const std::vector<PlayFigures> bank = [] {
-        const auto scratch = Scratch("orvex_bankplay");
         std::vector<PlayFigures> figures;
-        std::vector<Render> renders;
-        struct Job {
-            size_t entry;
-            Gesture gesture;
-        };
-        std::vector<Job> jobs;
-        const auto add = [&](size_t entry, Gesture gesture, const std::string& state, const std::string& extra) {
-            const PlayFigures& f = figures[entry];
-            const Phrase phrase = PhraseOf(gesture, f.Key());
-            const std::string stem =
-                f.preset->patch.name + "." + f.delivery + "." + std::to_string(static_cast<int>(gesture));
-            const auto midi = scratch / (stem + ".mid");
-            WriteBytes(midi, phrase.midi.FileBytes());
-            Render render;
-            render.wav = scratch / (stem + ".wav");
-            render.command = StateRender(state, midi, phrase.seconds, render.wav) + " --controllers " + f.delivery + extra;
-            renders.push_back(std::move(render));
-            jobs.push_back({entry, gesture});
-        };
-        const auto savedState = [&](size_t entry) {
-            return scratch / (figures[entry].preset->patch.name + "." + figures[entry].delivery + ".state");
-        };
-        for (const FactoryPreset& preset : BankFixture::Bank().Presets())
-            for (const std::string& delivery : PlayedDeliveries()) {
+        const auto& presets = BankFixture::Bank().Presets();
+        for (const std::string delivery : kDeliveries) {
+            for (const FactoryPreset& preset : presets) {
                 PlayFigures entry;
                 entry.preset = &preset;
+                entry.label = preset.patch.name;
                 entry.delivery = delivery;
                 figures.push_back(std::move(entry));
-                const std::string path = BankFixture::GeneratedPath(preset.patch.name);
-                for (const Gesture gesture : PlayedGestures())
-                    add(figures.size() - 1, gesture, path,
-                        gesture == Gesture::kFirstNote ? " --save-state " + ShellWord(savedState(figures.size() - 1).string())
-                                                       : std::string());
             }
-        RenderAll(renders);
-        const size_t firstRound = renders.size();
-        for (size_t entry = 0; entry < figures.size(); ++entry)
-            add(entry, Gesture::kRestored, savedState(entry).string(), "");
-        std::vector<Render> restored(std::make_move_iterator(renders.begin() + static_cast<long>(firstRound)),
-                                     std::make_move_iterator(renders.end()));
-        RenderAll(restored);
-        std::move(restored.begin(), restored.end(), renders.begin() + static_cast<long>(firstRound));
-        for (size_t index = 0; index < renders.size(); ++index) {
-            PlayFigures& entry = figures[jobs[index].entry];
-            const Render& render = renders[index];
-            if (render.run.status != 0 || render.wave.channels.empty()) {
-                entry.failedRuns.push_back(render.command + "\n" + render.run.output);
-                continue;
-            }
-            Measure(entry, jobs[index].gesture, render.wave);
+            // A new instance plays Default from its own start, with no preset loaded.
+            PlayFigures fresh;
+            fresh.preset = &presets.front();
+            fresh.label = "(new instance)";
+            fresh.newInstance = true;
+            fresh.delivery = delivery;
+            figures.push_back(std::move(fresh));
         }
-        std::filesystem::remove_all(scratch);
+        const size_t perDelivery = presets.size() + 1;
+        BankSession session(figures);
+        for (size_t entry = 0; entry < perDelivery; ++entry)
+            AddGestures(session, entry, false);
+        session.Run();
+        for (size_t entry = perDelivery; entry < figures.size(); ++entry) {
+            const std::string delivery = figures[entry].delivery;
+            figures[entry] = figures[entry - perDelivery];
+            figures[entry].delivery = delivery;
+            AddGestures(session, entry, true);
+        }
+        if (Played(Gesture::kRestored))
+            for (size_t entry = 0; entry < perDelivery; ++entry)
+                session.Add({entry, Gesture::kRestored, kPlayedVelocity});
+        session.Run();
         PrintTable(figures);
+        PrintBalance(figures);
         return figures;
     }();
     return bank;
@@ -660,47 +336,88 @@ protected:
     void SetUp() override
     {
         for (const PlayFigures& entry : BankPlayed())
-            ASSERT_TRUE(entry.failedRuns.empty()) << entry.preset->patch.name << ": " << entry.failedRuns.front();
+            ASSERT_TRUE(entry.failedRuns.empty()) << entry.label << ": " << entry.failedRuns.front();
     }
+    static std::string Trace(const PlayFigures& entry) { return entry.label + " (" + entry.delivery + ")"; }
 };
 
-TEST_F(BankPlay, ChordsArpeggiosAndRunsStayUnderFullScale)
+// The sample peak of every gesture at velocity 127 with every voice a preset has, at or under
+// -1 dBFS; the chords held long enough for the slowest attack's peak.
+TEST_F(BankPlay, EveryGestureAtFullVelocityKeepsItsHeadroom)
 {
+    constexpr Gesture peaks[] = {Gesture::kChord, Gesture::kLowChord, Gesture::kTwoHands, Gesture::kArpeggio,
+                                 Gesture::kRun,   Gesture::kPedalRun, Gesture::kVelocity};
     for (const PlayFigures& entry : BankPlayed()) {
-        SCOPED_TRACE(entry.preset->patch.name + " (" + entry.delivery + ")");
-        EXPECT_EQ(entry.clipped, 0u);
-        if (Played(Gesture::kChord)) {
-            EXPECT_LT(entry.chordPeakDb, 0.0) << "six-note chord";
-            EXPECT_LT(entry.lowChordPeakDb, 0.0) << "low chord";
-            EXPECT_LT(entry.arpeggioPeakDb, 0.0) << "arpeggio";
-            EXPECT_LT(entry.runPeakDb, 0.0) << "run";
-        }
-        EXPECT_NEAR(entry.velocity100Db, kSingleNoteDb, kSingleNoteBandDb) << "a single key at velocity 100";
+        SCOPED_TRACE(Trace(entry));
+        EXPECT_EQ(entry.clipped, 0u) << "samples at full scale";
+        for (const Gesture gesture : peaks)
+            EXPECT_LE(entry.Peak(gesture), kHeadroomDb) << NameOf(gesture);
+        EXPECT_LE(kAttackTopFactor * AttackSeconds(*entry.preset) + kAttackTopRoom, kChordHold)
+            << "the chords are let go before the preset's attack reaches its top";
     }
 }
 
+TEST_F(BankPlay, ASingleKeySitsInTheBanksBand)
+{
+    for (const PlayFigures& entry : BankPlayed()) {
+        SCOPED_TRACE(Trace(entry));
+        EXPECT_NEAR(entry.VelocityDb(kPlayedVelocity), kSingleNoteDb, kSingleNoteBandDb) << "a key at velocity 100";
+    }
+}
+
+// A key struck again while it rings, and pressed again once it rang out, keeps its level over every
+// strike and press, at the preset's key, an octave up and at C2, where detuned voices beat slowest.
+// A preset whose swing between presses is its sound says so ("a level of its own") and swings within
+// a bound; the strikes' floor holds for all.
 TEST_F(BankPlay, ARingingKeyStruckAgainKeepsItsLevel)
 {
+    constexpr Gesture strikes[] = {Gesture::kRepeat, Gesture::kRepeatHigh, Gesture::kRepeatLow};
+    constexpr Gesture lines[] = {Gesture::kRepeat, Gesture::kRepeatHigh, Gesture::kRepeatLow, Gesture::kAgain,
+                                 Gesture::kAgainLow};
     for (const PlayFigures& entry : BankPlayed()) {
-        SCOPED_TRACE(entry.preset->patch.name + " (" + entry.delivery + ")");
-        EXPECT_GE(entry.restrikeWorstDb, -kRestrikeDropDb) << "the quietest of ten strikes";
-        EXPECT_LE(std::abs(entry.againDb), kAgainDb) << "the key pressed again";
+        SCOPED_TRACE(Trace(entry));
+        const double spread = PromiseOf(*entry.preset).levelOfItsOwn ? kDeclaredSwingDb : kKeyLineSpreadDb;
+        for (const Gesture gesture : strikes) {
+            const KeyLine& line = entry.keyLines.at(gesture);
+            EXPECT_GE(line.WorstDrop(), -kRestrikeDropDb)
+                << NameOf(gesture) << ": the quietest against the first, " << line.Text();
+        }
+        for (const Gesture gesture : lines) {
+            const KeyLine& line = entry.keyLines.at(gesture);
+            EXPECT_LE(line.Spread(), spread) << NameOf(gesture) << ": the loudest against the quietest, " << line.Text();
+        }
     }
 }
 
+// Presets whose comment says velocity sets their level span at least 24 dB from velocity 1 to 127
+// over an even curve: every step of the ladder louder, none far over or under its share. Presets
+// that play at one level say so, are of a kind played flat, and are flat.
 TEST_F(BankPlay, DynamicPresetsFollowVelocityAndEveryCommentSaysHow)
 {
     for (const PlayFigures& entry : BankPlayed()) {
-        SCOPED_TRACE(entry.preset->patch.name + " (" + entry.delivery + ")");
+        SCOPED_TRACE(Trace(entry));
         const Promise promise = PromiseOf(*entry.preset);
         EXPECT_TRUE(promise.mentionsVelocity) << "the comment does not say what velocity does: "
                                               << entry.preset->patch.comment;
+        const double full = entry.VelocityDb(kFullVelocity);
+        const int softest = AtBankRate() ? kTouchLadder[0] : kSoftVelocity;
         if (promise.flatVelocity) {
             EXPECT_FALSE(PlayedDynamically(*entry.preset)) << "a " << entry.preset->patch.type << " is played dynamically";
+            EXPECT_NEAR(entry.VelocityDb(softest), full, kFlatVelocityDb) << "velocity " << softest << " against 127";
             continue;
         }
-        EXPECT_LE(entry.velocity30Db, entry.velocity127Db - kVelocityRangeDb)
-            << "velocity 30: " << entry.velocity30Db << " dB, 127: " << entry.velocity127Db << " dB";
+        EXPECT_LE(entry.VelocityDb(kSoftVelocity), full - kSoftUnderFullDb)
+            << "velocity 30: " << entry.VelocityDb(kSoftVelocity) << " dB, 127: " << full << " dB";
+        if (!AtBankRate())
+            continue;
+        const double span = full - entry.VelocityDb(kTouchLadder[0]);
+        EXPECT_GE(span, kTouchSpanDb) << "velocity 1 against 127";
+        const double even = span / static_cast<double>(std::size(kTouchLadder) - 1);
+        for (size_t step = 1; step < std::size(kTouchLadder); ++step) {
+            const double rise = entry.VelocityDb(kTouchLadder[step]) - entry.VelocityDb(kTouchLadder[step - 1]);
+            EXPECT_LE(rise, kEvenStepShare * even) << "velocity " << kTouchLadder[step - 1] << " to " << kTouchLadder[step];
+            EXPECT_GE(rise, kLeastStepShare * even) << "velocity " << kTouchLadder[step - 1] << " to " << kTouchLadder[step];
+        }
     }
 }
 
@@ -711,14 +428,15 @@ TEST_F(BankPlay, DynamicPresetsFollowVelocityAndEveryCommentSaysHow)
 TEST_F(BankPlay, ThePitchWheelBendsEveryPitchedPresetByItsRange)
 {
     for (const PlayFigures& entry : BankPlayed()) {
-        SCOPED_TRACE(entry.preset->patch.name + " (" + entry.delivery + ")");
+        SCOPED_TRACE(Trace(entry));
         const double range = 100.0 * PromiseOf(*entry.preset).bendSemitones;
         if (BankExpectations::ExpectationOf(*entry.preset).tonal) {
             ASSERT_TRUE(entry.HasPitch()) << "no pitch found";
         }
         // Where the held key still sounds with a pitch of its own (a pluck or a drum has gone by then,
         // an echo mixes in the key's pitch from before the move).
-        if (entry.heldDb > entry.velocity100Db - 30.0 && entry.HeldBendUpCents() != 0.0 && !HasEcho(*entry.preset)) {
+        if (entry.heldDb > entry.VelocityDb(kPlayedVelocity) - 30.0 && entry.HeldBendUpCents() != 0.0 &&
+            !HasEcho(*entry.preset)) {
             EXPECT_NEAR(entry.HeldBendUpCents(), range, kBendToleranceCents) << "moved full up under the held key";
             EXPECT_NEAR(entry.HeldBendDownCents(), -range, kBendToleranceCents) << "moved full down under the held key";
         }
@@ -732,8 +450,8 @@ TEST_F(BankPlay, ThePitchWheelBendsEveryPitchedPresetByItsRange)
 TEST_F(BankPlay, TheSustainPedalHoldsAReleasedKey)
 {
     for (const PlayFigures& entry : BankPlayed()) {
-        SCOPED_TRACE(entry.preset->patch.name + " (" + entry.delivery + ")");
-        if (entry.heldDb < entry.velocity100Db - 40.0)
+        SCOPED_TRACE(Trace(entry));
+        if (entry.heldDb < entry.VelocityDb(kPlayedVelocity) - 40.0)
             continue; // nothing rings by then, held or not (a drum)
         EXPECT_NEAR(entry.pedalDb, entry.heldDb, kPedalHoldDb) << "0.3 s after the key was let go under the pedal";
     }
@@ -742,7 +460,7 @@ TEST_F(BankPlay, TheSustainPedalHoldsAReleasedKey)
 TEST_F(BankPlay, TheModWheelAndPressureDoWhatTheCommentSays)
 {
     for (const PlayFigures& entry : BankPlayed()) {
-        SCOPED_TRACE(entry.preset->patch.name + " (" + entry.delivery + ")");
+        SCOPED_TRACE(Trace(entry));
         const Promise promise = PromiseOf(*entry.preset);
         if (Played(Gesture::kModWheel)) {
             const std::string wheel = Kept(promise.wheel, entry.wheelOff, entry.WheelOn());
@@ -763,7 +481,7 @@ TEST_F(BankPlay, DefaultsWheelAddsVibrato)
     for (const PlayFigures& entry : BankPlayed()) {
         if (entry.preset->patch.name != "Default")
             continue;
-        SCOPED_TRACE(entry.delivery);
+        SCOPED_TRACE(Trace(entry));
         EXPECT_NE(PromiseOf(*entry.preset).wheel.find("vibrato"), std::string::npos);
         EXPECT_TRUE(Kept("vibrato", entry.wheelOff, entry.WheelOn()).empty())
             << Kept("vibrato", entry.wheelOff, entry.WheelOn());
@@ -773,13 +491,22 @@ TEST_F(BankPlay, DefaultsWheelAddsVibrato)
 TEST_F(BankPlay, TheFirstNoteSoundsAsALaterOneDoes)
 {
     for (const PlayFigures& entry : BankPlayed()) {
-        SCOPED_TRACE(entry.preset->patch.name + " (" + entry.delivery + ")");
-        EXPECT_LE(std::abs(entry.firstEarlyDb), kFirstNoteDb) << "its first 30 ms after the preset's load";
+        SCOPED_TRACE(Trace(entry));
+        EXPECT_LE(std::abs(entry.firstEarlyDb), kFirstNoteDb) << "its first 20 ms after the preset's load";
         EXPECT_LE(std::abs(entry.firstLoudestDb), kFirstNoteDb) << "its loudest 50 ms after the preset's load";
-        EXPECT_LE(std::abs(entry.restoredEarlyDb), kFirstNoteDb) << "its first 30 ms after a state restore";
+        EXPECT_LE(std::abs(entry.restoredEarlyDb), kFirstNoteDb) << "its first 20 ms after a state restore";
         EXPECT_LE(std::abs(entry.restoredLoudestDb), kFirstNoteDb) << "its loudest 50 ms after a state restore";
-        if (entry.Pitched()) {
-            EXPECT_LE(std::abs(entry.firstGlideCents), 25.0) << "its start glides in from another key";
+        EXPECT_LE(std::abs(entry.realTimeEarlyDb), kFirstNoteDb) << "its first 20 ms with every value handed over";
+        EXPECT_LE(std::abs(entry.realTimeLoudestDb), kFirstNoteDb) << "its loudest 50 ms with every value handed over";
+        if (const auto handed = entry.handOverLevels.find(Gesture::kRealTimeStart); handed != entry.handOverLevels.end()) {
+            static const char* const where[] = {"the first 4 ms", "the first 20 ms", "a held note"};
+            const std::vector<double>& none = entry.handOverLevels.at(Gesture::kFirstNote);
+            for (size_t at = 0; at < handed->second.size() && at < none.size(); ++at)
+                EXPECT_NEAR(handed->second[at], none[at], kFirstNoteDb)
+                    << where[at] << " with every value handed over, against none handed over";
+        }
+        if (BankExpectations::ExpectationOf(*entry.preset).tonal) {
+            EXPECT_LE(std::abs(entry.firstGlideCents), kGlideCents) << "its start glides in from another key";
         }
     }
 }

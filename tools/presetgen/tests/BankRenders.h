@@ -5,6 +5,7 @@
 #include "HostRun.h"
 #include "WaveReading.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -100,6 +102,16 @@ inline double LoudestRms(const std::vector<float>& samples, size_t begin, size_t
     return loudest;
 }
 
+// The cores this process may run on (a CI runner's two, though the machine shows more).
+inline unsigned UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::thread::hardware_concurrency();
+}
+
 // One host run: a MIDI phrase (or plain host arguments) through a preset into a WAV file.
 struct Render {
     std::string command;
@@ -108,11 +120,13 @@ struct Render {
     WaveChannels wave;
 };
 
-// The renders, several at a time (each host run is a process of its own).
-inline void RenderAll(std::vector<Render>& renders)
+// The renders, several at a time (each host run is a process of its own). Each finished render is
+// handed to `done` (on the worker that ran it, with its index) when given: a consumer that measures it
+// and lets its samples go keeps a bank's worth of renders out of memory.
+inline void RenderAll(std::vector<Render>& renders, const std::function<void(size_t, Render&)>& done = {})
 {
     std::atomic<size_t> next{0};
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const unsigned workers = std::clamp(UsableCores(), 1u, 4u);
     std::vector<std::thread> threads;
     for (unsigned worker = 0; worker < workers; ++worker)
         threads.emplace_back([&] {
@@ -120,6 +134,8 @@ inline void RenderAll(std::vector<Render>& renders)
                 Render& render = renders[index];
                 render.run = Host(render.command);
                 render.wave = ReadChannels(render.wav);
+                if (done)
+                    done(index, render);
             }
         });
     for (auto& thread : threads)

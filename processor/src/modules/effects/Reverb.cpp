@@ -176,6 +176,11 @@ void Reverb::SetSampleRate(Reverb& reverb, float sampleRate)
     reverb.sampleRate = sampleRate;
     reverb.samplesPerMs = sampleRate / 1000.0f;
     reverb.inverseSampleRate = 1.0f / sampleRate;
+    // A configured reverb takes the new rate's delays and colouring at once: it ran on with the old
+    // rate's until a reverb level moved (a preset loaded before the host set its rate kept a reverb
+    // tuned for 44.1 kHz at 48 and 96 kHz, 1.5-3 dB apart from the same preset loaded after).
+    if (reverb.configured != 0)
+        Configure(reverb);
 }
 
 void Reverb::Clear(Reverb& reverb)

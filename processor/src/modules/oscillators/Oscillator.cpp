@@ -682,7 +682,11 @@ bool RunSync(Oscillator& osc, Oscillator::Voice& v, int64_t l)
     const int64_t offset = now <= (g + 1) * d ? now : 0;
     Edge edge;
     edge.newState = 1;
-    edge.pulseStep = v.state == 0 ? 1.0 : 0.0;
+    // The reset lands the pulse on its high level, from wherever the voice's own edges left it: they
+    // are shortened by the jitter, and a whole step up at every master edge climbed the level by
+    // their shortfall, a DC that grew for as long as the voice ran (voice 0 never rests) and that the
+    // filter and the envelope then played.
+    edge.pulseStep = 0.5 - static_cast<double>(v.pulseLevel);
     edge.sawStep = 0.5 - v.syncPhase;
     edge.edgeIndex = osc.blep.edgeIndex;
     edge.positionBase = v.position - offset;
@@ -2279,13 +2283,14 @@ int Oscillator::Update(Oscillator& osc, const OscillatorControl& control, int64_
     }
     case kUpdateVoiceState: {
         const int64_t l = ClampVoice(osc, control.voice);
-        // A silent voice's note starts at its width, as a restarted one does (RenderChunk): not
-        // gliding in from the width it had when its outputs opened (a preset load opens them on
-        // silent voices, and the first note follows before a restart).
-        if (control.voiceState == kVoiceActive && osc.voices[l].voiceState != kVoiceActive) {
-            Voice& v = osc.voices[l];
-            v.width = v.smoothedWidth = std::clamp(v.baseWidth, 0.0f, kMaximumWidth);
-        }
+        // A silent voice's note starts afresh, as a restarted one does (RenderChunk). An output
+        // opened on it while it was silent (a preset load opens them on silent voices) restarted it
+        // at the frequency and width it had then; a note in the same block found that restart used
+        // and glided in from there (the first note after a load, with no block between them: its
+        // width from 0.1, a triangle 2-6 dB hot over its first 20 ms).
+        if (control.voiceState == kVoiceActive && osc.voices[l].voiceState != kVoiceActive &&
+            osc.voices[l].clearPending != 0)
+            ClearVoice(osc, l);
         osc.voices[l].voiceState = control.voiceState;
         NoteVisit(osc, l);
         break;
