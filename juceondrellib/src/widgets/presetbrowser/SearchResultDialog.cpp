@@ -74,10 +74,41 @@ SearchResultDialog::SearchResultDialog(const std::string& name, PresetBrowserCon
                                        SoundStoreController* store)
     : SmartComponent(name), mController(controller), mStoreController(store), mQueryBuilder(&DefaultQuery)
 {
+    mPressesBeside.mOnMouseDown = [this](const juce::MouseEvent& e) {
+        if (!IsOwnOrBarComponent(e.originalComponent))
+            HideResults();
+    };
     setVisible(false);
 }
 
-SearchResultDialog::~SearchResultDialog() = default;
+SearchResultDialog::~SearchResultDialog()
+{
+    WatchPresses(false);
+}
+
+bool SearchResultDialog::IsOwnOrBarComponent(const juce::Component* component) const
+{
+    const juce::Component* bar = mSearchBar;
+    return component != nullptr && (component == this || isParentOf(component) || component == bar ||
+                                     (bar != nullptr && bar->isParentOf(component)));
+}
+
+void SearchResultDialog::WatchPresses(bool on)
+{
+    if (on == mWatchingPresses)
+        return;
+    mWatchingPresses = on;
+    if (on)
+        juce::Desktop::getInstance().addGlobalMouseListener(&mPressesBeside);
+    else
+        juce::Desktop::getInstance().removeGlobalMouseListener(&mPressesBeside);
+}
+
+void SearchResultDialog::visibilityChanged()
+{
+    WatchPresses(isVisible());
+    SmartComponent::visibilityChanged();
+}
 
 std::unique_ptr<SearchResultDialog> SearchResultDialog::Create(const rapidxml::xml_node<char>* node,
                                                                const std::string& name, DeclarativeUI::SShared& shared,

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace OrvexTest;
@@ -297,6 +302,33 @@ TEST_F(PresetSearch, ARowClickHidesTheSuggestions)
     ASSERT_TRUE(dialog->IsShown());
     page->OnRowClicked(0, 1);
     EXPECT_FALSE(dialog->IsShown());
+}
+
+// The dialog lives under the GUI's root, over everything: it shows only while its bar does. A search
+// delay that runs out once the page has closed (the user typed and closed it at once, or a busy
+// machine ran the delay late) shows nothing, whatever way the page went; once the page shows again,
+// the next search proposes as before.
+TEST_F(PresetSearch, ASearchDelayEndingAfterThePageClosedShowsNoSuggestions)
+{
+    Build();
+    const std::vector<std::pair<std::string, std::function<void(bool)>>> ways = {
+        {"the page hidden", [this](bool shown) { page->setVisible(shown); }},
+        {"the bar hidden", [this](bool shown) { bar->setVisible(shown); }},
+    };
+    for (const auto& [way, show] : ways) {
+        SCOPED_TRACE(way);
+        bar->SetText("as");
+        ASSERT_TRUE(bar->isTimerRunning(SmartSearchBarPresetBrowser::kSearchTimer));
+        show(false);
+        bar->timerCallback(SmartSearchBarPresetBrowser::kSearchTimer);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_FALSE(dialog->IsShown());
+        show(true);
+        Search("ass");
+        EXPECT_TRUE(dialog->IsShown());
+        EXPECT_TRUE(dialog->isVisible());
+        bar->DismissResults(true);
+    }
 }
 
 TEST_F(PresetSearch, MissingOrMistypedPartsAreReported)
