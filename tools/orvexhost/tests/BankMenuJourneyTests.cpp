@@ -52,13 +52,6 @@ void OpenBankList(Journey& journey)
     }).reached) << "the bank list does not show";
 }
 
-// The screen over the editor, menus included, as a picture of the step.
-void ScreenShot(Journey& journey, const std::string& step)
-{
-    const fs::path file = fs::current_path() / "journey-shots" / ("banks-" + step + ".png");
-    EXPECT_TRUE(journey.Ask("screenshot " + file.string())) << step;
-}
-
 ComponentView ListWhen(Journey& journey, const std::function<bool(const ComponentView&)>& done)
 {
     return journey.WaitFor(kBankList, done);
@@ -144,7 +137,7 @@ TEST(BankMenuJourney, ASavedBankIsRenamedAndDeletedFromItsMenuAndTheFilesAndData
                 Holds(menu, "Delete bank Journey Bank"))
         << menu.size() << " entries";
     EXPECT_FALSE(Holds(menu, "Delete bank Factory")) << "the factory bank opened a menu";
-    ScreenShot(journey, "menu");
+    journey.ScreenShot("menu");
 
     journey.ChooseFromMenu("Rename bank Journey Bank");
     journey.TypeInto("TextInputPopup Text Entry", "Stage Bank", 3s);
@@ -222,7 +215,7 @@ TEST(BankMenuJourney, TheBankMenuOpensOnItsItemAtEachPanelSize)
         EXPECT_NE(menu.ChildWithText("Rename bank Sized Bank"), nullptr) << size;
         EXPECT_GE(menu.bounds.w, item->area.w) << size;
         const std::string percent = size;
-        ScreenShot(journey, "menu-" + percent.substr(0, percent.size() - 1));
+        journey.ScreenShot("menu-" + percent.substr(0, percent.size() - 1));
         journey.Input("key Escape");
         EXPECT_FALSE(journey.WaitFor("menu", [](const ComponentView& shown) { return !shown.showing; }).showing) << size;
     }

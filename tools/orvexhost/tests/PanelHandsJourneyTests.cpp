@@ -143,10 +143,12 @@ TEST(HandJourney, AKnobDragsFineTurnsWithTheWheelAndADoubleClickResetsIt)
     ExpectOneGestureEach(heard, now, 1, "double click");
     journey.Snapshot("reset");
 
-    // A right click alone: no menu, no change.
-    journey.Input("click 3");
-    EXPECT_FALSE(journey.WaitFor("menu", [](const ComponentView& menu) { return menu.showing; }, 1s).showing)
-        << "a right click on a knob opened a menu";
+    // A right click alone: no menu, no change. The Tab pressed after it is handled after it: once the
+    // focus has moved on, a menu the click opened would show (and would have taken the Tab).
+    const std::string focused = journey.Component(":focused").name;
+    journey.Input("click 3 key Tab");
+    journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name != focused; });
+    EXPECT_FALSE(journey.Component("menu").showing) << "a right click on a knob opened a menu";
     EXPECT_NEAR(journey.Value(knob), defaultValue, 1e-4);
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }

@@ -248,12 +248,13 @@ TEST(PageEscapeJourney, EscapeClosesTheTopmostThingOnlyAndTheFocusStaysOnWhatSho
             << "Escape on the panel of " << button << " closed the page too";
         EXPECT_EQ(journey.Component(button).toggle, 0) << "Escape left " << button << " on";
         ExpectFocusShowing(journey, "Escape on the panel of " + button);
-        // Typing goes to nothing hidden: no panel opens by itself.
+        // Typing goes to nothing hidden: no panel opens by itself. The Escape typed after it closes the
+        // topmost thing, the page, unless the typing opened a panel over it.
         journey.Input("type --delay 40 " + ShellWord("pad"));
-        EXPECT_FALSE(journey.WaitFor(list, [](const ComponentView& shown) { return shown.showing; }, 1s).showing)
-            << "typing opened the panel of " << button;
         journey.Input("key Escape");
-        EXPECT_TRUE(WaitHidden(journey, "Preset Browser Page")) << "the second Escape left the page open";
+        EXPECT_TRUE(WaitHidden(journey, "Preset Browser Page"))
+            << "the second Escape left the page open (typing opened the panel of " << button << "?)";
+        EXPECT_FALSE(journey.Component(list).showing) << "typing opened the panel of " << button;
         ExpectFocusShowing(journey, "Escape on the page after " + button);
     }
     // The page closed with a panel open, then opened again.
