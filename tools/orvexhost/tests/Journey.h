@@ -276,7 +276,12 @@ public:
     // to close. JUCE's menu lets go unheard a release that comes within 250 ms of its opening (its
     // own guard against the release of the click that opened it): the press comes once the menu has
     // shown longer than that, which a busy machine only makes later.
+    // press: the xdotool input of the press (a held one lasts longer).
     void ChooseFromMenu(const std::string& item, Where where = Where::current())
+    {
+        ChooseFromMenu(item, "mousedown 1 sleep 0.15 mouseup 1", where);
+    }
+    void ChooseFromMenu(const std::string& item, const std::string& press, Where where = Where::current())
     {
         const ComponentView menu = WaitFor("menu", [&](const ComponentView& shown) {
             return shown.showing && shown.ChildWithText(item) != nullptr;
@@ -289,7 +294,7 @@ public:
         }
         MoveTo(menu.window, entry->area.CentreX(), entry->area.CentreY());
         std::this_thread::sleep_until(seen + kMenuReleaseGuard);
-        Input("mousedown 1 sleep 0.15 mouseup 1");
+        Input(press);
         if (WaitFor("menu", [](const ComponentView& shown) { return !shown.showing; }, kJourneyBound, where).showing)
             ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
                 << "the menu stayed open after a press on \"" << item << "\"";

@@ -257,15 +257,18 @@ TEST(HandJourney, APressBetweenTwoWhiteKeysPlaysOne)
         for (int x = a.bounds.x + a.bounds.w - 1; x <= b.bounds.x; ++x) {
             journey.MoveTo(a.window, x, y);
             journey.Input("mousedown 1");
-            const auto held = [](const ComponentView& key) { return key.toggle == 1; };
-            const bool played = journey.WaitFor(leftKey, held, 2s).toggle == 1 || journey.Component(rightKey).toggle == 1;
+            // Either key, whichever the press plays: the right one is read beside the left one.
+            const auto held = [&](const ComponentView& key) { return key.toggle == 1 || journey.Component(rightKey).toggle == 1; };
+            const bool played = held(journey.WaitFor(leftKey, held));
             if (x == b.bounds.x)
                 journey.Snapshot("seam-" + std::to_string(left));
             journey.Input("mouseup 1");
             EXPECT_TRUE(played) << "a press at x " << x << " between " << leftKey << " (ends at "
                                 << a.bounds.x + a.bounds.w << ") and " << rightKey << " (starts at " << b.bounds.x
                                 << ") plays nothing";
-            journey.WaitFor(leftKey, [](const ComponentView& key) { return key.toggle != 1; }, 2s);
+            journey.WaitFor(leftKey, [&](const ComponentView& key) {
+                return key.toggle != 1 && journey.Component(rightKey).toggle != 1;
+            });
         }
     }
     EXPECT_TRUE(journey.Quit()) << journey.Log();

@@ -64,12 +64,14 @@ ComponentView OpenSettingsSubMenu(Journey& journey, const std::string& entry, co
                            [&](const ComponentView& view) { return view.showing && view.ChildWithText(item) != nullptr; });
 }
 
-// Escape until no menu shows (a sub-menu and its menu close one a press).
+// Escape until no menu shows (a sub-menu and its menu close one a press): each press once the one
+// before has taken its menu away (the menu shown is another one, or none).
 void CloseMenus(Journey& journey)
 {
     for (int press = 0; press < 3 && journey.Component("menu").showing; ++press) {
+        const std::vector<std::string> before = ChildTexts(journey.Component("menu"));
         journey.Input("key Escape");
-        journey.WaitFor("menu", [](const ComponentView& view) { return !view.showing; }, 2s);
+        journey.WaitFor("menu", [&](const ComponentView& view) { return !view.showing || ChildTexts(view) != before; });
     }
     EXPECT_FALSE(journey.Component("menu").showing);
 }

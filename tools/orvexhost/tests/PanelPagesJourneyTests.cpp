@@ -400,18 +400,7 @@ TEST(PageEscapeJourney, EscapeClosesTheMidiSavePopupAloneAndGivesTheKeysBackToCo
     journey.Snapshot("save-popup-closed");
 
     journey.Click("Toolbar_MidiConfig_MidiMenu");
-    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
-    while (journey.Component("menu").showing && std::chrono::steady_clock::now() < end) {
-        const ComponentView menu = journey.Component("menu");
-        const ComponentView::Part* entry = menu.ChildWithText(item);
-        ASSERT_NE(entry, nullptr) << "the menu offers no " << item;
-        journey.MoveTo(menu.window, entry->area.CentreX(), entry->area.CentreY());
-        journey.Input("mousedown 1");
-        journey.WaitFor(":focused", [](const ComponentView& focused) { return !focused.found; }, 2s);
-        journey.Input("mouseup 1");
-        // A press that comes too soon after the menu opened is let go unheard: pressed again.
-        journey.WaitFor("menu", [](const ComponentView& shown) { return !shown.showing; }, 1s);
-    }
+    journey.ChooseFromMenu(item, "mousedown 1 sleep 0.6 mouseup 1");
     ASSERT_TRUE(WaitShown(journey, "MidiSavePopup")) << "the popup did not open from a held press";
     journey.WaitFor("Save MidiConfig Name Editor", [](const ComponentView& box) { return box.focused; });
     journey.Input("key Escape");
