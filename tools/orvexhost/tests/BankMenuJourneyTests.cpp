@@ -30,7 +30,7 @@ void SaveIntoNewBank(Journey& journey, const std::string& preset, const std::str
     const ComponentView popup = journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; });
     const ComponentView::Part* save = popup.ChildWithText("Save");
     ASSERT_NE(save, nullptr) << "the save popup shows no Save button";
-    journey.TypeInto("PresetSavePopup Save Preset Name Editor", preset, 3s);
+    journey.TypeInto("PresetSavePopup Save Preset Name Editor", preset, Journey::Focus::kItsOwn);
     journey.TypeInto("PresetSavePopup Save Pack Selector text", bank);
     ASSERT_EQ(journey.WaitFor("PresetSavePopup Save Pack Selector text",
                               [&](const ComponentView& box) { return box.text == bank; }).text,
@@ -140,7 +140,7 @@ TEST(BankMenuJourney, ASavedBankIsRenamedAndDeletedFromItsMenuAndTheFilesAndData
     journey.ScreenShot("menu");
 
     journey.ChooseFromMenu("Rename bank Journey Bank");
-    journey.TypeInto("TextInputPopup Text Entry", "Stage Bank", 3s);
+    journey.TypeInto("TextInputPopup Text Entry", "Stage Bank", Journey::Focus::kItsOwn);
     journey.Snapshot("rename");
     ClickPopupButton(journey, "TextInputPopup", "Ok");
     const ComponentView renamed = ListWhen(
@@ -162,7 +162,7 @@ TEST(BankMenuJourney, ASavedBankIsRenamedAndDeletedFromItsMenuAndTheFilesAndData
     // The name of a bank that exists is refused, saying why; nothing changes.
     RightClick(journey, "Stage Bank");
     journey.ChooseFromMenu("Rename bank Stage Bank");
-    journey.TypeInto("TextInputPopup Text Entry", "Factory", 3s);
+    journey.TypeInto("TextInputPopup Text Entry", "Factory", Journey::Focus::kItsOwn);
     ClickPopupButton(journey, "TextInputPopup", "Ok");
     EXPECT_EQ(PopupMessage(journey), "This bank name is not allowed.") << "no message tells why the name was refused";
     journey.Snapshot("refused");

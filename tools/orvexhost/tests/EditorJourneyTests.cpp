@@ -323,7 +323,7 @@ TEST(EditorJourney, SavePresetAsWritesTheFileUnderItsNameAndTheBrowserListsIt)
     const ComponentView popup = journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; });
     const ComponentView::Part* save = popup.ChildWithText("Save");
     ASSERT_NE(save, nullptr) << "the save popup shows no Save button";
-    journey.TypeInto("PresetSavePopup Save Preset Name Editor", "Journey Pad", 3s);
+    journey.TypeInto("PresetSavePopup Save Preset Name Editor", "Journey Pad", Journey::Focus::kItsOwn);
     EXPECT_EQ(journey.WaitFor("PresetSavePopup Save Preset Name Editor",
                               [](const ComponentView& box) { return box.text == "Journey Pad"; }).text,
               "Journey Pad");

@@ -299,14 +299,13 @@ public:
             ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
                 << "the menu stayed open after a press on \"" << item << "\"";
     }
-    // Replaces the text box's text by typing, once it has the keyboard focus: the focus a page gives
-    // it itself when it opens (waited for at most ownFocus; the page's own selection of the box would
-    // swallow what came before), else the focus a click on it gives.
-    void TypeInto(const std::string& box, const std::string& text, std::chrono::milliseconds ownFocus = std::chrono::milliseconds(0),
-                  Where where = Where::current())
+    // How a text box gets the keys: a click on it, or it takes them itself as its popup opens (that is
+    // waited for: the popup's own selection of the box would swallow what came before).
+    enum class Focus { kByClick, kItsOwn };
+    // Replaces the text box's text by typing, once it has the keyboard focus.
+    void TypeInto(const std::string& box, const std::string& text, Focus how = Focus::kByClick, Where where = Where::current())
     {
-        ComponentView shown;
-        if (!Poll(box, [](const ComponentView& view) { return view.focused; }, ownFocus, shown))
+        if (how == Focus::kByClick)
             Click(box, where);
         ASSERT_TRUE(WaitFor(box, [](const ComponentView& view) { return view.focused; }, kJourneyBound, where).focused)
             << box << " takes no keyboard focus";
