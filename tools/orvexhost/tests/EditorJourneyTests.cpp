@@ -783,10 +783,12 @@ TEST(EditorJourney, ArrowKeysMoveTheFocusedKnobAndTheFocusOutlineShowsAtEverySiz
             EXPECT_LT(OutlinePixels(journey.Snapshot("clicked-" + size.substr(0, size.size() - 1)), box.bounds),
                       box.bounds.w)
                 << "the size box clicked with the mouse shows the focus outline at " << size;
-            // The closed menu leaves the keyboard nowhere: a click on the panel (a label) brings it back.
+            // A click on the panel (a label, which takes no keys) leaves them where the closed menu gave them back.
             journey.Click("WIDTH_OSC1 Label");
         }
-        EXPECT_EQ(FocusAfter(journey, "alt+1", journey.Component(":focused").name), "WIDTH_OSC1");
+        journey.Input("key alt+1");
+        EXPECT_EQ(journey.WaitFor(":focused", [](const ComponentView& view) { return view.name == "WIDTH_OSC1"; }).name,
+                  "WIDTH_OSC1");
         const ComponentView knob = journey.WaitFor("WIDTH_OSC1", [](const ComponentView& view) { return view.focused; });
         const std::string step = size.substr(0, size.size() - 1);
         int pixels = 0;
