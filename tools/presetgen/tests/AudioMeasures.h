@@ -6,7 +6,9 @@
 #include <vector>
 
 // Measures of a rendered audition that stand in for listening: levels, the
-// pitch of a stretch of sound and how it moves.
+// pitch of a stretch of sound and how it moves. The measures that go over
+// every sample compile optimised (AudioMeasures.cpp, library orvex_test_audio)
+// though the test programs do not: the bank's tests take them over every render.
 namespace AudioMeasures {
 
 inline double ToDecibels(double level)
@@ -14,36 +16,12 @@ inline double ToDecibels(double level)
     return 20.0 * std::log10(std::max(level, 1e-12));
 }
 
-inline bool AllFinite(const std::vector<float>& samples)
-{
-    return std::all_of(samples.begin(), samples.end(), [](float sample) { return std::isfinite(sample); });
-}
+bool AllFinite(const std::vector<float>& samples);
 
-inline double Rms(const std::vector<float>& samples, size_t begin, size_t end)
-{
-    end = std::min(end, samples.size());
-    if (begin >= end)
-        return 0.0;
-    double sum = 0.0;
-    for (size_t i = begin; i < end; ++i)
-        sum += static_cast<double>(samples[i]) * samples[i];
-    return std::sqrt(sum / static_cast<double>(end - begin));
-}
+double Rms(const std::vector<float>& samples, size_t begin, size_t end);
 
 // The magnitude of one frequency over a stretch (Hann window).
-inline double LineLevel(const std::vector<float>& samples, size_t begin, size_t length, double frequency,
-                        double rate)
-{
-    double re = 0.0;
-    double im = 0.0;
-    const double step = 2.0 * M_PI * frequency / rate;
-    for (size_t i = 0; i < length && begin + i < samples.size(); ++i) {
-        const double window = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(length));
-        re += samples[begin + i] * window * std::cos(step * static_cast<double>(i));
-        im -= samples[begin + i] * window * std::sin(step * static_cast<double>(i));
-    }
-    return std::hypot(re, im);
-}
+double LineLevel(const std::vector<float>& samples, size_t begin, size_t length, double frequency, double rate);
 
 // The fundamental of a stretch by the cumulative-mean-normalised difference
 // (the YIN method): the shortest lag whose dip comes within `margin` of the
@@ -52,67 +30,8 @@ inline double LineLevel(const std::vector<float>& samples, size_t begin, size_t 
 // after a bend) shares a longer period with it than its own: a period whose
 // fundamental the stretch does not hold (a tenth of the line an octave up, or
 // less) gives way to the half period, where the difference dips too.
-inline double Pitch(const std::vector<float>& samples, size_t begin, size_t length, double rate,
-                    double margin = 0.03, double lowest = 25.0, double highest = 2500.0)
-{
-    const auto maxLag = static_cast<size_t>(rate / lowest);
-    const auto minLag = std::max<size_t>(2, static_cast<size_t>(rate / highest));
-    if (begin + length + maxLag > samples.size() || Rms(samples, begin, begin + length) < 1e-4)
-        return 0.0;
-    std::vector<double> difference(maxLag + 1, 0.0);
-    for (size_t lag = 1; lag <= maxLag; ++lag) {
-        double sum = 0.0;
-        for (size_t i = begin; i < begin + length; ++i) {
-            const double delta = static_cast<double>(samples[i]) - samples[i + lag];
-            sum += delta * delta;
-        }
-        difference[lag] = sum;
-    }
-    double running = 0.0;
-    std::vector<double> normalised(maxLag + 1, 1.0);
-    for (size_t lag = 1; lag <= maxLag; ++lag) {
-        running += difference[lag];
-        normalised[lag] = running > 0.0 ? difference[lag] * static_cast<double>(lag) / running : 1.0;
-    }
-    const double deepest = *std::min_element(normalised.begin() + static_cast<std::ptrdiff_t>(minLag),
-                                             normalised.begin() + static_cast<std::ptrdiff_t>(maxLag));
-    constexpr double kClearDip = 0.4; // deeper dips than this are periods, not noise
-    if (deepest > kClearDip)
-        return 0.0;
-    // A dip's own deepest point, from a lag within it.
-    const auto bottom = [&](size_t lag) {
-        while (lag + 1 < maxLag && normalised[lag + 1] < normalised[lag])
-            ++lag;
-        while (lag > minLag && normalised[lag - 1] < normalised[lag])
-            --lag;
-        return lag;
-    };
-    const auto refined = [&](size_t lag) {
-        const double a = normalised[lag - 1];
-        const double b = normalised[lag];
-        const double c = normalised[lag + 1];
-        const double denominator = a - 2.0 * b + c;
-        const double shift = denominator != 0.0 ? 0.5 * (a - c) / denominator : 0.0;
-        return rate / (static_cast<double>(lag) + shift);
-    };
-    for (size_t lag = minLag; lag < maxLag; ++lag) {
-        if (normalised[lag] <= deepest + margin) {
-            while (lag + 1 < maxLag && normalised[lag + 1] < normalised[lag])
-                ++lag;
-            const size_t span = begin + length + lag <= samples.size() ? length + lag : length;
-            const double fundamental = LineLevel(samples, begin, span, rate / static_cast<double>(lag), rate);
-            if (lag / 2 >= minLag) {
-                const size_t half = bottom(std::max(minLag, (lag + 1) / 2));
-                const double ratio = static_cast<double>(lag) / static_cast<double>(half);
-                if (std::abs(ratio - 2.0) <= 0.04 && normalised[half] <= kClearDip
-                    && fundamental * 10.0 <= LineLevel(samples, begin, span, rate / static_cast<double>(half), rate))
-                    return refined(half);
-            }
-            return refined(lag);
-        }
-    }
-    return 0.0;
-}
+double Pitch(const std::vector<float>& samples, size_t begin, size_t length, double rate, double margin = 0.03,
+             double lowest = 25.0, double highest = 2500.0);
 
 inline double MidiFrequency(int note)
 {
