@@ -98,19 +98,36 @@ if(ORVEX_CCACHE_FOR_TESTS)
     endif()
 endif()
 
-# CTest starts the longest tests first (seconds each took in a cold run on two cores, four at a time): on a
-# small machine the last long test then no longer runs alone at the end while the other cores wait; a
-# test not listed starts after all that are. The active idle test mostly sleeps through its measuring
-# windows: started early it waits beside the busy tests instead of alone at the end. Later runs in the
-# same build folder go by their own measured times instead.
-set(ORVEX_TEST_COSTS fuzz_build:305 panel_editor_tests:292 orvexhost_journey_tests_editor:224
-    orvexhost_journey_tests_keys:173 orvexhost_module_tests:128 orvexhost_journey_tests:120 juceondrellib_unit_tests:116
-    orvexhost_journey_tests_pages:107 orvexhost_journey_tests_files:104 juceondrellib_benchmarks_smoke:65
-    orvexhost_editor_tests:62 orvexhost_active_idle_tests:55 factory_bank_sound_tests:51 ardour_editor_try:44
-    build_from_any_folder:40 wrapperlib_unit_tests:40 panel_reach_tests:37 panel_benchmarks_smoke:33
-    factory_bank_sound_check_tests:29 juceondrellib_database_tests:27 juceondrellib_window_tests:24
-    orvexhost_benchmarks_smoke:17 juceondrellib_fill_agreement_tests:15 juceondrellib_opengl_tests:15 processor_tests:14
-    wrapperlib_editor_tests:12 juceondrellib_patch_window_tests:11)
+# CTest starts the longest tests first: the seconds each took in a cold run on two cores, four at a time
+# (scripts/test-costs.sh prints them from a run's log). Every test is listed: on a small machine the last
+# long test then no longer runs alone at the end while the other cores wait. A test not listed starts
+# among the first, since its length is not known (configure names it); later runs in the same build folder
+# go by their own measured times instead.
+set(ORVEX_TEST_COSTS
+    orvexhost_module_tests:337 panel_editor_tests:264 fuzz_build:263 orvexhost_journey_tests_editor:217
+    orvexhost_journey_tests_tours:192 orvexhost_journey_tests_keys:171 orvexhost_journey_tests_pages:149
+    orvexhost_journey_tests_files:124 orvexhost_journey_tests:121 wrapperlib_unit_tests:117 factory_bank_play_tests:110
+    juceondrellib_unit_tests:101 orvexhost_editor_tests:100 build_from_any_folder:93 juceondrellib_benchmarks_smoke:68
+    orvexhost_active_idle_tests:55 juceondrellib_database_tests:43 panel_reach_tests:39 panel_benchmarks_smoke:36
+    orvexhost_silence_tests:35 factory_bank_sound_tests:30 juceondrellib_window_tests:29 orvexhost_benchmarks_smoke:22
+    orvexhost_data_folder_tests_lock:21 ardour_editor_try:20 processor_tests:20 juceondrellib_opengl_tests:19
+    wrapperlib_editor_tests:16 juceondrellib_fill_agreement_tests:15 factory_bank_sound_check_tests:12
+    orvexhost_data_folder_benchmarks_smoke:12 juceondrellib_patch_window_tests:11 orvexhost_data_folder_tests:10
+    ipc_tests:8 orvexhost_data_folder_tests_schema:7 wrapperlib_benchmarks_smoke:5 orvexhost_data_folder_tests_disk:4
+    panel_resources_tests:4 orvexhost_idle_tests:4 orvexhost_display_tests:4 fuzz_PresetDatabase:4
+    wrapperlib_remote_tests:4 fuzz_ContentLoader:3 orvexhost_timing_tests:3 fuzz_AudioSample:3
+    panel_templates_render_tests:3 fuzz_UserFolderList:3 performance_recorder_benchmarks_smoke:3 wrapperlib_midi_tests:2
+    fuzz_HostState:2 fuzz_MidiConfig:2 widget_templates_generator_tests:2 fuzz_Preferences:2 fuzz_Zip:2
+    guiprobe_window_cases:2 fuzz_PresetArchive:2 panel_gui_generator_tests:1 fuzz_LegacyArchive:1 fuzz_Expression:1
+    unity_batching:1 fuzz_TagPlaylist:1 basictools_tests:1 presetgen_tests:1 juceondrellib_tutoeditor_tests:1
+    processor_benchmarks_smoke:1 hot_path_order_plugin:1 compile_definitions_name_no_checkout_paths:1 fuzz_Image:1
+    ziptool_tests:1 guiprobe_cases:1 hot_path_order_engine:1 basictools_benchmarks_smoke:1
+    controller_audio_realtime_tests:1 shipped_libraries_pack_relocations:1 processhost_allocation_tests:1
+    shipped_files_name_no_build_paths:1 widget_include_layout:1 processor_boundary_tests:1
+    performance_recorder_realtime_tests:1 orvexprobe_block_64:1 orvexprobe_block_4096:1 orvexrender_demo:1
+    orvexprobe_block_512:1 orvexprobe_refuses_missing_contents:1 portmux_tests:1 orvexrender_tests:1)
+# The cost of a test not listed: above every listed one.
+set(ORVEX_UNLISTED_TEST_COST 1000)
 
 function(add_test)
     if(NOT ARGV0 STREQUAL "NAME")
@@ -128,12 +145,18 @@ function(add_test)
     endif()
     list(INSERT args ${command_at} bash "${PROJECT_SOURCE_DIR}/scripts/test-in-home.sh" "${ORVEX_TEST_HOMES}/${name}")
     _add_test(${args})
+    set(listed FALSE)
     foreach(pair IN LISTS ORVEX_TEST_COSTS)
         string(REGEX MATCH "^(.+):([0-9]+)$" cost "${pair}")
         if(cost AND CMAKE_MATCH_1 STREQUAL name)
             set_property(TEST ${name} PROPERTY COST ${CMAKE_MATCH_2})
+            set(listed TRUE)
         endif()
     endforeach()
+    if(NOT listed)
+        set_property(TEST ${name} PROPERTY COST ${ORVEX_UNLISTED_TEST_COST})
+        message(STATUS "Test ${name} has no cost in ORVEX_TEST_COSTS (cmake/OrvexTesting.cmake): it starts among the first")
+    endif()
     if(ORVEX_TEST_CACHE_ENV)
         set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${ORVEX_TEST_CACHE_ENV})
     endif()
