@@ -81,10 +81,7 @@ SearchResultDialog::SearchResultDialog(const std::string& name, PresetBrowserCon
     setVisible(false);
 }
 
-SearchResultDialog::~SearchResultDialog()
-{
-    WatchPresses(false);
-}
+SearchResultDialog::~SearchResultDialog() = default;
 
 bool SearchResultDialog::IsOwnOrBarComponent(const juce::Component* component) const
 {
@@ -93,20 +90,9 @@ bool SearchResultDialog::IsOwnOrBarComponent(const juce::Component* component) c
                                      (bar != nullptr && bar->isParentOf(component)));
 }
 
-void SearchResultDialog::WatchPresses(bool on)
-{
-    if (on == mWatchingPresses)
-        return;
-    mWatchingPresses = on;
-    if (on)
-        juce::Desktop::getInstance().addGlobalMouseListener(&mPressesBeside);
-    else
-        juce::Desktop::getInstance().removeGlobalMouseListener(&mPressesBeside);
-}
-
 void SearchResultDialog::visibilityChanged()
 {
-    WatchPresses(isVisible());
+    mPressWatch.Set(isVisible());
     SmartComponent::visibilityChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/component/SmartComponent.h"
 #include "PresetBrowser/database/SqlStatement.h"
+#include "Utils/GlobalMouseWatch.h"
 #include "Utils/MouseListener.h"
 #include "xml/XmlForward.h"
 
@@ -72,6 +73,8 @@ public:
     void Close() override;
     // While it is visible it watches every press of the desktop, to hide on one beside it.
     void visibilityChanged() override;
+    // That watch's listener (tests hand it presses).
+    juce::MouseListener& GetPressWatch() { return mPressesBeside; }
 
     // Looks the text up and shows the pills under the bar at (x, y), width wide.
     void UpdateResults(const std::string& text, int x, int y, int width);
@@ -131,7 +134,6 @@ private:
     bool PlacePill(std::unique_ptr<SearchResultComponent>& pill);
     // Whether a press on that component is one on the dialog or its bar (else it is beside them).
     bool IsOwnOrBarComponent(const juce::Component* component) const;
-    void WatchPresses(bool on);
 
     bool mShown = false;
     PresetBrowserController* mController;
@@ -146,7 +148,7 @@ private:
     int mZoneHeight = 0;
     QueryBuilder mQueryBuilder;
     JuceOndrelLib::MouseListener mPressesBeside; // not the base class's juce::MouseListener
-    bool mWatchingPresses = false;
+    GlobalMouseWatch mPressWatch{mPressesBeside};
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -327,6 +328,39 @@ TEST_F(PresetSearch, ASearchDelayEndingAfterThePageClosedShowsNoSuggestions)
         Search("ass");
         EXPECT_TRUE(dialog->IsShown());
         EXPECT_TRUE(dialog->isVisible());
+        bar->DismissResults(true);
+    }
+}
+
+// A press anywhere beside the suggestions and their bar hides them (the press goes on to what it hit: a
+// page's button, the preset box of the header); one on a pill, the dialog or the bar keeps them.
+TEST_F(PresetSearch, APressBesideTheSuggestionsHidesThemAndOneOnThemOrOnTheBarKeepsThem)
+{
+    Build();
+    const auto pressOn = [](juce::Component& component) {
+        const juce::Time now = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {2.0f, 2.0f},
+                                juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component,
+                                &component, now, {2.0f, 2.0f}, now, 1, false);
+    };
+    juce::Component elsewhere;
+    const std::vector<std::tuple<std::string, std::function<juce::Component&()>, bool>> presses = {
+        {"a pill", [this]() -> juce::Component& { return *dialog->GetResults().front(); }, true},
+        {"the dialog", [this]() -> juce::Component& { return *dialog; }, true},
+        {"the bar", [this]() -> juce::Component& { return *bar; }, true},
+        {"the bar's editor", [this]() -> juce::Component& { return bar->GetEditor(); }, true},
+        {"the page beside", [this]() -> juce::Component& { return *page; }, false},
+        {"the result list", [this]() -> juce::Component& { return *page->mResultList; }, false},
+        {"another window", [&]() -> juce::Component& { return elsewhere; }, false},
+    };
+    for (const auto& [where, component, kept] : presses) {
+        SCOPED_TRACE(where);
+        Search("as");
+        ASSERT_TRUE(dialog->IsShown());
+        ASSERT_FALSE(dialog->GetResults().empty());
+        dialog->GetPressWatch().mouseDown(pressOn(component()));
+        EXPECT_EQ(dialog->IsShown(), kept);
+        EXPECT_EQ(dialog->isVisible(), kept);
         bar->DismissResults(true);
     }
 }
