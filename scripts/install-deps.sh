@@ -24,6 +24,8 @@ PACKAGES=(
   # LLVM's linker: links in a fifth of the default linker's time (15: packed relative relocations)
   lld lld-15
   ardour
+  # a hung Ardour session's test prints its threads' stacks
+  gdb
   # scripts/ardour-editor-try.sh opens the editor in Ardour on a virtual display
   xdotool x11-utils
   # scripts/voice-cost.sh counts the engine's instructions with callgrind

@@ -1,7 +1,7 @@
 // The preset database file on any bytes: opening it, bringing its schema up
 // to date and the reads the browser starts with end, whatever the file holds.
 #include "FuzzSupport.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 
 #include <cstddef>
 #include <cstdint>

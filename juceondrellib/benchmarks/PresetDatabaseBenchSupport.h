@@ -4,8 +4,8 @@
 // types, four characteristics each, 50 designers) for the browser benchmarks.
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Catalogue/PresetTaxonomy.h"
-#include "PresetBrowser/database/Database.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/connection/Database.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 
 #include <set>
 #include <string>

@@ -3,7 +3,7 @@
 // The store tables of the store benchmarks: packs of the own instrument in genres of three
 // subgenres each, every pack in two subgenres; some packs cost more, some are discounted, some free.
 #include "Catalogue/InstrumentCatalogue.h"
-#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/database/connection/Database.h"
 
 #include <cstdint>
 #include <string>

@@ -19,8 +19,9 @@ void ComponentHandlerRecorder::CountCall()
 {
     ++mSeen.calls;
     if (std::this_thread::get_id() != mHostThread)
-        ++mSeen.offHostThread;
-    else if (mRunLoop != nullptr && mRunLoop->Serving())
+        return;
+    ++mSeen.onHostThread;
+    if (mRunLoop != nullptr && mRunLoop->Serving())
         ++mSeen.throughRunLoop;
 }
 

@@ -10,9 +10,10 @@ class SimulatedRunLoop;
 
 // A component handler that counts what the plug-in tells the host: gestures, edits, restart
 // requests and state-changed marks (the second handler's setDirty; the host's own handler is set
-// aside meanwhile), and on which thread each came. The
-// host's thread is the one that made the recorder (the thread that sets it as the handler). With
-// a run loop, the recorder answers for it as Ardour's handler does for its own.
+// aside meanwhile), and where each came from. The host's thread is the one that made the recorder
+// (the thread that sets it as the handler): with no editor open, a call on it came from inside one of
+// the host's calls into the plug-in. With a run loop, the recorder answers for it as Ardour's handler
+// does for its own.
 class ComponentHandlerRecorder : public Steinberg::Vst::IComponentHandler, public Steinberg::Vst::IComponentHandler2 {
 public:
     explicit ComponentHandlerRecorder(SimulatedRunLoop* runLoop = nullptr);
@@ -26,8 +27,8 @@ public:
         int otherRestarts = 0;
         int dirtyMarks = 0;
         int calls = 0;
-        int offHostThread = 0;   // calls made on another thread than the host's
-        int throughRunLoop = 0;  // calls made while the host's run loop served the plug-in
+        int onHostThread = 0;    // calls made on the host's thread
+        int throughRunLoop = 0;  // of those, calls made while the host's run loop served the plug-in
         std::set<Steinberg::Vst::ParamID> editedIds;   // performEdit
         std::set<Steinberg::Vst::ParamID> gesturedIds; // beginEdit
     };

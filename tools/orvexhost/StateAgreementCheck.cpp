@@ -2,7 +2,6 @@
 
 #include "LateRefreshHandler.h"
 #include "OfflineRenderer.h"
-#include "VST3/controller/MessageWorkProbe.h"
 
 #include <atomic>
 #include <chrono>
@@ -34,20 +33,13 @@ void RunOnWorker(const std::function<void()>& work)
     worker.join();
 }
 
-// Lets the message loop run for a while (deferred refreshes, the host's parameter hand-over, a 60 Hz
-// timer, and the plug-in's queued work have their chance to land), and on until it has run that
-// long since the plug-in last had values of its audio side still to take (bounded: a plug-in that
-// never settles is compared after a few seconds). On a slow machine the check waits for the
-// plug-in's part, then gives the host its time; the comparison stays strict.
-void RunMessageLoopAfterThePlugIn(Steinberg::Vst::IEditController* controller, std::chrono::milliseconds span)
+// Lets the host's message loop run for a while, as a host's loop runs between a validator's steps (its
+// deferred refreshes, its parameter hand-over and its timers land). The plug-in is asked nothing: what
+// the host shows then must be right whatever the plug-in's own threads are still doing.
+void RunHostMessageLoop(std::chrono::milliseconds span)
 {
-    const Steinberg::FUnknownPtr<Ondrel::WrapperLib::IMessageWorkProbe> probe(controller);
-    const auto start = std::chrono::steady_clock::now();
-    const auto bound = start + std::chrono::seconds(5);
-    auto settled = start;
-    for (auto now = start; now < settled + span && now < bound; now = std::chrono::steady_clock::now()) {
-        if (probe && probe->messageWorkPending())
-            settled = now;
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
         OfflineRenderer::PumpMessages();
         juce::Thread::sleep(1);
     }
@@ -81,11 +73,6 @@ private:
 
 } // namespace
 
-namespace Ondrel::WrapperLib {
-// The probe's id, as the plug-in defines it.
-DEF_CLASS_IID(IMessageWorkProbe)
-} // namespace Ondrel::WrapperLib
-
 StateAgreementCheck::Result StateAgreementCheck::Run(juce::AudioPluginInstance& plugin, const Settings& settings)
 {
     const SpinningLoad load(settings.loadThreads);
@@ -113,7 +100,7 @@ StateAgreementCheck::Result StateAgreementCheck::Run(juce::AudioPluginInstance& 
             parameter->setValue(1.0f - parameter->getValue());
         }
         plugin.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
-        RunMessageLoopAfterThePlugIn(controller, std::chrono::milliseconds(100));
+        RunHostMessageLoop(std::chrono::milliseconds(100));
         std::vector<juce::AudioProcessorParameter*> saveable;
         for (size_t index = 0; index < parameters.size(); ++index) {
             if (std::abs(parameters[index]->getValue() - kept[index]) <= kTolerance)
@@ -173,7 +160,7 @@ StateAgreementCheck::Result StateAgreementCheck::Run(juce::AudioPluginInstance& 
         });
         settings.closeEditor();
         // What a host shows of every parameter once its message loop and the plug-in's have run.
-        RunMessageLoopAfterThePlugIn(controller, std::chrono::milliseconds(200));
+        RunHostMessageLoop(std::chrono::milliseconds(200));
         result.disagreeingAfterFlood = disagreeing("after the editor's flood", -1);
     }
 
@@ -213,7 +200,7 @@ StateAgreementCheck::Result StateAgreementCheck::Run(juce::AudioPluginInstance& 
         // Every other round goes straight on, as a validator's next test does, while refreshes may
         // still be on their way; the others and the last let the message loop run first.
         if (round % 2 == 1 || round + 1 == settings.rounds) {
-            RunMessageLoopAfterThePlugIn(controller, std::chrono::milliseconds(100));
+            RunHostMessageLoop(std::chrono::milliseconds(100));
             result.notRestoredLater += compare(shown, "after the message loop ran", round);
             result.disagreeingLater += disagreeing("after the message loop ran", round);
         }

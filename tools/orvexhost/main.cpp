@@ -77,7 +77,7 @@ constexpr const char* kCommands =
     "                      another (seconds) while the host's message loop runs on, as on a loaded machine\n"
     "                      [--report-threads]: the plug-in's calls into the host's component handler are\n"
     "                      recorded with their threads (in place of JUCE's handler) [--run-loop]: the\n"
-    "                      handler lends the plug-in a run loop served by the host's message pump\n"
+    "                      handler offers the plug-in a run loop served by the host's message pump\n"
     "  automate <bundle>   as render, with --set \"Name=value@seconds\" (at least one)\n"
     "  state <bundle>      saves, restores into a new instance and compares\n"
     "                      [--set \"Name=value\"]... [--notes 60,64,67] [--seconds 2] [--held]: the plug-in's\n"
@@ -217,7 +217,7 @@ int Scan(const HostCommandLine& line)
 }
 
 // --report-threads: the plug-in's calls into the host's component handler are recorded, with the
-// thread each came on, in place of JUCE's handler; --run-loop: the handler lends the plug-in a run
+// thread each came on, in place of JUCE's handler; --run-loop: the handler offers the plug-in a run
 // loop of the host's (as Ardour's does), served from the host's message pump alone.
 class ThreadReport {
 public:
@@ -232,11 +232,10 @@ public:
     ThreadReport& operator=(const ThreadReport&) = delete;
 
     ComponentHandlerRecorder::Seen Seen() const { return mRecorder.Recorded(); }
-    bool WithRunLoop() const { return mLoop != nullptr; }
     // After a render the plug-in's message thread may still be on its way with calls the render asked
     // for (on a loaded machine): the host goes on serving its pump, as a session would, until they
-    // have stopped coming (bounded). Without a run loop a host's own call now and then brings them.
-    void Settle(juce::AudioPluginInstance& plugin) const
+    // have stopped coming (bounded). It asks the plug-in nothing meanwhile.
+    void Settle() const
     {
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
@@ -244,8 +243,6 @@ public:
         int calls = Seen().calls;
         for (;;) {
             OfflineRenderer::PumpMessages();
-            if (!WithRunLoop())
-                OfflineRenderer::ReadControllerValue(plugin, *plugin.getParameters().getFirst());
             const auto now = Clock::now();
             if (const int seen = Seen().calls; seen != calls) {
                 calls = seen;
@@ -259,9 +256,9 @@ public:
     void Print() const
     {
         const ComponentHandlerRecorder::Seen seen = Seen();
-        std::printf("handler calls: %d, on other threads than the host's: %d, through the host's run loop: %d\n"
+        std::printf("handler calls: %d, on the host's thread: %d, through the host's run loop: %d\n"
                     "restarts: latency %d, titles %d, values %d, other %d; edits: %d, gestures: %d; dirty marks: %d\n",
-                    seen.calls, seen.offHostThread, seen.throughRunLoop, seen.latencyRestarts, seen.titleRestarts,
+                    seen.calls, seen.onHostThread, seen.throughRunLoop, seen.latencyRestarts, seen.titleRestarts,
                     seen.valueRestarts, seen.otherRestarts, seen.edits, seen.gestures, seen.dirtyMarks);
     }
 
@@ -272,16 +269,15 @@ private:
 };
 
 // A rate the engine does not run at: the plug-in tells of its latency from its message queue. The
-// host then waits (bounded) for the news: with a run loop it only serves its loop, without one it
-// reads a parameter's value now and then, as a host's own calls would come.
+// host then waits (bounded) for the news, serving its loop and asking the plug-in nothing.
 void ReportLatencyAnnouncement(juce::AudioPluginInstance& plugin, const HostCommandLine& line)
 {
     ThreadReport report(plugin, line);
     Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor(OfflineRenderer::EditController(plugin));
     if (!processor)
         throw std::runtime_error("the plug-in's component is not an audio processor");
-    // First at the rate the engine then runs at (its lowest): a latency of another figure is
-    // announced at once, on this thread; the one awaited below is the unsupported rate's.
+    // First at the rate the engine then runs at (its lowest), then one it does not run at: the
+    // announcement awaited below is the unsupported rate's.
     int before = 0;
     for (const double rate : {44100.0, 22050.0}) {
         before = report.Seen().latencyRestarts;
@@ -292,8 +288,6 @@ void ReportLatencyAnnouncement(juce::AudioPluginInstance& plugin, const HostComm
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (report.Seen().latencyRestarts == before && std::chrono::steady_clock::now() < end) {
         OfflineRenderer::PumpMessages();
-        if (!report.WithRunLoop())
-            OfflineRenderer::ReadControllerValue(plugin, *plugin.getParameters().getFirst());
         juce::Thread::sleep(2);
     }
     std::printf("latency restart at 22050 Hz: %s\n", report.Seen().latencyRestarts > before ? "yes" : "no");
@@ -389,7 +383,7 @@ int Render(const HostCommandLine& line, bool withAutomation)
                 settings.sampleRate, settings.blockSize, out.empty() ? "" : " into ", out.c_str());
     std::printf("peak: %.6f\nrms: %.6f\n", levels.peak, levels.rms);
     if (threads != nullptr) {
-        threads->Settle(*plugin);
+        threads->Settle();
         threads->Print();
     }
     if (!line.Options("report").empty()) {

@@ -3,7 +3,7 @@
 #include "Catalogue/CharacteristicsTable.h"
 #include "Catalogue/TypeSubtypeTable.h"
 #include "Preset/data/PresetDataId.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "text/StringUtils.h"
 
 #include <algorithm>

@@ -13,6 +13,7 @@
 #include "Params/ParamInterface.h"
 #include "VST3/controller/BaseController.h"
 #include "VST3/parameters/ReservedParamIds.h"
+#include "VST3/host/MessageLoopTurn.h"
 #include "VST3/host/PluginMessageThread.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -76,6 +77,21 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         mCalls.clear();
         mPerformedValues.clear();
+        mOnMakersThread = 0;
+    }
+    // Calls made on the thread that made the handler (the host's, in most tests).
+    int CallsOnMakersThread() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mOnMakersThread;
+    }
+    // Waits (bounded generously: a loaded machine only delays them) until count calls have come.
+    bool WaitForCalls(size_t count) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (Calls().size() < count && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return Calls().size() >= count;
     }
     Steinberg::tresult mAnswer = Steinberg::kResultOk;
     double mLastPerformed = -1.0;
@@ -85,8 +101,12 @@ private:
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mCalls.push_back(std::move(call));
+        if (std::this_thread::get_id() == mMaker)
+            ++mOnMakersThread;
         return mAnswer;
     }
+    const std::thread::id mMaker = std::this_thread::get_id();
+    int mOnMakersThread = 0;
     mutable std::mutex mMutex;
     std::vector<std::string> mCalls;
     std::vector<double> mPerformedValues;
@@ -117,6 +137,9 @@ protected:
         mController = new Controller();
         mController->LoadDescriptionFiles("Orvex V3.so");
         Ondrel::WrapperLib::PluginMessageThread::AttachHostLoop();
+        // This thread serves the plug-in's loop, and what the test does on it is the loop's work
+        // (the widgets' events, the setter's calls): the plug-in's turn.
+        mTurn.emplace();
         ASSERT_EQ(mController->initialize(static_cast<Steinberg::Vst::IHostApplication*>(&mHost)),
                   Steinberg::kResultOk);
         mController->setComponentHandler(&mHandler);
@@ -130,6 +153,7 @@ protected:
             mController->WriteStateFlagFile(*mAccessibilityBefore);
         mController->terminate();
         mController->release();
+        mTurn.reset();
         Ondrel::WrapperLib::PluginMessageThread::DetachHostLoop();
     }
 
@@ -202,6 +226,7 @@ protected:
         return done();
     }
 
+    std::optional<Ondrel::WrapperLib::MessageLoopTurn> mTurn;
     ControllerLogRecorder mLog;
     InstrumentContentsCopy mContents;
     NamedHostApplication mHost{u"Orvex Setter Host"};

@@ -275,6 +275,29 @@ std::string RandomHexString(std::string_view pattern)
     return result;
 }
 
+std::string AsSentence(std::string_view clause)
+{
+    std::string sentence(clause);
+    if (sentence.empty())
+        return sentence;
+    if (sentence.front() >= 'a' && sentence.front() <= 'z')
+        sentence.front() = static_cast<char>(sentence.front() - 'a' + 'A');
+    if (sentence.back() != '.')
+        sentence += '.';
+    return sentence;
+}
+
+std::string NamesWithReasons(const std::vector<std::pair<std::string, std::string>>& named)
+{
+    std::string text;
+    for (size_t i = 0; i < named.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + named[i].first;
+        if (i + 1 == named.size() || named[i + 1].second != named[i].second)
+            text += " (" + named[i].second + ")";
+    }
+    return text;
+}
+
 std::string FormatByteSize(uint64_t bytes)
 {
     static constexpr const char* kUnits[] = {"B", "kB", "MB", "GB", "TB", "PB", "EB"};

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Free functions on byte strings ("character" means byte throughout).
@@ -62,6 +63,14 @@ std::string SubstituteConstantValues(std::string_view text, const std::unordered
 
 // The template with every '%' replaced by a random lowercase hexadecimal digit.
 std::string RandomHexString(std::string_view pattern);
+
+// A clause as a sentence of its own: its first letter (a to z) upper-cased and a full stop at its
+// end unless it ends with one ("nothing was deleted: …" gives "Nothing was deleted: ….").
+std::string AsSentence(std::string_view clause);
+
+// Names with the reason each has: "P1, P2 (why), P3 (another why)", in their order, each run of
+// names with one reason followed by it once.
+std::string NamesWithReasons(const std::vector<std::pair<std::string, std::string>>& named);
 
 // "1023 B", "1 kB" ... "15 EB": the count divided (truncated) by the largest
 // power of 1024 not above it.

@@ -3,7 +3,7 @@
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 #include "SoundStore/StoreCatalogue.h"
 #include "SoundStore/StorePackQueries.h"
 

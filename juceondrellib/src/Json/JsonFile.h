@@ -4,7 +4,7 @@
 #include "log/CLog.h"
 #include "Json/JsonNesting.h"
 #include "Preset/archive/AtomicFileWriter.h"
-#include "PresetBrowser/database/IPresetRecords.h"
+#include "PresetBrowser/database/queries/IPresetRecords.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,14 +1,16 @@
 #include "Json/PlaylistFile.h"
 
+#include "PresetBrowser/controller/PresetRemoval.h"
+
 #include "log/CException.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Json/StoredPath.h"
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetFolders.h"
 #include "PresetBrowser/playlists/IPlaylistController.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
-#include "PresetBrowser/database/PresetTexts.h"
-#include "PresetBrowser/database/ScopedTransaction.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
 #include "text/StringUtils.h"
 
 #include <algorithm>
@@ -543,13 +545,43 @@ void PlaylistFile::RebuildFromItems(const std::vector<PlaylistItem>& items)
     data.songs = std::move(songs);
 }
 
-void PlaylistFile::Delete()
+std::string PlaylistFile::Delete()
 {
+    // The playlist goes whole or stays whole: its copies' rows are marked first, its folder (file and
+    // copies) goes in one step, then its rows and its copies' rows go together.
+    PresetRemoval removal(*model, model->GetDataRoot());
+    std::vector<std::string> entryKeys;
     for (const JsonData::Song& song : data.songs)
-        for (const JsonData::PlaylistPreset& entry : song.presets)
-            RemovePresetFile(GetEntryFullPath(entry));
-    model->DeletePlaylist(playlistKey);
-    fs::remove_all(GetPlaylistFolder());
+        for (const JsonData::PlaylistPreset& entry : song.presets) {
+            const std::string path = GetEntryFullPath(entry);
+            const std::string key = model->GetPresetKeyFromPath(path);
+            if (key.empty())
+                continue;
+            // Only a copy inside this playlist's folder is ever removed from disk; an entry that is no
+            // copy loses its row only.
+            if (localCopies && IsOwnCopy(path))
+                removal.Add({key, path, entry.name});
+            else
+                entryKeys.push_back(key);
+        }
+    const std::string folder = GetPlaylistFolder();
+    removal.AddFolder(folder);
+    const PresetRemoval::Outcome outcome = removal.Run([&] {
+        std::error_code error;
+        if (fs::exists(folder, error))
+            return 0; // the folder stayed: so does the playlist
+        if (const int code = model->DeletePresetRows(entryKeys); code != 0)
+            return code;
+        return model->DeletePlaylistRows(playlistKey);
+    });
+    if (!outcome.refusal.empty())
+        return "nothing was deleted: the preset database could not record it: " + outcome.refusal;
+    if (!outcome.kept.empty())
+        return "its folder could not be deleted: " + PresetRemoval::Describe(outcome.kept);
+    if (!outcome.unrecorded.empty())
+        return "its files were deleted, but the preset database could not record it (" + outcome.unrecorded +
+               "): the list is mended at the next start";
+    return {};
 }
 
 } // namespace Ondrel::JuceOndrelLib

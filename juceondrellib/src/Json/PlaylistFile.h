@@ -65,7 +65,9 @@ public:
     void RemovePresets(const std::vector<PlaylistPresetEntry>& entries);
     void RemovePresetFile(const std::string& fullPath);
     void RebuildFromItems(const std::vector<PlaylistItem>& items);
-    void Delete();
+    // The playlist with its copies (PresetRemoval): what was not deleted and why, in the user's
+    // words; empty when it all went.
+    std::string Delete();
 
     const std::string& GetPlaylistKey() const { return playlistKey; }
     std::string GetPlaylistFolder() const;

@@ -3,9 +3,9 @@
 #include "log/CException.h"
 #include "Json/DefaultTags.h"
 #include "Json/StoredPath.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
-#include "PresetBrowser/database/ScopedTransaction.h"
-#include "PresetBrowser/database/UnixSeconds.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
+#include "PresetBrowser/database/connection/UnixSeconds.h"
 
 #include <chrono>
 #include <map>

@@ -1,6 +1,6 @@
 #include "SoundStore/PurchasablePacksController.h"
 
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 #include "SoundStore/SoundStoreController.h"
 #include "widgets/filters/SimpleFilledComponent.h"
 

@@ -4,7 +4,7 @@
 #include "log/CTiming.h"
 #include "Preset/manager/IPresetManager.h"
 #include "PresetBrowser/controller/IPresetBrowserPage.h"
-#include "PresetBrowser/database/PresetSqlFragments.h"
+#include "PresetBrowser/database/queries/PresetSqlFragments.h"
 #include "files/Resources.h"
 #include "SoundStore/IPackGrid.h"
 #include "SoundStore/IPackInfoView.h"

@@ -1,8 +1,8 @@
 #include "SoundStore/StoreCatalogue.h"
 
 #include "log/CLog.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "SoundStore/StorePackQueries.h"
 
-#include "PresetBrowser/database/Database.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/connection/Database.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 
 #include <algorithm>
 #include <set>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/database/SqlStatement.h"
+#include "PresetBrowser/database/connection/SqlStatement.h"
 
 #include <cstdint>
 #include <map>

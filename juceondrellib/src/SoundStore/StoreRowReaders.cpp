@@ -1,7 +1,7 @@
 #include "SoundStore/StoreRowReaders.h"
 
 #include "log/CLog.h"
-#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/database/connection/Database.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 

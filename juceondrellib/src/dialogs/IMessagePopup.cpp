@@ -4,6 +4,7 @@
 #include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "DeclarativeUI/component/SmartComponent.h"
 #include "widgets/buttons/ButtonBase.h"
+#include "text/StringUtils.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -150,6 +151,19 @@ void IMessagePopup::OnButtonClicked(SmartComponent* clicked)
         box.callback();
     if (index < 3 && close)
         GetComponent().Close();
+}
+
+void IMessagePopup::TellError(const std::string& message)
+{
+    SetPopupType(Error);
+    SetMessage(StringUtils::AsSentence(message));
+    SetButton(0, "Ok", [] { return true; }, true, true);
+}
+
+void IMessagePopup::RefitToMessage()
+{
+    if (mMessage != nullptr && mMessage->isVisible())
+        AutoResizeToMessage(mMessage->GetText());
 }
 
 void IMessagePopup::AutoResizeToMessage(std::string_view text)

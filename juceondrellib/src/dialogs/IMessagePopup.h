@@ -60,6 +60,11 @@ public:
     // With auto-resize, grows or shrinks the popup downward to the message's
     // laid-out height; the buttons keep their distance to the bottom edge.
     void AutoResizeToMessage(std::string_view text);
+    // The same for the message it shows, laid out at the popup's present size.
+    void RefitToMessage();
+    // The popup turned into an error that tells `message` as a sentence, with its Ok button alone
+    // (from a button's click too: the click then answers false, and the popup stays to tell it).
+    void TellError(const std::string& message);
 
     DeclarativeUI::SmartComponent* GetTitleComponent() const { return mTitle; }
     DeclarativeUI::SmartComponent* GetTitleIconComponent() const { return mTitleIcon; }

@@ -58,6 +58,9 @@ void MessagePopup::LayoutChildren()
         return;
     ATopLevelComponent::LayoutChildren();
     MeasureFixedHeight();
+    // At another size the message's lines are laid out anew (a small panel keeps its text readable,
+    // so it takes more lines than the scale alone gives): the popup fits them again.
+    RefitToMessage();
 }
 
 void MessagePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)

@@ -10,10 +10,10 @@
 
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/controller/PresetLoader.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "Preset/manager/StubPresetManager.h"
-#include "PresetBrowser/database/Database.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/connection/Database.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 #include "SoundStore/SoundStore.h"
 #include "SoundStore/SoundStoreController.h"
 

@@ -7,7 +7,7 @@
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/data/PresetDataId.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "BrowserControllerFixture.h"
 
 #include "Preset/data/PresetData.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 
 #include <atomic>
 #include <filesystem>

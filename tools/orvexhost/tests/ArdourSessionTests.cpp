@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 
 const fs::path kArdourLua = "/usr/bin/ardour7-lua";
 const fs::path kScanner = "/usr/lib/ardour7/ardour-vst3-scanner";
-constexpr int kAttempts = 3;
+// A session takes well under a minute; one that has not ended in this is stuck.
+constexpr int kSessionSeconds = 150;
 
 // "IDENTIFIER=Title" lines of the host-visible parameters: Ardour lists the titles only,
 // and the script finds a parameter by its identifier through them.
@@ -79,24 +80,28 @@ public:
 
     const CommandRun& Scan() const { return mScan; }
 
-    // One headless run of the project's script in a fresh folder; a run that
-    // crashed or hung is run again, a run that failed is not.
+    // One headless run of the project's script in a fresh folder, bounded: a session that does not end
+    // within kSessionSeconds is a hang (Ardour's own or the plug-in's), and its threads' stacks (gdb) are
+    // printed before it is stopped, so that the failure shows where it stood. Never run again.
     CommandRun Run(const std::string& mode) const
     {
-        CommandRun run;
-        for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            const fs::path folder = mRoot / (mode + std::to_string(attempt));
-            fs::create_directories(folder);
-            run = Execute(
-                Environment() + "ORVEX_ARDOUR_DIR=" + ShellWord(folder.string()) + " ORVEX_ARDOUR_MODE=" + mode +
-                " ORVEX_ARDOUR_TITLES=" + ShellWord(TitlesByIdentifier()) + " timeout 150 " + ShellWord(kArdourLua.string()) +
-                " " +
-                ShellWord((fs::path(OrvexTest::BuildTreePath(ORVEX_ARDOUR_SCRIPTS)) / "orvex_session.lua").string()));
-            const bool crashed = run.status < 0 || run.status >= 124;
-            if (!crashed)
-                break;
-        }
-        return run;
+        const fs::path folder = mRoot / mode;
+        fs::create_directories(folder);
+        const std::string session = Environment() + "ORVEX_ARDOUR_DIR=" + ShellWord(folder.string()) +
+                                    " ORVEX_ARDOUR_MODE=" + mode + " ORVEX_ARDOUR_TITLES=" +
+                                    ShellWord(TitlesByIdentifier()) + " " + ShellWord(kArdourLua.string()) + " " +
+                                    ShellWord((fs::path(OrvexTest::BuildTreePath(ORVEX_ARDOUR_SCRIPTS)) /
+                                               "orvex_session.lua").string());
+        const std::string tenths = std::to_string(kSessionSeconds * 10);
+        return Execute(session + " & pid=$!; waited=0; while kill -0 $pid 2>/dev/null; do"
+                                 " if [ $waited -ge " + tenths + " ]; then"
+                                 " echo \"orvex-hang: the session did not end within " + std::to_string(kSessionSeconds) +
+                                 " s; its threads:\";"
+                                 " if command -v gdb >/dev/null; then gdb -p $pid -batch -ex 'thread apply all bt' 2>&1;"
+                                 " else echo '(no gdb to show them)'; fi;"
+                                 " kill -9 $pid; wait $pid; exit 124; fi;"
+                                 " sleep 0.1; waited=$((waited + 1)); done; wait $pid",
+                       kSessionSeconds + 120);
     }
 
 private:
@@ -265,6 +270,48 @@ TEST_F(ArdourSession, AControllerMovedInABounceLeavesArdoursCopyOfTheCutoffAtIts
         words >> name >> bottomWord >> bottom >> readWord >> read;
         EXPECT_NEAR(read, bottom, 1e-4 * std::max(1.0, std::abs(bottom))) << lines.front();
     }
+}
+
+// Ardour fills its copy of a fresh instance from the parameters' advertised defaults (before it hears
+// of anything), and its generic editor, its automation lanes and its first save start from that copy:
+// right after insertion it must hold what the instance plays, every parameter it lists (a plain host's
+// reading of a fresh instance is what plays).
+TEST_F(ArdourSession, ArdoursCopyOfAFreshInstanceIsWhatItPlays)
+{
+    const ArdourHome home;
+    ASSERT_EQ(home.Scan().status, 0) << home.Scan().output;
+    const CommandRun run = home.Run("fresh");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_NE(run.output.find("orvex-done"), std::string::npos) << run.output;
+    const CommandRun plain = Execute(ShellWord(OrvexTest::BuildTreePath(ORVEX_SDKHOST_PATH)) + " values " + kBundle);
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    std::map<std::string, double> plays;
+    std::istringstream lines(plain.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("VALUE ", 0) != 0)
+            continue;
+        std::istringstream fields(line.substr(6));
+        std::string id, title, normalised, value;
+        std::getline(fields, id, '\t');
+        std::getline(fields, title, '\t');
+        std::getline(fields, normalised, '\t');
+        std::getline(fields, value, '\t');
+        plays[title] = std::stod(value);
+    }
+    const std::vector<std::string> fresh = Results(run.output, "fresh");
+    ASSERT_GT(fresh.size(), 100u) << run.output;
+    int differing = 0;
+    for (const std::string& line : fresh) {
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        const std::string title = line.substr(0, tab);
+        const double held = std::stod(line.substr(tab + 1));
+        const auto found = plays.find(title);
+        ASSERT_NE(found, plays.end()) << "Ardour lists a parameter the plug-in does not: " << title;
+        if (std::abs(held - found->second) > 1e-3 * std::max(1.0, std::abs(found->second)) && ++differing <= 8)
+            ADD_FAILURE() << title << ": Ardour holds " << held << ", the instance plays " << found->second;
+    }
+    EXPECT_EQ(differing, 0) << "of " << fresh.size() << " parameters Ardour lists";
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // of the journey's home follow, a factory bank offers no deletion.
 #include "Journey.h"
 
-#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/database/connection/Database.h"
 
 #include <gtest/gtest.h>
 

@@ -100,9 +100,9 @@ TEST(BrowserOffJourney, WithoutADatabaseTheBrowserIsOffAndSaysWhichFileAndWhy)
 
 // A database overwritten by random bytes is set aside by whichever instance the host made first: the
 // panel the user opens tells it once, in the start's message, before the tour question.
-TEST(BrowserOffJourney, ADamagedDatabaseIsToldOnThePanelOnce)
+// Where the journey's database belongs, 4 KiB of noise: a file SQLite finds damaged.
+void WriteDamagedDatabase(const Journey& journey)
 {
-    Journey journey("damaged-notice");
     const std::filesystem::path database = journey.Copy().userData / "preset" / "db.db3";
     std::filesystem::create_directories(database.parent_path());
     std::string bytes(4096, '\0');
@@ -110,6 +110,12 @@ TEST(BrowserOffJourney, ADamagedDatabaseIsToldOnThePanelOnce)
     for (char& byte : bytes)
         byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
     std::ofstream(database, std::ios::binary) << bytes;
+}
+
+TEST(BrowserOffJourney, ADamagedDatabaseIsToldOnThePanelOnce)
+{
+    Journey journey("damaged-notice");
+    WriteDamagedDatabase(journey);
     ASSERT_TRUE(journey.Launch());
     const ComponentView message = journey.WaitFor("MessagePopup", [](const ComponentView& view) {
         return view.reached && std::any_of(view.children.begin(), view.children.end(), [](const ComponentView::Part& part) {
@@ -127,6 +133,64 @@ TEST(BrowserOffJourney, ADamagedDatabaseIsToldOnThePanelOnce)
     EXPECT_GT(list.rowCount, 10) << journey.Log();
     EXPECT_FALSE(journey.Component("MessagePopup").showing);
     EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+bool Tells(const ComponentView& view, const std::string& text);
+
+// The rows of an area whose pixels hold the label's ink (lighter than the face by a clear step).
+int InkRows(const juce::Image& shot, Area box, const juce::Colour& face)
+{
+    constexpr int kClearStep = 40;
+    int rows = 0;
+    for (int y = std::max(box.y, 0); y < std::min(box.y + box.h, shot.getHeight()); ++y) {
+        bool inked = false;
+        for (int x = std::max(box.x, 0); x < std::min(box.x + box.w, shot.getWidth()) && !inked; ++x) {
+            const juce::Colour pixel = shot.getPixelAt(x, y);
+            inked = std::max({pixel.getRed() - face.getRed(), pixel.getGreen() - face.getGreen(),
+                              pixel.getBlue() - face.getBlue()}) >= kClearStep;
+        }
+        rows += inked ? 1 : 0;
+    }
+    return rows;
+}
+
+// The notice of a damaged database whose old rows could not be carried over (four lines at full
+// size, more on a small screen) shows whole in its box at every size the panel opens at: the message
+// lies inside the popup, above its buttons, and no line of it reaches the message's lower edge.
+TEST(BrowserOffJourney, TheDamageNoticeShowsWholeAtEverySize)
+{
+    for (const char* screen : {"1366x768x24", "1600x900x24", "1920x1280x24", "2560x1600x24"}) {
+        SCOPED_TRACE(screen);
+        Journey journey(std::string("damaged-notice-") + screen, screen);
+        WriteDamagedDatabase(journey);
+        ASSERT_TRUE(journey.Launch());
+        const std::string lost = "could not all be read from it";
+        const ComponentView popup = journey.WaitFor("MessagePopup", [&](const ComponentView& view) {
+            return view.reached && Tells(view, "was damaged") && Tells(view, lost);
+        });
+        ASSERT_TRUE(Tells(popup, lost)) << journey.Log();
+        const auto message = std::find_if(popup.children.begin(), popup.children.end(),
+                                          [&](const ComponentView::Part& part) { return part.text.find(lost) != std::string::npos; });
+        ASSERT_NE(message, popup.children.end());
+        const Area box = message->area;
+        const Area whole = popup.bounds;
+        EXPECT_GE(box.y, whole.y);
+        EXPECT_LE(box.y + box.h, whole.y + whole.h) << "the message reaches out of its popup";
+        for (const ComponentView::Part& part : popup.children) {
+            if (part.text == "Ok") {
+                EXPECT_LE(box.y + box.h, part.area.y) << "the message runs into the button";
+            }
+        }
+        const juce::Image shot = journey.SettledSnapshot("notice", whole);
+        ASSERT_TRUE(shot.isValid());
+        const juce::Colour face(FaceColour(shot, whole));
+        EXPECT_GT(InkRows(shot, box, face), 0) << "the message draws nothing";
+        // Clear of the lower edge: the last lines are drawn whole.
+        constexpr int kEdgeRows = 3;
+        EXPECT_EQ(InkRows(shot, Area{box.x, box.y + box.h - kEdgeRows, box.w, kEdgeRows}, face), 0)
+            << "a line of the message is cut by its lower edge";
+        EXPECT_TRUE(journey.Quit()) << journey.Log();
+    }
 }
 
 bool Tells(const ComponentView& view, const std::string& text)

@@ -45,7 +45,10 @@ public:
                                                      (run.bundle.empty() ? copy.bundle : run.bundle).string(),
                                                      run.options, std::nullopt, run.environment, run.launcher);
     }
-    bool Ready() const { return mHost->Started() && WaitUntil([&] { return Command("help").status == 0; }); }
+    bool Ready(std::chrono::seconds bound = kBound) const
+    {
+        return mHost->Started() && WaitUntil([&] { return Command("help").status == 0; }, bound);
+    }
     CommandRun Command(const std::string& line) const
     {
         return ConsoleCommand(mFolder, ShellWord(line), std::nullopt, mLauncher);

@@ -32,9 +32,9 @@ using namespace std::chrono_literals;
 // Loading the plug-in on a loaded machine takes seconds; a wait ends as soon as its condition holds.
 constexpr auto kBound = 90s;
 
-inline bool WaitUntil(const std::function<bool()>& condition)
+inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds bound = kBound)
 {
-    const auto end = std::chrono::steady_clock::now() + kBound;
+    const auto end = std::chrono::steady_clock::now() + bound;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end)
             return false;

@@ -3,6 +3,7 @@
 // lists what it can read, says the cause in the user's words and reports no change as done; once
 // the cause is gone every preset is listed again.
 #include "ConsoleCopy.h"
+#include "FaultPlan.h"
 #include "MountedFolder.h"
 
 #include <gtest/gtest.h>
@@ -126,18 +127,17 @@ private:
 
 class FailingReads : public Obstacle {
 public:
-    bool InPlace() const override { return fs::exists(OrvexTest::BuildTreePath(ORVEX_IO_ERROR_SHIM_PATH)); }
+    bool InPlace() const override { return fs::exists(OrvexTest::BuildTreePath(ORVEX_FAULT_SHIM_PATH)); }
     void Remove() override {}
 };
 
-// The host's environment that makes its reads of the database fail. The dynamic loader splits
-// LD_PRELOAD at blanks and colons: the shim is named alone and found in its folder through
-// LD_LIBRARY_PATH (split at colons only), so that a build folder with blanks in its path loads it too.
-std::vector<std::string> FailingReadsEnvironment()
+// The host's environment that makes its reads of the database fail (from the first one, or the n-th).
+std::vector<std::string> FailingReadsEnvironment(int first = 1)
 {
-    const fs::path shim = OrvexTest::BuildTreePath(ORVEX_IO_ERROR_SHIM_PATH);
-    return {"LD_PRELOAD=" + shim.filename().string(), "LD_LIBRARY_PATH=" + shim.parent_path().string(),
-            "ORVEX_IO_ERROR_FILE=/preset/db.db3"};
+    std::vector<std::string> environment = FaultShimEnvironment();
+    environment.insert(environment.end(),
+                       {"ORVEX_IO_ERROR_FILE=/preset/db.db3", "ORVEX_IO_ERROR_FROM=" + std::to_string(first)});
+    return environment;
 }
 
 TEST(DataFolderDisk, AFullReadOnlyOrFailingDiskCostsNoPresetAndEveryAnswerIsTrue)
@@ -227,6 +227,41 @@ TEST(DataFolderDisk, AFullReadOnlyOrFailingDiskCostsNoPresetAndEveryAnswerIsTrue
         EXPECT_TRUE(ListsAll(console, before)) << console.Answer("list");
         EXPECT_EQ(console.Answer("saveas Kept P4"), "saved\n");
         EXPECT_TRUE(Contains(console.Answer("list"), "\"P4\" \"Kept\""));
+        EXPECT_TRUE(console.Host().Stop());
+        EXPECT_TRUE(DamagedCopies(copy).empty());
+    }
+}
+
+// A disk that fails every read of the database file from some read on: wherever that point falls (in
+// the open, the check, the schema's look or the first listing), nothing the disk failed in is taken
+// for damage. The file is kept as it is and every preset is listed once the disk reads again.
+TEST(DataFolderDisk, ReadsThatFailFromAnyPointOnNeverSetTheDatabaseAside)
+{
+    BundleCopy model("orvex-disk-reads-model", "");
+    PrivateFolder folder;
+    const std::vector<std::string> before = FirstSession(model, folder, {"saveas Kept P1", "saveas Kept P2"});
+    ASSERT_GT(before.size(), 10u);
+    // Past the last read of a start the disk fails nothing: the table goes a little beyond.
+    constexpr int kLastFirstFailingRead = 24;
+    for (int first = 1; first <= kLastFirstFailingRead; ++first) {
+        SCOPED_TRACE("reads fail from read " + std::to_string(first) + " on");
+        BundleCopy copy("orvex-disk-reads", "database error\n");
+        fs::remove_all(copy.home);
+        fs::copy(model.home, copy.home, fs::copy_options::recursive);
+        {
+            ConsoleRun run;
+            run.environment = FailingReadsEnvironment(first);
+            CopyConsole console(copy, folder, "failing.txt", run);
+            ASSERT_TRUE(console.Ready()) << console.Host().Output();
+            console.Answer("list");
+            EXPECT_TRUE(console.Host().Stop());
+            const std::string log = console.Host().Output();
+            EXPECT_FALSE(Contains(log, "was damaged")) << log;
+        }
+        EXPECT_TRUE(DamagedCopies(copy).empty());
+        CopyConsole console(copy, folder, "after.txt");
+        ASSERT_TRUE(console.Ready()) << console.Host().Output();
+        EXPECT_TRUE(ListsAll(console, before)) << console.Answer("list");
         EXPECT_TRUE(console.Host().Stop());
         EXPECT_TRUE(DamagedCopies(copy).empty());
     }

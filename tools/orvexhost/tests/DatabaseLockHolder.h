@@ -15,13 +15,24 @@
 
 namespace DatabaseLocks {
 
-enum class LockKind { kExclusive, kWriter, kReader, kWholeFileWrite, kWholeFileRead };
+enum class LockKind { kExclusive, kWriter, kReader, kWholeFileWrite, kWholeFileRead, kByteRange };
+
+// A byte range of a file (the database, its write-ahead log or its index) locked the way a program
+// that knows nothing of SQLite's protocol might lock it; length 0: to the file's end and beyond.
+struct ByteRange {
+    std::filesystem::path file;
+    off_t start = 0;
+    off_t length = 0;
+    bool write = true;
+};
 
 // Takes the lock of its kind in a child process (locks are a process's own), holds it until
 // Release, then lets it go by ending.
 class LockHolder {
 public:
-    LockHolder(const std::filesystem::path& database, LockKind kind)
+    LockHolder(const std::filesystem::path& database, LockKind kind) : LockHolder(database, kind, ByteRange{}) {}
+    explicit LockHolder(const ByteRange& range) : LockHolder(range.file, LockKind::kByteRange, range) {}
+    LockHolder(const std::filesystem::path& database, LockKind kind, const ByteRange& range)
     {
         int ready[2];
         int release[2];
@@ -32,7 +43,7 @@ public:
         if (mChild == 0) {
             ::close(ready[0]);
             ::close(release[1]);
-            const char answer = Take(database, kind) ? '1' : '0';
+            const char answer = (kind == LockKind::kByteRange ? TakeRange(range) : Take(database, kind)) ? '1' : '0';
             (void)!::write(ready[1], &answer, 1);
             char end = 0;
             (void)!::read(release[0], &end, 1);
@@ -62,6 +73,18 @@ public:
     }
 
 private:
+    static bool TakeRange(const ByteRange& range)
+    {
+        // The file is made when missing, as such a program would open it.
+        const int file = ::open(range.file.c_str(), (range.write ? O_RDWR : O_RDONLY) | O_CREAT, 0644);
+        struct flock lock {};
+        lock.l_type = range.write ? F_WRLCK : F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = range.start;
+        lock.l_len = range.length;
+        return file >= 0 && ::fcntl(file, F_SETLK, &lock) == 0;
+    }
+
     static bool Take(const std::filesystem::path& database, LockKind kind)
     {
         if (kind == LockKind::kWholeFileWrite || kind == LockKind::kWholeFileRead) {

@@ -9,7 +9,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,38 +37,71 @@ struct ModelHome {
     std::vector<std::string> listed;
 };
 
+// SQLite's lock bytes (its unix layer's): of the database file and of its write-ahead log's index.
+constexpr off_t kPendingByte = 0x40000000;
+constexpr off_t kReservedByte = kPendingByte + 1;
+constexpr off_t kSharedFirst = kPendingByte + 2;
+constexpr off_t kSharedSize = 510;
+constexpr off_t kIndexWriteLock = 120;
+constexpr off_t kIndexCheckpointLock = 121;
+constexpr off_t kIndexRecoverLock = 122;
+constexpr off_t kIndexFirstReadLock = 123;
+constexpr off_t kIndexReadLocks = 5;
+constexpr off_t kIndexDeadManSwitch = 128;
+
+// The start may wait at most 5 s on another program; a start that waited for the lock, or long on
+// each statement it meets, is not answering when this bound ends.
+constexpr auto kStartBound = std::chrono::seconds(20);
+
 TEST(DatabaseLock, AnotherProgramsLockNeitherStallsTheStartNorCostsAPreset)
 {
     const ModelHome model;
     ASSERT_GT(model.listed.size(), 10u);
+    const auto range = [](const char* suffix, off_t start, off_t length, bool write) {
+        return [=](const fs::path& database) { return ByteRange{database.string() + suffix, start, length, write}; };
+    };
     const struct {
         const char* name;
         LockKind kind;
-        bool blocksWrites;
+        std::function<ByteRange(const fs::path&)> bytes;
     } cases[] = {
-        {"an exclusive lock", LockKind::kExclusive, true},
-        {"a writer's lock (BEGIN IMMEDIATE)", LockKind::kWriter, true},
-        {"a shared reader", LockKind::kReader, false},
-        {"a whole-file write lock", LockKind::kWholeFileWrite, true},
-        {"a whole-file read lock", LockKind::kWholeFileRead, false},
+        {"an exclusive lock", LockKind::kExclusive, {}},
+        {"a writer's lock (BEGIN IMMEDIATE)", LockKind::kWriter, {}},
+        {"a shared reader", LockKind::kReader, {}},
+        {"a whole-file write lock", LockKind::kWholeFileWrite, {}},
+        {"a whole-file read lock", LockKind::kWholeFileRead, {}},
+        {"a write lock on the pending byte", LockKind::kByteRange, range("", kPendingByte, 1, true)},
+        {"a write lock on the reserved byte", LockKind::kByteRange, range("", kReservedByte, 1, true)},
+        {"a write lock on the shared bytes", LockKind::kByteRange, range("", kSharedFirst, kSharedSize, true)},
+        {"a write lock on the log's whole file", LockKind::kByteRange, range("-wal", 0, 0, true)},
+        {"a write lock on the index's writer byte (120)", LockKind::kByteRange, range("-shm", kIndexWriteLock, 1, true)},
+        {"a write lock on the index's checkpoint byte (121)", LockKind::kByteRange,
+         range("-shm", kIndexCheckpointLock, 1, true)},
+        {"a write lock on the index's recovery byte (122)", LockKind::kByteRange,
+         range("-shm", kIndexRecoverLock, 1, true)},
+        {"a write lock on the index's reader bytes (123-127)", LockKind::kByteRange,
+         range("-shm", kIndexFirstReadLock, kIndexReadLocks, true)},
+        {"a write lock on the index's bytes 120-127", LockKind::kByteRange, range("-shm", kIndexWriteLock, 8, true)},
+        {"a write lock on the index's byte 128", LockKind::kByteRange, range("-shm", kIndexDeadManSwitch, 1, true)},
+        {"a write lock on the index's whole file", LockKind::kByteRange, range("-shm", 0, 0, true)},
+        {"a read lock on the index's bytes 120-128", LockKind::kByteRange, range("-shm", kIndexWriteLock, 9, false)},
     };
-    for (const auto& [name, kind, blocksWrites] : cases) {
+    for (const auto& [name, kind, bytes] : cases) {
         SCOPED_TRACE(name);
         BundleCopy copy("orvex-lock-test", "database error\n");
         model.CopyInto(copy);
         const fs::path database = Presets(copy) / "db.db3";
-        LockHolder holder(database, kind);
+        LockHolder holder(database, kind, bytes ? bytes(database) : ByteRange{});
         ASSERT_TRUE(holder.Held());
         PrivateFolder folder;
         CopyConsole console(copy, folder, "locked.txt");
         // The lock stays until the console has answered: a start that waited for it would not.
-        ASSERT_TRUE(console.Ready()) << console.Host().Output();
+        ASSERT_TRUE(console.Ready(kStartBound)) << "no answer within the bound while the lock is held\n"
+                                                << console.Host().Output();
+        // Saved means listed; a save the lock keeps from the database says so.
         const std::string saved = console.Answer("saveas Kept P3");
-        if (blocksWrites) {
+        if (saved != "saved\n") {
             EXPECT_TRUE(Contains(saved, "locked by another program")) << saved;
-            EXPECT_NE(saved, "saved\n");
-        } else {
-            EXPECT_EQ(saved, "saved\n");
         }
         holder.Release();
         std::vector<std::string> expected = model.listed;

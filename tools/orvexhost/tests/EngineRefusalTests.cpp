@@ -3,6 +3,7 @@
 // try nor on the second, one line on the standard error per refusal naming the file and the
 // reason, and never a signal.
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
+#include "EngineDamages.h"
 #include "HostRun.h"
 #include "../../../basictools/tests/StopChild.h"
 
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <elf.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,9 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -126,24 +123,7 @@ std::vector<std::string> LinesWith(const std::string& text, const std::string& p
     return lines;
 }
 
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-struct Damage {
-    const char* name;
-    const char* reason; // the end of the refusal line's sentence
-    std::function<void(const std::filesystem::path& engine)> apply;
-};
-
-void ExpectRefused(const Damage& damage)
+void ExpectRefused(const EngineDamage& damage)
 {
     const BundleCopy copy(("orvex-engine-" + std::string(damage.name)).c_str(), "");
     const std::filesystem::path engine = copy.resources / "libOrvexProcessor.engine";
@@ -166,26 +146,7 @@ TEST(EngineRefusal, AFreshProcessGetsNoInstanceFromABundleWhoseEngineIsUnusable)
 {
     const std::filesystem::path portmux =
         std::filesystem::path(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH)).parent_path() / "data" / "Shared" / "libportmux.so";
-    const std::vector<Damage> damages = {
-        {"missing", "is missing", [](const auto& engine) { std::filesystem::remove(engine); }},
-        {"empty", "is empty", [](const auto& engine) { WriteBytes(engine, ""); }},
-        {"text", "is not a shared library", [](const auto& engine) { WriteBytes(engine, "not a library\n"); }},
-        {"foreign", "is built for another machine",
-         [](const auto& engine) {
-             std::string bytes = ReadBytes(engine);
-             const Elf64_Half machine = EM_AARCH64;
-             std::memcpy(bytes.data() + offsetof(Elf64_Ehdr, e_machine), &machine, sizeof(machine));
-             WriteBytes(engine, bytes);
-         }},
-        {"truncated", "is truncated",
-         [](const auto& engine) { std::filesystem::resize_file(engine, std::filesystem::file_size(engine) / 2); }},
-        {"header-only", "is truncated",
-         [](const auto& engine) { std::filesystem::resize_file(engine, 40); }},
-        // A whole library, but not an engine: the loader takes it, it has no engine entry.
-        {"other-library", "cannot be loaded",
-         [portmux](const auto& engine) { std::filesystem::copy_file(portmux, engine, std::filesystem::copy_options::overwrite_existing); }},
-    };
-    for (const Damage& damage : damages) {
+    for (const EngineDamage& damage : EngineDamages(portmux)) {
         SCOPED_TRACE(damage.name);
         ExpectRefused(damage);
     }

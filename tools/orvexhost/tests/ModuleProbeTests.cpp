@@ -326,11 +326,12 @@ TEST_F(LoadedModule, HostParametersAreTitledWithTheirDisplayNames)
 
 // Everything a host reads of one parameter, as one line: its info, its texts and plain values at
 // the ends, the middle and the default, the value read back from the middle's text, its current value.
+// A fresh instance's default is its current value.
+// The advertised default is left out: a fresh instance advertises what it plays (the start-up preset).
 std::string DescribeInfo(const Vst::ParameterInfo& info)
 {
     return std::to_string(info.id) + "|" + Utf16ToAscii(info.title) + "|" + Utf16ToAscii(info.shortTitle) + "|" +
-           Utf16ToAscii(info.units) + "|" + std::to_string(info.stepCount) + "|" +
-           std::to_string(info.defaultNormalizedValue) + "|" + std::to_string(info.unitId) + "|" +
+           Utf16ToAscii(info.units) + "|" + std::to_string(info.stepCount) + "|" + std::to_string(info.unitId) + "|" +
            std::to_string(info.flags);
 }
 
@@ -396,10 +397,10 @@ uint64_t Fingerprint(const std::vector<std::string>& lines)
 TEST_F(LoadedModule, EveryInstanceShowsTheHostTheSameParametersUnitsAndPrograms)
 {
     constexpr int32 kHostParameters = 2364;
-    constexpr uint64_t kParametersFingerprint = 5076646710118476502ull;
+    constexpr uint64_t kParametersFingerprint = 4091625687610182515ull;
     constexpr uint64_t kUnitsFingerprint = 4169176965221755156ull;
     constexpr int32 kFirstReleaseParameters = 2360;
-    constexpr uint64_t kFirstReleaseInfoFingerprint = 9319889547862841977ull;
+    constexpr uint64_t kFirstReleaseInfoFingerprint = 9275803388069793164ull;
     IPluginFactory* factory = mGetFactory();
     NamedHostApplication host(u"Module Probe");
     StartedInstance first(factory, &host);
@@ -426,6 +427,13 @@ TEST_F(LoadedModule, EveryInstanceShowsTheHostTheSameParametersUnitsAndPrograms)
         firstRelease.push_back(DescribeInfo(info));
     }
     EXPECT_EQ(Fingerprint(firstRelease), kFirstReleaseInfoFingerprint);
+    // A host that fills its copy from the advertised defaults holds what a fresh instance plays.
+    for (int32 index = 0; index < kHostParameters; ++index) {
+        Vst::ParameterInfo advertised{};
+        ASSERT_EQ(first.controller->getParameterInfo(index, advertised), kResultOk);
+        EXPECT_EQ(advertised.defaultNormalizedValue, first.controller->getParamNormalized(advertised.id))
+            << Utf16ToAscii(advertised.title);
+    }
     // A value is each instance's own: the last MIDI CC helper moved in one instance only.
     Vst::ParameterInfo info{};
     ASSERT_EQ(first.controller->getParameterInfo(kFirstReleaseParameters - 1, info), kResultOk);
@@ -496,8 +504,8 @@ TEST_F(LoadedModule, EveryAutomatableParameterRunsUpwardsForHosts)
     factory->release();
 }
 
-// A host's component handler that counts the latency-changed restarts, and those that came on
-// another thread than the one that made it.
+// A host's component handler that counts the latency-changed restarts, and those that came on the
+// thread that made it (the host's: the plug-in's calls come in its own turn, never inside the host's).
 class LatencyRestarts : public Vst::IComponentHandler {
 public:
     tresult PLUGIN_API beginEdit(Vst::ParamID) override { return kResultOk; }
@@ -505,8 +513,8 @@ public:
     tresult PLUGIN_API endEdit(Vst::ParamID) override { return kResultOk; }
     tresult PLUGIN_API restartComponent(int32 flags) override
     {
-        if (std::this_thread::get_id() != hostThread)
-            ++offThread;
+        if (std::this_thread::get_id() == hostThread)
+            ++onHostThread;
         if ((flags & Vst::kLatencyChanged) != 0)
             ++count;
         return kResultOk;
@@ -522,12 +530,13 @@ public:
     uint32 PLUGIN_API release() override { return 1; }
 
     std::atomic<int> count{0};
-    std::atomic<int> offThread{0};
+    std::atomic<int> onHostThread{0};
     const std::thread::id hostThread = std::this_thread::get_id();
 };
 
-// The latency is known from initialize on, the same at every rate and block size, active or not,
-// and a new handler hears of it once (a host that read 0 before compensates from then on).
+// The latency is known from initialize on, the same at every rate and block size, active or not: a
+// host that read it is told nothing it knows, through all of that. A rate the engine does not run at
+// is announced (its restart comes in the plug-in's own turn), and it is the only announcement.
 TEST_F(LoadedModule, TheLatencyIsKnownFromInitializeAndTheSameAtEveryRateAndBlock)
 {
     IPluginFactory* factory = mGetFactory();
@@ -541,14 +550,6 @@ TEST_F(LoadedModule, TheLatencyIsKnownFromInitializeAndTheSameAtEveryRateAndBloc
         EXPECT_GT(latency, 0u);
         LatencyRestarts handler;
         ASSERT_EQ(instance.controller->setComponentHandler(&handler), kResultOk);
-        // The news comes on this (the host's) thread, with a call of the host's into the plug-in.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (handler.count.load() == 0 && std::chrono::steady_clock::now() < end) {
-            instance.controller->getParamNormalized(0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        EXPECT_EQ(handler.count.load(), 1) << "the new handler was not told of the latency";
-        EXPECT_EQ(handler.offThread.load(), 0) << "the latency came on another thread than the host's";
         for (const double rate : {44100.0, 48000.0, 96000.0})
             for (const int32 block : {32, 512, 4096}) {
                 SCOPED_TRACE(std::to_string(rate) + " Hz, block " + std::to_string(block));
@@ -559,8 +560,13 @@ TEST_F(LoadedModule, TheLatencyIsKnownFromInitializeAndTheSameAtEveryRateAndBloc
                 EXPECT_EQ(processor->getLatencySamples(), latency);
                 ASSERT_EQ(instance.component->setActive(false), kResultOk);
             }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_EQ(handler.count.load(), 1) << "a latency that did not change was announced again";
+        Vst::ProcessSetup unsupported{Vst::kRealtime, Vst::kSample32, 512, 22050.0};
+        ASSERT_EQ(processor->setupProcessing(unsupported), kResultOk);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (handler.count.load() == 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_EQ(handler.count.load(), 1) << "the unsupported rate's announcement did not come alone within 30 s";
+        EXPECT_EQ(handler.onHostThread.load(), 0) << "a restart came inside one of the host's calls";
         instance.controller->setComponentHandler(nullptr);
         EXPECT_EQ(instance.component->terminate(), kResultOk);
     }

@@ -4,7 +4,7 @@
 #include "Journey.h"
 
 #include "Preset/data/PresetData.h"
-#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/database/connection/Database.h"
 
 #include <gtest/gtest.h>
 

@@ -53,6 +53,13 @@ int FigureAfter(const std::string& output, const std::string& label)
     return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + label.size() + 5);
 }
 
+// The figure after the label ("label N"), -1 when the label is missing.
+int FigureAfterLabel(const std::string& output, const std::string& label)
+{
+    const size_t at = output.find(label + " ");
+    return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + label.size() + 1);
+}
+
 // JUCE's hosting reads the latency before processing is set up (as JUCE-based hosts and
 // validators do) and again once active: both are what the plug-in's processor answers.
 TEST(TestHost, EveryHostReadsTheSameLatencyBeforeAndAfterActivation)
@@ -228,12 +235,12 @@ TEST(TestHost, RestoredStateIsThereAtOnceAndIsNoUserEdit)
         EXPECT_NE(run.output.find("in place at once: 30 of 30\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("parameters differing: 0\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("gestures: 0, edits: 0\n"), std::string::npos) << run.output;
-        // JUCE's host hands the state to the component and to the controller: one restart each, on
-        // the host's thread; from a worker both wait for the host's thread and reach it as one.
-        EXPECT_NE(run.output.find(std::string("value restarts: ") + (thread == std::string("host") ? "2" : "1") +
-                                  ", title restarts: "),
-                  std::string::npos)
-            << run.output;
+        // JUCE's host hands the state to the component and to the controller: each asks for a
+        // values-changed restart, which reaches the host in the plug-in's own turn (one, when both
+        // wait for the same turn).
+        const int valueRestarts = FigureAfterLabel(run.output, "value restarts:");
+        EXPECT_GE(valueRestarts, 1) << run.output;
+        EXPECT_LE(valueRestarts, 2) << run.output;
         EXPECT_NE(run.output.find(", other restarts: 0\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("audio: "), std::string::npos) << run.output;
         // The audio is compared over the first 17 changes only. The 18th, AMOUNT_FM4_OSC2 from 0,
@@ -249,19 +256,13 @@ TEST(TestHost, RestoredStateIsThereAtOnceAndIsNoUserEdit)
     }
 }
 
-// The figure after the label ("label N"), -1 when the label is missing.
-int FigureAfterLabel(const std::string& output, const std::string& label)
-{
-    const size_t at = output.find(label + " ");
-    return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + label.size() + 1);
-}
-
-// Every call of the plug-in into the host's component handler comes on the host's thread, whichever
-// of the plug-in's threads it arises on: the new units of Coarse Tune with each Osc Range (the
-// plug-in's message thread finds them) and the latency announcement of a rate the engine does not
-// run at (from its message queue). Through a run loop the host lends (as Ardour's handler does) they
-// come with no call into the plug-in; without one, with the host's next call. Both still arrive.
-TEST(TestHost, ComponentHandlerCallsComeOnTheHostsThread)
+// The plug-in calls the host's component handler in its own turn of its message loop: never from
+// inside a call of the host's into the plug-in (with no editor open, that is any call on the host's
+// thread) and never through a run loop the host offers while no editor is open. Its calls still
+// arrive, with no host call to bring them: the new units of Coarse Tune with each Osc Range (the
+// plug-in's message thread finds them) and the latency announcement of a rate the engine does not run
+// at (from its message queue), with or without a host run loop on offer.
+TEST(TestHost, ComponentHandlerCallsComeInThePlugInsOwnTurn)
 {
     std::string ranges;
     for (int step = 0; step < 8; ++step)
@@ -272,16 +273,15 @@ TEST(TestHost, ComponentHandlerCallsComeOnTheHostsThread)
         const CommandRun automated = Host("automate " + kBundle + " --seconds 1 --notes 48" + ranges +
                                           " --report-threads" + loop);
         ASSERT_EQ(automated.status, 0) << automated.output;
-        EXPECT_EQ(FigureAfterLabel(automated.output, "on other threads than the host's:"), 0) << automated.output;
+        EXPECT_EQ(FigureAfterLabel(automated.output, "on the host's thread:"), 0) << automated.output;
+        EXPECT_EQ(FigureAfterLabel(automated.output, "through the host's run loop:"), 0) << automated.output;
         EXPECT_GE(FigureAfterLabel(automated.output, "titles"), 1) << automated.output;
 
         const CommandRun opened = Host("open " + kBundle + " --report-threads" + loop);
         ASSERT_EQ(opened.status, 0) << opened.output;
         EXPECT_NE(opened.output.find("latency restart at 22050 Hz: yes\n"), std::string::npos) << opened.output;
-        EXPECT_EQ(FigureAfterLabel(opened.output, "on other threads than the host's:"), 0) << opened.output;
-        if (!loop.empty()) {
-            EXPECT_GE(FigureAfterLabel(opened.output, "through the host's run loop:"), 1) << opened.output;
-        }
+        EXPECT_EQ(FigureAfterLabel(opened.output, "on the host's thread:"), 0) << opened.output;
+        EXPECT_EQ(FigureAfterLabel(opened.output, "through the host's run loop:"), 0) << opened.output;
     }
 }
 

@@ -95,7 +95,7 @@ TEST_F(PanelBankMenu, ARightClickOnAUserBankExportsItToThePickedFileAndAFactoryB
     EXPECT_EQ(menus[0], (std::vector<std::string>{"Delete bank Export Bank", "Rename bank Export Bank",
                                                   "Export bank Export Bank", "Import image"}));
     ASSERT_EQ(titles.size(), 1u);
-    EXPECT_EQ(titles[0], "Export Bank User/Export Bank");
+    EXPECT_EQ(titles[0], "Export the bank \"Export Bank\"");
     // Done, the message names the archive, written with the extension the import chooser offers.
     auto& popup = Widget<OJ::MessagePopup>("MessagePopup");
     const std::string written = target + ".orvexpreset";

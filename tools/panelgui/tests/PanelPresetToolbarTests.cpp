@@ -198,7 +198,7 @@ TEST_F(PanelPresetToolbarWithPage, TheSettingsMenuExportsTheLoadedPresetToTheCho
     ASSERT_NE(FindMenuItem(menus[0], "Resize Window/Zoom In"), nullptr);
     exportPreset->action();
     ASSERT_EQ(titles.size(), 1u);
-    EXPECT_EQ(titles[0], "Export Preset Factory/" + Browser().GetPresetIdentityByPath(path).bank + "/" + name);
+    EXPECT_EQ(titles[0], "Export the preset \"" + name + "\"");
     // Done, the message names the archive, written with the extension the import chooser offers.
     const std::string written = target + ".orvexpreset";
     EXPECT_TRUE(Popup().isVisible());

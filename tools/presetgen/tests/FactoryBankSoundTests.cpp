@@ -11,7 +11,7 @@
 #include "Params/ParameterDescriptors.h"
 #include "Preset/archive/PresetArchive.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/database/connection/Database.h"
 #include "PresetManager/PresetManager.h"
 #include "files/Resources.h"
 #include "VST3/controller/BaseController.h"

@@ -1,5 +1,6 @@
 #include "GUI/HostRunLoop.h"
 
+#include "VST3/host/MessageLoopTurn.h"
 #include "VST3/host/PluginMessageThread.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -79,6 +80,8 @@ public:
             return;
         if (!messageManager->isThisTheMessageThread())
             messageManager->setCurrentThreadAsMessageThread();
+        // The host lends its loop: what JUCE's loop runs now is the plug-in's own turn.
+        const MessageLoopTurn turn;
         juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
         HandleQueuedXEvents(fd);
     }

@@ -95,6 +95,10 @@ public:
 
     OBJ_METHODS(JucedBaseView, EditorView)
 
+    // The host's run loop no longer drives JUCE for this editor (when it did): at removed, with its
+    // frame, and at the instance's terminate for a view the host never removed.
+    void LeaveHostLoop();
+
 protected:
     // The synthetic mouse moves of hosts that do not send them (a tick of the timer).
     void PollMouse();
@@ -104,8 +108,6 @@ protected:
 private:
     // attached's work on the component, on JUCE's message thread.
     void AttachComponent(void* parent, Steinberg::FIDString type);
-    // The host's run loop no longer drives JUCE for this editor (when it did).
-    void LeaveHostLoop();
     void* NativeHandle() const;
     void UpdateWindowState();
     bool IsBitwigReaperOrWavelab() const;

@@ -130,9 +130,13 @@ void VstParam::SetNormalizedAndMirror(double value)
         ;
 }
 
+std::atomic<uint64_t> VstParam::sHostHandOverSequence{0};
+
 uint32_t VstParam::StoreHostValue(double value)
 {
     mHostHandOvers.fetch_add(1, std::memory_order_acq_rel);
+    mLastHostHandOver.store(sHostHandOverSequence.fetch_add(1, std::memory_order_acq_rel) + 1,
+                            std::memory_order_release);
     return StoreHostWord(Mirror(value));
 }
 

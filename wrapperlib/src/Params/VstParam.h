@@ -41,6 +41,10 @@ public:
     uint32_t StoreHostValue(double value);
     // How many host values StoreHostValue took so far (a newer one changes it).
     uint32_t HostHandOvers() const { return mHostHandOvers.load(std::memory_order_acquire); }
+    // The host values every parameter of the process took so far, in the order the host handed them:
+    // a parameter's last one is later than a moment read before it exactly when its number is greater.
+    static uint64_t HostHandOverSequence() { return sHostHandOverSequence.load(std::memory_order_acquire); }
+    uint64_t LastHostHandOver() const { return mLastHostHandOver.load(std::memory_order_acquire); }
     bool IsLatestHostValue(uint32_t mark) const { return MarkOf(mHostValue.load(std::memory_order_acquire)) == mark; }
     // Runs apply, the message thread's setter of the host value stored with mark: a newer host value
     // that the host's thread stores meanwhile is neither replaced nor outdated by it (its own setter follows).
@@ -77,6 +81,8 @@ private:
     // float's bits in the low one.
     std::atomic<uint64_t> mHostValue{0};
     std::atomic<uint32_t> mHostHandOvers{0};
+    std::atomic<uint64_t> mLastHostHandOver{0};
+    static std::atomic<uint64_t> sHostHandOverSequence;
     uint32_t mApplyingMark = 0; // the mark whose setter runs, 0: none (the message thread's only)
 };
 

@@ -1,6 +1,6 @@
 #include "Remote/ConsoleCommandTable.h"
 
-#include "PresetBrowser/database/JoinStrings.h"
+#include "PresetBrowser/database/connection/JoinStrings.h"
 
 #include <cctype>
 #include <exception>

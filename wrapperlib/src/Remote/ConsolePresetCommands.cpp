@@ -1,13 +1,15 @@
 #include "Remote/ConsolePresetCommands.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Preset/data/PresetData.h"
 #include "Preset/manager/IPresetManager.h"
-#include "PresetBrowser/database/JoinStrings.h"
+#include "PresetBrowser/database/connection/JoinStrings.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetBrowser/controller/PresetLoader.h"
 #include "Remote/ConsoleCommandTable.h"
 #include "Remote/ConsolePresetAccess.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -29,6 +31,25 @@ std::uint32_t PartOf(const std::string& command, const char* part1, const char* 
     if (command == part2)
         return 2;
     return 0;
+}
+
+// Why a preset the browser found was not loaded, in the user's words: its file tells (gone, not
+// readable, not a preset), else what held the load back.
+std::string WhyNotLoaded(JuceOndrelLib::PresetBrowserController& browser, const std::string& path)
+{
+    std::string resolved = path;
+    std::error_code error;
+    // A path in the stored form names a file below the data root (or the factory folder).
+    if (const std::string stored = browser.GetModel().ResolveStoredPresetPath(path);
+        !std::filesystem::exists(path, error) && std::filesystem::exists(stored, error))
+        resolved = stored;
+    PresetData probe;
+    if (!PresetData::ReadPresetFile(resolved, probe, kReadPlain) && !PresetData::LastReadFailure().empty())
+        return PresetData::LastReadFailure();
+    IPresetManager* manager = browser.GetPresetManager();
+    if (manager != nullptr && manager->IsInfoPanelEditing())
+        return "the preset information panel is being edited";
+    return "the preset loader refused " + resolved;
 }
 
 } // namespace
@@ -133,8 +154,9 @@ std::string ConsolePresetCommands::LoadPresetByName(const ConsoleTokens& tokens)
         refused += InstrumentCatalogue::PresetLibraryHostName;
         return refused += " preset in a part.";
     }
-    return browser.LoadPresetFromPath(0, static_cast<int>(part), matches.front().first, kLoadReadOptions) ? std::string()
-                                                                                                           : kLoadFailed;
+    if (browser.LoadPresetFromPath(0, static_cast<int>(part), matches.front().first, kLoadReadOptions))
+        return {};
+    return std::string(kLoadFailed) + ": " + WhyNotLoaded(browser, matches.front().first);
 }
 
 std::string ConsolePresetCommands::CompleteLoad(const ConsoleTokens& tokens, unsigned long index)

@@ -170,9 +170,12 @@ std::string ConsolePresetFileCommands::ImportFile(const ConsoleTokens& tokens)
             return refusal.empty() ? failed : failed + ": " + refusal;
         if (presets.empty())
             return failed + ": it holds no preset";
-        PresetArchiveTransfer::AddPresetsToDataBase(*manager, presets, true);
-    } catch (const std::exception&) {
-        return refusal.empty() ? failed : failed + ": " + refusal;
+        // Every preset not written is named with why; done only when each one is listed.
+        const PresetArchiveTransfer::ImportReport report = PresetArchiveTransfer::AddPresetsToDataBase(*manager, presets, true);
+        if (!report.Whole())
+            return "Error: " + report.Describe(path);
+    } catch (const std::exception& exception) {
+        return refusal.empty() ? failed + ": " + exception.what() : failed + ": " + refusal;
     }
     return {};
 }

@@ -64,11 +64,13 @@ protected:
         }
         return done();
     }
+    // Values-changed restarts (with whatever other news they carry: the plug-in merges what waits).
     int Restarts() const
     {
         int count = 0;
         for (const std::string& call : mHandler.Calls())
-            count += call == "restart 4" ? 1 : 0;
+            if (call.rfind("restart ", 0) == 0 && (std::stoi(call.substr(8)) & Steinberg::Vst::kParamValuesChanged) != 0)
+                ++count;
         return count;
     }
 
@@ -88,7 +90,8 @@ TEST_F(PresetManagerLoadTest, ALoadOnTheMessageThreadRunsBothStepsAtOnce)
     EXPECT_EQ(Manager().GetCurrentPresetPath(), path);
     EXPECT_EQ(Manager().GetCurrentPreset().id.name, "Sync");
     EXPECT_FLOAT_EQ(Value(mFirst), 0.125f);
-    EXPECT_EQ(Restarts(), 1);
+    // The host hears of it in the loop's next turn.
+    EXPECT_TRUE(DispatchUntil([this] { return Restarts() == 1; })) << Restarts() << " values-changed restarts";
     EXPECT_FALSE(Manager().IsPresetLoading());
     EXPECT_FALSE(Manager().IsLoadInProgress());
     EXPECT_EQ(mListener.finished.load(), 1);

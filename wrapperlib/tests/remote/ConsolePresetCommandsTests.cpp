@@ -8,7 +8,7 @@
 #include "OndrelProcessor/plugins/PlugInsManager.h"
 #include "Preset/archive/PresetArchiveTransfer.h"
 #include "Preset/data/PresetData.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "Remote/ConsolePresetCommands.h"
 #include "Remote/ConsolePresetFileCommands.h"
 #include "Remote/RemoteController.h"
@@ -141,7 +141,7 @@ TEST_F(ConsolePresets, LoadFindsOnePresetByNameBankAndInstrument)
     EXPECT_EQ(ambiguous.back() == '\n', false) << "no final line feed";
 }
 
-// A preset the database lists whose file no longer reads: the console says the load failed.
+// A preset the database lists whose file no longer reads: the console says the load failed, and why.
 TEST_F(ConsolePresets, ALoadThatDidNotHappenIsAnError)
 {
     ASSERT_EQ(Run("load Base"), "Error: preset not found.");
@@ -149,7 +149,9 @@ TEST_F(ConsolePresets, ALoadThatDidNotHappenIsAnError)
     ASSERT_EQ(Run("load Base"), "");
     const std::string broken = AddPreset("Broken", "MyBank");
     std::ofstream(broken, std::ios::trunc) << "not a preset";
-    EXPECT_EQ(Run("load Broken"), "Error: failed to load preset");
+    EXPECT_EQ(Run("load Broken"), "Error: failed to load preset: " + broken + " is not a preset file this version can read");
+    std::filesystem::remove(broken);
+    EXPECT_EQ(Run("load Broken"), "Error: failed to load preset: " + broken + " does not exist");
     EXPECT_EQ(CurrentName(), "Base");
 }
 

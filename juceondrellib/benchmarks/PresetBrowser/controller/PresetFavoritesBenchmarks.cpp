@@ -11,7 +11,7 @@
 #include "PresetBrowser/controller/IPresetBrowserPage.h"
 #include "PresetBrowser/toolbar/MenuSection.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "PresetBrowser/controller/SelectedPresetsInfo.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/TextInputPopup.h"

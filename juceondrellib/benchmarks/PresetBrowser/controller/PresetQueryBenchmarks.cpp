@@ -10,7 +10,7 @@
 #include "Preset/manager/IPresetManager.h"
 #include "PresetBrowser/controller/IPresetBrowserPage.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 #include "PresetBrowser/controller/PresetLoader.h"
 #include "widgets/filters/SmartFilledComponent.h"
 

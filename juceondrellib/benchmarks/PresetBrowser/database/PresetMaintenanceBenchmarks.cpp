@@ -10,9 +10,9 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
-#include "PresetBrowser/database/PresetPopulation.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/recovery/PresetPopulation.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "PresetBrowser/controller/SelectedPresetsInfo.h"
 
 #include <benchmark/benchmark.h>

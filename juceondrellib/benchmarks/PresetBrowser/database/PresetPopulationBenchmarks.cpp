@@ -12,8 +12,8 @@
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
-#include "PresetBrowser/database/PresetPopulation.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/recovery/PresetPopulation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 
 #include <benchmark/benchmark.h>
 

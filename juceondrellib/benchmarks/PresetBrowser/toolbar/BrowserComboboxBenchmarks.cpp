@@ -9,7 +9,7 @@
 #include "opengl/XvfbSupport.h"
 
 #include "PresetBrowser/toolbar/BrowserCombobox.h"
-#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/database/connection/Database.h"
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/buttons/ButtonBase.h"
 

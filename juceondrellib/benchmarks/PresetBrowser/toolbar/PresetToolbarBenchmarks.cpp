@@ -11,7 +11,7 @@
 #include "opengl/XvfbSupport.h"
 
 #include "PresetBrowser/toolbar/BrowserToolbarPreset.h"
-#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/database/connection/Database.h"
 #include "PresetBrowser/toolbar/PresetSavePopup.h"
 #include "widgets/buttons/ButtonBase.h"
 

@@ -3,7 +3,7 @@
 // the list's RowsChanged (relayout, "ListChanged", the count text), and
 // painting a view that shows 30 of them with their hearts and featured marks.
 #include "fonts/AFont.h"
-#include "PresetBrowser/database/PresetResultRow.h"
+#include "PresetBrowser/database/queries/PresetResultRow.h"
 #include "files/Resources.h"
 #include "widgets/lists/ZoomableComponent.h"
 #include "widgets/presetbrowser/PresetsResultList.h"

@@ -93,13 +93,13 @@ bool AtomicFileWriter::Open()
 void AtomicFileWriter::Write(std::string_view bytes)
 {
     if (mDescriptor < 0)
-        throw std::runtime_error("output stream error");
+        throw std::runtime_error("the file could not be written");
     while (!bytes.empty()) {
         const ssize_t written = ::write(mDescriptor, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            throw std::runtime_error(SystemError("output stream error"));
+            throw std::runtime_error(SystemError("the file could not be written"));
         bytes.remove_prefix(static_cast<size_t>(written));
     }
     if (::fsync(mDescriptor) != 0)

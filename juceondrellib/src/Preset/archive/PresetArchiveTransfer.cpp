@@ -11,6 +11,7 @@
 #include "Preset/data/IPresetParamWrapper.h"
 #include "PresetArchive.h"
 #include "Preset/data/PresetFolders.h"
+#include "PresetBrowser/controller/FilesAheadMark.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "files/Resources.h"
 #include "text/StringUtils.h"
@@ -272,8 +273,9 @@ PresetArchiveTransfer::ExportResult PresetArchiveTransfer::Export(const std::str
         if (!folder.empty() && !fs::is_directory(folder))
             throw std::runtime_error("the folder " + folder.string() + " does not exist");
         AtomicFileWriter writer(path);
+        // The writer names what refused it, with the system's reason ("<folder>: Read-only file system").
         if (!writer.Open())
-            throw std::runtime_error("the folder " + folder.string() + " cannot be written to");
+            throw std::runtime_error("cannot write to " + writer.Failure());
         writer.Write(bytes.str());
         writer.Commit();
     } catch (const std::exception& exception) {
@@ -318,8 +320,19 @@ bool PresetArchiveTransfer::Import(const std::string& path, std::vector<PresetDa
     // The entries' names of the records read, to give them in name order as before.
     std::vector<std::string> names;
     bool result = true;
+    // Why an entry was passed over, in the user's words: the first such reason is told.
+    std::string entryRefusal;
     const auto importEntry = [&](const ZipFile::DirectoryEntry& entry, std::string bytes) {
         const std::string& name = entry.fileName;
+        // The archives hold their entries as they are: a compressed one (such as a deflate bomb, a
+        // few kilobytes that expand to gigabytes) was not written by this program, and is never expanded.
+        if (entry.compressionMethod != 0) {
+            if (entryRefusal.empty())
+                entryRefusal = "its entry " + name + " is compressed, and preset archives hold their presets "
+                               "uncompressed: it is not an archive of presets";
+            result = false;
+            return;
+        }
         try {
             if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0) {
                 ParkBankImage(bytes);
@@ -343,6 +356,8 @@ bool PresetArchiveTransfer::Import(const std::string& path, std::vector<PresetDa
             *refusal = error.Message();
         throw;
     }
+    if (refusal != nullptr && !entryRefusal.empty())
+        *refusal = entryRefusal;
     std::vector<size_t> order(names.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -365,11 +380,30 @@ bool PresetArchiveTransfer::Import(IPresetManager& manager, const std::string& p
         DefaultFilesRoot(), refusal);
 }
 
-void PresetArchiveTransfer::AddPresetsToDataBase(IPresetManager& manager, std::vector<PresetData>& records,
-                                                 bool skipVersionRefresh)
+std::string PresetArchiveTransfer::ImportReport::Describe(const std::string& source) const
 {
+    if (notWritten.empty())
+        return {};
+    const std::string count = std::to_string(asked);
+    std::string text;
+    if (asked == 1)
+        text = "the preset of " + source + " was not imported: ";
+    else if (notWritten.size() == asked)
+        text = "none of the " + count + " presets of " + source + " were imported: ";
+    else
+        text = std::to_string(notWritten.size()) + " of the " + count + " presets of " + source +
+               (notWritten.size() == 1 ? " was" : " were") + " not imported: ";
+    return text + StringUtils::NamesWithReasons(notWritten);
+}
+
+PresetArchiveTransfer::ImportReport PresetArchiveTransfer::AddPresetsToDataBase(IPresetManager& manager,
+                                                                               std::vector<PresetData>& records,
+                                                                               bool skipVersionRefresh)
+{
+    ImportReport report;
+    report.asked = records.size();
     if (records.empty())
-        return;
+        return report;
     std::string bank = records.front().id.bank;
     JuceOndrelLib::PresetBrowserController* browser = manager.GetPresetBrowserController();
     if (browser != nullptr) {
@@ -392,6 +426,8 @@ void PresetArchiveTransfer::AddPresetsToDataBase(IPresetManager& manager, std::v
     } catch (const std::exception& exception) {
         OLOG("preset", CLog::kError, "could not rename bank png file to " + bank + ".png " + exception.what());
     }
+    // The whole batch's files may be ahead of the database until its last row is recorded.
+    JuceOndrelLib::FilesAheadMark filesAhead(browser);
     for (PresetData& record : records) {
         record.id.bank = bank;
         if (browser != nullptr && browser->PresetExists(record.id, true)) {
@@ -401,12 +437,24 @@ void PresetArchiveTransfer::AddPresetsToDataBase(IPresetManager& manager, std::v
         }
         record.id.isFactory = false;
         manager.SetBrowserRefreshDeferred(true);
-        if (!manager.SavePresetFileAndUpdatePresetList(record, 0, skipVersionRefresh, false).second)
-            OLOG("preset", CLog::kError, "Import : could not save to file " + record.id.ToLogString());
+        const auto [path, saved] = manager.SavePresetFileAndUpdatePresetList(record, 0, skipVersionRefresh, false);
+        const std::string why = manager.GetLastSaveFailure();
+        if (saved && why.empty())
+            continue;
+        OLOG("preset", CLog::kError, "Import : could not save " + record.id.ToLogString() + ": " + why);
+        std::string reason = why.empty() ? std::string("its file could not be written") : why;
+        // Written but not listed: the file goes again, so that what is listed is what is on disk.
+        std::error_code error;
+        if (saved && !path.empty() && fs::exists(fs::symlink_status(path, error)) && !fs::remove(path, error))
+            reason += "; its file stays (" + error.message() + ") and is listed at the next start";
+        report.notWritten.emplace_back(record.id.name, std::move(reason));
     }
     manager.SetBrowserRefreshDeferred(false);
     if (browser != nullptr)
         browser->UpdateSmartFilledControllers(1);
+    if (report.Whole())
+        filesAhead.CaughtUp();
+    return report;
 }
 
 } // namespace Ondrel

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Ondrel {
@@ -55,10 +56,20 @@ public:
                        const ImportHook& onPreset, const std::string& filesRoot, std::string* refusal = nullptr);
     static bool Import(IPresetManager& manager, const std::string& path, std::vector<PresetData>& records,
                        std::vector<PresetDataId>& failed, std::string* refusal = nullptr);
-    // Stage 2: every record into the first record's bank (renamed when it
-    // clashes), names made unique, saved as user presets, one refresh.
-    static void AddPresetsToDataBase(IPresetManager& manager, std::vector<PresetData>& records,
-                                     bool skipVersionRefresh);
+    // What stage 2 did not write: each preset with why, in the user's words.
+    struct ImportReport {
+        size_t asked = 0;
+        std::vector<std::pair<std::string, std::string>> notWritten;
+        bool Whole() const { return notWritten.empty(); }
+        // "2 of the 5 presets of <source> were not imported: P1 (No space left on device), …";
+        // empty when every preset was.
+        std::string Describe(const std::string& source) const;
+    };
+    // Stage 2: every record into the first record's bank (renamed when it clashes), names made
+    // unique, saved as user presets, one refresh. A preset counts as imported once its file is
+    // written and the browser lists it: one whose file the database could not record goes again.
+    static ImportReport AddPresetsToDataBase(IPresetManager& manager, std::vector<PresetData>& records,
+                                             bool skipVersionRefresh);
 
     // A list of carried files at the text's start; false (logged) when it
     // cannot be read.

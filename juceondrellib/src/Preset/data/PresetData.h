@@ -63,9 +63,12 @@ public:
     // Saves atomically and checks the saved file; true only when it was
     // written and reads back equal. Non-finite values become 0 in `record`.
     static bool WritePresetFile(const std::string& path, PresetData& record);
-    // Why the calling thread's last WritePresetFile failed ("output stream error: No space left
+    // Why the calling thread's last WritePresetFile failed ("the file could not be written: No space left
     // on device"); empty after one that succeeded.
     static const std::string& LastWriteFailure();
+    // Why the calling thread's last ReadPresetFile or ReadPresetId failed, naming the file ("<path>
+    // cannot be read: Input/output error"); empty after one that succeeded.
+    static const std::string& LastReadFailure();
     // Throws on a malformed or refused archive.
     static PresetData& ReadFromStream(PresetData& record, std::istream& stream);
     // False (logged) when the file is missing or unreadable.

@@ -33,6 +33,8 @@ std::string Quoted(const std::string& path)
 
 // Why the calling thread's last preset file write failed.
 thread_local std::string tLastWriteFailure;
+// Why the calling thread's last preset file read failed.
+thread_local std::string tLastReadFailure;
 
 // Writes the record's archive through the atomic writer. With `verify` the
 // temporary file is read back and compared before it replaces the target.
@@ -89,13 +91,18 @@ bool SaveArchive(const std::string& path, PresetData& record, bool verify)
 template <typename Read>
 bool GuardedRead(const std::string& path, Read&& read)
 {
+    tLastReadFailure.clear();
+    const std::string notPreset = path + " is not a preset file this version can read";
     try {
         return read();
     } catch (const std::exception& error) {
         OLOG("preset", CLog::kError, "Invalid preset : could not read data ", Quoted(path),
              " with error : ", error.what());
+        const std::string text = error.what();
+        tLastReadFailure = text.rfind(kPresetFileNotRead, 0) == 0 ? text.substr(kPresetFileNotRead.size()) : notPreset;
     } catch (...) {
         OLOG("preset", CLog::kError, "Invalid preset : could not read data ", Quoted(path));
+        tLastReadFailure = notPreset;
     }
     return false;
 }
@@ -148,6 +155,11 @@ const std::string& PresetData::LastWriteFailure()
     return tLastWriteFailure;
 }
 
+const std::string& PresetData::LastReadFailure()
+{
+    return tLastReadFailure;
+}
+
 PresetData& PresetData::ReadFromStream(PresetData& record, std::istream& stream)
 {
     record = PresetArchive::Read(stream);
@@ -160,6 +172,7 @@ bool PresetData::ReadPresetFile(const std::string& path, PresetData& record, uns
         const std::string actual = PresetFolders::ResolveReadPath(path);
         if (BoundedFile::Check(actual, kMaxPresetFileBytes) == BoundedFile::Status::kMissing) {
             OLOG("preset", CLog::kError, "Could not read preset. File not found: ", Quoted(path));
+            tLastReadFailure = path + " does not exist";
             return false;
         }
         record = PresetArchive::Read(ReadPresetFileBytes(actual));

@@ -2,6 +2,8 @@
 
 #include "files/BoundedFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace Ondrel {
@@ -9,10 +11,16 @@ namespace Ondrel {
 std::string ReadPresetFileBytes(const std::string& path)
 {
     std::string bytes;
-    if (const BoundedFile::Status status = BoundedFile::Read(path, kMaxPresetFileBytes, bytes);
-        status != BoundedFile::Status::kRead)
-        throw std::runtime_error("preset file not read: " + BoundedFile::Refusal(path, status, kMaxPresetFileBytes));
-    return bytes;
+    errno = 0;
+    const BoundedFile::Status status = BoundedFile::Read(path, kMaxPresetFileBytes, bytes);
+    const int cause = errno;
+    if (status == BoundedFile::Status::kRead)
+        return bytes;
+    std::string refusal = std::string(kPresetFileNotRead) + BoundedFile::Refusal(path, status, kMaxPresetFileBytes);
+    // A file that is there but cannot be read: the system's reason (a failing disk, its modes).
+    if (status == BoundedFile::Status::kUnreadable && cause != 0)
+        refusal += std::string(": ") + std::strerror(cause);
+    throw std::runtime_error(refusal);
 }
 
 } // namespace Ondrel

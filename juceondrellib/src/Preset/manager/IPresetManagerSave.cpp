@@ -8,6 +8,7 @@
 #include "Preset/data/IPresetParamWrapper.h"
 #include "Preset/data/PresetFolders.h"
 #include "Preset/data/PresetRecordHelpers.h"
+#include "PresetBrowser/controller/FilesAheadMark.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 
 namespace Ondrel {
@@ -110,6 +111,8 @@ std::pair<std::string, bool> IPresetManager::SavePresetFileAndUpdatePresetList(c
     std::string path;
     bool saved = false;
     mLastSaveFailure.clear();
+    // The file is written before its row: a stop in between has the next start read the files again.
+    JuceOndrelLib::FilesAheadMark filesAhead(browser);
     if (record.id.playlistPreset == 0) {
         const std::string folder =
             (std::filesystem::path(GetPresetRoot()) / PresetFolders::InstrumentFolder(record.id.instrumentId)).string();
@@ -130,6 +133,8 @@ std::pair<std::string, bool> IPresetManager::SavePresetFileAndUpdatePresetList(c
     if (browser != nullptr && !browser->UpdatePresetInDatabase(record.id, path, 0, true)) {
         mLastSaveFailure = "the preset database did not record it: " + browser->GetDatabaseFailure();
         OLOG("preset", CLog::kError, "saved ", path, " but ", mLastSaveFailure);
+    } else {
+        filesAhead.CaughtUp();
     }
     if (!IsBrowserRefreshDeferred() && browser != nullptr) {
         browser->UpdateSmartFilledControllers(0);

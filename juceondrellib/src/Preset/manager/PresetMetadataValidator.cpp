@@ -6,7 +6,7 @@
 #include "PresetSpellChecker.h"
 #include "PresetValidationReport.h"
 #include "PresetValidatorConfiguration.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "files/BoundedFileStream.h"
 #include "Preset/data/PresetFileBytes.h"
 

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "IPresetManager.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 
 namespace Ondrel {
 namespace {

@@ -10,21 +10,23 @@
 #include "Preset/manager/IPresetManager.h"
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetFolders.h"
-#include "PresetBrowser/database/AsideCarryOver.h"
-#include "PresetBrowser/database/DataRootRebase.h"
-#include "PresetBrowser/database/DatabaseRecovery.h"
-#include "PresetBrowser/database/FillOwnership.h"
+#include "PresetBrowser/database/recovery/AsideCarryOver.h"
+#include "PresetBrowser/database/recovery/DataRootRebase.h"
+#include "PresetBrowser/database/recovery/DatabaseRecovery.h"
+#include "PresetBrowser/database/recovery/FillOwnership.h"
 #include "IPresetBrowserPage.h"
 #include "IPresetView.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
-#include "PresetBrowser/database/PresetPopulation.h"
-#include "PresetBrowser/database/PresetTexts.h"
-#include "PresetBrowser/database/ScopedTransaction.h"
+#include "PresetBrowser/database/recovery/PresetPopulation.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
 #include "SharedIdlePoll.h"
 #include "FileCheckMemo.h"
+#include "files/StaleTemporaryFile.h"
+#include "PresetRemoval.h"
 #include "DatabaseNoticeBoard.h"
 #include "PresetBrowser/filters/TagsController.h"
-#include "PresetBrowser/database/UnixSeconds.h"
+#include "PresetBrowser/database/connection/UnixSeconds.h"
 
 #include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>
@@ -47,6 +49,11 @@ constexpr const char* kUpdateRow = "DBUpdate";
 constexpr const char* kCounterRow = "UpdateCounter";
 // The factory folder of the last filling: a bundle that runs from elsewhere fills again at once.
 constexpr const char* kFactoryFolderRow = "FactoryFolder";
+// Preset files were written before the database recorded them (FilesAheadMark): a start that finds
+// it reads every file again.
+constexpr const char* kFilesAheadRow = "FilesAhead";
+// Bounded: the folders come from outside.
+constexpr size_t kMaxSweptEntries = 100000;
 // The file set aside at a start, until a filling has carried over what only it held.
 constexpr const char* kCarryFromRow = "CarryFrom";
 // A "1" younger than this belongs to an instance that is still filling.
@@ -204,9 +211,17 @@ FileCheckMemo& DatabaseCheckMemo()
 std::vector<std::string> CheckedDatabaseFiles(const std::string& path) { return {path, path + "-wal"}; }
 
 // The database's own check: decided (passed or found faults), or SQLite's reason it could not run.
+// A finding of the check that only says a page could not be read ("unable to get the page. error
+// code=…", an I/O error of the disk): the check did not read every page.
+bool IsReadFailureFinding(const std::string& finding)
+{
+    return finding.find("unable to get the page") != std::string::npos;
+}
+
 DatabaseRecovery::CheckAnswer CheckDatabase(Database& database, const std::string& path)
 {
     int result = 0;
+    bool diskFailed = false;
     const std::optional<bool> passed = DatabaseCheckMemo().Answer(CheckedDatabaseFiles(path), [&]() -> std::optional<bool> {
         OLOG("database", CLog::kNotice, "Checking the preset database: ", path);
         std::string answer;
@@ -215,9 +230,16 @@ DatabaseRecovery::CheckAnswer CheckDatabase(Database& database, const std::strin
                 *static_cast<std::string*>(user) = texts[0];
             return 0;
         };
-        result = database.CheckFile(firstText, &answer);
-        if (result == 0 && answer == "ok")
+        result = database.CheckFile(firstText, &answer, diskFailed);
+        if (result == 0 && answer == "ok" && !diskFailed)
             return true;
+        // Only a check that read every page decides: one the disk failed in is asked again next start.
+        if (diskFailed || (result == 0 && IsReadFailureFinding(answer))) {
+            diskFailed = true;
+            OLOG("database", CLog::kWarning, "The preset database could not be read whole for its check now: ", path,
+                 " ", answer);
+            return std::nullopt;
+        }
         if (result == 0 || Database::TroubleOf(result) == Database::Trouble::kDamaged) {
             OLOG("database", CLog::kError, "The preset database failed its check: ", path, " ", answer);
             return false;
@@ -229,6 +251,7 @@ DatabaseRecovery::CheckAnswer CheckDatabase(Database& database, const std::strin
     answer.decided = passed.has_value();
     answer.passed = passed.value_or(false);
     answer.result = result;
+    answer.diskFailed = diskFailed;
     return answer;
 }
 
@@ -388,8 +411,52 @@ void PresetBrowserController::writeStartRows()
         if (!mDatabaseOff && DataRootRebase::Run(mModel, InstrumentCatalogue::GetFullName(
                                                              static_cast<uint32_t>(mInstrumentId), true)) > 0)
             mFillAtNextDecision = true;
+        // Before the first listing: a removal that a stop cut short is finished, and what a killed
+        // save or import left behind goes while every file is read again.
+        if (!mDatabaseOff && !database.IsReadOnly()) {
+            PresetRemoval::FinishInterrupted(mModel, GetPresetFolder());
+            std::string ahead;
+            uint64_t aheadTime = 0;
+            if (mModel.GetStatus(kFilesAheadRow, ahead, aheadTime) == 0 && !ahead.empty()) {
+                OLOG("database", CLog::kNotice, "Preset files were written that the database may not list: all are read again");
+                removeStaleTemporaryFiles();
+                mFillAtNextDecision = true;
+            }
+        }
         addInstruments(mInstrumentNames);
     });
+}
+
+void PresetBrowserController::beginFilesAhead()
+{
+    if (mFilesAheadDepth++ != 0)
+        return;
+    mFilesAheadLagging = false;
+    // Best effort: a database that takes no write now is read again once it does.
+    if (DatabaseWriteRefusal().empty())
+        mModel.SetStatus(kFilesAheadRow, "1");
+}
+
+void PresetBrowserController::endFilesAhead(bool caughtUp)
+{
+    if (!caughtUp)
+        mFilesAheadLagging = true;
+    if (--mFilesAheadDepth != 0 || mFilesAheadLagging)
+        return;
+    if (DatabaseWriteRefusal().empty())
+        mModel.GetDatabase().execute("DELETE FROM Status WHERE name = ?", {std::string(kFilesAheadRow)});
+}
+
+void PresetBrowserController::removeStaleTemporaryFiles()
+{
+    const fs::path folder =
+        fs::path(GetPresetFolder()) / InstrumentCatalogue::GetFullName(static_cast<uint32_t>(mInstrumentId), true);
+    std::error_code error;
+    size_t seen = 0;
+    for (fs::recursive_directory_iterator entry(folder, fs::directory_options::none, error), end;
+         !error && entry != end && ++seen <= kMaxSweptEntries; entry.increment(error))
+        if (StaleTemporaryFile::RemoveIfStale(entry->path()))
+            OLOG("database", CLog::kNotice, "Removed what a killed write left: ", entry->path().string());
 }
 
 void PresetBrowserController::recoverDamagedDatabase(int patienceMs)
@@ -730,6 +797,7 @@ void PresetBrowserController::runPopulationTask()
 void PresetBrowserController::populateDatabase()
 {
     const FillingMark filling(mDatabasePath);
+    const uint64_t fillStart = NowSeconds();
     PresetPopulation::Settings settings;
     settings.dataRoot = mModel.GetDataRoot();
     if (mDatabasePath.empty() || PathUtils::GetParentFolder(mDatabasePath).empty())
@@ -753,6 +821,11 @@ void PresetBrowserController::populateDatabase()
     if (population.Finished()) {
         mAwaitingPopulation = false;
         carryOverAfterFill();
+        // Every file was read: the files are no longer ahead, unless a write of this instance marks
+        // them again meanwhile.
+        if (mFilesAheadDepth == 0 && !mStopRequested)
+            mModel.GetDatabase().execute("DELETE FROM Status WHERE name = ? AND timestamp <= ?",
+                                         {std::string(kFilesAheadRow), std::to_string(fillStart)});
     }
 }
 

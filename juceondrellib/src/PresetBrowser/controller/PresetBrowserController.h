@@ -5,16 +5,17 @@
 #include "BrowsingDisplay.h"
 #include "CreatedFilesGuard.h"
 #include "PresetBrowser/playlists/IPlaylistController.h"
-#include "PresetBrowser/database/IPresetRecords.h"
+#include "PresetBrowser/database/queries/IPresetRecords.h"
 #include "PresetBrowser/filters/FilterCharacteristicsController.h"
 #include "PresetBrowser/filters/FilterDesignersController.h"
 #include "PresetBrowser/filters/FilterSubtypesController.h"
 #include "PresetBrowser/filters/FilterTypesController.h"
 #include "PresetBrowser/filters/FilterVariationsController.h"
 #include "PresetBrowser/filters/PacksController.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
-#include "PresetBrowser/database/PresetSqlFragments.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetSqlFragments.h"
 #include "PresetBrowser/filters/SmartFilledController.h"
+#include "PresetRemoval.h"
 
 #include <array>
 #include <atomic>
@@ -129,23 +130,29 @@ public:
     // Why the calling thread's last database statement failed, in the user's words.
     std::string GetDatabaseFailure();
     virtual void UpdateLastOpenTime(const PresetDataId& identity);
-    // Applies the information panel's edits to one preset (key: decimal
-    // text, else std::invalid_argument): rewrites its file, renamed or moved
-    // to its new bank, and its row. False (logged) when the file cannot be
-    // read; nothing is changed then. A new name or bank that would land on
-    // another preset's file raises std::filesystem::filesystem_error before
-    // anything is changed.
+    // Applies the information panel's edits to one preset (key: decimal text, else
+    // std::invalid_argument): writes its new file (renamed or moved to its new bank), then its row,
+    // then removes the old file. False (logged) when the file cannot be read; nothing is changed
+    // then. A new name or bank that would land on another preset's file, a new file that cannot be
+    // written and a row that cannot be recorded raise std::runtime_error with the reason in the
+    // user's words, and leave the preset as it was.
     virtual bool UpdatePresetFileFromInfo(const SelectedPresetsInfo& newInfo, const std::string& key,
                                           bool writeCharacteristics);
+    // What the last UpdatePresetFileFromInfo that went through left undone (its old file, when it
+    // could not be removed); empty when nothing.
+    const std::string& GetLastEditNote() const { return mLastEditNote; }
     // The rows of the lookup tables that no preset refers to any more (user
     // banks only: empty factory banks stay); in a transaction of its own when
     // asked and none is open on the calling thread. Throws DatabaseError.
     void RemoveOrphanEntries(bool useTransaction);
-    // The preset's rows and its file; false (logged) when either stays.
+    // The preset's rows and its file, together (PresetRemoval); false, with the reason in
+    // GetLastDeleteFailure, when the preset stays or the database could not record that it went.
     bool DeletePreset(const std::string& key, const std::string& path) override;
-    // Deletes the selected rows' presets, lists again and loads the row now
-    // at the current index (or the one before when it was the last).
-    void DeleteSelectedPresets();
+    // Deletes the selected rows' presets, lists again and loads the row now at the current index
+    // (or the one before when it was the last). False, with the reason in GetLastDeleteFailure,
+    // when one of them stays.
+    bool DeleteSelectedPresets();
+    const std::string& GetLastDeleteFailure() const { return mLastDeleteFailure; }
     // The identity of a row found by key or by path, with its variation
     // index, characteristics and metadata; the default identity when none.
     virtual PresetDataId GetPresetIdentityByKey(const std::string& key);
@@ -499,9 +506,9 @@ public:
     // Why RenameBank would refuse (a message for the user); empty when it
     // would rename: only a user bank, to a valid name no bank has.
     std::string BankRenameRefusal(const std::string& from, const std::string& to);
-    // The plug-in's own presets in the bank go with their files, then the
-    // bank's description file, picture and shared folder, and its Packs row
-    // once no preset refers to it. False when the bank is unknown or protected.
+    // The plug-in's own presets in the bank go with their files (PresetRemoval), its Packs row once
+    // no preset refers to it, then its empty folders and, once none of its presets stays, its
+    // description file, picture and shared folder. False when the bank is unknown or protected.
     // False, with the reason in GetLastBankFailure, when the bank or one of its presets stays (a
     // bank that is not there: false, no reason).
     virtual bool DeleteBank(const std::string& bank);
@@ -661,6 +668,16 @@ protected:
     void RequestRefresh() { mRefreshPending = true; }
 
 private:
+    friend class FilesAheadMark;
+    void beginFilesAhead();
+    void endFilesAhead(bool caughtUp);
+    // What a killed save or import left behind in the own instrument's folders (its temporary files).
+    void removeStaleTemporaryFiles();
+    // What a removal of `asked` presets did not do, and why, in the user's words (empty when it did
+    // all): "2 of the 5 presets stay, …" (whose: "the" or "its").
+    static std::string DescribeRemoval(const PresetRemoval::Outcome& outcome, size_t asked, const char* whose);
+    // The bank's empty folders; with whole, also its description, picture and shared folder.
+    void removeBankFolders(const std::string& bank, bool whole);
     class Timer;
 
     // The page shows the result rows again (after a list refresh).
@@ -804,12 +821,16 @@ private:
     bool mDeferredByLock = false;
     // The next decision fills the database whenever it was filled last (writes were missed).
     bool mFillAtNextDecision = false;
+    // FilesAheadMark's nesting on this instance, and whether a write in its time was not recorded.
+    std::atomic<int> mFilesAheadDepth{0};
+    bool mFilesAheadLagging = false;
     std::string mDatabaseNotice;
     std::string mLastBankFailure;
     // The file set aside at this start, and what of it could not be carried over.
     std::string mAsidePath;
     std::vector<std::string> mCarryOverLost;
     std::string mLastDeleteFailure; // why the last DeletePreset failed
+    std::string mLastEditNote;
     BrowseNode mBrowseRoot;
     BrowseNode* mCurrentNode = nullptr;
     bool mBackPressed = false;

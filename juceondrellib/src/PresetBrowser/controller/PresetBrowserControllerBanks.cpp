@@ -9,8 +9,9 @@
 #include "Preset/archive/PresetArchiveTransfer.h"
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetFolders.h"
-#include "PresetBrowser/database/PresetTexts.h"
-#include "PresetBrowser/database/UnixSeconds.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
+#include "PresetBrowser/database/connection/UnixSeconds.h"
+#include "PresetRemoval.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -105,68 +106,73 @@ bool PresetBrowserController::DeleteBank(const std::string& bank)
     if (bank == kFactoryBank || !IsUsableBankName(bank, "DeleteBank"))
         return false;
     // Nothing is deleted that the database could not follow: its rows would name files gone.
-    if (mLastBankFailure = DatabaseWriteRefusal(); !mLastBankFailure.empty())
+    if (const std::string refusal = DatabaseWriteRefusal(); !refusal.empty()) {
+        mLastBankFailure = "nothing was deleted: " + refusal;
         return false;
-    const std::vector<std::string> banks = GetBankNames(kBothBankKinds);
-    if (std::find(banks.begin(), banks.end(), bank) == banks.end())
-        return false;
-    size_t left = 0;
-    try {
-        const fs::path root(GetPresetFolder());
-        std::set<std::string> instrumentFolders;
-        for (const PresetDataId& row :
-             GetPresetsByTypesAndPacks(kAllModes, bank, kBothBankKinds, "", kAnyInstrument, "", {}, false)) {
-            if (row.instrumentId != static_cast<int32_t>(InstrumentCatalogue::kOwnInstrumentId))
-                continue;
-            instrumentFolders.insert(InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true));
-            const std::string path = mModel.GetPresetFilePath(row, true);
-            if (!DeletePreset(mModel.GetPresetKeyFromPath(path), path)) {
-                ++left;
-                if (mLastBankFailure.empty())
-                    mLastBankFailure = mLastDeleteFailure;
-            }
-        }
-        RemoveFileQuietly((root / (bank + ".json")).string());
-        const fs::path picture = BankPicture(bank);
-        if (!picture.empty()) {
-            // No image manager yet: nothing is cached.
-            if (OndrelImageManager::Exists())
-                OndrelImageManager::GetInstance()->ForgetImage(picture.string());
-            RemoveFileQuietly(picture.string());
-        }
-        const fs::path shared = root.parent_path() / "Shared" / bank;
-        std::error_code error;
-        if (fs::exists(shared, error) && fs::remove_all(shared, error) == static_cast<std::uintmax_t>(-1))
-            LogRemoveFailure(shared, error);
-        for (const std::string& instrument : instrumentFolders) {
-            RemoveFileQuietly((root / instrument / "Factory" / bank).string());
-            RemoveFileQuietly((root / instrument / "User" / bank).string());
-        }
-        mModel.GetDatabase().execute("DELETE FROM Packs WHERE name = ? AND key_id NOT IN (SELECT pack FROM Preset_Id)",
-                                     {bank});
-    } catch (const std::exception& exception) {
-        OLOG("preset", CLog::kError,
-             "Failed to delete pack:`" + bank + "` with error:`" + std::string(exception.what()) + "`");
     }
-    RemoveOrphanEntries(true);
+    // Known, and read as such: a look that failed is no bank that is not there.
+    std::string key;
+    if (mModel.GetDatabase().execute("SELECT key_id FROM Packs WHERE name = ? LIMIT 1", {bank}, Database::RowToText,
+                                     &key) != 0) {
+        mLastBankFailure = "nothing was deleted: the preset database could not be read: " +
+                           mModel.GetDatabase().LastFailureText();
+        return false;
+    }
+    if (key.empty())
+        return false;
+    // Only the presets of the plug-in's own instrument go; those of others stay with their bank.
+    PresetRemoval removal(mModel, GetPresetFolder());
+    std::vector<PresetBrowserModel::PresetFileRow> presets;
+    if (mModel.BankPresetFiles(bank, InstrumentCatalogue::kOwnInstrumentId, presets) != 0) {
+        mLastBankFailure = "nothing was deleted: its presets could not be read from the preset database: " +
+                           mModel.GetDatabase().LastFailureText();
+        return false;
+    }
+    for (const PresetBrowserModel::PresetFileRow& preset : presets)
+        removal.Add(preset);
+    Database& database = mModel.GetDatabase();
+    const PresetRemoval::Outcome outcome = removal.Run([&] {
+        // The bank's row goes with its last preset, and with it the rows nothing refers to any more.
+        if (const int code = database.execute(
+                "DELETE FROM Packs WHERE name = ? AND key_id NOT IN (SELECT pack FROM Preset_Id)", {bank});
+            code != 0)
+            return code;
+        return mModel.RemoveOrphanRows();
+    });
+    if (!outcome.refusal.empty()) {
+        mLastBankFailure = DescribeRemoval(outcome, presets.size(), "its");
+        return false;
+    }
+    removeBankFolders(bank, outcome.kept.empty());
     UpdateSmartFilledControllers(1);
     mActiveFilters.Rebuild();
     filterPresetList(true, true);
-    if (left > 0) {
-        mLastBankFailure = std::to_string(left) + " of its presets stay: " + mLastBankFailure;
-        return false;
+    mLastBankFailure = DescribeRemoval(outcome, presets.size(), "its");
+    return mLastBankFailure.empty();
+}
+
+void PresetBrowserController::removeBankFolders(const std::string& bank, bool whole)
+{
+    const fs::path root(GetPresetFolder());
+    const std::string instrument = InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true);
+    // Each goes only when it is empty by now: a file the database does not know stays with its folder.
+    RemoveFileQuietly((root / instrument / "Factory" / bank).string());
+    RemoveFileQuietly((root / instrument / "User" / bank).string());
+    if (!whole)
+        return;
+    // The rest of the bank once no preset of it stays: its description, picture and shared folder.
+    RemoveFileQuietly((root / (bank + ".json")).string());
+    const fs::path picture = BankPicture(bank);
+    if (!picture.empty()) {
+        // No image manager yet: nothing is cached.
+        if (OndrelImageManager::Exists())
+            OndrelImageManager::GetInstance()->ForgetImage(picture.string());
+        RemoveFileQuietly(picture.string());
     }
-    // Read back: the bank is gone from the database too.
-    const std::vector<PresetDataId> remaining =
-        GetPresetsByTypesAndPacks(kAllModes, bank, kBothBankKinds, "", kAnyInstrument, "", {}, false);
-    const auto listed = std::count_if(remaining.begin(), remaining.end(), [](const PresetDataId& row) {
-        return row.instrumentId == static_cast<int32_t>(InstrumentCatalogue::kOwnInstrumentId);
-    });
-    if (listed > 0) {
-        mLastBankFailure = std::to_string(listed) + " of its presets stay in the preset database: " + GetDatabaseFailure();
-        return false;
-    }
-    return true;
+    const fs::path shared = root.parent_path() / "Shared" / bank;
+    std::error_code error;
+    if (fs::exists(shared, error) && fs::remove_all(shared, error) == static_cast<std::uintmax_t>(-1))
+        LogRemoveFailure(shared, error);
 }
 
 std::string PresetBrowserController::DatabaseWriteRefusal()

@@ -2,8 +2,8 @@
 // types. Names reach SQL only as bound values.
 #include "PresetBrowserController.h"
 
-#include "PresetBrowser/database/Database.h"
-#include "PresetBrowser/database/PresetSqlFragments.h"
+#include "PresetBrowser/database/connection/Database.h"
+#include "PresetBrowser/database/queries/PresetSqlFragments.h"
 
 namespace Ondrel::JuceOndrelLib {
 namespace {

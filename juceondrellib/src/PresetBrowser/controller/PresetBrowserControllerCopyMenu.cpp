@@ -5,7 +5,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "DeclarativeUI/component/SmartComponent.h"
 #include "PresetBrowser/toolbar/MenuSection.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/TextInputPopup.h"
 

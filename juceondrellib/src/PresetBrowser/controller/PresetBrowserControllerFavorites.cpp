@@ -11,7 +11,7 @@
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetFolders.h"
 #include "Preset/data/PresetRecordHelpers.h"
-#include "PresetBrowser/database/DatabaseError.h"
+#include "PresetBrowser/database/connection/DatabaseError.h"
 #include "PresetBrowser/toolbar/IBrowserToolbar.h"
 #include "IPresetBrowserPage.h"
 #include "PresetBrowser/filters/TagsController.h"

@@ -6,7 +6,7 @@
 #include "log/CLog.h"
 #include "log/CTiming.h"
 #include "PresetBrowser/toolbar/IOutputHWManager.h"
-#include "PresetBrowser/database/PresetSqlFragments.h"
+#include "PresetBrowser/database/queries/PresetSqlFragments.h"
 
 #include <set>
 #include <vector>

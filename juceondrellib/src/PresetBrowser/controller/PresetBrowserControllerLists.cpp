@@ -7,7 +7,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Catalogue/PresetTaxonomy.h"
 #include "Preset/manager/IPresetManager.h"
-#include "PresetBrowser/database/PresetSqlFragments.h"
+#include "PresetBrowser/database/queries/PresetSqlFragments.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -7,11 +7,13 @@
 #include "Preset/manager/IPresetManager.h"
 #include "Preset/data/PresetData.h"
 #include "IPresetBrowserPage.h"
-#include "PresetBrowser/database/PresetPopulation.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/recovery/PresetPopulation.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "SelectedPresetsInfo.h"
 #include "PresetBrowser/filters/TagsController.h"
-#include "PresetBrowser/database/UnixSeconds.h"
+#include "PresetBrowser/database/connection/UnixSeconds.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
+#include "FilesAheadMark.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,11 +37,11 @@ int ParsePresetKey(const std::string& text)
 }
 
 // Writing onto `target` would lose another preset's file.
-void RefuseOtherPresetFile(const char* operation, const fs::path& ownFile, const fs::path& target)
+void RefuseOtherPresetFile(const fs::path& ownFile, const fs::path& target)
 {
     std::error_code error;
     if (target != ownFile && fs::exists(target, error) && !fs::equivalent(target, ownFile, error))
-        throw fs::filesystem_error(operation, ownFile, target, std::make_error_code(std::errc::file_exists));
+        throw std::runtime_error("another preset's file is already there: " + target.string());
 }
 
 } // namespace
@@ -52,9 +54,7 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
     const bool asStored = fs::exists(stored.filePath, missing);
     const fs::path originalPath =
         fs::canonical(asStored ? stored.filePath : mModel.ResolveStoredPresetPath(stored.filePath));
-    fs::path path = originalPath;
-    const std::string designerKey = std::to_string(
-        mModel.GetOrAddSoundDesigner(newInfo.soundDesigner.empty() ? stored.soundDesigner : newInfo.soundDesigner));
+    const fs::path path = originalPath;
     PresetData record;
     if (!PresetData::ReadPresetFile(path.string(), record, kCheckFileSystem)) {
         OLOG("Preset", CLog::kError, "Error Can't read preset File " + path.string());
@@ -90,30 +90,19 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
                             InstrumentCatalogue::GetFullName(static_cast<uint32_t>(identity.instrumentId), true) /
                             (identity.isFactory ? "Factory" : "User") / newInfo.packName;
     if (renamed)
-        RefuseOtherPresetFile("rename", path, renamedPath);
+        RefuseOtherPresetFile(path, renamedPath);
     if (moved)
-        RefuseOtherPresetFile("write", path, folder / name);
+        RefuseOtherPresetFile(path, folder / name);
 
-    if (renamed && renamedPath != path) {
-        fs::rename(path, renamedPath);
-        path = renamedPath;
-    }
     identity.name = name;
     if (!newInfo.soundDesigner.empty())
         identity.soundDesigner = newInfo.soundDesigner;
-    std::string artistKey;
-    if (newInfo.artistCleared) {
+    if (newInfo.artistCleared)
         identity.artist.clear();
-        artistKey = "0";
-    } else if (!newInfo.artist.empty()) {
+    else if (!newInfo.artist.empty())
         identity.artist = newInfo.artist;
-        artistKey = std::to_string(mModel.GetOrAddArtist(newInfo.artist));
-    } else if (multiple) {
-        artistKey = std::to_string(mModel.GetOrAddArtist(stored.artist));
-    } else {
+    else if (!multiple)
         identity.artist.clear();
-        artistKey = std::to_string(mModel.GetOrAddArtist(""));
-    }
     if (!newInfo.typeName.empty())
         identity.type = newInfo.typeName;
     if (!newInfo.subtypeName.empty())
@@ -127,47 +116,82 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
     if (!newInfo.packName.empty())
         identity.bank = newInfo.packName;
 
-    fs::path target = fs::weakly_canonical(path);
+    // The new file first, whole, beside the old one; the row follows it in one transaction; the old
+    // file goes last. A stop or a failure in between leaves the old preset listed and loadable (or
+    // both files, which the next start lists), never a row without its file.
+    fs::path target = renamed ? renamedPath : fs::weakly_canonical(path);
     if (moved) {
         fs::create_directories(folder);
         target = folder / identity.name;
     }
-    // Written atomically: a crash leaves the old file, never a broken one.
+    FilesAheadMark filesAhead(this);
     if (!PresetData::WritePresetFile(target.string(), record))
-        throw fs::filesystem_error("write", target, std::make_error_code(std::errc::io_error));
-    std::error_code error;
-    if (bankChanged && fs::exists(target) && !fs::equivalent(target, path, error))
-        fs::remove(path);
+        throw std::runtime_error("its file could not be written: " + PresetData::LastWriteFailure());
     const std::string targetText = NormalizePresetPath(target.string(), true);
+    const bool elsewhere = target != originalPath;
+    Database& database = mModel.GetDatabase();
+    const int recorded = RunInTransaction(database, [&] {
+        PresetBrowserModel::PresetRowUpdate update;
+        update.secondsSaved = PresetPopulation::ModificationTime(target);
+        update.soundDesigner = std::to_string(
+            mModel.GetOrAddSoundDesigner(newInfo.soundDesigner.empty() ? stored.soundDesigner : newInfo.soundDesigner));
+        if (newInfo.artistCleared)
+            update.artist = "0";
+        else
+            update.artist = std::to_string(mModel.GetOrAddArtist(
+                !newInfo.artist.empty() ? newInfo.artist : multiple ? stored.artist : std::string()));
+        update.setFavorite = !multiple;
+        update.favorite = newInfo.favorite == "1";
+        update.setComment = writeComment;
+        update.comment = newInfo.comment;
+        update.mode = std::to_string(identity.mode);
+        update.typeV2 = newInfo.typeKey;
+        update.subtypeV2 = newInfo.subtypeKey;
+        update.pack = newInfo.packKey;
+        // A bank the panel named without its key gets its row: the preset's row
+        // would otherwise keep the old bank while its file moved.
+        if (update.pack.empty() && bankChanged)
+            update.pack = std::to_string(mModel.GetOrAddPack(identity.bank, identity.isFactory));
+        update.variation = newInfo.spareText;
+        update.name = identity.name;
+        update.path = targetText;
+        update.hide = identity.playlistPreset != 0;
+        update.instrument = static_cast<uint32_t>(identity.instrumentId);
+        update.instrumentPart1 = static_cast<uint32_t>(identity.instrumentPart1);
+        update.instrumentPart2 = static_cast<uint32_t>(identity.instrumentPart2);
+        update.variationPart1 = mModel.GetOrAddVariation(identity.part1VariationIdx, update.instrumentPart1, false);
+        update.variationPart2 = mModel.GetOrAddVariation(identity.part2VariationIdx, update.instrumentPart2, false);
+        if (const int code = mModel.UpdatePresetRow(key, update); code != 0)
+            return code;
+        // Read back in the transaction: a key given by the panel that names no row changed nothing.
+        return GetPresetFilePathByKey(key) == targetText ? 0 : SqliteLibrary::kError;
+    });
+    if (recorded != 0) {
+        const std::string why = database.LastFailureText();
+        // The old preset stays as it was: the new file goes again.
+        std::error_code error;
+        if (elsewhere)
+            fs::remove(target, error);
+        else
+            filesAhead.CaughtUp(); // the same file, rewritten: the next start reads it again all the same
+        throw std::runtime_error("the preset database could not record it: " + why);
+    }
+    mLastEditNote.clear();
+    if (elsewhere) {
+        std::error_code error;
+        // The old file stays when it cannot go: the next start lists it again, nothing is lost.
+        if (fs::remove(originalPath, error) || !error) {
+            filesAhead.CaughtUp();
+        } else {
+            mLastEditNote = "its old file " + originalPath.string() + " could not be removed (" + error.message() +
+                            "): it is listed again at the next start";
+            OLOG("preset", CLog::kError, "The preset's old file could not be removed: ", mLastEditNote);
+        }
+    } else {
+        filesAhead.CaughtUp();
+    }
     if (isCurrent)
         FollowCurrentPreset(identity, targetText);
-
-    PresetBrowserModel::PresetRowUpdate update;
-    update.secondsSaved = PresetPopulation::ModificationTime(target);
-    update.soundDesigner = designerKey;
-    update.setFavorite = !multiple;
-    update.favorite = newInfo.favorite == "1";
-    update.setComment = writeComment;
-    update.comment = newInfo.comment;
-    update.mode = std::to_string(identity.mode);
-    update.typeV2 = newInfo.typeKey;
-    update.subtypeV2 = newInfo.subtypeKey;
-    update.pack = newInfo.packKey;
-    // A bank the panel named without its key gets its row: the preset's row
-    // would otherwise keep the old bank while its file moved.
-    if (update.pack.empty() && bankChanged)
-        update.pack = std::to_string(mModel.GetOrAddPack(identity.bank, identity.isFactory));
-    update.artist = artistKey;
-    update.variation = newInfo.spareText;
-    update.name = identity.name;
-    update.path = targetText;
-    update.hide = identity.playlistPreset != 0;
-    update.instrument = static_cast<uint32_t>(identity.instrumentId);
-    update.instrumentPart1 = static_cast<uint32_t>(identity.instrumentPart1);
-    update.instrumentPart2 = static_cast<uint32_t>(identity.instrumentPart2);
-    update.variationPart1 = mModel.GetOrAddVariation(identity.part1VariationIdx, update.instrumentPart1, false);
-    update.variationPart2 = mModel.GetOrAddVariation(identity.part2VariationIdx, update.instrumentPart2, false);
-    mModel.UpdatePresetRow(key, update);
 
     // The tag files follow the file wherever it went, a rename alone too:
     // they name presets by path.

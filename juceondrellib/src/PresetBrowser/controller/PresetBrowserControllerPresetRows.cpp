@@ -10,9 +10,10 @@
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetFolders.h"
 #include "IPresetBrowserPage.h"
-#include "PresetBrowser/database/PresetSqlFragments.h"
-#include "PresetBrowser/database/PresetTexts.h"
-#include "PresetBrowser/database/RowText.h"
+#include "PresetBrowser/database/queries/PresetSqlFragments.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
+#include "PresetBrowser/database/connection/RowText.h"
+#include "PresetRemoval.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -89,42 +90,90 @@ PresetDataId PresetBrowserController::GetPresetIdentityByPath(const std::string&
 
 bool PresetBrowserController::DeletePreset(const std::string& key, const std::string& path)
 {
-    try {
-        // Only a file of the current data folder goes, whatever a row says; the row goes once its
-        // file has, so that a file that stays keeps its row.
+    mLastDeleteFailure.clear();
+    Database& database = mModel.GetDatabase();
+    // Inside a transaction of the caller's (a batch of its own), only the rows can go with it: a file
+    // goes once its row's removal committed, never before.
+    if (database.InTransaction()) {
         std::error_code error;
-        const bool exists = !path.empty() && fs::exists(fs::symlink_status(path, error));
-        if (exists && !IsPathBelow(path, GetPresetFolder()))
-            throw std::runtime_error(path + " is outside the data folder " + GetPresetFolder());
-        if (exists && !fs::remove(path, error) && error)
-            throw fs::filesystem_error("remove", path, error);
-        // A transaction of its own unless the calling connection has one open.
-        mModel.DeletePreset(key, !mModel.GetDatabase().InTransaction());
-    } catch (const std::runtime_error& error) {
-        mLastDeleteFailure = error.what();
-        OLOG("preset", CLog::kError, "Failed to remove preset " + key + " with error : " + error.what());
-        return false;
+        if (!path.empty() && fs::exists(fs::symlink_status(path, error))) {
+            mLastDeleteFailure = "its file is still there";
+            OLOG("preset", CLog::kError, "Not removed inside a transaction: ", path);
+            return false;
+        }
+        if (const int code = mModel.DeletePresetRows({key}); code != 0) {
+            mLastDeleteFailure = database.LastFailureText();
+            return false;
+        }
+        return true;
     }
-    return true;
+    PresetDataId identity = GetPresetIdentityByKey(key);
+    PresetRemoval removal(mModel, GetPresetFolder());
+    removal.Add({key, path, identity.name.empty() ? fs::path(path).filename().string() : identity.name});
+    const PresetRemoval::Outcome outcome = removal.Run();
+    mLastDeleteFailure = DescribeRemoval(outcome, 1, "its");
+    return mLastDeleteFailure.empty();
 }
 
-void PresetBrowserController::DeleteSelectedPresets()
+std::string PresetBrowserController::DescribeRemoval(const PresetRemoval::Outcome& outcome, size_t asked,
+                                                     const char* whose)
 {
+    if (!outcome.refusal.empty())
+        return "nothing was deleted: the preset database could not record it: " + outcome.refusal;
+    std::string text;
+    if (!outcome.kept.empty()) {
+        const size_t kept = outcome.kept.size();
+        if (asked == 1)
+            text = "the preset stays, its file could not be deleted: ";
+        else if (kept == 1)
+            text = "1 of " + std::string(whose) + " " + std::to_string(asked) + " presets stays, its file could not be deleted: ";
+        else
+            text = std::to_string(kept) + " of " + whose + " " + std::to_string(asked) +
+                   " presets stay, their files could not be deleted: ";
+        text += PresetRemoval::Describe(outcome.kept);
+        if (outcome.removed == 1)
+            text += "; the other one was deleted";
+        else if (outcome.removed > 1)
+            text += "; the other " + std::to_string(outcome.removed) + " were deleted";
+    }
+    if (!outcome.unrecorded.empty())
+        text += (text.empty() ? std::string(asked == 1 ? "its file was deleted" : "the files were deleted") +
+                                    ", but the preset database could not record it ("
+                              : std::string("; the preset database could not record what was deleted (")) +
+                outcome.unrecorded + "): the list is mended at the next start";
+    return text;
+}
+
+bool PresetBrowserController::DeleteSelectedPresets()
+{
+    mLastDeleteFailure.clear();
     const std::vector<std::string> paths = mModel.GetFilePathsOfRows(mModel.SelectedRows());
     if (paths.empty())
-        return;
+        return true;
+    if (const std::string refusal = DatabaseWriteRefusal(); !refusal.empty()) {
+        mLastDeleteFailure = "nothing was deleted: " + refusal;
+        return false;
+    }
     int row = mModel.GetCurrentRow();
-    for (const std::string& path : paths)
-        DeletePreset(mModel.GetPresetKeyFromPath(path), path);
+    PresetRemoval removal(mModel, GetPresetFolder());
+    for (const std::string& path : paths) {
+        const std::string key = mModel.GetPresetKeyFromPath(path);
+        if (key.empty())
+            continue;
+        const PresetDataId identity = GetPresetIdentityByKey(key);
+        removal.Add({key, path, identity.name.empty() ? fs::path(path).filename().string() : identity.name});
+    }
+    mLastDeleteFailure = DescribeRemoval(removal.Run(), paths.size(), "the");
     filterPresetList(true, true);
     const int rows = static_cast<int>(mModel.ResultRows().size());
     if (row == rows)
         --row;
-    if (row < 0 || row >= rows)
-        return;
-    if (mBrowserPage != nullptr)
-        mBrowserPage->SelectResultRow(row, GetRowSelectionFlag());
-    LoadResultRow(row);
+    if (row >= 0 && row < rows) {
+        if (mBrowserPage != nullptr)
+            mBrowserPage->SelectResultRow(row, GetRowSelectionFlag());
+        LoadResultRow(row);
+    }
+    return mLastDeleteFailure.empty();
 }
 
 void PresetBrowserController::SelectVariation(const std::string& name)

@@ -9,9 +9,9 @@
 #include "log/CTiming.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "IPresetBrowserPage.h"
-#include "PresetBrowser/database/PresetSqlFragments.h"
-#include "PresetBrowser/database/ResultListSelect.h"
-#include "PresetBrowser/database/RowText.h"
+#include "PresetBrowser/database/queries/PresetSqlFragments.h"
+#include "PresetBrowser/database/queries/ResultListSelect.h"
+#include "PresetBrowser/database/connection/RowText.h"
 #include "PresetBrowser/filters/TagsController.h"
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 #include "Preset/data/PresetRecordHelpers.h"
 #include "PresetBrowser/toolbar/IBrowserToolbar.h"
 #include "IPresetBrowserPage.h"
-#include "PresetBrowser/database/PresetTexts.h"
-#include "PresetBrowser/database/RowText.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
+#include "PresetBrowser/database/connection/RowText.h"
 #include "SaveRequest.h"
 #include "SelectedPresetsInfo.h"
 

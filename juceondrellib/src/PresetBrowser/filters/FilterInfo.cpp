@@ -1,6 +1,6 @@
 #include "FilterInfo.h"
 
-#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/database/connection/Database.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "SearchFilters.h"
 #include "SoundStore/SoundStore.h"

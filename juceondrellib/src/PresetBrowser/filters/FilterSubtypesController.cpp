@@ -2,7 +2,7 @@
 
 #include "FilterTypesController.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/TypeOfSubtype.h"
+#include "PresetBrowser/database/queries/TypeOfSubtype.h"
 #include "widgets/filters/SimpleFilledComponent.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SmartFilledControllerSettings.h"
-#include "PresetBrowser/database/SqlStatement.h"
+#include "PresetBrowser/database/connection/SqlStatement.h"
 
 #include <map>
 #include <set>

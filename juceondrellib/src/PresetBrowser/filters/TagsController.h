@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PresetBrowser/controller/MessageThreadPoster.h"
-#include "PresetBrowser/database/TagRecord.h"
+#include "PresetBrowser/database/queries/TagRecord.h"
 
 #include <juce_graphics/juce_graphics.h>
 

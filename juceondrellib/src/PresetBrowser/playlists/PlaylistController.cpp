@@ -1,5 +1,7 @@
 #include "PlaylistController.h"
 
+#include "PresetBrowser/controller/PresetRemoval.h"
+
 #include "log/CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Json/PlaylistFile.h"
@@ -9,13 +11,14 @@
 #include "IPlaylistsMenu.h"
 #include "PlaylistRowReaders.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/RowText.h"
+#include "PresetBrowser/database/connection/RowText.h"
 
 #include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -533,6 +536,20 @@ void PlaylistController::RemoveMissingPlaylists()
     model.GetDatabase().execute("SELECT key_id, name, instrument_key FROM Playlists_V2",
                                 PlaylistRowReaders::ReadFileCheckRow, &rows);
     const fs::path root = model.GetDataRoot();
+    // What a playlist's deletion moved aside and a stop kept from removing goes now.
+    std::set<std::string> instruments;
+    for (const PlaylistFileCheck& row : rows)
+        instruments.insert(row.instrumentName);
+    instruments.insert(InstrumentName());
+    for (const std::string& instrument : instruments) {
+        std::error_code error;
+        const fs::path folder = root / instrument / PlaylistFile::kFolderName;
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+            if (PresetRemoval::IsAsideName(entry->path().filename().string())) {
+                std::error_code ignored;
+                fs::remove_all(entry->path(), ignored);
+            }
+    }
     for (const PlaylistFileCheck& row : rows) {
         if (row.key.empty() || row.name.empty())
             continue;

@@ -2,7 +2,7 @@
 
 #include "PresetBrowser/controller/MessageThreadPoster.h"
 #include "IPlaylistController.h"
-#include "PresetBrowser/database/SqlStatement.h"
+#include "PresetBrowser/database/connection/SqlStatement.h"
 #include "Utils/MessageLoopTimer.h"
 
 #include <atomic>
@@ -93,7 +93,9 @@ public:
                         const std::vector<std::string>& presetPaths);
     bool DuplicatePlaylist(const std::string& source, const std::string& newName, std::string& error);
     bool RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error);
+    // False, with the reason in GetLastDeleteFailure (the user's words), when the playlist stays.
     bool DeletePlaylist(const std::string& name);
+    const std::string& GetLastDeleteFailure() const { return mLastDeleteFailure; }
     // Moves the playlist with `idx` after the one at `target` (-1: first);
     // every playlist file is rewritten with its new place.
     void MovePlaylist(int idx, int target);
@@ -127,7 +129,9 @@ public:
     bool PasteCopiedElements(int target, const std::string& playlist);
     // The playlist's folder as an archive under `rootName`; false (logged)
     // on failure, and an earlier archive at that path is kept then.
+    // False, with the reason in GetLastExportFailure (the user's words), when no archive was written.
     bool Export(const std::string& playlist, const std::string& archivePath, const std::string& rootName);
+    const std::string& GetLastExportFailure() const { return mLastExportFailure; }
     void AddPresetFiles(const std::vector<std::string>& presetPaths, const std::string& playlist) override;
     // To the song of that name (the last song when there is none).
     void AddPresetFileToSong(const std::string& presetPath, const std::string& playlist, const std::string& song);
@@ -293,6 +297,8 @@ private:
     std::future<bool> mImportTask;
     std::atomic<bool> mImportCancelled{false};
     std::string mLastImportFailure; // written by the import's task only while it runs
+    std::string mLastExportFailure;
+    std::string mLastDeleteFailure;
     ImportStepHook mImportStepHook;
     ImportCompletion mImportCompletion;
     std::string mImportedName; // written by the import's task before it ends, read after

@@ -10,8 +10,13 @@
 #include "PresetBrowser/toolbar/IOutputHWManager.h"
 #include "PlaylistArchive.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
+#include "files/UserDataFolder.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace Ondrel::JuceOndrelLib {
 namespace fs = std::filesystem;
@@ -72,22 +77,33 @@ bool PlaylistController::PasteCopiedElements(int target, const std::string& play
 bool PlaylistController::Export(const std::string& playlist, const std::string& archivePath,
                                 const std::string& rootName)
 {
-    const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
-    if (file == nullptr || !PresetFolders::IsSafePathComponent(rootName)) {
-        OLOG("playlists", CLog::kError, "[PlaylistFile::Export] Couldn't zip : " + archivePath);
+    mLastExportFailure.clear();
+    const auto failed = [&](const std::string& why) {
+        mLastExportFailure = why;
+        OLOG("playlists", CLog::kError, "[PlaylistFile::Export] Couldn't zip : " + archivePath + " : " + why);
         return false;
-    }
+    };
+    const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
+    if (file == nullptr)
+        return failed("\"" + playlist + "\" cannot be opened");
+    if (!PresetFolders::IsSafePathComponent(rootName))
+        return failed("\"" + rootName + "\" is not a name a file can have");
+    // What refuses the archive is told as the folder's reason, before anything is written.
+    const std::string folder = fs::path(archivePath).parent_path().string();
+    std::error_code missing;
+    if (!folder.empty() && !fs::is_directory(folder, missing))
+        return failed("the folder " + folder + " does not exist");
+    if (!folder.empty() && !UserDataFolder::IsWritable(folder))
+        return failed("the folder " + folder + " cannot be written to: " +
+                      std::strerror(::access(folder.c_str(), W_OK) != 0 ? errno : EACCES));
     try {
         PlaylistArchive::Write(file->GetPlaylistFolder(), archivePath, rootName);
     } catch (const std::exception& error) {
-        OLOG("playlists", CLog::kError, "[PlaylistFile::Export] Couldn't zip : " + archivePath + " : " + error.what());
-        return false;
+        return failed(error.what());
     }
     std::error_code error;
-    if (!fs::exists(archivePath, error)) {
-        OLOG("playlists", CLog::kError, "[PlaylistFile::Export] Couldn't zip : " + archivePath);
-        return false;
-    }
+    if (!fs::exists(archivePath, error))
+        return failed(archivePath + " was not written");
     return true;
 }
 

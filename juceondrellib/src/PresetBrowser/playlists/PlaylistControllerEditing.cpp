@@ -11,7 +11,7 @@
 #include "MoveToPosition.h"
 #include "PlaylistRowReaders.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -297,11 +297,17 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
     else
         OLOG("playlists", CLog::kError,
              "[PlaylistController] Error : GetPlaylist() called with argument " + name + " which does not exist.");
+    mLastDeleteFailure.clear();
     if (!entry.name.empty()) {
         const std::unique_ptr<PlaylistFile> file = OpenFile(entry.name);
         if (file == nullptr)
             return false;
-        file->Delete();
+        mLastDeleteFailure = file->Delete();
+        if (!mLastDeleteFailure.empty()) {
+            OLOG("playlists", CLog::kError, "The playlist " + name + " stays: " + mLastDeleteFailure);
+            ReloadPlaylists();
+            return false;
+        }
     } else if (entry.idx != -1) {
         OLOG("playlists", CLog::kWarning, "Cleaning an empty playlist. That should not be possible.");
         model.DeletePlaylist(model.GetPlaylistKey("", InstrumentKey()));

@@ -15,7 +15,7 @@
 #include "Preset/data/PresetFolders.h"
 #include "PlaylistArchive.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetPopulation.h"
+#include "PresetBrowser/database/recovery/PresetPopulation.h"
 #include "UserPresets/LegacyArchiveExtractor.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 #include "files/BoundedFile.h"

@@ -3,7 +3,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "PlaylistController.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/RowText.h"
+#include "PresetBrowser/database/connection/RowText.h"
 
 namespace Ondrel::JuceOndrelLib::PlaylistRowReaders {
 

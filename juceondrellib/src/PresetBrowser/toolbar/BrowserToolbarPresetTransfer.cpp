@@ -16,6 +16,7 @@
 #include "PresetBrowser/playlists/PlaylistController.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "Utils/FileDialogRunner.h"
+#include "text/StringUtils.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/textboxes/TextBox.h"
@@ -244,10 +245,11 @@ void BrowserToolbarPreset::onExportPreset()
 {
     const PresetData copy = mPresetManager.GetCurrentPreset();
     const std::string fileName = PresetExportFileName(copy);
-    const std::string suffix = std::string(copy.id.isFactory ? "Factory" : "User") + "/" + copy.id.bank + "/" + copy.id.name;
-    ShowWaitMessage(IMessagePopup::Info, "Export Preset", "Exporting , please wait . . .");
+    // While the dialog is open the popup says what it asks for; the write that follows tells its end.
+    const std::string what = "the preset \"" + copy.id.name + "\"";
+    ShowWaitMessage(IMessagePopup::Info, "Export Preset", "Choose where to export " + what + ".");
     PresetBrowserController& controller = Controller();
-    const FileDialogRunner::Request request{"Export Preset " + suffix, DialogFolder().getChildFile(juce::String::fromUTF8(fileName.c_str())),
+    const FileDialogRunner::Request request{"Export " + what, DialogFolder().getChildFile(juce::String::fromUTF8(fileName.c_str())),
                                             controller.GetPresetFileWildcardText(), kSaveFlags};
     const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
     FileDialogRunner::Show(request, [self, copy](const juce::Array<juce::File>& chosen) {
@@ -281,10 +283,10 @@ void BrowserToolbarPreset::onExportPreset()
 void BrowserToolbarPreset::onExportPack(const std::string& bank)
 {
     const std::string fileName = BankExportFileName(bank, mClock());
-    ShowWaitMessage(IMessagePopup::Info, "Export Bank", "Exporting, please wait . . .");
+    const std::string what = "the bank \"" + bank + "\"";
+    ShowWaitMessage(IMessagePopup::Info, "Export Bank", "Choose where to export " + what + ".");
     PresetBrowserController& controller = Controller();
-    const std::string kind = mPresetManager.GetCurrentPreset().id.isFactory ? "Factory" : "User";
-    const FileDialogRunner::Request request{"Export Bank " + kind + "/" + bank,
+    const FileDialogRunner::Request request{"Export " + what,
                                             DialogFolder().getChildFile(juce::String::fromUTF8(fileName.c_str())),
                                             controller.GetPresetFileWildcardText(), kSaveFlags};
     const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
@@ -333,9 +335,10 @@ void BrowserToolbarPreset::onExportPlaylist(const std::string& playlist)
     const std::string word = PlaylistController::GetPlaylistWord(false);
     const std::string title = "Export " + word;
     const std::string extension = PlaylistController::GetPlaylistFileExtension();
-    ShowWaitMessage(IMessagePopup::Info, title, "Exporting, please wait . . .");
+    const std::string what = "the " + juce::String(word).toLowerCase().toStdString() + " \"" + playlist + "\"";
+    ShowWaitMessage(IMessagePopup::Info, title, "Choose where to export " + what + ".");
     // The name the import takes the playlist's name from: the playlist's own, with the extension it filters on.
-    const FileDialogRunner::Request request{title + " " + playlist,
+    const FileDialogRunner::Request request{"Export " + what,
                                             DialogFolder().getChildFile(juce::String::fromUTF8((playlist + extension).c_str())),
                                             "*" + extension, kSaveFlags};
     const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
@@ -355,7 +358,9 @@ void BrowserToolbarPreset::onExportPlaylist(const std::string& playlist)
                 toolbar.ShowExportDone("The " + lower + " \"" + playlist + "\"", target);
                 return;
             }
-            toolbar.ShowTypedMessage(IMessagePopup::Error, "An error occurred while exporting the " + lower + ".");
+            const std::string why = controller != nullptr ? controller->GetLastExportFailure() : std::string();
+            toolbar.ShowTypedMessage(IMessagePopup::Error, "An error occurred while exporting the " + lower +
+                                                               (why.empty() ? std::string(".") : ": " + why + "."));
         });
     });
 }
@@ -514,8 +519,9 @@ bool BrowserToolbarPreset::ImportPresetFile(const std::string& path)
     std::vector<PresetData> presets;
     std::vector<PresetDataId> errors;
     bool imported = false;
+    std::string refusal;
     try {
-        bool read = PresetArchiveTransfer::Import(mPresetManager, path, presets, errors);
+        bool read = PresetArchiveTransfer::Import(mPresetManager, path, presets, errors, &refusal);
         if (read && presets.empty() && errors.empty()) {
             // Not an archive: a preset file of its own, else nothing that can be imported.
             PresetData single;
@@ -524,7 +530,13 @@ bool BrowserToolbarPreset::ImportPresetFile(const std::string& path)
                 presets.push_back(std::move(single));
         }
         if (read) {
-            PresetArchiveTransfer::AddPresetsToDataBase(mPresetManager, presets, true);
+            const PresetArchiveTransfer::ImportReport report =
+                PresetArchiveTransfer::AddPresetsToDataBase(mPresetManager, presets, true);
+            if (!report.Whole()) {
+                ShowImportError(StringUtils::AsSentence(report.Describe(path)));
+                controller.filterPresetList(true, true);
+                return false;
+            }
             imported = true;
             if (!presets.empty() && mUpdateFiltersAfterImport) {
                 std::vector<std::string> banks;
@@ -558,7 +570,7 @@ bool BrowserToolbarPreset::ImportPresetFile(const std::string& path)
         imported = false;
     }
     if (!imported) {
-        ShowImportError(kImportFailed + path);
+        ShowImportError(kImportFailed + path + (refusal.empty() ? std::string() : ": " + refusal));
         return false;
     }
     if (errors.empty())

@@ -11,7 +11,7 @@
 #include "BrowserCombobox.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "SavePopupListener.h"
-#include "PresetBrowser/database/TypeOfSubtype.h"
+#include "PresetBrowser/database/queries/TypeOfSubtype.h"
 #include "text/StringUtils.h"
 #include "Utils/XMLTextAttributes.h"
 #include "dialogs/MessagePopup.h"

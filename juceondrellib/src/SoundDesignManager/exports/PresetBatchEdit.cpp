@@ -5,7 +5,7 @@
 #include "Preset/manager/IPresetManager.h"
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "SoundDesignManager/window/SoundDesignerModeController.h"
 #include "SoundDesignManager/window/TaskMessageLock.h"
 

@@ -8,7 +8,7 @@
 #include "Catalogue/TypeSubtypeTable.h"
 #include "Preset/manager/IPresetManager.h"
 #include "Preset/data/PresetRecordCleanUp.h"
-#include "PresetBrowser/database/JoinStrings.h"
+#include "PresetBrowser/database/connection/JoinStrings.h"
 #include "text/StringUtils.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "PresetBrowser/database/PresetResultRow.h"
+#include "PresetBrowser/database/queries/PresetResultRow.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 

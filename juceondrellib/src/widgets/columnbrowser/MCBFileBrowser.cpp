@@ -15,7 +15,7 @@
 #include "files/FileReplacement.h"
 #include "Json/UserFolderList.h"
 #include "Preset/data/ToolModeFlags.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "files/Resources.h"
 #include "Samples/ISamplesManager.h"
 #include "text/StringUtils.h"

@@ -7,7 +7,7 @@
 #include "DeclarativeUI/signals/NamedSignal.h"
 #include "DeclarativeUI/signals/OwnedSignal.h"
 #include "DeclarativeUI/builder/SShared.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/TextInputPopup.h"
 #include "Utils/FileDialogRunner.h"

@@ -228,7 +228,9 @@ void PlaylistLivePanel::HighlightItem(int index)
     const std::string songName = mShownSongIndex >= 0 && static_cast<size_t>(mShownSongIndex) < songs.size()
                                      ? songs[static_cast<size_t>(mShownSongIndex)].name
                                      : std::string();
-    DeclarativeUI::EmitOwnedSignal(mSongPresetNameChanged, songName + " : " + presetName);
+    // "Song : Preset" only when both are there: an empty view shows no stray separator.
+    const std::string separator = !songName.empty() && !presetName.empty() ? " : " : "";
+    DeclarativeUI::EmitOwnedSignal(mSongPresetNameChanged, songName + separator + presetName);
 }
 
 void PlaylistLivePanel::OnCurrentPresetChanged()

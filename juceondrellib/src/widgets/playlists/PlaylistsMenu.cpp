@@ -307,22 +307,28 @@ void PlaylistsMenu::OpenPopupDeletePlaylist(const std::string& name)
     mMessagePopup->SetPopupType(IMessagePopup::Delete);
     mMessagePopup->SetMessage("Are you sure you want to delete " + name + " ?");
     mMessagePopup->SetButton(1, "Cancel", [] { return true; }, true, true);
-    mMessagePopup->SetButton(0, "Ok", [self, name] {
-        if (self != nullptr)
-            self->DeletePlaylist(name);
-        return true;
+    MessagePopup* popup = mMessagePopup;
+    mMessagePopup->SetButton(0, "Ok", [self, name, popup] {
+        if (self == nullptr || self->DeletePlaylist(name))
+            return true;
+        // The popup stays, telling why the playlist stays.
+        popup->TellError("the " + juce::String(PlaylistController::GetPlaylistWord(false)).toLowerCase().toStdString() +
+                         " \"" + name + "\" stays: " + self->mPlaylistController->GetLastDeleteFailure());
+        return false;
     }, true, true);
     mMessagePopup->Open();
 }
 
-void PlaylistsMenu::DeletePlaylist(const std::string& name)
+bool PlaylistsMenu::DeletePlaylist(const std::string& name)
 {
     if (mPlaylistController == nullptr)
-        return;
+        return true;
     const std::string current = mPlaylistController->GetCurrentPlaylistName();
-    mPlaylistController->DeletePlaylist(name);
+    if (!mPlaylistController->DeletePlaylist(name) && !mPlaylistController->GetLastDeleteFailure().empty())
+        return false;
     if (name == current)
         DeclarativeUI::EmitOwnedSignal(mOpenAllSoundsView);
+    return true;
 }
 
 void PlaylistsMenu::ExportPlaylist(const std::string& name)

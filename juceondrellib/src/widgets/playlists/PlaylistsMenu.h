@@ -51,7 +51,8 @@ public:
     void OpenPopupRenamePlaylist(const std::string& name);
     void OpenPopupDuplicatePlaylist(const std::string& name);
     void OpenPopupDeletePlaylist(const std::string& name);
-    void DeletePlaylist(const std::string& name);
+    // False when the playlist stays (the controller tells why).
+    bool DeletePlaylist(const std::string& name);
     // Asks for an archive file (wait message meanwhile) and writes the playlist into it.
     void ExportPlaylist(const std::string& name);
     void RenamePlaylist(const std::string& oldName, const std::string& newName);

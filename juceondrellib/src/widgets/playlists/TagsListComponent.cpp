@@ -11,7 +11,7 @@
 #include "PresetBrowser/controller/IPresetBrowserPage.h"
 #include "PresetBrowser/controller/IPresetDragSource.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "PresetBrowser/filters/TagsController.h"
 #include "Utils/PopupMenuRunner.h"
 #include "Utils/XMLConstants.h"

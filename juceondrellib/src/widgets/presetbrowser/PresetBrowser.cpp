@@ -11,7 +11,7 @@
 #include "PresetBrowser/filters/BrowseNode.h"
 #include "PresetBrowser/playlists/IPlaylistController.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/lists/ZoomableComponent.h"

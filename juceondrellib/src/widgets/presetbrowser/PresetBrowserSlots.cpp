@@ -4,7 +4,7 @@
 #include "DeclarativeUI/signals/SignalType.h"
 #include "Preset/manager/IPresetManager.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/presetbrowser/SmartSearchBarPresetBrowser.h"
 #include "widgets/lists/ZoomableComponent.h"

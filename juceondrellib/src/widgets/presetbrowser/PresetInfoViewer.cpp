@@ -7,14 +7,15 @@
 #include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "PresetBrowser/toolbar/BrowserCombobox.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
-#include "PresetBrowser/database/TypeOfSubtype.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/TypeOfSubtype.h"
 #include "Utils/XMLTextAttributes.h"
 #include "xml/XMLUtils.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/textboxes/TextBox.h"
 #include "widgets/presetbrowser/PresetBrowser.h"
 #include "widgets/filters/SmartFilledComponent.h"
+#include "text/StringUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -529,8 +530,20 @@ bool PresetInfoViewer::SaveChanges()
     // Decided before the rows change: `current` is the stored state.
     const bool categoriesChange = ChangesCategories(edited, current, characteristicsEdited);
     const std::vector<std::string> keys = current.keys;
-    for (const std::string& key : keys)
-        controller.UpdatePresetFileFromInfo(edited, key, writeCharacteristics);
+    // Each preset changes whole or not at all: those left as they were are named, with why.
+    std::vector<std::pair<std::string, std::string>> unchanged;
+    std::vector<std::pair<std::string, std::string>> notes;
+    for (const std::string& key : keys) {
+        const std::string name = controller.GetPresetIdentityByKey(key).name;
+        try {
+            if (!controller.UpdatePresetFileFromInfo(edited, key, writeCharacteristics))
+                unchanged.emplace_back(name, "its file cannot be read");
+            else if (!controller.GetLastEditNote().empty())
+                notes.emplace_back(name, controller.GetLastEditNote());
+        } catch (const std::exception& error) {
+            unchanged.emplace_back(name, error.what());
+        }
+    }
     // A rename or a comment leaves every bank, type, designer, artist and
     // characteristic in use: nothing can become orphaned and no category
     // list can change, so those database-wide passes are skipped.
@@ -558,6 +571,19 @@ bool PresetInfoViewer::SaveChanges()
     if (IsPlaylistPreset())
         mPresetManager.SelectPart(0, -1);
     FocusResultListIfInside();
+    if (!unchanged.empty() || !notes.empty()) {
+        const std::string left = unchanged.empty() ? std::string()
+                                                   : "These presets were left as they were: " +
+                                                         StringUtils::NamesWithReasons(unchanged) + ". ";
+        const std::string noted =
+            notes.empty() ? std::string() : "These presets changed, but: " + StringUtils::NamesWithReasons(notes) + ".";
+        OpenPopup(IMessagePopup::Error, "Changes not saved", left + noted);
+        if (mMessagePopup != nullptr) {
+            mMessagePopup->SetButton(0, "Ok", [] { return true; }, true, true);
+            mMessagePopup->Open();
+        }
+        return unchanged.empty();
+    }
     return true;
 }
 
@@ -595,11 +621,15 @@ void PresetInfoViewer::DeletePreset()
     OpenPopup(IMessagePopup::Delete, "",
               "Are you sure you want to delete " + std::to_string(count) + " preset" + (count >= 2 ? "s" : "") +
                   "?");
+    MessagePopup* popup = mMessagePopup;
     mMessagePopup->SetButton(
         0, "Ok",
-        [&controller] {
-            controller.DeleteSelectedPresets();
-            return true;
+        [&controller, popup] {
+            if (controller.DeleteSelectedPresets())
+                return true;
+            // The popup stays, telling what was not deleted and why.
+            popup->TellError(controller.GetLastDeleteFailure());
+            return false;
         },
         true, true);
     mMessagePopup->SetButton(1, "Cancel", [] { return true; }, true, true);

@@ -12,8 +12,8 @@
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetDataId.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
-#include "PresetBrowser/database/TagRecord.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/TagRecord.h"
 #include "PresetBrowser/filters/TagsController.h"
 #include "Utils/PopupMenuRunner.h"
 #include "Catalogue/InstrumentCatalogue.h"
@@ -441,10 +441,15 @@ void PresetsResultList::OpenDeletePopup(std::size_t presetCount)
     juce::Component::SafePointer<PresetsResultList> self(this);
     popup.SetButton(
         0, "Ok",
-        [self] {
-            if (self != nullptr && self->mController->mController != nullptr)
-                self->mController->mController->DeleteSelectedPresets();
-            return true;
+        [self, target = &popup] {
+            if (self == nullptr || self->mController->mController == nullptr)
+                return true;
+            PresetBrowserController& browser = *self->mController->mController;
+            if (browser.DeleteSelectedPresets())
+                return true;
+            // The popup stays, telling what was not deleted and why.
+            target->TellError(browser.GetLastDeleteFailure());
+            return false;
         },
         true, true);
     popup.SetButton(1, "Cancel", [] { return true; }, true, true);

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/signals/NamedSignal.h"
 #include "PresetBrowser/controller/IPresetDragSource.h"
-#include "PresetBrowser/database/PresetResultRow.h"
+#include "PresetBrowser/database/queries/PresetResultRow.h"
 #include "PresetBrowser/filters/PresetsResultListController.h"
 #include "dialogs/PopupsHelper.h"
 #include "widgets/lists/ResultList.h"

@@ -6,7 +6,7 @@
 #include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Preset/manager/IPresetManager.h"
 #include "PresetBrowser/filters/ActiveFiltersModel.h"
-#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/database/connection/Database.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetBrowser/filters/SearchFilters.h"
 #include "Utils/XMLConstants.h"

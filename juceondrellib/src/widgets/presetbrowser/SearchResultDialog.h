@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/component/SmartComponent.h"
-#include "PresetBrowser/database/SqlStatement.h"
+#include "PresetBrowser/database/connection/SqlStatement.h"
 #include "Utils/GlobalMouseWatch.h"
 #include "Utils/MouseListener.h"
 #include "xml/XmlForward.h"

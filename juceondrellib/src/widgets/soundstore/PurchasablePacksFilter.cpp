@@ -7,7 +7,7 @@
 #include "DeclarativeUI/builder/UIBuilderUtils.h"
 #include "Preset/manager/IPresetManager.h"
 #include "PresetBrowser/filters/SmartFilledController.h"
-#include "PresetBrowser/database/SqlStatement.h"
+#include "PresetBrowser/database/connection/SqlStatement.h"
 #include "SoundStore/SoundStoreController.h"
 #include "Utils/XMLTextAttributes.h"
 #include "xml/XMLUtils.h"

@@ -12,7 +12,7 @@
 #include "Preset/manager/PresetSpellChecker.h"
 #include "Preset/manager/PresetValidationReport.h"
 #include "Preset/manager/PresetValidatorConfiguration.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // instruments, characteristics, and types with their subtypes.
 #include "PresetBrowser/FilterCategoryFixture.h"
 
-#include "PresetBrowser/database/TypeOfSubtype.h"
+#include "PresetBrowser/database/queries/TypeOfSubtype.h"
 
 #include <filesystem>
 #include <set>

@@ -4,7 +4,7 @@
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
 #include "Preset/data/PresetDataId.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 
 #include <unistd.h>
 

@@ -252,15 +252,15 @@ TEST_F(TransferTest, PresetExportWaitsCancelsAndWrites)
     toolbar.onExportPreset();
     ASSERT_EQ(mDialogs.requests.size(), 1u);
     const FileDialogRunner::Request& asked = mDialogs.requests[0];
-    EXPECT_EQ(asked.title, "Export Preset User/Mine/Alpha");
+    EXPECT_EQ(asked.title, "Export the preset \"Alpha\"");
     EXPECT_EQ(asked.start.getFullPathName().toStdString(),
               Out() + "/" + Ondrel::InstrumentCatalogue::GetFullName(5, true) + "_Preset_Alpha_20240131_14h05");
     EXPECT_EQ(asked.flags, juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                                juce::FileBrowserComponent::warnAboutOverwriting);
-    // The wait message shows without a button while the dialog is open.
+    // While the dialog is open the popup says what it asks for, without a button.
     EXPECT_TRUE(Message().isVisible());
     EXPECT_EQ(TitleText(), "Export Preset");
-    EXPECT_EQ(MessageText(), "Exporting , please wait . . .");
+    EXPECT_EQ(MessageText(), "Choose where to export the preset \"Alpha\".");
     EXPECT_FALSE(Message().GetButtons()[0].button->isVisible());
 
     mDialogs.Cancel();
@@ -268,10 +268,10 @@ TEST_F(TransferTest, PresetExportWaitsCancelsAndWrites)
     EXPECT_TRUE(mManager.events.empty());
     EXPECT_EQ(toolbar.GetExportFolder().getFullPathName().toStdString(), Out());
 
-    // A factory preset's title; the archive written and read back.
+    // A factory preset's title names the preset alone; the archive written and read back.
     SetCurrent("Delta", "Factory", true);
     toolbar.onExportPreset();
-    EXPECT_EQ(mDialogs.requests.back().title, "Export Preset Factory/Factory/Delta");
+    EXPECT_EQ(mDialogs.requests.back().title, "Export the preset \"Delta\"");
     std::filesystem::create_directories(Out() + "/chosen");
     const std::string target = Out() + "/chosen/delta-archive";
     mDialogs.Answer({target});
@@ -310,9 +310,9 @@ TEST_F(TransferTest, BankExportWritesTheBanksPresetsOfThisInstrument)
     toolbar.SetExportFolder(juce::File(Out()));
     toolbar.onExportPack("Mine");
     ASSERT_EQ(mDialogs.requests.size(), 1u);
-    EXPECT_EQ(mDialogs.requests[0].title, "Export Bank User/Mine");
+    EXPECT_EQ(mDialogs.requests[0].title, "Export the bank \"Mine\"");
     EXPECT_EQ(TitleText(), "Export Bank");
-    EXPECT_EQ(MessageText(), "Exporting, please wait . . .");
+    EXPECT_EQ(MessageText(), "Choose where to export the bank \"Mine\".");
     mDialogs.Cancel();
     EXPECT_FALSE(Message().isVisible());
     EXPECT_TRUE(mManager.events.empty());
@@ -508,11 +508,11 @@ TEST_F(TransferTest, APlaylistExportsLikeABankAndComesBackThroughTheImport)
     toolbar.onExportPlaylist("Live");
     ASSERT_EQ(mDialogs.requests.size(), 1u);
     const FileDialogRunner::Request& asked = mDialogs.requests[0];
-    EXPECT_EQ(asked.title, "Export Playlist Live");
+    EXPECT_EQ(asked.title, "Export the playlist \"Live\"");
     EXPECT_EQ(asked.patterns, "*.oplst");
     EXPECT_EQ(asked.start, juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Live.oplst"));
     EXPECT_EQ(TitleText(), "Export Playlist");
-    EXPECT_EQ(MessageText(), "Exporting, please wait . . .");
+    EXPECT_EQ(MessageText(), "Choose where to export the playlist \"Live\".");
     mDialogs.Cancel();
     EXPECT_FALSE(Message().isVisible());
 
@@ -530,11 +530,12 @@ TEST_F(TransferTest, APlaylistExportsLikeABankAndComesBackThroughTheImport)
     EXPECT_EQ(TitleText(), "Export Playlist");
     EXPECT_EQ(MessageText(), "There is already a file called " + archive + ". Are you sure you want to overwrite it?");
     Click(*Message().GetButtons()[1].button);
-    // A failure says playlist.
+    // A failure says playlist, and why.
     toolbar.onExportPlaylist("Live");
     mDialogs.Answer({Out() + "/no such folder/set.oplst"});
     EXPECT_EQ(TitleText(), "Error");
-    EXPECT_EQ(MessageText(), "An error occurred while exporting the playlist.");
+    EXPECT_EQ(MessageText(),
+              "An error occurred while exporting the playlist: the folder " + Out() + "/no such folder does not exist.");
 
     toolbar.Import("");
     mDialogs.Answer({archive});

@@ -8,7 +8,7 @@
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/toolbar/MenuSection.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/textboxes/TextBox.h"

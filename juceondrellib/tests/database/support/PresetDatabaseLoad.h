@@ -4,7 +4,7 @@
 // database benchmarks: the writes of a folder scan and of a single save.
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/data/PresetDataId.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 
 #include <string>
 

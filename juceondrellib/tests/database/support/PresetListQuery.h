@@ -5,9 +5,9 @@
 // joins with the plug-in's instrument bound, extra joins, the visibility and
 // instrument conditions, further conditions, a tail and the ORDER BY.
 #include "Catalogue/InstrumentCatalogue.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
-#include "PresetBrowser/database/PresetSqlFragments.h"
-#include "PresetBrowser/database/ResultListSelect.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetSqlFragments.h"
+#include "PresetBrowser/database/queries/ResultListSelect.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -215,7 +215,8 @@ TEST_F(PlaylistLivePanelTest, ClicksShowSongsAndLoadPresets)
     EXPECT_EQ(mManager.loads.size(), loads) << "a song without presets loads nothing";
     mJournal.Take();
     panel->HighlightItem(Playlists().GetLoadedEntryIndex());
-    EXPECT_EQ(mJournal.Take().back(), "song-preset-name-changed(Empty : )") << "the loaded preset is elsewhere";
+    // The song alone, without a separator left hanging.
+    EXPECT_EQ(mJournal.Take().back(), "song-preset-name-changed(Empty)") << "the loaded preset is elsewhere";
 }
 
 TEST_F(PlaylistLivePanelTest, StepsByKeysAndSlotsStopAtTheEmptyLastSong)
@@ -306,7 +307,7 @@ TEST_F(PlaylistLivePanelTest, TheCommentFollowsTheLoadedPresetOfTheShownSong)
                                         "song-preset-name-changed(Song 1 : B)"}));
     Playlists().LoadEntry(4, true);
     EXPECT_EQ(mJournal.Take(), (Strings{"preset-comments-changed()", "preset-name-changed()",
-                                        "song-preset-name-changed(Song 1 : )"}))
+                                        "song-preset-name-changed(Song 1)"}))
         << "the loaded preset is in another song";
 }
 

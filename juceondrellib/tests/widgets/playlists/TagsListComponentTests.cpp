@@ -10,7 +10,7 @@
 #include "Preset/manager/StubPresetManager.h"
 #include "PresetBrowser/controller/IPresetDragSource.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "PresetBrowser/filters/TagsController.h"
 #include "Utils/PopupMenuRunner.h"
 #include "dialogs/TextInputPopup.h"

@@ -11,9 +11,9 @@
 #include "PresetBrowser/toolbar/IBrowseButton.h"
 #include "PresetBrowser/playlists/IPlaylistsMenu.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
-#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/database/connection/Database.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/SqlValue.h"
+#include "PresetBrowser/database/connection/SqlValue.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/presetbrowser/PresetBrowser.h"
 

@@ -9,7 +9,7 @@
 
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/toolbar/BrowserCombobox.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/filters/SmartFilledComponent.h"
 #include "widgets/presetbrowser/PresetInfoViewer.h"

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -224,6 +225,28 @@ TEST_F(ResultListMenuTest, DeleteAsksFirstAndOkDeletesTheSelection)
     Choose("Delete Preset");
     EXPECT_EQ(Popup().GetTitleComponent()->GetText(), "Delete Preset");
     EXPECT_EQ(Popup().GetMessageComponent()->GetText(), "Are you sure you want to delete 1 preset?");
+}
+
+// A preset whose file cannot go stays listed, and the popup stays to say which and why.
+TEST_F(ResultListMenuTest, ADeleteThatLeavesAPresetSaysSoInItsPopup)
+{
+    // The file of "One" became a folder that holds a file: it cannot be removed.
+    fs::remove(mPaths[0]);
+    fs::create_directories(mPaths[0]);
+    std::ofstream(fs::path(mPaths[0]) / "inside") << "kept";
+    RightClick({0, 2}, 0);
+    Choose("Delete Preset");
+    Popup().OnButtonClicked(Popup().GetButtons()[0].button);
+    ASSERT_TRUE(Popup().isVisible()) << "the popup stays to tell";
+    EXPECT_EQ(Popup().GetTitleComponent()->GetText(), "Error");
+    const std::string told = Popup().GetMessageComponent()->GetText();
+    EXPECT_NE(told.find("1 of the 2 presets stays"), std::string::npos) << told;
+    EXPECT_NE(told.find("One (Directory not empty)"), std::string::npos) << told;
+    EXPECT_NE(told.find("the other one was deleted"), std::string::npos) << told;
+    EXPECT_EQ(Names(), (Strings{"One", "Pad"}));
+    EXPECT_FALSE(fs::exists(mPaths[1]));
+    Popup().OnButtonClicked(Popup().GetButtons()[0].button);
+    EXPECT_FALSE(Popup().isVisible());
 }
 
 TEST_F(ResultListMenuTest, TheControllersExtraSectionIsASubMenuWhenItOffersAnything)

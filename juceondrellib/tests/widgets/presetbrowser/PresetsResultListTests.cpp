@@ -6,7 +6,7 @@
 #include "DeclarativeUI/signals/SignalInfo.h"
 #include "LogLines.h"
 #include "Preset/data/PresetDataId.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 #include "widgets/presetbrowser/PresetsResultList.h"
 
 #include <gtest/gtest.h>

@@ -13,6 +13,8 @@
 --                      is saved, closed, opened again and the values are read.
 --                      "session": the session with the instrument's track is
 --                      saved for a desktop Ardour to open.
+--                      "fresh": right after insertion the session is saved and Ardour's
+--                      copy of every parameter it lists is printed (title, value).
 --   ORVEX_ARDOUR_TITLES "IDENTIFIER=Title" lines: the host-visible parameters' titles
 -- Every result is one line starting with "orvex-", the last one "orvex-done".
 
@@ -153,6 +155,18 @@ elseif mode == "played" then
 		"orvex-played")
 	assert (not region:isnil (), "the bounce gave no region")
 	print ("orvex-bounce: " .. region:source (0):to_filesource ():path ())
+elseif mode == "fresh" then
+	-- What Ardour holds of a fresh instance, as its generic editor, its lanes and its first save take it.
+	Session:save_state ("", false, false, false, false, false)
+	local plugin = insert:plugin (0)
+	for j = 0, plugin:parameter_count () - 1 do
+		local ok = false
+		local control = plugin:nth_parameter (j, ok)
+		if plugin:parameter_is_input (control) then
+			print (string.format ("orvex-fresh: %s\t%.6f", plugin:parameter_label (control),
+				ARDOUR.LuaAPI.get_plugin_insert_param (insert, j, ok)))
+		end
+	end
 elseif mode == "session" then
 	Session:save_state ("", false, false, false, false, false)
 	print ("orvex-session: " .. dir .. "/session/" .. name .. ".ardour")

@@ -87,12 +87,6 @@ public:
     void Prefetch() const;
     // Audio side, the same question from one word: every push raises its ring's bit, the
     // timer clears a bit before it drains that ring and raises it again for what it left.
-    // Whether host controller values the audio side passed on still wait for the message thread
-    // (message thread).
-    bool HasControllerValuesToTake() const
-    {
-        return !mQueues[0].mHostControllerQueue.Empty() || mWaitingControllers.IsAnyWaiting();
-    }
     bool HasPendingOutput() const { return (mOutputPending.load(std::memory_order_acquire) & kDrainedOutputMask) != 0; }
     bool IsResting() const { return mResting.load(); }
     // Stops the timer; from any thread but the message thread it also waits for

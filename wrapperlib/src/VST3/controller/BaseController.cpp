@@ -311,21 +311,12 @@ tresult PLUGIN_API BaseController::openAboutBox(TBool /*onlyCheck*/)
     return kResultOk; // the about box belongs to the editor view
 }
 
-DEF_CLASS_IID(IMessageWorkProbe)
-
-TBool PLUGIN_API BaseController::messageWorkPending()
-{
-    const ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
-    return manager != nullptr && manager->HasControllerValuesToTake() ? 1 : 0;
-}
-
 tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
 {
     QUERY_INTERFACE(iid, obj, Vst::IMidiMapping::iid, Vst::IMidiMapping)
     QUERY_INTERFACE(iid, obj, nks::INKS1Plugin::iid, nks::INKS1Plugin)
     QUERY_INTERFACE(iid, obj, IStandaloneHostLink::iid, IStandaloneHostLink)
     QUERY_INTERFACE(iid, obj, IEditorProbe::iid, IEditorProbe)
-    QUERY_INTERFACE(iid, obj, IMessageWorkProbe::iid, IMessageWorkProbe)
     if (FUnknownPrivate::iidEqual(iid, Vst::IConnectionPoint::iid)) {
         *obj = nullptr;
         return kNoInterface; // a single-component effect has no connection point

@@ -20,7 +20,6 @@
 #include "VST3/state/SlotRecord.h"
 #include "VST3/state/SlotValueArrays.h"
 #include "VST3/editor/EditorProbe.h"
-#include "VST3/controller/MessageWorkProbe.h"
 #include "VST3/editor/StandaloneHostLink.h"
 #include "Params/ParamListenerTable.h"
 #include "VST3/midi/ProgramChangeSides.h"
@@ -109,7 +108,6 @@ class BaseController : public BaseControllerInitFirst,
                        public nks::INKS1Plugin,
                        public IStandaloneHostLink,
                        public IEditorProbe,
-                       public IMessageWorkProbe,
                        public JuceOndrelLib::IUndoSystemGetter,
                        public HugePageResident {
 public:
@@ -1006,8 +1004,6 @@ public:
     Steinberg::tresult PLUGIN_API sendStandaloneMessage(Steinberg::int32 type, const void* data) override;
     // A named component of the open editor as a test host reads it back (IEditorProbe).
     Steinberg::tresult PLUGIN_API describeComponent(const char* name, char* text, Steinberg::int32 capacity) override;
-    // Whether the audio side's values still wait for the message thread (IMessageWorkProbe).
-    Steinberg::TBool PLUGIN_API messageWorkPending() override;
     // The folder under which the maker's per-instrument folders ("Ondrel/<name>") lie.
     virtual std::string GetProgramDataFolder() const;
     // A plain value of id as its normalised value (the host parameter's conversion, else its range).
@@ -1166,11 +1162,15 @@ private:
     std::atomic<bool> mMidiLearnMode{false};
     int32_t mGlobalMidiChannelIndex = 0;
     bool mLatencyUpdated = false;
-    // The latency last announced to the host with a latency-changed restart (0: none yet).
-    Steinberg::uint32 mAnnouncedLatency = 0;
-    // A latency-changed restart when the latency differs from the one last announced.
+    void AdvertiseStartUpValuesAsDefaults();
+    // The latency the host last read or was told of: a host that has not asked shows none (JUCE's
+    // hosting does until it is told or activates the plug-in).
+    std::atomic<uint32_t> mLatencyHostKnows{0};
+    // The latency as the engine reports it now.
+    Steinberg::uint32 CurrentLatency();
+    // A latency-changed restart when the latency differs from the one the host knows.
     void AnnounceLatencyChange();
-    // What the controller's code calls the component handler: the host's, reached on its UI thread.
+    // What the controller's code calls the component handler: the host's, told in the plug-in's turn.
     const std::shared_ptr<HostComponentHandler> mHostHandler = std::make_shared<HostComponentHandler>();
     // True when the block's first output bus is known to hold +0 throughout.
     bool RenderBlock(Steinberg::Vst::ProcessData& data);
@@ -1320,6 +1320,9 @@ private:
     bool mEngineHoldsValue = false;
     // While a helper's value from the host's call is applied late (its index, -1 otherwise).
     int32_t mCatchingUpHelper = -1;
+    // While a helper's value is applied late: one more than the host's hand-overs counted at its call
+    // (0 otherwise). A value the host handed its target after the call is newer and stays.
+    uint64_t mHelperCalledAt = 0;
     // Slot 0's host parameters a MIDI controller moved since the host last heard of them (message
     // thread): NoteMidiMove collects them, TellHostOfMidiMoves edits each once, with its last value.
     void NoteMidiMove(uint32_t id, const ParameterDescriptor& descriptor);

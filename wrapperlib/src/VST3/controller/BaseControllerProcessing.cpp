@@ -229,6 +229,13 @@ uint32 PLUGIN_API BaseController::getTailSamples()
 
 uint32 PLUGIN_API BaseController::getLatencySamples()
 {
+    const uint32 latency = CurrentLatency();
+    mLatencyHostKnows.store(latency);
+    return latency;
+}
+
+uint32 BaseController::CurrentLatency()
+{
     if (!mAudio || mAudio->Manager() == nullptr)
         return 0;
     const PlugInHandler* handler = mAudio->Manager()->GetSlotHandler(0);
@@ -244,16 +251,13 @@ uint32 PLUGIN_API BaseController::getLatencySamples()
 
 tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* handler)
 {
-    // The calling thread is the host's UI thread: every call to the host is made on it.
     mHostHandler->SetCurrentValueSource([this](Steinberg::Vst::ParamID id) { return MidiEditValue(id); });
+    mHostHandler->SetHostValueSource([this](Steinberg::Vst::ParamID id) { return getParamNormalized(id); });
     SetDirtyMarkParameter();
-    mHostHandler->SetHost(handler, hostContext);
+    mHostHandler->SetHost(handler);
     const tresult result = SingleComponentEffect::setComponentHandler(handler != nullptr ? mHostHandler.get() : nullptr);
-    // Later, from the message queue: JUCE's hosting takes a restart asked for on its own thread at
-    // once, before it holds the processor it would ask for the latency, and so drops it.
-    if (handler != nullptr)
-        juce::MessageManager::callAsync(
-            WhileAlive([](BaseController& controller) { controller.AnnounceLatencyChange(); }));
+    // A new handler hears of the latency unless the host read it already.
+    AnnounceLatencyChange();
     return result;
 }
 
@@ -261,10 +265,10 @@ void BaseController::AnnounceLatencyChange()
 {
     if (componentHandler == nullptr)
         return;
-    const uint32 latency = getLatencySamples();
-    if (latency == mAnnouncedLatency)
+    const uint32 latency = CurrentLatency();
+    uint32_t known = mLatencyHostKnows.load();
+    if (known == latency || !mLatencyHostKnows.compare_exchange_strong(known, latency))
         return;
-    mAnnouncedLatency = latency;
     componentHandler->restartComponent(Vst::kLatencyChanged);
 }
 

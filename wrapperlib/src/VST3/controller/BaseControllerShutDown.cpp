@@ -34,9 +34,9 @@ tresult PLUGIN_API BaseController::terminate()
     // No exception may leave an entry point of the host.
     try {
         TearDown();
-        // What still waits for the host's thread is dropped; its run loop is left.
-        mHostHandler->SetHost(nullptr, nullptr);
-        mAnnouncedLatency = 0; // a new start-up announces its own
+        // What still waits for the host is dropped.
+        mHostHandler->SetHost(nullptr);
+        mLatencyHostKnows.store(0); // a new start-up announces its own
         return kResultOk;
     } catch (const std::exception& error) {
         ControllerLog().LogArgs("internal", CLog::kError, "could not terminate with exception : ", error.what());
@@ -56,6 +56,7 @@ void BaseController::TearDown()
         mEditor->remoteConsole.reset();
     // While the host still listens: no gesture of this instance stays open at the host.
     EndOpenHostGestures();
+    mHostHandler->HandOverEditsAtTerminate();
     // No queued job may reach a controller being taken down, nor the processor's values that the
     // message thread's tick hands over (bank selects choosing playlists, their usage records).
     DetachMessageListener();

@@ -43,6 +43,16 @@ void BaseController::CollapseFilledArenaChunksLater()
         juce::MessageManager::callAsync([] { HugePageArena::Shared().CollapseWaiting(); });
 }
 
+// A host fills its copy of the parameters from their advertised defaults when it inserts the plug-in
+// (Ardour does), before it has a handler to hear of the start-up preset: a fresh instance advertises
+// what it plays.
+void BaseController::AdvertiseStartUpValuesAsDefaults()
+{
+    for (Steinberg::int32 index = 0; index < parameters.getParameterCount(); ++index)
+        if (Steinberg::Vst::Parameter* parameter = parameters.getParameterByIndex(index))
+            parameter->getInfo().defaultNormalizedValue = getParamNormalized(parameter->getInfo().id);
+}
+
 Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* context)
 {
     if (mIsInitialised && !IsWrapperHostName(mHostName))
@@ -74,6 +84,7 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         result = Steinberg::kResultFalse;
     }
     if (result == Steinberg::kResultOk) {
+        AdvertiseStartUpValuesAsDefaults();
         AnnounceLatencyChange(); // to a host that set its handler before
         CollapseFilledArenaChunksLater();
         return result;

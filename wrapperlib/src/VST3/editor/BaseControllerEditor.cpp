@@ -236,7 +236,6 @@ void BaseController::EndGuiBuildIfAny()
 
 IPlugView* PLUGIN_API BaseController::createView(FIDString /*name*/)
 {
-    mHostHandler->DeliverPending();
     JucedBaseView* view = CreateEditorView();
     return view;
 }
@@ -590,6 +589,8 @@ void BaseController::ReleaseGuiOnGuiThread()
     editor.nksTimer.reset();
     // A view the host still holds keeps no pointer into what goes.
     if (editor.view != nullptr) {
+        // Nothing of this instance stays on the host's run loop once it is terminated.
+        editor.view->LeaveHostLoop();
         editor.view->mViewComp = nullptr;
         editor.view->mBuilder = nullptr;
     }

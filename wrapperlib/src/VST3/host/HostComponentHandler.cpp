@@ -1,85 +1,32 @@
 #include "HostComponentHandler.h"
 
-#include "GUI/HostRunLoop.h"
+#include "MessageLoopTurn.h"
 
 #include <juce_events/juce_events.h>
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdint>
 
 namespace Ondrel::WrapperLib {
 
-// A descriptor of ours in the host's run loop: readable when calls wait, handled on the host's thread.
-class HostComponentHandler::Waker : public Steinberg::Linux::IEventHandler {
-public:
-    explicit Waker(HostComponentHandler& owner) : mOwner(owner), mFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
-    ~Waker()
-    {
-        if (mFd >= 0)
-            close(mFd);
-    }
-    Waker(const Waker&) = delete;
-    Waker& operator=(const Waker&) = delete;
-
-    int Fd() const { return mFd; }
-    void Wake()
-    {
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = write(mFd, &one, sizeof(one));
-    }
-
-    void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor) override
-    {
-        uint64_t count = 0;
-        [[maybe_unused]] const ssize_t read = ::read(mFd, &count, sizeof(count));
-        mOwner.DeliverPending();
-    }
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
-    {
-        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::Linux::IEventHandler::iid)
-            || Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::FUnknown::iid)) {
-            *obj = static_cast<Steinberg::Linux::IEventHandler*>(this);
-            return Steinberg::kResultOk;
-        }
-        *obj = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-private:
-    HostComponentHandler& mOwner;
-    int mFd;
-};
+using Steinberg::Vst::IComponentHandler;
 
 HostComponentHandler::HostComponentHandler() = default;
 
 // The host's handler is released at terminate (SetHost(nullptr)), as the SDK's controller does: a
 // controller destroyed without terminate may outlive its host's handler.
-HostComponentHandler::~HostComponentHandler()
-{
-    DetachRunLoop();
-}
+HostComponentHandler::~HostComponentHandler() = default;
 
-bool HostComponentHandler::OnHostThread() const
+void HostComponentHandler::SetHost(IComponentHandler* host)
 {
-    return std::this_thread::get_id() == mHostThread.load(std::memory_order_acquire);
-}
-
-void HostComponentHandler::SetHost(Steinberg::Vst::IComponentHandler* host, Steinberg::FUnknown* hostContext)
-{
-    if (host == mHost && host != nullptr && OnHostThread())
+    // Waits for a hand-over under way on the loop's thread (or, on that thread, nests in it).
+    const std::lock_guard<std::recursive_mutex> hostLock(mHostMutex);
+    if (host == mHost && host != nullptr)
         return;
-    DetachRunLoop();
     {
         const std::lock_guard<std::mutex> lock(mMutex);
         mEdits.clear();
         mDroppedBegins.clear();
-        mRestartFlags.store(0);
-        mDirty.store(false);
+        mRestartFlags = 0;
         mDirtyTold.store(false);
         mPending.store(false, std::memory_order_release);
         mAttached = host != nullptr;
@@ -90,10 +37,6 @@ void HostComponentHandler::SetHost(Steinberg::Vst::IComponentHandler* host, Stei
     if (mHost != nullptr)
         mHost->release();
     mHost = host;
-    mHostContext = host != nullptr ? hostContext : nullptr;
-    mHostThread.store(host != nullptr ? std::this_thread::get_id() : std::thread::id{}, std::memory_order_release);
-    if (host != nullptr)
-        AttachRunLoop();
 }
 
 bool HostComponentHandler::HasHost() const
@@ -102,120 +45,79 @@ bool HostComponentHandler::HasHost() const
     return mAttached;
 }
 
-bool HostComponentHandler::UsesHostRunLoop() const
+void HostComponentHandler::HandOverEditsAtTerminate()
 {
-    const std::lock_guard<std::mutex> lock(mMutex);
-    return mRunLoop != nullptr;
+    Deliver(nullptr, nullptr, true);
 }
 
-void HostComponentHandler::AttachRunLoop()
+void HostComponentHandler::Deliver(const std::function<Steinberg::tresult(IComponentHandler&)>& then,
+                                   Steinberg::tresult* result, bool editsOnly)
 {
-    // Ardour's handler answers for its run loop, VST 3's host context may; JUCE's and Qtractor's
-    // offer theirs to an editor's frame only.
-    Steinberg::Linux::IRunLoop* loop = nullptr;
-    for (Steinberg::FUnknown* offerer : {static_cast<Steinberg::FUnknown*>(mHost), mHostContext}) {
-        if (offerer != nullptr
-            && offerer->queryInterface(Steinberg::Linux::IRunLoop::iid, reinterpret_cast<void**>(&loop))
-                   == Steinberg::kResultOk
-            && loop != nullptr)
-            break;
-        loop = nullptr;
-    }
-    if (loop == nullptr)
-        return;
-    auto waker = std::make_unique<Waker>(*this);
-    if (waker->Fd() < 0 || loop->registerEventHandler(waker.get(), waker->Fd()) != Steinberg::kResultOk) {
-        loop->release();
-        return;
-    }
-    const std::lock_guard<std::mutex> lock(mMutex);
-    mWaker = std::move(waker);
-    mRunLoop = loop;
-}
-
-void HostComponentHandler::DetachRunLoop()
-{
-    std::unique_ptr<Waker> waker;
-    Steinberg::Linux::IRunLoop* loop = nullptr;
-    {
-        const std::lock_guard<std::mutex> lock(mMutex);
-        waker = std::move(mWaker);
-        loop = mRunLoop;
-        mRunLoop = nullptr;
-    }
-    if (loop == nullptr)
-        return;
-    loop->unregisterEventHandler(waker.get());
-    loop->release();
-}
-
-void HostComponentHandler::DeliverPending()
-{
-    if (!mPending.load(std::memory_order_acquire) || mDelivering || mHost == nullptr || !OnHostThread())
+    const std::lock_guard<std::recursive_mutex> hostLock(mHostMutex);
+    // A host that calls back in while it is handed something is no turn of ours (CallingHost): what
+    // that makes wait goes in a later turn.
+    if (mDelivering || mHost == nullptr)
         return;
     mDelivering = true;
-    // Ardour offers its run loop once its first editor was open: asked again until one comes.
-    if (!UsesHostRunLoop())
-        AttachRunLoop();
-    // What the host does in its handling may make more wait (a later round takes it), within bounds.
-    for (int round = 0; round < 4 && mPending.load(std::memory_order_acquire); ++round) {
-        std::vector<Edit> edits;
-        Steinberg::int32 flags = 0;
-        bool dirty = false;
-        {
-            const std::lock_guard<std::mutex> lock(mMutex);
-            edits.swap(mEdits);
-            mDroppedBegins.clear();
-            flags = mRestartFlags.exchange(0);
-            dirty = mDirty.exchange(false);
-            mPending.store(false, std::memory_order_release);
-            mPosted.store(false);
-        }
-        for (const Edit& edit : edits) {
-            switch (edit.kind) {
-            case EditKind::kBegin:
-                mHost->beginEdit(edit.id);
-                break;
-            case EditKind::kPerform:
-                mHost->performEdit(edit.id, edit.value);
-                break;
-            case EditKind::kEnd:
-                mHost->endEdit(edit.id);
-                break;
-            case EditKind::kPerformCurrent:
-                PerformCurrent(edit.id);
-                break;
-            }
-        }
+    IComponentHandler& host = *mHost;
+    std::vector<Edit> edits;
+    Steinberg::int32 flags = 0;
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        edits.swap(mEdits);
+        mDroppedBegins.clear();
+        flags = editsOnly ? 0 : mRestartFlags;
+        mRestartFlags = editsOnly ? mRestartFlags : 0;
+        mPending.store(editsOnly && mRestartFlags != 0, std::memory_order_release);
+    }
+    {
+        const MessageLoopTurn::CallingHost callingHost;
+        for (const Edit& edit : edits)
+            if (!editsOnly || edit.kind != EditKind::kDirty)
+                Hand(host, edit);
         if (flags != 0)
-            mHost->restartComponent(flags);
-        if (dirty)
-            TellDirty();
+            host.restartComponent(flags);
+        if (then) {
+            const Steinberg::tresult answer = then(host);
+            if (result != nullptr)
+                *result = answer;
+        }
     }
     mDelivering = false;
+}
+
+void HostComponentHandler::Hand(IComponentHandler& host, const Edit& edit)
+{
+    switch (edit.kind) {
+    case EditKind::kBegin:
+        host.beginEdit(edit.id);
+        break;
+    case EditKind::kPerform:
+        host.performEdit(edit.id, mHostValue ? mHostValue(edit.id) : edit.value);
+        break;
+    case EditKind::kEnd:
+        host.endEdit(edit.id);
+        break;
+    case EditKind::kPerformCurrent:
+        PerformCurrent(host, edit.id);
+        break;
+    case EditKind::kDirty:
+        TellDirty(host);
+        break;
+    }
 }
 
 void HostComponentHandler::MarkDirty()
 {
     if (mDirtyTold.exchange(true))
         return;
-    if (!OnHostThread()) {
-        const std::lock_guard<std::mutex> lock(mMutex);
-        if (!mAttached)
-            return;
-        mDirty.store(true);
-        RequestDeliveryLocked();
-        return;
-    }
-    DeliverPending();
-    if (mHost != nullptr)
-        TellDirty();
+    Queue({EditKind::kDirty, Steinberg::Vst::kNoParamId, 0.0});
 }
 
-void HostComponentHandler::TellDirty()
+void HostComponentHandler::TellDirty(IComponentHandler& host)
 {
     Steinberg::Vst::IComponentHandler2* second = nullptr;
-    if (mHost->queryInterface(Steinberg::Vst::IComponentHandler2::iid, reinterpret_cast<void**>(&second))
+    if (host.queryInterface(Steinberg::Vst::IComponentHandler2::iid, reinterpret_cast<void**>(&second))
             == Steinberg::kResultOk
         && second != nullptr) {
         second->setDirty(true);
@@ -225,39 +127,44 @@ void HostComponentHandler::TellDirty()
     // A host without the second handler records an edit as a change of its session: one that moves
     // nothing. With no parameter for it, a values-changed restart (some hosts take that for a change).
     if (mDirtyMarkId != Steinberg::Vst::kNoParamId && mCurrentValue) {
-        mHost->beginEdit(mDirtyMarkId);
-        PerformCurrent(mDirtyMarkId);
-        mHost->endEdit(mDirtyMarkId);
+        host.beginEdit(mDirtyMarkId);
+        PerformCurrent(host, mDirtyMarkId);
+        host.endEdit(mDirtyMarkId);
         return;
     }
-    mHost->restartComponent(Steinberg::Vst::kParamValuesChanged);
+    host.restartComponent(Steinberg::Vst::kParamValuesChanged);
 }
 
 void HostComponentHandler::Queue(const Edit& edit)
 {
-    const std::lock_guard<std::mutex> lock(mMutex);
-    if (!mAttached)
-        return;
-    // A run of values of one parameter: the host needs the last.
-    if (edit.kind == EditKind::kPerform && !mEdits.empty() && mEdits.back().kind == EditKind::kPerform
-        && mEdits.back().id == edit.id) {
-        mEdits.back().value = edit.value;
-        return;
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        if (!mAttached)
+            return;
+        // A run of values of one parameter: the host needs the last.
+        if (edit.kind == EditKind::kPerform && !mEdits.empty() && mEdits.back().kind == EditKind::kPerform
+            && mEdits.back().id == edit.id) {
+            mEdits.back().value = edit.value;
+            return;
+        }
+        const auto dropped = std::find(mDroppedBegins.begin(), mDroppedBegins.end(), edit.id);
+        if (edit.kind == EditKind::kEnd && dropped != mDroppedBegins.end()) {
+            mDroppedBegins.erase(dropped);
+            return;
+        }
+        // An end always follows its queued begin; beyond the bound the host re-reads the values instead.
+        if (mEdits.size() >= kMaxWaitingEdits && edit.kind != EditKind::kEnd) {
+            if (edit.kind == EditKind::kBegin)
+                mDroppedBegins.push_back(edit.id);
+            mRestartFlags |= Steinberg::Vst::kParamValuesChanged;
+        } else {
+            mEdits.push_back(edit);
+        }
+        RequestDeliveryLocked();
     }
-    const auto dropped = std::find(mDroppedBegins.begin(), mDroppedBegins.end(), edit.id);
-    if (edit.kind == EditKind::kEnd && dropped != mDroppedBegins.end()) {
-        mDroppedBegins.erase(dropped);
-        return;
-    }
-    // An end always follows its queued begin; beyond the bound the host re-reads the values instead.
-    if (mEdits.size() >= kMaxWaitingEdits && edit.kind != EditKind::kEnd) {
-        if (edit.kind == EditKind::kBegin)
-            mDroppedBegins.push_back(edit.id);
-        mRestartFlags.fetch_or(Steinberg::Vst::kParamValuesChanged);
-    } else {
-        mEdits.push_back(edit);
-    }
-    RequestDeliveryLocked();
+    // In the plug-in's turn it goes at once, after what waited.
+    if (MessageLoopTurn::IsOwn())
+        Deliver();
 }
 
 void HostComponentHandler::QueueRestart(Steinberg::int32 flags)
@@ -265,69 +172,64 @@ void HostComponentHandler::QueueRestart(Steinberg::int32 flags)
     const std::lock_guard<std::mutex> lock(mMutex);
     if (!mAttached)
         return;
-    mRestartFlags.fetch_or(flags);
+    mRestartFlags |= flags;
     RequestDeliveryLocked();
 }
 
 void HostComponentHandler::RequestDeliveryLocked()
 {
     mPending.store(true, std::memory_order_release);
-    if (mWaker != nullptr) {
-        mWaker->Wake();
+    if (mPosted.exchange(true))
         return;
-    }
-    // An editor's frame has the host's thread run JUCE's loop: a message reaches that thread.
-    if (HostRunLoop::AttachedCount() > 0 && !mPosted.exchange(true)) {
-        std::weak_ptr<HostComponentHandler> self = weak_from_this();
-        juce::MessageManager::callAsync([self] {
-            if (const auto handler = self.lock()) {
-                handler->mPosted.store(false);
-                handler->DeliverPending();
+    std::weak_ptr<HostComponentHandler> self = weak_from_this();
+    // No loop to post to (JUCE is not up): the next request asks again.
+    const bool posted = juce::MessageManager::callAsync([self] {
+        if (const auto handler = self.lock()) {
+            handler->mPosted.store(false);
+            if (MessageLoopTurn::IsOwn())
+                handler->Deliver();
+            else if (handler->mPending.load(std::memory_order_acquire)) {
+                // Dispatched inside a call to the host: asked again for a turn of its own.
+                const std::lock_guard<std::mutex> lock(handler->mMutex);
+                handler->RequestDeliveryLocked();
             }
-        });
-    }
+        }
+    });
+    if (!posted)
+        mPosted.store(false);
 }
 
 Steinberg::tresult PLUGIN_API HostComponentHandler::beginEdit(Steinberg::Vst::ParamID id)
 {
-    if (!OnHostThread()) {
+    if (!MessageLoopTurn::IsOwn()) {
         Queue({EditKind::kBegin, id, 0.0});
         return Steinberg::kResultOk;
     }
-    DeliverPending();
-    return mHost != nullptr ? mHost->beginEdit(id) : Steinberg::kResultFalse;
+    Steinberg::tresult result = Steinberg::kResultFalse;
+    Deliver([id](IComponentHandler& host) { return host.beginEdit(id); }, &result);
+    return result;
 }
 
 Steinberg::tresult PLUGIN_API HostComponentHandler::performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value)
 {
-    if (!OnHostThread()) {
+    if (!MessageLoopTurn::IsOwn()) {
         Queue({EditKind::kPerform, id, value});
         return Steinberg::kResultOk;
     }
-    DeliverPending();
-    return mHost != nullptr ? mHost->performEdit(id, value) : Steinberg::kResultFalse;
+    Steinberg::tresult result = Steinberg::kResultFalse;
+    Deliver([id, value](IComponentHandler& host) { return host.performEdit(id, value); }, &result);
+    return result;
 }
 
-Steinberg::tresult HostComponentHandler::PerformCurrent(Steinberg::Vst::ParamID id)
+Steinberg::tresult HostComponentHandler::PerformCurrent(IComponentHandler& host, Steinberg::Vst::ParamID id)
 {
-    if (mHost == nullptr || !mCurrentValue)
+    if (!mCurrentValue)
         return Steinberg::kResultFalse;
-    return mHost->performEdit(id, mCurrentValue(id));
+    return host.performEdit(id, mCurrentValue(id));
 }
 
 void HostComponentHandler::CurrentValueEdit(Steinberg::Vst::ParamID id, bool withGesture)
 {
-    if (OnHostThread()) {
-        DeliverPending();
-        if (mHost == nullptr)
-            return;
-        if (withGesture)
-            mHost->beginEdit(id);
-        PerformCurrent(id);
-        if (withGesture)
-            mHost->endEdit(id);
-        return;
-    }
     {
         const std::lock_guard<std::mutex> lock(mMutex);
         const auto waiting = std::find_if(mEdits.begin(), mEdits.end(), [id](const Edit& edit) {
@@ -345,22 +247,24 @@ void HostComponentHandler::CurrentValueEdit(Steinberg::Vst::ParamID id, bool wit
 
 Steinberg::tresult PLUGIN_API HostComponentHandler::endEdit(Steinberg::Vst::ParamID id)
 {
-    if (!OnHostThread()) {
+    if (!MessageLoopTurn::IsOwn()) {
         Queue({EditKind::kEnd, id, 0.0});
         return Steinberg::kResultOk;
     }
-    DeliverPending();
-    return mHost != nullptr ? mHost->endEdit(id) : Steinberg::kResultFalse;
+    Steinberg::tresult result = Steinberg::kResultFalse;
+    Deliver([id](IComponentHandler& host) { return host.endEdit(id); }, &result);
+    return result;
 }
 
 Steinberg::tresult PLUGIN_API HostComponentHandler::restartComponent(Steinberg::int32 flags)
 {
-    if (!OnHostThread()) {
+    if (!MessageLoopTurn::IsOwn()) {
         QueueRestart(flags);
         return Steinberg::kResultOk;
     }
-    DeliverPending();
-    return mHost != nullptr ? mHost->restartComponent(flags) : Steinberg::kResultFalse;
+    Steinberg::tresult result = Steinberg::kResultFalse;
+    Deliver([flags](IComponentHandler& host) { return host.restartComponent(flags); }, &result);
+    return result;
 }
 
 Steinberg::tresult PLUGIN_API HostComponentHandler::queryInterface(const Steinberg::TUID iid, void** obj)

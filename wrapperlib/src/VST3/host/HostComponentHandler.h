@@ -1,27 +1,23 @@
 #pragma once
 
-#include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace Ondrel::WrapperLib {
 
-// The host's component handler as the plug-in's code calls it. VST 3 wants its calls on the host's
-// UI thread (the thread that sets the handler); the plug-in makes them also on its own message
-// thread (while no editor lends it the host's loop) and on host worker threads. Those wait here,
-// edits in order and restart flags merged into one request, until the host's thread takes them:
-//   - through the host's run loop, when the host context or the handler offers one (an event
-//     handler on a descriptor of ours, registered from the host's thread);
-//   - through JUCE's message loop while an editor's frame has the host's thread drive it;
-//   - else at the next call the host makes into the controller on its thread (DeliverPending).
-// Calls on the host's thread go straight through, after what waited. Never called from the audio
-// thread (the setter posts from there).
+// The host's component handler as the plug-in's code calls it. The host hears from the plug-in only
+// in the plug-in's own turn of its message loop (the private message thread, or the host's run loop
+// while an editor lends it): never inside a call the host makes into the plug-in (a host may hold
+// its own locks there, or be on the thread it processes on), never on a host's worker or audio
+// thread. A call made anywhere else waits here, edits in order and restart flags merged into one
+// request, and is handed over in the loop's next turn. Nothing of the host's run loop is used for
+// it: a host may tear its loop down while the plug-in lives on. Never called from the audio thread
+// (the setter posts from there).
 class HostComponentHandler : public Steinberg::Vst::IComponentHandler,
                              public std::enable_shared_from_this<HostComponentHandler> {
 public:
@@ -30,29 +26,30 @@ public:
     HostComponentHandler(const HostComponentHandler&) = delete;
     HostComponentHandler& operator=(const HostComponentHandler&) = delete;
 
-    // On the host's thread (setComponentHandler): that thread becomes the one calls are made on.
-    // What waited for the previous handler is dropped (a host that sets its handler aside, or lets the
-    // plug-in go, is not called back from inside that); null detaches.
-    void SetHost(Steinberg::Vst::IComponentHandler* host, Steinberg::FUnknown* hostContext);
+    // From the host (setComponentHandler, terminate). What waited for the previous handler is dropped;
+    // null detaches. Returns once no hand-over to the previous handler is still under way: the host
+    // may free its handler when the call returns.
+    void SetHost(Steinberg::Vst::IComponentHandler* host);
     bool HasHost() const;
+    // Hands the waiting edits and gestures to the host at once, from inside the host's call: only
+    // terminate does, so that no gesture of the instance stays open at the host. Restarts and the
+    // dirty mark are no news to a host letting the plug-in go: they are dropped with the handler.
+    void HandOverEditsAtTerminate();
 
-    // Hands over what waited, when called on the host's thread (and not from inside a hand-over).
-    void DeliverPending();
-    // Whether calls wait for the host's thread.
-    bool HasPending() const { return mPending.load(std::memory_order_acquire); }
-    // Whether the host's run loop wakes the hand-over.
-    bool UsesHostRunLoop() const;
-    // Tells the host that the plug-in's state changed, on the host's thread like every other call:
-    // IComponentHandler2::setDirty where the host offers it; else an edit of the dirty mark's
-    // parameter with the value it holds (CurrentValue), which a host records as a change of its
-    // session and which changes no sound (a host without setDirty may take no values-changed
-    // restart for a change: Qtractor); a values-changed restart without such a parameter. Once
-    // until the host next takes the state (StateSaved): it knows its session holds changes.
+    // Tells the host that the plug-in's state changed: IComponentHandler2::setDirty where the host
+    // offers it; else an edit of the dirty mark's parameter with the value it holds (CurrentValue),
+    // which a host records as a change of its session and which changes no sound (a host without
+    // setDirty may take no values-changed restart for a change: Qtractor); a values-changed restart
+    // without such a parameter. Once until the host next takes the state (StateSaved).
     void MarkDirty();
     void StateSaved() { mDirtyTold.store(false); }
-    // The value an edit of CurrentValueEdit carries, read as the edit reaches the host (on its thread).
+    // The value an edit of CurrentValueEdit carries, read as the edit reaches the host.
     using CurrentValue = std::function<Steinberg::Vst::ParamValue(Steinberg::Vst::ParamID)>;
     void SetCurrentValueSource(CurrentValue source) { mCurrentValue = std::move(source); }
+    // The value the host should hold of a parameter now: an edit that waited goes out with it, not
+    // with the value it was made with (a host takes an edit's value as the plug-in's and may hand it
+    // back: an older one would undo what came since). Set before the handler.
+    void SetHostValueSource(CurrentValue source) { mHostValue = std::move(source); }
     // The parameter whose edit marks a host's session changed (MarkDirty); set before the handler.
     void SetDirtyMarkParameter(Steinberg::Vst::ParamID id) { mDirtyMarkId = id; }
     // Tells the host of a parameter the plug-in moved by itself: one edit (inside a gesture of its own
@@ -75,46 +72,42 @@ public:
     static constexpr std::size_t kMaxWaitingEdits = 4096;
 
 private:
-    enum class EditKind { kBegin, kPerform, kEnd, kPerformCurrent };
+    enum class EditKind { kBegin, kPerform, kEnd, kPerformCurrent, kDirty };
     struct Edit {
         EditKind kind;
         Steinberg::Vst::ParamID id;
         Steinberg::Vst::ParamValue value;
     };
-    class Waker;
 
-    bool OnHostThread() const;
     void Queue(const Edit& edit);
-    // On the host's thread.
-    Steinberg::tresult PerformCurrent(Steinberg::Vst::ParamID id);
     void QueueRestart(Steinberg::int32 flags);
-    // On the host's thread.
-    void TellDirty();
-    // With the mutex held: wakes the host's thread, or leaves the work for its next call.
+    // With the queue's mutex held: asks the loop for a turn that hands over what waits.
     void RequestDeliveryLocked();
-    void AttachRunLoop();
-    void DetachRunLoop();
+    // In the plug-in's turn: hands over what waits, then (when given) one call of the caller's.
+    void Deliver(const std::function<Steinberg::tresult(Steinberg::Vst::IComponentHandler&)>& then = nullptr,
+                 Steinberg::tresult* result = nullptr, bool editsOnly = false);
+    // With the host's mutex held.
+    void Hand(Steinberg::Vst::IComponentHandler& host, const Edit& edit);
+    void TellDirty(Steinberg::Vst::IComponentHandler& host);
+    Steinberg::tresult PerformCurrent(Steinberg::Vst::IComponentHandler& host, Steinberg::Vst::ParamID id);
 
-    std::atomic<std::thread::id> mHostThread{};
-    Steinberg::Vst::IComponentHandler* mHost = nullptr; // touched on the host's thread only
-    Steinberg::FUnknown* mHostContext = nullptr;        // likewise
-    bool mDelivering = false;                           // likewise
+    // The host's handler: held, set and called under this mutex (a hand-over runs under it whole).
+    mutable std::recursive_mutex mHostMutex;
+    Steinberg::Vst::IComponentHandler* mHost = nullptr;
+    bool mDelivering = false;
 
-    mutable std::mutex mMutex;
+    mutable std::mutex mMutex; // the queue
     std::vector<Edit> mEdits;
     std::vector<Steinberg::Vst::ParamID> mDroppedBegins; // their ends are dropped too
-    std::atomic<Steinberg::int32> mRestartFlags{0};
-    std::atomic<bool> mDirty{false};
-    std::atomic<bool> mDirtyTold{false};
+    Steinberg::int32 mRestartFlags = 0;
+    bool mAttached = false; // a host handler is set
     std::atomic<bool> mPending{false};
     std::atomic<bool> mPosted{false};
-    bool mAttached = false; // a host handler is set (guarded by the mutex)
+    std::atomic<bool> mDirtyTold{false};
 
-    CurrentValue mCurrentValue; // set before the host's handler, read on the host's thread
+    CurrentValue mCurrentValue; // set before the host's handler
+    CurrentValue mHostValue;    // likewise
     Steinberg::Vst::ParamID mDirtyMarkId = Steinberg::Vst::kNoParamId; // likewise
-
-    std::unique_ptr<Waker> mWaker;
-    Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
 };
 
 } // namespace Ondrel::WrapperLib

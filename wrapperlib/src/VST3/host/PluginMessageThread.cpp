@@ -1,5 +1,7 @@
 #include "PluginMessageThread.h"
 
+#include "MessageLoopTurn.h"
+
 #include "GUI/XQueuedEvents.h"
 
 #include "basics/JuceLinuxEventLoopInternal.h"
@@ -79,10 +81,12 @@ struct ThreadState {
     int hostLoops = 0;
 };
 
+// Never destroyed: a host may end its process with instances alive (a scanner giving up, a quick
+// quit), and a running thread's object must not end the process from a static destructor.
 ThreadState& State()
 {
-    static ThreadState state;
-    return state;
+    static ThreadState* const state = new ThreadState;
+    return *state;
 }
 
 // Sleeps until one of JUCE's descriptors (its message queue, an X display) or
@@ -113,6 +117,8 @@ void RunLoop(std::promise<void> started)
     pthread_setname_np(pthread_self(), "Orvex messages");
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     started.set_value();
+    // Everything this thread runs is the plug-in's own turn: no host calls in on it.
+    const MessageLoopTurn turn;
     ThreadState& state = State();
     std::vector<pollfd> fds;
     // Asked again only when JUCE's descriptors change (its X connection opens with the first window):
@@ -222,6 +228,7 @@ void PluginMessageThread::DispatchPendingOnHostThread()
     juce::MessageManager* messages = juce::MessageManager::getInstance();
     if (!messages->isThisTheMessageThread())
         messages->setCurrentThreadAsMessageThread();
+    const MessageLoopTurn turn;
     while (juce::dispatchNextMessageOnSystemQueue(true)) {
     }
     HandleQueuedXEvents();

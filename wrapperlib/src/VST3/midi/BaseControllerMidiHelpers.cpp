@@ -36,8 +36,6 @@ tresult PLUGIN_API BaseController::getParameterInfo(int32 paramIndex, Vst::Param
 tresult PLUGIN_API BaseController::getParamStringByValue(Vst::ParamID tag, Vst::ParamValue valueNormalized,
                                                          Vst::String128 string)
 {
-    // A host's UI thread asks for texts often: calls to its handler that waited go out first.
-    mHostHandler->DeliverPending();
     if (!mMidiHelpers || !mMidiHelpers->Contains(tag))
         return EditController::getParamStringByValue(tag, valueNormalized, string);
     mMidiHelpers->Conversions().toString(valueNormalized, string);

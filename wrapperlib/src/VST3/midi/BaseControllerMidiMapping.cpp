@@ -173,7 +173,6 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
                                                                Vst::CtrlNumber midiControllerNumber,
                                                                Vst::ParamID& id)
 {
-    mHostHandler->DeliverPending();
     const auto channelIndex = static_cast<uint16_t>(channel);
     if (channelIndex > 15)
         return kResultFalse;
@@ -229,7 +228,6 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
 
 tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
 {
-    mHostHandler->DeliverPending();
     // Listeners and the preset side run inside: no exception may reach the host.
     return RunGuarded(__LINE__, [&]() -> tresult {
         ControllerLog().LogArgs("parameters", CLog::kInfo, "Controller::setParamNormalized(cc:", tag, ") ", value);
@@ -257,7 +255,8 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
                     mMidiHelpers->SetHostValue(tag, value);
                 return kResultOk;
             }
-            const auto take = [this, tag, value, first]() -> tresult {
+            const uint64_t calledAt = VstParam::HostHandOverSequence() + 1;
+            const auto take = [this, tag, value, first, calledAt]() -> tresult {
                 // Since the call the processor has had this controller from the host: it played the
                 // value then (applying it now would undo what came after).
                 if (mHelpersFromProcessor || HostGaveHelper(tag - first))
@@ -269,6 +268,7 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
                 // Should the processor have it by the time the engine would take it, the engine keeps
                 // what the processor gave it.
                 const juce::ScopedValueSetter<int32_t> catchingUp(mCatchingUpHelper, static_cast<int32_t>(tag - first));
+                const juce::ScopedValueSetter<uint64_t> calledThen(mHelperCalledAt, calledAt);
                 const tresult result = HandleHelperValue(tag, value, first);
                 TellHostOfMidiMoves();
                 return result;
@@ -520,6 +520,10 @@ tresult BaseController::HandleAssignedController(uint32_t tag, double value, int
         return kResultOk;
     }
     const auto target = static_cast<uint32_t>(assignment.paramId);
+    // A controller taken late never undoes a value the host handed its target after the controller.
+    if (const VstParam* hostTarget = mHelperCalledAt != 0 ? FindVstParameter(target) : nullptr;
+        hostTarget != nullptr && hostTarget->LastHostHandOver() >= mHelperCalledAt)
+        return kResultOk;
     // An endless encoder on a browse parameter: set its helper back to the centre so the next step shows again.
     for (const int index : {kBrowsePresetIndex, kBrowseFilterIndex}) {
         const uint64_t browse = GetReservedVstParamId(index, 0);
@@ -658,7 +662,6 @@ void BaseController::ApplyPostedHostValue(uint32_t tag, uint32_t mark, ParamValu
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
 {
-    mHostHandler->DeliverPending();
     if (mMidiHelpers && mMidiHelpers->Contains(tag))
         return std::clamp(mMidiHelpers->GetHostValue(tag), 0.0, 1.0);
     const VstParam* parameter = FindVstParameter(tag);

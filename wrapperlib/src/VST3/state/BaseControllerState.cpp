@@ -192,7 +192,6 @@ const PresetData& BaseController::GetDefaultPreset() const
 
 tresult PLUGIN_API BaseController::getState(IBStream* stream)
 {
-    mHostHandler->DeliverPending();
     ControllerLog().LogArgs("state", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "getState", "] ");
     try {
         if (stream == nullptr || !mPresetManager)
@@ -319,7 +318,6 @@ PresetData BaseController::BuildStateRecord()
 
 tresult PLUGIN_API BaseController::setState(IBStream* stream)
 {
-    mHostHandler->DeliverPending();
     ControllerLog().LogArgs("state", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "setState", "] ");
     if (stream == nullptr) {
         ControllerLog().LogArgs("state", CLog::kNotice, "Empty state");

@@ -540,11 +540,15 @@ TEST_F(ControllerLookupsStarted, NewTitlesAndUnitsAreAnnouncedOnlyForHostParamet
     ASSERT_EQ(controller.setComponentHandler(&handler), kResultOk);
     ASSERT_EQ(controller.initialize(&host), kResultOk);
     EXPECT_TRUE(controller.IsAaxWrapper());
+    // The handler came before the start-up: it hears of the latency first.
+    ASSERT_TRUE(handler.WaitForCalls(1)) << "no latency announcement within 30 s";
+    EXPECT_EQ(handler.Calls(), std::vector<std::string>{"restart " + std::to_string(Vst::kLatencyChanged)});
     handler.Clear();
 
     controller.SetParamDisplayName(0, "Renamed");
     controller.SetParamDisplayName(0, "Renamed"); // unchanged: nothing to announce
     controller.SetParamDisplayName(ParamIds::Make(0, 0, true), "Renamed internal");
+    ASSERT_TRUE(handler.WaitForCalls(1)) << "no titles-changed restart within 30 s";
     EXPECT_EQ(handler.Calls(), std::vector<std::string>{"restart " + std::to_string(Vst::kParamTitlesChanged)});
     EXPECT_EQ(controller.GetParamInterface(ParamIds::Make(0, 0, true))->GetName(), "Renamed internal");
     // New units are announced the same way.
@@ -552,6 +556,7 @@ TEST_F(ControllerLookupsStarted, NewTitlesAndUnitsAreAnnouncedOnlyForHostParamet
     controller.SetParamUnits(0, "kHz");
     controller.SetParamUnits(0, "kHz");
     controller.SetParamUnits(ParamIds::Make(0, 0, true), "kHz");
+    ASSERT_TRUE(handler.WaitForCalls(1)) << "no titles-changed restart within 30 s";
     EXPECT_EQ(handler.Calls(), std::vector<std::string>{"restart " + std::to_string(Vst::kParamTitlesChanged)});
 
     ASSERT_EQ(controller.terminate(), kResultOk);

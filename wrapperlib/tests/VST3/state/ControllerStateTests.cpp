@@ -347,7 +347,10 @@ TEST(ControllerStateThreads, RestoreFromTheHostsThreadIsInPlaceAtOnceAndNoEdit)
         handler.Clear();
         ASSERT_EQ(controller.Restore(state), kResultOk);
         EXPECT_EQ(valuesNow(), expected);
+        // The notice comes in the plug-in's own turn, not inside the host's call.
+        ASSERT_TRUE(handler.WaitForCalls(1)) << "no values-changed restart within 30 s";
         EXPECT_EQ(handler.Calls(), std::vector<std::string>{"restart " + std::to_string(Vst::kParamValuesChanged)});
+        EXPECT_EQ(handler.CallsOnMakersThread(), 0);
     }
     controller.Get().setComponentHandler(nullptr);
 }

@@ -2,8 +2,8 @@
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
 #include "Preset/archive/PresetArchiveTransfer.h"
-#include "PresetBrowser/database/PresetPopulation.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/recovery/PresetPopulation.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 
 #include <filesystem>
 #include <fstream>

@@ -6,10 +6,10 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Json/TagFile.h"
 #include "Preset/data/PresetData.h"
-#include "PresetBrowser/database/FillOwnership.h"
+#include "PresetBrowser/database/recovery/FillOwnership.h"
 #include "PresetBrowser/controller/IPresetBrowserPage.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 
 #include <gtest/gtest.h>
 

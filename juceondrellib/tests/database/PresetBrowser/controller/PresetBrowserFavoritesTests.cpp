@@ -7,7 +7,7 @@
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
 #include "DeclarativeUI/component/SmartComponent.h"
-#include "PresetBrowser/database/DatabaseError.h"
+#include "PresetBrowser/database/connection/DatabaseError.h"
 
 
 #include <filesystem>

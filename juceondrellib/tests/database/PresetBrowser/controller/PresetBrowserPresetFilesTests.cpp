@@ -1,8 +1,8 @@
 #include "PresetFilesFixture.h"
 
 #include "Json/TagFile.h"
-#include "PresetBrowser/database/PresetPopulation.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/recovery/PresetPopulation.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "PresetBrowser/controller/SelectedPresetsInfo.h"
 
 #include <filesystem>
@@ -157,14 +157,14 @@ TEST_F(PresetBrowserPresetFilesTest, AnotherPresetsFileIsNeverOverwritten)
     SelectedPresetsInfo rename;
     rename.name = "Beta";
     rename.comment = "new comment";
-    EXPECT_THROW(mBrowser.UpdatePresetFileFromInfo(rename, key, false), fs::filesystem_error);
+    EXPECT_THROW(mBrowser.UpdatePresetFileFromInfo(rename, key, false), std::runtime_error);
     unchanged();
     EXPECT_EQ(Column(key, "comment"), "comment of Alpha");
 
     SelectedPresetsInfo move;
     move.packName = "Other";
     move.packKey = std::to_string(mBrowser.GetModel().GetOrAddPack("Other", false));
-    EXPECT_THROW(mBrowser.UpdatePresetFileFromInfo(move, key, false), fs::filesystem_error);
+    EXPECT_THROW(mBrowser.UpdatePresetFileFromInfo(move, key, false), std::runtime_error);
     unchanged();
 }
 

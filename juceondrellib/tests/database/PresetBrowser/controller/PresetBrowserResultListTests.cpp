@@ -4,7 +4,7 @@
 // choosing and loading presets through a recording preset manager.
 #include "BrowserControllerFixture.h"
 
-#include "PresetBrowser/database/PresetSqlFragments.h"
+#include "PresetBrowser/database/queries/PresetSqlFragments.h"
 
 #include <gtest/gtest.h>
 

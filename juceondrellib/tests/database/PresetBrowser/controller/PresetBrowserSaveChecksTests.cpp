@@ -3,7 +3,7 @@
 #include "FakeBrowserToolbar.h"
 #include "PresetFilesFixture.h"
 
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "PresetBrowser/controller/SaveRequest.h"
 #include "PresetBrowser/controller/SelectedPresetsInfo.h"
 

@@ -1,9 +1,9 @@
 #include "BrowserControllerFixture.h"
 #include "PostedWork.h"
 
-#include "PresetBrowser/database/FillOwnership.h"
+#include "PresetBrowser/database/recovery/FillOwnership.h"
 #include "PresetBrowser/filters/ITagsListView.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 
 #include <chrono>
 #include <future>

@@ -8,7 +8,7 @@
 #include "Json/TagFile.h"
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "Json/TagFile.h"
 #include "PresetBrowser/filters/ITagsListView.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "PresetBrowser/filters/TagsController.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "DatabaseLogRecorder.h"
 #include "TemporaryFolder.h"
 
-#include "PresetBrowser/database/Database.h"
-#include "PresetBrowser/database/DatabaseError.h"
-#include "PresetBrowser/database/EscapeSqlQuotes.h"
-#include "PresetBrowser/database/ScopedTransaction.h"
+#include "PresetBrowser/database/connection/Database.h"
+#include "PresetBrowser/database/connection/DatabaseError.h"
+#include "PresetBrowser/database/connection/EscapeSqlQuotes.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
 #include "files/Resources.h"
 
 #include <gtest/gtest.h>

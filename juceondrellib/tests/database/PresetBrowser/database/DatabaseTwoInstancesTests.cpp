@@ -1,7 +1,7 @@
 #include "ChildProcess.h"
 #include "TemporaryFolder.h"
 
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 
 #include <gtest/gtest.h>
 

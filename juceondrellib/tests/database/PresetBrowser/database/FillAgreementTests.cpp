@@ -5,8 +5,8 @@
 #include "PresetFolderFill.h"
 #include "TemporaryFolder.h"
 
-#include "PresetBrowser/database/FillOwnership.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/recovery/FillOwnership.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 
 #include <gtest/gtest.h>
 

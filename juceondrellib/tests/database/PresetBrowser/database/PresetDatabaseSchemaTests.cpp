@@ -1,8 +1,8 @@
 #include "DatabaseLogRecorder.h"
 #include "TemporaryFolder.h"
 
-#include "PresetBrowser/database/PresetBrowserModel.h"
-#include "PresetBrowser/database/PresetDatabaseSchema.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/schema/PresetDatabaseSchema.h"
 
 #include <gtest/gtest.h>
 

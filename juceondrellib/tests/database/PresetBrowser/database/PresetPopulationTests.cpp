@@ -4,9 +4,9 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Catalogue/InstrumentCatalogueFixture.h"
 #include "Preset/data/PresetData.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
-#include "PresetBrowser/database/PresetPopulation.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/recovery/PresetPopulation.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "PresetListQuery.h"
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
-#include "PresetBrowser/database/PresetSqlFragments.h"
+#include "PresetBrowser/database/queries/PresetSqlFragments.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "BrowserDatabaseFixture.h"
 #include "PresetListQuery.h"
 
-#include "PresetBrowser/database/EscapeSqlQuotes.h"
-#include "PresetBrowser/database/JoinStrings.h"
-#include "PresetBrowser/database/PresetSqlFragments.h"
-#include "PresetBrowser/database/SqlStatement.h"
+#include "PresetBrowser/database/connection/EscapeSqlQuotes.h"
+#include "PresetBrowser/database/connection/JoinStrings.h"
+#include "PresetBrowser/database/queries/PresetSqlFragments.h"
+#include "PresetBrowser/database/connection/SqlStatement.h"
 
 #include <gtest/gtest.h>
 

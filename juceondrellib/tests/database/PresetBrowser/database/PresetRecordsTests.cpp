@@ -3,7 +3,7 @@
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
 #include "Preset/data/PresetDataId.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetBrowserModel.h"
-#include "PresetBrowser/database/PresetPopulation.h"
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/recovery/PresetPopulation.h"
 
 #include <gtest/gtest.h>
 

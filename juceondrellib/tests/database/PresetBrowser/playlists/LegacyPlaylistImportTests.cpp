@@ -5,7 +5,7 @@
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetPopulation.h"
+#include "PresetBrowser/database/recovery/PresetPopulation.h"
 #include "UserPresets/LegacyArchiveExtractor.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 

@@ -5,7 +5,7 @@
 #include "Json/PlaylistFile.h"
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
-#include "PresetBrowser/database/PresetTexts.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,163 @@
+#include "PresetRemoval.h"
+
+#include <unistd.h>
+
+#include "Json/StoredPath.h"
+#include "log/CLog.h"
+#include "text/StringUtils.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace Ondrel::JuceOndrelLib {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> KeysOf(const std::vector<PresetRemoval::Preset>& presets)
+{
+    std::vector<std::string> keys;
+    keys.reserve(presets.size());
+    for (const PresetRemoval::Preset& preset : presets)
+        keys.push_back(preset.key);
+    return keys;
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && fs::exists(fs::symlink_status(path, error));
+}
+
+} // namespace
+
+PresetRemoval::PresetRemoval(PresetBrowserModel& model, std::string dataFolder)
+    : mModel(model), mDataFolder(std::move(dataFolder))
+{
+}
+
+std::string PresetRemoval::RemoveFile(const std::string& path, const std::string& dataFolder, bool wholeFolder)
+{
+    if (!Exists(path))
+        return {};
+    if (!IsPathBelow(path, dataFolder))
+        return "it is outside the data folder " + dataFolder;
+    std::error_code error;
+    if (wholeFolder)
+        fs::remove_all(path, error);
+    else
+        fs::remove(path, error);
+    return error ? error.message() : std::string();
+}
+
+PresetRemoval::Outcome PresetRemoval::Run(const RowWork& alsoAfter)
+{
+    Outcome outcome;
+    Database& database = mModel.GetDatabase();
+    // First the rows: once marked, the presets are no longer listed, and their files may go.
+    const std::vector<std::string> keys = KeysOf(mPresets);
+    if (RunInTransaction(database, [&] { return mModel.MarkPresetFiles(keys, PresetBrowserModel::kFileGoing); }) != 0) {
+        outcome.refusal = database.LastFailureText();
+        OLOG("preset", CLog::kError, "Nothing was removed: the preset database could not record it: ", outcome.refusal);
+        return outcome;
+    }
+    std::vector<std::string> gone;
+    std::vector<std::string> stay;
+    // The folders first, each in one step: one that cannot be moved aside keeps the whole removal.
+    std::vector<std::string> aside;
+    std::string folderRefusal;
+    for (const std::string& folder : mFolders) {
+        if (!Exists(folder))
+            continue;
+        std::error_code error;
+        const std::string moved = AsideName(folder);
+        if (!IsPathBelow(folder, mDataFolder))
+            folderRefusal = "it is outside the data folder " + mDataFolder;
+        else
+            fs::rename(folder, moved, error);
+        if (error)
+            folderRefusal = error.message();
+        if (!folderRefusal.empty()) {
+            OLOG("preset", CLog::kError, "Failed to remove:`" + folder + "` with error:`" + folderRefusal + "`");
+            outcome.kept.emplace_back(fs::path(folder).filename().string(), folderRefusal);
+            break;
+        }
+        aside.push_back(moved);
+    }
+    for (const Preset& preset : mPresets) {
+        if (!folderRefusal.empty()) {
+            stay.push_back(preset.key);
+            continue;
+        }
+        std::string why = RemoveFile(preset.path, mDataFolder, false);
+        if (why.empty()) {
+            gone.push_back(preset.key);
+            continue;
+        }
+        OLOG("preset", CLog::kError, "Failed to remove preset " + preset.key + " with error : " + why);
+        stay.push_back(preset.key);
+        outcome.kept.emplace_back(preset.name, std::move(why));
+    }
+    // What was moved aside is no one's any more: a failure here only leaves it for a later sweep.
+    for (const std::string& folder : aside)
+        if (std::string why = RemoveFile(folder, mDataFolder, true); !why.empty())
+            OLOG("preset", CLog::kWarning, "Left for a later start: `" + folder + "`: " + why);
+    outcome.removed = gone.size();
+    const int recorded = RunInTransaction(database, [&] {
+        if (const int code = mModel.DeletePresetRows(gone); code != 0)
+            return code;
+        if (const int code = mModel.MarkPresetFiles(stay, PresetBrowserModel::kFilePresent); code != 0)
+            return code;
+        return alsoAfter ? alsoAfter() : 0;
+    });
+    if (recorded != 0) {
+        outcome.unrecorded = database.LastFailureText();
+        OLOG("preset", CLog::kError, "Removed files whose rows the preset database could not drop now (",
+             outcome.unrecorded, "): the next start drops them");
+    }
+    return outcome;
+}
+
+void PresetRemoval::FinishInterrupted(PresetBrowserModel& model, const std::string& dataFolder)
+{
+    const std::vector<Preset> going = model.GoingPresetFiles();
+    if (going.empty())
+        return;
+    std::vector<std::string> gone;
+    std::vector<std::string> back;
+    for (const Preset& preset : going)
+        (Exists(preset.path) ? back : gone).push_back(preset.key);
+    const int code = RunInTransaction(model.GetDatabase(), [&] {
+        if (const int result = model.DeletePresetRows(gone); result != 0)
+            return result;
+        return model.MarkPresetFiles(back, PresetBrowserModel::kFilePresent);
+    });
+    if (code == 0)
+        OLOG("database", CLog::kNotice, "A removal cut short is finished: ", gone.size(), " rows dropped, ",
+             back.size(), " presets listed again (below ", dataFolder, ")");
+    else
+        OLOG("database", CLog::kError, "A removal cut short could not be finished now: ",
+             model.GetDatabase().LastFailureText());
+}
+
+std::string PresetRemoval::AsideName(const std::string& folder)
+{
+    const fs::path path(folder);
+    return (path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) + ".going")).string();
+}
+
+bool PresetRemoval::IsAsideName(const std::string& name)
+{
+    constexpr std::string_view kEnd = ".going";
+    return name.size() > kEnd.size() + 2 && name.front() == '.' &&
+           name.compare(name.size() - kEnd.size(), kEnd.size(), kEnd) == 0;
+}
+
+std::string PresetRemoval::Describe(const std::vector<Kept>& kept)
+{
+    return StringUtils::NamesWithReasons(kept);
+}
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,1000 @@
+#include "PresetPopulation.h"
+
+#include "log/CLog.h"
+#include "files/StaleTemporaryFile.h"
+#include "log/CTiming.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "log/CException.h"
+#include "Json/DefaultTags.h"
+#include "Json/PlaylistFile.h"
+#include "Json/StoredPath.h"
+#include "Json/TagFile.h"
+#include "files/PathUtils.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/playlists/IPlaylistController.h"
+#include "PresetBrowser/database/queries/IPresetRecords.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
+#include "UserPresets/PlaylistLegacyImporter.h"
+#include "xml/XMLReader.h"
+#include "DeclarativeUI/builder/SharedConstants.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <system_error>
+
+namespace Ondrel::JuceOndrelLib {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each batch of a scan stays short so that other connections get their turn.
+constexpr int kPresetsPerCommit = 33;
+// A scan writes what it has read after this many queued files, so that the
+// browser shows a large library filling in rather than nothing until its end.
+constexpr size_t kQueuedFilesPerFlush = 500;
+constexpr int kRepairsPerCommit = 31;
+constexpr size_t kMaxDescriptionValues = 30000;
+const char* const kDefaultTagNames[] = {"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"};
+const char* const kExcludedFolders[] = {"FactoryEdit", "tmp", "Shared"};
+
+// The stored time read as an unsigned decimal number; false when the text
+// does not start with one (leading blanks are skipped).
+bool ParseStoredTime(const std::string& text, int64_t& seconds)
+{
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos || text[i] < '0' || text[i] > '9')
+        return false;
+    seconds = 0;
+    // Bounded: a text from the database may hold any number of digits.
+    for (int digits = 0; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+        if (digits == 18)
+            return false;
+        seconds = seconds * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A folder the scan may enter. A linked folder is never entered: it could
+// lead out of the scanned folder to files the fill would read and correct.
+bool IsScannedFolder(const fs::directory_entry& entry)
+{
+    std::error_code error;
+    return !entry.is_symlink(error) && entry.is_directory(error);
+}
+
+// Temporary files of atomic writes and desktop side files start with a dot.
+bool IsHiddenFileName(const std::string& name)
+{
+    return name.size() >= 2 && name[0] == '.';
+}
+
+int FillPathsAndStamps(void* user, int columnCount, char** texts, char**)
+{
+    if (columnCount != 3 || texts[0] == nullptr || texts[0][0] == '\0')
+        return 0;
+    auto& paths = *static_cast<PresetPopulation::Snapshot*>(user);
+    const std::string path = texts[0];
+    try {
+        paths.try_emplace(path, texts[1] != nullptr ? texts[1] : "", texts[2] != nullptr ? texts[2] : "");
+    } catch (const std::exception&) {
+        OLOG("database", CLog::kError, "[FillPathsAndStamps] Failed to get data for preset with file_path -> " + path);
+    }
+    return 0;
+}
+
+// Commits the open batch and begins the next one after every `limit` rows.
+class BatchedTransaction {
+public:
+    BatchedTransaction(Database& database, int limit) : mTransaction(database), mLimit(limit)
+    {
+        mTransaction.began = database.BeginTransaction();
+    }
+    ~BatchedTransaction()
+    {
+        if (mTransaction.began)
+            mTransaction.committed = mTransaction.database.CommitTransaction();
+    }
+    void Count()
+    {
+        if (++mCount < mLimit)
+            return;
+        mCount = 0;
+        if (mTransaction.began)
+            mTransaction.database.CommitAndBeginTransaction();
+    }
+
+private:
+    ScopedTransaction mTransaction;
+    int mLimit;
+    int mCount = 0;
+};
+
+// Runs `work` in one transaction: every write of a population goes through
+// one, so that a filler that lost the filling (its connection guarded)
+// writes nothing.
+template <typename Work>
+void InTransaction(Database& database, Work work)
+{
+    ScopedTransaction transaction(database);
+    transaction.began = database.BeginTransaction();
+    work();
+    if (transaction.began)
+        transaction.committed = database.CommitTransaction();
+}
+
+} // namespace
+
+PresetPopulation::PresetPopulation(PresetBrowserModel& model, Settings settings, const std::atomic<bool>& stopRequested)
+    : mModel(model), mSettings(std::move(settings)), mStopRequested(stopRequested)
+{
+}
+
+int64_t PresetPopulation::ModificationTime(const fs::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        throw fs::filesystem_error("cannot read the modification time", path,
+                                   std::error_code(errno, std::generic_category()));
+    return static_cast<int64_t>(status.st_mtime);
+}
+
+void PresetPopulation::ScanReferenceSets::Add(const PresetDataId& identity, bool withParts)
+{
+    instrumentIds.insert(static_cast<uint32_t>(identity.instrumentId));
+    // Multi-part presets also name the instruments of their parts.
+    const bool multi = identity.instrumentId == 1 || identity.instrumentId == 50 || identity.instrumentId == 60;
+    if (withParts && multi) {
+        if (identity.instrumentPart1 != 0)
+            instrumentIds.insert(static_cast<uint32_t>(identity.instrumentPart1));
+        if (identity.instrumentPart2 != 0)
+            instrumentIds.insert(static_cast<uint32_t>(identity.instrumentPart2));
+    }
+    typesV2.insert(identity.type);
+    types.insert(identity.category);
+    subtypesV2.emplace(identity.subtype, identity.type);
+    soundDesigners.insert(identity.soundDesigner);
+    artists.insert(identity.artist);
+    packs.emplace(identity.bank, identity.isFactory);
+    for (const auto& [type, names] : identity.characteristics)
+        characteristics[type].insert(names.begin(), names.end());
+}
+
+void PresetPopulation::ScanReferenceSets::WriteTo(PresetBrowserModel& model)
+{
+    Database& database = model.GetDatabase();
+    ScopedTransaction transaction(database);
+    transaction.began = database.BeginTransaction();
+    model.AddInstruments(instrumentIds);
+    model.AddTypesV2(typesV2);
+    model.AddTypes(types);
+    model.AddSubtypesV2(subtypesV2);
+    model.AddSoundDesigners(soundDesigners);
+    model.AddArtists(artists);
+    model.AddPacks(packs);
+    model.AddCharacteristics(characteristics);
+    if (transaction.began)
+        transaction.committed = database.CommitTransaction();
+}
+
+void PresetPopulation::FillSnapshot(Snapshot& paths, uint32_t instrumentId)
+{
+    SqlStatement select("SELECT file_path, COALESCE(time_last_save, ''), key_id FROM Preset_Id");
+    if (instrumentId != kEveryInstrument) {
+        select += " WHERE instrument_key = ";
+        select.Bind(instrumentId);
+    }
+    mModel.GetDatabase().execute(select, FillPathsAndStamps, &paths);
+}
+
+bool PresetPopulation::readScannedPreset(Scan& scan, const std::string& path, const std::string& fileName,
+                                         bool isNew, bool inPlaylist, PresetDataId& identity)
+{
+    // A playlist's copy lies in its entry folder, not in a bank folder: the
+    // file system has nothing to say about its bank.
+    if (!PresetData::ReadPresetId(path, identity, inPlaylist ? kUpgrade : kCheckFileSystem | kUpgrade))
+        return false;
+    if (isNew && identity.soundDesigner.empty())
+        identity.soundDesigner = fileName;
+    scan.sets.Add(identity, true);
+    return true;
+}
+
+bool PresetPopulation::registerPresetFile(Scan& scan, const fs::directory_entry& entry, const std::string& folder,
+                                          bool hidden)
+{
+    std::error_code error;
+    if (!entry.is_regular_file(error))
+        return false;
+    // The stored form of the path: the folder was made canonical once; only a
+    // file that is a link of its own needs resolving. A linked file is judged
+    // by its target, and followed only while that stays inside the scan.
+    const bool linked = entry.is_symlink(error);
+    const std::string path = linked ? NormalizePresetPath(entry.path().string(), true)
+                                    : folder + "/" + entry.path().filename().string();
+    if (linked && (path == entry.path().string() || !IsPathBelow(path, scan.root)))
+        return false;
+    const std::string name = fs::path(path).filename().string();
+    // What a killed save left behind goes; a save still running keeps its file.
+    if (!linked && StaleTemporaryFile::RemoveIfStale(path)) {
+        OLOG("database", CLog::kNotice, "Removed a temporary file left by an earlier session: " + path);
+        return false;
+    }
+    if (IsHiddenFileName(name))
+        return false;
+    const int64_t time = ModificationTime(path);
+
+    const auto found = scan.paths.find(path);
+    PresetDataId identity;
+    if (found != scan.paths.end()) {
+        int64_t stored = 0;
+        if (!ParseStoredTime(found->second.first, stored))
+            return false;
+        if (stored == time)
+            return true;
+        if (!readScannedPreset(scan, path, name, false, hidden, identity)) {
+            scan.paths.erase(found);
+            return false;
+        }
+        scan.updates.push_back({std::move(identity), found->second.second, time, hidden});
+        return true;
+    }
+    if (!readScannedPreset(scan, path, name, true, hidden, identity))
+        return false;
+    scan.inserts.push_back({std::move(identity), path, time, hidden});
+    return true;
+}
+
+bool PresetPopulation::ProcessPresetsFiles(const std::string& folder, Snapshot& paths, const std::string& bankFilter,
+                                           bool forceHidden, bool factoryFolder)
+{
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        OLOG("preset", CLog::kError, "[processPresetsFiles] [DIR NOT FOUND] Cannot process presets " + folder);
+        return false;
+    }
+    if (mStopRequested)
+        return false;
+
+    Scan scan{paths, NormalizePresetPath(folder, true), {}, {}, {}};
+    scan.forceHidden = forceHidden;
+    scan.factoryFolder = factoryFolder;
+    std::vector<std::unique_ptr<PlaylistFile>> playlists;
+    const std::string instrumentName = fs::path(folder).filename().string();
+    // A stop request is honoured between two files: the release of the
+    // plug-in waits for the file being read, never for the rest of the scan.
+    for (const auto& kind : fs::directory_iterator(folder)) {
+        if (mStopRequested)
+            break;
+        if (!IsScannedFolder(kind))
+            continue;
+        if (kind.path().filename() == PlaylistFile::kFolderName) {
+            scanPlaylists(scan, kind.path(), instrumentName, playlists);
+            continue;
+        }
+        for (const auto& bank : fs::directory_iterator(kind.path())) {
+            if (mStopRequested)
+                break;
+            if (!IsScannedFolder(bank))
+                continue;
+            if (!bankFilter.empty() && !SameNameIgnoringCase(bank.path().filename().string(), bankFilter))
+                continue;
+            const std::string bankFolder = NormalizePresetPath(bank.path().string(), true);
+            for (const auto& file : fs::directory_iterator(bank.path())) {
+                if (!beforeFile())
+                    break;
+                registerPresetFile(scan, file, bankFolder, false);
+                if (scan.updates.size() + scan.inserts.size() >= kQueuedFilesPerFlush)
+                    flushScan(scan);
+            }
+        }
+    }
+    flushScan(scan);
+    if (!mStopRequested)
+        for (const auto& playlist : playlists)
+            playlist->Save(true);
+    return scan.queuedAny;
+}
+
+bool PresetPopulation::beforeFile()
+{
+    if (mFileHook && !mStopRequested)
+        mFileHook(mStopRequested);
+    return !mStopRequested;
+}
+
+void PresetPopulation::flushScan(Scan& scan)
+{
+    if (scan.updates.empty() && scan.inserts.empty())
+        return;
+    scan.queuedAny = true;
+    if (!mStopRequested) {
+        scan.sets.WriteTo(mModel);
+        PresetBrowserModel::LookupTables lookups;
+        mModel.LoadLookupTables(lookups);
+        BatchedTransaction transaction(mModel.GetDatabase(), kPresetsPerCommit);
+        for (const PendingPresetFile& pending : scan.updates) {
+            if (mStopRequested)
+                break;
+            UpdatePresetFromFile(pending.identity, pending.keyOrPath, lookups, pending.time,
+                                 pending.hidden || scan.forceHidden);
+            transaction.Count();
+        }
+        for (const PendingPresetFile& pending : scan.inserts) {
+            if (mStopRequested)
+                break;
+            const std::string moved = scan.factoryFolder && pending.identity.isFactory
+                                          ? takeOverFactoryRow(pending.identity, pending.keyOrPath)
+                                          : std::string();
+            if (!moved.empty())
+                UpdatePresetFromFile(pending.identity, moved, lookups, pending.time, pending.hidden || scan.forceHidden);
+            else
+                AddPresetFromFile(pending.identity, pending.keyOrPath, lookups, pending.time,
+                                  pending.hidden || scan.forceHidden);
+            transaction.Count();
+        }
+    }
+    scan.updates.clear();
+    scan.inserts.clear();
+    scan.sets = {};
+    if (!mStopRequested && mProgressHook)
+        mProgressHook();
+}
+
+void PresetPopulation::scanPlaylists(Scan& scan, const fs::path& folder, const std::string& instrumentName,
+                                     std::vector<std::unique_ptr<PlaylistFile>>& playlists)
+{
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (mStopRequested)
+            return;
+        std::error_code error;
+        if (entry.is_symlink(error))
+            continue; // neither entered nor removed: its target is not ours
+        if (!entry.is_directory(error)) {
+            // Only playlist folders belong here.
+            fs::remove(entry.path());
+            continue;
+        }
+        if (mController == nullptr)
+            continue;
+        std::unique_ptr<PlaylistFile> playlist;
+        try {
+            playlist = std::make_unique<PlaylistFile>(entry.path().filename().string(), instrumentName, mController,
+                                                      &mModel, true, false);
+        } catch (const CException& error) {
+            OLOG("playlists", CLog::kError, std::string("[processPresetsFiles] ") + error.what());
+            continue;
+        }
+        for (const auto& song : fs::directory_iterator(entry.path())) {
+            if (!IsScannedFolder(song))
+                continue;
+            std::vector<std::pair<std::string, std::string>> items;
+            for (const auto& uuid : fs::directory_iterator(song.path())) {
+                if (!IsScannedFolder(uuid))
+                    continue;
+                const std::string uuidFolder = NormalizePresetPath(uuid.path().string(), true);
+                for (const auto& file : fs::directory_iterator(uuid.path())) {
+                    if (!beforeFile())
+                        return;
+                    if (registerPresetFile(scan, file, uuidFolder, true))
+                        items.emplace_back(uuid.path().filename().string(), file.path().string());
+                }
+            }
+            playlist->ProcessPresets(song.path().filename().string(), items);
+        }
+        playlists.push_back(std::move(playlist));
+    }
+}
+
+namespace {
+
+// Keys of the identity's reference rows from the look-up maps; a name the
+// maps do not hold gets 0 (and is remembered with 0).
+// The rows of a factory preset (instrument, factory bank, name) stored at another path.
+int KeysAndPaths(void* user, int columnCount, char** texts, char**)
+{
+    if (columnCount == 2 && texts[0] != nullptr && texts[1] != nullptr)
+        static_cast<std::vector<std::pair<std::string, std::string>>*>(user)->emplace_back(texts[0], texts[1]);
+    return 0;
+}
+
+struct ReferenceKeys {
+    ReferenceKeys(const PresetDataId& identity, PresetBrowserModel::LookupTables& lookups)
+        : pack(lookups.packs[{identity.bank, identity.isFactory}]),
+          soundDesigner(lookups.soundDesigners[identity.soundDesigner]), artist(lookups.artists[identity.artist]),
+          typeV2(lookups.typesV2[identity.type]), type(lookups.types[identity.category]),
+          subtypeV2(lookups.subtypesV2[{identity.subtype, typeV2}])
+    {
+    }
+    int pack, soundDesigner, artist, typeV2, type, subtypeV2;
+};
+
+} // namespace
+
+std::string PresetPopulation::takeOverFactoryRow(const PresetDataId& identity, const std::string& path)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    mModel.GetDatabase().execute(
+        "SELECT pi.key_id, pi.file_path FROM Preset_Id pi JOIN Packs p ON pi.pack = p.key_id WHERE p.factory = 1 "
+        "AND p.name = ? AND pi.name = ? AND pi.instrument_key = ? AND pi.file_path <> ? ORDER BY pi.key_id",
+        {identity.bank, identity.name, static_cast<int64_t>(identity.instrumentId), path}, KeysAndPaths, &rows);
+    std::string taken;
+    for (const auto& [key, stored] : rows) {
+        // A copy in the data folder that is still there is a preset of its own; what lay in another
+        // bundle (gone or not) belongs to this one now.
+        std::error_code error;
+        const std::string resolved = mModel.ResolveStoredPresetPath(stored);
+        const std::string location = fs::exists(stored, error) ? stored : fs::exists(resolved, error) ? resolved : "";
+        if (!location.empty() && IsPathBelow(NormalizePresetPath(location, false), mSettings.dataRoot))
+            continue;
+        if (taken.empty()) {
+            if (mModel.GetDatabase().execute("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?",
+                                             {path, SqlValue::Key(key)}) == 0)
+                taken = key;
+        } else {
+            mModel.DeletePreset(key, false);
+        }
+    }
+    if (!taken.empty())
+        OLOG("database", CLog::kNotice, "Factory preset " + identity.ToLogString() + " now read from " + path);
+    return taken;
+}
+
+void PresetPopulation::UpdatePresetFromFile(const PresetDataId& identity, const std::string& key,
+                                            PresetBrowserModel::LookupTables& lookups, int64_t modificationTime,
+                                            bool hidden)
+{
+    try {
+        const ReferenceKeys keys(identity, lookups);
+        const auto instrument = static_cast<uint32_t>(identity.instrumentId);
+        const auto part1 = static_cast<uint32_t>(identity.instrumentPart1);
+        const auto part2 = static_cast<uint32_t>(identity.instrumentPart2);
+        PresetBrowserModel::PresetRowUpdate update;
+        update.secondsSaved = modificationTime;
+        update.soundDesigner = std::to_string(keys.soundDesigner);
+        update.artist = std::to_string(keys.artist);
+        update.typeV2 = std::to_string(keys.typeV2);
+        update.subtypeV2 = std::to_string(keys.subtypeV2);
+        update.pack = std::to_string(keys.pack);
+        update.variation = std::to_string(mModel.GetOrAddVariation(identity.variation, instrument, false));
+        update.mode = std::to_string(identity.mode);
+        update.setComment = true;
+        update.comment = identity.comment;
+        update.setFavorite = true;
+        update.favorite = identity.favorite;
+        update.hide = hidden;
+        update.instrument = instrument;
+        update.instrumentPart1 = part1;
+        update.instrumentPart2 = part2;
+        update.variationPart1 = mModel.GetOrAddVariation(identity.part1VariationIdx, part1, false);
+        update.variationPart2 = mModel.GetOrAddVariation(identity.part2VariationIdx, part2, false);
+        update.version = identity.instrumentVersion;
+        update.versionPart1 = identity.instVersionPart1;
+        update.versionPart2 = identity.instVersionPart2;
+        update.updateMetadata = true;
+        update.metadata = identity.metadata;
+        mModel.UpdatePresetRow(key, update);
+        mModel.LinkPresetToCharacteristics(identity.characteristics, key, lookups.characteristics);
+        mModel.SetPresetProductIds(key, identity.storeProductIds);
+    } catch (const std::exception&) {
+        OLOG("database", CLog::kError, "Error on updatePresetFromFile " + identity.ToLogString());
+    }
+}
+
+int PresetPopulation::AddPresetFromFile(const PresetDataId& identity, const std::string& path,
+                                        PresetBrowserModel::LookupTables& lookups, int64_t modificationTime,
+                                        bool hidden)
+{
+    Database& database = mModel.GetDatabase();
+    // Inside a scan's batch the batch owns the transaction.
+    ScopedTransaction transaction(database);
+    if (!database.InTransaction())
+        transaction.began = database.BeginTransaction();
+    try {
+        const ReferenceKeys keys(identity, lookups);
+        PresetBrowserModel::PresetRow row;
+        row.name = identity.name;
+        row.path = path;
+        row.pathStored = true;
+        row.secondsSaved = modificationTime;
+        row.type = keys.type;
+        row.typeV2 = keys.typeV2;
+        row.subtypeV2 = keys.subtypeV2;
+        row.instrument = static_cast<uint32_t>(identity.instrumentId);
+        row.instrumentPart1 = static_cast<uint32_t>(identity.instrumentPart1);
+        row.instrumentPart2 = static_cast<uint32_t>(identity.instrumentPart2);
+        row.soundDesigner = keys.soundDesigner;
+        row.artist = keys.artist;
+        row.pack = keys.pack;
+        row.variation = mModel.GetOrAddVariation(identity.variation, row.instrument, false);
+        row.variationPart1 = mModel.GetOrAddVariation(identity.part1VariationIdx, row.instrumentPart1, false);
+        row.variationPart2 = mModel.GetOrAddVariation(identity.part2VariationIdx, row.instrumentPart2, false);
+        row.comment = identity.comment;
+        row.mode = identity.mode;
+        row.favorite = identity.favorite;
+        row.hide = hidden;
+        row.version = identity.instrumentVersion;
+        row.versionPart1 = identity.instVersionPart1;
+        row.versionPart2 = identity.instVersionPart2;
+        const int key = mModel.InsertPresetRow(row, identity.storeProductIds, identity.metadata);
+        if (key != 0)
+            mModel.LinkPresetToCharacteristics(identity.characteristics, std::to_string(key), lookups.characteristics);
+        if (transaction.began)
+            transaction.committed = database.CommitTransaction();
+        return key;
+    } catch (const std::exception&) {
+        OLOG("database", CLog::kError, "Error on addPresetFromFile " + identity.ToLogString());
+        return -1; // the transaction's guard rolls back
+    }
+}
+
+void PresetPopulation::RemoveMissingPresets()
+{
+    struct Row {
+        std::string key, path;
+        bool kept = false;    // a user's own preset, shown in the browser
+        bool missing = false; // marked missing by an earlier run
+    };
+    std::vector<Row> rows;
+    const auto readRow = [](void* user, int columnCount, char** texts, char**) -> int {
+        if (columnCount == 4 && texts[0] != nullptr && texts[1] != nullptr)
+            static_cast<std::vector<Row>*>(user)->push_back(
+                {texts[0], texts[1], texts[2] != nullptr && std::string(texts[2]) == "1",
+                 texts[3] != nullptr && std::string(texts[3]) != "0"});
+        return 0;
+    };
+    // The presets of the plug-in's instruments (every row when none is set); rows being removed are
+    // their remover's (or the next start's).
+    std::string sql = "SELECT pi.key_id, pi.file_path, p.factory = 0 AND pi.hide_in_browser = 0, pi.missing "
+                      "FROM Preset_Id pi LEFT JOIN Packs p ON p.key_id = pi.pack WHERE pi.missing <> " +
+                      std::to_string(PresetBrowserModel::kFileGoing);
+    SqlValues values;
+    for (const std::string& key : mModel.InstrumentKeys()) {
+        sql += values.empty() ? " AND pi.instrument_key IN (?" : ", ?";
+        values.push_back(SqlValue::Key(key));
+    }
+    if (!values.empty())
+        sql += ")";
+    mModel.GetDatabase().execute(sql, values, readRow, &rows);
+    std::vector<std::string> gone, missing, back;
+    std::error_code error;
+    for (const Row& row : rows) {
+        const bool exists = fs::exists(mModel.ResolveStoredPresetPath(row.path), error) || fs::exists(row.path, error);
+        if (exists && row.missing)
+            back.push_back(row.key);
+        else if (!exists && !row.kept)
+            gone.push_back(row.key);
+        else if (!exists && !row.missing) {
+            missing.push_back(row.key);
+            OLOG("database", CLog::kWarning, "User preset file missing, its row kept: " + row.path);
+        }
+    }
+    if (!gone.empty() || !missing.empty() || !back.empty()) {
+        // Their link rows go too: a new row may get a deleted row's key. A user's preset keeps its
+        // row, its likes and tags while its file is away.
+        InTransaction(mModel.GetDatabase(), [&] {
+            for (const std::string& key : gone)
+                mModel.DeletePreset(key, false);
+            for (const auto& [keys, mark] : {std::pair{&missing, 1}, std::pair{&back, 0}})
+                for (const std::string& key : *keys)
+                    mModel.GetDatabase().execute("UPDATE Preset_Id SET missing = ? WHERE key_id = ?",
+                                                 {static_cast<int64_t>(mark), SqlValue::Key(key)});
+        });
+    }
+    // A user bank whose last preset went goes with it; other instances
+    // learn that the presets changed.
+    mModel.RemoveOrphanEntries(true);
+    IncrementUpdateCounter();
+}
+
+void PresetPopulation::UpdatePlaylists()
+{
+    IPlaylistController* playlists = mController != nullptr ? mController->GetPlaylistController() : nullptr;
+    if (playlists == nullptr || mSettings.dataRoot.empty())
+        return;
+    if (!mStopRequested) {
+        Legacy::LegacyProjects projects;
+        PlaylistLegacyImporter importer(mSettings.legacyResourcesFolder, mSettings.dataRoot);
+        if (!importer.ImportLegacyPXN(projects))
+            OLOG("init", CLog::kError, "[PresetBrowserController::populateDatabase] Couldn't parse legacy playlists");
+        else if (!projects.empty())
+            playlists->CreateLegacyPlaylists(projects);
+    }
+    playlists->RemoveMissingPlaylists();
+}
+
+void PresetPopulation::IncrementUpdateCounter()
+{
+    InTransaction(mModel.GetDatabase(), [this] {
+        std::string value;
+        uint64_t timestamp = 0;
+        if (mModel.GetStatus("UpdateCounter", value, timestamp) != 0)
+            return;
+        int64_t counter = 0;
+        // Bounded: a counter from outside that does not fit starts again.
+        if (!ParseStoredTime(value, counter) || counter < 0 || counter > (int64_t{1} << 53))
+            mModel.SetStatus("UpdateCounter", "0");
+        else
+            mModel.SetStatus("UpdateCounter", std::to_string(counter + 1));
+    });
+    mModel.GetDatabase().Checkpoint(0);
+}
+
+void PresetPopulation::LoadFeatured()
+{
+    const fs::path file = fs::path(mSettings.dataRoot) / mSettings.ownInstrumentName / "presets.featured.xml";
+    std::error_code error;
+    if (!fs::exists(file, error))
+        return;
+    XMLReader reader(file.string());
+    if (!reader.IsOk())
+        return;
+    Database& database = mModel.GetDatabase();
+    // Built in document order then reversed (inserting at the front made a
+    // long list quadratic); the file comes from outside, so only its first
+    // items count.
+    std::vector<std::pair<std::string, bool>> items;
+    for (auto* item = reader.Root()->first_node("item"); item != nullptr && items.size() < kMaxFeaturedItems;
+         item = item->next_sibling("item")) {
+        const auto* pathAttribute = item->first_attribute("path");
+        const auto* ignoreAttribute = item->first_attribute("ignore-not-existing");
+        const std::string ignore = ignoreAttribute != nullptr ? ignoreAttribute->value() : "";
+        // Paths are below the data root, written with or without their leading separator.
+        std::string_view below = pathAttribute != nullptr ? pathAttribute->value() : "";
+        if (below.starts_with('/'))
+            below.remove_prefix(1);
+        items.emplace_back(PathUtils::WithTrailingSlash(mSettings.dataRoot) + std::string(below),
+                           ignore == "true" || ignore == "1");
+    }
+    std::reverse(items.begin(), items.end());
+    ScopedTransaction transaction(database);
+    transaction.began = database.BeginTransaction();
+    database.execute("DELETE FROM Featured WHERE instrument_key = ?", {static_cast<int64_t>(mSettings.instrumentId)});
+    int idx = 1;
+    for (const auto& [path, ignore] : items) {
+        if (mStopRequested)
+            return; // the transaction is rolled back: the earlier rows stay
+        std::string key;
+        database.execute("SELECT key_id FROM Preset_Id WHERE file_path = ?", {NormalizePresetPath(path, true)},
+                         Database::RowToText, &key);
+        if (!key.empty())
+            database.execute("INSERT INTO Featured (instrument_key, preset_key, featured_idx) VALUES (?, ?, ?);",
+                             {static_cast<int64_t>(mSettings.instrumentId), SqlValue::Key(key), idx});
+        else if (!ignore)
+            OLOG("database", CLog::kError, "Preset " + path + " from presets.featured.xml not found in db.");
+        ++idx;
+    }
+    if (transaction.began)
+        transaction.committed = database.CommitTransaction();
+}
+
+void PresetPopulation::RepairUntypedPresets()
+{
+    struct UntypedRow {
+        std::string key;
+        std::string path;
+        bool hidden = false;
+        PresetDataId identity;
+        bool read = false;
+    };
+    std::vector<UntypedRow> rows;
+    const auto collect = [](void* user, int columnCount, char** texts, char**) -> int {
+        if (columnCount >= 3 && texts[0] != nullptr && texts[1] != nullptr) {
+            auto& list = *static_cast<std::vector<UntypedRow>*>(user);
+            list.push_back({texts[0], texts[1], texts[2] != nullptr && std::string(texts[2]) == "1", {}, false});
+        }
+        return 0;
+    };
+    mModel.GetDatabase().execute(
+        "SELECT pi.key_id, pi.file_path, pi.hide_in_browser FROM Preset_Id pi  WHERE (pi.type_v2 = 0 OR pi.subtype_v2 = 0)",
+        collect, &rows);
+    if (rows.empty())
+        return;
+    ScanReferenceSets sets;
+    for (UntypedRow& row : rows) {
+        row.read = PresetData::ReadPresetId(row.path, row.identity, kCheckFileSystem | kUpgrade);
+        if (row.read)
+            sets.Add(row.identity, false);
+    }
+    sets.WriteTo(mModel);
+    PresetBrowserModel::LookupTables lookups;
+    mModel.LoadLookupTables(lookups);
+    BatchedTransaction transaction(mModel.GetDatabase(), kRepairsPerCommit);
+    for (const UntypedRow& row : rows) {
+        if (!row.read)
+            continue;
+        UpdatePresetFromFile(row.identity, row.key, lookups, ModificationTime(row.path), row.hidden);
+        transaction.Count();
+    }
+}
+
+void PresetPopulation::AddCatalogueVariations()
+{
+    constexpr uint32_t kLastCatalogueId = 104;
+    Database& database = mModel.GetDatabase();
+    ScopedTransaction transaction(database);
+    transaction.began = database.BeginTransaction();
+    for (uint32_t id = 0; id <= kLastCatalogueId; ++id) {
+        const auto* variations = InstrumentCatalogue::FindVariation(static_cast<int32_t>(id));
+        const size_t count = variations != nullptr ? variations->variationNames.size() : 0;
+        for (size_t index = 0; index < std::max<size_t>(count, 1); ++index)
+            mModel.GetOrAddVariation(static_cast<int>(index), id, true);
+    }
+    if (transaction.began)
+        transaction.committed = database.CommitTransaction();
+}
+
+void PresetPopulation::LoadDescriptions()
+{
+    std::error_code error;
+    if (mSettings.descriptionsFile.empty() || !fs::exists(mSettings.descriptionsFile, error))
+        return;
+    XMLReader reader(mSettings.descriptionsFile);
+    if (!reader.IsOk())
+        return;
+    Database& database = mModel.GetDatabase();
+    ScopedTransaction transaction(database);
+    transaction.began = database.BeginTransaction();
+    std::string rows;
+    SqlValues values;
+    const auto insertRows = [&] {
+        if (!rows.empty())
+            database.execute(
+                "INSERT OR IGNORE INTO Descriptions (table_display_name, name, description) VALUES " + rows, values);
+        rows.clear();
+        values.clear();
+    };
+    const auto attribute = [](const rapidxml::xml_node<char>* node, const char* name) {
+        const auto* found = node->first_attribute(name);
+        return std::string(found != nullptr ? found->value() : "");
+    };
+    for (auto* item = reader.Root()->first_node("item"); item != nullptr; item = item->next_sibling("item")) {
+        const std::string tableName = attribute(item, "table_display_name");
+        const std::string name = attribute(item, "name");
+        const std::string text = attribute(item, "description");
+        std::string key;
+        database.execute("SELECT key_id FROM Descriptions WHERE table_display_name=? AND name=?", {tableName, name},
+                         Database::RowToText, &key);
+        if (!key.empty()) {
+            database.execute("UPDATE Descriptions SET description =? WHERE table_display_name = ? AND name = ?",
+                             {text, tableName, name});
+            continue;
+        }
+        rows += rows.empty() ? "(?, ?, ?) " : ", (?, ?, ?) ";
+        values.insert(values.end(), {tableName, name, text});
+        // A file from outside may hold any number of items: one statement
+        // takes at most SQLite's number of bound values.
+        if (values.size() >= kMaxDescriptionValues)
+            insertRows();
+    }
+    insertRows();
+    if (transaction.began)
+        transaction.committed = database.CommitTransaction();
+}
+
+void PresetPopulation::RestoreTags()
+{
+    if (mController == nullptr)
+        return;
+    fs::create_directories(TagFile::FolderOf(mSettings.dataRoot));
+    for (const JsonData::Tag& defaults : DefaultTags()) {
+        // Loading reads the file, then writes the tag's row; no transaction is
+        // held while a file from outside is parsed.
+        const auto tag = std::make_unique<TagFile>(defaults.name, *mController);
+        if (tag->CheckPresets())
+            TagFile::SerializeJsonFile(tag->GetFilePath(), tag->Data(), true);
+    }
+}
+
+void PresetPopulation::MarkRenamedInstruments()
+{
+    std::string terms;
+    SqlValues values;
+    for (const auto& [oldName, fullName] : InstrumentCatalogue::RenameMap()) {
+        const uint32_t id = InstrumentCatalogue::GetIdFromFullName(fullName);
+        const std::vector<std::string>& banks = InstrumentCatalogue::GetFactoryBankNames(id);
+        if (banks.empty())
+            continue; // an empty bank list matches no preset
+        std::string placeholders;
+        for (const std::string& bank : banks) {
+            placeholders += placeholders.empty() ? "?" : ",?";
+            values.emplace_back(bank);
+        }
+        values.insert(values.begin() + static_cast<std::ptrdiff_t>(values.size() - banks.size()),
+                      static_cast<int64_t>(id));
+        values.emplace_back("%preset/" + oldName + "/Factory/%");
+        terms += std::string(terms.empty() ? "" : " OR ") +
+                 "(instrument_key=? AND pack IN (SELECT key_id FROM Packs p WHERE p.name IN (" + placeholders +
+                 ")) AND file_path LIKE ?)";
+    }
+    if (!terms.empty())
+        InTransaction(mModel.GetDatabase(), [&] {
+            mModel.GetDatabase().execute("UPDATE Preset_Id SET instrument_renamed = 1 WHERE " + terms, values);
+        });
+}
+
+void PresetPopulation::DeleteUnknownTags()
+{
+    SqlValues names(std::begin(kDefaultTagNames), std::end(kDefaultTagNames));
+    mModel.GetDatabase().execute("DELETE FROM Tags_V2 WHERE name NOT IN (?, ?, ?, ?, ?, ?, ?)", names);
+}
+
+void PresetPopulation::scanOtherFolders(Snapshot& paths)
+{
+    bool anyChanged = false;
+    const auto scanFolder = [&](const std::string& folder, bool factoryFolder) {
+        if (!ProcessPresetsFiles(folder, paths, "", false, factoryFolder))
+            return;
+        anyChanged = true;
+        if (!mSettings.databaseExisted) {
+            mRefreshPending = true;
+            IncrementUpdateCounter();
+        }
+    };
+    for (const auto& entry : fs::directory_iterator(mSettings.dataRoot)) {
+        if (mStopRequested)
+            break;
+        const std::string name = entry.path().filename().string();
+        if (name == mSettings.ownInstrumentName || !IsScannedFolder(entry) || !IsInstrumentFolderName(name))
+            continue;
+        scanFolder(entry.path().string(), false);
+    }
+    for (const std::string& folder : mSettings.extraFolders) {
+        if (mStopRequested)
+            break;
+        scanFolder(folder, true);
+    }
+    if (anyChanged) {
+        mRefreshPending = true;
+        if (mSettings.databaseExisted)
+            IncrementUpdateCounter();
+    }
+}
+
+void PresetPopulation::Run()
+{
+    CTiming timing("populateDatabase", CLog::kNotice, true, "timing");
+    if (!mStopRequested) {
+        try {
+            UpdatePlaylists();
+            RemoveMissingPresets();
+            if (mSettings.dataRoot.empty())
+                return;
+            AddCatalogueVariations();
+            Snapshot paths;
+            FillSnapshot(paths);
+            const fs::path own = fs::path(mSettings.dataRoot) / mSettings.ownInstrumentName;
+            std::error_code error;
+            if (fs::is_directory(own, error)) {
+                if (ProcessPresetsFiles(own.string(), paths, "", false)) {
+                    IncrementUpdateCounter();
+                    mRefreshPending = true;
+                }
+                repairVariations();
+                runStepHook();
+            }
+            scanOtherFolders(paths);
+            // Stopped: what is left is the next start's to do; the release waits for none of it.
+            if (mStopRequested) {
+                finishRun();
+                return;
+            }
+            MarkRenamedInstruments();
+            RepairUntypedPresets();
+            LoadFeatured();
+            repairVariations();
+            LoadDescriptions();
+            RestoreTags();
+            InTransaction(mModel.GetDatabase(), [this] {
+                DeleteUnknownTags();
+                mModel.GetDatabase().execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
+            });
+            runStepHook();
+        } catch (const std::exception& exception) {
+            OLOG("database", CLog::kError,
+                 std::string("Exception caught in PresetBrowserController::populateDatabase: ") + exception.what());
+        } catch (...) {
+            OLOG("database", CLog::kError, "Unknown Exception caught in PresetBrowserController::populateDatabase");
+        }
+    }
+    finishRun();
+}
+
+void PresetPopulation::finishRun()
+{
+    Database& database = mModel.GetDatabase();
+    // A stop interrupts the statement running at that moment, which may be one
+    // of these: the rows are written again, so a stopped filling still ends
+    // with them (a fenced filler's writes fail every time and change nothing).
+    constexpr int kAttempts = 3;
+    bool finished = false;
+    for (int attempt = 0; attempt < kAttempts && !finished; ++attempt) {
+        // One transaction: a filler that lost the filling to another instance
+        // (its connection fenced) writes none of them.
+        ScopedTransaction transaction(database);
+        transaction.began = database.BeginTransaction();
+        // A stopped run (a host that scans the plug-in ends an instance at
+        // once) leaves the database part filled: not "filled a moment ago".
+        const int update = mStopRequested ? mModel.SetStatus("DBUpdate", "0", 0) : mModel.SetStatus("DBUpdate", "0");
+        const bool written = update == 0 && mModel.SetStatus("UpdateCounter", "0") == 0;
+        if (transaction.began)
+            transaction.committed = database.CommitTransaction();
+        finished = written && (!transaction.began || transaction.committed);
+    }
+    mFinished = finished;
+    database.Checkpoint(0);
+}
+
+void PresetPopulation::runStepHook()
+{
+    if (mStepHook)
+        mStepHook();
+}
+
+void PresetPopulation::repairVariations()
+{
+    if (mRepairVariations)
+        mRepairVariations();
+    else
+        RepairVariations(mModel);
+}
+
+bool PresetPopulation::IsInstrumentFolderName(const std::string& name)
+{
+    return std::find(std::begin(kExcludedFolders), std::end(kExcludedFolders), name) == std::end(kExcludedFolders);
+}
+
+void PresetPopulation::RepairVariations(PresetBrowserModel& model)
+{
+    constexpr uint32_t kLastCatalogueId = 104;
+    constexpr int kModeInstrument = 7;
+    Database& database = model.GetDatabase();
+    for (uint32_t id = 0; id <= kLastCatalogueId; ++id) {
+        if (InstrumentCatalogue::FindVariation(static_cast<int32_t>(id)) == nullptr)
+            continue;
+        Database::TextRows paths;
+        database.execute("SELECT file_path FROM Preset_Id WHERE instrument_key = ? AND instrument_variation_key_id = '1'",
+                         {static_cast<int64_t>(id)}, Database::RowsToTextList, &paths);
+        if (paths.texts.empty())
+            continue;
+        ScopedTransaction transaction(database);
+        transaction.began = database.BeginTransaction();
+        for (const std::string& path : paths.texts) {
+            PresetData record;
+            if (!PresetData::ReadPresetFile(path, record, kCheckFileSystem | kUpgrade))
+                continue;
+            // The variation parameter decides; a preset without it has the first variation.
+            const int fileMode = record.id.mode;
+            record.id.variation = 0;
+            record.id.instrumentId = static_cast<int32_t>(id);
+            const bool hasParameter = record.UpdateVariationFromParameter(0);
+            const int index = hasParameter ? record.id.variation : 0;
+            const int key = model.GetOrAddVariation(index, id, false);
+            database.execute("UPDATE Preset_Id SET instrument_variation_key_id = ? WHERE file_path = ?",
+                             {std::to_string(key), path});
+            if (static_cast<int>(id) == kModeInstrument) {
+                const bool mode = hasParameter ? index != 0 : fileMode != 0;
+                database.execute("UPDATE Preset_Id SET mode = ? WHERE file_path = ?", {mode ? "1" : "0", path});
+            }
+        }
+        if (transaction.began)
+            transaction.committed = database.CommitTransaction();
+    }
+}
+
+} // namespace Ondrel::JuceOndrelLib

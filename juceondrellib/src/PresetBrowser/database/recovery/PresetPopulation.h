@@ -1,0 +1,189 @@
+#pragma once
+
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "Preset/data/PresetDataId.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Ondrel::JuceOndrelLib {
+
+class IPresetRecords;
+class PlaylistFile;
+
+// Brings the preset database in step with the preset files below the data
+// root: the files are the truth, the tables an index of them. Unchanged
+// files are recognised by their stored modification times and never read.
+class PresetPopulation {
+public:
+    // Stored path -> (time_last_save text, key text), taken once per run.
+    using Snapshot = std::unordered_map<std::string, std::pair<std::string, std::string>>;
+
+    struct Settings {
+        std::string dataRoot;          // the folder of the database file
+        std::string ownInstrumentName; // the plug-in's instrument folder, scanned first
+        uint32_t instrumentId = 0;
+        bool databaseExisted = true;
+        // Read-only factory folders apart from the data root, scanned as well.
+        std::vector<std::string> extraFolders;
+        // The browser's category descriptions ("descriptions.xml"); empty: none.
+        std::string descriptionsFile;
+        // The folder whose "projects" holds playlists of the older format to
+        // import once; empty: none.
+        std::string legacyResourcesFolder;
+    };
+
+    PresetPopulation(PresetBrowserModel& model, Settings settings, const std::atomic<bool>& stopRequested);
+
+    // The whole run; catches every exception itself and always ends with the
+    // status rows cleared, except when there is no data root.
+    void Run();
+
+    // Id 105 (one past the catalogue) reads the rows of every instrument.
+    static constexpr uint32_t kEveryInstrument = 105;
+    // The paths of the rows of one instrument (or every one) with their save
+    // stamps and keys; the first row of a path wins.
+    void FillSnapshot(Snapshot& paths, uint32_t instrumentId = kEveryInstrument);
+    // True when at least one preset was queued for an update or an insert.
+    // Errors of the file system pass through.
+    // In the bundle's factory folder (`factoryFolder`) a factory preset new to that folder takes
+    // over the row of the same preset in a folder the bundle ran from before: one row per factory
+    // preset wherever the bundle lies.
+    bool ProcessPresetsFiles(const std::string& folder, Snapshot& paths, const std::string& bankFilter,
+                             bool forceHidden, bool factoryFolder = false);
+    void UpdatePresetFromFile(const PresetDataId& identity, const std::string& key,
+                              PresetBrowserModel::LookupTables& lookups, int64_t modificationTime, bool hidden);
+    int AddPresetFromFile(const PresetDataId& identity, const std::string& path,
+                          PresetBrowserModel::LookupTables& lookups, int64_t modificationTime, bool hidden);
+    // Deletes the rows whose file no longer exists, except a user's own presets: those are
+    // marked missing, and live again once their file is back at the same path.
+    void RemoveMissingPresets();
+    // The one-time import of older playlists and the removal of the rows of
+    // playlists whose folder is gone; needs the owning controller.
+    void UpdatePlaylists();
+    void IncrementUpdateCounter();
+    // The featured list of the plug-in's instrument: at most
+    // kMaxFeaturedItems items of "presets.featured.xml", the first one highest.
+    static constexpr size_t kMaxFeaturedItems = 10000;
+    void LoadFeatured();
+    // Reads again the files of rows without type or subtype; a file that
+    // cannot be read leaves its row as it is.
+    void RepairUntypedPresets();
+    void LoadDescriptions();
+    // Every variation of the catalogue's instruments 0 to 104 has its row.
+    void AddCatalogueVariations();
+    // Marks the factory presets of instruments that have a new name and whose
+    // paths still use the old folder name.
+    void MarkRenamedInstruments();
+    // Only the seven default tags exist.
+    void DeleteUnknownTags();
+    // Each default tag is loaded from its file (or its defaults), its presets
+    // checked and the file written back; needs the owning controller.
+    void RestoreTags();
+    void SetController(IPresetRecords* controller) { mController = controller; }
+
+    // Set when presets were added or changed (the browser refreshes its lists).
+    bool RefreshPending() const { return mRefreshPending; }
+    // True when the run ended by writing the status rows ("DBUpdate" "0").
+    // A run stopped before its end writes its "0" with the time 0: the
+    // database is not known to be filled, and the next start fills it.
+    bool Finished() const { return mFinished; }
+    // Called after the main steps (the browser's own additions).
+    void SetStepHook(std::function<void()> hook) { mStepHook = std::move(hook); }
+    // Called before each preset file of a scan is read, on the scan's thread,
+    // with the stop flag (a test holds the scan there; the hook must return
+    // once the flag is set).
+    void SetFileHook(std::function<void(const std::atomic<bool>&)> hook) { mFileHook = std::move(hook); }
+    // Called on the scan's thread each time a part of a scan has been written
+    // to the database (the browser then shows the presets found so far).
+    void SetProgressHook(std::function<void()> hook) { mProgressHook = std::move(hook); }
+    // Rewrites the variation keys of rows stored with the default one.
+    void SetVariationsRepair(std::function<void()> repair) { mRepairVariations = std::move(repair); }
+
+    // The presets of instruments with variations stored with the default
+    // variation key are read again and their key (and for instrument 7 their
+    // mode) rewritten.
+    static void RepairVariations(PresetBrowserModel& model);
+    // False for the working folders of the data root that hold no instrument.
+    static bool IsInstrumentFolderName(const std::string& name);
+
+    // Whole seconds since 1970; throws std::filesystem::filesystem_error.
+    static int64_t ModificationTime(const std::filesystem::path& path);
+
+private:
+    struct ScanReferenceSets {
+        std::set<uint32_t> instrumentIds;
+        std::set<std::string> typesV2;
+        std::set<std::string> types;
+        std::set<std::pair<std::string, std::string>> subtypesV2;
+        std::set<std::string> soundDesigners;
+        std::set<std::string> artists;
+        std::set<std::pair<std::string, bool>> packs;
+        PresetBrowserModel::CharacteristicSets characteristics;
+
+        void Add(const PresetDataId& identity, bool withParts);
+        void WriteTo(PresetBrowserModel& model);
+    };
+    struct PendingPresetFile {
+        PresetDataId identity;
+        std::string keyOrPath;
+        int64_t time = 0;
+        bool hidden = false;
+    };
+    struct Scan {
+        Snapshot& paths;
+        std::string root; // the canonical scanned folder: no link leads out of it
+        ScanReferenceSets sets;
+        std::vector<PendingPresetFile> updates;
+        std::vector<PendingPresetFile> inserts;
+        bool forceHidden = false;
+        bool factoryFolder = false;
+        bool queuedAny = false; // some file was queued, flushed or not
+    };
+
+    // The file hook, then whether the scan goes on (no stop requested).
+    bool beforeFile();
+    // Writes the scan's sets and queued presets and empties them; a stopped
+    // scan writes nothing more.
+    void flushScan(Scan& scan);
+    // The key of the row of the same factory preset left by a bundle elsewhere, now pointed at
+    // path (further such rows go); empty when there is none.
+    std::string takeOverFactoryRow(const PresetDataId& identity, const std::string& path);
+
+    // `folder`: the canonical form of the entry's folder. Hidden files are a
+    // playlist's own copies.
+    bool registerPresetFile(Scan& scan, const std::filesystem::directory_entry& entry, const std::string& folder,
+                            bool hidden);
+    // The playlist folders of an instrument's "Playlists": each playlist is
+    // loaded and its song folders' copies registered and added to it.
+    void scanPlaylists(Scan& scan, const std::filesystem::path& folder, const std::string& instrumentName,
+                       std::vector<std::unique_ptr<PlaylistFile>>& playlists);
+    // A new file without an author gets its file name as the author.
+    bool readScannedPreset(Scan& scan, const std::string& path, const std::string& fileName, bool isNew,
+                           bool inPlaylist, PresetDataId& identity);
+    void scanOtherFolders(Snapshot& paths);
+    void finishRun();
+    void runStepHook();
+    void repairVariations();
+
+    PresetBrowserModel& mModel;
+    Settings mSettings;
+    const std::atomic<bool>& mStopRequested;
+    bool mRefreshPending = false;
+    bool mFinished = false;
+    IPresetRecords* mController = nullptr;
+    std::function<void()> mStepHook;
+    std::function<void(const std::atomic<bool>&)> mFileHook;
+    std::function<void()> mProgressHook;
+    std::function<void()> mRepairVariations;
+};
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,252 @@
+// The browser's own destructive operations (a preset deleted, renamed or moved to another bank, a
+// playlist deleted with its copies), each in a process of its own met by a fault at each of its steps
+// (the disk fills, a file fails with EIO, the folder turns read-only, kill -9): the next start lists
+// what is on disk, every listed preset loads, and the operation's answer told what it did.
+#include "ChildProcess.h"
+#include "TemporaryFolder.h"
+
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "BuildTreePath.h"
+
+namespace {
+
+using Ondrel::JuceOndrelLib::PlaylistController;
+using Ondrel::JuceOndrelLib::PresetBrowserController;
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kPresets{"P1", "P2", "P3", "P4", "P5"};
+constexpr const char* kPlaylist = "Live";
+constexpr long kMostSteps = 400;
+
+fs::path Bank(const fs::path& root, const std::string& bank)
+{
+    return root / "Orvex V3" / "User" / bank;
+}
+
+std::set<std::string> Files(const fs::path& folder)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        names.insert(entry->path().filename().string());
+    return names;
+}
+
+std::string Joined(const std::set<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : " ") + name;
+    return text;
+}
+
+// The model: five presets of the user bank "Bank" and a playlist of copies of two of them.
+void MakeModel(const fs::path& root)
+{
+    PresetBrowserController browser((root / "db.db3").string(), nullptr, {"Orvex V3"});
+    browser.Initialize(true, false, false);
+    for (const std::string& name : kPresets) {
+        Ondrel::PresetData record;
+        record.id.name = name;
+        record.id.bank = "Bank";
+        record.id.instrumentId = 5;
+        record.id.soundDesigner = "Designer";
+        record.parameters = {{"CUTOFF", 0.5F}};
+        const fs::path path = Bank(root, "Bank") / name;
+        fs::create_directories(path.parent_path());
+        ASSERT_TRUE(Ondrel::PresetData::WritePresetFile(path.string(), record));
+        ASSERT_TRUE(browser.UpdatePresetInDatabase(record.id, path.string(), 0, true));
+    }
+    auto* playlists = dynamic_cast<PlaylistController*>(browser.GetPlaylistController());
+    ASSERT_NE(playlists, nullptr);
+    std::string name = kPlaylist;
+    std::string error;
+    ASSERT_TRUE(playlists->CreatePlaylist(name, error, false,
+                                          {(Bank(root, "Bank") / "P1").string(), (Bank(root, "Bank") / "P2").string()}))
+        << error;
+}
+
+// What the next start lists: each bank's presets that load, and the playlists with their entries.
+struct Listing {
+    std::set<std::string> bank;
+    std::set<std::string> moved;
+    std::set<std::string> playlists;
+};
+
+// One run of the operation program: its answer (or, for "list", its listing).
+std::string RunChild(const fs::path& root, const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+{
+    const std::string output = root.parent_path().string() + "/answer.txt";
+    std::vector<std::string> command{"/usr/bin/env"};
+    command.insert(command.end(), environment.begin(), environment.end());
+    command.insert(command.end(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" > \"$OUTPUT\"",
+                                   OrvexTest::BuildTreePath(ORVEX_PRESET_OPERATION), (root / "db.db3").string(),
+                                   root.parent_path().string() + "/log.txt"});
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    command.insert(command.begin() + 1, "OUTPUT=" + output);
+    std::error_code ignored;
+    fs::remove(output, ignored);
+    const pid_t child = ChildProcess::Start(command);
+    EXPECT_GT(child, 0);
+    ChildProcess::Wait(child);
+    return ChildProcess::Text(output);
+}
+
+// What the next start (a process of its own, as a host's next session) lists.
+Listing NextStart(const fs::path& root)
+{
+    Listing listing;
+    std::istringstream lines(RunChild(root, {"list", "-"}, {}));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        const std::string kind = line.substr(0, colon);
+        const std::string name = line.substr(colon + 1);
+        EXPECT_NE(name.front(), '!') << name.substr(1) << " is listed but does not load";
+        EXPECT_NE(kind, "missing") << name << " is listed as missing: its row outlived its file";
+        (kind == "Bank" ? listing.bank : kind == "Moved" ? listing.moved : listing.playlists).insert(name);
+    }
+    return listing;
+}
+
+struct Operation {
+    const char* name;
+    std::vector<std::string> arguments; // after the data folder's database and the log
+    // The bank's and the moved-to bank's presets and the playlists once done.
+    std::set<std::string> doneBank;
+    std::set<std::string> doneMoved;
+    std::set<std::string> donePlaylists;
+};
+
+struct Fault {
+    const char* kind;
+    std::function<std::string(const fs::path& root)> place;
+    bool eachStep;
+};
+
+// One row; false once the operation ended before the armed step.
+bool RunRow(const fs::path& model, const Operation& operation, const Fault& fault, long step)
+{
+    TemporaryFolder folder;
+    const fs::path root = fs::path(folder.Path()) / "data";
+    fs::copy(model, root, fs::copy_options::recursive);
+    const std::string plan = folder.Path() + "/plan";
+    const std::string row = std::string(fault.kind) + " at change " + std::to_string(step) + " of " + fault.place(root);
+    SCOPED_TRACE(row);
+    const fs::path shim = OrvexTest::BuildTreePath(ORVEX_FAULT_SHIM_PATH);
+    std::string answer = RunChild(root, operation.arguments,
+                                  {"LD_PRELOAD=" + shim.filename().string(), "LD_LIBRARY_PATH=" + shim.parent_path().string(),
+                                   "ORVEX_FAULT_PLAN=" + plan,
+                                   "ORVEX_FAULT_ARM=" + std::string(fault.kind) + " " + std::to_string(step) + " " +
+                                       fault.place(root)});
+    const bool hit = fs::exists(plan + ".hit");
+    if (!answer.empty() && answer.back() == '\n')
+        answer.pop_back();
+    const Listing listed = NextStart(root);
+    const std::set<std::string> bank = Files(Bank(root, "Bank"));
+    const std::set<std::string> moved = Files(Bank(root, "Moved"));
+    std::set<std::string> playlists;
+    for (const std::string& entry : Files(root / "Orvex V3" / "Playlists"))
+        if (entry.front() != '.')
+            playlists.insert(entry);
+    // What is listed is what is on disk (no temporary file is left either).
+    EXPECT_EQ(Joined(listed.bank), Joined(bank)) << answer;
+    EXPECT_EQ(Joined(listed.moved), Joined(moved)) << answer;
+    EXPECT_EQ(Joined(listed.playlists), Joined(playlists)) << answer;
+    // The answer is true: done when it says done; a failure leaves things as they were, unless it says
+    // what went (then what it says went is gone).
+    const std::set<std::string> all(kPresets.begin(), kPresets.end());
+    const std::set<std::string> allPlaylists{kPlaylist};
+    if (answer == "done") {
+        EXPECT_EQ(Joined(bank), Joined(operation.doneBank));
+        EXPECT_EQ(Joined(moved), Joined(operation.doneMoved));
+        EXPECT_EQ(Joined(playlists), Joined(operation.donePlaylists));
+    } else if (answer.rfind("done; ", 0) == 0) {
+        // Done, with the old file left as said: the new one is there beside it.
+        EXPECT_TRUE(std::includes(bank.begin(), bank.end(), operation.doneBank.begin(), operation.doneBank.end()))
+            << answer;
+    } else if (answer.rfind("failed: ", 0) == 0 && answer.find("deleted, but") == std::string::npos) {
+        EXPECT_EQ(Joined(bank), Joined(all)) << answer;
+        EXPECT_TRUE(moved.empty()) << answer;
+        EXPECT_EQ(Joined(playlists), Joined(allPlaylists)) << answer;
+    } else if (answer.rfind("failed: ", 0) == 0) {
+        EXPECT_EQ(Joined(bank), Joined(operation.doneBank)) << answer;
+        EXPECT_EQ(Joined(playlists), Joined(operation.donePlaylists)) << answer;
+    } else {
+        EXPECT_EQ(std::string(fault.kind), "kill") << "no answer: " << answer;
+    }
+    return hit;
+}
+
+void RunTable(const Operation& operation, const std::vector<Fault>& faults)
+{
+    SCOPED_TRACE(operation.name);
+    TemporaryFolder folder;
+    const fs::path model = fs::path(folder.Path()) / "model";
+    MakeModel(model);
+    for (const Fault& fault : faults) {
+        long step = 1;
+        while (RunRow(model, operation, fault, step) && fault.eachStep && step < kMostSteps &&
+               !::testing::Test::HasFatalFailure())
+            ++step;
+        if (fault.eachStep) {
+            EXPECT_LT(step, kMostSteps) << "the operation never ended before the fault";
+            EXPECT_GT(step, 1) << "the fault never met the operation";
+        }
+    }
+}
+
+std::string DataFolder(const fs::path& root)
+{
+    return root.string();
+}
+
+const std::vector<Fault>& Faults()
+{
+    static const std::vector<Fault> faults = {
+        {"kill", DataFolder, true},
+        {"full", DataFolder, true},
+        {"erofs", DataFolder, false},
+        {"eio", [](const fs::path&) { return std::string("/db.db3"); }, false},
+        {"eio", [](const fs::path&) { return std::string("/db.db3-wal"); }, false},
+        {"eio", [](const fs::path&) { return std::string("/User/Bank/P3"); }, false},
+        {"eio", [](const fs::path&) { return std::string(".tmp"); }, false},
+    };
+    return faults;
+}
+
+const std::set<std::string> kAll(kPresets.begin(), kPresets.end());
+
+TEST(PresetOperationFaults, APresetDeletedUnderEveryFaultIsListedAsItIsOnDisk)
+{
+    RunTable({"delete", {"delete", "P3"}, {"P1", "P2", "P4", "P5"}, {}, {kPlaylist}}, Faults());
+}
+
+TEST(PresetOperationFaults, APresetRenamedUnderEveryFaultIsListedAsItIsOnDisk)
+{
+    RunTable({"rename", {"rename", "P3", "Renamed"}, {"P1", "P2", "P4", "P5", "Renamed"}, {}, {kPlaylist}}, Faults());
+}
+
+TEST(PresetOperationFaults, APresetMovedUnderEveryFaultIsListedAsItIsOnDisk)
+{
+    RunTable({"move", {"move", "P3", "Moved"}, {"P1", "P2", "P4", "P5"}, {"P3"}, {kPlaylist}}, Faults());
+}
+
+TEST(PresetOperationFaults, APlaylistDeletedUnderEveryFaultIsListedAsItIsOnDisk)
+{
+    RunTable({"deleteplaylist", {"deleteplaylist", kPlaylist}, kAll, {}, {}}, Faults());
+}
+
+} // namespace

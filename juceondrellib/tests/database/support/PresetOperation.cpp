@@ -1,0 +1,122 @@
+// One operation of the preset browser on a data folder, run as the plug-in's controller runs it,
+// for the tables of faults (the fault shim preloaded): the browser starts and fills, the fault is
+// armed (ORVEX_FAULT_ARM, "<kind> <step> <place>", written to the shim's plan file
+// ORVEX_FAULT_PLAN), the operation runs, the fault is taken away, and its answer is printed:
+// "done", "done; <what it left undone>" or "failed: <why>". Under kill the process ends before it.
+#include "log/CLog.h"
+#include "FileLogSink.h"
+#include "Preset/data/PresetData.h"
+#include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/controller/SelectedPresetsInfo.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using Ondrel::JuceOndrelLib::PresetBrowserController;
+using Ondrel::JuceOndrelLib::SelectedPresetsInfo;
+namespace fs = std::filesystem;
+
+void Arm(bool on)
+{
+    const char* plan = std::getenv("ORVEX_FAULT_PLAN");
+    const char* fault = std::getenv("ORVEX_FAULT_ARM");
+    if (plan == nullptr || fault == nullptr)
+        return;
+    std::error_code ignored;
+    if (!on) {
+        fs::remove(plan, ignored);
+        return;
+    }
+    const std::string written = std::string(plan) + ".new";
+    std::ofstream(written) << fault << '\n';
+    fs::rename(written, plan, ignored);
+}
+
+std::string Answer(bool done, const std::string& why)
+{
+    if (!done)
+        return "failed: " + why;
+    return why.empty() ? "done" : "done; " + why;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 5) {
+        std::cerr << "usage: " << argv[0] << " database log operation preset [argument]\n";
+        return 2;
+    }
+    const std::string database = argv[1];
+    const std::string operation = argv[3];
+    const std::string name = argv[4];
+    const std::string argument = argc > 5 ? argv[5] : "";
+    FileLogSink sink(argv[2]);
+    std::ostringstream swallowed;
+    std::streambuf* out = std::cout.rdbuf(swallowed.rdbuf()); // the logger's console copy
+    CLog& log = *CSingleton<CLog>::GetInstance();
+    log.SetConsoleOutput(true);
+    log.SetCategoryLevel("database", CLog::kWarning);
+    log.SetCategoryLevel("preset", CLog::kWarning);
+    log.SetOutput(&sink);
+
+    std::string answer;
+    {
+        PresetBrowserController browser(database, nullptr, {"Orvex V3"});
+        browser.Initialize(true, false, false);
+        const std::string root = fs::path(database).parent_path().string();
+        const std::string path = root + "/Orvex V3/User/Bank/" + name;
+        const std::string key = browser.GetModel().GetPresetKeyFromPath(path);
+        Arm(true);
+        if (operation == "delete") {
+            const bool done = browser.DeletePreset(key, path);
+            answer = Answer(done, browser.GetLastDeleteFailure());
+        } else if (operation == "rename" || operation == "move") {
+            SelectedPresetsInfo edit;
+            (operation == "rename" ? edit.name : edit.packName) = argument;
+            try {
+                const bool done = browser.UpdatePresetFileFromInfo(edit, key, false);
+                answer = Answer(done, done ? browser.GetLastEditNote() : "its file cannot be read");
+            } catch (const std::exception& error) {
+                answer = Answer(false, error.what());
+            }
+        } else if (operation == "deleteplaylist") {
+            auto* playlists = dynamic_cast<Ondrel::JuceOndrelLib::PlaylistController*>(browser.GetPlaylistController());
+            const bool done = playlists != nullptr && playlists->DeletePlaylist(name);
+            answer = Answer(done, playlists != nullptr ? playlists->GetLastDeleteFailure() : "no playlists");
+        } else if (operation == "list") {
+            // As a start lists: each preset of the two banks (with "!" when it does not load), those
+            // listed as missing, each playlist.
+            for (const char* bank : {"Bank", "Moved"})
+                for (const Ondrel::PresetDataId& row :
+                     browser.GetPresetsByTypesAndPacks(2, bank, 2, "", 5, "", {}, false)) {
+                    Ondrel::PresetData record;
+                    const bool loads =
+                        Ondrel::PresetData::ReadPresetFile(browser.GetModel().GetPresetFilePath(row, true), record, 0);
+                    answer += std::string(bank) + ":" + (loads ? "" : "!") + row.name + "\n";
+                }
+            // A user preset listed as missing: its row without its file.
+            for (const char* bank : {"Bank", "Moved"}) {
+                const std::vector<std::string> missing = browser.GetModel().MissingPresets(5, bank);
+                for (size_t i = 0; i + 1 < missing.size(); i += 2)
+                    answer += "missing:" + missing[i + 1] + "/" + missing[i] + "\n";
+            }
+            for (const std::string& playlist : browser.GetModel().GetPlaylistNames("5"))
+                answer += "playlist:" + playlist + "\n";
+        } else {
+            answer = "failed: no operation " + operation;
+        }
+        Arm(false);
+    }
+    log.SetOutput(nullptr);
+    std::cout.rdbuf(out);
+    std::cout << answer << (operation == "list" ? "" : "\n");
+    return 0;
+}

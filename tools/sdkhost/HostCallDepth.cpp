@@ -1,0 +1,3 @@
+#include "HostCallDepth.h"
+
+thread_local int HostCallDepth::sDepth = 0;

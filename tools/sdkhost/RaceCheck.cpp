@@ -1,0 +1,132 @@
+#include "RaceCheck.h"
+
+#include "CheckOptions.h"
+#include "HostCallDepth.h"
+#include "HostCopy.h"
+#include "CheckedPlugIn.h"
+#include "PlainInstance.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Steinberg;
+
+namespace {
+
+constexpr double kSetValue = 0.338971;
+
+bool IsProgramChange(int32 flags)
+{
+    return (flags & Vst::ParameterInfo::kIsProgramChange) != 0;
+}
+
+bool IsAutomatable(int32 flags)
+{
+    return (flags & Vst::ParameterInfo::kCanAutomate) != 0 && !IsProgramChange(flags);
+}
+
+} // namespace
+
+int RunRaceCheck(const CheckOptions& options)
+{
+    const std::string kind = options.Text("flood", "all");
+    const bool fromHost = options.Text("from", "worker") == "host";
+    const int steps = options.Number("steps", 300, 0, 100000);
+    if (kind != "all" && kind != "automatable" && kind != "hidden" && kind != "program") {
+        std::printf("RACE usage: --flood=all|automatable|hidden|program\n");
+        return 2;
+    }
+    CheckedPlugIn plugIn(options.Bundle(), nullptr);
+    PlainInstance& instance = plugIn.Instance();
+    if (const int refused = plugIn.Open("RACE"))
+        return refused;
+    const std::vector<PlainInstance::ParameterSeen> listed = instance.Parameters();
+    std::vector<Vst::ParamID> flood;
+    std::vector<Vst::ParamID> automatable;
+    for (const auto& parameter : listed) {
+        const bool chosen = kind == "all" || (kind == "automatable" && IsAutomatable(parameter.flags)) ||
+                            (kind == "program" && IsProgramChange(parameter.flags)) ||
+                            (kind == "hidden" && !IsAutomatable(parameter.flags) && !IsProgramChange(parameter.flags));
+        if (chosen)
+            flood.push_back(parameter.id);
+        if (IsAutomatable(parameter.flags))
+            automatable.push_back(parameter.id);
+    }
+    Vst::IEditController& controller = instance.Controller();
+    std::recursive_mutex copyMutex;
+    std::map<Vst::ParamID, double> copy;
+    const auto readAll = [&] {
+        const std::lock_guard<std::recursive_mutex> lock(copyMutex);
+        const HostCallDepth call;
+        for (const auto& parameter : listed)
+            copy[parameter.id] = controller.getParamNormalized(parameter.id);
+    };
+    readAll();
+    std::atomic<int> phase{0};
+    int restarts[3] = {0, 0, 0};
+    instance.Handler().Listen(
+        [&](int32 flags) {
+            if ((flags & Vst::kParamValuesChanged) == 0)
+                return;
+            ++restarts[phase.load()];
+            readAll();
+        },
+        nullptr);
+    const auto set = [&](Vst::ParamID id, double value) {
+        {
+            const std::lock_guard<std::recursive_mutex> lock(copyMutex);
+            copy[id] = value;
+        }
+        const HostCallDepth call;
+        controller.setParamNormalized(id, value);
+    };
+    std::mt19937 random(0x1a2b3c4);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    const auto floodAll = [&] {
+        for (int step = 0; step < steps; ++step) {
+            for (const Vst::ParamID id : flood)
+                set(id, uniform(random));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    if (fromHost) {
+        floodAll();
+    } else {
+        std::thread worker(floodAll);
+        worker.join();
+    }
+    phase.store(1);
+    for (const Vst::ParamID id : automatable)
+        set(id, kSetValue);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    phase.store(2);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The copy as the host shows it now, before it asks the plug-in anything again.
+    std::map<Vst::ParamID, double> shown;
+    {
+        const std::lock_guard<std::recursive_mutex> lock(copyMutex);
+        shown = copy;
+    }
+    instance.Handler().Listen(nullptr, nullptr);
+    const CopyDifference difference = CompareWithPlugIn(controller, listed, shown, 3);
+    const int differing = difference.differing;
+    const std::string& first = difference.firstFew;
+    const int inside = instance.Handler().InsideHostCalls();
+    const bool good = differing == 0 && inside == 0;
+    std::printf("RACE %s: %zu parameters flooded (%s) %d times from %s, then %zu automatable set to %.6f; "
+                "values-changed restarts %d / %d / %d (flood / set / after); handler calls from inside the host's "
+                "calls %d; host copy differs from the plug-in for %d of %zu%s%s\n",
+                good ? "PASS" : "FAIL", flood.size(), kind.c_str(), steps,
+                fromHost ? "the host's thread" : "a second thread", automatable.size(), kSetValue, restarts[0],
+                restarts[1], restarts[2], inside, differing, listed.size(), differing > 0 ? ": " : "", first.c_str());
+    plugIn.Close();
+    return good ? 0 : 1;
+}

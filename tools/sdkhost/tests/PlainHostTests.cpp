@@ -1,0 +1,158 @@
+// The plug-in as a plain VST 3 host meets it (orvex-sdkhost: the SDK's interfaces, no JUCE): a host
+// that copies the parameters and never waits for the plug-in, that quits with or without releasing,
+// that offers its run loop, that fills its copy from the advertised defaults, that asks for MIDI
+// assignments on its processing thread. Each row is a fresh host process with a home of its own; the
+// rows of a table run at once.
+#include "EngineDamages.h"
+#include "HostRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A host run is bounded: one that hangs fails its row with what it printed.
+constexpr int kRunLimitSeconds = 180;
+
+struct Row {
+    std::string name;
+    std::string arguments; // after the host's path: the mode, the bundle, the rest
+};
+
+// A home folder of its own for one run, removed with it.
+class RunHome {
+public:
+    explicit RunHome(const std::string& name)
+        : mPath(fs::temp_directory_path() / ("orvex-sdkhost-" + name + "-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(mPath);
+        fs::create_directories(mPath / ".local" / "share");
+    }
+    ~RunHome() { fs::remove_all(mPath); }
+    RunHome(const RunHome&) = delete;
+    RunHome& operator=(const RunHome&) = delete;
+
+    std::string Environment() const
+    {
+        return "HOME=" + ShellWord(mPath.string()) + " XDG_DATA_HOME=" + ShellWord((mPath / ".local" / "share").string());
+    }
+
+private:
+    fs::path mPath;
+};
+
+// Runs every row at once; answers what each printed, in order.
+std::vector<CommandRun> RunRows(const std::vector<Row>& rows)
+{
+    std::vector<std::future<CommandRun>> runs;
+    for (const Row& row : rows)
+        runs.push_back(std::async(std::launch::async, [row] {
+            const RunHome home(row.name);
+            return Execute("env " + home.Environment() + " " +
+                               ShellWord(OrvexTest::BuildTreePath(ORVEX_SDKHOST_PATH)) + " " + row.arguments,
+                           kRunLimitSeconds);
+        }));
+    std::vector<CommandRun> results;
+    for (auto& run : runs)
+        results.push_back(run.get());
+    return results;
+}
+
+// The host's summary line: the first line that starts with its mode's word.
+std::string SummaryLine(const std::string& output, const std::string& word)
+{
+    for (size_t start = 0; start < output.size();) {
+        const size_t end = std::min(output.find('\n', start), output.size());
+        if (output.compare(start, word.size() + 1, word + " ") == 0)
+            return output.substr(start, end - start);
+        start = end + 1;
+    }
+    return {};
+}
+
+// Every row's host ends 0 and its summary line says it passed.
+void ExpectEveryRowPasses(const std::vector<Row>& rows, const std::string& word)
+{
+    const std::vector<CommandRun> results = RunRows(rows);
+    for (size_t index = 0; index < rows.size(); ++index) {
+        SCOPED_TRACE(rows[index].name);
+        const std::string summary = SummaryLine(results[index].output, word);
+        EXPECT_EQ(results[index].status, 0) << results[index].output;
+        EXPECT_NE(summary.find(" PASS: "), std::string::npos) << results[index].output;
+    }
+}
+
+// Whatever the host sets (the automatable parameters, the hidden ones and the controller helpers, the
+// program changes, all of them) and from whichever thread, the copy it re-reads on each values-changed
+// restart ends equal to what the plug-in answers, and no notice comes inside one of the host's calls.
+TEST(PlainHost, AHostsCopyFollowsThePlugInWhateverItSetsFromEitherThread)
+{
+    std::vector<Row> rows;
+    for (const std::string flood : {"all", "automatable", "hidden", "program"})
+        for (const std::string from : {"worker", "host"})
+            rows.push_back({flood + "-" + from, "race " + kBundle + " --steps=150 --flood=" + flood + " --from=" + from});
+    ExpectEveryRowPasses(rows, "RACE");
+}
+
+// A host may end its process any time: with an instance alive or after releasing everything, with a
+// whole bundle or one whose engine is unusable (refused), the process ends normally with status 0.
+TEST(PlainHost, AHostProcessEndsNormallyWhicheverWayItQuits)
+{
+    const fs::path built = OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH);
+    const fs::path portmux = built.parent_path() / "data" / "Shared" / "libportmux.so";
+    std::vector<std::unique_ptr<BundleCopy>> copies;
+    std::vector<Row> rows;
+    for (const std::string way : {"keep", "release"})
+        rows.push_back({"whole-" + way, "exit " + kBundle + " " + way});
+    for (const EngineDamage& damage : EngineDamages(portmux)) {
+        copies.push_back(std::make_unique<BundleCopy>(("orvex-sdkhost-exit-" + std::string(damage.name)).c_str(), ""));
+        damage.apply(copies.back()->resources / "libOrvexProcessor.engine");
+        for (const std::string way : {"keep", "release"})
+            rows.push_back({std::string(damage.name) + "-" + way,
+                            "exit " + ShellWord(copies.back()->bundle.string()) + " " + way});
+    }
+    ExpectEveryRowPasses(rows, "EXIT");
+}
+
+// With no editor open nothing of the plug-in's is registered on a run loop the host's context offers,
+// and nothing stays registered after terminate, whether or not the host took its handler back first.
+TEST(PlainHost, NothingOfThePlugInsIsOnTheHostsRunLoopWithNoEditorOpen)
+{
+    std::vector<Row> rows;
+    for (const std::string offer : {"", " --no-offer"})
+        for (const std::string handler : {"", " --keep-handler"})
+            rows.push_back({"runloop" + (offer.empty() ? std::string("-offered") : "-none") +
+                                (handler.empty() ? "-taken-back" : "-kept"),
+                            "runloop " + kBundle + offer + handler});
+    ExpectEveryRowPasses(rows, "RUNLOOP");
+}
+
+// A host that fills its copy from the advertised defaults when it inserts a fresh instance (Ardour
+// does) holds what the instance plays; the copy taken from the values themselves checks the check.
+TEST(PlainHost, AFreshInstanceAdvertisesWhatItPlays)
+{
+    ExpectEveryRowPasses({{"defaults", "freshcopy " + kBundle}, {"values", "freshcopy " + kBundle + " --from-values"}},
+                         "FRESHCOPY");
+}
+
+// A host that asks for the MIDI assignments on its processing thread as it readies each block and hands
+// the controllers over as parameter changes, and whose restart waits for the block in progress (Ardour's
+// does), while another thread sets the hidden, helper and program-change parameters: no notice comes
+// inside the host's calls or on the processing thread, where it would wait for itself, whether the
+// blocks play on an audio thread or are bounced offline on the host's own thread (Ardour's track bounce).
+TEST(PlainHost, NoNoticeComesInsideAHostsCallOrOnItsProcessingThread)
+{
+    ExpectEveryRowPasses({{"played", "mapping " + kBundle + " --seconds=2"},
+                          {"bounced", "mapping " + kBundle + " --process-on=host --seconds=20"}},
+                         "MAPPING");
+}
+
+} // namespace
