@@ -108,11 +108,13 @@ set(ORVEX_TEST_COSTS
     orvexhost_journey_tests_tours:192 orvexhost_journey_tests_keys:171 orvexhost_journey_tests_pages:149
     orvexhost_journey_tests_files:124 orvexhost_journey_tests:121 wrapperlib_unit_tests:117 factory_bank_play_tests:110
     juceondrellib_unit_tests:101 orvexhost_editor_tests:100 build_from_any_folder:93 juceondrellib_benchmarks_smoke:68
-    orvexhost_active_idle_tests:55 juceondrellib_database_tests:43 panel_reach_tests:39 panel_benchmarks_smoke:36
+    orvexhost_data_folder_tests_faults_import_kill:79 orvexhost_data_folder_tests_faults_import_full:60
+    orvexhost_active_idle_tests:55 juceondrellib_database_tests:43 juceondrellib_operation_fault_tests:43 sdkhost_tests:43 panel_reach_tests:39 panel_benchmarks_smoke:36
     orvexhost_silence_tests:35 factory_bank_sound_tests:30 juceondrellib_window_tests:29 orvexhost_benchmarks_smoke:22
+    orvexhost_data_folder_tests_faults_delete_full:30 orvexhost_data_folder_tests_faults_delete_kill:24
     orvexhost_data_folder_tests_lock:21 ardour_editor_try:20 processor_tests:20 juceondrellib_opengl_tests:19
     wrapperlib_editor_tests:16 juceondrellib_fill_agreement_tests:15 factory_bank_sound_check_tests:12
-    orvexhost_data_folder_benchmarks_smoke:12 juceondrellib_patch_window_tests:11 orvexhost_data_folder_tests:10
+    orvexhost_data_folder_benchmarks_smoke:12 juceondrellib_patch_window_tests:11 orvexhost_data_folder_tests_faults_files:7 orvexhost_data_folder_tests:10
     ipc_tests:8 orvexhost_data_folder_tests_schema:7 wrapperlib_benchmarks_smoke:5 orvexhost_data_folder_tests_disk:4
     panel_resources_tests:4 orvexhost_idle_tests:4 orvexhost_display_tests:4 fuzz_PresetDatabase:4
     wrapperlib_remote_tests:4 fuzz_ContentLoader:3 orvexhost_timing_tests:3 fuzz_AudioSample:3
