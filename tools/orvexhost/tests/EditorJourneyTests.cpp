@@ -4,7 +4,7 @@
 // the MIDI the journey hands it into its audio blocks, reads parameters and the saved state back,
 // and asks the plug-in where a named component lies and what it shows. Every place comes from the
 // editor itself, never from fixed pixels. Each journey has a home folder of its own; pictures of
-// its steps go to "journey-shots/" in the working folder.
+// its steps go to "journey-shots/JOURNEY/" in the working folder.
 //
 // Without xdotool or an X server that starts, the program exits 77 (skipped) and says why.
 #include "Journey.h"

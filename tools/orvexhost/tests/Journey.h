@@ -86,6 +86,18 @@ inline juce::uint32 FaceColour(const juce::Image& image, Area area)
     return face;
 }
 
+// The pixels of the area drawn near white (every channel above 200).
+inline int NearWhitePixels(const juce::Image& image, Area area)
+{
+    int white = 0;
+    for (int y = area.y; y < std::min(area.y + area.h, image.getHeight()); ++y)
+        for (int x = area.x; x < std::min(area.x + area.w, image.getWidth()); ++x) {
+            const juce::Colour pixel = image.getPixelAt(x, y);
+            white += pixel.getRed() > 200 && pixel.getGreen() > 200 && pixel.getBlue() > 200 ? 1 : 0;
+        }
+    return white;
+}
+
 // The pixels of the area that differ between two pictures by more than a shade in any channel
 // (an area outside either picture counts whole).
 inline int DifferingPixels(const juce::Image& one, const juce::Image& other, Area area)
@@ -135,10 +147,26 @@ public:
         const ComponentView::Part* no = prompt.ChildWithText("No");
         if (no == nullptr)
             return ::testing::AssertionFailure() << "no tour prompt with a \"No\" button";
+        // The prompt's dismissal drawn: the popup is hidden before the window's repaint comes (later on a
+        // busy machine), and a picture taken between the two still shows it over the panel it dims. The
+        // keyboard's white keys show the dimming plainly: they are drawn near white again once it is gone.
+        const ComponentView keys = Component("Keyboard");
         Click(prompt.window, no->area);
         if (WaitFor("First Start MessagePopup", [](const ComponentView& view) { return !view.showing; }, kJourneyBound, where)
                 .showing)
             return ::testing::AssertionFailure() << "\"No\" left the tour prompt open";
+        if (keys.showing && !keys.bounds.IsEmpty()) {
+            const int wanted = keys.bounds.w * keys.bounds.h / 4;
+            const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+            int white = 0;
+            do {
+                white = NearWhitePixels(Snapshot("tour-declined"), keys.bounds);
+            } while (white <= wanted && std::chrono::steady_clock::now() < end && mEditor->Running());
+            if (white <= wanted)
+                return ::testing::AssertionFailure() << "the tour prompt's dismissal was never drawn: the keyboard stayed "
+                                                     << "dimmed (" << white << " of " << keys.bounds.w * keys.bounds.h
+                                                     << " pixels near white)";
+        }
         return ::testing::AssertionSuccess();
     }
 
@@ -375,7 +403,8 @@ public:
 private:
     static constexpr std::chrono::milliseconds kMenuReleaseGuard{300};
 
-    static std::filesystem::path Shots() { return std::filesystem::current_path() / "journey-shots"; }
+    // The pictures kept for a look after the run: a folder of the journey's own in the working folder.
+    std::filesystem::path Shots() const { return std::filesystem::current_path() / "journey-shots" / mName; }
 
     static std::string Hex(juce::uint32 colour)
     {
@@ -388,7 +417,7 @@ private:
     // read from there; a copy goes to the shots of the working folder.
     juce::Image Picture(const std::string& command, const std::string& step)
     {
-        const std::string file = mName + "-" + step + ".png";
+        const std::string file = step + ".png";
         const std::filesystem::path own = mCopy.root / "shots" / file;
         std::filesystem::create_directories(own.parent_path());
         if (const DrivenEditor::Reply reply = mEditor->Ask(command + " " + own.string()); !reply.ok) {
