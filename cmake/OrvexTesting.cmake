@@ -104,30 +104,35 @@ endif()
 # among the first, since its length is not known (configure names it); later runs in the same build folder
 # go by their own measured times instead.
 set(ORVEX_TEST_COSTS
-    orvexhost_module_tests:337 panel_editor_tests:264 fuzz_build:263 orvexhost_journey_tests_editor:217
-    orvexhost_journey_tests_tours:192 orvexhost_journey_tests_keys:171 orvexhost_journey_tests_pages:149
-    orvexhost_journey_tests_files:124 orvexhost_journey_tests:121 wrapperlib_unit_tests:117 factory_bank_play_tests:110
-    juceondrellib_unit_tests:101 orvexhost_editor_tests:100 build_from_any_folder:93 juceondrellib_benchmarks_smoke:68
-    orvexhost_data_folder_tests_faults_import_kill:79 orvexhost_data_folder_tests_faults_import_full:60
-    orvexhost_active_idle_tests:55 juceondrellib_database_tests:43 juceondrellib_operation_fault_tests:43 sdkhost_tests:43 panel_reach_tests:39 panel_benchmarks_smoke:36
-    orvexhost_silence_tests:35 factory_bank_sound_tests:30 juceondrellib_window_tests:29 orvexhost_benchmarks_smoke:22
-    orvexhost_data_folder_tests_faults_delete_full:30 orvexhost_data_folder_tests_faults_delete_kill:24
-    orvexhost_data_folder_tests_lock:21 ardour_editor_try:20 processor_tests:20 juceondrellib_opengl_tests:19
-    wrapperlib_editor_tests:16 juceondrellib_fill_agreement_tests:15 factory_bank_sound_check_tests:12
-    orvexhost_data_folder_benchmarks_smoke:12 juceondrellib_patch_window_tests:11 orvexhost_data_folder_tests_faults_files:7 orvexhost_data_folder_tests:10
-    ipc_tests:8 orvexhost_data_folder_tests_schema:7 wrapperlib_benchmarks_smoke:5 orvexhost_data_folder_tests_disk:4
-    panel_resources_tests:4 orvexhost_idle_tests:4 orvexhost_display_tests:4 fuzz_PresetDatabase:4
-    wrapperlib_remote_tests:4 fuzz_ContentLoader:3 orvexhost_timing_tests:3 fuzz_AudioSample:3
-    panel_templates_render_tests:3 fuzz_UserFolderList:3 performance_recorder_benchmarks_smoke:3 wrapperlib_midi_tests:2
-    fuzz_HostState:2 fuzz_MidiConfig:2 widget_templates_generator_tests:2 fuzz_Preferences:2 fuzz_Zip:2
-    guiprobe_window_cases:2 fuzz_PresetArchive:2 panel_gui_generator_tests:1 fuzz_LegacyArchive:1 fuzz_Expression:1
-    unity_batching:1 fuzz_TagPlaylist:1 basictools_tests:1 presetgen_tests:1 juceondrellib_tutoeditor_tests:1
-    processor_benchmarks_smoke:1 hot_path_order_plugin:1 compile_definitions_name_no_checkout_paths:1 fuzz_Image:1
-    ziptool_tests:1 guiprobe_cases:1 hot_path_order_engine:1 basictools_benchmarks_smoke:1
-    controller_audio_realtime_tests:1 shipped_libraries_pack_relocations:1 processhost_allocation_tests:1
-    shipped_files_name_no_build_paths:1 widget_include_layout:1 processor_boundary_tests:1
-    performance_recorder_realtime_tests:1 orvexprobe_block_64:1 orvexprobe_block_4096:1 orvexrender_demo:1
-    orvexprobe_block_512:1 orvexprobe_refuses_missing_contents:1 portmux_tests:1 orvexrender_tests:1)
+    panel_editor_tests:281 orvexhost_journey_tests_editor:251 orvexhost_journey_tests:234
+    orvexhost_journey_tests_pages:233 fuzz_build:219 orvexhost_journey_tests_tours:213
+    orvexhost_module_tests:179 factory_bank_play_tests:179 wrapperlib_unit_tests:145
+    orvexhost_journey_tests_keys:145 orvexhost_data_folder_tests_faults_import_kill:117
+    orvexhost_editor_tests:117 orvexhost_journey_tests_files:113
+    orvexhost_data_folder_tests_faults_import_full:107 juceondrellib_unit_tests:106 build_from_any_folder:94
+    juceondrellib_benchmarks_smoke:88 orvexhost_active_idle_tests:55 orvexhost_data_folder_tests_lock:52
+    juceondrellib_operation_fault_tests:40 panel_reach_tests:32
+    orvexhost_data_folder_tests_faults_delete_full:27 juceondrellib_database_tests:26 orvexhost_silence_tests:24
+    juceondrellib_window_tests:24 orvexhost_benchmarks_smoke:20 panel_benchmarks_smoke:20
+    juceondrellib_fill_agreement_tests:20 orvexhost_data_folder_tests_faults_delete_kill:19 ardour_editor_try:19
+    juceondrellib_opengl_tests:18 processor_tests:18 factory_bank_sound_tests:18
+    orvexhost_data_folder_benchmarks_smoke:15 orvexhost_data_folder_tests_disk:14 wrapperlib_editor_tests:13
+    factory_bank_sound_check_tests:12 juceondrellib_patch_window_tests:11 sdkhost_tests:10
+    orvexhost_data_folder_tests:8 ipc_tests:8 orvexhost_data_folder_tests_schema:6
+    orvexhost_data_folder_tests_faults_files:6 wrapperlib_benchmarks_smoke:5 orvexhost_idle_tests:4
+    wrapperlib_remote_tests:4 orvexhost_display_tests:4 wrapperlib_midi_tests:4
+    performance_recorder_benchmarks_smoke:3 orvexhost_timing_tests:3 fuzz_ContentLoader:3 fuzz_Preferences:3
+    fuzz_AudioSample:3 fuzz_PresetArchive:2 guiprobe_window_cases:2 fuzz_PresetDatabase:2 fuzz_HostState:2
+    fuzz_Zip:2 fuzz_MidiConfig:2 panel_resources_tests:2 fuzz_UserFolderList:2 unity_batching:2
+    fuzz_TagPlaylist:2 panel_templates_render_tests:1 fuzz_LegacyArchive:1 juceondrellib_tutoeditor_tests:1
+    fuzz_Expression:1 fuzz_Image:1 processor_benchmarks_smoke:1 widget_templates_generator_tests:1
+    guiprobe_cases:1 basictools_tests:1 compile_definitions_name_no_checkout_paths:1 hot_path_order_plugin:1
+    panel_gui_generator_tests:1 widget_include_layout:1 processhost_allocation_tests:1 ziptool_tests:1
+    controller_audio_realtime_tests:1 basictools_benchmarks_smoke:1 hot_path_order_engine:1
+    shipped_files_name_no_build_paths:1 presetgen_tests:1 performance_recorder_realtime_tests:1
+    shipped_libraries_pack_relocations:1 processor_boundary_tests:1 orvexprobe_block_64:1
+    orvexprobe_block_4096:1 orvexprobe_block_512:1 orvexrender_demo:1 orvexprobe_refuses_missing_contents:1
+    portmux_tests:1 orvexrender_tests:1)
 # The cost of a test not listed: above every listed one.
 set(ORVEX_UNLISTED_TEST_COST 1000)
 
