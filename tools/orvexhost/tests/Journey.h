@@ -149,7 +149,8 @@ public:
             return ::testing::AssertionFailure() << "no tour prompt with a \"No\" button";
         // The prompt's dismissal drawn: the popup is hidden before the window's repaint comes (later on a
         // busy machine), and a picture taken between the two still shows it over the panel it dims. The
-        // keyboard's white keys show the dimming plainly: they are drawn near white again once it is gone.
+        // keyboard's white keys show the dimming plainly: they are drawn near white again once it is gone,
+        // unless a message that follows the prompt (a missing file's notice) dims the panel in its turn.
         const ComponentView keys = Component("Keyboard");
         Click(prompt.window, no->area);
         if (WaitFor("First Start MessagePopup", [](const ComponentView& view) { return !view.showing; }, kJourneyBound, where)
@@ -159,10 +160,12 @@ public:
             const int wanted = keys.bounds.w * keys.bounds.h / 4;
             const auto end = std::chrono::steady_clock::now() + kJourneyBound;
             int white = 0;
+            bool followed = false;
             do {
                 white = NearWhitePixels(Snapshot("tour-declined"), keys.bounds);
-            } while (white <= wanted && std::chrono::steady_clock::now() < end && mEditor->Running());
-            if (white <= wanted)
+                followed = white <= wanted && Component("MessagePopup").showing;
+            } while (white <= wanted && !followed && std::chrono::steady_clock::now() < end && mEditor->Running());
+            if (white <= wanted && !followed)
                 return ::testing::AssertionFailure() << "the tour prompt's dismissal was never drawn: the keyboard stayed "
                                                      << "dimmed (" << white << " of " << keys.bounds.w * keys.bounds.h
                                                      << " pixels near white)";
