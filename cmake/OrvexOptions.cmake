@@ -150,12 +150,20 @@ execute_process(COMMAND nproc OUTPUT_VARIABLE _orvex_cores OUTPUT_STRIP_TRAILING
 if(_orvex_nproc_failed OR NOT _orvex_cores MATCHES "^[1-9][0-9]*$")
     cmake_host_system_information(RESULT _orvex_cores QUERY NUMBER_OF_LOGICAL_CORES)
 endif()
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND _orvex_memory_mib GREATER 0 AND _orvex_cores GREATER 0)
-    math(EXPR _orvex_gc_heap_kib "${_orvex_memory_mib} * 1024 / (8 * ${_orvex_cores})")
-    if(_orvex_gc_heap_kib GREATER 1048576)
-        set(_orvex_gc_heap_kib 1048576)
+# The figure is chosen at the first configure and kept in the cache: a later configure under another
+# affinity (taskset, a script pinned to fewer cores) would change every compile command, and with it
+# rebuild the whole tree and miss the compiler cache.
+if(NOT DEFINED ORVEX_GCC_GC_HEAP_KIB)
+    set(_orvex_gc_heap_kib 0)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND _orvex_memory_mib GREATER 0 AND _orvex_cores GREATER 0)
+        math(EXPR _orvex_gc_heap_kib "${_orvex_memory_mib} * 1024 / (8 * ${_orvex_cores})")
+        if(_orvex_gc_heap_kib GREATER 1048576)
+            set(_orvex_gc_heap_kib 1048576)
+        endif()
     endif()
-    if(_orvex_gc_heap_kib GREATER 131072)
-        add_compile_options($<$<COMPILE_LANGUAGE:CXX>:--param=ggc-min-heapsize=${_orvex_gc_heap_kib}>)
-    endif()
+    set(ORVEX_GCC_GC_HEAP_KIB "${_orvex_gc_heap_kib}" CACHE STRING
+        "GCC's ggc-min-heapsize in KiB (0 or at most 131072: GCC's own choice)")
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND ORVEX_GCC_GC_HEAP_KIB GREATER 131072)
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:--param=ggc-min-heapsize=${ORVEX_GCC_GC_HEAP_KIB}>)
 endif()

@@ -98,21 +98,44 @@ if(ORVEX_CCACHE_FOR_TESTS)
     endif()
 endif()
 
-# CTest starts the longest tests first (seconds each took in a cold run on two cores, four at a time): on a
-# small machine the last long test then no longer runs alone at the end while the other cores wait; a
-# test not listed starts after all that are. The active idle test mostly sleeps through its measuring
-# windows: started early it waits beside the busy tests instead of alone at the end. Later runs in the
-# same build folder go by their own measured times instead.
-set(ORVEX_TEST_COSTS fuzz_build:305 panel_editor_tests:292 orvexhost_journey_tests_editor:224
-    factory_bank_play_tests:185 factory_bank_play_tests_96000:160 factory_bank_play_tests_44100:105
-    orvexhost_journey_tests_keys:173 orvexhost_module_tests:128 orvexhost_journey_tests:120 juceondrellib_unit_tests:116
-    orvexhost_journey_tests_pages:107 orvexhost_journey_tests_files:104 juceondrellib_benchmarks_smoke:65
-    orvexhost_editor_tests:62 orvexhost_active_idle_tests:55 factory_bank_sound_tests:51 ardour_editor_try:44
-    build_from_any_folder:40 wrapperlib_unit_tests:40 panel_reach_tests:37 panel_benchmarks_smoke:33
-    factory_bank_play_tests_88200:30
-    factory_bank_sound_check_tests:29 juceondrellib_database_tests:27 juceondrellib_window_tests:24
-    orvexhost_benchmarks_smoke:17 juceondrellib_fill_agreement_tests:15 juceondrellib_opengl_tests:15 processor_tests:14
-    wrapperlib_editor_tests:12 juceondrellib_patch_window_tests:11)
+# CTest starts the longest tests first: the seconds each took in a cold run on two cores, four at a time
+# (scripts/test-costs.sh prints them from a run's log). Every test is listed: on a small machine the last
+# long test then no longer runs alone at the end while the other cores wait. A test not listed starts
+# among the first, since its length is not known (configure names it); later runs in the same build folder
+# go by their own measured times instead.
+set(ORVEX_TEST_COSTS
+    panel_editor_tests:281 orvexhost_journey_tests_editor:251 orvexhost_journey_tests:234
+    orvexhost_journey_tests_pages:233 fuzz_build:219 orvexhost_journey_tests_tours:213
+    orvexhost_module_tests:179 factory_bank_play_tests:179 factory_bank_play_tests_96000:168
+    factory_bank_play_tests_44100:106 factory_bank_play_tests_88200:32 wrapperlib_unit_tests:145
+    orvexhost_journey_tests_keys:145 orvexhost_data_folder_tests_faults_import_kill:117
+    orvexhost_editor_tests:117 orvexhost_journey_tests_files:113
+    orvexhost_data_folder_tests_faults_import_full:107 juceondrellib_unit_tests:106 build_from_any_folder:94
+    juceondrellib_benchmarks_smoke:88 orvexhost_active_idle_tests:55 orvexhost_data_folder_tests_lock:52
+    juceondrellib_operation_fault_tests:40 panel_reach_tests:32
+    orvexhost_data_folder_tests_faults_delete_full:27 juceondrellib_database_tests:26 orvexhost_silence_tests:24
+    juceondrellib_window_tests:24 orvexhost_benchmarks_smoke:20 panel_benchmarks_smoke:20
+    juceondrellib_fill_agreement_tests:20 orvexhost_data_folder_tests_faults_delete_kill:19 ardour_editor_try:19
+    juceondrellib_opengl_tests:18 processor_tests:18 factory_bank_sound_tests:18
+    orvexhost_data_folder_benchmarks_smoke:15 orvexhost_data_folder_tests_disk:14 wrapperlib_editor_tests:13
+    factory_bank_sound_check_tests:12 juceondrellib_patch_window_tests:11 sdkhost_tests:10
+    orvexhost_data_folder_tests:8 ipc_tests:8 orvexhost_data_folder_tests_schema:6
+    orvexhost_data_folder_tests_faults_files:6 wrapperlib_benchmarks_smoke:5 orvexhost_idle_tests:4
+    wrapperlib_remote_tests:4 orvexhost_display_tests:4 wrapperlib_midi_tests:4
+    performance_recorder_benchmarks_smoke:3 orvexhost_timing_tests:3 fuzz_ContentLoader:3 fuzz_Preferences:3
+    fuzz_AudioSample:3 fuzz_PresetArchive:2 guiprobe_window_cases:2 fuzz_PresetDatabase:2 fuzz_HostState:2
+    fuzz_Zip:2 fuzz_MidiConfig:2 panel_resources_tests:2 fuzz_UserFolderList:2 unity_batching:2
+    fuzz_TagPlaylist:2 panel_templates_render_tests:1 fuzz_LegacyArchive:1 juceondrellib_tutoeditor_tests:1
+    fuzz_Expression:1 fuzz_Image:1 processor_benchmarks_smoke:1 widget_templates_generator_tests:1
+    guiprobe_cases:1 basictools_tests:1 compile_definitions_name_no_checkout_paths:1 hot_path_order_plugin:1
+    panel_gui_generator_tests:1 widget_include_layout:1 processhost_allocation_tests:1 ziptool_tests:1
+    controller_audio_realtime_tests:1 basictools_benchmarks_smoke:1 hot_path_order_engine:1
+    shipped_files_name_no_build_paths:1 presetgen_tests:1 performance_recorder_realtime_tests:1
+    shipped_libraries_pack_relocations:1 processor_boundary_tests:1 orvexprobe_block_64:1
+    orvexprobe_block_4096:1 orvexprobe_block_512:1 orvexrender_demo:1 orvexprobe_refuses_missing_contents:1
+    portmux_tests:1 orvexrender_tests:1 goal_benchmark_rows:1)
+# The cost of a test not listed: above every listed one.
+set(ORVEX_UNLISTED_TEST_COST 1000)
 
 function(add_test)
     if(NOT ARGV0 STREQUAL "NAME")
@@ -130,12 +153,18 @@ function(add_test)
     endif()
     list(INSERT args ${command_at} bash "${PROJECT_SOURCE_DIR}/scripts/test-in-home.sh" "${ORVEX_TEST_HOMES}/${name}")
     _add_test(${args})
+    set(listed FALSE)
     foreach(pair IN LISTS ORVEX_TEST_COSTS)
         string(REGEX MATCH "^(.+):([0-9]+)$" cost "${pair}")
         if(cost AND CMAKE_MATCH_1 STREQUAL name)
             set_property(TEST ${name} PROPERTY COST ${CMAKE_MATCH_2})
+            set(listed TRUE)
         endif()
     endforeach()
+    if(NOT listed)
+        set_property(TEST ${name} PROPERTY COST ${ORVEX_UNLISTED_TEST_COST})
+        message(STATUS "Test ${name} has no cost in ORVEX_TEST_COSTS (cmake/OrvexTesting.cmake): it starts among the first")
+    endif()
     if(ORVEX_TEST_CACHE_ENV)
         set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${ORVEX_TEST_CACHE_ENV})
     endif()

@@ -102,9 +102,9 @@ fail() {
 }
 
 # A picture of one window, read with XGetImage (xwd stops at Ardour's windows, which have no colormap).
-picture() {
+grab_tool() {
   if [ ! -x "$OUT/grab" ]; then
-    gcc -O2 -x c -o "$OUT/grab" - -lX11 << 'EOF' || return 0
+    gcc -O2 -x c -o "$OUT/grab" - -lX11 << 'EOF' || fail "the window grabber does not compile (libx11-dev)"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>
@@ -132,6 +132,9 @@ int main(int argc, char** argv)
 }
 EOF
   fi
+}
+picture() {
+  grab_tool
   "$OUT/grab" "$1" > "$OUT/$2.ppm" && python3 - "$OUT/$2.ppm" "$OUT/$2.png" << 'EOF'
 import struct, sys, zlib
 data = open(sys.argv[1], 'rb').read()
@@ -147,15 +150,24 @@ EOF
   rm -f "$OUT/$2.ppm"
 }
 
-# The first window whose name matches, waited for up to the given seconds.
-wait_window() {
-  local found=""
-  for _ in $(seq 1 "$2"); do
-    found="$(xdotool search --name "$1" 2> /dev/null | head -1 || true)"
-    [ -n "$found" ] && break
-    sleep 1
+# Every wait ends as soon as what it waits for holds, within a bound that a loaded machine only
+# approaches; a bound that passes fails the run, naming what was waited for.
+BOUND=120
+
+# Runs the command every 0.2 s until it succeeds: wait_until WHAT COMMAND [ARGUMENT...].
+wait_until() {
+  local what="$1" end=$((SECONDS + BOUND))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || fail "waited $BOUND s for $what in vain"
+    sleep 0.2
   done
-  echo "$found"
+}
+
+# The first window whose name matches, in FOUND.
+found_window() {
+  FOUND="$(xdotool search --name "$1" 2> /dev/null | head -1 || true)"
+  [ -n "$FOUND" ]
 }
 
 size_of() {
@@ -166,25 +178,75 @@ map_state() {
   xwininfo -id "$1" | awk '/Map State:/ {print $3}'
 }
 
+# A digest of the window's pixels in the area X Y W H, and whether the area holds more than one colour
+# ("plain" or "drawn"): region WINDOW X Y W H.
+region() {
+  grab_tool
+  "$OUT/grab" "$1" | python3 -c '
+import hashlib, sys
+x, y, w, h = map(int, sys.argv[1:5])
+data = sys.stdin.buffer.read()
+lines = data.split(b"\n", 3)
+width, height = map(int, lines[1].split())
+pixels = lines[3]
+rows = [pixels[(row * width + x) * 3:(row * width + min(x + w, width)) * 3] for row in range(y, min(y + h, height))]
+area = b"".join(rows)
+colours = {area[i:i + 3] for i in range(0, len(area), 3)}
+print(hashlib.sha1(area).hexdigest(), "drawn" if len(colours) > 1 else "plain")' "$2" "$3" "$4" "$5"
+}
+# The area shows something else than the digest given: changed WINDOW X Y W H DIGEST.
+changed() {
+  [ "$(region "$1" "$2" "$3" "$4" "$5" | cut -d' ' -f1)" != "$6" ]
+}
+# The area is drawn and two pictures in a row agree over it: settled WINDOW X Y W H.
+settled() {
+  local first second
+  first="$(region "$@")"
+  second="$(region "$@")"
+  [ "$first" = "$second" ] && [ "${first#* }" = drawn ]
+}
+width_below() {
+  [ "$(size_of "$1" | cut -dx -f1)" -lt "$2" ]
+}
+mapped_as() {
+  [ "$(map_state "$1")" = "$2" ]
+}
+placed_at() {
+  xwininfo -id "$1" | awk -v x="$2" '/Absolute upper-left X:/ {found = ($4 == x)} END {exit !found}'
+}
+
 /usr/bin/ardour -n -a "$ORVEX_ARDOUR_SESSION" > "$OUT/ardour.log" 2>&1 &
 ARDOUR_PID=$!
-MAIN="$(wait_window "orvex - Ardour" 120)"
-[ -n "$MAIN" ] || fail "Ardour did not open the session"
-sleep 5
+wait_until "Ardour's window of the session" found_window "orvex - Ardour"
+MAIN="$FOUND"
+# The session's window drawn: the area of the track's strip settled.
+wait_until "Ardour's window to draw the session" settled "$MAIN" 230 150 200 100
 # The mixer by its key binding (with no window manager the keys go to the window under the
-# pointer), then a double click on the instrument in the track's strip.
+# pointer), once the area of the strip shows something else; then a double click on the instrument
+# in the track's strip.
+EDITOR_VIEW="$(region "$MAIN" 230 150 200 100 | cut -d' ' -f1)"
 xdotool mousemove --window "$MAIN" 600 400
-sleep 0.5
 xdotool key alt+m
-sleep 3
+wait_until "the mixer to show" changed "$MAIN" 230 150 200 100 "$EDITOR_VIEW"
+wait_until "the mixer to draw" settled "$MAIN" 230 150 200 100
 picture "$MAIN" 1-mixer
+# A double click on the strip's instrument. GTK takes a click that comes within its double-click
+# time (400 ms by default) of the clicks before as a third or fourth one, no double click: a second
+# double click comes a second after the first at the earliest (a lower bound of GTK's own, which a
+# busy machine only makes later).
+LAST_STRIP=0
 strip() {
+  local wait
+  wait="$(python3 -c 'import sys, time; print(max(0.0, float(sys.argv[1]) + 1.0 - time.time()))' "$LAST_STRIP")"
+  sleep "$wait"
   xdotool mousemove --window "$MAIN" 330 194 click --repeat 2 --delay 80 1
+  LAST_STRIP="$(date +%s.%N)"
 }
 strip
-EDITOR="$(wait_window "Orvex: Orvex V3" 60)"
-[ -n "$EDITOR" ] || fail "no editor window after the double click"
-sleep 5
+wait_until "the editor's window after the double click" found_window "Orvex: Orvex V3"
+EDITOR="$FOUND"
+# The panel drawn: the header around its size box settled.
+wait_until "the editor to draw its panel" settled "$EDITOR" 1500 20 250 60
 FULL="$(size_of "$EDITOR")"
 picture "$EDITOR" 2-editor
 echo "editor open at $FULL"
@@ -200,15 +262,17 @@ top_windows() {
 BEFORE="$(top_windows)"
 xdotool mousemove --window "$EDITOR" 1614 49 click 1
 MENU=""
-for _ in $(seq 1 20); do
-  sleep 0.25
+new_menu() {
   for window in $(comm -13 <(echo "$BEFORE") <(top_windows)); do
     [ "$(map_state "$window")" = IsViewable ] && MENU="$window"
   done
-  [ -n "$MENU" ] && break
-done
-[ -n "$MENU" ] || fail "the size menu did not open"
-sleep 1
+  [ -n "$MENU" ]
+}
+wait_until "the size menu to open" new_menu
+menu_drawn() {
+  settled "$MENU" 0 0 "$(size_of "$MENU" | cut -dx -f1)" "$(size_of "$MENU" | cut -dx -f2)"
+}
+wait_until "the size menu to draw" menu_drawn
 picture "$MENU" 3-size-menu
 read -r MENU_X MENU_Y MENU_W < <(xwininfo -id "$MENU" | awk '/Absolute upper-left X:/ {x = $4}
   /Absolute upper-left Y:/ {y = $4} /Width:/ {w = $2} END {print x, y, w}')
@@ -234,14 +298,11 @@ EOF
 [ "$ROW" -ge 0 ] || fail "the size menu shows fewer than three items"
 ITEM_X=$((MENU_X + MENU_W / 2))
 ITEM_Y=$((MENU_Y + ROW))
-xdotool mousemove "$ITEM_X" "$((ITEM_Y - 2))"
-sleep 0.5
-xdotool mousemove "$ITEM_X" "$ITEM_Y"
-sleep 0.5
-xdotool mousedown 1
-sleep 0.3
-xdotool mouseup 1
-sleep 4
+# A press as long as a hand's, long after the menu opened (JUCE's menu lets go unheard a release
+# within 250 ms of its opening).
+xdotool mousemove "$ITEM_X" "$((ITEM_Y - 2))" mousemove "$ITEM_X" "$ITEM_Y"
+xdotool mousedown 1 sleep 0.3 mouseup 1
+wait_until "the editor to take the size of 60 %" width_below "$EDITOR" 1200
 SMALL="$(size_of "$EDITOR")"
 picture "$EDITOR" 3-editor-60
 echo "editor at 60%: $SMALL"
@@ -249,13 +310,11 @@ echo "editor at 60%: $SMALL"
 
 # Closed and opened again from the strip (moved aside first: it covers the strip).
 xdotool windowmove "$EDITOR" 800 500
-sleep 1
+wait_until "the editor to move aside" placed_at "$EDITOR" 800
 strip
-sleep 4
-[ "$(map_state "$EDITOR")" = IsUnMapped ] || fail "the editor did not close"
+wait_until "the editor to close" mapped_as "$EDITOR" IsUnMapped
 strip
-sleep 6
-[ "$(map_state "$EDITOR")" = IsViewable ] || fail "the editor did not open again"
+wait_until "the editor to open again" mapped_as "$EDITOR" IsViewable
 picture "$EDITOR" 4-editor-reopened
 echo "editor reopened at $(size_of "$EDITOR")"
 kill -0 "$ARDOUR_PID" 2> /dev/null || fail "Ardour is gone"

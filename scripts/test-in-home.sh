@@ -22,4 +22,8 @@ export XDG_RUNTIME_DIR="$tmp"
 export DISPLAY=":no-display"
 # A developer's own data-folder override would lead the test back to the user's files.
 unset ORVEX_DATA_DIR
+# The X servers of the tests have no GPU: Mesa draws in software, with a rasterizer thread per core of
+# the machine, whatever cores the test may run on. One thread draws the same frames for a sixth less CPU
+# time, which is what counts on a busy machine (LP_NUM_THREADS set for the test command wins).
+export LP_NUM_THREADS="${LP_NUM_THREADS:-1}"
 "$@"

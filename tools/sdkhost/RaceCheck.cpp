@@ -22,6 +22,8 @@ using namespace Steinberg;
 namespace {
 
 constexpr double kSetValue = 0.338971;
+// How long the host waits for the restarts that bring its copy level with the plug-in.
+constexpr int kSettleSeconds = 60;
 
 bool IsProgramChange(int32 flags)
 {
@@ -106,27 +108,37 @@ int RunRaceCheck(const CheckOptions& options)
     phase.store(1);
     for (const Vst::ParamID id : automatable)
         set(id, kSetValue);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     phase.store(2);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    // The copy as the host shows it now, before it asks the plug-in anything again.
-    std::map<Vst::ParamID, double> shown;
-    {
+    // The plug-in's values-changed restarts come in its own turn, however late on a busy machine: the
+    // copy as the host shows it (never asking the plug-in but for the comparison) is awaited until it
+    // matches, within a generous bound.
+    const auto shownCopy = [&] {
         const std::lock_guard<std::recursive_mutex> lock(copyMutex);
-        shown = copy;
+        return copy;
+    };
+    const auto compare = [&] {
+        const HostCallDepth call;
+        return CompareWithPlugIn(controller, listed, shownCopy(), 3);
+    };
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(kSettleSeconds);
+    CopyDifference difference = compare();
+    while (difference.differing > 0 && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        difference = compare();
     }
     instance.Handler().Listen(nullptr, nullptr);
-    const CopyDifference difference = CompareWithPlugIn(controller, listed, shown, 3);
     const int differing = difference.differing;
     const std::string& first = difference.firstFew;
     const int inside = instance.Handler().InsideHostCalls();
     const bool good = differing == 0 && inside == 0;
     std::printf("RACE %s: %zu parameters flooded (%s) %d times from %s, then %zu automatable set to %.6f; "
                 "values-changed restarts %d / %d / %d (flood / set / after); handler calls from inside the host's "
-                "calls %d; host copy differs from the plug-in for %d of %zu%s%s\n",
+                "calls %d; host copy differs from the plug-in for %d of %zu%s%s%s\n",
                 good ? "PASS" : "FAIL", flood.size(), kind.c_str(), steps,
                 fromHost ? "the host's thread" : "a second thread", automatable.size(), kSetValue, restarts[0],
-                restarts[1], restarts[2], inside, differing, listed.size(), differing > 0 ? ": " : "", first.c_str());
+                restarts[1], restarts[2], inside, differing, listed.size(),
+                differing > 0 ? (" after " + std::to_string(kSettleSeconds) + " s of waiting for restarts").c_str() : "",
+                differing > 0 ? ": " : "", first.c_str());
     plugIn.Close();
     return good ? 0 : 1;
 }

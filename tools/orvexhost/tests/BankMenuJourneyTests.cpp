@@ -30,7 +30,7 @@ void SaveIntoNewBank(Journey& journey, const std::string& preset, const std::str
     const ComponentView popup = journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; });
     const ComponentView::Part* save = popup.ChildWithText("Save");
     ASSERT_NE(save, nullptr) << "the save popup shows no Save button";
-    journey.TypeInto("PresetSavePopup Save Preset Name Editor", preset, 3s);
+    journey.TypeInto("PresetSavePopup Save Preset Name Editor", preset, Journey::Focus::kItsOwn);
     journey.TypeInto("PresetSavePopup Save Pack Selector text", bank);
     ASSERT_EQ(journey.WaitFor("PresetSavePopup Save Pack Selector text",
                               [&](const ComponentView& box) { return box.text == bank; }).text,
@@ -50,13 +50,6 @@ void OpenBankList(Journey& journey)
     ASSERT_TRUE(journey.WaitFor(kBankList, [](const ComponentView& list) {
         return list.reached && list.ChildWithText("Factory") != nullptr;
     }).reached) << "the bank list does not show";
-}
-
-// The screen over the editor, menus included, as a picture of the step.
-void ScreenShot(Journey& journey, const std::string& step)
-{
-    const fs::path file = fs::current_path() / "journey-shots" / ("banks-" + step + ".png");
-    EXPECT_TRUE(journey.Ask("screenshot " + file.string())) << step;
 }
 
 ComponentView ListWhen(Journey& journey, const std::function<bool(const ComponentView&)>& done)
@@ -144,10 +137,10 @@ TEST(BankMenuJourney, ASavedBankIsRenamedAndDeletedFromItsMenuAndTheFilesAndData
                 Holds(menu, "Delete bank Journey Bank"))
         << menu.size() << " entries";
     EXPECT_FALSE(Holds(menu, "Delete bank Factory")) << "the factory bank opened a menu";
-    ScreenShot(journey, "menu");
+    journey.ScreenShot("menu");
 
     journey.ChooseFromMenu("Rename bank Journey Bank");
-    journey.TypeInto("TextInputPopup Text Entry", "Stage Bank", 3s);
+    journey.TypeInto("TextInputPopup Text Entry", "Stage Bank", Journey::Focus::kItsOwn);
     journey.Snapshot("rename");
     ClickPopupButton(journey, "TextInputPopup", "Ok");
     const ComponentView renamed = ListWhen(
@@ -169,7 +162,7 @@ TEST(BankMenuJourney, ASavedBankIsRenamedAndDeletedFromItsMenuAndTheFilesAndData
     // The name of a bank that exists is refused, saying why; nothing changes.
     RightClick(journey, "Stage Bank");
     journey.ChooseFromMenu("Rename bank Stage Bank");
-    journey.TypeInto("TextInputPopup Text Entry", "Factory", 3s);
+    journey.TypeInto("TextInputPopup Text Entry", "Factory", Journey::Focus::kItsOwn);
     ClickPopupButton(journey, "TextInputPopup", "Ok");
     EXPECT_EQ(PopupMessage(journey), "This bank name is not allowed.") << "no message tells why the name was refused";
     journey.Snapshot("refused");
@@ -222,7 +215,7 @@ TEST(BankMenuJourney, TheBankMenuOpensOnItsItemAtEachPanelSize)
         EXPECT_NE(menu.ChildWithText("Rename bank Sized Bank"), nullptr) << size;
         EXPECT_GE(menu.bounds.w, item->area.w) << size;
         const std::string percent = size;
-        ScreenShot(journey, "menu-" + percent.substr(0, percent.size() - 1));
+        journey.ScreenShot("menu-" + percent.substr(0, percent.size() - 1));
         journey.Input("key Escape");
         EXPECT_FALSE(journey.WaitFor("menu", [](const ComponentView& shown) { return !shown.showing; }).showing) << size;
     }

@@ -129,6 +129,22 @@ public:
         return WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
     }
 
+    // Whether the host still runs; once it has ended (crashed, killed, or exited unasked) it is
+    // reaped here and Log() says how.
+    bool Running()
+    {
+        if (mPid <= 0)
+            return false;
+        int status = 0;
+        const pid_t reaped = ::waitpid(mPid, &status, WNOHANG);
+        if (reaped == 0)
+            return true;
+        if (reaped == mPid)
+            mEnd = Ending(status);
+        mPid = -1;
+        return false;
+    }
+
     // What the host printed, and how it ended once it was asked to quit.
     std::string Log() const
     {

@@ -4,7 +4,7 @@
 // the MIDI the journey hands it into its audio blocks, reads parameters and the saved state back,
 // and asks the plug-in where a named component lies and what it shows. Every place comes from the
 // editor itself, never from fixed pixels. Each journey has a home folder of its own; pictures of
-// its steps go to "journey-shots/" in the working folder.
+// its steps go to "journey-shots/JOURNEY/" in the working folder.
 //
 // Without xdotool or an X server that starts, the program exits 77 (skipped) and says why.
 #include "Journey.h"
@@ -222,6 +222,57 @@ TEST(EditorJourney, TheQuickBrowserOfThePresetBoxListsTheTypesAndAPickLoadsThePr
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
+// (a*) The search's suggestions open under the search field, over everything: a click beside them
+// closes them (a click on the preset box opens the quick browser without them over it, and a click
+// beside the quick browser where they were closes it and applies no suggestion), and a search delay
+// that runs out after the page closed opens none over the panel, which then takes its clicks (a
+// user who types and closes the page at once, or a busy machine that runs the delay late).
+TEST(EditorJourney, TheSearchsSuggestionsCloseOnAClickBesideThemAndNeverOutliveTheirPage)
+{
+    Journey journey("search-suggestions");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Toolbar_Preset_Lib");
+    const int all = journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; })
+                        .rowCount;
+    journey.TypeInto("searchbar", "Bell");
+    const ComponentView shown =
+        journey.WaitFor("SearchResultDialog", [](const ComponentView& dialog) { return dialog.reached; });
+    ASSERT_TRUE(shown.reached) << "typing proposes no filter";
+    journey.Snapshot("suggestions");
+
+    OpenQuickBrowser(journey);
+    EXPECT_FALSE(journey.WaitFor("SearchResultDialog", [](const ComponentView& dialog) { return !dialog.showing; }).showing)
+        << "the suggestions stay over the quick browser opened beside them";
+    journey.Click(shown.window, shown.bounds);
+    EXPECT_FALSE(journey.WaitFor("PresetToolbarPopup Container", [](const ComponentView& view) { return !view.showing; }).showing)
+        << "a click beside the quick browser, where the suggestions were, leaves it open";
+    EXPECT_TRUE(journey.Component("Active Filters").children.empty()) << "the click applied a suggestion";
+
+    // Typed, and the page closed at once, before the search's delay runs out: the delay ends with the
+    // page's (hidden) list narrowed to the typed text's presets.
+    const ComponentView close = journey.WaitFor("Preset Browser Close", [](const ComponentView& view) { return view.reached; });
+    journey.Click("searchbar");
+    ASSERT_TRUE(journey.WaitFor("searchbar", [](const ComponentView& view) { return view.focused; }).focused);
+    journey.Input("key ctrl+a BackSpace");
+    EXPECT_EQ(journey.WaitFor("PRL Body", [&](const ComponentView& list) { return list.rowCount == all; }).rowCount, all)
+        << "the emptied search still filters";
+    // The pointer waits on Close while the keys go to the field (xdotool's type takes the rest of its line).
+    journey.MoveTo(close.window, close.bounds.CentreX(), close.bounds.CentreY());
+    journey.Input("type --delay 40 Bell");
+    journey.Input("click 1");
+    EXPECT_FALSE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return !page.showing; }).showing);
+    EXPECT_LT(journey.WaitFor("PRL Body", [&](const ComponentView& list) { return list.rowCount > 0 && list.rowCount < all; })
+                  .rowCount,
+              all)
+        << "the search did not run";
+    EXPECT_FALSE(journey.Component("SearchResultDialog").showing) << "the suggestions opened over the panel";
+    const ComponentView sync = journey.WaitFor("SYNCHRO_OSC1", [](const ComponentView& view) { return view.reached; });
+    const double synced = journey.Value("SYNCHRO_OSC1");
+    journey.Click(sync.window, sync.bounds);
+    EXPECT_TRUE(journey.WaitForValue("SYNCHRO_OSC1", 1.0 - synced)) << "the panel's switch took no click";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
 // (a'') The quick browser at each size of the size menu: under the preset box, its folders laid
 // out at the panel's scale, inside the window; a click beside it closes it and opens nothing else.
 TEST(EditorJourney, TheQuickBrowserOpensUnderThePresetBoxAtEachSize)
@@ -272,7 +323,7 @@ TEST(EditorJourney, SavePresetAsWritesTheFileUnderItsNameAndTheBrowserListsIt)
     const ComponentView popup = journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; });
     const ComponentView::Part* save = popup.ChildWithText("Save");
     ASSERT_NE(save, nullptr) << "the save popup shows no Save button";
-    journey.TypeInto("PresetSavePopup Save Preset Name Editor", "Journey Pad", 3s);
+    journey.TypeInto("PresetSavePopup Save Preset Name Editor", "Journey Pad", Journey::Focus::kItsOwn);
     EXPECT_EQ(journey.WaitFor("PresetSavePopup Save Preset Name Editor",
                               [](const ComponentView& box) { return box.text == "Journey Pad"; }).text,
               "Journey Pad");
@@ -342,7 +393,9 @@ TEST_P(MidiLearnJourney, MidiLearnOfAKnobFromTheMidiPageFollowsTheHostsControlle
         for (int step = 0; step <= 10; ++step) {
             const std::string before = journey.Answer("get WIDTH_OSC1");
             ASSERT_TRUE(journey.Ask("cc 1 20 " + std::to_string(from + (to - from) * step / 10)));
-            journey.WaitForAnswer("get WIDTH_OSC1", [&](const std::string& value) { return value != before; }, 1s);
+            // A step the pick-up holds moves nothing: the pace alone waits for an answer, never the outcome.
+            std::string answer;
+            journey.PollAnswer("get WIDTH_OSC1", [&](const std::string& value) { return value != before; }, 1s, answer);
         }
     };
     sweep(10, 127);
@@ -730,10 +783,12 @@ TEST(EditorJourney, ArrowKeysMoveTheFocusedKnobAndTheFocusOutlineShowsAtEverySiz
             EXPECT_LT(OutlinePixels(journey.Snapshot("clicked-" + size.substr(0, size.size() - 1)), box.bounds),
                       box.bounds.w)
                 << "the size box clicked with the mouse shows the focus outline at " << size;
-            // The closed menu leaves the keyboard nowhere: a click on the panel (a label) brings it back.
+            // A click on the panel (a label, which takes no keys) leaves them where the closed menu gave them back.
             journey.Click("WIDTH_OSC1 Label");
         }
-        EXPECT_EQ(FocusAfter(journey, "alt+1", journey.Component(":focused").name), "WIDTH_OSC1");
+        journey.Input("key alt+1");
+        EXPECT_EQ(journey.WaitFor(":focused", [](const ComponentView& view) { return view.name == "WIDTH_OSC1"; }).name,
+                  "WIDTH_OSC1");
         const ComponentView knob = journey.WaitFor("WIDTH_OSC1", [](const ComponentView& view) { return view.focused; });
         const std::string step = size.substr(0, size.size() - 1);
         int pixels = 0;

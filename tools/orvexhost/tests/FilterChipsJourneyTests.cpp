@@ -27,16 +27,18 @@ std::vector<std::string> ChipsWhen(Journey& journey, const std::vector<std::stri
         journey.WaitFor("Active Filters", [&](const ComponentView& chips) { return ShownChips(chips) == wanted; }));
 }
 
-// The Types panel, opened again when a pick closed it.
+bool Showing(const ComponentView& view)
+{
+    return view.showing;
+}
+
+// The Types panel, opened again when a pick closed it (a pick waits for that itself, so the panel's
+// state here is the last step's).
 ComponentView TypesPanel(Journey& journey)
 {
-    const auto shown = [](const ComponentView& list) { return list.showing; };
-    ComponentView list = journey.WaitFor("List Types Filter", shown, std::chrono::seconds(2));
-    if (!list.showing) {
+    if (!journey.Component("List Types Filter").showing)
         journey.Click("Types Filter Button");
-        list = journey.WaitFor("List Types Filter", shown);
-    }
-    return list;
+    return journey.WaitFor("List Types Filter", Showing);
 }
 
 
@@ -51,10 +53,11 @@ OpenedTypes OpenTheTypesPanel(Journey& journey)
     OpenedTypes opened;
     opened.all = journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.rowCount > 10; }).rowCount;
     journey.Click("Types Filter Button");
-    opened.types = TypesPanel(journey);
+    opened.types = journey.WaitFor("List Types Filter", Showing);
     return opened;
 }
-// A click on the type in the Types panel; with add, Ctrl held to keep the types picked before.
+// A click on the type in the Types panel; with add, Ctrl held to keep the types picked before and the
+// panel open. A plain pick closes the panel: it is waited for.
 void PickType(Journey& journey, const std::string& type, bool add)
 {
     const ComponentView list = TypesPanel(journey);
@@ -66,6 +69,9 @@ void PickType(Journey& journey, const std::string& type, bool add)
     journey.Click(list.window, Area{item->area.x, item->area.y, item->area.w, 28});
     if (add)
         journey.Input("keyup ctrl");
+    else
+        EXPECT_FALSE(journey.WaitFor("List Types Filter", [](const ComponentView& view) { return !view.showing; }).showing)
+            << "a pick of " << type << " left the Types panel open";
 }
 
 // The result list's row count once it differs from before.

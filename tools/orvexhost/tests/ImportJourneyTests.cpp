@@ -82,8 +82,8 @@ bool Holds(const fs::path& folder, const std::string& name)
 }
 
 // "Import..." of the settings menu, the archive's name typed into the chooser's file name box (the
-// chooser opens in the home folder), Return: the import's wait message as it shows then.
-ComponentView ImportFromMenu(Journey& journey, const std::string& panelWindow, const std::string& fileName)
+// chooser opens in the home folder), Return, and the chooser gone.
+void ImportFromMenu(Journey& journey, const std::string& panelWindow, const std::string& fileName)
 {
     journey.Click("Toolbar_Settings_Button");
     journey.ChooseFromMenu("Import...");
@@ -95,6 +95,11 @@ ComponentView ImportFromMenu(Journey& journey, const std::string& panelWindow, c
     journey.Input("key Return");
     // The chooser gone, the message has the pointer's clicks again.
     journey.WaitFor(":focused", [&](const ComponentView& focused) { return focused.window != chooser.window; });
+}
+
+// The import's wait message as it shows (an import that takes a while: a quick one may end first).
+ComponentView WaitMessage(Journey& journey)
+{
     return journey.WaitFor("MessagePopup", [](const ComponentView& popup) {
         return popup.reached && popup.ChildWithText(kWaitMessage) != nullptr;
     });
@@ -113,7 +118,8 @@ TEST(ImportJourney, CancelInTheWaitMessageStopsThePlaylistImportAndALaterImportS
     const std::string panel = journey.Component("Toolbar_Settings_Button").window;
 
     // While the archive imports, the wait message offers "Cancel".
-    ComponentView popup = ImportFromMenu(journey, panel, "Held.oplst");
+    ImportFromMenu(journey, panel, "Held.oplst");
+    ComponentView popup = WaitMessage(journey);
     ASSERT_TRUE(popup.reached) << "no wait message";
     popup = journey.WaitFor("MessagePopup", [](const ComponentView& shown) { return shown.ChildWithText("Cancel") != nullptr; });
     const ComponentView::Part* cancel = popup.ChildWithText("Cancel");
@@ -141,7 +147,7 @@ TEST(ImportJourney, CancelInTheWaitMessageStopsThePlaylistImportAndALaterImportS
     EXPECT_EQ(journey.Component("Playlists Menu").ChildWithText("Held"), nullptr);
 
     // A later import goes through to its end.
-    popup = ImportFromMenu(journey, panel, "Later.oplst");
+    ImportFromMenu(journey, panel, "Later.oplst");
     // The success names the playlist that came in.
     const std::string imported = "The playlist \"Later\" was imported with its presets.";
     const ComponentView done = journey.WaitFor("MessagePopup", [&](const ComponentView& shown) {

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <source_location>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,6 +33,28 @@
 // Loading the plug-in and its factory bank takes seconds on a loaded machine; every wait ends as
 // soon as its condition holds.
 inline constexpr std::chrono::seconds kJourneyBound{30};
+
+// The line of the journey that waits: a wait whose bound passes fails there, saying what it waited for.
+using Where = std::source_location;
+
+// What a wait last saw of a component, for its failure.
+inline std::string Summary(const ComponentView& view)
+{
+    if (!view.found)
+        return "not found";
+    std::ostringstream text;
+    text << "showing " << view.showing << ", reached " << view.reached << ", focused " << view.focused
+         << ", bounds " << view.bounds.x << " " << view.bounds.y << " " << view.bounds.w << "x" << view.bounds.h;
+    if (view.toggle >= 0)
+        text << ", toggle " << view.toggle;
+    if (!view.text.empty())
+        text << ", text \"" << view.text << "\"";
+    if (view.rowCount >= 0)
+        text << ", " << view.rowCount << " rows";
+    if (!view.children.empty())
+        text << ", " << view.children.size() << " children";
+    return text.str();
+}
 
 // The panel's named colours, as the bundle's GUI constants declare them.
 inline std::map<std::string, juce::uint32> PanelColours(const std::filesystem::path& constants)
@@ -58,6 +84,18 @@ inline juce::uint32 FaceColour(const juce::Image& image, Area area)
             face = colour;
         }
     return face;
+}
+
+// The pixels of the area drawn near white (every channel above 200).
+inline int NearWhitePixels(const juce::Image& image, Area area)
+{
+    int white = 0;
+    for (int y = area.y; y < std::min(area.y + area.h, image.getHeight()); ++y)
+        for (int x = area.x; x < std::min(area.x + area.w, image.getWidth()); ++x) {
+            const juce::Colour pixel = image.getPixelAt(x, y);
+            white += pixel.getRed() > 200 && pixel.getGreen() > 200 && pixel.getBlue() > 200 ? 1 : 0;
+        }
+    return white;
 }
 
 // The pixels of the area that differ between two pictures by more than a shade in any channel
@@ -100,17 +138,38 @@ public:
 
     // The display, the host and its "ready" line; then the tour offered at the first opening is
     // declined as a user would ("No").
-    ::testing::AssertionResult Start(const std::vector<std::string>& hostOptions = {})
+    ::testing::AssertionResult Start(const std::vector<std::string>& hostOptions = {}, Where where = Where::current())
     {
         if (::testing::AssertionResult launched = Launch(hostOptions); !launched)
             return launched;
         const ComponentView prompt =
-            WaitFor("First Start MessagePopup", [](const ComponentView& view) { return view.reached; });
+            WaitFor("First Start MessagePopup", [](const ComponentView& view) { return view.reached; }, kJourneyBound, where);
         const ComponentView::Part* no = prompt.ChildWithText("No");
         if (no == nullptr)
             return ::testing::AssertionFailure() << "no tour prompt with a \"No\" button";
+        // The prompt's dismissal drawn: the popup is hidden before the window's repaint comes (later on a
+        // busy machine), and a picture taken between the two still shows it over the panel it dims. The
+        // keyboard's white keys show the dimming plainly: they are drawn near white again once it is gone,
+        // unless a message that follows the prompt (a missing file's notice) dims the panel in its turn.
+        const ComponentView keys = Component("Keyboard");
         Click(prompt.window, no->area);
-        WaitFor("First Start MessagePopup", [](const ComponentView& view) { return !view.showing; });
+        if (WaitFor("First Start MessagePopup", [](const ComponentView& view) { return !view.showing; }, kJourneyBound, where)
+                .showing)
+            return ::testing::AssertionFailure() << "\"No\" left the tour prompt open";
+        if (keys.showing && !keys.bounds.IsEmpty()) {
+            const int wanted = keys.bounds.w * keys.bounds.h / 4;
+            const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+            int white = 0;
+            bool followed = false;
+            do {
+                white = NearWhitePixels(Snapshot("tour-declined"), keys.bounds);
+                followed = white <= wanted && Component("MessagePopup").showing;
+            } while (white <= wanted && !followed && std::chrono::steady_clock::now() < end && mEditor->Running());
+            if (white <= wanted && !followed)
+                return ::testing::AssertionFailure() << "the tour prompt's dismissal was never drawn: the keyboard stayed "
+                                                     << "dimmed (" << white << " of " << keys.bounds.w * keys.bounds.h
+                                                     << " pixels near white)";
+        }
         return ::testing::AssertionSuccess();
     }
 
@@ -142,17 +201,31 @@ public:
 
     ComponentView Component(const std::string& name) { return ParseView(mEditor->Ask("component " + name)); }
 
-    // Reads the component until done holds (bounded): the last view read.
+    // Reads the component until done holds: the last view read. A bound that passes, or a host that
+    // ends meanwhile, fails the test at the waiting line, naming the component and what it last showed.
     ComponentView WaitFor(const std::string& name, const std::function<bool(const ComponentView&)>& done,
-                          std::chrono::milliseconds bound = kJourneyBound)
+                          std::chrono::milliseconds bound = kJourneyBound, Where where = Where::current())
+    {
+        ComponentView view;
+        if (!Poll(name, done, bound, view))
+            Missed(where, "the component \"" + name + "\"", bound, Summary(view));
+        return view;
+    }
+
+    // The same wait for a step that may not come (the caller acts on either outcome): true when done
+    // held within the bound, false once it passed or the host ended.
+    bool Poll(const std::string& name, const std::function<bool(const ComponentView&)>& done,
+              std::chrono::milliseconds bound, ComponentView& view)
     {
         const auto end = std::chrono::steady_clock::now() + bound;
-        ComponentView view = Component(name);
-        while (!done(view) && std::chrono::steady_clock::now() < end) {
+        view = Component(name);
+        while (!done(view)) {
+            if (std::chrono::steady_clock::now() >= end || !mEditor->Running())
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             view = Component(name);
         }
-        return view;
+        return true;
     }
 
     // A reply's first data line after its key ("value 0.5" -> "0.5"), empty on an error.
@@ -165,17 +238,30 @@ public:
         return line.substr(line.find(' ') + 1);
     }
 
-    // Asks until the answer satisfies done (bounded): the last answer.
+    // Asks until the answer satisfies done: the last answer. A bound that passes, or a host that ends
+    // meanwhile, fails the test at the waiting line with the last answer.
     std::string WaitForAnswer(const std::string& command, const std::function<bool(const std::string&)>& done,
-                              std::chrono::milliseconds bound = kJourneyBound)
+                              std::chrono::milliseconds bound = kJourneyBound, Where where = Where::current())
+    {
+        std::string answer;
+        if (!PollAnswer(command, done, bound, answer))
+            Missed(where, "the answer to \"" + command + "\"", bound, "\"" + answer + "\"");
+        return answer;
+    }
+
+    // The same wait for an answer that may not come (the caller acts on either outcome).
+    bool PollAnswer(const std::string& command, const std::function<bool(const std::string&)>& done,
+                    std::chrono::milliseconds bound, std::string& answer)
     {
         const auto end = std::chrono::steady_clock::now() + bound;
-        std::string answer = Answer(command);
-        while (!done(answer) && std::chrono::steady_clock::now() < end) {
+        answer = Answer(command);
+        while (!done(answer)) {
+            if (std::chrono::steady_clock::now() >= end || !mEditor->Running())
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             answer = Answer(command);
         }
-        return answer;
+        return true;
     }
 
     double Value(const std::string& parameter)
@@ -184,11 +270,11 @@ public:
         return answer.empty() ? std::nan("") : std::stod(answer);
     }
 
-    bool WaitForValue(const std::string& parameter, double wanted)
+    bool WaitForValue(const std::string& parameter, double wanted, Where where = Where::current())
     {
         return !WaitForAnswer("get " + parameter, [&](const std::string& answer) {
                     return !answer.empty() && std::abs(std::stod(answer) - wanted) < 1e-4;
-                }).empty()
+                }, kJourneyBound, where).empty()
                && std::abs(Value(parameter) - wanted) < 1e-4;
     }
 
@@ -211,73 +297,75 @@ public:
         Input("click 1");
     }
     // A click on the named component, once a click there reaches it.
-    void Click(const std::string& name)
+    void Click(const std::string& name, Where where = Where::current())
     {
-        const ComponentView view = WaitFor(name, [](const ComponentView& shown) { return shown.reached; });
+        const ComponentView view = WaitFor(name, [](const ComponentView& shown) { return shown.reached; }, kJourneyBound, where);
         ASSERT_TRUE(view.reached) << name << " cannot be clicked";
         Click(view.window, view.bounds);
     }
-    // Chooses the item of the open menu. A menu reads the buttons from a timer, so the press lasts
-    // as long as a hand's; one pressed too soon after the menu opened is let go unheard, and the
-    // item is pressed again while the menu stays open.
-    void ChooseFromMenu(const std::string& item)
+    // Chooses the item of the open menu with one press, as long as a hand's, then waits for the menu
+    // to close. JUCE's menu lets go unheard a release that comes within 250 ms of its opening (its
+    // own guard against the release of the click that opened it): the press comes once the menu has
+    // shown longer than that, which a busy machine only makes later.
+    // press: the xdotool input of the press (a held one lasts longer).
+    void ChooseFromMenu(const std::string& item, Where where = Where::current())
     {
-        const auto end = std::chrono::steady_clock::now() + kJourneyBound;
-        bool pressed = false;
-        while (std::chrono::steady_clock::now() < end) {
-            const ComponentView menu = Component("menu");
-            if (pressed && !menu.showing)
-                return;
-            if (const ComponentView::Part* entry = menu.showing ? menu.ChildWithText(item) : nullptr) {
-                MoveTo(menu.window, entry->area.CentreX(), entry->area.CentreY());
-                Input("mousedown 1 sleep 0.15 mouseup 1");
-                pressed = true;
-                WaitFor("menu", [](const ComponentView& shown) { return !shown.showing; }, std::chrono::seconds(1));
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        }
-        ADD_FAILURE() << "the menu item \"" << item << "\" could not be chosen";
+        ChooseFromMenu(item, "mousedown 1 sleep 0.15 mouseup 1", where);
     }
-    // Replaces the text box's text by typing, once it has the keyboard focus: the focus a page gives
-    // it itself when it opens (waited for at most ownFocus; the page's own selection of the box would
-    // swallow what came before), else the focus a click on it gives.
-    void TypeInto(const std::string& box, const std::string& text, std::chrono::milliseconds ownFocus = std::chrono::milliseconds(0))
+    void ChooseFromMenu(const std::string& item, const std::string& press, Where where = Where::current())
     {
-        if (!WaitFor(box, [](const ComponentView& shown) { return shown.focused; }, ownFocus).focused)
-            Click(box);
-        ASSERT_TRUE(WaitFor(box, [](const ComponentView& shown) { return shown.focused; }).focused)
+        const ComponentView menu = WaitFor("menu", [&](const ComponentView& shown) {
+            return shown.showing && shown.ChildWithText(item) != nullptr;
+        }, kJourneyBound, where);
+        const auto seen = std::chrono::steady_clock::now();
+        const ComponentView::Part* entry = menu.ChildWithText(item);
+        if (entry == nullptr) {
+            ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "no menu shows \"" << item << "\"";
+            return;
+        }
+        MoveTo(menu.window, entry->area.CentreX(), entry->area.CentreY());
+        std::this_thread::sleep_until(seen + kMenuReleaseGuard);
+        Input(press);
+        if (WaitFor("menu", [](const ComponentView& shown) { return !shown.showing; }, kJourneyBound, where).showing)
+            ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+                << "the menu stayed open after a press on \"" << item << "\"";
+    }
+    // How a text box gets the keys: a click on it, or it takes them itself as its popup opens (that is
+    // waited for: the popup's own selection of the box would swallow what came before).
+    enum class Focus { kByClick, kItsOwn };
+    // Replaces the text box's text by typing, once it has the keyboard focus.
+    void TypeInto(const std::string& box, const std::string& text, Focus how = Focus::kByClick, Where where = Where::current())
+    {
+        if (how == Focus::kByClick)
+            Click(box, where);
+        ASSERT_TRUE(WaitFor(box, [](const ComponentView& view) { return view.focused; }, kJourneyBound, where).focused)
             << box << " takes no keyboard focus";
         Input("key ctrl+a");
         Input("type --delay 40 " + ShellWord(text));
     }
 
     // The editor's window as X shows it, also kept as a picture of the step.
-    juce::Image Snapshot(const std::string& step)
+    juce::Image Snapshot(const std::string& step) { return Picture("snapshot", step); }
+    // The screen over the editor's window (an open menu or popup window too, and what the panel's
+    // OpenGL layer draws, which the window's own snapshot lacks), also kept as a picture of the step.
+    juce::Image ScreenShot(const std::string& step) { return Picture("screenshot", step); }
+
+    // A picture of the window (of the screen over it) once two in a row agree over the area: what is
+    // drawn there has settled. A bound that passes fails the test at the waiting line.
+    juce::Image SettledSnapshot(const std::string& step, Area area, Where where = Where::current())
     {
-        const std::filesystem::path file = Shots() / (mName + "-" + step + ".png");
-        if (!Ask("snapshot " + file.string()))
-            return {};
-        return juce::ImageFileFormat::loadFrom(juce::File(file.string()));
+        return Settled("snapshot", step, area, where);
+    }
+    juce::Image SettledScreenShot(const std::string& step, Area area, Where where = Where::current())
+    {
+        return Settled("screenshot", step, area, where);
     }
 
-    // A picture of the window once two in a row agree over the area (bounded): what is drawn there has
-    // settled.
-    juce::Image SettledSnapshot(const std::string& step, Area area)
-    {
-        juce::Image last = Snapshot(step);
-        for (int shot = 0; shot < 20; ++shot) {
-            juce::Image next = Snapshot(step);
-            if (DifferingPixels(last, next, area) == 0)
-                return next;
-            last = next;
-        }
-        return last;
-    }
-
-    // Takes pictures until the face of the component's area shows the colour (bounded): the face
-    // last seen. The component is named in the panel's window (its pictures).
-    juce::uint32 WaitForFace(const std::string& name, const std::string& colour, const std::string& step)
+    // Takes pictures until the face of the component's area shows the colour: the face last seen (a
+    // bound that passes fails the test at the waiting line). The component is named in the panel's
+    // window (its pictures).
+    juce::uint32 WaitForFace(const std::string& name, const std::string& colour, const std::string& step,
+                             Where where = Where::current())
     {
         const juce::uint32 wanted = mColours.at(colour);
         juce::uint32 face = 0;
@@ -285,7 +373,9 @@ public:
         do {
             const ComponentView view = Component(name);
             face = FaceColour(Snapshot(step), view.bounds);
-        } while (face != wanted && std::chrono::steady_clock::now() < end);
+        } while (face != wanted && std::chrono::steady_clock::now() < end && mEditor->Running());
+        if (face != wanted)
+            Missed(where, "the face of \"" + name + "\" in " + colour, kJourneyBound, Hex(face));
         return face;
     }
     juce::uint32 Colour(const std::string& name) const { return mColours.at(name); }
@@ -308,24 +398,101 @@ public:
 
     const BundleCopy& Copy() const { return mCopy; }
     std::string Log() const { return mEditor ? mEditor->Log() : std::string(); }
+    // The host still runs (it has not crashed, been killed or exited unasked).
+    bool HostRunning() { return mEditor != nullptr && mEditor->Running(); }
     // The host exits cleanly (and without an X error) on "quit".
     bool Quit() { return mEditor->Quit(); }
 
 private:
-    static std::filesystem::path Shots() { return std::filesystem::current_path() / "journey-shots"; }
+    static constexpr std::chrono::milliseconds kMenuReleaseGuard{300};
+
+    // The pictures kept for a look after the run: a folder of the journey's own in the working folder.
+    std::filesystem::path Shots() const { return std::filesystem::current_path() / "journey-shots" / mName; }
+
+    static std::string Hex(juce::uint32 colour)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%08x", colour);
+        return text;
+    }
+
+    // The host writes the picture into the journey's own folder, where no other run writes, and it is
+    // read from there; a copy goes to the shots of the working folder.
+    juce::Image Picture(const std::string& command, const std::string& step)
+    {
+        const std::string file = step + ".png";
+        const std::filesystem::path own = mCopy.root / "shots" / file;
+        std::filesystem::create_directories(own.parent_path());
+        if (const DrivenEditor::Reply reply = mEditor->Ask(command + " " + own.string()); !reply.ok) {
+            ADD_FAILURE() << "no " << command << " of step " << step << ": " << reply.error;
+            return {};
+        }
+        // Copied whole under a name of its own, then renamed: another run's copy never mixes with it.
+        std::error_code ignored;
+        const std::filesystem::path copy = Shots() / (file + "." + std::to_string(::getpid()));
+        if (std::filesystem::copy_file(own, copy, std::filesystem::copy_options::overwrite_existing, ignored))
+            std::filesystem::rename(copy, Shots() / file, ignored);
+        return juce::ImageFileFormat::loadFrom(juce::File(own.string()));
+    }
+
+    juce::Image Settled(const std::string& command, const std::string& step, Area area, const Where& where)
+    {
+        juce::Image last = Picture(command, step);
+        const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+        while (std::chrono::steady_clock::now() < end && mEditor->Running()) {
+            juce::Image next = Picture(command, step);
+            if (next.isValid() && last.isValid() && DifferingPixels(last, next, area) == 0)
+                return next;
+            last = next;
+        }
+        Missed(where, "the picture of step " + step + " to settle", kJourneyBound, "it went on changing");
+        return last;
+    }
+
+    // A wait's failure at the waiting line: what it waited for and what it last saw, or, when the host
+    // ended meanwhile, how and the end of its log (the stack of a crash among it), once.
+    void Missed(const Where& where, const std::string& what, std::chrono::milliseconds bound, const std::string& seen)
+    {
+        std::ostringstream failure;
+        if (mEditor->Running()) {
+            failure << "waited " << std::chrono::duration_cast<std::chrono::seconds>(bound).count() << " s for " << what
+                    << " in vain; last seen: " << seen;
+        } else if (!mToldHostEnd) {
+            mToldHostEnd = true;
+            failure << "the host ended while the journey waited for " << what << "; its log ends:\n" << LogTail(60);
+        } else {
+            failure << "no host (it ended, see above) to wait for " << what;
+        }
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << failure.str();
+    }
+
+    std::string LogTail(std::size_t lines) const
+    {
+        std::istringstream log(Log());
+        std::vector<std::string> all;
+        for (std::string line; std::getline(log, line);)
+            all.push_back(line);
+        std::string tail;
+        for (std::size_t index = all.size() > lines ? all.size() - lines : 0; index < all.size(); ++index)
+            tail += all[index] + "\n";
+        return tail;
+    }
 
     std::string mName;
     BundleCopy mCopy;
     std::unique_ptr<VirtualDisplay> mDisplay;
     std::unique_ptr<DrivenEditor> mEditor;
     std::map<std::string, juce::uint32> mColours;
+    bool mToldHostEnd = false;
 };
 
 // Clicks the button of the showing popup that shows the text.
-inline void ClickPopupButton(Journey& journey, const std::string& popup, const std::string& text)
+inline void ClickPopupButton(Journey& journey, const std::string& popup, const std::string& text,
+                             Where where = Where::current())
 {
     const ComponentView shown = journey.WaitFor(
-        popup, [&](const ComponentView& view) { return view.reached && view.ChildWithText(text) != nullptr; });
+        popup, [&](const ComponentView& view) { return view.reached && view.ChildWithText(text) != nullptr; },
+        kJourneyBound, where);
     const ComponentView::Part* button = shown.ChildWithText(text);
     ASSERT_NE(button, nullptr) << popup << " shows no \"" << text << "\" button";
     journey.Click(shown.window, button->area);

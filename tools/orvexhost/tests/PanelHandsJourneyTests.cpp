@@ -143,10 +143,12 @@ TEST(HandJourney, AKnobDragsFineTurnsWithTheWheelAndADoubleClickResetsIt)
     ExpectOneGestureEach(heard, now, 1, "double click");
     journey.Snapshot("reset");
 
-    // A right click alone: no menu, no change.
-    journey.Input("click 3");
-    EXPECT_FALSE(journey.WaitFor("menu", [](const ComponentView& menu) { return menu.showing; }, 1s).showing)
-        << "a right click on a knob opened a menu";
+    // A right click alone: no menu, no change. The Tab pressed after it is handled after it: once the
+    // focus has moved on, a menu the click opened would show (and would have taken the Tab).
+    const std::string focused = journey.Component(":focused").name;
+    journey.Input("click 3 key Tab");
+    journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name != focused; });
+    EXPECT_FALSE(journey.Component("menu").showing) << "a right click on a knob opened a menu";
     EXPECT_NEAR(journey.Value(knob), defaultValue, 1e-4);
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
@@ -255,15 +257,18 @@ TEST(HandJourney, APressBetweenTwoWhiteKeysPlaysOne)
         for (int x = a.bounds.x + a.bounds.w - 1; x <= b.bounds.x; ++x) {
             journey.MoveTo(a.window, x, y);
             journey.Input("mousedown 1");
-            const auto held = [](const ComponentView& key) { return key.toggle == 1; };
-            const bool played = journey.WaitFor(leftKey, held, 2s).toggle == 1 || journey.Component(rightKey).toggle == 1;
+            // Either key, whichever the press plays: the right one is read beside the left one.
+            const auto held = [&](const ComponentView& key) { return key.toggle == 1 || journey.Component(rightKey).toggle == 1; };
+            const bool played = held(journey.WaitFor(leftKey, held));
             if (x == b.bounds.x)
                 journey.Snapshot("seam-" + std::to_string(left));
             journey.Input("mouseup 1");
             EXPECT_TRUE(played) << "a press at x " << x << " between " << leftKey << " (ends at "
                                 << a.bounds.x + a.bounds.w << ") and " << rightKey << " (starts at " << b.bounds.x
                                 << ") plays nothing";
-            journey.WaitFor(leftKey, [](const ComponentView& key) { return key.toggle != 1; }, 2s);
+            journey.WaitFor(leftKey, [&](const ComponentView& key) {
+                return key.toggle != 1 && journey.Component(rightKey).toggle != 1;
+            });
         }
     }
     EXPECT_TRUE(journey.Quit()) << journey.Log();

@@ -47,13 +47,6 @@ std::vector<std::string> ChildTexts(const ComponentView& view)
     return texts;
 }
 
-// The screen over the editor's window (its open menus too), kept as a picture of the step.
-void Screenshot(Journey& journey, const std::string& step)
-{
-    const std::filesystem::path file = std::filesystem::current_path() / "journey-shots" / ("panel-keys-" + step + ".png");
-    EXPECT_TRUE(journey.Ask("screenshot " + file.string())) << step;
-}
-
 // The settings menu opened and the pointer rested on one of its entries: the sub-menu once it shows
 // the item.
 ComponentView OpenSettingsSubMenu(Journey& journey, const std::string& entry, const std::string& item)
@@ -71,12 +64,14 @@ ComponentView OpenSettingsSubMenu(Journey& journey, const std::string& entry, co
                            [&](const ComponentView& view) { return view.showing && view.ChildWithText(item) != nullptr; });
 }
 
-// Escape until no menu shows (a sub-menu and its menu close one a press).
+// Escape until no menu shows (a sub-menu and its menu close one a press): each press once the one
+// before has taken its menu away (the menu shown is another one, or none).
 void CloseMenus(Journey& journey)
 {
     for (int press = 0; press < 3 && journey.Component("menu").showing; ++press) {
+        const std::vector<std::string> before = ChildTexts(journey.Component("menu"));
         journey.Input("key Escape");
-        journey.WaitFor("menu", [](const ComponentView& view) { return !view.showing; }, 2s);
+        journey.WaitFor("menu", [&](const ComponentView& view) { return !view.showing || ChildTexts(view) != before; });
     }
     EXPECT_FALSE(journey.Component("menu").showing);
 }
@@ -217,7 +212,7 @@ TEST(PanelKeysJourney, OnASmallScreenOnlyTheSizesThatFitAreOffered)
     EXPECT_NE(std::find(offered.begin(), offered.end(), "60%"), offered.end());
     for (const char* large : {"80%", "100%"})
         EXPECT_EQ(std::find(offered.begin(), offered.end(), large), offered.end()) << large << " is offered";
-    Screenshot(journey, "small-screen-resize-window");
+    journey.ScreenShot("small-screen-resize-window");
     CloseMenus(journey);
 
     journey.Click("GUI Size");
@@ -226,7 +221,7 @@ TEST(PanelKeysJourney, OnASmallScreenOnlyTheSizesThatFitAreOffered)
     const ComponentView::Part* full = menu.ChildWithText("100%");
     ASSERT_NE(full, nullptr);
     journey.MoveTo(menu.window, full->area.CentreX(), full->area.CentreY());
-    Screenshot(journey, "small-screen-size-menu");
+    journey.ScreenShot("small-screen-size-menu");
     journey.Input("mousedown 1 sleep 0.15 mouseup 1");
     CloseMenus(journey);
     EXPECT_EQ(journey.Answer("size"), "1080x750") << "a size larger than the screen was taken";
@@ -298,12 +293,12 @@ TEST(PanelKeysJourney, TheTagTilesShowInWholeRows)
     ASSERT_TRUE(journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; }).reached);
     ExpectWholeTileRows(journey, {"PresetSavePopup Save Viewer Characteristics Styles",
                                   "PresetSavePopup Save Viewer Characteristics Characteristics"});
-    Screenshot(journey, "tag-tiles-save-popup");
+    journey.ScreenShot("tag-tiles-save-popup");
     journey.Input("key Escape");
     ASSERT_FALSE(journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return !shown.showing; }).showing);
     journey.Click("Toolbar_Preset_Lib");
     ExpectWholeTileRows(journey, {"Characteristics Set Styles", "Characteristics Set Characteristics"});
-    Screenshot(journey, "tag-tiles-information-panel");
+    journey.ScreenShot("tag-tiles-information-panel");
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

@@ -248,12 +248,13 @@ TEST(PageEscapeJourney, EscapeClosesTheTopmostThingOnlyAndTheFocusStaysOnWhatSho
             << "Escape on the panel of " << button << " closed the page too";
         EXPECT_EQ(journey.Component(button).toggle, 0) << "Escape left " << button << " on";
         ExpectFocusShowing(journey, "Escape on the panel of " + button);
-        // Typing goes to nothing hidden: no panel opens by itself.
+        // Typing goes to nothing hidden: no panel opens by itself. The Escape typed after it closes the
+        // topmost thing, the page, unless the typing opened a panel over it.
         journey.Input("type --delay 40 " + ShellWord("pad"));
-        EXPECT_FALSE(journey.WaitFor(list, [](const ComponentView& shown) { return shown.showing; }, 1s).showing)
-            << "typing opened the panel of " << button;
         journey.Input("key Escape");
-        EXPECT_TRUE(WaitHidden(journey, "Preset Browser Page")) << "the second Escape left the page open";
+        EXPECT_TRUE(WaitHidden(journey, "Preset Browser Page"))
+            << "the second Escape left the page open (typing opened the panel of " << button << "?)";
+        EXPECT_FALSE(journey.Component(list).showing) << "typing opened the panel of " << button;
         ExpectFocusShowing(journey, "Escape on the page after " + button);
     }
     // The page closed with a panel open, then opened again.
@@ -399,18 +400,7 @@ TEST(PageEscapeJourney, EscapeClosesTheMidiSavePopupAloneAndGivesTheKeysBackToCo
     journey.Snapshot("save-popup-closed");
 
     journey.Click("Toolbar_MidiConfig_MidiMenu");
-    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
-    while (journey.Component("menu").showing && std::chrono::steady_clock::now() < end) {
-        const ComponentView menu = journey.Component("menu");
-        const ComponentView::Part* entry = menu.ChildWithText(item);
-        ASSERT_NE(entry, nullptr) << "the menu offers no " << item;
-        journey.MoveTo(menu.window, entry->area.CentreX(), entry->area.CentreY());
-        journey.Input("mousedown 1");
-        journey.WaitFor(":focused", [](const ComponentView& focused) { return !focused.found; }, 2s);
-        journey.Input("mouseup 1");
-        // A press that comes too soon after the menu opened is let go unheard: pressed again.
-        journey.WaitFor("menu", [](const ComponentView& shown) { return !shown.showing; }, 1s);
-    }
+    journey.ChooseFromMenu(item, "mousedown 1 sleep 0.6 mouseup 1");
     ASSERT_TRUE(WaitShown(journey, "MidiSavePopup")) << "the popup did not open from a held press";
     journey.WaitFor("Save MidiConfig Name Editor", [](const ComponentView& box) { return box.focused; });
     journey.Input("key Escape");

@@ -47,11 +47,6 @@ inline void OpenPlaylist(Journey& journey, const std::string& playlist)
 // the row's menu: "Add To Playlist", then the playlist.
 inline void AddToPlaylist(Journey& journey, const std::string& preset, const std::string& playlist, int allRows)
 {
-    // A click that comes while the menu of the previous addition closes may go unheard: clicked again.
-    for (int click = 0; click < 3 && !journey.Component("searchbar").focused; ++click) {
-        journey.Click("searchbar");
-        journey.WaitFor("searchbar", [](const ComponentView& box) { return box.focused; }, std::chrono::seconds(2));
-    }
     journey.TypeInto("searchbar", preset);
     const ComponentView list = journey.WaitFor("PRL Body", [&](const ComponentView& shown) {
         return shown.rowCount > 0 && shown.rowCount < allRows && shown.RowHolding(preset) != nullptr;
@@ -69,6 +64,8 @@ inline void AddToPlaylist(Journey& journey, const std::string& preset, const std
     journey.MoveTo(menu.window, add->area.CentreX(), add->area.CentreY());
     journey.MoveTo(menu.window, add->area.CentreX() + 4, add->area.CentreY());
     journey.ChooseFromMenu(playlist);
+    // The menu's dismissal ends with the keys back on the list, where the right click put them.
+    journey.WaitFor(":focused", [](const ComponentView& focused) { return focused.found && focused.name == "PRL Body"; });
 }
 
 } // namespace PlaylistSteps

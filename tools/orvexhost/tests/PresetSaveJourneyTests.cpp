@@ -77,7 +77,7 @@ void SaveAsTyped(Journey& journey, const Typed& typed)
         {"PresetSavePopup Save Comment Name Editor", &typed.comment}};
     bool firstBox = true;
     for (const auto& [box, text] : boxes) {
-        journey.TypeInto(box, *text, firstBox ? 3s : 0s);
+        journey.TypeInto(box, *text, firstBox ? Journey::Focus::kItsOwn : Journey::Focus::kByClick);
         firstBox = false;
         EXPECT_EQ(journey.WaitFor(box, [&](const ComponentView& shown) { return shown.text == *text; }).text, *text)
             << box;
@@ -266,7 +266,7 @@ TEST(PresetSaveJourney, SaveAsKeepsEveryFieldTypedAndTheInfoPanelEditsTheArtist)
     const ComponentView popup = journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; });
     EXPECT_EQ(journey.Component("PresetSavePopup Save Artist Name Editor").text, source.artist);
     EXPECT_EQ(journey.Component("PresetSavePopup Save Author Name Editor").text, source.author);
-    journey.TypeInto("PresetSavePopup Save Preset Name Editor", "Journey Copy", 3s);
+    journey.TypeInto("PresetSavePopup Save Preset Name Editor", "Journey Copy", Journey::Focus::kItsOwn);
     const ComponentView::Part* save = popup.ChildWithText("Save");
     ASSERT_NE(save, nullptr);
     journey.Click(popup.window, save->area);
@@ -320,7 +320,7 @@ ComponentView OpenSaveAs(Journey& journey, const std::string& name)
     journey.Click("Toolbar_Settings_Button");
     journey.ChooseFromMenu("Save Preset As...");
     const ComponentView popup = journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; });
-    journey.TypeInto("PresetSavePopup Save Preset Name Editor", name, 3s);
+    journey.TypeInto("PresetSavePopup Save Preset Name Editor", name, Journey::Focus::kItsOwn);
     return popup;
 }
 
@@ -363,7 +363,7 @@ TEST(PresetSaveJourney, TheTypeBoxTakesASubtypeTypedUnderAType)
               nullptr)
         << "Pad shows no subtypes";
     journey.ChooseFromMenu(" + New");
-    journey.TypeInto(typeBox, "Dusty Pad", 3s);
+    journey.TypeInto(typeBox, "Dusty Pad", Journey::Focus::kItsOwn);
     EXPECT_EQ(journey.WaitFor(typeBox, [](const ComponentView& box) { return box.text == "Dusty Pad"; }).text, "Dusty Pad")
         << "the Type box took no typing";
     journey.Snapshot("type-typed");

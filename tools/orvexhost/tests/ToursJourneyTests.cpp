@@ -58,16 +58,6 @@ bool WaitHidden(Journey& journey, const std::string& name)
     return !journey.WaitFor(name, [](const ComponentView& view) { return !view.showing; }).showing;
 }
 
-// The window as X shows it (the overlay's dimming is drawn by OpenGL: the editor's own snapshot
-// has none of it), also kept as a picture of the step.
-juce::Image Screen(Journey& journey, const std::string& step)
-{
-    const std::filesystem::path file = std::filesystem::current_path() / "journey-shots" / ("tours-" + step + ".png");
-    if (!journey.Ask("screenshot " + file.string()))
-        return {};
-    return juce::ImageFileFormat::loadFrom(juce::File(file.string()));
-}
-
 // The tour started from the tours list (its toggle opens the list when it is closed): its first step.
 Step StartTour(Journey& journey, const std::string& tour)
 {
@@ -115,23 +105,6 @@ void ClickBoxClose(Journey& journey)
     journey.Click("tuto_TextBox_Next");
 }
 
-// A picture of the window once two in a row agree over the area (what is drawn there has settled).
-juce::Image SettledScreen(Journey& journey, const std::string& step, Area area)
-{
-    juce::Image last = Screen(journey, step);
-    for (const auto end = std::chrono::steady_clock::now() + kJourneyBound; std::chrono::steady_clock::now() < end;) {
-        juce::Image next = Screen(journey, step);
-        bool same = next.isValid() && last.isValid();
-        for (int y = area.y; same && y < std::min(area.y + area.h, next.getHeight()); ++y)
-            for (int x = area.x; same && x < std::min(area.x + area.w, next.getWidth()); ++x)
-                same = next.getPixelAt(x, y) == last.getPixelAt(x, y);
-        last = next;
-        if (same)
-            break;
-    }
-    return last;
-}
-
 // The mean brightness of the area (0 to 255).
 double Brightness(const juce::Image& image, Area area)
 {
@@ -162,7 +135,7 @@ std::optional<ComponentView> DrawnAsItTakesClicks(Journey& journey, const juce::
 {
     for (const auto end = std::chrono::steady_clock::now() + kJourneyBound;;) {
         const ComponentView shown = journey.Component(name);
-        if (Dimmed(plain, Screen(journey, step), area) != shown.reached)
+        if (Dimmed(plain, journey.ScreenShot(step), area) != shown.reached)
             return shown;
         if (std::chrono::steady_clock::now() >= end)
             return std::nullopt;
@@ -228,7 +201,7 @@ void StopEveryWay(const std::string& tour)
     ASSERT_TRUE(journey.Start());
     const ComponentView menu = journey.WaitFor("Toolbar_Settings_Button", [](const ComponentView& shown) { return shown.reached; });
     ASSERT_FALSE(menu.bounds.IsEmpty()) << "no settings menu button";
-    const juce::Image plain = SettledScreen(journey, tour + "-plain", menu.bounds);
+    const juce::Image plain = journey.SettledScreenShot(tour + "-plain", menu.bounds);
     int total = 0;
     for (int pass = 0; pass < 3 && !::testing::Test::HasFailure(); ++pass) {
         for (Way way : {Way::kEscape, Way::kBoxClose, Way::kMenu}) {
@@ -298,10 +271,10 @@ TEST(TourEndJourney, TheFirstRunTourEndsWholeOnEscape)
     }).reached) << "Yes opens no tours list";
     ASSERT_EQ(StartTour(journey, "Modules").index, 1);
     ASSERT_NO_FATAL_FAILURE(StepTo(journey, 2));
-    Screen(journey, "first-run-step2");
+    journey.ScreenShot("first-run-step2");
     journey.Input("key Escape");
     ExpectEndedWhole(journey, "first run, Modules step 2, Escape");
-    Screen(journey, "first-run-ended");
+    journey.ScreenShot("first-run-ended");
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
@@ -318,11 +291,11 @@ TEST(TourEndJourney, ThePanelDrawnDuringATourTakesClicksAsItIsDrawn)
         journey.Click("MIDI Page Toggle");
         const ComponentView page = journey.WaitFor("MIDI Page Panel", [](const ComponentView& shown) { return shown.reached; });
         ASSERT_FALSE(page.bounds.IsEmpty()) << size << " %: no MIDI page";
-        const juce::Image plain = SettledScreen(journey, "midi-" + size + "-plain", page.bounds);
+        const juce::Image plain = journey.SettledScreenShot("midi-" + size + "-plain", page.bounds);
         journey.Click("Tutorials Toggle");
         ASSERT_EQ(StartTour(journey, "Cables").index, 1);
         EXPECT_TRUE(WaitHidden(journey, "MIDI Page Panel")) << size << " %: the MIDI page stays open under the tour";
-        Screen(journey, "midi-" + size + "-tour");
+        journey.ScreenShot("midi-" + size + "-tour");
 
         journey.Input("key alt+m");
         ASSERT_TRUE(journey.WaitFor("MIDI Page Toggle", [](const ComponentView& shown) { return shown.focused; }).focused);
@@ -369,7 +342,7 @@ TEST(TourTextJourney, AtSixtyPercentTheTourTextIsNinePixelsHighInsideItsBox)
         }
         const ComponentView smallest = journey.Component(":smallest-text");
         EXPECT_GE(smallest.fontHeight, 9.0) << label << ": " << smallest.name << " \"" << smallest.text << "\"";
-        Screen(journey, "text-60-step" + std::to_string(step));
+        journey.ScreenShot("text-60-step" + std::to_string(step));
     }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }

@@ -12,6 +12,7 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include "BuildTreePath.h"
 
@@ -58,10 +59,12 @@ protected:
         mController->GetAudioPath()->Manager()->GetSlotHandler(0)->GetParameterValue(index, &value);
         return value;
     }
-    // The engine's value after playing until it is expected (or a generous bound).
+    // The engine's value after playing until it is expected (or a generous bound of time: a loaded
+    // machine only delays the message thread's part).
     float EngineValueWhen(uint32_t index, float expected)
     {
-        for (int round = 0; round < 200 && std::abs(EngineValue(index) - expected) > 1e-6f; ++round) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::abs(EngineValue(index) - expected) > 1e-6f && std::chrono::steady_clock::now() < end) {
             Play(1);
             Pump(2);
         }

@@ -235,15 +235,20 @@ TEST_F(PresetLoadWhilePlaying, AnAsynchronousLoadReachesTheParametersWhileBlocks
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     });
-    while (blocks.load() < 10)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Hang bounds: each wait says what did not come.
+    const auto renders = [&](int count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (blocks.load() < count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return blocks.load() >= count;
+    };
+    EXPECT_TRUE(renders(10)) << "the audio thread rendered " << blocks.load() << " of 10 blocks before the load";
     OnMessageThread([&] { manager.LoadPresetFromInfo(Request(path, true)); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (listener.finished.load() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const int before = blocks.load();
-    while (blocks.load() < before + 10)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GT(listener.finished.load(), 0) << "the load did not finish within 30 s";
+    EXPECT_TRUE(renders(blocks.load() + 10)) << "the audio thread stopped rendering after the load";
     stop.store(true);
     audio.join();
 

@@ -62,8 +62,9 @@ private:
     Ondrel::JuceOndrelLib::DeclarativeUI::NamedSignal<void()> mGo;
 };
 
-// Runs the JUCE message loop until done answers true or the deadline passes.
-inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = std::chrono::seconds(3))
+// Runs the JUCE message loop until done answers true or the deadline passes (a hang bound: a loaded
+// machine only delays what the loop brings, and the wait ends as soon as it is there).
+inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = std::chrono::seconds(30))
 {
     struct Poll : juce::Timer {
         std::function<bool()> check;

@@ -772,7 +772,10 @@ bool SmartComponent::keyPressed(const juce::KeyPress& key)
 
 void SmartComponent::focusGained(FocusChangeType cause)
 {
-    mFocusByMouse = cause == focusChangedByMouseClick;
+    // The keys given back with the window's focus (after a menu's window took them) come as they
+    // went: a click's focus shows no outline then either.
+    if (cause != focusChangedDirectly || !mFocusLeftWithWindow)
+        mFocusByMouse = cause == focusChangedByMouseClick;
     if (mAccessibilityLayer != nullptr)
         repaint(); // the focus outline
     NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentFocusGained(this); });
@@ -780,6 +783,9 @@ void SmartComponent::focusGained(FocusChangeType cause)
 
 void SmartComponent::focusLost(FocusChangeType /*cause*/)
 {
+    // Taken by another window (a menu's) rather than by another component of this one.
+    const juce::ComponentPeer* peer = getPeer();
+    mFocusLeftWithWindow = peer == nullptr || !peer->isFocused();
     if (mAccessibilityLayer != nullptr)
         repaint();
     NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentFocusLost(this); });

@@ -365,6 +365,8 @@ public:
     AccessibilityLayer* mAccessibilityLayer = nullptr;
     // The keyboard focus came with a click: the focus outline, a keyboard user's guide, stays off.
     bool mFocusByMouse = false;
+    // The focus went with the window's (to another window) when it was last lost.
+    bool mFocusLeftWithWindow = false;
 
 protected:
     bool RegisterSignalImpl(const std::string& name) override;

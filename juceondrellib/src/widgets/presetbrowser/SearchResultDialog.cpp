@@ -74,10 +74,27 @@ SearchResultDialog::SearchResultDialog(const std::string& name, PresetBrowserCon
                                        SoundStoreController* store)
     : SmartComponent(name), mController(controller), mStoreController(store), mQueryBuilder(&DefaultQuery)
 {
+    mPressesBeside.mOnMouseDown = [this](const juce::MouseEvent& e) {
+        if (!IsOwnOrBarComponent(e.originalComponent))
+            HideResults();
+    };
     setVisible(false);
 }
 
 SearchResultDialog::~SearchResultDialog() = default;
+
+bool SearchResultDialog::IsOwnOrBarComponent(const juce::Component* component) const
+{
+    const juce::Component* bar = mSearchBar;
+    return component != nullptr && (component == this || isParentOf(component) || component == bar ||
+                                     (bar != nullptr && bar->isParentOf(component)));
+}
+
+void SearchResultDialog::visibilityChanged()
+{
+    mPressWatch.Set(isVisible());
+    SmartComponent::visibilityChanged();
+}
 
 std::unique_ptr<SearchResultDialog> SearchResultDialog::Create(const rapidxml::xml_node<char>* node,
                                                                const std::string& name, DeclarativeUI::SShared& shared,

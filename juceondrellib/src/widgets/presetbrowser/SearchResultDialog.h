@@ -2,6 +2,8 @@
 
 #include "DeclarativeUI/component/SmartComponent.h"
 #include "PresetBrowser/database/connection/SqlStatement.h"
+#include "Utils/GlobalMouseWatch.h"
+#include "Utils/MouseListener.h"
 #include "xml/XmlForward.h"
 
 #include <array>
@@ -27,9 +29,10 @@ class SoundStoreController;
 // a typed text it looks the text up among the names of the searched filter
 // categories (types, subtypes, styles, banks) and shows each hit as a pill in
 // the row ("zone") of its category; a pill applied toggles that name in its
-// category's filter. Arrow keys move between pills and zones. It owns none of
-// its containers, zones, bar or controllers; the pills belong to their
-// containers. Message thread only.
+// category's filter. Arrow keys move between pills and zones; a press anywhere
+// beside the dialog and its bar hides it (the press goes on to what it hit).
+// It owns none of its containers, zones, bar or controllers; the pills belong
+// to their containers. Message thread only.
 class SearchResultDialog : public DeclarativeUI::SmartComponent {
 public:
     static constexpr size_t kZoneCount = 8;
@@ -68,6 +71,10 @@ public:
     void InitAfterAllGUILoaded(DeclarativeUI::SShared&) override {}
     void LayoutChildren() override;
     void Close() override;
+    // While it is visible it watches every press of the desktop, to hide on one beside it.
+    void visibilityChanged() override;
+    // That watch's listener (tests hand it presses).
+    juce::MouseListener& GetPressWatch() { return mPressesBeside; }
 
     // Looks the text up and shows the pills under the bar at (x, y), width wide.
     void UpdateResults(const std::string& text, int x, int y, int width);
@@ -125,6 +132,8 @@ private:
     bool IsActiveFilter(const SearchResultComponent& pill) const;
     // Accepts the pill into its container when it fits; false leaves it to be destroyed.
     bool PlacePill(std::unique_ptr<SearchResultComponent>& pill);
+    // Whether a press on that component is one on the dialog or its bar (else it is beside them).
+    bool IsOwnOrBarComponent(const juce::Component* component) const;
 
     bool mShown = false;
     PresetBrowserController* mController;
@@ -138,6 +147,8 @@ private:
     int mVisibleZoneCount = 0;
     int mZoneHeight = 0;
     QueryBuilder mQueryBuilder;
+    JuceOndrelLib::MouseListener mPressesBeside; // not the base class's juce::MouseListener
+    GlobalMouseWatch mPressWatch{mPressesBeside};
 };
 
 } // namespace Ondrel::JuceOndrelLib

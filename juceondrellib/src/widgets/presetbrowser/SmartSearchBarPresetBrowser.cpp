@@ -4,6 +4,7 @@
 #include "DeclarativeUI/signals/OwnedSignal.h"
 #include "DeclarativeUI/builder/SShared.h"
 #include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "DeclarativeUI/component/ShownInTree.h"
 #include "Preset/manager/IPresetManager.h"
 #include "PresetBrowser/filters/ActiveFiltersModel.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
@@ -117,7 +118,9 @@ void SmartSearchBarPresetBrowser::UpdateEditorTitle()
 void SmartSearchBarPresetBrowser::ShowResults()
 {
     const std::string text = GetText();
-    if (text.empty() || mResultDialog == nullptr)
+    // A delay that ends after the page closed shows nothing: the dialog lives under the GUI's root
+    // and would stay over the panel, taking its clicks.
+    if (text.empty() || mResultDialog == nullptr || !DeclarativeUI::IsShownInTree(*this))
         return;
     juce::Point<int> origin(0, getHeight());
     if (mDialogParent != nullptr)

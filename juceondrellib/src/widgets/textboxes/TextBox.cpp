@@ -76,8 +76,7 @@ TextBox::TextBox(const std::string& name, const STextBoxAttribute& attributes)
 TextBox::~TextBox()
 {
     mGlobalMouseHandler.mOwner = nullptr;
-    if (mListeningGlobally)
-        juce::Desktop::getInstance().removeGlobalMouseListener(&mGlobalMouseHandler);
+    mGlobalWatch.Set(false);
     if (mEditor) {
         for (juce::TextEditor::Listener* listener : mEditorListeners)
             mEditor->removeListener(listener);
@@ -155,15 +154,7 @@ void TextBox::EmitCurrentlyEditing(bool editing)
 
 void TextBox::UpdateGlobalListening()
 {
-    // The desktop's listener list tolerates a removal from inside its own callback.
-    const bool wanted = mEditing || EditorHasFocus();
-    if (wanted == mListeningGlobally)
-        return;
-    mListeningGlobally = wanted;
-    if (wanted)
-        juce::Desktop::getInstance().addGlobalMouseListener(&mGlobalMouseHandler);
-    else
-        juce::Desktop::getInstance().removeGlobalMouseListener(&mGlobalMouseHandler);
+    mGlobalWatch.Set(mEditing || EditorHasFocus());
 }
 
 void TextBox::SetEditing(bool editing)

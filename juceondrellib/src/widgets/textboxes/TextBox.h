@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Utils/GlobalMouseWatch.h"
 #include "DeclarativeUI/component/SmartComponent.h"
 #include "xml/XmlForward.h"
 
@@ -118,7 +119,7 @@ public:
     // What every mouse release on the desktop goes through (ends edit mode on a click outside).
     juce::MouseListener& GetGlobalMouseListener() { return mGlobalMouseHandler; }
     // Whether that listener is on the desktop: only while the box edits or its editor has the focus.
-    bool IsListeningGlobally() const { return mListeningGlobally; }
+    bool IsListeningGlobally() const { return mGlobalWatch.IsOn(); }
 
     // --- settings -----------------------------------------------------------------
     int GetDataType() const { return mDataType; }
@@ -247,7 +248,7 @@ private:
     juce::Colour mNormalBorderColour{kUnsetColour};
     juce::Colour mNormalFillColour;
     GlobalMouseHandler mGlobalMouseHandler;
-    bool mListeningGlobally = false;
+    GlobalMouseWatch mGlobalWatch{mGlobalMouseHandler};
     std::unique_ptr<juce::TextEditor::InputFilter> mInputFilter;
     SEditorSettings mEditorSettings;
     std::unique_ptr<juce::TextEditor> mEditor;

@@ -3,6 +3,7 @@
 #include "log/CException.h"
 #include "DeclarativeUI/builder/SShared.h"
 #include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "DeclarativeUI/component/ShownInTree.h"
 #include "text/StringUtils.h"
 #include "graphics/drawables/TranslucentRectFill.h"
 #include "widgets/tips/HighlightContainer.h"
@@ -12,20 +13,6 @@
 #include <algorithm>
 
 namespace Ondrel::JuceOndrelLib {
-
-namespace {
-
-// Visible with every parent below the top-level component (the one on the desktop: a headless
-// render's top level is on none, so its own visibility is not asked).
-bool IsShownInTree(const juce::Component& component)
-{
-    for (const juce::Component* c = &component; c->getParentComponent() != nullptr; c = c->getParentComponent())
-        if (!c->isVisible())
-            return false;
-    return true;
-}
-
-} // namespace
 
 HighlightOverlay::HighlightOverlay(const std::string& name, std::vector<std::string> keptVisibleNames)
     : OpenGLRenderedSmartComponent(name), mKeptVisibleNames(std::move(keptVisibleNames))
@@ -74,10 +61,10 @@ void HighlightOverlay::SubtractHighlightedAreas(juce::RectangleList<int>& area)
         area.subtract(getLocalArea(&component, component.getLocalBounds()));
     };
     for (HighlightContainer* container : mContainers)
-        if (container->IsRegionSet() && IsShownInTree(*container))
+        if (container->IsRegionSet() && DeclarativeUI::IsShownInTree(*container))
             subtract(*container);
     for (const DeclarativeUI::SmartComponent* component : mKeptVisible)
-        if (IsShownInTree(*component))
+        if (DeclarativeUI::IsShownInTree(*component))
             subtract(*component);
 }
 

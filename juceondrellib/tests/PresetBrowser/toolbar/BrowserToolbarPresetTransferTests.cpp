@@ -579,9 +579,12 @@ TEST_F(TransferTest, ACancelThatComesTooLateSaysWhatTheImportKept)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!playlists.ended && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
+    ASSERT_TRUE(playlists.ended) << "the import's work did not end within 30 s";
     Click(*Message().GetButtons()[0].button);
-    while (!playlists.PollImport() && std::chrono::steady_clock::now() < deadline)
+    bool polled = false;
+    while (!(polled = playlists.PollImport()) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
+    ASSERT_TRUE(polled) << "the ended import was not collected within 30 s";
     EXPECT_TRUE(playlists.PlaylistExists("Live (1)"));
     EXPECT_TRUE(Message().isVisible()) << "the kept playlist is not told";
     EXPECT_EQ(MessageText(),

@@ -10,6 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace OrvexTest;
@@ -297,6 +303,66 @@ TEST_F(PresetSearch, ARowClickHidesTheSuggestions)
     ASSERT_TRUE(dialog->IsShown());
     page->OnRowClicked(0, 1);
     EXPECT_FALSE(dialog->IsShown());
+}
+
+// The dialog lives under the GUI's root, over everything: it shows only while its bar does. A search
+// delay that runs out once the page has closed (the user typed and closed it at once, or a busy
+// machine ran the delay late) shows nothing, whatever way the page went; once the page shows again,
+// the next search proposes as before.
+TEST_F(PresetSearch, ASearchDelayEndingAfterThePageClosedShowsNoSuggestions)
+{
+    Build();
+    const std::vector<std::pair<std::string, std::function<void(bool)>>> ways = {
+        {"the page hidden", [this](bool shown) { page->setVisible(shown); }},
+        {"the bar hidden", [this](bool shown) { bar->setVisible(shown); }},
+    };
+    for (const auto& [way, show] : ways) {
+        SCOPED_TRACE(way);
+        bar->SetText("as");
+        ASSERT_TRUE(bar->isTimerRunning(SmartSearchBarPresetBrowser::kSearchTimer));
+        show(false);
+        bar->timerCallback(SmartSearchBarPresetBrowser::kSearchTimer);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_FALSE(dialog->IsShown());
+        show(true);
+        Search("ass");
+        EXPECT_TRUE(dialog->IsShown());
+        EXPECT_TRUE(dialog->isVisible());
+        bar->DismissResults(true);
+    }
+}
+
+// A press anywhere beside the suggestions and their bar hides them (the press goes on to what it hit: a
+// page's button, the preset box of the header); one on a pill, the dialog or the bar keeps them.
+TEST_F(PresetSearch, APressBesideTheSuggestionsHidesThemAndOneOnThemOrOnTheBarKeepsThem)
+{
+    Build();
+    const auto pressOn = [](juce::Component& component) {
+        const juce::Time now = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {2.0f, 2.0f},
+                                juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component,
+                                &component, now, {2.0f, 2.0f}, now, 1, false);
+    };
+    juce::Component elsewhere;
+    const std::vector<std::tuple<std::string, std::function<juce::Component&()>, bool>> presses = {
+        {"a pill", [this]() -> juce::Component& { return *dialog->GetResults().front(); }, true},
+        {"the dialog", [this]() -> juce::Component& { return *dialog; }, true},
+        {"the bar", [this]() -> juce::Component& { return *bar; }, true},
+        {"the bar's editor", [this]() -> juce::Component& { return bar->GetEditor(); }, true},
+        {"the page beside", [this]() -> juce::Component& { return *page; }, false},
+        {"the result list", [this]() -> juce::Component& { return *page->mResultList; }, false},
+        {"another window", [&]() -> juce::Component& { return elsewhere; }, false},
+    };
+    for (const auto& [where, component, kept] : presses) {
+        SCOPED_TRACE(where);
+        Search("as");
+        ASSERT_TRUE(dialog->IsShown());
+        ASSERT_FALSE(dialog->GetResults().empty());
+        dialog->GetPressWatch().mouseDown(pressOn(component()));
+        EXPECT_EQ(dialog->IsShown(), kept);
+        EXPECT_EQ(dialog->isVisible(), kept);
+        bar->DismissResults(true);
+    }
 }
 
 TEST_F(PresetSearch, MissingOrMistypedPartsAreReported)

@@ -41,13 +41,15 @@ TEST_F(EngineCache, CollectorThreadIsNamed)
 {
     PluginCache cache;
     EXPECT_TRUE(cache.IsRunning());
-    bool named = false;
-    for (int attempt = 0; attempt < 200 && !named; ++attempt) { // the thread names itself when it starts
+    // The thread names itself when it starts, which a loaded machine may delay: waited for, within a
+    // hang bound.
+    bool named = ProcessHasThreadNamed("PluginGC");
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !named && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         named = ProcessHasThreadNamed("PluginGC");
-        if (!named)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_TRUE(named);
+    EXPECT_TRUE(named) << "no thread named PluginGC within 30 s";
 }
 
 TEST_F(EngineCache, CreatesWhatTheDemandMissesWithinTheCapacity)

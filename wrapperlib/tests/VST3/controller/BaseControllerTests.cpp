@@ -257,11 +257,15 @@ TEST(BaseController, TheIdleMessageThreadSleepsUntilAMessageComes)
     ASSERT_TRUE(WaitFor([&] { return loopThread.load() != 0; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
-    // Polling every millisecond woke the thread about 300 times here.
+    // Polling every millisecond woke the thread a thousand times a second. The wakes are held to the
+    // time that passed, however much longer than asked a busy machine makes the test's own sleep.
     const long before = VoluntarySwitches(loopThread);
     ASSERT_GE(before, 0);
+    const auto asleep = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_LT(VoluntarySwitches(loopThread) - before, 30);
+    const long woke = VoluntarySwitches(loopThread) - before;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asleep).count();
+    EXPECT_LT(woke, 100.0 * seconds) << woke << " wakes in " << seconds << " s";
 
     // A message posted to the sleeping loop wakes it: 40 messages posted one after the other, each once
     // the previous one ran, are served within a hang bound of 30 s, which a loop that looked for messages
