@@ -338,11 +338,14 @@ void PresetPopulation::flushScan(Scan& scan)
         for (const PendingPresetFile& pending : scan.inserts) {
             if (mStopRequested)
                 break;
-            const std::string moved = scan.factoryFolder && pending.identity.isFactory
-                                          ? takeOverFactoryRow(pending.identity, pending.keyOrPath)
-                                          : std::string();
-            if (!moved.empty())
-                UpdatePresetFromFile(pending.identity, moved, lookups, pending.time, pending.hidden || scan.forceHidden);
+            const std::optional<std::string> moved = scan.factoryFolder && pending.identity.isFactory
+                                                         ? takeOverFactoryRow(pending.identity, pending.keyOrPath)
+                                                         : std::string();
+            if (!moved)
+                continue; // a row of its own would list the preset twice
+            if (!moved->empty())
+                UpdatePresetFromFile(pending.identity, *moved, lookups, pending.time,
+                                     pending.hidden || scan.forceHidden);
             else
                 AddPresetFromFile(pending.identity, pending.keyOrPath, lookups, pending.time,
                                   pending.hidden || scan.forceHidden);
@@ -426,33 +429,87 @@ struct ReferenceKeys {
 
 } // namespace
 
-std::string PresetPopulation::takeOverFactoryRow(const PresetDataId& identity, const std::string& path)
+bool PresetPopulation::isOtherBundlesRow(const std::string& stored) const
+{
+    // A copy in the data folder that is still there is a preset of its own; what lay in another
+    // bundle (gone or not) belongs to the one scanned now.
+    std::error_code error;
+    const std::string resolved = mModel.ResolveStoredPresetPath(stored);
+    const std::string location = fs::exists(stored, error) ? stored : fs::exists(resolved, error) ? resolved : "";
+    return location.empty() || !IsPathBelow(NormalizePresetPath(location, false), mSettings.dataRoot);
+}
+
+std::optional<std::string> PresetPopulation::takeOverFactoryRow(const PresetDataId& identity, const std::string& path)
 {
     std::vector<std::pair<std::string, std::string>> rows;
-    mModel.GetDatabase().execute(
-        "SELECT pi.key_id, pi.file_path FROM Preset_Id pi JOIN Packs p ON pi.pack = p.key_id WHERE p.factory = 1 "
-        "AND p.name = ? AND pi.name = ? AND pi.instrument_key = ? AND pi.file_path <> ? ORDER BY pi.key_id",
-        {identity.bank, identity.name, static_cast<int64_t>(identity.instrumentId), path}, KeysAndPaths, &rows);
+    if (mModel.GetDatabase().execute(
+            "SELECT pi.key_id, pi.file_path FROM Preset_Id pi JOIN Packs p ON pi.pack = p.key_id WHERE p.factory = 1 "
+            "AND p.name = ? AND pi.name = ? AND pi.instrument_key = ? AND pi.file_path <> ? ORDER BY pi.key_id",
+            {identity.bank, identity.name, static_cast<int64_t>(identity.instrumentId), path}, KeysAndPaths, &rows) != 0)
+        return std::nullopt;
     std::string taken;
     for (const auto& [key, stored] : rows) {
-        // A copy in the data folder that is still there is a preset of its own; what lay in another
-        // bundle (gone or not) belongs to this one now.
-        std::error_code error;
-        const std::string resolved = mModel.ResolveStoredPresetPath(stored);
-        const std::string location = fs::exists(stored, error) ? stored : fs::exists(resolved, error) ? resolved : "";
-        if (!location.empty() && IsPathBelow(NormalizePresetPath(location, false), mSettings.dataRoot))
+        if (!isOtherBundlesRow(stored))
             continue;
-        if (taken.empty()) {
-            if (mModel.GetDatabase().execute("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?",
-                                             {path, SqlValue::Key(key)}) == 0)
-                taken = key;
-        } else {
+        if (!taken.empty()) {
             mModel.DeletePreset(key, false);
+            continue;
         }
+        if (mModel.GetDatabase().execute("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?",
+                                         {path, SqlValue::Key(key)}) != 0)
+            return std::nullopt;
+        taken = key;
     }
     if (!taken.empty())
         OLOG("database", CLog::kNotice, "Factory preset " + identity.ToLogString() + " now read from " + path);
     return taken;
+}
+
+void PresetPopulation::mergeFactoryCopies(const std::string& folder, Snapshot& paths)
+{
+    const std::string prefix = NormalizePresetPath(folder, true) + "/";
+    struct Pair {
+        std::string key, path, otherKey, otherPath;
+    };
+    std::vector<Pair> pairs;
+    const auto readPair = [](void* user, int columnCount, char** texts, char**) -> int {
+        if (columnCount == 4 && texts[0] != nullptr && texts[1] != nullptr && texts[2] != nullptr && texts[3] != nullptr)
+            static_cast<std::vector<Pair>*>(user)->push_back({texts[0], texts[1], texts[2], texts[3]});
+        return 0;
+    };
+    const auto length = static_cast<int64_t>(prefix.size());
+    mModel.GetDatabase().execute(
+        "SELECT n.key_id, n.file_path, o.key_id, o.file_path FROM Preset_Id n JOIN Packs p ON p.key_id = n.pack "
+        "JOIN Preset_Id o ON o.pack = n.pack AND o.name = n.name AND o.instrument_key = n.instrument_key "
+        "AND o.key_id <> n.key_id WHERE p.factory = 1 AND substr(n.file_path, 1, ?) = ? "
+        "AND substr(o.file_path, 1, ?) <> ? ORDER BY n.key_id, o.key_id",
+        {length, prefix, length, prefix}, readPair, &pairs);
+    if (pairs.empty())
+        return;
+    InTransaction(mModel.GetDatabase(), [&] {
+        for (auto pair = pairs.begin(); pair != pairs.end();) {
+            // The rows of one preset in `folder` and elsewhere.
+            const auto end = std::find_if(pair, pairs.end(), [&](const Pair& next) { return next.key != pair->key; });
+            std::vector<std::string> others;
+            for (auto other = pair; other != end; ++other)
+                if (isOtherBundlesRow(other->otherPath))
+                    others.push_back(other->otherKey);
+            const std::string key = pair->key;
+            const std::string path = pair->path;
+            pair = end;
+            if (others.empty())
+                continue;
+            // The row from before the bundle moved keeps its key, and with it its likes, tags and plays.
+            const std::string kept = others.front();
+            for (auto other = others.begin() + 1; other != others.end(); ++other)
+                mModel.DeletePreset(*other, false);
+            mModel.DeletePreset(key, false);
+            mModel.GetDatabase().execute("UPDATE Preset_Id SET file_path = ?, time_last_save = '0' WHERE key_id = ?",
+                                         {path, SqlValue::Key(kept)});
+            paths.insert_or_assign(path, std::make_pair(std::string("0"), kept));
+            OLOG("database", CLog::kNotice, "Factory preset listed twice, its rows merged: " + path);
+        }
+    });
 }
 
 void PresetPopulation::UpdatePresetFromFile(const PresetDataId& identity, const std::string& key,
@@ -857,6 +914,7 @@ void PresetPopulation::scanOtherFolders(Snapshot& paths)
     for (const std::string& folder : mSettings.extraFolders) {
         if (mStopRequested)
             break;
+        mergeFactoryCopies(folder, paths);
         scanFolder(folder, true);
     }
     if (anyChanged) {

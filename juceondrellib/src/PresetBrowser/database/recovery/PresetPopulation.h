@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -155,8 +156,16 @@ private:
     // scan writes nothing more.
     void flushScan(Scan& scan);
     // The key of the row of the same factory preset left by a bundle elsewhere, now pointed at
-    // path (further such rows go); empty when there is none.
-    std::string takeOverFactoryRow(const PresetDataId& identity, const std::string& path);
+    // path (further such rows go); empty when there is none; none when the look-up or the move
+    // failed (a stop's interrupt, a busy file): then nothing is written for the file, which stays
+    // new for the next filling.
+    std::optional<std::string> takeOverFactoryRow(const PresetDataId& identity, const std::string& path);
+    // Whether a factory row stored at `stored` is a bundle's elsewhere, not a copy in the data folder.
+    bool isOtherBundlesRow(const std::string& stored) const;
+    // A factory preset with rows both in `folder` and in a bundle elsewhere (a filling cut short
+    // between the look-up and the move, or another writer's row) keeps the first row from elsewhere,
+    // moved to the path in `folder` and read again by the scan; the others go. One transaction.
+    void mergeFactoryCopies(const std::string& folder, Snapshot& paths);
 
     // `folder`: the canonical form of the entry's folder. Hidden files are a
     // playlist's own copies.

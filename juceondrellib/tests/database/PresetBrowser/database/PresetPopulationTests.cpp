@@ -407,6 +407,79 @@ TEST_F(PresetPopulationTest, StopDuringTheFolderLoopSkipsTheOtherFolders)
     EXPECT_TRUE(population.Finished());
 }
 
+// The bundle copied or moved: a factory preset that a filling cut short (its look-up of the old row
+// interrupted) or another writer left with a row at each place is listed once after the next
+// filling, at the place the plug-in runs from, on the first row while its file is there (its plays
+// stay); a copy of it in the data folder stays a preset of its own.
+TEST_F(PresetPopulationTest, AFactoryPresetWithARowAtEachBundleKeepsOne)
+{
+    const struct {
+        const char* name;
+        bool firstPlaceGone;
+        bool copyInDataFolder;
+        bool merged; // else the first row went with its file before the scan
+    } cases[] = {
+        {"the first place still there", false, false, true},
+        {"the first place gone", true, false, false},
+        {"a copy in the data folder beside", false, true, true},
+    };
+    for (const auto& [name, firstPlaceGone, copyInDataFolder, merged] : cases) {
+        SCOPED_TRACE(name);
+        mModel.GetDatabase().execute("DELETE FROM Preset_Id");
+        TemporaryFolder first;
+        TemporaryFolder second;
+        const auto bundlePreset = [](const TemporaryFolder& bundle, const std::string& preset) {
+            PresetData record;
+            record.id.name = preset;
+            record.id.bank = "Factory";
+            record.id.isFactory = true;
+            record.id.instrumentId = static_cast<int32_t>(kOwnId);
+            record.parameters = {{"CUTOFF", 0.5F}};
+            const std::string path = bundle.Path() + "/Orvex V3/Factory/Factory/" + preset;
+            fs::create_directories(fs::path(path).parent_path());
+            EXPECT_TRUE(PresetData::WritePresetFile(path, record)) << path;
+            return Ondrel::NormalizePresetPath(path, true);
+        };
+        for (const TemporaryFolder* bundle : {&first, &second})
+            for (const char* preset : {"Bundled", "Other"})
+                bundlePreset(*bundle, preset);
+        const std::string moved = Ondrel::NormalizePresetPath(second.Path() + "/Orvex V3/Factory/Factory/Bundled", true);
+        if (copyInDataFolder)
+            WritePreset("Orvex V3", "Factory", "Bundled");
+        const auto fillFrom = [&](const TemporaryFolder& bundle) {
+            PresetPopulation::Settings settings = Settings();
+            settings.extraFolders = {bundle.Path() + "/Orvex V3"};
+            PresetPopulation(mModel, settings, mStop).Run();
+        };
+        fillFrom(first);
+        const std::string key = Text("SELECT key_id FROM Preset_Id WHERE name = 'Bundled' AND file_path LIKE ?",
+                                     {first.Path() + "/%"});
+        ASSERT_FALSE(key.empty());
+        mModel.GetDatabase().execute("UPDATE Preset_Id SET time_last_open = '1700000000' WHERE key_id = ?", {key});
+        // What the cut-short filling from the second place wrote: a row of its own at the new path.
+        AddRow("Bundled", "Factory", true, kOwnId, moved);
+        ASSERT_EQ(Text("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Bundled'"), copyInDataFolder ? "3" : "2");
+        if (firstPlaceGone)
+            fs::remove_all(first.Path() + "/Orvex V3");
+
+        fillFrom(second);
+        if (merged) {
+            EXPECT_EQ(Text("SELECT key_id || ' ' || time_last_open FROM Preset_Id WHERE file_path = ?", {moved}),
+                      key + " 1700000000");
+        }
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Bundled' AND file_path LIKE ?",
+                       {mFolder.Path() + "/%"}),
+                  copyInDataFolder ? "1" : "0");
+        EXPECT_EQ(Text("SELECT group_concat(name) FROM (SELECT name FROM Preset_Id WHERE file_path NOT LIKE ? ORDER BY name)",
+                       {mFolder.Path() + "/%"}),
+                  "Bundled,Other");
+        // The merged row was read again from its file: the next filling has nothing to do.
+        EXPECT_NE(Text("SELECT time_last_save FROM Preset_Id WHERE file_path = ?", {moved}), "0");
+        EXPECT_EQ(mLog.Count("listed twice"), merged ? 1u : 0u);
+        mLog.Clear();
+    }
+}
+
 // Links never take the fill out of the folder it scans: a linked instrument,
 // kind or bank folder is not entered, a linked file is read only when its
 // target lies inside and is itself no hidden temporary file. A file reached
