@@ -478,13 +478,14 @@ void PresetPopulation::mergeFactoryCopies(const std::string& folder, Snapshot& p
         return 0;
     };
     const auto length = static_cast<int64_t>(prefix.size());
-    mModel.GetDatabase().execute(
-        "SELECT n.key_id, n.file_path, o.key_id, o.file_path FROM Preset_Id n JOIN Packs p ON p.key_id = n.pack "
-        "JOIN Preset_Id o ON o.pack = n.pack AND o.name = n.name AND o.instrument_key = n.instrument_key "
-        "AND o.key_id <> n.key_id WHERE p.factory = 1 AND substr(n.file_path, 1, ?) = ? "
-        "AND substr(o.file_path, 1, ?) <> ? ORDER BY n.key_id, o.key_id",
-        {length, prefix, length, prefix}, readPair, &pairs);
-    if (pairs.empty())
+    // A failed look-up (a stop) merges nothing: the next filling looks again.
+    if (mModel.GetDatabase().execute(
+            "SELECT n.key_id, n.file_path, o.key_id, o.file_path FROM Preset_Id n JOIN Packs p ON p.key_id = n.pack "
+            "JOIN Preset_Id o ON o.pack = n.pack AND o.name = n.name AND o.instrument_key = n.instrument_key "
+            "AND o.key_id <> n.key_id WHERE p.factory = 1 AND substr(n.file_path, 1, ?) = ? "
+            "AND substr(o.file_path, 1, ?) <> ? ORDER BY n.key_id, o.key_id",
+            {length, prefix, length, prefix}, readPair, &pairs) != 0 ||
+        pairs.empty())
         return;
     InTransaction(mModel.GetDatabase(), [&] {
         for (auto pair = pairs.begin(); pair != pairs.end();) {
