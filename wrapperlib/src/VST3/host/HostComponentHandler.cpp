@@ -45,6 +45,13 @@ bool HostComponentHandler::HasHost() const
     return mAttached;
 }
 
+Steinberg::tresult HostComponentHandler::DeliverInTurn(const std::function<Steinberg::tresult(IComponentHandler&)>& call)
+{
+    Steinberg::tresult result = Steinberg::kResultFalse;
+    Deliver(call, &result);
+    return result;
+}
+
 void HostComponentHandler::HandOverEditsAtTerminate()
 {
     Deliver(nullptr, nullptr, true);
@@ -205,9 +212,7 @@ Steinberg::tresult PLUGIN_API HostComponentHandler::beginEdit(Steinberg::Vst::Pa
         Queue({EditKind::kBegin, id, 0.0});
         return Steinberg::kResultOk;
     }
-    Steinberg::tresult result = Steinberg::kResultFalse;
-    Deliver([id](IComponentHandler& host) { return host.beginEdit(id); }, &result);
-    return result;
+    return DeliverInTurn([id](IComponentHandler& host) { return host.beginEdit(id); });
 }
 
 Steinberg::tresult PLUGIN_API HostComponentHandler::performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value)
@@ -216,9 +221,7 @@ Steinberg::tresult PLUGIN_API HostComponentHandler::performEdit(Steinberg::Vst::
         Queue({EditKind::kPerform, id, value});
         return Steinberg::kResultOk;
     }
-    Steinberg::tresult result = Steinberg::kResultFalse;
-    Deliver([id, value](IComponentHandler& host) { return host.performEdit(id, value); }, &result);
-    return result;
+    return DeliverInTurn([id, value](IComponentHandler& host) { return host.performEdit(id, value); });
 }
 
 Steinberg::tresult HostComponentHandler::PerformCurrent(IComponentHandler& host, Steinberg::Vst::ParamID id)
@@ -251,9 +254,7 @@ Steinberg::tresult PLUGIN_API HostComponentHandler::endEdit(Steinberg::Vst::Para
         Queue({EditKind::kEnd, id, 0.0});
         return Steinberg::kResultOk;
     }
-    Steinberg::tresult result = Steinberg::kResultFalse;
-    Deliver([id](IComponentHandler& host) { return host.endEdit(id); }, &result);
-    return result;
+    return DeliverInTurn([id](IComponentHandler& host) { return host.endEdit(id); });
 }
 
 Steinberg::tresult PLUGIN_API HostComponentHandler::restartComponent(Steinberg::int32 flags)
@@ -262,9 +263,7 @@ Steinberg::tresult PLUGIN_API HostComponentHandler::restartComponent(Steinberg::
         QueueRestart(flags);
         return Steinberg::kResultOk;
     }
-    Steinberg::tresult result = Steinberg::kResultFalse;
-    Deliver([flags](IComponentHandler& host) { return host.restartComponent(flags); }, &result);
-    return result;
+    return DeliverInTurn([flags](IComponentHandler& host) { return host.restartComponent(flags); });
 }
 
 Steinberg::tresult PLUGIN_API HostComponentHandler::queryInterface(const Steinberg::TUID iid, void** obj)

@@ -88,6 +88,8 @@ private:
                  Steinberg::tresult* result = nullptr, bool editsOnly = false);
     // With the host's mutex held.
     void Hand(Steinberg::Vst::IComponentHandler& host, const Edit& edit);
+    // In the plug-in's turn: what waited goes first, then the call; answers the host's result.
+    Steinberg::tresult DeliverInTurn(const std::function<Steinberg::tresult(Steinberg::Vst::IComponentHandler&)>& call);
     void TellDirty(Steinberg::Vst::IComponentHandler& host);
     Steinberg::tresult PerformCurrent(Steinberg::Vst::IComponentHandler& host, Steinberg::Vst::ParamID id);
 
