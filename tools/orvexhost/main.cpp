@@ -599,15 +599,14 @@ int Restore(const HostCommandLine& line)
     int differing = 0;
     for (const auto& [name, value] : savedValues)
         differing += restoredValues.at(name) != value ? 1 : 0;
-    // Everything the restore left for the plug-in's own turn is out once a job queued after it is
-    // answered: a rate the engine does not run at comes back from that queue as a latency restart.
-    const int latencyBefore = recorder.Recorded().latencyRestarts;
-    OfflineRenderer::SetupProcessingAt(*plugin, 22050.0);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (recorder.Recorded().latencyRestarts == latencyBefore && std::chrono::steady_clock::now() < end)
-        juce::Thread::sleep(1);
-    const bool turnPassed = recorder.Recorded().latencyRestarts != latencyBefore;
-    OfflineRenderer::SetupProcessingAt(*plugin, settings.sampleRate, settings.blockSize);
+    // A host that did not read back hears of the restored values in the plug-in's own turn.
+    bool heard = true;
+    if (readBack == "no") {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (recorder.Recorded().valueRestarts == 0 && std::chrono::steady_clock::now() < end)
+            juce::Thread::sleep(1);
+        heard = recorder.Recorded().valueRestarts != 0;
+    }
     controller->setComponentHandler(nullptr);
     const ComponentHandlerRecorder::Seen seen = recorder.Recorded();
 
@@ -627,13 +626,13 @@ int Restore(const HostCommandLine& line)
               << "in place at once: " << inPlace << " of " << changes.size() << "\n"
               << "parameters differing: " << differing << "\n"
               << "gestures: " << seen.gestures << ", edits: " << seen.edits << "\n"
-              << "the plug-in's turn passed: " << (turnPassed ? "yes" : "no (within 120 s)") << "\n"
+              << "values-changed restart awaited: " << (readBack == "no" ? (heard ? "came" : "none within 120 s") : "no") << "\n"
               << "value restarts: " << seen.valueRestarts << ", title restarts: " << seen.titleRestarts
               << ", other restarts: " << seen.otherRestarts << "\n";
     std::printf("audio: %s (peak %.6f and %.6f, rms %.6f and %.6f)\n", sameAudio ? "alike" : "different",
                 expected.peak, after.peak, expected.rms, after.rms);
     const bool good = taken == static_cast<int>(changes.size()) && inPlace == taken && differing == 0
-                      && seen.edits == 0 && seen.gestures == 0 && turnPassed
+                      && seen.edits == 0 && seen.gestures == 0 && heard
                       && (readBack == "yes" ? seen.valueRestarts <= 1 : seen.valueRestarts == 1) && sameAudio;
     return good ? 0 : 1;
 }
