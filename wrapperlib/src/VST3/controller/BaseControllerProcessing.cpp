@@ -10,7 +10,6 @@
 #include "OndrelProcessor/plugins/SlotBindingContext.h"
 #include "OndrelProcessor/content/ProcessorDescriptors.h"
 #include "Params/BaseParameter.h"
-#include "Params/VstParam.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 #include "Params/VstParam.h"
