@@ -3,7 +3,6 @@
 #include "HoldingComponentHandler.h"
 #include "OfflineRenderer.h"
 
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
 
 #include <atomic>
 #include <chrono>
@@ -37,21 +36,11 @@ std::vector<ParamID> AutomatedIds(Steinberg::Vst::IEditController& controller)
     return ids;
 }
 
-void SetupAt(Steinberg::Vst::IAudioProcessor& processor, double rate)
-{
-    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 512, rate};
-    if (processor.setupProcessing(setup) != Steinberg::kResultOk)
-        throw std::runtime_error("the plug-in refuses the processing set-up");
-}
-
 } // namespace
 
 NewestValueCheck::Result NewestValueCheck::Run(juce::AudioPluginInstance& plugin, const Settings& settings)
 {
     const auto controller = OfflineRenderer::EditController(plugin);
-    Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor(controller);
-    if (!processor)
-        throw std::runtime_error("the plug-in's component is not an audio processor");
     const std::vector<ParamID> ids = AutomatedIds(*controller);
     Result result;
     result.parameters = static_cast<int>(ids.size());
@@ -92,16 +81,19 @@ NewestValueCheck::Result NewestValueCheck::Run(juce::AudioPluginInstance& plugin
         try {
             controller->setComponentHandler(&handler);
             const juce::MemoryBlock state = OfflineRenderer::GetComponentState(plugin);
-            // What the plug-in left for this thread is handed over first: the hold comes from setState.
-            controller->getParamNormalized(ids.empty() ? 0 : ids.front());
+            // The host then sets a value and hands the component the older state, with no read-back:
+            // its copy is stale, and the plug-in's values-changed restart (in its own turn) is held.
+            const ParamID first = ids.empty() ? 0 : ids.front();
+            const double saved = controller->getParamNormalized(first);
+            controller->setParamNormalized(first, saved < 0.5 ? saved + 0.25 : saved - 0.25);
             handler.Arm();
             OfflineRenderer::SetComponentState(plugin, state);
             // A rate the engine does not run at is answered from the plug-in's message queue: its
             // latency restart comes once everything queued before has run. The supported rate first
             // (its announcement comes at once).
-            SetupAt(*processor, 44100.0);
+            OfflineRenderer::SetupProcessingAt(plugin, 44100.0);
             const int before = handler.LatencyRestarts();
-            SetupAt(*processor, 22050.0);
+            OfflineRenderer::SetupProcessingAt(plugin, 22050.0);
             const auto end = std::chrono::steady_clock::now() + kBound;
             // The plug-in hands over what waits for this thread at its next call.
             while (handler.LatencyRestarts() == before && std::chrono::steady_clock::now() < end) {
@@ -109,7 +101,7 @@ NewestValueCheck::Result NewestValueCheck::Run(juce::AudioPluginInstance& plugin
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             caughtUp.store(handler.LatencyRestarts() != before);
-            SetupAt(*processor, 44100.0);
+            OfflineRenderer::SetupProcessingAt(plugin, 44100.0);
             controller->setComponentHandler(nullptr);
         } catch (const std::exception&) {
             failed.store(true);

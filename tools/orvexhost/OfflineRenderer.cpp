@@ -119,6 +119,16 @@ int OfflineRenderer::ProcessorLatency(juce::AudioPluginInstance& plugin)
     return static_cast<int>(processor->getLatencySamples());
 }
 
+void OfflineRenderer::SetupProcessingAt(juce::AudioPluginInstance& plugin, double rate, int maxBlock)
+{
+    Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor(Component(plugin));
+    if (!processor)
+        throw std::runtime_error("the plug-in's component is not an audio processor");
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, maxBlock, rate};
+    if (processor->setupProcessing(setup) != Steinberg::kResultOk)
+        throw std::runtime_error("the plug-in refuses the processing set-up");
+}
+
 void OfflineRenderer::SetComponentState(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& bytes)
 {
     Steinberg::MemoryStream stream(const_cast<void*>(bytes.getData()), static_cast<Steinberg::TSize>(bytes.getSize()));

@@ -80,6 +80,9 @@ public:
     static Steinberg::FUnknownPtr<Steinberg::Vst::IEditController> EditController(juce::AudioPluginInstance& plugin);
     // The latency the plug-in's audio processor answers itself (IAudioProcessor::getLatencySamples).
     static int ProcessorLatency(juce::AudioPluginInstance& plugin);
+    // Hands the plug-in's audio processor a real-time set-up at rate, as a host does
+    // between renders; throws when it refuses it.
+    static void SetupProcessingAt(juce::AudioPluginInstance& plugin, double rate, int maxBlock = 512);
     // The bytes handed to the component's setState as the state stream (a
     // preset file is one such stream); throws when the plug-in refuses them.
     static void SetComponentState(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& bytes);

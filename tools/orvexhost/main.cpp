@@ -537,7 +537,13 @@ int Restore(const HostCommandLine& line)
     RenderNotes(*plugin, line, settings);
     juce::MemoryBlock saved;
     plugin->getStateInformation(saved);
+    const juce::MemoryBlock savedComponent = OfflineRenderer::GetComponentState(*plugin);
     const std::map<std::string, double> savedValues = ControllerValues(*plugin);
+    // JUCE's own restore re-reads every value after the state; a host that hands the state to the
+    // component alone keeps the values it set until the plug-in tells it.
+    const std::string readBack = line.Option("read-back").value_or("yes");
+    if (readBack != "yes" && readBack != "no")
+        throw std::invalid_argument("option --read-back is yes or no, got " + readBack);
 
     const auto wanted = static_cast<size_t>(line.NumberOption("changes", 30));
     std::vector<std::pair<juce::AudioProcessorParameter*, float>> changes;
@@ -564,7 +570,12 @@ int Restore(const HostCommandLine& line)
     const std::string thread = line.Option("thread").value_or("host");
     if (thread != "host" && thread != "worker")
         throw std::invalid_argument("option --thread is host or worker, got " + thread);
-    const auto restore = [&] { plugin->setStateInformation(saved.getData(), static_cast<int>(saved.getSize())); };
+    const auto restore = [&] {
+        if (readBack == "yes")
+            plugin->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+        else
+            OfflineRenderer::SetComponentState(*plugin, savedComponent);
+    };
     if (thread == "worker") {
         // JUCE's host side takes its own message loop's lock: the loop keeps running meanwhile.
         std::atomic<bool> done{false};
@@ -588,6 +599,14 @@ int Restore(const HostCommandLine& line)
     int differing = 0;
     for (const auto& [name, value] : savedValues)
         differing += restoredValues.at(name) != value ? 1 : 0;
+    // A host that did not read back hears of the restored values in the plug-in's own turn.
+    bool heard = true;
+    if (readBack == "no") {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (recorder.Recorded().valueRestarts == 0 && std::chrono::steady_clock::now() < end)
+            juce::Thread::sleep(1);
+        heard = recorder.Recorded().valueRestarts != 0;
+    }
     controller->setComponentHandler(nullptr);
     const ComponentHandlerRecorder::Seen seen = recorder.Recorded();
 
@@ -607,12 +626,14 @@ int Restore(const HostCommandLine& line)
               << "in place at once: " << inPlace << " of " << changes.size() << "\n"
               << "parameters differing: " << differing << "\n"
               << "gestures: " << seen.gestures << ", edits: " << seen.edits << "\n"
+              << "values-changed restart awaited: " << (readBack == "no" ? (heard ? "came" : "none within 120 s") : "no") << "\n"
               << "value restarts: " << seen.valueRestarts << ", title restarts: " << seen.titleRestarts
               << ", other restarts: " << seen.otherRestarts << "\n";
     std::printf("audio: %s (peak %.6f and %.6f, rms %.6f and %.6f)\n", sameAudio ? "alike" : "different",
                 expected.peak, after.peak, expected.rms, after.rms);
     const bool good = taken == static_cast<int>(changes.size()) && inPlace == taken && differing == 0
-                      && seen.edits == 0 && seen.gestures == 0 && seen.valueRestarts >= 1 && sameAudio;
+                      && seen.edits == 0 && seen.gestures == 0 && heard
+                      && (readBack == "yes" ? seen.valueRestarts <= 1 : seen.valueRestarts == 1) && sameAudio;
     return good ? 0 : 1;
 }
 

@@ -222,27 +222,34 @@ TEST(TestHost, StateRoundTripsIntoANewInstance)
     }
 }
 
-// A state restored over 30 changed parameters is in place when setState returns,
-// reaches the host as no edit but as a values-changed restart, and sounds again.
+// A state restored over 30 changed parameters is in place when setState returns, reaches the host
+// as no edit, and sounds again. A host that hands the state to the component alone (no read-back)
+// holds the values it set until the plug-in's values-changed restart, which comes once; JUCE's own
+// restore re-reads every value, so a restart tells it nothing and may come only before its read.
 TEST(TestHost, RestoredStateIsThereAtOnceAndIsNoUserEdit)
 {
     // From the host's thread and from a worker of its own: the plug-in applies it under its message loop's lock.
+    for (const char* thread : {"host", "worker"})
+        for (const char* readBack : {"yes", "no"}) {
+            SCOPED_TRACE(std::string(thread) + ", read back: " + readBack);
+            const CommandRun run = Host("restore " + kBundle + " --changes 30 --notes 48,55 --seconds 0.5 --thread " +
+                                        thread + " --read-back " + readBack);
+            EXPECT_NE(run.output.find("changed: 30 of 30\n"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("in place at once: 30 of 30\n"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("parameters differing: 0\n"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("gestures: 0, edits: 0\n"), std::string::npos) << run.output;
+            const int valueRestarts = FigureAfterLabel(run.output, "value restarts:");
+            if (std::string(readBack) == "no") {
+                EXPECT_NE(run.output.find("values-changed restart awaited: came\n"), std::string::npos) << run.output;
+                EXPECT_EQ(valueRestarts, 1) << run.output;
+            } else {
+                EXPECT_LE(valueRestarts, 1) << run.output;
+            }
+            EXPECT_NE(run.output.find(", other restarts: 0\n"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("audio: "), std::string::npos) << run.output;
+        }
     for (const char* thread : {"host", "worker"}) {
         SCOPED_TRACE(thread);
-        const CommandRun run =
-            Host("restore " + kBundle + " --changes 30 --notes 48,55 --seconds 0.5 --thread " + thread);
-        EXPECT_NE(run.output.find("changed: 30 of 30\n"), std::string::npos) << run.output;
-        EXPECT_NE(run.output.find("in place at once: 30 of 30\n"), std::string::npos) << run.output;
-        EXPECT_NE(run.output.find("parameters differing: 0\n"), std::string::npos) << run.output;
-        EXPECT_NE(run.output.find("gestures: 0, edits: 0\n"), std::string::npos) << run.output;
-        // JUCE's host hands the state to the component and to the controller: each asks for a
-        // values-changed restart, which reaches the host in the plug-in's own turn (one, when both
-        // wait for the same turn).
-        const int valueRestarts = FigureAfterLabel(run.output, "value restarts:");
-        EXPECT_GE(valueRestarts, 1) << run.output;
-        EXPECT_LE(valueRestarts, 2) << run.output;
-        EXPECT_NE(run.output.find(", other restarts: 0\n"), std::string::npos) << run.output;
-        EXPECT_NE(run.output.find("audio: "), std::string::npos) << run.output;
         // The audio is compared over the first 17 changes only. The 18th, AMOUNT_FM4_OSC2 from 0,
         // patches the normalled cable from oscillator 1 into oscillator 2 for a while: the source's
         // voices restart at start phases drawn from its chaotic sequence when its output opens, and

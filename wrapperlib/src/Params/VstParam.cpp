@@ -140,6 +140,20 @@ uint32_t VstParam::StoreHostValue(double value)
     return StoreHostWord(Mirror(value));
 }
 
+void VstParam::NoteHeldByHost(double value)
+{
+    mHeldByHost.store(kHeldFlag | Word(0, static_cast<float>(std::clamp(value, 0.0, 1.0))),
+                      std::memory_order_release);
+}
+
+std::optional<float> VstParam::HeldByHost() const
+{
+    const uint64_t held = mHeldByHost.load(std::memory_order_acquire);
+    if ((held & kHeldFlag) == 0)
+        return std::nullopt;
+    return FloatOf(held);
+}
+
 void VstParam::UpdateHostValue(const ParamValue& value, uint32_t source)
 {
     const float x = value.GetFloat();

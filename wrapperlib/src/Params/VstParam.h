@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Ondrel::WrapperLib {
@@ -60,6 +61,11 @@ public:
     // written on the plug-in's message thread.
     float GetHostFloat() const { return FloatOf(mHostValue.load(std::memory_order_acquire)); }
 
+    // What the host holds of the value: the last value it set, read or was handed in an edit (any
+    // thread). None until then: a host fills its copy from the advertised default.
+    void NoteHeldByHost(double value);
+    std::optional<float> HeldByHost() const;
+
     const MappingTools::PotardMappingVariant& GetMapping() const { return mMapping; }
     void SetMapping(const MappingTools::PotardMappingVariant& mapping) { mMapping = mapping; }
 
@@ -82,6 +88,8 @@ private:
     std::atomic<uint64_t> mHostValue{0};
     std::atomic<uint32_t> mHostHandOvers{0};
     std::atomic<uint64_t> mLastHostHandOver{0};
+    std::atomic<uint64_t> mHeldByHost{0}; // kHeldFlag and the float's bits; 0: none yet
+    static constexpr uint64_t kHeldFlag = uint64_t{1} << 32;
     static std::atomic<uint64_t> sHostHandOverSequence;
     uint32_t mApplyingMark = 0; // the mark whose setter runs, 0: none (the message thread's only)
 };

@@ -1,7 +1,8 @@
 // The plug-in's preset manager over the real controller: a load in two steps
 // (on the message thread, or step 1 on the loader's worker and step 2 posted),
 // its guards, the loading state, the refused conversions and the parameter
-// texts; and a load while an audio thread renders.
+// texts; a load while an audio thread renders; and when the host hears that its copy of the
+// values is stale.
 #include "ControllerAudioTestSupport.h"
 #include "ControllerStateTestSupport.h"
 #include "PresetFileSupport.h"
@@ -16,10 +17,15 @@
 #include "VST3/host/PluginMessageThread.h"
 
 #include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 using Ondrel::PresetData;
 using Ondrel::PresetLoader;
@@ -82,6 +88,110 @@ protected:
     CountingPresetListener mListener;
     uint32_t mFirst = 0;
 };
+
+// The same instance as a host with a copy of every value: what it set or read is what it holds.
+class HostCopyNotice : public PresetManagerLoadTest {
+protected:
+    // Reads every listed parameter into the host's copy, as a host re-filling it does.
+    void ReadEveryValue()
+    {
+        mCopy = EveryValue();
+    }
+    std::vector<float> EveryValue()
+    {
+        std::vector<float> values;
+        mIds.clear();
+        for (Steinberg::int32 index = 0; index < Controller().getParameterCount(); ++index) {
+            Steinberg::Vst::ParameterInfo info{};
+            if (Controller().getParameterInfo(index, info) != Steinberg::kResultTrue)
+                continue;
+            mIds.push_back(info.id);
+            values.push_back(static_cast<float>(Controller().getParamNormalized(info.id)));
+        }
+        return values;
+    }
+    // A host set: its copy holds the value set.
+    void HostSets(Steinberg::Vst::ParamID id, double value)
+    {
+        Controller().setParamNormalized(id, value);
+        const auto found = std::find(mIds.begin(), mIds.end(), id);
+        if (found != mIds.end())
+            mCopy[static_cast<size_t>(found - mIds.begin())] = static_cast<float>(value);
+    }
+    std::vector<Steinberg::Vst::ParamID> mIds;
+    std::vector<float> mCopy;
+    // Runs the loop until a job posted behind everything waiting now, and one posted behind what
+    // that left, have run: a notice owed by then has gone out.
+    bool PassTurns()
+    {
+        auto second = std::make_shared<std::atomic<bool>>(false);
+        juce::MessageManager::callAsync([second] { juce::MessageManager::callAsync([second] { *second = true; }); });
+        return DispatchUntil([second] { return second->load(); });
+    }
+    double Other(uint32_t id) const
+    {
+        const double now = Controller().getParamNormalized(id);
+        return now < 0.5 ? now + 0.25 : now - 0.25;
+    }
+};
+
+// A values-changed restart goes out exactly when some value the host holds (set, read, or the
+// advertised default it started from) differs from the plug-in's, whichever way the values changed.
+TEST_F(HostCopyNotice, ARestartComesExactlyWhenTheHostsCopyIsStale)
+{
+    struct Way {
+        const char* name;
+        std::function<void()> change;
+        bool movesWhatTheHostHolds; // the host's copy is stale unless it reads back
+    };
+    const auto restoreOver = [this](bool worker) {
+        const std::string state = mController.Save();
+        // The host sets a value the state then takes back.
+        HostSets(mFirst, Other(mFirst));
+        ASSERT_TRUE(PassTurns()) << "the loop did not come round after the host's set";
+        if (!worker) {
+            EXPECT_EQ(mController.Restore(state), Steinberg::kResultOk);
+            return;
+        }
+        std::thread host([&] { EXPECT_EQ(mController.Restore(state), Steinberg::kResultOk); });
+        host.join();
+    };
+    const std::vector<Way> ways = {
+        {"the host sets a value", [this] {
+             HostSets(mFirst, Other(mFirst));
+         }, false},
+        {"the host sets a value from a worker", [this] {
+             const double value = Other(mFirst);
+             std::thread worker([&] { HostSets(mFirst, value); });
+             worker.join();
+         }, false},
+        {"a state from the host's thread", [&] { restoreOver(false); }, true},
+        {"a state from a worker", [&] { restoreOver(true); }, true},
+        {"a preset the plug-in loads", [this] {
+             const float value = Other(mFirst) < 0.5 ? 0.125f : 0.875f;
+             Manager().LoadPresetFromInfo(Request(WritePreset(mFolder.Path(), "Own", value), false));
+         }, true},
+    };
+    for (const Way& way : ways)
+        for (const bool readBack : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (readBack ? ", read back" : ", not read back"));
+            ASSERT_TRUE(PassTurns()) << "the loop did not come round before the change";
+            ReadEveryValue();
+            mHandler.Clear();
+            way.change();
+            if (readBack)
+                ReadEveryValue();
+            ASSERT_TRUE(PassTurns()) << "the loop did not come round after the change";
+            // What the plug-in holds now against the host's copy (what it set or read).
+            const bool stale = EveryValue() != mCopy;
+            if (way.movesWhatTheHostHolds && !readBack) {
+                EXPECT_TRUE(stale) << "the change moved nothing the host holds";
+            }
+            EXPECT_EQ(Restarts(), stale ? 1 : 0) << ::testing::PrintToString(mHandler.Calls());
+            for (const std::string& call : mHandler.Calls())
+                EXPECT_EQ(call.rfind("restart ", 0), 0u) << "no edit reaches the host: " << call;
+        }
+}
 
 TEST_F(PresetManagerLoadTest, ALoadOnTheMessageThreadRunsBothStepsAtOnce)
 {

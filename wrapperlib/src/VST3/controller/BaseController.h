@@ -512,6 +512,12 @@ public:
     // ---- midimap: begin
     //---IEditController: the parameter's own value, 0 for an unknown id.
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override;
+    // What getParamNormalized answers, for the plug-in's own use (the host takes nothing from it).
+    Steinberg::Vst::ParamValue CurrentHostValue(Steinberg::Vst::ParamID tag);
+    // Some parameter's value differs from what the host holds of it (VstParam::HeldByHost; a listed
+    // parameter's advertised default until then): only then does a values-changed restart tell the
+    // host anything. The helpers are left out: their values come from the host alone.
+    bool HostCopyMayBeStale();
     bool IsProgramChangeParameter(uint32_t tag) const;
     // A program-change parameter's value selects a preset of the current
     // playlist song; false when tag is no program-change parameter or the

@@ -252,7 +252,13 @@ uint32 BaseController::CurrentLatency()
 tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* handler)
 {
     mHostHandler->SetCurrentValueSource([this](Steinberg::Vst::ParamID id) { return MidiEditValue(id); });
-    mHostHandler->SetHostValueSource([this](Steinberg::Vst::ParamID id) { return getParamNormalized(id); });
+    mHostHandler->SetHostValueSource([this](Steinberg::Vst::ParamID id) { return CurrentHostValue(id); });
+    mHostHandler->SetHostCopy(
+        [this](Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) {
+            if (VstParam* parameter = FindVstParameter(id))
+                parameter->NoteHeldByHost(value);
+        },
+        [this] { return HostCopyMayBeStale(); });
     SetDirtyMarkParameter();
     mHostHandler->SetHost(handler);
     const tresult result = SingleComponentEffect::setComponentHandler(handler != nullptr ? mHostHandler.get() : nullptr);

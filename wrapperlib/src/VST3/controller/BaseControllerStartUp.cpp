@@ -50,7 +50,7 @@ void BaseController::AdvertiseStartUpValuesAsDefaults()
 {
     for (Steinberg::int32 index = 0; index < parameters.getParameterCount(); ++index)
         if (Steinberg::Vst::Parameter* parameter = parameters.getParameterByIndex(index))
-            parameter->getInfo().defaultNormalizedValue = getParamNormalized(parameter->getInfo().id);
+            parameter->getInfo().defaultNormalizedValue = CurrentHostValue(parameter->getInfo().id);
 }
 
 Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* context)

@@ -82,6 +82,7 @@ void HostComponentHandler::Deliver(const std::function<Steinberg::tresult(ICompo
         for (const Edit& edit : edits)
             if (!editsOnly || edit.kind != EditKind::kDirty)
                 Hand(host, edit);
+        flags = NeededRestart(flags);
         if (flags != 0)
             host.restartComponent(flags);
         if (then) {
@@ -100,7 +101,7 @@ void HostComponentHandler::Hand(IComponentHandler& host, const Edit& edit)
         host.beginEdit(edit.id);
         break;
     case EditKind::kPerform:
-        host.performEdit(edit.id, mHostValue ? mHostValue(edit.id) : edit.value);
+        Perform(host, edit.id, mHostValue ? mHostValue(edit.id) : edit.value);
         break;
     case EditKind::kEnd:
         host.endEdit(edit.id);
@@ -132,7 +133,8 @@ void HostComponentHandler::TellDirty(IComponentHandler& host)
         return;
     }
     // A host without the second handler records an edit as a change of its session: one that moves
-    // nothing. With no parameter for it, a values-changed restart (some hosts take that for a change).
+    // nothing. With no parameter for it, a values-changed restart (some hosts take that for a change):
+    // a mark of its own, sent whatever the host's copy holds.
     if (mDirtyMarkId != Steinberg::Vst::kNoParamId && mCurrentValue) {
         host.beginEdit(mDirtyMarkId);
         PerformCurrent(host, mDirtyMarkId);
@@ -221,14 +223,29 @@ Steinberg::tresult PLUGIN_API HostComponentHandler::performEdit(Steinberg::Vst::
         Queue({EditKind::kPerform, id, value});
         return Steinberg::kResultOk;
     }
-    return DeliverInTurn([id, value](IComponentHandler& host) { return host.performEdit(id, value); });
+    return DeliverInTurn([this, id, value](IComponentHandler& host) { return Perform(host, id, value); });
 }
 
 Steinberg::tresult HostComponentHandler::PerformCurrent(IComponentHandler& host, Steinberg::Vst::ParamID id)
 {
     if (!mCurrentValue)
         return Steinberg::kResultFalse;
-    return host.performEdit(id, mCurrentValue(id));
+    return Perform(host, id, mCurrentValue(id));
+}
+
+Steinberg::tresult HostComponentHandler::Perform(IComponentHandler& host, Steinberg::Vst::ParamID id,
+                                                 Steinberg::Vst::ParamValue value)
+{
+    if (mValueHeld)
+        mValueHeld(id, value);
+    return host.performEdit(id, value);
+}
+
+Steinberg::int32 HostComponentHandler::NeededRestart(Steinberg::int32 flags) const
+{
+    if ((flags & Steinberg::Vst::kParamValuesChanged) != 0 && mHostCopyStale && !mHostCopyStale())
+        flags &= ~Steinberg::Vst::kParamValuesChanged;
+    return flags;
 }
 
 void HostComponentHandler::CurrentValueEdit(Steinberg::Vst::ParamID id, bool withGesture)
@@ -263,7 +280,10 @@ Steinberg::tresult PLUGIN_API HostComponentHandler::restartComponent(Steinberg::
         QueueRestart(flags);
         return Steinberg::kResultOk;
     }
-    return DeliverInTurn([flags](IComponentHandler& host) { return host.restartComponent(flags); });
+    return DeliverInTurn([this, flags](IComponentHandler& host) {
+        const Steinberg::int32 needed = NeededRestart(flags);
+        return needed != 0 ? host.restartComponent(needed) : Steinberg::kResultOk;
+    });
 }
 
 Steinberg::tresult PLUGIN_API HostComponentHandler::queryInterface(const Steinberg::TUID iid, void** obj)

@@ -50,6 +50,16 @@ public:
     // with the value it was made with (a host takes an edit's value as the plug-in's and may hand it
     // back: an older one would undo what came since). Set before the handler.
     void SetHostValueSource(CurrentValue source) { mHostValue = std::move(source); }
+    // What the host holds of the values: told of each value an edit hands it, and asked at each
+    // values-changed restart whether any value differs from what it holds. A restart that would tell
+    // the host nothing goes without that flag (a host re-reading every value at it copies the plug-in's
+    // over a set of its own still under way: JUCE 7's). Set before the handler.
+    using ValueHeld = std::function<void(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue)>;
+    void SetHostCopy(ValueHeld held, std::function<bool()> stale)
+    {
+        mValueHeld = std::move(held);
+        mHostCopyStale = std::move(stale);
+    }
     // The parameter whose edit marks a host's session changed (MarkDirty); set before the handler.
     void SetDirtyMarkParameter(Steinberg::Vst::ParamID id) { mDirtyMarkId = id; }
     // Tells the host of a parameter the plug-in moved by itself: one edit (inside a gesture of its own
@@ -92,6 +102,10 @@ private:
     Steinberg::tresult DeliverInTurn(const std::function<Steinberg::tresult(Steinberg::Vst::IComponentHandler&)>& call);
     void TellDirty(Steinberg::Vst::IComponentHandler& host);
     Steinberg::tresult PerformCurrent(Steinberg::Vst::IComponentHandler& host, Steinberg::Vst::ParamID id);
+    Steinberg::tresult Perform(Steinberg::Vst::IComponentHandler& host, Steinberg::Vst::ParamID id,
+                               Steinberg::Vst::ParamValue value);
+    // flags without the values flag when the host's copy holds every value already.
+    Steinberg::int32 NeededRestart(Steinberg::int32 flags) const;
 
     // The host's handler: held, set and called under this mutex (a hand-over runs under it whole).
     mutable std::recursive_mutex mHostMutex;
@@ -109,6 +123,8 @@ private:
 
     CurrentValue mCurrentValue; // set before the host's handler
     CurrentValue mHostValue;    // likewise
+    ValueHeld mValueHeld;       // likewise
+    std::function<bool()> mHostCopyStale; // likewise
     Steinberg::Vst::ParamID mDirtyMarkId = Steinberg::Vst::kNoParamId; // likewise
 };
 

@@ -233,6 +233,9 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
         ControllerLog().LogArgs("parameters", CLog::kInfo, "Controller::setParamNormalized(cc:", tag, ") ", value);
         if (!(value >= 0.0) || value > 1.0)
             return value == -1.0 || std::isnan(value) ? kResultOk : kResultFalse;
+        // The host holds what it set, whatever the plug-in makes of it.
+        if (VstParam* parameter = FindVstParameter(tag))
+            parameter->NoteHeldByHost(value);
         const uint32_t first = FirstMidiHelper();
         const bool helper = first != ParameterDescriptors::kUnset && tag >= first && tag - first < kHelperCount;
         if (IsPresetLoadingFlag()) {
@@ -662,6 +665,14 @@ void BaseController::ApplyPostedHostValue(uint32_t tag, uint32_t mark, ParamValu
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
 {
+    const Vst::ParamValue value = CurrentHostValue(tag);
+    if (VstParam* parameter = FindVstParameter(tag))
+        parameter->NoteHeldByHost(value);
+    return value;
+}
+
+Vst::ParamValue BaseController::CurrentHostValue(Vst::ParamID tag)
+{
     if (mMidiHelpers && mMidiHelpers->Contains(tag))
         return std::clamp(mMidiHelpers->GetHostValue(tag), 0.0, 1.0);
     const VstParam* parameter = FindVstParameter(tag);
@@ -669,6 +680,27 @@ Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
         return 0.0;
     // A helper's -1 ("no value yet") is no normalised value: the host sees 0.
     return std::clamp(static_cast<double>(parameter->GetHostFloat()), 0.0, 1.0);
+}
+
+bool BaseController::HostCopyMayBeStale()
+{
+    const auto differs = [](const VstParam& parameter, float held) {
+        return held != std::clamp(parameter.GetHostFloat(), 0.0f, 1.0f);
+    };
+    for (int32 index = 0; index < parameters.getParameterCount(); ++index)
+        if (const auto* parameter = dynamic_cast<const VstParam*>(parameters.getParameterByIndex(index));
+            parameter != nullptr
+            && differs(*parameter, parameter->HeldByHost().value_or(
+                                       static_cast<float>(parameter->getInfo().defaultNormalizedValue))))
+            return true;
+    // While the prepared table answers the host's look-ups, its parameters are listed nowhere: the
+    // host holds one only once it set or read it.
+    if (LookupSlotTable() != 0)
+        for (int32 index = 0; index < mPreparedVstParameters.getParameterCount(); ++index)
+            if (const auto* parameter = dynamic_cast<const VstParam*>(mPreparedVstParameters.getParameterByIndex(index));
+                parameter != nullptr && parameter->HeldByHost() && differs(*parameter, *parameter->HeldByHost()))
+                return true;
+    return false;
 }
 
 bool BaseController::IsProgramChangeParameter(uint32_t tag) const

@@ -8,8 +8,11 @@
 #include "PresetManager/PresetManager.h"
 
 #include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 using namespace Steinberg;
@@ -313,8 +316,9 @@ TEST(ControllerStateThreads, StatesFromTheHostsThreadAreAppliedOnThePluginsMessa
 }
 
 // The host's thread restores while the plug-in's own thread serves the loop: the
-// values are in place when setState returns, none is reported as an edit, and
-// the host hears once that the values changed.
+// values are in place when setState returns and none is reported as an edit. A host
+// that does not read back hears once, in the plug-in's own turn, that the values
+// changed; one that reads back at once may hear it only before its read.
 TEST(ControllerStateThreads, RestoreFromTheHostsThreadIsInPlaceAtOnceAndNoEdit)
 {
     InstrumentContentsCopy contents;
@@ -341,17 +345,39 @@ TEST(ControllerStateThreads, RestoreFromTheHostsThreadIsInPlaceAtOnceAndNoEdit)
             values.push_back(static_cast<float>(controller.Get().getParamNormalized(id)));
         return values;
     };
+    // Comes once the plug-in's thread has run a job posted behind everything waiting, and one posted
+    // behind what that left: a notice owed by then has gone out.
+    const auto turnsPassed = [] {
+        auto second = std::make_shared<std::atomic<bool>>(false);
+        juce::MessageManager::callAsync([second] { juce::MessageManager::callAsync([second] { *second = true; }); });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!second->load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return second->load();
+    };
+    const std::string restart = "restart " + std::to_string(Vst::kParamValuesChanged);
     const std::vector<float> before = valuesNow();
-    for (const auto& [state, expected] : {std::pair{PresetArchive::Write(record), changed},
-                                          std::pair{defaults, before}}) {
-        handler.Clear();
-        ASSERT_EQ(controller.Restore(state), kResultOk);
-        EXPECT_EQ(valuesNow(), expected);
-        // The notice comes in the plug-in's own turn, not inside the host's call.
-        ASSERT_TRUE(handler.WaitForCalls(1)) << "no values-changed restart within 30 s";
-        EXPECT_EQ(handler.Calls(), std::vector<std::string>{"restart " + std::to_string(Vst::kParamValuesChanged)});
-        EXPECT_EQ(handler.CallsOnMakersThread(), 0);
-    }
+    for (const bool readBack : {false, true})
+        for (const auto& [state, expected] : {std::pair{PresetArchive::Write(record), changed},
+                                              std::pair{defaults, before}}) {
+            SCOPED_TRACE(readBack ? "read back" : "not read back");
+            handler.Clear();
+            ASSERT_EQ(controller.Restore(state), kResultOk);
+            if (readBack) {
+                EXPECT_EQ(valuesNow(), expected);
+                ASSERT_TRUE(turnsPassed()) << "the plug-in's thread did not come round within 30 s";
+                const std::vector<std::string> calls = handler.Calls();
+                EXPECT_LE(calls.size(), 1u);
+                EXPECT_TRUE(calls.empty() || calls.front() == restart) << calls.front();
+            } else {
+                // The notice comes in the plug-in's own turn, not inside the host's call.
+                ASSERT_TRUE(handler.WaitForCalls(1)) << "no values-changed restart within 30 s";
+                ASSERT_TRUE(turnsPassed()) << "the plug-in's thread did not come round within 30 s";
+                EXPECT_EQ(handler.Calls(), std::vector<std::string>{restart});
+                EXPECT_EQ(valuesNow(), expected);
+            }
+            EXPECT_EQ(handler.CallsOnMakersThread(), 0);
+        }
     controller.Get().setComponentHandler(nullptr);
 }
 
