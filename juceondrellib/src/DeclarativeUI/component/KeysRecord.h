@@ -9,11 +9,10 @@ namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 //
 // As a window loses the focus (to a menu's window, say), JUCE records what held its keys; on the
 // window's next focus event it hands them back to that, without telling what holds them by then.
-// On a busy machine that event is read after a popup's box took the keys. A request made while the
-// record names another component first makes the window's stand-in the record: an empty, disabled
-// child of the window that no click or Tab reaches. Handed the keys back by the focus event, it
-// passes them on, at once, to what the last request gave them to. Message thread only.
-class KeysRecord : public juce::Component, private juce::ComponentListener {
+// On a busy machine that event is read after a popup's box took the keys. Each request here makes
+// what holds the keys afterwards the window's record, so the late event hands them back to where
+// they are. Message thread only.
+class KeysRecord {
 public:
     enum class Reach {
         AsItWants,    // as grabKeyboardFocus() does: to the target, or on to what takes them for it
@@ -21,27 +20,8 @@ public:
     };
 
     static void Give(juce::Component& target, Reach reach = Reach::AsItWants);
-
-    ~KeysRecord() override;
-    KeysRecord(const KeysRecord&) = delete;
-    KeysRecord& operator=(const KeysRecord&) = delete;
-
-private:
-    explicit KeysRecord(juce::Component& window);
-
-    // The window's stand-in, made on first need; it goes with the window.
-    static KeysRecord& For(juce::Component& window);
-    static KeysRecord* Find(juce::Component& window);
-    static void Grab(juce::Component& target, Reach reach);
-    // Becomes what the window's peer records as holding the keys.
-    void Claim(juce::ComponentPeer& peer);
-
-    void focusGained(FocusChangeType cause) override;
-    void componentBeingDeleted(juce::Component& component) override;
-
-    juce::Component& mWindow;
-    juce::Component::SafePointer<juce::Component> mHolder;
-    bool mClaiming = false;
+    // Makes what holds the keys now its window's record (nothing when nothing holds them).
+    static void Note();
 };
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI
