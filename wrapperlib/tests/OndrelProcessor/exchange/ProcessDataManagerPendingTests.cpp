@@ -8,8 +8,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,34 +82,46 @@ protected:
 
 // A producer thread queues one element at a time while the audio side runs blocks back to back;
 // after each push it waits for a block that began after the push returned to end: that block
-// (or an earlier one) must have taken the element.
+// (or an earlier one) must have taken the element. Each wait has a bound of its own (a block that
+// never ends is a hang), so a busy machine only makes the run slower.
 TEST_F(ProcessDataManagerPending, WhatAnyProducerQueuesAtAnyMomentIsTakenByTheNextBlock)
 {
     constexpr uint32_t kPushes = 3000;
-    const auto hangBound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    constexpr auto kBlockBound = std::chrono::seconds(60);
     for (const Producer& producer : Producers()) {
         std::atomic<uint64_t> started{0};
         std::atomic<uint64_t> finished{0};
         std::atomic<uint64_t> taken{0};
         std::atomic<bool> stop{false};
+        // The producer sleeps until a block ends (spinning, it would take the cores the blocks need).
+        std::mutex blockMutex;
+        std::condition_variable blockEnded;
         std::thread audio([&] {
             while (!stop.load()) {
                 started.fetch_add(1);
                 RunBlock();
                 taken.fetch_add(TakenCount());
-                finished.fetch_add(1);
+                {
+                    std::lock_guard<std::mutex> lock(blockMutex);
+                    finished.fetch_add(1);
+                }
+                blockEnded.notify_all();
             }
         });
         SlotQueues& queues = mManager->GetQueues(0);
         uint32_t failures = 0;
-        for (uint32_t n = 0; n < kPushes && std::chrono::steady_clock::now() < hangBound; ++n) {
+        for (uint32_t n = 0; n < kPushes; ++n) {
             if (!producer.push(queues, n)) {
                 ADD_FAILURE() << producer.name << ": the queue filled up, nothing takes from it";
                 break;
             }
             const uint64_t next = started.load();
-            while (finished.load() <= next && std::chrono::steady_clock::now() < hangBound)
-                std::this_thread::yield();
+            std::unique_lock<std::mutex> lock(blockMutex);
+            if (!blockEnded.wait_for(lock, kBlockBound, [&] { return finished.load() > next; })) {
+                ADD_FAILURE() << producer.name << ": no block ended within 60 s after push " << n;
+                break;
+            }
+            lock.unlock();
             if (taken.load() != n + 1)
                 ++failures;
         }
