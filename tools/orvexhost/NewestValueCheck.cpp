@@ -95,9 +95,11 @@ NewestValueCheck::Result NewestValueCheck::Run(juce::AudioPluginInstance& plugin
             const int before = handler.LatencyRestarts();
             OfflineRenderer::SetupProcessingAt(plugin, 22050.0);
             const auto end = std::chrono::steady_clock::now() + kBound;
-            // The plug-in hands over what waits for this thread at its next call.
+            // The host goes on reading meanwhile, though not the value the state moved: read back, its
+            // copy would no longer be stale, and the restart would rightly not come.
+            const ParamID other = ids.empty() ? 0 : ids.back();
             while (handler.LatencyRestarts() == before && std::chrono::steady_clock::now() < end) {
-                controller->getParamNormalized(ids.empty() ? 0 : ids.front());
+                controller->getParamNormalized(other);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             caughtUp.store(handler.LatencyRestarts() != before);

@@ -591,15 +591,8 @@ int Restore(const HostCommandLine& line)
     } else {
         restore();
     }
-    // Read at once: no message is dispatched before.
-    int inPlace = 0;
-    for (const auto& [parameter, value] : changes)
-        inPlace += OfflineRenderer::ReadControllerValue(*plugin, *parameter) == savedValues.at(HostId(*parameter)) ? 1 : 0;
-    const std::map<std::string, double> restoredValues = ControllerValues(*plugin);
-    int differing = 0;
-    for (const auto& [name, value] : savedValues)
-        differing += restoredValues.at(name) != value ? 1 : 0;
-    // A host that did not read back hears of the restored values in the plug-in's own turn.
+    // A host that did not read back reads nothing until it hears of the restored values, in the
+    // plug-in's own turn (a value read is a value read back: its copy would no longer be stale).
     bool heard = true;
     if (readBack == "no") {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -607,6 +600,14 @@ int Restore(const HostCommandLine& line)
             juce::Thread::sleep(1);
         heard = recorder.Recorded().valueRestarts != 0;
     }
+    // Read at once (or as soon as the host heard): no message is dispatched before.
+    int inPlace = 0;
+    for (const auto& [parameter, value] : changes)
+        inPlace += OfflineRenderer::ReadControllerValue(*plugin, *parameter) == savedValues.at(HostId(*parameter)) ? 1 : 0;
+    const std::map<std::string, double> restoredValues = ControllerValues(*plugin);
+    int differing = 0;
+    for (const auto& [name, value] : savedValues)
+        differing += restoredValues.at(name) != value ? 1 : 0;
     controller->setComponentHandler(nullptr);
     const ComponentHandlerRecorder::Seen seen = recorder.Recorded();
 
@@ -623,7 +624,8 @@ int Restore(const HostCommandLine& line)
     const bool sameAudio = after.samples == expected.samples && expected.rms > 0.0f &&
                            Alike(expected.rms, after.rms, 0.01f) && Alike(expected.peak, after.peak, 0.02f);
     std::cout << "changed: " << taken << " of " << changes.size() << "\n"
-              << "in place at once: " << inPlace << " of " << changes.size() << "\n"
+              << (readBack == "no" ? "in place when the host heard: " : "in place at once: ") << inPlace << " of "
+              << changes.size() << "\n"
               << "parameters differing: " << differing << "\n"
               << "gestures: " << seen.gestures << ", edits: " << seen.edits << "\n"
               << "values-changed restart awaited: " << (readBack == "no" ? (heard ? "came" : "none within 120 s") : "no") << "\n"

@@ -235,7 +235,10 @@ TEST(TestHost, RestoredStateIsThereAtOnceAndIsNoUserEdit)
             const CommandRun run = Host("restore " + kBundle + " --changes 30 --notes 48,55 --seconds 0.5 --thread " +
                                         thread + " --read-back " + readBack);
             EXPECT_NE(run.output.find("changed: 30 of 30\n"), std::string::npos) << run.output;
-            EXPECT_NE(run.output.find("in place at once: 30 of 30\n"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find(std::string(readBack) == "no" ? "in place when the host heard: 30 of 30\n"
+                                                                    : "in place at once: 30 of 30\n"),
+                      std::string::npos)
+                << run.output;
             EXPECT_NE(run.output.find("parameters differing: 0\n"), std::string::npos) << run.output;
             EXPECT_NE(run.output.find("gestures: 0, edits: 0\n"), std::string::npos) << run.output;
             const int valueRestarts = FigureAfterLabel(run.output, "value restarts:");
