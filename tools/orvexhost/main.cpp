@@ -9,6 +9,7 @@
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2] [--held]
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]
+//                     [--read-back yes|no]
 //   orvexhost agree <bundle> [--rounds 20] [--values 5] [--flood 0] [--load 0] [--audio] [--refresh now|later] [--editor]
 //                   [--editor-flood N [--flood-pause 10]]
 //   orvexhost newest <bundle> [--rounds 20] [--last worker|held]
@@ -87,6 +88,7 @@ constexpr const char* kCommands =
     "                      message thread held from the first value set until the state is taken\n"
     "  restore <bundle>    restores a saved state over changed parameters\n"
     "                      [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]\n"
+    "                      [--read-back yes|no]: no hands the state to the component alone\n"
     "  agree <bundle>      sets every parameter to several values from a worker thread, saves, moves the\n"
     "                      parameters, restores, and checks that the host shows the saved values\n"
     "                      [--rounds 20] [--values 5] [--flood 0] [--load 0] [--audio] [--refresh now|later] [--editor]:\n"
