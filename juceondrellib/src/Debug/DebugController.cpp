@@ -1,5 +1,4 @@
 #include "Debug/DebugController.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "colours/AColour.h"
 #include "Debug/LogLevelEditor.h"
@@ -118,7 +117,7 @@ void DebugController::Select(DeclarativeUI::SmartComponent& component)
     component.mHighlighted = true;
     component.repaint();
     setWantsKeyboardFocus(true);
-    DeclarativeUI::KeysRecord::Give(*this);
+    grabKeyboardFocus();
     mComponentParamEditor->AttachTarget(&component);
     mComponentMover->AttachTarget(&component);
 }

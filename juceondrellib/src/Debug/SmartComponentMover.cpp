@@ -1,5 +1,4 @@
 #include "Debug/SmartComponentMover.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CException.h"
 #include "log/CLog.h"
@@ -43,7 +42,7 @@ void SmartComponentMover::onSmartComponentMouseDown(DeclarativeUI::SmartComponen
     if (mTarget != nullptr) {
         if (e.mods.isShiftDown()) {
             setWantsKeyboardFocus(true);
-            DeclarativeUI::KeysRecord::Give(*this);
+            grabKeyboardFocus();
             mDragOrigin = mTarget->getPosition();
         } else {
             setWantsKeyboardFocus(false);

@@ -1,7 +1,6 @@
 // The toolbar's save popup, its questions (overwrite, delete, unsaved
 // changes) and the import and export of configuration files.
 #include "Midi/OndrelToolbarMidiConfig.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CLog.h"
 #include "threads/CSingleton.h"
@@ -69,7 +68,7 @@ void OndrelToolbarMidiConfig::CloseSavePopup()
 void OndrelToolbarMidiConfig::FocusEditorLater()
 {
     if (mNameEditor != nullptr)
-        DeclarativeUI::KeysRecord::Give(mNameEditor->GetEditor());
+        mNameEditor->GetEditor().grabKeyboardFocus();
     startTimer(kEditTimer, kEditDelayMs);
 }
 

@@ -1,5 +1,4 @@
 #include "SampleBrowser/NewSampleBrowser.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CException.h"
 #include "log/CLog.h"
@@ -387,7 +386,7 @@ void NewSampleBrowser::GrabBrowserFocus()
     if (hasKeyboardFocus(false))
         return;
     setWantsKeyboardFocus(true);
-    DeclarativeUI::KeysRecord::Give(*this);
+    grabKeyboardFocus();
 }
 
 // --- browsing ----------------------------------------------------------------------------------
@@ -447,7 +446,7 @@ void NewSampleBrowser::OnMoveToBankList()
         return;
     mCurrentBankList->mFocusFlag = mCurrentBankList->getWantsKeyboardFocus();
     mCurrentBankList->setWantsKeyboardFocus(true);
-    DeclarativeUI::KeysRecord::Give(*mCurrentBankList);
+    mCurrentBankList->grabKeyboardFocus();
 }
 
 void NewSampleBrowser::OnItemDoubleClicked(const std::string&)

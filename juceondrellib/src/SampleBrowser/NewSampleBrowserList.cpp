@@ -1,5 +1,4 @@
 #include "SampleBrowser/NewSampleBrowserList.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "colours/AColour.h"
 #include "log/CLog.h"
@@ -283,7 +282,7 @@ void NewSampleBrowserList::GrabFocus()
         return;
     mFocusFlag = getWantsKeyboardFocus();
     setWantsKeyboardFocus(true);
-    DeclarativeUI::KeysRecord::Give(*this);
+    grabKeyboardFocus();
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -1,5 +1,4 @@
 #include "SampleBrowser/SampleBrowser.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CException.h"
 #include "log/CLog.h"
@@ -318,7 +317,7 @@ void SampleBrowser::OnMoveToBankList()
     if (mCurrentBankList == nullptr || mCurrentBankList->hasKeyboardFocus(false))
         return;
     mCurrentBankList->setWantsKeyboardFocus(true);
-    DeclarativeUI::KeysRecord::Give(*mCurrentBankList);
+    mCurrentBankList->grabKeyboardFocus();
 }
 
 // ---- choosing and stepping --------------------------------------------------------
@@ -336,7 +335,7 @@ void SampleBrowser::OnSampleSelected(const std::string& path, bool clear)
         SetParamIdData(GetParamIdFromIdx(index), value.data(), static_cast<int32_t>(value.size()), true);
     if (!hasKeyboardFocus(false)) {
         setWantsKeyboardFocus(true);
-        DeclarativeUI::KeysRecord::Give(*this);
+        grabKeyboardFocus();
     }
 }
 

@@ -1,5 +1,4 @@
 #include "SampleBrowser/SampleBrowserItem.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "SampleBrowser/SampleItemGlyphs.h"
 #include "SampleBrowser/SampleItemStyle.h"
@@ -72,7 +71,7 @@ void SampleBrowserItem::OnGroupEnter(const juce::MouseEvent&)
     if (!hasKeyboardFocus(false)) {
         mWantedFocus = getWantsKeyboardFocus();
         setWantsKeyboardFocus(true);
-        DeclarativeUI::KeysRecord::Give(*this);
+        grabKeyboardFocus();
     }
 }
 

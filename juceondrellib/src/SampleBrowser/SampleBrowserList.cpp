@@ -1,5 +1,4 @@
 #include "SampleBrowser/SampleBrowserList.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/signals/NamedSignal.h"
 #include "DeclarativeUI/builder/UIBuilderUtils.h"
@@ -170,7 +169,7 @@ void SampleBrowserList::ScrollToAndFocus(const SampleBrowserItem& item)
     if (!hasKeyboardFocus(false)) {
         mWantedFocus = getWantsKeyboardFocus() && isEnabled();
         setWantsKeyboardFocus(true);
-        DeclarativeUI::KeysRecord::Give(*this);
+        grabKeyboardFocus();
     }
 }
 

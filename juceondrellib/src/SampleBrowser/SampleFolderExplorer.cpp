@@ -1,5 +1,4 @@
 #include "SampleBrowser/SampleFolderExplorer.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/builder/SShared.h"
 #include <rapidxml/rapidxml.hpp>
@@ -168,7 +167,7 @@ void SampleFolderExplorer::ItemSelected(NewSampleBrowserItem* item, bool notify)
     mLayoutGuard = false;
     mFocusFlag = getWantsKeyboardFocus();
     setWantsKeyboardFocus(true);
-    DeclarativeUI::KeysRecord::Give(*this);
+    grabKeyboardFocus();
 }
 
 int SampleFolderExplorer::LayoutItems()

@@ -1,5 +1,4 @@
 #include "SoundStore/SoundStore.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CException.h"
 #include "log/CLog.h"
@@ -175,7 +174,7 @@ void SoundStore::SelectFirstPreset()
 {
     if (mPresetList == nullptr)
         return;
-    DeclarativeUI::KeysRecord::Give(*mPresetList);
+    mPresetList->grabKeyboardFocus();
     if (mPresetList->GetRowCount() == 0)
         return;
     mPresetList->SetSelection({0}, true);

@@ -1,5 +1,4 @@
 #include "Tutorials/TutorialAction.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CException.h"
 #include "log/CLog.h"
@@ -567,9 +566,9 @@ void TutorialAction::ClearOverlay()
         return;
     // The list of tutorials when the side panel still shows it, else the panel itself.
     if (mList != nullptr && mList->isShowing())
-        DeclarativeUI::KeysRecord::Give(*mList);
+        mList->grabKeyboardFocus();
     else if (mShared.mRootComponent != nullptr && mShared.mRootComponent->isShowing())
-        DeclarativeUI::KeysRecord::Give(*mShared.mRootComponent);
+        mShared.mRootComponent->grabKeyboardFocus();
 }
 
 // --- launching from the list ---------------------------------------------------------------

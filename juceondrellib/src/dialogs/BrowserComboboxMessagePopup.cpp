@@ -1,5 +1,4 @@
 #include "dialogs/BrowserComboboxMessagePopup.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CException.h"
 #include "PresetBrowser/toolbar/BrowserCombobox.h"
@@ -119,7 +118,7 @@ void BrowserComboboxMessagePopup::timerCallback()
     if (mCombobox != nullptr)
         if (TextBox* text = mCombobox->GetTextBox())
             text->SetEditing(true);
-    DeclarativeUI::KeysRecord::Give(*this);
+    grabKeyboardFocus();
 }
 
 void BrowserComboboxMessagePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,

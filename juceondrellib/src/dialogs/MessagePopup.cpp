@@ -1,5 +1,4 @@
 #include "dialogs/MessagePopup.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/builder/SShared.h"
 #include "Utils/XMLTextAttributes.h"
@@ -98,7 +97,7 @@ void MessagePopup::focusGained(FocusChangeType cause)
 {
     ATopLevelComponent::focusGained(cause);
     if (ButtonBase* button = ShowingButton(true); button != nullptr && button->isShowing())
-        DeclarativeUI::KeysRecord::Give(*button);
+        button->grabKeyboardFocus();
 }
 
 } // namespace Ondrel::JuceOndrelLib

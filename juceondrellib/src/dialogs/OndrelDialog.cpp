@@ -1,5 +1,4 @@
 #include "dialogs/OndrelDialog.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "colours/AColour.h"
 #include "log/CException.h"
@@ -313,7 +312,7 @@ void OndrelDialog::RunModal(ResultCallback onResult)
                              }));
     Raise(BuiltInSignal::IsVisible);
     if (!mTextFields.empty())
-        DeclarativeUI::KeysRecord::Give(*this);
+        grabKeyboardFocus();
 }
 
 void OndrelDialog::Open()
@@ -328,7 +327,7 @@ void OndrelDialog::Open()
     mWindow->setAlwaysOnTop(true);
     Raise(BuiltInSignal::IsVisible);
     if (!mTextFields.empty())
-        DeclarativeUI::KeysRecord::Give(*this);
+        grabKeyboardFocus();
 }
 
 void OndrelDialog::Close()

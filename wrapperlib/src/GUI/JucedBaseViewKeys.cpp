@@ -1,6 +1,5 @@
 // The editor's keyboard shortcuts and the computer keyboard's note input.
 #include "GUI/JucedBaseView.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CLog.h"
 #include "DeclarativeUI/accessibility/AccessibilityLayer.h"
@@ -46,7 +45,7 @@ bool FocusNavigationEdge(JuceOndrelLib::DeclarativeUI::UIBuilder& builder, const
     if (edge == nullptr)
         return false;
     if (edge->isShowing() && edge->getWantsKeyboardFocus()) {
-        Ondrel::JuceOndrelLib::DeclarativeUI::KeysRecord::Give(*edge);
+        edge->grabKeyboardFocus();
         return true;
     }
     return edge->keyPressed(tab);
@@ -212,7 +211,7 @@ bool JucedBaseView::HandleShortcut(const juce::KeyPress& key)
             RequestRebuild();
         } else {
             mBuilder->ToggleDebugWindow((modifiers & kCtrl) != 0);
-            Ondrel::JuceOndrelLib::DeclarativeUI::KeysRecord::Give(*this);
+            grabKeyboardFocus();
         }
         return true;
     }
@@ -273,7 +272,7 @@ bool JucedBaseView::HandleShortcut(const juce::KeyPress& key)
         const std::string shortcut = JuceOndrelLib::DeclarativeUI::AccessibilityLayersManager::GetShortcutString(modifiers, code);
         if (JuceOndrelLib::DeclarativeUI::SmartComponent* target = layers.FindShortcut(shortcut);
             target != nullptr && target->isShowing()) {
-            Ondrel::JuceOndrelLib::DeclarativeUI::KeysRecord::Give(*target);
+            target->grabKeyboardFocus();
             return true;
         }
     }

@@ -1,5 +1,4 @@
 #include "GUI/MacroContentPanel.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CException.h"
 #include "log/CLog.h"
@@ -457,7 +456,7 @@ void MacroContentPanel::ClickRow(DUI::SmartComponent* component, const juce::Mod
             rangeRequest = on;
             int32_t destination = -1;
             if (on) {
-                Ondrel::JuceOndrelLib::DeclarativeUI::KeysRecord::Give(*this);
+                grabKeyboardFocus();
                 if (i < model.mSourceIds.size()
                     && !mManager.GetMappedDestinationParamIdAt(static_cast<uint32_t>(model.mSourceIds[i]),
                                                                destination, i))

@@ -1,5 +1,4 @@
 #include "ModalKeyScope.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include <algorithm>
 #include <vector>
@@ -61,7 +60,7 @@ bool ModalKeyScope::Redirects(const juce::Component& receiver, const juce::KeyPr
     if (panel == nullptr || IsInside(*panel, receiver))
         return false;
     const juce::Component::SafePointer<juce::Component> guard(panel);
-    DeclarativeUI::KeysRecord::Give(*panel);
+    panel->grabKeyboardFocus();
     // The key goes to what now has the focus inside the panel, up to the panel itself, as JUCE passes keys on.
     juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
     juce::Component* target = focused != nullptr && guard != nullptr && IsInside(*panel, *focused) ? focused : panel;

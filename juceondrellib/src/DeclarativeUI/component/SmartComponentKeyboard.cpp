@@ -1,7 +1,6 @@
 // Keyboard navigation of a component that belongs to an accessibility layer:
 // Tab and shift-Tab through the layers, shortcuts through the layers manager.
 #include "SmartComponent.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/accessibility/AccessibilityLayer.h"
 #include "DeclarativeUI/accessibility/AccessibilityLayersManager.h"
@@ -84,7 +83,7 @@ bool SmartComponent::HandleAccessibilityKey(const juce::KeyPress& key)
             return true;
         if (chosen == nullptr)
             return false;
-        DeclarativeUI::KeysRecord::Give(*chosen);
+        chosen->grabKeyboardFocus();
         return true;
     }
     if (manager == nullptr)
@@ -97,7 +96,7 @@ bool SmartComponent::HandleAccessibilityKey(const juce::KeyPress& key)
         return false;
     // A shortcut to a control behind a modal panel does nothing.
     if (ModalKeyScope::Allows(*target))
-        DeclarativeUI::KeysRecord::Give(*target);
+        target->grabKeyboardFocus();
     return true;
 }
 

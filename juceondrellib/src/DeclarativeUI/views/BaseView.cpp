@@ -1,5 +1,4 @@
 #include "BaseView.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "files/BoundedFile.h"
 #include "files/FileReplacement.h"
@@ -217,7 +216,7 @@ void BaseView::RebuildHelper::timerCallback()
             reopened->setBounds(bounds);
     }
     if (view.isShowing())
-        DeclarativeUI::KeysRecord::Give(view);
+        view.grabKeyboardFocus();
 }
 
 bool BaseView::NeedsNativePaint() const

@@ -1,5 +1,4 @@
 #include "TagsController.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "colours/AColour.h"
 #include "DeclarativeUI/builder/SharedConstants.h"
@@ -156,7 +155,7 @@ void TagsController::PostViewRefresh(bool rebuild, bool focusResults)
         IPresetBrowserPage* page = mOwner.GetBrowserComponent();
         juce::Component* body = page != nullptr ? page->FindComponent("PRL Body") : nullptr;
         if (body != nullptr)
-            DeclarativeUI::KeysRecord::Give(*body);
+            body->grabKeyboardFocus();
     });
 }
 

@@ -1,5 +1,4 @@
 #include "BrowserToolbarPreset.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "files/DocumentsFolder.h"
 
@@ -793,7 +792,7 @@ void BrowserToolbarPreset::SelectBankInBrowser(const std::string& bank, bool fla
 void BrowserToolbarPreset::FocusLibButton()
 {
     if (mLibButton != nullptr)
-        DeclarativeUI::KeysRecord::Give(*mLibButton);
+        mLibButton->grabKeyboardFocus();
 }
 
 void BrowserToolbarPreset::ClickLibraryButton()

@@ -1,5 +1,4 @@
 #include "TypeaheadEditor.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include <algorithm>
 #include <exception>
@@ -143,13 +142,13 @@ bool TypeaheadEditor::keyPressed(const juce::KeyPress& key, juce::Component* ori
         if (mPopup != nullptr) {
             mPopup->toFront(true);
             mPopup->GetListBox().selectRow(0);
-            DeclarativeUI::KeysRecord::Give(mPopup->GetListBox());
+            mPopup->GetListBox().grabKeyboardFocus();
         }
         return true;
     }
     if (mPopup != nullptr && originatingComponent == mPopup.get()) {
         mTextEditor.toFront(true);
-        DeclarativeUI::KeysRecord::Give(mTextEditor);
+        mTextEditor.grabKeyboardFocus();
         return mTextEditor.keyPressed(key);
     }
     return false;

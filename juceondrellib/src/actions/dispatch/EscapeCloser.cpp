@@ -1,5 +1,4 @@
 #include "EscapeCloser.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/builder/SShared.h"
 #include "DeclarativeUI/component/SmartComponent.h"
@@ -57,9 +56,9 @@ bool EscapeCloser::CloseTopmost(SShared& shared)
         focused != nullptr && focused->isShowing())
         return true;
     if (button != nullptr && button->isShowing())
-        DeclarativeUI::KeysRecord::Give(*button);
+        button->grabKeyboardFocus();
     else if (shared.mRootComponent != nullptr && shared.mRootComponent->isShowing())
-        DeclarativeUI::KeysRecord::Give(*shared.mRootComponent);
+        shared.mRootComponent->grabKeyboardFocus();
     return true;
 }
 

@@ -1,5 +1,4 @@
 #include "widgets/columnbrowser/IMCBBrowser.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CException.h"
 #include "log/CLog.h"
@@ -909,7 +908,7 @@ bool IMCBBrowser::SelectParent(bool preSelect)
     if (MCBBrowserListContainer* now = ListAt(mCurrentListIndex)) {
         now->setWantsKeyboardFocus(true);
         if (!now->hasKeyboardFocus(false))
-            DeclarativeUI::KeysRecord::Give(*now);
+            now->grabKeyboardFocus();
     }
     return true;
 }
@@ -926,7 +925,7 @@ bool IMCBBrowser::SelectFirstChild(bool preSelect)
     if (MCBBrowserListContainer* now = ListAt(mCurrentListIndex)) {
         now->setWantsKeyboardFocus(true);
         if (!now->hasKeyboardFocus(false))
-            DeclarativeUI::KeysRecord::Give(*now);
+            now->grabKeyboardFocus();
         now->ScrollToPreSelectedItem(true, false);
     }
     return true;
@@ -1222,10 +1221,10 @@ void IMCBBrowser::Open()
         MCBBrowserListContainer* column = ListAt(mCurrentListIndex);
         if (column != nullptr && column->IsInAccessibilityLayer() && column->isShowing()) {
             column->setWantsKeyboardFocus(true);
-            DeclarativeUI::KeysRecord::Give(*column);
+            column->grabKeyboardFocus();
         } else if (!hasKeyboardFocus(true)) {
             setWantsKeyboardFocus(true);
-            DeclarativeUI::KeysRecord::Give(*this);
+            grabKeyboardFocus();
         }
     });
 }
@@ -1242,7 +1241,7 @@ void IMCBBrowser::Close()
 void IMCBBrowser::mouseEnter(const juce::MouseEvent&)
 {
     if (!hasKeyboardFocus(true))
-        DeclarativeUI::KeysRecord::Give(*this);
+        grabKeyboardFocus();
 }
 
 const std::string& IMCBBrowser::GetIconText(bool leaf, bool active) const

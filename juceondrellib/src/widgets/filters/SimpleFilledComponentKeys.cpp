@@ -1,7 +1,6 @@
 // The filter list's keyboard: moving the focus between items, the keyboard
 // highlight and scrolling an item into view.
 #include "widgets/filters/SimpleFilledComponent.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "widgets/controls/EditableButton.h"
 #include "widgets/lists/ZoomableComponent.h"
@@ -68,7 +67,7 @@ void SimpleFilledComponent::FocusItem(size_t index)
         return;
     EditableButton& item = *mItems[index];
     item.setWantsKeyboardFocus(true);
-    DeclarativeUI::KeysRecord::Give(item);
+    item.grabKeyboardFocus();
 }
 
 void SimpleFilledComponent::MoveFocus(bool forwards)
@@ -116,7 +115,7 @@ void SimpleFilledComponent::FocusFirstOrLastItem(bool first)
 void SimpleFilledComponent::FocusContainer()
 {
     setWantsKeyboardFocus(true);
-    DeclarativeUI::KeysRecord::Give(*this);
+    grabKeyboardFocus();
 }
 
 void SimpleFilledComponent::onSmartComponentFocusGained(SmartComponent* component)

@@ -1,5 +1,4 @@
 #include "widgets/filters/SmartFilledComponent.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/signals/NamedSignal.h"
 #include "DeclarativeUI/signals/OwnedSignal.h"
@@ -102,7 +101,7 @@ void SmartFilledComponent::onSmartComponentClicked(SmartComponent* component, co
     IPresetBrowserPage* page = owner != nullptr ? owner->GetBrowserComponent() : nullptr;
     if (page != nullptr)
         if (SmartComponent* results = page->FindComponent("PRL Body"))
-            DeclarativeUI::KeysRecord::Give(*results);
+            results->grabKeyboardFocus();
 }
 
 void SmartFilledComponent::ShowItemPreview(SmartComponent& item)

@@ -1,5 +1,4 @@
 #include "widgets/lists/ItemFocus.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/component/SmartComponent.h"
 
@@ -26,7 +25,7 @@ bool ItemFocus::MoveAmong(const Items& items, const juce::KeyPress& key)
         if (showing[static_cast<size_t>(i)]->hasKeyboardFocus(true))
             at = i;
     const int next = at < 0 ? (down ? 0 : last) : std::clamp(at + (down ? 1 : -1), 0, last);
-    DeclarativeUI::KeysRecord::Give(*showing[static_cast<size_t>(next)]);
+    showing[static_cast<size_t>(next)]->grabKeyboardFocus();
     return true;
 }
 
@@ -34,7 +33,7 @@ bool ItemFocus::PassTabToList(DeclarativeUI::SmartComponent& list, const juce::K
 {
     if (key.getKeyCode() != juce::KeyPress::tabKey || list.mAccessibilityLayer == nullptr || list.hasKeyboardFocus(false))
         return false;
-    DeclarativeUI::KeysRecord::Give(list);
+    list.grabKeyboardFocus();
     list.DeclarativeUI::SmartComponent::keyPressed(key);
     return true;
 }

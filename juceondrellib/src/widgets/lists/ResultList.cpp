@@ -1,5 +1,4 @@
 #include "widgets/lists/ResultList.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "DeclarativeUI/signals/NamedSignal.h"
@@ -244,7 +243,7 @@ void ResultList::SelectFirstRow()
         SetSelection({0}, true);
         HandleRowClick(kSingleClick, 0, 0, {});
     }
-    DeclarativeUI::KeysRecord::Give(*this);
+    grabKeyboardFocus();
 }
 
 void ResultList::UpdateAccessibilityTitle(const std::string&, bool)
@@ -293,7 +292,7 @@ bool ResultList::keyPressed(const juce::KeyPress& key)
 {
     const int code = key.getKeyCode();
     if (code == juce::KeyPress::tabKey && !hasKeyboardFocus(false)) {
-        DeclarativeUI::KeysRecord::Give(*this);
+        grabKeyboardFocus();
         return true;
     }
     if (code == juce::KeyPress::deleteKey) {

@@ -1,5 +1,4 @@
 #include "widgets/playlists/PlaylistLivePanel.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/signals/NamedSignal.h"
 #include "DeclarativeUI/signals/OwnedSignal.h"
@@ -408,7 +407,7 @@ void PlaylistLivePanel::onSmartComponentFocusLost(SmartComponent* component)
 void PlaylistLivePanel::TakeKeyboardFocus()
 {
     if (isShowing())
-        DeclarativeUI::KeysRecord::Give(*this);
+        grabKeyboardFocus();
 }
 
 void PlaylistLivePanel::OpenPlaylistMenu()

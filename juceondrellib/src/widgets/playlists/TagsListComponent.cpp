@@ -1,5 +1,4 @@
 #include "widgets/playlists/TagsListComponent.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "colours/AColour.h"
 #include "DeclarativeUI/signals/NamedSignal.h"
@@ -271,7 +270,7 @@ void TagsListComponent::OnItemClicked(int index)
     }
     mTagsController.GetBrowserController().SetBrowsingMode(kTagViewMode, true);
     if (static_cast<size_t>(index) < mItems.size())
-        DeclarativeUI::KeysRecord::Give(*mItems[static_cast<size_t>(index)]);
+        mItems[static_cast<size_t>(index)]->grabKeyboardFocus();
     mTagsController.SetCurrentTagName(mTagsController.GetTags()[static_cast<size_t>(index)].name, true);
 }
 
@@ -383,9 +382,9 @@ void TagsListComponent::MoveTo(int position)
 {
     Select(position);
     if (position >= 0 && static_cast<size_t>(position) < mItems.size())
-        DeclarativeUI::KeysRecord::Give(*mItems[static_cast<size_t>(position)]);
+        mItems[static_cast<size_t>(position)]->grabKeyboardFocus();
     else if (position == -1 && mLikedSoundsButton != nullptr)
-        DeclarativeUI::KeysRecord::Give(*mLikedSoundsButton);
+        mLikedSoundsButton->grabKeyboardFocus();
 }
 
 bool TagsListComponent::keyPressed(const juce::KeyPress& key)
@@ -396,7 +395,7 @@ bool TagsListComponent::keyPressed(const juce::KeyPress& key)
     if (PassTabFromItem(key))
         return true;
     if (code == juce::KeyPress::tabKey && !listFocused) {
-        DeclarativeUI::KeysRecord::Give(*this);
+        grabKeyboardFocus();
         return true;
     }
     if (code == juce::KeyPress::downKey) {

@@ -1,5 +1,4 @@
 #include "widgets/presetbrowser/ActiveFiltersComponent.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/attributes/AttributeValue.h"
 #include "DeclarativeUI/attributes/AttributesMap.h"
@@ -116,7 +115,7 @@ bool ActiveFiltersComponent::HandOverToSearchBar(bool startEditing)
         if (startEditing)
             bar->StartEditing();
         else
-            DeclarativeUI::KeysRecord::Give(*bar);
+            bar->grabKeyboardFocus();
     }
     return true;
 }

@@ -1,5 +1,4 @@
 #include "widgets/presetbrowser/PresetBrowser.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "DeclarativeUI/builder/SShared.h"
@@ -535,7 +534,7 @@ void PresetBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* compo
                 mSearchBar->repaint();
             }
         }
-        DeclarativeUI::KeysRecord::Give(*mResultList);
+        mResultList->grabKeyboardFocus();
     }
 }
 
@@ -564,7 +563,7 @@ bool PresetBrowser::CloseOpenView()
         if (!IsOn(button) || !button->isShowing())
             continue;
         // Its toggle closes its panel, and keeps the keys: nothing hidden does.
-        DeclarativeUI::KeysRecord::Give(*button);
+        button->grabKeyboardFocus();
         button->SetToggleState(false);
         return true;
     }
@@ -583,7 +582,7 @@ bool PresetBrowser::CloseOpenFilterPanel()
         return false;
     // Its toggle keeps the keys: nothing hidden does.
     if (open->isShowing())
-        DeclarativeUI::KeysRecord::Give(*open);
+        open->grabKeyboardFocus();
     HideFilterPanels();
     return true;
 }

@@ -1,6 +1,5 @@
 // The named slots through which the GUI XML drives the preset browser page.
 #include "widgets/presetbrowser/PresetBrowser.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/signals/SignalType.h"
 #include "Preset/manager/IPresetManager.h"
@@ -124,7 +123,7 @@ void PresetBrowser::FocusSearchBar(int startEditing)
     if (startEditing != 0)
         mSearchBar->StartEditing();
     else
-        DeclarativeUI::KeysRecord::Give(*mSearchBar);
+        mSearchBar->grabKeyboardFocus();
 }
 
 void PresetBrowser::HandleTabSwitch(int tab)
@@ -148,7 +147,7 @@ void PresetBrowser::SetFilterPanelVisible(FilterPanel panel, bool visible)
     SmartFilledController& category = PanelCategory(panel);
     if (!visible) {
         if (Button* button = PanelButton(panel))
-            DeclarativeUI::KeysRecord::Give(*button);
+            button->grabKeyboardFocus();
         category.SetPanelShown(false);
         return;
     }

@@ -1,5 +1,4 @@
 #include "widgets/presetbrowser/PresetsResultList.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "DeclarativeUI/builder/SShared.h"
@@ -655,7 +654,7 @@ std::vector<DraggedPreset> PresetsResultList::GetDraggedPresets()
 void PresetBrowserResultList::FocusList()
 {
     setVisible(true);
-    DeclarativeUI::KeysRecord::Give(*this);
+    grabKeyboardFocus();
 }
 
 int PresetBrowserResultList::GetCurrentPresetRow() const

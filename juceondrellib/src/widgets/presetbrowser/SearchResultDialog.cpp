@@ -1,5 +1,4 @@
 #include "widgets/presetbrowser/SearchResultDialog.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "colours/AColour.h"
 #include "DeclarativeUI/component/ISmartComponentListener.h"
@@ -366,13 +365,13 @@ size_t SearchResultDialog::GetSelectedZone() const
 void SearchResultDialog::FocusPill(size_t index)
 {
     if (index < mResults.size())
-        DeclarativeUI::KeysRecord::Give(*mResults[index]);
+        mResults[index]->grabKeyboardFocus();
 }
 
 void SearchResultDialog::FocusBar()
 {
     if (mSearchBar != nullptr)
-        DeclarativeUI::KeysRecord::Give(*mSearchBar);
+        mSearchBar->grabKeyboardFocus();
 }
 
 void SearchResultDialog::ClearSelectionAndFocusBar()

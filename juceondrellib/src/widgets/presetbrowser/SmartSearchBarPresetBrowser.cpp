@@ -1,5 +1,4 @@
 #include "widgets/presetbrowser/SmartSearchBarPresetBrowser.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CLog.h"
 #include "DeclarativeUI/signals/OwnedSignal.h"
@@ -271,7 +270,7 @@ bool SmartSearchBarPresetBrowser::keyPressed(const juce::KeyPress& key)
             FocusChip(left);
         if (code == juce::KeyPress::tabKey) {
             editor.giveAwayKeyboardFocus();
-            DeclarativeUI::KeysRecord::Give(*this);
+            grabKeyboardFocus();
             return true;
         }
     } else {

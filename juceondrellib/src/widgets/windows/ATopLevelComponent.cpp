@@ -1,5 +1,4 @@
 #include "widgets/windows/ATopLevelComponent.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "colours/AColour.h"
 #include "log/CException.h"
@@ -206,7 +205,7 @@ void ATopLevelComponent::Open()
     if (HasOption(kCaptureAllKeys))
         DeclarativeUI::ModalKeyScope::Enter(*this);
     if (isShowing())
-        DeclarativeUI::KeysRecord::Give(*this);
+        grabKeyboardFocus();
     DeclarativeUI::EmitOwnedSignal(mOpenFinishedSignal);
 }
 
@@ -222,14 +221,14 @@ void ATopLevelComponent::Close()
         SmartComponent* previous = mFocusedBeforeOpen;
         ForgetFocusedBeforeOpen();
         if (previous->isShowing())
-            DeclarativeUI::KeysRecord::Give(*previous);
+            previous->grabKeyboardFocus();
     } else if (mAccessibilityLayer != nullptr) {
         DeclarativeUI::AccessibilityLayersManager* manager = mAccessibilityLayer->GetManager();
         SmartComponent* first =
             DeclarativeUI::AccessibilityLayer::FindEdgeComponent(
             manager != nullptr ? manager->GetRootLayer() : mAccessibilityLayer, true);
         if (first != nullptr && first->isShowing())
-            DeclarativeUI::KeysRecord::Give(*first);
+            first->grabKeyboardFocus();
     }
     setVisible(false);
     mOpenOrder = 0;

@@ -1,7 +1,6 @@
 // The controller's editor side: createView, the GUI build and rebuild, and the
 // small operations the editor view calls.
 #include "VST3/controller/BaseController.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CLog.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
@@ -572,7 +571,7 @@ bool BaseController::GiveKeyboardFocusToGui()
         return false;
     if (root->isShowing()) {
         root->setWantsKeyboardFocus(true);
-        Ondrel::JuceOndrelLib::DeclarativeUI::KeysRecord::Give(*root);
+        root->grabKeyboardFocus();
     }
     return !root->hasKeyboardFocus(false);
 }

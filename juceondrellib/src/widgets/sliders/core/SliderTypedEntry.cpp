@@ -1,7 +1,6 @@
 // The strip slider's own mouse rules (drag rates, the jump to a press outside
 // the cursor) and the value typed into the text style after a double click.
 #include "Slider.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/attributes/IParameterController.h"
 
@@ -85,7 +84,7 @@ void Slider::OpenTextEditor()
     editor.setVisible(true);
     if (juce::Component::getCurrentlyModalComponent() != this)
         enterModalState(false);
-    DeclarativeUI::KeysRecord::Give(editor);
+    editor.grabKeyboardFocus();
     editor.selectAll();
     editor.setCaretVisible(true);
 }

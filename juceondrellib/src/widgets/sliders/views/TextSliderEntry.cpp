@@ -1,7 +1,6 @@
 // Typing a value into a text slider: the keyboard focus, the hidden editor
 // that opens over the value text, the value texts' analysis and the commit.
 #include "widgets/sliders/views/TextSlider.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/attributes/IParameterController.h"
 #include "widgets/sliders/views/SlotColourText.h"
@@ -64,7 +63,7 @@ void TextSlider::ShowTextEditor(bool show)
     mTextEditor->setInterceptsMouseClicks(show, show);
     mTextEditor->setCaretVisible(show);
     if (show) {
-        DeclarativeUI::KeysRecord::Give(*mTextEditor);
+        mTextEditor->grabKeyboardFocus();
     } else {
         mTextEditor->clear();
         StopGlobalListening();
@@ -86,7 +85,7 @@ bool TextSlider::InterceptMouseEvent(int kind, const juce::MouseEvent& /*e*/, Pa
     if (mHasFocus && focused != nullptr && (focused == this || isParentOf(focused)))
         return false;
     mTextEditor->clear();
-    DeclarativeUI::KeysRecord::Give(*this);
+    grabKeyboardFocus();
     mHasFocus = true;
     RepaintWholePaintingArea();
     return false;
