@@ -1,4 +1,5 @@
 #include "Debug/DebugController.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "colours/AColour.h"
 #include "Debug/LogLevelEditor.h"
@@ -117,7 +118,7 @@ void DebugController::Select(DeclarativeUI::SmartComponent& component)
     component.mHighlighted = true;
     component.repaint();
     setWantsKeyboardFocus(true);
-    grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(*this);
     mComponentParamEditor->AttachTarget(&component);
     mComponentMover->AttachTarget(&component);
 }

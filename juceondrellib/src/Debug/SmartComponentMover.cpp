@@ -1,4 +1,5 @@
 #include "Debug/SmartComponentMover.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CException.h"
 #include "log/CLog.h"
@@ -42,7 +43,7 @@ void SmartComponentMover::onSmartComponentMouseDown(DeclarativeUI::SmartComponen
     if (mTarget != nullptr) {
         if (e.mods.isShiftDown()) {
             setWantsKeyboardFocus(true);
-            grabKeyboardFocus();
+            DeclarativeUI::KeysRecord::Give(*this);
             mDragOrigin = mTarget->getPosition();
         } else {
             setWantsKeyboardFocus(false);

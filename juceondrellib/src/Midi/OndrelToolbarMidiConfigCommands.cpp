@@ -1,6 +1,7 @@
 // The toolbar's save popup, its questions (overwrite, delete, unsaved
 // changes) and the import and export of configuration files.
 #include "Midi/OndrelToolbarMidiConfig.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CLog.h"
 #include "threads/CSingleton.h"
@@ -68,7 +69,7 @@ void OndrelToolbarMidiConfig::CloseSavePopup()
 void OndrelToolbarMidiConfig::FocusEditorLater()
 {
     if (mNameEditor != nullptr)
-        mNameEditor->GetEditor().grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(mNameEditor->GetEditor());
     startTimer(kEditTimer, kEditDelayMs);
 }
 

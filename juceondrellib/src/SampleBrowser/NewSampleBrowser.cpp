@@ -1,4 +1,5 @@
 #include "SampleBrowser/NewSampleBrowser.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CException.h"
 #include "log/CLog.h"
@@ -386,7 +387,7 @@ void NewSampleBrowser::GrabBrowserFocus()
     if (hasKeyboardFocus(false))
         return;
     setWantsKeyboardFocus(true);
-    grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(*this);
 }
 
 // --- browsing ----------------------------------------------------------------------------------
@@ -446,7 +447,7 @@ void NewSampleBrowser::OnMoveToBankList()
         return;
     mCurrentBankList->mFocusFlag = mCurrentBankList->getWantsKeyboardFocus();
     mCurrentBankList->setWantsKeyboardFocus(true);
-    mCurrentBankList->grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(*mCurrentBankList);
 }
 
 void NewSampleBrowser::OnItemDoubleClicked(const std::string&)

@@ -1,4 +1,5 @@
 #include "SampleBrowser/NewSampleBrowserList.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "colours/AColour.h"
 #include "log/CLog.h"
@@ -282,7 +283,7 @@ void NewSampleBrowserList::GrabFocus()
         return;
     mFocusFlag = getWantsKeyboardFocus();
     setWantsKeyboardFocus(true);
-    grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(*this);
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -1,4 +1,5 @@
 #include "SampleBrowser/SampleBrowser.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CException.h"
 #include "log/CLog.h"
@@ -317,7 +318,7 @@ void SampleBrowser::OnMoveToBankList()
     if (mCurrentBankList == nullptr || mCurrentBankList->hasKeyboardFocus(false))
         return;
     mCurrentBankList->setWantsKeyboardFocus(true);
-    mCurrentBankList->grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(*mCurrentBankList);
 }
 
 // ---- choosing and stepping --------------------------------------------------------
@@ -335,7 +336,7 @@ void SampleBrowser::OnSampleSelected(const std::string& path, bool clear)
         SetParamIdData(GetParamIdFromIdx(index), value.data(), static_cast<int32_t>(value.size()), true);
     if (!hasKeyboardFocus(false)) {
         setWantsKeyboardFocus(true);
-        grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*this);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "SampleBrowser/SampleBrowserItem.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "SampleBrowser/SampleItemGlyphs.h"
 #include "SampleBrowser/SampleItemStyle.h"
@@ -71,7 +72,7 @@ void SampleBrowserItem::OnGroupEnter(const juce::MouseEvent&)
     if (!hasKeyboardFocus(false)) {
         mWantedFocus = getWantsKeyboardFocus();
         setWantsKeyboardFocus(true);
-        grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*this);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "SampleBrowser/SampleBrowserList.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/signals/NamedSignal.h"
 #include "DeclarativeUI/builder/UIBuilderUtils.h"
@@ -169,7 +170,7 @@ void SampleBrowserList::ScrollToAndFocus(const SampleBrowserItem& item)
     if (!hasKeyboardFocus(false)) {
         mWantedFocus = getWantsKeyboardFocus() && isEnabled();
         setWantsKeyboardFocus(true);
-        grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*this);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "SampleBrowser/SampleFolderExplorer.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/builder/SShared.h"
 #include <rapidxml/rapidxml.hpp>
@@ -167,7 +168,7 @@ void SampleFolderExplorer::ItemSelected(NewSampleBrowserItem* item, bool notify)
     mLayoutGuard = false;
     mFocusFlag = getWantsKeyboardFocus();
     setWantsKeyboardFocus(true);
-    grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(*this);
 }
 
 int SampleFolderExplorer::LayoutItems()

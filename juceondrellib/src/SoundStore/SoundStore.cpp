@@ -1,4 +1,5 @@
 #include "SoundStore/SoundStore.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CException.h"
 #include "log/CLog.h"
@@ -174,7 +175,7 @@ void SoundStore::SelectFirstPreset()
 {
     if (mPresetList == nullptr)
         return;
-    mPresetList->grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(*mPresetList);
     if (mPresetList->GetRowCount() == 0)
         return;
     mPresetList->SetSelection({0}, true);

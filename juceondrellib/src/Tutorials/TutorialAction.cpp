@@ -1,4 +1,5 @@
 #include "Tutorials/TutorialAction.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CException.h"
 #include "log/CLog.h"
@@ -566,9 +567,9 @@ void TutorialAction::ClearOverlay()
         return;
     // The list of tutorials when the side panel still shows it, else the panel itself.
     if (mList != nullptr && mList->isShowing())
-        mList->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*mList);
     else if (mShared.mRootComponent != nullptr && mShared.mRootComponent->isShowing())
-        mShared.mRootComponent->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*mShared.mRootComponent);
 }
 
 // --- launching from the list ---------------------------------------------------------------

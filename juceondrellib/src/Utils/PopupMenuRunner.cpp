@@ -1,4 +1,5 @@
 #include "Utils/PopupMenuRunner.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include <utility>
 
@@ -35,7 +36,7 @@ void PopupMenuRunner::Show(const juce::PopupMenu& menu, const juce::PopupMenu::O
         // gives it back).
         const juce::Component* now = juce::Component::getCurrentlyFocusedComponent();
         if ((now == nullptr || !now->isShowing()) && focused != nullptr && focused->isShowing())
-            focused->grabKeyboardFocus();
+            DeclarativeUI::KeysRecord::Give(*focused);
         if (!done)
             return;
         const juce::Component::SafePointer<juce::Component> outer = std::exchange(FocusedBefore(), focused);

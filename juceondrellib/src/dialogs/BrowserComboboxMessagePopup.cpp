@@ -1,4 +1,5 @@
 #include "dialogs/BrowserComboboxMessagePopup.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CException.h"
 #include "PresetBrowser/toolbar/BrowserCombobox.h"
@@ -118,7 +119,7 @@ void BrowserComboboxMessagePopup::timerCallback()
     if (mCombobox != nullptr)
         if (TextBox* text = mCombobox->GetTextBox())
             text->SetEditing(true);
-    grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(*this);
 }
 
 void BrowserComboboxMessagePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,

@@ -1,4 +1,5 @@
 #include "dialogs/MessagePopup.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/builder/SShared.h"
 #include "Utils/XMLTextAttributes.h"
@@ -97,7 +98,7 @@ void MessagePopup::focusGained(FocusChangeType cause)
 {
     ATopLevelComponent::focusGained(cause);
     if (ButtonBase* button = ShowingButton(true); button != nullptr && button->isShowing())
-        button->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*button);
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -1,4 +1,5 @@
 #include "dialogs/OndrelDialog.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "colours/AColour.h"
 #include "log/CException.h"
@@ -312,7 +313,7 @@ void OndrelDialog::RunModal(ResultCallback onResult)
                              }));
     Raise(BuiltInSignal::IsVisible);
     if (!mTextFields.empty())
-        grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*this);
 }
 
 void OndrelDialog::Open()
@@ -327,7 +328,7 @@ void OndrelDialog::Open()
     mWindow->setAlwaysOnTop(true);
     Raise(BuiltInSignal::IsVisible);
     if (!mTextFields.empty())
-        grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*this);
 }
 
 void OndrelDialog::Close()

@@ -28,6 +28,7 @@ public:
     }
     ~BoxWindow() { mWindow.removeFromDesktop(); }
     juce::Component& Other() { return mOther; }
+    juce::ComponentPeer* Peer() const { return mWindow.getPeer(); }
 
 private:
     juce::Component mWindow;
@@ -188,5 +189,66 @@ TEST_F(TextBoxWindow, CodeBoxFillPostsNoChangeNotice)
     EXPECT_TRUE(mJournal->Take().empty());
     EXPECT_EQ(box.GetEditor().getText(), "<a b=\"c\"/>");
 }
+
+// How the plug-in gives a box the keys: a popup starting the edit, a click on the box, Tab moving onto it.
+struct KeysGiving {
+    const char* name;
+    std::function<bool(TextBox&)> give;
+};
+void PrintTo(const KeysGiving& giving, std::ostream* out) { *out << giving.name; }
+
+class TextBoxLateWindowFocus : public TextBoxWindow, public ::testing::WithParamInterface<KeysGiving> {};
+
+// A menu's window takes the window's focus from another component; the box then takes the keys; the
+// window system's focus event for the window is read only after that (late on a busy machine) and JUCE
+// hands the keys back to what held them as the window lost them. The box keeps them: typed keys reach it.
+TEST_P(TextBoxLateWindowFocus, TheBoxKeepsTheKeysItTookBeforeTheWindowsFocusEvent)
+{
+    TextBox& box = Build("immediate-text-update='false'");
+    juce::Component& other = mShown->Other();
+    other.grabKeyboardFocus();
+    ASSERT_TRUE(PumpMessagesUntil([&other] { return other.hasKeyboardFocus(false); }, 5000)) << "the other takes no keys";
+    juce::ComponentPeer* peer = mShown->Peer();
+    ASSERT_NE(peer, nullptr);
+    peer->handleFocusLoss();
+    ASSERT_FALSE(other.hasKeyboardFocus(false));
+    ASSERT_TRUE(GetParam().give(box)) << "the box never took the keys";
+    ASSERT_TRUE(box.GetEditor().hasKeyboardFocus(true));
+    const bool editing = box.IsEditing();
+    peer->handleFocusGain();
+    EXPECT_TRUE(box.GetEditor().hasKeyboardFocus(true)) << "the late focus event moved the keys";
+    EXPECT_FALSE(other.hasKeyboardFocus(false));
+    EXPECT_EQ(box.IsEditing(), editing);
+    box.GetEditor().selectAll();
+    for (const char c : std::string("ok"))
+        peer->handleKeyPress(juce::KeyPress(c, 0, static_cast<juce::juce_wchar>(c)));
+    EXPECT_EQ(box.GetEditor().getText(), "ok");
+    // A request of the other's own still takes the keys from the box.
+    other.grabKeyboardFocus();
+    EXPECT_TRUE(other.hasKeyboardFocus(false));
+    EXPECT_FALSE(box.GetEditor().hasKeyboardFocus(true));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Givings, TextBoxLateWindowFocus,
+    ::testing::Values(KeysGiving{"StartOfEdit",
+                                 [](TextBox& box) {
+                                     box.SetEditing(true);
+                                     return box.GetEditor().hasKeyboardFocus(true);
+                                 }},
+                      KeysGiving{"Click",
+                                 [](TextBox& box) {
+                                     XPointer pointer;
+                                     return pointer.IsOpen() && pointer.MoveTo(box, {20, 10}) && pointer.Button(true) &&
+                                            pointer.Button(false) && box.GetEditor().hasKeyboardFocus(true);
+                                 }},
+                      KeysGiving{"TabOnto",
+                                 [](TextBox& box) {
+                                     // The Tab handler asks the box it chose for the keys.
+                                     box.setWantsKeyboardFocus(true);
+                                     box.grabKeyboardFocus();
+                                     return box.GetEditor().hasKeyboardFocus(true);
+                                 }}),
+    [](const ::testing::TestParamInfo<KeysGiving>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,6 @@
 // The editor's keyboard shortcuts and the computer keyboard's note input.
 #include "GUI/JucedBaseView.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CLog.h"
 #include "DeclarativeUI/accessibility/AccessibilityLayer.h"
@@ -45,7 +46,7 @@ bool FocusNavigationEdge(JuceOndrelLib::DeclarativeUI::UIBuilder& builder, const
     if (edge == nullptr)
         return false;
     if (edge->isShowing() && edge->getWantsKeyboardFocus()) {
-        edge->grabKeyboardFocus();
+        Ondrel::JuceOndrelLib::DeclarativeUI::KeysRecord::Give(*edge);
         return true;
     }
     return edge->keyPressed(tab);
@@ -211,7 +212,7 @@ bool JucedBaseView::HandleShortcut(const juce::KeyPress& key)
             RequestRebuild();
         } else {
             mBuilder->ToggleDebugWindow((modifiers & kCtrl) != 0);
-            grabKeyboardFocus();
+            Ondrel::JuceOndrelLib::DeclarativeUI::KeysRecord::Give(*this);
         }
         return true;
     }
@@ -272,7 +273,7 @@ bool JucedBaseView::HandleShortcut(const juce::KeyPress& key)
         const std::string shortcut = JuceOndrelLib::DeclarativeUI::AccessibilityLayersManager::GetShortcutString(modifiers, code);
         if (JuceOndrelLib::DeclarativeUI::SmartComponent* target = layers.FindShortcut(shortcut);
             target != nullptr && target->isShowing()) {
-            target->grabKeyboardFocus();
+            Ondrel::JuceOndrelLib::DeclarativeUI::KeysRecord::Give(*target);
             return true;
         }
     }

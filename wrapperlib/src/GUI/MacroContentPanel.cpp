@@ -1,4 +1,5 @@
 #include "GUI/MacroContentPanel.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CException.h"
 #include "log/CLog.h"
@@ -456,7 +457,7 @@ void MacroContentPanel::ClickRow(DUI::SmartComponent* component, const juce::Mod
             rangeRequest = on;
             int32_t destination = -1;
             if (on) {
-                grabKeyboardFocus();
+                Ondrel::JuceOndrelLib::DeclarativeUI::KeysRecord::Give(*this);
                 if (i < model.mSourceIds.size()
                     && !mManager.GetMappedDestinationParamIdAt(static_cast<uint32_t>(model.mSourceIds[i]),
                                                                destination, i))

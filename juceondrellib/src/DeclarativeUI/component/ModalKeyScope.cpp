@@ -1,4 +1,5 @@
 #include "ModalKeyScope.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include <algorithm>
 #include <vector>
@@ -60,7 +61,7 @@ bool ModalKeyScope::Redirects(const juce::Component& receiver, const juce::KeyPr
     if (panel == nullptr || IsInside(*panel, receiver))
         return false;
     const juce::Component::SafePointer<juce::Component> guard(panel);
-    panel->grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(*panel);
     // The key goes to what now has the focus inside the panel, up to the panel itself, as JUCE passes keys on.
     juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
     juce::Component* target = focused != nullptr && guard != nullptr && IsInside(*panel, *focused) ? focused : panel;

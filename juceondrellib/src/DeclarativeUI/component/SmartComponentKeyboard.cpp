@@ -1,6 +1,7 @@
 // Keyboard navigation of a component that belongs to an accessibility layer:
 // Tab and shift-Tab through the layers, shortcuts through the layers manager.
 #include "SmartComponent.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/accessibility/AccessibilityLayer.h"
 #include "DeclarativeUI/accessibility/AccessibilityLayersManager.h"
@@ -83,7 +84,7 @@ bool SmartComponent::HandleAccessibilityKey(const juce::KeyPress& key)
             return true;
         if (chosen == nullptr)
             return false;
-        chosen->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*chosen);
         return true;
     }
     if (manager == nullptr)
@@ -96,7 +97,7 @@ bool SmartComponent::HandleAccessibilityKey(const juce::KeyPress& key)
         return false;
     // A shortcut to a control behind a modal panel does nothing.
     if (ModalKeyScope::Allows(*target))
-        target->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*target);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "BaseView.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "files/BoundedFile.h"
 #include "files/FileReplacement.h"
@@ -216,7 +217,7 @@ void BaseView::RebuildHelper::timerCallback()
             reopened->setBounds(bounds);
     }
     if (view.isShowing())
-        view.grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(view);
 }
 
 bool BaseView::NeedsNativePaint() const

@@ -1,4 +1,5 @@
 #include "TagsController.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "colours/AColour.h"
 #include "DeclarativeUI/builder/SharedConstants.h"
@@ -155,7 +156,7 @@ void TagsController::PostViewRefresh(bool rebuild, bool focusResults)
         IPresetBrowserPage* page = mOwner.GetBrowserComponent();
         juce::Component* body = page != nullptr ? page->FindComponent("PRL Body") : nullptr;
         if (body != nullptr)
-            body->grabKeyboardFocus();
+            DeclarativeUI::KeysRecord::Give(*body);
     });
 }
 

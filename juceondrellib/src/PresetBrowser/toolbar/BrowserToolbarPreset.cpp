@@ -1,4 +1,5 @@
 #include "BrowserToolbarPreset.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "files/DocumentsFolder.h"
 
@@ -792,7 +793,7 @@ void BrowserToolbarPreset::SelectBankInBrowser(const std::string& bank, bool fla
 void BrowserToolbarPreset::FocusLibButton()
 {
     if (mLibButton != nullptr)
-        mLibButton->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*mLibButton);
 }
 
 void BrowserToolbarPreset::ClickLibraryButton()

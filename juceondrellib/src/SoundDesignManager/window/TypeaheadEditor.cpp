@@ -1,4 +1,5 @@
 #include "TypeaheadEditor.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include <algorithm>
 #include <exception>
@@ -142,13 +143,13 @@ bool TypeaheadEditor::keyPressed(const juce::KeyPress& key, juce::Component* ori
         if (mPopup != nullptr) {
             mPopup->toFront(true);
             mPopup->GetListBox().selectRow(0);
-            mPopup->GetListBox().grabKeyboardFocus();
+            DeclarativeUI::KeysRecord::Give(mPopup->GetListBox());
         }
         return true;
     }
     if (mPopup != nullptr && originatingComponent == mPopup.get()) {
         mTextEditor.toFront(true);
-        mTextEditor.grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(mTextEditor);
         return mTextEditor.keyPressed(key);
     }
     return false;

@@ -1,4 +1,5 @@
 #include "EscapeCloser.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/builder/SShared.h"
 #include "DeclarativeUI/component/SmartComponent.h"
@@ -56,9 +57,9 @@ bool EscapeCloser::CloseTopmost(SShared& shared)
         focused != nullptr && focused->isShowing())
         return true;
     if (button != nullptr && button->isShowing())
-        button->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*button);
     else if (shared.mRootComponent != nullptr && shared.mRootComponent->isShowing())
-        shared.mRootComponent->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*shared.mRootComponent);
     return true;
 }
 

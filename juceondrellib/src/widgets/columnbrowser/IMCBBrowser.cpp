@@ -1,4 +1,5 @@
 #include "widgets/columnbrowser/IMCBBrowser.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CException.h"
 #include "log/CLog.h"
@@ -908,7 +909,7 @@ bool IMCBBrowser::SelectParent(bool preSelect)
     if (MCBBrowserListContainer* now = ListAt(mCurrentListIndex)) {
         now->setWantsKeyboardFocus(true);
         if (!now->hasKeyboardFocus(false))
-            now->grabKeyboardFocus();
+            DeclarativeUI::KeysRecord::Give(*now);
     }
     return true;
 }
@@ -925,7 +926,7 @@ bool IMCBBrowser::SelectFirstChild(bool preSelect)
     if (MCBBrowserListContainer* now = ListAt(mCurrentListIndex)) {
         now->setWantsKeyboardFocus(true);
         if (!now->hasKeyboardFocus(false))
-            now->grabKeyboardFocus();
+            DeclarativeUI::KeysRecord::Give(*now);
         now->ScrollToPreSelectedItem(true, false);
     }
     return true;
@@ -1221,10 +1222,10 @@ void IMCBBrowser::Open()
         MCBBrowserListContainer* column = ListAt(mCurrentListIndex);
         if (column != nullptr && column->IsInAccessibilityLayer() && column->isShowing()) {
             column->setWantsKeyboardFocus(true);
-            column->grabKeyboardFocus();
+            DeclarativeUI::KeysRecord::Give(*column);
         } else if (!hasKeyboardFocus(true)) {
             setWantsKeyboardFocus(true);
-            grabKeyboardFocus();
+            DeclarativeUI::KeysRecord::Give(*this);
         }
     });
 }
@@ -1241,7 +1242,7 @@ void IMCBBrowser::Close()
 void IMCBBrowser::mouseEnter(const juce::MouseEvent&)
 {
     if (!hasKeyboardFocus(true))
-        grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*this);
 }
 
 const std::string& IMCBBrowser::GetIconText(bool leaf, bool active) const

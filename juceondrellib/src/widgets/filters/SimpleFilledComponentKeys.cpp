@@ -1,6 +1,7 @@
 // The filter list's keyboard: moving the focus between items, the keyboard
 // highlight and scrolling an item into view.
 #include "widgets/filters/SimpleFilledComponent.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "widgets/controls/EditableButton.h"
 #include "widgets/lists/ZoomableComponent.h"
@@ -67,7 +68,7 @@ void SimpleFilledComponent::FocusItem(size_t index)
         return;
     EditableButton& item = *mItems[index];
     item.setWantsKeyboardFocus(true);
-    item.grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(item);
 }
 
 void SimpleFilledComponent::MoveFocus(bool forwards)
@@ -115,7 +116,7 @@ void SimpleFilledComponent::FocusFirstOrLastItem(bool first)
 void SimpleFilledComponent::FocusContainer()
 {
     setWantsKeyboardFocus(true);
-    grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(*this);
 }
 
 void SimpleFilledComponent::onSmartComponentFocusGained(SmartComponent* component)

@@ -1,4 +1,5 @@
 #include "widgets/filters/SmartFilledComponent.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/signals/NamedSignal.h"
 #include "DeclarativeUI/signals/OwnedSignal.h"
@@ -101,7 +102,7 @@ void SmartFilledComponent::onSmartComponentClicked(SmartComponent* component, co
     IPresetBrowserPage* page = owner != nullptr ? owner->GetBrowserComponent() : nullptr;
     if (page != nullptr)
         if (SmartComponent* results = page->FindComponent("PRL Body"))
-            results->grabKeyboardFocus();
+            DeclarativeUI::KeysRecord::Give(*results);
 }
 
 void SmartFilledComponent::ShowItemPreview(SmartComponent& item)

@@ -1,4 +1,5 @@
 #include "widgets/lists/ItemFocus.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/component/SmartComponent.h"
 
@@ -25,7 +26,7 @@ bool ItemFocus::MoveAmong(const Items& items, const juce::KeyPress& key)
         if (showing[static_cast<size_t>(i)]->hasKeyboardFocus(true))
             at = i;
     const int next = at < 0 ? (down ? 0 : last) : std::clamp(at + (down ? 1 : -1), 0, last);
-    showing[static_cast<size_t>(next)]->grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(*showing[static_cast<size_t>(next)]);
     return true;
 }
 
@@ -33,7 +34,7 @@ bool ItemFocus::PassTabToList(DeclarativeUI::SmartComponent& list, const juce::K
 {
     if (key.getKeyCode() != juce::KeyPress::tabKey || list.mAccessibilityLayer == nullptr || list.hasKeyboardFocus(false))
         return false;
-    list.grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(list);
     list.DeclarativeUI::SmartComponent::keyPressed(key);
     return true;
 }

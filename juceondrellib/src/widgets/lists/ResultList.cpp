@@ -1,4 +1,5 @@
 #include "widgets/lists/ResultList.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "DeclarativeUI/signals/NamedSignal.h"
@@ -243,7 +244,7 @@ void ResultList::SelectFirstRow()
         SetSelection({0}, true);
         HandleRowClick(kSingleClick, 0, 0, {});
     }
-    grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(*this);
 }
 
 void ResultList::UpdateAccessibilityTitle(const std::string&, bool)
@@ -292,7 +293,7 @@ bool ResultList::keyPressed(const juce::KeyPress& key)
 {
     const int code = key.getKeyCode();
     if (code == juce::KeyPress::tabKey && !hasKeyboardFocus(false)) {
-        grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*this);
         return true;
     }
     if (code == juce::KeyPress::deleteKey) {

@@ -1,4 +1,5 @@
 #include "widgets/playlists/PlaylistLivePanel.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/signals/NamedSignal.h"
 #include "DeclarativeUI/signals/OwnedSignal.h"
@@ -407,7 +408,7 @@ void PlaylistLivePanel::onSmartComponentFocusLost(SmartComponent* component)
 void PlaylistLivePanel::TakeKeyboardFocus()
 {
     if (isShowing())
-        grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*this);
 }
 
 void PlaylistLivePanel::OpenPlaylistMenu()

@@ -1,4 +1,5 @@
 #include "widgets/playlists/TagsListComponent.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "colours/AColour.h"
 #include "DeclarativeUI/signals/NamedSignal.h"
@@ -270,7 +271,7 @@ void TagsListComponent::OnItemClicked(int index)
     }
     mTagsController.GetBrowserController().SetBrowsingMode(kTagViewMode, true);
     if (static_cast<size_t>(index) < mItems.size())
-        mItems[static_cast<size_t>(index)]->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*mItems[static_cast<size_t>(index)]);
     mTagsController.SetCurrentTagName(mTagsController.GetTags()[static_cast<size_t>(index)].name, true);
 }
 
@@ -382,9 +383,9 @@ void TagsListComponent::MoveTo(int position)
 {
     Select(position);
     if (position >= 0 && static_cast<size_t>(position) < mItems.size())
-        mItems[static_cast<size_t>(position)]->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*mItems[static_cast<size_t>(position)]);
     else if (position == -1 && mLikedSoundsButton != nullptr)
-        mLikedSoundsButton->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*mLikedSoundsButton);
 }
 
 bool TagsListComponent::keyPressed(const juce::KeyPress& key)
@@ -395,7 +396,7 @@ bool TagsListComponent::keyPressed(const juce::KeyPress& key)
     if (PassTabFromItem(key))
         return true;
     if (code == juce::KeyPress::tabKey && !listFocused) {
-        grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*this);
         return true;
     }
     if (code == juce::KeyPress::downKey) {

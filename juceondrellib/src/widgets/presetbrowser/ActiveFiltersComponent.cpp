@@ -1,4 +1,5 @@
 #include "widgets/presetbrowser/ActiveFiltersComponent.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/attributes/AttributeValue.h"
 #include "DeclarativeUI/attributes/AttributesMap.h"
@@ -115,7 +116,7 @@ bool ActiveFiltersComponent::HandOverToSearchBar(bool startEditing)
         if (startEditing)
             bar->StartEditing();
         else
-            bar->grabKeyboardFocus();
+            DeclarativeUI::KeysRecord::Give(*bar);
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "widgets/presetbrowser/PresetBrowser.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "DeclarativeUI/builder/SShared.h"
@@ -534,7 +535,7 @@ void PresetBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* compo
                 mSearchBar->repaint();
             }
         }
-        mResultList->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*mResultList);
     }
 }
 
@@ -563,7 +564,7 @@ bool PresetBrowser::CloseOpenView()
         if (!IsOn(button) || !button->isShowing())
             continue;
         // Its toggle closes its panel, and keeps the keys: nothing hidden does.
-        button->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*button);
         button->SetToggleState(false);
         return true;
     }
@@ -582,7 +583,7 @@ bool PresetBrowser::CloseOpenFilterPanel()
         return false;
     // Its toggle keeps the keys: nothing hidden does.
     if (open->isShowing())
-        open->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*open);
     HideFilterPanels();
     return true;
 }

@@ -1,5 +1,6 @@
 // The named slots through which the GUI XML drives the preset browser page.
 #include "widgets/presetbrowser/PresetBrowser.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/signals/SignalType.h"
 #include "Preset/manager/IPresetManager.h"
@@ -123,7 +124,7 @@ void PresetBrowser::FocusSearchBar(int startEditing)
     if (startEditing != 0)
         mSearchBar->StartEditing();
     else
-        mSearchBar->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*mSearchBar);
 }
 
 void PresetBrowser::HandleTabSwitch(int tab)
@@ -147,7 +148,7 @@ void PresetBrowser::SetFilterPanelVisible(FilterPanel panel, bool visible)
     SmartFilledController& category = PanelCategory(panel);
     if (!visible) {
         if (Button* button = PanelButton(panel))
-            button->grabKeyboardFocus();
+            DeclarativeUI::KeysRecord::Give(*button);
         category.SetPanelShown(false);
         return;
     }

@@ -1,4 +1,5 @@
 #include "widgets/presetbrowser/PresetsResultList.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "DeclarativeUI/builder/SShared.h"
@@ -654,7 +655,7 @@ std::vector<DraggedPreset> PresetsResultList::GetDraggedPresets()
 void PresetBrowserResultList::FocusList()
 {
     setVisible(true);
-    grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(*this);
 }
 
 int PresetBrowserResultList::GetCurrentPresetRow() const

@@ -1,4 +1,5 @@
 #include "widgets/presetbrowser/SearchResultDialog.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "colours/AColour.h"
 #include "DeclarativeUI/component/ISmartComponentListener.h"
@@ -365,13 +366,13 @@ size_t SearchResultDialog::GetSelectedZone() const
 void SearchResultDialog::FocusPill(size_t index)
 {
     if (index < mResults.size())
-        mResults[index]->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*mResults[index]);
 }
 
 void SearchResultDialog::FocusBar()
 {
     if (mSearchBar != nullptr)
-        mSearchBar->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*mSearchBar);
 }
 
 void SearchResultDialog::ClearSelectionAndFocusBar()

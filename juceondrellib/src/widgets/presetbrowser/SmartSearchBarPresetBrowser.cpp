@@ -1,4 +1,5 @@
 #include "widgets/presetbrowser/SmartSearchBarPresetBrowser.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CLog.h"
 #include "DeclarativeUI/signals/OwnedSignal.h"
@@ -270,7 +271,7 @@ bool SmartSearchBarPresetBrowser::keyPressed(const juce::KeyPress& key)
             FocusChip(left);
         if (code == juce::KeyPress::tabKey) {
             editor.giveAwayKeyboardFocus();
-            grabKeyboardFocus();
+            DeclarativeUI::KeysRecord::Give(*this);
             return true;
         }
     } else {

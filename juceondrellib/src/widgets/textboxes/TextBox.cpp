@@ -1,5 +1,6 @@
 // The text box: construction, edit mode, mouse, keys and focus, look and layout.
 #include "widgets/textboxes/TextBox.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "DeclarativeUI/signals/OwnedSignal.h"
@@ -181,10 +182,7 @@ void TextBox::StartEditing()
     ForEachListener([this](ISmartComponentListener* listener) { listener->onSmartComponentFocusGained(this); });
     UpdateEditorTitle();
     juce::TextEditor& editor = GetEditor();
-    const bool wanted = editor.getWantsKeyboardFocus();
-    editor.setWantsKeyboardFocus(true);
-    editor.grabKeyboardFocus();
-    editor.setWantsKeyboardFocus(wanted);
+    DeclarativeUI::KeysRecord::Give(editor, DeclarativeUI::KeysRecord::Reach::EvenUnwanted);
     UpdateGlobalListening();
     SelectAllText();
 }

@@ -1,4 +1,5 @@
 #include "widgets/windows/ATopLevelComponent.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "colours/AColour.h"
 #include "log/CException.h"
@@ -205,7 +206,7 @@ void ATopLevelComponent::Open()
     if (HasOption(kCaptureAllKeys))
         DeclarativeUI::ModalKeyScope::Enter(*this);
     if (isShowing())
-        grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*this);
     DeclarativeUI::EmitOwnedSignal(mOpenFinishedSignal);
 }
 
@@ -221,14 +222,14 @@ void ATopLevelComponent::Close()
         SmartComponent* previous = mFocusedBeforeOpen;
         ForgetFocusedBeforeOpen();
         if (previous->isShowing())
-            previous->grabKeyboardFocus();
+            DeclarativeUI::KeysRecord::Give(*previous);
     } else if (mAccessibilityLayer != nullptr) {
         DeclarativeUI::AccessibilityLayersManager* manager = mAccessibilityLayer->GetManager();
         SmartComponent* first =
             DeclarativeUI::AccessibilityLayer::FindEdgeComponent(
             manager != nullptr ? manager->GetRootLayer() : mAccessibilityLayer, true);
         if (first != nullptr && first->isShowing())
-            first->grabKeyboardFocus();
+            DeclarativeUI::KeysRecord::Give(*first);
     }
     setVisible(false);
     mOpenOrder = 0;

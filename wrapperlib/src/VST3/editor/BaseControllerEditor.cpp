@@ -1,6 +1,7 @@
 // The controller's editor side: createView, the GUI build and rebuild, and the
 // small operations the editor view calls.
 #include "VST3/controller/BaseController.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CLog.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
@@ -571,7 +572,7 @@ bool BaseController::GiveKeyboardFocusToGui()
         return false;
     if (root->isShowing()) {
         root->setWantsKeyboardFocus(true);
-        root->grabKeyboardFocus();
+        Ondrel::JuceOndrelLib::DeclarativeUI::KeysRecord::Give(*root);
     }
     return !root->hasKeyboardFocus(false);
 }

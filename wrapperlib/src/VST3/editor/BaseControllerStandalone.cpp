@@ -1,6 +1,7 @@
 // The controller's side of the standalone application: notifications out
 // (port settings, sample-rate range) and the application's messages in.
 #include "VST3/controller/BaseController.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "GUI/JucedBaseView.h"
 #include "GUI/StandalonePortSettings.h"
@@ -174,7 +175,7 @@ void BaseController::OnStandaloneMessage(int32_t type, const void* data)
     case 4:
         if (JucedBaseView* view = GetEditorView(); view != nullptr && view->mBuilder != nullptr)
             if (auto* popup = view->mBuilder->FindComponent("First Start MessagePopup"); popup != nullptr && popup->isShowing())
-                popup->grabKeyboardFocus();
+                Ondrel::JuceOndrelLib::DeclarativeUI::KeysRecord::Give(*popup);
         break;
     default:
         break; // unknown types are ignored

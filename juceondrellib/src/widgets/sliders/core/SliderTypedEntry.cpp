@@ -1,6 +1,7 @@
 // The strip slider's own mouse rules (drag rates, the jump to a press outside
 // the cursor) and the value typed into the text style after a double click.
 #include "Slider.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/attributes/IParameterController.h"
 
@@ -84,7 +85,7 @@ void Slider::OpenTextEditor()
     editor.setVisible(true);
     if (juce::Component::getCurrentlyModalComponent() != this)
         enterModalState(false);
-    editor.grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(editor);
     editor.selectAll();
     editor.setCaretVisible(true);
 }

@@ -1,6 +1,7 @@
 // Typing a value into a text slider: the keyboard focus, the hidden editor
 // that opens over the value text, the value texts' analysis and the commit.
 #include "widgets/sliders/views/TextSlider.h"
+#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "DeclarativeUI/attributes/IParameterController.h"
 #include "widgets/sliders/views/SlotColourText.h"
@@ -63,7 +64,7 @@ void TextSlider::ShowTextEditor(bool show)
     mTextEditor->setInterceptsMouseClicks(show, show);
     mTextEditor->setCaretVisible(show);
     if (show) {
-        mTextEditor->grabKeyboardFocus();
+        DeclarativeUI::KeysRecord::Give(*mTextEditor);
     } else {
         mTextEditor->clear();
         StopGlobalListening();
@@ -85,7 +86,7 @@ bool TextSlider::InterceptMouseEvent(int kind, const juce::MouseEvent& /*e*/, Pa
     if (mHasFocus && focused != nullptr && (focused == this || isParentOf(focused)))
         return false;
     mTextEditor->clear();
-    grabKeyboardFocus();
+    DeclarativeUI::KeysRecord::Give(*this);
     mHasFocus = true;
     RepaintWholePaintingArea();
     return false;
