@@ -115,6 +115,11 @@ void OndrelToolbarMidiConfig::InitAfterAllGUILoaded(DeclarativeUI::SShared& shar
 {
     mSavePopup = DeclarativeUI::UIBuilderUtils::GetRequiredComponent(shared, kSavePopupName, {}, {});
     mNameEditor = ChildAs<TextBox>(mSavePopup, kNameEditorName, true);
+    if (mSavePopup != nullptr)
+        mDelayedKeys = std::make_unique<DeclarativeUI::DelayedKeys>(*mSavePopup, [this] {
+            if (mNameEditor != nullptr)
+                mNameEditor->SetEditing(true);
+        });
     if (mNameEditor != nullptr) {
         mNameEditor->AddEditorListener(this);
         mNameEditor->AddListener(this);
@@ -310,10 +315,12 @@ void OndrelToolbarMidiConfig::textEditorEscapeKeyPressed(juce::TextEditor&)
 
 void OndrelToolbarMidiConfig::timerCallback(int timerId)
 {
+    if (timerId == kEditTimer && mDelayedKeys != nullptr) {
+        mDelayedKeys->Tick(*this, kEditTimer);
+        return;
+    }
     stopTimer(timerId);
-    if (timerId == kEditTimer && mNameEditor != nullptr)
-        mNameEditor->SetEditing(true);
-    else if (timerId == kHoverTimer && mMenuButton != nullptr)
+    if (timerId == kHoverTimer && mMenuButton != nullptr)
         mMenuButton->mouseExit(MakeSyntheticMouseEvent(*mMenuButton));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/component/DelayedKeys.h"
 #include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "DeclarativeUI/views/IViewControlled.h"
 #include "DeclarativeUI/component/SmartComponent.h"
@@ -150,6 +151,8 @@ private:
     MessagePopup* mMessagePopup = nullptr;
     std::unique_ptr<DeclarativeUI::NamedSignal<void(int)>> mShowHideFader;
     std::unique_ptr<DeclarativeUI::NamedSignal<void(int)>> mShowHideMidiAssign;
+    // The save popup's name box takes the keys again a moment after they were given.
+    std::unique_ptr<DeclarativeUI::DelayedKeys> mDelayedKeys;
     // Guards the asynchronous menu, chooser and queued-command callbacks.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

@@ -62,6 +62,7 @@ void OndrelToolbarMidiConfig::OpenSavePopup()
 
 void OndrelToolbarMidiConfig::CloseSavePopup()
 {
+    stopTimer(kEditTimer);
     if (mSavePopup != nullptr)
         mSavePopup->Close();
 }
@@ -70,7 +71,10 @@ void OndrelToolbarMidiConfig::FocusEditorLater()
 {
     if (mNameEditor != nullptr)
         DeclarativeUI::KeysRecord::Give(mNameEditor->GetEditor());
-    startTimer(kEditTimer, kEditDelayMs);
+    if (mDelayedKeys != nullptr) {
+        mDelayedKeys->Start();
+        startTimer(kEditTimer, kEditDelayMs);
+    }
 }
 
 void OndrelToolbarMidiConfig::RunAfterSave()

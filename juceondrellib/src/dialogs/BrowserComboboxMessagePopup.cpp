@@ -103,8 +103,10 @@ bool BrowserComboboxMessagePopup::keyPressed(const juce::KeyPress& key)
 void BrowserComboboxMessagePopup::Open()
 {
     ATopLevelComponent::Open();
-    if (mCombobox != nullptr)
+    if (mCombobox != nullptr) {
+        mDelayedKeys.Start();
         startTimer(kEditDelayMs);
+    }
 }
 
 void BrowserComboboxMessagePopup::Close()
@@ -115,7 +117,11 @@ void BrowserComboboxMessagePopup::Close()
 
 void BrowserComboboxMessagePopup::timerCallback()
 {
-    stopTimer();
+    mDelayedKeys.Tick(*this);
+}
+
+void BrowserComboboxMessagePopup::StartEdit()
+{
     if (mCombobox != nullptr)
         if (TextBox* text = mCombobox->GetTextBox())
             text->SetEditing(true);

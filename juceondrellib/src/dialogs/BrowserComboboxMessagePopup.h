@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/component/DelayedKeys.h"
 #include "dialogs/IMessagePopup.h"
 #include "widgets/windows/ATopLevelComponent.h"
 
@@ -16,7 +17,8 @@ class BrowserCombobox;
 // A popup that asks for a name through a browser combo box (its child
 // "BrowserComboboxMessagePopup Save Pack Selector") with OK and Cancel; the
 // owner's OK callback receives the combo box's text, or the default name
-// when it is empty. Editing starts 500 ms after opening. Message thread only.
+// when it is empty. Editing starts 500 ms after opening, unless the user put the
+// keys on another of its controls meanwhile. Message thread only.
 class BrowserComboboxMessagePopup : public ATopLevelComponent, public IMessagePopup, private juce::Timer {
 public:
     static const std::string kTypeName; // "BrowserComboboxMessagePopup"
@@ -43,7 +45,7 @@ public:
     void onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component) override;
 
     BrowserCombobox* GetCombobox() const { return mCombobox; }
-    bool IsWaitingToEdit() const { return isTimerRunning(); }
+    bool IsWaitingToEdit() const { return isTimerRunning() && !mDelayedKeys.Given(); }
 
     // Passed on when the combo box's text is empty.
     std::string mDefaultName;
@@ -51,10 +53,12 @@ public:
 
 private:
     void timerCallback() override;
+    void StartEdit();
     // Hands the combo box's text (or the default name) to the OK callback.
     void Accept();
 
     BrowserCombobox* mCombobox = nullptr;
+    DeclarativeUI::DelayedKeys mDelayedKeys{*this, [this] { StartEdit(); }};
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -108,8 +108,10 @@ void TextInputPopup::LayoutChildren()
 void TextInputPopup::Open()
 {
     ATopLevelComponent::Open();
-    if (mTextBox != nullptr)
+    if (mTextBox != nullptr) {
+        mDelayedKeys.Start();
         startTimer(kEditDelayMs);
+    }
 }
 
 void TextInputPopup::Close()
@@ -122,7 +124,11 @@ void TextInputPopup::Close()
 
 void TextInputPopup::timerCallback()
 {
-    stopTimer();
+    mDelayedKeys.Tick(*this);
+}
+
+void TextInputPopup::StartEdit()
+{
     if (mTextBox == nullptr)
         return;
     // The offered name stands selected: what the user types replaces it, an arrow key keeps it.

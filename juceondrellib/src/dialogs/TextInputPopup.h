@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/component/DelayedKeys.h"
 #include "dialogs/IMessagePopup.h"
 #include "widgets/windows/ATopLevelComponent.h"
 
@@ -16,7 +17,8 @@ class TextBox;
 
 // The shared popup that asks for one line of text (a bank, tag or playlist
 // name): a title, a text box ("TextInputPopup Text Entry"), OK and Cancel.
-// Owners call Setup, then Open; editing starts 500 ms after opening.
+// Owners call Setup, then Open; editing starts 500 ms after opening, unless the user
+// put the keys on another of its controls meanwhile.
 // Message thread only.
 class TextInputPopup : public ATopLevelComponent, public IMessagePopup, private juce::Timer {
 public:
@@ -52,15 +54,17 @@ public:
     bool onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* component) override;
 
     TextBox* GetTextBox() const { return mTextBox; }
-    bool IsWaitingToEdit() const { return isTimerRunning(); }
+    bool IsWaitingToEdit() const { return isTimerRunning() && !mDelayedKeys.Given(); }
 
 private:
     void timerCallback() override;
+    void StartEdit();
     bool OkAction();
 
     TextBox* mTextBox = nullptr;
     std::function<bool(const std::string&)> mOkCallback;
     std::function<void()> mCancelCallback;
+    DeclarativeUI::DelayedKeys mDelayedKeys{*this, [this] { StartEdit(); }};
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -228,9 +228,11 @@ void PresetSavePopup::Open()
 {
     ATopLevelComponent::Open();
     // The name box takes the keys at once, so that nothing typed straight away is lost; the timer
-    // gives it the focus once the popup shows, when it does not yet.
+    // gives it the focus once the popup shows, when it does not yet and the user has not put the
+    // keys on another of the popup's controls meanwhile.
     if (isShowing())
         FocusPresetNameEditor();
+    mDelayedKeys.Start();
     startTimer(kFocusDelayMs);
 }
 
@@ -252,7 +254,7 @@ void PresetSavePopup::focusGained(FocusChangeType cause)
 
 void PresetSavePopup::timerCallback()
 {
-    FocusPresetNameEditor();
+    mDelayedKeys.Tick(*this);
 }
 
 void PresetSavePopup::FocusPresetNameEditor()

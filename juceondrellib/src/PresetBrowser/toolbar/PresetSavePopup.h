@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/component/DelayedKeys.h"
 #include "Preset/manager/PresetSaveAsHelper.h"
 #include "dialogs/PopupsHelper.h"
 #include "widgets/windows/ATopLevelComponent.h"
@@ -80,7 +81,7 @@ public:
     const PresetDataId& GetPreparedIdentity() const { return mSavedAs; }
     SavePopupListener* GetListener() const { return mListener; }
     int GetPart() const { return mPart; }
-    bool IsFocusPending() const { return isTimerRunning(); }
+    bool IsFocusPending() const { return isTimerRunning() && !mDelayedKeys.Given(); }
     bool HasEditableCharacteristics() const { return mEditableCharacteristics; }
     TextBox* GetNameEditor() const { return mNameEditor; }
     TextBox* GetAuthorEditor() const { return mAuthorEditor; }
@@ -123,6 +124,7 @@ private:
     DeclarativeUI::SmartComponent* mTitle = nullptr;
     bool mEditableCharacteristics = true;
     int mPart = 0;
+    DeclarativeUI::DelayedKeys mDelayedKeys{*this, [this] { FocusPresetNameEditor(); }};
 };
 
 } // namespace Ondrel::JuceOndrelLib
