@@ -383,7 +383,9 @@ TEST_F(ToolbarTest, SaveAsRefusesAnEmptyNameAndAsksBeforeOverwritingAUserConfig)
     EXPECT_EQ(bench.toolbar->getTimerInterval(OndrelToolbarMidiConfig::kEditTimer), 200);
     bench.toolbar->timerCallback(OndrelToolbarMidiConfig::kEditTimer);
     EXPECT_TRUE(bench.Editor().IsEditing());
-    EXPECT_FALSE(bench.toolbar->isTimerRunning(OndrelToolbarMidiConfig::kEditTimer));
+    // In no window the keys cannot land yet: the popup gives them again once they can.
+    EXPECT_EQ(bench.toolbar->getTimerInterval(OndrelToolbarMidiConfig::kEditTimer),
+              Ondrel::JuceOndrelLib::DeclarativeUI::DelayedKeys::kRetryMs);
 
     bench.Editor().GetEditor().setText("Mine", false);
     bench.Click("MidiConfig Save Buttons Ok");
