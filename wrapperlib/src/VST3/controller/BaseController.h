@@ -9,6 +9,8 @@
 #include "BaseControllerInitFirst.h"
 #include "VST3/midi/EncoderTickScaler.h"
 #include "VST3/midi/EngineValueFollower.h"
+#include "VST3/midi/LatestCalls.h"
+#include "OndrelProcessor/content/ReservedParameters.h"
 #include "VST3/host/HostComponentHandler.h"
 #include "VST3/parameters/HostGestureTable.h"
 #include "IBaseController.h"
@@ -1349,6 +1351,10 @@ private:
     // value of each block, so the processor's are a part of the host's, not all of them.
     static constexpr std::size_t kHelperCatchUpValues = 512;
     std::map<uint32_t, std::vector<double>> mHostHelperCatchUp;
+    // Per helper, the host's newest setParamNormalized (any thread); set while an older one's value is
+    // applied late: it is played, but what the host reads stays the newer call's value.
+    LatestCalls mHelperCalls{static_cast<std::size_t>(ReservedParameters::kMidiHelperCount)};
+    bool mHelperCallOutdated = false;
     ProgramChangeSides mProgramChangeSides;
     // ---- midimap (private): end
     // ---- state (private): begin

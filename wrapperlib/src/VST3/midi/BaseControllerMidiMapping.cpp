@@ -259,11 +259,15 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
                 return kResultOk;
             }
             const uint64_t calledAt = VstParam::HostHandOverSequence() + 1;
-            const auto take = [this, tag, value, first, calledAt]() -> tresult {
+            const uint64_t call = mHelperCalls.Note(tag - first);
+            const auto take = [this, tag, value, first, calledAt, call]() -> tresult {
                 // Since the call the processor has had this controller from the host: it played the
                 // value then (applying it now would undo what came after).
                 if (mHelpersFromProcessor || HostGaveHelper(tag - first))
                     return kResultOk;
+                // A newer call for this controller stored its value already: the host reads that one,
+                // and this value is played without taking it back.
+                const juce::ScopedValueSetter<bool> outdated(mHelperCallOutdated, !mHelperCalls.IsLatest(tag - first, call));
                 std::vector<double>& applied = mHostHelperCatchUp[tag];
                 if (applied.size() >= kHelperCatchUpValues)
                     applied.erase(applied.begin());
@@ -461,10 +465,10 @@ tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t f
             mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr)
         browser->OnMidiEvent();
     // The processor's values (feedsNumbers false) never take back a newer one the host handed over.
-    if (feedsNumbers)
-        StoreHelperValue(tag, value);
-    else
+    if (!feedsNumbers)
         StoreProcessorHelperValue(tag, value);
+    else if (!mHelperCallOutdated)
+        StoreHelperValue(tag, value);
     const int channel = static_cast<int>((tag - firstHelper) / kControllersPerChannel);
     const int controller = static_cast<int>((tag - firstHelper) % kControllersPerChannel);
 

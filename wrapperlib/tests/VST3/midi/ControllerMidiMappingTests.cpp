@@ -459,6 +459,28 @@ TEST_F(ControllerMidiMapping, BankSelectsAndProgramChangesChooseThePlaylistSongA
     EXPECT_EQ(last["rev"], 1);
 }
 
+// A host's other thread sets a value twice, and the plug-in's thread takes each late, in turn. A host
+// reading between the two (re-reading after a restart, say) reads its newest value, and so it does after
+// both: a controller helper and an instrument parameter alike.
+TEST_F(ControllerMidiMapping, AHostReadingBetweenTheLateTakingsOfItsSetsReadsItsNewest)
+{
+    BaseController& controller = Controller();
+    for (const auto& [what, id] : {std::pair<const char*, uint32_t>{"a controller helper", Helper(1, 0)},
+                                   std::pair<const char*, uint32_t>{"an instrument knob", mKnob}}) {
+        SCOPED_TRACE(what);
+        double between = -1.0;
+        std::thread host([&controller, &between, id = id] {
+            EXPECT_EQ(controller.setParamNormalized(id, 0.25), kResultOk);
+            juce::MessageManager::callAsync([&controller, &between, id] { between = controller.getParamNormalized(id); });
+            EXPECT_EQ(controller.setParamNormalized(id, 0.75), kResultOk);
+        });
+        host.join();
+        DrainMessages();
+        EXPECT_FLOAT_EQ(static_cast<float>(between), 0.75f);
+        EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(id)), 0.75f);
+    }
+}
+
 // A host's other thread (a worker, or its own while the plug-in's thread runs the loop) sets a
 // program change parameter: the preset is chosen and the usage recorded on the message thread, the
 // thread that takes the processor's bank selects, never beside it.
