@@ -385,7 +385,7 @@ TEST_F(ToolbarTest, SaveAsRefusesAnEmptyNameAndAsksBeforeOverwritingAUserConfig)
     EXPECT_TRUE(bench.Editor().IsEditing());
     // In no window the keys cannot land yet: the popup gives them again once they can.
     EXPECT_EQ(bench.toolbar->getTimerInterval(OndrelToolbarMidiConfig::kEditTimer),
-              Ondrel::JuceOndrelLib::DeclarativeUI::DelayedKeys::kRetryMs);
+              Ondrel::JuceOndrelLib::DeclarativeUI::DelayedKeys::kWaitingTickMs);
 
     bench.Editor().GetEditor().setText("Mine", false);
     bench.Click("MidiConfig Save Buttons Ok");

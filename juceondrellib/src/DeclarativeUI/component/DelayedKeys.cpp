@@ -30,11 +30,11 @@ int DelayedKeys::Next()
         return 0;
     // Another giving only once the keys can land: never take the focus back from another window.
     if (mGiven && !KeysCanLand())
-        return kRetryMs;
+        return kWaitingTickMs;
     const bool couldLand = KeysCanLand();
     mGive();
     mGiven = true;
-    return couldLand ? 0 : kRetryMs;
+    return couldLand ? 0 : kWaitingTickMs;
 }
 
 void DelayedKeys::Tick(juce::Timer& timer)

@@ -14,7 +14,8 @@ namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 // tabbed to stands. Message thread only.
 class DelayedKeys {
 public:
-    static constexpr int kRetryMs = 50;
+    // The interval of the ticks while the giving waits for the keys to be able to land.
+    static constexpr int kWaitingTickMs = 50;
 
     // give: the popup's own giving (puts its box in edit mode, selects its text...).
     DelayedKeys(juce::Component& popup, std::function<void()> give);
