@@ -1,6 +1,7 @@
 // The preset search's keys with real keyboard focus, in a window on a virtual
 // display: from the editor to the chips and back, Tab out of the editor, and
-// Down with nothing to propose.
+// Down with nothing to propose; a real press beside the bar while the search waits.
+#include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
 #include "widgets/presetbrowser/PresetSearchTestSupport.h"
 #include "window/ShownWindow.h"
@@ -109,6 +110,46 @@ TEST_F(PresetSearchWindow, TabLeavesTheEditorForTheBarAndDownWithoutProposalsAnn
     EXPECT_TRUE(bar->keyPressed(Key(juce::KeyPress::tabKey)));
     EXPECT_TRUE(PumpMessagesUntil([this] { return bar->hasKeyboardFocus(false); }, 5000));
     EXPECT_FALSE(bar->GetEditor().hasKeyboardFocus(false));
+}
+
+// Typed text waits for the search's delay. A real press beside the bar before the delay runs out means
+// the user went on (to the preset box, say): the delay then opens no proposals over what they went to.
+// A press on the bar opens them.
+TEST_F(PresetSearchWindow, APressWhileTheSearchWaitsDecidesWhetherItsDelayOpensTheProposals)
+{
+    struct Press {
+        const char* where;
+        std::function<juce::Component&()> on;
+        juce::Point<int> at;
+        const char* typed;
+        bool shown;
+    };
+    Show();
+    XPointer pointer;
+    ASSERT_TRUE(pointer.IsOpen());
+    const std::vector<Press> presses = {
+        {"beside the bar", [this]() -> juce::Component& { return *mWindow; }, {900, 60}, "as", false},
+        {"on the bar", [this]() -> juce::Component& { return *bar; }, {200, 15}, "a", true},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.where);
+        dialog->HideResults();
+        EditAt(0);
+        // The delay runs out only when the test lets it.
+        bar->SetRefreshDelay(600000);
+        bar->GetEditor().setText("", false);
+        bar->GetEditor().insertTextAtCaret(press.typed);
+        ASSERT_TRUE(PumpMessagesUntil([this] { return bar->isTimerRunning(SmartSearchBarPresetBrowser::kSearchTimer); }, 5000))
+            << "typing started no search delay";
+        ASSERT_FALSE(dialog->IsShown());
+        ASSERT_TRUE(pointer.MoveTo(press.on(), press.at) && pointer.Button(true) && pointer.Button(false));
+        // Now the delay (and any the press started again) runs out at once.
+        bar->SetRefreshDelay(1);
+        bar->startTimer(SmartSearchBarPresetBrowser::kSearchTimer, 1);
+        ASSERT_TRUE(PumpMessagesUntil([this] { return !bar->isTimerRunning(SmartSearchBarPresetBrowser::kSearchTimer); }, 5000))
+            << "the delay never ran out";
+        EXPECT_EQ(dialog->IsShown(), press.shown);
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "widgets/filters/SimpleFilledComponent.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -25,6 +26,10 @@ SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name
     : SmartSearchBar(name, attributes), mDialogParent(dialogParent), mController(controller)
 {
     using namespace DeclarativeUI;
+    mPressesBeside.mOnMouseDown = [this](const juce::MouseEvent& e) {
+        if (!IsOwnOrDialogComponent(e.originalComponent))
+            mPressedBeside = true;
+    };
     MakeOwnedSignal(mFilterValidatedVoid, *this, "FilterValidatedVoid", e_void_void);
     MakeOwnedSignal(mFilterValidated, *this, "FilterValidated", e_void_int);
     MakeOwnedSignal(mDeleteKeyPressed, *this, "DeleteKeyPressed", e_void_void);
@@ -129,13 +134,22 @@ void SmartSearchBarPresetBrowser::ShowResults()
     mResultDialog->UpdateResults(text, origin.getX(), origin.getY(), getWidth());
 }
 
+bool SmartSearchBarPresetBrowser::IsOwnOrDialogComponent(const juce::Component* component) const
+{
+    const juce::Component* dialog = mResultDialog.getComponent();
+    return component != nullptr && (component == this || isParentOf(component) || component == dialog ||
+                                     (dialog != nullptr && dialog->isParentOf(component)));
+}
+
 void SmartSearchBarPresetBrowser::SearchDelayElapsed()
 {
+    mPressWatch.Set(false);
+    const bool pressedBeside = std::exchange(mPressedBeside, false);
     if (mResultDialog == nullptr)
         return;
     if (GetText().empty())
         mResultDialog->HideResults();
-    else
+    else if (!pressedBeside)
         ShowResults();
 }
 
@@ -199,6 +213,7 @@ void SmartSearchBarPresetBrowser::ApplyResult(SearchResultComponent& result)
 
 void SmartSearchBarPresetBrowser::mouseDown(const juce::MouseEvent& e)
 {
+    mPressedBeside = false;
     ShowResults();
     SmartSearchBar::mouseDown(e);
 }
@@ -231,6 +246,8 @@ void SmartSearchBarPresetBrowser::textEditorTextChanged(juce::TextEditor& editor
 {
     if (mResultDialog != nullptr)
         mResultDialog->HideResults();
+    mPressedBeside = false;
+    mPressWatch.Set(true);
     SmartSearchBar::textEditorTextChanged(editor);
 }
 

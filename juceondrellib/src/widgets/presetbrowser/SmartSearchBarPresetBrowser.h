@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utils/GlobalMouseWatch.h"
+#include "Utils/MouseListener.h"
 #include "widgets/textboxes/SmartSearchBar.h"
 
 #include <memory>
@@ -74,6 +76,8 @@ private:
     void EmitValidated();
     void FocusResultListFirstRow();
     void ShowResults();
+    // Whether component is this bar, its editor, or the proposals' dialog or one of its parts.
+    bool IsOwnOrDialogComponent(const juce::Component* component) const;
 
     // Another component of the GUI, which may go first when the GUI is torn down.
     juce::Component::SafePointer<SearchResultDialog> mResultDialog;
@@ -82,6 +86,11 @@ private:
     std::unique_ptr<DeclarativeUI::NamedSignal<void()>> mFilterValidatedVoid;
     std::unique_ptr<DeclarativeUI::NamedSignal<void(int)>> mFilterValidated;
     std::unique_ptr<DeclarativeUI::NamedSignal<void()>> mDeleteKeyPressed;
+    // While typed text waits for the search's delay: a press beside the bar and its proposals means the
+    // user went on, and the delay then opens no proposals (the search itself still runs).
+    JuceOndrelLib::MouseListener mPressesBeside; // not the base class's juce::MouseListener
+    GlobalMouseWatch mPressWatch{mPressesBeside};
+    bool mPressedBeside = false;
 };
 
 } // namespace Ondrel::JuceOndrelLib
