@@ -438,7 +438,7 @@ bool PresetManager::RunStep2(const Step2Request& request)
         // 20: what the host handed over meanwhile goes over the preset's values first.
         mController->ApplyHostValuesKeptDuringLoad(false);
         if (!IsStateRestoring())
-            mController->NotifyHostParamValuesChanged();
+            mController->NotifyHostOfOwnValueChanges();
         // 21
         if (request.asynchronous) {
             if (locksWrote)

@@ -89,7 +89,8 @@ protected:
     uint32_t mFirst = 0;
 };
 
-// The same instance as a host with a copy of every value: what it set or read is what it holds.
+// The same instance as a host with a copy of every value: what it set, or read back after a call of
+// its own, is what it holds.
 class HostCopyNotice : public PresetManagerLoadTest {
 protected:
     // Reads every listed parameter into the host's copy, as a host re-filling it does.
@@ -135,14 +136,18 @@ protected:
     }
 };
 
-// A values-changed restart goes out exactly when some value the host holds (set, read, or the
-// advertised default it started from) differs from the plug-in's, whichever way the values changed.
+// A values-changed restart goes out exactly when some value the host holds (set, read back, or the
+// advertised default it started from) differs from the plug-in's, whichever way the values changed. A
+// host reads back after a call of its own (a state it hands over); a change the plug-in makes by itself
+// is news to it whatever it happened to read meanwhile (a display, a check): its copy comes from the
+// notices.
 TEST_F(HostCopyNotice, ARestartComesExactlyWhenTheHostsCopyIsStale)
 {
     struct Way {
         const char* name;
         std::function<void()> change;
         bool movesWhatTheHostHolds; // the host's copy is stale unless it reads back
+        bool hostsOwnCall;          // the change is in place when a call of the host's returns
     };
     const auto restoreOver = [this](bool worker) {
         const std::string state = mController.Save();
@@ -159,18 +164,35 @@ TEST_F(HostCopyNotice, ARestartComesExactlyWhenTheHostsCopyIsStale)
     const std::vector<Way> ways = {
         {"the host sets a value", [this] {
              HostSets(mFirst, Other(mFirst));
-         }, false},
+         }, false, true},
         {"the host sets a value from a worker", [this] {
              const double value = Other(mFirst);
              std::thread worker([&] { HostSets(mFirst, value); });
              worker.join();
-         }, false},
-        {"a state from the host's thread", [&] { restoreOver(false); }, true},
-        {"a state from a worker", [&] { restoreOver(true); }, true},
+         }, false, true},
+        {"a state from the host's thread", [&] { restoreOver(false); }, true, true},
+        {"a state from a worker", [&] { restoreOver(true); }, true, true},
         {"a preset the plug-in loads", [this] {
-             const float value = Other(mFirst) < 0.5 ? 0.125f : 0.875f;
+             // A preset that moves the value, read back or not.
+             const float value = Controller().getParamNormalized(mFirst) < 0.5 ? 0.875f : 0.125f;
              Manager().LoadPresetFromInfo(Request(WritePreset(mFolder.Path(), "Own", value), false));
-         }, true},
+         }, true, false},
+        {"a preset the plug-in loads, a thread of the host's reading throughout", [this] {
+             const float value = Controller().getParamNormalized(mFirst) < 0.5 ? 0.875f : 0.125f;
+             const std::string path = WritePreset(mFolder.Path(), "Own", value);
+             std::atomic<bool> loaded{false};
+             std::thread display([&] {
+                 while (!loaded.load())
+                     for (Steinberg::int32 index = 0; index < Controller().getParameterCount(); ++index) {
+                         Steinberg::Vst::ParameterInfo info{};
+                         if (Controller().getParameterInfo(index, info) == Steinberg::kResultTrue)
+                             Controller().getParamNormalized(info.id);
+                     }
+             });
+             Manager().LoadPresetFromInfo(Request(path, false));
+             loaded.store(true);
+             display.join();
+         }, true, false},
     };
     for (const Way& way : ways)
         for (const bool readBack : {false, true}) {
@@ -179,12 +201,16 @@ TEST_F(HostCopyNotice, ARestartComesExactlyWhenTheHostsCopyIsStale)
             ReadEveryValue();
             mHandler.Clear();
             way.change();
-            if (readBack)
+            // The host reads every value before the plug-in's turn: into its copy after its own call,
+            // else for a use of its own.
+            if (readBack && way.hostsOwnCall)
                 ReadEveryValue();
+            else if (readBack)
+                EveryValue();
             ASSERT_TRUE(PassTurns()) << "the loop did not come round after the change";
-            // What the plug-in holds now against the host's copy (what it set or read).
+            // What the plug-in holds now against the host's copy.
             const bool stale = EveryValue() != mCopy;
-            if (way.movesWhatTheHostHolds && !readBack) {
+            if (way.movesWhatTheHostHolds && !(readBack && way.hostsOwnCall)) {
                 EXPECT_TRUE(stale) << "the change moved nothing the host holds";
             }
             EXPECT_EQ(Restarts(), stale ? 1 : 0) << ::testing::PrintToString(mHandler.Calls());

@@ -373,8 +373,11 @@ public:
     void RefreshParamsAfterPresetLoad(uint32_t part);
     // A part's content change after a load: listener registrations made meanwhile join the live table.
     void ApplySlotChange(uint32_t part, bool asynchronous);
-    // The host re-reads every parameter value.
+    // The host re-reads every parameter value (after what it handed over itself: it may have read back).
     void NotifyHostParamValuesChanged();
+    // The host re-reads every parameter value after the plug-in moved values by itself, whatever it
+    // read meanwhile (HostComponentHandler::TellOwnValueChanges), with the other restart flags given.
+    void NotifyHostOfOwnValueChanges(Steinberg::int32 also = 0);
     // ---- preset loading: end
     // ---- setter: begin
     // Source tags of SetParamValue (any larger tag is one registered GUI widget).
@@ -608,9 +611,11 @@ public:
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
     // Applies a record through the preset manager; its reserved entries are
     // taken out of it. False without a preset manager or when the load failed.
-    bool setStateFromPresetData(PresetData& record, bool restoreModified);
-    // The state message's work: applies the record the last setState parsed.
-    void ApplyStoredHostState();
+    // The host's own state (hostsState) is in place when its call returns: it may read the values back.
+    bool setStateFromPresetData(PresetData& record, bool restoreModified, bool hostsState = false);
+    // The state message's work: applies the record the last setState parsed, within the host's call
+    // (inHostsCall: the host may read the values back when it returns) or later.
+    void ApplyStoredHostState(bool inHostsCall);
     // setState's apply: at once where the call may block, posted where it may not.
     void ApplyHostStateBeforeReturning();
     // Runs work on the message thread's behalf before returning: at once on the

@@ -124,7 +124,7 @@ void BaseController::HandleControllerMessage(int32_t kind, int32_t arg1, uint32_
         ApplyPostedHostValue(arg2, static_cast<uint32_t>(arg1), value);
         break;
     case kMessageApplyHostState:
-        ApplyStoredHostState();
+        ApplyStoredHostState(false);
         break;
     case kMessageRefreshPendingSlots:
         RefreshPendingSlots(0, arg1);

@@ -5,6 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Ondrel::WrapperLib {
 
@@ -27,6 +28,7 @@ void HostComponentHandler::SetHost(IComponentHandler* host)
         mEdits.clear();
         mDroppedBegins.clear();
         mRestartFlags = 0;
+        mValuesOwed = false;
         mDirtyTold.store(false);
         mPending.store(false, std::memory_order_release);
         mAttached = host != nullptr;
@@ -69,12 +71,14 @@ void HostComponentHandler::Deliver(const std::function<Steinberg::tresult(ICompo
     IComponentHandler& host = *mHost;
     std::vector<Edit> edits;
     Steinberg::int32 flags = 0;
+    bool owed = false;
     {
         const std::lock_guard<std::mutex> lock(mMutex);
         edits.swap(mEdits);
         mDroppedBegins.clear();
         flags = editsOnly ? 0 : mRestartFlags;
         mRestartFlags = editsOnly ? mRestartFlags : 0;
+        owed = !editsOnly && std::exchange(mValuesOwed, false);
         mPending.store(editsOnly && mRestartFlags != 0, std::memory_order_release);
     }
     {
@@ -82,7 +86,7 @@ void HostComponentHandler::Deliver(const std::function<Steinberg::tresult(ICompo
         for (const Edit& edit : edits)
             if (!editsOnly || edit.kind != EditKind::kDirty)
                 Hand(host, edit);
-        flags = NeededRestart(flags);
+        flags = NeededRestart(flags, owed);
         if (flags != 0)
             host.restartComponent(flags);
         if (then) {
@@ -241,9 +245,23 @@ Steinberg::tresult HostComponentHandler::Perform(IComponentHandler& host, Steinb
     return host.performEdit(id, value);
 }
 
-Steinberg::int32 HostComponentHandler::NeededRestart(Steinberg::int32 flags) const
+void HostComponentHandler::TellOwnValueChanges(Steinberg::int32 also)
 {
-    if ((flags & Steinberg::Vst::kParamValuesChanged) != 0 && mHostCopyStale && !mHostCopyStale())
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        if (!mAttached)
+            return;
+        mRestartFlags |= Steinberg::Vst::kParamValuesChanged | also;
+        mValuesOwed = true;
+        RequestDeliveryLocked();
+    }
+    if (MessageLoopTurn::IsOwn())
+        Deliver();
+}
+
+Steinberg::int32 HostComponentHandler::NeededRestart(Steinberg::int32 flags, bool owed) const
+{
+    if ((flags & Steinberg::Vst::kParamValuesChanged) != 0 && !owed && mHostCopyStale && !mHostCopyStale())
         flags &= ~Steinberg::Vst::kParamValuesChanged;
     return flags;
 }

@@ -60,6 +60,12 @@ public:
         mValueHeld = std::move(held);
         mHostCopyStale = std::move(stale);
     }
+    // The plug-in moved values by itself (a preset it loads): a values-changed restart goes out whatever
+    // the host reads before it does. The host could not know when the values were in: what it read
+    // meanwhile was for a use of its own (a display, a check), not its copy. After a call of the host's
+    // own (a state it hands over) it may read back instead: restartComponent. Other restart flags
+    // (also) go with it.
+    void TellOwnValueChanges(Steinberg::int32 also = 0);
     // The parameter whose edit marks a host's session changed (MarkDirty); set before the handler.
     void SetDirtyMarkParameter(Steinberg::Vst::ParamID id) { mDirtyMarkId = id; }
     // Tells the host of a parameter the plug-in moved by itself: one edit (inside a gesture of its own
@@ -104,8 +110,9 @@ private:
     Steinberg::tresult PerformCurrent(Steinberg::Vst::IComponentHandler& host, Steinberg::Vst::ParamID id);
     Steinberg::tresult Perform(Steinberg::Vst::IComponentHandler& host, Steinberg::Vst::ParamID id,
                                Steinberg::Vst::ParamValue value);
-    // flags without the values flag when the host's copy holds every value already.
-    Steinberg::int32 NeededRestart(Steinberg::int32 flags) const;
+    // flags without the values flag when the host's copy holds every value already, unless an own
+    // change of the plug-in's owes it (TellOwnValueChanges).
+    Steinberg::int32 NeededRestart(Steinberg::int32 flags, bool owed = false) const;
 
     // The host's handler: held, set and called under this mutex (a hand-over runs under it whole).
     mutable std::recursive_mutex mHostMutex;
@@ -116,6 +123,7 @@ private:
     std::vector<Edit> mEdits;
     std::vector<Steinberg::Vst::ParamID> mDroppedBegins; // their ends are dropped too
     Steinberg::int32 mRestartFlags = 0;
+    bool mValuesOwed = false; // an own change of the values: the values flag goes out
     bool mAttached = false; // a host handler is set
     std::atomic<bool> mPending{false};
     std::atomic<bool> mPosted{false};

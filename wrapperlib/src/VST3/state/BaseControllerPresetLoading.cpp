@@ -176,6 +176,12 @@ void BaseController::NotifyHostParamValuesChanged()
         componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
 }
 
+void BaseController::NotifyHostOfOwnValueChanges(Steinberg::int32 also)
+{
+    if (componentHandler != nullptr)
+        mHostHandler->TellOwnValueChanges(also);
+}
+
 bool BaseController::BindSlotEngine(uint32_t part, bool usePresetLists)
 {
     if (!mAudio || mAudio->Manager() == nullptr)

@@ -376,7 +376,7 @@ void BaseController::ApplyHostStateBeforeReturning()
 {
     // The host reads the parameters right after setState returns: the record is
     // applied now, on the message thread or under its lock.
-    if (!RunAsMessageThreadNow([this] { ApplyStoredHostState(); }))
+    if (!RunAsMessageThreadNow([this] { ApplyStoredHostState(true); }))
         PostMessageToMessageQueue(kMessageApplyHostState, 2, 0xFFFFFFFFu, ParamValue::FromFloat(0.0f));
 }
 
@@ -394,7 +394,7 @@ tresult PLUGIN_API BaseController::setComponentState(IBStream* stream)
     return static_cast<tresult>(result);
 }
 
-void BaseController::ApplyStoredHostState()
+void BaseController::ApplyStoredHostState(bool inHostsCall)
 {
     ControllerHostState& state = HostStateData();
     // Applied from a copy: the host may hand the next state meanwhile.
@@ -407,7 +407,7 @@ void BaseController::ApplyStoredHostState()
     }
     std::string midiConfig;
     const bool hasMidiConfig = TakeEntry(record.textParameters, kMidiConfigKey, &midiConfig);
-    setStateFromPresetData(record, true);
+    setStateFromPresetData(record, true, inHostsCall);
     {
         std::lock_guard<std::mutex> lock(state.hostStateMutex);
         state.appliedGeneration = generation;
@@ -439,7 +439,7 @@ void BaseController::ApplyStoredHostState()
     ClearUndoAfterHostState();
 }
 
-bool BaseController::setStateFromPresetData(PresetData& record, bool restoreModified)
+bool BaseController::setStateFromPresetData(PresetData& record, bool restoreModified, bool hostsState)
 {
     ControllerLog().LogArgs("state", CLog::kInfo, "In : ", kSourceName, ":", __LINE__, " [",
                             "setStateFromPresetData", "] ");
@@ -449,9 +449,11 @@ bool BaseController::setStateFromPresetData(PresetData& record, bool restoreModi
     mTitlesChangedInState = false;
     const bool loaded = ApplyRecordSilently(record, restoreModified);
     // One notice for every applied value: none of them reached the host as an edit.
-    if (componentHandler != nullptr)
-        componentHandler->restartComponent(mTitlesChangedInState ? Vst::kParamValuesChanged | Vst::kParamTitlesChanged
-                                                                 : Vst::kParamValuesChanged);
+    const int32 titles = mTitlesChangedInState ? Vst::kParamTitlesChanged : 0;
+    if (componentHandler != nullptr && hostsState)
+        componentHandler->restartComponent(Vst::kParamValuesChanged | titles);
+    else
+        NotifyHostOfOwnValueChanges(titles);
     mTitlesChangedInState = false;
     return loaded;
 }
