@@ -410,52 +410,6 @@ bool AThreadIsNamed(const std::string& name)
     return false;
 }
 
-TEST(OutputManagerQueues, TheRingsHold512EntriesAndTheWorkerDrainsThemAfterAWake)
-{
-    ControllerLogRecorder log;
-    {
-        OutputMidiManager manager;
-        // The worker names itself once it runs.
-        const auto named = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!AThreadIsNamed("OutputMidiMgr") && std::chrono::steady_clock::now() < named)
-            std::this_thread::yield();
-        EXPECT_TRUE(AThreadIsNamed("OutputMidiMgr"));
-        for (size_t i = 0; i < OutputMidiManager::kQueueCapacity; ++i)
-            ASSERT_TRUE(manager.AddParameterPacketOnAudioMidiOutputQueue(12, 0.5f));
-        EXPECT_FALSE(manager.AddParameterPacketOnAudioMidiOutputQueue(12, 0.5f));
-        const uint64_t passes = manager.GetWorkerPasses();
-        manager.WakeIfPending();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (manager.GetWorkerPasses() == passes && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        EXPECT_TRUE(manager.GetEngineOutputQueue().Empty());
-        // The refused entry is reported by the worker, not on the audio side.
-        EXPECT_TRUE(log.Contains("No more space available in the parameter outputqueue"));
-        // The second parameter ring holds as many and is drained the same way.
-        for (size_t i = 0; i < OutputMidiManager::kQueueCapacity; ++i)
-            ASSERT_TRUE(manager.GetParamOutputQueue().Push({13, 0.25f}));
-        EXPECT_FALSE(manager.GetParamOutputQueue().Push({13, 0.25f}));
-        const uint64_t drained = manager.GetWorkerPasses();
-        manager.WakeIfPending();
-        while (manager.GetWorkerPasses() == drained && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        EXPECT_TRUE(manager.GetParamOutputQueue().Empty());
-        // Without a port a forwarded note is logged, not sent.
-        manager.AddMidiNoteOnAudioMidiOutputQueue(60, 100, true, 0, 0);
-        const uint64_t again = manager.GetWorkerPasses();
-        manager.WakeIfPending();
-        while (manager.GetWorkerPasses() == again && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        EXPECT_TRUE(log.Contains("Cannot send midi message. Output port seems closed."));
-    }
-    // Destroying the manager joined its worker. A joined thread can still be listed for a moment while the
-    // kernel finishes its exit, so its entry is given a while to go.
-    const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (AThreadIsNamed("OutputMidiMgr") && std::chrono::steady_clock::now() < gone)
-        std::this_thread::yield();
-    EXPECT_FALSE(AThreadIsNamed("OutputMidiMgr"));
-}
-
 // Waits (bounded) until the worker has finished a pass begun after the call.
 bool WakeAndWaitForAPass(OutputMidiManager& manager)
 {
@@ -465,6 +419,42 @@ bool WakeAndWaitForAPass(OutputMidiManager& manager)
     while (manager.GetWorkerPasses() == passes && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     return manager.GetWorkerPasses() != passes;
+}
+
+TEST(OutputManagerQueues, TheRingsHold512EntriesAndTheWorkerDrainsThemAfterAWake)
+{
+    ControllerLogRecorder log;
+    {
+        OutputMidiManager manager;
+        // The worker names itself once it runs.
+        const auto named = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!AThreadIsNamed("OutputMidiMgr") && std::chrono::steady_clock::now() < named)
+            std::this_thread::yield();
+        ASSERT_TRUE(AThreadIsNamed("OutputMidiMgr")) << "the worker did not name itself within 30 s";
+        for (size_t i = 0; i < OutputMidiManager::kQueueCapacity; ++i)
+            ASSERT_TRUE(manager.AddParameterPacketOnAudioMidiOutputQueue(12, 0.5f));
+        EXPECT_FALSE(manager.AddParameterPacketOnAudioMidiOutputQueue(12, 0.5f));
+        ASSERT_TRUE(WakeAndWaitForAPass(manager)) << "no pass of the worker over the engine ring within 30 s";
+        EXPECT_TRUE(manager.GetEngineOutputQueue().Empty());
+        // The refused entry is reported by the worker, not on the audio side.
+        EXPECT_TRUE(log.Contains("No more space available in the parameter outputqueue"));
+        // The second parameter ring holds as many and is drained the same way.
+        for (size_t i = 0; i < OutputMidiManager::kQueueCapacity; ++i)
+            ASSERT_TRUE(manager.GetParamOutputQueue().Push({13, 0.25f}));
+        EXPECT_FALSE(manager.GetParamOutputQueue().Push({13, 0.25f}));
+        ASSERT_TRUE(WakeAndWaitForAPass(manager)) << "no pass of the worker over the parameter ring within 30 s";
+        EXPECT_TRUE(manager.GetParamOutputQueue().Empty());
+        // Without a port a forwarded note is logged, not sent.
+        manager.AddMidiNoteOnAudioMidiOutputQueue(60, 100, true, 0, 0);
+        ASSERT_TRUE(WakeAndWaitForAPass(manager)) << "no pass of the worker over the forwarded note within 30 s";
+        EXPECT_TRUE(log.Contains("Cannot send midi message. Output port seems closed."));
+    }
+    // Destroying the manager joined its worker. A joined thread can still be listed for a moment while the
+    // kernel finishes its exit, so its entry is given a while to go.
+    const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (AThreadIsNamed("OutputMidiMgr") && std::chrono::steady_clock::now() < gone)
+        std::this_thread::yield();
+    EXPECT_FALSE(AThreadIsNamed("OutputMidiMgr")) << "the joined worker is still listed after 30 s";
 }
 
 // Counts what it sends and every time two threads were inside it at once.
