@@ -238,6 +238,9 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
             parameter->NoteHeldByHost(value);
         const uint32_t first = FirstMidiHelper();
         const bool helper = first != ParameterDescriptors::kUnset && tag >= first && tag - first < kHelperCount;
+        // Every call for a helper is numbered, however it is taken: one taken late finds out whether a
+        // newer call came since.
+        const uint64_t call = helper ? mHelperCalls.Note(tag - first) : 0;
         if (IsPresetLoadingFlag()) {
             // A controller is not played into a loading preset, but the host reads back what it set;
             // any other value waits for the preset's values to be in.
@@ -259,7 +262,6 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
                 return kResultOk;
             }
             const uint64_t calledAt = VstParam::HostHandOverSequence() + 1;
-            const uint64_t call = mHelperCalls.Note(tag - first);
             const auto take = [this, tag, value, first, calledAt, call]() -> tresult {
                 // Since the call the processor has had this controller from the host: it played the
                 // value then (applying it now would undo what came after).

@@ -459,26 +459,36 @@ TEST_F(ControllerMidiMapping, BankSelectsAndProgramChangesChooseThePlaylistSongA
     EXPECT_EQ(last["rev"], 1);
 }
 
-// A host's other thread sets a value twice, and the plug-in's thread takes each late, in turn. A host
-// reading between the two (re-reading after a restart, say) reads its newest value, and so it does after
-// both: a controller helper and an instrument parameter alike.
+// A host's other thread sets a value twice, and the plug-in's thread takes the first late. A host
+// reading after the first is taken (re-reading after a restart, say) reads its newest value, and so it
+// does after both: a controller helper and an instrument parameter alike, whether the newer set came
+// as usual or while a preset was loading.
 TEST_F(ControllerMidiMapping, AHostReadingBetweenTheLateTakingsOfItsSetsReadsItsNewest)
 {
     BaseController& controller = Controller();
     for (const auto& [what, id] : {std::pair<const char*, uint32_t>{"a controller helper", Helper(1, 0)},
-                                   std::pair<const char*, uint32_t>{"an instrument knob", mKnob}}) {
-        SCOPED_TRACE(what);
-        double between = -1.0;
-        std::thread host([&controller, &between, id = id] {
-            EXPECT_EQ(controller.setParamNormalized(id, 0.25), kResultOk);
-            juce::MessageManager::callAsync([&controller, &between, id] { between = controller.getParamNormalized(id); });
-            EXPECT_EQ(controller.setParamNormalized(id, 0.75), kResultOk);
-        });
-        host.join();
-        DrainMessages();
-        EXPECT_FLOAT_EQ(static_cast<float>(between), 0.75f);
-        EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(id)), 0.75f);
-    }
+                                   std::pair<const char*, uint32_t>{"an instrument knob", mKnob}})
+        for (const bool loading : {false, true}) {
+            SCOPED_TRACE(std::string(what) + (loading ? ", the newer set during a preset load" : ""));
+            EXPECT_EQ(controller.setParamNormalized(id, 0.5), kResultOk);
+            DrainMessages();
+            double between = -1.0;
+            std::thread first([&controller, &between, id = id] {
+                EXPECT_EQ(controller.setParamNormalized(id, 0.25), kResultOk);
+                juce::MessageManager::callAsync([&controller, &between, id] { between = controller.getParamNormalized(id); });
+            });
+            first.join();
+            // The load runs on the plug-in's thread, before it took the first set.
+            if (loading)
+                controller.SetPresetLoadingFlag(true);
+            std::thread second([&controller, id = id] { EXPECT_EQ(controller.setParamNormalized(id, 0.75), kResultOk); });
+            second.join();
+            if (loading)
+                controller.SetPresetLoadingFlag(false);
+            DrainMessages();
+            EXPECT_FLOAT_EQ(static_cast<float>(between), 0.75f);
+            EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(id)), 0.75f);
+        }
 }
 
 // A host's other thread (a worker, or its own while the plug-in's thread runs the loop) sets a
