@@ -118,6 +118,19 @@ std::vector<std::string> RowTexts(const ComponentView& view)
 }
 
 // The quick preset browser shows once its columns do.
+// The share of an area's pixels in a picture that are the colour given.
+double ShareOfColour(const juce::Image& picture, Area area, juce::Colour colour)
+{
+    int matching = 0;
+    int counted = 0;
+    for (int y = std::max(area.y, 0); y < std::min(area.y + area.h, picture.getHeight()); ++y)
+        for (int x = std::max(area.x, 0); x < std::min(area.x + area.w, picture.getWidth()); ++x) {
+            ++counted;
+            matching += picture.getPixelAt(x, y).getARGB() == colour.getARGB() ? 1 : 0;
+        }
+    return counted > 0 ? static_cast<double>(matching) / counted : 0.0;
+}
+
 ComponentView OpenQuickBrowser(Journey& journey)
 {
     journey.Click("Toolbar_Preset_Preset");
@@ -237,8 +250,18 @@ TEST(EditorJourney, TheSearchsSuggestionsCloseOnAClickBesideThemAndNeverOutliveT
     journey.TypeInto("searchbar", "Bell");
     const ComponentView shown =
         journey.WaitFor("SearchResultDialog", [](const ComponentView& dialog) { return dialog.reached; });
-    ASSERT_TRUE(shown.reached) << "typing proposes no filter";
-    journey.Snapshot("suggestions");
+    ASSERT_TRUE(shown.reached) << "typing opens no suggestions";
+    // What the typed text proposes, the Bells subtype, is on the screen where it lies, over the page's list:
+    // the suggestion's face fills its place.
+    const ComponentView proposed = journey.WaitFor(
+        "Subtype Filter Result", [](const ComponentView& result) { return result.ChildWithText("Bells") != nullptr; });
+    ASSERT_NE(proposed.ChildWithText("Bells"), nullptr) << "typing \"Bell\" proposes no Bells filter";
+    const ComponentView pill = journey.Component(proposed.ChildWithText("Bells")->name);
+    const juce::Image screen = journey.SettledScreenShot("suggestions", shown.bounds);
+    constexpr juce::uint32 kSuggestionFace = 0xff3b4048u; // the suggestions' item colour
+    EXPECT_GT(ShareOfColour(screen, pill.bounds, juce::Colour(kSuggestionFace)), 0.5)
+        << "the Bells suggestion is not drawn where it lies (" << pill.bounds.x << "," << pill.bounds.y << " "
+        << pill.bounds.w << "x" << pill.bounds.h << ")";
 
     OpenQuickBrowser(journey);
     EXPECT_FALSE(journey.WaitFor("SearchResultDialog", [](const ComponentView& dialog) { return !dialog.showing; }).showing)

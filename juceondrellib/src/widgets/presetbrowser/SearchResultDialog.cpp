@@ -73,7 +73,7 @@ const std::array<const char*, SearchResultDialog::kZoneCount>& SearchResultDialo
 
 SearchResultDialog::SearchResultDialog(const std::string& name, PresetBrowserController* controller,
                                        SoundStoreController* store)
-    : SmartComponent(name), mController(controller), mStoreController(store), mQueryBuilder(&DefaultQuery)
+    : OpenGLRenderedSmartComponent(name), mController(controller), mStoreController(store), mQueryBuilder(&DefaultQuery)
 {
     mPressesBeside.mOnMouseDown = [this](const juce::MouseEvent& e) {
         if (!IsOwnOrBarComponent(e.originalComponent))
@@ -94,7 +94,7 @@ bool SearchResultDialog::IsOwnOrBarComponent(const juce::Component* component) c
 void SearchResultDialog::visibilityChanged()
 {
     mPressWatch.Set(isVisible());
-    SmartComponent::visibilityChanged();
+    OpenGLRenderedSmartComponent::visibilityChanged();
 }
 
 std::unique_ptr<SearchResultDialog> SearchResultDialog::Create(const rapidxml::xml_node<char>* node,
@@ -128,7 +128,7 @@ void SearchResultDialog::SetQueryBuilder(QueryBuilder builder)
 
 void SearchResultDialog::UpdateAfterChildrenLoading()
 {
-    SmartComponent::UpdateAfterChildrenLoading();
+    OpenGLRenderedSmartComponent::UpdateAfterChildrenLoading();
     const auto find = [this](const char* suffix, std::array<SmartComponent*, kZoneCount>& found, const char* error) {
         for (size_t zone = 0; zone < mUsedZones && zone < kZoneCount; ++zone) {
             found[zone] = FindChild(std::string(ZoneNames()[zone]) + suffix, true);
@@ -153,7 +153,7 @@ void SearchResultDialog::UpdateAfterChildrenLoading()
 void SearchResultDialog::LayoutChildren()
 {
     HideResults();
-    SmartComponent::LayoutChildren();
+    OpenGLRenderedSmartComponent::LayoutChildren();
 }
 
 void SearchResultDialog::Close()
@@ -434,7 +434,7 @@ bool SearchResultDialog::keyPressed(const juce::KeyPress& key)
 {
     const int code = key.getKeyCode();
     if (code == juce::KeyPress::tabKey && SmartSearchBar::IsUnmodified(key))
-        return SmartComponent::keyPressed(key);
+        return OpenGLRenderedSmartComponent::keyPressed(key);
     const bool arrow = code == juce::KeyPress::upKey || code == juce::KeyPress::downKey ||
                        code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey;
     if (!arrow || !SmartSearchBar::IsUnmodified(key) || !mShown)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/component/SmartComponent.h"
+#include "widgets/displays/OpenGLRenderedSmartComponent.h"
 #include "PresetBrowser/database/connection/SqlStatement.h"
 #include "Utils/GlobalMouseWatch.h"
 #include "Utils/MouseListener.h"
@@ -32,8 +33,11 @@ class SoundStoreController;
 // category's filter. Arrow keys move between pills and zones; a press anywhere
 // beside the dialog and its bar hides it (the press goes on to what it hit).
 // It owns none of its containers, zones, bar or controllers; the pills belong
-// to their containers. Message thread only.
-class SearchResultDialog : public DeclarativeUI::SmartComponent {
+// to their containers. While OpenGL draws the view it is drawn through a texture
+// of its own in its place among the view's children: over the pages drawn so
+// (the preset browser's), which would cover it in the view's own painting.
+// Message thread only.
+class SearchResultDialog : public OpenGLRenderedSmartComponent {
 public:
     static constexpr size_t kZoneCount = 8;
     // GetSelectedZone's answer when no pill is selected.
