@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace OrvexTest {
+
+// The X keyboard, pressed through the X test extension as a user would: the keys go to the window
+// holding the X focus, as the server delivers them. Each step runs the message loop until what the
+// test waits for is seen (however long a busy machine takes), then a little longer for what it set
+// off. X headers stay in the source (their macros clash with JUCE names).
+class XKeyboard {
+public:
+    XKeyboard();
+    ~XKeyboard();
+    XKeyboard(const XKeyboard&) = delete;
+    XKeyboard& operator=(const XKeyboard&) = delete;
+
+    bool IsOpen() const { return mDisplay != nullptr; }
+    // Presses and releases the key of an X key name ("Tab", "Down", "a"), then runs the loop until
+    // seen(); false when the key is unknown or seen() never holds.
+    bool Press(const std::string& key, const std::function<bool()>& seen);
+    // Types text of letters, digits and blanks, a key a character, then runs the loop until seen().
+    bool Type(const std::string& text, const std::function<bool()>& seen);
+
+    // How long a step waits for its outcome.
+    static constexpr int kEventTimeoutMs = 10000;
+
+private:
+    // Sends one key's press and release; false when the key has no code on this server.
+    bool SendKey(const std::string& key, bool shifted);
+    bool Await(const std::function<bool()>& seen);
+
+    void* mDisplay;
+};
+
+} // namespace OrvexTest
