@@ -3,11 +3,14 @@
 #include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <cctype>
+#include <array>
+#include <utility>
+#include <vector>
 
 namespace OrvexTest {
 
@@ -16,6 +19,12 @@ Display* AsDisplay(void* display)
 {
     return static_cast<Display*>(display);
 }
+
+constexpr std::array<std::pair<unsigned, KeySym>, 3> kModifierKeys{{
+    {XKeyboard::kShift, XK_Shift_L},
+    {XKeyboard::kCtrl, XK_Control_L},
+    {XKeyboard::kAlt, XK_Alt_L},
+}};
 } // namespace
 
 XKeyboard::XKeyboard() : mDisplay(XOpenDisplay(nullptr)) {}
@@ -26,20 +35,27 @@ XKeyboard::~XKeyboard()
         XCloseDisplay(AsDisplay(mDisplay));
 }
 
-bool XKeyboard::SendKey(const std::string& key, bool shifted)
+bool XKeyboard::SendKey(unsigned long symbol, unsigned modifiers)
 {
     Display* display = AsDisplay(mDisplay);
-    const KeySym symbol = XStringToKeysym(key.c_str());
     const KeyCode code = symbol != NoSymbol ? XKeysymToKeycode(display, symbol) : 0;
-    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
-    if (code == 0 || (shifted && shift == 0))
+    if (code == 0)
         return false;
-    if (shifted)
-        XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    std::vector<KeyCode> held;
+    for (const auto& [modifier, modifierSymbol] : kModifierKeys) {
+        if ((modifiers & modifier) == 0)
+            continue;
+        const KeyCode modifierCode = XKeysymToKeycode(display, modifierSymbol);
+        if (modifierCode == 0)
+            return false;
+        held.push_back(modifierCode);
+    }
+    for (const KeyCode modifierCode : held)
+        XTestFakeKeyEvent(display, modifierCode, True, CurrentTime);
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
-    if (shifted)
-        XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    for (auto modifierCode = held.rbegin(); modifierCode != held.rend(); ++modifierCode)
+        XTestFakeKeyEvent(display, *modifierCode, False, CurrentTime);
     return true;
 }
 
@@ -52,20 +68,25 @@ bool XKeyboard::Await(const std::function<bool()>& seen)
     return handled;
 }
 
-bool XKeyboard::Press(const std::string& key, const std::function<bool()>& seen)
+bool XKeyboard::Press(const std::string& key, const std::function<bool()>& seen, unsigned modifiers)
 {
-    return SendKey(key, false) && Await(seen);
+    return SendKey(XStringToKeysym(key.c_str()), modifiers) && Await(seen);
 }
 
 bool XKeyboard::Type(const std::string& text, const std::function<bool()>& seen)
 {
+    Display* display = AsDisplay(mDisplay);
     for (const char character : text) {
-        const auto byte = static_cast<unsigned char>(character);
-        const bool sent = character == ' '                ? SendKey("space", false)
-                          : std::isalnum(byte) != 0 ? SendKey(std::string(1, static_cast<char>(std::tolower(byte))),
-                                                              std::isupper(byte) != 0)
-                                                    : false;
-        if (!sent)
+        // A printable ASCII character's key symbol is its code; the key's second level is its shifted one.
+        const auto symbol = static_cast<KeySym>(static_cast<unsigned char>(character));
+        if (symbol < 0x20 || symbol > 0x7e)
+            return false;
+        const KeyCode code = XKeysymToKeycode(display, symbol);
+        if (code == 0)
+            return false;
+        const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != symbol
+                             && XkbKeycodeToKeysym(display, code, 0, 1) == symbol;
+        if (!SendKey(symbol, shifted ? kShift : kNoModifier))
             return false;
     }
     return Await(seen);

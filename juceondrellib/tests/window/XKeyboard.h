@@ -16,19 +16,24 @@ public:
     XKeyboard(const XKeyboard&) = delete;
     XKeyboard& operator=(const XKeyboard&) = delete;
 
+    // Modifier keys held around a press, combined with |.
+    enum Modifiers : unsigned { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
+
     bool IsOpen() const { return mDisplay != nullptr; }
-    // Presses and releases the key of an X key name ("Tab", "Down", "a"), then runs the loop until
-    // seen(); false when the key is unknown or seen() never holds.
-    bool Press(const std::string& key, const std::function<bool()>& seen);
-    // Types text of letters, digits and blanks, a key a character, then runs the loop until seen().
+    // Presses and releases the key of an X key name ("Tab", "Down", "a") with the modifiers held, then
+    // runs the loop until seen(); false when a key is unknown or seen() never holds.
+    bool Press(const std::string& key, const std::function<bool()>& seen, unsigned modifiers = kNoModifier);
+    // Types printable ASCII text, a key a character (Shift held where the keyboard needs it), then runs
+    // the loop until seen().
     bool Type(const std::string& text, const std::function<bool()>& seen);
 
     // How long a step waits for its outcome.
     static constexpr int kEventTimeoutMs = 10000;
 
 private:
-    // Sends one key's press and release; false when the key has no code on this server.
-    bool SendKey(const std::string& key, bool shifted);
+    // Sends one key's press and release inside the modifiers' presses; false when a key has no code on
+    // this server.
+    bool SendKey(unsigned long symbol, unsigned modifiers);
     bool Await(const std::function<bool()>& seen);
 
     void* mDisplay;
