@@ -5,6 +5,8 @@
 #include "ButtonTestSupport.h"
 #include "PaintProbe.h"
 #include "opengl/XvfbSupport.h"
+#include "window/KeysSeen.h"
+#include "window/XKeyboard.h"
 
 #include "colours/AColour.h"
 #include "dialogs/OkCancelDialog.h"
@@ -112,12 +114,12 @@ TEST(DialogWindow, ModalRunEndsWithTheButtonThatClosedIt)
         EXPECT_TRUE(run.FieldFocused()) << "the first field takes the keyboard focus";
         EXPECT_EQ(run.mSignals->Last("IsVisible"), "IsVisible") << "raised with the window open";
         const std::string how = c.how;
-        if (how == "Return")
-            run.Field().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-        else if (how == "Escape")
-            run.Field().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
-        else
+        XKeyboard keys;
+        ASSERT_TRUE(keys.IsOpen()) << "no X display";
+        if (how == "title-bar close")
             window->getCloseButton()->triggerClick();
+        else
+            EXPECT_TRUE(keys.Press(how, [&run] { return run.mResult.has_value(); })) << how << " ended no run";
         ASSERT_EQ(run.Result(), c.expected) << how;
         EXPECT_TRUE(run.mWindowGoneAtResult) << "the window is gone before the result arrives";
         EXPECT_EQ(run.mDialog.GetAttributeValue("tuto_id"), c.text) << how;
@@ -131,14 +133,15 @@ TEST(DialogWindow, ReturnInAnEmptyFieldAndAnInvalidOkKeepTheDialogOpen)
 {
     ModalRun run("");
     ASSERT_TRUE(run.FieldFocused());
-    run.Field().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    XKeyboard keys;
+    ASSERT_TRUE(keys.IsOpen()) << "no X display";
+    ASSERT_TRUE(PressOnFocused(keys, "Return", [] { return true; })) << "Return never reached the field";
     run.mDialog.OkButton().triggerClick();
     EXPECT_FALSE(run.Result(300).has_value()) << "nothing closes it";
     EXPECT_EQ(run.mDialog.GetDescription().getText(), "Please enter a name for this config");
     EXPECT_FALSE(run.mDialog.OkButton().isEnabled());
     // Typing enables "Ok" again (the editor tells its listeners asynchronously).
-    run.Field().insertTextAtCaret("x");
-    ASSERT_TRUE(PumpMessagesUntil([&run] { return run.mDialog.OkButton().isEnabled(); }, 5000));
+    ASSERT_TRUE(keys.Type("x", [&run] { return run.mDialog.OkButton().isEnabled(); })) << "typing enabled no Ok";
     run.mDialog.Close();
     EXPECT_EQ(run.Result(), -1) << "a caller's Close ends the run with -1";
     EXPECT_EQ(run.mDialog.GetAttributeValue("tuto_id"), "x");

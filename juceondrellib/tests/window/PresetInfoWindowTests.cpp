@@ -1,9 +1,10 @@
-// The information panel with real keyboard focus, in a window on a virtual
-// display: Escape in one of its editors hands the focus to the result list and
-// saves nothing.
+// The information panel with keys pressed through the X server into a window on
+// a virtual display: Escape in one of its editors hands the focus to the result
+// list and saves nothing.
 #include "opengl/XvfbSupport.h"
 #include "widgets/presetbrowser/PresetInfoViewerFixture.h"
 #include "window/ShownWindow.h"
+#include "window/XKeyboard.h"
 
 #include "widgets/presetbrowser/PresetsResultList.h"
 
@@ -40,15 +41,15 @@ TEST_F(PresetInfoWindow, EscapeInAnEditorFocusesTheResultListAndSavesNothing)
     comment->StartEditing();
     juce::TextEditor& editor = comment->GetEditor();
     ASSERT_TRUE(PumpMessagesUntil([&editor] { return editor.hasKeyboardFocus(false); }, 5000));
-    editor.insertTextAtCaret(" and more");
+    XKeyboard keys;
+    ASSERT_TRUE(keys.IsOpen()) << "no X display";
+    ASSERT_TRUE(keys.Type(" and more", [&editor] { return editor.getText().endsWith(" and more"); }))
+        << "the typing did not arrive";
 
-    // Through the window, as a typed key reaches the focused editor.
-    ASSERT_NE(mWindow->getPeer(), nullptr);
-    mWindow->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
     // The list takes no focus itself: its scrolling view does.
     const juce::Component* view = page->mResultList->GetView();
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(PumpMessagesUntil([view] { return view->hasKeyboardFocus(true); }, 5000));
+    EXPECT_TRUE(keys.Press("Escape", [view] { return view->hasKeyboardFocus(true); })) << "Escape left the focus";
     EXPECT_FALSE(panel->hasKeyboardFocus(true));
     EXPECT_EQ(FileIdentity(alpha).comment, "comment of Alpha");
     EXPECT_EQ(panel->GetCurrentInfo().comment, "comment of Alpha");

@@ -7,6 +7,7 @@
 #include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
 #include "window/ShownWindow.h"
+#include "window/XKeyboard.h"
 #include "widgets/sliders/features/WithAutoFoldFader.h"
 #include "widgets/sliders/views/TextSlider.h"
 
@@ -59,13 +60,14 @@ TEST_F(SliderFeatureWindow, NoCoverWhileTheSlidersTextEditorHasTheFocus)
     EXPECT_EQ(PixelOf(*slider, corner, "focused"), cover) << "the slider's own focus is no text entry";
 
     // A typed key opens the editor inside the slider, which takes the keyboard focus.
-    slider->keyPressed(juce::KeyPress('4', {}, '4'));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return slider->GetTextEditor().hasKeyboardFocus(false); }, 5000));
+    XKeyboard keys;
+    ASSERT_TRUE(keys.IsOpen()) << "no X display";
+    ASSERT_TRUE(keys.Press("4", [&] { return slider->GetTextEditor().hasKeyboardFocus(false); }))
+        << "a typed digit opened no editor";
     EXPECT_NE(PixelOf(*slider, corner, "editing"), cover);
 
     // Escape closes the entry without a change: the value is still the default, the cover is back.
-    slider->GetTextEditor().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return !slider->IsEditorShown(); }, 5000));
+    ASSERT_TRUE(keys.Press("Escape", [&] { return !slider->IsEditorShown(); })) << "Escape closed no entry";
     ASSERT_TRUE(PumpMessagesUntil([&] { return !slider->GetTextEditor().hasKeyboardFocus(false); }, 5000));
     EXPECT_FLOAT_EQ(table.params[0].value, 0.3f);
     EXPECT_EQ(PixelOf(*slider, corner, "after the entry"), cover);

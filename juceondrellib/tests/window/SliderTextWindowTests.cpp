@@ -6,6 +6,7 @@
 #include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
 #include "widgets/sliders/views/TextSlider.h"
+#include "window/XKeyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,6 @@ protected:
         slider->UpdateAfterChildrenLoading();
         return std::unique_ptr<TextSlider>(slider);
     }
-    static bool Key(juce::Component& target, juce::juce_wchar c)
-    {
-        return target.keyPressed(juce::KeyPress(static_cast<int>(c), {}, c));
-    }
     // A real click on the slider (beside its text, so that it does not drag).
     bool Click(XPointer& pointer, TextSlider& slider)
     {
@@ -51,6 +48,7 @@ protected:
     }
 
     juce::Component mWindow;
+    XKeyboard mKeys;
     std::unique_ptr<TextSlider> mFirst;
     std::unique_ptr<TextSlider> mSecond;
 };
@@ -63,14 +61,12 @@ TEST_F(SliderTextWindow, TypedKeysOpenTheEditorAndReturnCommits)
     ASSERT_TRUE(PumpMessagesUntil([this] { return mFirst->hasKeyboardFocus(false); }, 5000));
     EXPECT_TRUE(mFirst->HasTypingFocus());
 
-    Key(*mFirst, '1');
-    ASSERT_TRUE(PumpMessagesUntil([this] { return mFirst->IsEditorShown(); }, 5000));
+    ASSERT_TRUE(mKeys.IsOpen()) << "no X display";
+    ASSERT_TRUE(mKeys.Press("1", [this] { return mFirst->IsEditorShown(); })) << "a typed digit opened no editor";
     EXPECT_TRUE(mFirst->GetTextEditor().hasKeyboardFocus(false));
-    for (juce::juce_wchar c : {'2', '.', '5'})
-        Key(mFirst->GetTextEditor(), c);
-    EXPECT_EQ(mFirst->GetTextEditor().getText(), "12.5");
-    mFirst->GetTextEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-    ASSERT_TRUE(PumpMessagesUntil([this] { return !mFirst->IsEditorShown(); }, 5000));
+    EXPECT_TRUE(mKeys.Type("2.5", [this] { return mFirst->GetTextEditor().getText() == "12.5"; }))
+        << "the editor holds " << mFirst->GetTextEditor().getText();
+    ASSERT_TRUE(mKeys.Press("Return", [this] { return !mFirst->IsEditorShown(); })) << "Return closed no entry";
     EXPECT_FLOAT_EQ(table.params[0].value, 0.125f);
     EXPECT_FALSE(mFirst->HasTypingFocus());
 }
@@ -81,14 +77,13 @@ TEST_F(SliderTextWindow, EscapeEndsTheFocusAndAPressElsewhereCancels)
     ASSERT_TRUE(pointer.IsOpen());
     ASSERT_TRUE(Click(pointer, *mFirst));
     ASSERT_TRUE(PumpMessagesUntil([this] { return mFirst->HasTypingFocus(); }, 5000));
-    Key(*mFirst, juce::KeyPress::escapeKey);
-    ASSERT_TRUE(PumpMessagesUntil([this] { return !mFirst->HasTypingFocus(); }, 5000));
+    ASSERT_TRUE(mKeys.IsOpen()) << "no X display";
+    ASSERT_TRUE(mKeys.Press("Escape", [this] { return !mFirst->HasTypingFocus(); })) << "Escape kept the typing focus";
 
     // Editing, then a press on the other slider: the entry goes, that slider takes the focus.
     ASSERT_TRUE(Click(pointer, *mFirst));
     ASSERT_TRUE(PumpMessagesUntil([this] { return mFirst->HasTypingFocus(); }, 5000));
-    Key(*mFirst, '7');
-    ASSERT_TRUE(PumpMessagesUntil([this] { return mFirst->IsEditorShown(); }, 5000));
+    ASSERT_TRUE(mKeys.Press("7", [this] { return mFirst->IsEditorShown(); })) << "a typed digit opened no editor";
     const float before = table.params[0].value;
     ASSERT_TRUE(Click(pointer, *mSecond));
     ASSERT_TRUE(PumpMessagesUntil([this] { return !mFirst->IsEditorShown(); }, 5000));

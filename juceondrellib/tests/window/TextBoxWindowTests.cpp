@@ -4,6 +4,7 @@
 #include "TextBoxTestSupport.h"
 #include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
+#include "window/XKeyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,13 @@ protected:
         box.SetEditing(true);
         return PumpMessagesUntil([&box] { return box.GetEditor().hasKeyboardFocus(true); }, 5000);
     }
+    // Types into the focused editor through the X server until the editor holds the text.
+    bool Type(TextBox& box, const std::string& text)
+    {
+        return mKeys.IsOpen() && mKeys.Type(text, [&box, &text] { return box.GetEditor().getText().contains(text); });
+    }
 
+    XKeyboard mKeys;
     TextBoxBench mBench;
     std::unique_ptr<BoxWindow> mShown;
     std::unique_ptr<TextBoxJournal> mJournal;
@@ -69,7 +76,7 @@ TEST_F(TextBoxWindow, FocusedEditorKeepsWhatWasTyped)
 {
     TextBox& box = Build("data-type='dec'");
     ASSERT_TRUE(Focus(box));
-    box.GetEditor().insertTextAtCaret("007");
+    ASSERT_TRUE(Type(box, "007")) << "the editor holds " << box.GetEditor().getText();
     ASSERT_TRUE(PumpMessagesUntil([&box] { return box.GetText() == "7"; }, 5000)) << box.GetText();
     EXPECT_EQ(box.GetEditor().getText(), "007");
     // Once the focus is gone the editor shows the canonical text.
@@ -83,10 +90,9 @@ TEST_F(TextBoxWindow, ReturnAndEscapeKeys)
     TextBox& box = Build("immediate-text-update='false'");
     box.SetText("before");
     ASSERT_TRUE(Focus(box));
-    box.GetEditor().insertTextAtCaret("typed");
+    ASSERT_TRUE(Type(box, "typed")) << "the editor holds " << box.GetEditor().getText();
     mJournal->Take();
-    box.GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
-    ASSERT_TRUE(PumpMessagesUntil([&box] { return !box.IsEditing(); }, 5000));
+    ASSERT_TRUE(mKeys.Press("Escape", [&box] { return !box.IsEditing(); })) << "Escape ended no edit";
     EXPECT_EQ(box.GetEditor().getText(), "before");
     EXPECT_EQ(box.GetText(), "before");
     Strings calls = mJournal->Take();
@@ -94,10 +100,9 @@ TEST_F(TextBoxWindow, ReturnAndEscapeKeys)
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "TextValidatedSuccessfully(before)"), calls.end());
 
     ASSERT_TRUE(Focus(box));
-    box.GetEditor().insertTextAtCaret("after");
+    ASSERT_TRUE(Type(box, "after")) << "the editor holds " << box.GetEditor().getText();
     mJournal->Take();
-    box.GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-    ASSERT_TRUE(PumpMessagesUntil([&box] { return box.GetText() == "after"; }, 5000));
+    ASSERT_TRUE(mKeys.Press("Return", [&box] { return box.GetText() == "after"; })) << "Return stored no text";
     calls = mJournal->Take();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "editFinished(1)"), calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "TextValidatedSuccessfully(after)"), calls.end());
@@ -109,7 +114,7 @@ TEST_F(TextBoxWindow, ClickOutsideWithThePointerValidatesAtTheFocusLoss)
     XPointer pointer;
     ASSERT_TRUE(pointer.IsOpen());
     ASSERT_TRUE(Focus(box));
-    box.GetEditor().insertTextAtCaret("clicked away");
+    ASSERT_TRUE(Type(box, "clicked away")) << "the editor holds " << box.GetEditor().getText();
     mJournal->Take();
     // A click on a component that takes no focus: the editor keeps it until later.
     mShown->Other().setWantsKeyboardFocus(false);

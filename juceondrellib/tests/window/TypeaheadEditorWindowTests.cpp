@@ -1,8 +1,11 @@
 // The typeahead parameter editor in a window on a virtual display: the
 // suggestions it filters, the window's size and place, keys between the
 // field and the window, choosing, closing, and the hint before a check.
+#include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
+#include "window/KeysSeen.h"
 #include "window/ShownWindow.h"
+#include "window/XKeyboard.h"
 
 #include "Preset/manager/StubPresetManager.h"
 #include "SoundDesignManager/window/SoundDesignerModeController.h"
@@ -117,19 +120,25 @@ TEST_F(TypeaheadEditorWindow, TheWindowLiesBelowTheFieldAndShowsAtMostFifteenRow
 
 TEST_F(TypeaheadEditorWindow, KeysMoveBetweenTheFieldAndTheWindow)
 {
-    mEditor->GetTextEditor().grabKeyboardFocus();
-    ClickField();
+    XPointer pointer;
+    XKeyboard keys;
+    ASSERT_TRUE(pointer.IsOpen() && keys.IsOpen()) << "no X display";
+    juce::TextEditor& field = mEditor->GetTextEditor();
+    // A click in the field: it takes the keys and the window opens.
+    ASSERT_TRUE(pointer.MoveTo(field, {5, 5}) && pointer.Button(true) && pointer.Button(false));
+    ASSERT_TRUE(PumpMessagesUntil([&field] { return field.hasKeyboardFocus(false); }, 5000)) << "the click gave no keys";
     TypeaheadPopupMenu* popup = mEditor->GetPopup();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(PumpMessagesUntil([popup] { return popup->isShowing(); }, 5000));
-    const juce::KeyPress shiftDown(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0);
-    EXPECT_FALSE(mEditor->keyPressed(shiftDown, &mEditor->GetTextEditor()));
-    EXPECT_TRUE(mEditor->keyPressed(juce::KeyPress(juce::KeyPress::downKey), &mEditor->GetTextEditor()));
-    EXPECT_EQ(popup->GetListBox().getSelectedRow(), 0);
+    // Shift+Down is the field's own: the window is left alone.
+    ASSERT_TRUE(PressOnFocused(keys, "Down", [] { return true; }, XKeyboard::kShift)) << "Shift+Down never reached the field";
+    EXPECT_EQ(popup->GetListBox().getSelectedRow(), -1);
+    EXPECT_TRUE(field.hasKeyboardFocus(false));
+    EXPECT_TRUE(keys.Press("Down", [popup] { return popup->GetListBox().getSelectedRow() == 0; }))
+        << "Down selected no first row";
     EXPECT_TRUE(PumpMessagesUntil([popup] { return popup->hasKeyboardFocus(true); }, 5000));
     // A letter the list does not use lands in the field and filters.
-    EXPECT_TRUE(mEditor->keyPressed(juce::KeyPress('r', {}, 'r'), popup));
-    EXPECT_EQ(mEditor->GetTextEditor().getText(), "r");
+    EXPECT_TRUE(keys.Press("r", [&field] { return field.getText() == "r"; })) << "the letter did not reach the field";
     EXPECT_TRUE(PumpMessagesUntil([this] { return Rows() == std::vector<std::string>{"Resonance"}; }, 5000));
 }
 
