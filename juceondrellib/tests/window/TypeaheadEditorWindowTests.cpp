@@ -35,6 +35,12 @@ public:
     int askedPart = -1;
 };
 
+// The field's change notices (posted by the field) as its listeners get them.
+struct FieldChanges : juce::TextEditor::Listener {
+    void textEditorTextChanged(juce::TextEditor& field) override { last = field.getText().toStdString(); }
+    std::string last;
+};
+
 class TypeaheadEditorWindow : public ::testing::Test {
 protected:
     TypeaheadEditorWindow()
@@ -47,32 +53,44 @@ protected:
         mOutside.setBounds(400, 300, 100, 40);
         mEditor->mIsForeground = [this] { return mForeground; };
         mEditor->mPartSelector = 0;
+        mEditor->GetTextEditor().addListener(&mChanges);
         mController.mSingleInstrumentSelection = true;
+        EXPECT_TRUE(mPointer.IsOpen() && mKeys.IsOpen()) << "no X display";
     }
     ~TypeaheadEditorWindow() override
     {
+        mEditor->GetTextEditor().removeListener(&mChanges);
         mEditor.reset();
         mWindow.reset();
     }
-    // A click in the field as the user makes it.
-    void ClickField()
+    // A real click: false when the pointer's press or release was never seen.
+    bool Click(juce::Component& component, juce::Point<int> at)
+    {
+        return mPointer.MoveTo(component, at) && mPointer.Button(true) && mPointer.Button(false);
+    }
+    // A click in the field as the user makes it: the field takes the keys.
+    bool ClickField()
     {
         juce::TextEditor& field = mEditor->GetTextEditor();
-        const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), {5.0F, 5.0F},
-                                     juce::ModifierKeys(), 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, &field, &field,
-                                     juce::Time::getCurrentTime(), {5.0F, 5.0F}, juce::Time::getCurrentTime(), 1,
-                                     false);
-        mEditor->mouseDown(event);
+        return Click(field, {5, 5}) && PumpMessagesUntil([&field] { return field.hasKeyboardFocus(false); }, 5000);
     }
-    // The field's change notification is posted: delivered here at once.
-    void Type(const std::string& text)
+    // Types the text over the field's through the X server (Ctrl+A, then the keys), until the field's
+    // posted notice of it reached its listeners.
+    bool Type(const std::string& text)
     {
-        mEditor->GetTextEditor().setText(text, false);
-        mEditor->textEditorTextChanged(mEditor->GetTextEditor());
+        return mKeys.Press("a", [] { return true; }, XKeyboard::kCtrl)
+               && mKeys.Type(text, [this, &text] { return mChanges.last == text; });
     }
     std::vector<std::string> Rows() const
     {
         return mEditor->GetPopup() != nullptr ? mEditor->GetPopup()->GetItems() : std::vector<std::string>{};
+    }
+    // A real click on a row of a suggestion window.
+    bool ClickRow(TypeaheadPopupMenu& popup, int row)
+    {
+        juce::ListBox& list = popup.GetListBox();
+        const juce::Rectangle<int> place = list.getRowPosition(row, true);
+        return !place.isEmpty() && Click(list, {place.getX() + 10, place.getCentreY()});
     }
 
     NamedParametersManager mManager;
@@ -80,20 +98,23 @@ protected:
     std::unique_ptr<ShownWindow> mWindow;
     std::unique_ptr<TypeaheadEditor> mEditor;
     juce::Component mOutside;
+    FieldChanges mChanges;
+    XPointer mPointer;
+    XKeyboard mKeys;
     bool mForeground = true;
 };
 
 TEST_F(TypeaheadEditorWindow, TypingFiltersWithoutRegardToCase)
 {
-    ClickField();
+    ASSERT_TRUE(ClickField()) << "a click in the field gave it no keys";
     EXPECT_EQ(mManager.askedPart, 0);
     EXPECT_EQ(mController.GetStatus().first, "Retrieving parameters");
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Cutoff", "VCF Cutoff", "Resonance"}));
-    Type("cut");
+    ASSERT_TRUE(Type("cut")) << "the field holds " << mEditor->GetTextEditor().getText();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Cutoff", "VCF Cutoff"}));
-    Type("CUT");
+    ASSERT_TRUE(Type("CUT")) << "the field holds " << mEditor->GetTextEditor().getText();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Cutoff", "VCF Cutoff"}));
-    Type("x");
+    ASSERT_TRUE(Type("x")) << "the field holds " << mEditor->GetTextEditor().getText();
     EXPECT_EQ(mEditor->GetPopup(), nullptr);
     EXPECT_FALSE(mEditor->isTimerRunning());
 }
@@ -103,7 +124,7 @@ TEST_F(TypeaheadEditorWindow, TheWindowLiesBelowTheFieldAndShowsAtMostFifteenRow
     mManager.names.clear();
     for (int i = 0; i < 20; ++i)
         mManager.names.push_back("Param " + std::to_string(i));
-    ClickField();
+    ASSERT_TRUE(ClickField()) << "a click in the field gave it no keys";
     TypeaheadPopupMenu* popup = mEditor->GetPopup();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(PumpMessagesUntil([popup] { return popup->isShowing(); }, 5000));
@@ -120,63 +141,59 @@ TEST_F(TypeaheadEditorWindow, TheWindowLiesBelowTheFieldAndShowsAtMostFifteenRow
 
 TEST_F(TypeaheadEditorWindow, KeysMoveBetweenTheFieldAndTheWindow)
 {
-    XPointer pointer;
-    XKeyboard keys;
-    ASSERT_TRUE(pointer.IsOpen() && keys.IsOpen()) << "no X display";
     juce::TextEditor& field = mEditor->GetTextEditor();
     // A click in the field: it takes the keys and the window opens.
-    ASSERT_TRUE(pointer.MoveTo(field, {5, 5}) && pointer.Button(true) && pointer.Button(false));
-    ASSERT_TRUE(PumpMessagesUntil([&field] { return field.hasKeyboardFocus(false); }, 5000)) << "the click gave no keys";
+    ASSERT_TRUE(ClickField()) << "a click in the field gave it no keys";
     TypeaheadPopupMenu* popup = mEditor->GetPopup();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(PumpMessagesUntil([popup] { return popup->isShowing(); }, 5000));
     // Shift+Down is the field's own: the window is left alone.
-    ASSERT_TRUE(PressOnFocused(keys, "Down", [] { return true; }, XKeyboard::kShift)) << "Shift+Down never reached the field";
+    ASSERT_TRUE(PressOnFocused(mKeys, "Down", [] { return true; }, XKeyboard::kShift)) << "Shift+Down never reached the field";
     EXPECT_EQ(popup->GetListBox().getSelectedRow(), -1);
     EXPECT_TRUE(field.hasKeyboardFocus(false));
-    EXPECT_TRUE(keys.Press("Down", [popup] { return popup->GetListBox().getSelectedRow() == 0; }))
+    EXPECT_TRUE(mKeys.Press("Down", [popup] { return popup->GetListBox().getSelectedRow() == 0; }))
         << "Down selected no first row";
     EXPECT_TRUE(PumpMessagesUntil([popup] { return popup->hasKeyboardFocus(true); }, 5000));
     // A letter the list does not use lands in the field and filters.
-    EXPECT_TRUE(keys.Press("r", [&field] { return field.getText() == "r"; })) << "the letter did not reach the field";
+    EXPECT_TRUE(mKeys.Press("r", [&field] { return field.getText() == "r"; })) << "the letter did not reach the field";
     EXPECT_TRUE(PumpMessagesUntil([this] { return Rows() == std::vector<std::string>{"Resonance"}; }, 5000));
 }
 
 TEST_F(TypeaheadEditorWindow, ChoosingARowFillsTheFieldAndCloses)
 {
-    ClickField();
-    Type("cut");
+    ASSERT_TRUE(ClickField()) << "a click in the field gave it no keys";
+    ASSERT_TRUE(Type("cut")) << "the field holds " << mEditor->GetTextEditor().getText();
     TypeaheadPopupMenu* popup = mEditor->GetPopup();
     ASSERT_NE(popup, nullptr);
-    popup->returnKeyPressed(1);
+    ASSERT_TRUE(mKeys.Press("Down", [popup] { return popup->GetListBox().getSelectedRow() == 0; }))
+        << "Down selected no first row";
+    ASSERT_TRUE(mKeys.Press("Down", [popup] { return popup->GetListBox().getSelectedRow() == 1; }))
+        << "Down in the window selected no second row";
+    ASSERT_TRUE(mKeys.Press("Return", [this] { return mEditor->GetPopup() == nullptr; })) << "Return chose nothing";
     EXPECT_EQ(mEditor->GetTextEditor().getText(), "VCF Cutoff");
     EXPECT_EQ(mEditor->GetPopup(), nullptr);
     EXPECT_EQ(mEditor->GetMatches(), (std::vector<std::string>{"Cutoff", "VCF Cutoff"})); // not filtered again
 
     mEditor->GetTextEditor().setText("", false);
-    ClickField();
+    ASSERT_TRUE(ClickField()) << "a click in the field gave it no keys";
     popup = mEditor->GetPopup();
     ASSERT_NE(popup, nullptr);
-    popup->listBoxItemClicked(0, juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0F,
-                                                  0.0F, 0.0F, 0.0F, 0.0F, popup, popup, juce::Time(), {},
-                                                  juce::Time(), 1, false));
+    ASSERT_TRUE(PumpMessagesUntil([popup] { return popup->isShowing(); }, 5000));
+    ASSERT_TRUE(ClickRow(*popup, 0)) << "the click on the first row was not seen";
     EXPECT_EQ(mEditor->GetTextEditor().getText(), "Cutoff");
     EXPECT_EQ(mEditor->GetPopup(), nullptr);
 }
 
 TEST_F(TypeaheadEditorWindow, ClicksOutsideAndTheBackgroundCloseTheWindow)
 {
-    ClickField();
+    ASSERT_TRUE(ClickField()) << "a click in the field gave it no keys";
     ASSERT_NE(mEditor->GetPopup(), nullptr);
     EXPECT_TRUE(mEditor->isTimerRunning());
-    const juce::MouseEvent outside(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0F, 0.0F, 0.0F, 0.0F,
-                                   0.0F, &mOutside, &mOutside, juce::Time(), {}, juce::Time(), 1, false);
-    mEditor->mouseDown(outside);
+    ASSERT_TRUE(Click(mOutside, {20, 20})) << "the click outside was not seen";
     EXPECT_EQ(mEditor->GetPopup(), nullptr);
     EXPECT_FALSE(mEditor->isTimerRunning());
 
-    mEditor->GetTextEditor().grabKeyboardFocus();
-    ClickField();
+    ASSERT_TRUE(ClickField()) << "a click in the field gave it no keys";
     ASSERT_NE(mEditor->GetPopup(), nullptr);
     mForeground = false;
     // The background is looked for on the editor's timer, a few times a second (30 s: a hang bound only).
@@ -187,7 +204,7 @@ TEST_F(TypeaheadEditorWindow, ClicksOutsideAndTheBackgroundCloseTheWindow)
 TEST_F(TypeaheadEditorWindow, BeforeACheckTheHintShowsAndNoWindowOpens)
 {
     mController.mSingleInstrumentSelection = false;
-    ClickField();
+    ASSERT_TRUE(ClickField()) << "a click in the field gave it no keys";
     EXPECT_EQ(mEditor->GetPopup(), nullptr);
     EXPECT_EQ(mController.GetStatus().first, "Press Check ! The instrument must be the same for all presets");
     EXPECT_EQ(mController.GetStatus().second, Error);
@@ -197,10 +214,16 @@ TEST_F(TypeaheadEditorWindow, BeforeACheckTheHintShowsAndNoWindowOpens)
     std::string chosen = "none";
     menu.mOnChoose = [&chosen](std::string text) { chosen = std::move(text); };
     menu.SetItems({"hint", "Cutoff"});
-    menu.listBoxItemClicked(0, juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0F, 0.0F,
-                                                0.0F, 0.0F, 0.0F, &menu, &menu, juce::Time(), {}, juce::Time(), 1,
-                                                false));
+    menu.setBounds(300, 150, 300, menu.GetListBox().getRowHeight() * 2);
+    menu.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    menu.setVisible(true);
+    ASSERT_TRUE(PumpMessagesUntil([&menu] { return menu.isShowing(); }, 5000));
+    ASSERT_TRUE(ClickRow(menu, 0)) << "the click on the hint was not seen";
     EXPECT_EQ(chosen, "none");
+    // Another row chooses: the click did reach the window.
+    ASSERT_TRUE(ClickRow(menu, 1)) << "the click on the second row was not seen";
+    EXPECT_EQ(chosen, "Cutoff");
+    menu.removeFromDesktop();
 }
 
 // The whole utilities tab shown on the display (no browser: "ALL" alone).
