@@ -1,5 +1,6 @@
 #include "dialogs/OkCancelDialog.h"
 
+#include "DeclarativeUI/component/KeysRecord.h"
 #include "files/ValidateConfigName.h"
 #include "xml/XMLUtils.h"
 
@@ -87,6 +88,8 @@ void OkCancelDialog::buttonClicked(juce::Button* button)
     for (const TextFieldEntry& entry : TextFields())
         if (!entry.noValidation && !Validate(entry.editor->getText())) {
             valid = false;
+            // A click on "Ok" gave it the keys, and disabling it dropped them: the field to correct takes them.
+            DeclarativeUI::KeysRecord::Give(*entry.editor);
             break;
         }
     if (valid)

@@ -4,6 +4,7 @@
 // window on the next turn of the message loop.
 #include "ButtonTestSupport.h"
 #include "PaintProbe.h"
+#include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
 #include "window/KeysSeen.h"
 #include "window/XKeyboard.h"
@@ -62,6 +63,14 @@ private:
     std::vector<boost::signals2::scoped_connection> mConnections;
 };
 
+// A real click on the button.
+bool Click(juce::Component& button)
+{
+    XPointer pointer;
+    return pointer.IsOpen() && pointer.MoveTo(button, button.getLocalBounds().getCentre()) && pointer.Button(true)
+           && pointer.Button(false);
+}
+
 // An OkCancelDialog with one field, run modally; Result() waits for the answer.
 class ModalRun {
 public:
@@ -116,9 +125,10 @@ TEST(DialogWindow, ModalRunEndsWithTheButtonThatClosedIt)
         const std::string how = c.how;
         XKeyboard keys;
         ASSERT_TRUE(keys.IsOpen()) << "no X display";
-        if (how == "title-bar close")
-            window->getCloseButton()->triggerClick();
-        else
+        if (how == "title-bar close") {
+            ASSERT_NE(window->getCloseButton(), nullptr);
+            EXPECT_TRUE(Click(*window->getCloseButton())) << "the click on the close button was not seen";
+        } else
             EXPECT_TRUE(keys.Press(how, [&run] { return run.mResult.has_value(); })) << how << " ended no run";
         ASSERT_EQ(run.Result(), c.expected) << how;
         EXPECT_TRUE(run.mWindowGoneAtResult) << "the window is gone before the result arrives";
@@ -136,10 +146,11 @@ TEST(DialogWindow, ReturnInAnEmptyFieldAndAnInvalidOkKeepTheDialogOpen)
     XKeyboard keys;
     ASSERT_TRUE(keys.IsOpen()) << "no X display";
     ASSERT_TRUE(PressOnFocused(keys, "Return", [] { return true; })) << "Return never reached the field";
-    run.mDialog.OkButton().triggerClick();
+    ASSERT_TRUE(Click(run.mDialog.OkButton())) << "the click on Ok was not seen";
     EXPECT_FALSE(run.Result(300).has_value()) << "nothing closes it";
     EXPECT_EQ(run.mDialog.GetDescription().getText(), "Please enter a name for this config");
     EXPECT_FALSE(run.mDialog.OkButton().isEnabled());
+    EXPECT_TRUE(run.FieldFocused()) << "the refused Ok left the keys nowhere: typing goes nowhere";
     // Typing enables "Ok" again (the editor tells its listeners asynchronously).
     ASSERT_TRUE(keys.Type("x", [&run] { return run.mDialog.OkButton().isEnabled(); })) << "typing enabled no Ok";
     run.mDialog.Close();
@@ -191,10 +202,13 @@ TEST(DialogWindow, NonModalDialogStoresWhenHiddenAndLosesItsWindowOnTheNextTurn)
     EXPECT_EQ(window->getBackgroundColour(), AColour::GetInstance()->GetColour("window-bg"));
     dialog.GetTextField(0)->setText("intro", false);
     // A click on the dialog's own button runs its callback but does not close it.
-    dialog.AddButton("Apply", [](OndrelDialog*) { return true; });
-    dialog.buttonClicked(dialog.GetButton(0));
+    bool applied = false;
+    dialog.AddButton("Apply", [&applied](OndrelDialog*) { return applied = true; });
+    ASSERT_TRUE(Click(*dialog.GetButton(0))) << "the click on Apply was not seen";
+    EXPECT_TRUE(applied);
     EXPECT_EQ(dialog.GetWindow(), window);
 
+    // Called directly: what holds inside the callback, before the message loop turns again.
     window->closeButtonPressed();
     EXPECT_EQ(dialog.GetAttributeValue("tuto_id"), "intro") << "stored as the window hides";
     EXPECT_EQ(dialog.GetWindow(), window) << "the window outlives its own callback";
