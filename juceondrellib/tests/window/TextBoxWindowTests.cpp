@@ -167,10 +167,14 @@ TEST_F(TextBoxWindow, ClickOnAnEllipsizedBoxShowsTheFullText)
     const std::string longText = "a rather long text that cannot fit in two hundred pixels at all";
     box.SetText(longText);
     ASSERT_TRUE(box.IsEllipsized());
-    box.mouseDown(MouseAt(box));
-    EXPECT_TRUE(box.GetEditor().hasKeyboardFocus(true));
+    XPointer pointer;
+    ASSERT_TRUE(pointer.IsOpen());
+    ASSERT_TRUE(pointer.MoveTo(box, {20, 10}) && pointer.Button(true)) << "the press on the box was not seen";
+    EXPECT_TRUE(PumpMessagesUntil([&box] { return box.GetEditor().hasKeyboardFocus(true); }, 5000))
+        << "the press gave the editor no keys";
     EXPECT_EQ(box.GetEditor().getText().toStdString(), longText);
     EXPECT_TRUE(box.IsEditing());
+    ASSERT_TRUE(pointer.Button(false));
 }
 
 TEST_F(TextBoxWindow, BoxGainingFocusStartsEditing)
@@ -225,9 +229,8 @@ TEST_P(TextBoxLateWindowFocus, TheBoxKeepsTheKeysItTookBeforeTheWindowsFocusEven
     EXPECT_FALSE(other.hasKeyboardFocus(false));
     EXPECT_EQ(box.IsEditing(), editing);
     box.GetEditor().selectAll();
-    for (const char c : std::string("ok"))
-        peer->handleKeyPress(juce::KeyPress(c, 0, static_cast<juce::juce_wchar>(c)));
-    EXPECT_EQ(box.GetEditor().getText(), "ok");
+    EXPECT_TRUE(mKeys.IsOpen() && mKeys.Type("ok", [&box] { return box.GetEditor().getText() == "ok"; }))
+        << "the typed keys did not reach the box: it holds " << box.GetEditor().getText();
     // A request of the other's own still takes the keys from the box.
     other.grabKeyboardFocus();
     EXPECT_TRUE(other.hasKeyboardFocus(false));
