@@ -173,7 +173,7 @@ TEST(DialogWindow, ModalXmlDialogCoversItsParentAndARerunBuildsANewWindow)
     DUI::SmartComponent& panel = dialog.GetTransparentPanel();
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(panel.getLocalBounds(), bench.Get<DUI::SmartComponent>("holder").getLocalBounds());
-    dialog.GetButton(0)->triggerClick();
+    ASSERT_TRUE(Click(*dialog.GetButton(0))) << "the click on Go was not seen";
     ASSERT_TRUE(PumpMessagesUntil([&dialog] { return dialog.GetWindow() == nullptr; }, 5000));
     EXPECT_FALSE(panel.isVisible());
 
