@@ -99,6 +99,11 @@ bool XPointer::Button(bool down, int button)
         [&] { return mWindow == nullptr || count > before; });
 }
 
+bool XPointer::Click(juce::Component& component, juce::Point<int> local)
+{
+    return MoveTo(component, local) && Button(true) && Button(false);
+}
+
 void XPointer::Settle(int ms)
 {
     PumpMessagesUntil([] { return false; }, ms);

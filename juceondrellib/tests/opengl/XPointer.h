@@ -26,6 +26,10 @@ public:
     bool GlideTo(juce::Component& component, juce::Point<int> local, int steps = 12);
     // Presses or releases a button (1 the first, 3 the right one); false when JUCE never saw it.
     bool Button(bool down, int button = 1);
+    // Moves to a point of the component (its centre when none is given) and clicks the first button
+    // there; false when JUCE missed a step.
+    bool Click(juce::Component& component, juce::Point<int> local);
+    bool Click(juce::Component& component) { return Click(component, component.getLocalBounds().getCentre()); }
     bool IsPressed() const { return mPressed; }
     // Where the X server has the pointer (also after the program moved it).
     juce::Point<int> Position() const { return ServerPosition(); }

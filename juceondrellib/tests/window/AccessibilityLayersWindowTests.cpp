@@ -56,7 +56,7 @@ public:
     bool Focus(const std::string& title)
     {
         SmartComponent& component = (*this)[title];
-        return mPointer.MoveTo(component, {15, 15}) && mPointer.Button(true) && mPointer.Button(false)
+        return mPointer.Click(component, {15, 15})
                && PumpMessagesUntil([&] { return component.hasKeyboardFocus(false); }, 5000);
     }
     // Presses the key through the X server; the title of the one focused afterwards. used: whether

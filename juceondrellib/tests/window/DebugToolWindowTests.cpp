@@ -1,10 +1,14 @@
-// The debug tool window over a small GUI on the virtual display, opened as the
-// UI builder opens it with the "debug" marker in a program-data folder of the
-// test's own: layout, Alt-click selection, repaint zones, rebuild, pictures.
+// The debug tool window over a small GUI in a window of its own on the virtual
+// display, opened as the UI builder opens it with the "debug" marker in a
+// program-data folder of the test's own: layout, Alt-click selection, repaint
+// zones, rebuild, pictures; every click a real one, the modifier keys held on
+// the X keyboard.
 #include "../../../basictools/tests/TemporaryFolder.h"
 #include "../UIBuilderTestSupport.h"
+#include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
 #include "window/ShownWindow.h"
+#include "window/XKeyboard.h"
 
 #include "Debug/DebugController.h"
 #include "Debug/DebugWindow.h"
@@ -22,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,22 +57,33 @@ public:
     std::vector<juce::Rectangle<int>> areas;
 };
 
-juce::MouseEvent EventOn(juce::Component& component, juce::ModifierKeys mods)
-{
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                            &component, &component, juce::Time(), {}, juce::Time(), 1, false);
-}
+constexpr unsigned kAlt = XKeyboard::kAlt;
+constexpr unsigned kShift = XKeyboard::kShift;
 
-// A release as the mouse makes it over the component (buttons toggle only while hovered).
-void ClickOn(SmartComponent& component, juce::ModifierKeys mods = {})
-{
-    component.SetForcedHover(true);
-    component.mouseDown(EventOn(component, mods));
-    component.mouseUp(EventOn(component, mods));
-    component.SetForcedHover(false);
-}
+// What held for the selection just after the component handled a release (its
+// own handler runs before its listeners), before any timer it started ran out.
+class SelectionAtRelease : public juce::MouseListener {
+public:
+    SelectionAtRelease(juce::Component& component, std::function<SmartComponent*()> selection)
+        : mComponent(component), mSelection(std::move(selection))
+    {
+        component.addMouseListener(this, false);
+    }
+    ~SelectionAtRelease() override { mComponent.removeMouseListener(this); }
+    SelectionAtRelease(const SelectionAtRelease&) = delete;
+    SelectionAtRelease& operator=(const SelectionAtRelease&) = delete;
+    void mouseUp(const juce::MouseEvent&) override
+    {
+        seen = mSelection();
+        released = true;
+    }
+    SmartComponent* seen = nullptr;
+    bool released = false;
 
-const juce::ModifierKeys kAlt(juce::ModifierKeys::altModifier);
+private:
+    juce::Component& mComponent;
+    std::function<SmartComponent*()> mSelection;
+};
 
 void WritePng(const juce::Image& image, const std::string& name)
 {
@@ -97,13 +113,19 @@ protected:
         mKnob.setBounds(50, 50, 100, 40);
         mPanel.addAndMakeVisible(mToggle);
         mToggle.setBounds(200, 120, 60, 30);
+        // Clicked over its whole area: a bare button is transparent, and lets the pointer through.
+        mToggle.mNoAlphaHitTest = true;
         for (SmartComponent* component : {static_cast<SmartComponent*>(&mPanel), static_cast<SmartComponent*>(&mKnob),
                                           static_cast<SmartComponent*>(&mToggle)})
             mBuilder.Shared().mComponents.emplace(component->getName().toStdString(), component);
         mBuilder.mView = &mView;
+        // Right of where the debug window opens (and of where a test moves it).
+        mGuiWindow = std::make_unique<ShownWindow>(400, 300, juce::Point<int>(750, 50));
+        mGuiWindow->addAndMakeVisible(mRoot);
     }
     ~DebugToolWindowTest() override
     {
+        mGuiWindow.reset();
         mBuilder.CloseDebugWindow();
         Ondrel::Resources::DestroyInstance();
         if (mPreviousData.empty())
@@ -121,6 +143,15 @@ protected:
         return *window;
     }
     Debug::DebugController& Controller() { return mBuilder.GetDebugWindow()->GetController(); }
+    // A real click on the component where it is drawn, with the modifier keys held.
+    bool ClickOn(juce::Component& component, unsigned modifiers = XKeyboard::kNoModifier)
+    {
+        if (!mPointer.IsOpen() || !mKeys.IsOpen() || !component.isShowing() || !mKeys.Hold(modifiers))
+            return false;
+        const bool clicked = mPointer.Click(component);
+        mKeys.Release();
+        return clicked;
+    }
 
     TemporaryFolder mFolder;
     std::string mPreviousData;
@@ -131,6 +162,9 @@ protected:
     SmartComponent mPanel{"Panel"};
     SmartComponent mKnob{"Cutoff"};
     Button mToggle{"Power", 1};
+    std::unique_ptr<ShownWindow> mGuiWindow;
+    XPointer mPointer;
+    XKeyboard mKeys;
 };
 
 TEST_F(DebugToolWindowTest, TheWindowAndItsPartsAreWhereTheyBelong)
@@ -161,7 +195,7 @@ TEST_F(DebugToolWindowTest, TheWindowAndItsPartsAreWhereTheyBelong)
     EXPECT_FALSE(controller.RebuildButton().IsBistable());
     EXPECT_EQ(controller.DebugRepaintButton().GetBackgroundColourOfState(true).getARGB(), 0xFF00BCFAu);
 
-    ClickOn(mKnob, kAlt);
+    ASSERT_TRUE(ClickOn(mKnob, kAlt)) << "the Alt-click on the knob was not seen";
     controller.LayoutChildren();
     const juce::Image picture = window.createComponentSnapshot(window.getLocalBounds(), false);
     WritePng(picture, "debug_tool_window.png");
@@ -172,11 +206,11 @@ TEST_F(DebugToolWindowTest, AltClicksSelectAndPlainClicksChangeNothing)
 {
     Open();
     Debug::DebugController& controller = Controller();
-    ClickOn(mKnob); // a plain click: nothing in the tools
+    ASSERT_TRUE(ClickOn(mKnob)) << "the plain click on the knob was not seen"; // nothing in the tools
     EXPECT_EQ(controller.GetSelectedComponent(), nullptr);
     EXPECT_EQ(controller.Mover().GetTarget(), nullptr);
 
-    ClickOn(mKnob, kAlt);
+    ASSERT_TRUE(ClickOn(mKnob, kAlt)) << "the Alt-click on the knob was not seen";
     EXPECT_EQ(controller.GetSelectedComponent(), &mKnob);
     EXPECT_TRUE(mKnob.mHighlighted);
     EXPECT_EQ(controller.Mover().GetTarget(), &mKnob);
@@ -187,20 +221,22 @@ TEST_F(DebugToolWindowTest, AltClicksSelectAndPlainClicksChangeNothing)
     EXPECT_GT(overlay.getPixelAt(51, 70).getRed(), 150) << "the red frame";
 
     // Shift-clicks on a selected toggle button do not toggle it.
-    ClickOn(mToggle, kAlt);
+    ASSERT_TRUE(ClickOn(mToggle, kAlt)) << "the Alt-click on the toggle was not seen";
     EXPECT_EQ(controller.GetSelectedComponent(), &mToggle);
     EXPECT_FALSE(mKnob.mHighlighted) << "the first loses its overlay";
     EXPECT_EQ(controller.Mover().GetTarget(), &mToggle);
     EXPECT_FALSE(mToggle.GetToggleState()) << "an Alt-click does not toggle a watched button";
-    ClickOn(mToggle, juce::ModifierKeys(juce::ModifierKeys::shiftModifier));
+    ASSERT_TRUE(ClickOn(mToggle, kShift)) << "the Shift-click on the toggle was not seen";
     EXPECT_FALSE(mToggle.GetToggleState()) << "nor a Shift-click on the selection";
-    ClickOn(mToggle);
+    ASSERT_TRUE(ClickOn(mToggle)) << "the plain click on the toggle was not seen";
     EXPECT_TRUE(mToggle.GetToggleState()) << "a plain click acts normally";
     EXPECT_EQ(controller.GetSelectedComponent(), &mToggle);
 
     // Alt-click on the selection: cleared 20 ms later.
-    ClickOn(mToggle, kAlt);
-    EXPECT_EQ(controller.GetSelectedComponent(), &mToggle);
+    const SelectionAtRelease atRelease(mToggle, [&controller] { return controller.GetSelectedComponent(); });
+    ASSERT_TRUE(ClickOn(mToggle, kAlt)) << "the second Alt-click on the toggle was not seen";
+    ASSERT_TRUE(atRelease.released);
+    EXPECT_EQ(atRelease.seen, &mToggle) << "still selected as the release is handled";
     ASSERT_TRUE(PumpMessagesUntil([&] { return controller.GetSelectedComponent() == nullptr; }, 2000));
     EXPECT_FALSE(mToggle.mHighlighted);
     EXPECT_EQ(controller.Mover().GetTarget(), nullptr);
@@ -216,7 +252,7 @@ TEST_F(DebugToolWindowTest, ASelectedComponentDestroyedByTheGuiLeavesNoSelection
     mBuilder.Shared().mComponents.emplace("Doomed", doomed.get());
     mBuilder.SetDebugListener(nullptr);
     mBuilder.SetDebugListener(&Controller());
-    ClickOn(*doomed, kAlt);
+    ASSERT_TRUE(ClickOn(*doomed, kAlt)) << "the Alt-click on the doomed component was not seen";
     ASSERT_EQ(Controller().GetSelectedComponent(), doomed.get());
     mBuilder.Shared().mComponents.erase("Doomed");
     doomed.reset();
@@ -230,7 +266,7 @@ TEST_F(DebugToolWindowTest, ShowRepaintZonesFollowsItsToggle)
 {
     Open();
     Button& zones = Controller().DebugRepaintButton();
-    ClickOn(zones);
+    ASSERT_TRUE(ClickOn(zones)) << "the click on Show Repaint Zones was not seen";
     EXPECT_TRUE(zones.GetToggleState());
     EXPECT_TRUE(mViewComp.mDebugRepaint.load());
     ShownWindow shown(300, 200);
@@ -238,7 +274,7 @@ TEST_F(DebugToolWindowTest, ShowRepaintZonesFollowsItsToggle)
     mViewComp.setBounds(0, 0, 300, 200);
     ASSERT_TRUE(PumpMessagesUntil([&] { return !mViewComp.areas.empty(); }, 5000));
     mViewComp.areas.clear();
-    ClickOn(zones);
+    ASSERT_TRUE(ClickOn(zones)) << "the click on Show Repaint Zones was not seen";
     EXPECT_FALSE(zones.GetToggleState());
     EXPECT_FALSE(mViewComp.mDebugRepaint.load());
     ASSERT_TRUE(PumpMessagesUntil([&] { return !mViewComp.areas.empty(); }, 5000)) << "off: the whole view is repainted";
@@ -258,7 +294,7 @@ TEST_F(DebugToolWindowTest, AWidgetEditorWhoseToolGuiIsMissingStaysClosedAndIsTr
     // This GUI's resources hold no widget editor GUI: the flag and the button try, log and leave none open.
     Open(true);
     EXPECT_EQ(Controller().GetWidgetEditorWindow(), nullptr);
-    ClickOn(Controller().WidgetEditorButton());
+    ASSERT_TRUE(ClickOn(Controller().WidgetEditorButton())) << "the click on the widget editor button was not seen";
     EXPECT_EQ(Controller().GetWidgetEditorWindow(), nullptr);
     mBuilder.ToggleDebugWindow(false);
     EXPECT_EQ(mBuilder.GetDebugWindow(), nullptr);
@@ -269,8 +305,8 @@ TEST_F(DebugToolWindowTest, RebuildBringsTheWindowBackAtItsBoundsWithoutSelectio
 {
     Debug::DebugWindow& window = Open();
     window.setBounds(150, 120, 520, 700);
-    ClickOn(mKnob, kAlt);
-    ClickOn(Controller().RebuildButton());
+    ASSERT_TRUE(ClickOn(mKnob, kAlt)) << "the Alt-click on the knob was not seen";
+    ASSERT_TRUE(ClickOn(Controller().RebuildButton())) << "the click on Rebuild was not seen";
     ASSERT_TRUE(PumpMessagesUntil([&] { return mView.rebuilds == 1; }, 3000));
     Debug::DebugWindow* reopened = mBuilder.GetDebugWindow();
     ASSERT_NE(reopened, nullptr);

@@ -131,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         Meanwhile{"AClickOnAnotherControl",
                   [](Scene& scene) {
                       Focusable& other = scene.popup.Other();
-                      return scene.pointer.MoveTo(other, {20, 10}) && scene.pointer.Button(true) &&
-                             scene.pointer.Button(false) &&
+                      return scene.pointer.Click(other, {20, 10}) &&
                              PumpMessagesUntil([&other] { return other.hasKeyboardFocus(false); }, 10000);
                   },
                   Nothing, [](Scene& scene) -> juce::Component& { return scene.popup.Other(); }, 0},

@@ -67,8 +67,7 @@ private:
 bool Click(juce::Component& button)
 {
     XPointer pointer;
-    return pointer.IsOpen() && pointer.MoveTo(button, button.getLocalBounds().getCentre()) && pointer.Button(true)
-           && pointer.Button(false);
+    return pointer.IsOpen() && pointer.Click(button);
 }
 
 // An OkCancelDialog with one field, run modally; Result() waits for the answer.

@@ -37,7 +37,7 @@ protected:
     // A click on the bar: editing starts there.
     bool ClickBar()
     {
-        return mPointer.MoveTo(*bar, {200, 15}) && mPointer.Button(true) && mPointer.Button(false) && EditorFocused();
+        return mPointer.Click(*bar, {200, 15}) && EditorFocused();
     }
     bool Press(const std::string& key, const std::function<bool()>& seen) { return mKeys.Press(key, seen); }
     // The editor's caret at that place, moved there with Home and Right.
@@ -157,7 +157,7 @@ TEST_F(PresetSearchWindow, APressWhileTheSearchWaitsDecidesWhetherItsDelayOpensT
             return bar->GetEditor().getText() == press.typed && bar->isTimerRunning(SmartSearchBarPresetBrowser::kSearchTimer);
         })) << "typing started no search delay";
         ASSERT_FALSE(dialog->IsShown());
-        ASSERT_TRUE(mPointer.MoveTo(press.on(), press.at) && mPointer.Button(true) && mPointer.Button(false));
+        ASSERT_TRUE(mPointer.Click(press.on(), press.at));
         // Now the delay (and any the press started again) runs out at once.
         bar->SetRefreshDelay(1);
         bar->startTimer(SmartSearchBarPresetBrowser::kSearchTimer, 1);

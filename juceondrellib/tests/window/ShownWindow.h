@@ -6,14 +6,15 @@
 
 namespace OrvexTest {
 
-// A plain top-level component on the virtual display, shown from its
-// construction (once the toolkit says so) until it goes.
+// A plain top-level component on the virtual display (its top left corner on
+// the screen's, or where asked), shown from its construction (once the toolkit
+// says so) until it goes.
 class ShownWindow : public juce::Component {
 public:
-    ShownWindow(int width, int height)
+    ShownWindow(int width, int height, juce::Point<int> topLeft = {})
     {
         StartJuceOnce();
-        setSize(width, height);
+        setBounds(juce::Rectangle<int>(width, height).withPosition(topLeft));
         addToDesktop(0);
         setVisible(true);
         PumpMessagesUntil([this] { return isShowing(); }, 5000);

@@ -44,7 +44,7 @@ protected:
     // A real click on the slider (beside its text, so that it does not drag).
     bool Click(XPointer& pointer, TextSlider& slider)
     {
-        return pointer.MoveTo(slider, {3, 3}) && pointer.Button(true) && pointer.Button(false);
+        return pointer.Click(slider, {3, 3});
     }
 
     juce::Component mWindow;

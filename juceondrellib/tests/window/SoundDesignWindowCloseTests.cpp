@@ -5,7 +5,6 @@
 // task is held at the first status it shows until the window begins to go,
 // so the close finds it running with its presets ahead of it; a close that
 // waited for it to finish instead of ending it would take it through them all.
-#include "opengl/XPointer.h"
 #include "window/SoundDesignWindowFixture.h"
 
 #include "SoundDesignManager/exports/BatchPresetEdits.h"
@@ -209,17 +208,9 @@ TEST_P(SoundDesignWindowCloseTest, EndsTheRunningTaskAtOnceAndLeavesEveryFileWho
     ASSERT_EQ(controller.GetTaskState(), SD::Running) << "the task is caught while it runs";
 
     switch (GetParam().closer) {
-    case Closer::CloseButton: {
-        juce::Button* close = window->getCloseButton();
-        ASSERT_NE(close, nullptr);
-        XPointer pointer;
-        ASSERT_TRUE(pointer.IsOpen());
-        ASSERT_TRUE(pointer.MoveTo(*close, close->getLocalBounds().getCentre()));
-        ASSERT_TRUE(pointer.Button(true));
-        ASSERT_TRUE(pointer.Button(false));
-        ASSERT_TRUE(PumpMessagesUntil([this] { return mToolbar->GetSoundDesignWindow() == nullptr; }, 5000));
+    case Closer::CloseButton:
+        ASSERT_TRUE(CloseByItsButton(*window)) << "a click on the close button left the window open";
         break;
-    }
     case Closer::Reopen:
         mToolbar->OpenSoundDesignWindow();
         ASSERT_NE(mToolbar->GetSoundDesignWindow(), nullptr);

@@ -4,6 +4,7 @@
 // toolbar with the tool's marker file in a temporary program-data folder,
 // over a preset database in a temporary installation.
 #include "../../../basictools/tests/TemporaryFolder.h"
+#include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
 #include "window/XWindowGrab.h"
 
@@ -106,6 +107,14 @@ protected:
         if (window != nullptr)
             PumpMessagesUntil([window] { return window->isShowing(); }, 5000);
         return window;
+    }
+    // A real click on the close button of the window's title bar; true once the window is gone.
+    bool CloseByItsButton(SD::SoundDesignerWindow& window)
+    {
+        juce::Button* close = window.getCloseButton();
+        XPointer pointer;
+        return close != nullptr && pointer.IsOpen() && pointer.Click(*close)
+               && PumpMessagesUntil([this] { return mToolbar->GetSoundDesignWindow() == nullptr; }, 5000);
     }
     // The window as the X server shows it, after the pending repaints.
     static juce::Image Shown(juce::Component& window, const std::string& name)

@@ -103,8 +103,7 @@ TEST_F(SoundDesignWindowTest, OpensOverTheMainDisplayAndHelpFollowsThePointerOve
     EXPECT_EQ(status.GetStatusColour(), colour);
     Shown(*window, "fix-all-left");
 
-    window->closeButtonPressed();
-    EXPECT_EQ(mToolbar->GetSoundDesignWindow(), nullptr);
+    EXPECT_TRUE(CloseByItsButton(*window)) << "a click on the close button left the window open";
 }
 
 // A click on the pack chooser reads the packs again and opens its list; a
@@ -119,8 +118,7 @@ TEST_F(SoundDesignWindowTest, ThePackChooserUnderThePointerAndAnEmptySelection)
     XPointer pointer;
     ASSERT_TRUE(pointer.IsOpen());
     const auto click = [&pointer, &chooser] {
-        return pointer.MoveTo(chooser, chooser.getLocalBounds().getCentre()) && pointer.Button(true) &&
-               pointer.Button(false) && PumpMessagesUntil([&chooser] { return chooser.isPopupActive(); }, 5000);
+        return pointer.Click(chooser) && PumpMessagesUntil([&chooser] { return chooser.isPopupActive(); }, 5000);
     };
     const auto items = [&chooser] {
         std::vector<std::string> texts;
@@ -172,7 +170,7 @@ TEST_F(SoundDesignWindowTest, ThePackChooserUnderThePointerAndAnEmptySelection)
     }
     controller.SetStatusTrace({});
     EXPECT_EQ(controller.GetStatus().first.rfind("Night is", 0), 0u) << controller.GetStatus().first;
-    window->closeButtonPressed();
+    EXPECT_TRUE(CloseByItsButton(*window)) << "a click on the close button left the window open";
 }
 
 #ifdef ORVEX_FACTORY_PRESET_FOLDER
@@ -216,7 +214,7 @@ TEST_F(SoundDesignWindowTest, ValidatesTheShippedFactoryBank)
     EXPECT_EQ(kinds.count(44), 0u) << "a spelling issue in a factory comment";
     EXPECT_EQ(kinds.count(23), 0u) << "the house's own designer is accepted";
     Shown(*window, "factory-bank");
-    window->closeButtonPressed();
+    EXPECT_TRUE(CloseByItsButton(*window)) << "a click on the close button left the window open";
 }
 #endif
 

@@ -1,6 +1,7 @@
 // The sound-design window's "Export" tab on the virtual display: its folder
-// label, its layout, the bank menu and dialogs (their showers replaced) and a
-// picture of it.
+// label, its layout, the bank menu and dialogs (their showers replaced) under
+// real clicks, and a picture of it.
+#include "opengl/XPointer.h"
 #include "window/ShownWindow.h"
 
 #include "Preset/manager/StubPresetManager.h"
@@ -34,6 +35,14 @@ juce::TextButton* FindButton(TabExport& tab, const juce::String& text)
         if (button->getButtonText() == text)
             return button;
     return nullptr;
+}
+
+// A real click on the button of the tab where it is drawn.
+bool ClickButton(TabExport& tab, const juce::String& text)
+{
+    juce::TextButton* button = FindButton(tab, text);
+    OrvexTest::XPointer pointer;
+    return button != nullptr && button->isShowing() && pointer.IsOpen() && pointer.Click(*button);
 }
 
 class TabExportWindowTest : public ::testing::Test {
@@ -79,8 +88,8 @@ TEST_F(TabExportWindowTest, TheFolderLabelShowsTheDesktopThenTheChosenFolderAndT
         asked = request;
         done(juce::Array<juce::File>{juce::File(mHome + "/chosen")});
     });
-    FindButton(tab, "Select Folder")->triggerClick();
-    OrvexTest::PumpMessagesUntil([&] { return !asked.title.empty(); }, 5000);
+    ASSERT_TRUE(ClickButton(tab, "Select Folder")) << "the click on Select Folder was not seen";
+    ASSERT_TRUE(OrvexTest::PumpMessagesUntil([&] { return !asked.title.empty(); }, 5000)) << "no folder dialog";
     EXPECT_EQ(asked.title, "Choose a directory...");
     EXPECT_NE(asked.flags & juce::FileBrowserComponent::canSelectDirectories, 0);
     EXPECT_EQ(tab.GetFolderLabel().getText().toStdString(), "Export path: " + mHome + "/chosen");
@@ -155,15 +164,15 @@ TEST_F(TabExportWindowTest, ADismissedBankMenuShowsNoDialogAndAChosenBankStartsT
         asked = request;
         done(juce::Array<juce::File>{juce::File(mHome + "/missing.zip")});
     });
-    FindButton(tab, "Import As Factory")->triggerClick();
-    OrvexTest::PumpMessagesUntil([&] { return !items.empty(); }, 5000);
+    ASSERT_TRUE(ClickButton(tab, "Import As Factory")) << "the click on Import As Factory was not seen";
+    ASSERT_TRUE(OrvexTest::PumpMessagesUntil([&] { return !items.empty(); }, 5000)) << "no bank menu";
     OrvexTest::PumpMessagesUntil([] { return false; }, 50);
     EXPECT_EQ(items, (std::vector<std::string>{"Factory", "Vintage Factory"}));
     EXPECT_EQ(dialogs, 0);
 
     answer = 2;
-    FindButton(tab, "Import As Factory")->triggerClick();
-    OrvexTest::PumpMessagesUntil([&] { return dialogs == 1; }, 5000);
+    ASSERT_TRUE(ClickButton(tab, "Import As Factory")) << "the second click on Import As Factory was not seen";
+    ASSERT_TRUE(OrvexTest::PumpMessagesUntil([&] { return dialogs == 1; }, 5000)) << "the chosen bank showed no dialog";
     EXPECT_EQ(asked.title, "Choose an exported file...");
     EXPECT_EQ(asked.patterns, "*");
     WaitForTask(controller);
@@ -185,8 +194,8 @@ TEST_F(TabExportWindowTest, TheDifferenceDialogStartsTheTaskWhichWantsTwoPresets
         asked = request;
         done(juce::Array<juce::File>{request.start});
     });
-    FindButton(tab, "Export diff between\npresets to .CSV")->triggerClick();
-    OrvexTest::PumpMessagesUntil([&] { return !asked.title.empty(); }, 5000);
+    ASSERT_TRUE(ClickButton(tab, "Export diff between\npresets to .CSV")) << "the click on the diff export was not seen";
+    ASSERT_TRUE(OrvexTest::PumpMessagesUntil([&] { return !asked.title.empty(); }, 5000)) << "no export dialog";
     EXPECT_EQ(asked.title, "Export params to...");
     EXPECT_EQ(asked.patterns, "*.csv");
     EXPECT_EQ(asked.start.getFullPathName().toStdString(), mHome + "/Desktop/presets_diff.csv");

@@ -247,8 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysGiving{"Click",
                                  [](TextBox& box) {
                                      XPointer pointer;
-                                     return pointer.IsOpen() && pointer.MoveTo(box, {20, 10}) && pointer.Button(true) &&
-                                            pointer.Button(false) && box.GetEditor().hasKeyboardFocus(true);
+                                     return pointer.IsOpen() && pointer.Click(box, {20, 10}) && box.GetEditor().hasKeyboardFocus(true);
                                  }},
                       KeysGiving{"TabOnto",
                                  [](TextBox& box) {

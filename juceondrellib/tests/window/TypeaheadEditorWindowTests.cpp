@@ -66,7 +66,7 @@ protected:
     // A real click: false when the pointer's press or release was never seen.
     bool Click(juce::Component& component, juce::Point<int> at)
     {
-        return mPointer.MoveTo(component, at) && mPointer.Button(true) && mPointer.Button(false);
+        return mPointer.Click(component, at);
     }
     // A click in the field as the user makes it: the field takes the keys.
     bool ClickField()

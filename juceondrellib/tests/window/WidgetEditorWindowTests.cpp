@@ -1,5 +1,5 @@
 // The widget editor in real windows on a virtual display: its window built from the shipped tool GUI over
-// a fixture main GUI, the two panels, the template catalogue over a fixture template folder and the
+// a fixture main GUI and closed as a window manager asks it to, the two panels, the template catalogue over a fixture template folder and the
 // advanced panel's loading, editing and saving. The editor is painted to
 // "paint-output/WidgetEditorWindow-*.png".
 #include "ButtonTestSupport.h"
@@ -19,6 +19,7 @@
 #include "basics/BasicUIBuilder.h"
 #include "opengl/XvfbSupport.h"
 #include "widgets/controls/CodeBox.h"
+#include "window/XWindowClose.h"
 #include "window/XWindowGrab.h"
 
 #include <gtest/gtest.h>
@@ -157,13 +158,16 @@ TEST_F(WidgetEditorWindowTest, ClosingReleasesTheSharedManagersAndTheNextOpenBui
     WidgetEditorLauncher other;
     ASSERT_TRUE(other.Open(&mMain));
     // The first window closes while the second (another plug-in instance's) still builds with the managers.
-    mLauncher.GetWindow()->closeButtonPressed();
-    EXPECT_EQ(mLauncher.GetWindow(), nullptr);
+    ASSERT_TRUE(AskWindowToClose(*mLauncher.GetWindow())) << "no close message could be sent to the first window";
+    ASSERT_TRUE(PumpMessagesUntil([this] { return mLauncher.GetWindow() == nullptr; }, 5000))
+        << "the first window did not close";
     ASSERT_TRUE((BasicPresetManager::RefCount() > 0));
     EXPECT_EQ(other.GetWindow()->GetBuilder()->GetPresetManager(), BasicPresetManager::GetInstance());
     EXPECT_FALSE(other.GetWindow()->GetBuilder()->GetPresetManager()->IsSoundDesignMode());
     EXPECT_EQ(other.GetWindow()->GetBuilder()->GetMidiAssignmentManager()->GetParamName(0), "");
-    other.GetWindow()->closeButtonPressed();
+    ASSERT_TRUE(AskWindowToClose(*other.GetWindow())) << "no close message could be sent to the second window";
+    ASSERT_TRUE(PumpMessagesUntil([&other] { return other.GetWindow() == nullptr; }, 5000))
+        << "the second window did not close";
     EXPECT_FALSE((BasicPresetManager::RefCount() > 0));
     EXPECT_FALSE((BasicMidiAssignmentManager::RefCount() > 0));
 
@@ -225,8 +229,8 @@ TEST_F(WidgetEditorWindowTest, TheDebugControllerOpensOneWidgetEditorAtATime)
     EXPECT_EQ(controller.GetWidgetEditorWindow(), first);
     controller.OpenWidgetEditor();
     ASSERT_EQ(OpenEditorWindows(), std::vector<WidgetEditorWindow*>{first});
-    first->closeButtonPressed();
-    EXPECT_TRUE(OpenEditorWindows().empty());
+    ASSERT_TRUE(AskWindowToClose(*first)) << "no close message could be sent to the editor window";
+    EXPECT_TRUE(PumpMessagesUntil([] { return OpenEditorWindows().empty(); }, 5000)) << "the editor window did not close";
     EXPECT_EQ(controller.GetWidgetEditorWindow(), nullptr);
     controller.OpenWidgetEditor();
     ASSERT_EQ(OpenEditorWindows().size(), 1u);

@@ -31,8 +31,23 @@ XKeyboard::XKeyboard() : mDisplay(XOpenDisplay(nullptr)) {}
 
 XKeyboard::~XKeyboard()
 {
-    if (mDisplay != nullptr)
+    if (mDisplay != nullptr) {
+        Release();
         XCloseDisplay(AsDisplay(mDisplay));
+    }
+}
+
+bool XKeyboard::ModifierCodes(unsigned modifiers, std::vector<KeyCode>& codes) const
+{
+    for (const auto& [modifier, modifierSymbol] : kModifierKeys) {
+        if ((modifiers & modifier) == 0)
+            continue;
+        const KeyCode modifierCode = XKeysymToKeycode(AsDisplay(mDisplay), modifierSymbol);
+        if (modifierCode == 0)
+            return false;
+        codes.push_back(modifierCode);
+    }
+    return true;
 }
 
 bool XKeyboard::SendKey(unsigned long symbol, unsigned modifiers)
@@ -42,14 +57,8 @@ bool XKeyboard::SendKey(unsigned long symbol, unsigned modifiers)
     if (code == 0)
         return false;
     std::vector<KeyCode> held;
-    for (const auto& [modifier, modifierSymbol] : kModifierKeys) {
-        if ((modifiers & modifier) == 0)
-            continue;
-        const KeyCode modifierCode = XKeysymToKeycode(display, modifierSymbol);
-        if (modifierCode == 0)
-            return false;
-        held.push_back(modifierCode);
-    }
+    if (!ModifierCodes(modifiers, held))
+        return false;
     for (const KeyCode modifierCode : held)
         XTestFakeKeyEvent(display, modifierCode, True, CurrentTime);
     XTestFakeKeyEvent(display, code, True, CurrentTime);
@@ -71,6 +80,34 @@ bool XKeyboard::Await(const std::function<bool()>& seen)
 bool XKeyboard::Press(const std::string& key, const std::function<bool()>& seen, unsigned modifiers)
 {
     return SendKey(XStringToKeysym(key.c_str()), modifiers) && Await(seen);
+}
+
+bool XKeyboard::Hold(unsigned modifiers)
+{
+    std::vector<KeyCode> codes;
+    if (!ModifierCodes(modifiers, codes))
+        return false;
+    if (codes.empty())
+        return true;
+    for (const KeyCode code : codes) {
+        XTestFakeKeyEvent(AsDisplay(mDisplay), code, True, CurrentTime);
+        mHeld.push_back(code);
+    }
+    // Whatever comes next (a click through another connection, say) reaches the server after them.
+    XSync(AsDisplay(mDisplay), False);
+    XPointer::Settle();
+    return true;
+}
+
+void XKeyboard::Release()
+{
+    if (mHeld.empty())
+        return;
+    for (auto code = mHeld.rbegin(); code != mHeld.rend(); ++code)
+        XTestFakeKeyEvent(AsDisplay(mDisplay), *code, False, CurrentTime);
+    mHeld.clear();
+    XSync(AsDisplay(mDisplay), False);
+    XPointer::Settle();
 }
 
 bool XKeyboard::Type(const std::string& text, const std::function<bool()>& seen)

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace OrvexTest {
 
@@ -26,6 +27,10 @@ public:
     // Types printable ASCII text, a key a character (Shift held where the keyboard needs it), then runs
     // the loop until seen().
     bool Type(const std::string& text, const std::function<bool()>& seen);
+    // Presses the modifier keys and keeps them down (for a click with them held) until Release or
+    // the keyboard goes; false when one has no key on this server.
+    bool Hold(unsigned modifiers);
+    void Release();
 
     // How long a step waits for its outcome.
     static constexpr int kEventTimeoutMs = 10000;
@@ -35,8 +40,11 @@ private:
     // this server.
     bool SendKey(unsigned long symbol, unsigned modifiers);
     bool Await(const std::function<bool()>& seen);
+    // The key codes of the modifiers, false when one has none.
+    bool ModifierCodes(unsigned modifiers, std::vector<unsigned char>& codes) const;
 
     void* mDisplay;
+    std::vector<unsigned char> mHeld;
 };
 
 } // namespace OrvexTest
