@@ -96,7 +96,12 @@ bool XPointer::Button(bool down, int button)
         [down, button](void* display) {
             XTestFakeButtonEvent(AsDisplay(display), static_cast<unsigned>(button), down ? True : False, CurrentTime);
         },
-        [&] { return mWindow == nullptr || count > before; });
+        // The toolkit's buttons as the event left them tell it was handled also when its listeners were not
+        // called (the component under the pointer went in its own handler).
+        [&] {
+            return mWindow == nullptr || count > before
+                   || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown() == down;
+        });
 }
 
 bool XPointer::Click(juce::Component& component, juce::Point<int> local)

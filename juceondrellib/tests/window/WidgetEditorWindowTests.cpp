@@ -1,8 +1,7 @@
 // The widget editor in real windows on a virtual display: its window built from the shipped tool GUI over
-// a fixture main GUI and closed as a window manager asks it to, the two panels, the template catalogue over a fixture template folder and the
-// advanced panel's loading, editing and saving. The editor is painted to
-// "paint-output/WidgetEditorWindow-*.png".
-#include "ButtonTestSupport.h"
+// a fixture main GUI and closed as a window manager asks it to, the two panels, the template catalogue over
+// a fixture template folder and the advanced panel's loading, editing and saving, every click, hover and
+// key a real one through the X server. The editor is painted to "paint-output/WidgetEditorWindow-*.png".
 #include "Debug/DebugController.h"
 #include "Debug/MainGuiPresets.h"
 #include "Debug/WidgetEditor.h"
@@ -17,8 +16,11 @@
 #include "GuiFixtures.h"
 #include "basics/BasicPresetManager.h"
 #include "basics/BasicUIBuilder.h"
+#include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
 #include "widgets/controls/CodeBox.h"
+#include "window/ShownWindow.h"
+#include "window/XKeyboard.h"
 #include "window/XWindowClose.h"
 #include "window/XWindowGrab.h"
 
@@ -107,10 +109,25 @@ protected:
             PumpMessagesUntil([this] { return mLauncher.GetWindow()->isShowing(); }, 5000);
         return opened;
     }
-    // The panel is told of a click on one of its components, as the component's listeners are.
-    static void ClickOn(DUI::ISmartComponentListener& listener, DUI::SmartComponent& component)
+    // A real click on the component where it is drawn (its centre), with the modifier keys held.
+    ::testing::AssertionResult ClickOn(juce::Component& component, unsigned modifiers = XKeyboard::kNoModifier)
     {
-        listener.onSmartComponentClicked(&component, MouseAt(component));
+        if (!component.isShowing())
+            return ::testing::AssertionFailure() << component.getName() << " is not showing";
+        return ClickAt(component, component.getLocalBounds().getCentre(), modifiers);
+    }
+    ::testing::AssertionResult ClickAt(juce::Component& component, juce::Point<int> local,
+                                       unsigned modifiers = XKeyboard::kNoModifier)
+    {
+        if (!mPointer.IsOpen() || !mKeys.IsOpen())
+            return ::testing::AssertionFailure() << "no X display";
+        if (!mKeys.Hold(modifiers))
+            return ::testing::AssertionFailure() << "the modifier keys could not be held";
+        const bool clicked = mPointer.Click(component, local);
+        mKeys.Release();
+        if (!clicked)
+            return ::testing::AssertionFailure() << "the click on " << component.getName() << " was not seen";
+        return ::testing::AssertionSuccess();
     }
     void Paint(const std::string& name)
     {
@@ -120,6 +137,8 @@ protected:
 
     MainGui mMain;
     WidgetEditorLauncher mLauncher;
+    XPointer mPointer;
+    XKeyboard mKeys;
 };
 
 TEST_F(WidgetEditorWindowTest, OpensCentredOnTheCatalogueAndSwitchesBetweenThePanels)
@@ -139,12 +158,12 @@ TEST_F(WidgetEditorWindowTest, OpensCentredOnTheCatalogueAndSwitchesBetweenThePa
     EXPECT_EQ(mLauncher.GetWindow(), window);
 
     Part("side-panel").setVisible(true);
-    Click(PartAs("open-advanced-editor-panel-button"));
+    ASSERT_TRUE(ClickOn(Part("open-advanced-editor-panel-button")));
     EXPECT_TRUE(Shown("advanced-editor-panel"));
     EXPECT_FALSE(Shown("catalog-panel"));
     EXPECT_FALSE(Shown("side-panel"));
     Part("side-panel").setVisible(true);
-    Click(PartAs("open-templates-panel-button"));
+    ASSERT_TRUE(ClickOn(Part("open-templates-panel-button")));
     EXPECT_TRUE(Shown("catalog-panel"));
     EXPECT_FALSE(Shown("advanced-editor-panel"));
     EXPECT_FALSE(Shown("side-panel"));
@@ -222,8 +241,12 @@ std::vector<WidgetEditorWindow*> OpenEditorWindows()
 TEST_F(WidgetEditorWindowTest, TheDebugControllerOpensOneWidgetEditorAtATime)
 {
     Debug::DebugController controller(&mMain, false);
+    ShownWindow tool(500, 680);
+    tool.addAndMakeVisible(controller);
+    controller.setBounds(tool.getLocalBounds());
+    controller.LayoutChildren();
     EXPECT_TRUE(OpenEditorWindows().empty());
-    ClickOn(controller, controller.WidgetEditorButton());
+    ASSERT_TRUE(ClickOn(controller.WidgetEditorButton()));
     ASSERT_EQ(OpenEditorWindows().size(), 1u);
     WidgetEditorWindow* first = OpenEditorWindows().front();
     EXPECT_EQ(controller.GetWidgetEditorWindow(), first);
@@ -239,17 +262,22 @@ TEST_F(WidgetEditorWindowTest, TheDebugControllerOpensOneWidgetEditorAtATime)
 
 TEST_F(WidgetEditorWindowTest, TheOpeningFlagOpensTheEditorAndAnAltClickShowsTheComponentInIt)
 {
-    DUI::SmartComponent knob("Knob A");
-    knob.setBounds(0, 0, 40, 40);
     {
         Debug::DebugController controller(&mMain, true);
         WidgetEditorWindow* window = controller.GetWidgetEditorWindow();
         ASSERT_NE(window, nullptr);
         WidgetEditorAdvancedPanel& panel = *window->GetEditor()->GetAdvancedPanel();
+        // A knob of the main GUI in a window of its own (beside the editor's), the debug tool told of its
+        // clicks as the builder's watch tells it.
+        DUI::SmartComponent knob("Knob A");
+        ShownWindow gui(40, 40);
+        gui.addAndMakeVisible(knob);
+        knob.setBounds(gui.getLocalBounds());
+        knob.AddListener(&controller);
         // A plain click selects nothing and loads nothing.
-        controller.onSmartComponentClicked(&knob, MouseAt(knob));
+        ASSERT_TRUE(ClickOn(knob));
         EXPECT_FALSE(panel.IsComponentFound());
-        controller.onSmartComponentClicked(&knob, MouseAt(knob, juce::ModifierKeys::altModifier));
+        ASSERT_TRUE(ClickOn(knob, XKeyboard::kAlt));
         EXPECT_EQ(controller.GetSelectedComponent(), &knob);
         EXPECT_TRUE(panel.IsComponentFound());
         EXPECT_EQ(panel.GetComponentText().rfind("<smartcomponent title=\"Knob A\"", 0), 0u) << panel.GetComponentText();
@@ -303,7 +331,7 @@ TEST_F(TemplateCatalogueWindow, CategoriesAndPagesOfTiles)
     EXPECT_EQ(VisibleTile("few").GetEntry().widgetText.find("title=\"f0\""), 16u);
     Paint("catalogue-overview");
 
-    ClickOn(Catalog(), VisibleTile("many"));
+    ASSERT_TRUE(ClickOn(VisibleTile("many")));
     EXPECT_EQ(VisibleTitles(), (std::vector<std::string>{"m0", "m1", "m2", "m3", "m4", "m5", "m6", "m7"}));
     EXPECT_EQ(Catalog().GetPageCount(), 2u);
     EXPECT_TRUE(Shown("catalog-templates-next-button"));
@@ -312,34 +340,36 @@ TEST_F(TemplateCatalogueWindow, CategoriesAndPagesOfTiles)
     for (WidgetTemplateComponent* tile : Catalog().VisibleTiles())
         EXPECT_EQ(tile->getWidth(), ContainerWidth() / 4 - 20);
     Paint("catalogue-category");
-    ClickOn(Catalog(), Part("catalog-templates-next-button"));
+    ASSERT_TRUE(ClickOn(Part("catalog-templates-next-button")));
     EXPECT_EQ(VisibleTitles(), (std::vector<std::string>{"m8", "m9"}));
     EXPECT_FALSE(Shown("catalog-templates-next-button"));
     EXPECT_TRUE(Shown("catalog-templates-previous-button"));
-    ClickOn(Catalog(), Part("catalog-templates-next-button"));
+    // A click where the hidden button was drawn.
+    DUI::SmartComponent& next = Part("catalog-templates-next-button");
+    ASSERT_TRUE(ClickAt(Part("catalog-panel"), next.getBounds().getCentre()));
     EXPECT_EQ(Catalog().GetPage(), 1u);
 
     // A template opens in the advanced panel; the catalogue keeps its page for the next visit.
-    ClickOn(Catalog(), VisibleTile("m9"));
+    ASSERT_TRUE(ClickOn(VisibleTile("m9")));
     EXPECT_TRUE(Shown("advanced-editor-panel"));
     EXPECT_FALSE(Shown("catalog-panel"));
     EXPECT_EQ(Advanced().GetComponentText(), R"(<smartcomponent title="m9" x="0" y="0" w="30" h="30" bg-color="FFA06030"/>)");
     EXPECT_TRUE(Advanced().GetStyleTexts().empty());
-    Click(PartAs("open-templates-panel-button"));
+    ASSERT_TRUE(ClickOn(Part("open-templates-panel-button")));
     EXPECT_EQ(VisibleTitles(), (std::vector<std::string>{"m8", "m9"}));
 
-    ClickOn(Catalog(), Part("catalog-templates-back-button"));
+    ASSERT_TRUE(ClickOn(Part("catalog-templates-back-button")));
     EXPECT_EQ(Catalog().GetCategory(), 0u);
     EXPECT_EQ(Catalog().GetPage(), 0u);
     EXPECT_EQ(VisibleTitles().size(), 2u);
-    ClickOn(Catalog(), VisibleTile("few"));
+    ASSERT_TRUE(ClickOn(VisibleTile("few")));
     EXPECT_EQ(VisibleTitles(), (std::vector<std::string>{"f0", "f1", "f2"}));
     EXPECT_EQ(Catalog().GetPageCount(), 1u);
     EXPECT_FALSE(Shown("catalog-templates-next-button"));
     for (WidgetTemplateComponent* tile : Catalog().VisibleTiles())
         EXPECT_EQ(tile->getWidth(), ContainerWidth() / 3 - 20);
 
-    ClickOn(Catalog(), VisibleTile("f1"));
+    ASSERT_TRUE(ClickOn(VisibleTile("f1")));
     EXPECT_EQ(Advanced().GetStyleTexts(),
               std::vector<std::string>{R"(<predefined-style title="round" rounded-corners-size="9"/>)"});
     EXPECT_EQ(PartAs<CodeBox>("component-editor").GetEditor().getText().toStdString(), Advanced().GetComponentText());
@@ -351,6 +381,10 @@ TEST_F(TemplateCatalogueWindow, CategoriesAndPagesOfTiles)
 TEST_F(TemplateCatalogueWindow, TilesLookAndLightenUnderThePointer)
 {
     ASSERT_TRUE(Open());
+    // The pointer first on the catalogue's empty strip under the tiles, wherever an earlier test left it.
+    DUI::SmartComponent& catalogue = Part("catalog-panel");
+    const juce::Point<int> empty(catalogue.getWidth() / 2, Part("catalog-templates").getBottom() + 20);
+    ASSERT_TRUE(mPointer.IsOpen() && mPointer.MoveTo(catalogue, empty)) << "the move to the empty strip was not seen";
     WidgetTemplateComponent& tile = VisibleTile("few");
     EXPECT_EQ(tile.Background().GetColour(), juce::Colour(0x553C3A45));
     EXPECT_EQ(tile.Border().GetColour(), juce::Colour(0x33CCCCCC));
@@ -367,10 +401,15 @@ TEST_F(TemplateCatalogueWindow, TilesLookAndLightenUnderThePointer)
     EXPECT_EQ(WidgetTemplateComponent::HoverColour(juce::Colour(0x553C3A45)),
               juce::Colour(static_cast<juce::uint8>(255 - 195 * 0.71428573f), static_cast<juce::uint8>(255 - 197 * 0.71428573f),
                            static_cast<juce::uint8>(255 - 186 * 0.71428573f), static_cast<juce::uint8>(0x55)));
-    tile.onSmartComponentMouseEnter(&tile, MouseAt(tile));
+    const juce::Colour background = tile.Background().GetColour();
+    ASSERT_TRUE(mPointer.GlideTo(tile, tile.getLocalBounds().getCentre())) << "the glide onto the tile was not seen";
+    ASSERT_TRUE(PumpMessagesUntil([&] { return tile.Background().GetColour() != background; }, 5000))
+        << "the tile did not lighten under the pointer";
     EXPECT_EQ(tile.Background().GetColour(), WidgetTemplateComponent::HoverColour(juce::Colour(0x553C3A45)));
     EXPECT_EQ(tile.Border().GetColour(), WidgetTemplateComponent::HoverColour(juce::Colour(0x33CCCCCC)));
-    tile.onSmartComponentMouseExit(&tile, MouseAt(tile));
+    ASSERT_TRUE(mPointer.GlideTo(catalogue, empty)) << "the glide off the tile was not seen";
+    ASSERT_TRUE(PumpMessagesUntil([&] { return tile.Background().GetColour() == background; }, 5000))
+        << "the tile stayed light once the pointer left";
     EXPECT_EQ(tile.Background().GetColour(), juce::Colour(0x553C3A45));
 }
 
@@ -388,7 +427,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Open());
-        Click(PartAs("open-advanced-editor-panel-button"));
+        ASSERT_TRUE(ClickOn(Part("open-advanced-editor-panel-button")));
     }
     std::string ComponentEditorText() { return PartAs<CodeBox>("component-editor").GetEditor().getText().toStdString(); }
     std::string StyleEditorText() { return PartAs<CodeBox>("style-editor").GetEditor().getText().toStdString(); }
@@ -433,12 +472,12 @@ TEST_F(AdvancedPanelWindow, LoadsAComponentWithItsStylesAndStepsThroughThem)
     EXPECT_EQ(StyleEditorText(), Advanced().GetStyleTexts()[0]);
     Paint("advanced-component");
 
-    ClickOn(Advanced(), Part("style-editor-previous"));
+    ASSERT_TRUE(ClickOn(Part("style-editor-previous")));
     EXPECT_EQ(Advanced().GetCurrentStyle(), 0u);
-    ClickOn(Advanced(), Part("style-editor-next"));
-    ClickOn(Advanced(), Part("style-editor-next"));
+    ASSERT_TRUE(ClickOn(Part("style-editor-next")));
+    ASSERT_TRUE(ClickOn(Part("style-editor-next")));
     EXPECT_EQ(StyleEditorText(), Advanced().GetStyleTexts()[2]);
-    ClickOn(Advanced(), Part("style-editor-next"));
+    ASSERT_TRUE(ClickOn(Part("style-editor-next")));
     EXPECT_EQ(Advanced().GetCurrentStyle(), 2u);
 
     // A template opened now keeps the component's file and its save button.
@@ -446,7 +485,7 @@ TEST_F(AdvancedPanelWindow, LoadsAComponentWithItsStylesAndStepsThroughThem)
     EXPECT_TRUE(Shown("component-editor-save"));
     EXPECT_EQ(Advanced().GetComponentFile(), MainGui::GuiFileName());
 
-    ClickOn(Advanced(), Part("erase-all-button"));
+    ASSERT_TRUE(ClickOn(Part("erase-all-button")));
     ExpectEmpty();
 }
 
@@ -460,7 +499,17 @@ TEST_F(AdvancedPanelWindow, ReturnRebuildsThePreviewAndSavingWritesOnlyTheEdited
 
     CodeBox& editor = PartAs<CodeBox>("component-editor");
     editor.GetEditor().setText(R"(<smartcomponent title="Part Button" x="4" y="4" w="KNOB_M" h="30"/>)", false);
-    Advanced().textEditorReturnKeyPressed(editor.GetEditor());
+    ASSERT_TRUE(ClickOn(editor.GetEditor()));
+    ASSERT_TRUE(PumpMessagesUntil([&editor] { return editor.GetEditor().hasKeyboardFocus(true); }, 5000))
+        << "the click left the keys outside the component editor";
+    const auto rebuilt = [this] {
+        DUI::UIBuilder* built = Advanced().GetPreviewer()->GetPreviewBuilder();
+        if (built == nullptr)
+            return false;
+        const auto found = built->GetShared().mComponents.find("Part Button");
+        return found != built->GetShared().mComponents.end() && found->second->getWidth() == 36;
+    };
+    ASSERT_TRUE(mKeys.Press("Return", rebuilt)) << "Return rebuilt no preview of the edited text";
     DUI::UIBuilder* preview = Advanced().GetPreviewer()->GetPreviewBuilder();
     ASSERT_NE(preview, nullptr);
     const auto built = preview->GetShared().mComponents.find("Part Button");
@@ -473,7 +522,7 @@ TEST_F(AdvancedPanelWindow, ReturnRebuildsThePreviewAndSavingWritesOnlyTheEdited
     EXPECT_TRUE(previewer.isParentOf(built->second));
     EXPECT_EQ(PartFile(), partBefore);
 
-    ClickOn(Advanced(), Part("component-editor-save"));
+    ASSERT_TRUE(ClickOn(Part("component-editor-save")));
     const std::string partAfter = PartFile();
     EXPECT_NE(partAfter.find(R"(<smartcomponent title="Part Button" x="4" y="4" w="KNOB_M" h="30"/>)"),
               std::string::npos)
@@ -488,7 +537,7 @@ TEST_F(AdvancedPanelWindow, ReturnRebuildsThePreviewAndSavingWritesOnlyTheEdited
     // Text that does not parse writes nothing and says why.
     LogLines log;
     editor.GetEditor().setText("<smartcomponent title=\"Part Button\"", false);
-    ClickOn(Advanced(), Part("component-editor-save"));
+    ASSERT_TRUE(ClickOn(Part("component-editor-save")));
     EXPECT_EQ(PartFile(), partAfter);
     ASSERT_FALSE(log.Lines().empty());
     EXPECT_EQ(log.Lines().back().category, "gui");
@@ -498,11 +547,11 @@ TEST_F(AdvancedPanelWindow, ReturnRebuildsThePreviewAndSavingWritesOnlyTheEdited
 TEST_F(AdvancedPanelWindow, TheShownStyleIsSavedIntoItsFileAndAFailedSaveLeavesTheFileAlone)
 {
     Advanced().LoadComponent("Knob A");
-    ClickOn(Advanced(), Part("style-editor-next"));
+    ASSERT_TRUE(ClickOn(Part("style-editor-next")));
     ASSERT_NE(StyleEditorText().find("title=\"B\""), std::string::npos);
     const std::string before = MainFile();
     PartAs<CodeBox>("style-editor").GetEditor().setText(R"(<predefined-style title="B" bg-color="FF102030"/>)", false);
-    ClickOn(Advanced(), Part("style-editor-save"));
+    ASSERT_TRUE(ClickOn(Part("style-editor-save")));
     const std::string after = MainFile();
     EXPECT_NE(after.find(R"(<predefined-style title="B" bg-color="FF102030"/>)"), std::string::npos) << after;
     EXPECT_EQ(after.find("FF204060"), std::string::npos);
@@ -510,7 +559,7 @@ TEST_F(AdvancedPanelWindow, TheShownStyleIsSavedIntoItsFileAndAFailedSaveLeavesT
 
     // An element whose title the file does not hold replaces nothing: the file stays byte for byte.
     PartAs<CodeBox>("component-editor").GetEditor().setText(R"(<smartcomponent title="Renamed" x="1"/>)", false);
-    ClickOn(Advanced(), Part("component-editor-save"));
+    ASSERT_TRUE(ClickOn(Part("component-editor-save")));
     EXPECT_EQ(MainFile(), after);
 }
 
