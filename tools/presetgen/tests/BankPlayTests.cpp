@@ -155,8 +155,11 @@ void PrintTable(const std::vector<PlayFigures>& bank)
                     line(f, Gesture::kRepeatHigh), line(f, Gesture::kRepeatLow), line(f, Gesture::kAgain),
                     line(f, Gesture::kAgainLow), under(1), under(kSoftVelocity), under(kPlayedVelocity),
                     f.VelocityDb(kPlayedVelocity), f.firstEarlyDb, f.restoredEarlyDb, f.clipped);
-        if (const auto handed = f.handOverLevels.find(Gesture::kRealTimeStart); handed != f.handOverLevels.end()) {
-            const std::vector<double>& none = f.handOverLevels.at(Gesture::kFirstNote);
+        // A render that failed left its figures out: the test says why, the table shows what there is.
+        const auto handed = f.handOverLevels.find(Gesture::kRealTimeStart);
+        const auto unhanded = f.handOverLevels.find(Gesture::kFirstNote);
+        if (handed != f.handOverLevels.end() && unhanded != f.handOverLevels.end()) {
+            const std::vector<double>& none = unhanded->second;
             std::printf("[play] %-16.16s %-9s every value handed over, against none (dB): first 4 ms %.1f, first 20 ms "
                         "%.1f, a held note %.1f\n",
                         f.label.c_str(), f.delivery.c_str(), handed->second[0] - none[0], handed->second[1] - none[1],
