@@ -8,7 +8,7 @@
 
 namespace BrowserFakes {
 
-// A toolbar that records the like button's toggles, library clicks and saves.
+// A toolbar that records the like button's toggles, library clicks, saves and late database notices.
 class FakeToolbar : public Ondrel::JuceOndrelLib::IBrowserToolbar {
 public:
     void RefreshPresetDisplay() override {}
@@ -19,10 +19,12 @@ public:
     }
     void SetFavoriteToggle(bool on) override { toggles.push_back(on); }
     void ClickLibraryButton() override { ++libraryClicks; }
+    void TellLateDatabaseNotice() override { ++lateNotices; }
 
     std::vector<bool> toggles;
     std::vector<std::pair<bool, int>> saves;
     int libraryClicks = 0;
+    int lateNotices = 0;
 };
 
 } // namespace BrowserFakes

@@ -101,6 +101,19 @@ TEST(BrowserOffJourney, WithoutADatabaseTheBrowserIsOffAndSaysWhichFileAndWhy)
 // A database overwritten by random bytes is set aside by whichever instance the host made first: the
 // panel the user opens tells it once, in the start's message, before the tour question.
 // Where the journey's database belongs, 4 KiB of noise: a file SQLite finds damaged.
+bool Tells(const ComponentView& view, const std::string& text);
+
+// A user bank of copies of the factory's Default preset, each under a name of its own.
+void WriteUserPresets(const Journey& journey, int count)
+{
+    const std::filesystem::path bank = journey.Copy().userData / "preset" / "Orvex V3" / "User" / "Many";
+    const std::filesystem::path source = journey.Copy().bundle / "Contents" / "preset" / "Orvex V3" / "Factory" / "Factory" / "Default";
+    if (count > 0)
+        std::filesystem::create_directories(bank);
+    for (int index = 0; index < count; ++index)
+        std::filesystem::copy_file(source, bank / ("P" + std::to_string(index)));
+}
+
 void WriteDamagedDatabase(const Journey& journey)
 {
     const std::filesystem::path database = journey.Copy().userData / "preset" / "db.db3";
@@ -117,10 +130,11 @@ TEST(BrowserOffJourney, ADamagedDatabaseIsToldOnThePanelOnce)
     Journey journey("damaged-notice");
     WriteDamagedDatabase(journey);
     ASSERT_TRUE(journey.Launch());
+    // The whole notice, whether the rebuild ended before the panel opened or after (what it could not
+    // carry over from the old file then joins the notice on the screen).
     const ComponentView message = journey.WaitFor("MessagePopup", [](const ComponentView& view) {
-        return view.reached && std::any_of(view.children.begin(), view.children.end(), [](const ComponentView::Part& part) {
-                   return part.text.find("was damaged: it was kept as db.db3.damaged-") != std::string::npos;
-               });
+        return view.reached && Tells(view, "was damaged: it was kept as db.db3.damaged-") &&
+               Tells(view, "could not all be read from it");
     });
     EXPECT_TRUE(std::any_of(message.children.begin(), message.children.end(), [](const ComponentView::Part& part) {
         return part.text.find("a new one is being built from your preset files") != std::string::npos;
@@ -134,8 +148,6 @@ TEST(BrowserOffJourney, ADamagedDatabaseIsToldOnThePanelOnce)
     EXPECT_FALSE(journey.Component("MessagePopup").showing);
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
-
-bool Tells(const ComponentView& view, const std::string& text);
 
 // The rows of an area whose pixels hold the label's ink (lighter than the face by a clear step).
 int InkRows(const juce::Image& shot, Area box, const juce::Colour& face)
@@ -157,12 +169,19 @@ int InkRows(const juce::Image& shot, Area box, const juce::Colour& face)
 // The notice of a damaged database whose old rows could not be carried over (four lines at full
 // size, more on a small screen) shows whole in its box at every size the panel opens at: the message
 // lies inside the popup, above its buttons, and no line of it reaches the message's lower edge.
+// The last row's library of user presets keeps the rebuild reading well after the panel opened: what
+// it could not carry over joins the notice on the screen then.
 TEST(BrowserOffJourney, TheDamageNoticeShowsWholeAtEverySize)
 {
-    for (const char* screen : {"1366x768x24", "1600x900x24", "1920x1280x24", "2560x1600x24"}) {
-        SCOPED_TRACE(screen);
-        Journey journey(std::string("damaged-notice-") + screen, screen);
+    const struct {
+        const char* screen;
+        int userPresets;
+    } rows[] = {{"1366x768x24", 0}, {"1600x900x24", 0}, {"1920x1280x24", 0}, {"2560x1600x24", 0}, {"1920x1280x24", 3000}};
+    for (const auto& [screen, userPresets] : rows) {
+        SCOPED_TRACE(std::string(screen) + ", " + std::to_string(userPresets) + " user presets");
+        Journey journey("damaged-notice-" + std::to_string(userPresets) + "-" + screen, screen);
         WriteDamagedDatabase(journey);
+        WriteUserPresets(journey, userPresets);
         ASSERT_TRUE(journey.Launch());
         const std::string lost = "could not all be read from it";
         const ComponentView popup = journey.WaitFor("MessagePopup", [&](const ComponentView& view) {

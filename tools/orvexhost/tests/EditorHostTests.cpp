@@ -391,15 +391,26 @@ TEST(EditorHost, ADrivenEditorAnswersEachCommandInOrderAndQuitsCleanly)
     }
     // The session goes on after the errors.
     EXPECT_EQ(lines("size"), std::vector<std::string>{"size 640x400"});
+    // The window shows once it is drawn, which comes after "ready" (on a busy machine, seconds later):
+    // a picture of one colour is asked for again, within a bound.
+    const auto drawn = [&](const std::string& command, const std::string& path) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        juce::Image image;
+        bool answered = true;
+        do {
+            const std::vector<std::string> reply = lines(command + " " + path);
+            answered = reply == std::vector<std::string>{command + " 640x400"};
+            EXPECT_TRUE(answered) << ::testing::PrintToString(reply);
+            image = juce::ImageFileFormat::loadFrom(juce::File(path));
+        } while (answered && DistinctColours(image, 2) < 2 && std::chrono::steady_clock::now() < end);
+        EXPECT_GE(DistinctColours(image, 2), 2u) << "the " << command << " never showed the panel drawn in 60 s";
+        return image;
+    };
     const std::string picture = (copy.root / "driven.png").string();
-    EXPECT_EQ(lines("snapshot " + picture), std::vector<std::string>{"snapshot 640x400"});
-    EXPECT_EQ(juce::ImageFileFormat::loadFrom(juce::File(picture)).getPixelAt(600, 20).getARGB(),
-              juce::Colour(0xFFC8782Au).getARGB());
+    EXPECT_EQ(drawn("snapshot", picture).getPixelAt(600, 20).getARGB(), juce::Colour(0xFFC8782Au).getARGB());
     // The screen over the window: the same pixels where nothing covers the window.
     const std::string screen = (copy.root / "screen.png").string();
-    EXPECT_EQ(lines("screenshot " + screen), std::vector<std::string>{"screenshot 640x400"});
-    EXPECT_EQ(juce::ImageFileFormat::loadFrom(juce::File(screen)).getPixelAt(600, 20).getARGB(),
-              juce::Colour(0xFFC8782Au).getARGB());
+    EXPECT_EQ(drawn("screenshot", screen).getPixelAt(600, 20).getARGB(), juce::Colour(0xFFC8782Au).getARGB());
     EXPECT_TRUE(editor.Quit()) << editor.Log();
     EXPECT_NE(editor.Log().find("X errors: 0\n"), std::string::npos) << editor.Log();
 }

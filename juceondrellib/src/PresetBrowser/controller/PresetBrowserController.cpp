@@ -531,9 +531,14 @@ void PresetBrowserController::carryOverAfterFill()
     DatabaseNoticeBoard::Process().Post(mDatabasePath, (waiting.empty() ? std::string() : waiting + " ") + lost);
 }
 
+std::string PresetBrowserController::TakePostedDatabaseNotice()
+{
+    return DatabaseNoticeBoard::Process().Take(mDatabasePath);
+}
+
 std::string PresetBrowserController::TakeDatabaseNotice()
 {
-    const std::string posted = DatabaseNoticeBoard::Process().Take(mDatabasePath);
+    const std::string posted = TakePostedDatabaseNotice();
     if (!posted.empty())
         return posted;
     // What lasts (a lock, a disk that refuses, no database) is told by every panel while it lasts.
@@ -884,6 +889,10 @@ void PresetBrowserController::takePopulationResult()
     mTagsController->Reload();
     // What the fill asked for is covered by the refresh above.
     mRefreshPending = false;
+    // The fill's end may have posted what it could not carry over from a set-aside file: a panel
+    // that opened before tells it now instead of at its next opening.
+    if (mToolbar != nullptr)
+        mToolbar->TellLateDatabaseNotice();
 }
 
 void PresetBrowserController::RefreshFiltersThroughManager()

@@ -540,6 +540,8 @@ public:
     // The notice a panel shows as it opens, once: a set-aside file's (from whichever instance of the
     // process found it), or what lasts (a lock, a refusing disk, no database); empty when none.
     std::string TakeDatabaseNotice();
+    // Only a notice posted for the database file (none of what lasts), taken; empty when none.
+    std::string TakePostedDatabaseNotice();
     // No usable preset database: the browser page is off, its notice says why.
     bool IsDatabaseOff() const { return mDatabaseOff; }
     // The start's writes wait: another program holds the database, or its storage refuses writing.

@@ -330,10 +330,12 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
     OnPresetManagerChanged();
     // What the start did about the preset database is told as it is; the bundle's own files are
     // mended by reinstalling.
-    const std::string notice = isVisible() && mMessagePopup != nullptr ? Controller().TakeDatabaseNotice() : std::string();
-    if (!notice.empty())
+    mDatabaseNoticesTaken = isVisible() && mMessagePopup != nullptr;
+    const std::string notice = mDatabaseNoticesTaken ? Controller().TakeDatabaseNotice() : std::string();
+    if (!notice.empty()) {
         ShowErrorMessage(notice);
-    else if (isVisible() && mMessagePopup != nullptr && !Controller().AreCriticalFilesIntact())
+        mShownDatabaseNotice = notice;
+    } else if (isVisible() && mMessagePopup != nullptr && !Controller().AreCriticalFilesIntact())
         ShowErrorMessage("Some critical files are corrupted. Please reinstall your plugin.");
     EmitInt("IsStandalone", mIsStandalone ? 1 : 0);
     const auto container = shared.mComponents.find("PresetToolbarPopup Container");
@@ -707,8 +709,24 @@ void BrowserToolbarPreset::ShowPresetLoadStatus(int status)
     }
 }
 
+void BrowserToolbarPreset::TellLateDatabaseNotice()
+{
+    // Before the opening took its notices, the opening tells this one with them.
+    if (!mDatabaseNoticesTaken || !isVisible() || mMessagePopup == nullptr)
+        return;
+    const std::string late = Controller().TakePostedDatabaseNotice();
+    if (late.empty())
+        return;
+    // The notice still on screen grows by what came later: the user reads the whole story at once.
+    const bool stillShown = !mShownDatabaseNotice.empty() && mMessagePopup->GetComponent().isVisible();
+    const std::string told = stillShown ? mShownDatabaseNotice + " " + late : late;
+    ShowErrorMessage(told);
+    mShownDatabaseNotice = told;
+}
+
 void BrowserToolbarPreset::ShowErrorMessage(const std::string& message)
 {
+    mShownDatabaseNotice.clear();
     if (mMessagePopup == nullptr)
         return;
     mMessagePopup->SetPopupType(IMessagePopup::Error);

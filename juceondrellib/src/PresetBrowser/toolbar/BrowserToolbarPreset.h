@@ -101,6 +101,7 @@ public:
     void onExportPack(const std::string& bank) override;
     // Writes the playlist, with its presets, to a playlist archive the user names.
     void onExportPlaylist(const std::string& playlist) override;
+    void TellLateDatabaseNotice() override;
 
     // --- the save popup (SavePopupListener) ---------------------------------------------
     void OnPresetSaved(const PresetDataId& saved) override { PopupSaveOk(saved, true); }
@@ -288,6 +289,10 @@ protected:
     // The playlist archives of the running import that came in (their names).
     std::vector<std::string> mImportedPlaylists;
     bool mTitleAnnounced = false;
+    // The opening took the database's notices (a later one is told as it comes), and the one it
+    // showed while the message popup still shows it.
+    bool mDatabaseNoticesTaken = false;
+    std::string mShownDatabaseNotice;
     std::unordered_map<std::string, int> mBackgroundVariantCounts;
     std::string mImagesFolder;
     std::string mPresetBackgroundFolder;

@@ -27,6 +27,9 @@ public:
     virtual void onExportPack(const std::string& /*bank*/) {}
     // Exports the playlist (the playlists' menus).
     virtual void onExportPlaylist(const std::string& /*playlist*/) {}
+    // A notice about the preset database was posted after the panel opened (what the rebuild of a
+    // set-aside file could not carry over): the open panel tells it now.
+    virtual void TellLateDatabaseNotice() {}
 };
 
 } // namespace Ondrel::JuceOndrelLib

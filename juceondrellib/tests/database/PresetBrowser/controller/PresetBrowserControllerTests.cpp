@@ -1,4 +1,6 @@
 #include "DatabaseLogRecorder.h"
+#include "FakeBrowserToolbar.h"
+#include "HeldStep.h"
 #include "PresetFolderFill.h"
 #include "../../../RequiredFilterLists.h"
 #include "TemporaryFolder.h"
@@ -171,6 +173,38 @@ TEST_F(PresetBrowserControllerTest, CriticalFilesAreTheDatabaseAndTheDescription
     EXPECT_FALSE(damaged->CheckCriticalFiles());
     // SQLite's own answer (not a database) sets it aside at once; no check needs to run.
     EXPECT_EQ(log.CountContaining("The preset database was damaged: it was kept as db.db3.damaged-"), 1U);
+}
+
+// A damaged file set aside, the panel opened while the rebuild still reads the presets: what the
+// rebuild could not carry over from the old file is known only at its end, and the open panel is
+// told then (it used to wait for the panel's next opening, which a host that quits never brings).
+TEST_F(PresetBrowserControllerTest, WhatTheRebuildCouldNotCarryOverReachesAPanelOpenedBeforeItsEnd)
+{
+    WritePresets(2, 3);
+    std::ofstream(DatabasePath(), std::ios::binary) << std::string(4096, 'x');
+    BrowserFakes::FakeToolbar toolbar;
+    HeldStep gate(1);
+    auto browser = Make();
+    browser->SetToolbar(&toolbar);
+    browser->SetPopulationFileHook(gate.Hook());
+    browser->Initialize(true, true, false);
+    ASSERT_TRUE(gate.WaitUntilHeld());
+
+    const std::string opening = browser->TakeDatabaseNotice();
+    EXPECT_NE(opening.find("The preset database was damaged: it was kept as db.db3.damaged-"), std::string::npos)
+        << opening;
+    EXPECT_EQ(opening.find("could not all be read"), std::string::npos) << "known before the rebuild's end";
+    browser->timerCallback(0);
+    EXPECT_EQ(toolbar.lateNotices, 0) << "told before the rebuild ended";
+
+    gate.Open();
+    WaitForPopulation(*browser);
+    EXPECT_EQ(toolbar.lateNotices, 1);
+    const std::string late = browser->TakePostedDatabaseNotice();
+    EXPECT_NE(late.find("What only the old database held could not all be read from it: "), std::string::npos)
+        << late;
+    EXPECT_EQ(late.find("was damaged"), std::string::npos) << "the opening's notice told again: " << late;
+    EXPECT_TRUE(browser->TakePostedDatabaseNotice().empty()) << "taken once";
 }
 
 // Instances start one after another in a process: a start does not read the whole database again
