@@ -361,6 +361,25 @@ public:
         return Settled("screenshot", step, area, where);
     }
 
+    // Takes pictures of the window until one passes the check (which names what it misses, empty once
+    // nothing is): a page shown on a busy machine is drawn some frames later, and two pictures taken
+    // between two frames agree before it is. The last picture; a bound that passes fails the test at
+    // the waiting line with what the check last said.
+    juce::Image SnapshotUntil(const std::string& step, const std::function<std::string(const juce::Image&)>& missing,
+                              Where where = Where::current())
+    {
+        const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+        juce::Image shot;
+        std::string missed;
+        do {
+            shot = Snapshot(step);
+            missed = shot.isValid() ? missing(shot) : "no picture";
+        } while (!missed.empty() && std::chrono::steady_clock::now() < end && mEditor->Running());
+        if (!missed.empty())
+            Missed(where, "the picture of step " + step + " to pass its check", kJourneyBound, missed);
+        return shot;
+    }
+
     // Takes pictures until the face of the component's area shows the colour: the face last seen (a
     // bound that passes fails the test at the waiting line). The component is named in the panel's
     // window (its pictures).

@@ -451,15 +451,20 @@ TEST(PageEscapeJourney, TheReopenedBrowserPageShowsNoFilterPanelItClosedWith)
         journey.Click("Toolbar_Preset_Lib");
         ASSERT_TRUE(WaitShown(journey, "Preset Browser Page")) << step;
         rest();
-        const juce::Image reopened = journey.SettledSnapshot("reopen-after-" + std::to_string(closing.escapes) +
-                                                                  (closing.click.empty() ? "" : "-click"),
-                                                     right);
+        // The page shown is drawn some frames later: its right half is awaited as at its first opening.
+        const int allowed = right.w * right.h / 100;
+        const juce::Image reopened = journey.SnapshotUntil(
+            "reopen-after-" + std::to_string(closing.escapes) + (closing.click.empty() ? "" : "-click"),
+            [&](const juce::Image& shot) {
+                const int differing = DifferingPixels(first, shot, right);
+                return differing <= allowed ? std::string()
+                                            : "closed by " + step + ": the page's right half is drawn otherwise than at "
+                                                                    "its first opening (" + std::to_string(differing) +
+                                                  " pixels)";
+            });
         EXPECT_FALSE(journey.Component("List Types Filter").showing) << "closed by " << step << ": the panel came back";
         EXPECT_EQ(journey.Component("Types Filter Button").toggle, 0) << "closed by " << step << ": its button is on";
-        const int differing = DifferingPixels(first, reopened, right);
-        EXPECT_LE(differing, right.w * right.h / 100)
-            << "closed by " << step << ": the page's right half is drawn otherwise than at its first opening ("
-            << differing << " pixels)";
+        EXPECT_LE(DifferingPixels(first, reopened, right), allowed) << "closed by " << step;
         // One Escape closes the page now: no panel was left for it.
         journey.Input("key Escape");
         EXPECT_TRUE(WaitHidden(journey, "Preset Browser Page")) << "closed by " << step << ": Escape left the page open";
