@@ -200,6 +200,11 @@ TEST(BrowserOffJourney, TheDamageNoticeShowsWholeAtEverySize)
                 EXPECT_LE(box.y + box.h, part.area.y) << "the message runs into the button";
             }
         }
+        // The popup shown is drawn some frames later: its message awaited, then its picture settled.
+        journey.SnapshotUntil("notice", [&](const juce::Image& picture) {
+            return InkRows(picture, box, juce::Colour(FaceColour(picture, whole))) > 0 ? std::string()
+                                                                                       : "no ink in the message's box";
+        });
         const juce::Image shot = journey.SettledSnapshot("notice", whole);
         ASSERT_TRUE(shot.isValid());
         const juce::Colour face(FaceColour(shot, whole));

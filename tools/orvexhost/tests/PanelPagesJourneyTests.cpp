@@ -172,11 +172,16 @@ TEST(PageStackJourney, TheBrowserPageAndTheMidiPageOrTheToursPanelNeverShowToget
     EXPECT_TRUE(WaitHidden(journey, "MIDI Page Panel")) << "the MIDI page stays open under the browser";
     EXPECT_EQ(journey.Component("MIDI Page Toggle").toggle, 0) << "MIDI stays lit with its page closed";
     // The keyboard below the page shows whole, where the MIDI page's panel reached down (once its
-    // repaint has settled: the page's hiding comes before it on a busy machine).
+    // repaint is drawn: the page's hiding comes before it on a busy machine).
     const Area strip{panel.bounds.x, keys.bounds.y, panel.bounds.w, panel.bounds.y + panel.bounds.h - keys.bounds.y};
-    const juce::Image covered = journey.SettledSnapshot("browser-over-midi", strip);
-    EXPECT_LE(DifferingPixels(before, covered, strip), strip.w * strip.h / 100)
-        << "the keyboard under the page is not drawn whole";
+    const int allowed = strip.w * strip.h / 100;
+    const juce::Image covered = journey.SnapshotUntil("browser-over-midi", [&](const juce::Image& shot) {
+        const int differing = DifferingPixels(before, shot, strip);
+        return differing <= allowed ? std::string()
+                                    : "the keyboard under the page drawn whole (" + std::to_string(differing) +
+                                          " pixels differ)";
+    });
+    EXPECT_LE(DifferingPixels(before, covered, strip), allowed) << "the keyboard under the page is not drawn whole";
     // Where the hidden Learn button would be: no learning starts.
     journey.Click(learn.window, learn.bounds);
     EXPECT_EQ(journey.Component("MIDI Learn").toggle, 0) << "a click on the browser turned learning on";
