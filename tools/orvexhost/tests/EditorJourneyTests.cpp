@@ -257,8 +257,12 @@ TEST(EditorJourney, TheSearchsSuggestionsCloseOnAClickBesideThemAndNeverOutliveT
         "Subtype Filter Result", [](const ComponentView& result) { return result.ChildWithText("Bells") != nullptr; });
     ASSERT_NE(proposed.ChildWithText("Bells"), nullptr) << "typing \"Bell\" proposes no Bells filter";
     const ComponentView pill = journey.Component(proposed.ChildWithText("Bells")->name);
-    const juce::Image screen = journey.SettledScreenShot("suggestions", shown.bounds);
     constexpr juce::uint32 kSuggestionFace = 0xff3b4048u; // the suggestions' item colour
+    // Drawn some frames after it is shown.
+    const juce::Image screen = journey.ScreenShotUntil("suggestions", [&](const juce::Image& shot) {
+        return ShareOfColour(shot, pill.bounds, juce::Colour(kSuggestionFace)) > 0.5 ? std::string()
+                                                                                  : "the Bells suggestion's face";
+    });
     EXPECT_GT(ShareOfColour(screen, pill.bounds, juce::Colour(kSuggestionFace)), 0.5)
         << "the Bells suggestion is not drawn where it lies (" << pill.bounds.x << "," << pill.bounds.y << " "
         << pill.bounds.w << "x" << pill.bounds.h << ")";

@@ -368,16 +368,12 @@ public:
     juce::Image SnapshotUntil(const std::string& step, const std::function<std::string(const juce::Image&)>& missing,
                               Where where = Where::current())
     {
-        const auto end = std::chrono::steady_clock::now() + kJourneyBound;
-        juce::Image shot;
-        std::string missed;
-        do {
-            shot = Snapshot(step);
-            missed = shot.isValid() ? missing(shot) : "no picture";
-        } while (!missed.empty() && std::chrono::steady_clock::now() < end && mEditor->Running());
-        if (!missed.empty())
-            Missed(where, "the picture of step " + step + " to pass its check", kJourneyBound, missed);
-        return shot;
+        return PictureUntil("snapshot", step, missing, where);
+    }
+    juce::Image ScreenShotUntil(const std::string& step, const std::function<std::string(const juce::Image&)>& missing,
+                                Where where = Where::current())
+    {
+        return PictureUntil("screenshot", step, missing, where);
     }
 
     // Takes pictures until the face of the component's area shows the colour: the face last seen (a
@@ -452,6 +448,21 @@ private:
         if (std::filesystem::copy_file(own, copy, std::filesystem::copy_options::overwrite_existing, ignored))
             std::filesystem::rename(copy, Shots() / file, ignored);
         return juce::ImageFileFormat::loadFrom(juce::File(own.string()));
+    }
+
+    juce::Image PictureUntil(const std::string& command, const std::string& step,
+                             const std::function<std::string(const juce::Image&)>& missing, const Where& where)
+    {
+        const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+        juce::Image shot;
+        std::string missed;
+        do {
+            shot = Picture(command, step);
+            missed = shot.isValid() ? missing(shot) : "no picture";
+        } while (!missed.empty() && std::chrono::steady_clock::now() < end && mEditor->Running());
+        if (!missed.empty())
+            Missed(where, "the picture of step " + step + " to pass its check", kJourneyBound, missed);
+        return shot;
     }
 
     juce::Image Settled(const std::string& command, const std::string& step, Area area, const Where& where)
