@@ -384,13 +384,10 @@ public:
     {
         const juce::uint32 wanted = mColours.at(colour);
         juce::uint32 face = 0;
-        const auto end = std::chrono::steady_clock::now() + kJourneyBound;
-        do {
-            const ComponentView view = Component(name);
-            face = FaceColour(Snapshot(step), view.bounds);
-        } while (face != wanted && std::chrono::steady_clock::now() < end && mEditor->Running());
-        if (face != wanted)
-            Missed(where, "the face of \"" + name + "\" in " + colour, kJourneyBound, Hex(face));
+        PictureUntil("snapshot", step, [&](const juce::Image& shot) {
+            face = FaceColour(shot, Component(name).bounds);
+            return face == wanted ? std::string() : "the face of \"" + name + "\" in " + colour + ": " + Hex(face);
+        }, where);
         return face;
     }
     juce::uint32 Colour(const std::string& name) const { return mColours.at(name); }
