@@ -4,20 +4,20 @@
 // sequence begins: random values, a state saved and restored. Once the message loop has run, after
 // the flood and after the sequence, the host's copy of every listed parameter is the plug-in's,
 // whether the host answers a values-changed restart at once (JUCE 7) or later (JUCE 8), also with
-// busy threads in the host.
+// busy threads in the host (one on each core the test may use).
 #include "HostRun.h"
+#include "UsableCores.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
-#include <thread>
 
 namespace {
 
 TEST(EditorFlood, NoHostCopyGoesStaleThroughAnEditorFloodAndTheSequenceAfterIt)
 {
-    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    const unsigned cores = std::clamp(OrvexTest::UsableCores(), 2u, 8u);
     for (const char* refresh : {"later", "now"})
         for (int run = 0; run < 2; ++run) {
             SCOPED_TRACE(std::string("refresh ") + refresh + ", run " + std::to_string(run));

@@ -4,12 +4,12 @@
 // under load. And whatever the plug-in's own thread still has to do, the host reads back the newest
 // value it set.
 #include "HostRun.h"
+#include "UsableCores.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -17,7 +17,7 @@ TEST(StateAgreement, HostShowsTheSavedValuesThroughManySavesAndRestores)
 {
     // Busy threads in the host process make the plug-in's own thread and the host's timers late;
     // the plug-in plays meanwhile, and restarts are answered at once (JUCE 7) or later (JUCE 8).
-    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    const unsigned cores = std::clamp(OrvexTest::UsableCores(), 2u, 8u);
     for (const std::string& load : {std::string("0"), std::to_string(cores)})
         for (const char* refresh : {"now", "later"}) {
             SCOPED_TRACE("load " + load + ", refresh " + refresh);

@@ -3,6 +3,7 @@
 #include "AudioMeasures.h"
 #include "BankFixture.h"
 #include "HostRun.h"
+#include "UsableCores.h"
 #include "WaveReading.h"
 
 #include <sched.h>
@@ -102,16 +103,6 @@ inline double LoudestRms(const std::vector<float>& samples, size_t begin, size_t
     return loudest;
 }
 
-// The cores this process may run on (a CI runner's two, though the machine shows more).
-inline unsigned UsableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    return std::thread::hardware_concurrency();
-}
-
 // One host run: a MIDI phrase (or plain host arguments) through a preset into a WAV file.
 struct Render {
     std::string command;
@@ -126,7 +117,7 @@ struct Render {
 inline void RenderAll(std::vector<Render>& renders, const std::function<void(size_t, Render&)>& done = {})
 {
     std::atomic<size_t> next{0};
-    const unsigned workers = std::clamp(UsableCores(), 1u, 4u);
+    const unsigned workers = std::clamp(OrvexTest::UsableCores(), 1u, 4u);
     std::vector<std::thread> threads;
     for (unsigned worker = 0; worker < workers; ++worker)
         threads.emplace_back([&] {
