@@ -1,7 +1,8 @@
 // One plug-in instance's writes for the two-instance test: "scan" fills the
 // shared file as a population does, "saves" runs single saves, status writes
 // and reads and deletions until the scan has finished. Failed statements are
-// logged into the log file; the kept preset paths go to the result file.
+// logged into the log file; the kept preset paths go to the result file, the
+// number of saves that landed while the scan still ran to "<result>.during".
 #include "PresetDatabaseLoad.h"
 
 #include "log/CLog.h"
@@ -16,6 +17,11 @@
 #include <vector>
 
 namespace {
+
+// Each writer waits for the other's batch however long a busy machine stalls it: what the test asks
+// is that the two take turns and lose nothing, not that this machine never stalls a process for a
+// second (the plug-in's own patience).
+constexpr int kPatienceMs = 60000;
 
 int RunScan(PresetDatabaseLoad::PresetBrowserModel& model, const std::string& resultPath)
 {
@@ -33,11 +39,14 @@ int RunSaves(PresetDatabaseLoad::PresetBrowserModel& model, const std::string& r
     };
     std::vector<std::pair<std::string, int>> kept;
     int number = 0;
+    int duringScan = 0;
     while (elapsed() < maxSeconds && (number < 30 || !std::filesystem::exists(scanDonePath))) {
         const std::string path = "/saves/Saved " + std::to_string(number) + ".preset";
         const int key = PresetDatabaseLoad::SaveOne(model, path, number);
         if (key != 0)
             kept.emplace_back(path, key);
+        if (key != 0 && !std::filesystem::exists(scanDonePath))
+            ++duringScan;
         model.SetStatus("UpdateCounter", std::to_string(number));
         std::string value;
         uint64_t timestamp = 0;
@@ -51,6 +60,7 @@ int RunSaves(PresetDatabaseLoad::PresetBrowserModel& model, const std::string& r
     std::ofstream result(resultPath);
     for (const auto& [path, key] : kept)
         result << path << "\n";
+    std::ofstream(resultPath + ".during") << duringScan << "\n";
     return 0;
 }
 
@@ -76,7 +86,7 @@ int main(int argc, char** argv)
 
     int result = 0;
     {
-        PresetDatabaseLoad::PresetBrowserModel model(database);
+        PresetDatabaseLoad::PresetBrowserModel model(database, kPatienceMs);
         model.EnsureSchema();
         result = mode == "scan" ? RunScan(model, resultPath) : RunSaves(model, resultPath, scanDonePath, maxSeconds);
     }

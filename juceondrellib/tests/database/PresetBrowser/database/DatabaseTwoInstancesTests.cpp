@@ -21,7 +21,10 @@ using ChildProcess::Wait;
 
 // Two instances on one file: a population of 10,000 presets in steps of 33
 // and, at the same time, single saves, status writes and reads, and deletions.
-// Neither may meet a locked database, and nothing either wrote may be lost.
+// The two take turns: saves land between the population's steps, neither
+// meets a locked database, and nothing either wrote may be lost. Each waits
+// for the other as long as a busy machine may stall it (the writers' own
+// patience), so the outcome is the turns', not the machine's speed.
 TEST(DatabaseTwoInstancesTest, ConcurrentWritersNeverFindTheDatabaseLocked)
 {
     TemporaryFolder folder;
@@ -52,6 +55,9 @@ TEST(DatabaseTwoInstancesTest, ConcurrentWritersNeverFindTheDatabaseLocked)
     EXPECT_EQ(count, "10000");
     const std::vector<std::string> kept = Lines(folder.Path() + "/saves.result");
     EXPECT_GE(kept.size(), 20u);
+    const std::vector<std::string> during = Lines(folder.Path() + "/saves.result.during");
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_GE(std::stoi(during.front()), 1) << "no save landed while the population ran";
     for (const std::string& path : kept) {
         std::string links;
         model.GetDatabase().execute("SELECT COUNT(*) FROM Preset_Characteristics c JOIN Preset_Id p ON "
