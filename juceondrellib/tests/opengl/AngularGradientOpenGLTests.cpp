@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <string>
 
 using namespace Ondrel::JuceOndrelLib;
 
@@ -45,7 +46,11 @@ public:
         if (done)
             return;
         juce::Image image(juce::OpenGLImageType().create(juce::Image::ARGB, kAngularGradientSize, kAngularGradientSize, true));
-        PaintAngular(image);
+        imageValid = image.isValid();
+        shadersAvailable = juce::OpenGLContext::getCurrentContext()->areShadersAvailable();
+        if (imageValid)
+            PaintAngular(image);
+        glError = static_cast<int>(juce::gl::glGetError());
         result = juce::SoftwareImageType().convert(image);
         done = true;
         juce::MessageManager::callAsync([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
@@ -53,6 +58,10 @@ public:
 
     std::atomic<bool> done{false};
     juce::Image result;
+    // What the frame found, told when its picture is wrong.
+    bool imageValid = false;
+    bool shadersAvailable = false;
+    int glError = 0;
 };
 
 class Timeout : public juce::Timer {
@@ -91,6 +100,9 @@ TEST(AngularGradientOpenGL, OpenGLRendererPaintsTheSamePictureAsTheSoftwareRende
     }
     ASSERT_TRUE(painter.done.load()) << "no OpenGL frame was rendered";
 
+    SCOPED_TRACE(std::string("the frame's OpenGL image ") + (painter.imageValid ? "was" : "was not") +
+                 " created, shaders " + (painter.shadersAvailable ? "available" : "missing") +
+                 ", OpenGL error after painting " + std::to_string(painter.glError));
     const juce::Image& gl = painter.result;
     int compared = 0;
     for (int y = 5; y < kAngularGradientSize; y += 10) {
