@@ -6,7 +6,6 @@
 #include "UsableCores.h"
 #include "WaveReading.h"
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
