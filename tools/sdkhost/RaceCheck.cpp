@@ -82,11 +82,12 @@ int RunRaceCheck(const CheckOptions& options)
             readAll();
         },
         nullptr);
+    // The host's copy takes the value with the call, under one lock: a values-changed restart on the
+    // plug-in's thread re-reads either before the value is set or after the plug-in has it, never in
+    // between (re-reading there would copy the value the call is about to replace).
     const auto set = [&](Vst::ParamID id, double value) {
-        {
-            const std::lock_guard<std::recursive_mutex> lock(copyMutex);
-            copy[id] = value;
-        }
+        const std::lock_guard<std::recursive_mutex> lock(copyMutex);
+        copy[id] = value;
         const HostCallDepth call;
         controller.setParamNormalized(id, value);
     };
