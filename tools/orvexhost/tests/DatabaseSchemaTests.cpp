@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -57,6 +58,11 @@ TEST(DatabaseSchema, ADatabaseMissingATableOrAColumnComesBackWholeAfterOneSessio
         return QueryValue(database, "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('" +
                                         table + "') ORDER BY name)");
     };
+    // The model's file is read here only: opening it makes and removes SQLite's files beside it, which
+    // a case copying the model's home at that moment would find gone.
+    std::map<std::string, std::string> modelColumns;
+    for (const std::string& table : tables)
+        modelColumns[table] = columnsOf(modelDatabase, table);
 
     std::vector<SchemaCase> cases;
     for (const std::string& table : tables)
@@ -94,7 +100,7 @@ TEST(DatabaseSchema, ADatabaseMissingATableOrAColumnComesBackWholeAfterOneSessio
         EXPECT_TRUE(listed) << console.Host().Output();
         EXPECT_EQ(saved, "saved\n");
         EXPECT_TRUE(Contains(after, "\"P3\" \"Kept\"")) << after;
-        EXPECT_EQ(columns, columnsOf(modelDatabase, schemaCase.table));
+        EXPECT_EQ(columns, modelColumns.at(schemaCase.table));
         EXPECT_EQ(TablesOf(database), tables);
     };
     constexpr size_t kAtOnce = 4;
