@@ -1,5 +1,6 @@
 #include "GUI/GuiThreadCall.h"
 
+#include "VST3/host/MessageThreadHold.h"
 #include "VST3/host/PluginMessageThread.h"
 
 #include <juce_events/juce_events.h>
@@ -29,6 +30,9 @@ void* RunCall(void* data)
 
 void RunOnGuiThread(const std::function<void()>& work)
 {
+    // A thread keeping the message thread still hands the work to it there.
+    if (MessageThreadHold::RunOnParkedThread(work))
+        return;
     auto* messageManager = juce::MessageManager::getInstance();
     if (messageManager->isThisTheMessageThread()) {
         work();

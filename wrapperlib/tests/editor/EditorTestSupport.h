@@ -226,6 +226,16 @@ public:
     std::vector<Steinberg::ViewRect> mResizes;
 };
 
+// A frame whose host offers no run loop: the plug-in's private thread keeps serving the editor.
+class FrameWithoutRunLoop : public FakeFrame {
+public:
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+};
+
 // A started controller whose resources hold the GUI description above.
 template <typename Controller = Ondrel::WrapperLib::BaseController>
 class EditorFixtureT : public StartedControllerT<Controller> {

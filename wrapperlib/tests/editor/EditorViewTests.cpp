@@ -178,16 +178,6 @@ struct MovesAt : juce::MouseListener {
     std::atomic<int> seen{0};
 };
 
-// A frame whose host offers no run loop: the plug-in's private thread keeps serving the editor.
-class FrameWithoutRunLoop : public FakeFrame {
-public:
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return Steinberg::kNoInterface;
-    }
-};
-
 // On the message thread: a pointer move sent to the window, then a round trip on the plug-in's own
 // connection, as JUCE's pointer query makes one. The move waits in Xlib's queue, and the connection
 // is not readable for it.

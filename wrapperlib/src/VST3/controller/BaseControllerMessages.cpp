@@ -2,6 +2,7 @@
 // run on the message thread, in posting order.
 #include "BaseController.h"
 #include "VST3/host/MessageThreadCall.h"
+#include "VST3/host/MessageThreadHold.h"
 #include "VST3/editor/ControllerEditorState.h"
 
 #include "BaseControllerMessageListener.h"
@@ -67,6 +68,8 @@ bool BaseController::WaitForPostedMessages(int timeoutMilliseconds)
 
 bool BaseController::RunOnMessageThreadAndWait(std::function<void()> work)
 {
+    if (MessageThreadHold::RunOnParkedThread(work))
+        return true;
     // On the message thread, or with nothing serving the loop (nothing can run concurrently): here.
     if (!IsOffMessageThread() || !PluginMessageThread::IsLoopServed()) {
         work();

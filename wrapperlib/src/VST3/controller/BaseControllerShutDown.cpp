@@ -4,6 +4,7 @@
 #include "Params/MidiHelperParameters.h"
 
 #include "VST3/editor/ControllerEditorState.h"
+#include "VST3/host/MessageThreadHold.h"
 
 #include "Midi/OutputHWManager.h"
 
@@ -54,6 +55,10 @@ void BaseController::TearDown()
     // command gets an empty reply).
     if (mEditor)
         mEditor->remoteConsole.reset();
+    // The host's thread takes the controller down while the plug-in's message thread waits, parked:
+    // no widget's timer or posted job reaches a controller half gone, and the GUI's release runs
+    // there. What came due meanwhile runs afterwards and finds the GUI gone.
+    const MessageThreadHold messageThreadStill;
     // While the host still listens: no gesture of this instance stays open at the host.
     EndOpenHostGestures();
     mHostHandler->HandOverEditsAtTerminate();

@@ -79,6 +79,7 @@ struct ThreadState {
     LoopWaker waker;
     int users = 0;
     int hostLoops = 0;
+    int deferrals = 0;
 };
 
 // Never destroyed: a host may end its process with instances alive (a scanner giving up, a quick
@@ -240,7 +241,22 @@ void PluginMessageThread::DetachHostLoop()
 {
     ThreadState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
-    if (state.hostLoops > 0 && --state.hostLoops == 0 && state.users > 0)
+    if (state.hostLoops > 0 && --state.hostLoops == 0 && state.users > 0 && state.deferrals == 0)
+        Start();
+}
+
+void PluginMessageThread::DeferStart()
+{
+    ThreadState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    ++state.deferrals;
+}
+
+void PluginMessageThread::EndDeferral()
+{
+    ThreadState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.deferrals > 0 && --state.deferrals == 0 && state.hostLoops == 0 && state.users > 0)
         Start();
 }
 

@@ -27,6 +27,10 @@ public:
     // The host's loop goes away: the private thread takes over again when
     // instances remain.
     static void DetachHostLoop();
+    // While deferred, a host loop that goes away leaves the loop unserved: the private thread takes
+    // over only when the last deferral ends (a thread that served the loop finishes its work first).
+    static void DeferStart();
+    static void EndDeferral();
 
 private:
     static void Start();
