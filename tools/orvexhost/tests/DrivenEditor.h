@@ -2,6 +2,7 @@
 
 #include "SpawnArguments.h"
 #include "../../../basictools/tests/StopChild.h"
+#include "../../../basictools/tests/ThreadStacks.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -121,7 +122,7 @@ public:
         mEnd = reply.ok ? "quit answered" : "quit not answered (" + reply.error + ")";
         const std::optional<int> status = OrvexTest::ReapWithin(mPid, std::chrono::seconds(30));
         if (!status) {
-            mEnd += ", still running 30 s later";
+            mEnd += ", still running 30 s later; its threads:\n" + OrvexTest::ThreadStacksOf(mPid);
             return false;
         }
         mPid = -1;
