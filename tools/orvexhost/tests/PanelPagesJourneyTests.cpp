@@ -75,6 +75,9 @@ PageShots ShootPage(Journey& journey, const std::string& step)
     journey.Click("Types Filter Button");
     EXPECT_TRUE(WaitShown(journey, "List Types Filter")) << step << ": the Types panel did not open";
     journey.MoveTo(title.window, title.bounds.CentreX(), title.bounds.CentreY());
+    // Shown is not yet drawn: on a busy machine the window's frames come late, and two pictures of
+    // the old frame agree. The button drawn on tells the frame after the click is on the screen.
+    journey.WaitForFace("Types Filter Button", "SWITCH_ON", step + "-types-on");
     shots.typesArea = journey.Component("Types Filter Panel").bounds;
     shots.types = journey.SettledSnapshot(step + "-types", shots.typesArea);
     journey.Click("Types Filter Button");
