@@ -1,8 +1,8 @@
+#include "CommandOutput.h"
 #include "ShellWord.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,15 +11,7 @@ namespace {
 // What the shell makes of `printf %s WORD`: the word as the shell passed it on.
 std::string Echoed(const std::string& word)
 {
-    std::string output;
-    if (FILE* pipe = ::popen(("printf %s " + word).c_str(), "r")) {
-        char buffer[256];
-        size_t read = 0;
-        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, read);
-        ::pclose(pipe);
-    }
-    return output;
+    return OrvexTest::OutputOf("printf %s " + word);
 }
 
 } // namespace

@@ -81,8 +81,8 @@ public:
     const CommandRun& Scan() const { return mScan; }
 
     // One headless run of the project's script in a fresh folder, bounded: a session that does not end
-    // within kSessionSeconds is a hang (Ardour's own or the plug-in's), and its threads' stacks (gdb) are
-    // printed before it is stopped, so that the failure shows where it stood. Never run again.
+    // within kSessionSeconds is a hang (Ardour's own or the plug-in's), and the run's output then holds
+    // its threads' stacks, so that the failure shows where it stood. Never run again.
     CommandRun Run(const std::string& mode) const
     {
         const fs::path folder = mRoot / mode;
@@ -92,16 +92,7 @@ public:
                                     ShellWord(TitlesByIdentifier()) + " " + ShellWord(kArdourLua.string()) + " " +
                                     ShellWord((fs::path(OrvexTest::BuildTreePath(ORVEX_ARDOUR_SCRIPTS)) /
                                                "orvex_session.lua").string());
-        const std::string tenths = std::to_string(kSessionSeconds * 10);
-        return Execute(session + " & pid=$!; waited=0; while kill -0 $pid 2>/dev/null; do"
-                                 " if [ $waited -ge " + tenths + " ]; then"
-                                 " echo \"orvex-hang: the session did not end within " + std::to_string(kSessionSeconds) +
-                                 " s; its threads:\";"
-                                 " if command -v gdb >/dev/null; then gdb -p $pid -batch -ex 'thread apply all bt' 2>&1;"
-                                 " else echo '(no gdb to show them)'; fi;"
-                                 " kill -9 $pid; wait $pid; exit 124; fi;"
-                                 " sleep 0.1; waited=$((waited + 1)); done; wait $pid",
-                       kSessionSeconds + 120);
+        return Execute(session, kSessionSeconds);
     }
 
 private:

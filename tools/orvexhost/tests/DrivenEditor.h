@@ -2,7 +2,7 @@
 
 #include "SpawnArguments.h"
 #include "../../../basictools/tests/StopChild.h"
-#include "../../../basictools/tests/ThreadStacks.h"
+#include "ThreadStacks.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,14 +1,22 @@
 #pragma once
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 #include "BuildTreePath.h"
 #include "ShellWord.h"
+#include "ThreadStacks.h"
 
 // Runs the test host (and other commands) as a host process would be run, with
 // its exit status and everything it printed.
@@ -19,30 +27,126 @@ struct CommandRun {
 
 using OrvexTest::ShellWord;
 
-// No command a test runs outlives this: timeout(1) then sends SIGTERM to its whole process group,
-// SIGKILL 10 s later, and the run ends with 124 (or 137). A DAW's session run takes a minute or two.
+// No command a test runs outlives this. A command still running then is a hang: the run's output
+// gets the stacks of every thread of its processes (gdb), then its whole process group is killed and
+// the run ends with 124. A DAW's session run takes a minute or two.
 inline constexpr int kCommandLimitSeconds = 600;
 
+namespace HostRunDetail {
+
+// The processes of one process group (at most a handful: the shell, the host, what they started).
+inline std::vector<pid_t> ProcessesOfGroup(pid_t group)
+{
+    constexpr size_t kMostShown = 8;
+    std::vector<pid_t> members;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t commandEnd = line.rfind(')');
+        if (commandEnd == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(commandEnd + 1));
+        std::string state;
+        long parent = 0;
+        long processGroup = 0;
+        if (fields >> state >> parent >> processGroup && processGroup == group) {
+            members.push_back(static_cast<pid_t>(std::stol(name)));
+            if (members.size() == kMostShown)
+                break;
+        }
+    }
+    return members;
+}
+
+inline std::string CommandNameOf(pid_t pid)
+{
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+inline std::string HangReport(pid_t group, int limitSeconds)
+{
+    std::string report = "\norvex-hang: the run did not end within " + std::to_string(limitSeconds) +
+                         " s; its processes' threads:\n";
+    for (const pid_t pid : ProcessesOfGroup(group))
+        report += "--- process " + std::to_string(pid) + " (" + CommandNameOf(pid) + ")\n" +
+                  OrvexTest::ThreadStacksOf(pid);
+    return report;
+}
+
+} // namespace HostRunDetail
+
+// Runs command with sh in a process group of its own, stdout and stderr together in the run's output.
 inline CommandRun Execute(const std::string& command, int limitSeconds = kCommandLimitSeconds)
 {
     CommandRun run;
-    const std::string bounded =
-        "timeout -k 10 " + std::to_string(limitSeconds) + " sh -c " + ShellWord(command) + " 2>&1";
-    FILE* pipe = popen(bounded.c_str(), "r");
-    if (pipe == nullptr)
+    int out[2] = {-1, -1};
+    if (::pipe2(out, O_CLOEXEC) != 0)
         return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    std::string shell = "sh";
+    std::string option = "-c";
+    std::string script = command;
+    char* arguments[] = {shell.data(), option.data(), script.data(), nullptr};
+    pid_t child = -1;
+    const int spawned = ::posix_spawn(&child, "/bin/sh", &actions, &attributes, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return run;
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    bool hung = false;
     char buffer[4096];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        run.output.append(buffer, read);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd readable{out[0], POLLIN, 0};
+        const int ready = left.count() > 0 ? ::poll(&readable, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0) {
+            hung = true;
+            break;
+        }
+        const ssize_t count = ::read(out[0], buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        run.output.append(buffer, static_cast<size_t>(count));
+    }
+    if (hung) {
+        run.output += HostRunDetail::HangReport(child, limitSeconds);
+        ::killpg(child, SIGKILL);
+    }
+    ::close(out[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.status = hung ? 124 : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     return run;
 }
 
 // A host run that hangs (a deadlock in the plug-in) is stopped after two minutes, so it
-// fails its test with what it printed instead of holding the whole test command; every
-// run here takes seconds. timeout(1) then exits with 124.
+// fails its test with what it printed and where its threads stood instead of holding the
+// whole test command; every run here takes seconds.
 inline constexpr int kHostRunLimitSeconds = 120;
 
 // environment: "NAME=value ..." set for the host run only (empty for none).
