@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -19,29 +21,34 @@ namespace {
 
 constexpr const char* kThreadName = "Orvex messages";
 
-// Shared with the signal handler: lock-free atomics only.
-std::atomic<int> sOpen{1};
+// Shared with the signal handler: lock-free atomics only. The gate's generation is odd while a gate
+// is closed: a thread parked under one generation goes on once it changes, so a gate closed again at
+// once cannot keep a thread that the last one let go.
+std::atomic<int> sGeneration{0};
 std::atomic<int> sParked{0};   // 1 parked, 2 declined (the signal did not meet a waiting thread)
 std::atomic<bool> sInUse{false};
 
-// Whether the interrupted code stood at a system call instruction (before it, when the call is to
-// be restarted, or just after it).
-bool InterruptedASystemCall(const ucontext_t& context)
+// Whether the signal broke off a blocking wait of the thread: the interrupted code stands just after
+// a system call that ended with EINTR. A poll without a time-out ends so; a call that had returned
+// meanwhile, or one the kernel restarts (a lock's futex, a read), does not, and the thread may then
+// hold whatever its work holds.
+bool InterruptedAWait(const ucontext_t& context)
 {
     const auto* at = reinterpret_cast<const unsigned char*>(context.uc_mcontext.gregs[REG_RIP]);
     constexpr unsigned char kSyscall[2] = {0x0f, 0x05};
-    return std::memcmp(at - 2, kSyscall, 2) == 0 || std::memcmp(at, kSyscall, 2) == 0;
+    return std::memcmp(at - 2, kSyscall, 2) == 0 && context.uc_mcontext.gregs[REG_RAX] == -EINTR;
 }
 
 void Park(int /*signal*/, siginfo_t* /*info*/, void* context)
 {
-    if (context == nullptr || !InterruptedASystemCall(*static_cast<const ucontext_t*>(context))) {
+    const int closed = sGeneration.load();
+    if (closed % 2 == 0 || context == nullptr || !InterruptedAWait(*static_cast<const ucontext_t*>(context))) {
         sParked.store(2);
         return;
     }
     sParked.store(1);
-    while (sOpen.load() == 0)
-        syscall(SYS_futex, reinterpret_cast<int*>(&sOpen), FUTEX_WAIT_PRIVATE, 0, nullptr, nullptr, 0);
+    while (sGeneration.load() == closed)
+        syscall(SYS_futex, reinterpret_cast<int*>(&sGeneration), FUTEX_WAIT_PRIVATE, closed, nullptr, nullptr, 0);
 }
 
 int ParkSignal()
@@ -86,7 +93,7 @@ MessageThreadGate::MessageThreadGate()
     action.sa_flags = SA_SIGINFO | SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(ParkSignal(), &action, nullptr);
-    sOpen.store(0);
+    sGeneration.fetch_add(1); // closed
     // Bounded: a loaded machine only makes the thread's next wait come later.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < end) {
@@ -116,7 +123,7 @@ void MessageThreadGate::Open()
     if (mOpen)
         return;
     mOpen = true;
-    sOpen.store(1);
-    syscall(SYS_futex, reinterpret_cast<int*>(&sOpen), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+    sGeneration.fetch_add(1); // open
+    syscall(SYS_futex, reinterpret_cast<int*>(&sGeneration), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
     sInUse.store(false);
 }
