@@ -1,11 +1,5 @@
 #pragma once
 
-#include <memory>
-
-namespace juce {
-class MessageManagerLock;
-} // namespace juce
-
 namespace Ondrel::WrapperLib {
 
 // Whether the calling thread acts for JUCE's message thread, decided from the
@@ -23,7 +17,7 @@ public:
     static void MarkWorkerThread();
 
     // Takes the message manager's lock; while gained, the holder acts for
-    // the message thread.
+    // the message thread. Taken again on a thread that holds it: nothing more.
     class ScopedLock {
     public:
         ScopedLock();
@@ -33,8 +27,10 @@ public:
 
         bool Gained() const;
 
+        struct ThreadLock;
+
     private:
-        std::unique_ptr<juce::MessageManagerLock> mLock;
+        ThreadLock* mLock = nullptr; // the thread's own, when this scope took it
         bool mOuterHeld = false;
     };
 };

@@ -4,11 +4,15 @@
 // keeps dispatching, the answers stay put (and a race detector stays quiet).
 #include "ControllerStateTestSupport.h"
 
+#include "VST3/host/MessageThreadHold.h"
 #include "VST3/host/MessageThreadRole.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 using Ondrel::WrapperLib::MessageThreadRole;
@@ -63,4 +67,41 @@ TEST(MessageThreadRole, OnlyTheServingThreadAndALockHolderActForTheMessageThread
         return MessageThreadRole::ActsForMessageThread();
     }));
     EXPECT_TRUE(MessageThreadRole::ActsForMessageThread());
+}
+
+// A host thread that takes the message thread's lock again and again while the plug-in's own thread
+// serves the loop, each time waiting on that thread right after as terminate does (the start-up and a
+// state restore take the lock, the take-down parks the thread): the message thread never touches the
+// lock's memory once the holder has let it go, so it stays serving, and every hold parks it.
+TEST(MessageThreadRole, TheLockTakenAgainAndAgainLeavesTheMessageThreadServing)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    PluginMessageThread::Acquire();
+    constexpr int kRounds = 20000;
+    std::atomic<int> rounds{0};
+    std::atomic<int> notGained{0};
+    std::thread host([&] {
+        for (int round = 0; round < kRounds; ++round) {
+            {
+                const MessageThreadRole::ScopedLock lock;
+                if (!lock.Gained())
+                    notGained.fetch_add(1);
+            }
+            const Ondrel::WrapperLib::MessageThreadHold hold;
+            rounds.fetch_add(1);
+        }
+    });
+    // The rounds take a second or two; a message thread left stuck stops them for good.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (rounds.load() < kRounds && std::chrono::steady_clock::now() < bound)
+        std::this_thread::yield();
+    if (rounds.load() < kRounds) {
+        ADD_FAILURE() << "the message thread stopped serving after " << rounds.load() << " of " << kRounds
+                      << " rounds";
+        std::fflush(nullptr);
+        std::abort(); // the host thread waits for good: nothing can be joined
+    }
+    host.join();
+    EXPECT_EQ(notGained.load(), 0);
+    PluginMessageThread::Release();
 }
