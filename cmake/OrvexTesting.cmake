@@ -122,7 +122,7 @@ set(ORVEX_TEST_COSTS
     orvexhost_data_folder_tests:8 ipc_tests:8 orvexhost_data_folder_tests_schema:6
     orvexhost_data_folder_tests_faults_files:6 wrapperlib_benchmarks_smoke:5 orvexhost_idle_tests:4
     wrapperlib_remote_tests:4 orvexhost_display_tests:4 wrapperlib_midi_tests:4
-    performance_recorder_benchmarks_smoke:3 orvexhost_timing_tests:3 fuzz_ContentLoader:3 fuzz_Preferences:3
+    performance_recorder_benchmarks_smoke:3 orvexhost_timing_tests:3 orvexhost_gate_tests:2 fuzz_ContentLoader:3 fuzz_Preferences:3
     fuzz_AudioSample:3 fuzz_PresetArchive:2 guiprobe_window_cases:2 fuzz_PresetDatabase:2 fuzz_HostState:2
     fuzz_Zip:2 fuzz_MidiConfig:2 panel_resources_tests:2 fuzz_UserFolderList:2 unity_batching:2
     fuzz_TagPlaylist:2 panel_templates_render_tests:1 fuzz_LegacyArchive:1 juceondrellib_tutoeditor_tests:1
