@@ -19,6 +19,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include "BuildTreePath.h"
@@ -148,14 +149,32 @@ TEST(ControllerAudioRealtime, AtThreeRatesADisplayReaderBesideTheAudioThread)
                 std::this_thread::yield();
             }
         });
+        // The reader reads before the blocks start; on a loaded machine it may get no turn during the
+        // first 3,000 blocks, so they go on until it has read while they ran.
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (passes.load() == 0 && std::chrono::steady_clock::now() < bound)
+            std::this_thread::yield();
+        const long passesBefore = passes.load();
+        constexpr int kBlocks = 3000;
+        constexpr int kMostBlocks = 3000000;
+        int blocks = 0;
         long locks = 0;
+        const auto runBlocks = [&] {
+            while (blocks < kBlocks || (passes.load() == passesBefore && blocks < kMostBlocks)) {
+                chord.Run(instance.Processor(), 300);
+                blocks += 300;
+            }
+        };
+        // One reference each: the counters' callables stay within std::function's own storage.
         const long allocations = CountThreadAllocationsDuring(
-            [&] { locks = CountThreadLocksDuring([&] { chord.Run(instance.Processor(), 3000); }); });
+            [&locks, &runBlocks] { locks = CountThreadLocksDuring([&runBlocks] { runBlocks(); }); });
+        const long passesDuring = passes.load() - passesBefore;
         stop = true;
         display.join();
         EXPECT_EQ(allocations, 0);
         EXPECT_EQ(locks, 0);
-        EXPECT_GT(passes.load(), 0);
+        ASSERT_GT(passesBefore, 0) << "the reader never started";
+        EXPECT_GT(passesDuring, 0) << "the reader never read while " << blocks << " blocks ran";
         if (declared > 0)
             EXPECT_GT(drained.load(), 0u) << "the streams reach the display";
         else
