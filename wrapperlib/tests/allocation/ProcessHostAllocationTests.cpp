@@ -122,12 +122,24 @@ TEST(ProcessHostAllocation, TenThousandBlocksAfterWarmUpAllocateNothing)
     }
     std::atomic<bool> stop{false};
     std::atomic<size_t> drained{0};
+    std::atomic<bool> reading{false};
     std::thread display([&] {
         std::array<float, 512> out{};
-        while (!stop.load())
+        while (!stop.load()) {
             for (auto& buffer : manager.GetFeedbackBuffers(0))
                 drained += buffer->Read(out.data(), out.size());
+            reading.store(true);
+        }
     });
+    // The display reads before the blocks run beside it (a loaded machine may start it late).
+    const auto started = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!reading.load() && std::chrono::steady_clock::now() < started)
+        std::this_thread::yield();
+    if (!reading.load()) {
+        stop = true;
+        display.join();
+        FAIL() << "the display never read";
+    }
     long total = 0;
     // The rate changes between blocks, as the processing set-up does while the host is not processing.
     for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {

@@ -51,7 +51,9 @@ TEST(MidiAudioLookup, TheAudioSideReadsWhileTheMessageThreadChangesEverything)
             });
         }
     });
-    for (int change = 0; change < 10000; ++change) {
+    // 10,000 changes, and on until the audio thread has looked up during them (a loaded machine may
+    // start it late); bounded all the same.
+    for (int change = 0; change < 10000 || (found.load() == 0 && change < 10000000); ++change) {
         const int controller = change % 130;
         switch (change % 5) {
         case 0: store.SetMIDICCAssigned(static_cast<unsigned>(change % 300), controller, change % 16, false, false); break;
