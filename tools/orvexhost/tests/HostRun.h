@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 #include "BuildTreePath.h"
 #include "ShellWord.h"
@@ -34,7 +35,8 @@ inline constexpr int kCommandLimitSeconds = 600;
 
 namespace HostRunDetail {
 
-// The processes of one process group (at most a handful: the shell, the host, what they started).
+// The live processes of one process group (at most a handful: the shell, the host, what they started);
+// zombies left for a parent to reap are not counted.
 inline std::vector<pid_t> ProcessesOfGroup(pid_t group)
 {
     constexpr size_t kMostShown = 8;
@@ -54,7 +56,7 @@ inline std::vector<pid_t> ProcessesOfGroup(pid_t group)
         std::string state;
         long parent = 0;
         long processGroup = 0;
-        if (fields >> state >> parent >> processGroup && processGroup == group) {
+        if (fields >> state >> parent >> processGroup && processGroup == group && state != "Z") {
             members.push_back(static_cast<pid_t>(std::stol(name)));
             if (members.size() == kMostShown)
                 break;
@@ -139,6 +141,13 @@ inline CommandRun Execute(const std::string& command, int limitSeconds = kComman
     ::close(out[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    // A kill takes effect when each process next runs: on a loaded machine the run's background
+    // processes may outlive the shell a while. None is left when the run returns.
+    if (hung) {
+        const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!HostRunDetail::ProcessesOfGroup(child).empty() && std::chrono::steady_clock::now() < gone)
+            std::this_thread::yield();
     }
     run.status = hung ? 124 : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     return run;
