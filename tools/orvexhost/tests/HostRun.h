@@ -134,21 +134,29 @@ inline CommandRun Execute(const std::string& command, int limitSeconds = kComman
             break;
         run.output.append(buffer, static_cast<size_t>(count));
     }
+    // The output may end before the shell does (one that closed its streams): it too is bounded.
+    int status = 0;
+    while (!hung) {
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child || (ended < 0 && errno != EINTR))
+            break;
+        if (std::chrono::steady_clock::now() >= deadline)
+            hung = true;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (hung) {
         run.output += HostRunDetail::HangReport(child, limitSeconds);
         ::killpg(child, SIGKILL);
-    }
-    ::close(out[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    // A kill takes effect when each process next runs: on a loaded machine the run's background
-    // processes may outlive the shell a while. None is left when the run returns.
-    if (hung) {
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        // A kill takes effect when each process next runs: on a loaded machine the run's background
+        // processes may outlive the shell a while. None is left when the run returns.
         const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!HostRunDetail::ProcessesOfGroup(child).empty() && std::chrono::steady_clock::now() < gone)
             std::this_thread::yield();
     }
+    ::close(out[0]);
     run.status = hung ? 124 : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     return run;
 }

@@ -56,3 +56,12 @@ TEST(HostRun, ARunThatHangsEndsWithTheStacksOfItsThreadsAndLeavesNoProcess)
     ASSERT_GT(background, 0);
     EXPECT_FALSE(Alive(background)) << "the background sleep " << background << " outlived the run";
 }
+
+// A command that closes its streams and goes on is bounded all the same.
+TEST(HostRun, ARunThatClosesItsOutputAndHangsEndsAtItsBound)
+{
+    const CommandRun run = Execute("echo before; exec >/dev/null 2>&1; sleep 600", 1);
+    EXPECT_EQ(run.status, 124);
+    EXPECT_NE(run.output.find("before\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("orvex-hang: the run did not end within 1 s"), std::string::npos) << run.output;
+}
