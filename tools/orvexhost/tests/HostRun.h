@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -35,8 +36,38 @@ inline constexpr int kCommandLimitSeconds = 600;
 
 namespace HostRunDetail {
 
-// The live processes of one process group (at most a handful: the shell, the host, what they started);
-// zombies left for a parent to reap are not counted.
+// A process as /proc tells it: its state letter ('Z' for a zombie left for its parent to reap) and its
+// process group; nothing for a process that is gone.
+struct ProcessStatus {
+    char state = '?';
+    long group = 0;
+};
+
+inline std::optional<ProcessStatus> StatusOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t commandEnd = line.rfind(')');
+    if (commandEnd == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(line.substr(commandEnd + 1));
+    std::string state;
+    long parent = 0;
+    ProcessStatus status;
+    if (!(fields >> state >> parent >> status.group) || state.empty())
+        return std::nullopt;
+    status.state = state.front();
+    return status;
+}
+
+inline bool IsRunning(pid_t pid)
+{
+    const auto status = pid > 0 ? StatusOf(pid) : std::nullopt;
+    return status && status->state != 'Z';
+}
+
+// The live processes of one process group (at most a handful: the shell, the host, what they started).
 inline std::vector<pid_t> ProcessesOfGroup(pid_t group)
 {
     constexpr size_t kMostShown = 8;
@@ -46,18 +77,10 @@ inline std::vector<pid_t> ProcessesOfGroup(pid_t group)
         const std::string name = entry.path().filename().string();
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        const size_t commandEnd = line.rfind(')');
-        if (commandEnd == std::string::npos)
-            continue;
-        std::istringstream fields(line.substr(commandEnd + 1));
-        std::string state;
-        long parent = 0;
-        long processGroup = 0;
-        if (fields >> state >> parent >> processGroup && processGroup == group && state != "Z") {
-            members.push_back(static_cast<pid_t>(std::stol(name)));
+        const auto pid = static_cast<pid_t>(std::stol(name));
+        const auto status = StatusOf(pid);
+        if (status && status->group == group && status->state != 'Z') {
+            members.push_back(pid);
             if (members.size() == kMostShown)
                 break;
         }
@@ -148,13 +171,19 @@ inline CommandRun Execute(const std::string& command, int limitSeconds = kComman
     if (hung) {
         run.output += HostRunDetail::HangReport(child, limitSeconds);
         ::killpg(child, SIGKILL);
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        // A kill takes effect when each process next runs: on a loaded machine the run's background
-        // processes may outlive the shell a while. None is left when the run returns.
+        // A kill takes effect when each process next runs: on a loaded machine the shell and the run's
+        // background processes may go on a while. None is left when the run returns; bounded all the same.
         const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!HostRunDetail::ProcessesOfGroup(child).empty() && std::chrono::steady_clock::now() < gone)
-            std::this_thread::yield();
+        bool reaped = false;
+        while (std::chrono::steady_clock::now() < gone) {
+            if (!reaped) {
+                const pid_t ended = ::waitpid(child, &status, WNOHANG);
+                reaped = ended == child || (ended < 0 && errno != EINTR);
+            }
+            if (reaped && HostRunDetail::ProcessesOfGroup(child).empty())
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     ::close(out[0]);
     run.status = hung ? 124 : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);

@@ -2,27 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-namespace {
-
-// Running, not a zombie waiting for a parent to reap it.
-bool Alive(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (pid <= 0 || !std::getline(stat, line))
-        return false;
-    const size_t state = line.find_first_not_of(' ', line.rfind(')') + 1);
-    return state != std::string::npos && line[state] != 'Z';
-}
-
-} // namespace
 
 // A bounded run gives what both of the command's streams printed and its exit status.
 TEST(HostRun, ARunThatEndsGivesItsOutputAndStatus)
@@ -54,7 +38,7 @@ TEST(HostRun, ARunThatHangsEndsWithTheStacksOfItsThreadsAndLeavesNoProcess)
         EXPECT_NE(run.output.find("Thread 1"), std::string::npos) << run.output;
     }
     ASSERT_GT(background, 0);
-    EXPECT_FALSE(Alive(background)) << "the background sleep " << background << " outlived the run";
+    EXPECT_FALSE(HostRunDetail::IsRunning(background)) << "the background sleep " << background << " outlived the run";
 }
 
 // A command that closes its streams and goes on is bounded all the same.
