@@ -82,19 +82,30 @@ inline int InsertScannedPreset(PresetBrowserModel& model, const std::string& pat
     return key;
 }
 
-// A folder scan: `count` presets inserted in one transaction committed every `step` presets.
-inline void InsertScan(PresetBrowserModel& model, const std::string& folder, int first, int count, int step)
+// A folder scan in one transaction committed every `step` presets: it inserts while `goOn`, asked
+// with the number inserted so far before each preset, says so; returns that number.
+template <typename GoOn>
+int InsertScanWhile(PresetBrowserModel& model, const std::string& folder, int first, int step, GoOn goOn)
 {
     Database& database = model.GetDatabase();
     database.BeginTransaction();
     AddReferenceRows(model);
     PresetBrowserModel::CharacteristicLookup lookup = LoadCharacteristics(model);
-    for (int i = 0; i < count; ++i) {
-        InsertScannedPreset(model, folder + "/Preset " + std::to_string(first + i) + ".preset", first + i, lookup);
-        if ((i + 1) % step == 0)
+    int inserted = 0;
+    while (goOn(inserted)) {
+        const int number = first + inserted;
+        InsertScannedPreset(model, folder + "/Preset " + std::to_string(number) + ".preset", number, lookup);
+        if (++inserted % step == 0)
             database.CommitAndBeginTransaction();
     }
     database.CommitTransaction();
+    return inserted;
+}
+
+// A folder scan of `count` presets.
+inline void InsertScan(PresetBrowserModel& model, const std::string& folder, int first, int count, int step)
+{
+    InsertScanWhile(model, folder, first, step, [count](int inserted) { return inserted < count; });
 }
 
 // A single save: the preset with its characteristic links in its own transaction.

@@ -19,21 +19,34 @@ using ChildProcess::Lines;
 using ChildProcess::Start;
 using ChildProcess::Wait;
 
-// Two instances on one file: a population of 10,000 presets in steps of 33
-// and, at the same time, single saves, status writes and reads, and deletions.
-// The two take turns: saves land between the population's steps, neither
-// meets a locked database, and nothing either wrote may be lost. Each waits
-// for the other as long as a busy machine may stall it (the writers' own
-// patience), so the outcome is the turns', not the machine's speed.
-TEST(DatabaseTwoInstancesTest, ConcurrentWritersNeverFindTheDatabaseLocked)
+// Which of the two instances a busy machine runs late, and by how much.
+struct Lateness {
+    const char* name;
+    int scanMs;
+    int savesMs;
+};
+
+class DatabaseTwoInstancesTest : public ::testing::TestWithParam<Lateness> {};
+
+// Two instances on one file: a population of at least 10,000 presets in steps
+// of 33 and, at the same time, single saves, status writes and reads, and
+// deletions. The two take turns: saves land between the population's steps,
+// neither meets a locked database, and nothing either wrote may be lost. Each
+// waits for the other as long as a busy machine may stall it (the writers'
+// own patience), and the population goes on until a save landed beside it,
+// so the outcome is the turns', not the machine's speed, whichever starts late.
+TEST_P(DatabaseTwoInstancesTest, ConcurrentWritersNeverFindTheDatabaseLocked)
 {
     TemporaryFolder folder;
     const std::string database = folder.Path() + "/db.db3";
     const std::string scanDone = folder.Path() + "/scan.result";
+    const std::string savesResult = folder.Path() + "/saves.result";
     const pid_t scan = Start({OrvexTest::BuildTreePath(ORVEX_DATABASE_WRITER), database, "scan",
-                              folder.Path() + "/scan.log", scanDone, "", "60"});
+                              folder.Path() + "/scan.log", scanDone, savesResult + ".landed", "120",
+                              std::to_string(GetParam().scanMs)});
     const pid_t saves = Start({OrvexTest::BuildTreePath(ORVEX_DATABASE_WRITER), database, "saves",
-                               folder.Path() + "/saves.log", folder.Path() + "/saves.result", scanDone, "20"});
+                               folder.Path() + "/saves.log", savesResult, scanDone, "120",
+                               std::to_string(GetParam().savesMs)});
     ASSERT_GT(scan, 0);
     ASSERT_GT(saves, 0);
     EXPECT_EQ(Wait(scan), 0);
@@ -52,10 +65,13 @@ TEST(DatabaseTwoInstancesTest, ConcurrentWritersNeverFindTheDatabaseLocked)
     std::string count;
     model.GetDatabase().execute("SELECT COUNT(*) FROM Preset_Id WHERE file_path LIKE '/scan/%'", Database::RowToText,
                                 &count);
-    EXPECT_EQ(count, "10000");
-    const std::vector<std::string> kept = Lines(folder.Path() + "/saves.result");
+    const std::vector<std::string> scanned = Lines(scanDone);
+    ASSERT_EQ(scanned.size(), 1u);
+    EXPECT_GE(std::stoi(scanned.front()), 10000);
+    EXPECT_EQ(count, scanned.front());
+    const std::vector<std::string> kept = Lines(savesResult);
     EXPECT_GE(kept.size(), 20u);
-    const std::vector<std::string> during = Lines(folder.Path() + "/saves.result.during");
+    const std::vector<std::string> during = Lines(savesResult + ".during");
     ASSERT_EQ(during.size(), 1u);
     EXPECT_GE(std::stoi(during.front()), 1) << "no save landed while the population ran";
     for (const std::string& path : kept) {
@@ -68,7 +84,12 @@ TEST(DatabaseTwoInstancesTest, ConcurrentWritersNeverFindTheDatabaseLocked)
     std::string characteristicLinks;
     model.GetDatabase().execute("SELECT COUNT(*) FROM Preset_Characteristics", Database::RowToText,
                                 &characteristicLinks);
-    EXPECT_EQ(characteristicLinks, std::to_string(3 * (10000 + kept.size())));
+    EXPECT_EQ(characteristicLinks, std::to_string(3 * (std::stoul(scanned.front()) + kept.size())));
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, DatabaseTwoInstancesTest,
+                         ::testing::Values(Lateness{"Together", 0, 0}, Lateness{"SavesLate", 0, 1000},
+                                           Lateness{"ScanLate", 1000, 0}),
+                         [](const ::testing::TestParamInfo<Lateness>& info) { return info.param.name; });
 
 } // namespace
