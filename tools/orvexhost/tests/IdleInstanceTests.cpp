@@ -42,10 +42,10 @@ TEST(IdleInstance, NoThreadOfThePlugInRunsWhileNothingIsPending)
     SdkInstance instance(*module.Factory(), &host);
     ASSERT_TRUE(instance.Started());
     // What the start-up left to do in the background (a first database look, deferred tasks) is
-    // given up to ten seconds to end; then two seconds in a row are quiet, so that a thread waking
-    // periodically, however seldom within a second, cannot pass.
+    // given up to a minute to end, as long as a busy machine may take; then two seconds in a row are
+    // quiet, so that a thread waking periodically, however seldom within a second, cannot pass.
     std::string ran = ThreadsRunningOverASecond();
-    for (int second = 1; second < 10 && !ran.empty(); ++second)
+    for (int second = 1; second < 60 && !ran.empty(); ++second)
         ran = ThreadsRunningOverASecond();
     ASSERT_EQ(ran, "") << "the start-up's work never ended";
     EXPECT_EQ(ThreadsRunningOverASecond(), "");

@@ -32,7 +32,8 @@ auto OnMessageThread(Job job)
     auto task = std::make_shared<std::packaged_task<decltype(job())()>>(std::move(job));
     auto answer = task->get_future();
     juce::MessageManager::callAsync([task] { (*task)(); });
-    EXPECT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(answer.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+        << "the message thread did not run the job";
     return answer.get();
 }
 

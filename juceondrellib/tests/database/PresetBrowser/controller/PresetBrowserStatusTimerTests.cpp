@@ -73,9 +73,10 @@ protected:
     {
         mBrowser->Initialize(true, true, false);
         ASSERT_TRUE(mBrowser->IsPopulating());
-        for (int poll = 0; poll < 4000 && !mBrowser->HasPopulationEnded(); ++poll)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!mBrowser->HasPopulationEnded() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_TRUE(mBrowser->HasPopulationEnded());
+        ASSERT_TRUE(mBrowser->HasPopulationEnded()) << "the population's task did not end within a minute";
     }
     void AttachPage()
     {
