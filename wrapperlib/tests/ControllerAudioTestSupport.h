@@ -9,6 +9,7 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "files/Resources.h"
 #include "VST3/controller/BaseController.h"
+#include "VST3/host/MessageThreadHold.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -25,9 +26,12 @@
 #include <vector>
 #include "BuildTreePath.h"
 
-// Runs the action on the message thread, where the setter and the processor host's timer run.
+// Runs the action on the message thread, where the setter and the processor host's timer run (under
+// a HeldMessageThread of this thread, on the held thread).
 inline void OnMessageThread(const std::function<void()>& action)
 {
+    if (Ondrel::WrapperLib::MessageThreadHold::RunOnParkedThread(action))
+        return;
     juce::MessageManager::getInstance()->callFunctionOnMessageThread(
         [](void* context) -> void* {
             (*static_cast<const std::function<void()>*>(context))();
@@ -35,6 +39,19 @@ inline void OnMessageThread(const std::function<void()>& action)
         },
         const_cast<std::function<void()>*>(&action));
 }
+
+// Keeps the plug-in's message thread still for its scope: no timer tick or posted call runs there but
+// what OnMessageThread hands it, so a test turns the exchange's timer itself, whatever the machine's speed.
+class HeldMessageThread {
+public:
+    HeldMessageThread()
+    {
+        EXPECT_TRUE(Ondrel::WrapperLib::MessageThreadHold::RunOnParkedThread([] {})) << "the message thread is held";
+    }
+
+private:
+    const Ondrel::WrapperLib::MessageThreadHold mHold;
+};
 
 // A host block with a stereo output, as the controller tests render it.
 struct StereoBlock : FakeHostBlock {

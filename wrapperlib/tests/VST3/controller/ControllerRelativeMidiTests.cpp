@@ -162,6 +162,8 @@ TEST_F(ControllerRelativeMidi, TheAudioPathChainsItsStepsWhileTheMessageThreadWa
     Assign(Ondrel::JuceOndrelLib::kTakeoverNone);
     SetKnob(0.5f);
     EnginePacket();
+    // The instance is active, its exchange timer running: held, the thread turns only when told.
+    const HeldMessageThread held;
     for (int n = 1; n <= 3; ++n) {
         const std::optional<ParameterPacket> sent = EnginePacket(65 / 127.0);
         ASSERT_TRUE(sent.has_value()) << "step " << n;
