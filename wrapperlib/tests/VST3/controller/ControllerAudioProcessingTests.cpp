@@ -320,29 +320,35 @@ TEST_F(ControllerAudioNoteLamp, NoteActivityIsAppliedByTheTimerNotTheAudioThread
 TEST_F(ControllerAudio, TheExchangeTimerRestsWhileTheHostKeepsTheInstanceInactive)
 {
     Ondrel::WrapperLib::ProcessDataManager& exchange = *Controller()->GetAudioPath()->DataManager();
-    OnMessageThread([&] { exchange.timerCallback(); });
-    EXPECT_FALSE(exchange.isTimerRunning());
-    Start(48000.0, 512);
-    EXPECT_TRUE(exchange.isTimerRunning());
-    OnMessageThread([&] { exchange.timerCallback(); });
-    EXPECT_FALSE(exchange.isTimerRunning()) << "active, but no block came";
-    Render(512, 0.05);
-    ASSERT_EQ(Controller()->setActive(false), kResultOk);
-    EXPECT_TRUE(exchange.isTimerRunning());
-    // The first tick completes what the deactivation left, a later one finds nothing. A wake-up the
-    // blocks posted may still start it once more on the message thread: then its own ticks find
-    // nothing and it rests again.
-    OnMessageThread([&] {
-        exchange.timerCallback();
-        exchange.timerCallback();
-    });
+    {
+        // Held, the message thread ticks only when the test turns the timer: what starts it is the
+        // host's call, and what stops it the tick run here.
+        const HeldMessageThread held;
+        OnMessageThread([&] { exchange.timerCallback(); });
+        EXPECT_FALSE(exchange.isTimerRunning());
+        Start(48000.0, 512);
+        EXPECT_TRUE(exchange.isTimerRunning());
+        OnMessageThread([&] { exchange.timerCallback(); });
+        EXPECT_FALSE(exchange.isTimerRunning()) << "active, but no block came";
+        Render(512, 0.05);
+        ASSERT_EQ(Controller()->setActive(false), kResultOk);
+        EXPECT_TRUE(exchange.isTimerRunning());
+        // The first tick completes what the deactivation left, a later one finds nothing.
+        OnMessageThread([&] {
+            exchange.timerCallback();
+            exchange.timerCallback();
+        });
+        EXPECT_FALSE(exchange.isTimerRunning());
+    }
+    // The wake-up the blocks posted runs once the thread goes on and may start it once more: then its
+    // own ticks find nothing and it rests again.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool running = true;
     while (running && std::chrono::steady_clock::now() < deadline) {
         OnMessageThread([&] { running = exchange.isTimerRunning(); });
         std::this_thread::yield();
     }
-    EXPECT_FALSE(running);
+    EXPECT_FALSE(running) << "the timer rests again within 30 s";
 }
 
 // The controller's own switches ("MIDI Assign" is the MIDI learn mode, "GUI
