@@ -6,6 +6,8 @@
 #include "Utils/MessageLoopTimer.h"
 #include "Utils/MessageLoopTimerQueue.h"
 
+#include "ProcessThreads.h"
+
 #include <juce_events/juce_events.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
@@ -19,7 +21,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -155,21 +156,6 @@ TEST_F(MessageLoopTimerTest, ATimerStartedOnAnotherThreadWakesTheSleepingLoop)
     EXPECT_EQ(timer.thread, std::this_thread::get_id());
 }
 
-// Whether a thread of this process sleeps (blocked in the kernel, as on a condition variable); a thread
-// that is gone or runs is not.
-bool ThreadSleeps(pid_t thread)
-{
-    std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
-    std::string key;
-    while (status >> key)
-        if (key == "State:") {
-            std::string state;
-            status >> state;
-            return state == "S";
-        }
-    return false;
-}
-
 // A timer whose first callback has another thread stop it (waiting) while the callback is still under
 // way, then returns once that stop is seen asleep after taking the timer off the queue: a stop that
 // does not wait would return without ever sleeping there, and the callback sees it returned.
@@ -195,7 +181,7 @@ public:
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!stopReturned.load() && std::chrono::steady_clock::now() < end) {
             const pid_t id = stopperId.load();
-            if (id != 0 && !isTimerRunning() && ThreadSleeps(id))
+            if (id != 0 && !isTimerRunning() && OrvexTest::ThreadSleeps(id))
                 break;
             std::this_thread::yield();
         }

@@ -3,7 +3,7 @@
 // worker stopping with loads queued, and the worker running only while a load waits.
 #include "ControllerTestSupport.h"
 
-#include "../../../basictools/tests/ProcessThreads.h"
+#include "ProcessThreads.h"
 #include "../../../basictools/tests/TemporaryFolder.h"
 #include "Preset/manager/IPresetManager.h"
 #include "Preset/data/PresetData.h"
@@ -312,18 +312,18 @@ TEST_F(AsyncPresetLoaderTest, TheWorkerRunsOnlyWhileALoadWaits)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return done();
     };
-    EXPECT_EQ(CountThreadsNamed(worker), 0) << "an idle loader keeps a thread";
+    EXPECT_EQ(OrvexTest::CountThreadsNamed(worker), 0) << "an idle loader keeps a thread";
     HoldWorker();
-    EXPECT_EQ(CountThreadsNamed(worker), 1);
+    EXPECT_EQ(OrvexTest::CountThreadsNamed(worker), 1);
     mManager.Open();
     ASSERT_TRUE(mManager.WaitForLoads(1));
-    EXPECT_TRUE(eventually([&] { return CountThreadsNamed(worker) == 0; })) << "the worker outlived its loads";
+    EXPECT_TRUE(eventually([&] { return OrvexTest::CountThreadsNamed(worker) == 0; })) << "the worker outlived its loads";
     // The next request starts a worker again, and loads on it.
     mManager.Loader().LoadPresetFromInfo(Request(File("later"), 0));
     ASSERT_TRUE(mManager.WaitForLoads(2));
     EXPECT_EQ(mManager.Loaded(), (std::vector<std::string>{"held", "later"}));
     EXPECT_EQ(mManager.OnCaller(), (std::vector<bool>{false, false}));
-    EXPECT_TRUE(eventually([&] { return CountThreadsNamed(worker) == 0; }));
+    EXPECT_TRUE(eventually([&] { return OrvexTest::CountThreadsNamed(worker) == 0; }));
 }
 
 } // namespace
