@@ -1,6 +1,8 @@
 #include "log/PerfLogger.h"
 #include "log/PerfLoggerChannel.h"
 #include "log/PerfReportFormat.h"
+#include "Eventually.h"
+#include "ProcessThreads.h"
 #include "ScopedEnvironment.h"
 #include "threads/ThreadName.h"
 
@@ -10,12 +12,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -246,9 +248,8 @@ TEST_F(PerfLoggerTest, RecordingWhileReportingLosesNothingBetweenSwaps)
         }
     });
     // On a loaded machine the audio thread may start late: reports begin once it records.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (added.load() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    EXPECT_TRUE(OrvexTest::Eventually([&] { return added.load() > 0; }))
+        << "the audio thread recorded nothing within 30 s";
     long long reported = 0;
     const std::regex count(R"(dsp   \| Avg: 30\.0%, Min: 30\.0%, Max: 30\.0%\. >100%: 0, N: (\d+)\.)");
     for (int i = 0; i < 20; ++i) {
@@ -269,42 +270,44 @@ TEST_F(PerfLoggerTest, RecordingWhileReportingLosesNothingBetweenSwaps)
     EXPECT_LE(reported, added.load());
 }
 
-// The report thread names itself, reports on its own, and ends with the last channel.
+// The report thread names itself, reports on its own, and ends with the last channel. Its reports are
+// captured; what the test saw is checked after, so that a failure is not captured with them.
 TEST_F(PerfLoggerTest, ReportThreadIsNamedAndStopsWithTheLastChannel)
 {
-    auto threadNames = [] {
-        std::vector<std::string> names;
-        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-            std::ifstream comm(task.path() / "comm");
-            std::string name;
-            std::getline(comm, name);
-            names.push_back(name);
-        }
-        return names;
-    };
-    auto count = [](const std::vector<std::string>& names) { return std::count(names.begin(), names.end(), "PerfLogger"); };
+    constexpr const char* kName = "PerfLogger";
     testing::internal::CaptureStdout();
     // A period of an hour: a thread awaited for its period, not woken, would never let the test end.
     auto early = std::make_unique<CRefCountedSingleton<PerfLogger>::Ref>();
     PerfLogger::GetInstance()->SetReportPeriod(std::chrono::hours(1));
     auto channel = std::make_unique<PerfLoggerChannel>(std::vector<std::string>{"dsp"}, PerfReport::kMicroseconds);
     early.reset();
-    for (int i = 0; i < 1000 && count(threadNames()) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(count(threadNames()), 1);
+    const bool named = OrvexTest::Eventually([&] { return OrvexTest::CountThreadsNamed(kName) == 1; });
+    const std::vector<pid_t> reporter = OrvexTest::ThreadsNamed(kName);
     {
         PerfLoggerChannel second({"x"}, PerfReport::kMicroseconds);
     }
-    EXPECT_EQ(count(threadNames()), 1); // removing a channel does not stop reports
+    // A thread stopped may stay listed for a moment, but it never sleeps again.
+    const bool sleepsAfterRemoval = reporter.size() == 1 &&
+        OrvexTest::Eventually([&] { return OrvexTest::ThreadSleeps(reporter.front()); });
+    const int listedAfterRemoval = OrvexTest::CountThreadsNamed(kName);
 
     // The last channel takes the logger with it; the thread is woken, not awaited for its hour
     // (a hang bound only).
     const auto before = std::chrono::steady_clock::now();
     channel.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
-    EXPECT_EQ(CRefCountedSingleton<PerfLogger>::RefCount(), 0);
-    EXPECT_EQ(count(threadNames()), 0);
+    const auto stopping = std::chrono::steady_clock::now() - before;
+    const int references = CRefCountedSingleton<PerfLogger>::RefCount();
+    // A joined thread may stay listed while the kernel finishes its exit.
+    const bool ended = OrvexTest::Eventually([&] { return OrvexTest::CountThreadsNamed(kName) == 0; });
     testing::internal::GetCapturedStdout();
+
+    EXPECT_TRUE(named) << "no thread named " << kName << " within 30 s";
+    EXPECT_EQ(reporter.size(), 1u);
+    EXPECT_TRUE(sleepsAfterRemoval) << "removing a channel stopped reports: the thread did not go back to its wait";
+    EXPECT_EQ(listedAfterRemoval, 1);
+    EXPECT_LT(stopping, std::chrono::seconds(30));
+    EXPECT_EQ(references, 0);
+    EXPECT_TRUE(ended) << "the report thread was still listed 30 s after the last channel went";
 }
 
 TEST(ThreadNameTest, NamesAreCutToFifteenBytesOnACharacterBoundary)
