@@ -215,4 +215,14 @@ void AudioPreviewPlayer::ReleaseRetired()
     // Streaming threads stop and sources go here, outside the exchange word.
 }
 
+bool AudioPreviewPlayer::WaitForReadAhead(int frames, std::chrono::milliseconds bound)
+{
+    LockForMessageThread();
+    // The next block takes the ready source if there is one.
+    const PreviewStream* next = mReady.load() != 0 ? mPending.get() : mCurrent.get();
+    const bool held = next != nullptr && next->WaitForReadAhead(frames, bound);
+    Unlock();
+    return held;
+}
+
 } // namespace Ondrel::WrapperLib

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,11 @@ public:
 
     // Message thread: frees a finished preview and a replaced source.
     void ReleaseRetired();
+
+    // For tests, between blocks: waits up to the bound until the source the
+    // next block of these frames plays has them read ahead; false when none
+    // plays or at the bound. Holds the exchange word meanwhile.
+    bool WaitForReadAhead(int frames, std::chrono::milliseconds bound);
 
     bool IsPlaying() const { return mPlaying.load(); }
     bool IsFinished() const { return mFinished.load(); }

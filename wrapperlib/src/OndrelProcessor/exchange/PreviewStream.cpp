@@ -3,11 +3,15 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cmath>
+
 namespace Ondrel::WrapperLib {
 
 namespace {
 constexpr int kChannels = 2;
-}
+// The converter reads a block's frames at the file's rate and a few more.
+constexpr int kConverterExtraFrames = 8;
+} // namespace
 
 // Reader -> reader source -> read-ahead buffer (streaming thread) -> rate
 // conversion. Members are destroyed in reverse order: the converter first,
@@ -47,6 +51,14 @@ void PreviewStream::Render(float* left, float* right, int frames)
     float* channels[kChannels] = {left, right};
     juce::AudioBuffer<float> view(channels, kChannels, frames);
     mChain->resampler->getNextAudioBlock(juce::AudioSourceChannelInfo(&view, 0, frames));
+}
+
+bool PreviewStream::WaitForReadAhead(int frames, std::chrono::milliseconds bound) const
+{
+    const double fileFrames = std::ceil(static_cast<double>(frames) * mChain->resampler->getResamplingRatio());
+    // Only the count is read: no buffer is written.
+    const juce::AudioSourceChannelInfo next(nullptr, 0, static_cast<int>(fileFrames) + kConverterExtraFrames);
+    return mChain->buffering->waitForNextAudioBlockReady(next, static_cast<juce::uint32>(bound.count()));
 }
 
 } // namespace Ondrel::WrapperLib

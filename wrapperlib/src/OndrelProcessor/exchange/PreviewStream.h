@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 namespace juce {
@@ -24,6 +25,11 @@ public:
     // Writes the next frames (at most the block size given at construction)
     // into the two channels. Missing data renders as silence.
     void Render(float* left, float* right, int frames);
+
+    // For tests, on the rendering side between blocks: waits up to the bound
+    // until the read-ahead holds what rendering the next frames reads; false
+    // at the bound.
+    bool WaitForReadAhead(int frames, std::chrono::milliseconds bound) const;
 
     double FileSampleRate() const { return mFileSampleRate; }
 

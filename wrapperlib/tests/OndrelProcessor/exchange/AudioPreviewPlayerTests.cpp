@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
-#include <chrono>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 using Ondrel::WrapperLib::AudioPreviewPlayer;
@@ -56,6 +55,7 @@ struct Block {
     std::vector<float> right;
 };
 
+// Within the quarter second a source reads ahead before it plays.
 Block RenderBlock(AudioPreviewPlayer& player, int frames)
 {
     Block block{std::vector<float>(static_cast<size_t>(frames), 0.0f),
@@ -63,6 +63,18 @@ Block RenderBlock(AudioPreviewPlayer& player, int frames)
     float* outputs[2] = {block.left.data(), block.right.data()};
     player.Render(outputs, 2, frames);
     return block;
+}
+
+constexpr std::chrono::seconds kReadAheadBound{30};
+
+// Beyond it: the block once the streaming thread has read it, whatever that
+// thread's pace on a busy machine (a missing part would play as silence).
+Block RenderReadAheadBlock(AudioPreviewPlayer& player, int frames)
+{
+    EXPECT_TRUE(player.WaitForReadAhead(frames, kReadAheadBound))
+        << "waited " << kReadAheadBound.count() << " s for the streaming thread to read the next " << frames
+        << " frames ahead";
+    return RenderBlock(player, frames);
 }
 
 } // namespace
@@ -78,7 +90,7 @@ TEST(AudioPreviewPlayer, FadeInAndOutTake24BlocksWhateverTheirSize)
         player.Open(true);
         ASSERT_TRUE(player.IsReady());
         for (int step = 1; step <= 24; ++step) {
-            const Block block = RenderBlock(player, frames);
+            const Block block = RenderReadAheadBlock(player, frames);
             EXPECT_NEAR(block.left[frames / 2], 0.5f * static_cast<float>(step) / 24.0f, 1e-4f) << step;
             EXPECT_NEAR(block.right[frames / 2], 0.25f * static_cast<float>(step) / 24.0f, 1e-4f) << step;
         }
@@ -87,7 +99,7 @@ TEST(AudioPreviewPlayer, FadeInAndOutTake24BlocksWhateverTheirSize)
 
         player.Open(false);
         for (int step = 23; step >= 0; --step) {
-            const Block block = RenderBlock(player, frames);
+            const Block block = RenderReadAheadBlock(player, frames);
             EXPECT_NEAR(block.left[0], 0.5f * static_cast<float>(step) / 24.0f, 1e-4f) << step;
         }
         EXPECT_TRUE(player.IsFinished());
@@ -140,10 +152,8 @@ TEST(AudioPreviewPlayer, FileRateIsConvertedToTheHostRate)
         player.Open(true);
         std::vector<float> signal;
         for (int block = 0; block < 40; ++block) {
-            const Block rendered = RenderBlock(player, 512);
+            const Block rendered = RenderReadAheadBlock(player, 512);
             signal.insert(signal.end(), rendered.left.begin(), rendered.left.end());
-            // Roughly the pace of a host, so the read-ahead keeps up.
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         // Rising zero crossings after the fade-in, placed between frames.
         std::vector<double> crossings;
