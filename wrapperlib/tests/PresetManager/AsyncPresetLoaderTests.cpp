@@ -5,6 +5,7 @@
 
 #include "ProcessThreads.h"
 #include "../../../basictools/tests/TemporaryFolder.h"
+#include "Eventually.h"
 #include "Preset/manager/IPresetManager.h"
 #include "Preset/data/PresetData.h"
 #include "PresetManager/AsyncPresetLoader.h"
@@ -24,8 +25,15 @@ using Ondrel::PresetData;
 using Ondrel::PresetLoader;
 using Ondrel::WrapperLib::AsyncPresetLoader;
 using Ondrel::WrapperLib::PresetLoadRequestRing;
+using OrvexTest::CountThreadsNamed;
+using OrvexTest::Eventually;
 
 namespace {
+
+// The worker's name as the system keeps it (15 bytes).
+constexpr const char* kWorkerName = "AsyncPresetLoad";
+// A synchronous request's wait beyond the tests' 30 s bounds: one that ends within them did not run out.
+constexpr std::chrono::seconds kWaitAsLongAsItTakes{60};
 
 PresetLoader::PresetToLoadInfo Request(const std::string& path, int part, bool asynchronous = true)
 {
@@ -169,6 +177,12 @@ protected:
         mManager.Loader().LoadPresetFromInfo(Request(File("held"), 0));
         ASSERT_TRUE(mManager.WaitUntilHeld());
     }
+    // True once no worker is listed: none runs, so no load comes until the next request
+    // (a joined one may stay listed while the kernel finishes its exit).
+    static bool WorkerGone()
+    {
+        return Eventually([] { return CountThreadsNamed(kWorkerName) == 0; });
+    }
 
     ControllerLogRecorder mLog;
     TemporaryFolder mFolder;
@@ -184,8 +198,7 @@ TEST_F(AsyncPresetLoaderTest, RequestsQueuedWhileBusyLoadTheWholePresetThenPartT
     loader.LoadPresetFromInfo(Request(File("whole"), 0));
     loader.LoadPresetFromInfo(Request(File("part2"), 2));
     mManager.Open();
-    ASSERT_TRUE(mManager.WaitForLoads(3));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(WorkerGone()) << "the worker did not end";
     EXPECT_EQ(mManager.Loaded(), (std::vector<std::string>{"held", "whole", "part2"}));
 }
 
@@ -195,8 +208,7 @@ TEST_F(AsyncPresetLoaderTest, OfTwoRequestsForAPartOnlyTheSecondLoads)
     mManager.Loader().LoadPresetFromInfo(Request(File("first"), 1));
     mManager.Loader().LoadPresetFromInfo(Request(File("second"), 1));
     mManager.Open();
-    ASSERT_TRUE(mManager.WaitForLoads(2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(WorkerGone()) << "the worker did not end";
     EXPECT_EQ(mManager.Loaded(), (std::vector<std::string>{"held", "second"}));
 }
 
@@ -206,8 +218,7 @@ TEST_F(AsyncPresetLoaderTest, TheEleventhQueuedRequestIsDropped)
     for (int n = 1; n <= 11; ++n)
         mManager.Loader().LoadPresetFromInfo(Request(File("preset" + std::to_string(n)), 0));
     mManager.Open();
-    ASSERT_TRUE(mManager.WaitForLoads(2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(WorkerGone()) << "the worker did not end";
     // The tenth is the newest request the ring kept.
     EXPECT_EQ(mManager.Loaded(), (std::vector<std::string>{"held", "preset10"}));
 }
@@ -215,14 +226,19 @@ TEST_F(AsyncPresetLoaderTest, TheEleventhQueuedRequestIsDropped)
 TEST_F(AsyncPresetLoaderTest, ASynchronousRequestDropsTheQueueAndLoadsOnTheCaller)
 {
     HoldWorker();
-    mManager.Loader().LoadPresetFromInfo(Request(File("queued"), 0));
+    AsyncPresetLoader& loader = mManager.Loader();
+    loader.SetCancelWait(kWaitAsLongAsItTakes);
+    loader.LoadPresetFromInfo(Request(File("queued"), 0));
     const std::string now = File("now");
-    std::thread opener([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The worker's load ends once the request has asked it to make way (at the bound all the same).
+    std::atomic<bool> asked{false};
+    std::thread opener([&] {
+        asked = Eventually([&] { return loader.IsStopping(); });
         mManager.Open();
     });
-    mManager.Loader().LoadPresetFromInfo(Request(now, 0, false));
+    EXPECT_TRUE(loader.LoadPresetFromInfo(Request(now, 0, false)));
     opener.join();
+    EXPECT_TRUE(asked.load()) << "the request did not ask the worker to make way";
     EXPECT_EQ(mManager.Loaded(), (std::vector<std::string>{"held", "now"}));
     EXPECT_EQ(mManager.OnCaller(), (std::vector<bool>{false, true}));
 }
@@ -242,15 +258,13 @@ TEST_F(AsyncPresetLoaderTest, ASynchronousRequestWaitsForTheWorkersLoadThenLoads
 {
     HoldWorker();
     AsyncPresetLoader& loader = mManager.Loader();
+    loader.SetCancelWait(kWaitAsLongAsItTakes);
     loader.LoadPresetFromInfo(Request(File("queued"), 0));
     const std::string now = File("now");
     std::atomic<int> answer{-1};
     std::thread caller([&] { answer = loader.LoadPresetFromInfo(Request(now, 0, false)) ? 1 : 0; });
     // The request has asked the worker to make way and waits; the worker's load is still held.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!loader.IsStopping() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
-    ASSERT_TRUE(loader.IsStopping());
+    EXPECT_TRUE(Eventually([&] { return loader.IsStopping(); })) << "the request did not ask the worker to make way";
     EXPECT_EQ(answer.load(), -1) << "the request did not wait";
     mManager.Open();
     caller.join();
@@ -263,15 +277,16 @@ TEST_F(AsyncPresetLoaderTest, ASynchronousRequestIsRefusedWhenTheLoaderStopsMean
 {
     HoldWorker();
     AsyncPresetLoader& loader = mManager.Loader();
+    loader.SetCancelWait(kWaitAsLongAsItTakes); // only the stop may end the wait in time
     std::atomic<int> answer{-1};
     std::thread caller([&] { answer = loader.LoadPresetFromInfo(Request(File("now"), 0, false)) ? 1 : 0; });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!loader.IsStopping() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    EXPECT_TRUE(Eventually([&] { return loader.IsStopping(); })) << "the request did not ask the worker to make way";
     std::thread stopper([&] { loader.Stop(); }); // joins the held worker: ends once the gate opens
-    caller.join(); // the stop ends the wait, with the worker still held
+    // The stop ends the wait, with the worker still held.
+    EXPECT_TRUE(Eventually([&] { return answer.load() != -1; })) << "the stop did not end the request's wait";
     EXPECT_EQ(answer.load(), 0);
     mManager.Open();
+    caller.join();
     stopper.join();
     EXPECT_EQ(mManager.Loaded(), std::vector<std::string>{"held"});
 }
@@ -288,15 +303,19 @@ TEST_F(AsyncPresetLoaderTest, AnAsynchronousRequestTheFullRingDropsIsRefused)
 TEST_F(AsyncPresetLoaderTest, StoppingWithLoadsQueuedReturnsPromptly)
 {
     HoldWorker();
+    AsyncPresetLoader& loader = mManager.Loader();
     for (int n = 0; n < 5; ++n)
-        mManager.Loader().LoadPresetFromInfo(Request(File("queued" + std::to_string(n)), 0));
-    std::thread opener([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        loader.LoadPresetFromInfo(Request(File("queued" + std::to_string(n)), 0));
+    // The worker's load ends once the stop has begun (at the bound all the same).
+    std::atomic<bool> stopping{false};
+    std::thread opener([&] {
+        stopping = Eventually([&] { return loader.IsStopping(); });
         mManager.Open();
     });
     const auto start = std::chrono::steady_clock::now();
-    mManager.Loader().Stop();
+    loader.Stop();
     opener.join();
+    EXPECT_TRUE(stopping.load()) << "the stop was not seen to begin";
     // The queued loads never ran (below); a Stop that waited for them would never end: a hang bound only.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(mManager.Loaded(), std::vector<std::string>{"held"});
@@ -304,26 +323,19 @@ TEST_F(AsyncPresetLoaderTest, StoppingWithLoadsQueuedReturnsPromptly)
 
 TEST_F(AsyncPresetLoaderTest, TheWorkerRunsOnlyWhileALoadWaits)
 {
-    // The system keeps 15 bytes of a thread's name.
-    const std::string worker = "AsyncPresetLoad";
-    const auto eventually = [](auto done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return done();
-    };
-    EXPECT_EQ(OrvexTest::CountThreadsNamed(worker), 0) << "an idle loader keeps a thread";
+    // An earlier test's worker, joined, may still be listed.
+    EXPECT_TRUE(WorkerGone()) << "an idle loader keeps a thread";
     HoldWorker();
-    EXPECT_EQ(OrvexTest::CountThreadsNamed(worker), 1);
+    EXPECT_EQ(CountThreadsNamed(kWorkerName), 1);
     mManager.Open();
     ASSERT_TRUE(mManager.WaitForLoads(1));
-    EXPECT_TRUE(eventually([&] { return OrvexTest::CountThreadsNamed(worker) == 0; })) << "the worker outlived its loads";
+    EXPECT_TRUE(WorkerGone()) << "the worker outlived its loads";
     // The next request starts a worker again, and loads on it.
     mManager.Loader().LoadPresetFromInfo(Request(File("later"), 0));
     ASSERT_TRUE(mManager.WaitForLoads(2));
     EXPECT_EQ(mManager.Loaded(), (std::vector<std::string>{"held", "later"}));
     EXPECT_EQ(mManager.OnCaller(), (std::vector<bool>{false, false}));
-    EXPECT_TRUE(eventually([&] { return OrvexTest::CountThreadsNamed(worker) == 0; }));
+    EXPECT_TRUE(WorkerGone()) << "the worker outlived its loads";
 }
 
 } // namespace
