@@ -1,5 +1,6 @@
 #include "DatabaseLogRecorder.h"
 #include "TemporaryFolder.h"
+#include "ThreadSystemCall.h"
 
 #include "PresetBrowser/database/connection/Database.h"
 #include "PresetBrowser/database/connection/DatabaseError.h"
@@ -8,6 +9,8 @@
 #include "files/Resources.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -261,9 +264,13 @@ TEST_F(DatabaseConnectionTest, ASecondBeginOnOneConnectionIsRefusedAndLeavesTheF
     EXPECT_EQ(ReadText(database, "SELECT COUNT(*) FROM T"), "0"); // both inserts were in the first transaction
 }
 
+// A thread with a connection of its own begins a transaction of its own: it waits for the writer
+// lock until the main connection commits, and that commit runs while it waits. The wait is given a
+// minute: what is asked is that the two do not share, not how long a busy machine keeps the test's
+// thread from committing.
 TEST_F(DatabaseConnectionTest, ThreadsShareTheMainConnectionsTransactionUnlessTheyHaveTheirOwn)
 {
-    Database database(DatabasePath(), 1000);
+    Database database(DatabasePath(), 60000);
     ASSERT_EQ(database.execute("CREATE TABLE T (a INTEGER)"), 0);
 
     ASSERT_TRUE(database.BeginTransaction());
@@ -277,19 +284,36 @@ TEST_F(DatabaseConnectionTest, ThreadsShareTheMainConnectionsTransactionUnlessTh
 
     ASSERT_TRUE(database.BeginTransaction());
     database.execute("INSERT INTO T VALUES (2)");
+    std::atomic<pid_t> ownThread{0};
+    std::atomic<bool> committing{false};
     std::atomic<bool> began{false};
+    std::atomic<bool> beganBeforeTheCommit{false};
     std::thread own([&] {
         database.OpenThreadConnection();
+        ownThread = gettid();
         began = database.BeginTransaction(); // waits for the main connection's commit
+        beganBeforeTheCommit = !committing;
         database.execute("INSERT INTO T VALUES (3)");
         EXPECT_TRUE(database.CommitTransaction());
         database.CloseThreadConnection();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The gate: the thread is seen asleep inside its begin (nothing on its way there sleeps but
+    // SQLite's wait for the lock), or its begin returned.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool waiting = false;
+    while (!waiting && !began && std::chrono::steady_clock::now() < end) {
+        const pid_t thread = ownThread;
+        waiting = thread != 0 && OrvexTest::SleepsForATime(thread);
+        if (!waiting)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(waiting) << "the thread of its own was not seen waiting for the writer lock";
     EXPECT_FALSE(began.load());
+    committing = true;
     EXPECT_TRUE(database.CommitTransaction());
     own.join();
     EXPECT_TRUE(began.load());
+    EXPECT_FALSE(beganBeforeTheCommit.load()) << "the begin did not wait for the main connection's commit";
     EXPECT_EQ(ReadText(database, "SELECT group_concat(a) FROM (SELECT a FROM T ORDER BY a)"), "2,3");
 }
 
@@ -401,8 +425,10 @@ TEST_F(DatabaseConnectionTest, AnEndlessStatementIsInterruptedAndHugeValuesAreRe
         database.CloseThreadConnection();
         return result;
     });
-    while (!opened)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!opened && std::chrono::steady_clock::now() < end)
         std::this_thread::yield();
+    EXPECT_TRUE(opened) << "the worker did not open its connection";
     database.InterruptThreadConnections(true);
     ASSERT_EQ(worker.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_EQ(worker.get(), Ondrel::JuceOndrelLib::SqliteLibrary::kInterrupt);
