@@ -2,8 +2,11 @@
 // creates the browser controller as the plug-in does, lets it agree with the
 // other instances on the shared database and runs its timer as the message
 // thread would, until the database is filled (by itself or another).
-// Each population appends "start <pid>" and "end <pid>" lines with a
-// steady-clock time to the shared fill log.
+// Each population appends "start <pid>" and "end <pid>" (or "lost <pid>")
+// lines with the time to the shared fill log, and an instance that waits on
+// another's filling "wait <pid>" once. Told a file number and a gate, its
+// population is held before that file of its scan: "<gate>.held" says so, and
+// it goes on once "<gate>" exists (or it is asked to stop).
 #include "log/CLog.h"
 #include "FileLogSink.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -63,12 +67,24 @@ private:
     std::string mFillLog;
 };
 
+// Holds each population of the browser before the heldAt-th file it reads.
+PresetBrowserController::PopulationFileHook HoldBeforeFile(int heldAt, const std::string& gate)
+{
+    return [heldAt, gate, files = 0](const std::atomic<bool>& stopRequested) mutable {
+        if (++files != heldAt)
+            return;
+        std::ofstream(gate + ".held") << ::getpid() << "\n";
+        while (!stopRequested && !std::filesystem::exists(gate))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::cerr << "usage: " << argv[0] << " database log fill-log max-seconds\n";
+    if (argc != 5 && argc != 7) {
+        std::cerr << "usage: " << argv[0] << " database log fill-log max-seconds [held-at-file gate]\n";
         return 2;
     }
     const std::string database = argv[1], logPath = argv[2], fillLog = argv[3];
@@ -86,6 +102,8 @@ int main(int argc, char** argv)
     int result = 1;
     {
         Instance browser(database, fillLog);
+        if (argc == 7)
+            browser.SetPopulationFileHook(HoldBeforeFile(std::stoi(argv[5]), argv[6]));
         browser.SetDatabaseExisted(false);
         browser.Initialize(true, true, false);
         const auto start = std::chrono::steady_clock::now();
@@ -93,10 +111,15 @@ int main(int argc, char** argv)
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         };
         // The message thread: the controller's timer, at the interval it asks for.
+        bool waited = false;
         while (elapsed() < maxSeconds) {
             if (!browser.IsPopulating() && !browser.IsAwaitingPopulation() && !browser.IsDatabaseUpdating()) {
                 result = 0;
                 break;
+            }
+            if (!waited && !browser.IsPopulating() && browser.IsAwaitingPopulation()) {
+                waited = true;
+                Append(fillLog, "wait " + std::to_string(::getpid()) + " " + std::to_string(NowMs()));
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(std::max(browser.GetTimerInterval(), 10)));
             browser.timerCallback(0);

@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -32,7 +34,7 @@ long long NowMs()
         .count();
 }
 
-// One line of the shared fill log: "start|end|lost <pid> <ms>".
+// One line of the shared fill log: "start|end|lost|wait <pid> <ms>".
 struct FillEvent {
     std::string kind;
     long pid = 0;
@@ -44,14 +46,19 @@ protected:
     std::string Database() const { return mFolder.Path() + "/db.db3"; }
     std::string FillLog() const { return mFolder.Path() + "/fill.log"; }
     std::string LogOf(int instance) const { return mFolder.Path() + "/instance" + std::to_string(instance) + ".log"; }
+    // The gate the filler's population is held at (see StartFillerWithTwoWaiting).
+    std::string FillGate() const { return mFolder.Path() + "/fill.gate"; }
 
-    pid_t StartInstance(int instance)
+    pid_t StartInstance(int instance, const std::vector<std::string>& hold = {})
     {
-        const pid_t pid = ChildProcess::Start(
-            {OrvexTest::BuildTreePath(ORVEX_BROWSER_INSTANCE), Database(), LogOf(instance), FillLog(), "60"});
+        std::vector<std::string> arguments{OrvexTest::BuildTreePath(ORVEX_BROWSER_INSTANCE), Database(),
+                                           LogOf(instance), FillLog(), "60"};
+        arguments.insert(arguments.end(), hold.begin(), hold.end());
+        const pid_t pid = ChildProcess::Start(arguments);
         mStarted.push_back(pid);
         return pid;
     }
+    void OpenFillGate() const { std::ofstream(FillGate()) << "open\n"; }
     // A test that failed half-way may leave an instance running or stopped, which would hold the test
     // runner's output open: every child not yet waited for is killed and reaped.
     void TearDown() override
@@ -117,15 +124,16 @@ protected:
         }
     }
     // Stops the process outside a write transaction: a process stopped while
-    // it holds the writer lock would keep every other writer out. Waiting for
-    // the lock while the filler runs can starve (it takes the lock again as
-    // soon as it commits, and may finish first), so the filler is stopped
+    // it holds the writer lock would keep every other writer out. The held
+    // filler's heartbeat still writes every second, so the filler is stopped
     // first and then probed: stopped inside a write, it is resumed for a moment
     // and stopped again, however slowly or quickly the machine runs it.
-    void StopOutsideATransaction(pid_t pid)
+    // stoppedAt: the time taken just before the stop that held.
+    void StopOutsideATransaction(pid_t pid, long long& stoppedAt)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < end) {
+            stoppedAt = NowMs();
             ASSERT_EQ(::kill(pid, SIGSTOP), 0);
             int status = 0;
             ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
@@ -149,19 +157,30 @@ protected:
     }
 
     // 10,000 presets, one instance filling them and two waiting on it;
-    // returns once the filler is in its folder loop (0 on failure).
+    // returns once the filler is held in its folder loop, after kHeldAt files,
+    // and both others wait on it (0 on failure, with the reason). The
+    // filler goes on once the gate is opened: however slowly a busy machine
+    // runs the test, the filler is met part-way.
     pid_t StartFillerWithTwoWaiting()
     {
         PresetFolderFill::WriteBanks(mFolder.Path(), 40, 250);
-        const pid_t filler = StartInstance(0);
-        if (filler <= 0 || !WaitFor([&] { return !EventsOf("start").empty(); }, 20))
+        const pid_t filler = StartInstance(0, {std::to_string(kHeldAt + 1), FillGate()});
+        if (filler <= 0 || !WaitFor([&] { return std::filesystem::exists(FillGate() + ".held"); }, 60)) {
+            ADD_FAILURE() << "the filler was not held in its folder loop";
             return 0;
+        }
         mWaiting[0] = StartInstance(1);
         mWaiting[1] = StartInstance(2);
-        return WaitFor([&] { return PresetCount() > 500; }, 30) ? filler : 0;
+        if (!WaitFor([&] { return EventsOf("wait").size() == 2; }, 60)) {
+            ADD_FAILURE() << "the two other instances did not wait on the filler";
+            return 0;
+        }
+        return filler;
     }
 
     static constexpr int kPresets = 40 * 250;
+    // The files the filler reads before it is held: a tenth of them.
+    static constexpr int kHeldAt = 1000;
     TemporaryFolder mFolder;
     pid_t mWaiting[2] = {-1, -1};
     std::vector<pid_t> mStarted;
@@ -192,9 +211,10 @@ TEST_F(FillAgreementTest, AKilledFillerIsReplacedByOneWaitingInstance)
     const pid_t filler = StartFillerWithTwoWaiting();
     ASSERT_GT(filler, 0);
     const pid_t* waiting = mWaiting;
-    ASSERT_LT(PresetCount(), kPresets) << "the filler ended before it could be killed";
-    ::kill(filler, SIGKILL);
+    ASSERT_LE(PresetCount(), kHeldAt) << "the held filler went on";
+    // Taken before the kill: a test stalled after it still measures from the death.
     const long long killedAt = NowMs();
+    ::kill(filler, SIGKILL);
     {
         PresetBrowserModel model(Database());
         EXPECT_EQ(model.GetDatabase().execute("UPDATE Status SET timestamp = timestamp + 3600 WHERE name = ? AND "
@@ -230,22 +250,25 @@ TEST_F(FillAgreementTest, AStoppedFillerIsReplacedAndStopsWhenResumed)
     const pid_t filler = StartFillerWithTwoWaiting();
     ASSERT_GT(filler, 0);
     const pid_t* waiting = mWaiting;
-    StopOutsideATransaction(filler);
-    const long long stoppedAt = NowMs();
+    long long stoppedAt = 0;
+    StopOutsideATransaction(filler, stoppedAt);
+    ASSERT_FALSE(HasFatalFailure());
     // The stopped filler beats no more: this is its last heartbeat.
     const long long lastBeat = HeartbeatSeconds();
-    const int countWhenStopped = PresetCount();
-    ASSERT_LT(countWhenStopped, kPresets) << "the filler ended before it could be stopped";
+    ASSERT_LE(PresetCount(), kHeldAt) << "the held filler went on";
     EXPECT_EQ(EventsOf("start").size(), 1U) << "a live filler was replaced";
     EXPECT_LE(stoppedAt / 1000 - lastBeat, static_cast<long long>(FillOwnership::kStaleSeconds))
         << "a live filler's heartbeat was stale";
-    ASSERT_TRUE(WaitFor([&] { return EventsOf("start").size() == 2; }, 30));
+    ASSERT_TRUE(WaitFor([&] { return EventsOf("start").size() == 2; }, 30))
+        << "no waiting instance took the stopped filler's place";
     const FillEvent taker = EventsOf("start")[1];
     EXPECT_NE(taker.pid, filler);
     // The heartbeat had to age first: a busy machine may have let it age a
     // little before the stop already, so the rule is measured from the beat.
     EXPECT_GT(taker.ms, (lastBeat + static_cast<long long>(FillOwnership::kStaleSeconds)) * 1000);
     EXPECT_GE(taker.ms, stoppedAt);
+    // Resumed and let go on, the filler finds it lost the filling by itself.
+    OpenFillGate();
     ::kill(filler, SIGCONT);
 
     EXPECT_EQ(ChildProcess::Wait(filler), 0);
