@@ -1,6 +1,6 @@
 #include "DatabaseLogRecorder.h"
 #include "TemporaryFolder.h"
-#include "ThreadSystemCall.h"
+#include "ProcessThreads.h"
 
 #include "PresetBrowser/database/connection/Database.h"
 #include "PresetBrowser/database/connection/DatabaseError.h"
