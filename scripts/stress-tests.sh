@@ -5,6 +5,10 @@
 #
 #   bash scripts/stress-tests.sh [ROUNDS] [ctest arguments...]
 #
+# ORVEX_STRESS_CLONE=1  each round is CI's own: .ci/run in a fresh clone of the checkout's committed
+#                   HEAD, in a folder whose name holds blanks, brackets and a letter beyond ASCII
+#                   (install, build and every test; a passing round's clone is removed). ctest
+#                   arguments, ORVEX_STRESS_PARALLEL and ORVEX_STRESS_TIMEOUT are then .ci/run's own.
 # ORVEX_BUILD_DIR  the build folder (default build/ of the repository)
 # ORVEX_STRESS_CPUS  the cores a round runs on (default 0,1; empty: no pinning)
 # ORVEX_STRESS_PARALLEL  ctest's --parallel inside a round (default 2)
@@ -25,7 +29,16 @@ parallel="${ORVEX_STRESS_PARALLEL:-2}"
 load="${ORVEX_STRESS_LOAD:-$(nproc --all)}"
 timeout="${ORVEX_STRESS_TIMEOUT:-900}"
 load_cpus="${ORVEX_STRESS_LOAD_CPUS:-}"
-if [[ ! -f "$build/CTestTestfile.cmake" ]]; then
+clone="${ORVEX_STRESS_CLONE:-0}"
+if [[ "$clone" != 0 && "$clone" != 1 ]]; then
+    echo "ORVEX_STRESS_CLONE is 0 or 1, not '$clone'" >&2
+    exit 2
+fi
+if [[ "$clone" == 1 && $# -gt 0 ]]; then
+    echo "a clean-clone round runs .ci/run as it is: no ctest arguments" >&2
+    exit 2
+fi
+if [[ "$clone" == 0 && ! -f "$build/CTestTestfile.cmake" ]]; then
     echo "no built tests in $build (run scripts/build.sh first)" >&2
     exit 2
 fi
@@ -60,16 +73,28 @@ done
 logs="$(mktemp -d "${TMPDIR:-/tmp}/orvex-stress.XXXXXX")"
 declare -a summary
 status=0
-. "$root/scripts/cmake-folders.sh"
-orvex_cmake_folders "$root" "$build"
-cd "$cmake_build"
+if [[ "$clone" == 0 ]]; then
+    . "$root/scripts/cmake-folders.sh"
+    orvex_cmake_folders "$root" "$build"
+    cd "$cmake_build"
+fi
 for ((round = 1; round <= rounds; ++round)); do
     log="$logs/round-$round.log"
-    echo "== round $round of $rounds: ${load} spinning, cores ${cpus:-all}, --parallel $parallel"
     started=$(date +%s)
     set +e
-    "${pin[@]}" ctest --output-on-failure --parallel "$parallel" --timeout "$timeout" "$@" > "$log" 2>&1
-    rc=$?
+    if [[ "$clone" == 1 ]]; then
+        checkout="$logs/round $round [ü] (c++ dev)"
+        echo "== round $round of $rounds: ${load} spinning, cores ${cpus:-all}, .ci/run in $checkout"
+        git clone -q "$root" "$checkout" > "$log" 2>&1 &&
+            (cd "$checkout" && env -u ORVEX_BUILD_DIR -u ORVEX_BUILD_TARGETS -u ORVEX_JOBS \
+                "${pin[@]}" bash .ci/run) >> "$log" 2>&1
+        rc=$?
+        [[ $rc -eq 0 ]] && rm -rf "$checkout"
+    else
+        echo "== round $round of $rounds: ${load} spinning, cores ${cpus:-all}, --parallel $parallel"
+        "${pin[@]}" ctest --output-on-failure --parallel "$parallel" --timeout "$timeout" "$@" > "$log" 2>&1
+        rc=$?
+    fi
     set -e
     seconds=$(($(date +%s) - started))
     total=$(sed -n 's/.*tests passed, [0-9]* tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
@@ -85,11 +110,12 @@ for ((round = 1; round <= rounds; ++round)); do
     else
         echo "round $round: no failure"
     fi
-    summary+=("$(printf '%5d  %6s  %6s  %7ss' "$round" "${total:-?}" "$count" "$seconds")")
+    load_average=$(cut -d' ' -f1 /proc/loadavg)
+    summary+=("$(printf '%5d  %6s  %6s  %7ss  %6s' "$round" "${total:-?}" "$count" "$seconds" "$load_average")")
 done
 
 echo
-echo "round   tests  failed     time"
+echo "round   tests  failed     time    load"
 printf '%s\n' "${summary[@]}"
 echo "logs: $logs"
 exit "$status"
