@@ -53,7 +53,9 @@ load_pin=()
 [[ -n "$load_cpus" ]] && load_pin=(taskset -c "$load_cpus")
 
 spinners=()
+sampler=""
 stop_load() {
+    [[ -n "$sampler" ]] && kill "$sampler" 2> /dev/null || true
     for pid in "${spinners[@]}"; do
         kill "$pid" 2> /dev/null || true
     done
@@ -81,6 +83,10 @@ fi
 for ((round = 1; round <= rounds; ++round)); do
     log="$logs/round-$round.log"
     started=$(date +%s)
+    # The machine's one-minute load, every five seconds of the round.
+    loads="$logs/round-$round.loads"
+    (while :; do cut -d' ' -f1 /proc/loadavg; sleep 5; done) > "$loads" &
+    sampler=$!
     set +e
     if [[ "$clone" == 1 ]]; then
         checkout="$logs/round $round [ü] (c++ dev)"
@@ -97,6 +103,9 @@ for ((round = 1; round <= rounds; ++round)); do
     fi
     set -e
     seconds=$(($(date +%s) - started))
+    kill "$sampler" 2> /dev/null || true
+    wait "$sampler" 2> /dev/null || true
+    sampler=""
     total=$(sed -n 's/.*tests passed, [0-9]* tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
     failed=$(sed -n '/The following tests FAILED:/,$p' "$log" | grep -E '^[[:space:]]+[0-9]+ - ' || true)
     count=$(printf '%s' "$failed" | grep -c . || true)
@@ -110,7 +119,7 @@ for ((round = 1; round <= rounds; ++round)); do
     else
         echo "round $round: no failure"
     fi
-    load_average=$(cut -d' ' -f1 /proc/loadavg)
+    load_average=$(awk '{ sum += $1 } END { if (NR > 0) printf "%.1f", sum / NR; else print "?" }' "$loads")
     summary+=("$(printf '%5d  %6s  %6s  %7ss  %6s' "$round" "${total:-?}" "$count" "$seconds" "$load_average")")
 done
 
