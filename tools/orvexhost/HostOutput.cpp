@@ -1,0 +1,12 @@
+#include "HostOutput.h"
+
+#include <iostream>
+#include <string>
+
+HostOutput::~HostOutput()
+{
+    // One write: stdout's lock keeps it whole beside other threads' writes.
+    const std::string text = mText.str();
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::cout.flush();
+}
