@@ -5,12 +5,12 @@
 #include "DeclarativeUI/views/BaseView.h"
 #include "DeclarativeUI/views/ViewComp.h"
 #include "DeclarativeUI/views/ViewPlatform.h"
+#include "log/ConsoleReport.h"
 #include "opengl/XvfbSupport.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <iostream>
 
 namespace DUI = Ondrel::JuceOndrelLib::DeclarativeUI;
 
@@ -70,8 +70,8 @@ ProbeWindow::ProbeWindow(const ProbeOptions& options)
     mBuilder = std::make_unique<ProbeBuilder>(mView.get(), options.slot);
     // A tool without a user: alerts are printed, never shown.
     DUI::ViewPlatform::SetAlertShower([](const DUI::ViewPlatform::Alert& alert, std::function<void(int)>) {
-        std::cout << "alert " << alert.title << " | " << alert.message << " | " << alert.confirmText << " | "
-                  << alert.cancelText << "\n";
+        ConsoleReport() << "alert " << alert.title << " | " << alert.message << " | " << alert.confirmText << " | "
+                        << alert.cancelText << "\n";
     });
     if (options.glVersion) {
         const std::string version = *options.glVersion;

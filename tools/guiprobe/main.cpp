@@ -2,6 +2,7 @@
 // prints the result, the last error, the component tree and the "gui" and
 // "timing" log lines; optionally paints the root into a PNG and times builds.
 #include "log/CLog.h"
+#include "log/ConsoleReport.h"
 #include "threads/CSingleton.h"
 #include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "DeclarativeUI/builder/SShared.h"
@@ -42,9 +43,9 @@ std::string ClassName(const Object& object)
 void PrintTree(const DUI::SmartComponent& component, const std::string& name, int depth)
 {
     const juce::Rectangle<int> b = component.getBounds();
-    std::cout << "component " << std::string(static_cast<std::size_t>(depth) * 2, ' ') << name << " "
-              << ClassName(component) << " " << b.getX() << "," << b.getY() << "," << b.getWidth() << ","
-              << b.getHeight() << "\n";
+    ConsoleReport() << "component " << std::string(static_cast<std::size_t>(depth) * 2, ' ') << name << " "
+                    << ClassName(component) << " " << b.getX() << "," << b.getY() << "," << b.getWidth() << ","
+                    << b.getHeight() << "\n";
     for (const auto& entry : component.GetSmartChildren())
         if (entry.child)
             PrintTree(*entry.child, entry.name, depth + 1);
@@ -55,7 +56,7 @@ void PrintActions(const DUI::SShared& shared)
 {
     std::map<std::string, const DUI::ISmartComponentListener*> actions(shared.mActions.begin(), shared.mActions.end());
     for (const auto& [name, action] : actions)
-        std::cout << "action " << name << " " << ClassName(*action) << "\n";
+        ConsoleReport() << "action " << name << " " << ClassName(*action) << "\n";
 }
 
 int CountTree(const DUI::SmartComponent& component)
@@ -94,15 +95,15 @@ void PrintPixels(const ProbeOptions& options)
         juce::ImageFileFormat::loadFrom(juce::File(std::filesystem::absolute(options.png).string()));
     for (const auto& [x, y] : options.pixels) {
         const bool inside = image.isValid() && x >= 0 && y >= 0 && x < image.getWidth() && y < image.getHeight();
-        std::cout << "pixel " << x << "," << y << "="
-                  << (inside ? image.getPixelAt(x, y).toDisplayString(true).toStdString() : "none") << "\n";
+        ConsoleReport() << "pixel " << x << "," << y << "="
+                        << (inside ? image.getPixelAt(x, y).toDisplayString(true).toStdString() : "none") << "\n";
     }
 }
 
 void PrintResult(bool result, const ProbeBuilder& builder, const DUI::SmartComponent& root, const std::string& rootName)
 {
-    std::cout << "result=" << (result ? 1 : 0) << "\n";
-    std::cout << "lastError=" << builder.GetLastError() << "\n";
+    ConsoleReport() << "result=" << (result ? 1 : 0) << "\n"
+                    << "lastError=" << builder.GetLastError() << "\n";
     PrintTree(root, rootName, 0);
     PrintActions(builder.GetShared());
 }
@@ -120,7 +121,7 @@ int RunWindow(const ProbeOptions& options)
     window.Show();
     const int frames = window.DrawFrames(options.frames, 20000);
     const std::string version = window.GetOpenGLVersion();
-    std::cout << "opengl=" << (version.empty() ? "none" : version) << "\nframes=" << frames << "\n";
+    ConsoleReport() << "opengl=" << (version.empty() ? "none" : version) << "\nframes=" << frames << "\n";
     if (!options.png.empty()) {
         if (!window.SaveContent(options.png)) {
             std::cerr << "guiprobe: cannot write " << options.png << "\n";
@@ -156,13 +157,13 @@ int Run(const ProbeOptions& options)
             total += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             components = CountTree(*build.root) - 1;
             if (!build.result) {
-                std::cout << "result=0\nlastError=" << build.builder->GetLastError() << "\n";
+                ConsoleReport() << "result=0\nlastError=" << build.builder->GetLastError() << "\n";
                 return 1;
             }
         }
         const double perBuild = total / options.repeat;
-        std::cout << "components=" << components << "\nms per build=" << perBuild
-                  << "\nus per component=" << (components > 0 ? perBuild * 1000.0 / components : 0.0) << "\n";
+        ConsoleReport() << "components=" << components << "\nms per build=" << perBuild
+                        << "\nus per component=" << (components > 0 ? perBuild * 1000.0 / components : 0.0) << "\n";
         return 0;
     }
 

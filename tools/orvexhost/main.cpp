@@ -23,7 +23,7 @@
 #include "EditorDriver.h"
 #include "EditorSession.h"
 #include "HostCommandLine.h"
-#include "HostOutput.h"
+#include "log/ConsoleReport.h"
 #include "MessageThreadGate.h"
 #include "NewestValueCheck.h"
 #include "OfflineRenderer.h"
@@ -127,7 +127,7 @@ int Usage()
 
 int Help()
 {
-    HostOutput() << kUsageLine << kCommands;
+    ConsoleReport() << kUsageLine << kCommands;
     return 0;
 }
 
@@ -214,7 +214,7 @@ int Scan(const HostCommandLine& line)
     PluginHostSession session;
     const auto found = session.Scan(Bundle(line));
     for (const auto* description : found) {
-        HostOutput() << description->name << "\n"
+        ConsoleReport() << description->name << "\n"
                   << "  manufacturer: " << description->manufacturerName << "\n"
                   << "  category: " << description->category << "\n"
                   << "  instrument: " << (description->isInstrument ? "yes" : "no") << "\n"
@@ -223,7 +223,7 @@ int Scan(const HostCommandLine& line)
                   << "  inputs: " << description->numInputChannels << ", outputs: "
                   << description->numOutputChannels << "\n";
     }
-    HostOutput() << "found " << found.size() << " plug-in(s)\n";
+    ConsoleReport() << "found " << found.size() << " plug-in(s)\n";
     return found.isEmpty() ? 1 : 0;
 }
 
@@ -321,7 +321,7 @@ int Open(const HostCommandLine& line)
         juce::Thread::sleep(2);
     } while (std::chrono::steady_clock::now() < end);
     const auto description = plugin->getPluginDescription();
-    HostOutput() << "opened " << plugin->getName() << " by " << description.manufacturerName << "\n"
+    ConsoleReport() << "opened " << plugin->getName() << " by " << description.manufacturerName << "\n"
               << "  inputs: " << plugin->getTotalNumInputChannels()
               << ", outputs: " << plugin->getTotalNumOutputChannels() << "\n"
               << "  accepts MIDI: " << (plugin->acceptsMidi() ? "yes" : "no") << "\n"
@@ -331,13 +331,13 @@ int Open(const HostCommandLine& line)
               << "  tail: " << plugin->getTailLengthSeconds() << " s\n";
     // What a host reads once processing runs at the rate and block size given.
     plugin->prepareToPlay(settings.sampleRate, settings.blockSize);
-    HostOutput() << "  latency when active: " << plugin->getLatencySamples() << " samples\n"
+    ConsoleReport() << "  latency when active: " << plugin->getLatencySamples() << " samples\n"
               << "  processor latency when active: " << OfflineRenderer::ProcessorLatency(*plugin) << " samples\n";
     plugin->releaseResources();
     if (line.Flag("report-threads"))
         ReportLatencyAnnouncement(*plugin, line);
     plugin.reset();
-    HostOutput() << "closed\n";
+    ConsoleReport() << "closed\n";
     return 0;
 }
 
@@ -513,7 +513,7 @@ int State(const HostCommandLine& line)
         if (restoredValues.count(id) == 0 || restoredValues.at(id) != value)
             ++differing;
     bool identical = saved == again && differing == 0;
-    HostOutput() << "state: " << saved.getSize() << " bytes\n"
+    ConsoleReport() << "state: " << saved.getSize() << " bytes\n"
               << "parameters differing: " << differing << "\n"
               << "restored: " << (identical ? "identical" : "different") << "\n";
     if (line.Option("notes")) {
@@ -626,7 +626,7 @@ int Restore(const HostCommandLine& line)
     const OfflineRenderer::Levels expected = RenderNotes(*reference, line, settings);
     const bool sameAudio = after.samples == expected.samples && expected.rms > 0.0f &&
                            Alike(expected.rms, after.rms, 0.01f) && Alike(expected.peak, after.peak, 0.02f);
-    HostOutput() << "changed: " << taken << " of " << changes.size() << "\n"
+    ConsoleReport() << "changed: " << taken << " of " << changes.size() << "\n"
               << (readBack == "no" ? "in place when the host heard: " : "in place at once: ") << inPlace << " of "
               << changes.size() << "\n"
               << "parameters differing: " << differing << "\n"
@@ -696,13 +696,13 @@ int Agree(const HostCommandLine& line)
     audio.reset();
     editor.reset();
     {
-        HostOutput notKept;
+        ConsoleReport notKept;
         notKept << "not kept in a state:";
         for (const std::string& name : result.notKept)
             notKept << " \"" << name << "\"";
         notKept << "\n";
     }
-    HostOutput() << "rounds: " << result.rounds << "\n"
+    ConsoleReport() << "rounds: " << result.rounds << "\n"
               << "host and plug-in differ after getState: " << result.disagreeingAfterSave << "\n"
               << "not restored at once: " << result.notRestoredAtOnce << "\n"
               << "not restored after the message loop ran: " << result.notRestoredLater << "\n"
@@ -710,7 +710,7 @@ int Agree(const HostCommandLine& line)
               << "host and plug-in differ after the editor's flood: " << result.disagreeingAfterFlood << "\n"
               << "values-changed restarts answered late: " << result.refreshes << "\n";
     for (const std::string& fault : result.faults)
-        HostOutput() << "  " << fault << "\n";
+        ConsoleReport() << "  " << fault << "\n";
     return result.Good() ? 0 : 1;
 }
 
@@ -727,14 +727,14 @@ int Newest(const HostCommandLine& line)
         throw std::invalid_argument("option --last is worker or held, got " + last);
     check.lastFrom = last == "held" ? NewestValueCheck::LastFrom::kHeldCall : NewestValueCheck::LastFrom::kWorker;
     const NewestValueCheck::Result result = NewestValueCheck::Run(*plugin, check);
-    HostOutput() << "parameters: " << result.parameters << "\n"
+    ConsoleReport() << "parameters: " << result.parameters << "\n"
               << "values set before the last: " << result.setsBeforeTheLast << "\n"
               << "plug-in's thread caught up: " << (result.caughtUp ? "yes" : "no") << "\n"
               << "wrong at once: " << result.wrongAtOnce << "\n"
               << "wrong while the plug-in's thread catches up: " << result.wrongWhileCatchingUp << "\n"
               << "wrong after: " << result.wrongAfter << "\n";
     for (const std::string& fault : result.faults)
-        HostOutput() << "  " << fault << "\n";
+        ConsoleReport() << "  " << fault << "\n";
     return result.Good() ? 0 : 1;
 }
 

@@ -4,6 +4,7 @@
 // ORVEX_FAULT_PLAN), the operation runs, the fault is taken away, and its answer is printed:
 // "done", "done; <what it left undone>" or "failed: <why>". Under kill the process ends before it.
 #include "log/CLog.h"
+#include "log/ConsoleReport.h"
 #include "FileLogSink.h"
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
@@ -117,6 +118,6 @@ int main(int argc, char** argv)
     }
     log.SetOutput(nullptr);
     std::cout.rdbuf(out);
-    std::cout << answer << (operation == "list" ? "" : "\n");
+    ConsoleReport() << answer << (operation == "list" ? "" : "\n");
     return 0;
 }

@@ -1,5 +1,5 @@
-// The host's own lines reach its readers whole while the plug-in's threads log to the same stdout.
-#include "HostOutput.h"
+// A tool's report reaches its readers whole while other threads log to the same stdout.
+#include "log/ConsoleReport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,29 +13,29 @@
 namespace {
 
 constexpr int kLoggers = 4;
-constexpr int kHostLines = 2000;
+constexpr int kReports = 2000;
 
-// A line the host builds from many pieces, as its reports are.
-void WriteHostLine()
+// A line built from many pieces, as a tool's reports are.
+void WriteReport()
 {
-    HostOutput out;
+    ConsoleReport out;
     out << "opened";
     for (int piece = 0; piece < 20; ++piece)
         out << " " << piece;
-    out << " by host\n";
+    out << " by report\n";
 }
 
 } // namespace
 
-// The plug-in's loggers write whole lines, as its log does; the test's last host line is written
-// after every logger has written at least one line, so the two kinds meet on any machine.
-TEST(HostOutput, ALineBuiltInPiecesStaysWholeBesideThreadsThatLog)
+// The loggers write whole lines, as the log does; the last report is written after every logger has
+// written at least one line, so the two kinds meet on any machine.
+TEST(ConsoleReport, ALineBuiltInPiecesStaysWholeBesideThreadsThatLog)
 {
     std::ostringstream expected;
     expected << "opened";
     for (int piece = 0; piece < 20; ++piece)
         expected << " " << piece;
-    expected << " by host";
+    expected << " by report";
 
     testing::internal::CaptureStdout();
     std::atomic<bool> stop{false};
@@ -55,9 +55,9 @@ TEST(HostOutput, ALineBuiltInPiecesStaysWholeBesideThreadsThatLog)
             }
         });
     }
-    for (int i = 0; i < kHostLines || started.load() < kLoggers; ++i)
-        WriteHostLine();
-    WriteHostLine();
+    for (int i = 0; i < kReports || started.load() < kLoggers; ++i)
+        WriteReport();
+    WriteReport();
     stop.store(true);
     for (std::thread& logger : loggers)
         logger.join();
@@ -76,6 +76,6 @@ TEST(HostOutput, ALineBuiltInPiecesStaysWholeBesideThreadsThatLog)
                 firstBroken = line;
         }
     }
-    EXPECT_EQ(broken, 0) << "a line that is neither a whole host line nor a whole log line: " << firstBroken;
-    EXPECT_GE(whole, kHostLines + 1);
+    EXPECT_EQ(broken, 0) << "a line that is neither a whole report nor a whole log line: " << firstBroken;
+    EXPECT_GE(whole, kReports + 1);
 }

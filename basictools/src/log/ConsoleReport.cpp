@@ -1,9 +1,9 @@
-#include "HostOutput.h"
+#include "ConsoleReport.h"
 
 #include <iostream>
 #include <string>
 
-HostOutput::~HostOutput()
+ConsoleReport::~ConsoleReport()
 {
     // One write: stdout's lock keeps it whole beside other threads' writes.
     const std::string text = mText.str();
