@@ -11,7 +11,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-
 namespace DUI = Ondrel::JuceOndrelLib::DeclarativeUI;
 
 namespace {

@@ -215,13 +215,13 @@ int Scan(const HostCommandLine& line)
     const auto found = session.Scan(Bundle(line));
     for (const auto* description : found) {
         ConsoleReport() << description->name << "\n"
-                  << "  manufacturer: " << description->manufacturerName << "\n"
-                  << "  category: " << description->category << "\n"
-                  << "  instrument: " << (description->isInstrument ? "yes" : "no") << "\n"
-                  << "  version: " << description->version << "\n"
-                  << "  format: " << description->pluginFormatName << "\n"
-                  << "  inputs: " << description->numInputChannels << ", outputs: "
-                  << description->numOutputChannels << "\n";
+                        << "  manufacturer: " << description->manufacturerName << "\n"
+                        << "  category: " << description->category << "\n"
+                        << "  instrument: " << (description->isInstrument ? "yes" : "no") << "\n"
+                        << "  version: " << description->version << "\n"
+                        << "  format: " << description->pluginFormatName << "\n"
+                        << "  inputs: " << description->numInputChannels << ", outputs: "
+                        << description->numOutputChannels << "\n";
     }
     ConsoleReport() << "found " << found.size() << " plug-in(s)\n";
     return found.isEmpty() ? 1 : 0;
@@ -322,17 +322,17 @@ int Open(const HostCommandLine& line)
     } while (std::chrono::steady_clock::now() < end);
     const auto description = plugin->getPluginDescription();
     ConsoleReport() << "opened " << plugin->getName() << " by " << description.manufacturerName << "\n"
-              << "  inputs: " << plugin->getTotalNumInputChannels()
-              << ", outputs: " << plugin->getTotalNumOutputChannels() << "\n"
-              << "  accepts MIDI: " << (plugin->acceptsMidi() ? "yes" : "no") << "\n"
-              << "  parameters: " << plugin->getParameters().size() << "\n"
-              << "  latency: " << plugin->getLatencySamples() << " samples\n"
-              << "  processor latency: " << processorLatency << " samples\n"
-              << "  tail: " << plugin->getTailLengthSeconds() << " s\n";
+                    << "  inputs: " << plugin->getTotalNumInputChannels()
+                    << ", outputs: " << plugin->getTotalNumOutputChannels() << "\n"
+                    << "  accepts MIDI: " << (plugin->acceptsMidi() ? "yes" : "no") << "\n"
+                    << "  parameters: " << plugin->getParameters().size() << "\n"
+                    << "  latency: " << plugin->getLatencySamples() << " samples\n"
+                    << "  processor latency: " << processorLatency << " samples\n"
+                    << "  tail: " << plugin->getTailLengthSeconds() << " s\n";
     // What a host reads once processing runs at the rate and block size given.
     plugin->prepareToPlay(settings.sampleRate, settings.blockSize);
     ConsoleReport() << "  latency when active: " << plugin->getLatencySamples() << " samples\n"
-              << "  processor latency when active: " << OfflineRenderer::ProcessorLatency(*plugin) << " samples\n";
+                    << "  processor latency when active: " << OfflineRenderer::ProcessorLatency(*plugin) << " samples\n";
     plugin->releaseResources();
     if (line.Flag("report-threads"))
         ReportLatencyAnnouncement(*plugin, line);
@@ -514,8 +514,8 @@ int State(const HostCommandLine& line)
             ++differing;
     bool identical = saved == again && differing == 0;
     ConsoleReport() << "state: " << saved.getSize() << " bytes\n"
-              << "parameters differing: " << differing << "\n"
-              << "restored: " << (identical ? "identical" : "different") << "\n";
+                    << "parameters differing: " << differing << "\n"
+                    << "restored: " << (identical ? "identical" : "different") << "\n";
     if (line.Option("notes")) {
         // The same notes through both instances: the restored one must sound the same.
         const OfflineRenderer::Levels first = RenderNotes(*original, line, settings);
@@ -627,13 +627,13 @@ int Restore(const HostCommandLine& line)
     const bool sameAudio = after.samples == expected.samples && expected.rms > 0.0f &&
                            Alike(expected.rms, after.rms, 0.01f) && Alike(expected.peak, after.peak, 0.02f);
     ConsoleReport() << "changed: " << taken << " of " << changes.size() << "\n"
-              << (readBack == "no" ? "in place when the host heard: " : "in place at once: ") << inPlace << " of "
-              << changes.size() << "\n"
-              << "parameters differing: " << differing << "\n"
-              << "gestures: " << seen.gestures << ", edits: " << seen.edits << "\n"
-              << "values-changed restart awaited: " << (readBack == "no" ? (heard ? "came" : "none within 120 s") : "no") << "\n"
-              << "value restarts: " << seen.valueRestarts << ", title restarts: " << seen.titleRestarts
-              << ", other restarts: " << seen.otherRestarts << "\n";
+                    << (readBack == "no" ? "in place when the host heard: " : "in place at once: ") << inPlace << " of "
+                    << changes.size() << "\n"
+                    << "parameters differing: " << differing << "\n"
+                    << "gestures: " << seen.gestures << ", edits: " << seen.edits << "\n"
+                    << "values-changed restart awaited: " << (readBack == "no" ? (heard ? "came" : "none within 120 s") : "no") << "\n"
+                    << "value restarts: " << seen.valueRestarts << ", title restarts: " << seen.titleRestarts
+                    << ", other restarts: " << seen.otherRestarts << "\n";
     std::printf("audio: %s (peak %.6f and %.6f, rms %.6f and %.6f)\n", sameAudio ? "alike" : "different",
                 expected.peak, after.peak, expected.rms, after.rms);
     const bool good = taken == static_cast<int>(changes.size()) && inPlace == taken && differing == 0
@@ -703,12 +703,12 @@ int Agree(const HostCommandLine& line)
         notKept << "\n";
     }
     ConsoleReport() << "rounds: " << result.rounds << "\n"
-              << "host and plug-in differ after getState: " << result.disagreeingAfterSave << "\n"
-              << "not restored at once: " << result.notRestoredAtOnce << "\n"
-              << "not restored after the message loop ran: " << result.notRestoredLater << "\n"
-              << "host and plug-in differ after the message loop ran: " << result.disagreeingLater << "\n"
-              << "host and plug-in differ after the editor's flood: " << result.disagreeingAfterFlood << "\n"
-              << "values-changed restarts answered late: " << result.refreshes << "\n";
+                    << "host and plug-in differ after getState: " << result.disagreeingAfterSave << "\n"
+                    << "not restored at once: " << result.notRestoredAtOnce << "\n"
+                    << "not restored after the message loop ran: " << result.notRestoredLater << "\n"
+                    << "host and plug-in differ after the message loop ran: " << result.disagreeingLater << "\n"
+                    << "host and plug-in differ after the editor's flood: " << result.disagreeingAfterFlood << "\n"
+                    << "values-changed restarts answered late: " << result.refreshes << "\n";
     for (const std::string& fault : result.faults)
         ConsoleReport() << "  " << fault << "\n";
     return result.Good() ? 0 : 1;
@@ -728,11 +728,11 @@ int Newest(const HostCommandLine& line)
     check.lastFrom = last == "held" ? NewestValueCheck::LastFrom::kHeldCall : NewestValueCheck::LastFrom::kWorker;
     const NewestValueCheck::Result result = NewestValueCheck::Run(*plugin, check);
     ConsoleReport() << "parameters: " << result.parameters << "\n"
-              << "values set before the last: " << result.setsBeforeTheLast << "\n"
-              << "plug-in's thread caught up: " << (result.caughtUp ? "yes" : "no") << "\n"
-              << "wrong at once: " << result.wrongAtOnce << "\n"
-              << "wrong while the plug-in's thread catches up: " << result.wrongWhileCatchingUp << "\n"
-              << "wrong after: " << result.wrongAfter << "\n";
+                    << "values set before the last: " << result.setsBeforeTheLast << "\n"
+                    << "plug-in's thread caught up: " << (result.caughtUp ? "yes" : "no") << "\n"
+                    << "wrong at once: " << result.wrongAtOnce << "\n"
+                    << "wrong while the plug-in's thread catches up: " << result.wrongWhileCatchingUp << "\n"
+                    << "wrong after: " << result.wrongAfter << "\n";
     for (const std::string& fault : result.faults)
         ConsoleReport() << "  " << fault << "\n";
     return result.Good() ? 0 : 1;
