@@ -49,6 +49,48 @@ fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# Another package manager may hold its lock (on a fresh machine, the automatic upgrade that runs at
+# first boot): wait for it, saying so, for up to ORVEX_APT_LOCK_WAIT seconds (15 minutes by default).
+lock_wait="${ORVEX_APT_LOCK_WAIT:-900}"
+lock_poll="${ORVEX_APT_LOCK_POLL:-5}"
+case "$lock_wait" in ''|*[!0-9]*) echo "install-deps: ORVEX_APT_LOCK_WAIT must be whole seconds, not '$lock_wait'" >&2; exit 2;; esac
+waited_since=$SECONDS
+said_waiting=0
+
+# Runs apt-get with the given arguments; a run refused for a lock another program holds is tried
+# again until the bound, any other failure ends the install at once.
+apt_get() {
+  local log status held
+  log=$(mktemp)
+  while :; do
+    status=0
+    $SUDO apt-get "$@" > "$log" 2>&1 || status=$?
+    if [ "$status" -eq 0 ]; then
+      cat "$log"
+      rm -f "$log"
+      return 0
+    fi
+    held=$(grep -m1 -E 'Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock' "$log" | sed 's/^E: //') || true
+    if [ -z "$held" ]; then
+      cat "$log" >&2
+      rm -f "$log"
+      echo "install-deps: apt-get $1 failed (exit $status)" >&2
+      exit "$status"
+    fi
+    if [ $(( SECONDS - waited_since )) -ge "$lock_wait" ]; then
+      rm -f "$log"
+      echo "install-deps: gave up after ${lock_wait} s: another program still holds the package manager's lock ($held); let it finish, or stop it, and run this again" >&2
+      exit 1
+    fi
+    if [ "$said_waiting" -eq 0 ]; then
+      echo "install-deps: waiting for another program to release the package manager's lock ($held), at most ${lock_wait} s" >&2
+      said_waiting=1
+    fi
+    sleep "$lock_poll"
+  done
+}
+
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"
 echo "install-deps: installed ${#missing[@]} package(s)"
