@@ -227,7 +227,8 @@ void AudioPreviewPlayer::ReleaseRetired()
     Retire(std::move(finished));
     Retire(std::move(replaced));
     // A reader still in a read (a slow disk or network) is freed at a later call.
-    std::erase_if(mImpl->retired, [](const std::unique_ptr<PreviewStream>& stream) { return stream->HasReaderEnded(); });
+    std::erase_if(mImpl->retired,
+                  [](const std::unique_ptr<PreviewStream>& stream) { return stream->HasReaderEnded(); });
 }
 
 void AudioPreviewPlayer::Retire(std::unique_ptr<PreviewStream> stream)
@@ -241,10 +242,11 @@ void AudioPreviewPlayer::Retire(std::unique_ptr<PreviewStream> stream)
 bool AudioPreviewPlayer::ReleaseRetiredWithin(std::chrono::milliseconds bound)
 {
     ReleaseRetired();
+    using std::chrono::milliseconds;
     const auto deadline = std::chrono::steady_clock::now() + bound;
     for (const auto& stream : mImpl->retired) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (!stream->WaitForReaderEnd(std::max(left, std::chrono::milliseconds(0))))
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (!stream->WaitForReaderEnd(std::max(left, milliseconds(0))))
             return false;
     }
     mImpl->retired.clear();

@@ -22,6 +22,9 @@ namespace Ondrel::WrapperLib {
 namespace {
 constexpr int kChannels = 2;
 constexpr double kPrefillSeconds = 0.25;
+constexpr double kMaxRatio = 64.0;
+// Frames a preview plays at most (a file's length is outside data): about six days at 192 kHz.
+constexpr double kMaxFrames = 1e11;
 // The audio side wakes the reader once this many chunks are free again.
 constexpr size_t kWakeFreeChunks = PreviewStream::kChunks / 4;
 constexpr char kReaderThreadName[] = "Streaming Thread";
@@ -58,7 +61,8 @@ struct PreviewStream::Shared {
 // constructing thread until the reader thread starts, then by that thread only.
 struct PreviewStream::Decoder {
     Decoder(std::unique_ptr<juce::AudioFormatReader> reader, double ratio, double hostSampleRate)
-        : total(static_cast<int64_t>(std::ceil(static_cast<double>(reader->lengthInSamples) / ratio))),
+        : total(static_cast<int64_t>(
+              std::min(std::ceil(static_cast<double>(reader->lengthInSamples) / ratio), kMaxFrames))),
           source(reader.release(), true)
     {
         if (ratio != 1.0) {
@@ -101,8 +105,10 @@ PreviewStream::PreviewStream(std::unique_ptr<juce::AudioFormatReader> reader, do
 {
     if (hostSampleRate <= 0.0)
         hostSampleRate = 48000.0;
-    // The converter reads file-rate frames and writes host-rate frames.
-    const double ratio = mFileSampleRate > 0.0 ? mFileSampleRate / hostSampleRate : 1.0;
+    // The converter reads file-rate frames and writes host-rate frames; a
+    // file's rate is outside data, so the ratio is bounded.
+    const double ratio =
+        mFileSampleRate > 0.0 ? std::clamp(mFileSampleRate / hostSampleRate, 1.0 / kMaxRatio, kMaxRatio) : 1.0;
     mDecoder = std::make_unique<Decoder>(std::move(reader), ratio, hostSampleRate);
 
     const auto prefillChunks = std::clamp<size_t>(
