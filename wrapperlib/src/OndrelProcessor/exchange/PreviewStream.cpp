@@ -23,6 +23,7 @@ namespace {
 constexpr int kChannels = 2;
 constexpr double kPrefillSeconds = 0.25;
 constexpr double kMaxRatio = 64.0;
+constexpr double kMaxHostRate = 1536000.0;
 // Frames a preview plays at most (a file's length is outside data): about six days at 192 kHz.
 constexpr double kMaxFrames = 1e11;
 // The audio side wakes the reader once this many chunks are free again.
@@ -103,7 +104,7 @@ struct PreviewStream::Decoder {
 PreviewStream::PreviewStream(std::unique_ptr<juce::AudioFormatReader> reader, double hostSampleRate)
     : mFileSampleRate(reader->sampleRate), mShared(std::make_unique<Shared>())
 {
-    if (hostSampleRate <= 0.0)
+    if (!(hostSampleRate > 0.0 && hostSampleRate <= kMaxHostRate))
         hostSampleRate = 48000.0;
     // The converter reads file-rate frames and writes host-rate frames; a
     // file's rate is outside data, so the ratio is bounded.
