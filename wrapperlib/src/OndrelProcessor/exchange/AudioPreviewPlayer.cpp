@@ -9,6 +9,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -20,16 +21,36 @@ constexpr int kMaxRedirects = 5;
 } // namespace
 
 struct AudioPreviewPlayer::Impl {
+    explicit Impl(StreamOpener streamOpener) : opener(std::move(streamOpener)) { formats.registerBasicFormats(); }
+
+    StreamOpener opener;
     juce::AudioFormatManager formats;
     std::vector<float> left;
     std::vector<float> right;
-
-    Impl() { formats.registerBasicFormats(); }
+    // Message thread only: sources taken from the audio side whose readers have not ended yet.
+    std::vector<std::unique_ptr<PreviewStream>> retired;
 };
 
-AudioPreviewPlayer::AudioPreviewPlayer() : mImpl(std::make_unique<Impl>()) {}
+AudioPreviewPlayer::AudioPreviewPlayer(StreamOpener opener) : mImpl(std::make_unique<Impl>(std::move(opener))) {}
 
 AudioPreviewPlayer::~AudioPreviewPlayer() = default;
+
+std::unique_ptr<juce::InputStream> AudioPreviewPlayer::OpenUrlStream(const std::string& address, int& statusCode)
+{
+    const juce::URL url(juce::String::fromUTF8(address.c_str()));
+    if (url.isLocalFile()) {
+        // A local file is read as any file from outside: regular, within a sample's bound.
+        auto local = std::make_unique<JuceOndrelLib::BoundedFileInput>(
+            url.getLocalFile().getFullPathName().toStdString(), JuceOndrelLib::SoundFile::kMaxFileBytes);
+        if (!local->openedOk())
+            return nullptr;
+        return local;
+    }
+    return url.createInputStream(juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
+                                     .withConnectionTimeoutMs(kConnectionTimeOutMs)
+                                     .withNumRedirectsToFollow(kMaxRedirects)
+                                     .withStatusCode(&statusCode));
+}
 
 bool AudioPreviewPlayer::TryLockForAudio()
 {
@@ -71,7 +92,7 @@ void AudioPreviewPlayer::SetUp(int maximumBlockSize, double hostSampleRate)
     const bool reopen = mReady.exchange(0) != 0;
     std::unique_ptr<PreviewStream> stale = std::move(mPending);
     Unlock();
-    stale.reset();
+    Retire(std::move(stale));
     if (reopen)
         Open(true);
 }
@@ -92,20 +113,7 @@ void AudioPreviewPlayer::Open(bool start)
         return;
     }
     int statusCode = -1;
-    const juce::URL url(juce::String::fromUTF8(mUrl.c_str()));
-    std::unique_ptr<juce::InputStream> stream;
-    if (url.isLocalFile()) {
-        // A local file is read as any file from outside: regular, within a sample's bound.
-        auto local = std::make_unique<JuceOndrelLib::BoundedFileInput>(
-            url.getLocalFile().getFullPathName().toStdString(), JuceOndrelLib::SoundFile::kMaxFileBytes);
-        if (local->openedOk())
-            stream = std::move(local);
-    } else {
-        stream = url.createInputStream(juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
-                                           .withConnectionTimeoutMs(kConnectionTimeOutMs)
-                                           .withNumRedirectsToFollow(kMaxRedirects)
-                                           .withStatusCode(&statusCode));
-    }
+    std::unique_ptr<juce::InputStream> stream = mImpl->opener ? mImpl->opener(mUrl, statusCode) : nullptr;
     if (stream == nullptr) {
         mStop.store(1);
         return;
@@ -122,7 +130,7 @@ void AudioPreviewPlayer::Open(bool start)
         SetFormat(kDefaultBlockSize, kDefaultSampleRate);
         Unlock();
     }
-    auto prepared = std::make_unique<PreviewStream>(std::move(reader), mBlockSize, mSampleRate, kReadAheadFrames);
+    auto prepared = std::make_unique<PreviewStream>(std::move(reader), mSampleRate);
 
     // A ready source is withdrawn under the exchange word before it is
     // replaced, so the audio thread never takes a source being replaced.
@@ -132,6 +140,7 @@ void AudioPreviewPlayer::Open(bool start)
     mPending = std::move(prepared);
     mReady.store(1, std::memory_order_release);
     Unlock();
+    Retire(std::move(replaced));
 }
 
 void AudioPreviewPlayer::StartRamp(float target)
@@ -175,9 +184,10 @@ void AudioPreviewPlayer::Render(float* const* outputs, int channelCount, int fra
         const float gain = NextGain();
         float* left = mImpl->left.data();
         float* right = mImpl->right.data();
+        bool complete = true;
         for (int done = 0; done < frames;) {
             const int count = std::min(frames - done, mBlockSize);
-            mCurrent->Render(left, right, count);
+            complete = mCurrent->Render(left, right, count) && complete;
             if (channelCount >= 2) {
                 float* out0 = outputs[0] + done;
                 float* out1 = outputs[1] + done;
@@ -192,6 +202,8 @@ void AudioPreviewPlayer::Render(float* const* outputs, int channelCount, int fra
             }
             done += count;
         }
+        if (!complete)
+            mUnderruns.fetch_add(1, std::memory_order_relaxed);
     }
     if (mPlaying.load() != 0 && mGain == 0.0f && mStepsLeft == 0) {
         mFinished.store(1);
@@ -212,7 +224,33 @@ void AudioPreviewPlayer::ReleaseRetired()
     if (mReady.load() == 0)
         replaced = std::move(mPending);
     Unlock();
-    // Streaming threads stop and sources go here, outside the exchange word.
+    Retire(std::move(finished));
+    Retire(std::move(replaced));
+    // A reader still in a read (a slow disk or network) is freed at a later call.
+    std::erase_if(mImpl->retired,
+                  [](const std::unique_ptr<PreviewStream>& stream) { return stream->HasReaderEnded(); });
+}
+
+void AudioPreviewPlayer::Retire(std::unique_ptr<PreviewStream> stream)
+{
+    if (stream == nullptr)
+        return;
+    stream->RequestStop();
+    mImpl->retired.push_back(std::move(stream));
+}
+
+bool AudioPreviewPlayer::ReleaseRetiredWithin(std::chrono::milliseconds bound)
+{
+    ReleaseRetired();
+    using std::chrono::milliseconds;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (const auto& stream : mImpl->retired) {
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (!stream->WaitForReaderEnd(std::max(left, milliseconds(0))))
+            return false;
+    }
+    mImpl->retired.clear();
+    return true;
 }
 
 bool AudioPreviewPlayer::WaitForReadAhead(int frames, std::chrono::milliseconds bound)
