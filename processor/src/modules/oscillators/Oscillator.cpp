@@ -1624,13 +1624,17 @@ template <bool kSaw, bool kPulse, bool kMoving>
     float runSaw[2 * (kBlockLength + kHistoryLength)];
     const auto flush = [&]() __attribute__((always_inline)) {
         const int64_t count = current - runStart;
-        if (count > 0)
-            ForRingRuns(runStart, count, [&](int64_t r, int64_t k, int64_t stretch) __attribute__((always_inline)) {
-                if constexpr (kPulse)
-                    VectorOps::AddConstant(pulse + r, runLevel, stretch);
-                if constexpr (kSaw)
-                    VectorOps::Add(saw + r, runSaw + k, stretch);
-            });
+        const auto add = [&](int64_t r, int64_t k, int64_t stretch) __attribute__((always_inline)) {
+            if constexpr (kPulse)
+                VectorOps::AddConstant(pulse + r, runLevel, stretch);
+            if constexpr (kSaw)
+                VectorOps::Add(saw + r, runSaw + k, stretch);
+        };
+        const int64_t start = runStart & Oscillator::kRingMask;
+        if (count > 0 && start + count <= Oscillator::kRingSize)
+            add(start, 0, count); // one stretch (a run between edges, mostly)
+        else if (count > 0)
+            ForRingRuns(runStart, count, add);
         runStart = current;
         runLevel = level;
     };
