@@ -14,7 +14,8 @@
 # (the built preset file) and the full voice (the initial patch with the
 # filter's audio inputs 3 and 4 at 1), each of the last two on three chords
 # (whole steps from 36, fifths folded into 60-107, the peers' 32 neighbouring
-# keys from 48) with the worst chord's cost per voice-sample, and the full
+# keys from 48, the high cluster from 76, the low cluster from 24, two hands from
+# 28 and 84) with the worst chord's cost per voice-sample, and the full
 # patch; then the
 # cost of the engine's initial patch and of the factory preset "Default" (with
 # 32 voices and as loaded, with its own voices) with no note held, per frame; last the
@@ -27,7 +28,9 @@
 # With --modules: instead, each module's share (instructions under its entry,
 # callers included) per voice-sample and, for the presets, per frame with no note
 # (voices following the notes). With --silence-time: instead, the silence rows
-# in real time against the bare instrument (SilenceCpuVsBare: some minutes).
+# in time: per silent process call beside the mda JX10 when ORVEX_JX10_BUNDLE
+# names its bundle (SilenceTimeVsJx10, the goal's figure), then against the bare
+# instrument in real time (SilenceCpuVsBare: some minutes).
 set -euo pipefail
 build="${1:-build}"
 modules="${2:-}"
@@ -140,8 +143,9 @@ voice_table() {
     printf '%-19s %12s %12s %14s %14s %12s\n' patch "instr/smp@8" "instr/smp@32" "instr/voice-smp" "%core/voice" "32v x-rt"
     worst_default=0
     worst_full=0
-    for patch in DefaultPatch DefaultPreset DefaultPresetFifths DefaultPresetPeers FullVoice FullVoiceFifths \
-        FullVoicePeers FullPatch; do
+    for patch in DefaultPatch DefaultPreset DefaultPresetFifths DefaultPresetPeers DefaultPresetHighCluster \
+        DefaultPresetLowCluster DefaultPresetTwoHands FullVoice FullVoiceFifths FullVoicePeers FullVoiceHighCluster \
+        FullVoiceLowCluster FullVoiceTwoHands FullPatch; do
         i8=$(instructions "$reading/$patch/notes:8" 44100)
         i32=$(instructions "$reading/$patch/notes:32" 44100)
         t8=$(milliseconds "$reading/$patch/notes:8")
@@ -190,6 +194,14 @@ host_instructions() {
 
 if [[ "$modules" == "--silence-time" ]]; then
     [[ -x "$host" ]] || { echo "no $host: build orvexhost_benchmarks first" >&2; exit 1; }
+    # The goal's figure: time per silent process call beside the JX10 (ORVEX_JX10_BUNDLE), then the
+    # bare instrument's reading.
+    if [[ -n "${ORVEX_JX10_BUNDLE:-}" ]]; then
+        run_host "$host" --benchmark_filter='^SilenceTimeVsJx10/' --benchmark_format=csv 2>/dev/null |
+            awk -F, '/SilenceTimeVsJx10/ { print }'
+    else
+        echo "ORVEX_JX10_BUNDLE not given: no silence time beside the JX10"
+    fi
     run_host "$host" --benchmark_filter='^SilenceCpuVsBare/' --benchmark_format=csv 2>/dev/null |
         awk -F, '/SilenceCpuVsBare/ { print }'
     exit 0

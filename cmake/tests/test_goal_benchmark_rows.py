@@ -20,8 +20,10 @@ def rows(program):
 def expected_engine_rows():
     names = []
     for reading in ("VoiceCostVoicesFollowNotes", "VoiceCostThirtyTwoVoices"):
-        for patch in ("DefaultPatch", "DefaultPreset", "DefaultPresetFifths", "DefaultPresetPeers", "FullVoice",
-                      "FullVoiceFifths", "FullVoicePeers", "FullPatch"):
+        for patch in ("DefaultPatch", "DefaultPreset", "DefaultPresetFifths", "DefaultPresetPeers",
+                      "DefaultPresetHighCluster", "DefaultPresetLowCluster", "DefaultPresetTwoHands", "FullVoice",
+                      "FullVoiceFifths", "FullVoicePeers", "FullVoiceHighCluster", "FullVoiceLowCluster",
+                      "FullVoiceTwoHands", "FullPatch"):
             for notes in (8, 32):
                 names.append(f"{reading}/{patch}/notes:{notes}")
         for patch in ("DefaultPatch", "DefaultPreset", "FullVoice"):
@@ -41,7 +43,7 @@ def expected_host_rows():
             for side in (1, 2):
                 cell = f"instances:{instances}/rate:{rate}/side_chain:{side}"
                 names += [f"SilenceInstructions/bare:0/{cell}", f"SilenceInstructions/bare:1/{cell}",
-                          f"SilenceCpuVsBare/{cell}"]
+                          f"SilenceCpuVsBare/{cell}", f"SilenceTimeVsJx10/{cell}"]
     return names
 
 

@@ -1,4 +1,4 @@
-// What a voice costs: the patches with 0, 8 and 32 held notes, on three
+// What a voice costs: the patches with 0, 8 and 32 held notes, on six
 // chords, one second of audio per iteration; the marginal cost of a voice is
 // the difference between 32 and 8 notes over 24. The patches: the engine's
 // initial patch, the factory preset "Default" as the bank ships it (read from
@@ -118,8 +118,10 @@ bool FullPatch(OrvexProcessor& p, float voicesKnob)
 // The held chords: whole steps up from 36, a walk in fifths folded into notes
 // 60-107 (high notes have more oscillator edges per sample) and the peers'
 // chord, 32 neighbouring keys from 48 (a cluster over the middle of the
-// keyboard, as comparisons of instruments hold one).
-enum class Chord { WholeSteps, Fifths, Peers };
+// keyboard, as comparisons of instruments hold one); then the clusters at both
+// ends, neighbouring keys from 76 (up to 107) and from 24 (up to 55), and a wide
+// chord of two hands, the left from 28 and the right from 84 in turn.
+enum class Chord { WholeSteps, Fifths, Peers, HighCluster, LowCluster, TwoHands };
 
 int32_t ChordNote(Chord chord, int32_t k)
 {
@@ -130,6 +132,12 @@ int32_t ChordNote(Chord chord, int32_t k)
         return 60 + (7 * k) % 48;
     case Chord::Peers:
         break;
+    case Chord::HighCluster:
+        return 76 + k;
+    case Chord::LowCluster:
+        return 24 + k;
+    case Chord::TwoHands:
+        return (k % 2 == 0 ? 28 : 84) + k / 2;
     }
     return 48 + k;
 }
@@ -197,9 +205,15 @@ VOICE_COST_ROWS(DefaultPatch, DefaultPatch, 44100.0f, Chord::WholeSteps, ->Arg(0
 VOICE_COST_ROWS(DefaultPreset, DefaultPreset, 44100.0f, Chord::WholeSteps, ->Arg(0));
 VOICE_COST_ROWS(DefaultPresetFifths, DefaultPreset, 44100.0f, Chord::Fifths, );
 VOICE_COST_ROWS(DefaultPresetPeers, DefaultPreset, 44100.0f, Chord::Peers, );
+VOICE_COST_ROWS(DefaultPresetHighCluster, DefaultPreset, 44100.0f, Chord::HighCluster, );
+VOICE_COST_ROWS(DefaultPresetLowCluster, DefaultPreset, 44100.0f, Chord::LowCluster, );
+VOICE_COST_ROWS(DefaultPresetTwoHands, DefaultPreset, 44100.0f, Chord::TwoHands, );
 VOICE_COST_ROWS(FullVoice, FullVoice, 44100.0f, Chord::WholeSteps, ->Arg(0));
 VOICE_COST_ROWS(FullVoiceFifths, FullVoice, 44100.0f, Chord::Fifths, );
 VOICE_COST_ROWS(FullVoicePeers, FullVoice, 44100.0f, Chord::Peers, );
+VOICE_COST_ROWS(FullVoiceHighCluster, FullVoice, 44100.0f, Chord::HighCluster, );
+VOICE_COST_ROWS(FullVoiceLowCluster, FullVoice, 44100.0f, Chord::LowCluster, );
+VOICE_COST_ROWS(FullVoiceTwoHands, FullVoice, 44100.0f, Chord::TwoHands, );
 VOICE_COST_ROWS(FullPatch, FullPatch, 44100.0f, Chord::WholeSteps, );
 BENCHMARK_CAPTURE(VoiceCostVoicesFollowNotes, FullPatch96k, FullPatch, 96000.0f, Chord::WholeSteps)
     ->Arg(32)->ArgName("notes")->Iterations(kIterations)->Unit(benchmark::kMillisecond);

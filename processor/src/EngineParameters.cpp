@@ -82,10 +82,10 @@ void EngineParameters::Disconnect(int64_t jack)
 }
 
 // The parameters that act on every voice at once: the envelopes' manual gate opens or closes every
-// voice's gate, the keyboard hold is the pedal's hold too, the voice mode, the voice count and the
-// keyboard repeat (through the voice count) let every key go, and the voice detune draws every
-// voice's detune and place in the stereo field anew. Which one the parameter is, and the state a
-// value selects.
+// voice's gate, the keyboard hold's switch and the hold pedal select the one keyboard hold, the
+// voice mode, the voice count and the keyboard repeat (through the voice count) let every key go,
+// and the voice detune draws every voice's detune and place in the stereo field anew. Which one the
+// parameter is, and the state a value selects.
 std::optional<EngineParameters::SwitchState> EngineParameters::KeyboardSwitch(uint32_t index, float value)
 {
     const float knob = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
@@ -93,6 +93,7 @@ std::optional<EngineParameters::SwitchState> EngineParameters::KeyboardSwitch(ui
     switch (index) {
     case 125: return SwitchState{0, knob > 0.5f ? 1 : 0};
     case 172: return SwitchState{1, knob < 0.5f ? 1 : 0};
+    case kHoldControl: return SwitchState{6, knob > 0.5f ? 1 : 0};
     case 253: return SwitchState{2, third};
     case 255: return SwitchState{3, third};
     case kVoiceCountParameter: return SwitchState{4, static_cast<int64_t>(9.0f * knob + 0.5f)};
@@ -110,10 +111,15 @@ void EngineParameters::Set(uint32_t index, float value)
     // Set again to the state it was last applied at, such a parameter keeps its value and does
     // nothing: a host hands every value over again now and then (on its real-time start, from an
     // automation lane in play), which let go of the keys being played and of those the pedal held,
-    // and moved every voice's detune and place.
-    if (const auto state = KeyboardSwitch(index, value); state && mSwitchStates[state->which] == state->state) {
+    // and moved every voice's detune and place. The keyboard hold's switch and the hold pedal select
+    // one hold between them: set again, neither lets go of a hold the other took, but either takes
+    // the hold whenever it asks for it, whatever the other did since it was last set.
+    if (const auto state = KeyboardSwitch(index, value); state && mSwitchStates[state->which] == state->state
+                                                         && !(IsHold(state->which) && state->state == 1)) {
         if (index == kVoiceCountParameter)
             mVoiceCountKnob = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+        else if (index == kHoldControl)
+            mEvent.mPressure = mHoldControl = value;
         else
             Store(index, value);
         return;

@@ -88,7 +88,10 @@ private:
     SynthEngine& mEngine;
 
     bool mPresetLoading = false;
-    int64_t mSwitchStates[6] = {kNotApplied, kNotApplied, kNotApplied, kNotApplied, kNotApplied, kNotApplied};
+    // The last state applied of each switch KeyboardSwitch names; 1 and 6 are the two holds.
+    int64_t mSwitchStates[7] = {kNotApplied, kNotApplied, kNotApplied, kNotApplied,
+                                kNotApplied, kNotApplied, kNotApplied};
+    static constexpr bool IsHold(size_t which) { return which == 1 || which == 6; }
     float mVoiceCountKnob = 2.0f;
     float mSequencerFmKnob = 0.0f;
     float mAllNotesOff = 0.0f;

@@ -3,6 +3,7 @@
 #include "ProcessorTestSupport.h"
 
 #include "ParameterTable.h"
+#include "StateBlockLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +334,105 @@ INSTANTIATE_TEST_SUITE_P(KeyboardSwitches, HandedOverAgain,
                                            RepeatedSwitch{"VoiceMode", 253}, RepeatedSwitch{"Voices", 254},
                                            RepeatedSwitch{"KeyboardRepeat", 255}, RepeatedSwitch{"VoiceDetune", 171}),
                          [](const ::testing::TestParamInfo<RepeatedSwitch>& info) { return std::string(info.param.name); });
+
+// The keyboard hold (its switch, latched below 0.5) and the hold pedal (down above 0.5) select the
+// one hold the gates follow: each takes effect whenever its own value changes the state it selects,
+// whatever the other did before, and a value handed over again at its own state does nothing. From
+// every start a player meets: a fresh engine, after the pedal went down and up, after a preset, after
+// a state was restored.
+struct HoldStart {
+    const char* name;
+    void (*prepare)(PatchedProcessor&);
+};
+
+struct HoldStep {
+    uint32_t index;
+    float value;
+};
+
+struct HoldCase {
+    const char* name;
+    std::vector<HoldStep> steps;
+    bool held; // the gate after the key is let go
+};
+
+class HoldFromAnyStart : public ::testing::TestWithParam<HoldStart> {};
+
+constexpr uint32_t kKeyboardHold = 172;
+constexpr uint32_t kHoldPedal = 292;
+
+TEST_P(HoldFromAnyStart, EachSwitchTakesEffectWhenItsOwnValueChangesTheHold)
+{
+    const std::vector<HoldCase> cases = {
+        {"SwitchLatches", {{kKeyboardHold, 0.0f}}, true},
+        {"SwitchLatchesAtAnyValueBelowHalf", {{kKeyboardHold, 0.3f}}, true},
+        {"SwitchOff", {{kKeyboardHold, 1.0f}}, false},
+        {"SwitchOnThenOff", {{kKeyboardHold, 0.0f}, {kKeyboardHold, 1.0f}}, false},
+        {"PedalDown", {{kHoldPedal, 1.0f}}, true},
+        {"PedalDownThenUp", {{kHoldPedal, 1.0f}, {kHoldPedal, 0.0f}}, false},
+        {"PedalUpThenSwitchLatches", {{kHoldPedal, 1.0f}, {kHoldPedal, 0.0f}, {kKeyboardHold, 0.0f}}, true},
+        {"SwitchLatchesThenPedalUpAgain", {{kKeyboardHold, 0.0f}, {kHoldPedal, 0.0f}}, true},
+        {"SwitchOffThenPedalDown", {{kKeyboardHold, 1.0f}, {kHoldPedal, 1.0f}}, true},
+        {"PedalDownThenSwitchOffAgain", {{kKeyboardHold, 1.0f}, {kHoldPedal, 1.0f}, {kKeyboardHold, 1.0f}}, true},
+        {"SwitchLatchesThenPedalDownAndUp", {{kKeyboardHold, 0.0f}, {kHoldPedal, 1.0f}, {kHoldPedal, 0.0f}}, false},
+        {"PedalDownThenSwitchLatchesAndOff",
+         {{kHoldPedal, 1.0f}, {kKeyboardHold, 0.0f}, {kKeyboardHold, 1.0f}}, false},
+    };
+    for (const HoldCase& c : cases) {
+        PatchedProcessor processor;
+        GetParam().prepare(processor);
+        processor.Set(39, 0.5f);  // ADSR release 100 ms
+        processor.Set(126, 1.0f); // the keyboard triggers the envelopes
+        for (const HoldStep& step : c.steps)
+            processor.Set(step.index, step.value);
+        processor.NoteOn(60);
+        processor.Render(20);
+        processor.NoteOff(60);
+        processor.Render(400); // past the release
+        int64_t voice = -1;
+        const SynthEngine::Voices& voices = processor.Engine().GetVoices();
+        for (int64_t v = 0; v < kMaxVoices; ++v)
+            if (voices.note[v] == 60 || voices.note[v] == -60)
+                voice = v;
+        ASSERT_GE(voice, 0) << c.name;
+        const JackRecord& gate = (*processor).Engine().CoreOutput(SynthEngine::kSourceGate)->Jack(voice);
+        EXPECT_EQ(gate.First(), c.held ? 1.0f : 0.0f) << GetParam().name << ", " << c.name;
+        const float tail = static_cast<float>(PatchedProcessor::Rms(processor.Render(20)));
+        if (c.held)
+            EXPECT_GT(tail, 1e-3f) << GetParam().name << ", " << c.name << ": the held key sounds on";
+        else
+            EXPECT_LT(tail, 1e-4f) << GetParam().name << ", " << c.name << ": the let-go key fell silent";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, HoldFromAnyStart,
+    ::testing::Values(
+        HoldStart{"FreshEngine", [](PatchedProcessor&) {}},
+        HoldStart{"AfterThePedal",
+                  [](PatchedProcessor& p) {
+                      p.Set(kHoldPedal, 1.0f);
+                      p.Render(2);
+                      p.Set(kHoldPedal, 0.0f);
+                      p.Render(2);
+                  }},
+        HoldStart{"AfterAPreset", [](PatchedProcessor& p) { Patches::DefaultPreset(*p); }},
+        HoldStart{"AfterALatchingPreset",
+                  [](PatchedProcessor& p) {
+                      Patches::DefaultPreset(*p);
+                      p.Set(kKeyboardHold, 0.0f);
+                  }},
+        HoldStart{"AfterAStateRestore",
+                  [](PatchedProcessor& p) {
+                      Patches::DefaultPreset(*p);
+                      p.Set(kKeyboardHold, 0.0f);
+                      p.Render(2);
+                      std::vector<uint8_t> state(StateBlockLayout::kSize);
+                      uint64_t size = state.size();
+                      p->GetState(state.data(), &size);
+                      p->SetState(state.data(), size);
+                  }}),
+    [](const ::testing::TestParamInfo<HoldStart>& info) { return std::string(info.param.name); });
 
 // The first note after a patch is set, in the block right after it (a preset load opens the
 // oscillators' outputs on silent voices, and a host's first note may come at once), starts as the

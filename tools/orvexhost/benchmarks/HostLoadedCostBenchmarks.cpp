@@ -42,6 +42,14 @@
 //     goes first alternates); the CPU time of the host thread over the blocks' process calls.
 //     Counters: each module's microseconds per host block (N calls) over all its rounds, their ratio
 //     (vs_bare), and the median, lowest and highest of the rounds' ratios.
+//   SilenceTimeVsJx10/instances:N/rate:R/side_chain:S: the silence goal's figure, in time, beside the
+//     SDK's mda JX10 (ORVEX_JX10_BUNDLE: the path of its bundle, mda-vst3.vst3; the row is skipped when it
+//     is not given): N instances of each set up at R with blocks of 512, 1 s of blocks to instance 0 of
+//     each, 6 s without process calls, 2 s of silent blocks to every instance unmeasured, then rounds
+//     of silent process calls back to back (1,000 blocks over 32 instances, 20,000 at one) on one
+//     core, the plug-in's and the JX10's rounds in turn; the host thread's CPU time per call.
+//     Counters: microseconds per call of each, their ratio over all rounds (vs_jx10) and the median,
+//     lowest and highest of the rounds' ratios (the goal reads the median).
 // ORVEX_AB_MODULE_A may name another build's module to measure for the plug-in in both.
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 
@@ -62,7 +70,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 #include "BuildTreePath.h"
@@ -515,6 +525,113 @@ void SilenceCpuVsBare(benchmark::State& state)
     state.counters["vs_bare_highest"] = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
 }
 
+// The JX10's class in the SDK's mda bundle, as its 16 bytes.
+constexpr char kJx10ClassHex[] = "5653544D44416A6D6461206A78313000";
+
+std::string Jx10ClassId()
+{
+    std::string id;
+    for (size_t i = 0; i + 1 < sizeof kJx10ClassHex; i += 2)
+        id.push_back(static_cast<char>(std::stoi(std::string(kJx10ClassHex + i, 2), nullptr, 16)));
+    return id;
+}
+
+// The module file of a bundle (its x86_64-linux folder's .so), or the path itself when it names a file.
+std::string BundleModule(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(path) / "Contents" / "x86_64-linux";
+    std::error_code error;
+    if (fs::is_directory(folder, error)) {
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            if (entry.path().extension() == ".so")
+                return entry.path().string();
+    }
+    return path;
+}
+
+// `calls` silent blocks to each track back to back: the host thread's CPU seconds per process call.
+double CpuSecondsPerCall(const Tracks& tracks, int64_t blocks, int sideChain)
+{
+    const double before = ThreadCpuSeconds();
+    for (int64_t block = 0; block < blocks; ++block)
+        for (const auto& track : tracks)
+            track->RenderSilence(true, sideChain == 1 ? 3 : 0);
+    return (ThreadCpuSeconds() - before) / static_cast<double>(blocks * static_cast<int64_t>(tracks.size()));
+}
+
+void SilenceTimeVsJx10(benchmark::State& state)
+{
+    const char* bundle = std::getenv("ORVEX_JX10_BUNDLE");
+    if (bundle == nullptr || bundle[0] == '\0') {
+        state.SkipWithError("ORVEX_JX10_BUNDLE not given: no JX10 to measure beside");
+        return;
+    }
+    const int64_t count = state.range(0);
+    const double rate = static_cast<double>(state.range(1));
+    const auto sideChain = static_cast<int>(state.range(2));
+    NamedHostApplication host(u"Host Cost Benchmark");
+    const SdkModule plugin(ModulePath("ORVEX_AB_MODULE_A"));
+    const SdkModule peer(BundleModule(bundle).c_str());
+    if (plugin.Factory() == nullptr || peer.Factory() == nullptr) {
+        state.SkipWithError("a module did not load");
+        return;
+    }
+    const std::string peerClass = Jx10ClassId();
+    Tracks tracks[2];
+    for (int module = 0; module < 2; ++module) {
+        for (int64_t index = 0; index < count; ++index) {
+            tracks[module].push_back(std::make_unique<SdkInstance>(*(module == 0 ? plugin : peer).Factory(), &host,
+                                                                   module == 0 ? SdkInstance::kInstrumentClass : peerClass.c_str()));
+            if (!tracks[module].back()->Started() || !tracks[module].back()->Activate(rate)) {
+                state.SkipWithError("an instance did not start");
+                return;
+            }
+        }
+    }
+    const auto blocksOf = [rate](double seconds) {
+        return std::max<int64_t>(1, static_cast<int64_t>(seconds * rate) / SdkInstance::kBlockFrames);
+    };
+    const int rounds = BenchmarkFigure(7, 1);
+    const int64_t blocks = count == 1 ? BenchmarkFigure<int64_t>(20000, 20) : BenchmarkFigure<int64_t>(1000, 2);
+    double seconds[2] = {0.0, 0.0};
+    std::vector<double> ratios;
+    bool pinned = false;
+    for (auto _ : state) {
+        std::thread audio([&] {
+            pinned = PinToOneCore();
+            for (int module = 0; module < 2; ++module)
+                for (int64_t block = 0; block < blocksOf(BenchmarkFigure(1.0, 0.05)); ++block)
+                    tracks[module].front()->RenderSilence(true, sideChain == 1 ? 3 : 0);
+            // An idle stretch as a DAW's stopped tracks have, before the silent blocks.
+            std::this_thread::sleep_for(std::chrono::duration<double>(BenchmarkFigure(6.0, 0.05)));
+            for (int module = 0; module < 2; ++module)
+                CpuSecondsPerCall(tracks[module], blocksOf(BenchmarkFigure(2.0, 0.05)), sideChain);
+            for (int round = 0; round < rounds; ++round) {
+                double perCall[2] = {0.0, 0.0};
+                for (int turn = 0; turn < 2; ++turn) {
+                    const int module = (round + turn) % 2;
+                    perCall[module] = CpuSecondsPerCall(tracks[module], blocks, sideChain);
+                    seconds[module] += perCall[module];
+                }
+                ratios.push_back(perCall[1] > 0.0 ? perCall[0] / perCall[1] : 0.0);
+            }
+        });
+        audio.join();
+    }
+    if (!pinned) {
+        state.SkipWithError("the host thread could not be pinned to one core");
+        return;
+    }
+    const double measured = static_cast<double>(rounds) * static_cast<double>(state.iterations());
+    state.counters["orvex_us_per_call"] = 1e6 * seconds[0] / measured;
+    state.counters["jx10_us_per_call"] = 1e6 * seconds[1] / measured;
+    state.counters["vs_jx10"] = seconds[1] > 0.0 ? seconds[0] / seconds[1] : 0.0;
+    state.counters["vs_jx10_median"] = Median(ratios);
+    state.counters["vs_jx10_lowest"] = ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end());
+    state.counters["vs_jx10_highest"] = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
+}
+
 } // namespace
 
 BENCHMARK(HostLoadedSilence)->Iterations(BenchmarkFigure(3, 1))->Unit(benchmark::kMillisecond);
@@ -529,4 +646,6 @@ BENCHMARK(SilenceRealTimeAB)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SilenceInstructions)->ArgNames({"bare", "instances", "rate", "side_chain"})
     ->ArgsProduct({{0, 1}, {1, 32}, {44100, 48000}, {1, 2}})->Iterations(BenchmarkFigure(3, 1))->Unit(benchmark::kMillisecond);
 BENCHMARK(SilenceCpuVsBare)->ArgNames({"instances", "rate", "side_chain"})
+    ->ArgsProduct({{1, 32}, {44100, 48000}, {1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SilenceTimeVsJx10)->ArgNames({"instances", "rate", "side_chain"})
     ->ArgsProduct({{1, 32}, {44100, 48000}, {1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond);

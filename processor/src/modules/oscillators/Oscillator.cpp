@@ -515,6 +515,16 @@ const bool kWideSteps = [] {
     }
     int64_t place = (newest - (count - 1)) & Oscillator::kRingMask;
     const VectorOps::Float4 levels = {level, level, level, level};
+    if (place + count <= Oscillator::kRingSize) {
+        // One stretch (an edge's few samples, mostly).
+        float* out = pulse + place;
+        int64_t r = 0;
+        for (; r + 4 <= count; r += 4)
+            VectorOps::Store(out + r, VectorOps::Load(out + r) - levels);
+        for (; r < count; ++r)
+            out[r] -= level;
+        return;
+    }
     for (int64_t left = count; left > 0;) {
         const int64_t run = std::min(left, Oscillator::kRingSize - place);
         int64_t r = place;
@@ -1522,13 +1532,30 @@ template <bool kSaw, bool kPulse>
         const float edgePlace = static_cast<float>(q);
         const Float8 edgeAt = {edgePlace, edgePlace, edgePlace, edgePlace, edgePlace, edgePlace, edgePlace, edgePlace};
         const Float8 one = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-        for (; k + 8 <= inside; k += 8) {
+        // Eights wholly before the edge's place take the entries as they are (less 0.0), those
+        // across it compare each entry's place, those after it take one off each.
+        for (; k + 8 <= inside && k + 8 <= q; k += 8) {
+            Float8 value, sum;
+            __builtin_memcpy(&value, column + k, sizeof(value));
+            __builtin_memcpy(&sum, out + k, sizeof(sum));
+            sum += value * steps;
+            __builtin_memcpy(out + k, &sum, sizeof(sum));
+        }
+        for (; k + 8 <= inside && k < q; k += 8) {
             Float8 value, sum;
             __builtin_memcpy(&value, column + k, sizeof(value));
             __builtin_memcpy(&sum, out + k, sizeof(sum));
             const float place = static_cast<float>(k);
             const Float8 at8 = lanes + Float8{place, place, place, place, place, place, place, place};
             value -= at8 >= edgeAt ? one : Float8{};
+            sum += value * steps;
+            __builtin_memcpy(out + k, &sum, sizeof(sum));
+        }
+        for (; k + 8 <= inside; k += 8) {
+            Float8 value, sum;
+            __builtin_memcpy(&value, column + k, sizeof(value));
+            __builtin_memcpy(&sum, out + k, sizeof(sum));
+            value -= one;
             sum += value * steps;
             __builtin_memcpy(out + k, &sum, sizeof(sum));
         }
@@ -1597,13 +1624,17 @@ template <bool kSaw, bool kPulse, bool kMoving>
     float runSaw[2 * (kBlockLength + kHistoryLength)];
     const auto flush = [&]() __attribute__((always_inline)) {
         const int64_t count = current - runStart;
-        if (count > 0)
-            ForRingRuns(runStart, count, [&](int64_t r, int64_t k, int64_t stretch) __attribute__((always_inline)) {
-                if constexpr (kPulse)
-                    VectorOps::AddConstant(pulse + r, runLevel, stretch);
-                if constexpr (kSaw)
-                    VectorOps::Add(saw + r, runSaw + k, stretch);
-            });
+        const auto add = [&](int64_t r, int64_t k, int64_t stretch) __attribute__((always_inline)) {
+            if constexpr (kPulse)
+                VectorOps::AddConstant(pulse + r, runLevel, stretch);
+            if constexpr (kSaw)
+                VectorOps::Add(saw + r, runSaw + k, stretch);
+        };
+        const int64_t start = runStart & Oscillator::kRingMask;
+        if (count > 0 && start + count <= Oscillator::kRingSize)
+            add(start, 0, count); // one stretch (a run between edges, mostly)
+        else if (count > 0)
+            ForRingRuns(runStart, count, add);
         runStart = current;
         runLevel = level;
     };
@@ -1677,11 +1708,14 @@ template <bool kSaw, bool kPulse, bool kMoving>
             // none of them (nor the sample it is acted on) can run away.
             const int64_t late = std::min(g - counted, n - counter);
             if (StepsAbove(phase, -100.0, steps) >= static_cast<double>(late + 1)) {
-                float* out = runSaw + (current - runStart);
-                for (int64_t k = 0; k < late; ++k) {
-                    phase -= increment;
-                    if constexpr (kSaw)
+                if constexpr (kSaw) {
+                    float* out = runSaw + (current - runStart);
+                    for (int64_t k = 0; k < late; ++k) {
+                        phase -= increment;
                         out[k] = static_cast<float>(phase);
+                    }
+                } else {
+                    phase = Steps<true>(phase, increment, late);
                 }
                 position += late * d;
                 current += late;
@@ -1739,9 +1773,7 @@ template <bool kSaw, bool kPulse, bool kMoving>
                             pulse[r] -= level;
                     }
                 } else {
-#pragma GCC unroll 4
-                    for (int64_t k = 0; k < back; ++k)
-                        phase += increment;
+                    phase = Steps<false>(phase, increment, back);
                     if constexpr (kPulse)
                         TakeLevelBack(pulse, at - 1, back, level);
                 }
