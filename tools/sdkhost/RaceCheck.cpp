@@ -4,6 +4,7 @@
 #include "HostCallDepth.h"
 #include "HostCopy.h"
 #include "CheckedPlugIn.h"
+#include "PendingHandOver.h"
 #include "PlainInstance.h"
 
 #include <atomic>
@@ -42,6 +43,8 @@ int RunRaceCheck(const CheckOptions& options)
     const std::string kind = options.Text("flood", "all");
     const bool fromHost = options.Text("from", "worker") == "host";
     const int steps = options.Number("steps", 300, 0, 100000);
+    // A host that defers its sets as JUCE's VST 3 hosting does (PendingHandOver), every this many ms.
+    const int deferMs = options.Number("defer-ms", 0, 0, 1000);
     if (kind != "all" && kind != "automatable" && kind != "hidden" && kind != "program") {
         std::printf("RACE usage: --flood=all|automatable|hidden|program\n");
         return 2;
@@ -74,6 +77,16 @@ int RunRaceCheck(const CheckOptions& options)
     readAll();
     std::atomic<int> phase{0};
     int restarts[3] = {0, 0, 0};
+    PendingHandOver handOver(controller, deferMs);
+    // A deferring host takes an edit as a value of its own (JUCE: setValueNotifyingHost): into its copy,
+    // and handed back to the controller in the same way.
+    RecordedHandler::OnEdit edit = nullptr;
+    if (deferMs > 0)
+        edit = [&](Vst::ParamID id, Vst::ParamValue value) {
+            const std::lock_guard<std::recursive_mutex> lock(copyMutex);
+            copy[id] = value;
+            handOver.Give(id, value);
+        };
     instance.Handler().Listen(
         [&](int32 flags) {
             if ((flags & Vst::kParamValuesChanged) == 0)
@@ -81,15 +94,16 @@ int RunRaceCheck(const CheckOptions& options)
             ++restarts[phase.load()];
             readAll();
         },
-        nullptr);
+        edit);
     // The host's copy takes the value with the call, under one lock: a values-changed restart on the
     // plug-in's thread re-reads either before the value is set or after the plug-in has it, never in
     // between (re-reading there would copy the value the call is about to replace).
+    // A deferring host writes its copy at once and hands the value over later (a restart in between
+    // re-reads what the plug-in held before).
     const auto set = [&](Vst::ParamID id, double value) {
         const std::lock_guard<std::recursive_mutex> lock(copyMutex);
         copy[id] = value;
-        const HostCallDepth call;
-        controller.setParamNormalized(id, value);
+        handOver.Give(id, value);
     };
     std::mt19937 random(0x1a2b3c4);
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
@@ -127,16 +141,19 @@ int RunRaceCheck(const CheckOptions& options)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         difference = compare();
     }
+    handOver.Stop();
     instance.Handler().Listen(nullptr, nullptr);
     const int differing = difference.differing;
     const std::string& first = difference.firstFew;
     const int inside = instance.Handler().InsideHostCalls();
     const bool good = differing == 0 && inside == 0;
-    std::printf("RACE %s: %zu parameters flooded (%s) %d times from %s, then %zu automatable set to %.6f; "
+    const std::string deferred =
+        deferMs > 0 ? ", handed over every " + std::to_string(deferMs) + " ms as a deferring host does" : "";
+    std::printf("RACE %s: %zu parameters flooded (%s) %d times from %s%s, then %zu automatable set to %.6f; "
                 "values-changed restarts %d / %d / %d (flood / set / after); handler calls from inside the host's "
                 "calls %d; host copy differs from the plug-in for %d of %zu%s%s%s\n",
                 good ? "PASS" : "FAIL", flood.size(), kind.c_str(), steps,
-                fromHost ? "the host's thread" : "a second thread", automatable.size(), kSetValue, restarts[0],
+                fromHost ? "the host's thread" : "a second thread", deferred.c_str(), automatable.size(), kSetValue, restarts[0],
                 restarts[1], restarts[2], inside, differing, listed.size(),
                 differing > 0 ? (" after " + std::to_string(kSettleSeconds) + " s of waiting for restarts").c_str() : "",
                 differing > 0 ? ": " : "", first.c_str());

@@ -17,7 +17,7 @@ namespace {
 
 const char kUsage[] =
     "usage: orvex-sdkhost MODE BUNDLE [options]\n"
-    "  race BUNDLE [--flood=all|automatable|hidden|program] [--from=worker|host] [--steps=N]\n"
+    "  race BUNDLE [--flood=all|automatable|hidden|program] [--from=worker|host] [--steps=N] [--defer-ms=N]\n"
     "  exit BUNDLE keep|release\n"
     "  runloop BUNDLE [--no-offer] [--keep-handler]\n"
     "  freshcopy BUNDLE [--from-values]\n"

@@ -112,6 +112,36 @@ private:
     std::vector<double> mPerformedValues;
 };
 
+// The host's second handler: it hears "my state changed" besides what the first one hears.
+class DirtyRecordingHandler : public RecordingComponentHandler, public Steinberg::Vst::IComponentHandler2 {
+public:
+    Steinberg::tresult PLUGIN_API setDirty(Steinberg::TBool state) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mMarks += state != 0 ? 1 : 0;
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API requestOpenEditor(Steinberg::FIDString) override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API startGroupEdit() override { return Steinberg::kNotImplemented; }
+    Steinberg::tresult PLUGIN_API finishGroupEdit() override { return Steinberg::kNotImplemented; }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, Steinberg::Vst::IComponentHandler2::iid, Steinberg::Vst::IComponentHandler2)
+        return RecordingComponentHandler::queryInterface(iid, obj);
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 2; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+    int Marks() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mMarks;
+    }
+
+private:
+    mutable std::mutex mMutex;
+    int mMarks = 0;
+};
+
 // Counts the notifications of the parameters it listens to.
 class CountingListener : public Ondrel::WrapperLib::IParamListener {
 public:

@@ -520,33 +520,60 @@ TEST(EditorJourney, TheSizeMenuShrinksThePanelTo60PercentAndBack)
 }
 
 // (e) A cable dragged from an output jack to an input jack: the patch the host would save routes
-// that output into that input, and the preset box marks the preset as changed.
+// that output into that input, and the preset box marks the preset as changed. The patch is in the
+// state the host saves and no parameter the host lists shows it: the host hears that its project
+// changed (JUCE's hosting: setDirty), on its own thread, when the cable goes in and when it comes out.
 TEST(EditorJourney, ACableDraggedFromAnOutputToAnInputPatchesTheEngine)
 {
     Journey journey("cable");
     ASSERT_TRUE(journey.Start());
+    // "dirty D off O": the marks so far ("D off O"); none may come off the host's thread.
+    const auto marks = [](const std::string& answer) { return answer.empty() ? -1 : std::stoi(answer); };
     const std::string unpatched = journey.Answer("state IN_AUDIO3_FILTER");
     ASSERT_FALSE(unpatched.empty());
+    const std::string unmarked = journey.Answer("dirty");
+    EXPECT_EQ(unmarked, "0 off 0") << "the host heard of a change before any";
     const ComponentView from = journey.WaitFor("Patch Out 3", [](const ComponentView& jack) { return jack.reached; });
     const ComponentView to = journey.WaitFor("Patch In 18", [](const ComponentView& jack) { return jack.reached; });
     ASSERT_TRUE(from.reached && to.reached);
-    // Pressed on the oscillator's sine output, pulled across the panel, released over the filter's
-    // third audio input.
-    std::string drag = "mousemove --window " + from.window + " " + std::to_string(from.bounds.CentreX()) + " " +
-                       std::to_string(from.bounds.CentreY()) + " mousedown 1";
-    // At a hand's pace: a few moves a tenth of a second apart, a short rest over the jack, the release.
-    for (int step = 1; step <= 4; ++step)
-        drag += " sleep 0.1 mousemove --window " + from.window + " " +
-                std::to_string(from.bounds.CentreX() + (to.bounds.CentreX() - from.bounds.CentreX()) * step / 4) + " " +
-                std::to_string(from.bounds.CentreY() + (to.bounds.CentreY() - from.bounds.CentreY()) * step / 4);
-    journey.Input(drag + " sleep 0.2 mouseup 1");
+    // Pressed on one jack, pulled across the panel, released over the other, at a hand's pace: a few
+    // moves a tenth of a second apart, a short rest over the jack, the release.
+    const auto drag = [&](const ComponentView& start, const ComponentView& end) {
+        std::string input = "mousemove --window " + start.window + " " + std::to_string(start.bounds.CentreX()) + " " +
+                            std::to_string(start.bounds.CentreY()) + " mousedown 1";
+        for (int step = 1; step <= 4; ++step)
+            input += " sleep 0.1 mousemove --window " + start.window + " " +
+                     std::to_string(start.bounds.CentreX() + (end.bounds.CentreX() - start.bounds.CentreX()) * step / 4) +
+                     " " +
+                     std::to_string(start.bounds.CentreY() + (end.bounds.CentreY() - start.bounds.CentreY()) * step / 4);
+        journey.Input(input + " sleep 0.2 mouseup 1");
+    };
+    // From the oscillator's sine output to the filter's third audio input.
+    drag(from, to);
     const std::string patched =
         journey.WaitForAnswer("state IN_AUDIO3_FILTER", [&](const std::string& value) { return value != unpatched; });
     EXPECT_NE(patched, unpatched) << "the engine's patch did not change";
     EXPECT_EQ(patched, "0.03125") << "the input is not fed by the oscillator's sine";
     EXPECT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [](const ComponentView& box) { return box.text == "Default*"; }).text,
               "Default*");
+    const std::string marked =
+        journey.WaitForAnswer("dirty", [&](const std::string& answer) { return marks(answer) > marks(unmarked); });
+    EXPECT_GT(marks(marked), marks(unmarked)) << "the host did not hear that the patch changed: " << marked;
+    EXPECT_NE(marked.find(" off 0"), std::string::npos) << marked;
     journey.Snapshot("patched");
+
+    // Pulled out of the input and dropped back on the output: the cable is gone. The host saved the
+    // state since the last mark (each "state" above asks it for it): the removal is news again.
+    ASSERT_EQ(journey.Answer("state IN_AUDIO3_FILTER"), patched);
+    const std::string saved = journey.Answer("dirty");
+    drag(to, from);
+    EXPECT_EQ(journey.WaitForAnswer("state IN_AUDIO3_FILTER", [&](const std::string& value) { return value == unpatched; }),
+              unpatched)
+        << "the cable stayed in";
+    const std::string unplugged =
+        journey.WaitForAnswer("dirty", [&](const std::string& answer) { return marks(answer) > marks(saved); });
+    EXPECT_GT(marks(unplugged), marks(saved)) << "the host did not hear that the cable came out: " << unplugged;
+    EXPECT_NE(unplugged.find(" off 0"), std::string::npos) << unplugged;
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

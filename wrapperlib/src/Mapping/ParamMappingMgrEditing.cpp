@@ -58,6 +58,9 @@ void ParamMappingMgr::MarkPresetEdited()
 {
     if (mController && mController->GetPresetManager())
         mController->GetPresetManager()->MarkParameterModified(ParamIds::kInvalid, 0, -1);
+    // A macro's mappings are in the host's saved state too.
+    if (mController)
+        mController->MarkHostProjectChanged();
 }
 
 void ParamMappingMgr::SetMappedParameterModel(uint32_t sourceId, uint32_t destId, int32_t index)

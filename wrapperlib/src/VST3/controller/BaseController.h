@@ -636,6 +636,10 @@ public:
     // setStateFromPresetData's work while the state-being-applied flag is set.
     bool ApplyRecordSilently(PresetData& record, bool restoreModified);
     bool IsStateBeingApplied() const;
+    // The state the host saves changed in a way no edit of a parameter tells it (the patch, the MIDI
+    // assignments, the macros' mappings): its project is marked changed, on its own thread. Nothing
+    // while a state is restored or the instance starts up: the host has that state already.
+    void MarkHostProjectChanged();
     bool HasReceivedHostState() const;
     // Null before the start-up made it.
     PresetManager* GetPresetManager() const { return mPresetManager.get(); }
@@ -1245,6 +1249,10 @@ private:
     // Step 8 of the setter: the current preset is marked modified by a user's change.
     void MarkPresetModifiedByChange(int32_t sourceTag, const ParamInterface& parameter, const ParamValue& value,
                                     const ParameterDescriptor& descriptor, uint32_t slot);
+    // A user's change of a value the host's state holds and no host parameter shows (a cable, a data
+    // value): the host hears that its project changed (MarkHostProjectChanged).
+    void TellHostOfUnseenChange(int32_t sourceTag, uint32_t id, const ParamInterface& parameter,
+                                const ParamValue& value, const ParameterDescriptor& descriptor);
     void ApplyLinkedParamChanges(int32_t sourceTag, uint32_t id, uint32_t slot, float value);
     // The mapping manager's reactions to a change of a parameter with mapping roles.
     void ApplyMappingHooks(int32_t sourceTag, uint32_t id, const ParameterDescriptor& descriptor,

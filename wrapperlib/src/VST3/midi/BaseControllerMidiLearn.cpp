@@ -199,10 +199,8 @@ bool BaseController::SetControllerEditable(bool editable, int controller, int ch
 
 void BaseController::OnAssignmentsChanged()
 {
-    // The assignments are part of the host's saved state; restoring a state or starting up changes
-    // nothing the host has not got.
-    if (mIsInitialised && !IsStateBeingApplied())
-        mHostHandler->MarkDirty();
+    // The assignments are part of the host's saved state.
+    MarkHostProjectChanged();
 }
 
 void BaseController::NotifyConfigChanged()

@@ -195,6 +195,7 @@ bool BaseController::ApplyParamValue(int32_t sourceTag, uint32_t id, ParamValue&
     }
 
     MarkPresetModifiedByChange(sourceTag, *parameter, value, descriptor, slot);
+    TellHostOfUnseenChange(sourceTag, id, *parameter, value, descriptor);
 
     if (sourceTag == kSourceDisplayOnly) {
         parameter->NotifyListeners(value, static_cast<uint32_t>(sourceTag));
@@ -237,6 +238,29 @@ void BaseController::MarkPresetModifiedByChange(int32_t sourceTag, const ParamIn
         return;
     // The descriptors carry no sub-part index: the part itself is the edited one.
     mPresetManager->MarkParameterModified(parameter.GetId(), static_cast<int>(slot), -1);
+}
+
+void BaseController::TellHostOfUnseenChange(int32_t sourceTag, uint32_t id, const ParamInterface& parameter,
+                                            const ParamValue& value, const ParameterDescriptor& descriptor)
+{
+    // The editor's and a learned controller's changes: the host's own, restores and the plug-in's own
+    // follow-ups are no news to it.
+    const bool byUser = sourceTag == kSourceMidi || sourceTag == kSourceSingleShotEdit || sourceTag >= 11;
+    if (!byUser || !descriptor.HasFlag(ParamFlags::kSavedInState))
+        return;
+    // A host parameter's float value reaches the host as an edit of it.
+    if (!ParamIds::IsInternal(id) && value.IsFloat())
+        return;
+    if (IsBusy() || (mPresetManager && mPresetManager->IsPresetLoading()) || mInitialMapping
+        || mParamMappingMgr.IsSwitchingSlot() || parameter.GetValue() == value)
+        return;
+    MarkHostProjectChanged();
+}
+
+void BaseController::MarkHostProjectChanged()
+{
+    if (mIsInitialised && !IsStateBeingApplied())
+        mHostHandler->MarkDirty();
 }
 
 void BaseController::ApplyLinkedParamChanges(int32_t sourceTag, uint32_t id, uint32_t slot, float value)

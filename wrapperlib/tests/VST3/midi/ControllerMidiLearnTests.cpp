@@ -502,36 +502,6 @@ TEST(ControllerMidiLearnBare, WithoutTheLearnParametersListenersStillHearTheSele
     unknown->release();
 }
 
-// The host's second handler: it hears "my state changed" besides what the first one hears.
-class DirtyRecordingHandler : public RecordingComponentHandler, public Vst::IComponentHandler2 {
-public:
-    tresult PLUGIN_API setDirty(TBool state) override
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mMarks += state != 0 ? 1 : 0;
-        return kResultOk;
-    }
-    tresult PLUGIN_API requestOpenEditor(FIDString) override { return kResultFalse; }
-    tresult PLUGIN_API startGroupEdit() override { return kNotImplemented; }
-    tresult PLUGIN_API finishGroupEdit() override { return kNotImplemented; }
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, Vst::IComponentHandler2::iid, Vst::IComponentHandler2)
-        return RecordingComponentHandler::queryInterface(iid, obj);
-    }
-    uint32 PLUGIN_API addRef() override { return 2; }
-    uint32 PLUGIN_API release() override { return 1; }
-    int Marks() const
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mMarks;
-    }
-
-private:
-    mutable std::mutex mMutex;
-    int mMarks = 0;
-};
-
 // The assignments are part of the state the host saves: every change of them marks the host's
 // session changed, once until the host saves (a host without the second handler hears an edit that
 // moves nothing instead); restoring a state that carries them is no change.

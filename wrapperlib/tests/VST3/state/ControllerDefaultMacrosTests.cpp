@@ -8,6 +8,8 @@
 #include "Mapping/ParamMappingMgr.h"
 #include "PresetManager/PresetManager.h"
 
+#include "public.sdk/source/common/memorystream.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -177,6 +179,27 @@ TEST_F(ControllerDefaultMacros, APresetWithoutMacrosGetsTheDefaultMacrosNamesAnd
     Set(BaseController::kFirstGuiSource, bright, brightAt > 0.5f ? 0.0f : 1.0f);
     EXPECT_GT(std::abs(ValueOf(width).GetFloat() - 0.25f), 1e-3f);
     EXPECT_NEAR(ValueOf(fine).GetFloat(), 0.5f, 1e-4f);
+}
+
+// A macro's mappings are in the state the host saves and no parameter it lists shows them: a new
+// destination marks the host's project changed, once until the host saves again.
+TEST_F(ControllerDefaultMacros, AMacrosNewDestinationMarksTheHostsProjectChanged)
+{
+    DirtyRecordingHandler host;
+    mController->setComponentHandler(&host);
+    DrainMessages();
+    ParamMappingMgr& mappings = mController->GetParamMappingMgr();
+    for (const char* destination : {"COARSE_TUNE_OSC1", "FINE_TUNE_OSC1"}) {
+        SCOPED_TRACE(destination);
+        Steinberg::MemoryStream saved;
+        ASSERT_EQ(mController->getState(&saved), Steinberg::kResultOk);
+        const int before = host.Marks();
+        mappings.SetMappedParameterModelAndMarkModified(IdOf(Macro(1)), IdOf(destination), 1);
+        mappings.SetMappedParameterModelAndMarkModified(IdOf(Macro(2)), IdOf(destination), 1);
+        DrainMessages();
+        EXPECT_EQ(host.Marks(), before + 1);
+    }
+    mController->setComponentHandler(&mHandler);
 }
 
 } // namespace
