@@ -1,8 +1,9 @@
 // Every name box the panel opens as a popup, typed into the moment it shows, as a quick hand does
 // (the driven editor of EditorJourneyTests.cpp, which holds the program's main): each box is opened by
-// real input, the test types as soon as the host reports it shown, and every key typed must be kept
-// and Return must accept at once, whatever the box's opening had to wait for (a menu's window giving
-// the keys back, a loaded machine).
+// real input (a click, a menu's choice, a key), the test types as soon as the host reports it shown,
+// and every key typed must be kept and Return must accept at once, whatever the box's opening had to
+// wait for (a menu's window giving the keys back, a loaded machine); nothing of the click or key that
+// opened it lands in the box.
 #include "Journey.h"
 #include "PlaylistSteps.h"
 
@@ -25,12 +26,15 @@ struct NameBox {
     std::function<void(Journey&)> open;
     std::string popup;
     std::string box;
-    // The component whose text, or one of whose children's texts, is the accepted name.
+    // The component whose text, or one of whose children's texts, is the accepted name (none: the
+    // offered name is there already).
     std::string shows;
     // The name typed; empty: Return alone accepts the name the box offers.
     std::string typed;
     // What a hand does to see the result, when it does not show as the popup closes.
     std::function<void(Journey&)> reveal = {};
+    // Escape instead of Return: the popup closes and the offered name is not made.
+    bool escape = false;
 };
 
 bool Shows(const ComponentView& view, const std::string& name)
@@ -70,6 +74,23 @@ void FromRowMenu(Journey& journey, const std::string& subMenu, const std::string
     journey.MoveTo(menu.window, entry->area.CentreX(), entry->area.CentreY());
     journey.MoveTo(menu.window, entry->area.CentreX() + 4, entry->area.CentreY());
     journey.ChooseFromMenu(item);
+}
+
+// Tab from the header's browser button (Alt+B) until the wanted component has the keys, then Return on
+// it: a box opened by a key.
+void ReturnOn(Journey& journey, const std::string& wanted)
+{
+    journey.Input("key alt+b");
+    std::string focused = journey.WaitFor(":focused", [](const ComponentView& view) {
+        return view.found && view.name == "Toolbar_Preset_Lib";
+    }).name;
+    for (int press = 0; press < 80 && focused != wanted; ++press) {
+        journey.Input("key Tab");
+        focused = journey.WaitFor(":focused", [&](const ComponentView& view) { return view.found && view.name != focused; })
+                      .name;
+    }
+    ASSERT_EQ(focused, wanted) << "Tab does not reach it";
+    journey.Input("key Return");
 }
 
 void OpenBankList(Journey& journey)
@@ -118,6 +139,14 @@ std::vector<NameBox> Boxes()
          "Typed List"},
         {"new playlist (its button), Return alone", newPlaylist, "TextInputPopup", "TextInputPopup Text Entry",
          "Playlists Menu", ""},
+        {"new playlist (its button), Escape", newPlaylist, "TextInputPopup", "TextInputPopup Text Entry",
+         "Playlists Menu", "", {}, true},
+        {"new playlist (its button, by Return)",
+         [](Journey& journey) {
+             OpenPlaylistsPage(journey);
+             ReturnOn(journey, "New Playlist Button");
+         },
+         "TextInputPopup", "TextInputPopup Text Entry", "Playlists Menu", "Keyed List"},
         {"new playlist (a row's menu)",
          [](Journey& journey) { FromRowMenu(journey, "Add To Playlist", "+ New Playlist"); }, "TextInputPopup",
          "TextInputPopup Text Entry", "Playlists Menu", "Row List"},
@@ -137,6 +166,7 @@ std::vector<NameBox> Boxes()
          "TextInputPopup", "TextInputPopup Text Entry", "Playlist Editor Current Playlist Name", "Menu List"},
         {"new song", newSong, "TextInputPopup", "TextInputPopup Text Entry", "Playlist Editor", "Typed Song"},
         {"new song, Return alone", newSong, "TextInputPopup", "TextInputPopup Text Entry", "Playlist Editor", ""},
+        {"new song, Escape", newSong, "TextInputPopup", "TextInputPopup Text Entry", "Playlist Editor", "", {}, true},
         {"rename song",
          [](Journey& journey) {
              OpenPlaylist(journey, "Typed List");
@@ -169,11 +199,18 @@ std::vector<NameBox> Boxes()
              journey.ChooseFromMenu("Save Current Config As... ");
          },
          "MidiSavePopup", "Save MidiConfig Name Editor", "Toolbar_MidiConfig_ConfigName", "Typed Config"},
+        {"MIDI configuration name, Escape",
+         [](Journey& journey) {
+             journey.Click("Toolbar_MidiConfig_MidiMenu");
+             journey.ChooseFromMenu("Save Current Config As... ");
+         },
+         "MidiSavePopup", "Save MidiConfig Name Editor", "", "", {}, true},
     };
 }
 
 // Each box, opened by a hand, takes the keys typed the moment it shows: the name typed (or, with
-// Return alone, the name it offers) is what the panel shows after Return, and Return closed the popup.
+// Return alone, the name it offers) is what the panel shows after Return, and Return closed the popup;
+// Escape at first sight closes it and makes nothing.
 TEST(NameBoxJourney, EveryNameBoxKeepsTheKeysTypedTheMomentItShowsAndReturnAccepts)
 {
     Journey journey("name-boxes");
@@ -187,14 +224,21 @@ TEST(NameBoxJourney, EveryNameBoxKeepsTheKeysTypedTheMomentItShowsAndReturnAccep
         const ComponentView shown = journey.WaitFor(box.box, [](const ComponentView& view) { return view.reached; });
         if (!box.typed.empty())
             journey.Input("type --delay 20 " + ShellWord(box.typed));
-        journey.Input("key Return");
+        journey.Input(box.escape ? "key Escape" : "key Return");
         ASSERT_TRUE(shown.reached) << box.box << " never showed";
         const std::string offered = shown.text;
         if (journey.WaitFor(box.popup, [](const ComponentView& popup) { return !popup.showing; }).showing) {
-            ADD_FAILURE() << "Return did not accept: the box holds \"" << journey.Component(box.box).text << "\"";
+            ADD_FAILURE() << (box.escape ? "Escape did not close" : "Return did not accept") << ": the box holds \""
+                          << journey.Component(box.box).text << "\"";
             // Closed, so that the next box opens over the panel.
             journey.Input("key Escape");
             journey.WaitFor(box.popup, [](const ComponentView& popup) { return !popup.showing; });
+            continue;
+        }
+        if (box.escape) {
+            if (!box.shows.empty()) {
+                EXPECT_FALSE(Shows(journey.Component(box.shows), offered)) << "Escape made \"" << offered << "\"";
+            }
             continue;
         }
         const std::string wanted = box.typed.empty() ? offered : box.typed;
