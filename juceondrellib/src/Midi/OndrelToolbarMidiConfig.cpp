@@ -74,7 +74,6 @@ OndrelToolbarMidiConfig::OndrelToolbarMidiConfig(const std::string& name, IMidiA
 OndrelToolbarMidiConfig::~OndrelToolbarMidiConfig()
 {
     *mAlive = false;
-    stopTimer(kEditTimer);
     stopTimer(kHoverTimer);
     mStore->RemoveListener(this);
     UnregisterFromAll();
@@ -116,7 +115,7 @@ void OndrelToolbarMidiConfig::InitAfterAllGUILoaded(DeclarativeUI::SShared& shar
     mSavePopup = DeclarativeUI::UIBuilderUtils::GetRequiredComponent(shared, kSavePopupName, {}, {});
     mNameEditor = ChildAs<TextBox>(mSavePopup, kNameEditorName, true);
     if (mSavePopup != nullptr)
-        mDelayedKeys = std::make_unique<DeclarativeUI::DelayedKeys>(*mSavePopup, [this] {
+        mOpeningKeys = std::make_unique<DeclarativeUI::OpeningKeys>(*mSavePopup, [this] {
             if (mNameEditor != nullptr)
                 mNameEditor->SetEditing(true);
         });
@@ -250,17 +249,14 @@ void OndrelToolbarMidiConfig::onSmartComponentClicked(DeclarativeUI::SmartCompon
         ShowConfigMenu();
         return;
     } else if (mCancelButton != nullptr && component == mCancelButton) {
-        stopTimer(kEditTimer);
         if (mNameEditor != nullptr)
             mNameEditor->SetText("");
         CloseSavePopup();
         return;
     } else if (mOkButton != nullptr && component == mOkButton) {
-        stopTimer(kEditTimer);
         SaveCurrentConfig_Ok();
         return;
     } else if (mDiscardButton != nullptr && component == mDiscardButton) {
-        stopTimer(kEditTimer);
         CloseSavePopup();
         RunAfterSave();
         return;
@@ -315,10 +311,6 @@ void OndrelToolbarMidiConfig::textEditorEscapeKeyPressed(juce::TextEditor&)
 
 void OndrelToolbarMidiConfig::timerCallback(int timerId)
 {
-    if (timerId == kEditTimer && mDelayedKeys != nullptr) {
-        mDelayedKeys->Tick(*this, kEditTimer);
-        return;
-    }
     stopTimer(timerId);
     if (timerId == kHoverTimer && mMenuButton != nullptr)
         mMenuButton->mouseExit(MakeSyntheticMouseEvent(*mMenuButton));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/component/DelayedKeys.h"
+#include "DeclarativeUI/component/OpeningKeys.h"
 #include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "DeclarativeUI/views/IViewControlled.h"
 #include "DeclarativeUI/component/SmartComponent.h"
@@ -39,10 +39,7 @@ class OndrelToolbarMidiConfig : public DeclarativeUI::SmartComponent,
                                 public juce::TextEditor::Listener,
                                 public juce::MultiTimer {
 public:
-    static constexpr int kEditTimer = 0;
     static constexpr int kHoverTimer = 1;
-    static constexpr int kEditDelayMs = 200;
-    static constexpr int kOpenEditDelayMs = 500;
     static constexpr int kHoverDelayMs = 200;
     static constexpr std::size_t kMaxStoredNameBytes = 127;
 
@@ -114,6 +111,8 @@ public:
     const juce::File& GetLastExportFolder() const { return mLastExportFolder; }
     Button* GetMenuButton() const { return mMenuButton; }
     DeclarativeUI::SmartComponent* GetSavePopup() const { return mSavePopup; }
+    // Whether the save popup's name editor's keys are still followed (their window's focus may come late).
+    bool IsFollowingNameKeys() const { return mOpeningKeys != nullptr && mOpeningKeys->Watching(); }
     TextBox* GetNameEditor() const { return mNameEditor; }
 
 private:
@@ -125,7 +124,8 @@ private:
     void RunMenuChoice(int item, const std::vector<ConfigNameRecord>& choices);
     void RestoreMidiSavePopupDefaultState();
     void CloseSavePopup();
-    void FocusEditorLater();
+    // The name editor takes the keys (the save popup's opening keys).
+    void FocusEditor();
     void RunAfterSave();
     // Every entry of the current configuration whose parameter is set, controller outer, channel inner.
     template <typename Visit>
@@ -151,8 +151,9 @@ private:
     MessagePopup* mMessagePopup = nullptr;
     std::unique_ptr<DeclarativeUI::NamedSignal<void(int)>> mShowHideFader;
     std::unique_ptr<DeclarativeUI::NamedSignal<void(int)>> mShowHideMidiAssign;
-    // The save popup's name box takes the keys again a moment after they were given.
-    std::unique_ptr<DeclarativeUI::DelayedKeys> mDelayedKeys;
+    // The save popup's name box takes the keys as the popup shows, and again should its window's
+    // focus hand them elsewhere before they land.
+    std::unique_ptr<DeclarativeUI::OpeningKeys> mOpeningKeys;
     // Guards the asynchronous menu, chooser and queued-command callbacks.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

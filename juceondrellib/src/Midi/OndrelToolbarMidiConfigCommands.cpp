@@ -1,7 +1,6 @@
 // The toolbar's save popup, its questions (overwrite, delete, unsaved
 // changes) and the import and export of configuration files.
 #include "Midi/OndrelToolbarMidiConfig.h"
-#include "DeclarativeUI/component/KeysRecord.h"
 
 #include "log/CLog.h"
 #include "threads/CSingleton.h"
@@ -57,24 +56,22 @@ void OndrelToolbarMidiConfig::OpenSavePopup()
     RestoreMidiSavePopupDefaultState();
     mSavePopup->Open();
     mNameEditor->SetText(mStore->GetCurrentMidiConfigName());
-    startTimer(kEditTimer, kOpenEditDelayMs);
+    if (mOpeningKeys != nullptr)
+        mOpeningKeys->Start();
 }
 
 void OndrelToolbarMidiConfig::CloseSavePopup()
 {
-    stopTimer(kEditTimer);
+    if (mOpeningKeys != nullptr)
+        mOpeningKeys->Stop();
     if (mSavePopup != nullptr)
         mSavePopup->Close();
 }
 
-void OndrelToolbarMidiConfig::FocusEditorLater()
+void OndrelToolbarMidiConfig::FocusEditor()
 {
-    if (mNameEditor != nullptr)
-        DeclarativeUI::KeysRecord::Give(mNameEditor->GetEditor());
-    if (mDelayedKeys != nullptr) {
-        mDelayedKeys->Start();
-        startTimer(kEditTimer, kEditDelayMs);
-    }
+    if (mOpeningKeys != nullptr)
+        mOpeningKeys->Start();
 }
 
 void OndrelToolbarMidiConfig::RunAfterSave()
@@ -92,7 +89,7 @@ void OndrelToolbarMidiConfig::SaveCurrentConfig_Ok()
         mSaveLabel->setVisible(true);
         mSaveLabel->SetText("Please enter a name for this config");
         mSaveLabel->repaint();
-        FocusEditorLater();
+        FocusEditor();
         return;
     }
     if (mStore->ConfigExists({name, false})) {
@@ -110,8 +107,11 @@ void OndrelToolbarMidiConfig::SaveCurrentConfig_Ok()
             return true;
         }, true, true);
         mMessagePopup->SetButton(1, "Cancel", [this, alive] {
-            if (!alive.expired())
-                FocusEditorLater();
+            // The keys go back to the name once the question has closed (its closing moves them).
+            juce::MessageManager::callAsync([this, alive] {
+                if (!alive.expired())
+                    FocusEditor();
+            });
             return true;
         }, true, true);
         mMessagePopup->Open();

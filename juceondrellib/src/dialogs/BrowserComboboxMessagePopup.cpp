@@ -29,7 +29,6 @@ BrowserComboboxMessagePopup::BrowserComboboxMessagePopup(const std::string& name
 
 BrowserComboboxMessagePopup::~BrowserComboboxMessagePopup()
 {
-    stopTimer();
     if (mCombobox != nullptr)
         mCombobox->RemoveListener(this);
 }
@@ -103,21 +102,17 @@ bool BrowserComboboxMessagePopup::keyPressed(const juce::KeyPress& key)
 void BrowserComboboxMessagePopup::Open()
 {
     ATopLevelComponent::Open();
-    if (mCombobox != nullptr) {
-        mDelayedKeys.Start();
-        startTimer(kEditDelayMs);
-    }
+    if (mCombobox != nullptr)
+        mOpeningKeys.Start();
 }
 
 void BrowserComboboxMessagePopup::Close()
 {
-    stopTimer();
+    mOpeningKeys.Stop();
     ATopLevelComponent::Close();
-}
-
-void BrowserComboboxMessagePopup::timerCallback()
-{
-    mDelayedKeys.Tick(*this);
+    if (mCombobox != nullptr)
+        if (TextBox* text = mCombobox->GetTextBox())
+            text->SetEditing(false);
 }
 
 void BrowserComboboxMessagePopup::StartEdit()

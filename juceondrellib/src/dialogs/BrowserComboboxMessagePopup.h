@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/component/DelayedKeys.h"
+#include "DeclarativeUI/component/OpeningKeys.h"
 #include "dialogs/IMessagePopup.h"
 #include "widgets/windows/ATopLevelComponent.h"
 
@@ -17,12 +17,10 @@ class BrowserCombobox;
 // A popup that asks for a name through a browser combo box (its child
 // "BrowserComboboxMessagePopup Save Pack Selector") with OK and Cancel; the
 // owner's OK callback receives the combo box's text, or the default name
-// when it is empty. Editing starts 500 ms after opening, unless the user put the
-// keys on another of its controls meanwhile. Message thread only.
-class BrowserComboboxMessagePopup : public ATopLevelComponent, public IMessagePopup, private juce::Timer {
+// when it is empty. Editing starts as the popup shows. Message thread only.
+class BrowserComboboxMessagePopup : public ATopLevelComponent, public IMessagePopup {
 public:
     static const std::string kTypeName; // "BrowserComboboxMessagePopup"
-    static constexpr int kEditDelayMs = 500;
 
     explicit BrowserComboboxMessagePopup(const std::string& name);
     ~BrowserComboboxMessagePopup() override;
@@ -45,20 +43,20 @@ public:
     void onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component) override;
 
     BrowserCombobox* GetCombobox() const { return mCombobox; }
-    bool IsWaitingToEdit() const { return isTimerRunning() && !mDelayedKeys.Given(); }
+    // Whether the keys are still followed into the popup (their window's focus may come late).
+    bool IsFollowingKeys() const { return mOpeningKeys.Watching(); }
 
     // Passed on when the combo box's text is empty.
     std::string mDefaultName;
     std::function<void(const std::string&)> mOkCallback;
 
 private:
-    void timerCallback() override;
     void StartEdit();
     // Hands the combo box's text (or the default name) to the OK callback.
     void Accept();
 
     BrowserCombobox* mCombobox = nullptr;
-    DeclarativeUI::DelayedKeys mDelayedKeys{*this, [this] { StartEdit(); }};
+    DeclarativeUI::OpeningKeys mOpeningKeys{*this, [this] { StartEdit(); }};
 };
 
 } // namespace Ondrel::JuceOndrelLib

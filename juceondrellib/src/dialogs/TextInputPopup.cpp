@@ -32,10 +32,7 @@ const std::string TextInputPopup::kTypeName = "TextInputPopup";
 
 TextInputPopup::TextInputPopup(const std::string& name) : ATopLevelComponent(name, kDarkeningParent) {}
 
-TextInputPopup::~TextInputPopup()
-{
-    stopTimer();
-}
+TextInputPopup::~TextInputPopup() = default;
 
 std::unique_ptr<TextInputPopup> TextInputPopup::Create(const rapidxml::xml_node<char>* node, const std::string& name,
                                                        DeclarativeUI::SShared& shared)
@@ -108,23 +105,16 @@ void TextInputPopup::LayoutChildren()
 void TextInputPopup::Open()
 {
     ATopLevelComponent::Open();
-    if (mTextBox != nullptr) {
-        mDelayedKeys.Start();
-        startTimer(kEditDelayMs);
-    }
+    if (mTextBox != nullptr)
+        mOpeningKeys.Start();
 }
 
 void TextInputPopup::Close()
 {
-    stopTimer();
+    mOpeningKeys.Stop();
     ATopLevelComponent::Close();
     if (mTextBox != nullptr)
         mTextBox->SetEditing(false);
-}
-
-void TextInputPopup::timerCallback()
-{
-    mDelayedKeys.Tick(*this);
 }
 
 void TextInputPopup::StartEdit()

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/component/DelayedKeys.h"
+#include "DeclarativeUI/component/OpeningKeys.h"
 #include "dialogs/IMessagePopup.h"
 #include "widgets/windows/ATopLevelComponent.h"
-
-#include <juce_events/juce_events.h>
 
 #include <functional>
 #include <memory>
@@ -17,13 +15,12 @@ class TextBox;
 
 // The shared popup that asks for one line of text (a bank, tag or playlist
 // name): a title, a text box ("TextInputPopup Text Entry"), OK and Cancel.
-// Owners call Setup, then Open; editing starts 500 ms after opening, unless the user
-// put the keys on another of its controls meanwhile.
+// Owners call Setup, then Open; the box takes the keys as the popup shows, with the
+// offered text selected (what is typed replaces it, Return accepts it).
 // Message thread only.
-class TextInputPopup : public ATopLevelComponent, public IMessagePopup, private juce::Timer {
+class TextInputPopup : public ATopLevelComponent, public IMessagePopup {
 public:
     static const std::string kTypeName; // "TextInputPopup"
-    static constexpr int kEditDelayMs = 500;
 
     explicit TextInputPopup(const std::string& name);
     ~TextInputPopup() override;
@@ -54,17 +51,17 @@ public:
     bool onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* component) override;
 
     TextBox* GetTextBox() const { return mTextBox; }
-    bool IsWaitingToEdit() const { return isTimerRunning() && !mDelayedKeys.Given(); }
+    // Whether the keys are still followed into the box (their window's focus may come late).
+    bool IsFollowingKeys() const { return mOpeningKeys.Watching(); }
 
 private:
-    void timerCallback() override;
     void StartEdit();
     bool OkAction();
 
     TextBox* mTextBox = nullptr;
     std::function<bool(const std::string&)> mOkCallback;
     std::function<void()> mCancelCallback;
-    DeclarativeUI::DelayedKeys mDelayedKeys{*this, [this] { StartEdit(); }};
+    DeclarativeUI::OpeningKeys mOpeningKeys{*this, [this] { StartEdit(); }};
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -379,13 +379,9 @@ TEST_F(ToolbarTest, SaveAsRefusesAnEmptyNameAndAsksBeforeOverwritingAUserConfig)
     EXPECT_EQ(label->GetText(), "Please enter a name for this config");
     EXPECT_TRUE(label->isVisible());
     EXPECT_TRUE(bench.toolbar->GetSavePopup()->isVisible());
-    EXPECT_TRUE(bench.toolbar->isTimerRunning(OndrelToolbarMidiConfig::kEditTimer));
-    EXPECT_EQ(bench.toolbar->getTimerInterval(OndrelToolbarMidiConfig::kEditTimer), 200);
-    bench.toolbar->timerCallback(OndrelToolbarMidiConfig::kEditTimer);
+    // The name editor takes the keys back at once.
     EXPECT_TRUE(bench.Editor().IsEditing());
-    // In no window the keys cannot land yet: the popup gives them again once they can.
-    EXPECT_EQ(bench.toolbar->getTimerInterval(OndrelToolbarMidiConfig::kEditTimer),
-              Ondrel::JuceOndrelLib::DeclarativeUI::DelayedKeys::kWaitingTickMs);
+    EXPECT_TRUE(bench.toolbar->IsFollowingNameKeys());
 
     bench.Editor().GetEditor().setText("Mine", false);
     bench.Click("MidiConfig Save Buttons Ok");
@@ -394,7 +390,10 @@ TEST_F(ToolbarTest, SaveAsRefusesAnEmptyNameAndAsksBeforeOverwritingAUserConfig)
     EXPECT_EQ(bench.ButtonTexts(), (std::vector<std::string>{"Overwrite", "Cancel"}));
     bench.Answer(1);
     EXPECT_TRUE(bench.toolbar->GetSavePopup()->isVisible()) << "Cancel keeps the save popup";
-    EXPECT_EQ(bench.toolbar->getTimerInterval(OndrelToolbarMidiConfig::kEditTimer), 200);
+    // Once the question has closed, the name editor takes the keys again.
+    bench.Editor().SetEditing(false);
+    PumpUntil([&] { return bench.Editor().IsEditing(); });
+    EXPECT_TRUE(bench.Editor().IsEditing());
 
     bench.Click("MidiConfig Save Buttons Ok");
     bench.Answer(0);
@@ -447,10 +446,11 @@ TEST_F(ToolbarTest, AFailedSaveIsLoggedAndTheConfigStaysCurrent)
 TEST_F(ToolbarTest, CancelAndEscapeCloseTheSavePopupWithoutSaving)
 {
     bench.toolbar->OpenSavePopup();
-    EXPECT_EQ(bench.toolbar->getTimerInterval(OndrelToolbarMidiConfig::kEditTimer), 500);
+    EXPECT_TRUE(bench.Editor().IsEditing()) << "the name editor edits as the popup opens";
+    EXPECT_TRUE(bench.toolbar->IsFollowingNameKeys());
     bench.Click("MidiConfig Save Buttons Cancel");
     EXPECT_FALSE(bench.toolbar->GetSavePopup()->isVisible());
-    EXPECT_FALSE(bench.toolbar->isTimerRunning(OndrelToolbarMidiConfig::kEditTimer));
+    EXPECT_FALSE(bench.toolbar->IsFollowingNameKeys());
     EXPECT_EQ(bench.Editor().GetEditor().getText(), "");
 
     bench.toolbar->OpenSavePopup();

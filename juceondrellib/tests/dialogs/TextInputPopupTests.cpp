@@ -1,6 +1,6 @@
 // The text-input popup: set-up of title, glyph and text, the typing limits,
 // OK (trimmed) and Return (as typed), a refusing callback, Escape and the
-// Cancel callback, the delayed start of editing with the offered text selected, and the helper
+// Cancel callback, editing from the opening on with the offered text selected, and the helper
 // finding it.
 #include "MessagePopupTestSupport.h"
 #include "TextBoxTestSupport.h"
@@ -9,14 +9,6 @@
 #include "dialogs/TextInputPopup.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
-
-namespace juce {
-// JUCE's Linux message loop step, as the window tests use it.
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace {
 
@@ -124,25 +116,19 @@ TEST_F(TextInputPopupTest, EscapeCancelAndTheCancelCallback)
     EXPECT_TRUE(mReceived.empty());
 }
 
-TEST_F(TextInputPopupTest, ClosingBeforeTheDelayNeverStartsEditing)
+TEST_F(TextInputPopupTest, ClosingEndsEditingAndTheWatchOfTheKeys)
 {
     OpenWith(true);
-    EXPECT_TRUE(mPopup->IsWaitingToEdit());
+    EXPECT_TRUE(mPopup->IsFollowingKeys());
     mPopup->Close();
-    EXPECT_FALSE(mPopup->IsWaitingToEdit());
+    EXPECT_FALSE(mPopup->IsFollowingKeys());
     EXPECT_FALSE(mBox->IsEditing());
 }
 
-// Once editing starts the offered text stands selected whole: what is typed replaces it.
+// Editing starts as the popup opens, with the offered text selected whole: what is typed replaces it.
 TEST_F(TextInputPopupTest, TypingReplacesTheOfferedText)
 {
     OpenWith(true, "Playlist 1");
-    // Hang bound only: the loop ends as soon as editing has started.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (mPopup->IsWaitingToEdit() && std::chrono::steady_clock::now() < deadline)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            std::this_thread::yield();
-    ASSERT_FALSE(mPopup->IsWaitingToEdit());
     ASSERT_TRUE(mBox->IsEditing());
     juce::TextEditor& editor = mBox->GetEditor();
     EXPECT_EQ(editor.getHighlightedRegion(), juce::Range<int>(0, 10));

@@ -75,7 +75,6 @@ PresetSavePopup::PresetSavePopup(const std::string& name, IPresetManager& preset
 
 PresetSavePopup::~PresetSavePopup()
 {
-    stopTimer();
     for (ButtonBase* button : {mCancelButton, mOkButton})
         if (button != nullptr)
             button->RemoveListener(this);
@@ -227,18 +226,14 @@ void PresetSavePopup::FillCharacteristics()
 void PresetSavePopup::Open()
 {
     ATopLevelComponent::Open();
-    // The name box takes the keys at once, so that nothing typed straight away is lost; the timer
-    // gives it the focus once the popup shows, when it does not yet and the user has not put the
-    // keys on another of the popup's controls meanwhile.
-    if (isShowing())
-        FocusPresetNameEditor();
-    mDelayedKeys.Start();
-    startTimer(kFocusDelayMs);
+    // The name box takes the keys at once, so that nothing typed straight away is lost, and again
+    // should the window's focus hand them elsewhere before it lands.
+    mOpeningKeys.Start();
 }
 
 void PresetSavePopup::Close()
 {
-    stopTimer();
+    mOpeningKeys.Stop();
     ATopLevelComponent::Close();
     if (mListener != nullptr)
         mListener->PopupClosed();
@@ -252,14 +247,8 @@ void PresetSavePopup::focusGained(FocusChangeType cause)
         FocusPresetNameEditor();
 }
 
-void PresetSavePopup::timerCallback()
-{
-    mDelayedKeys.Tick(*this);
-}
-
 void PresetSavePopup::FocusPresetNameEditor()
 {
-    stopTimer();
     // Already editing: what the user typed meanwhile stays (selecting it again would replace it).
     if (mNameEditor == nullptr || mNameEditor->GetEditor().hasKeyboardFocus(false))
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/component/DelayedKeys.h"
+#include "DeclarativeUI/component/OpeningKeys.h"
 #include "Preset/manager/PresetSaveAsHelper.h"
 #include "dialogs/PopupsHelper.h"
 #include "widgets/windows/ATopLevelComponent.h"
@@ -31,11 +31,10 @@ class TextBox;
 // checks, a name that differs from an existing one only by letter case, the
 // overwrite questions) and hands the accepted identity to its listener,
 // which writes it. A caller prepares it for a preset, then opens it; the name
-// editor takes the focus as it shows (500 ms later when it is not showing yet),
+// editor takes the focus as it shows (or once it shows, when it does not yet),
 // and keys typed meanwhile go to it. Message thread only.
-class PresetSavePopup : public ATopLevelComponent, public PresetSaveAsHelper, public PopupsHelper, private juce::Timer {
+class PresetSavePopup : public ATopLevelComponent, public PresetSaveAsHelper, public PopupsHelper {
 public:
-    static constexpr int kFocusDelayMs = 500;
     // Close on a click beside it, on Escape, its own dimming, centred, modal for the keyboard.
     static constexpr int kOptions =
         kCloseOnClick | kCloseOnEscape | kDarkeningParent | kCenterOnOpening | kCaptureAllKeys;
@@ -81,7 +80,8 @@ public:
     const PresetDataId& GetPreparedIdentity() const { return mSavedAs; }
     SavePopupListener* GetListener() const { return mListener; }
     int GetPart() const { return mPart; }
-    bool IsFocusPending() const { return isTimerRunning() && !mDelayedKeys.Given(); }
+    // Whether the name editor's keys are still followed (their window's focus may come late).
+    bool IsFocusPending() const { return mOpeningKeys.Watching(); }
     bool HasEditableCharacteristics() const { return mEditableCharacteristics; }
     TextBox* GetNameEditor() const { return mNameEditor; }
     TextBox* GetAuthorEditor() const { return mAuthorEditor; }
@@ -97,7 +97,6 @@ public:
     static const std::string kFactoryOverwriteMessage;
 
 private:
-    void timerCallback() override;
     void FindChildren();
     void StopTypeEditing();
     void ShowBank(const std::string& bank);
@@ -124,7 +123,7 @@ private:
     DeclarativeUI::SmartComponent* mTitle = nullptr;
     bool mEditableCharacteristics = true;
     int mPart = 0;
-    DeclarativeUI::DelayedKeys mDelayedKeys{*this, [this] { FocusPresetNameEditor(); }};
+    DeclarativeUI::OpeningKeys mOpeningKeys{*this, [this] { FocusPresetNameEditor(); }};
 };
 
 } // namespace Ondrel::JuceOndrelLib

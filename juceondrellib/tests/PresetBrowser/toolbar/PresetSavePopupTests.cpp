@@ -314,12 +314,12 @@ TEST_F(PresetSavePopupTest, AcceptedSaveReturnEscapeAndClicks)
     EXPECT_EQ(mListener.closed, 3);
     EXPECT_EQ(mListener.savedIds.size(), 1u);
 
-    // The name editor takes the focus once the delay is over.
+    // The name editor edits as the popup opens; its keys are followed until the popup closes.
     popup.Open();
-    EXPECT_TRUE(popup.IsFocusPending());
-    popup.FocusPresetNameEditor();
-    EXPECT_FALSE(popup.IsFocusPending());
     EXPECT_TRUE(popup.GetNameEditor()->IsEditing());
+    EXPECT_TRUE(popup.IsFocusPending());
+    popup.Close();
+    EXPECT_FALSE(popup.IsFocusPending());
 }
 
 TEST_F(PresetSavePopupTest, CommittedEditsAreTrimmed)

@@ -142,16 +142,17 @@ TEST_F(ComboboxPopupTest, ReturnReportsCountOnlyFromThePopupOrTheTextEntry)
     EXPECT_FALSE(mPopup->isVisible());
 }
 
-TEST_F(ComboboxPopupTest, TypingLimitsAndTheDelayedEditing)
+TEST_F(ComboboxPopupTest, TypingLimitsAndEditingFromTheOpening)
 {
     Build();
     juce::TextEditor& editor = Text()->GetEditor();
     editor.setText("", false);
     editor.insertTextAtCaret("my/pack:name (v2) & [x]-{y}_z.'q' and more");
     EXPECT_EQ(editor.getText(), "mypackname (v2) & [x]-{y}_z.'q' ") << "32 file-name characters";
-    EXPECT_TRUE(mPopup->IsWaitingToEdit());
+    EXPECT_TRUE(Text()->IsEditing()) << "the box edits as the popup opens";
+    EXPECT_TRUE(mPopup->IsFollowingKeys());
     mPopup->Close();
-    EXPECT_FALSE(mPopup->IsWaitingToEdit()) << "closing stops the timer";
+    EXPECT_FALSE(mPopup->IsFollowingKeys()) << "closing ends the watch";
     EXPECT_FALSE(Text()->IsEditing());
 }
 

@@ -1,7 +1,7 @@
-// A popup's giving of the keys some time after it opened, in real windows on the virtual display:
-// what the user did meanwhile stands, and a giving that could not land comes again once it can,
-// never taking the focus from another window.
-#include "DeclarativeUI/component/DelayedKeys.h"
+// A popup's keys from its opening on, in real windows on the virtual display: the box holds them as
+// the opening returns, what the user did meanwhile stands, and a giving that could not land comes
+// again once the popup's window holds the focus, never taking it from another window.
+#include "DeclarativeUI/component/OpeningKeys.h"
 #include "ShownWindow.h"
 #include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
@@ -14,16 +14,15 @@
 namespace {
 
 using namespace OrvexTest;
-using Ondrel::JuceOndrelLib::DeclarativeUI::DelayedKeys;
+using Ondrel::JuceOndrelLib::DeclarativeUI::OpeningKeys;
 
 class Focusable : public juce::Component {
 public:
     Focusable() { setWantsKeyboardFocus(true); }
 };
 
-// The popup: its box (where the giving sends the keys) and another control; its own timer ticks the
-// giving. The opening's delay is long: the test itself says when the tick comes.
-class Popup : public juce::Component, private juce::Timer {
+// The popup: its box (where the giving sends the keys) and another control.
+class Popup : public juce::Component {
 public:
     Popup()
     {
@@ -33,32 +32,19 @@ public:
         addAndMakeVisible(mOther);
         setBounds(20, 20, 200, 120);
     }
-    ~Popup() override { stopTimer(); }
 
-    void Open()
-    {
-        mKeys.Start();
-        startTimer(60000);
-    }
-    void TickNow() { startTimer(1); }
-    bool Ticking() const { return isTimerRunning(); }
+    void Open() { mKeys.Start(); }
+    bool Watching() const { return mKeys.Watching(); }
+    int Ticks() const { return mKeys.Ticks(); }
     int Gives() const { return mGives; }
-    int Ticks() const { return mTicks; }
     Focusable& Box() { return mBox; }
     Focusable& Other() { return mOther; }
 
 private:
-    void timerCallback() override
-    {
-        ++mTicks;
-        mKeys.Tick(*this);
-    }
-
     Focusable mBox;
     Focusable mOther;
     int mGives = 0;
-    int mTicks = 0;
-    DelayedKeys mKeys{*this, [this] {
+    OpeningKeys mKeys{*this, [this] {
                           ++mGives;
                           mBox.grabKeyboardFocus();
                       }};
@@ -88,10 +74,10 @@ struct Scene {
 
 struct Meanwhile {
     const char* name;
-    // What happens between the opening and the tick, then after the tick while the giving waits.
-    std::function<bool(Scene&)> beforeTick;
-    std::function<bool(Scene&)> afterTick;
-    // Who holds the keys once the giving is over, and how often the popup gave.
+    // Before the opening, and between the opening and the end of the watch.
+    std::function<bool(Scene&)> before;
+    std::function<bool(Scene&)> after;
+    // Who holds the keys once the watch is over, and how often the popup gave.
     std::function<juce::Component&(Scene&)> holder;
     int gives;
 };
@@ -99,9 +85,9 @@ void PrintTo(const Meanwhile& row, std::ostream* out) { *out << row.name; }
 
 bool Nothing(Scene&) { return true; }
 
-class DelayedKeysWindow : public ::testing::TestWithParam<Meanwhile> {};
+class OpeningKeysWindow : public ::testing::TestWithParam<Meanwhile> {};
 
-TEST_P(DelayedKeysWindow, TheKeysEndWhereTheUserExpects)
+TEST_P(OpeningKeysWindow, TheKeysEndWhereTheUserExpects)
 {
     Scene scene;
     ASSERT_TRUE(scene.pointer.IsOpen());
@@ -109,12 +95,10 @@ TEST_P(DelayedKeysWindow, TheKeysEndWhereTheUserExpects)
     // The window's focus event hands the keys to the control outside the popup.
     scene.window.getPeer()->grabFocus();
     ASSERT_TRUE(PumpMessagesUntil([&scene] { return scene.outside.hasKeyboardFocus(false); }, 10000));
+    ASSERT_TRUE(GetParam().before(scene));
     popup.Open();
-    ASSERT_TRUE(GetParam().beforeTick(scene));
-    popup.TickNow();
-    ASSERT_TRUE(PumpMessagesUntil([&popup] { return popup.Ticks() > 0; }, 10000)) << "the tick never came";
-    ASSERT_TRUE(GetParam().afterTick(scene));
-    ASSERT_TRUE(PumpMessagesUntil([&popup] { return !popup.Ticking(); }, 20000)) << "the giving never ended";
+    ASSERT_TRUE(GetParam().after(scene));
+    ASSERT_TRUE(PumpMessagesUntil([&popup] { return !popup.Watching(); }, 20000)) << "the watch never ended";
     juce::Component& holder = GetParam().holder(scene);
     EXPECT_TRUE(holder.hasKeyboardFocus(false)) << "the keys are on "
                                                << (juce::Component::getCurrentlyFocusedComponent() == &popup.Box()
@@ -124,25 +108,30 @@ TEST_P(DelayedKeysWindow, TheKeysEndWhereTheUserExpects)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, DelayedKeysWindow,
+    Rows, OpeningKeysWindow,
     ::testing::Values(
-        Meanwhile{"NothingHappened", Nothing, Nothing, [](Scene& scene) -> juce::Component& { return scene.popup.Box(); }, 1},
-        // The user clicked another of the popup's controls before the tick: the keys stay there.
-        Meanwhile{"AClickOnAnotherControl",
+        // The box holds the keys as the opening returns: a key typed at once lands there.
+        Meanwhile{"NothingHappened", Nothing,
+                  [](Scene& scene) { return scene.popup.Box().hasKeyboardFocus(false); },
+                  [](Scene& scene) -> juce::Component& { return scene.popup.Box(); }, 1},
+        // The user clicked another of the popup's controls while the watch ran: the keys stay there.
+        Meanwhile{"AClickOnAnotherControl", Nothing,
                   [](Scene& scene) {
                       Focusable& other = scene.popup.Other();
                       return scene.pointer.Click(other, {20, 10}) &&
                              PumpMessagesUntil([&other] { return other.hasKeyboardFocus(false); }, 10000);
                   },
-                  Nothing, [](Scene& scene) -> juce::Component& { return scene.popup.Other(); }, 0},
-        // The popup shows only after the tick: the keys come to the box once it shows.
-        Meanwhile{"ShownOnlyAfterTheTick",
+                  [](Scene& scene) -> juce::Component& { return scene.popup.Other(); }, 1},
+        // The popup shows only after the opening: the keys come to the box once it shows.
+        Meanwhile{"ShownOnlyLater",
                   [](Scene& scene) {
                       scene.popup.setVisible(false);
                       return true;
                   },
                   [](Scene& scene) {
-                      if (scene.popup.Box().hasKeyboardFocus(false))
+                      const int ticks = scene.popup.Ticks();
+                      if (!PumpMessagesUntil([&scene, ticks] { return scene.popup.Ticks() >= ticks + 2; }, 10000) ||
+                          scene.popup.Box().hasKeyboardFocus(false))
                           return false;
                       scene.popup.setVisible(true);
                       return true;
@@ -163,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       const int ticks = scene.popup.Ticks();
                       if (!PumpMessagesUntil([&scene, ticks] { return scene.popup.Ticks() >= ticks + 3; }, 10000))
                           return false;
-                      if (scene.popup.Gives() != 1 || !scene.WindowHasTheFocus(scene.elsewhere) || !scene.popup.Ticking())
+                      if (scene.popup.Gives() != 1 || !scene.WindowHasTheFocus(scene.elsewhere) || !scene.popup.Watching())
                           return false;
                       // The window's focus comes back (its event hands the keys outside the popup first).
                       scene.window.getPeer()->grabFocus();
