@@ -1160,6 +1160,21 @@ void PresetBrowserController::UpdateLastOpenTime(const PresetDataId& identity)
 
 bool PresetBrowserController::PresetExists(const PresetDataId& identity, bool withFactory)
 {
+    return PresetKnown(identity, withFactory) == Known::kYes;
+}
+
+bool PresetBrowserController::PresetNameExists(const std::string& name)
+{
+    return PresetNameKnown(name) == Known::kYes;
+}
+
+bool PresetBrowserController::BankExists(const std::string& name)
+{
+    return BankKnown(name) == Known::kYes;
+}
+
+Known PresetBrowserController::PresetKnown(const PresetDataId& identity, bool withFactory)
+{
     std::string sql = "SELECT pi.key_id FROM Preset_Id pi JOIN Packs p ON pi.pack = p.key_id WHERE "
                       "pi.hide_in_browser = 0 AND pi.missing = 0 AND pi.name = ? AND pi.instrument_key = ? AND p.name = ?";
     SqlValues values{identity.name, static_cast<int64_t>(identity.instrumentId), identity.bank};
@@ -1168,23 +1183,27 @@ bool PresetBrowserController::PresetExists(const PresetDataId& identity, bool wi
         values.emplace_back(identity.isFactory);
     }
     std::string key;
-    mModel.GetDatabase().execute(sql + " LIMIT 1", values, Database::RowToText, &key);
-    return !key.empty();
+    if (mModel.GetDatabase().execute(sql + " LIMIT 1", values, Database::RowToText, &key) != 0)
+        return Known::kUnknown;
+    return key.empty() ? Known::kNo : Known::kYes;
 }
 
-bool PresetBrowserController::PresetNameExists(const std::string& name)
+Known PresetBrowserController::PresetNameKnown(const std::string& name)
 {
     std::string key;
-    mModel.GetDatabase().execute("SELECT key_id FROM Preset_Id WHERE name = ? AND file_path <> '' LIMIT 1", {name},
-                                 Database::RowToText, &key);
-    return !key.empty();
+    if (mModel.GetDatabase().execute("SELECT key_id FROM Preset_Id WHERE name = ? AND file_path <> '' LIMIT 1", {name},
+                                     Database::RowToText, &key) != 0)
+        return Known::kUnknown;
+    return key.empty() ? Known::kNo : Known::kYes;
 }
 
-bool PresetBrowserController::BankExists(const std::string& name)
+Known PresetBrowserController::BankKnown(const std::string& name)
 {
     std::string key;
-    mModel.GetDatabase().execute("SELECT key_id FROM Packs WHERE name = ? LIMIT 1", {name}, Database::RowToText, &key);
-    return !key.empty();
+    if (mModel.GetDatabase().execute("SELECT key_id FROM Packs WHERE name = ? LIMIT 1", {name}, Database::RowToText,
+                                     &key) != 0)
+        return Known::kUnknown;
+    return key.empty() ? Known::kNo : Known::kYes;
 }
 
 std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& key)

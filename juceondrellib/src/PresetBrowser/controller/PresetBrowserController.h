@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+#include "Known.h"
+
 namespace juce {
 class KeyPress;
 }
@@ -173,6 +175,10 @@ public:
     virtual bool PresetNameExists(const std::string& name);
     // A user or factory bank of that name.
     virtual bool BankExists(const std::string& name);
+    // The same questions, unknown when the database could not answer (the bool forms read that as no).
+    Known PresetKnown(const PresetDataId& identity, bool withFactory);
+    Known PresetNameKnown(const std::string& name);
+    Known BankKnown(const std::string& name);
     std::string GetPresetFilePathByKey(const std::string& key);
     virtual void SyncPresetVariations(int what, bool makeCurrent);
     void RepairVariations();
