@@ -8,6 +8,8 @@
 #include "FaultPlan.h"
 #include "UnprivilegedRun.h"
 
+#include "ZipFile.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -121,6 +124,8 @@ struct Operation {
     std::set<std::string> done;
     // The user's presets of the model home (its Bank and Solo) keep their bytes, whatever the answer.
     bool keepsUsersPresets = false;
+    // What else the answer claims, checked on the copy after the operation.
+    std::function<void(const BundleCopy&, const std::string&)> claims = {};
 };
 
 fs::path SoloFolder(const BundleCopy& copy)
@@ -256,6 +261,8 @@ bool RunRow(const ModelHome& model, const Operation& operation, const Fault& fau
     ExpectAnswerTrue(operation, answer, FilesOfBank(copy));
     if (operation.keepsUsersPresets)
         ExpectUsersPresetsKept(model.copy, copy, answer);
+    if (operation.claims)
+        operation.claims(copy, answer);
     CopyConsole next(copy, folder, "next.txt");
     EXPECT_TRUE(Settled(next, copy)) << next.Host().Output();
     ExpectListedIsOnDisk(next, copy, false);
@@ -428,15 +435,50 @@ Operation DeleteBank()
             {}};
 }
 
+// The presets an archive holds (its entries but the bank's image).
+std::set<std::string> ArchivedPresets(const fs::path& archive)
+{
+    std::set<std::string> names;
+    std::ifstream stream(archive, std::ios::binary);
+    if (!stream)
+        return names;
+    try {
+        ZipFile zip;
+        zip.Read(stream);
+        for (const auto& [name, bytes] : zip.Datas())
+            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0)
+                names.insert(fs::path(name).filename().string());
+    } catch (const std::exception&) {
+        names.clear();
+    }
+    return names;
+}
+
+// Done only with the whole bank in the archive; an answer of part names each preset left out.
 Operation ExportBank()
 {
     const std::set<std::string> all(kBankPresets.begin(), kBankPresets.end());
-    return {"export of the bank",
-            [](const BundleCopy& copy) { return "export " + std::string(kBank) + " " + (copy.root / "out.vanx").string(); },
-            all,
-            [](const std::string& answer) { return answer == "Export ok !\n"; },
-            all,
-            true};
+    Operation operation{"export of the bank",
+                        [](const BundleCopy& copy) {
+                            return "export " + std::string(kBank) + " " + (copy.root / "out.vanx").string();
+                        },
+                        all,
+                        [](const std::string& answer) { return answer == "Export ok !\n"; },
+                        all,
+                        true};
+    operation.claims = [all](const BundleCopy& copy, const std::string& answer) {
+        const std::set<std::string> archived = ArchivedPresets(copy.root / "out.vanx");
+        if (answer == "Export ok !\n") {
+            EXPECT_EQ(Joined(archived), Joined(all)) << "the answer says the whole bank went";
+            return;
+        }
+        for (const std::string& name : all) {
+            if (archived.count(name) == 0 && !archived.empty()) {
+                EXPECT_TRUE(NamedIn(answer, name)) << name << " is not in the archive, yet not named: " << answer;
+            }
+        }
+    };
+    return operation;
 }
 
 // The console's save as replaces the preset of its name: only its answer is looked at.
@@ -545,6 +587,24 @@ TEST_F(DataFolderFaults, ABankDeletedUnderKillAtEachStepListsWhatIsOnDisk)
 TEST_F(DataFolderFaults, ABankDeletedOnADiskThatFillsAtEachStepSaysWhatItDid)
 {
     RunTable(BankHome(), DeleteBank(), FaultsOnEachStep(FaultKind::kFull));
+}
+
+// One preset of the bank that cannot be read (failing, or damaged) leaves the others' export done
+// in part, and the answer says which part.
+TEST_F(DataFolderFaults, ABankExportedFromAFailingOrDamagedPresetSaysWhatItHolds)
+{
+    RunTable(BankHome(), ExportBank(), FaultsOfFiles("/User/Bank/P3"));
+    const ModelHome& model = BankHome();
+    BundleCopy copy("orvex-fault-export-damaged", "database error\n");
+    model.CopyInto(copy);
+    std::ofstream(BankFolder(copy) / "P3", std::ios::binary | std::ios::trunc) << "not a preset";
+    PrivateFolder folder;
+    CopyConsole console(copy, folder, "damaged.txt");
+    ASSERT_TRUE(Settled(console, copy)) << console.Host().Output();
+    const std::string answer = console.Answer(ExportBank().line(copy));
+    EXPECT_TRUE(NamedIn(answer, "P3")) << answer;
+    EXPECT_EQ(Joined(ArchivedPresets(copy.root / "out.vanx")), "P1 P2 P4 P5") << answer;
+    EXPECT_TRUE(console.Host().Stop());
 }
 
 TEST_F(DataFolderFaults, ABankDeletedOnAFailingOrReadOnlyDiskSaysWhatItDid)

@@ -381,6 +381,37 @@ bool PresetArchiveTransfer::Import(IPresetManager& manager, const std::string& p
         DefaultFilesRoot(), refusal);
 }
 
+PresetArchiveTransfer::ExportSelection PresetArchiveTransfer::ReadForExport(const IPresetManager& manager,
+                                                                             const std::vector<PresetDataId>& entries)
+{
+    ExportSelection selection;
+    selection.asked = entries.size();
+    for (const PresetDataId& entry : entries) {
+        PresetData record;
+        if (manager.LoadPresetData(entry, record)) {
+            selection.presets.push_back(std::move(record));
+            continue;
+        }
+        const std::string& why = PresetData::LastReadFailure();
+        selection.notRead.emplace_back(entry.name, why.empty() ? std::string("its file could not be read") : why);
+    }
+    return selection;
+}
+
+std::string PresetArchiveTransfer::ExportSelection::Describe() const
+{
+    if (notRead.empty())
+        return {};
+    if (presets.empty())
+        return "none of the " + std::to_string(asked) + " presets of the bank could be read: " +
+               StringUtils::NamesWithReasons(notRead);
+    const std::string unread = notRead.size() == 1 ? notRead.front().first + " could not be read (" +
+                                                         notRead.front().second + ")"
+                                                   : "these could not be read: " + StringUtils::NamesWithReasons(notRead);
+    return "the archive holds " + std::to_string(presets.size()) + " of the " + std::to_string(asked) +
+           " presets of the bank: " + unread;
+}
+
 std::string PresetArchiveTransfer::ImportReport::Describe(const std::string& source) const
 {
     if (notWritten.empty())

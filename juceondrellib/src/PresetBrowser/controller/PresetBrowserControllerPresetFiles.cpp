@@ -125,10 +125,19 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
         target = folder / identity.name;
     }
     FilesAheadMark filesAhead(this);
-    if (!PresetData::WritePresetFile(target.string(), record))
-        throw std::runtime_error("its file could not be written: " + PresetData::LastWriteFailure());
-    const std::string targetText = NormalizePresetPath(target.string(), true);
+    // A new place is written only where nothing is: a file that appeared there since the check above
+    // (another instance's) stays. What the take-back may remove is the file written here, nothing else.
     const bool elsewhere = target != originalPath;
+    std::error_code same;
+    const bool ownFileThere = elsewhere && fs::equivalent(target, originalPath, same) && !same;
+    const bool written = elsewhere && !ownFileThere ? PresetData::WriteNewPresetFile(target.string(), record)
+                                                    : PresetData::WritePresetFile(target.string(), record);
+    if (!written && PresetData::LastWriteFoundTaken())
+        throw std::runtime_error("another preset's file is already there: " + target.string());
+    if (!written)
+        throw std::runtime_error("its file could not be written: " + PresetData::LastWriteFailure());
+    const WrittenFile newFile = PresetData::LastWritten();
+    const std::string targetText = NormalizePresetPath(target.string(), true);
     Database& database = mModel.GetDatabase();
     const int recorded = RunInTransaction(database, [&] {
         PresetBrowserModel::PresetRowUpdate update;
@@ -169,9 +178,9 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
     if (recorded != 0) {
         const std::string why = database.LastFailureText();
         // The old preset stays as it was: the new file goes again.
-        std::error_code error;
+        std::string left;
         if (elsewhere)
-            fs::remove(target, error);
+            newFile.RemoveFrom(target.string(), left);
         else
             filesAhead.CaughtUp(); // the same file, rewritten: the next start reads it again all the same
         throw std::runtime_error("the preset database could not record it: " + why);
