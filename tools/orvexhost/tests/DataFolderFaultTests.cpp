@@ -431,7 +431,8 @@ Operation DeleteBank()
     return {"deletebank",
             [](const BundleCopy&) { return "deletebank " + std::string(kBank); },
             all,
-            [](const std::string& answer) { return answer == "Deleted bank " + std::string(kBank) + "\n"; },
+            // Done, with a note when the database could not follow ("; ... mended at the next start").
+            [](const std::string& answer) { return answer.rfind("Deleted bank " + std::string(kBank), 0) == 0; },
             {}};
 }
 

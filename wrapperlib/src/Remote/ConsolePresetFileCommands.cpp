@@ -304,7 +304,7 @@ std::string ConsolePresetFileCommands::RemoveBank(const ConsoleTokens& tokens)
     if (!IsOnePathComponent(bank, kMaxNameLength))
         return failed + ": not a bank name";
     if (browser.DeleteBank(bank))
-        return "Deleted bank " + bank;
+        return "Deleted bank " + bank + (browser.GetLastBankNote().empty() ? "" : "; " + browser.GetLastBankNote());
     if (const std::string& why = browser.GetLastBankFailure(); !why.empty())
         return failed + ": " + why;
     // A bank that is not there is gone as asked; one that stays (the factory bank) is not.

@@ -1,5 +1,6 @@
 #include "PresetBrowserController.h"
 
+#include "files/FileReplacement.h"
 #include "log/CException.h"
 #include "log/CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
@@ -422,10 +423,14 @@ void PresetBrowserController::writeStartRows()
             PresetRemoval::FinishInterrupted(mModel, GetPresetFolder());
             std::string ahead;
             uint64_t aheadTime = 0;
-            if (mModel.GetStatus(kFilesAheadRow, ahead, aheadTime) == 0 && !ahead.empty()) {
+            const bool markedBeside = filesAheadFileExists();
+            if ((mModel.GetStatus(kFilesAheadRow, ahead, aheadTime) == 0 && !ahead.empty()) || markedBeside) {
                 OLOG("database", CLog::kNotice, "Preset files were written that the database may not list: all are read again");
                 removeStaleTemporaryFiles();
                 mFillAtNextDecision = true;
+                // The mark the database could not take when the files were written is its own now.
+                if (markedBeside && mModel.SetStatus(kFilesAheadRow, "1") == 0)
+                    removeFilesAheadFile();
             }
         }
         addInstruments(mInstrumentNames);
@@ -437,19 +442,50 @@ void PresetBrowserController::beginFilesAhead()
     if (mFilesAheadDepth++ != 0)
         return;
     mFilesAheadLagging = false;
-    // Best effort: a database that takes no write now is read again once it does.
-    if (DatabaseWriteRefusal().empty())
-        mModel.SetStatus(kFilesAheadRow, "1");
+    // A database that takes no write now is marked beside it: the next start reads the files again.
+    if (!DatabaseWriteRefusal().empty() || mModel.SetStatus(kFilesAheadRow, "1") != 0)
+        writeFilesAheadFile();
 }
 
 void PresetBrowserController::endFilesAhead(bool caughtUp)
 {
+    // Files the database did not record: the mark beside it holds whatever the database could keep.
+    if (!caughtUp && !mFilesAheadLagging)
+        writeFilesAheadFile();
     if (!caughtUp)
         mFilesAheadLagging = true;
     if (--mFilesAheadDepth != 0 || mFilesAheadLagging)
         return;
     if (DatabaseWriteRefusal().empty())
         mModel.GetDatabase().execute("DELETE FROM Status WHERE name = ?", {std::string(kFilesAheadRow)});
+}
+
+std::string PresetBrowserController::filesAheadFilePath() const
+{
+    return mDatabasePath.empty() ? std::string() : mDatabasePath + ".files-ahead";
+}
+
+bool PresetBrowserController::filesAheadFileExists() const
+{
+    std::error_code error;
+    const std::string path = filesAheadFilePath();
+    return !path.empty() && fs::exists(fs::symlink_status(path, error));
+}
+
+void PresetBrowserController::writeFilesAheadFile()
+{
+    const std::string path = filesAheadFilePath();
+    std::string why;
+    if (!path.empty() && !filesAheadFileExists() && !ReplaceFileContents(path, "1\n", &why))
+        OLOG("database", CLog::kError, "The mark of preset files ahead of the database could not be written: ", why);
+}
+
+void PresetBrowserController::removeFilesAheadFile()
+{
+    std::error_code error;
+    const std::string path = filesAheadFilePath();
+    if (!path.empty())
+        fs::remove(path, error);
 }
 
 void PresetBrowserController::removeStaleTemporaryFiles()
