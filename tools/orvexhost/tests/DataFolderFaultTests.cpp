@@ -608,6 +608,37 @@ TEST_F(DataFolderFaults, ABankExportedFromAFailingOrDamagedPresetSaysWhatItHolds
     EXPECT_TRUE(console.Host().Stop());
 }
 
+// A save whose file is in place but whose folder could not be synced: the answer and the list agree,
+// in the session and at the next start.
+TEST_F(DataFolderFaults, ASaveWhoseFolderFailsToSyncIsAnsweredAsItIsListed)
+{
+    BundleCopy copy("orvex-fault-folder-sync", "database error\n");
+    BankHome().CopyInto(copy);
+    PrivateFolder folder;
+    FaultPlan plan(fs::path(folder.Path()) / "plan");
+    std::string answer;
+    {
+        ConsoleRun run;
+        run.environment = plan.Environment();
+        CopyConsole console(copy, folder, "faulted.txt", run);
+        ASSERT_TRUE(Settled(console, copy)) << console.Host().Output();
+        // Only the bank folder itself fails: its sync after the rename, nothing of its files.
+        plan.Arm(FaultKind::kIoError, 1, "/User/" + std::string(kBank));
+        answer = console.Answer("saveas " + std::string(kBank) + " P6");
+        EXPECT_TRUE(plan.Hit()) << answer;
+        plan.Disarm();
+        const bool there = FilesOfBank(copy).count("P6") == 1;
+        EXPECT_EQ(answer == "saved\n", there) << answer;
+        EXPECT_EQ(ListingOfBank(console).presets.count("P6") == 1, there) << answer;
+        EXPECT_TRUE(console.Host().Stop());
+    }
+    CopyConsole next(copy, folder, "next.txt");
+    EXPECT_TRUE(Settled(next, copy)) << next.Host().Output();
+    ExpectListedIsOnDisk(next, copy, false);
+    EXPECT_EQ(ListingOfBank(next).presets.count("P6") == 1, answer == "saved\n") << answer;
+    EXPECT_TRUE(next.Host().Stop());
+}
+
 TEST_F(DataFolderFaults, ABankDeletedOnAFailingOrReadOnlyDiskSaysWhatItDid)
 {
     RunTable(BankHome(), DeleteBank(), FaultsOfFiles("/User/Bank/P3"));
