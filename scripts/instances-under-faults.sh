@@ -35,6 +35,8 @@ for ((run = 1; run <= runs; ++run)); do
         status=1
     fi
     echo "run $run: $result: $(grep -m1 '^figures: ' "$log" | cut -c10-)"
+    # The kinds of answer that were not done, most frequent first.
+    grep '^kind: ' "$log" | cut -c7- | sort -rn | head -12 | sed 's/^/    /' || true
     if [[ "$result" == FAIL ]]; then
         grep -E '^  (lost|row|answer): ' "$log" | head -20 || true
         echo "  (log: $log)"

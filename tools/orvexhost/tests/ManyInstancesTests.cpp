@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -55,7 +56,36 @@ struct Work {
     // "bank/name" of each preset answered "saved" and not deleted since.
     std::set<std::string> saved;
     std::vector<std::string> answers; // the answers that were not done, for the failure's text
+    // Answers in SQLite's own words, which say nothing to a user.
+    long libraryWords = 0;
+    // How often each kind of answer that was not done came (its words, paths and names left out).
+    std::map<std::string, long> kinds;
 };
+
+// An answer's kind: its words without the paths and the preset names in it.
+std::string KindOf(const std::string& answer)
+{
+    std::string kind;
+    std::istringstream words(answer);
+    for (std::string word; words >> word;) {
+        if (word.find('/') != std::string::npos || (word.size() > 1 && (word[0] == 'Q' || word[0] == 'X' ||
+                                                                        word[0] == 'B' || word[0] == 'D') &&
+                                                    std::isdigit(static_cast<unsigned char>(word[1]))))
+            word = "…";
+        kind += (kind.empty() ? "" : " ") + word;
+    }
+    return kind;
+}
+
+bool InLibraryWords(const std::string& answer)
+{
+    for (const char* words : {"malformed", "no transaction is active", "SQL logic error", "disk I/O error",
+                              "database or disk is full", "unable to open database file", "cannot commit",
+                              "attempt to write a readonly database", "SQLite result"})
+        if (answer.find(words) != std::string::npos)
+            return true;
+    return false;
+}
 
 // The archives the instances exported, for their neighbours to import.
 class Archives {
@@ -88,6 +118,9 @@ void RunInstance(const CopyConsole& console, int index, std::chrono::steady_cloc
     std::string scratchBank;
     long step = 0;
     const auto note = [&work](const std::string& line, const std::string& answer) {
+        if (InLibraryWords(answer))
+            ++work.libraryWords;
+        ++work.kinds[line.substr(0, line.find(' ')) + ": " + KindOf(answer)];
         if (work.answers.size() < 40)
             work.answers.push_back(line + " -> " + answer);
     };
@@ -221,7 +254,7 @@ TEST(ManyInstances, OnAFailingDiskNothingAnsweredSavedIsLostAndEveryRowHasItsFil
     const long percent = Setting("ORVEX_INSTANCE_FAULT_PERCENT", 2, 0, 50);
     BundleCopy copy("orvex-many-instances", "database error\n");
     PrivateFolder first;
-    ASSERT_GT(FirstSession(copy, first, {}).size(), 10u);
+    ASSERT_GT(FirstSession(copy, first).size(), 10u);
     const fs::path archivesFolder = copy.root / "exports";
     fs::create_directories(archivesFolder);
 
@@ -280,7 +313,7 @@ TEST(ManyInstances, OnAFailingDiskNothingAnsweredSavedIsLostAndEveryRowHasItsFil
             examples.push_back(row.bank + "/" + row.name + (found != files.end() ? " (its file is in another bank)" : ""));
     }
     long saves = 0, savesDone = 0, exports = 0, exportsDone = 0, imports = 0, importsDone = 0, deletes = 0,
-         deletesDone = 0, lost = 0, unlisted = 0;
+         deletesDone = 0, lost = 0, unlisted = 0, libraryWords = 0;
     std::vector<std::string> lostNames;
     std::vector<std::string> answers;
     for (const Work& done : work) {
@@ -292,6 +325,7 @@ TEST(ManyInstances, OnAFailingDiskNothingAnsweredSavedIsLostAndEveryRowHasItsFil
         importsDone += done.importsDone;
         deletes += done.bankDeletes;
         deletesDone += done.bankDeletesDone;
+        libraryWords += done.libraryWords;
         for (const std::string& preset : done.saved) {
             const size_t slash = preset.find('/');
             std::error_code error;
@@ -314,8 +348,15 @@ TEST(ManyInstances, OnAFailingDiskNothingAnsweredSavedIsLostAndEveryRowHasItsFil
             << saves << ", exports " << exportsDone << "/" << exports << ", imports " << importsDone << "/" << imports
             << ", bank deletes " << deletesDone << "/" << deletes << "; lost " << lost << ", saved but not listed "
             << unlisted << ", rows without file " << withoutFile << ", rows under another bank " << otherBank
-            << ", rows listed as missing " << listedMissing << " of " << rows.size() << " rows";
+            << ", rows listed as missing " << listedMissing << " of " << rows.size() << " rows; answers in SQLite's words "
+            << libraryWords;
     std::cout << "figures: " << figures.str() << std::endl;
+    std::map<std::string, long> kinds;
+    for (const Work& done : work)
+        for (const auto& [kind, count] : done.kinds)
+            kinds[kind] += count;
+    for (const auto& [kind, count] : kinds)
+        std::cout << "kind: " << count << " x " << kind << std::endl;
     std::string detail;
     for (const std::string& name : lostNames)
         detail += "\n  lost: " + name;
@@ -327,6 +368,7 @@ TEST(ManyInstances, OnAFailingDiskNothingAnsweredSavedIsLostAndEveryRowHasItsFil
     EXPECT_EQ(withoutFile, 0) << figures.str() << detail;
     EXPECT_EQ(otherBank, 0) << figures.str() << detail;
     EXPECT_EQ(listedMissing, 0) << figures.str() << detail;
+    EXPECT_EQ(libraryWords, 0) << figures.str() << detail;
     EXPECT_TRUE(next.Host().Stop());
     EXPECT_TRUE(DamagedCopies(copy).empty());
 }

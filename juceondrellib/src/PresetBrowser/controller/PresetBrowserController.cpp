@@ -421,6 +421,7 @@ void PresetBrowserController::writeStartRows()
         // save or import left behind goes while every file is read again.
         if (!mDatabaseOff && !database.IsReadOnly()) {
             PresetRemoval::FinishInterrupted(mModel, GetPresetFolder());
+            finishSupersededFiles();
             std::string ahead;
             uint64_t aheadTime = 0;
             const bool markedBeside = filesAheadFileExists();

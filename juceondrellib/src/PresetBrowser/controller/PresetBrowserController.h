@@ -682,6 +682,9 @@ private:
     friend class FilesAheadMark;
     void beginFilesAhead();
     void endFilesAhead(bool caughtUp);
+    // Removes the old files of renames and moves that a stop cut short after their rows were
+    // recorded; at the start, before the first listing.
+    void finishSupersededFiles();
     // The files-ahead mark kept beside the database file when the database takes no write.
     std::string filesAheadFilePath() const;
     bool filesAheadFileExists() const;

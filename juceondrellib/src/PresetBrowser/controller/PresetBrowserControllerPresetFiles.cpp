@@ -14,6 +14,7 @@
 #include "PresetBrowser/database/connection/UnixSeconds.h"
 #include "PresetBrowser/database/connection/ScopedTransaction.h"
 #include "FilesAheadMark.h"
+#include "Json/StoredPath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +26,11 @@ namespace Ondrel::JuceOndrelLib {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The status row of a renamed or moved preset's old file: "<prefix><old path>" = new path.
+constexpr const char* kSupersededPrefix = "Superseded:";
+// The status row of a rename's or move's new file until its row is recorded: "<prefix><new path>" = old path.
+constexpr const char* kSupersedingPrefix = "Superseding:";
 
 // A key of the panel: decimal digits only, else std::invalid_argument.
 int ParsePresetKey(const std::string& text)
@@ -125,13 +131,19 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
         target = folder / identity.name;
     }
     FilesAheadMark filesAhead(this);
-    // A new place is written only where nothing is: a file that appeared there since the check above
-    // (another instance's) stays. What the take-back may remove is the file written here, nothing else.
     const bool elsewhere = target != originalPath;
     std::error_code same;
     const bool ownFileThere = elsewhere && fs::equivalent(target, originalPath, same) && !same;
+    // A new file that a stop leaves unrecorded is no preset: the mark has the next start remove it.
+    const std::string supersedingMark = kSupersedingPrefix + target.string();
+    if (elsewhere && !ownFileThere && mModel.SetStatus(supersedingMark, originalPath.string()) != 0)
+        throw std::runtime_error("the preset database could not record it: " + mModel.GetDatabase().LastFailureText());
+    // A new place is written only where nothing is: a file that appeared there since the check above
+    // (another instance's) stays. What the take-back may remove is the file written here, nothing else.
     const bool written = elsewhere && !ownFileThere ? PresetData::WriteNewPresetFile(target.string(), record)
                                                     : PresetData::WritePresetFile(target.string(), record);
+    if (!written && elsewhere && !ownFileThere)
+        mModel.GetDatabase().execute("DELETE FROM Status WHERE name = ?", {supersedingMark});
     if (!written && PresetData::LastWriteFoundTaken())
         throw std::runtime_error("another preset's file is already there: " + target.string());
     if (!written)
@@ -172,6 +184,13 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
         update.variationPart2 = mModel.GetOrAddVariation(identity.part2VariationIdx, update.instrumentPart2, false);
         if (const int code = mModel.UpdatePresetRow(key, update); code != 0)
             return code;
+        // The old file is no preset from now on: a stop before it goes has the next start remove it.
+        if (elsewhere && !ownFileThere) {
+            if (const int code = mModel.SetStatus(kSupersededPrefix + originalPath.string(), target.string()); code != 0)
+                return code;
+            if (const int code = database.execute("DELETE FROM Status WHERE name = ?", {supersedingMark}); code != 0)
+                return code;
+        }
         // Read back in the transaction: a key given by the panel that names no row changed nothing.
         return GetPresetFilePathByKey(key) == targetText ? 0 : SqliteLibrary::kError;
     });
@@ -179,21 +198,22 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
         const std::string why = database.LastFailureText();
         // The old preset stays as it was: the new file goes again.
         std::string left;
-        if (elsewhere)
-            newFile.RemoveFrom(target.string(), left);
-        else
+        if (elsewhere && newFile.RemoveFrom(target.string(), left))
+            database.execute("DELETE FROM Status WHERE name = ?", {supersedingMark});
+        else if (!elsewhere)
             filesAhead.CaughtUp(); // the same file, rewritten: the next start reads it again all the same
         throw std::runtime_error("the preset database could not record it: " + why);
     }
     mLastEditNote.clear();
-    if (elsewhere) {
+    if (elsewhere && !ownFileThere) {
         std::error_code error;
-        // The old file stays when it cannot go: the next start lists it again, nothing is lost.
+        // The old file stays when it cannot go: the next start removes it (its mark stays).
         if (fs::remove(originalPath, error) || !error) {
+            database.execute("DELETE FROM Status WHERE name = ?", {kSupersededPrefix + originalPath.string()});
             filesAhead.CaughtUp();
         } else {
             mLastEditNote = "its old file " + originalPath.string() + " could not be removed (" + error.message() +
-                            "): it is listed again at the next start";
+                            "): it is removed at the next start";
             OLOG("preset", CLog::kError, "The preset's old file could not be removed: ", mLastEditNote);
         }
     } else {
@@ -208,6 +228,61 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
         for (const std::string& tag : mModel.GetPresetTags(targetText))
             mTagsController->RenamePresetInTag(originalPath.string(), targetText, tag);
     return true;
+}
+
+void PresetBrowserController::finishSupersededFiles()
+{
+    Database& database = mModel.GetDatabase();
+    std::vector<std::string> names;
+    if (database.execute("SELECT name FROM Status WHERE name LIKE ? LIMIT 1000", {std::string(kSupersededPrefix) + "%"},
+                         Database::RowsToNameList, &names) != 0)
+        return;
+    const std::string dataFolder = GetPresetFolder();
+    // New files of renames cut short before their rows were recorded: the old preset stays the one.
+    std::vector<std::string> unrecorded;
+    if (database.execute("SELECT name FROM Status WHERE name LIKE ? LIMIT 1000", {std::string(kSupersedingPrefix) + "%"},
+                         Database::RowsToNameList, &unrecorded) == 0) {
+        for (const std::string& name : unrecorded) {
+            const std::string newPath = name.substr(std::string(kSupersedingPrefix).size());
+            std::string oldPath;
+            uint64_t time = 0;
+            if (mModel.GetStatus(name, oldPath, time) != 0)
+                continue;
+            std::error_code error;
+            // Only while the old file is there and no row names the new one (no one else's preset is there).
+            if (IsPathBelow(newPath, dataFolder) && fs::exists(fs::symlink_status(oldPath, error)) &&
+                mModel.GetPresetKeyFromPath(newPath).empty()) {
+                if (!fs::remove(newPath, error) && error) {
+                    OLOG("database", CLog::kError, "A cut-short rename's new file cannot go yet: ", newPath, ": ",
+                         error.message());
+                    continue;
+                }
+                OLOG("database", CLog::kNotice, "A rename cut short before it was recorded is undone: removed ", newPath);
+            }
+            database.execute("DELETE FROM Status WHERE name = ?", {name});
+        }
+    }
+    for (const std::string& name : names) {
+        const std::string oldPath = name.substr(std::string(kSupersededPrefix).size());
+        std::string newPath;
+        uint64_t time = 0;
+        if (mModel.GetStatus(name, newPath, time) != 0)
+            continue;
+        std::error_code error;
+        // Only a file below the data folder goes, and only once its successor is there.
+        if (IsPathBelow(oldPath, dataFolder) && fs::exists(fs::symlink_status(newPath, error)) &&
+            fs::exists(fs::symlink_status(oldPath, error))) {
+            if (!fs::remove(oldPath, error) && error) {
+                OLOG("database", CLog::kError, "A renamed preset's old file cannot go yet: ", oldPath, ": ", error.message());
+                continue;
+            }
+            // A start in between may have listed it again.
+            if (const std::string key = mModel.GetPresetKeyFromPath(oldPath); !key.empty())
+                mModel.DeletePresetRows({key});
+            OLOG("database", CLog::kNotice, "A rename cut short is finished: removed ", oldPath);
+        }
+        database.execute("DELETE FROM Status WHERE name = ?", {name});
+    }
 }
 
 void PresetBrowserController::FollowCurrentPreset(const PresetDataId& identity, const std::string& path)
