@@ -549,13 +549,20 @@ PresetArchiveTransfer::ImportReport PresetArchiveTransfer::AddPresetsToDataBase(
         const std::string why = manager.GetLastSaveFailure();
         if (saved && why.empty())
             continue;
+        // A failure told after the row went in (a sync that failed once the commit was written) is
+        // no failure: what the database holds now decides, and an answer it cannot give keeps the file.
+        const Known recorded = saved && browser != nullptr ? browser->PresetKnown(record.id, true) : Known::kNo;
+        if (recorded == Known::kYes)
+            continue;
         OLOG("preset", CLog::kError, "Import : could not save " + record.id.ToLogString() + ": " + why);
         std::string reason = why.empty() ? std::string("its file could not be written") : why;
         // Written but not listed: the file this import wrote goes again (only that file: whatever
         // took its name since is not the import's), so that what is listed is what is on disk.
         const WrittenFile& written = manager.GetLastSavedFile();
         std::string left;
-        if (saved && !path.empty() && written.IsAt(path) && !written.RemoveFrom(path, left))
+        if (saved && recorded == Known::kUnknown)
+            reason += "; its file stays and is listed at the next start";
+        else if (saved && !path.empty() && written.IsAt(path) && !written.RemoveFrom(path, left))
             reason += "; its file stays (" + left + ") and is listed at the next start";
         report.notWritten.emplace_back(record.id.name, std::move(reason));
     }

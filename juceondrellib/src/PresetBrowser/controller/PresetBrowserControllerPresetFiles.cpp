@@ -194,7 +194,19 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
         // Read back in the transaction: a key given by the panel that names no row changed nothing.
         return GetPresetFilePathByKey(key) == targetText ? 0 : SqliteLibrary::kError;
     });
-    if (recorded != 0) {
+    // A failure told after the row went in is no failure: the row read back decides. A row that
+    // cannot be read back leaves both files and the marks: the next start settles which one stays.
+    std::string nowStored;
+    const int readBack = recorded != 0 && elsewhere ? database.execute("SELECT file_path FROM Preset_Id WHERE key_id = ?",
+                                                                       {SqlValue::Key(key)}, Database::RowToText,
+                                                                       &nowStored)
+                                                    : 0;
+    if (recorded != 0 && elsewhere && !ownFileThere && readBack != 0) {
+        throw std::runtime_error("the preset database could not say whether it recorded it (" +
+                                 database.LastFailureText() + "): the next start keeps the one it recorded");
+    } else if (recorded != 0 && elsewhere && nowStored == targetText) {
+        OLOG("preset", CLog::kWarning, "The preset database told a failure, yet recorded the rename");
+    } else if (recorded != 0) {
         const std::string why = database.LastFailureText();
         // The old preset stays as it was: the new file goes again.
         std::string left;
@@ -249,9 +261,18 @@ void PresetBrowserController::finishSupersededFiles()
             if (mModel.GetStatus(name, oldPath, time) != 0)
                 continue;
             std::error_code error;
+            // Recorded after all (a failure told once the commit was written): the old file goes.
+            if (!mModel.GetPresetKeyFromPath(newPath).empty()) {
+                if (IsPathBelow(oldPath, dataFolder) && fs::exists(fs::symlink_status(newPath, error)) &&
+                    (fs::remove(oldPath, error) || !error)) {
+                    if (const std::string key = mModel.GetPresetKeyFromPath(oldPath); !key.empty())
+                        mModel.DeletePresetRows({key});
+                }
+                database.execute("DELETE FROM Status WHERE name = ?", {name});
+                continue;
+            }
             // Only while the old file is there and no row names the new one (no one else's preset is there).
-            if (IsPathBelow(newPath, dataFolder) && fs::exists(fs::symlink_status(oldPath, error)) &&
-                mModel.GetPresetKeyFromPath(newPath).empty()) {
+            if (IsPathBelow(newPath, dataFolder) && fs::exists(fs::symlink_status(oldPath, error))) {
                 if (!fs::remove(newPath, error) && error) {
                     OLOG("database", CLog::kError, "A cut-short rename's new file cannot go yet: ", newPath, ": ",
                          error.message());
