@@ -55,6 +55,9 @@ struct Work {
     long bankDeletesDone = 0;
     // "bank/name" of each preset answered "saved" and not deleted since.
     std::set<std::string> saved;
+    // "bank/name" of each preset whose file was written while the database did not record it: it is
+    // listed at the next start.
+    std::set<std::string> written;
     std::vector<std::string> answers; // the answers that were not done, for the failure's text
     // Answers in SQLite's own words, which say nothing to a user.
     long libraryWords = 0;
@@ -118,6 +121,11 @@ void RunInstance(const CopyConsole& console, int index, std::chrono::steady_cloc
     std::string scratchBank;
     long step = 0;
     const auto note = [&work](const std::string& line, const std::string& answer) {
+        if (line.rfind("saveas ", 0) == 0 && answer.rfind("Error: the preset file was written", 0) == 0) {
+            const size_t bank = line.find(' ') + 1;
+            const size_t name = line.find(' ', bank);
+            work.written.insert(line.substr(bank, name - bank) + "/" + line.substr(name + 1));
+        }
         if (InLibraryWords(answer))
             ++work.libraryWords;
         ++work.kinds[line.substr(0, line.find(' ')) + ": " + KindOf(answer)];
@@ -169,8 +177,9 @@ void RunInstance(const CopyConsole& console, int index, std::chrono::steady_cloc
             ++work.bankDeletes;
             // Whatever the answer, the scratch bank's presets are no longer claimed: a delete that did
             // part says so, and what it says is checked by the fault tables.
-            for (auto it = work.saved.begin(); it != work.saved.end();)
-                it = it->rfind(scratchBank + "/", 0) == 0 ? work.saved.erase(it) : std::next(it);
+            for (std::set<std::string>* claimed : {&work.saved, &work.written})
+                for (auto it = claimed->begin(); it != claimed->end();)
+                    it = it->rfind(scratchBank + "/", 0) == 0 ? claimed->erase(it) : std::next(it);
             if (answer.rfind("Deleted bank " + scratchBank, 0) == 0)
                 ++work.bankDeletesDone;
             else
@@ -339,6 +348,17 @@ TEST(ManyInstances, OnAFailingDiskNothingAnsweredSavedIsLostAndEveryRowHasItsFil
                     lostNames.push_back(preset + " (not listed)");
             }
         }
+        // A written preset whose file is there is listed (an import's take-back may have removed one).
+        for (const std::string& preset : done.written) {
+            const size_t slash = preset.find('/');
+            std::error_code error;
+            if (done.saved.count(preset) == 0 && listed.count(preset) == 0 &&
+                fs::exists(root / "User" / preset.substr(0, slash) / preset.substr(slash + 1), error)) {
+                ++unlisted;
+                if (lostNames.size() < 10)
+                    lostNames.push_back(preset + " (written, not listed at the next start)");
+            }
+        }
         for (const std::string& answer : done.answers)
             if (answers.size() < 12)
                 answers.push_back(answer);
@@ -346,7 +366,7 @@ TEST(ManyInstances, OnAFailingDiskNothingAnsweredSavedIsLostAndEveryRowHasItsFil
     std::ostringstream figures;
     figures << instances << " instances, " << seconds << " s, " << percent << " % faults: saves " << savesDone << "/"
             << saves << ", exports " << exportsDone << "/" << exports << ", imports " << importsDone << "/" << imports
-            << ", bank deletes " << deletesDone << "/" << deletes << "; lost " << lost << ", saved but not listed "
+            << ", bank deletes " << deletesDone << "/" << deletes << "; lost " << lost << ", saved or written but not listed "
             << unlisted << ", rows without file " << withoutFile << ", rows under another bank " << otherBank
             << ", rows listed as missing " << listedMissing << " of " << rows.size() << " rows; answers in SQLite's words "
             << libraryWords;
