@@ -12,6 +12,9 @@
 //     eio    every read and change of that file fails with EIO;
 //     kill   the process ends by SIGKILL before that change, as kill -9 ends it.
 //   When the fault first applies, "<file>.hit" is made. Removing the plan file ends the fault.
+// - ORVEX_FAULT_RANDOM="<percent> <place>": each read and change of a file below the folder <place>
+//   fails with that chance (a failing disk shared by several processes): a write with ENOSPC or EIO
+//   (even odds), any other read or change with EIO. Each process draws its own faults.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -25,9 +28,11 @@
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/uio.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -236,12 +241,61 @@ Plan& ThePlan()
     return *plan;
 }
 
+// ORVEX_FAULT_RANDOM: the chance in percent and the folder, read once.
+class RandomFaults {
+public:
+    RandomFaults()
+    {
+        const char* text = getenv("ORVEX_FAULT_RANDOM");
+        double percent = 0;
+        int used = 0;
+        if (text == nullptr || sscanf(text, "%lf %n", &percent, &used) < 1 || used <= 0 || !(percent > 0))
+            return;
+        mPlace.assign(text + used);
+        mChance = static_cast<uint64_t>(percent / 100.0 * 1e9);
+        mState = static_cast<uint64_t>(getpid()) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(time(nullptr));
+    }
+    // The errno this read or change fails with now (0: it goes through).
+    int Draw(const std::string& path, bool isWrite)
+    {
+        if (mChance == 0 || path.compare(0, mPlace.size(), mPlace) != 0 ||
+            (path.size() > mPlace.size() && path[mPlace.size()] != '/'))
+            return 0;
+        const uint64_t draw = Next();
+        if (draw % 1000000000ULL >= mChance)
+            return 0;
+        return isWrite && (draw >> 40) % 2 == 0 ? ENOSPC : EIO;
+    }
+
+private:
+    uint64_t Next()
+    {
+        // splitmix64 over an atomic counter: any thread, no lock.
+        uint64_t z = (mState.fetch_add(0x9E3779B97F4A7C15ULL) + 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+
+    std::string mPlace;
+    uint64_t mChance = 0;
+    std::atomic<uint64_t> mState{0};
+};
+
+RandomFaults& TheRandomFaults()
+{
+    static RandomFaults* faults = new RandomFaults; // lives through the destructors of static objects
+    return *faults;
+}
+
 // The errno a change fails with (0: it goes through). ORVEX_IO_ERROR_FILE fails the writes of its
 // file only (a rename or a removal of it goes through).
 int ChangeFails(const std::string& path, Change change, bool isWrite = false)
 {
     if (isWrite && FailsNow(path, false))
         return EIO;
+    if (const int error = TheRandomFaults().Draw(path, isWrite); error != 0)
+        return error;
     return ThePlan().Apply(path, change);
 }
 
@@ -249,6 +303,8 @@ int ReadFails(const std::string& path)
 {
     if (FailsNow(path, true))
         return EIO;
+    if (const int error = TheRandomFaults().Draw(path, false); error != 0)
+        return error;
     return ThePlan().Read(path);
 }
 

@@ -5,6 +5,7 @@
 #include "ConsoleCopy.h"
 #include "FaultPlan.h"
 #include "MountedFolder.h"
+#include "UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
 
@@ -20,53 +21,6 @@ namespace {
 
 using namespace ConsoleTesting;
 namespace fs = std::filesystem;
-
-// The user the host runs as where file modes must matter: a privileged process writes whatever
-// the modes say.
-constexpr uid_t kUnprivileged = 65534;
-
-std::vector<std::string> Launcher(bool unprivileged)
-{
-    if (!unprivileged || ::geteuid() != 0)
-        return {};
-    return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-}
-
-void ChangeOwner(const fs::path& root, uid_t user)
-{
-    ::lchown(root.c_str(), user, user);
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        ::lchown(entry.path().c_str(), user, user);
-}
-
-// The folders on the way to `path` that others may not enter are opened for entering (not reading)
-// while it lives: a test's temporary folder is private to its user.
-class Traversable {
-public:
-    explicit Traversable(const fs::path& path)
-    {
-        for (fs::path folder = path; !folder.empty() && folder != folder.root_path(); folder = folder.parent_path()) {
-            std::error_code error;
-            const fs::perms perms = fs::status(folder, error).permissions();
-            if (!error && (perms & fs::perms::others_exec) == fs::perms::none) {
-                fs::permissions(folder, fs::perms::others_exec, fs::perm_options::add, error);
-                mOpened.push_back(folder);
-            }
-        }
-    }
-    ~Traversable()
-    {
-        for (const fs::path& folder : mOpened) {
-            std::error_code error;
-            fs::permissions(folder, fs::perms::others_exec, fs::perm_options::remove, error);
-        }
-    }
-    Traversable(const Traversable&) = delete;
-    Traversable& operator=(const Traversable&) = delete;
-
-private:
-    std::vector<fs::path> mOpened;
-};
 
 void SetWritable(const fs::path& root, bool writable)
 {

@@ -4,15 +4,23 @@
 // leaves a listed preset that cannot be loaded or a deleted file that is still listed, and every
 // answer tells what was done.
 #include "ConsoleCopy.h"
+#include "DatabaseLockHolder.h"
 #include "FaultPlan.h"
+#include "UnprivilegedRun.h"
+
+#include "ZipFile.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,12 +82,17 @@ std::string Joined(const std::set<std::string>& names)
 // A home whose first session has run, copied for each row.
 class ModelHome {
 public:
-    ModelHome(const char* name, const std::function<void(const CopyConsole&)>& firstSession) : copy(name, "")
+    ModelHome(const char* name, const std::function<void(const CopyConsole&)>& firstSession)
+        : ModelHome(name, [&firstSession](const CopyConsole& console, const BundleCopy&) { firstSession(console); })
+    {
+    }
+    ModelHome(const char* name, const std::function<void(const CopyConsole&, const BundleCopy&)>& firstSession)
+        : copy(name, "")
     {
         PrivateFolder folder;
         CopyConsole console(copy, folder, "model.txt");
         EXPECT_TRUE(console.Ready()) << console.Host().Output();
-        firstSession(console);
+        firstSession(console, copy);
         EXPECT_TRUE(console.Host().Stop()) << console.Host().Output();
     }
     void CopyInto(const BundleCopy& other) const
@@ -109,7 +122,42 @@ struct Operation {
     std::function<bool(const std::string&)> whole;
     // The bank's presets once it did all it was asked.
     std::set<std::string> done;
+    // The user's presets of the model home (its Bank and Solo) keep their bytes, whatever the answer.
+    bool keepsUsersPresets = false;
+    // What else the answer claims, checked on the copy after the operation.
+    std::function<void(const BundleCopy&, const std::string&)> claims = {};
 };
+
+fs::path SoloFolder(const BundleCopy& copy)
+{
+    return Presets(copy) / "Orvex V3" / "User" / "Solo";
+}
+
+// The user's own preset files of a home: the bank's and the one-preset bank's, with their bytes.
+std::map<std::string, std::string> UsersPresets(const BundleCopy& copy)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::path& folder : {BankFolder(copy), SoloFolder(copy)}) {
+        std::error_code error;
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+            files[folder.filename().string() + "/" + entry->path().filename().string()] = FileText(entry->path());
+    }
+    return files;
+}
+
+// Every preset file of the model home is there with the bytes it had: nothing replaced or removed it.
+void ExpectUsersPresetsKept(const BundleCopy& model, const BundleCopy& copy, const std::string& answer)
+{
+    const std::map<std::string, std::string> before = UsersPresets(model);
+    const std::map<std::string, std::string> after = UsersPresets(copy);
+    for (const auto& [name, bytes] : before) {
+        const auto found = after.find(name);
+        if (found == after.end())
+            ADD_FAILURE() << "the user's preset " << name << " is gone; the answer was: " << answer;
+        else if (found->second != bytes)
+            ADD_FAILURE() << "the user's preset " << name << " was replaced; the answer was: " << answer;
+    }
+}
 
 // Whether the answer names the preset among those left undone ("P2, P3 (why)").
 bool NamedIn(const std::string& answer, const std::string& name)
@@ -136,15 +184,19 @@ void ExpectAnswerTrue(const Operation& operation, const std::string& answer, con
     }
     ASSERT_EQ(answer.rfind("Error", 0), 0u) << answer;
     if (answer.find("nothing was") != std::string::npos || answer.find("none of") != std::string::npos) {
-        EXPECT_EQ(Joined(files), Joined(operation.before)) << answer;
+        // Files the database could not say it holds stay, as the answer says, for the next start to list.
+        if (answer.find("stays and is listed at the next start") == std::string::npos) {
+            EXPECT_EQ(Joined(files), Joined(operation.before)) << answer;
+        }
         return;
     }
     for (const std::string& name : kBankPresets) {
         const bool named = NamedIn(answer, name);
         const bool asBefore = operation.before.count(name) == files.count(name);
-        if (named) {
+        const bool staysForTheNextStart = answer.find("stays and is listed at the next start") != std::string::npos;
+        if (named && !staysForTheNextStart) {
             EXPECT_TRUE(asBefore) << name << " is named as left undone, yet it changed: " << answer;
-        } else if (operation.before.count(name) != operation.done.count(name)) {
+        } else if (!named && operation.before.count(name) != operation.done.count(name)) {
             EXPECT_FALSE(asBefore) << name << " is not named, yet it was left undone: " << answer;
         }
     }
@@ -211,6 +263,10 @@ bool RunRow(const ModelHome& model, const Operation& operation, const Fault& fau
         console.Host().Stop();
     }
     ExpectAnswerTrue(operation, answer, FilesOfBank(copy));
+    if (operation.keepsUsersPresets)
+        ExpectUsersPresetsKept(model.copy, copy, answer);
+    if (operation.claims)
+        operation.claims(copy, answer);
     CopyConsole next(copy, folder, "next.txt");
     EXPECT_TRUE(Settled(next, copy)) << next.Host().Output();
     ExpectListedIsOnDisk(next, copy, false);
@@ -257,8 +313,8 @@ std::vector<Fault> FaultsOfFiles(const std::string& presetFile)
     };
 }
 
-// The bank's archive, made by the import's model home, beside every home.
-const fs::path& ArchivePath()
+// The archives the model homes export, beside every home.
+const fs::path& ArchiveFolder()
 {
     struct Folder {
         Folder() : path(fs::temp_directory_path() / ("orvex-fault-archive-" + std::to_string(::getpid())))
@@ -273,7 +329,27 @@ const fs::path& ArchivePath()
         fs::path path;
     };
     static const Folder folder;
-    static const fs::path archive = folder.path / "bank.vanx";
+    return folder.path;
+}
+
+// The bank's archive, made by the import's model home.
+const fs::path& ArchivePath()
+{
+    static const fs::path archive = ArchiveFolder() / "bank.vanx";
+    return archive;
+}
+
+// The bank's archive and a one-preset bank's archive, made by the import-over model home from its
+// presets as they were before the user changed them.
+const fs::path& BankBackupPath()
+{
+    static const fs::path archive = ArchiveFolder() / "bank-backup.vanx";
+    return archive;
+}
+
+const fs::path& SoloBackupPath()
+{
+    static const fs::path archive = ArchiveFolder() / "solo-backup.vanx";
     return archive;
 }
 
@@ -298,6 +374,52 @@ const ModelHome& ImportHome()
     return home;
 }
 
+// A home whose bank and one-preset bank were backed up (exported), then changed by the user: each
+// preset saved again over a preset of other sounds. Importing a backup meets the user's own presets.
+const ModelHome& ImportOverHome()
+{
+    static const ModelHome home("orvex-fault-import-over", [](const CopyConsole& console, const BundleCopy& copy) {
+        const auto saveAll = [&console] {
+            for (const std::string& name : kBankPresets)
+                EXPECT_EQ(console.Answer("saveas " + std::string(kBank) + " " + name), "saved\n");
+            EXPECT_EQ(console.Answer("saveas Solo S1"), "saved\n");
+        };
+        saveAll();
+        EXPECT_EQ(console.Answer("export " + std::string(kBank) + " " + BankBackupPath().string()), "Export ok !\n");
+        EXPECT_EQ(console.Answer("export Solo " + SoloBackupPath().string()), "Export ok !\n");
+        const std::string first = FileText(SoloFolder(copy) / "S1");
+        EXPECT_EQ(console.Answer("next").rfind("Loaded preset: ", 0), 0u);
+        saveAll();
+        EXPECT_NE(FileText(SoloFolder(copy) / "S1"), first)
+            << "the user's changed presets must differ from their backups";
+    });
+    return home;
+}
+
+// The backup of a bank that exists imported back: the bank's presets stay the user's.
+Operation ImportOver()
+{
+    const std::set<std::string> all(kBankPresets.begin(), kBankPresets.end());
+    return {"import of a bank over the bank",
+            [](const BundleCopy&) { return "import " + BankBackupPath().string(); },
+            all,
+            [](const std::string& answer) { return answer.empty(); },
+            all,
+            true};
+}
+
+// A one-preset archive over the preset of its name.
+Operation ImportPresetOver()
+{
+    const std::set<std::string> all(kBankPresets.begin(), kBankPresets.end());
+    return {"import of a preset over its name",
+            [](const BundleCopy&) { return "import " + SoloBackupPath().string(); },
+            all,
+            [](const std::string& answer) { return answer.empty(); },
+            all,
+            true};
+}
+
 Operation Import()
 {
     return {"import",
@@ -313,11 +435,154 @@ Operation DeleteBank()
     return {"deletebank",
             [](const BundleCopy&) { return "deletebank " + std::string(kBank); },
             all,
-            [](const std::string& answer) { return answer == "Deleted bank " + std::string(kBank) + "\n"; },
+            // Done, with a note when the database could not follow ("; ... mended at the next start").
+            [](const std::string& answer) { return answer.rfind("Deleted bank " + std::string(kBank), 0) == 0; },
             {}};
 }
 
+// The presets an archive holds (its entries but the bank's image).
+std::set<std::string> ArchivedPresets(const fs::path& archive)
+{
+    std::set<std::string> names;
+    std::ifstream stream(archive, std::ios::binary);
+    if (!stream)
+        return names;
+    try {
+        ZipFile zip;
+        zip.Read(stream);
+        for (const auto& [name, bytes] : zip.Datas())
+            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0)
+                names.insert(fs::path(name).filename().string());
+    } catch (const std::exception&) {
+        names.clear();
+    }
+    return names;
+}
+
+// Done only with the whole bank in the archive; an answer of part names each preset left out.
+Operation ExportBank()
+{
+    const std::set<std::string> all(kBankPresets.begin(), kBankPresets.end());
+    Operation operation{"export of the bank",
+                        [](const BundleCopy& copy) {
+                            return "export " + std::string(kBank) + " " + (copy.root / "out.vanx").string();
+                        },
+                        all,
+                        [](const std::string& answer) { return answer == "Export ok !\n"; },
+                        all,
+                        true};
+    operation.claims = [all](const BundleCopy& copy, const std::string& answer) {
+        const std::set<std::string> archived = ArchivedPresets(copy.root / "out.vanx");
+        if (answer == "Export ok !\n") {
+            EXPECT_EQ(Joined(archived), Joined(all)) << "the answer says the whole bank went";
+            return;
+        }
+        for (const std::string& name : all) {
+            if (archived.count(name) == 0 && !archived.empty()) {
+                EXPECT_TRUE(NamedIn(answer, name)) << name << " is not in the archive, yet not named: " << answer;
+            }
+        }
+    };
+    return operation;
+}
+
+// The console's save as replaces the preset of its name: only its answer is looked at.
+Operation SaveAsOver()
+{
+    const std::set<std::string> all(kBankPresets.begin(), kBankPresets.end());
+    return {"save as over a name",
+            [](const BundleCopy&) { return "saveas " + std::string(kBank) + " P3"; },
+            all,
+            [](const std::string& answer) { return answer == "saved\n"; },
+            all};
+}
+
+// SQLite's own words, which say nothing to a user of what happened.
+void ExpectUsersWords(const std::string& answer)
+{
+    for (const char* words : {"malformed", "no transaction is active", "SQL logic error", "disk I/O error",
+                              "database or disk is full", "unable to open database file",
+                              "cannot commit", "attempt to write a readonly database"})
+        EXPECT_FALSE(Contains(answer, words)) << "SQLite's words reach the user: " << answer;
+}
+
+// The three ways a database cannot be read: another program holds it in exclusive locking mode from
+// before the start, the disk fails every read of its file, its mode lets no one read it.
+enum class Unreadable { kHeld, kFailing, kMode };
+
+const char* Described(Unreadable way)
+{
+    switch (way) {
+    case Unreadable::kHeld:
+        return "held by another program in exclusive locking mode";
+    case Unreadable::kFailing:
+        return "its reads failing with EIO";
+    case Unreadable::kMode:
+        return "not readable by its mode";
+    }
+    return "";
+}
+
+// One row: the database unreadable the given way from before the start, the operation, then the
+// next start once the cause is gone.
+void RunUnreadableRow(const ModelHome& model, const Operation& operation, Unreadable way)
+{
+    SCOPED_TRACE(std::string(operation.name) + ", the database " + Described(way));
+    BundleCopy copy("orvex-unreadable-row", "database error\n");
+    model.CopyInto(copy);
+    const fs::path database = Presets(copy) / "db.db3";
+    PrivateFolder folder;
+    std::string answer;
+    {
+        std::unique_ptr<DatabaseLocks::LockHolder> holder;
+        std::unique_ptr<Traversable> reachable;
+        ConsoleRun run;
+        if (way == Unreadable::kHeld) {
+            holder = std::make_unique<DatabaseLocks::LockHolder>(database, DatabaseLocks::LockKind::kExclusive);
+            ASSERT_TRUE(holder->Held());
+        } else if (way == Unreadable::kFailing) {
+            run.environment = FaultShimEnvironment();
+            run.environment.push_back("ORVEX_IO_ERROR_FILE=/preset/db.db3");
+        } else {
+            ::chmod(database.c_str(), 0);
+            run.launcher = Launcher(true);
+            if (!run.launcher.empty()) {
+                reachable = std::make_unique<Traversable>(copy.root.parent_path());
+                ChangeOwner(copy.root, kUnprivileged);
+                ::chown(folder.Path().c_str(), kUnprivileged, kUnprivileged);
+            }
+        }
+        CopyConsole console(copy, folder, "unreadable.txt", run);
+        ASSERT_TRUE(console.Ready()) << console.Host().Output();
+        answer = console.Answer(operation.line(copy));
+        console.Host().Stop();
+        if (!run.launcher.empty())
+            ChangeOwner(copy.root, ::geteuid());
+        ::chmod(database.c_str(), 0644);
+    }
+    ExpectUsersWords(answer);
+    ExpectAnswerTrue(operation, answer, FilesOfBank(copy));
+    if (operation.keepsUsersPresets)
+        ExpectUsersPresetsKept(model.copy, copy, answer);
+    CopyConsole next(copy, folder, "next.txt");
+    EXPECT_TRUE(Settled(next, copy)) << next.Host().Output();
+    ExpectListedIsOnDisk(next, copy, false);
+    EXPECT_TRUE(next.Host().Stop());
+    EXPECT_TRUE(DamagedCopies(copy).empty());
+}
+
 class DataFolderFaults : public ::testing::Test {};
+
+// The loss this table was made for: an import of a bank's own backup over the bank while the
+// database could not be read wrote the backup over the user's presets, could not record them, and
+// its take-back removed the user's files.
+TEST(UnreadableDatabase, NoOperationReplacesOrRemovesWhatItDidNotWrite)
+{
+    const std::vector<Operation> operations{ImportOver(), ImportPresetOver(), ExportBank(), SaveAsOver(), DeleteBank()};
+    for (const Operation& operation : operations)
+        for (const Unreadable way : {Unreadable::kHeld, Unreadable::kFailing, Unreadable::kMode})
+            RunUnreadableRow(ImportOverHome(), operation, way);
+}
 
 TEST_F(DataFolderFaults, ABankDeletedUnderKillAtEachStepListsWhatIsOnDisk)
 {
@@ -329,9 +594,75 @@ TEST_F(DataFolderFaults, ABankDeletedOnADiskThatFillsAtEachStepSaysWhatItDid)
     RunTable(BankHome(), DeleteBank(), FaultsOnEachStep(FaultKind::kFull));
 }
 
+// One preset of the bank that cannot be read (failing, or damaged) leaves the others' export done
+// in part, and the answer says which part.
+TEST_F(DataFolderFaults, ABankExportedFromAFailingOrDamagedPresetSaysWhatItHolds)
+{
+    RunTable(BankHome(), ExportBank(), FaultsOfFiles("/User/Bank/P3"));
+    const ModelHome& model = BankHome();
+    BundleCopy copy("orvex-fault-export-damaged", "database error\n");
+    model.CopyInto(copy);
+    std::ofstream(BankFolder(copy) / "P3", std::ios::binary | std::ios::trunc) << "not a preset";
+    PrivateFolder folder;
+    CopyConsole console(copy, folder, "damaged.txt");
+    ASSERT_TRUE(Settled(console, copy)) << console.Host().Output();
+    const std::string answer = console.Answer(ExportBank().line(copy));
+    EXPECT_TRUE(NamedIn(answer, "P3")) << answer;
+    EXPECT_EQ(Joined(ArchivedPresets(copy.root / "out.vanx")), "P1 P2 P4 P5") << answer;
+    EXPECT_TRUE(console.Host().Stop());
+}
+
+// A save whose file is in place but whose folder could not be synced: the answer and the list agree,
+// in the session and at the next start.
+TEST_F(DataFolderFaults, ASaveWhoseFolderFailsToSyncIsAnsweredAsItIsListed)
+{
+    BundleCopy copy("orvex-fault-folder-sync", "database error\n");
+    BankHome().CopyInto(copy);
+    PrivateFolder folder;
+    FaultPlan plan(fs::path(folder.Path()) / "plan");
+    std::string answer;
+    {
+        ConsoleRun run;
+        run.environment = plan.Environment();
+        CopyConsole console(copy, folder, "faulted.txt", run);
+        ASSERT_TRUE(Settled(console, copy)) << console.Host().Output();
+        // Only the bank folder itself fails: its sync after the rename, nothing of its files.
+        plan.Arm(FaultKind::kIoError, 1, "/User/" + std::string(kBank));
+        answer = console.Answer("saveas " + std::string(kBank) + " P6");
+        EXPECT_TRUE(plan.Hit()) << answer;
+        plan.Disarm();
+        const bool there = FilesOfBank(copy).count("P6") == 1;
+        EXPECT_EQ(answer == "saved\n", there) << answer;
+        EXPECT_EQ(ListingOfBank(console).presets.count("P6") == 1, there) << answer;
+        EXPECT_TRUE(console.Host().Stop());
+    }
+    CopyConsole next(copy, folder, "next.txt");
+    EXPECT_TRUE(Settled(next, copy)) << next.Host().Output();
+    ExpectListedIsOnDisk(next, copy, false);
+    EXPECT_EQ(ListingOfBank(next).presets.count("P6") == 1, answer == "saved\n") << answer;
+    EXPECT_TRUE(next.Host().Stop());
+}
+
 TEST_F(DataFolderFaults, ABankDeletedOnAFailingOrReadOnlyDiskSaysWhatItDid)
 {
     RunTable(BankHome(), DeleteBank(), FaultsOfFiles("/User/Bank/P3"));
+}
+
+TEST_F(DataFolderFaults, ABackupOverItsBankUnderKillAtEachStepKeepsTheUsersPresets)
+{
+    RunTable(ImportOverHome(), ImportOver(), FaultsOnEachStep(FaultKind::kKill));
+}
+
+TEST_F(DataFolderFaults, ABackupOverItsBankOnADiskThatFillsAtEachStepKeepsTheUsersPresets)
+{
+    RunTable(ImportOverHome(), ImportOver(), FaultsOnEachStep(FaultKind::kFull));
+}
+
+// A failing database file is the question "does this bank exist?" left unanswered.
+TEST_F(DataFolderFaults, ABackupOverItsBankOrPresetOnAFailingOrReadOnlyDiskKeepsTheUsersPresets)
+{
+    RunTable(ImportOverHome(), ImportOver(), FaultsOfFiles(".tmp"));
+    RunTable(ImportOverHome(), ImportPresetOver(), FaultsOfFiles(".tmp"));
 }
 
 TEST_F(DataFolderFaults, AnImportUnderKillAtEachStepListsWhatIsOnDisk)

@@ -205,18 +205,17 @@ std::string ConsolePresetFileCommands::ExportBank(const ConsoleTokens& tokens)
     if (listed != 0)
         return failed + "the presets of the bank could not be read from the preset database: " +
                browser.GetDatabaseFailure();
-    std::vector<PresetData> presets;
-    for (const PresetDataId& entry : entries) {
-        PresetData record;
-        if (manager->LoadPresetData(entry, record))
-            presets.push_back(std::move(record));
-    }
-    if (!entries.empty() && presets.empty())
-        return failed + "none of the " + std::to_string(entries.size()) + " presets of the bank could be read";
-    CSingleton<CLog>::GetInstance()->LogArgs("preset", CLog::kInfo, "Exporting bank ", bank, " with ", presets.size(),
-        " presets to -> ", path);
-    const PresetArchiveTransfer::ExportResult result = PresetArchiveTransfer::Export(*manager, path, std::move(presets));
-    return result.success ? "Export ok !" : failed + result.message;
+    // Done only when every preset of the bank is in the archive; one that could not be read is named.
+    PresetArchiveTransfer::ExportSelection selection = PresetArchiveTransfer::ReadForExport(*manager, entries);
+    if (!entries.empty() && selection.presets.empty())
+        return failed + selection.Describe();
+    CSingleton<CLog>::GetInstance()->LogArgs("preset", CLog::kInfo, "Exporting bank ", bank, " with ",
+        selection.presets.size(), " presets to -> ", path);
+    const PresetArchiveTransfer::ExportResult result =
+        PresetArchiveTransfer::Export(*manager, path, std::move(selection.presets));
+    if (!result.success)
+        return failed + result.message;
+    return selection.Whole() ? "Export ok !" : failed + selection.Describe();
 }
 
 std::string ConsolePresetFileCommands::SaveInPlace(const ConsoleTokens& /*tokens*/)
@@ -305,7 +304,7 @@ std::string ConsolePresetFileCommands::RemoveBank(const ConsoleTokens& tokens)
     if (!IsOnePathComponent(bank, kMaxNameLength))
         return failed + ": not a bank name";
     if (browser.DeleteBank(bank))
-        return "Deleted bank " + bank;
+        return "Deleted bank " + bank + (browser.GetLastBankNote().empty() ? "" : "; " + browser.GetLastBankNote());
     if (const std::string& why = browser.GetLastBankFailure(); !why.empty())
         return failed + ": " + why;
     // A bank that is not there is gone as asked; one that stays (the factory bank) is not.

@@ -104,6 +104,7 @@ void AtomicFileWriter::Write(std::string_view bytes)
     }
     if (::fsync(mDescriptor) != 0)
         throw std::runtime_error(SystemError("cannot sync the file"));
+    mWritten = WrittenFile::OfDescriptor(mDescriptor);
     const int descriptor = mDescriptor;
     mDescriptor = -1;
     if (::close(descriptor) != 0)
@@ -113,8 +114,15 @@ void AtomicFileWriter::Write(std::string_view bytes)
 std::string AtomicFileWriter::ReadBack() const
 {
     std::string bytes;
-    if (BoundedFile::Read(mTemporary, std::numeric_limits<std::uintmax_t>::max(), bytes) != BoundedFile::Status::kRead)
-        throw std::runtime_error("cannot reopen the written file");
+    errno = 0;
+    const BoundedFile::Status status = BoundedFile::Read(mTemporary, std::numeric_limits<std::uintmax_t>::max(), bytes);
+    if (status != BoundedFile::Status::kRead) {
+        const int cause = errno;
+        throw std::runtime_error("cannot read the written file back: " +
+                                 (status == BoundedFile::Status::kUnreadable && cause != 0
+                                      ? std::string(std::strerror(cause))
+                                      : BoundedFile::Describe(status, std::numeric_limits<std::uintmax_t>::max())));
+    }
     return bytes;
 }
 
@@ -125,7 +133,37 @@ void AtomicFileWriter::Commit()
     if (::rename(mTemporary.c_str(), mTarget.c_str()) != 0)
         throw std::runtime_error(SystemError("cannot replace the file"));
     mCommitted = true;
-    SyncFolder(FolderOf(mTarget));
+    SyncTargetFolder();
+}
+
+void AtomicFileWriter::CommitNew()
+{
+    if (mTemporary.empty() || mDescriptor >= 0)
+        throw std::runtime_error("nothing written to commit");
+    int result = ::renameat2(AT_FDCWD, mTemporary.c_str(), AT_FDCWD, mTarget.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without the no-replace rename: a hard link is made only where nothing is.
+        result = ::link(mTemporary.c_str(), mTarget.c_str());
+        if (result == 0)
+            ::unlink(mTemporary.c_str());
+    }
+    if (result != 0) {
+        mTaken = errno == EEXIST;
+        throw std::runtime_error(mTaken ? std::string("another file of that name is already there")
+                                        : SystemError("cannot put the file in place"));
+    }
+    mCommitted = true;
+    SyncTargetFolder();
+}
+
+void AtomicFileWriter::SyncTargetFolder()
+{
+    // The file is in place whatever the sync says: the caller is told, the file is not undone.
+    try {
+        SyncFolder(FolderOf(mTarget));
+    } catch (const std::exception& error) {
+        mSyncFailure = error.what();
+    }
 }
 
 void AtomicFileWriter::Discard()

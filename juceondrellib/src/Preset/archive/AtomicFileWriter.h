@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "WrittenFile.h"
+
 namespace Ondrel {
 
 // Replaces a file so that a crash, a full disk or a kill at any moment leaves
@@ -31,18 +33,31 @@ public:
     // The temporary file's bytes as they are on disk now.
     std::string ReadBack() const;
     // Renames the temporary file over the target and syncs the folder;
-    // throws std::runtime_error on failure.
+    // throws std::runtime_error when it could not be put in place. A folder
+    // sync that fails after the rename leaves the file in place: it is told
+    // by SyncFailure, not thrown.
     void Commit();
+    // As Commit, but only where nothing is: a file (or anything else) at the
+    // target stays as it is, TargetTaken tells, and std::runtime_error is thrown.
+    void CommitNew();
+    bool TargetTaken() const { return mTaken; }
+    const std::string& SyncFailure() const { return mSyncFailure; }
+    // The file written (known once Write went through): what a take-back may remove.
+    const WrittenFile& Written() const { return mWritten; }
 
     const std::string& TemporaryPath() const { return mTemporary; }
 
 private:
     void Discard();
+    void SyncTargetFolder();
 
     std::string mTarget;
     std::string mTemporary;
     std::string mFailure;
+    std::string mSyncFailure;
+    WrittenFile mWritten;
     int mDescriptor = -1;
+    bool mTaken = false;
     bool mCommitted = false;
 };
 

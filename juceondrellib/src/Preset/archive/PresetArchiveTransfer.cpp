@@ -23,6 +23,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <tuple>
 
 namespace Ondrel {
 namespace fs = std::filesystem;
@@ -380,6 +381,37 @@ bool PresetArchiveTransfer::Import(IPresetManager& manager, const std::string& p
         DefaultFilesRoot(), refusal);
 }
 
+PresetArchiveTransfer::ExportSelection PresetArchiveTransfer::ReadForExport(const IPresetManager& manager,
+                                                                             const std::vector<PresetDataId>& entries)
+{
+    ExportSelection selection;
+    selection.asked = entries.size();
+    for (const PresetDataId& entry : entries) {
+        PresetData record;
+        if (manager.LoadPresetData(entry, record)) {
+            selection.presets.push_back(std::move(record));
+            continue;
+        }
+        const std::string& why = PresetData::LastReadFailure();
+        selection.notRead.emplace_back(entry.name, why.empty() ? std::string("its file could not be read") : why);
+    }
+    return selection;
+}
+
+std::string PresetArchiveTransfer::ExportSelection::Describe() const
+{
+    if (notRead.empty())
+        return {};
+    if (presets.empty())
+        return "none of the " + std::to_string(asked) + " presets of the bank could be read: " +
+               StringUtils::NamesWithReasons(notRead);
+    const std::string unread = notRead.size() == 1 ? notRead.front().first + " could not be read (" +
+                                                         notRead.front().second + ")"
+                                                   : "these could not be read: " + StringUtils::NamesWithReasons(notRead);
+    return "the archive holds " + std::to_string(presets.size()) + " of the " + std::to_string(asked) +
+           " presets of the bank: " + unread;
+}
+
 std::string PresetArchiveTransfer::ImportReport::Describe(const std::string& source) const
 {
     if (notWritten.empty())
@@ -396,6 +428,58 @@ std::string PresetArchiveTransfer::ImportReport::Describe(const std::string& sou
     return text + StringUtils::NamesWithReasons(notWritten);
 }
 
+namespace {
+
+using JuceOndrelLib::Known;
+
+// Far more names than any import tries: a data folder that takes them all is not written into.
+constexpr int kMostNameTries = 1000;
+
+// Where an import writes a preset of this identity: its user preset file.
+fs::path ImportedFilePath(IPresetManager& manager, PresetDataId identity)
+{
+    identity.isFactory = false;
+    const fs::path folder = fs::path(manager.GetPresetRoot()) / PresetFolders::InstrumentFolder(identity.instrumentId);
+    return PresetFolders::BuildPresetFilePath(identity, folder.string(), false);
+}
+
+// Something is at the path, or the disk cannot say: either way it is not the import's to write.
+bool Occupied(const fs::path& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    return fs::exists(status) || (error && status.type() != fs::file_type::not_found);
+}
+
+// The archive's presets meet a preset of the bank: in the database (or it cannot say), or on disk.
+bool MeetsTheBank(IPresetManager& manager, JuceOndrelLib::PresetBrowserController* browser,
+                  const std::vector<PresetData>& records, const std::string& bank)
+{
+    for (const PresetData& record : records) {
+        PresetDataId identity = record.id;
+        identity.bank = bank;
+        if (Occupied(ImportedFilePath(manager, identity)))
+            return true;
+        if (browser != nullptr && browser->PresetKnown(identity, false) != Known::kNo)
+            return true;
+    }
+    return false;
+}
+
+// A bank the import may fill: none of that name is listed, and no folder of it is on disk. A database
+// that cannot say leaves the disk to tell: every file is written only where nothing is.
+bool BankTaken(IPresetManager& manager, JuceOndrelLib::PresetBrowserController* browser, const PresetData& record,
+               const std::string& bank)
+{
+    PresetDataId identity = record.id;
+    identity.bank = bank;
+    if (Occupied(ImportedFilePath(manager, identity).parent_path()))
+        return true;
+    return browser != nullptr && browser->BankKnown(bank) == Known::kYes;
+}
+
+} // namespace
+
 PresetArchiveTransfer::ImportReport PresetArchiveTransfer::AddPresetsToDataBase(IPresetManager& manager,
                                                                                std::vector<PresetData>& records,
                                                                                bool skipVersionRefresh)
@@ -406,22 +490,26 @@ PresetArchiveTransfer::ImportReport PresetArchiveTransfer::AddPresetsToDataBase(
         return report;
     std::string bank = records.front().id.bank;
     JuceOndrelLib::PresetBrowserController* browser = manager.GetPresetBrowserController();
-    if (browser != nullptr) {
-        for (const PresetData& record : records) {
-            if (!browser->PresetExists(record.id, false))
-                continue;
-            const std::string base = StripNumericSuffix(bank);
-            for (int i = 1; browser->BankExists(bank); ++i) {
-                const std::string suffix = "_" + std::to_string(i);
-                bank = FirstCharacters(base, kMaxBankLength - suffix.size()) + suffix;
-            }
-            break;
+    // An archive that meets presets of its bank (or cannot tell, the database unanswering) goes into a
+    // bank of its own beside it: the presets there are the user's, never replaced.
+    if (MeetsTheBank(manager, browser, records, bank)) {
+        const std::string base = StripNumericSuffix(bank);
+        int tries = 0;
+        for (int i = 1; BankTaken(manager, browser, records.front(), bank) && tries < kMostNameTries; ++i, ++tries) {
+            const std::string suffix = "_" + std::to_string(i);
+            bank = FirstCharacters(base, kMaxBankLength - suffix.size()) + suffix;
+        }
+        if (tries == kMostNameTries) {
+            for (const PresetData& record : records)
+                report.notWritten.emplace_back(record.id.name, "no free bank name was found beside " + base);
+            return report;
         }
     }
     try {
         const fs::path folder = PacksImagesFolder();
         const fs::path parking = folder / JuceOndrelLib::kBankImageName;
-        if (fs::exists(parking))
+        // Another bank's image of that name stays.
+        if (fs::exists(parking) && !Occupied(folder / (bank + ".png")))
             fs::rename(parking, folder / (bank + ".png"));
     } catch (const std::exception& exception) {
         OLOG("preset", CLog::kError, "could not rename bank png file to " + bank + ".png " + exception.what());
@@ -430,23 +518,52 @@ PresetArchiveTransfer::ImportReport PresetArchiveTransfer::AddPresetsToDataBase(
     JuceOndrelLib::FilesAheadMark filesAhead(browser);
     for (PresetData& record : records) {
         record.id.bank = bank;
-        if (browser != nullptr && browser->PresetExists(record.id, true)) {
-            const std::string base = StripNumericSuffix(record.id.name);
-            for (int i = 1; browser->PresetNameExists(record.id.name); ++i)
-                record.id.name = base + "_" + std::to_string(i);
-        }
         record.id.isFactory = false;
+        const std::string original = record.id.name;
+        const std::string base = StripNumericSuffix(original);
+        // A new name is one no preset has; the archive's own name only needs to be free in the bank.
+        const auto nameTaken = [&](const PresetData& candidate) {
+            return Occupied(ImportedFilePath(manager, candidate.id)) ||
+                   (browser != nullptr && browser->PresetKnown(candidate.id, true) == Known::kYes) ||
+                   (browser != nullptr && candidate.id.name != original &&
+                    browser->PresetNameKnown(candidate.id.name) == Known::kYes);
+        };
+        if (nameTaken(record)) {
+            for (int i = 1; i <= kMostNameTries; ++i) {
+                record.id.name = base + "_" + std::to_string(i);
+                if (!nameTaken(record))
+                    break;
+            }
+        }
         manager.SetBrowserRefreshDeferred(true);
-        const auto [path, saved] = manager.SavePresetFileAndUpdatePresetList(record, 0, skipVersionRefresh, false);
+        // Written only where nothing is: a file that appeared meanwhile (another instance's) stays,
+        // and the preset takes the next free name.
+        auto [path, saved] = manager.SaveNewPresetFileAndUpdatePresetList(record, 0, skipVersionRefresh);
+        for (int i = 1; !saved && manager.LastSaveFoundTaken() && i <= kMostNameTries; ++i) {
+            record.id.name = base + "_" + std::to_string(i);
+            if (nameTaken(record))
+                continue;
+            manager.SetBrowserRefreshDeferred(true);
+            std::tie(path, saved) = manager.SaveNewPresetFileAndUpdatePresetList(record, 0, skipVersionRefresh);
+        }
         const std::string why = manager.GetLastSaveFailure();
         if (saved && why.empty())
             continue;
+        // A failure told after the row went in (a sync that failed once the commit was written) is
+        // no failure: what the database holds now decides, and an answer it cannot give keeps the file.
+        const Known recorded = saved && browser != nullptr ? browser->PresetKnown(record.id, true) : Known::kNo;
+        if (recorded == Known::kYes)
+            continue;
         OLOG("preset", CLog::kError, "Import : could not save " + record.id.ToLogString() + ": " + why);
         std::string reason = why.empty() ? std::string("its file could not be written") : why;
-        // Written but not listed: the file goes again, so that what is listed is what is on disk.
-        std::error_code error;
-        if (saved && !path.empty() && fs::exists(fs::symlink_status(path, error)) && !fs::remove(path, error))
-            reason += "; its file stays (" + error.message() + ") and is listed at the next start";
+        // Written but not listed: the file this import wrote goes again (only that file: whatever
+        // took its name since is not the import's), so that what is listed is what is on disk.
+        const WrittenFile& written = manager.GetLastSavedFile();
+        std::string left;
+        if (saved && recorded == Known::kUnknown)
+            reason += "; its file stays and is listed at the next start";
+        else if (saved && !path.empty() && written.IsAt(path) && !written.RemoveFrom(path, left))
+            reason += "; its file stays (" + left + ") and is listed at the next start";
         report.notWritten.emplace_back(record.id.name, std::move(reason));
     }
     manager.SetBrowserRefreshDeferred(false);

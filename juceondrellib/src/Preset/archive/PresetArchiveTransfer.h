@@ -46,6 +46,17 @@ public:
     // samples hook.
     static ExportResult Export(IPresetManager& manager, const std::string& path, std::vector<PresetData> presets);
 
+    // A bank's presets read for an export: those read, and each one that could not be, with why.
+    struct ExportSelection {
+        size_t asked = 0;
+        std::vector<PresetData> presets;
+        std::vector<std::pair<std::string, std::string>> notRead;
+        bool Whole() const { return notRead.empty(); }
+        // "the archive holds 4 of the 5 presets: P3 could not be read (why)"; empty when whole.
+        std::string Describe() const;
+    };
+    static ExportSelection ReadForExport(const IPresetManager& manager, const std::vector<PresetDataId>& entries);
+
     // Stage 1: appends the archive's presets to `records`; presets whose
     // carried files were not all written go to `failed`. Carried files are
     // written below `filesRoot` only. Throws CException for a container that

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PresetDataId.h"
+#include "Preset/archive/WrittenFile.h"
 
 namespace Ondrel {
 
@@ -63,6 +64,12 @@ public:
     // Saves atomically and checks the saved file; true only when it was
     // written and reads back equal. Non-finite values become 0 in `record`.
     static bool WritePresetFile(const std::string& path, PresetData& record);
+    // As WritePresetFile, but only where nothing is: a file already at the path stays as it is
+    // (LastWriteFoundTaken then tells). What a take-back may remove is LastWritten.
+    static bool WriteNewPresetFile(const std::string& path, PresetData& record);
+    static bool LastWriteFoundTaken();
+    // The file the calling thread's last successful write put in place.
+    static const WrittenFile& LastWritten();
     // Why the calling thread's last WritePresetFile failed ("the file could not be written: No space left
     // on device"); empty after one that succeeded.
     static const std::string& LastWriteFailure();
@@ -84,7 +91,8 @@ public:
     static bool WriteFactoryModified(const std::string& presetPath, const PresetDataId& identity);
     static std::string FactorySideFilePath(const std::string& presetPath);
     // Saves to root/(Factory|User)/bank/name; false (logged) without a name or bank.
-    static bool SaveToFile(PresetData& record, const std::string& root);
+    // replace: false writes only where nothing is (see WriteNewPresetFile).
+    static bool SaveToFile(PresetData& record, const std::string& root, bool replace = true);
     static bool SaveToFileFromFullPath(PresetData& record, const std::string& path);
     // Appends an archive of the files that could be read (nothing when none).
     static void AddFilesToStream(std::ostream& stream, const std::vector<FileToExport>& files);

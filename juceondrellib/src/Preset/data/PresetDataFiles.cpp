@@ -35,11 +35,19 @@ std::string Quoted(const std::string& path)
 thread_local std::string tLastWriteFailure;
 // Why the calling thread's last preset file read failed.
 thread_local std::string tLastReadFailure;
+// Whether the calling thread's last write that was to replace nothing found a file there.
+thread_local bool tLastWriteTaken = false;
+// The file the calling thread's last successful write put in place.
+thread_local WrittenFile tLastWritten;
+
+enum class Placing { kReplace, kNewOnly };
 
 // Writes the record's archive through the atomic writer. With `verify` the
 // temporary file is read back and compared before it replaces the target.
-bool SaveArchive(const std::string& path, PresetData& record, bool verify)
+bool SaveArchive(const std::string& path, PresetData& record, bool verify, Placing placing = Placing::kReplace)
 {
+    tLastWriteTaken = false;
+    tLastWritten = WrittenFile();
     AtomicFileWriter writer(path);
     try {
         if (writer.Open()) {
@@ -77,12 +85,19 @@ bool SaveArchive(const std::string& path, PresetData& record, bool verify)
         }
     }
     try {
-        writer.Commit();
+        if (placing == Placing::kNewOnly)
+            writer.CommitNew();
+        else
+            writer.Commit();
     } catch (const std::exception& error) {
         OLOG("preset", CLog::kError, "Failed to write data to ", Quoted(path), " with error : ", error.what());
         tLastWriteFailure = error.what();
+        tLastWriteTaken = writer.TargetTaken();
         return false;
     }
+    if (!writer.SyncFailure().empty())
+        OLOG("preset", CLog::kWarning, "The file ", Quoted(path), " is in place, but ", writer.SyncFailure());
+    tLastWritten = writer.Written();
     return true;
 }
 
@@ -130,9 +145,39 @@ void UpdateVariationOnRead(PresetData& record)
 
 } // namespace
 
+namespace {
+
+bool WritePresetFileAs(const std::string& path, PresetData& record, Placing placing);
+
+} // namespace
+
 bool PresetData::WritePresetFile(const std::string& path, PresetData& record)
 {
+    return WritePresetFileAs(path, record, Placing::kReplace);
+}
+
+bool PresetData::WriteNewPresetFile(const std::string& path, PresetData& record)
+{
+    return WritePresetFileAs(path, record, Placing::kNewOnly);
+}
+
+bool PresetData::LastWriteFoundTaken()
+{
+    return tLastWriteTaken;
+}
+
+const WrittenFile& PresetData::LastWritten()
+{
+    return tLastWritten;
+}
+
+namespace {
+
+bool WritePresetFileAs(const std::string& path, PresetData& record, Placing placing)
+{
     tLastWriteFailure.clear();
+    tLastWriteTaken = false;
+    tLastWritten = WrittenFile();
     if (path.empty()) {
         OLOG("preset", CLog::kError, "Couldn't write preset file, empty path");
         tLastWriteFailure = "the path is empty";
@@ -147,8 +192,10 @@ bool PresetData::WritePresetFile(const std::string& path, PresetData& record)
         tLastWriteFailure = "cannot make the folder " + folder.string() + ": " + error.message();
         return false;
     }
-    return SaveArchive(path, record, true);
+    return SaveArchive(path, record, true, placing);
 }
+
+} // namespace
 
 const std::string& PresetData::LastWriteFailure()
 {

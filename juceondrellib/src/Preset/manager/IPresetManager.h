@@ -12,6 +12,7 @@
 #include "DeclarativeUI/builder/SharedConstants.h"
 #include "Preset/archive/FileToExport.h"
 #include "Preset/archive/FileToImport.h"
+#include "Preset/archive/WrittenFile.h"
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/controller/PresetLoader.h"
 
@@ -246,6 +247,13 @@ public:
     // lets the browser update its row: (path written, true), or ("", false).
     std::pair<std::string, bool> SavePresetFileAndUpdatePresetList(const PresetData& preset, int part,
                                                                    bool skipVersionRefresh, bool makeCurrent);
+    // As SavePresetFileAndUpdatePresetList, but its file only where nothing is: a file already at
+    // the path is left as it is (LastSaveFoundTaken then tells). An import writes so.
+    std::pair<std::string, bool> SaveNewPresetFileAndUpdatePresetList(const PresetData& preset, int part,
+                                                                      bool skipVersionRefresh);
+    bool LastSaveFoundTaken() const { return mLastSaveTaken; }
+    // The file the last save put in place: the only file a take-back of that save may remove.
+    const WrittenFile& GetLastSavedFile() const { return mLastSavedFile; }
     // What went wrong with the last save: why its file could not be written, or why the preset
     // database did not record a written file ("the preset database did not record it: ...").
     // Empty after a save that reached both.
@@ -291,6 +299,8 @@ protected:
     bool WriteTmp(std::string& outPath, bool inBankFolder, PresetData& record);
 
 private:
+    std::pair<std::string, bool> SavePresetFile(const PresetData& preset, int part, bool skipVersionRefresh,
+                                                bool replace);
     std::string mBankImageFileName{JuceOndrelLib::kBankImageName};
     std::set<IListener*> mListeners;
     std::unique_ptr<IPresetManagerMessageListener> mMessageListener;
@@ -300,6 +310,8 @@ private:
     PresetData mCurrentPreset;
     std::string mCurrentPresetPath;
     std::string mLastSaveFailure;
+    bool mLastSaveTaken = false;
+    WrittenFile mLastSavedFile;
     std::string mBrowserAbsence;
     int mLoadedPart = 0;
     int mCurrentPartIndex = 0;

@@ -47,7 +47,7 @@ void UpdateVariationForSave(PresetData& record)
 
 } // namespace
 
-bool PresetData::SaveToFile(PresetData& record, const std::string& root)
+bool PresetData::SaveToFile(PresetData& record, const std::string& root, bool replace)
 {
     if (!HasNameAndBank(record, "SaveToFile"))
         return false;
@@ -56,7 +56,8 @@ bool PresetData::SaveToFile(PresetData& record, const std::string& root)
              "can not save a preset whose name or bank is not a file name : ", record.id.ToLogString());
         return false;
     }
-    return WritePresetFile(PresetFolders::BuildPresetFilePath(record.id, root, record.id.isFactory), record);
+    const std::string path = PresetFolders::BuildPresetFilePath(record.id, root, record.id.isFactory);
+    return replace ? WritePresetFile(path, record) : WriteNewPresetFile(path, record);
 }
 
 bool PresetData::SaveToFileFromFullPath(PresetData& record, const std::string& path)
@@ -99,6 +100,18 @@ std::pair<std::string, bool> IPresetManager::SavePresetFileAndUpdatePresetList(c
                                                                                bool skipVersionRefresh,
                                                                                bool /*makeCurrent*/)
 {
+    return SavePresetFile(preset, part, skipVersionRefresh, true);
+}
+
+std::pair<std::string, bool> IPresetManager::SaveNewPresetFileAndUpdatePresetList(const PresetData& preset, int part,
+                                                                                  bool skipVersionRefresh)
+{
+    return SavePresetFile(preset, part, skipVersionRefresh, false);
+}
+
+std::pair<std::string, bool> IPresetManager::SavePresetFile(const PresetData& preset, int part,
+                                                            bool skipVersionRefresh, bool replace)
+{
     PresetData record = preset;
     record.ConvertPolyvaneSlotToPluginSingle(static_cast<unsigned>(part), false);
     UpdateVariationForSave(record);
@@ -111,12 +124,14 @@ std::pair<std::string, bool> IPresetManager::SavePresetFileAndUpdatePresetList(c
     std::string path;
     bool saved = false;
     mLastSaveFailure.clear();
+    mLastSaveTaken = false;
+    mLastSavedFile = WrittenFile();
     // The file is written before its row: a stop in between has the next start read the files again.
     JuceOndrelLib::FilesAheadMark filesAhead(browser);
     if (record.id.playlistPreset == 0) {
         const std::string folder =
             (std::filesystem::path(GetPresetRoot()) / PresetFolders::InstrumentFolder(record.id.instrumentId)).string();
-        saved = PresetData::SaveToFile(record, folder);
+        saved = PresetData::SaveToFile(record, folder, replace);
         // The path of the file actually written (its identity's kind), which
         // the database row and the current preset then point at.
         path = PresetFolders::BuildPresetFilePath(record.id, folder, record.id.isFactory);
@@ -128,8 +143,10 @@ std::pair<std::string, bool> IPresetManager::SavePresetFileAndUpdatePresetList(c
     if (!saved) {
         OLOG("preset", CLog::kError, "could not save to file ", record.id.ToLogString());
         mLastSaveFailure = PresetData::LastWriteFailure();
+        mLastSaveTaken = PresetData::LastWriteFoundTaken();
         return {std::string(), false};
     }
+    mLastSavedFile = PresetData::LastWritten();
     if (browser != nullptr && !browser->UpdatePresetInDatabase(record.id, path, 0, true)) {
         mLastSaveFailure = "the preset database did not record it: " + browser->GetDatabaseFailure();
         OLOG("preset", CLog::kError, "saved ", path, " but ", mLastSaveFailure);

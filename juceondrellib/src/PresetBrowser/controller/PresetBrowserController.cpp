@@ -1,5 +1,6 @@
 #include "PresetBrowserController.h"
 
+#include "files/FileReplacement.h"
 #include "log/CException.h"
 #include "log/CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
@@ -420,12 +421,17 @@ void PresetBrowserController::writeStartRows()
         // save or import left behind goes while every file is read again.
         if (!mDatabaseOff && !database.IsReadOnly()) {
             PresetRemoval::FinishInterrupted(mModel, GetPresetFolder());
+            finishSupersededFiles();
             std::string ahead;
             uint64_t aheadTime = 0;
-            if (mModel.GetStatus(kFilesAheadRow, ahead, aheadTime) == 0 && !ahead.empty()) {
+            const bool markedBeside = filesAheadFileExists();
+            if ((mModel.GetStatus(kFilesAheadRow, ahead, aheadTime) == 0 && !ahead.empty()) || markedBeside) {
                 OLOG("database", CLog::kNotice, "Preset files were written that the database may not list: all are read again");
                 removeStaleTemporaryFiles();
                 mFillAtNextDecision = true;
+                // The mark the database could not take when the files were written is its own now.
+                if (markedBeside && mModel.SetStatus(kFilesAheadRow, "1") == 0)
+                    removeFilesAheadFile();
             }
         }
         addInstruments(mInstrumentNames);
@@ -437,19 +443,50 @@ void PresetBrowserController::beginFilesAhead()
     if (mFilesAheadDepth++ != 0)
         return;
     mFilesAheadLagging = false;
-    // Best effort: a database that takes no write now is read again once it does.
-    if (DatabaseWriteRefusal().empty())
-        mModel.SetStatus(kFilesAheadRow, "1");
+    // A database that takes no write now is marked beside it: the next start reads the files again.
+    if (!DatabaseWriteRefusal().empty() || mModel.SetStatus(kFilesAheadRow, "1") != 0)
+        writeFilesAheadFile();
 }
 
 void PresetBrowserController::endFilesAhead(bool caughtUp)
 {
+    // Files the database did not record: the mark beside it holds whatever the database could keep.
+    if (!caughtUp && !mFilesAheadLagging)
+        writeFilesAheadFile();
     if (!caughtUp)
         mFilesAheadLagging = true;
     if (--mFilesAheadDepth != 0 || mFilesAheadLagging)
         return;
     if (DatabaseWriteRefusal().empty())
         mModel.GetDatabase().execute("DELETE FROM Status WHERE name = ?", {std::string(kFilesAheadRow)});
+}
+
+std::string PresetBrowserController::filesAheadFilePath() const
+{
+    return mDatabasePath.empty() ? std::string() : mDatabasePath + ".files-ahead";
+}
+
+bool PresetBrowserController::filesAheadFileExists() const
+{
+    std::error_code error;
+    const std::string path = filesAheadFilePath();
+    return !path.empty() && fs::exists(fs::symlink_status(path, error));
+}
+
+void PresetBrowserController::writeFilesAheadFile()
+{
+    const std::string path = filesAheadFilePath();
+    std::string why;
+    if (!path.empty() && !filesAheadFileExists() && !ReplaceFileContents(path, "1\n", &why))
+        OLOG("database", CLog::kError, "The mark of preset files ahead of the database could not be written: ", why);
+}
+
+void PresetBrowserController::removeFilesAheadFile()
+{
+    std::error_code error;
+    const std::string path = filesAheadFilePath();
+    if (!path.empty())
+        fs::remove(path, error);
 }
 
 void PresetBrowserController::removeStaleTemporaryFiles()
@@ -1160,6 +1197,21 @@ void PresetBrowserController::UpdateLastOpenTime(const PresetDataId& identity)
 
 bool PresetBrowserController::PresetExists(const PresetDataId& identity, bool withFactory)
 {
+    return PresetKnown(identity, withFactory) == Known::kYes;
+}
+
+bool PresetBrowserController::PresetNameExists(const std::string& name)
+{
+    return PresetNameKnown(name) == Known::kYes;
+}
+
+bool PresetBrowserController::BankExists(const std::string& name)
+{
+    return BankKnown(name) == Known::kYes;
+}
+
+Known PresetBrowserController::PresetKnown(const PresetDataId& identity, bool withFactory)
+{
     std::string sql = "SELECT pi.key_id FROM Preset_Id pi JOIN Packs p ON pi.pack = p.key_id WHERE "
                       "pi.hide_in_browser = 0 AND pi.missing = 0 AND pi.name = ? AND pi.instrument_key = ? AND p.name = ?";
     SqlValues values{identity.name, static_cast<int64_t>(identity.instrumentId), identity.bank};
@@ -1168,23 +1220,27 @@ bool PresetBrowserController::PresetExists(const PresetDataId& identity, bool wi
         values.emplace_back(identity.isFactory);
     }
     std::string key;
-    mModel.GetDatabase().execute(sql + " LIMIT 1", values, Database::RowToText, &key);
-    return !key.empty();
+    if (mModel.GetDatabase().execute(sql + " LIMIT 1", values, Database::RowToText, &key) != 0)
+        return Known::kUnknown;
+    return key.empty() ? Known::kNo : Known::kYes;
 }
 
-bool PresetBrowserController::PresetNameExists(const std::string& name)
+Known PresetBrowserController::PresetNameKnown(const std::string& name)
 {
     std::string key;
-    mModel.GetDatabase().execute("SELECT key_id FROM Preset_Id WHERE name = ? AND file_path <> '' LIMIT 1", {name},
-                                 Database::RowToText, &key);
-    return !key.empty();
+    if (mModel.GetDatabase().execute("SELECT key_id FROM Preset_Id WHERE name = ? AND file_path <> '' LIMIT 1", {name},
+                                     Database::RowToText, &key) != 0)
+        return Known::kUnknown;
+    return key.empty() ? Known::kNo : Known::kYes;
 }
 
-bool PresetBrowserController::BankExists(const std::string& name)
+Known PresetBrowserController::BankKnown(const std::string& name)
 {
     std::string key;
-    mModel.GetDatabase().execute("SELECT key_id FROM Packs WHERE name = ? LIMIT 1", {name}, Database::RowToText, &key);
-    return !key.empty();
+    if (mModel.GetDatabase().execute("SELECT key_id FROM Packs WHERE name = ? LIMIT 1", {name}, Database::RowToText,
+                                     &key) != 0)
+        return Known::kUnknown;
+    return key.empty() ? Known::kNo : Known::kYes;
 }
 
 std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& key)

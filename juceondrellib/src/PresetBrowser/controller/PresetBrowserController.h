@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+#include "Known.h"
+
 namespace juce {
 class KeyPress;
 }
@@ -173,6 +175,10 @@ public:
     virtual bool PresetNameExists(const std::string& name);
     // A user or factory bank of that name.
     virtual bool BankExists(const std::string& name);
+    // The same questions, unknown when the database could not answer (the bool forms read that as no).
+    Known PresetKnown(const PresetDataId& identity, bool withFactory);
+    Known PresetNameKnown(const std::string& name);
+    Known BankKnown(const std::string& name);
     std::string GetPresetFilePathByKey(const std::string& key);
     virtual void SyncPresetVariations(int what, bool makeCurrent);
     void RepairVariations();
@@ -513,6 +519,9 @@ public:
     // bank that is not there: false, no reason).
     virtual bool DeleteBank(const std::string& bank);
     const std::string& GetLastBankFailure() const { return mLastBankFailure; }
+    // After a bank delete that was done: what the preset database could not follow (mended at the
+    // next start); empty when it followed.
+    const std::string& GetLastBankNote() const { return mLastBankNote; }
     // Why the database takes no write now (read-only, held by another program, off); empty when it does.
     std::string DatabaseWriteRefusal();
     // Copies of the preset files as presets of the bank (user presets of a
@@ -673,6 +682,14 @@ private:
     friend class FilesAheadMark;
     void beginFilesAhead();
     void endFilesAhead(bool caughtUp);
+    // Removes the old files of renames and moves that a stop cut short after their rows were
+    // recorded; at the start, before the first listing.
+    void finishSupersededFiles();
+    // The files-ahead mark kept beside the database file when the database takes no write.
+    std::string filesAheadFilePath() const;
+    bool filesAheadFileExists() const;
+    void writeFilesAheadFile();
+    void removeFilesAheadFile();
     // What a killed save or import left behind in the own instrument's folders (its temporary files).
     void removeStaleTemporaryFiles();
     // What a removal of `asked` presets did not do, and why, in the user's words (empty when it did
@@ -831,6 +848,7 @@ private:
     bool mFilesAheadLagging = false;
     std::string mDatabaseNotice;
     std::string mLastBankFailure;
+    std::string mLastBankNote;
     // The file set aside at this start, and what of it could not be carried over.
     std::string mAsidePath;
     std::vector<std::string> mCarryOverLost;

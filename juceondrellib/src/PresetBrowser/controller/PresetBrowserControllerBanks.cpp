@@ -103,6 +103,7 @@ void PresetBrowserController::CopyPresetsToBank(const std::string& bank, const s
 bool PresetBrowserController::DeleteBank(const std::string& bank)
 {
     mLastBankFailure.clear();
+    mLastBankNote.clear();
     if (bank == kFactoryBank || !IsUsableBankName(bank, "DeleteBank"))
         return false;
     // Nothing is deleted that the database could not follow: its rows would name files gone.
@@ -147,8 +148,14 @@ bool PresetBrowserController::DeleteBank(const std::string& bank)
     UpdateSmartFilledControllers(1);
     mActiveFilters.Rebuild();
     filterPresetList(true, true);
+    // Every file went: the bank is deleted, even when the database could not follow (the next start
+    // mends the list), and the answer says done with that note.
+    if (outcome.kept.empty()) {
+        mLastBankNote = DescribeRemoval(outcome, presets.size(), "its");
+        return true;
+    }
     mLastBankFailure = DescribeRemoval(outcome, presets.size(), "its");
-    return mLastBankFailure.empty();
+    return false;
 }
 
 void PresetBrowserController::removeBankFolders(const std::string& bank, bool whole)

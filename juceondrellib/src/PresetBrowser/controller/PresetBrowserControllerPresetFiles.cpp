@@ -14,6 +14,7 @@
 #include "PresetBrowser/database/connection/UnixSeconds.h"
 #include "PresetBrowser/database/connection/ScopedTransaction.h"
 #include "FilesAheadMark.h"
+#include "Json/StoredPath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +26,11 @@ namespace Ondrel::JuceOndrelLib {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The status row of a renamed or moved preset's old file: "<prefix><old path>" = new path.
+constexpr const char* kSupersededPrefix = "Superseded:";
+// The status row of a rename's or move's new file until its row is recorded: "<prefix><new path>" = old path.
+constexpr const char* kSupersedingPrefix = "Superseding:";
 
 // A key of the panel: decimal digits only, else std::invalid_argument.
 int ParsePresetKey(const std::string& text)
@@ -125,10 +131,25 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
         target = folder / identity.name;
     }
     FilesAheadMark filesAhead(this);
-    if (!PresetData::WritePresetFile(target.string(), record))
-        throw std::runtime_error("its file could not be written: " + PresetData::LastWriteFailure());
-    const std::string targetText = NormalizePresetPath(target.string(), true);
     const bool elsewhere = target != originalPath;
+    std::error_code same;
+    const bool ownFileThere = elsewhere && fs::equivalent(target, originalPath, same) && !same;
+    // A new file that a stop leaves unrecorded is no preset: the mark has the next start remove it.
+    const std::string supersedingMark = kSupersedingPrefix + target.string();
+    if (elsewhere && !ownFileThere && mModel.SetStatus(supersedingMark, originalPath.string()) != 0)
+        throw std::runtime_error("the preset database could not record it: " + mModel.GetDatabase().LastFailureText());
+    // A new place is written only where nothing is: a file that appeared there since the check above
+    // (another instance's) stays. What the take-back may remove is the file written here, nothing else.
+    const bool written = elsewhere && !ownFileThere ? PresetData::WriteNewPresetFile(target.string(), record)
+                                                    : PresetData::WritePresetFile(target.string(), record);
+    if (!written && elsewhere && !ownFileThere)
+        mModel.GetDatabase().execute("DELETE FROM Status WHERE name = ?", {supersedingMark});
+    if (!written && PresetData::LastWriteFoundTaken())
+        throw std::runtime_error("another preset's file is already there: " + target.string());
+    if (!written)
+        throw std::runtime_error("its file could not be written: " + PresetData::LastWriteFailure());
+    const WrittenFile newFile = PresetData::LastWritten();
+    const std::string targetText = NormalizePresetPath(target.string(), true);
     Database& database = mModel.GetDatabase();
     const int recorded = RunInTransaction(database, [&] {
         PresetBrowserModel::PresetRowUpdate update;
@@ -163,28 +184,48 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
         update.variationPart2 = mModel.GetOrAddVariation(identity.part2VariationIdx, update.instrumentPart2, false);
         if (const int code = mModel.UpdatePresetRow(key, update); code != 0)
             return code;
+        // The old file is no preset from now on: a stop before it goes has the next start remove it.
+        if (elsewhere && !ownFileThere) {
+            if (const int code = mModel.SetStatus(kSupersededPrefix + originalPath.string(), target.string()); code != 0)
+                return code;
+            if (const int code = database.execute("DELETE FROM Status WHERE name = ?", {supersedingMark}); code != 0)
+                return code;
+        }
         // Read back in the transaction: a key given by the panel that names no row changed nothing.
         return GetPresetFilePathByKey(key) == targetText ? 0 : SqliteLibrary::kError;
     });
-    if (recorded != 0) {
+    // A failure told after the row went in is no failure: the row read back decides. A row that
+    // cannot be read back leaves both files and the marks: the next start settles which one stays.
+    std::string nowStored;
+    const int readBack = recorded != 0 && elsewhere ? database.execute("SELECT file_path FROM Preset_Id WHERE key_id = ?",
+                                                                       {SqlValue::Key(key)}, Database::RowToText,
+                                                                       &nowStored)
+                                                    : 0;
+    if (recorded != 0 && elsewhere && !ownFileThere && readBack != 0) {
+        throw std::runtime_error("the preset database could not say whether it recorded it (" +
+                                 database.LastFailureText() + "): the next start keeps the one it recorded");
+    } else if (recorded != 0 && elsewhere && nowStored == targetText) {
+        OLOG("preset", CLog::kWarning, "The preset database told a failure, yet recorded the rename");
+    } else if (recorded != 0) {
         const std::string why = database.LastFailureText();
         // The old preset stays as it was: the new file goes again.
-        std::error_code error;
-        if (elsewhere)
-            fs::remove(target, error);
-        else
+        std::string left;
+        if (elsewhere && newFile.RemoveFrom(target.string(), left))
+            database.execute("DELETE FROM Status WHERE name = ?", {supersedingMark});
+        else if (!elsewhere)
             filesAhead.CaughtUp(); // the same file, rewritten: the next start reads it again all the same
         throw std::runtime_error("the preset database could not record it: " + why);
     }
     mLastEditNote.clear();
-    if (elsewhere) {
+    if (elsewhere && !ownFileThere) {
         std::error_code error;
-        // The old file stays when it cannot go: the next start lists it again, nothing is lost.
+        // The old file stays when it cannot go: the next start removes it (its mark stays).
         if (fs::remove(originalPath, error) || !error) {
+            database.execute("DELETE FROM Status WHERE name = ?", {kSupersededPrefix + originalPath.string()});
             filesAhead.CaughtUp();
         } else {
             mLastEditNote = "its old file " + originalPath.string() + " could not be removed (" + error.message() +
-                            "): it is listed again at the next start";
+                            "): it is removed at the next start";
             OLOG("preset", CLog::kError, "The preset's old file could not be removed: ", mLastEditNote);
         }
     } else {
@@ -199,6 +240,70 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
         for (const std::string& tag : mModel.GetPresetTags(targetText))
             mTagsController->RenamePresetInTag(originalPath.string(), targetText, tag);
     return true;
+}
+
+void PresetBrowserController::finishSupersededFiles()
+{
+    Database& database = mModel.GetDatabase();
+    std::vector<std::string> names;
+    if (database.execute("SELECT name FROM Status WHERE name LIKE ? LIMIT 1000", {std::string(kSupersededPrefix) + "%"},
+                         Database::RowsToNameList, &names) != 0)
+        return;
+    const std::string dataFolder = GetPresetFolder();
+    // New files of renames cut short before their rows were recorded: the old preset stays the one.
+    std::vector<std::string> unrecorded;
+    if (database.execute("SELECT name FROM Status WHERE name LIKE ? LIMIT 1000", {std::string(kSupersedingPrefix) + "%"},
+                         Database::RowsToNameList, &unrecorded) == 0) {
+        for (const std::string& name : unrecorded) {
+            const std::string newPath = name.substr(std::string(kSupersedingPrefix).size());
+            std::string oldPath;
+            uint64_t time = 0;
+            if (mModel.GetStatus(name, oldPath, time) != 0)
+                continue;
+            std::error_code error;
+            // Recorded after all (a failure told once the commit was written): the old file goes.
+            if (!mModel.GetPresetKeyFromPath(newPath).empty()) {
+                if (IsPathBelow(oldPath, dataFolder) && fs::exists(fs::symlink_status(newPath, error)) &&
+                    (fs::remove(oldPath, error) || !error)) {
+                    if (const std::string key = mModel.GetPresetKeyFromPath(oldPath); !key.empty())
+                        mModel.DeletePresetRows({key});
+                }
+                database.execute("DELETE FROM Status WHERE name = ?", {name});
+                continue;
+            }
+            // Only while the old file is there and no row names the new one (no one else's preset is there).
+            if (IsPathBelow(newPath, dataFolder) && fs::exists(fs::symlink_status(oldPath, error))) {
+                if (!fs::remove(newPath, error) && error) {
+                    OLOG("database", CLog::kError, "A cut-short rename's new file cannot go yet: ", newPath, ": ",
+                         error.message());
+                    continue;
+                }
+                OLOG("database", CLog::kNotice, "A rename cut short before it was recorded is undone: removed ", newPath);
+            }
+            database.execute("DELETE FROM Status WHERE name = ?", {name});
+        }
+    }
+    for (const std::string& name : names) {
+        const std::string oldPath = name.substr(std::string(kSupersededPrefix).size());
+        std::string newPath;
+        uint64_t time = 0;
+        if (mModel.GetStatus(name, newPath, time) != 0)
+            continue;
+        std::error_code error;
+        // Only a file below the data folder goes, and only once its successor is there.
+        if (IsPathBelow(oldPath, dataFolder) && fs::exists(fs::symlink_status(newPath, error)) &&
+            fs::exists(fs::symlink_status(oldPath, error))) {
+            if (!fs::remove(oldPath, error) && error) {
+                OLOG("database", CLog::kError, "A renamed preset's old file cannot go yet: ", oldPath, ": ", error.message());
+                continue;
+            }
+            // A start in between may have listed it again.
+            if (const std::string key = mModel.GetPresetKeyFromPath(oldPath); !key.empty())
+                mModel.DeletePresetRows({key});
+            OLOG("database", CLog::kNotice, "A rename cut short is finished: removed ", oldPath);
+        }
+        database.execute("DELETE FROM Status WHERE name = ?", {name});
+    }
 }
 
 void PresetBrowserController::FollowCurrentPreset(const PresetDataId& identity, const std::string& path)

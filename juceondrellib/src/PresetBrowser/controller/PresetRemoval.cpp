@@ -125,10 +125,12 @@ void PresetRemoval::FinishInterrupted(PresetBrowserModel& model, const std::stri
     const std::vector<Preset> going = model.GoingPresetFiles();
     if (going.empty())
         return;
+    // The rows were marked going in a committed change: the removal the user asked for is finished.
+    // A file that cannot go now is listed again.
     std::vector<std::string> gone;
     std::vector<std::string> back;
     for (const Preset& preset : going)
-        (Exists(preset.path) ? back : gone).push_back(preset.key);
+        (RemoveFile(preset.path, dataFolder, false).empty() ? gone : back).push_back(preset.key);
     const int code = RunInTransaction(model.GetDatabase(), [&] {
         if (const int result = model.DeletePresetRows(gone); result != 0)
             return result;

@@ -13,8 +13,9 @@ namespace Ondrel::JuceOndrelLib {
 // rows are marked as going in one transaction: from then on they are no longer listed. The files go
 // only once it committed; then a second transaction drops the rows of the files that went (with the
 // rest of the change, such as a bank's row) and lists again those whose file could not go. A stop in
-// between is finished by the next start (FinishInterrupted): a row marked going whose file has gone
-// goes, one whose file is still there is listed again. No file goes whose row could not be marked.
+// between is finished by the next start (FinishInterrupted): the files of rows marked going are
+// removed and their rows go; one whose file cannot go then is listed again. No file goes whose row
+// could not be marked.
 class PresetRemoval {
 public:
     using Preset = PresetBrowserModel::PresetFileRow;

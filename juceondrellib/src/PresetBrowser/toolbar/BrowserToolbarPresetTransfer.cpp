@@ -303,19 +303,24 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
             constexpr int kAnyMode = 2;
             constexpr int kUserBanks = 1;
             constexpr int kAllBanks = 2;
-            std::vector<PresetData> presets;
-            for (const PresetDataId& identity : toolbar.Controller().GetPresetsByTypesAndPacks(
-                     kAnyMode, bank, manager.IsSoundDesignMode() ? kAllBanks : kUserBanks, "",
-                     static_cast<int>(kTransferInstrument), "", {}, false)) {
-                PresetData record;
-                if (manager.LoadPresetData(identity, record))
-                    presets.push_back(std::move(record));
-            }
+            PresetArchiveTransfer::ExportSelection selection = PresetArchiveTransfer::ReadForExport(
+                manager, toolbar.Controller().GetPresetsByTypesAndPacks(
+                             kAnyMode, bank, manager.IsSoundDesignMode() ? kAllBanks : kUserBanks, "",
+                             static_cast<int>(kTransferInstrument), "", {}, false));
             manager.AddStatisticsEvent("Preset", "Export Bank", nlohmann::json(bank), kUsageRevision);
+            const bool whole = selection.Whole();
+            const std::string part = selection.Describe();
             const PresetArchiveTransfer::ExportResult result =
-                toolbar.WriteArchive(target.getFullPathName().toStdString(), std::move(presets));
-            if (result.success) {
+                toolbar.WriteArchive(target.getFullPathName().toStdString(), std::move(selection.presets));
+            if (result.success && whole) {
                 toolbar.ShowExportDone("The bank \"" + bank + "\"", target);
+                return;
+            }
+            // Done only when the archive holds the whole bank: a part says which part and why.
+            if (result.success) {
+                toolbar.ShowTypedMessage(IMessagePopup::Error, "The bank \"" + bank + "\" was exported in part to " +
+                                                                   target.getFullPathName().toStdString() + ": " + part +
+                                                                   ".");
                 return;
             }
             toolbar.ShowTypedMessage(IMessagePopup::Error, result.message.empty()

@@ -475,7 +475,7 @@ TEST_F(PresetManagerTest, Saving)
     const size_t updates = counting.updated.size();
     EXPECT_FALSE(mManager.SavePreset(Named("", "Mine"), 0, true));
     EXPECT_EQ(updates, counting.updated.size());
-    EXPECT_TRUE(mLog.Has("[SavePresetFileAndUpdatePresetList] could not save to file p :  sd : Me pk : Mine"));
+    EXPECT_TRUE(mLog.Has("[SavePresetFile] could not save to file p :  sd : Me pk : Mine"));
 
     // A user identity saved in sound-design mode reports where it was written.
     mManager.SetSoundDesignMode(true);

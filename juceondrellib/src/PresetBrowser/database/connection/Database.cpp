@@ -283,6 +283,11 @@ std::string Database::DescribeFailure(int result, int systemError, const std::st
         return std::strerror(EIO);
     if (primary == SqliteLibrary::kReadOnly)
         return "read-only";
+    if (TroubleOf(primary) == Trouble::kDamaged)
+        return "the preset database file is damaged";
+    // A commit after SQLite itself undid the transaction (a failure inside it).
+    if (libraryText.find("no transaction is active") != std::string::npos)
+        return "an earlier failure undid the change";
     return libraryText.empty() ? "SQLite result " + std::to_string(result) : libraryText;
 }
 
@@ -313,6 +318,9 @@ std::string Database::LastFailureText()
     // Whatever SQLite made of it, a failing disk is told as the disk's failure.
     if (found->second.diskFailed && found->second.systemError != 0)
         return std::strerror(found->second.systemError);
+    // A damage answer after the disk failed this thread is what that failure left in SQLite's view.
+    if (TroubleOf(found->second.result) == Trouble::kDamaged && found->second.earlierDiskError != 0)
+        return std::strerror(found->second.earlierDiskError);
     return storageCause(found->second.result)
         .value_or(DescribeFailure(found->second.result, found->second.systemError, found->second.text));
 }
@@ -641,7 +649,8 @@ int Database::executeStatements(const std::string& sql, const SqlValues& values,
     const bool diskFailed = after.failures != seen.failures;
     if (diskFailed && after.systemError != 0)
         outcome.systemError = after.systemError;
-    recordFailure(connectionOfThisThread(), Failure{outcome.result, outcome.systemError, outcome.error, diskFailed});
+    recordFailure(connectionOfThisThread(), Failure{outcome.result, outcome.systemError, outcome.error, diskFailed,
+                                                    after.failures != 0 ? after.systemError : 0});
     Log(quiet ? CLog::kDebug : CLog::kError, "[execute] query failed with error code ", outcome.result, " (",
         outcome.error.empty() ? std::string("Unknown sqlite error") : outcome.error, "): ", sql);
     return outcome.result;
@@ -892,7 +901,18 @@ bool Database::CommitTransaction()
         unmarkTransaction(connection);
         return false;
     }
+    // The failure that undid the transaction stays the one told: a COMMIT after SQLite rolled the
+    // transaction back itself (a full disk, an I/O error) fails on its own with "no transaction".
+    std::optional<Failure> cause;
+    {
+        std::lock_guard<std::mutex> lock(mFailuresMutex);
+        if (const auto found = mLastFailures.find(connection); found != mLastFailures.end())
+            cause = found->second;
+    }
     const int result = execute("COMMIT");
+    if (result != SqliteLibrary::kOk && (result & 0xff) == SqliteLibrary::kError && cause &&
+        (cause->result & 0xff) != SqliteLibrary::kOk)
+        recordFailure(connection, *cause);
     unmarkTransaction(connection);
     return result == SqliteLibrary::kOk;
 }

@@ -197,6 +197,9 @@ private:
         int systemError = 0;
         std::string text;
         bool diskFailed = false; // the disk failed underneath (WatchedVfs)
+        // The last error of the disk this thread met before, in any statement: a damage answer that
+        // follows one is told as that failure (the file is likely whole), never as damage.
+        int earlierDiskError = 0;
     };
     void recordFailure(sqlite3* connection, Failure failure);
     void forgetFailures(sqlite3* connection);

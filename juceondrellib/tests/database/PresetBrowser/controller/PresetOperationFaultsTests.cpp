@@ -165,6 +165,11 @@ bool RunRow(const fs::path& model, const Operation& operation, const Fault& faul
     EXPECT_EQ(Joined(listed.bank), Joined(bank)) << answer;
     EXPECT_EQ(Joined(listed.moved), Joined(moved)) << answer;
     EXPECT_EQ(Joined(listed.playlists), Joined(playlists)) << answer;
+    // Whatever the fault, once the next start finished what a stop cut short, the operation is whole
+    // or not done at all: never both the old and the new preset, never part of it.
+    const bool asBefore = Joined(bank) == Joined(std::set<std::string>(kPresets.begin(), kPresets.end())) && moved.empty();
+    const bool asDone = Joined(bank) == Joined(operation.doneBank) && Joined(moved) == Joined(operation.doneMoved);
+    EXPECT_TRUE(asBefore || asDone) << "left part done: " << Joined(bank) << " / " << Joined(moved) << ": " << answer;
     // The answer is true: done when it says done; a failure leaves things as they were, unless it says
     // what went (then what it says went is gone).
     const std::set<std::string> all(kPresets.begin(), kPresets.end());
