@@ -88,7 +88,7 @@ int RunRaceCheck(const CheckOptions& options)
     const auto set = [&](Vst::ParamID id, double value) {
         const std::lock_guard<std::recursive_mutex> lock(copyMutex);
         copy[id] = value;
-        const HostCallDepth call;
+        const HostCallDepth call(HostCallDepth::Kind::kSet);
         controller.setParamNormalized(id, value);
     };
     std::mt19937 random(0x1a2b3c4);
@@ -131,13 +131,14 @@ int RunRaceCheck(const CheckOptions& options)
     const int differing = difference.differing;
     const std::string& first = difference.firstFew;
     const int inside = instance.Handler().InsideHostCalls();
-    const bool good = differing == 0 && inside == 0;
+    const int offHost = instance.Handler().OffHostThread();
+    const bool good = differing == 0 && inside == 0 && offHost == 0;
     std::printf("RACE %s: %zu parameters flooded (%s) %d times from %s, then %zu automatable set to %.6f; "
                 "values-changed restarts %d / %d / %d (flood / set / after); handler calls from inside the host's "
-                "calls %d; host copy differs from the plug-in for %d of %zu%s%s%s\n",
+                "calls %d, off the host's thread %d; host copy differs from the plug-in for %d of %zu%s%s%s\n",
                 good ? "PASS" : "FAIL", flood.size(), kind.c_str(), steps,
                 fromHost ? "the host's thread" : "a second thread", automatable.size(), kSetValue, restarts[0],
-                restarts[1], restarts[2], inside, differing, listed.size(),
+                restarts[1], restarts[2], inside, offHost, differing, listed.size(),
                 differing > 0 ? (" after " + std::to_string(kSettleSeconds) + " s of waiting for restarts").c_str() : "",
                 differing > 0 ? ": " : "", first.c_str());
     plugIn.Close();

@@ -1,6 +1,7 @@
 // MIDI from the host: controller assignments, host values of parameters and
 // MIDI CC helpers, RPN/NRPN and program change.
 #include "VST3/controller/BaseController.h"
+#include "VST3/host/MessageLoopTurn.h"
 
 #include "DeclarativeUI/builder/SShared.h"
 #include "GUI/JucedUIBuilder.h"
@@ -227,6 +228,19 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
 }
 
 tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
+{
+    tresult result = kResultFalse;
+    {
+        const MessageLoopTurn::HostCall hostCall;
+        result = SetHostValue(tag, value);
+    }
+    // A host's set is a light call on its thread: what waits for the host goes as it ends, with this
+    // value in.
+    mHostHandler->HostCallEnded();
+    return result;
+}
+
+tresult BaseController::SetHostValue(Vst::ParamID tag, Vst::ParamValue value)
 {
     // Listeners and the preset side run inside: no exception may reach the host.
     return RunGuarded(__LINE__, [&]() -> tresult {
