@@ -154,6 +154,9 @@ void HostComponentHandler::Hand(IComponentHandler& host, const Edit& edit)
     case EditKind::kDirty:
         TellDirty(host);
         break;
+    case EditKind::kPerformTold:
+        Perform(host, edit.id, edit.value);
+        break;
     }
 }
 
@@ -319,6 +322,17 @@ void HostComponentHandler::CurrentValueEdit(Steinberg::Vst::ParamID id, bool wit
     if (withGesture)
         Queue({EditKind::kBegin, id, 0.0});
     Queue({EditKind::kPerformCurrent, id, 0.0});
+    if (withGesture)
+        Queue({EditKind::kEnd, id, 0.0});
+}
+
+void HostComponentHandler::ToldValueEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value, bool withGesture)
+{
+    if (!OnHostsThread())
+        return;
+    if (withGesture)
+        Queue({EditKind::kBegin, id, 0.0});
+    Queue({EditKind::kPerformTold, id, value});
     if (withGesture)
         Queue({EditKind::kEnd, id, 0.0});
 }

@@ -83,6 +83,12 @@ public:
     // unless within one already) with the value the parameter holds when the host takes it. One waits
     // per parameter: a later move only makes the waiting edit carry a newer value.
     void CurrentValueEdit(Steinberg::Vst::ParamID id, bool withGesture);
+    // Tells the host of a value the audio path applied, as the host hands it to the controller on its
+    // own thread (the block's output parameter change come back): one edit with that value, inside a
+    // gesture of its own unless within one already. Hosts record edits, not output changes. Only on
+    // the host's thread; it goes out as the host's call ends.
+    void ToldValueEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value, bool withGesture);
+    bool OnHostsThread() const;
 
     //---IComponentHandler
     Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override;
@@ -99,7 +105,7 @@ public:
     static constexpr std::size_t kMaxWaitingEdits = 4096;
 
 private:
-    enum class EditKind { kBegin, kPerform, kEnd, kPerformCurrent, kDirty };
+    enum class EditKind { kBegin, kPerform, kEnd, kPerformCurrent, kDirty, kPerformTold };
     struct Edit {
         EditKind kind;
         Steinberg::Vst::ParamID id;
@@ -123,8 +129,6 @@ private:
     // flags without the values flag when the host's copy holds every value already, unless an own
     // change of the plug-in's owes it (TellOwnValueChanges).
     Steinberg::int32 NeededRestart(Steinberg::int32 flags, bool owed = false) const;
-
-    bool OnHostsThread() const;
 
     mutable std::mutex mMutex; // the queue and the handler (never held while the host is called)
     Steinberg::Vst::IComponentHandler* mHost = nullptr;

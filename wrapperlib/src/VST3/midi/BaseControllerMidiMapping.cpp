@@ -622,8 +622,10 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
     // The host hands back what the processor told it of a controller it applied (an output parameter
     // change): the message thread's follow-up takes the parameter there and tells the host.
     if (ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
-        manager != nullptr && manager->TakeOutputEcho(tag, ToFloat(value)))
+        manager != nullptr && manager->TakeOutputEcho(tag, ToFloat(value))) {
+        TellHostOfAudioMove(tag, value);
         return kResultOk;
+    }
     // Nothing changes (the host answers an edit of the plug-in's with it, as JUCE's hosting does): the
     // helpers keep their values too.
     if (GetParamNormalizedValue(tag) == ToFloat(value)) {
