@@ -100,8 +100,17 @@ NewestValueCheck::Result NewestValueCheck::Run(juce::AudioPluginInstance& plugin
             // back, its copy would no longer be stale, and the restart would rightly not come. The
             // plug-in's news comes on this thread as such a set ends.
             const ParamID other = ids.empty() ? 0 : ids.back();
+            // Until the values restart was held, a set of its own moves it (a value handed back right
+            // after a state is a re-read, which brings no restart); then it hands back what it holds.
+            bool moved = false;
             while (handler.LatencyRestarts() == before && std::chrono::steady_clock::now() < end) {
-                controller->setParamNormalized(other, controller->getParamNormalized(other));
+                const double held = controller->getParamNormalized(other);
+                if (!handler.WasHeld()) {
+                    moved = !moved;
+                    controller->setParamNormalized(other, moved ? (held < 0.5 ? held + 0.25 : held - 0.25) : held);
+                } else {
+                    controller->setParamNormalized(other, held);
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             caughtUp.store(handler.LatencyRestarts() != before);

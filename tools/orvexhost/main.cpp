@@ -227,16 +227,19 @@ int Scan(const HostCommandLine& line)
     return found.isEmpty() ? 1 : 0;
 }
 
-// The host's thread hands the edit controller the value its first parameter holds, as a host passes
-// its values on (JUCE's dispatcher does on its message thread): a set that changes nothing, and a
-// moment the plug-in may tell the host what waited for it.
+// The host's thread moves the edit controller's first parameter and sets it back, as a host passes
+// its values on (JUCE's dispatcher does on its message thread): moments the plug-in may tell the host
+// what waited for it.
 void HostSetsAValue(juce::AudioPluginInstance& plugin)
 {
     Steinberg::FUnknownPtr<Steinberg::Vst::IEditController> controller(OfflineRenderer::EditController(plugin));
     if (controller && controller->getParameterCount() > 0) {
         Steinberg::Vst::ParameterInfo info{};
-        if (controller->getParameterInfo(0, info) == Steinberg::kResultOk)
-            controller->setParamNormalized(info.id, controller->getParamNormalized(info.id));
+        if (controller->getParameterInfo(0, info) == Steinberg::kResultOk) {
+            const double held = controller->getParamNormalized(info.id);
+            controller->setParamNormalized(info.id, held < 0.5 ? held + 0.25 : held - 0.25);
+            controller->setParamNormalized(info.id, held);
+        }
     }
 }
 

@@ -92,7 +92,7 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         return mOffMakersThread;
     }
-    // The host's thread (the maker's) sets parameter id to the value it holds, again and again, until
+    // The host's thread (the maker's) moves parameter id and sets it back, again and again, until
     // count calls have come (bounded generously: a loaded machine only delays what the plug-in's thread
     // does first). Each set is a moment the plug-in may hand the host what waited for it.
     bool HostSetsUntilCalls(Steinberg::Vst::IEditController& controller, size_t count,
@@ -100,7 +100,9 @@ public:
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (;;) {
-            controller.setParamNormalized(id, controller.getParamNormalized(id));
+            const double held = controller.getParamNormalized(id);
+            controller.setParamNormalized(id, held < 0.5 ? held + 0.25 : held - 0.25);
+            controller.setParamNormalized(id, held);
             if (Calls().size() >= count || std::chrono::steady_clock::now() >= end)
                 return Calls().size() >= count;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,7 +1,8 @@
 -- Drives Ardour headless for the project's test (ardour7-lua). Settings come
 -- from the environment:
 --   ORVEX_ARDOUR_DIR   a fresh folder for the session and the exported file
---   ORVEX_ARDOUR_MODE  "played": middle C bounced while the pitch wheel, the mod wheel and the
+--   ORVEX_ARDOUR_MODE  "preset": a preset saved with Ardour's own save, loaded back from its list;
+--                      "played": middle C bounced while the pitch wheel, the mod wheel and the
 --                      sustain pedal move (the Default preset a new instance starts with).
 --                      "sweep": controller 74 swept to 0 in a bounce, the cutoff's
 --                      lowest value and Ardour's copy of it read afterwards.
@@ -167,6 +168,30 @@ elseif mode == "fresh" then
 				ARDOUR.LuaAPI.get_plugin_insert_param (insert, j, ok)))
 		end
 	end
+elseif mode == "preset" then
+	-- A preset saved with Ardour's own "save preset", one knob moved after, then loaded back from
+	-- Ardour's preset list: the load returns (Ardour re-reads the state it handed over under a lock of
+	-- its own), and Ardour's copy of the knob is printed.
+	-- A value set reaches the plug-in with the next block it plays: a short bounce plays one.
+	local plugin = insert:plugin (0)
+	local play = function ()
+		local region = track:bounce_range (0, math.floor (0.1 * rate), ARDOUR.InterThreadInfo (), track:main_outs (), false, "orvex-preset")
+		assert (not region:isnil (), "the bounce gave no region")
+	end
+	local saved = value_at (insert, "VOLUME_GENERAL", 0.25)
+	set_param (insert, "VOLUME_GENERAL", saved)
+	play ()
+	plugin:save_preset ("orvex saved")
+	local moved = value_at (insert, "VOLUME_GENERAL", 0.75)
+	set_param (insert, "VOLUME_GENERAL", moved)
+	play ()
+	local record = plugin:preset_by_label ("orvex saved")
+	assert (record, "Ardour lists no preset orvex saved")
+	assert (plugin:load_preset (record), "the preset did not load")
+	print ("orvex-preset: loaded")
+	sleep (0.5)
+	print (string.format ("orvex-param: VOLUME_GENERAL saved %.6f moved %.6f read %.6f", saved, moved,
+		get_param (insert, "VOLUME_GENERAL")))
 elseif mode == "session" then
 	Session:save_state ("", false, false, false, false, false)
 	print ("orvex-session: " .. dir .. "/session/" .. name .. ".ardour")

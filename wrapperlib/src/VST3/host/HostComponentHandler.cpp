@@ -63,12 +63,15 @@ bool HostComponentHandler::IsHostsTurn() const
     return MessageLoopTurn::IsOwn() && OnHostsThread();
 }
 
-void HostComponentHandler::HostCallEnded()
+void HostComponentHandler::HostCallEnded(bool hostsOwnChange)
 {
-    if (!mPending.load(std::memory_order_acquire) || !OnHostsThread() || MessageLoopTurn::InHostCall()
-        || MessageLoopTurn::CallsHost())
+    if (!OnHostsThread() || MessageLoopTurn::InHostCall() || MessageLoopTurn::CallsHost())
         return;
-    Deliver();
+    if (hostsOwnChange)
+        mStateHandedOver.store(false);
+    if (!mPending.load(std::memory_order_acquire))
+        return;
+    Deliver(nullptr, nullptr, mStateHandedOver.load() ? Take::kEditsAndMarks : Take::kAll);
 }
 
 Steinberg::tresult HostComponentHandler::DeliverInTurn(const std::function<Steinberg::tresult(IComponentHandler&)>& call)
@@ -82,12 +85,16 @@ void HostComponentHandler::HandOverEditsAtTerminate()
 {
     // From inside terminate: only on the host's thread (the handler goes with this call).
     if (OnHostsThread())
-        Deliver(nullptr, nullptr, true);
+        Deliver(nullptr, nullptr, Take::kEditsAtTerminate);
 }
 
 void HostComponentHandler::Deliver(const std::function<Steinberg::tresult(IComponentHandler&)>& then,
-                                   Steinberg::tresult* result, bool editsOnly)
+                                   Steinberg::tresult* result, Take take)
 {
+    const bool editsOnly = take != Take::kAll;
+    const bool marks = take != Take::kEditsAtTerminate;
+    if (take == Take::kAll)
+        mStateHandedOver.store(false);
     IComponentHandler* host = nullptr;
     std::uint64_t generation = 0;
     std::vector<Edit> edits;
@@ -117,7 +124,7 @@ void HostComponentHandler::Deliver(const std::function<Steinberg::tresult(ICompo
         for (const Edit& edit : edits) {
             if (!current())
                 break;
-            if (!editsOnly || edit.kind != EditKind::kDirty)
+            if (marks || edit.kind != EditKind::kDirty)
                 Hand(*host, edit);
         }
         flags = NeededRestart(flags, owed);

@@ -37,8 +37,14 @@ public:
     void SetHost(Steinberg::Vst::IComponentHandler* host);
     bool HasHost() const;
     // A light call of the host's (setParamNormalized) is ending on the calling thread: when that is
-    // the host's thread and the call was its outermost one, what waits goes to the host now.
-    void HostCallEnded();
+    // the host's thread and the call was its outermost one, what waits goes to the host now. A set
+    // that only hands back the plug-in's own value (hostsOwnChange false) right after a state the
+    // host handed over is the host re-reading the state, maybe under its own lock (Ardour re-reads a
+    // preset it loads so, and its restartComponent takes that lock): edits and marks go, restarts
+    // wait for a set of the host's own or its loop's turn.
+    void HostCallEnded(bool hostsOwnChange);
+    // The host handed the plug-in a state (setState, setComponentState).
+    void StateHandedOver() { mStateHandedOver.store(true); }
     // Whether the calling thread may call the host now (the host's thread, in a turn of its loop).
     bool IsHostsTurn() const;
     // Hands the waiting edits and gestures to the host at once, from inside the host's call: only
@@ -117,8 +123,11 @@ private:
     // With the queue's mutex held: asks the loop for a turn that hands over what waits.
     void RequestDeliveryLocked();
     // In the plug-in's turn: hands over what waits, then (when given) one call of the caller's.
+    // What a hand-over takes: everything; the edits and marks (restarts stay); the edits alone
+    // (terminate: restarts and marks are no news to a host letting the plug-in go).
+    enum class Take { kAll, kEditsAndMarks, kEditsAtTerminate };
     void Deliver(const std::function<Steinberg::tresult(Steinberg::Vst::IComponentHandler&)>& then = nullptr,
-                 Steinberg::tresult* result = nullptr, bool editsOnly = false);
+                 Steinberg::tresult* result = nullptr, Take take = Take::kAll);
     void Hand(Steinberg::Vst::IComponentHandler& host, const Edit& edit);
     // In the plug-in's turn: what waited goes first, then the call; answers the host's result.
     Steinberg::tresult DeliverInTurn(const std::function<Steinberg::tresult(Steinberg::Vst::IComponentHandler&)>& call);
@@ -144,6 +153,7 @@ private:
     std::atomic<bool> mPending{false};
     std::atomic<bool> mPosted{false};
     std::atomic<bool> mDirtyTold{false};
+    std::atomic<bool> mStateHandedOver{false}; // until a set of the host's own or a turn of its loop
 
     CurrentValue mCurrentValue; // set before the host's handler
     CurrentValue mHostValue;    // likewise

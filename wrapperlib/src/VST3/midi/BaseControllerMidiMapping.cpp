@@ -230,13 +230,15 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
 tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
 {
     tresult result = kResultFalse;
+    // A value the plug-in holds handed back (a host re-reading) is no change of the host's own.
+    const bool hostsOwnChange = !(std::abs(CurrentHostValue(tag) - value) < 1.0e-6);
     {
         const MessageLoopTurn::HostCall hostCall;
         result = SetHostValue(tag, value);
     }
     // A host's set is a light call on its thread: what waits for the host goes as it ends, with this
     // value in.
-    mHostHandler->HostCallEnded();
+    mHostHandler->HostCallEnded(hostsOwnChange);
     return result;
 }
 

@@ -355,6 +355,7 @@ tresult PLUGIN_API BaseController::setState(IBStream* stream)
         ++state.storedGeneration;
     }
     state.hostStateReceived = true;
+    mHostHandler->StateHandedOver();
     ApplyHostStateBeforeReturning();
     return kResultOk;
 }

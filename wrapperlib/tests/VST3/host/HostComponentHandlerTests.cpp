@@ -141,7 +141,7 @@ protected:
         mHostValues[id] = value;
     }
     // A light call of the host's ends on its thread: what waited goes out.
-    void HostSetEnds() { mHandler->HostCallEnded(); }
+    void HostSetEnds(bool ownChange = true) { mHandler->HostCallEnded(ownChange); }
 
     std::shared_ptr<HostComponentHandler> mHandler = std::make_shared<HostComponentHandler>();
     HostHandler mHost;
@@ -282,7 +282,7 @@ TEST_F(HostComponentHandlerTest, TakingTheHandlerBackNeverWaitsForAHandOverUnder
             mHandler->performEdit(3, 0.3);
             mHandler->performEdit(4, 0.4);
         });
-        mHandler->HostCallEnded(); // the hand-over, held inside the host's first performEdit
+        mHandler->HostCallEnded(true); // the hand-over, held inside the host's first performEdit
     });
     ASSERT_TRUE(mHost.WaitUntilHeld()) << "no hand-over reached the host";
     auto taken = std::async(std::launch::async, [this] { mHandler->SetHost(nullptr); });
@@ -295,4 +295,48 @@ TEST_F(HostComponentHandlerTest, TakingTheHandlerBackNeverWaitsForAHandOverUnder
     ASSERT_EQ(calls.size(), 1u) << "the hand-over went on after the handler was taken back";
     EXPECT_EQ(calls[0].id, 3u);
     mHandler->SetHost(&mHost); // the fixture's thread is the host's again
+}
+
+// Right after a state the host handed over, a set that only hands back the plug-in's own value is the
+// host re-reading the state, maybe under its own lock (Ardour's preset load re-reads so, and its
+// restartComponent takes that lock): the edits and marks waiting go as it ends, a restart waits for a
+// set of the host's own.
+TEST_F(HostComponentHandlerTest, ARestartWaitsOutTheHostsReReadOfAState)
+{
+    struct Case {
+        const char* name;
+        bool stateHandedOver;
+        bool ownChange;
+        bool restartGoes;
+    };
+    const std::vector<Case> cases = {
+        {"re-read after a state", true, false, false},
+        {"own change after a state", true, true, true},
+        {"value handed back, no state", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mHandler->SetHost(nullptr);
+        mHandler->SetHost(&mHost);
+        const size_t before = mHost.Calls().size();
+        if (c.stateHandedOver)
+            mHandler->StateHandedOver();
+        OffTheHostsThread([this] {
+            mHandler->restartComponent(Vst::kParamValuesChanged);
+            mHandler->beginEdit(7);
+            mHandler->performEdit(7, 0.5);
+            mHandler->endEdit(7);
+        });
+        HostSetEnds(c.ownChange);
+        std::vector<HostHandler::Call> calls = mHost.Calls();
+        calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(before));
+        const auto restarts = std::count_if(calls.begin(), calls.end(),
+                                            [](const HostHandler::Call& call) { return call.kind == "restart"; });
+        EXPECT_EQ(calls.size() - static_cast<size_t>(restarts), 3u) << "the edits go in any case";
+        EXPECT_EQ(restarts, c.restartGoes ? 1 : 0);
+        if (!c.restartGoes) {
+            HostSetEnds(true);
+            EXPECT_EQ(mHost.Calls().back().kind, "restart") << "the next own set brings it";
+        }
+    }
 }
