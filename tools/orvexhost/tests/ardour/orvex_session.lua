@@ -1,7 +1,9 @@
 -- Drives Ardour headless for the project's test (ardour7-lua). Settings come
 -- from the environment:
 --   ORVEX_ARDOUR_DIR   a fresh folder for the session and the exported file
---   ORVEX_ARDOUR_MODE  "preset": a preset saved with Ardour's own save, loaded back from its list;
+--   ORVEX_ARDOUR_MODE  "record-write", "record-touch", "record-latch": controller 74 swept during
+--                      playback while the cutoff's lane records in that mode;
+--                      "preset": a preset saved with Ardour's own save, loaded back from its list;
 --                      "played": middle C bounced while the pitch wheel, the mod wheel and the
 --                      sustain pedal move (the Default preset a new instance starts with).
 --                      "sweep": controller 74 swept to 0 in a bounce, the cutoff's
@@ -192,6 +194,24 @@ elseif mode == "preset" then
 	sleep (0.5)
 	print (string.format ("orvex-param: VOLUME_GENERAL saved %.6f moved %.6f read %.6f", saved, moved,
 		get_param (insert, "VOLUME_GENERAL")))
+elseif mode == "record-write" or mode == "record-touch" or mode == "record-latch" then
+	-- Controller 74 (the factory layout's filter cutoff) swept during playback while the cutoff's lane
+	-- records in Write, Touch or Latch: the session plays to its end and stops.
+	local states = { ["record-write"] = ARDOUR.AutoState.Write, ["record-touch"] = ARDOUR.AutoState.Touch,
+		["record-latch"] = ARDOUR.AutoState.Latch }
+	local sweep = ARDOUR.LuaAPI.new_luaproc (Session, "Orvex Controller Sweep")
+	assert (not sweep:isnil (), "the controller sweep script is not installed")
+	assert (track:add_processor_by_index (sweep, 0, nil, true) == 0, "cannot add the controller sweep script")
+	local port = control_of (insert, "COARSE_TUNE_FILTER")
+	local lane = insert:to_automatable ():automation_control (
+		Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, port), false)
+	assert (not lane:isnil (), "the cutoff has no automation lane")
+	lane:set_automation_state (states[mode])
+	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
+	sleep (2)
+	Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
+	sleep (0.5)
+	print ("orvex-points: " .. lane:alist ():size ())
 elseif mode == "session" then
 	Session:save_state ("", false, false, false, false, false)
 	print ("orvex-session: " .. dir .. "/session/" .. name .. ".ardour")
