@@ -40,6 +40,12 @@ int HoldingComponentHandler::LatencyRestarts() const
     return mLatencyRestarts;
 }
 
+bool HoldingComponentHandler::WasHeld() const
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return !mArmed;
+}
+
 tresult PLUGIN_API HoldingComponentHandler::restartComponent(int32 flags)
 {
     std::unique_lock<std::mutex> lock(mMutex);

@@ -22,6 +22,8 @@ public:
     bool RunWhileHeld(std::function<void()> work, std::chrono::seconds bound);
     void Release();
     int LatencyRestarts() const;
+    // Whether the armed restart has come (held, or released since).
+    bool WasHeld() const;
 
     Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override;
 

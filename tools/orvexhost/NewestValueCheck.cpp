@@ -82,7 +82,8 @@ NewestValueCheck::Result NewestValueCheck::Run(juce::AudioPluginInstance& plugin
             controller->setComponentHandler(&handler);
             const juce::MemoryBlock state = OfflineRenderer::GetComponentState(plugin);
             // The host then sets a value and hands the component the older state, with no read-back:
-            // its copy is stale, and the plug-in's values-changed restart (in its own turn) is held.
+            // its copy is stale, and the plug-in's values-changed restart (on this thread, as a later
+            // set ends) is held.
             const ParamID first = ids.empty() ? 0 : ids.front();
             const double saved = controller->getParamNormalized(first);
             controller->setParamNormalized(first, saved < 0.5 ? saved + 0.25 : saved - 0.25);
@@ -95,11 +96,21 @@ NewestValueCheck::Result NewestValueCheck::Run(juce::AudioPluginInstance& plugin
             const int before = handler.LatencyRestarts();
             OfflineRenderer::SetupProcessingAt(plugin, 22050.0);
             const auto end = std::chrono::steady_clock::now() + kBound;
-            // The host goes on reading meanwhile, though not the value the state moved: read back, its
-            // copy would no longer be stale, and the restart would rightly not come.
+            // The host goes on handing on a value meanwhile, though not the one the state moved: read
+            // back, its copy would no longer be stale, and the restart would rightly not come. The
+            // plug-in's news comes on this thread as such a set ends.
             const ParamID other = ids.empty() ? 0 : ids.back();
+            // Until the values restart was held, a set of its own moves it (a value handed back right
+            // after a state is a re-read, which brings no restart); then it hands back what it holds.
+            bool moved = false;
             while (handler.LatencyRestarts() == before && std::chrono::steady_clock::now() < end) {
-                controller->getParamNormalized(other);
+                const double held = controller->getParamNormalized(other);
+                if (!handler.WasHeld()) {
+                    moved = !moved;
+                    controller->setParamNormalized(other, moved ? (held < 0.5 ? held + 0.25 : held - 0.25) : held);
+                } else {
+                    controller->setParamNormalized(other, held);
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             caughtUp.store(handler.LatencyRestarts() != before);

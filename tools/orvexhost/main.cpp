@@ -227,6 +227,22 @@ int Scan(const HostCommandLine& line)
     return found.isEmpty() ? 1 : 0;
 }
 
+// The host's thread moves the edit controller's first parameter and sets it back, as a host passes
+// its values on (JUCE's dispatcher does on its message thread): moments the plug-in may tell the host
+// what waited for it.
+void HostSetsAValue(juce::AudioPluginInstance& plugin)
+{
+    Steinberg::FUnknownPtr<Steinberg::Vst::IEditController> controller(OfflineRenderer::EditController(plugin));
+    if (controller && controller->getParameterCount() > 0) {
+        Steinberg::Vst::ParameterInfo info{};
+        if (controller->getParameterInfo(0, info) == Steinberg::kResultOk) {
+            const double held = controller->getParamNormalized(info.id);
+            controller->setParamNormalized(info.id, held < 0.5 ? held + 0.25 : held - 0.25);
+            controller->setParamNormalized(info.id, held);
+        }
+    }
+}
+
 // --report-threads: the plug-in's calls into the host's component handler are recorded, with the
 // thread each came on, in place of JUCE's handler; --run-loop: the handler offers the plug-in a run
 // loop of the host's (as Ardour's does), served from the host's message pump alone.
@@ -299,6 +315,7 @@ void ReportLatencyAnnouncement(juce::AudioPluginInstance& plugin, const HostComm
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (report.Seen().latencyRestarts == before && std::chrono::steady_clock::now() < end) {
         OfflineRenderer::PumpMessages();
+        HostSetsAValue(plugin);
         juce::Thread::sleep(2);
     }
     std::printf("latency restart at 22050 Hz: %s\n", report.Seen().latencyRestarts > before ? "yes" : "no");
@@ -310,14 +327,16 @@ int Open(const HostCommandLine& line)
     PluginHostSession session;
     const auto settings = RenderSettings(line);
     auto plugin = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
-    // JUCE's host takes the plug-in's restart requests (a latency change among them) from its message
-    // loop, and the plug-in sends them from its own thread: the loop runs until the news is in (bounded).
+    // The plug-in tells the host of a latency change (a restart request) on the host's thread as one of
+    // its sets ends: the host's loop runs and hands the controller a value each turn, until the news is
+    // in (bounded).
     const int processorLatency = OfflineRenderer::ProcessorLatency(*plugin);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     do {
         OfflineRenderer::PumpMessages();
         if (plugin->getLatencySamples() == processorLatency)
             break;
+        HostSetsAValue(*plugin);
         juce::Thread::sleep(2);
     } while (std::chrono::steady_clock::now() < end);
     const auto description = plugin->getPluginDescription();
@@ -399,9 +418,12 @@ int Render(const HostCommandLine& line, bool withAutomation)
     }
     if (!line.Options("report").empty()) {
         // Values the audio thread reported (a learnt controller's, for one) reach the
-        // parameters from a timer of the plug-in's own message loop: give it its turns.
+        // parameters from a timer of the plug-in's own message loop: give it its turns. The
+        // plug-in's edits of them reach the host on its thread as its sets end: it hands one on
+        // each turn, as a host's loop passes its values on.
         for (int turn = 0; turn < 20; ++turn) {
             OfflineRenderer::PumpMessages();
+            HostSetsAValue(*plugin);
             juce::Thread::sleep(5);
         }
     }
@@ -594,13 +616,16 @@ int Restore(const HostCommandLine& line)
     } else {
         restore();
     }
-    // A host that did not read back reads nothing until it hears of the restored values, in the
-    // plug-in's own turn (a value read is a value read back: its copy would no longer be stale).
+    // A host that did not read back reads nothing of what it changed until it hears of the restored
+    // values, on its own thread as one of its sets ends (a value read is a value read back: its copy
+    // would no longer be stale; the first parameter it hands on is set to what it holds).
     bool heard = true;
     if (readBack == "no") {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (recorder.Recorded().valueRestarts == 0 && std::chrono::steady_clock::now() < end)
+        while (recorder.Recorded().valueRestarts == 0 && std::chrono::steady_clock::now() < end) {
+            HostSetsAValue(*plugin);
             juce::Thread::sleep(1);
+        }
         heard = recorder.Recorded().valueRestarts != 0;
     }
     // Read at once (or as soon as the host heard): no message is dispatched before.

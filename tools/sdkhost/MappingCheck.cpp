@@ -93,13 +93,14 @@ int RunMappingCheck(const CheckOptions& options)
     instance.Handler().Listen(nullptr, nullptr);
     const int inside = instance.Handler().InsideHostCalls();
     const int onAudio = instance.Handler().OnAudioThread();
-    const bool good = inside == 0 && onAudio == 0 && waitedForItself.load() == 0;
+    const int offHost = instance.Handler().OffHostThread();
+    const bool good = inside == 0 && onAudio == 0 && offHost == 0 && waitedForItself.load() == 0;
     std::printf("MAPPING %s: %d s of blocks %s, asking %zu assignments each, %zu parameters set meanwhile; handler calls %d "
-                "(restarts %d), from inside the host's calls %d, on the processing thread %d, restarts that would wait "
+                "(restarts %d), from inside the host's calls %d, on the processing thread %d, off the host's thread %d, restarts that would wait "
                 "for their own block %d\n",
                 good ? "PASS" : "FAIL", seconds,
                 bounce ? "bounced offline on the host's own thread" : "played on an audio thread", sizeof controllers / sizeof controllers[0] * 16, (changed.size() + 6) / 7,
-                instance.Handler().Calls(), restarts.load(), inside, onAudio, waitedForItself.load());
+                instance.Handler().Calls(), restarts.load(), inside, onAudio, offHost, waitedForItself.load());
     midi->release();
     plugIn.Close();
     return good ? 0 : 1;

@@ -34,7 +34,7 @@ void PendingHandOver::Stop()
 void PendingHandOver::Give(Steinberg::Vst::ParamID id, double value)
 {
     if (mIntervalMs <= 0 || std::this_thread::get_id() == mTimer.get_id()) {
-        const HostCallDepth call;
+        const HostCallDepth call(HostCallDepth::Kind::kSet);
         mController.setParamNormalized(id, value);
         return;
     }
@@ -50,7 +50,7 @@ void PendingHandOver::HandWaiting()
         waiting.swap(mWaiting);
     }
     for (const auto& [id, value] : waiting) {
-        const HostCallDepth call;
+        const HostCallDepth call(HostCallDepth::Kind::kSet);
         mController.setParamNormalized(id, value);
     }
 }

@@ -80,6 +80,7 @@ PlainInstance::Made PlainInstance::Make(const std::function<void(PlainInstance&)
     mController = static_cast<Vst::IEditController*>(controller);
     if (beforeHandler)
         beforeHandler(*this);
+    mHandler.SetHostThread(std::this_thread::get_id());
     mController->setComponentHandler(&mHandler);
     for (const auto direction : {Vst::kInput, Vst::kOutput}) {
         std::vector<int32>& channels = direction == Vst::kInput ? mInputChannels : mOutputChannels;

@@ -146,15 +146,16 @@ int RunRaceCheck(const CheckOptions& options)
     const int differing = difference.differing;
     const std::string& first = difference.firstFew;
     const int inside = instance.Handler().InsideHostCalls();
-    const bool good = differing == 0 && inside == 0;
+    const int offHost = instance.Handler().OffHostThread();
+    const bool good = differing == 0 && inside == 0 && offHost == 0;
     const std::string deferred =
         deferMs > 0 ? ", handed over every " + std::to_string(deferMs) + " ms as a deferring host does" : "";
     std::printf("RACE %s: %zu parameters flooded (%s) %d times from %s%s, then %zu automatable set to %.6f; "
                 "values-changed restarts %d / %d / %d (flood / set / after); handler calls from inside the host's "
-                "calls %d; host copy differs from the plug-in for %d of %zu%s%s%s\n",
+                "calls %d, off the host's thread %d; host copy differs from the plug-in for %d of %zu%s%s%s\n",
                 good ? "PASS" : "FAIL", flood.size(), kind.c_str(), steps,
                 fromHost ? "the host's thread" : "a second thread", deferred.c_str(), automatable.size(), kSetValue, restarts[0],
-                restarts[1], restarts[2], inside, differing, listed.size(),
+                restarts[1], restarts[2], inside, offHost, differing, listed.size(),
                 differing > 0 ? (" after " + std::to_string(kSettleSeconds) + " s of waiting for restarts").c_str() : "",
                 differing > 0 ? ": " : "", first.c_str());
     plugIn.Close();

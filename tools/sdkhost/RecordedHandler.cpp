@@ -11,24 +11,41 @@ void RecordedHandler::Listen(OnRestart restart, OnEdit edit)
     mOnEdit = std::move(edit);
 }
 
-void RecordedHandler::Note()
+RecordedHandler::Noted::Noted(RecordedHandler& handler) : mHandler(handler)
 {
-    ++mCalls;
-    if (HostCallDepth::Inside())
-        ++mInside;
-    if (std::this_thread::get_id() == mAudioThread.load())
-        ++mOnAudio;
+    ++handler.mCalls;
+    if (HostCallDepth::InsideOtherThanSet())
+        ++handler.mInside;
+    const std::thread::id here = std::this_thread::get_id();
+    if (here == handler.mAudioThread.load())
+        ++handler.mOnAudio;
+    if (here == handler.mHostThread.load())
+        return;
+    ++handler.mOffHost;
+    mWaitedFor = handler.mHostsLock.load();
+    if (mWaitedFor == nullptr)
+        return;
+    ++handler.mWaiting;
+    mWaitedFor->lock();
+}
+
+RecordedHandler::Noted::~Noted()
+{
+    if (mWaitedFor == nullptr)
+        return;
+    mWaitedFor->unlock();
+    --mHandler.mWaiting;
 }
 
 tresult PLUGIN_API RecordedHandler::beginEdit(Vst::ParamID)
 {
-    Note();
+    const Noted noted(*this);
     return kResultOk;
 }
 
 tresult PLUGIN_API RecordedHandler::performEdit(Vst::ParamID id, Vst::ParamValue value)
 {
-    Note();
+    const Noted noted(*this);
     ++mEdits;
     const std::lock_guard<std::mutex> lock(mMutex);
     if (mOnEdit)
@@ -38,13 +55,13 @@ tresult PLUGIN_API RecordedHandler::performEdit(Vst::ParamID id, Vst::ParamValue
 
 tresult PLUGIN_API RecordedHandler::endEdit(Vst::ParamID)
 {
-    Note();
+    const Noted noted(*this);
     return kResultOk;
 }
 
 tresult PLUGIN_API RecordedHandler::restartComponent(int32 flags)
 {
-    Note();
+    const Noted noted(*this);
     ++mRestarts;
     const std::lock_guard<std::mutex> lock(mMutex);
     if (mOnRestart)

@@ -5,6 +5,7 @@
 #include "CheckOptions.h"
 #include "ExitCheck.h"
 #include "FreshCopyCheck.h"
+#include "HandbackCheck.h"
 #include "MappingCheck.h"
 #include "RaceCheck.h"
 #include "RunLoopCheck.h"
@@ -22,7 +23,8 @@ const char kUsage[] =
     "  runloop BUNDLE [--no-offer] [--keep-handler]\n"
     "  freshcopy BUNDLE [--from-values]\n"
     "  mapping BUNDLE [--seconds=N] [--process-on=audio|host]\n"
-    "  values BUNDLE (what a fresh instance holds, a line per parameter)\n";
+    "  values BUNDLE (what a fresh instance holds, a line per parameter)\n"
+    "  handback BUNDLE [--call=handler|terminate] [--from=host|audio] [--set=ID]\n";
 
 } // namespace
 
@@ -45,6 +47,8 @@ int main(int argc, char** argv)
         return RunFreshCopyCheck(options);
     if (mode == "mapping")
         return RunMappingCheck(options);
+    if (mode == "handback")
+        return RunHandbackCheck(options);
     if (mode == "values")
         return RunValuesReport(options);
     std::fprintf(stderr, "unknown mode %s\n%s", mode.c_str(), kUsage);

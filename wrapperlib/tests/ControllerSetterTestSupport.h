@@ -78,6 +78,7 @@ public:
         mCalls.clear();
         mPerformedValues.clear();
         mOnMakersThread = 0;
+        mOffMakersThread = 0;
     }
     // Calls made on the thread that made the handler (the host's, in most tests).
     int CallsOnMakersThread() const
@@ -85,13 +86,27 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         return mOnMakersThread;
     }
-    // Waits (bounded generously: a loaded machine only delays them) until count calls have come.
-    bool WaitForCalls(size_t count) const
+    // Calls made on any other thread: the plug-in calls its host only on the host's thread.
+    int CallsOffMakersThread() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mOffMakersThread;
+    }
+    // The host's thread (the maker's) moves parameter id and sets it back, again and again, until
+    // count calls have come (bounded generously: a loaded machine only delays what the plug-in's thread
+    // does first). Each set is a moment the plug-in may hand the host what waited for it.
+    bool HostSetsUntilCalls(Steinberg::Vst::IEditController& controller, size_t count,
+                            Steinberg::Vst::ParamID id = 0) const
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (Calls().size() < count && std::chrono::steady_clock::now() < end)
+        for (;;) {
+            const double held = controller.getParamNormalized(id);
+            controller.setParamNormalized(id, held < 0.5 ? held + 0.25 : held - 0.25);
+            controller.setParamNormalized(id, held);
+            if (Calls().size() >= count || std::chrono::steady_clock::now() >= end)
+                return Calls().size() >= count;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return Calls().size() >= count;
+        }
     }
     Steinberg::tresult mAnswer = Steinberg::kResultOk;
     double mLastPerformed = -1.0;
@@ -103,10 +118,13 @@ private:
         mCalls.push_back(std::move(call));
         if (std::this_thread::get_id() == mMaker)
             ++mOnMakersThread;
+        else
+            ++mOffMakersThread;
         return mAnswer;
     }
     const std::thread::id mMaker = std::this_thread::get_id();
     int mOnMakersThread = 0;
+    int mOffMakersThread = 0;
     mutable std::mutex mMutex;
     std::vector<std::string> mCalls;
     std::vector<double> mPerformedValues;
@@ -179,6 +197,8 @@ protected:
     }
     void TearDown() override
     {
+        // Whatever a test did, the host heard from the plug-in on its own thread only.
+        EXPECT_EQ(mHandler.CallsOffMakersThread(), 0) << "handler calls from a thread not the host's";
         if (mAccessibilityBefore)
             mController->WriteStateFlagFile(*mAccessibilityBefore);
         mController->terminate();

@@ -504,8 +504,8 @@ TEST_F(LoadedModule, EveryAutomatableParameterRunsUpwardsForHosts)
     factory->release();
 }
 
-// A host's component handler that counts the latency-changed restarts, and those that came on the
-// thread that made it (the host's: the plug-in's calls come in its own turn, never inside the host's).
+// A host's component handler that counts the latency-changed restarts, and the calls that came on a
+// thread other than the one that made it (the host's: the plug-in calls its host there only).
 class LatencyRestarts : public Vst::IComponentHandler {
 public:
     tresult PLUGIN_API beginEdit(Vst::ParamID) override { return kResultOk; }
@@ -513,8 +513,8 @@ public:
     tresult PLUGIN_API endEdit(Vst::ParamID) override { return kResultOk; }
     tresult PLUGIN_API restartComponent(int32 flags) override
     {
-        if (std::this_thread::get_id() == hostThread)
-            ++onHostThread;
+        if (std::this_thread::get_id() != hostThread)
+            ++offHostThread;
         if ((flags & Vst::kLatencyChanged) != 0)
             ++count;
         return kResultOk;
@@ -530,13 +530,14 @@ public:
     uint32 PLUGIN_API release() override { return 1; }
 
     std::atomic<int> count{0};
-    std::atomic<int> onHostThread{0};
+    std::atomic<int> offHostThread{0};
     const std::thread::id hostThread = std::this_thread::get_id();
 };
 
 // The latency is known from initialize on, the same at every rate and block size, active or not: a
 // host that read it is told nothing it knows, through all of that. A rate the engine does not run at
-// is announced (its restart comes in the plug-in's own turn), and it is the only announcement.
+// is announced (its restart comes on the host's thread as a set of the host's ends), and it is the
+// only announcement.
 TEST_F(LoadedModule, TheLatencyIsKnownFromInitializeAndTheSameAtEveryRateAndBlock)
 {
     IPluginFactory* factory = mGetFactory();
@@ -563,10 +564,12 @@ TEST_F(LoadedModule, TheLatencyIsKnownFromInitializeAndTheSameAtEveryRateAndBloc
         Vst::ProcessSetup unsupported{Vst::kRealtime, Vst::kSample32, 512, 22050.0};
         ASSERT_EQ(processor->setupProcessing(unsupported), kResultOk);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (handler.count.load() == 0 && std::chrono::steady_clock::now() < end)
+        while (handler.count.load() == 0 && std::chrono::steady_clock::now() < end) {
+            instance.controller->setParamNormalized(0, instance.controller->getParamNormalized(0));
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         EXPECT_EQ(handler.count.load(), 1) << "the unsupported rate's announcement did not come alone within 30 s";
-        EXPECT_EQ(handler.onHostThread.load(), 0) << "a restart came inside one of the host's calls";
+        EXPECT_EQ(handler.offHostThread.load(), 0) << "a restart came on a thread not the host's";
         instance.controller->setComponentHandler(nullptr);
         EXPECT_EQ(instance.component->terminate(), kResultOk);
     }

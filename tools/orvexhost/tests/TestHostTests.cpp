@@ -266,13 +266,13 @@ TEST(TestHost, RestoredStateIsThereAtOnceAndIsNoUserEdit)
     }
 }
 
-// The plug-in calls the host's component handler in its own turn of its message loop: never from
-// inside a call of the host's into the plug-in (with no editor open, that is any call on the host's
-// thread) and never through a run loop the host offers while no editor is open. Its calls still
-// arrive, with no host call to bring them: the new units of Coarse Tune with each Osc Range (the
-// plug-in's message thread finds them) and the latency announcement of a rate the engine does not run
-// at (from its message queue), with or without a host run loop on offer.
-TEST(TestHost, ComponentHandlerCallsComeInThePlugInsOwnTurn)
+// The plug-in calls the host's component handler only on the host's own thread: never from its own
+// message thread, never through a run loop the host offers while no editor is open. What it finds
+// meanwhile waits for the host's thread and arrives as a set of the host's ends there: the new units
+// of Coarse Tune with each Osc Range (the plug-in's message thread finds them, the host's next set
+// brings them) and the latency announcement of a rate the engine does not run at, with or without a
+// host run loop on offer.
+TEST(TestHost, ComponentHandlerCallsComeOnlyOnTheHostsThread)
 {
     std::string ranges;
     for (int step = 0; step < 8; ++step)
@@ -283,14 +283,16 @@ TEST(TestHost, ComponentHandlerCallsComeInThePlugInsOwnTurn)
         const CommandRun automated = Host("automate " + kBundle + " --seconds 1 --notes 48" + ranges +
                                           " --report-threads" + loop);
         ASSERT_EQ(automated.status, 0) << automated.output;
-        EXPECT_EQ(FigureAfterLabel(automated.output, "on the host's thread:"), 0) << automated.output;
+        EXPECT_EQ(FigureAfterLabel(automated.output, "on the host's thread:"),
+                  FigureAfterLabel(automated.output, "handler calls:")) << automated.output;
         EXPECT_EQ(FigureAfterLabel(automated.output, "through the host's run loop:"), 0) << automated.output;
         EXPECT_GE(FigureAfterLabel(automated.output, "titles"), 1) << automated.output;
 
         const CommandRun opened = Host("open " + kBundle + " --report-threads" + loop);
         ASSERT_EQ(opened.status, 0) << opened.output;
         EXPECT_NE(opened.output.find("latency restart at 22050 Hz: yes\n"), std::string::npos) << opened.output;
-        EXPECT_EQ(FigureAfterLabel(opened.output, "on the host's thread:"), 0) << opened.output;
+        EXPECT_EQ(FigureAfterLabel(opened.output, "on the host's thread:"),
+                  FigureAfterLabel(opened.output, "handler calls:")) << opened.output;
         EXPECT_EQ(FigureAfterLabel(opened.output, "through the host's run loop:"), 0) << opened.output;
     }
 }

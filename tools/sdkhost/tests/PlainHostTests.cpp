@@ -155,4 +155,17 @@ TEST(PlainHost, NoNoticeComesInsideAHostsCallOrOnItsProcessingThread)
                          "MAPPING");
 }
 
+// A host whose handler, called from another thread, waits for the host's own thread takes its handler
+// back (setComponentHandler(nullptr), or terminate with it still set) right after notices came, from its
+// own sets of a parameter that loads a preset or from an audio thread playing a learned controller: the
+// call returns, and no handler call comes from a thread other than the host's.
+TEST(PlainHost, AHostTakesItsHandlerBackAtAnyMomentAndIsCalledOnlyOnItsThread)
+{
+    std::vector<Row> rows;
+    for (const std::string call : {"handler", "terminate"})
+        for (const std::string from : {"host", "audio"})
+            rows.push_back({call + "-" + from, "handback " + kBundle + " --call=" + call + " --from=" + from});
+    ExpectEveryRowPasses(rows, "HANDBACK");
+}
+
 } // namespace

@@ -113,11 +113,11 @@ protected:
         auto& undo = Controller()->GetUndoSystem();
         return undo.GetTransactionName(static_cast<uint32_t>(undo.GetCurrentIndex()));
     }
-    // As a host does: its next call into the controller, on its own thread, takes the edits made on
-    // the message thread; they reach the processor in the next block.
+    // As a host does: as its next set on its own thread ends, it takes the edits made on the message
+    // thread; they reach the processor in the next block.
     void Deliver()
     {
-        Controller()->getParamNormalized(0);
+        Controller()->setParamNormalized(0, Controller()->getParamNormalized(0));
         const std::vector<std::string> calls = mHandler.Calls();
         const std::vector<double> values = mHandler.PerformedValues();
         mHandler.Clear();

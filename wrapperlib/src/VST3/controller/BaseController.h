@@ -1281,6 +1281,10 @@ private:
     // Created on first use: hosts ask for MIDI mappings before the start-up too.
     ControllerMidiState& MidiState();
     const ControllerMidiState* MidiStateIfAny() const;
+    // A value the audio path applied, handed back by the host on its own thread: told it as an edit.
+    void TellHostOfAudioMove(uint32_t tag, double value);
+    // setParamNormalized's work, inside the host's call.
+    Steinberg::tresult SetHostValue(Steinberg::Vst::ParamID tag, Steinberg::Vst::ParamValue value);
     // setParamNormalized's two paths: a MIDI CC helper, any other parameter.
     // feedsNumbers: the RPN controllers go to the controller's own RPN collector (values the host
     // gives the edit controller alone).

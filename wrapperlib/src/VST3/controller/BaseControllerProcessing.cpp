@@ -1,6 +1,7 @@
 // The controller's audio side: buses, the processor host and its engine, the
 // host's set-up and activation calls, and the per-block process call.
 #include "BaseController.h"
+#include "VST3/host/MessageLoopTurn.h"
 #include "VST3/parameters/HostParameterLookup.h"
 
 #include "OndrelProcessor/plugins/PlugInHandler.h"
@@ -251,6 +252,8 @@ uint32 BaseController::CurrentLatency()
 
 tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* handler)
 {
+    // The host's call: nothing goes to the host from inside it.
+    const MessageLoopTurn::HostCall hostCall;
     mHostHandler->SetCurrentValueSource([this](Steinberg::Vst::ParamID id) { return MidiEditValue(id); });
     mHostHandler->SetHostValueSource([this](Steinberg::Vst::ParamID id) { return CurrentHostValue(id); });
     mHostHandler->SetHostCopy(

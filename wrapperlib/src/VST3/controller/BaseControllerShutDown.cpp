@@ -1,5 +1,6 @@
 // The controller's shut-down: terminate, also used to undo a failed start-up.
 #include "BaseController.h"
+#include "VST3/host/MessageLoopTurn.h"
 
 #include "Params/MidiHelperParameters.h"
 
@@ -32,6 +33,8 @@ const std::string kSourceName = TraceSource(__FILE__);
 
 tresult PLUGIN_API BaseController::terminate()
 {
+    // The host's call: nothing goes to the host from inside it.
+    const MessageLoopTurn::HostCall hostCall;
     // No exception may leave an entry point of the host.
     try {
         TearDown();

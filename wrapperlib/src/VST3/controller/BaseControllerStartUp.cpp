@@ -1,5 +1,6 @@
 // The controller's start-up: initialize and the steps it runs in order.
 #include "BaseController.h"
+#include "VST3/host/MessageLoopTurn.h"
 
 #include "Midi/OutputHWManager.h"
 #include "VST3/host/NKSHostNotifier.h"
@@ -55,6 +56,8 @@ void BaseController::AdvertiseStartUpValuesAsDefaults()
 
 Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* context)
 {
+    // The host's call: nothing goes to the host from inside it.
+    const MessageLoopTurn::HostCall hostCall;
     if (mIsInitialised && !IsWrapperHostName(mHostName))
         return Steinberg::kResultOk;
     // A context is already attached: refused before anything runs, so a

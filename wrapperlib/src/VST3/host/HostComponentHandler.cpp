@@ -19,32 +19,59 @@ HostComponentHandler::~HostComponentHandler() = default;
 
 void HostComponentHandler::SetHost(IComponentHandler* host)
 {
-    // Waits for a hand-over under way on the loop's thread (or, on that thread, nests in it).
-    const std::lock_guard<std::recursive_mutex> hostLock(mHostMutex);
-    if (host == mHost && host != nullptr)
-        return;
-    {
-        const std::lock_guard<std::mutex> lock(mMutex);
-        mEdits.clear();
-        mDroppedBegins.clear();
-        mRestartFlags = 0;
-        mValuesOwed = false;
-        mDirtyTold.store(false);
-        mPending.store(false, std::memory_order_release);
-        mAttached = host != nullptr;
-    }
-    // Held as the SDK's controller holds its handler.
+    // Held as the SDK's controller holds its handler; the host's reference counting runs outside the
+    // lock, as every call into the host.
     if (host != nullptr)
         host->addRef();
-    if (mHost != nullptr)
-        mHost->release();
-    mHost = host;
+    IComponentHandler* previous = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        if (host != nullptr && host == mHost) {
+            previous = host; // the extra reference
+        } else {
+            mEdits.clear();
+            mDroppedBegins.clear();
+            mRestartFlags = 0;
+            mValuesOwed = false;
+            mDirtyTold.store(false);
+            mPending.store(false, std::memory_order_release);
+            mAttached = host != nullptr;
+            previous = mHost;
+            mHost = host;
+            mGeneration.fetch_add(1, std::memory_order_acq_rel);
+        }
+        if (host != nullptr)
+            mHostThread.store(std::this_thread::get_id());
+    }
+    if (previous != nullptr)
+        previous->release();
 }
 
 bool HostComponentHandler::HasHost() const
 {
     const std::lock_guard<std::mutex> lock(mMutex);
     return mAttached;
+}
+
+bool HostComponentHandler::OnHostsThread() const
+{
+    return std::this_thread::get_id() == mHostThread.load();
+}
+
+bool HostComponentHandler::IsHostsTurn() const
+{
+    return MessageLoopTurn::IsOwn() && OnHostsThread();
+}
+
+void HostComponentHandler::HostCallEnded(bool hostsOwnChange)
+{
+    if (!OnHostsThread() || MessageLoopTurn::InHostCall() || MessageLoopTurn::CallsHost())
+        return;
+    if (hostsOwnChange)
+        mStateHandedOver.store(false);
+    if (!mPending.load(std::memory_order_acquire))
+        return;
+    Deliver(nullptr, nullptr, mStateHandedOver.load() ? Take::kEditsAndMarks : Take::kAll);
 }
 
 Steinberg::tresult HostComponentHandler::DeliverInTurn(const std::function<Steinberg::tresult(IComponentHandler&)>& call)
@@ -56,46 +83,64 @@ Steinberg::tresult HostComponentHandler::DeliverInTurn(const std::function<Stein
 
 void HostComponentHandler::HandOverEditsAtTerminate()
 {
-    Deliver(nullptr, nullptr, true);
+    // From inside terminate: only on the host's thread (the handler goes with this call).
+    if (OnHostsThread())
+        Deliver(nullptr, nullptr, Take::kEditsAtTerminate);
 }
 
 void HostComponentHandler::Deliver(const std::function<Steinberg::tresult(IComponentHandler&)>& then,
-                                   Steinberg::tresult* result, bool editsOnly)
+                                   Steinberg::tresult* result, Take take)
 {
-    const std::lock_guard<std::recursive_mutex> hostLock(mHostMutex);
-    // A host that calls back in while it is handed something is no turn of ours (CallingHost): what
-    // that makes wait goes in a later turn.
-    if (mDelivering || mHost == nullptr)
-        return;
-    mDelivering = true;
-    IComponentHandler& host = *mHost;
+    const bool editsOnly = take != Take::kAll;
+    const bool marks = take != Take::kEditsAtTerminate;
+    if (take == Take::kAll)
+        mStateHandedOver.store(false);
+    IComponentHandler* host = nullptr;
+    std::uint64_t generation = 0;
     std::vector<Edit> edits;
     Steinberg::int32 flags = 0;
     bool owed = false;
     {
         const std::lock_guard<std::mutex> lock(mMutex);
+        // A host that calls back in while it is handed something is no turn of ours (CallingHost): what
+        // that makes wait goes in a later turn.
+        if (mDelivering || mHost == nullptr)
+            return;
+        mDelivering = true;
+        host = mHost;
+        generation = mGeneration.load(std::memory_order_acquire);
         edits.swap(mEdits);
-        mDroppedBegins.clear();
         flags = editsOnly ? 0 : mRestartFlags;
         mRestartFlags = editsOnly ? mRestartFlags : 0;
         owed = !editsOnly && std::exchange(mValuesOwed, false);
         mPending.store(editsOnly && mRestartFlags != 0, std::memory_order_release);
     }
+    // Kept alive for the hand-over, whatever the host does with its handler meanwhile.
+    host->addRef();
     {
         const MessageLoopTurn::CallingHost callingHost;
-        for (const Edit& edit : edits)
-            if (!editsOnly || edit.kind != EditKind::kDirty)
-                Hand(host, edit);
+        // A handler taken back meanwhile (the host called back in) hears nothing more.
+        const auto current = [&] { return mGeneration.load(std::memory_order_acquire) == generation; };
+        for (const Edit& edit : edits) {
+            if (!current())
+                break;
+            if (marks || edit.kind != EditKind::kDirty)
+                Hand(*host, edit);
+        }
         flags = NeededRestart(flags, owed);
-        if (flags != 0)
-            host.restartComponent(flags);
-        if (then) {
-            const Steinberg::tresult answer = then(host);
+        if (flags != 0 && current())
+            host->restartComponent(flags);
+        if (then && current()) {
+            const Steinberg::tresult answer = then(*host);
             if (result != nullptr)
                 *result = answer;
         }
     }
-    mDelivering = false;
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mDelivering = false;
+    }
+    host->release();
 }
 
 void HostComponentHandler::Hand(IComponentHandler& host, const Edit& edit)
@@ -115,6 +160,9 @@ void HostComponentHandler::Hand(IComponentHandler& host, const Edit& edit)
         break;
     case EditKind::kDirty:
         TellDirty(host);
+        break;
+    case EditKind::kPerformTold:
+        Perform(host, edit.id, edit.value);
         break;
     }
 }
@@ -160,9 +208,14 @@ void HostComponentHandler::Queue(const Edit& edit)
             mEdits.back().value = edit.value;
             return;
         }
+        // Inside a gesture whose begin was dropped: its edits and its end go too (the values restart
+        // asked for then tells the host the values).
         const auto dropped = std::find(mDroppedBegins.begin(), mDroppedBegins.end(), edit.id);
-        if (edit.kind == EditKind::kEnd && dropped != mDroppedBegins.end()) {
-            mDroppedBegins.erase(dropped);
+        if (dropped != mDroppedBegins.end() && edit.kind != EditKind::kDirty) {
+            if (edit.kind == EditKind::kEnd)
+                mDroppedBegins.erase(dropped);
+            else if (edit.kind == EditKind::kBegin)
+                mDroppedBegins.push_back(edit.id); // a nested begin: one more end to drop
             return;
         }
         // An end always follows its queued begin; beyond the bound the host re-reads the values instead.
@@ -175,8 +228,8 @@ void HostComponentHandler::Queue(const Edit& edit)
         }
         RequestDeliveryLocked();
     }
-    // In the plug-in's turn it goes at once, after what waited.
-    if (MessageLoopTurn::IsOwn())
+    // In the host's turn it goes at once, after what waited.
+    if (IsHostsTurn())
         Deliver();
 }
 
@@ -199,13 +252,10 @@ void HostComponentHandler::RequestDeliveryLocked()
     const bool posted = juce::MessageManager::callAsync([self] {
         if (const auto handler = self.lock()) {
             handler->mPosted.store(false);
-            if (MessageLoopTurn::IsOwn())
+            // The host's run loop: its turn. The plug-in's own thread calls no host: what waits stays
+            // for the host's thread (HostCallEnded, or its loop once an editor lends it).
+            if (handler->IsHostsTurn())
                 handler->Deliver();
-            else if (handler->mPending.load(std::memory_order_acquire)) {
-                // Dispatched inside a call to the host: asked again for a turn of its own.
-                const std::lock_guard<std::mutex> lock(handler->mMutex);
-                handler->RequestDeliveryLocked();
-            }
         }
     });
     if (!posted)
@@ -214,7 +264,7 @@ void HostComponentHandler::RequestDeliveryLocked()
 
 Steinberg::tresult PLUGIN_API HostComponentHandler::beginEdit(Steinberg::Vst::ParamID id)
 {
-    if (!MessageLoopTurn::IsOwn()) {
+    if (!IsHostsTurn()) {
         Queue({EditKind::kBegin, id, 0.0});
         return Steinberg::kResultOk;
     }
@@ -223,7 +273,7 @@ Steinberg::tresult PLUGIN_API HostComponentHandler::beginEdit(Steinberg::Vst::Pa
 
 Steinberg::tresult PLUGIN_API HostComponentHandler::performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value)
 {
-    if (!MessageLoopTurn::IsOwn()) {
+    if (!IsHostsTurn()) {
         Queue({EditKind::kPerform, id, value});
         return Steinberg::kResultOk;
     }
@@ -255,7 +305,7 @@ void HostComponentHandler::TellOwnValueChanges(Steinberg::int32 also)
         mValuesOwed = true;
         RequestDeliveryLocked();
     }
-    if (MessageLoopTurn::IsOwn())
+    if (IsHostsTurn())
         Deliver();
 }
 
@@ -283,9 +333,20 @@ void HostComponentHandler::CurrentValueEdit(Steinberg::Vst::ParamID id, bool wit
         Queue({EditKind::kEnd, id, 0.0});
 }
 
+void HostComponentHandler::ToldValueEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value, bool withGesture)
+{
+    if (!OnHostsThread())
+        return;
+    if (withGesture)
+        Queue({EditKind::kBegin, id, 0.0});
+    Queue({EditKind::kPerformTold, id, value});
+    if (withGesture)
+        Queue({EditKind::kEnd, id, 0.0});
+}
+
 Steinberg::tresult PLUGIN_API HostComponentHandler::endEdit(Steinberg::Vst::ParamID id)
 {
-    if (!MessageLoopTurn::IsOwn()) {
+    if (!IsHostsTurn()) {
         Queue({EditKind::kEnd, id, 0.0});
         return Steinberg::kResultOk;
     }
@@ -294,7 +355,7 @@ Steinberg::tresult PLUGIN_API HostComponentHandler::endEdit(Steinberg::Vst::Para
 
 Steinberg::tresult PLUGIN_API HostComponentHandler::restartComponent(Steinberg::int32 flags)
 {
-    if (!MessageLoopTurn::IsOwn()) {
+    if (!IsHostsTurn()) {
         QueueRestart(flags);
         return Steinberg::kResultOk;
     }

@@ -3,21 +3,26 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Ondrel::WrapperLib {
 
-// The host's component handler as the plug-in's code calls it. The host hears from the plug-in only
-// in the plug-in's own turn of its message loop (the private message thread, or the host's run loop
-// while an editor lends it): never inside a call the host makes into the plug-in (a host may hold
-// its own locks there, or be on the thread it processes on), never on a host's worker or audio
-// thread. A call made anywhere else waits here, edits in order and restart flags merged into one
-// request, and is handed over in the loop's next turn. Nothing of the host's run loop is used for
-// it: a host may tear its loop down while the plug-in lives on. Never called from the audio thread
-// (the setter posts from there).
+// The host's component handler as the plug-in's code calls it. The plug-in calls its host only on
+// the host's own thread (the one that set the handler, which VST 3 hosts call the controller on) and
+// only where the host expects to hear from it: in a turn of the host's run loop (lent while an editor
+// is attached), or as a light call of the host's ends there (HostCallEnded: setParamNormalized). Never
+// inside a host call that may hold the host's locks (setState, initialize, terminate ...), never on
+// the plug-in's own threads (its message thread, workers), never on a thread the host processes on.
+// A call made anywhere else waits here, edits in order and restart flags merged into one request,
+// holding nothing, until the host's thread comes by. No lock is held while the host is called, and
+// nothing the host calls waits for a hand-over under way. Never called from the audio thread (what
+// arises there reaches the host through the block's output parameter changes and, for the host's
+// recording, as an edit queued here).
 class HostComponentHandler : public Steinberg::Vst::IComponentHandler,
                              public std::enable_shared_from_this<HostComponentHandler> {
 public:
@@ -27,16 +32,28 @@ public:
     HostComponentHandler& operator=(const HostComponentHandler&) = delete;
 
     // From the host (setComponentHandler, terminate). What waited for the previous handler is dropped;
-    // null detaches. Returns once no hand-over to the previous handler is still under way: the host
-    // may free its handler when the call returns.
+    // null detaches. The calling thread becomes the host's thread. Never waits: a hand-over under way
+    // on another thread holds its own reference to the previous handler and stops at its next call.
     void SetHost(Steinberg::Vst::IComponentHandler* host);
     bool HasHost() const;
+    // A light call of the host's (setParamNormalized) is ending on the calling thread: when that is
+    // the host's thread and the call was its outermost one, what waits goes to the host now. A set
+    // that only hands back the plug-in's own value (hostsOwnChange false) right after a state the
+    // host handed over is the host re-reading the state, maybe under its own lock (Ardour re-reads a
+    // preset it loads so, and its restartComponent takes that lock): edits and marks go, restarts
+    // wait for a set of the host's own or its loop's turn.
+    void HostCallEnded(bool hostsOwnChange);
+    // The host handed the plug-in a state (setState, setComponentState).
+    void StateHandedOver() { mStateHandedOver.store(true); }
+    // Whether the calling thread may call the host now (the host's thread, in a turn of its loop).
+    bool IsHostsTurn() const;
     // Hands the waiting edits and gestures to the host at once, from inside the host's call: only
     // terminate does, so that no gesture of the instance stays open at the host. Restarts and the
     // dirty mark are no news to a host letting the plug-in go: they are dropped with the handler.
     void HandOverEditsAtTerminate();
 
-    // Tells the host that the plug-in's state changed: IComponentHandler2::setDirty where the host
+    // Tells the host that the plug-in's state changed (from any thread; it goes out as every call here
+    // does): IComponentHandler2::setDirty where the host
     // offers it; else an edit of the dirty mark's parameter with the value it holds (CurrentValue),
     // which a host records as a change of its session and which changes no sound (a host without
     // setDirty may take no values-changed restart for a change: Qtractor); a values-changed restart
@@ -72,6 +89,12 @@ public:
     // unless within one already) with the value the parameter holds when the host takes it. One waits
     // per parameter: a later move only makes the waiting edit carry a newer value.
     void CurrentValueEdit(Steinberg::Vst::ParamID id, bool withGesture);
+    // Tells the host of a value the audio path applied, as the host hands it to the controller on its
+    // own thread (the block's output parameter change come back): one edit with that value, inside a
+    // gesture of its own unless within one already. Hosts record edits, not output changes. Only on
+    // the host's thread; it goes out as the host's call ends.
+    void ToldValueEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value, bool withGesture);
+    bool OnHostsThread() const;
 
     //---IComponentHandler
     Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override;
@@ -88,7 +111,7 @@ public:
     static constexpr std::size_t kMaxWaitingEdits = 4096;
 
 private:
-    enum class EditKind { kBegin, kPerform, kEnd, kPerformCurrent, kDirty };
+    enum class EditKind { kBegin, kPerform, kEnd, kPerformCurrent, kDirty, kPerformTold };
     struct Edit {
         EditKind kind;
         Steinberg::Vst::ParamID id;
@@ -100,9 +123,11 @@ private:
     // With the queue's mutex held: asks the loop for a turn that hands over what waits.
     void RequestDeliveryLocked();
     // In the plug-in's turn: hands over what waits, then (when given) one call of the caller's.
+    // What a hand-over takes: everything; the edits and marks (restarts stay); the edits alone
+    // (terminate: restarts and marks are no news to a host letting the plug-in go).
+    enum class Take { kAll, kEditsAndMarks, kEditsAtTerminate };
     void Deliver(const std::function<Steinberg::tresult(Steinberg::Vst::IComponentHandler&)>& then = nullptr,
-                 Steinberg::tresult* result = nullptr, bool editsOnly = false);
-    // With the host's mutex held.
+                 Steinberg::tresult* result = nullptr, Take take = Take::kAll);
     void Hand(Steinberg::Vst::IComponentHandler& host, const Edit& edit);
     // In the plug-in's turn: what waited goes first, then the call; answers the host's result.
     Steinberg::tresult DeliverInTurn(const std::function<Steinberg::tresult(Steinberg::Vst::IComponentHandler&)>& call);
@@ -114,20 +139,21 @@ private:
     // change of the plug-in's owes it (TellOwnValueChanges).
     Steinberg::int32 NeededRestart(Steinberg::int32 flags, bool owed = false) const;
 
-    // The host's handler: held, set and called under this mutex (a hand-over runs under it whole).
-    mutable std::recursive_mutex mHostMutex;
+    mutable std::mutex mMutex; // the queue and the handler (never held while the host is called)
     Steinberg::Vst::IComponentHandler* mHost = nullptr;
-    bool mDelivering = false;
-
-    mutable std::mutex mMutex; // the queue
+    std::atomic<std::uint64_t> mGeneration{0}; // counts SetHost: a hand-over of an older handler stops
+    std::atomic<std::thread::id> mHostThread{};
+    bool mDelivering = false; // a hand-over runs (on the host's thread; the host may call back in)
     std::vector<Edit> mEdits;
-    std::vector<Steinberg::Vst::ParamID> mDroppedBegins; // their ends are dropped too
+    // Gestures whose begin the bound dropped: their edits and end are dropped too, until SetHost.
+    std::vector<Steinberg::Vst::ParamID> mDroppedBegins;
     Steinberg::int32 mRestartFlags = 0;
     bool mValuesOwed = false; // an own change of the values: the values flag goes out
     bool mAttached = false; // a host handler is set
     std::atomic<bool> mPending{false};
     std::atomic<bool> mPosted{false};
     std::atomic<bool> mDirtyTold{false};
+    std::atomic<bool> mStateHandedOver{false}; // until a set of the host's own or a turn of its loop
 
     CurrentValue mCurrentValue; // set before the host's handler
     CurrentValue mHostValue;    // likewise

@@ -5,6 +5,7 @@ namespace {
 
 thread_local int tTurns = 0;
 thread_local int tCallsToHost = 0;
+thread_local int tHostCalls = 0;
 
 } // namespace
 
@@ -20,7 +21,27 @@ MessageLoopTurn::~MessageLoopTurn()
 
 bool MessageLoopTurn::IsOwn()
 {
-    return tTurns > 0 && tCallsToHost == 0;
+    return tTurns > 0 && tCallsToHost == 0 && tHostCalls == 0;
+}
+
+bool MessageLoopTurn::CallsHost()
+{
+    return tCallsToHost > 0;
+}
+
+bool MessageLoopTurn::InHostCall()
+{
+    return tHostCalls > 0;
+}
+
+MessageLoopTurn::HostCall::HostCall() : mOutermost(tHostCalls == 0 && tCallsToHost == 0)
+{
+    ++tHostCalls;
+}
+
+MessageLoopTurn::HostCall::~HostCall()
+{
+    --tHostCalls;
 }
 
 MessageLoopTurn::CallingHost::CallingHost()

@@ -1,6 +1,7 @@
 // MIDI from the host: controller assignments, host values of parameters and
 // MIDI CC helpers, RPN/NRPN and program change.
 #include "VST3/controller/BaseController.h"
+#include "VST3/host/MessageLoopTurn.h"
 
 #include "DeclarativeUI/builder/SShared.h"
 #include "GUI/JucedUIBuilder.h"
@@ -227,6 +228,21 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
 }
 
 tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
+{
+    tresult result = kResultFalse;
+    // A value the plug-in holds handed back (a host re-reading) is no change of the host's own.
+    const bool hostsOwnChange = !(std::abs(CurrentHostValue(tag) - value) < 1.0e-6);
+    {
+        const MessageLoopTurn::HostCall hostCall;
+        result = SetHostValue(tag, value);
+    }
+    // A host's set is a light call on its thread: what waits for the host goes as it ends, with this
+    // value in.
+    mHostHandler->HostCallEnded(hostsOwnChange);
+    return result;
+}
+
+tresult BaseController::SetHostValue(Vst::ParamID tag, Vst::ParamValue value)
 {
     // Listeners and the preset side run inside: no exception may reach the host.
     return RunGuarded(__LINE__, [&]() -> tresult {
@@ -608,8 +624,10 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
     // The host hands back what the processor told it of a controller it applied (an output parameter
     // change): the message thread's follow-up takes the parameter there and tells the host.
     if (ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
-        manager != nullptr && manager->TakeOutputEcho(tag, ToFloat(value)))
+        manager != nullptr && manager->TakeOutputEcho(tag, ToFloat(value))) {
+        TellHostOfAudioMove(tag, value);
         return kResultOk;
+    }
     // Nothing changes (the host answers an edit of the plug-in's with it, as JUCE's hosting does): the
     // helpers keep their values too.
     if (GetParamNormalizedValue(tag) == ToFloat(value)) {

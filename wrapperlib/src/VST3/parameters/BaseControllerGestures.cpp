@@ -163,6 +163,22 @@ void BaseController::NoteMidiMove(uint32_t id, const ParameterDescriptor& descri
         mMidiMoves.push_back(id);
 }
 
+void BaseController::TellHostOfAudioMove(uint32_t tag, double value)
+{
+    // On the host's own thread the host hears of the move now, as an edit that goes out as this call
+    // ends: hosts record edits (Ardour records no output change), and the message thread's follow-up
+    // may come after the host's last call. Told as the edit of a controller move is.
+    if (!mHostHandler->OnHostsThread() || ParamIds::IsInternal(tag))
+        return;
+    const ParameterDescriptor& descriptor = GetParamDescriptor(tag);
+    if (!HasHostGesture(tag, descriptor) || IsStateBeingApplied() || IsSingleDestinationSource(descriptor))
+        return;
+    const double told = std::clamp(value, 0.0, 1.0);
+    if (ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr)
+        manager->ExpectHostEcho(tag, static_cast<float>(told));
+    mHostHandler->ToldValueEdit(tag, told, !mHostGestures.IsOpen(tag));
+}
+
 void BaseController::TellHostOfMidiMoves()
 {
     // A move within a gesture of the user's on the parameter joins that gesture.

@@ -1,5 +1,6 @@
 // The host state: getState and setState, and applying a stored record.
 #include "VST3/controller/BaseController.h"
+#include "VST3/host/MessageLoopTurn.h"
 
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
@@ -192,6 +193,8 @@ const PresetData& BaseController::GetDefaultPreset() const
 
 tresult PLUGIN_API BaseController::getState(IBStream* stream)
 {
+    // The host's call: nothing goes to the host from inside it.
+    const MessageLoopTurn::HostCall hostCall;
     ControllerLog().LogArgs("state", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "getState", "] ");
     try {
         if (stream == nullptr || !mPresetManager)
@@ -318,6 +321,8 @@ PresetData BaseController::BuildStateRecord()
 
 tresult PLUGIN_API BaseController::setState(IBStream* stream)
 {
+    // The host's call: nothing goes to the host from inside it.
+    const MessageLoopTurn::HostCall hostCall;
     ControllerLog().LogArgs("state", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "setState", "] ");
     if (stream == nullptr) {
         ControllerLog().LogArgs("state", CLog::kNotice, "Empty state");
@@ -350,6 +355,7 @@ tresult PLUGIN_API BaseController::setState(IBStream* stream)
         ++state.storedGeneration;
     }
     state.hostStateReceived = true;
+    mHostHandler->StateHandedOver();
     ApplyHostStateBeforeReturning();
     return kResultOk;
 }
@@ -382,6 +388,8 @@ void BaseController::ApplyHostStateBeforeReturning()
 
 tresult PLUGIN_API BaseController::setComponentState(IBStream* stream)
 {
+    // The host's call: nothing goes to the host from inside it.
+    const MessageLoopTurn::HostCall hostCall;
     if (mHostName != "VST3-AU Wrapper" || HostDetection::GetHostType() != kVst3AuWrapperKind)
         return kResultOk;
     ControllerHostState& state = HostStateData();

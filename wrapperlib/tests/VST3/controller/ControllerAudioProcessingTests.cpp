@@ -240,8 +240,8 @@ TEST_F(ControllerAudio, RateOutsideTheEngineRangeSilencesAndTellsOnce)
     Start(48000.0, 512);
     EXPECT_GT(PeakOf(Render(512, 0.3)), 0.01f);
     // The new handler heard of the latency once; the unsupported rate tells of it once more. The news
-    // comes from the message thread and reaches the host with its next call on its own thread.
-    const auto hostCall = [this] { Controller()->getParamNormalized(0); };
+    // comes from the message thread and reaches the host as its next set on its own thread ends.
+    const auto hostCall = [this] { Controller()->setParamNormalized(0, Controller()->getParamNormalized(0)); };
     OnMessageThread([] {});
     hostCall();
     const auto announced = latencyRestarts();
@@ -266,6 +266,7 @@ TEST_F(ControllerAudio, RateOutsideTheEngineRangeSilencesAndTellsOnce)
     OnMessageThread([] {});
     hostCall();
     EXPECT_EQ(latencyRestarts(), announced + 1);
+    EXPECT_EQ(handler.CallsOffMakersThread(), 0) << "the host heard from a thread not its own";
     Controller()->setComponentHandler(nullptr);
 }
 

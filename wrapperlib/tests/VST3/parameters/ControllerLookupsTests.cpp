@@ -541,14 +541,14 @@ TEST_F(ControllerLookupsStarted, NewTitlesAndUnitsAreAnnouncedOnlyForHostParamet
     ASSERT_EQ(controller.initialize(&host), kResultOk);
     EXPECT_TRUE(controller.IsAaxWrapper());
     // The handler came before the start-up: it hears of the latency first.
-    ASSERT_TRUE(handler.WaitForCalls(1)) << "no latency announcement within 30 s";
+    ASSERT_TRUE(handler.HostSetsUntilCalls(controller, 1)) << "no latency announcement within 30 s";
     EXPECT_EQ(handler.Calls(), std::vector<std::string>{"restart " + std::to_string(Vst::kLatencyChanged)});
     handler.Clear();
 
     controller.SetParamDisplayName(0, "Renamed");
     controller.SetParamDisplayName(0, "Renamed"); // unchanged: nothing to announce
     controller.SetParamDisplayName(ParamIds::Make(0, 0, true), "Renamed internal");
-    ASSERT_TRUE(handler.WaitForCalls(1)) << "no titles-changed restart within 30 s";
+    ASSERT_TRUE(handler.HostSetsUntilCalls(controller, 1)) << "no titles-changed restart within 30 s";
     EXPECT_EQ(handler.Calls(), std::vector<std::string>{"restart " + std::to_string(Vst::kParamTitlesChanged)});
     EXPECT_EQ(controller.GetParamInterface(ParamIds::Make(0, 0, true))->GetName(), "Renamed internal");
     // New units are announced the same way.
@@ -556,8 +556,9 @@ TEST_F(ControllerLookupsStarted, NewTitlesAndUnitsAreAnnouncedOnlyForHostParamet
     controller.SetParamUnits(0, "kHz");
     controller.SetParamUnits(0, "kHz");
     controller.SetParamUnits(ParamIds::Make(0, 0, true), "kHz");
-    ASSERT_TRUE(handler.WaitForCalls(1)) << "no titles-changed restart within 30 s";
+    ASSERT_TRUE(handler.HostSetsUntilCalls(controller, 1)) << "no titles-changed restart within 30 s";
     EXPECT_EQ(handler.Calls(), std::vector<std::string>{"restart " + std::to_string(Vst::kParamTitlesChanged)});
+    EXPECT_EQ(handler.CallsOffMakersThread(), 0) << "the host heard from a thread not its own";
 
     ASSERT_EQ(controller.terminate(), kResultOk);
     controller.setComponentHandler(nullptr);

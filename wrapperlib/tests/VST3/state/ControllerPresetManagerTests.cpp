@@ -281,6 +281,9 @@ TEST_F(ControllerPresetManager, AHostStateIsLoadedThroughTheManager)
     EXPECT_TRUE(Manager().GetPresetLoader().GetCurrentRequest().path.empty());
     EXPECT_FALSE(Manager().GetPresetLoader().IsLoadInProgress());
     EXPECT_FALSE(Manager().IsPresetLoading());
+    // Nothing from inside the host's call; the notice as the host's next set ends.
+    EXPECT_TRUE(mHandler.Calls().empty());
+    ASSERT_TRUE(mHandler.HostSetsUntilCalls(*mController, 1));
     EXPECT_EQ(mHandler.Calls(), std::vector<std::string>{"restart 4"});
     const std::vector<std::string> after = mLog.Lines();
     for (size_t line = lines; line < after.size(); ++line)

@@ -317,8 +317,8 @@ TEST(ControllerStateThreads, StatesFromTheHostsThreadAreAppliedOnThePluginsMessa
 
 // The host's thread restores while the plug-in's own thread serves the loop: the
 // values are in place when setState returns and none is reported as an edit. A host
-// that does not read back hears once, in the plug-in's own turn, that the values
-// changed; one that reads back at once may hear it only before its read.
+// that does not read back hears once, on its own thread as its next set ends, that the
+// values changed; one that reads back at once may hear it only before its read.
 TEST(ControllerStateThreads, RestoreFromTheHostsThreadIsInPlaceAtOnceAndNoEdit)
 {
     InstrumentContentsCopy contents;
@@ -355,7 +355,10 @@ TEST(ControllerStateThreads, RestoreFromTheHostsThreadIsInPlaceAtOnceAndNoEdit)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return second->load();
     };
-    const std::string restart = "restart " + std::to_string(Vst::kParamValuesChanged);
+    // One restart with the values flag (other news waiting, a new handler's latency, goes with it).
+    const auto valuesRestart = [](const std::string& call) {
+        return call.rfind("restart ", 0) == 0 && (std::stoi(call.substr(8)) & Vst::kParamValuesChanged) != 0;
+    };
     const std::vector<float> before = valuesNow();
     for (const bool readBack : {false, true})
         for (const auto& [state, expected] : {std::pair{PresetArchive::Write(record), changed},
@@ -368,15 +371,17 @@ TEST(ControllerStateThreads, RestoreFromTheHostsThreadIsInPlaceAtOnceAndNoEdit)
                 ASSERT_TRUE(turnsPassed()) << "the plug-in's thread did not come round within 30 s";
                 const std::vector<std::string> calls = handler.Calls();
                 EXPECT_LE(calls.size(), 1u);
-                EXPECT_TRUE(calls.empty() || calls.front() == restart) << calls.front();
+                EXPECT_TRUE(calls.empty() || valuesRestart(calls.front())) << calls.front();
             } else {
-                // The notice comes in the plug-in's own turn, not inside the host's call.
-                ASSERT_TRUE(handler.WaitForCalls(1)) << "no values-changed restart within 30 s";
+                // The notice comes on the host's thread as its next set ends, not inside the restore.
+                ASSERT_TRUE(handler.HostSetsUntilCalls(controller.Get(), 1)) << "no values-changed restart within 30 s";
                 ASSERT_TRUE(turnsPassed()) << "the plug-in's thread did not come round within 30 s";
-                EXPECT_EQ(handler.Calls(), std::vector<std::string>{restart});
+                const std::vector<std::string> calls = handler.Calls();
+                ASSERT_EQ(calls.size(), 1u);
+                EXPECT_TRUE(valuesRestart(calls.front())) << calls.front();
                 EXPECT_EQ(valuesNow(), expected);
             }
-            EXPECT_EQ(handler.CallsOnMakersThread(), 0);
+            EXPECT_EQ(handler.CallsOffMakersThread(), 0);
         }
     controller.Get().setComponentHandler(nullptr);
 }
