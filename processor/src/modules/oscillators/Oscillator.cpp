@@ -1,5 +1,6 @@
 #include "modules/oscillators/Oscillator.h"
 #include "modules/oscillators/KeptPairsSameBits.h"
+#include "modules/oscillators/PhaseSteps.h"
 #include "modules/patching/VectorOps.h"
 #include "memory/CachePrefetch.h"
 
@@ -1079,7 +1080,7 @@ void ActOnRestingEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double p
     v.edgePending = 0;
     v.edgeCounter = 0;
     v.state = rising ? 1 : 0;
-    phase = Steps<false>(phase, v.increment, stepBack);
+    phase = PhaseSteps::Up(phase, v.increment, stepBack);
     v.position = past - stepBack * d;
     v.phase = static_cast<float>(phase);
     TakeWaitingValues(osc, v, l, rising ? 1 : 0);
@@ -1106,7 +1107,7 @@ double StepsPerUnit(const Oscillator& osc, const Oscillator::Voice& v)
 
 [[gnu::always_inline]] inline double StepDown(double x, double increment, int64_t count)
 {
-    return Steps<true>(x, increment, count);
+    return PhaseSteps::Down(x, increment, count);
 }
 
 // The sure steps of a run (see StepsAbove), from sample `n` up to `stop`:
@@ -1773,7 +1774,7 @@ template <bool kSaw, bool kPulse, bool kMoving>
                             pulse[r] -= level;
                     }
                 } else {
-                    phase = Steps<false>(phase, increment, back);
+                    phase = PhaseSteps::Up(phase, increment, back);
                     if constexpr (kPulse)
                         TakeLevelBack(pulse, at - 1, back, level);
                 }
