@@ -64,11 +64,14 @@ struct PhaseSteps {
             const int64_t room = positive ? mantissa - 1 : static_cast<int64_t>(kMantissa) - mantissa;
             if (room <= 0)
                 continue;
-            // All the steps left where they fit, else as many as fit.
+            // All the steps left where they fit, else as many as fit (counted
+            // on the room: a binade's run is short where it ends first).
             uint64_t moved = 0;
             int64_t k = count;
             if (__builtin_mul_overflow(static_cast<uint64_t>(count), step, &moved) || moved > static_cast<uint64_t>(room)) {
-                k = static_cast<int64_t>(static_cast<uint64_t>(room) / step);
+                auto left = static_cast<uint64_t>(room);
+                for (k = 0; left >= step; ++k)
+                    left -= step;
                 moved = static_cast<uint64_t>(k) * step;
             }
             bz = positive ? bz - moved : bz + moved;
