@@ -17,24 +17,125 @@ namespace Ondrel::Processor {
 // steps after them subtract the same integer from the value's bits (its
 // magnitude grows by it on the negative side) while they stay inside:
 // a whole run of them is one multiplication. Each run's first two steps,
-// a binade's last step and short runs are taken as they are.
+// a binade's last step, short runs and the steps near zero (where the
+// binades hold a few steps each) are taken as they are.
 struct PhaseSteps {
     // Below this many steps the run is not looked for.
     static constexpr int64_t kShortest = 12;
     // Within this many increments of zero, no run is looked for.
     static constexpr double kNear = 16.0;
 
-    static double Down(double x, double increment, int64_t count)
+    // `count` steps x += step of the phase from `x`, in order (the step is
+    // the increment, negated for the phase's run down), sixteen at a time.
+    template <bool down>
+    [[gnu::always_inline]] static double Each(double x, double increment, int64_t count)
+    {
+        const auto step = [increment](double& v) {
+            if constexpr (down)
+                v -= increment;
+            else
+                v += increment;
+        };
+        if (count <= 0)
+            return x;
+        // The odd steps first, entering the run of sixteen where they end.
+        switch (count & 15) {
+        case 15:
+            step(x);
+            [[fallthrough]];
+        case 14:
+            step(x);
+            [[fallthrough]];
+        case 13:
+            step(x);
+            [[fallthrough]];
+        case 12:
+            step(x);
+            [[fallthrough]];
+        case 11:
+            step(x);
+            [[fallthrough]];
+        case 10:
+            step(x);
+            [[fallthrough]];
+        case 9:
+            step(x);
+            [[fallthrough]];
+        case 8:
+            step(x);
+            [[fallthrough]];
+        case 7:
+            step(x);
+            [[fallthrough]];
+        case 6:
+            step(x);
+            [[fallthrough]];
+        case 5:
+            step(x);
+            [[fallthrough]];
+        case 4:
+            step(x);
+            [[fallthrough]];
+        case 3:
+            step(x);
+            [[fallthrough]];
+        case 2:
+            step(x);
+            [[fallthrough]];
+        case 1:
+            step(x);
+            [[fallthrough]];
+        default:
+            break;
+        }
+        for (count &= ~int64_t{15}; count > 0; count -= 16) {
+            step(x);
+            step(x);
+            step(x);
+            step(x);
+            step(x);
+            step(x);
+            step(x);
+            step(x);
+            step(x);
+            step(x);
+            step(x);
+            step(x);
+            step(x);
+            step(x);
+            step(x);
+            step(x);
+        }
+        return x;
+    }
+
+    // Short runs inline, as they are; longer ones through Runs (and RunsUp
+    // for x += increment).
+    [[gnu::always_inline]] static double Down(double x, double increment, int64_t count)
+    {
+        return count < kShortest ? Each<true>(x, increment, count) : Runs(x, increment, count);
+    }
+
+    [[gnu::always_inline]] static double Up(double x, double increment, int64_t count)
+    {
+        return count < kShortest ? Each<false>(x, increment, count) : RunsUp(x, increment, count);
+    }
+
+    static double Runs(double x, double increment, int64_t count)
     {
         constexpr uint64_t kMantissa = (uint64_t{1} << 52) - 1;
         // Near zero the binades hold few steps each: taken as they are.
         const double near = kNear * increment;
         while (count >= kShortest) {
             if (std::fabs(x) < near) {
+                // Four at a time (count stays at least kShortest - 4 here).
                 do {
                     x -= increment;
-                    --count;
-                } while (count > 0 && std::fabs(x) < near);
+                    x -= increment;
+                    x -= increment;
+                    x -= increment;
+                    count -= 4;
+                } while (count >= 4 && std::fabs(x) < near);
                 continue;
             }
             const double y = x - increment;
@@ -78,22 +179,15 @@ struct PhaseSteps {
             std::memcpy(&x, &bz, sizeof x);
             count -= k;
         }
-        for (; count > 0; --count)
-            x -= increment;
-        return x;
+        return Each<true>(x, increment, count);
     }
 
     // `count` steps x += increment the same way: rounding to nearest is
     // symmetric, so x + i is -((-x) - i), but for an exact zero, which the
     // sum gives as +0 (an increment above 0 is assumed).
-    static double Up(double x, double increment, int64_t count)
+    static double RunsUp(double x, double increment, int64_t count)
     {
-        if (count < kShortest) {
-            for (; count > 0; --count)
-                x += increment;
-            return x;
-        }
-        const double y = -Down(-x, increment, count);
+        const double y = -Runs(-x, increment, count);
         return y == 0.0 ? 0.0 : y;
     }
 };
