@@ -13,8 +13,9 @@ namespace Ondrel::Processor {
 // whose result lies strictly inside the binade rounds the increment to the
 // same multiple of u every time, unless the increment lies exactly halfway
 // between two multiples (a tie, whose rounding follows the value's last
-// bit). So once two steps in a row land in one binade and are no tie, the
-// steps after them subtract the same integer from the value's bits (its
+// bit: from a tie's even result on, the same multiple again). So once two
+// steps in a row land in one binade (three for a tie), the steps after
+// them subtract the same integer from the value's bits (its
 // magnitude grows by it on the negative side) while they stay inside:
 // a whole run of them is one multiplication. Each run's first two steps,
 // a binade's last step, short runs and the steps near zero (where the
@@ -155,8 +156,18 @@ struct PhaseSteps {
             const uint64_t unitBits = (exponent - 52) << 52;
             double unit = 0.0;
             std::memcpy(&unit, &unitBits, sizeof unit);
-            if (std::fabs(increment - (y - z)) * 2.0 == unit)
-                continue;
+            if (std::fabs(increment - (y - z)) * 2.0 == unit) {
+                // z is even (a tie rounds to the even unit), and from an even
+                // value every tie's rounding takes the same step to another:
+                // the binade's step is the next one's.
+                const double w = z - increment;
+                --count;
+                x = w;
+                by = bz;
+                std::memcpy(&bz, &w, sizeof bz);
+                if (((by ^ bz) >> 52) != 0)
+                    continue;
+            }
             const bool positive = (bz >> 63) == 0;
             const uint64_t step = positive ? by - bz : bz - by; // in units
             const auto mantissa = static_cast<int64_t>(bz & kMantissa);
