@@ -129,7 +129,7 @@ struct PhaseSteps {
         const double near = kNear * increment;
         while (count >= kShortest) {
             if (std::fabs(x) < near) {
-                // Four at a time (count stays at least kShortest - 4 here).
+                // Four at a time (count is at least kShortest on the way in).
                 do {
                     x -= increment;
                     x -= increment;
