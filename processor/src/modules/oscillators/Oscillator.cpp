@@ -1,5 +1,6 @@
 #include "modules/oscillators/Oscillator.h"
 #include "modules/oscillators/KeptPairsSameBits.h"
+#include "modules/oscillators/PhaseSteps.h"
 #include "modules/patching/VectorOps.h"
 #include "memory/CachePrefetch.h"
 
@@ -342,87 +343,11 @@ struct Edge {
 };
 
 // `count` steps x += step of the phase from `x`, in order (the step is
-// the increment, negated for the phase's run down), sixteen at a time.
+// the increment, negated for the phase's run down).
 template <bool down>
 [[gnu::always_inline]] inline double Steps(double x, double increment, int64_t count)
 {
-    const auto step = [increment](double& v) {
-        if constexpr (down)
-            v -= increment;
-        else
-            v += increment;
-    };
-    if (count <= 0)
-        return x;
-    // The odd steps first, entering the run of sixteen where they end.
-    switch (count & 15) {
-    case 15:
-        step(x);
-        [[fallthrough]];
-    case 14:
-        step(x);
-        [[fallthrough]];
-    case 13:
-        step(x);
-        [[fallthrough]];
-    case 12:
-        step(x);
-        [[fallthrough]];
-    case 11:
-        step(x);
-        [[fallthrough]];
-    case 10:
-        step(x);
-        [[fallthrough]];
-    case 9:
-        step(x);
-        [[fallthrough]];
-    case 8:
-        step(x);
-        [[fallthrough]];
-    case 7:
-        step(x);
-        [[fallthrough]];
-    case 6:
-        step(x);
-        [[fallthrough]];
-    case 5:
-        step(x);
-        [[fallthrough]];
-    case 4:
-        step(x);
-        [[fallthrough]];
-    case 3:
-        step(x);
-        [[fallthrough]];
-    case 2:
-        step(x);
-        [[fallthrough]];
-    case 1:
-        step(x);
-        [[fallthrough]];
-    default:
-        break;
-    }
-    for (count &= ~int64_t{15}; count > 0; count -= 16) {
-        step(x);
-        step(x);
-        step(x);
-        step(x);
-        step(x);
-        step(x);
-        step(x);
-        step(x);
-        step(x);
-        step(x);
-        step(x);
-        step(x);
-        step(x);
-        step(x);
-        step(x);
-        step(x);
-    }
-    return x;
+    return PhaseSteps::Each<down>(x, increment, count);
 }
 
 // After an edge: the width (at a rising edge) and the frequency that waited
@@ -1079,7 +1004,7 @@ void ActOnRestingEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double p
     v.edgePending = 0;
     v.edgeCounter = 0;
     v.state = rising ? 1 : 0;
-    phase = Steps<false>(phase, v.increment, stepBack);
+    phase = PhaseSteps::Up(phase, v.increment, stepBack);
     v.position = past - stepBack * d;
     v.phase = static_cast<float>(phase);
     TakeWaitingValues(osc, v, l, rising ? 1 : 0);
@@ -1104,14 +1029,21 @@ double StepsPerUnit(const Oscillator& osc, const Oscillator::Voice& v)
     return static_cast<double>(v.periodSubSamples) * static_cast<double>(osc.inverseSubSamples);
 }
 
+// `kRuns`: a resting voice's steps, whose time counts more than their
+// instructions (PhaseSteps's runs); else the steps one by one.
+template <bool kRuns = false>
 [[gnu::always_inline]] inline double StepDown(double x, double increment, int64_t count)
 {
-    return Steps<true>(x, increment, count);
+    if constexpr (kRuns)
+        return PhaseSteps::Down(x, increment, count);
+    else
+        return Steps<true>(x, increment, count);
 }
 
 // The sure steps of a run (see StepsAbove), from sample `n` up to `stop`:
 // the phase steps alone, each stored in `phases` where the saw's ring reads
-// them. Returns the sample after the last one taken.
+// them. Returns the sample after the last one taken. `kRuns` as for StepDown.
+template <bool kRuns = false>
 [[gnu::always_inline]] inline int64_t SureSteps(double& phase, double increment, double room, double* phases, int64_t n,
                                                 int64_t stop, bool store)
 {
@@ -1125,7 +1057,7 @@ double StepsPerUnit(const Oscillator& osc, const Oscillator::Voice& v)
         }
     } else {
         // Only the saw's ring reads the phases: the steps alone, in order.
-        x = StepDown(x, increment, sure - n);
+        x = StepDown<kRuns>(x, increment, sure - n);
         n = std::max(n, sure);
     }
     phase = x;
@@ -1856,7 +1788,7 @@ void RenderChunk(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 bool BoundedSteps(double& phase, double increment, int64_t count, double steps)
 {
     if (StepsAbove(phase, -100.0, steps) >= static_cast<double>(count)) {
-        phase = StepDown(phase, increment, count);
+        phase = StepDown<true>(phase, increment, count);
         return true;
     }
     for (int64_t k = 0; k < count; ++k) {
@@ -1897,7 +1829,7 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
             // Above the threshold (itself above the runaway bound) nothing happens but the step.
             const double threshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
             if (threshold >= -100.0) {
-                n = SureSteps(phase, increment, StepsAbove(phase, threshold, StepsPerUnit(osc, v)), nullptr, 0, left,
+                n = SureSteps<true>(phase, increment, StepsAbove(phase, threshold, StepsPerUnit(osc, v)), nullptr, 0, left,
                               false);
                 for (; n < left && phase - increment > threshold; ++n)
                     phase -= increment;
