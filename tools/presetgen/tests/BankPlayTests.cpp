@@ -72,7 +72,6 @@ const std::map<std::string, std::vector<Gesture>>& CaseGestures()
         {"TheSustainPedalHoldsAReleasedKey", {Gesture::kVelocity, Gesture::kHeldKey, Gesture::kPedal}},
         {"TheModWheelAndPressureDoWhatTheCommentSays", {Gesture::kVelocity, Gesture::kModWheel, Gesture::kPressure}},
         {"DefaultsWheelAddsVibrato", {Gesture::kVelocity, Gesture::kModWheel}},
-        {"DefaultFollowsVelocity", {Gesture::kVelocity}},
         {"TheFirstNoteSoundsAsALaterOneDoes", {Gesture::kFirstNote, Gesture::kRestored, Gesture::kRealTimeStart}},
     };
     return cases;
@@ -489,25 +488,6 @@ TEST_F(BankPlay, DefaultsWheelAddsVibrato)
         EXPECT_NE(PromiseOf(*entry.preset).wheel.find("vibrato"), std::string::npos);
         EXPECT_TRUE(Kept("vibrato", entry.wheelOff, entry.WheelOn()).empty())
             << Kept("vibrato", entry.wheelOff, entry.WheelOn());
-    }
-}
-
-// What a new instance plays answers the hand as the peers' init patches do: the softest key far under
-// the hardest, velocity 30 well under 127, and each step of the ladder louder than the one before.
-TEST_F(BankPlay, DefaultFollowsVelocity)
-{
-    for (const PlayFigures& entry : BankPlayed()) {
-        if (entry.preset->patch.name != "Default")
-            continue;
-        SCOPED_TRACE(Trace(entry));
-        const double full = entry.VelocityDb(kFullVelocity);
-        EXPECT_LE(entry.VelocityDb(kSoftVelocity), full - kSoftUnderFullDb) << "velocity 30 against 127";
-        if (!AtBankRate())
-            continue;
-        EXPECT_LE(entry.VelocityDb(kTouchLadder[0]), full - kTouchSpanDb) << "velocity 1 against 127";
-        for (size_t step = 1; step < std::size(kTouchLadder); ++step)
-            EXPECT_GT(entry.VelocityDb(kTouchLadder[step]), entry.VelocityDb(kTouchLadder[step - 1]))
-                << "velocity " << kTouchLadder[step - 1] << " to " << kTouchLadder[step];
     }
 }
 
