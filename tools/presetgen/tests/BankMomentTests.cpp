@@ -34,7 +34,6 @@ const std::map<std::string, std::string>& MovementIsThePoint()
 {
     static const std::map<std::string, std::string> presets{
         {"Drift Field", "sample and hold steps move its filter: a strike meets the step where it stands"},
-        {"Step Bass Line", "a sequence plays from the key: a strike meets the sequence where it stands"},
         {"Unison Stack", "its voices run free, detuned against each other: a strike meets their beat where it stands"},
         {"Wind Noise", "an LFO sweeps its band-pass, the wind's gusts: a strike meets the sweep where it stands"},
     };
@@ -284,8 +283,12 @@ TEST(BankMoments, AKeyStruckAgainAndAgainKeepsItsLevel)
         const auto exempt = MovementIsThePoint().find(e.preset->patch.name);
         EXPECT_EQ(declared, exempt != MovementIsThePoint().end())
             << "a preset's comment and the table agree on whether its movement is its point";
-        if (exempt != MovementIsThePoint().end())
+        if (exempt != MovementIsThePoint().end()) {
+            for (const auto& [key, levels] : f.levels[entry])
+                std::printf("[restrike] %s key %d swings %.1f dB: its movement is its point (%s)\n", e.label.c_str(),
+                            key, SwingOf(levels), exempt->second.c_str());
             continue;
+        }
         for (const auto& [key, levels] : f.levels[entry])
             EXPECT_LE(SwingOf(levels), kRestrikeSwingDb) << "key " << key << " struck " << levels.size() << " times";
     }
