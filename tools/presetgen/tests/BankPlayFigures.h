@@ -95,20 +95,40 @@ inline int KeyOf(const FactoryPreset& preset)
     return preset.patch.type == "Bass" ? 48 : 60;
 }
 
-// The attack the preset's amplifier envelope is set to (its patch's, else Default's), in seconds.
-inline double AttackSeconds(const FactoryPreset& preset)
+// What the preset's amplifier envelope sets a stage to (its patch's, else Default's), in seconds.
+inline double EnvelopeSeconds(const FactoryPreset& preset, const std::string& stage)
 {
-    const auto attackOf = [](const Ondrel::PresetGen::PatchFile& patch) -> std::optional<double> {
+    const auto secondsOf = [&](const Ondrel::PresetGen::PatchFile& patch) -> std::optional<double> {
         for (const auto& setting : patch.settings)
-            if (setting.name == "ATTACK_ENVELOPPE1") {
+            if (setting.name == stage) {
                 const double value = std::atof(setting.value.c_str());
                 return setting.value.find(" ms") != std::string::npos ? value / 1000.0 : value;
             }
         return std::nullopt;
     };
-    if (const auto own = attackOf(preset.patch))
+    if (const auto own = secondsOf(preset.patch))
         return *own;
-    return attackOf(BankFixture::Bank().Presets().front().patch).value_or(0.0);
+    return secondsOf(BankFixture::Bank().Presets().front().patch).value_or(0.0);
+}
+
+inline double AttackSeconds(const FactoryPreset& preset)
+{
+    return EnvelopeSeconds(preset, "ATTACK_ENVELOPPE1");
+}
+
+inline double ReleaseSeconds(const FactoryPreset& preset)
+{
+    return EnvelopeSeconds(preset, "RELEASE_ENVELOPPE1");
+}
+
+// Whether the preset's reverb or delay rings on after its notes.
+inline bool RingsOn(const FactoryPreset& preset)
+{
+    for (const char* const amount : {"DRY_WET_DELAY", "AMOUNT_LEFT_REVERB", "AMOUNT_RIGHT_REVERB"})
+        if (const auto found = preset.record.parameters.find(amount);
+            found != preset.record.parameters.end() && found->second > 0.0f)
+            return true;
+    return false;
 }
 
 // ---- measures ---------------------------------------------------------------------------------

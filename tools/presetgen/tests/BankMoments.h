@@ -1,0 +1,208 @@
+#pragma once
+
+#include "BankGestures.h"
+#include "BankRenders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The bank struck at many moments after its load. The oscillators run free from the load, so the
+// moment a gesture starts sets the phases its voices meet, and with them its peak and a key's level:
+// each render plays one gesture again and again, each time at a moment of its own (spacings that are
+// no multiple of any period: a golden-ratio share of a span longer than the lowest key's period), far
+// enough apart that each starts from silence.
+namespace BankMoments {
+
+using namespace BankGestures;
+
+constexpr double kGolden = 0.6180339887498949;
+constexpr double kOffsetSpan = 0.0479; // over C1's period (30.6 ms): the offsets cover every phase of every key
+constexpr int kDefaultMoments = 12;    // what the suite's run strikes; ORVEX_BANK_MOMENTS asks for more
+
+// The moments a run strikes each gesture at: 12, or the count (1 to 500) ORVEX_BANK_MOMENTS names.
+inline int Moments()
+{
+    static const int moments = [] {
+        const char* named = std::getenv("ORVEX_BANK_MOMENTS");
+        if (named == nullptr || *named == '\0')
+            return kDefaultMoments;
+        char* end = nullptr;
+        const long value = std::strtol(named, &end, 10);
+        if (*end != '\0' || value < 1 || value > 500)
+            throw std::invalid_argument(std::string("ORVEX_BANK_MOMENTS is no count of moments: ") + named);
+        return static_cast<int>(value);
+    }();
+    return moments;
+}
+
+// The share of the offset span the strike at `index` starts late by.
+inline double OffsetOf(int index)
+{
+    const double turns = index * kGolden;
+    return kOffsetSpan * (turns - std::floor(turns));
+}
+
+// The voicings at velocity 127 a player reaches with every voice.
+enum class Voicing { kTwoHands, kCluster, kLowFifths, kTop, kPedalledScale, kArpeggio };
+constexpr Voicing kVoicings[] = {Voicing::kTwoHands,      Voicing::kCluster,  Voicing::kLowFifths,
+                                 Voicing::kTop,           Voicing::kPedalledScale, Voicing::kArpeggio};
+
+constexpr int kCluster[] = {60, 62, 64, 65, 67, 69, 71, 72};  // C4 to C5, every white key: every voice
+constexpr int kLowFifths[] = {36, 43, 48, 55};                // C2 G2 C3 G3
+constexpr int kTop[] = {72, 76, 79, 84, 88, 91, 96, 100};     // C5 E5 G5 C6 E6 G6 C7 E7: both hands at the top
+
+inline const char* NameOf(Voicing voicing)
+{
+    switch (voicing) {
+    case Voicing::kTwoHands: return "eight-note chord C2-E5";
+    case Voicing::kCluster: return "cluster C4-C5";
+    case Voicing::kLowFifths: return "low fifths C2-G3";
+    case Voicing::kTop: return "both hands at the top C5-E7";
+    case Voicing::kPedalledScale: return "16-note run under the pedal";
+    case Voicing::kArpeggio: return "fast arpeggio C5-C7";
+    }
+    return "voicing";
+}
+
+inline const char* ShortName(Voicing voicing)
+{
+    switch (voicing) {
+    case Voicing::kTwoHands: return "chord8";
+    case Voicing::kCluster: return "cluster";
+    case Voicing::kLowFifths: return "fifths";
+    case Voicing::kTop: return "top";
+    case Voicing::kPedalledScale: return "pedal";
+    case Voicing::kArpeggio: return "arp";
+    }
+    return "?";
+}
+
+// A phrase of one gesture struck at several moments, and where each strike's stretch starts.
+struct MomentPhrase {
+    MidiPhrase midi;
+    double seconds = 0.0;
+    std::vector<double> starts; // each strike's first note-on; its stretch lasts to the next
+};
+
+template <size_t N>
+void AddChordAt(MidiPhrase& midi, const int (&notes)[N], double at, double hold)
+{
+    for (const int note : notes)
+        midi.AddNote(note, at, hold, kFullVelocity);
+}
+
+template <size_t N>
+void AddLineAt(MidiPhrase& midi, const int (&notes)[N], double at, double step, double length)
+{
+    for (const int note : notes) {
+        midi.AddNote(note, at, length, kFullVelocity);
+        at += step;
+    }
+}
+
+// How long a preset's chords are held: past its attack's top, and under a reverb or an echo as long as
+// the bank's chords, for the repeats to build under them.
+constexpr double kShortestHold = 1.2;
+inline double HoldOf(double attackSeconds, bool ringsOn)
+{
+    return ringsOn ? kChordHold : std::clamp(kAttackTopFactor * attackSeconds + 0.6, kShortestHold, kChordHold);
+}
+
+// How long a strike of the voicing lasts before its tail.
+inline double StrikeSpan(Voicing voicing, double hold)
+{
+    switch (voicing) {
+    case Voicing::kPedalledScale: return kRunStep * std::size(kPedalledRun) + kPedalAfterRun;
+    case Voicing::kArpeggio: return 0.12 * std::size(kArpeggio) + 0.12;
+    default: return hold;
+    }
+}
+
+// How long a preset rings after its keys are let go, with room to die away: 2.5 times its release, and
+// longer under a reverb or an echo.
+constexpr double kShortestTail = 0.8;
+constexpr double kEffectTail = 3.0;
+inline double TailOf(double releaseSeconds, bool ringsOn)
+{
+    return std::max(kShortestTail, 2.5 * releaseSeconds + 0.5) + (ringsOn ? kEffectTail : 0.0);
+}
+
+// How a preset is struck: how long its chords are held and how long it rings after them.
+struct Strike {
+    double hold = kChordHold;
+    double tail = kTail;
+};
+
+// The voicing struck `moments` times, each at its own moment, each followed by the preset's tail.
+inline MomentPhrase VoicingAtMoments(Voicing voicing, int moments, const Strike& strike)
+{
+    MomentPhrase phrase;
+    MidiPhrase& midi = phrase.midi;
+    const double spacing = StrikeSpan(voicing, strike.hold) + strike.tail;
+    for (int index = 0; index < moments; ++index) {
+        const double at = kStart + spacing * index + OffsetOf(index);
+        phrase.starts.push_back(at);
+        switch (voicing) {
+        case Voicing::kTwoHands: AddChordAt(midi, kTwoHands, at, strike.hold); break;
+        case Voicing::kCluster: AddChordAt(midi, kCluster, at, strike.hold); break;
+        case Voicing::kLowFifths: AddChordAt(midi, kLowFifths, at, strike.hold); break;
+        case Voicing::kTop: AddChordAt(midi, kTop, at, strike.hold); break;
+        case Voicing::kArpeggio: AddLineAt(midi, kArpeggio, at, 0.12, 0.24); break;
+        case Voicing::kPedalledScale:
+            midi.AddController(64, 127, at - 0.15);
+            AddLineAt(midi, kPedalledRun, at, kRunStep, 0.12);
+            midi.AddController(64, 0, at + kRunStep * std::size(kPedalledRun) + kPedalAfterRun);
+            break;
+        }
+    }
+    phrase.seconds = kStart + spacing * moments + kOffsetSpan;
+    return phrase;
+}
+
+// A key struck again and again as a player strikes it: 25 strikes 2.3 to 2.7 s apart (their spacings
+// a golden-ratio share of 0.4 s), each held past the attack's top; a strike's level is its RMS over
+// 0.3 s from where its attack tops.
+constexpr int kRestrikes = 25;
+constexpr double kRestrikeGap = 2.3;
+constexpr double kRestrikeGapSpan = 0.4;
+constexpr double kRestrikeWindow = 0.3;
+
+inline double RestrikeMeasureFrom(double attackSeconds)
+{
+    return std::max(0.0, kAttackTopFactor * attackSeconds - 0.15);
+}
+
+inline MomentPhrase KeyStruckAgain(int key, double attackSeconds)
+{
+    MomentPhrase phrase;
+    const double length = RestrikeMeasureFrom(attackSeconds) + kRestrikeWindow + 0.1;
+    double at = kStart;
+    for (int strike = 0; strike < kRestrikes; ++strike) {
+        phrase.starts.push_back(at);
+        phrase.midi.AddNote(key, at, length, kPlayedVelocity);
+        const double turns = strike * kGolden;
+        at += kRestrikeGap + kRestrikeGapSpan * (turns - std::floor(turns));
+    }
+    phrase.seconds = at;
+    return phrase;
+}
+
+// The sample peak of each strike's stretch, over every channel (dBFS).
+inline std::vector<double> StrikePeaks(const WaveChannels& wave, const std::vector<double>& starts, double end)
+{
+    std::vector<double> peaks;
+    for (size_t strike = 0; strike < starts.size(); ++strike) {
+        const double to = strike + 1 < starts.size() ? starts[strike + 1] : end;
+        double peak = 0.0;
+        for (const auto& channel : wave.channels)
+            peak = std::max(peak, BankRenders::Peak(channel, BankRenders::At(starts[strike]), BankRenders::At(to)));
+        peaks.push_back(AudioMeasures::ToDecibels(peak));
+    }
+    return peaks;
+}
+
+} // namespace BankMoments
