@@ -305,6 +305,8 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
         if (mPresetManager != nullptr)
             mPresetManager->SetCurrentPresetChanged(false);
     });
+    // Whatever this instance writes, the list it has read follows at once.
+    mModel.GetDatabase().SetMainWriteListener([this] { mListFreshness.WriteSeen([this] { RefreshListIfChanged(); }); });
     recoverDamagedDatabase(HeldRecently(databasePath) ? 0 : DatabaseRecovery::kStartPatienceMs);
     if (mStartDeferred)
         listInstruments(mInstrumentNames);
@@ -321,6 +323,7 @@ void PresetBrowserController::reserveResultRows()
 PresetBrowserController::~PresetBrowserController()
 {
     StopPopulation();
+    mModel.GetDatabase().SetMainWriteListener(nullptr);
     mPlaylistController.reset();
     mTagsController.reset();
 }
@@ -980,6 +983,8 @@ void PresetBrowserController::timerCallback(int timerId)
         if (mPopulateFuture.valid())
             return;
         pollStatus();
+        // What another instance changed in the file, in the list read before.
+        RefreshListIfChanged();
     } catch (const std::exception& exception) {
         OLOG("database", CLog::kError,
              std::string("Exception caught in PresetBrowserController::timerCallback: ") + exception.what());

@@ -17,6 +17,7 @@
 #include "widgets/buttons/Button.h"
 #include "widgets/lists/ZoomableComponent.h"
 #include "widgets/presetbrowser/PageBrowseButton.h"
+#include "widgets/presetbrowser/PageShownWatch.h"
 #include "widgets/presetbrowser/SmartSearchBarPresetBrowser.h"
 #include "widgets/playlists/TagsListComponent.h"
 
@@ -169,6 +170,10 @@ void PresetBrowser::UpdateAfterChildrenLoading()
         if (mArtistsFilterButton != nullptr && mPresetManager.IsSoundDesignMode())
             mFilterButtons.insert(mArtistsFilterButton);
         mController->setBrowserComponent(this);
+        mShownWatch = std::make_unique<PageShownWatch>(*this, [this] {
+            if (mController->GetBrowserComponent() == this)
+                mController->RefreshListIfChanged();
+        });
         mController->RestoreResultListPreferences();
         mController->SetViewLoaded(true);
         SelectCurrentPresetInList();
