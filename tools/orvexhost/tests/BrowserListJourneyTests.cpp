@@ -4,7 +4,11 @@
 // over, like, rename, delete) is made by real input, and the list drawn then must be the list a
 // fresh instance on the same data folder reads under the same view: its count, its rows in order,
 // the current preset selected and shown, and the toolbar's previous and next stepping through it.
+#include "FileChooserSteps.h"
 #include "Journey.h"
+
+#include "Preset/archive/PresetArchiveTransfer.h"
+#include "Preset/data/PresetData.h"
 
 #include "PresetBrowser/controller/PresetBrowserController.h"
 
@@ -14,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,18 +36,29 @@ struct View {
     std::function<void(PresetBrowserController&)> apply;
 };
 
-// The names a fresh instance on the journey's data folder lists under the view, in its order.
-std::vector<std::string> FreshListing(const Journey& journey, const View& view)
+// What a fresh instance on the journey's data folder lists under the view, in its order: the
+// presets' names, and the names its rows show (a name that several banks hold shows its bank).
+struct Fresh {
+    std::vector<std::string> names;
+    std::vector<std::string> shown;
+};
+Fresh FreshListing(const Journey& journey, const View& view)
 {
     const fs::path database = journey.Copy().userData / "preset" / "db.db3";
     PresetBrowserController fresh(database.string(), {"Orvex V3"});
     fresh.Initialize(false, false, false);
     view.apply(fresh);
     fresh.filterPresetList(true, false);
-    std::vector<std::string> names;
+    Fresh listing;
+    std::map<std::string, int> namesakes;
     for (const auto& row : fresh.GetModel().ResultRows())
-        names.push_back(row.identity.name);
-    return names;
+        ++namesakes[juce::String(row.identity.name).toLowerCase().toStdString()];
+    for (const auto& row : fresh.GetModel().ResultRows()) {
+        listing.names.push_back(row.identity.name);
+        const bool namesake = namesakes[juce::String(row.identity.name).toLowerCase().toStdString()] > 1;
+        listing.shown.push_back(row.identity.name + (namesake ? " (" + row.identity.bank + ")" : std::string()));
+    }
+    return listing;
 }
 
 // The name in a row's cells ("name | type | bank").
@@ -61,8 +77,9 @@ std::string Listing(const std::vector<std::string>& names)
 
 // What the drawn list differs in from the fresh one (empty when nothing): the count, a shown row's
 // name at its place, the selection of the current preset and whether it shows.
-std::string Difference(const ComponentView& list, const std::vector<std::string>& fresh, const std::string& current)
+std::string Difference(const ComponentView& list, const Fresh& listing, const std::string& current)
 {
+    const std::vector<std::string>& fresh = listing.shown;
     if (list.rowCount != static_cast<int>(fresh.size()))
         return std::to_string(list.rowCount) + " rows drawn, " + std::to_string(fresh.size()) + " listed fresh";
     for (const ComponentView::Part& row : list.rows) {
@@ -70,12 +87,15 @@ std::string Difference(const ComponentView& list, const std::vector<std::string>
         if (index >= fresh.size() || RowName(row) != fresh[index])
             return "row " + row.name + " drawn as \"" + RowName(row) + "\"";
     }
-    const auto found = std::find(fresh.begin(), fresh.end(), current);
-    if (found == fresh.end())
+    // The current preset: the selected row when its name is among the fresh ones.
+    const std::vector<std::string>& names = listing.names;
+    if (std::find(names.begin(), names.end(), current) == names.end())
         return list.selectedRows.empty() ? std::string() : "a row is selected, the current preset is not listed";
-    const int index = static_cast<int>(found - fresh.begin());
-    if (list.selectedRows != std::vector<int>{index})
-        return "the current preset's row " + std::to_string(index) + " is not the one selected";
+    if (list.selectedRows.size() != 1)
+        return "the current preset's row is not the one selected";
+    const int index = list.selectedRows.front();
+    if (index < 0 || index >= static_cast<int>(names.size()) || names[static_cast<size_t>(index)] != current)
+        return "row " + std::to_string(index) + " is selected, not the current preset's";
     for (const ComponentView::Part& row : list.rows)
         if (row.name == std::to_string(index))
             return {};
@@ -97,7 +117,7 @@ std::string PresetBoxWhen(Journey& journey, const std::string& text)
 void ExpectListAsFresh(Journey& journey, const View& view, const std::string& step)
 {
     const std::string current = PresetBox(journey);
-    std::vector<std::string> fresh = FreshListing(journey, view);
+    Fresh fresh = FreshListing(journey, view);
     std::string difference;
     ComponentView list;
     // A difference that lasts until the bound passes fails; the fresh listing is read again meanwhile.
@@ -109,12 +129,11 @@ void ExpectListAsFresh(Journey& journey, const View& view, const std::string& st
             fresh = FreshListing(journey, view);
     } while (!difference.empty() && std::chrono::steady_clock::now() < end && journey.HostRunning());
     journey.Snapshot(std::string(view.name) + "-" + step);
-    EXPECT_EQ(difference, "") << view.name << ", after " << step << ": fresh " << Listing(fresh);
-    const auto found = std::find(fresh.begin(), fresh.end(), current);
-    if (!difference.empty() || found == fresh.end() || fresh.size() < 2)
+    EXPECT_EQ(difference, "") << view.name << ", after " << step << ": fresh " << Listing(fresh.shown);
+    if (!difference.empty() || list.selectedRows.size() != 1 || fresh.names.size() < 2)
         return;
-    const size_t index = static_cast<size_t>(found - fresh.begin());
-    const std::string next = fresh[(index + 1) % fresh.size()];
+    const size_t index = static_cast<size_t>(list.selectedRows.front());
+    const std::string next = fresh.names[(index + 1) % fresh.names.size()];
     journey.Click("Toolbar_Preset_Next");
     EXPECT_EQ(PresetBoxWhen(journey, next), next) << view.name << ", after " << step << ": Next from \"" << current << "\"";
     journey.Click("Toolbar_Preset_Previous");
@@ -269,5 +288,67 @@ INSTANTIATE_TEST_SUITE_P(Views, BrowserListJourney, ::testing::Range<size_t>(0, 
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(Views()[info.param].name);
                          });
+
+// The user's preset file of that name in the bank, once it exists.
+fs::path UserPresetFile(const Journey& journey, const std::string& bank, const std::string& name)
+{
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(journey.Copy().userData / "preset", error);
+         it != fs::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file(error) && it->path().filename() == name && it->path().parent_path().filename() == bank)
+            return it->path();
+    return {};
+}
+
+// A bank imported a second time: the import says the name its presets went under, the bank filter
+// it applies shows as a chip that clears it, the two presets of one name show their banks, and the
+// list is a fresh listing under each of these views.
+TEST(BrowserImportJourney, ABankImportedAgainSaysItsNewNameAndItsFilterShowsAsAChip)
+{
+    Journey journey("list-import");
+    ASSERT_TRUE(journey.Start());
+    const std::string panel = journey.Component("Toolbar_Settings_Button").window;
+    journey.Click("Toolbar_Preset_Lib");
+    SaveAs(journey, "Journey Import", "Journey Bank");
+    // The bank's archive, as its export writes it.
+    const fs::path file = UserPresetFile(journey, "Journey Bank", "Journey Import");
+    ASSERT_FALSE(file.empty()) << "the save wrote no file";
+    Ondrel::PresetData record;
+    ASSERT_TRUE(Ondrel::PresetData::ReadPresetFile(file.string(), record, 0));
+    const fs::path archive = journey.Copy().home / "Journey Bank.orvexpreset";
+    ASSERT_TRUE(Ondrel::PresetArchiveTransfer::Export(archive.string(), {record}, {}).success);
+
+    FileChooserSteps::ImportFromMenu(journey, panel, archive.filename().string());
+    const std::string told = "Presets imported successfully. A bank \"Journey Bank\" exists already: the presets went "
+                             "into the bank \"Journey Bank_1\".";
+    const ComponentView done = journey.WaitFor("MessagePopup", [&](const ComponentView& popup) {
+        return popup.reached && popup.ChildWithText(told) != nullptr;
+    });
+    EXPECT_NE(done.ChildWithText(told), nullptr) << "the import did not say the bank's new name";
+    journey.Snapshot("imported");
+    ClickPopupButton(journey, "MessagePopup", "Ok");
+
+    const View imported{"imported", [](Journey&) {},
+                        [](PresetBrowserController& fresh) { fresh.GetPacksController().SetSelectedNames({"Journey Bank_1"}); }};
+    const ComponentView chips = journey.WaitFor("Active Filters", [](const ComponentView& shown) {
+        return shown.ChildWithText("Journey Bank_1") != nullptr;
+    });
+    const ComponentView::Part* chip = chips.ChildWithText("Journey Bank_1");
+    ASSERT_NE(chip, nullptr) << "the bank filter of the import shows no chip";
+    ExpectListAsFresh(journey, imported, "import");
+
+    // The cross at the chip's right end clears it: every preset shows, the namesakes with their banks.
+    journey.Click(chips.window, Area{chip->area.x + chip->area.w - chip->area.h, chip->area.y, chip->area.h, chip->area.h});
+    EXPECT_TRUE(journey.WaitFor("Active Filters", [](const ComponentView& shown) { return shown.children.empty(); })
+                    .children.empty())
+        << "the chip's cross left a filter";
+    const View all{"all", [](Journey&) {}, [](PresetBrowserController&) {}};
+    ExpectListAsFresh(journey, all, "chip-cleared");
+    journey.TypeInto("searchbar", "Journey Import");
+    const ComponentView namesakes = journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.rowCount == 2; });
+    EXPECT_NE(namesakes.RowHolding("Journey Import (Journey Bank) |"), nullptr) << "the first namesake shows no bank";
+    EXPECT_NE(namesakes.RowHolding("Journey Import (Journey Bank_1) |"), nullptr) << "the second namesake shows no bank";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
 
 } // namespace ListJourneys

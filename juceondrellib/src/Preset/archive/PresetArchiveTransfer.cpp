@@ -405,6 +405,7 @@ PresetArchiveTransfer::ImportReport PresetArchiveTransfer::AddPresetsToDataBase(
     if (records.empty())
         return report;
     std::string bank = records.front().id.bank;
+    report.askedBank = bank;
     JuceOndrelLib::PresetBrowserController* browser = manager.GetPresetBrowserController();
     if (browser != nullptr) {
         for (const PresetData& record : records) {
@@ -426,6 +427,7 @@ PresetArchiveTransfer::ImportReport PresetArchiveTransfer::AddPresetsToDataBase(
     } catch (const std::exception& exception) {
         OLOG("preset", CLog::kError, "could not rename bank png file to " + bank + ".png " + exception.what());
     }
+    report.bank = bank;
     // The whole batch's files may be ahead of the database until its last row is recorded.
     JuceOndrelLib::FilesAheadMark filesAhead(browser);
     for (PresetData& record : records) {
