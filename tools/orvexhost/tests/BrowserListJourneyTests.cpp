@@ -348,6 +348,29 @@ TEST(BrowserImportJourney, ABankImportedAgainSaysItsNewNameAndItsFilterShowsAsAC
     const ComponentView namesakes = journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.rowCount == 2; });
     EXPECT_NE(namesakes.RowHolding("Journey Import (Journey Bank) |"), nullptr) << "the first namesake shows no bank";
     EXPECT_NE(namesakes.RowHolding("Journey Import (Journey Bank_1) |"), nullptr) << "the second namesake shows no bank";
+
+    // Another instance on the same data folder saves a preset while the page is closed: the page
+    // lists it as it shows again, and previous and next step through the list with it.
+    const View search{"search", [](Journey&) {},
+                      [](PresetBrowserController& fresh) { fresh.GetModel().Settings().searchText = "Journey"; }};
+    journey.TypeInto("searchbar", "Journey");
+    ExpectListAsFresh(journey, search, "searched");
+    journey.Click("Preset Browser Close");
+    ASSERT_FALSE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return !page.showing; }).showing);
+    {
+        PresetBrowserController other((journey.Copy().userData / "preset" / "db.db3").string(), {"Orvex V3"});
+        other.Initialize(false, false, false);
+        record.id.name = "Journey Elsewhere";
+        const fs::path saved = file.parent_path() / record.id.name;
+        ASSERT_TRUE(Ondrel::PresetData::SaveToFileFromFullPath(record, saved.string()));
+        ASSERT_TRUE(other.UpdatePresetInDatabase(record.id, saved.string(), 0, true));
+    }
+    journey.Click("Toolbar_Preset_Lib");
+    ASSERT_TRUE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return page.showing; }).showing);
+    // Read once: the list is brought up to date as the page shows, before anything else is drawn.
+    EXPECT_EQ(Difference(journey.Component("PRL Body"), FreshListing(journey, search), PresetBox(journey)), "")
+        << "the page showed the list as it was before the other instance's save";
+    ExpectListAsFresh(journey, search, "other-instance");
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

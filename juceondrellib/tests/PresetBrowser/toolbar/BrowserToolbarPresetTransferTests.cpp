@@ -460,10 +460,13 @@ TEST_F(TransferTest, SeveralFilesSucceedOnlyWhenEveryOneDoes)
     mDialogs.Answer({good, bad});
     EXPECT_EQ(MessageText(), "An error occurred while importing " + bad) << "the failure's message stays";
 
-    // An archive and a plain preset file (which is no archive).
+    // An archive and a plain preset file (which is no archive), each of a bank already there: the
+    // success says the bank each went into.
     toolbar.Import("");
     mDialogs.Answer({good, mPaths[2]});
-    EXPECT_EQ(MessageText(), "Presets imported successfully.");
+    EXPECT_EQ(MessageText(), "Presets imported successfully. A bank \"Imported\" exists already: the presets went "
+                             "into the bank \"Imported_1\". A bank \"Mine\" exists already: the presets went into "
+                             "the bank \"Mine_1\".");
     ASSERT_EQ(mManager.loadRequests.size(), 1u) << "only the single preset loads";
     EXPECT_EQ(std::filesystem::path(mManager.loadRequests[0]).filename(), "Gamma");
 }
