@@ -1,7 +1,7 @@
 // Journeys of the browser's list as a user changes what the folder holds (the driven editor of
 // EditorJourneyTests.cpp, which holds the program's main): under each view of the page (ALL, USER, a
 // bank, a type, a search), each operation (save as into a new bank and into the User bank, save
-// over, like, rename, delete) is made by real input, and the list drawn then must be the list a
+// over, like, tag, untag, rename, move to another bank, delete) is made by real input, and the list drawn then must be the list a
 // fresh instance on the same data folder reads under the same view: its count, its rows in order,
 // the current preset selected and shown, and the toolbar's previous and next stepping through it.
 #include "FileChooserSteps.h"
@@ -77,7 +77,7 @@ std::string Listing(const std::vector<std::string>& names)
 
 // What the drawn list differs in from the fresh one (empty when nothing): the count, a shown row's
 // name at its place, the selection of the current preset and whether it shows.
-std::string Difference(const ComponentView& list, const Fresh& listing, const std::string& current)
+std::string Difference(const ComponentView& list, const Fresh& listing, const std::string& current, bool withCurrent = true)
 {
     const std::vector<std::string>& fresh = listing.shown;
     if (list.rowCount != static_cast<int>(fresh.size()))
@@ -87,6 +87,8 @@ std::string Difference(const ComponentView& list, const Fresh& listing, const st
         if (index >= fresh.size() || RowName(row) != fresh[index])
             return "row " + row.name + " drawn as \"" + RowName(row) + "\"";
     }
+    if (!withCurrent)
+        return {};
     // The current preset: the selected row when its name is among the fresh ones.
     const std::vector<std::string>& names = listing.names;
     if (std::find(names.begin(), names.end(), current) == names.end())
@@ -169,8 +171,14 @@ void Rename(Journey& journey, const std::string& name)
 // that one plays.
 void Delete(Journey& journey)
 {
+    ComponentView list = journey.Component("PRL Body");
+    if (list.selectedRows.empty() && !list.rows.empty()) {
+        // The loaded preset is not listed here: the user picks one of the list first.
+        journey.Click(list.window, list.rows.front().area);
+        ASSERT_EQ(PresetBoxWhen(journey, RowName(list.rows.front())), RowName(list.rows.front()));
+        list = journey.WaitFor("PRL Body", [](const ComponentView& shown) { return shown.selectedRows.size() == 1; });
+    }
     const std::string deleted = PresetBox(journey);
-    const ComponentView list = journey.Component("PRL Body");
     const ComponentView::Part* selected = nullptr;
     for (const ComponentView::Part& row : list.rows)
         if (list.selectedRows.size() == 1 && row.name == std::to_string(list.selectedRows.front()))
@@ -179,21 +187,70 @@ void Delete(Journey& journey)
     journey.MoveTo(list.window, selected->area.CentreX(), selected->area.CentreY());
     journey.Input("click 3");
     journey.ChooseFromMenu("Delete Preset");
+    const bool lastRow = list.rowCount == 1;
     ClickPopupButton(journey, "MessagePopup", "Ok");
-    const std::string start = "\"" + deleted + "\" was deleted: \"";
+    // The preset that plays now, or, when the list held no other, the deleted one's sound, said.
+    const std::string start = "\"" + deleted + "\" was deleted: ";
+    const std::string kept = start + "its sound plays on until you pick another preset.";
     const ComponentView told = journey.WaitFor("MessagePopup", [&](const ComponentView& popup) {
         for (const ComponentView::Part& child : popup.children)
             if (child.text.rfind(start, 0) == 0)
                 return popup.reached;
         return false;
     });
-    std::string plays;
+    std::string said;
     for (const ComponentView::Part& child : told.children)
         if (child.text.rfind(start, 0) == 0)
-            plays = child.text.substr(start.size(), child.text.size() - start.size() - std::string("\" plays now.").size());
-    ASSERT_FALSE(plays.empty()) << "the delete did not say which preset plays now";
+            said = child.text;
     ClickPopupButton(journey, "MessagePopup", "Ok");
+    if (lastRow) {
+        EXPECT_EQ(said, kept);
+        EXPECT_EQ(PresetBox(journey), deleted) << "the deleted preset's sound did not stay";
+        return;
+    }
+    const std::string head = start + "\"";
+    const std::string tail = "\" plays now.";
+    const bool named = said.size() > head.size() + tail.size() && said.rfind(head, 0) == 0 &&
+                       said.compare(said.size() - tail.size(), tail.size(), tail) == 0;
+    const std::string plays = named ? said.substr(head.size(), said.size() - head.size() - tail.size()) : std::string();
+    ASSERT_FALSE(plays.empty()) << "the delete did not say which preset plays now: \"" << said << "\"";
     EXPECT_EQ(PresetBoxWhen(journey, plays), plays) << "another preset plays than the delete said";
+}
+
+// The current preset moved to another bank through the information panel's bank box.
+void Move(Journey& journey, const std::string& bank)
+{
+    journey.TypeInto("Preset Pack Selector text", bank);
+    journey.Input("key Return");
+    EXPECT_EQ(journey.WaitFor("Preset Pack Selector text", [&](const ComponentView& box) { return box.text == bank; }).text,
+              bank);
+}
+
+// The row of the preset, right-clicked, and the tag's entry of its menu chosen: it toggles the tag.
+void ToggleTag(Journey& journey, const std::string& preset, const std::string& tag)
+{
+    const ComponentView list = journey.WaitFor("PRL Body", [&](const ComponentView& shown) {
+        return shown.RowHolding(preset + " |") != nullptr;
+    });
+    const ComponentView::Part* row = list.RowHolding(preset + " |");
+    ASSERT_NE(row, nullptr) << "the list shows no row of \"" << preset << "\"";
+    journey.MoveTo(list.window, row->area.CentreX(), row->area.CentreY());
+    journey.Input("click 3");
+    journey.ChooseFromMenu(tag);
+}
+
+// Whether the preset carries the tag, as the database holds it.
+bool Tagged(const Journey& journey, const std::string& preset, const std::string& tag)
+{
+    const fs::path database = journey.Copy().userData / "preset" / "db.db3";
+    PresetBrowserController fresh(database.string(), {"Orvex V3"});
+    fresh.Initialize(false, false, false);
+    std::string count;
+    fresh.GetModel().GetDatabase().execute(
+        "SELECT COUNT(*) FROM Preset_Tags_V2 pt JOIN Tags_V2 t ON t.key_id = pt.tag_key "
+        "JOIN Preset_Id pi ON pi.key_id = pt.preset_key WHERE t.name = ? AND pi.name = ?",
+        {tag, preset}, Ondrel::JuceOndrelLib::Database::RowToText, &count);
+    return count == "1";
 }
 
 void PickFrom(Journey& journey, const std::string& button, const std::string& list, const std::string& item)
@@ -248,7 +305,11 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
     journey.Click("All Sounds Button");
 
     view.show(journey);
-    const ComponentView shown = journey.WaitFor("PRL Body", [](const ComponentView& list) { return !list.rows.empty(); });
+    // The view applied: its rows drawn.
+    const Fresh listing = FreshListing(journey, view);
+    const ComponentView shown = journey.WaitFor("PRL Body", [&](const ComponentView& list) {
+        return !list.rows.empty() && Difference(list, listing, "", false).empty();
+    });
     ASSERT_FALSE(shown.rows.empty()) << view.name << " lists nothing";
     journey.Click(shown.window, shown.rows.front().area);
     ASSERT_EQ(PresetBoxWhen(journey, RowName(shown.rows.front())), RowName(shown.rows.front()));
@@ -271,7 +332,18 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
              journey.Click("Toolbar_Preset_Favorite");
              journey.WaitFor("Toolbar_Preset_Favorite", [](const ComponentView& heart) { return heart.toggle == 1; });
          }},
+        {"tag",
+         [&] {
+             ToggleTag(journey, "Journey Seed", "Red");
+             EXPECT_TRUE(Tagged(journey, "Journey Seed", "Red")) << "the menu did not tag the preset";
+         }},
+        {"untag",
+         [&] {
+             ToggleTag(journey, "Journey Seed", "Red");
+             EXPECT_FALSE(Tagged(journey, "Journey Seed", "Red")) << "the menu did not untag the preset";
+         }},
         {"rename", [&] { Rename(journey, "Journey Renamed"); }},
+        {"move", [&] { Move(journey, "Journey Bank"); }},
         {"delete", [&] { Delete(journey); }},
     };
     for (const Operation& operation : operations) {

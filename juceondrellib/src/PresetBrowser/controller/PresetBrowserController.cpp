@@ -1159,8 +1159,12 @@ void PresetBrowserController::UpdateLastOpenTime(const PresetDataId& identity)
     const std::string path = mModel.GetPresetFilePath(identity, true);
     if (path.empty())
         return;
-    mModel.GetDatabase().execute("UPDATE Preset_Id SET time_last_open = ? WHERE file_path = ?",
-                                 {std::to_string(NowSeconds()), NormalizePresetPath(path, true)});
+    // The list shows no opening time: a list as fresh as before stays so (no look lists it again).
+    Database& database = mModel.GetDatabase();
+    const std::optional<Database::Mark> before = database.ChangeMark();
+    database.execute("UPDATE Preset_Id SET time_last_open = ? WHERE file_path = ?",
+                     {std::to_string(NowSeconds()), NormalizePresetPath(path, true)});
+    mListFreshness.Absorb(before, database.ChangeMark(), 1);
 }
 
 bool PresetBrowserController::PresetExists(const PresetDataId& identity, bool withFactory)

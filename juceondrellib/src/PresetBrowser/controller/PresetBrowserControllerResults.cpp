@@ -285,7 +285,7 @@ void PresetBrowserController::RefilterEditedPresets(const std::vector<std::strin
         CTiming timing("Time to refilter edited presets", CLog::kInfo, true, "timing");
         SqlStatement where;
         const SqlStatement statement = BuildResultListStatement(where);
-        const std::optional<std::string> mark = mModel.GetDatabase().ChangeMark();
+        const std::optional<Database::Mark> mark = mModel.GetDatabase().ChangeMark();
         reused = ReorderResultRowsAfterEdit(statement, editedKeys);
         if (reused) {
             mListFreshness.Listed(mark);

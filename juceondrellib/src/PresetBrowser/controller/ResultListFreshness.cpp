@@ -2,15 +2,31 @@
 
 namespace Ondrel::JuceOndrelLib {
 
-void ResultListFreshness::Listed(std::optional<std::string> mark)
+void ResultListFreshness::Listed(std::optional<Mark> mark)
 {
-    mMark = std::move(mark);
+    {
+        std::lock_guard<std::mutex> lock(mMarkMutex);
+        mMark = mark;
+    }
     mListed = true;
 }
 
-bool ResultListFreshness::IsStale(const std::optional<std::string>& mark) const
+bool ResultListFreshness::IsStale(const std::optional<Mark>& mark) const
 {
-    return mListed && mark.has_value() && (!mMark.has_value() || *mark != *mMark);
+    if (!mListed || !mark.has_value())
+        return false;
+    std::lock_guard<std::mutex> lock(mMarkMutex);
+    return !mMark.has_value() || *mark != *mMark;
+}
+
+void ResultListFreshness::Absorb(const std::optional<Mark>& before, const std::optional<Mark>& after, int64_t rows)
+{
+    if (!before || !after || after->fileVersion != before->fileVersion || after->ownChanges < before->ownChanges ||
+        after->ownChanges - before->ownChanges > rows)
+        return;
+    std::lock_guard<std::mutex> lock(mMarkMutex);
+    if (mMark && *mMark == *before)
+        mMark = after;
 }
 
 void ResultListFreshness::WriteSeen(std::function<void()> look)

@@ -5,6 +5,7 @@
 #include "DatabaseError.h"
 #include "files/Resources.h"
 #include "ScopedTransaction.h"
+#include "RowText.h"
 #include "WatchedVfs.h"
 
 #include <algorithm>
@@ -652,16 +653,14 @@ int Database::executeStatements(const std::string& sql, const SqlValues& values,
     return outcome.result;
 }
 
-std::optional<std::string> Database::ChangeMark()
+std::optional<Database::Mark> Database::ChangeMark()
 {
-    // The connection's own changed rows, and the file's version, which moves when another connection
-    // committed since this one last read.
     TextRows rows;
     if (execute("SELECT total_changes(), (SELECT data_version FROM pragma_data_version())", RowsToTextList, &rows) !=
             SqliteLibrary::kOk ||
         rows.texts.size() != 2)
         return std::nullopt;
-    return rows.texts[0] + ":" + rows.texts[1];
+    return Mark{RowText::Integer(rows.texts[0].c_str()), RowText::Integer(rows.texts[1].c_str())};
 }
 
 int Database::deliverRow(sqlite3_stmt* statement, const RowSink& sink, std::vector<char*>& texts,

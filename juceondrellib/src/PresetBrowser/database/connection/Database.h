@@ -167,7 +167,16 @@ public:
     // A mark of what the file holds as the main connection sees it: it differs from an earlier
     // mark once any connection (this one, a worker's, another process's) changed rows in between
     // (a rolled-back change too). Empty when it cannot be read now.
-    std::optional<std::string> ChangeMark();
+    struct Mark {
+        int64_t ownChanges = 0;  // the rows the main connection changed since it opened
+        int64_t fileVersion = 0; // moves when another connection committed
+        bool operator==(const Mark& other) const
+        {
+            return ownChanges == other.ownChanges && fileVersion == other.fileVersion;
+        }
+        bool operator!=(const Mark& other) const { return !(*this == other); }
+    };
+    std::optional<Mark> ChangeMark();
 
     static int RowToText(void* text, int columnCount, char** texts, char** names);
     static int RowsToTextList(void* rows, int columnCount, char** texts, char** names);
