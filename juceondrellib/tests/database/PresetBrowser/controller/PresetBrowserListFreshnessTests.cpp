@@ -112,6 +112,41 @@ TEST_F(PresetBrowserListFreshnessTest, EveryWriteOfTheInstanceBringsOneLookThatL
     EXPECT_EQ(mPage.refreshes, refreshes);
 }
 
+// A write that changes nothing the list shows (a preset's opening time) lists nothing again, unless
+// another change came with it.
+TEST_F(PresetBrowserListFreshnessTest, AnOpeningTimeAloneListsNothingAgain)
+{
+    mBrowser->filterPresetList(true, true);
+    const auto& first = Model().ResultRows().front();
+    Model().SetCurrentPreset(first.identity, first.filePath, 0);
+    const int refreshes = mPage.refreshes;
+    const auto openedAt = [&] {
+        std::string time;
+        Model().GetDatabase().execute("SELECT time_last_open FROM Preset_Id WHERE name = ?", {first.identity.name},
+                                      Ondrel::JuceOndrelLib::Database::RowToText, &time);
+        return time;
+    };
+    const std::string before = openedAt();
+    mBrowser->UpdateLastOpenTime(first.identity);
+    ASSERT_NE(openedAt(), before) << "no opening time was written";
+    RunPosted();
+    EXPECT_EQ(mPage.refreshes, refreshes) << "a preset's opening time listed the rows again";
+
+    // The marks around such a write take in that write alone: with another change between them the
+    // list is stale.
+    Ondrel::JuceOndrelLib::ResultListFreshness freshness;
+    using Mark = Ondrel::JuceOndrelLib::Database::Mark;
+    freshness.Listed(Mark{10, 3});
+    freshness.Absorb(Mark{10, 3}, Mark{11, 3}, 1);
+    EXPECT_FALSE(freshness.IsStale(Mark{11, 3}));
+    freshness.Absorb(Mark{11, 3}, Mark{13, 3}, 1);
+    EXPECT_TRUE(freshness.IsStale(Mark{13, 3})) << "a second row changed meanwhile was taken in";
+    freshness.Listed(Mark{13, 3});
+    freshness.Absorb(Mark{13, 3}, Mark{14, 4}, 1);
+    EXPECT_TRUE(freshness.IsStale(Mark{14, 4})) << "another connection's commit meanwhile was taken in";
+    EXPECT_FALSE(freshness.IsStale(std::nullopt)) << "an unreadable mark says nothing";
+}
+
 TEST_F(PresetBrowserListFreshnessTest, AnotherInstancesChangeShowsWhenTheListIsNextShownOrSteppedThrough)
 {
     mBrowser->filterPresetList(true, true);
