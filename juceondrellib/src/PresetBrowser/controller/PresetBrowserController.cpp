@@ -306,7 +306,7 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
             mPresetManager->SetCurrentPresetChanged(false);
     });
     // Whatever this instance writes, the list it has read follows at once.
-    mModel.GetDatabase().SetMainWriteListener([this] { mListFreshness.WriteSeen([this] { RefreshListIfChanged(); }); });
+    mModel.GetDatabase().SetMainWriteListener([this] { mListFreshness.WriteSeen([this] { LookAtListAfterWrite(); }); });
     recoverDamagedDatabase(HeldRecently(databasePath) ? 0 : DatabaseRecovery::kStartPatienceMs);
     if (mStartDeferred)
         listInstruments(mInstrumentNames);
@@ -983,8 +983,9 @@ void PresetBrowserController::timerCallback(int timerId)
         if (mPopulateFuture.valid())
             return;
         pollStatus();
-        // What another instance changed in the file, in the list read before.
-        RefreshListIfChanged();
+        // What another instance changed in the file, in the list the page shows.
+        if (mBrowserPage != nullptr)
+            RefreshListIfChanged();
     } catch (const std::exception& exception) {
         OLOG("database", CLog::kError,
              std::string("Exception caught in PresetBrowserController::timerCallback: ") + exception.what());

@@ -262,12 +262,16 @@ public:
     void RefilterEditedPresets(const std::vector<std::string>& editedKeys, bool reselectCurrent);
     virtual void RefilterAll() { filterPresetList(true, true); }
     // The list (and the filter lists) read again when the database changed since the list was
-    // read, by this instance or another one on the same file; true when it was. Every write of
-    // this instance brings it here; the page calls it as it shows, previous and next before they
-    // step, the timer now and then. Nothing before the list was first read.
+    // read, by this instance or another one on the same file; true when it was. While a page is
+    // attached every write of this instance brings it here, and the timer now and then; the page
+    // calls it as it shows, previous and next before they step. Nothing before the list was first
+    // read, nor while another thread's transaction on the shared connection is open.
     bool RefreshListIfChanged();
     // Tests without a message loop run the looks that writes post themselves.
     ResultListFreshness& GetListFreshness() { return mListFreshness; }
+    // The look a write posts: RefreshListIfChanged, or, while another thread's transaction on the
+    // shared connection is open, the same look a little later.
+    void LookAtListAfterWrite();
     void Refilter() { filterPresetList(true, true); }
     // Puts the rows in random order with the engine (every order alike).
     static void ShuffleRows(std::vector<PresetResultRow>& rows, std::mt19937& engine);

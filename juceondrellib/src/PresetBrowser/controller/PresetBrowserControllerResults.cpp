@@ -252,9 +252,24 @@ void PresetBrowserController::filterPresetList(bool refreshResults, bool reselec
     RefreshPageResults(reselectCurrent, multiSelection);
 }
 
+void PresetBrowserController::LookAtListAfterWrite()
+{
+    // Without a page nothing shows the list: previous and next look themselves before they step.
+    if (mBrowserPage == nullptr)
+        return;
+    // A transaction of another thread on the shared connection shows its rows half written: the
+    // look waits for its end.
+    if (mModel.GetDatabase().InTransaction()) {
+        mListFreshness.LookAgainLater([this] { LookAtListAfterWrite(); });
+        return;
+    }
+    RefreshListIfChanged();
+}
+
 bool PresetBrowserController::RefreshListIfChanged()
 {
-    if (mFiltering || !mListFreshness.WasListed() || !mListFreshness.IsStale(mModel.GetDatabase().ChangeMark()))
+    if (mFiltering || !mListFreshness.WasListed() || mModel.GetDatabase().InTransaction() ||
+        !mListFreshness.IsStale(mModel.GetDatabase().ChangeMark()))
         return false;
     UpdateSmartFilledControllers(0);
     filterPresetList(true, true);

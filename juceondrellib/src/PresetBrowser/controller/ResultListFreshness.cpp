@@ -1,5 +1,7 @@
 #include "ResultListFreshness.h"
 
+#include <juce_events/juce_events.h>
+
 namespace Ondrel::JuceOndrelLib {
 
 void ResultListFreshness::Listed(std::optional<Mark> mark)
@@ -37,6 +39,19 @@ void ResultListFreshness::WriteSeen(std::function<void()> look)
         // Cleared first: a write the look itself makes posts the next one.
         mLookPosted = false;
         look();
+    });
+}
+
+void ResultListFreshness::LookAgainLater(std::function<void()> look)
+{
+    if (mCustomPoster) {
+        mPoster.Post(std::move(look));
+        return;
+    }
+    std::weak_ptr<bool> alive = mAlive;
+    juce::Timer::callAfterDelay(kLookAgainMs, [alive, look = std::move(look)] {
+        if (alive.lock())
+            look();
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -30,8 +31,16 @@ public:
     // After a write: `look` runs on the message thread, unless one is on its way (it then sees this
     // write too). Nothing before the list was first read.
     void WriteSeen(std::function<void()> look);
+    // The look again in a while, on the message thread (another thread's transaction on the shared
+    // connection is open: its rows are not all there yet).
+    void LookAgainLater(std::function<void()> look);
+    static constexpr int kLookAgainMs = 50;
     // Tests without a message loop run the posted looks themselves.
-    void SetPoster(MessageThreadPoster::Poster poster) { mPoster.SetPoster(std::move(poster)); }
+    void SetPoster(MessageThreadPoster::Poster poster)
+    {
+        mCustomPoster = true;
+        mPoster.SetPoster(std::move(poster));
+    }
 
 private:
     std::atomic<bool> mListed{false};
@@ -39,6 +48,8 @@ private:
     std::optional<Mark> mMark;
     std::atomic<bool> mLookPosted{false};
     MessageThreadPoster mPoster;
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+    bool mCustomPoster = false;
 };
 
 } // namespace Ondrel::JuceOndrelLib
