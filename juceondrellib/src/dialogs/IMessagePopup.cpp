@@ -160,6 +160,13 @@ void IMessagePopup::TellError(const std::string& message)
     SetButton(0, "Ok", [] { return true; }, true, true);
 }
 
+void IMessagePopup::TellInfo(const std::string& message)
+{
+    SetPopupType(Info);
+    SetMessage(StringUtils::AsSentence(message));
+    SetButton(0, "Ok", [] { return true; }, true, true);
+}
+
 void IMessagePopup::RefitToMessage()
 {
     if (mMessage != nullptr && mMessage->isVisible())

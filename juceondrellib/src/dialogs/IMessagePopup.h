@@ -65,6 +65,8 @@ public:
     // The popup turned into an error that tells `message` as a sentence, with its Ok button alone
     // (from a button's click too: the click then answers false, and the popup stays to tell it).
     void TellError(const std::string& message);
+    // The same for what the user should know after a click went through (an information).
+    void TellInfo(const std::string& message);
 
     DeclarativeUI::SmartComponent* GetTitleComponent() const { return mTitle; }
     DeclarativeUI::SmartComponent* GetTitleIconComponent() const { return mTitleIcon; }

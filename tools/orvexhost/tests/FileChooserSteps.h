@@ -37,4 +37,20 @@ inline void ClickFileNameBox(Journey& journey, const ComponentView& dialog)
     ASSERT_TRUE(box.window == dialog.window && box.bounds.h < 40) << "the chooser's file name box took no focus";
 }
 
+// "Import..." of the settings menu, the archive's name typed into the chooser's file name box (the
+// chooser opens in the home folder), Return, and the chooser gone.
+inline void ImportFromMenu(Journey& journey, const std::string& panelWindow, const std::string& fileName)
+{
+    journey.Click("Toolbar_Settings_Button");
+    journey.ChooseFromMenu("Import...");
+    const ComponentView chooser = FocusOutside(journey, panelWindow);
+    EXPECT_TRUE(chooser.found && chooser.window != panelWindow) << "no file chooser took the keyboard";
+    ClickFileNameBox(journey, chooser);
+    journey.Input("key ctrl+a");
+    journey.Input("type --delay 40 " + ShellWord(fileName));
+    journey.Input("key Return");
+    // The chooser gone, the message has the pointer's clicks again.
+    journey.WaitFor(":focused", [&](const ComponentView& focused) { return focused.window != chooser.window; });
+}
+
 } // namespace FileChooserSteps

@@ -81,22 +81,6 @@ bool Holds(const fs::path& folder, const std::string& name)
     return false;
 }
 
-// "Import..." of the settings menu, the archive's name typed into the chooser's file name box (the
-// chooser opens in the home folder), Return, and the chooser gone.
-void ImportFromMenu(Journey& journey, const std::string& panelWindow, const std::string& fileName)
-{
-    journey.Click("Toolbar_Settings_Button");
-    journey.ChooseFromMenu("Import...");
-    const ComponentView chooser = FileChooserSteps::FocusOutside(journey, panelWindow);
-    EXPECT_TRUE(chooser.found && chooser.window != panelWindow) << "no file chooser took the keyboard";
-    FileChooserSteps::ClickFileNameBox(journey, chooser);
-    journey.Input("key ctrl+a");
-    journey.Input("type --delay 40 " + ShellWord(fileName));
-    journey.Input("key Return");
-    // The chooser gone, the message has the pointer's clicks again.
-    journey.WaitFor(":focused", [&](const ComponentView& focused) { return focused.window != chooser.window; });
-}
-
 // The import's wait message as it shows (an import that takes a while: a quick one may end first).
 ComponentView WaitMessage(Journey& journey)
 {
@@ -118,7 +102,7 @@ TEST(ImportJourney, CancelInTheWaitMessageStopsThePlaylistImportAndALaterImportS
     const std::string panel = journey.Component("Toolbar_Settings_Button").window;
 
     // While the archive imports, the wait message offers "Cancel".
-    ImportFromMenu(journey, panel, "Held.oplst");
+    FileChooserSteps::ImportFromMenu(journey, panel, "Held.oplst");
     ComponentView popup = WaitMessage(journey);
     ASSERT_TRUE(popup.reached) << "no wait message";
     popup = journey.WaitFor("MessagePopup", [](const ComponentView& shown) { return shown.ChildWithText("Cancel") != nullptr; });
@@ -147,7 +131,7 @@ TEST(ImportJourney, CancelInTheWaitMessageStopsThePlaylistImportAndALaterImportS
     EXPECT_EQ(journey.Component("Playlists Menu").ChildWithText("Held"), nullptr);
 
     // A later import goes through to its end.
-    ImportFromMenu(journey, panel, "Later.oplst");
+    FileChooserSteps::ImportFromMenu(journey, panel, "Later.oplst");
     // The success names the playlist that came in.
     const std::string imported = "The playlist \"Later\" was imported with its presets.";
     const ComponentView done = journey.WaitFor("MessagePopup", [&](const ComponentView& shown) {

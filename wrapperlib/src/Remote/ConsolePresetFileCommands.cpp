@@ -140,7 +140,7 @@ std::string ConsolePresetFileCommands::ImportFile(const ConsoleTokens& tokens)
     if (manager == nullptr)
         return kNoPresetManager;
     if (!IsAbsolute(path))
-        return "Error: An error occured while importing " + path + kNotAbsolute;
+        return "Error: An error occurred while importing " + path + kNotAbsolute;
     JuceOndrelLib::PresetBrowserController& browser = BrowserOf(manager);
 
     if (browser.GetPlaylistController() != nullptr
@@ -159,7 +159,7 @@ std::string ConsolePresetFileCommands::ImportFile(const ConsoleTokens& tokens)
     }
 
     manager->AddStatisticsEvent("Preset", "Import Files", 1);
-    const std::string failed = "Error: An error occured while importing " + path;
+    const std::string failed = "Error: An error occurred while importing " + path;
     std::string refusal;
     try {
         std::vector<PresetData> presets;

@@ -265,16 +265,16 @@ TEST_F(ConsolePresets, ImportReadsArchivesAndRefusesWhatIsNoFile)
     const std::string sysex = mFolder.WriteFile("bank.SYX", "\xF0\x01\xF7");
     EXPECT_EQ(Run("import " + sysex), "Error: The Sysex file could not be converted.") << "nothing converts SysEx here";
     const std::string broken = mFolder.WriteFile("broken.vanx", "not an archive");
-    EXPECT_EQ(Run("import " + broken), "Error: An error occured while importing " + broken + ": it holds no preset");
+    EXPECT_EQ(Run("import " + broken), "Error: An error occurred while importing " + broken + ": it holds no preset");
     EXPECT_EQ(Run("import /dev/zero.x"),
-              "Error: An error occured while importing /dev/zero.x: /dev/zero.x does not exist");
+              "Error: An error occurred while importing /dev/zero.x: /dev/zero.x does not exist");
     // A device never ends: it is refused without being read. The link lies outside the
     // browser's data root, which its database population walks (links followed).
     const TemporaryFolder outside;
     const std::string devices = outside.Path() + "/devices.d";
     fs::create_directory_symlink("/dev", devices);
     EXPECT_EQ(Run("import " + devices),
-              "Error: An error occured while importing " + devices + ": " + devices + " is not a regular file");
+              "Error: An error occurred while importing " + devices + ": " + devices + " is not a regular file");
 
     // An archive of the plug-in's own export comes back as presets of the database.
     AddPreset("Exported", "ArchiveBank");
@@ -364,7 +364,7 @@ TEST_F(ConsolePresets, FileCommandsRefuseRelativePathsAndNamesTheBrowserRefuses)
         EXPECT_EQ(Run("saveto " + path), "Error: could not write " + path + ": the path must be absolute");
         EXPECT_FALSE(fs::exists(path)) << path;
     }
-    EXPECT_EQ(Run("import relative.vanx"), "Error: An error occured while importing relative.vanx: the path must be absolute");
+    EXPECT_EQ(Run("import relative.vanx"), "Error: An error occurred while importing relative.vanx: the path must be absolute");
 
     for (const std::string bank : {"..", ".", "a/b", "/", "\xC3\x28"})
         EXPECT_EQ(Run("deletebank \"" + bank + "\""),

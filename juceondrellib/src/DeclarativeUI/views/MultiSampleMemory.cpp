@@ -36,7 +36,7 @@ std::vector<ParamId> SlotParamIds(const std::vector<ParamId>& ids, const std::ve
 
 std::string UnreadableFileText(const std::string& path)
 {
-    return "An error occured when trying to load the sample " + path +
+    return "An error occurred when trying to load the sample " + path +
            ". The file may be missing or is not a valid audio file.";
 }
 } // namespace
@@ -235,9 +235,9 @@ bool MultiSampleMemory::LoadSampleFile(const std::string& path, SampleData& data
     } catch (const std::exception& exception) {
         // Also a missing or incomplete libsndfile: this runs inside a parameter callback.
         OLOG("audio_engine", CLog::kError, exception.what());
-        error = "The following error occured when trying to load the sample " + path + ": " + exception.what();
+        error = "The following error occurred when trying to load the sample " + path + ": " + exception.what();
     } catch (...) {
-        error = "An unknown error occured when trying to load the sample " + path +
+        error = "An unknown error occurred when trying to load the sample " + path +
                 ". It is possible that you are trying to load a file too heavy for your system.";
     }
     return false;

@@ -489,6 +489,7 @@ PresetArchiveTransfer::ImportReport PresetArchiveTransfer::AddPresetsToDataBase(
     if (records.empty())
         return report;
     std::string bank = records.front().id.bank;
+    report.askedBank = bank;
     JuceOndrelLib::PresetBrowserController* browser = manager.GetPresetBrowserController();
     // An archive that meets presets of its bank (or cannot tell, the database unanswering) goes into a
     // bank of its own beside it: the presets there are the user's, never replaced.
@@ -514,6 +515,7 @@ PresetArchiveTransfer::ImportReport PresetArchiveTransfer::AddPresetsToDataBase(
     } catch (const std::exception& exception) {
         OLOG("preset", CLog::kError, "could not rename bank png file to " + bank + ".png " + exception.what());
     }
+    report.bank = bank;
     // The whole batch's files may be ahead of the database until its last row is recorded.
     JuceOndrelLib::FilesAheadMark filesAhead(browser);
     for (PresetData& record : records) {

@@ -71,6 +71,9 @@ public:
     struct ImportReport {
         size_t asked = 0;
         std::vector<std::pair<std::string, std::string>> notWritten;
+        // The bank the archive named, and the one its presets went into (another when that clashed).
+        std::string askedBank;
+        std::string bank;
         bool Whole() const { return notWritten.empty(); }
         // "2 of the 5 presets of <source> were not imported: P1 (No space left on device), …";
         // empty when every preset was.

@@ -306,6 +306,8 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
         if (mPresetManager != nullptr)
             mPresetManager->SetCurrentPresetChanged(false);
     });
+    // Whatever this instance writes, the list it has read follows at once.
+    mModel.GetDatabase().SetMainWriteListener([this] { mListFreshness.WriteSeen([this] { LookAtListAfterWrite(); }); });
     recoverDamagedDatabase(HeldRecently(databasePath) ? 0 : DatabaseRecovery::kStartPatienceMs);
     if (mStartDeferred)
         listInstruments(mInstrumentNames);
@@ -322,6 +324,7 @@ void PresetBrowserController::reserveResultRows()
 PresetBrowserController::~PresetBrowserController()
 {
     StopPopulation();
+    mModel.GetDatabase().SetMainWriteListener(nullptr);
     mPlaylistController.reset();
     mTagsController.reset();
 }
@@ -1017,6 +1020,9 @@ void PresetBrowserController::timerCallback(int timerId)
         if (mPopulateFuture.valid())
             return;
         pollStatus();
+        // What another instance changed in the file, in the list the page shows.
+        if (mBrowserPage != nullptr)
+            RefreshListIfChanged();
     } catch (const std::exception& exception) {
         OLOG("database", CLog::kError,
              std::string("Exception caught in PresetBrowserController::timerCallback: ") + exception.what());
@@ -1191,8 +1197,12 @@ void PresetBrowserController::UpdateLastOpenTime(const PresetDataId& identity)
     const std::string path = mModel.GetPresetFilePath(identity, true);
     if (path.empty())
         return;
-    mModel.GetDatabase().execute("UPDATE Preset_Id SET time_last_open = ? WHERE file_path = ?",
-                                 {std::to_string(NowSeconds()), NormalizePresetPath(path, true)});
+    // The list shows no opening time: a list as fresh as before stays so (no look lists it again).
+    Database& database = mModel.GetDatabase();
+    const std::optional<Database::Mark> before = database.ChangeMark();
+    database.execute("UPDATE Preset_Id SET time_last_open = ? WHERE file_path = ?",
+                     {std::to_string(NowSeconds()), NormalizePresetPath(path, true)});
+    mListFreshness.Absorb(before, database.ChangeMark(), 1);
 }
 
 bool PresetBrowserController::PresetExists(const PresetDataId& identity, bool withFactory)

@@ -16,6 +16,7 @@
 #include "PresetBrowser/database/queries/PresetSqlFragments.h"
 #include "PresetBrowser/filters/SmartFilledController.h"
 #include "PresetRemoval.h"
+#include "ResultListFreshness.h"
 
 #include <array>
 #include <atomic>
@@ -150,11 +151,14 @@ public:
     // The preset's rows and its file, together (PresetRemoval); false, with the reason in
     // GetLastDeleteFailure, when the preset stays or the database could not record that it went.
     bool DeletePreset(const std::string& key, const std::string& path) override;
-    // Deletes the selected rows' presets, lists again and loads the row now at the current index
-    // (or the one before when it was the last). False, with the reason in GetLastDeleteFailure,
-    // when one of them stays.
+    // Deletes the selected rows' presets and lists again. When the loaded preset was among them,
+    // the row now at its index (or the one before when it was the last) is loaded, and
+    // GetLastDeleteNote says so. False, with the reason in GetLastDeleteFailure, when one of them stays.
     bool DeleteSelectedPresets();
     const std::string& GetLastDeleteFailure() const { return mLastDeleteFailure; }
+    // What the last DeleteSelectedPresets tells the user beside a failure: the loaded preset went,
+    // and which one plays now (empty when the loaded preset stayed).
+    const std::string& GetLastDeleteNote() const { return mLastDeleteNote; }
     // The identity of a row found by key or by path, with its variation
     // index, characteristics and metadata; the default identity when none.
     virtual PresetDataId GetPresetIdentityByKey(const std::string& key);
@@ -263,6 +267,17 @@ public:
     // other difference from the list held falls back to filterPresetList.
     void RefilterEditedPresets(const std::vector<std::string>& editedKeys, bool reselectCurrent);
     virtual void RefilterAll() { filterPresetList(true, true); }
+    // The list (and the filter lists) read again when the database changed since the list was
+    // read, by this instance or another one on the same file; true when it was. While a page is
+    // attached every write of this instance brings it here, and the timer now and then; the page
+    // calls it as it shows, previous and next before they step. Nothing before the list was first
+    // read, nor while another thread's transaction on the shared connection is open.
+    bool RefreshListIfChanged();
+    // Tests without a message loop run the looks that writes post themselves.
+    ResultListFreshness& GetListFreshness() { return mListFreshness; }
+    // The look a write posts: RefreshListIfChanged, or, while another thread's transaction on the
+    // shared connection is open, the same look a little later.
+    void LookAtListAfterWrite();
     void Refilter() { filterPresetList(true, true); }
     // Puts the rows in random order with the engine (every order alike).
     static void ShuffleRows(std::vector<PresetResultRow>& rows, std::mt19937& engine);
@@ -853,12 +868,14 @@ private:
     std::string mAsidePath;
     std::vector<std::string> mCarryOverLost;
     std::string mLastDeleteFailure; // why the last DeletePreset failed
+    std::string mLastDeleteNote;
     std::string mLastEditNote;
     BrowseNode mBrowseRoot;
     BrowseNode* mCurrentNode = nullptr;
     bool mBackPressed = false;
     std::array<bool, kBrowsingOptionCount> mBrowsingOptions{};
     ActiveFiltersModel mActiveFilters;
+    ResultListFreshness mListFreshness;
     Announcer mAnnouncer;
     std::string mMidiOutputName;
     int mBrowsingModeDisplay = 0;

@@ -15,6 +15,7 @@
 #include "PresetBrowser/database/connection/RowText.h"
 #include "PresetRemoval.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -147,6 +148,7 @@ std::string PresetBrowserController::DescribeRemoval(const PresetRemoval::Outcom
 bool PresetBrowserController::DeleteSelectedPresets()
 {
     mLastDeleteFailure.clear();
+    mLastDeleteNote.clear();
     const std::vector<std::string> paths = mModel.GetFilePathsOfRows(mModel.SelectedRows());
     if (paths.empty())
         return true;
@@ -155,6 +157,8 @@ bool PresetBrowserController::DeleteSelectedPresets()
         return false;
     }
     int row = mModel.GetCurrentRow();
+    const std::string loadedPath = mModel.GetCurrentPresetPath();
+    const std::string loadedName = mModel.GetCurrentPreset().name;
     PresetRemoval removal(mModel, GetPresetFolder());
     for (const std::string& path : paths) {
         const std::string key = mModel.GetPresetKeyFromPath(path);
@@ -165,13 +169,23 @@ bool PresetBrowserController::DeleteSelectedPresets()
     }
     mLastDeleteFailure = DescribeRemoval(removal.Run(), paths.size(), "the");
     filterPresetList(true, true);
+    // The loaded preset stays loaded unless it went; then the row now at its place plays, and the
+    // user is told which.
+    const bool loadedWent = !loadedPath.empty() && std::find(paths.begin(), paths.end(), loadedPath) != paths.end() &&
+                            mModel.GetPresetKeyFromPath(loadedPath).empty();
+    if (!loadedWent)
+        return mLastDeleteFailure.empty();
     const int rows = static_cast<int>(mModel.ResultRows().size());
-    if (row == rows)
-        --row;
+    if (row >= rows)
+        row = rows - 1;
     if (row >= 0 && row < rows) {
         if (mBrowserPage != nullptr)
             mBrowserPage->SelectResultRow(row, GetRowSelectionFlag());
         LoadResultRow(row);
+        mLastDeleteNote = "\"" + loadedName + "\" was deleted: \"" +
+                          mModel.ResultRows()[static_cast<size_t>(row)].identity.name + "\" plays now.";
+    } else {
+        mLastDeleteNote = "\"" + loadedName + "\" was deleted: its sound plays on until you pick another preset.";
     }
     return mLastDeleteFailure.empty();
 }

@@ -70,6 +70,8 @@ int PresetBrowserController::SelectNextPreset(bool wrap)
         stepPlaylist(1);
         return -1;
     }
+    // The step goes through the list as the folder holds it now.
+    RefreshListIfChanged();
     const int count = static_cast<int>(mModel.ResultRows().size());
     if (count == 0)
         return -1;
@@ -101,6 +103,7 @@ int PresetBrowserController::SelectPreviousPreset(bool wrap)
         stepPlaylist(-1);
         return -1;
     }
+    RefreshListIfChanged();
     const int count = static_cast<int>(mModel.ResultRows().size());
     if (mModel.GetCurrentPreset().name.empty() && count > 0) {
         makeRowCurrent(0);

@@ -236,6 +236,8 @@ void PresetBrowserController::filterPresetList(bool refreshResults, bool reselec
         CTiming timing("Time to filterPresetList", CLog::kInfo, true, "timing");
         SqlStatement where;
         const SqlStatement statement = BuildResultListStatement(where);
+        // The mark before the rows: a change made while they are read shows at the next look.
+        mListFreshness.Listed(mModel.GetDatabase().ChangeMark());
         mModel.ResultRows().clear();
         reserveResultRows();
         mModel.SetPendingRow(-1);
@@ -248,6 +250,30 @@ void PresetBrowserController::filterPresetList(bool refreshResults, bool reselec
         }
     }
     RefreshPageResults(reselectCurrent, multiSelection);
+}
+
+void PresetBrowserController::LookAtListAfterWrite()
+{
+    // Without a page nothing shows the list: previous and next look themselves before they step.
+    if (mBrowserPage == nullptr)
+        return;
+    // A transaction of another thread on the shared connection shows its rows half written: the
+    // look waits for its end.
+    if (mModel.GetDatabase().InTransaction()) {
+        mListFreshness.LookAgainLater([this] { LookAtListAfterWrite(); });
+        return;
+    }
+    RefreshListIfChanged();
+}
+
+bool PresetBrowserController::RefreshListIfChanged()
+{
+    if (mFiltering || !mListFreshness.WasListed() || mModel.GetDatabase().InTransaction() ||
+        !mListFreshness.IsStale(mModel.GetDatabase().ChangeMark()))
+        return false;
+    UpdateSmartFilledControllers(0);
+    filterPresetList(true, true);
+    return true;
 }
 
 void PresetBrowserController::RefreshPageResults(bool reselectCurrent, bool multiSelection)
@@ -274,8 +300,10 @@ void PresetBrowserController::RefilterEditedPresets(const std::vector<std::strin
         CTiming timing("Time to refilter edited presets", CLog::kInfo, true, "timing");
         SqlStatement where;
         const SqlStatement statement = BuildResultListStatement(where);
+        const std::optional<Database::Mark> mark = mModel.GetDatabase().ChangeMark();
         reused = ReorderResultRowsAfterEdit(statement, editedKeys);
         if (reused) {
+            mListFreshness.Listed(mark);
             mCurrentFilterCondition = std::move(where);
             UpdateSmartFilledMatchingNames();
             RefreshPageResults(reselectCurrent, multiSelection);

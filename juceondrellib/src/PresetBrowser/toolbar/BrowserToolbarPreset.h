@@ -288,6 +288,8 @@ protected:
     bool mUpdateFiltersAfterImport = true;
     // The playlist archives of the running import that came in (their names).
     std::vector<std::string> mImportedPlaylists;
+    // What the success message of the import adds (a bank that took another name).
+    std::string mImportNotes;
     bool mTitleAnnounced = false;
     // The opening took the database's notices (a later one is told as it comes), and the one it
     // showed while the message popup still shows it.

@@ -36,7 +36,7 @@ constexpr int kUsageRevision = 1;
 constexpr const char* kTimePattern = "%Y%m%d_%Hh%M";
 constexpr int kSaveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                            juce::FileBrowserComponent::warnAboutOverwriting;
-const std::string kImportFailed = "An error occured while importing ";
+const std::string kImportFailed = "An error occurred while importing ";
 
 std::string Formatted(const juce::Time& time)
 {
@@ -272,7 +272,7 @@ void BrowserToolbarPreset::onExportPreset()
                 return;
             }
             toolbar.ShowTypedMessage(IMessagePopup::Error, result.message.empty()
-                                                               ? "An error occured while exporting the preset(s)."
+                                                               ? "An error occurred while exporting the preset(s)."
                                                                : result.message);
         });
     });
@@ -324,7 +324,7 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
                 return;
             }
             toolbar.ShowTypedMessage(IMessagePopup::Error, result.message.empty()
-                                                               ? "An error occured while exporting the bank."
+                                                               ? "An error occurred while exporting the bank."
                                                                : result.message);
         });
     });
@@ -382,6 +382,7 @@ void BrowserToolbarPreset::Import(const std::string& patterns)
         chooserPatterns += ";*.syx";
     ShowWaitMessage(IMessagePopup::Info, "Import", "Importing, please wait . . .");
     mImportedPlaylists.clear();
+    mImportNotes.clear();
     int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
     if (mPresetManager.IsSoundDesignMode())
         flags |= juce::FileBrowserComponent::canSelectMultipleItems;
@@ -402,7 +403,7 @@ void BrowserToolbarPreset::ImportNext(std::vector<juce::File> files, size_t inde
 {
     if (index >= files.size()) {
         if (allSucceeded) {
-            ShowResultMessage(IMessagePopup::Info, ImportResultText(mImportedPlaylists), "");
+            ShowResultMessage(IMessagePopup::Info, ImportResultText(mImportedPlaylists) + mImportNotes, "");
             Controller().filterPresetList(true, true);
         }
         return;
@@ -543,11 +544,16 @@ bool BrowserToolbarPreset::ImportPresetFile(const std::string& path)
                 return false;
             }
             imported = true;
+            if (!report.bank.empty() && report.bank != report.askedBank)
+                mImportNotes += " A bank \"" + report.askedBank + "\" exists already: the presets went into the bank \"" +
+                                report.bank + "\".";
             if (!presets.empty() && mUpdateFiltersAfterImport) {
                 std::vector<std::string> banks;
                 for (const PresetData& preset : presets)
                     banks.push_back(preset.id.bank);
                 controller.GetPacksController().SetSelectedNames(banks, true);
+                // The bank filter shows as a chip, which clears it.
+                controller.GetActiveFiltersModel().Rebuild();
                 if (IPresetBrowserPage* page = controller.GetBrowserComponent()) {
                     EmitPageText(page, "SetBankName", banks.front());
                     EmitPageText(page, "SetBankImage", controller.GetPacksController().GetItemImagePath(banks.front()));

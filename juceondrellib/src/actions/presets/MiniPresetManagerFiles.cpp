@@ -175,16 +175,16 @@ void MiniPresetManager::ShowFileError(int code, const std::string& path)
     std::string message;
     switch (code) {
     case 2:
-        message = "An error occured when loading file " + path + ". File could not be opened.";
+        message = "An error occurred when loading file " + path + ". File could not be opened.";
         break;
     case 3:
-        message = "An error occured when loading file " + path + ". File content is corrupted.";
+        message = "An error occurred when loading file " + path + ". File content is corrupted.";
         break;
     case 4:
-        message = "An error occured when saving file " + path + ". File content could not be created.";
+        message = "An error occurred when saving file " + path + ". File content could not be created.";
         break;
     case 5:
-        message = "An error occured when saving file " + path + ". File could not be written on disk.";
+        message = "An error occurred when saving file " + path + ". File could not be written on disk.";
         break;
     default:
         return;

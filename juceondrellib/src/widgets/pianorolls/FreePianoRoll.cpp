@@ -518,7 +518,7 @@ void Roll::Duplicate()
 void Roll::LoadMidiFile(const std::string& path)
 {
     const auto fail = [&](const char* why) {
-        ShowError("An error occured when trying to open the file " + path + why);
+        ShowError("An error occurred when trying to open the file " + path + why);
     };
     const juce::File file = path.empty() || !juce::File::isAbsolutePath(path)
                                 ? juce::File()

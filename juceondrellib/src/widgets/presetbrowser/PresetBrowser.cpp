@@ -17,6 +17,7 @@
 #include "widgets/buttons/Button.h"
 #include "widgets/lists/ZoomableComponent.h"
 #include "widgets/presetbrowser/PageBrowseButton.h"
+#include "widgets/presetbrowser/PageShownWatch.h"
 #include "widgets/presetbrowser/SmartSearchBarPresetBrowser.h"
 #include "widgets/playlists/TagsListComponent.h"
 
@@ -169,6 +170,10 @@ void PresetBrowser::UpdateAfterChildrenLoading()
         if (mArtistsFilterButton != nullptr && mPresetManager.IsSoundDesignMode())
             mFilterButtons.insert(mArtistsFilterButton);
         mController->setBrowserComponent(this);
+        mShownWatch = std::make_unique<PageShownWatch>(*this, [this] {
+            if (mController->GetBrowserComponent() == this)
+                mController->RefreshListIfChanged();
+        });
         mController->RestoreResultListPreferences();
         mController->SetViewLoaded(true);
         SelectCurrentPresetInList();
@@ -322,11 +327,18 @@ std::vector<SBrowserRow> PresetBrowser::BuildResultRows() const
     const std::vector<PresetResultRow>& records = mController->GetModel().ResultRows();
     std::vector<SBrowserRow> rows;
     rows.reserve(records.size());
+    // Presets of one name in several banks: their rows name the bank, unless the third column does.
+    std::unordered_map<std::string, int> namesakes;
+    if (kind != 1)
+        for (const PresetResultRow& record : records)
+            ++namesakes[juce::String(record.identity.name).toLowerCase().toStdString()];
     for (size_t index = 0; index < records.size(); ++index) {
         const PresetResultRow& record = records[index];
         const PresetDataId& identity = record.identity;
         SBrowserRow row;
         row.name = identity.name;
+        if (kind != 1 && namesakes[juce::String(identity.name).toLowerCase().toStdString()] > 1)
+            row.name += " (" + identity.bank + ")";
         row.typeLabel = PresetBrowserModel::GetTypeLabel(record);
         row.column3 = kind == 1   ? identity.bank
                       : kind == 2 ? mController->GetInstrumentDisplayName(identity)

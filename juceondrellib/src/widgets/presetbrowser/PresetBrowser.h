@@ -23,6 +23,7 @@ namespace Ondrel::JuceOndrelLib {
 class Button;
 class MessagePopup;
 class PageBrowseButton;
+class PageShownWatch;
 class PresetBrowserController;
 class SmartFilledController;
 class SmartSearchBarPresetBrowser;
@@ -220,6 +221,8 @@ private:
     DeferredPopupOpening mMissingFilesOpening;
     // The views handed to the browse tree by FindButton, by button name.
     std::unordered_map<std::string, std::unique_ptr<PageBrowseButton>> mBrowseButtons;
+    // As the page shows, its list follows what the folder holds now (another instance's changes too).
+    std::unique_ptr<PageShownWatch> mShownWatch;
 };
 
 } // namespace Ondrel::JuceOndrelLib

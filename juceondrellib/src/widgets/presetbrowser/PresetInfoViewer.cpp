@@ -625,8 +625,13 @@ void PresetInfoViewer::DeletePreset()
     mMessagePopup->SetButton(
         0, "Ok",
         [&controller, popup] {
-            if (controller.DeleteSelectedPresets())
-                return true;
+            if (controller.DeleteSelectedPresets()) {
+                if (controller.GetLastDeleteNote().empty())
+                    return true;
+                // The popup stays, telling which preset plays now.
+                popup->TellInfo(controller.GetLastDeleteNote());
+                return false;
+            }
             // The popup stays, telling what was not deleted and why.
             popup->TellError(controller.GetLastDeleteFailure());
             return false;

@@ -446,8 +446,13 @@ void PresetsResultList::OpenDeletePopup(std::size_t presetCount)
             if (self == nullptr || self->mController->mController == nullptr)
                 return true;
             PresetBrowserController& browser = *self->mController->mController;
-            if (browser.DeleteSelectedPresets())
-                return true;
+            if (browser.DeleteSelectedPresets()) {
+                if (browser.GetLastDeleteNote().empty())
+                    return true;
+                // The popup stays, telling which preset plays now.
+                target->TellInfo(browser.GetLastDeleteNote());
+                return false;
+            }
             // The popup stays, telling what was not deleted and why.
             target->TellError(browser.GetLastDeleteFailure());
             return false;

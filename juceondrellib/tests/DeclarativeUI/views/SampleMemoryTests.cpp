@@ -213,9 +213,9 @@ TEST_F(SampleMemoryTest, RefusedFilesKeepThePreviousSampleAndShowWhy)
     };
     const Case cases[] = {
         {halfMs, halfMs + " length is less than 1ms."},
-        {missing, "An error occured when trying to load the sample " + missing +
+        {missing, "An error occurred when trying to load the sample " + missing +
                       ". The file may be missing or is not a valid audio file."},
-        {empty, "An error occured when trying to load the sample " + empty +
+        {empty, "An error occurred when trying to load the sample " + empty +
                     ". The file may be missing or is not a valid audio file."},
         {three, ""},
     };
@@ -257,7 +257,7 @@ TEST_F(SampleMemoryTest, AMissingLibraryIsALoadErrorOfTheSlot)
     memory->GetSoundFile().UseBinding(missing);
     log.Clear();
     Set(*memory, kS1, good);
-    const std::string prefix = "The following error occured when trying to load the sample " + good +
+    const std::string prefix = "The following error occurred when trying to load the sample " + good +
                                ": ERROR : unable to load libsndfile at liborvex-no-such-sndfile.so.1: ";
     EXPECT_EQ(PopupMessage().rfind(prefix, 0), 0u) << PopupMessage();
     EXPECT_EQ(memory->GetSampleData(0)->mFrameCount, 4800u);

@@ -427,11 +427,11 @@ TEST_F(TransferTest, FailedExportsWithoutAMessageShowTheGenericText)
     mDialogs.Answer({Out() + "/preset"});
     EXPECT_TRUE(Message().isVisible());
     EXPECT_EQ(TitleText(), "Error");
-    EXPECT_EQ(MessageText(), "An error occured while exporting the preset(s).");
+    EXPECT_EQ(MessageText(), "An error occurred while exporting the preset(s).");
     EXPECT_EQ(mManager.events.size(), 1u) << "the usage event stays recorded";
     toolbar.onExportPack("Mine");
     mDialogs.Answer({Out() + "/bank"});
-    EXPECT_EQ(MessageText(), "An error occured while exporting the bank.");
+    EXPECT_EQ(MessageText(), "An error occurred while exporting the bank.");
 }
 
 TEST_F(TransferTest, OnePresetOfAnotherInstrumentIsAddedButReported)
@@ -442,7 +442,7 @@ TEST_F(TransferTest, OnePresetOfAnotherInstrumentIsAddedButReported)
     mDialogs.Answer({archive});
     EXPECT_TRUE(mManager.loadRequests.empty());
     EXPECT_EQ(TitleText(), "Error");
-    EXPECT_EQ(MessageText(), "An error occured while importing " + archive);
+    EXPECT_EQ(MessageText(), "An error occurred while importing " + archive);
 }
 
 TEST_F(TransferTest, SeveralFilesSucceedOnlyWhenEveryOneDoes)
@@ -458,12 +458,15 @@ TEST_F(TransferTest, SeveralFilesSucceedOnlyWhenEveryOneDoes)
                                                   juce::FileBrowserComponent::canSelectFiles |
                                                   juce::FileBrowserComponent::canSelectMultipleItems);
     mDialogs.Answer({good, bad});
-    EXPECT_EQ(MessageText(), "An error occured while importing " + bad) << "the failure's message stays";
+    EXPECT_EQ(MessageText(), "An error occurred while importing " + bad) << "the failure's message stays";
 
-    // An archive and a plain preset file (which is no archive).
+    // An archive and a plain preset file (which is no archive), each of a bank already there: the
+    // success says the bank each went into.
     toolbar.Import("");
     mDialogs.Answer({good, mPaths[2]});
-    EXPECT_EQ(MessageText(), "Presets imported successfully.");
+    EXPECT_EQ(MessageText(), "Presets imported successfully. A bank \"Imported\" exists already: the presets went "
+                             "into the bank \"Imported_1\". A bank \"Mine\" exists already: the presets went into "
+                             "the bank \"Mine_1\".");
     ASSERT_EQ(mManager.loadRequests.size(), 1u) << "only the single preset loads";
     EXPECT_EQ(std::filesystem::path(mManager.loadRequests[0]).filename(), "Gamma");
 }
@@ -482,11 +485,11 @@ TEST_F(TransferTest, FailedPlaylistArchiveIsReportedAndLogged)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!playlists->PollImport() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
-    EXPECT_EQ(MessageText(), "An error occured while importing " + archive);
+    EXPECT_EQ(MessageText(), "An error occurred while importing " + archive);
     EXPECT_EQ(TitleText(), "Error");
     size_t logged = 0;
     for (const LogLines::Line& line : playlistLog.Lines())
-        logged += line.message.find("An error occured while importing " + archive) != std::string::npos;
+        logged += line.message.find("An error occurred while importing " + archive) != std::string::npos;
     EXPECT_EQ(logged, 1u) << playlistLog.Dump();
 }
 

@@ -209,7 +209,7 @@ TEST_F(MiniPresetTest, ReadingValues)
         if (c.shown.empty())
             EXPECT_EQ(shown, "") << c.params;
         else
-            EXPECT_EQ(shown, "An error occured when loading file " + path + c.shown) << c.params;
+            EXPECT_EQ(shown, "An error occurred when loading file " + path + c.shown) << c.params;
     }
 
     LogLines log({"MiniPresetManager"});
@@ -236,7 +236,7 @@ TEST_F(MiniPresetTest, ReadingValues)
     for (const std::string& text : {std::string("<other/>"), std::string(), std::string("<rootnode><param")}) {
         const std::string path = Write("bad.mpreset", text);
         CallSlot<void(const std::string&)>(group, "LoadPreset", path);
-        EXPECT_EQ(Shown(), "An error occured when loading file " + path + ". File could not be opened.") << text;
+        EXPECT_EQ(Shown(), "An error occurred when loading file " + path + ". File could not be opened.") << text;
     }
     CallSlot<void(const std::string&)>(group, "LoadPreset", Path("missing.mpreset"));
     EXPECT_NE(Shown().find("File could not be opened."), std::string::npos);
@@ -268,10 +268,10 @@ TEST_F(MiniPresetTest, SamplePathsAndSavingErrors)
     Write("plain", "x");
     const std::string blocked = Path("plain/sub/s.mpreset");
     CallSlot<void(const std::string&)>(manager, "SavePreset", blocked);
-    EXPECT_EQ(Shown(), "An error occured when saving file " + blocked + ". File could not be written on disk.");
+    EXPECT_EQ(Shown(), "An error occurred when saving file " + blocked + ". File could not be written on disk.");
     mBench.mStore.WriteDataFromOutside(7, "\xff\xfe");
     CallSlot<void(const std::string&)>(manager, "SavePreset", Path("s.mpreset"));
-    EXPECT_EQ(Shown(), "An error occured when saving file " + Path("s.mpreset") + ". File content could not be created.");
+    EXPECT_EQ(Shown(), "An error occurred when saving file " + Path("s.mpreset") + ". File content could not be created.");
 }
 
 TEST_F(MiniPresetTest, LoadModesFlagAndDontReload)
@@ -386,7 +386,7 @@ TEST_F(MiniPresetTest, LoadIsOneUndoableStep)
     mBench.Param(1).data = true;
     mBench.Later();
     mBench.Undo().Undo();
-    EXPECT_EQ(Shown(), "An error occured when loading file . File content is corrupted.");
+    EXPECT_EQ(Shown(), "An error occurred when loading file . File content is corrupted.");
 }
 
 } // namespace

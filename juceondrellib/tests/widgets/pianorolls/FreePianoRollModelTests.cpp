@@ -229,7 +229,7 @@ TEST(FreePianoRollModelTest, MidiImport)
         EXPECT_TRUE(popup.isVisible()) << c.path;
         EXPECT_EQ(popup.GetTitleComponent()->GetText(), "Error");
         EXPECT_EQ(popup.GetMessageComponent()->GetText(),
-                  "An error occured when trying to open the file " + c.path + c.suffix);
+                  "An error occurred when trying to open the file " + c.path + c.suffix);
         EXPECT_EQ(Describe(roll.GetCommittedNotes()), "0.00/1.00@40 1.00/1.00@70");
     }
 

@@ -5,6 +5,7 @@
 #include "DatabaseError.h"
 #include "files/Resources.h"
 #include "ScopedTransaction.h"
+#include "RowText.h"
 #include "WatchedVfs.h"
 
 #include <algorithm>
@@ -621,12 +622,15 @@ int Database::executeStatements(const std::string& sql, const SqlValues& values,
     // No wait of the library outlasts the connection's patience, whatever another program locks.
     const WatchedVfs::Deadline deadline{std::chrono::milliseconds(std::max(mBusyTimeoutMs, 0))};
     const WatchedVfs::Seen seen = WatchedVfs::ThreadSeen();
+    sqlite3* const connection = connectionOfThisThread();
+    const bool watchWrites = mMainWriteListener && connection == mMainConnection && mSqlite.total_changes != nullptr;
+    const int changesBefore = watchWrites ? mSqlite.total_changes(connection) : 0;
     // A busy answer after the library's own wait is not tried again: another program holding the file
     // costs one wait per statement, not one per attempt.
     const auto start = std::chrono::steady_clock::now();
     const auto patience = std::chrono::milliseconds(mBusyTimeoutMs);
     while (*next != '\0') {
-        outcome = runStatement(connectionOfThisThread(), sql, next, values, valueIndex, sink, retries > 0);
+        outcome = runStatement(connection, sql, next, values, valueIndex, sink, retries > 0);
         if (outcome.result == SqliteLibrary::kBusy && !outcome.handlerThrew && retries < kBusyRetries &&
             std::chrono::steady_clock::now() - start < patience) {
             ++retries;
@@ -642,6 +646,8 @@ int Database::executeStatements(const std::string& sql, const SqlValues& values,
         outcome.result = kRangeError;
         outcome.error = "more values than placeholders";
     }
+    if (watchWrites && mSqlite.total_changes(connection) != changesBefore)
+        mMainWriteListener();
     if (outcome.result == SqliteLibrary::kOk)
         return SqliteLibrary::kOk;
     // The disk's own error number when it failed underneath: SQLite's may be another call's by now.
@@ -649,11 +655,21 @@ int Database::executeStatements(const std::string& sql, const SqlValues& values,
     const bool diskFailed = after.failures != seen.failures;
     if (diskFailed && after.systemError != 0)
         outcome.systemError = after.systemError;
-    recordFailure(connectionOfThisThread(), Failure{outcome.result, outcome.systemError, outcome.error, diskFailed,
-                                                    after.failures != 0 ? after.systemError : 0});
+    recordFailure(connection, Failure{outcome.result, outcome.systemError, outcome.error, diskFailed,
+                                      after.failures != 0 ? after.systemError : 0});
     Log(quiet ? CLog::kDebug : CLog::kError, "[execute] query failed with error code ", outcome.result, " (",
         outcome.error.empty() ? std::string("Unknown sqlite error") : outcome.error, "): ", sql);
     return outcome.result;
+}
+
+std::optional<Database::Mark> Database::ChangeMark()
+{
+    TextRows rows;
+    if (execute("SELECT total_changes(), (SELECT data_version FROM pragma_data_version())", RowsToTextList, &rows) !=
+            SqliteLibrary::kOk ||
+        rows.texts.size() != 2)
+        return std::nullopt;
+    return Mark{RowText::Integer(rows.texts[0].c_str()), RowText::Integer(rows.texts[1].c_str())};
 }
 
 int Database::deliverRow(sqlite3_stmt* statement, const RowSink& sink, std::vector<char*>& texts,

@@ -161,6 +161,23 @@ public:
     void GuardThreadConnection(std::function<bool()> guard);
     bool IsThreadConnectionFenced();
 
+    // Called after a statement of the main connection changed rows, on the thread that ran it
+    // (any thread sharing that connection). Set before other threads use the database.
+    void SetMainWriteListener(std::function<void()> listener) { mMainWriteListener = std::move(listener); }
+    // A mark of what the file holds as the main connection sees it: it differs from an earlier
+    // mark once any connection (this one, a worker's, another process's) changed rows in between
+    // (a rolled-back change too). Empty when it cannot be read now.
+    struct Mark {
+        int64_t ownChanges = 0;  // the rows the main connection changed since it opened
+        int64_t fileVersion = 0; // moves when another connection committed
+        bool operator==(const Mark& other) const
+        {
+            return ownChanges == other.ownChanges && fileVersion == other.fileVersion;
+        }
+        bool operator!=(const Mark& other) const { return !(*this == other); }
+    };
+    std::optional<Mark> ChangeMark();
+
     static int RowToText(void* text, int columnCount, char** texts, char** names);
     static int RowsToTextList(void* rows, int columnCount, char** texts, char** names);
     static int RowToUnsigned(void* value, int columnCount, char** texts, char** names);
@@ -248,6 +265,7 @@ private:
     std::atomic<bool> mAnyGuard{false};
     std::atomic<bool> mInterruptMain{false};
     std::atomic<bool> mInterruptThreads{false};
+    std::function<void()> mMainWriteListener;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -65,6 +65,7 @@ bool SqliteLibrary::Bind()
         BindOne(mLibrary, "sqlite3_system_errno", system_errno);
         BindOne(mLibrary, "sqlite3_vfs_find", vfs_find);
         BindOne(mLibrary, "sqlite3_vfs_register", vfs_register);
+        BindOne(mLibrary, "sqlite3_total_changes", total_changes);
     }
     mBound = all;
     return all;

@@ -62,6 +62,8 @@ struct SqliteEntryPoints {
     // Optional: the file layers, to watch the default one (WatchedVfs).
     sqlite3_vfs* (*vfs_find)(const char* name) = nullptr;
     int (*vfs_register)(sqlite3_vfs* vfs, int makeDefault) = nullptr;
+    // Optional: the rows a connection's statements changed since it opened.
+    int (*total_changes)(sqlite3* connection) = nullptr;
 };
 
 // The SQLite library, loaded at run time and bound by name: the one place of

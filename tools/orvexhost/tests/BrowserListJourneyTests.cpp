@@ -1,0 +1,449 @@
+// Journeys of the browser's list as a user changes what the folder holds (the driven editor of
+// EditorJourneyTests.cpp, which holds the program's main): under each view of the page (ALL, USER, a
+// bank, a type, a search), each operation (save as into a new bank and into the User bank, save
+// over, like, tag, untag, rename, move to another bank, delete) is made by real input, and the list drawn then must be the list a
+// fresh instance on the same data folder reads under the same view: its count, its rows in order,
+// the current preset selected and shown, and the toolbar's previous and next stepping through it.
+#include "FileChooserSteps.h"
+#include "Journey.h"
+
+#include "Preset/archive/PresetArchiveTransfer.h"
+#include "Preset/data/PresetData.h"
+
+#include "PresetBrowser/controller/PresetBrowserController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A namespace of its own: this file may share a unity batch with the other journeys.
+namespace ListJourneys {
+
+namespace fs = std::filesystem;
+using Ondrel::JuceOndrelLib::PresetBrowserController;
+
+// A view of the page: how the user sets it up, and how a fresh instance is set to it.
+struct View {
+    const char* name;
+    std::function<void(Journey&)> show;
+    std::function<void(PresetBrowserController&)> apply;
+};
+
+// What a fresh instance on the journey's data folder lists under the view, in its order: the
+// presets' names, and the names its rows show (a name that several banks hold shows its bank).
+struct Fresh {
+    std::vector<std::string> names;
+    std::vector<std::string> shown;
+};
+Fresh FreshListing(const Journey& journey, const View& view)
+{
+    const fs::path database = journey.Copy().userData / "preset" / "db.db3";
+    PresetBrowserController fresh(database.string(), {"Orvex V3"});
+    fresh.Initialize(false, false, false);
+    view.apply(fresh);
+    fresh.filterPresetList(true, false);
+    Fresh listing;
+    std::map<std::string, int> namesakes;
+    for (const auto& row : fresh.GetModel().ResultRows())
+        ++namesakes[juce::String(row.identity.name).toLowerCase().toStdString()];
+    for (const auto& row : fresh.GetModel().ResultRows()) {
+        listing.names.push_back(row.identity.name);
+        const bool namesake = namesakes[juce::String(row.identity.name).toLowerCase().toStdString()] > 1;
+        listing.shown.push_back(row.identity.name + (namesake ? " (" + row.identity.bank + ")" : std::string()));
+    }
+    return listing;
+}
+
+// The name in a row's cells ("name | type | bank").
+std::string RowName(const ComponentView::Part& row)
+{
+    return row.text.substr(0, row.text.find(" | "));
+}
+
+std::string Listing(const std::vector<std::string>& names)
+{
+    std::ostringstream text;
+    for (const std::string& name : names)
+        text << "\"" << name << "\" ";
+    return text.str();
+}
+
+// What the drawn list differs in from the fresh one (empty when nothing): the count, a shown row's
+// name at its place, the selection of the current preset and whether it shows.
+std::string Difference(const ComponentView& list, const Fresh& listing, const std::string& current, bool withCurrent = true)
+{
+    const std::vector<std::string>& fresh = listing.shown;
+    if (list.rowCount != static_cast<int>(fresh.size()))
+        return std::to_string(list.rowCount) + " rows drawn, " + std::to_string(fresh.size()) + " listed fresh";
+    for (const ComponentView::Part& row : list.rows) {
+        const size_t index = static_cast<size_t>(std::stoi(row.name));
+        if (index >= fresh.size() || RowName(row) != fresh[index])
+            return "row " + row.name + " drawn as \"" + RowName(row) + "\"";
+    }
+    if (!withCurrent)
+        return {};
+    // The current preset: the selected row when its name is among the fresh ones.
+    const std::vector<std::string>& names = listing.names;
+    if (std::find(names.begin(), names.end(), current) == names.end())
+        return list.selectedRows.empty() ? std::string() : "a row is selected, the current preset is not listed";
+    if (list.selectedRows.size() != 1)
+        return "the current preset's row is not the one selected";
+    const int index = list.selectedRows.front();
+    if (index < 0 || index >= static_cast<int>(names.size()) || names[static_cast<size_t>(index)] != current)
+        return "row " + std::to_string(index) + " is selected, not the current preset's";
+    for (const ComponentView::Part& row : list.rows)
+        if (row.name == std::to_string(index))
+            return {};
+    return "the current preset's row " + std::to_string(index) + " is out of view";
+}
+
+std::string PresetBox(Journey& journey)
+{
+    return journey.Component("Toolbar_Preset_Preset").text;
+}
+
+std::string PresetBoxWhen(Journey& journey, const std::string& text)
+{
+    return journey.WaitFor("Toolbar_Preset_Preset", [&](const ComponentView& box) { return box.text == text; }).text;
+}
+
+// The drawn list equals the fresh listing, and the toolbar's next and previous step from the current
+// preset to its neighbours in it and back.
+void ExpectListAsFresh(Journey& journey, const View& view, const std::string& step)
+{
+    const std::string current = PresetBox(journey);
+    Fresh fresh = FreshListing(journey, view);
+    std::string difference;
+    ComponentView list;
+    // A difference that lasts until the bound passes fails; the fresh listing is read again meanwhile.
+    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+    do {
+        list = journey.Component("PRL Body");
+        difference = Difference(list, fresh, current);
+        if (!difference.empty())
+            fresh = FreshListing(journey, view);
+    } while (!difference.empty() && std::chrono::steady_clock::now() < end && journey.HostRunning());
+    journey.Snapshot(std::string(view.name) + "-" + step);
+    EXPECT_EQ(difference, "") << view.name << ", after " << step << ": fresh " << Listing(fresh.shown);
+    if (!difference.empty() || list.selectedRows.size() != 1 || fresh.names.size() < 2)
+        return;
+    const size_t index = static_cast<size_t>(list.selectedRows.front());
+    const std::string next = fresh.names[(index + 1) % fresh.names.size()];
+    journey.Click("Toolbar_Preset_Next");
+    EXPECT_EQ(PresetBoxWhen(journey, next), next) << view.name << ", after " << step << ": Next from \"" << current << "\"";
+    journey.Click("Toolbar_Preset_Previous");
+    EXPECT_EQ(PresetBoxWhen(journey, current), current)
+        << view.name << ", after " << step << ": Previous from \"" << next << "\"";
+}
+
+// "Save Preset As..." with the name and the bank typed.
+void SaveAs(Journey& journey, const std::string& name, const std::string& bank)
+{
+    journey.Click("Toolbar_Settings_Button");
+    journey.ChooseFromMenu("Save Preset As...");
+    const ComponentView popup = journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; });
+    journey.TypeInto("PresetSavePopup Save Preset Name Editor", name, Journey::Focus::kItsOwn);
+    journey.TypeInto("PresetSavePopup Save Pack Selector text", bank);
+    EXPECT_EQ(journey.WaitFor("PresetSavePopup Save Pack Selector text", [&](const ComponentView& box) {
+        return box.text == bank;
+    }).text, bank);
+    const ComponentView::Part* save = popup.ChildWithText("Save");
+    ASSERT_NE(save, nullptr) << "the save popup shows no Save button";
+    journey.Click(popup.window, save->area);
+    ASSERT_EQ(PresetBoxWhen(journey, name), name);
+}
+
+void Rename(Journey& journey, const std::string& name)
+{
+    journey.TypeInto("Preset Name Editor", name);
+    journey.Input("key Return");
+    ASSERT_EQ(PresetBoxWhen(journey, name), name) << "the information panel's rename did not reach the preset";
+}
+
+// The loaded preset deleted from its row's menu: the popup then says which preset plays now, and
+// that one plays.
+void Delete(Journey& journey)
+{
+    ComponentView list = journey.Component("PRL Body");
+    if (list.selectedRows.empty() && !list.rows.empty()) {
+        // The loaded preset is not listed here: the user picks one of the list first.
+        journey.Click(list.window, list.rows.front().area);
+        ASSERT_EQ(PresetBoxWhen(journey, RowName(list.rows.front())), RowName(list.rows.front()));
+        list = journey.WaitFor("PRL Body", [](const ComponentView& shown) { return shown.selectedRows.size() == 1; });
+    }
+    const std::string deleted = PresetBox(journey);
+    const ComponentView::Part* selected = nullptr;
+    for (const ComponentView::Part& row : list.rows)
+        if (list.selectedRows.size() == 1 && row.name == std::to_string(list.selectedRows.front()))
+            selected = &row;
+    ASSERT_NE(selected, nullptr) << "the loaded preset's row is not shown selected";
+    journey.MoveTo(list.window, selected->area.CentreX(), selected->area.CentreY());
+    journey.Input("click 3");
+    journey.ChooseFromMenu("Delete Preset");
+    const bool lastRow = list.rowCount == 1;
+    ClickPopupButton(journey, "MessagePopup", "Ok");
+    // The preset that plays now, or, when the list held no other, the deleted one's sound, said.
+    const std::string start = "\"" + deleted + "\" was deleted: ";
+    const std::string kept = start + "its sound plays on until you pick another preset.";
+    const ComponentView told = journey.WaitFor("MessagePopup", [&](const ComponentView& popup) {
+        for (const ComponentView::Part& child : popup.children)
+            if (child.text.rfind(start, 0) == 0)
+                return popup.reached;
+        return false;
+    });
+    std::string said;
+    for (const ComponentView::Part& child : told.children)
+        if (child.text.rfind(start, 0) == 0)
+            said = child.text;
+    ClickPopupButton(journey, "MessagePopup", "Ok");
+    if (lastRow) {
+        EXPECT_EQ(said, kept);
+        EXPECT_EQ(PresetBox(journey), deleted) << "the deleted preset's sound did not stay";
+        return;
+    }
+    const std::string head = start + "\"";
+    const std::string tail = "\" plays now.";
+    const bool named = said.size() > head.size() + tail.size() && said.rfind(head, 0) == 0 &&
+                       said.compare(said.size() - tail.size(), tail.size(), tail) == 0;
+    const std::string plays = named ? said.substr(head.size(), said.size() - head.size() - tail.size()) : std::string();
+    ASSERT_FALSE(plays.empty()) << "the delete did not say which preset plays now: \"" << said << "\"";
+    EXPECT_EQ(PresetBoxWhen(journey, plays), plays) << "another preset plays than the delete said";
+}
+
+// The current preset moved to another bank through the information panel's bank box.
+void Move(Journey& journey, const std::string& bank)
+{
+    journey.TypeInto("Preset Pack Selector text", bank);
+    journey.Input("key Return");
+    EXPECT_EQ(journey.WaitFor("Preset Pack Selector text", [&](const ComponentView& box) { return box.text == bank; }).text,
+              bank);
+}
+
+// The row of the preset, right-clicked, and the tag's entry of its menu chosen: it toggles the tag.
+void ToggleTag(Journey& journey, const std::string& preset, const std::string& tag)
+{
+    const ComponentView list = journey.WaitFor("PRL Body", [&](const ComponentView& shown) {
+        return shown.RowHolding(preset + " |") != nullptr;
+    });
+    const ComponentView::Part* row = list.RowHolding(preset + " |");
+    ASSERT_NE(row, nullptr) << "the list shows no row of \"" << preset << "\"";
+    journey.MoveTo(list.window, row->area.CentreX(), row->area.CentreY());
+    journey.Input("click 3");
+    journey.ChooseFromMenu(tag);
+}
+
+// Whether the preset carries the tag, as the database holds it.
+bool Tagged(const Journey& journey, const std::string& preset, const std::string& tag)
+{
+    const fs::path database = journey.Copy().userData / "preset" / "db.db3";
+    PresetBrowserController fresh(database.string(), {"Orvex V3"});
+    fresh.Initialize(false, false, false);
+    std::string count;
+    fresh.GetModel().GetDatabase().execute(
+        "SELECT COUNT(*) FROM Preset_Tags_V2 pt JOIN Tags_V2 t ON t.key_id = pt.tag_key "
+        "JOIN Preset_Id pi ON pi.key_id = pt.preset_key WHERE t.name = ? AND pi.name = ?",
+        {tag, preset}, Ondrel::JuceOndrelLib::Database::RowToText, &count);
+    return count == "1";
+}
+
+void PickFrom(Journey& journey, const std::string& button, const std::string& list, const std::string& item)
+{
+    journey.Click(button);
+    const ComponentView shown = journey.WaitFor(list, [&](const ComponentView& view) {
+        return view.showing && view.ChildWithText(item) != nullptr;
+    });
+    const ComponentView::Part* entry = shown.ChildWithText(item);
+    ASSERT_NE(entry, nullptr) << list << " shows no " << item;
+    // The title band at the item's top (a type's subtypes fill the rest).
+    journey.Click(shown.window, Area{entry->area.x, entry->area.y, entry->area.w, std::min(entry->area.h, 28)});
+    if (journey.WaitFor(list, [](const ComponentView& view) { return !view.showing; }, std::chrono::seconds(3)).showing)
+        journey.Click(button);
+}
+
+const std::vector<View>& Views()
+{
+    static const std::vector<View> views{
+        {"all", [](Journey& journey) { journey.Click("All Sounds Button"); }, [](PresetBrowserController&) {}},
+        {"user",
+         [](Journey& journey) {
+             journey.Click("User Filter Button");
+             journey.WaitFor("User Filter Button", [](const ComponentView& button) { return button.toggle == 1; });
+         },
+         [](PresetBrowserController& fresh) { fresh.GetModel().Settings().scope = 3; }},
+        {"bank", [](Journey& journey) { PickFrom(journey, "Packs Filter Button", "List Packs Filter", "User"); },
+         [](PresetBrowserController& fresh) { fresh.GetPacksController().SetSelectedNames({"User"}); }},
+        {"type", [](Journey& journey) { PickFrom(journey, "Types Filter Button", "List Types Filter", "Bass"); },
+         [](PresetBrowserController& fresh) { fresh.GetTypesController().SetSelectedNames({"Bass"}); }},
+        {"search", [](Journey& journey) { journey.TypeInto("searchbar", "Journey"); },
+         [](PresetBrowserController& fresh) { fresh.GetModel().Settings().searchText = "journey"; }},
+    };
+    return views;
+}
+
+class BrowserListJourney : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviousNextStepThroughIt)
+{
+    const View& view = Views()[GetParam()];
+    Journey journey(std::string("list-") + view.name);
+    ASSERT_TRUE(journey.Start());
+    // A Bass preset of the factory bank plays, and the User bank holds one preset: every view lists some.
+    journey.Click("Toolbar_Preset_Lib");
+    PickFrom(journey, "Types Filter Button", "List Types Filter", "Bass");
+    const ComponentView basses = journey.WaitFor("PRL Body", [](const ComponentView& list) { return !list.rows.empty(); });
+    ASSERT_FALSE(basses.rows.empty());
+    journey.Click(basses.window, basses.rows.front().area);
+    ASSERT_EQ(PresetBoxWhen(journey, RowName(basses.rows.front())), RowName(basses.rows.front()));
+    SaveAs(journey, "Journey Seed", "User");
+    journey.Click("All Sounds Button");
+
+    view.show(journey);
+    // The view applied: its rows drawn.
+    const Fresh listing = FreshListing(journey, view);
+    const ComponentView shown = journey.WaitFor("PRL Body", [&](const ComponentView& list) {
+        return !list.rows.empty() && Difference(list, listing, "", false).empty();
+    });
+    ASSERT_FALSE(shown.rows.empty()) << view.name << " lists nothing";
+    journey.Click(shown.window, shown.rows.front().area);
+    ASSERT_EQ(PresetBoxWhen(journey, RowName(shown.rows.front())), RowName(shown.rows.front()));
+    ExpectListAsFresh(journey, view, "shown");
+
+    struct Operation {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Operation operations[] = {
+        {"save-as-new-bank", [&] { SaveAs(journey, "Journey Brand New", "Journey Bank"); }},
+        {"save-as-user-bank", [&] { SaveAs(journey, "Journey Second", "User"); }},
+        {"save-over",
+         [&] {
+             journey.Click("Toolbar_Settings_Button");
+             journey.ChooseFromMenu("Save Preset");
+         }},
+        {"like",
+         [&] {
+             journey.Click("Toolbar_Preset_Favorite");
+             journey.WaitFor("Toolbar_Preset_Favorite", [](const ComponentView& heart) { return heart.toggle == 1; });
+         }},
+        {"tag",
+         [&] {
+             ToggleTag(journey, "Journey Seed", "Red");
+             EXPECT_TRUE(Tagged(journey, "Journey Seed", "Red")) << "the menu did not tag the preset";
+         }},
+        {"untag",
+         [&] {
+             ToggleTag(journey, "Journey Seed", "Red");
+             EXPECT_FALSE(Tagged(journey, "Journey Seed", "Red")) << "the menu did not untag the preset";
+         }},
+        {"rename", [&] { Rename(journey, "Journey Renamed"); }},
+        {"move", [&] { Move(journey, "Journey Bank"); }},
+        {"delete", [&] { Delete(journey); }},
+    };
+    for (const Operation& operation : operations) {
+        SCOPED_TRACE(operation.name);
+        operation.make();
+        if (HasFatalFailure())
+            return;
+        ExpectListAsFresh(journey, view, operation.name);
+    }
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, BrowserListJourney, ::testing::Range<size_t>(0, 5),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(Views()[info.param].name);
+                         });
+
+// The user's preset file of that name in the bank, once it exists.
+fs::path UserPresetFile(const Journey& journey, const std::string& bank, const std::string& name)
+{
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(journey.Copy().userData / "preset", error);
+         it != fs::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file(error) && it->path().filename() == name && it->path().parent_path().filename() == bank)
+            return it->path();
+    return {};
+}
+
+// A bank imported a second time: the import says the name its presets went under, the bank filter
+// it applies shows as a chip that clears it, the two presets of one name show their banks, and the
+// list is a fresh listing under each of these views.
+TEST(BrowserImportJourney, ABankImportedAgainSaysItsNewNameAndItsFilterShowsAsAChip)
+{
+    Journey journey("list-import");
+    ASSERT_TRUE(journey.Start());
+    const std::string panel = journey.Component("Toolbar_Settings_Button").window;
+    journey.Click("Toolbar_Preset_Lib");
+    SaveAs(journey, "Journey Import", "Journey Bank");
+    // The bank's archive, as its export writes it.
+    const fs::path file = UserPresetFile(journey, "Journey Bank", "Journey Import");
+    ASSERT_FALSE(file.empty()) << "the save wrote no file";
+    Ondrel::PresetData record;
+    ASSERT_TRUE(Ondrel::PresetData::ReadPresetFile(file.string(), record, 0));
+    const fs::path archive = journey.Copy().home / "Journey Bank.orvexpreset";
+    ASSERT_TRUE(Ondrel::PresetArchiveTransfer::Export(archive.string(), {record}, {}).success);
+
+    FileChooserSteps::ImportFromMenu(journey, panel, archive.filename().string());
+    const std::string told = "Presets imported successfully. A bank \"Journey Bank\" exists already: the presets went "
+                             "into the bank \"Journey Bank_1\".";
+    const ComponentView done = journey.WaitFor("MessagePopup", [&](const ComponentView& popup) {
+        return popup.reached && popup.ChildWithText(told) != nullptr;
+    });
+    EXPECT_NE(done.ChildWithText(told), nullptr) << "the import did not say the bank's new name";
+    journey.Snapshot("imported");
+    ClickPopupButton(journey, "MessagePopup", "Ok");
+
+    const View imported{"imported", [](Journey&) {},
+                        [](PresetBrowserController& fresh) { fresh.GetPacksController().SetSelectedNames({"Journey Bank_1"}); }};
+    const ComponentView chips = journey.WaitFor("Active Filters", [](const ComponentView& shown) {
+        return shown.ChildWithText("Journey Bank_1") != nullptr;
+    });
+    const ComponentView::Part* chip = chips.ChildWithText("Journey Bank_1");
+    ASSERT_NE(chip, nullptr) << "the bank filter of the import shows no chip";
+    ExpectListAsFresh(journey, imported, "import");
+
+    // The cross at the chip's right end clears it: every preset shows, the namesakes with their banks.
+    journey.Click(chips.window, Area{chip->area.x + chip->area.w - chip->area.h, chip->area.y, chip->area.h, chip->area.h});
+    EXPECT_TRUE(journey.WaitFor("Active Filters", [](const ComponentView& shown) { return shown.children.empty(); })
+                    .children.empty())
+        << "the chip's cross left a filter";
+    const View all{"all", [](Journey&) {}, [](PresetBrowserController&) {}};
+    ExpectListAsFresh(journey, all, "chip-cleared");
+    journey.TypeInto("searchbar", "Journey Import");
+    const ComponentView namesakes = journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.rowCount == 2; });
+    EXPECT_NE(namesakes.RowHolding("Journey Import (Journey Bank) |"), nullptr) << "the first namesake shows no bank";
+    EXPECT_NE(namesakes.RowHolding("Journey Import (Journey Bank_1) |"), nullptr) << "the second namesake shows no bank";
+
+    // Another instance on the same data folder saves a preset while the page is closed: the page
+    // lists it as it shows again, and previous and next step through the list with it.
+    const View search{"search", [](Journey&) {},
+                      [](PresetBrowserController& fresh) { fresh.GetModel().Settings().searchText = "Journey"; }};
+    journey.TypeInto("searchbar", "Journey");
+    ExpectListAsFresh(journey, search, "searched");
+    journey.Click("Preset Browser Close");
+    ASSERT_FALSE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return !page.showing; }).showing);
+    {
+        PresetBrowserController other((journey.Copy().userData / "preset" / "db.db3").string(), {"Orvex V3"});
+        other.Initialize(false, false, false);
+        record.id.name = "Journey Elsewhere";
+        const fs::path saved = file.parent_path() / record.id.name;
+        ASSERT_TRUE(Ondrel::PresetData::SaveToFileFromFullPath(record, saved.string()));
+        ASSERT_TRUE(other.UpdatePresetInDatabase(record.id, saved.string(), 0, true));
+    }
+    journey.Click("Toolbar_Preset_Lib");
+    ASSERT_TRUE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return page.showing; }).showing);
+    // Read once: the list is brought up to date as the page shows, before anything else is drawn.
+    EXPECT_EQ(Difference(journey.Component("PRL Body"), FreshListing(journey, search), PresetBox(journey)), "")
+        << "the page showed the list as it was before the other instance's save";
+    ExpectListAsFresh(journey, search, "other-instance");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+} // namespace ListJourneys
