@@ -189,6 +189,11 @@ struct PresetRow {
     double fraction;
 };
 
+void PrintTo(const PresetRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class ArdourPresetList : public ArdourHostCalls, public ::testing::WithParamInterface<PresetRow> {};
 
 // Ardour loads the preset (VST3Plugin::load_preset, which hands the plug-in the preset's state): the
@@ -271,7 +276,7 @@ TEST_P(ArdourPresetList, LoadsThePresetAndThePluginPlaysIt)
 INSTANTIATE_TEST_SUITE_P(
     Presets, ArdourPresetList,
     ::testing::Values(PresetRow{"FactoryPresetAsUserFile", "Bell Ring", "", 0.0},
-                      PresetRow{"SavedByArdourWithOneKnobMoved", "Orvex Quieter", "VOLUME_GENERAL", 0.3}),
+                      PresetRow{"SavedByArdourWithOneKnobMoved", "Orvex Quieter", "VOLUME_GENERAL", 0.9}),
     [](const ::testing::TestParamInfo<PresetRow>& info) { return std::string(info.param.name); });
 
 } // namespace

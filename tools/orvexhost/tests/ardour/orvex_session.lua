@@ -221,16 +221,19 @@ elseif mode == "preset" then
 	local label = os.getenv ("ORVEX_ARDOUR_PRESET")
 	local knob = os.getenv ("ORVEX_ARDOUR_KNOB") or ""
 	local plugin = insert:plugin (0)
-	local note = ARDOUR.LuaAPI.new_luaproc (Session, "Orvex Held Note")
-	assert (not note:isnil (), "the held-note script is not installed")
-	assert (track:add_processor_by_index (note, 0, nil, true) == 0, "cannot add the held-note script")
-	set_param (insert, "KEYBOARD_HOLD", value_at (insert, "KEYBOARD_HOLD", 0))
+	-- Each bounce plays a key of its own: a preset loaded meanwhile lets go of the keys held.
 	local bounce = function (tag)
+		local note = ARDOUR.LuaAPI.new_luaproc (Session, "Orvex Held Note")
+		assert (not note:isnil (), "the held-note script is not installed")
+		assert (track:add_processor_by_index (note, 0, nil, true) == 0, "cannot add the held-note script")
+		sleep (0.5)
 		local region = track:bounce_range (0, 2 * rate, ARDOUR.InterThreadInfo (), track:main_outs (), false, tag)
 		assert (not region:isnil (), "the bounce gave no region")
 		print ("orvex-bounce: " .. tag .. " " .. region:source (0):to_filesource ():path ())
+		assert (track:remove_processor (note, nil, true) == 0, "cannot remove the held-note script")
 	end
 	if knob ~= "" then
+		bounce ("orvex-before")
 		local moved = value_at (insert, knob, tonumber (os.getenv ("ORVEX_ARDOUR_KNOB_AT")))
 		local before = get_param (insert, knob)
 		set_param (insert, knob, moved)
@@ -240,7 +243,6 @@ elseif mode == "preset" then
 		set_param (insert, knob, before)
 		sleep (0.5)
 		print (string.format ("orvex-knob: %s moved %.6f back %.6f", knob, moved, get_param (insert, knob)))
-		bounce ("orvex-before")
 	end
 	local preset = plugin:preset_by_label (label)
 	assert (preset and preset.valid, "Ardour lists no preset " .. label)
