@@ -168,12 +168,15 @@ TEST_P(ArdourLearnedAutomation, RecordsTheLearnedControllersMovesIntoTheCutoffsL
     }
     ASSERT_GE(moved.size(), 10u) << "the lane holds " << Results(run.output, "point").size() << " points\n"
                                  << run.output;
+    std::ostringstream lane;
+    for (const auto& [at, value] : moved)
+        lane << " " << at << " s: " << value;
     const auto top = std::max_element(moved.begin(), moved.end(),
                                       [](const auto& a, const auto& b) { return a.second < b.second; });
-    EXPECT_GE(top->second, upper - slack) << "the controller's top at 0.5 s is not in the lane";
-    EXPECT_LT(top->first, 1.0);
-    EXPECT_LE(moved.back().second, lower + slack) << "the controller's bottom at 1.5 s is not in the lane";
-    EXPECT_GE(moved.back().first, 1.4);
+    EXPECT_GE(top->second, upper - slack) << "the controller's top at 0.5 s is not in the lane:" << lane.str();
+    EXPECT_LT(top->first, 1.0) << lane.str();
+    EXPECT_LE(moved.back().second, lower + slack) << "the controller's bottom at 1.5 s is not in the lane:" << lane.str();
+    EXPECT_GE(moved.back().first, 1.4) << lane.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ArdourLearnedAutomation, ::testing::Values("Write", "Touch", "Latch"),

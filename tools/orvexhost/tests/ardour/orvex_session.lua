@@ -199,11 +199,14 @@ elseif mode == "record" then
 	Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
 	sleep (0.2)
 	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
-	-- Bounded: a transport that does not reach the end of the moves ends the run all the same.
+	-- Bounded: a transport that does not reach the end of the moves ends the run all the same. Meanwhile
+	-- the cutoff is read as Ardour's window reads a shown lane or knob, on this thread, every 20 ms.
 	local waited = 0
+	local ok = false
 	while Session:transport_sample () < 2.2 * rate and waited < 30 do
-		sleep (0.05)
-		waited = waited + 0.05
+		ARDOUR.LuaAPI.get_plugin_insert_param (insert, cutoff, ok)
+		sleep (0.02)
+		waited = waited + 0.02
 	end
 	Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
 	sleep (0.5)
