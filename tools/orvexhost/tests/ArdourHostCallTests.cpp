@@ -123,8 +123,10 @@ class ArdourLearnedAutomation : public ArdourHostCalls, public ::testing::WithPa
 
 // A session saved with controller 74 learned to the filter cutoff is opened again; its MIDI track plays
 // middle C and moves controller 74 from its top (0.5 s) to its bottom (1.5 s) while the cutoff's lane is
-// in the row's mode and the transport rolls in real time. Ardour survives, and its lane holds points
-// where the controller moved, from the cutoff's top down to its bottom.
+// in the row's mode and the transport rolls in real time (its value read meanwhile, as Ardour's window
+// reads a shown lane). Ardour survives, and its lane follows the controller where it moved: from where
+// the cutoff stood down to its bottom, never back up (a lane that falls back to its old value between
+// the controller's steps plays back something nobody played).
 TEST_P(ArdourLearnedAutomation, RecordsTheLearnedControllersMovesIntoTheCutoffsLane)
 {
     const std::string mode = GetParam();
@@ -152,11 +154,13 @@ TEST_P(ArdourLearnedAutomation, RecordsTheLearnedControllersMovesIntoTheCutoffsL
         << PluginStateText::MidiConfig(*after).value_or("");
 
     const std::vector<std::string> range = Results(run.output, "range");
+    const std::vector<std::string> start = Results(run.output, "start");
     ASSERT_EQ(range.size(), 1u) << run.output;
+    ASSERT_EQ(start.size(), 1u) << run.output;
     double lower = 0.0, upper = 0.0;
     std::istringstream(range.front()) >> lower >> upper;
     ASSERT_GT(upper, lower);
-    const double slack = 0.02 * (upper - lower);
+    const double before = std::stod(start.front());
     std::vector<std::pair<double, double>> moved; // seconds, value: the points where the controller moved
     for (const std::string& line : Results(run.output, "point")) {
         double at = 0.0, value = 0.0;
@@ -166,16 +170,22 @@ TEST_P(ArdourLearnedAutomation, RecordsTheLearnedControllersMovesIntoTheCutoffsL
         if (at >= 0.45 && at <= 1.75)
             moved.push_back({at, value});
     }
-    ASSERT_GE(moved.size(), 10u) << "the lane holds " << Results(run.output, "point").size() << " points\n"
-                                 << run.output;
     std::ostringstream lane;
     for (const auto& [at, value] : moved)
         lane << " " << at << " s: " << value;
-    const auto top = std::max_element(moved.begin(), moved.end(),
-                                      [](const auto& a, const auto& b) { return a.second < b.second; });
-    EXPECT_GE(top->second, upper - slack) << "the controller's top at 0.5 s is not in the lane:" << lane.str();
-    EXPECT_LT(top->first, 1.0) << lane.str();
-    EXPECT_LE(moved.back().second, lower + slack) << "the controller's bottom at 1.5 s is not in the lane:" << lane.str();
+    ASSERT_GE(moved.size(), 10u) << "the lane holds " << Results(run.output, "point").size() << " points\n"
+                                 << run.output;
+    // The controller takes the cutoff from where it stood (its top picks the cutoff up there) down to its
+    // bottom: the lane starts near that value as the move begins, only falls, and ends at the bottom.
+    EXPECT_GE(moved.front().second, 0.8 * before) << "the lane does not start where the cutoff stood:" << lane.str();
+    EXPECT_LT(moved.front().first, 0.7) << lane.str();
+    for (size_t index = 1; index < moved.size(); ++index)
+        if (moved[index].second > 1.02 * moved[index - 1].second + 1e-3 * (upper - lower)) {
+            ADD_FAILURE() << "the lane rises at " << moved[index].first << " s while the controller falls:" << lane.str();
+            break;
+        }
+    EXPECT_LE(moved.back().second, lower + 0.02 * (upper - lower))
+        << "the controller's bottom at 1.5 s is not in the lane:" << lane.str();
     EXPECT_GE(moved.back().first, 1.4) << lane.str();
 }
 

@@ -196,6 +196,7 @@ elseif mode == "record" then
 	assert (ARDOUR.AutoState[automation], "no automation mode " .. tostring (automation))
 	control:set_automation_state (ARDOUR.AutoState[automation])
 	local lane = control:alist ()
+	print (string.format ("orvex-start: %.6f", get_param (insert, "COARSE_TUNE_FILTER")))
 	Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
 	sleep (0.2)
 	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
