@@ -219,11 +219,12 @@ TEST_P(ArdourPresetList, LoadsThePresetAndThePluginPlaysIt)
     ASSERT_EQ(home.Scan().status, 0) << home.Scan().output;
     const bool factory = std::string(row.knob).empty();
     const fs::path file = home.UserPresets() / (std::string(row.label) + ".vstpreset");
+    std::map<std::string, double> plain;
     if (factory) {
         const fs::path bank = fs::path(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH)) / "Contents" / "preset" / "Orvex V3" /
                               "Factory" / "Factory";
         const std::string preset = ReadWhole(bank / row.label);
-        const auto plain = PluginStateText::Parameters(ReadWhole(bank / "Default"));
+        plain = PluginStateText::Parameters(ReadWhole(bank / "Default"));
         const auto values = PluginStateText::Parameters(preset);
         // The preset differs from the patch a new instance starts with: its load shows.
         ASSERT_GT(std::count_if(values.begin(), values.end(),
@@ -262,8 +263,34 @@ TEST_P(ArdourPresetList, LoadsThePresetAndThePluginPlaysIt)
                           << (found == held.end() ? std::string("nothing") : std::to_string(found->second));
     }
     EXPECT_EQ(differing, 0) << "of " << wanted.size() << " values";
-    if (factory)
+    if (factory) {
+        // Ardour's own copy follows: every listed parameter the preset sets away from the patch a new
+        // instance starts with shows a new value after the load.
+        const auto copyOf = [&](const std::string& tag) {
+            std::map<std::string, double> values;
+            for (const std::string& line : Results(run.output, "copy-" + tag))
+                values[line.substr(0, line.find('\t'))] = std::stod(line.substr(line.find('\t') + 1));
+            return values;
+        };
+        const auto before = copyOf("before");
+        const auto after = copyOf("after");
+        ASSERT_GT(after.size(), 100u) << run.output;
+        int stale = 0, checked = 0;
+        for (const ParameterTableRow& parameter : HostVisibleTableRows()) {
+            const auto set = wanted.find(parameter.name);
+            const auto started = plain.find(parameter.name);
+            if (set == wanted.end() || started == plain.end() || std::abs(set->second - started->second) < 1e-3 ||
+                !before.count(parameter.displayName) || !after.count(parameter.displayName))
+                continue;
+            ++checked;
+            if (after.at(parameter.displayName) == before.at(parameter.displayName) && ++stale <= 8)
+                ADD_FAILURE() << parameter.name << " (" << parameter.displayName << "): Ardour still shows "
+                              << before.at(parameter.displayName) << " after the load";
+        }
+        EXPECT_GT(checked, 5);
+        EXPECT_EQ(stale, 0) << "of " << checked << " parameters the preset changes";
         return;
+    }
 
     // The knob's value is Ardour's again, and the sound follows: the moved volume is heard.
     std::string knob, movedWord, backWord;

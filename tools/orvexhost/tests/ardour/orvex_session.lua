@@ -248,12 +248,25 @@ elseif mode == "preset" then
 		sleep (0.5)
 		print (string.format ("orvex-knob: %s moved %.6f back %.6f", knob, moved, get_param (insert, knob)))
 	end
+	-- Ardour's copy of every parameter it lists (title, value), as its generic editor and lanes show it.
+	local copy = function (tag)
+		for j = 0, plugin:parameter_count () - 1 do
+			local ok = false
+			local control = plugin:nth_parameter (j, ok)
+			if plugin:parameter_is_input (control) then
+				print (string.format ("orvex-copy-%s: %s\t%.6f", tag, plugin:parameter_label (control),
+					ARDOUR.LuaAPI.get_plugin_insert_param (insert, j, ok)))
+			end
+		end
+	end
 	local preset = plugin:preset_by_label (label)
 	assert (preset and preset.valid, "Ardour lists no preset " .. label)
+	copy ("before")
 	print ("orvex-loading: " .. preset.uri)
 	assert (plugin:load_preset (preset), "Ardour did not load the preset " .. label)
 	print ("orvex-loaded: " .. label)
 	sleep (0.5)
+	copy ("after")
 	if knob ~= "" then
 		print (string.format ("orvex-param: %s read %.6f", knob, get_param (insert, knob)))
 		bounce ("orvex-after")
