@@ -125,8 +125,8 @@ class ArdourLearnedAutomation : public ArdourHostCalls, public ::testing::WithPa
 // middle C and moves controller 74 from its top (0.5 s) to its bottom (1.5 s) while the cutoff's lane is
 // in the row's mode and the transport rolls in real time (its value read meanwhile, as Ardour's window
 // reads a shown lane). Ardour survives, and its lane follows the controller where it moved: from where
-// the cutoff stood down to its bottom, never back up (a lane that falls back to its old value between
-// the controller's steps plays back something nobody played).
+// the cutoff stood down to its bottom, never back up on the way (a lane that falls back to its old value
+// between the controller's steps plays back something nobody played).
 TEST_P(ArdourLearnedAutomation, RecordsTheLearnedControllersMovesIntoTheCutoffsLane)
 {
     const std::string mode = GetParam();
@@ -176,17 +176,19 @@ TEST_P(ArdourLearnedAutomation, RecordsTheLearnedControllersMovesIntoTheCutoffsL
     ASSERT_GE(moved.size(), 10u) << "the lane holds " << Results(run.output, "point").size() << " points\n"
                                  << run.output;
     // The controller takes the cutoff from where it stood (its top picks the cutoff up there) down to its
-    // bottom: the lane starts near that value as the move begins, only falls, and ends at the bottom.
+    // bottom: the lane starts near that value as the move begins and only falls until it reaches the
+    // bottom as the controller does (a Touch lane may go back to its old value once the gesture ends).
     EXPECT_GE(moved.front().second, 0.8 * before) << "the lane does not start where the cutoff stood:" << lane.str();
     EXPECT_LT(moved.front().first, 0.7) << lane.str();
-    for (size_t index = 1; index < moved.size(); ++index)
-        if (moved[index].second > 1.02 * moved[index - 1].second + 1e-3 * (upper - lower)) {
-            ADD_FAILURE() << "the lane rises at " << moved[index].first << " s while the controller falls:" << lane.str();
+    const double bottom = lower + 0.05 * std::abs(lower) + 1e-4 * (upper - lower);
+    const auto reached = std::find_if(moved.begin(), moved.end(), [&](const auto& point) { return point.second <= bottom; });
+    ASSERT_NE(reached, moved.end()) << "the controller's bottom at 1.5 s is not in the lane:" << lane.str();
+    EXPECT_GE(reached->first, 1.45) << "the lane reaches the bottom before the controller does:" << lane.str();
+    for (auto point = moved.begin() + 1; point <= reached; ++point)
+        if (point->second > 1.02 * (point - 1)->second + 1e-3 * (upper - lower)) {
+            ADD_FAILURE() << "the lane rises at " << point->first << " s while the controller falls:" << lane.str();
             break;
         }
-    EXPECT_LE(moved.back().second, lower + 0.02 * (upper - lower))
-        << "the controller's bottom at 1.5 s is not in the lane:" << lane.str();
-    EXPECT_GE(moved.back().first, 1.4) << lane.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ArdourLearnedAutomation, ::testing::Values("Write", "Touch", "Latch"),
