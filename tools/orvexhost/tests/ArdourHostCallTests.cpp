@@ -240,7 +240,7 @@ TEST_P(ArdourPresetList, LoadsThePresetAndThePluginPlaysIt)
     std::string environment = "ORVEX_ARDOUR_PRESET=" + ShellWord(row.label);
     if (!factory)
         environment += " ORVEX_ARDOUR_KNOB=" + std::string(row.knob) + " ORVEX_ARDOUR_KNOB_AT=" + std::to_string(row.fraction);
-    const CommandRun run = home.Run("preset", row.name, environment);
+    const CommandRun run = home.Run("preset-list", row.name, environment);
     ASSERT_EQ(run.status, 0) << RunReport(run);
     ASSERT_EQ(Results(run.output, "loaded").size(), 1u) << run.output;
     ASSERT_NE(run.output.find("orvex-done"), std::string::npos) << run.output;
@@ -294,7 +294,7 @@ TEST_P(ArdourPresetList, LoadsThePresetAndThePluginPlaysIt)
         return;
     }
 
-    // The knob's value is Ardour's again, and the sound follows: the moved volume is heard.
+    // The knob's value is Ardour's again, and the sound follows: the preset sounds as it did when saved.
     std::string knob, movedWord, backWord;
     double moved = 0.0, back = 0.0, read = 0.0;
     std::istringstream(Results(run.output, "knob").at(0)) >> knob >> movedWord >> moved >> backWord >> back;
@@ -310,9 +310,13 @@ TEST_P(ArdourPresetList, LoadsThePresetAndThePluginPlaysIt)
         levels[line.substr(0, space)] = AudioMeasures::ToDecibels(AudioMeasures::Rms(
             wave.samples, static_cast<size_t>(0.5 * wave.rate), static_cast<size_t>(1.5 * wave.rate)));
     }
-    ASSERT_EQ(levels.size(), 2u) << run.output;
-    EXPECT_NEAR(levels["orvex-after"] - levels["orvex-before"], moved - back, 1.0)
-        << "before " << levels["orvex-before"] << " dB, after " << levels["orvex-after"] << " dB";
+    ASSERT_EQ(levels.size(), 3u) << run.output;
+    const auto heard = [&] {
+        return "saved " + std::to_string(levels["orvex-saved"]) + " dB, before the load " +
+               std::to_string(levels["orvex-before"]) + " dB, after it " + std::to_string(levels["orvex-after"]) + " dB";
+    };
+    ASSERT_GT(std::abs(levels["orvex-saved"] - levels["orvex-before"]), 3.0) << heard();
+    EXPECT_NEAR(levels["orvex-after"], levels["orvex-saved"], 0.5) << heard();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,7 +19,7 @@
 --                      lane set to ORVEX_ARDOUR_AUTOMATION (Write, Touch, Latch), and the transport
 --                      rolls over controller 74's moves; the lane's points are printed and the
 --                      session saved.
---                      "preset": the preset ORVEX_ARDOUR_PRESET is loaded from Ardour's preset list
+--                      "preset-list": the preset ORVEX_ARDOUR_PRESET is loaded from Ardour's preset list
 --                      (saved first by Ardour with ORVEX_ARDOUR_KNOB moved to the fraction
 --                      ORVEX_ARDOUR_KNOB_AT of its range, then set back); the session is saved.
 --   ORVEX_ARDOUR_TITLES "IDENTIFIER=Title" lines: the host-visible parameters' titles
@@ -219,7 +219,7 @@ elseif mode == "record" then
 	end
 	Session:save_state ("", false, false, false, false, false)
 	print ("orvex-session: " .. dir .. "/session/" .. name .. ".ardour")
-elseif mode == "preset" then
+elseif mode == "preset-list" then
 	-- A preset from Ardour's own list: a file the test put there, or (with ORVEX_ARDOUR_KNOB) one Ardour
 	-- saves with that knob moved, the knob then set back. The plug-in's state is saved after the load.
 	local label = os.getenv ("ORVEX_ARDOUR_PRESET")
@@ -237,15 +237,16 @@ elseif mode == "preset" then
 		assert (track:remove_processor (note, nil, true) == 0, "cannot remove the held-note script")
 	end
 	if knob ~= "" then
-		bounce ("orvex-before")
+		-- Each value set is played (a bounce), as a running session plays it: the moved knob's sound is
+		-- what the loaded preset must sound like, the knob set back the sound before the load.
 		local moved = value_at (insert, knob, tonumber (os.getenv ("ORVEX_ARDOUR_KNOB_AT")))
 		local before = get_param (insert, knob)
 		set_param (insert, knob, moved)
-		sleep (0.5)
+		bounce ("orvex-saved")
 		local saved = plugin:save_preset (label)
 		assert (saved.valid, "Ardour did not save the preset " .. label)
 		set_param (insert, knob, before)
-		sleep (0.5)
+		bounce ("orvex-before")
 		print (string.format ("orvex-knob: %s moved %.6f back %.6f", knob, moved, get_param (insert, knob)))
 	end
 	-- Ardour's copy of every parameter it lists (title, value), as its generic editor and lanes show it.
