@@ -237,15 +237,19 @@ elseif mode == "preset-list" then
 		assert (track:remove_processor (note, nil, true) == 0, "cannot remove the held-note script")
 	end
 	if knob ~= "" then
-		-- Each value set is played (a bounce), as a running session plays it: the moved knob's sound is
-		-- what the loaded preset must sound like, the knob set back the sound before the load.
+		-- Each value set is read back, as Ardour's window shows a knob (Ardour hands the value to the
+		-- plug-in's controller only then), and played (a bounce), as a running session plays it: the
+		-- moved knob's sound is what the loaded preset must sound like, the knob set back the sound
+		-- before the load.
 		local moved = value_at (insert, knob, tonumber (os.getenv ("ORVEX_ARDOUR_KNOB_AT")))
 		local before = get_param (insert, knob)
 		set_param (insert, knob, moved)
+		get_param (insert, knob)
 		bounce ("orvex-saved")
 		local saved = plugin:save_preset (label)
 		assert (saved.valid, "Ardour did not save the preset " .. label)
 		set_param (insert, knob, before)
+		get_param (insert, knob)
 		bounce ("orvex-before")
 		print (string.format ("orvex-knob: %s moved %.6f back %.6f", knob, moved, get_param (insert, knob)))
 	end
