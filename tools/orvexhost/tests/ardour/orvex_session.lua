@@ -197,8 +197,16 @@ elseif mode == "record" then
 	control:set_automation_state (ARDOUR.AutoState[automation])
 	local lane = control:alist ()
 	print (string.format ("orvex-start: %.6f", get_param (insert, "COARSE_TUNE_FILTER")))
+	-- Transport requests are taken by Ardour's process thread: each is waited for, bounded.
+	local until_true = function (done)
+		local waited = 0
+		while not done () and waited < 30 do
+			sleep (0.02)
+			waited = waited + 0.02
+		end
+	end
 	Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
-	sleep (0.2)
+	until_true (function () return Session:transport_sample () == 0 and not Session:transport_rolling () end)
 	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
 	-- Bounded: a transport that does not reach the end of the moves ends the run all the same. Meanwhile
 	-- the cutoff is read as Ardour's window reads a shown lane or knob, on this thread, every 20 ms.
@@ -210,7 +218,7 @@ elseif mode == "record" then
 		waited = waited + 0.02
 	end
 	Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
-	sleep (0.5)
+	until_true (function () return Session:transport_stopped () end)
 	print (string.format ("orvex-rolled: %d", Session:transport_sample ()))
 	print (string.format ("orvex-range: %.6f %.6f", value_at (insert, "COARSE_TUNE_FILTER", 0),
 		value_at (insert, "COARSE_TUNE_FILTER", 1)))
@@ -270,7 +278,6 @@ elseif mode == "preset-list" then
 	print ("orvex-loading: " .. preset.uri)
 	assert (plugin:load_preset (preset), "Ardour did not load the preset " .. label)
 	print ("orvex-loaded: " .. label)
-	sleep (0.5)
 	copy ("after")
 	if knob ~= "" then
 		print (string.format ("orvex-param: %s read %.6f", knob, get_param (insert, knob)))
