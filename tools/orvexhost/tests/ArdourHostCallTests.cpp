@@ -166,8 +166,10 @@ TEST_P(ArdourLearnedAutomation, RecordsTheLearnedControllersMovesIntoTheCutoffsL
         double at = 0.0, value = 0.0;
         std::istringstream(line) >> at >> value;
         at /= kRate;
-        // A block and the plug-in's hand-over late at most.
-        if (at >= 0.45 && at <= 1.75)
+        // A block and the plug-in's hand-over late at most. Headless, Ardour writes a Touch or Latch lane
+        // outside a write pass: each value it takes comes between guard points at the lane's old value
+        // (its own touch of the control does the same); those are left out.
+        if (at >= 0.45 && at <= 1.75 && std::abs(value - before) > 1e-6 * (upper - lower))
             moved.push_back({at, value});
     }
     std::ostringstream lane;
