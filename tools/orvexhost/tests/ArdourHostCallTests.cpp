@@ -327,7 +327,7 @@ TEST_P(ArdourPresetList, LoadsThePresetAndThePluginPlaysIt)
 INSTANTIATE_TEST_SUITE_P(
     Presets, ArdourPresetList,
     ::testing::Values(PresetRow{"FactoryPresetAsUserFile", "Bell Ring", "", 0.0},
-                      PresetRow{"SavedByArdourWithOneKnobMoved", "Orvex Quieter", "VOLUME_GENERAL", 0.9}),
+                      PresetRow{"SavedByArdourWithOneKnobMoved", "Orvex Louder", "VOLUME_GENERAL", 0.9}),
     [](const ::testing::TestParamInfo<PresetRow>& info) { return std::string(info.param.name); });
 
 } // namespace
