@@ -3,8 +3,7 @@
 // the plug-in long offline blocks) and the master bus is exported; both sound at
 // the default patch's pitch. Three parameters set by identifier survive saving and
 // reopening the session. The pitch wheel, the mod wheel and the sustain pedal reach the sound.
-#include "HostRun.h"
-#include "ParameterTableRows.h"
+#include "ArdourHome.h"
 #include "WaveReading.h"
 
 #include "../../../basictools/tests/support/ToneAnalysis.h"
@@ -27,98 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kArdourLua = "/usr/bin/ardour7-lua";
-const fs::path kScanner = "/usr/lib/ardour7/ardour-vst3-scanner";
-// A session takes well under a minute; one that has not ended in this is stuck.
-constexpr int kSessionSeconds = 150;
-
-// "IDENTIFIER=Title" lines of the host-visible parameters: Ardour lists the titles only,
-// and the script finds a parameter by its identifier through them.
-std::string TitlesByIdentifier()
-{
-    std::string lines;
-    for (const ParameterTableRow& row : HostVisibleTableRows())
-        lines += row.name + "=" + row.displayName + "\n";
-    return lines;
-}
-
-// Ardour expands $NAME in its plug-in search paths (~/.vst3 among them), so its home lies in the
-// temporary folder only where that folder's path holds no $.
-fs::path ArdourRoot()
-{
-    fs::path folder = fs::temp_directory_path();
-    if (folder.string().find('$') != std::string::npos)
-        folder = "/tmp";
-    return folder / ("orvex-ardour-" + std::to_string(::getpid()));
-}
-
-// A private home for Ardour: its configuration, its plug-in cache and a copy of
-// the bundle in ~/.vst3, removed at the end.
-class ArdourHome {
-public:
-    ArdourHome() : mRoot(ArdourRoot())
-    {
-        fs::remove_all(mRoot);
-        const fs::path bundle = mRoot / ".vst3" / fs::path(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH)).filename();
-        fs::create_directories(bundle.parent_path());
-        fs::copy(OrvexTest::BuildTreePath(ORVEX_BUNDLE_PATH), bundle, fs::copy_options::recursive);
-        // Ardour trusts its scan cache only for a module older than the cache.
-        const auto past = fs::file_time_type::clock::now() - std::chrono::minutes(2);
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(bundle))
-            fs::last_write_time(entry.path(), past);
-        fs::last_write_time(bundle, past);
-        const fs::path scripts = mRoot / ".config" / "ardour7" / "scripts";
-        fs::create_directories(scripts);
-        for (const char* script : {"orvex_held_note.lua", "orvex_cc_sweep.lua", "orvex_played_keys.lua"})
-            fs::copy_file(fs::path(OrvexTest::BuildTreePath(ORVEX_ARDOUR_SCRIPTS)) / script, scripts / script);
-        mScan = Execute(Environment() + "LD_LIBRARY_PATH=/usr/lib/ardour7 " + ShellWord(kScanner.string()) + " -f " +
-                        ShellWord(bundle.string()));
-    }
-    ~ArdourHome() { fs::remove_all(mRoot); }
-    ArdourHome(const ArdourHome&) = delete;
-    ArdourHome& operator=(const ArdourHome&) = delete;
-
-    const CommandRun& Scan() const { return mScan; }
-
-    // One headless run of the project's script in a fresh folder, bounded: a session that does not end
-    // within kSessionSeconds is a hang (Ardour's own or the plug-in's), and the run's output then holds
-    // its threads' stacks, so that the failure shows where it stood. Never run again.
-    CommandRun Run(const std::string& mode) const
-    {
-        const fs::path folder = mRoot / mode;
-        fs::create_directories(folder);
-        const std::string session = Environment() + "ORVEX_ARDOUR_DIR=" + ShellWord(folder.string()) +
-                                    " ORVEX_ARDOUR_MODE=" + mode + " ORVEX_ARDOUR_TITLES=" +
-                                    ShellWord(TitlesByIdentifier()) + " " + ShellWord(kArdourLua.string()) + " " +
-                                    ShellWord((fs::path(OrvexTest::BuildTreePath(ORVEX_ARDOUR_SCRIPTS)) /
-                                               "orvex_session.lua").string());
-        return Execute(session, kSessionSeconds);
-    }
-
-private:
-    std::string Environment() const
-    {
-        const std::string home = ShellWord(mRoot.string());
-        return "HOME=" + home + " XDG_CONFIG_HOME=" + ShellWord((mRoot / ".config").string()) +
-               " XDG_CACHE_HOME=" + ShellWord((mRoot / ".cache").string()) +
-               " XDG_DATA_HOME=" + ShellWord((mRoot / ".local" / "share").string()) + " ";
-    }
-
-    fs::path mRoot;
-    CommandRun mScan;
-};
-
-// The values of the script's "orvex-<key>: value" lines.
-std::vector<std::string> Results(const std::string& output, const std::string& key)
-{
-    std::vector<std::string> values;
-    std::istringstream lines(output);
-    const std::string prefix = "orvex-" + key + ": ";
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind(prefix, 0) == 0)
-            values.push_back(line.substr(prefix.size()));
-    return values;
-}
+using namespace ArdourSessionRun;
 
 double Cents(double frequency, double reference)
 {
@@ -129,7 +37,7 @@ class ArdourSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kArdourLua) || !fs::exists(kScanner))
+        if (!ArdourInstalled())
             GTEST_SKIP() << "Ardour is not installed";
 #ifdef ORVEX_SANITIZED_BUILD
         GTEST_SKIP() << "a sanitized module does not load into Ardour";

@@ -18,6 +18,13 @@
 --                      saved for a desktop Ardour to open.
 --                      "fresh": right after insertion the session is saved and Ardour's
 --                      copy of every parameter it lists is printed (title, value).
+--                      "record": the session saved in that folder is opened again, the filter cutoff's
+--                      lane set to ORVEX_ARDOUR_AUTOMATION (Write, Touch, Latch), and the transport
+--                      rolls over controller 74's moves; the lane's points are printed and the
+--                      session saved.
+--                      "preset-list": the preset ORVEX_ARDOUR_PRESET is loaded from Ardour's preset list
+--                      (saved first by Ardour with ORVEX_ARDOUR_KNOB moved to the fraction
+--                      ORVEX_ARDOUR_KNOB_AT of its range, then set back); the session is saved.
 --   ORVEX_ARDOUR_TITLES "IDENTIFIER=Title" lines: the host-visible parameters' titles
 -- Every result is one line starting with "orvex-", the last one "orvex-done".
 
@@ -80,15 +87,24 @@ function get_param (insert, label)
 	return ARDOUR.LuaAPI.get_plugin_insert_param (insert, control_of (insert, label), ok)
 end
 
-create_session (dir .. "/session", name, rate)
-assert (Session, "no session")
-print ("orvex-rate: " .. Session:nominal_sample_rate ())
-local info = ARDOUR.LuaAPI.new_plugin_info ("Orvex V3", ARDOUR.PluginType.VST3)
-assert (not info:isnil (), "Ardour does not know the VST3 plug-in Orvex V3")
-local routes = Session:new_midi_track (
-	ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1), ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2),
-	true, info, nil, nil, 1, "Orvex", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
-local track = routes:front ():to_track ()
+local routes = nil
+local track = nil
+if mode == "record" then
+	-- The session saved earlier (its plug-in state as the test left it) is opened again.
+	load_session (dir .. "/session", name)
+	assert (Session, "the saved session did not open")
+	track = Session:route_by_name ("Orvex"):to_track ()
+else
+	create_session (dir .. "/session", name, rate)
+	assert (Session, "no session")
+	print ("orvex-rate: " .. Session:nominal_sample_rate ())
+	local info = ARDOUR.LuaAPI.new_plugin_info ("Orvex V3", ARDOUR.PluginType.VST3)
+	assert (not info:isnil (), "Ardour does not know the VST3 plug-in Orvex V3")
+	routes = Session:new_midi_track (
+		ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1), ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2),
+		true, info, nil, nil, 1, "Orvex", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
+	track = routes:front ():to_track ()
+end
 local insert = instrument_of (track)
 
 if mode == "render" then
@@ -170,6 +186,108 @@ elseif mode == "fresh" then
 				ARDOUR.LuaAPI.get_plugin_insert_param (insert, j, ok)))
 		end
 	end
+elseif mode == "record" then
+	-- The cutoff's lane records in the chosen mode while the transport plays the controller's moves.
+	local moves = ARDOUR.LuaAPI.new_luaproc (Session, "Orvex Controller Moves")
+	assert (not moves:isnil (), "the controller moves script is not installed")
+	assert (track:add_processor_by_index (moves, 0, nil, true) == 0, "cannot add the controller moves script")
+	local cutoff = control_of (insert, "COARSE_TUNE_FILTER")
+	local control = insert:to_automatable ():automation_control (
+		Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, cutoff), false)
+	assert (not control:isnil (), "the cutoff has no automation lane")
+	local automation = os.getenv ("ORVEX_ARDOUR_AUTOMATION")
+	assert (ARDOUR.AutoState[automation], "no automation mode " .. tostring (automation))
+	control:set_automation_state (ARDOUR.AutoState[automation])
+	local lane = control:alist ()
+	print (string.format ("orvex-start: %.6f", get_param (insert, "COARSE_TUNE_FILTER")))
+	-- Transport requests are taken by Ardour's process thread: each is waited for, bounded.
+	local until_true = function (done)
+		local waited = 0
+		while not done () and waited < 30 do
+			sleep (0.02)
+			waited = waited + 0.02
+		end
+	end
+	Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
+	until_true (function () return Session:transport_sample () == 0 and not Session:transport_rolling () end)
+	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
+	-- Bounded: a transport that does not reach the end of the moves ends the run all the same. Meanwhile
+	-- the cutoff is read as Ardour's window reads a shown lane or knob, on this thread, every 20 ms.
+	local waited = 0
+	local ok = false
+	while Session:transport_sample () < 2.2 * rate and waited < 30 do
+		ARDOUR.LuaAPI.get_plugin_insert_param (insert, cutoff, ok)
+		sleep (0.02)
+		waited = waited + 0.02
+	end
+	Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
+	until_true (function () return Session:transport_stopped () end)
+	print (string.format ("orvex-rolled: %d", Session:transport_sample ()))
+	print (string.format ("orvex-range: %.6f %.6f", value_at (insert, "COARSE_TUNE_FILTER", 0),
+		value_at (insert, "COARSE_TUNE_FILTER", 1)))
+	for point in lane:events ():iter () do
+		print (string.format ("orvex-point: %d %.6f", point.when:samples (), point.value))
+	end
+	Session:save_state ("", false, false, false, false, false)
+	print ("orvex-session: " .. dir .. "/session/" .. name .. ".ardour")
+elseif mode == "preset-list" then
+	-- A preset from Ardour's own list: a file the test put there, or (with ORVEX_ARDOUR_KNOB) one Ardour
+	-- saves with that knob moved, the knob then set back. The plug-in's state is saved after the load.
+	local label = os.getenv ("ORVEX_ARDOUR_PRESET")
+	local knob = os.getenv ("ORVEX_ARDOUR_KNOB") or ""
+	local plugin = insert:plugin (0)
+	-- Each bounce plays a key of its own: a preset loaded meanwhile lets go of the keys held.
+	local bounce = function (tag)
+		local note = ARDOUR.LuaAPI.new_luaproc (Session, "Orvex Held Note")
+		assert (not note:isnil (), "the held-note script is not installed")
+		assert (track:add_processor_by_index (note, 0, nil, true) == 0, "cannot add the held-note script")
+		sleep (0.5)
+		local region = track:bounce_range (0, 2 * rate, ARDOUR.InterThreadInfo (), track:main_outs (), false, tag)
+		assert (not region:isnil (), "the bounce gave no region")
+		print ("orvex-bounce: " .. tag .. " " .. region:source (0):to_filesource ():path ())
+		assert (track:remove_processor (note, nil, true) == 0, "cannot remove the held-note script")
+	end
+	if knob ~= "" then
+		-- Each value set is read back, as Ardour's window shows a knob (Ardour hands the value to the
+		-- plug-in's controller only then), and played (a bounce), as a running session plays it: the
+		-- moved knob's sound is what the loaded preset must sound like, the knob set back the sound
+		-- before the load.
+		local moved = value_at (insert, knob, tonumber (os.getenv ("ORVEX_ARDOUR_KNOB_AT")))
+		local before = get_param (insert, knob)
+		set_param (insert, knob, moved)
+		get_param (insert, knob)
+		bounce ("orvex-saved")
+		local saved = plugin:save_preset (label)
+		assert (saved.valid, "Ardour did not save the preset " .. label)
+		set_param (insert, knob, before)
+		get_param (insert, knob)
+		bounce ("orvex-before")
+		print (string.format ("orvex-knob: %s moved %.6f back %.6f", knob, moved, get_param (insert, knob)))
+	end
+	-- Ardour's copy of every parameter it lists (title, value), as its generic editor and lanes show it.
+	local copy = function (tag)
+		for j = 0, plugin:parameter_count () - 1 do
+			local ok = false
+			local control = plugin:nth_parameter (j, ok)
+			if plugin:parameter_is_input (control) then
+				print (string.format ("orvex-copy-%s: %s\t%.6f", tag, plugin:parameter_label (control),
+					ARDOUR.LuaAPI.get_plugin_insert_param (insert, j, ok)))
+			end
+		end
+	end
+	local preset = plugin:preset_by_label (label)
+	assert (preset and preset.valid, "Ardour lists no preset " .. label)
+	copy ("before")
+	print ("orvex-loading: " .. preset.uri)
+	assert (plugin:load_preset (preset), "Ardour did not load the preset " .. label)
+	print ("orvex-loaded: " .. label)
+	copy ("after")
+	if knob ~= "" then
+		print (string.format ("orvex-param: %s read %.6f", knob, get_param (insert, knob)))
+		bounce ("orvex-after")
+	end
+	Session:save_state ("", false, false, false, false, false)
+	print ("orvex-session: " .. dir .. "/session/" .. name .. ".ardour")
 elseif mode == "preset" then
 	-- A preset saved with Ardour's own "save preset", one knob moved after, then loaded back from
 	-- Ardour's preset list: the load returns (Ardour re-reads the state it handed over under a lock of
