@@ -102,6 +102,22 @@ TEST(PlainHost, AHostsCopyFollowsThePlugInWhateverItSetsFromEitherThread)
     ExpectEveryRowPasses(rows, "RACE");
 }
 
+// A host that defers its sets as JUCE's VST 3 hosting does (its copy written at once, the value handed
+// to the controller by its message thread's timer later, an edit taken as its own value) ends level with
+// the plug-in, whatever it sets: a values-changed restart while values wait would re-read the plug-in's
+// older ones over them for good. The hidden hardware-browsing parameters loaded a preset when a host set
+// them (half the runs ended stale). Fifty runs: the fault came in some runs only.
+TEST(PlainHost, AHostThatDefersItsSetsEndsLevelWithThePlugIn)
+{
+    std::vector<Row> rows;
+    for (int run = 0; run < 50; ++run) {
+        const std::string flood = run % 2 == 0 ? "hidden" : "all";
+        rows.push_back({"deferred-" + flood + "-" + std::to_string(run),
+                        "race " + kBundle + " --steps=100 --defer-ms=16 --flood=" + flood});
+    }
+    ExpectEveryRowPasses(rows, "RACE");
+}
+
 // A host may end its process any time: with an instance alive or after releasing everything, with a
 // whole bundle or one whose engine is unusable (refused), the process ends normally with status 0.
 TEST(PlainHost, AHostProcessEndsNormallyWhicheverWayItQuits)
