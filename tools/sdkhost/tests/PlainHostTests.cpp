@@ -102,18 +102,23 @@ TEST(PlainHost, AHostsCopyFollowsThePlugInWhateverItSetsFromEitherThread)
     ExpectEveryRowPasses(rows, "RACE");
 }
 
-// A host that defers its sets as JUCE's VST 3 hosting does (its copy written at once, the value handed
-// to the controller by its message thread's timer later, an edit taken as its own value) ends level with
-// the plug-in, whatever it sets: a values-changed restart while values wait would re-read the plug-in's
-// older ones over them for good. The hidden hardware-browsing parameters loaded a preset when a host set
-// them (half the runs ended stale). Fifty runs: the fault came in some runs only.
+// A host that defers its sets as JUCE's VST 3 hosting does (its copy written at once, a value set off its
+// message thread handed to the controller later by that thread's timer, an edit taken as its own value)
+// ends level with the plug-in, whatever it sets and from whichever thread: a values-changed restart while
+// values wait would re-read the plug-in's older ones over them for good, and a target a controller helper
+// moved where the host hears nothing would stay old in its copy. The hidden hardware-browsing parameters
+// loaded a preset when a host set them (half the runs ended stale); the helpers handed over from the
+// host's timer moved their targets (ADSR Attack, Release, Filter Resonance) after the host's own sets.
+// Fifty runs over the table (the fault came in some runs only).
 TEST(PlainHost, AHostThatDefersItsSetsEndsLevelWithThePlugIn)
 {
+    const std::vector<std::string> floods = {"hidden", "all", "program", "automatable"};
     std::vector<Row> rows;
     for (int run = 0; run < 50; ++run) {
-        const std::string flood = run % 2 == 0 ? "hidden" : "all";
-        rows.push_back({"deferred-" + flood + "-" + std::to_string(run),
-                        "race " + kBundle + " --steps=100 --defer-ms=16 --flood=" + flood});
+        const std::string flood = floods[static_cast<size_t>(run) % floods.size()];
+        const std::string from = (run / static_cast<int>(floods.size())) % 2 == 0 ? "worker" : "host";
+        rows.push_back({"deferred-" + flood + "-" + from + "-" + std::to_string(run),
+                        "race " + kBundle + " --steps=100 --defer-ms=16 --flood=" + flood + " --from=" + from});
     }
     ExpectEveryRowPasses(rows, "RACE");
 }
