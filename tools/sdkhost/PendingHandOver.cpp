@@ -2,38 +2,14 @@
 
 #include "HostCallDepth.h"
 
-#include <chrono>
-
 PendingHandOver::PendingHandOver(Steinberg::Vst::IEditController& controller, int intervalMs)
-    : mController(controller), mIntervalMs(intervalMs)
+    : mController(controller), mIntervalMs(intervalMs), mHostThread(std::this_thread::get_id())
 {
-    if (mIntervalMs <= 0)
-        return;
-    mRunning.store(true);
-    mTimer = std::thread([this] {
-        while (mRunning.load()) {
-            HandWaiting();
-            std::this_thread::sleep_for(std::chrono::milliseconds(mIntervalMs));
-        }
-        HandWaiting();
-    });
-}
-
-PendingHandOver::~PendingHandOver()
-{
-    Stop();
-}
-
-void PendingHandOver::Stop()
-{
-    mRunning.store(false);
-    if (mTimer.joinable())
-        mTimer.join();
 }
 
 void PendingHandOver::Give(Steinberg::Vst::ParamID id, double value)
 {
-    if (mIntervalMs <= 0 || std::this_thread::get_id() == mTimer.get_id()) {
+    if (mIntervalMs <= 0 || std::this_thread::get_id() == mHostThread) {
         const HostCallDepth call(HostCallDepth::Kind::kSet);
         mController.setParamNormalized(id, value);
         return;
@@ -42,8 +18,10 @@ void PendingHandOver::Give(Steinberg::Vst::ParamID id, double value)
     mWaiting[id] = value;
 }
 
-void PendingHandOver::HandWaiting()
+void PendingHandOver::Serve()
 {
+    if (std::this_thread::get_id() != mHostThread)
+        return;
     std::map<Steinberg::Vst::ParamID, double> waiting;
     {
         const std::lock_guard<std::mutex> lock(mMutex);

@@ -7,6 +7,7 @@
 #include "PendingHandOver.h"
 #include "PlainInstance.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -114,11 +115,25 @@ int RunRaceCheck(const CheckOptions& options)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     };
+    // The host's thread serves its hand-over's timer while a worker floods, as a message loop runs beside
+    // a validator's test thread.
+    const auto serve = [&] {
+        handOver.Serve();
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(handOver.IntervalMs(), 1)));
+    };
     if (fromHost) {
         floodAll();
     } else {
-        std::thread worker(floodAll);
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            floodAll();
+            done.store(true);
+        });
+        while (!done.load())
+            serve();
         worker.join();
+        // A turn of the loop between the flood and the host's next step.
+        serve();
     }
     phase.store(1);
     for (const Vst::ParamID id : automatable)
@@ -138,10 +153,10 @@ int RunRaceCheck(const CheckOptions& options)
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(kSettleSeconds);
     CopyDifference difference = compare();
     while (difference.differing > 0 && std::chrono::steady_clock::now() < limit) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int turn = 0; turn < 4; ++turn)
+            serve();
         difference = compare();
     }
-    handOver.Stop();
     instance.Handler().Listen(nullptr, nullptr);
     const int differing = difference.differing;
     const std::string& first = difference.firstFew;

@@ -102,6 +102,27 @@ TEST(PlainHost, AHostsCopyFollowsThePlugInWhateverItSetsFromEitherThread)
     ExpectEveryRowPasses(rows, "RACE");
 }
 
+// A host that defers its sets as JUCE's VST 3 hosting does (its copy written at once, a value set off its
+// message thread handed to the controller later by that thread's timer, an edit taken as its own value)
+// ends level with the plug-in, whatever it sets and from whichever thread: a values-changed restart while
+// values wait would re-read the plug-in's older ones over them for good, and a target a controller helper
+// moved where the host hears nothing would stay old in its copy. The hidden hardware-browsing parameters
+// loaded a preset when a host set them (half the runs ended stale); the helpers handed over from the
+// host's timer moved their targets (ADSR Attack, Release, Filter Resonance) after the host's own sets.
+// Fifty runs over the table (the fault came in some runs only).
+TEST(PlainHost, AHostThatDefersItsSetsEndsLevelWithThePlugIn)
+{
+    const std::vector<std::string> floods = {"hidden", "all", "program", "automatable"};
+    std::vector<Row> rows;
+    for (int run = 0; run < 50; ++run) {
+        const std::string flood = floods[static_cast<size_t>(run) % floods.size()];
+        const std::string from = (run / static_cast<int>(floods.size())) % 2 == 0 ? "worker" : "host";
+        rows.push_back({"deferred-" + flood + "-" + from + "-" + std::to_string(run),
+                        "race " + kBundle + " --steps=100 --defer-ms=16 --flood=" + flood + " --from=" + from});
+    }
+    ExpectEveryRowPasses(rows, "RACE");
+}
+
 // A host may end its process any time: with an instance alive or after releasing everything, with a
 // whole bundle or one whose engine is unusable (refused), the process ends normally with status 0.
 TEST(PlainHost, AHostProcessEndsNormallyWhicheverWayItQuits)

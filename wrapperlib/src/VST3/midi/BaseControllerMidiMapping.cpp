@@ -277,6 +277,15 @@ tresult BaseController::SetHostValue(Vst::ParamID tag, Vst::ParamValue value)
                     mMidiHelpers->SetHostValue(tag, value);
                 return kResultOk;
             }
+            // A host that hears from the plug-in (a handler is set) holds its copy of every target: a
+            // helper it sets moves no target here, where no moment may be at hand to tell it of the move
+            // (a set from a thread of the host's own, or one whose edit would wait for a later call).
+            // The helper keeps what the host set; the controller plays in the processor's block, which
+            // tells the host of the target there (its output parameter changes).
+            if (mHostHandler->HasHost() && IsOffMessageThread()) {
+                StoreHelperValue(tag, value);
+                return kResultOk;
+            }
             const uint64_t calledAt = VstParam::HostHandOverSequence() + 1;
             const auto take = [this, tag, value, first, calledAt, call]() -> tresult {
                 // Since the call the processor has had this controller from the host: it played the
@@ -300,7 +309,7 @@ tresult BaseController::SetHostValue(Vst::ParamID tag, Vst::ParamValue value)
             };
             // On the message thread, as the processor's values are taken: in turn with them, and the
             // pick-up compares with the value the setter gave the parameter. From any other thread
-            // (JUCE's host calls it from its audio thread) it is posted there, never waited for.
+            // (a host without a handler) it is posted there, never waited for.
             if (!IsOffMessageThread())
                 return take();
             // The host reads back what it set at once, before the message thread has taken it.

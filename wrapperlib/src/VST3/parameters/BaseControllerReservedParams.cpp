@@ -32,8 +32,10 @@ namespace {
 
 using Vst = Steinberg::Vst::RestartFlags;
 
-// Sources 1-4, 6-10 and everything above 11 are no hardware events.
-constexpr uint32_t kIgnoredSourceMask = 0x7DE;
+// Sources 0-4, 6-10 and everything above 11 are no hardware events. A hardware control reaches the
+// browsing parameters through its MIDI assignment (5); a host's set of one (0: automation, a host's
+// pass over every parameter, a restored project) is a value the host holds, not a browse command.
+constexpr uint32_t kIgnoredSourceMask = 0x7DF;
 constexpr uint32_t kLastHardwareSource = 11;
 // Frames per second of an unlimited GUI: the frame limiter divides it.
 constexpr int kFullFrameRate = 60;

@@ -267,25 +267,33 @@ TEST_F(HardwareBrowsing, FilterBrowsingShiftBackAndClearReachTheBrowser)
     EXPECT_TRUE(Recorded("Clear Filter"));
 }
 
+// The host's own set (automation, a pass over every parameter) is a value it holds, not a command.
 TEST_F(HardwareBrowsing, OtherSourcesThanTheHardwareMoveNothing)
 {
-    for (const int32_t source : {BaseController::kSourceController, BaseController::kSourceEngine,
-                                 BaseController::kFirstGuiSource}) {
-        Press("Next Preset", 1.0f, source);
-        Press("Browse Filter", 1.0f, source);
-        Press("Browse Back", 1.0f, source);
-        Press("HW Controller Shift", 1.0f, source);
+    for (const int32_t source : {BaseController::kSourceHost, BaseController::kSourceController,
+                                 BaseController::kSourceEngine, BaseController::kFirstGuiSource}) {
+        for (const char* name : {"Select Preset Timeout", "Next Preset", "Previous Preset", "Browse Preset",
+                                 "Validate Preset", "Browse Filter", "Validate Filter", "Browse Back",
+                                 "HW Controller Shift", "Clear Filters"}) {
+            Press(name, 1.0f, source);
+            Press(name, 0.0f, source);
+        }
+        Press("Select Preset Timeout", 0.2f, source);
     }
     EXPECT_TRUE(mBrowser->loads.empty());
     EXPECT_TRUE(mBrowser->filterSteps.empty());
+    EXPECT_EQ(mBrowser->filterPresses, 0);
     EXPECT_EQ(mBrowser->backs, 0);
+    EXPECT_EQ(mBrowser->clears, 0);
     EXPECT_FALSE(mController->IsHardwareShiftHeld());
+    EXPECT_FALSE(mController->IsControllerTimerRunning(BaseController::kTimerPresetLiked));
+    EXPECT_FLOAT_EQ(ValueOf("Select Preset Timeout"), 0.2f) << "the host reads back what it set";
 }
 
-TEST_F(HardwareBrowsing, OnlyTheStandaloneApplicationsAndTheHostsSourcesAreHardwareEvents)
+TEST_F(HardwareBrowsing, OnlyTheHardwaresSourcesAreHardwareEvents)
 {
     for (uint32_t source = 0; source <= 13; ++source)
-        EXPECT_EQ(mController->IsHardwareEventIgnored(source), source != 0 && source != 5 && source != 11) << source;
+        EXPECT_EQ(mController->IsHardwareEventIgnored(source), source != 5 && source != 11) << source;
     EXPECT_TRUE(mController->IsHardwareEventIgnored(0xFFFFFFFFu));
 }
 

@@ -203,6 +203,51 @@ TEST_F(ControllerMidiMapping, HelperMovesTheAssignedParameterWithinItsRange)
     }
 }
 
+// A host's set of a helper moves the helper's target only where the host hears of it: on the message
+// thread (a turn of the host's loop), where the target's edit reaches the host as the call ends. From
+// any other thread (a host handing its values over from a thread of its own) no moment to tell it is at
+// hand, so the target stays as the host holds it: the helper reads back what the host set and nothing
+// reaches the host. A target moved there anyway left a deferring host's copy of it stale for good.
+TEST_F(ControllerMidiMapping, AHostsHelperSetMovesItsTargetOnlyWhereTheHostHearsOfIt)
+{
+    MidiConfigManager& config = Controller().GetMidiConfigManager();
+    ASSERT_TRUE(config.MidiConfigManager::SetMIDICCAssigned(mKnob, 1, 0, false, false));
+    const std::string performed = "perform " + std::to_string(mKnob);
+    struct Case {
+        const char* from;
+        bool otherThread;
+        bool moves;
+    };
+    double next = 20.0;
+    for (const Case& c : {Case{"the message thread", false, true}, Case{"another thread", true, false}}) {
+        SCOPED_TRACE(c.from);
+        ASSERT_EQ(Controller().setParamNormalized(mKnob, 0.5), kResultOk);
+        mHandler.Clear();
+        const double value = next / 127.0;
+        next += 20.0;
+        const auto set = [&] { EXPECT_EQ(Controller().setParamNormalized(Helper(1, 0), value), kResultOk); };
+        if (c.otherThread) {
+            std::thread host(set);
+            host.join();
+        } else {
+            set();
+        }
+        // Whatever was posted has run.
+        DrainMessages();
+        EXPECT_FLOAT_EQ(static_cast<float>(Controller().getParamNormalized(Helper(1, 0))), static_cast<float>(value));
+        const std::vector<std::string> calls = mHandler.Calls();
+        const bool told = std::find(calls.begin(), calls.end(), performed) != calls.end();
+        if (c.moves) {
+            EXPECT_NEAR(Controller().getParamNormalized(mKnob), value, 1e-6);
+            EXPECT_TRUE(told);
+        } else {
+            EXPECT_EQ(Controller().getParamNormalized(mKnob), 0.5);
+            EXPECT_FALSE(told);
+            EXPECT_TRUE(calls.empty());
+        }
+    }
+}
+
 // The controllers a player moves (pitch bend, channel pressure, the sustain pedal, the mod wheel) come
 // as their helpers, on every channel: where no MIDI-learn assignment takes one it drives the
 // instrument's own parameter of it, over its whole range and at once (whatever the pick-up mode);
