@@ -526,8 +526,15 @@ public:
     std::string DatabaseWriteRefusal();
     // Copies of the preset files as presets of the bank (user presets of a
     // user bank); a preset of the same name, instrument and factory flag
-    // already there is left alone. Throws file-system and database errors.
-    void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
+    // already there is left alone, as is one the database cannot say is not
+    // there and any file already at a copy's place. Each file is written only
+    // where nothing is, under a files-ahead mark: a copy not recorded is
+    // listed at the next start. False, with what it copied and why not the
+    // rest in GetLastBankFailure, unless every preset was copied; a copy the
+    // database did not record is then told in GetLastBankNote.
+    bool CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
+    // The copy, and what it did not do told in the message popup.
+    void CopyAndTell(const std::string& bank, const std::vector<std::string>& paths, MessagePopup& messagePopup);
     // The menus' "Copy To Bank" sub-menu (PresetBrowserControllerCopyMenu.cpp):
     // the user banks, then "+ New Bank", which asks for the name in the text
     // popup and reports a refusal in the message popup; both outlive the

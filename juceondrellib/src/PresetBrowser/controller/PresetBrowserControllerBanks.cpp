@@ -11,6 +11,7 @@
 #include "Preset/data/PresetFolders.h"
 #include "PresetBrowser/database/queries/PresetTexts.h"
 #include "PresetBrowser/database/connection/UnixSeconds.h"
+#include "FilesAheadMark.h"
 #include "PresetRemoval.h"
 
 #include <algorithm>
@@ -75,29 +76,84 @@ void PresetBrowserController::RemoveFileQuietly(const std::string& path)
         LogRemoveFailure(path, error);
 }
 
-void PresetBrowserController::CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths)
+bool PresetBrowserController::CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths)
 {
-    if (!IsUsableBankName(bank, "CopyPresetsToBank"))
-        return;
+    mLastBankFailure.clear();
+    mLastBankNote.clear();
+    if (!IsUsableBankName(bank, "CopyPresetsToBank")) {
+        mLastBankFailure = "nothing was copied: this bank name is not allowed";
+        return false;
+    }
     const bool userBank = UserBankExists(bank);
+    // The copies' files are written before their rows: a stop in between has the next start list them.
+    FilesAheadMark filesAhead(this);
+    size_t copied = 0;
+    size_t unrecorded = 0;
+    std::vector<std::string> left; // "Name (why)" of each preset not copied
+    std::string failure;
     for (const std::string& path : paths) {
         PresetData copy;
-        if (!PresetData::ReadPresetFile(path, copy, kCheckFileSystem | kUpgrade))
+        const std::string name = fs::path(path).filename().string();
+        if (!PresetData::ReadPresetFile(path, copy, kCheckFileSystem | kUpgrade)) {
+            left.push_back(name + " (its file cannot be read)");
             continue;
+        }
         copy.id.bank = bank;
         copy.id.isFactory = !userBank;
-        // An existing preset is never overwritten, nor a name that is no file name.
-        if (PresetExists(copy.id, true) || !PresetFolders::IsSafePathComponent(copy.id.name))
+        if (!PresetFolders::IsSafePathComponent(copy.id.name)) {
+            left.push_back(name + " (its name is no file name)");
             continue;
+        }
+        // An existing preset is never overwritten, nor one the database cannot say is not there.
+        const Known there = PresetKnown(copy.id, true);
+        if (there == Known::kYes) {
+            left.push_back(copy.id.name + " (the bank already holds it)");
+            continue;
+        }
+        if (there == Known::kUnknown) {
+            left.push_back(copy.id.name + " (the preset database could not say whether the bank holds it: " +
+                           mModel.GetDatabase().LastFailureText() + ")");
+            continue;
+        }
         const std::string target = GetPresetFilePath(copy.id);
-        fs::create_directories(fs::path(target).parent_path());
-        if (!PresetData::WritePresetFile(target, copy))
-            throw fs::filesystem_error("write", target, std::make_error_code(std::errc::io_error));
-        mModel.AddOrUpdatePreset(copy.id, target, UnixSeconds());
+        std::error_code error;
+        fs::create_directories(fs::path(target).parent_path(), error);
+        // Only where nothing is: a file there that the database does not know stays.
+        if (!PresetData::WriteNewPresetFile(target, copy)) {
+            if (PresetData::LastWriteFoundTaken()) {
+                left.push_back(copy.id.name + " (another file is already there)");
+                continue;
+            }
+            failure = "the copy of " + copy.id.name + " could not be written: " + PresetData::LastWriteFailure();
+            break;
+        }
+        ++copied;
+        if (!UpdatePresetInDatabase(copy.id, target, UnixSeconds(), true))
+            ++unrecorded;
     }
+    if (unrecorded == 0)
+        filesAhead.CaughtUp();
     UpdateSmartFilledControllers(1);
     mActiveFilters.Rebuild();
     filterPresetList(true, true);
+
+    std::string notes;
+    for (const std::string& each : left)
+        notes += (notes.empty() ? "" : ", ") + each;
+    std::string told = std::to_string(copied) + " of the " + std::to_string(paths.size()) + " presets copied";
+    if (!notes.empty())
+        told += "; not copied: " + notes;
+    if (unrecorded != 0)
+        told += "; " + std::to_string(unrecorded) +
+                " of the copies could not be recorded in the preset database and are listed at the next start";
+    // Done only when every preset is copied; a note then says what the database did not follow.
+    if (!failure.empty() || !left.empty()) {
+        mLastBankFailure = failure.empty() ? told : told + "; " + failure;
+        return false;
+    }
+    if (unrecorded != 0)
+        mLastBankNote = told;
+    return true;
 }
 
 bool PresetBrowserController::DeleteBank(const std::string& bank)

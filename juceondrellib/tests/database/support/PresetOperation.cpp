@@ -75,6 +75,11 @@ int main(int argc, char** argv)
         const std::string root = fs::path(database).parent_path().string();
         const std::string path = root + "/Orvex V3/User/Bank/" + name;
         const std::string key = browser.GetModel().GetPresetKeyFromPath(path);
+        if (operation == "copy") {
+            // Into a user bank made beforehand, as the menu's "+ New Bank" makes it.
+            fs::create_directories(root + "/Orvex V3/User/" + argument);
+            browser.GetModel().GetOrAddPack(argument, false);
+        }
         Arm(true);
         if (operation == "delete") {
             const bool done = browser.DeletePreset(key, path);
@@ -88,6 +93,9 @@ int main(int argc, char** argv)
             } catch (const std::exception& error) {
                 answer = Answer(false, error.what());
             }
+        } else if (operation == "copy") {
+            const bool done = browser.CopyPresetsToBank(argument, {path});
+            answer = Answer(done, done ? browser.GetLastBankNote() : browser.GetLastBankFailure());
         } else if (operation == "deleteplaylist") {
             auto* playlists = dynamic_cast<Ondrel::JuceOndrelLib::PlaylistController*>(browser.GetPlaylistController());
             const bool done = playlists != nullptr && playlists->DeletePlaylist(name);

@@ -340,4 +340,47 @@ TEST_F(PresetBrowserBanksTest, CopiesIntoABankLeaveItsPresetsOfTheSameNameAlone)
     EXPECT_EQ(mPage.refreshes, 1);
 }
 
+// A copy whose file is written and whose row the database refuses is answered done with that said,
+// and leaves the files-ahead mark: the next start reads the files again and lists it. A copy that
+// went leaves no mark; one the bank already holds is told, never written over.
+TEST_F(PresetBrowserBanksTest, ACopyTheDatabaseDidNotRecordIsMarkedForTheNextStart)
+{
+    struct Case {
+        const char* name;
+        bool refuseRows;
+        bool done;
+        const char* told; // a part of the note or failure; empty: nothing to tell
+        bool marked;
+    };
+    const Case cases[] = {
+        {"Recorded", false, true, "", false},
+        {"Held", false, false, "Held (the bank already holds it)", false},
+        // Last: the mark stays until a start has read the files again.
+        {"Refused", true, true, "could not be recorded in the preset database and are listed at the next start", true},
+    };
+    WritePreset("Held", "Mine", false, kOwnId, "already here");
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::string source = WritePreset(row.name, "Bank", true, kOwnId, "the source");
+        if (row.refuseRows)
+            mBrowser.GetModel().GetDatabase().execute(
+                "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.Preset_Id BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        const bool done = mBrowser.CopyPresetsToBank("Mine", {source});
+        if (row.refuseRows)
+            mBrowser.GetModel().GetDatabase().execute("DROP TRIGGER temp.refuse");
+        EXPECT_EQ(done, row.done);
+        const std::string told = done ? mBrowser.GetLastBankNote() : mBrowser.GetLastBankFailure();
+        if (std::string(row.told).empty())
+            EXPECT_EQ(told, "");
+        else
+            EXPECT_NE(told.find(row.told), std::string::npos) << told;
+        PresetData record;
+        ASSERT_TRUE(PresetData::ReadPresetFile(Folder(kOwnId, false, "Mine") + "/" + row.name, record, Ondrel::kReadPlain));
+        EXPECT_EQ(record.id.comment, row.refuseRows || row.done ? "the source" : "already here");
+        const bool marked = !Text("SELECT value FROM Status WHERE name = 'FilesAhead'").empty() ||
+                            fs::exists(mRoot + "/db.db3.files-ahead");
+        EXPECT_EQ(marked, row.marked);
+    }
+}
+
 } // namespace
