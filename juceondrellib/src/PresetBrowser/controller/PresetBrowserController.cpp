@@ -435,6 +435,8 @@ void PresetBrowserController::writeStartRows()
             }
         }
         addInstruments(mInstrumentNames);
+        if (!mDatabaseOff && !database.IsReadOnly())
+            finishInterruptedBankRename();
     });
 }
 

@@ -506,8 +506,12 @@ public:
     // Banks as a whole (PresetBrowserControllerBanks.cpp). A bank name that is
     // not one path component is refused (logged): it would reach outside
     // the bank folders.
-    // A user bank gets a new name: its folders of every instrument, its
-    // picture, its rows' paths and its Packs row follow. False when refused.
+    // A user bank gets a new name: the rename is recorded, its folders of
+    // every instrument and its picture move, then its rows' paths and its
+    // Packs row follow in one transaction with the record: a rename cut short
+    // is finished at the next start. False when refused (why in
+    // GetLastBankFailure when the database could not record it); a database
+    // that could not follow is told in GetLastBankNote.
     virtual bool RenameBank(const std::string& from, const std::string& to);
     // Why RenameBank would refuse (a message for the user); empty when it
     // would rename: only a user bank, to a valid name no bank has.
@@ -692,6 +696,10 @@ private:
     // Removes the old files of renames and moves that a stop cut short after their rows were
     // recorded; at the start, before the first listing.
     void finishSupersededFiles();
+    // A bank rename's moves (again, where a stop left them) and its rows; the transaction's result.
+    int finishBankRename(const std::string& from, const std::string& to);
+    // A bank rename that a stop cut short, finished; at the start, before the first listing.
+    void finishInterruptedBankRename();
     // The files-ahead mark kept beside the database file when the database takes no write.
     std::string filesAheadFilePath() const;
     bool filesAheadFileExists() const;

@@ -383,4 +383,35 @@ TEST_F(PresetBrowserBanksTest, ACopyTheDatabaseDidNotRecordIsMarkedForTheNextSta
     }
 }
 
+// A rename whose rows the database refuses (its Packs row, after the rows' paths) leaves no row half
+// renamed: all keep the old bank and paths, the folder carries the new name, the answer says the
+// database did not follow, and the next start finishes it: every preset under the new bank, loadable.
+TEST_F(PresetBrowserBanksTest, ARenameTheDatabaseCouldNotFollowIsFinishedAtTheNextStart)
+{
+    const std::string one = WritePreset("One", "Mine");
+    const std::string two = WritePreset("Two", "Mine");
+    mBrowser.GetModel().GetDatabase().execute(
+        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.Packs BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(mBrowser.RenameBank("Mine", "Renamed"));
+    mBrowser.GetModel().GetDatabase().execute("DROP TRIGGER temp.refuse");
+    EXPECT_NE(mBrowser.GetLastBankNote().find("the preset database could not follow"), std::string::npos)
+        << mBrowser.GetLastBankNote();
+    EXPECT_TRUE(fs::exists(Folder(kOwnId, false, "Renamed") + "/One"));
+    EXPECT_EQ(PackRows("Mine"), "1");
+    EXPECT_EQ(RowsWithPath(one), "1") << "a row moved to a path while its bank stayed";
+    EXPECT_EQ(RowsWithPath(two), "1");
+
+    // The next start finishes the rename before it lists anything.
+    {
+        PresetBrowserController next(mRoot + "/db.db3", &mManager, {"Orvex V3"});
+        next.Initialize(false, false, false);
+    }
+    const std::string joined = " FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack WHERE p.name = ";
+    EXPECT_EQ(Text("SELECT COUNT(*)" + joined + "'Renamed' AND pi.missing = 0"), "2");
+    EXPECT_EQ(Text("SELECT COUNT(*)" + joined + "'Mine'"), "0");
+    EXPECT_EQ(PackRows("Mine"), "0");
+    EXPECT_EQ(RowsWithPath(Ondrel::NormalizePresetPath(Folder(kOwnId, false, "Renamed") + "/One", true)), "1");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Status WHERE name = 'BankRename'"), "0");
+}
+
 } // namespace
