@@ -14,6 +14,7 @@
 #include "PresetBrowser/database/connection/UnixSeconds.h"
 #include "FilesAheadMark.h"
 #include "PresetRemoval.h"
+#include "text/StringUtils.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -92,30 +93,30 @@ bool PresetBrowserController::CopyPresetsToBank(const std::string& bank, const s
     FilesAheadMark filesAhead(this);
     size_t copied = 0;
     size_t unrecorded = 0;
-    std::vector<std::string> left; // "Name (why)" of each preset not copied
+    std::vector<std::pair<std::string, std::string>> left; // (name, why) of each preset not copied
     std::string failure;
     for (const std::string& path : paths) {
         PresetData copy;
         const std::string name = fs::path(path).filename().string();
         if (!PresetData::ReadPresetFile(path, copy, kCheckFileSystem | kUpgrade)) {
-            left.push_back(name + " (its file cannot be read)");
+            left.emplace_back(name, "its file cannot be read");
             continue;
         }
         copy.id.bank = bank;
         copy.id.isFactory = !userBank;
         if (!PresetFolders::IsSafePathComponent(copy.id.name)) {
-            left.push_back(name + " (its name is no file name)");
+            left.emplace_back(name, "its name is no file name");
             continue;
         }
         // An existing preset is never overwritten, nor one the database cannot say is not there.
         const Known there = PresetKnown(copy.id, true);
         if (there == Known::kYes) {
-            left.push_back(copy.id.name + " (the bank already holds it)");
+            left.emplace_back(copy.id.name, "the bank already holds it");
             continue;
         }
         if (there == Known::kUnknown) {
-            left.push_back(copy.id.name + " (the preset database could not say whether the bank holds it: " +
-                           mModel.GetDatabase().LastFailureText() + ")");
+            left.emplace_back(copy.id.name, "the preset database could not say whether the bank holds it: " +
+                                                mModel.GetDatabase().LastFailureText());
             continue;
         }
         const std::string target = GetPresetFilePath(copy.id);
@@ -124,7 +125,7 @@ bool PresetBrowserController::CopyPresetsToBank(const std::string& bank, const s
         // Only where nothing is: a file there that the database does not know stays.
         if (!PresetData::WriteNewPresetFile(target, copy)) {
             if (PresetData::LastWriteFoundTaken()) {
-                left.push_back(copy.id.name + " (another file is already there)");
+                left.emplace_back(copy.id.name, "another file is already there");
                 continue;
             }
             failure = "the copy of " + copy.id.name + " could not be written: " + PresetData::LastWriteFailure();
@@ -140,12 +141,9 @@ bool PresetBrowserController::CopyPresetsToBank(const std::string& bank, const s
     mActiveFilters.Rebuild();
     filterPresetList(true, true);
 
-    std::string notes;
-    for (const std::string& each : left)
-        notes += (notes.empty() ? "" : ", ") + each;
     std::string told = std::to_string(copied) + " of the " + std::to_string(paths.size()) + " presets copied";
-    if (!notes.empty())
-        told += "; not copied: " + notes;
+    if (!left.empty())
+        told += "; not copied: " + StringUtils::NamesWithReasons(left);
     if (unrecorded != 0)
         told += "; " + std::to_string(unrecorded) +
                 " of the copies could not be recorded in the preset database and are listed at the next start";
