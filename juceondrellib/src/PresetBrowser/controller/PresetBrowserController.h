@@ -673,6 +673,12 @@ public:
     }
 
 protected:
+    // What the last bank operation answers (GetLastBankFailure, GetLastBankNote).
+    void SetLastBankAnswer(std::string failure, std::string note)
+    {
+        mLastBankFailure = std::move(failure);
+        mLastBankNote = std::move(note);
+    }
     // Hooks of derived browsers; nothing to do in this product.
     virtual void ReservedHook96(const std::string& /*path*/) {}
     virtual void ReservedHook99(int /*mode*/) {}
