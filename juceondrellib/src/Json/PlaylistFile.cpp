@@ -363,13 +363,20 @@ bool PlaylistFile::Rename(const std::string& newName)
     if (!AcceptName(newName, "playlist"))
         return false;
     const std::string oldFolder = GetPlaylistFolder();
-    std::error_code error;
-    if (fs::exists(filePath, error))
-        fs::remove(filePath);
     const fs::path newFolder = fs::path(rootFolder) / data.instrument / kFolderName / newName;
+    std::error_code error;
+    // Never onto what is there: what it holds is not this playlist's.
+    if (fs::exists(fs::symlink_status(newFolder, error)))
+        throw RenameRefusal("something named " + newName + " is already in the playlists folder");
+    // The folder moves whole, with its file; the file takes the new name only once it is written
+    // under it, so a stop or a failure at any step leaves the playlist's file in its folder.
+    const fs::path oldFileInNewFolder = newFolder / fs::path(filePath).filename();
+    if (fs::exists(oldFolder, error)) {
+        fs::rename(oldFolder, newFolder, error);
+        if (error)
+            throw RenameRefusal("its folder could not be renamed (" + error.message() + ")");
+    }
     SetPath(newFolder / (newName + ".json"));
-    if (fs::exists(oldFolder, error))
-        fs::rename(oldFolder, newFolder);
     model->RenamePlaylist(playlistKey, newName);
     data.name = newName;
     for (JsonData::Song& song : data.songs)
@@ -379,6 +386,9 @@ bool PlaylistFile::Rename(const std::string& newName)
             model->UpdatePresetFilePath((fs::path(oldFolder) / tail).string(), newPath);
             entry.path = model->ToStoredPresetPath(newPath, true);
         }
+    SerializeJsonFile(filePath, data, true);
+    if (oldFileInNewFolder != fs::path(filePath) && fs::exists(filePath, error))
+        fs::remove(oldFileInNewFolder, error);
     return true;
 }
 

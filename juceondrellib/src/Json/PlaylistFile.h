@@ -5,6 +5,7 @@
 #include "PresetBrowser/playlists/PlaylistPresetEntry.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,7 +57,13 @@ public:
     bool InsertPreset(const std::string& presetPath, JsonData::Song& song, int idx);
     // Files found in a song folder: (uuid, full path) pairs.
     void ProcessPresets(const std::string& songName, const std::vector<std::pair<std::string, std::string>>& items);
-    // File-system failures throw; a refused name answers false.
+    // A rename that changed nothing, with why in the user's words.
+    struct RenameRefusal : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    // The folder moves with its file, the new file is written, then the old one goes. A place that is
+    // taken or a folder that cannot move throws RenameRefusal, with nothing changed; other file-system
+    // failures throw; a refused name answers false.
     bool Rename(const std::string& newName);
     bool RenameSong(const std::string& oldName, const std::string& newName);
     bool RenamePreset(const std::string& uuid, const std::string& newName);

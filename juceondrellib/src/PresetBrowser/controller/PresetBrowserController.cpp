@@ -438,6 +438,8 @@ void PresetBrowserController::writeStartRows()
             }
         }
         addInstruments(mInstrumentNames);
+        if (!mDatabaseOff && !database.IsReadOnly())
+            finishInterruptedBankRename();
     });
 }
 

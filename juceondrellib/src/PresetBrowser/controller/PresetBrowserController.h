@@ -521,8 +521,12 @@ public:
     // Banks as a whole (PresetBrowserControllerBanks.cpp). A bank name that is
     // not one path component is refused (logged): it would reach outside
     // the bank folders.
-    // A user bank gets a new name: its folders of every instrument, its
-    // picture, its rows' paths and its Packs row follow. False when refused.
+    // A user bank gets a new name: the rename is recorded, its folders of
+    // every instrument and its picture move, then its rows' paths and its
+    // Packs row follow in one transaction with the record: a rename cut short
+    // is finished at the next start. False when refused (why in
+    // GetLastBankFailure when the database could not record it); a database
+    // that could not follow is told in GetLastBankNote.
     virtual bool RenameBank(const std::string& from, const std::string& to);
     // Why RenameBank would refuse (a message for the user); empty when it
     // would rename: only a user bank, to a valid name no bank has.
@@ -541,8 +545,15 @@ public:
     std::string DatabaseWriteRefusal();
     // Copies of the preset files as presets of the bank (user presets of a
     // user bank); a preset of the same name, instrument and factory flag
-    // already there is left alone. Throws file-system and database errors.
-    void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
+    // already there is left alone, as is one the database cannot say is not
+    // there and any file already at a copy's place. Each file is written only
+    // where nothing is, under a files-ahead mark: a copy not recorded is
+    // listed at the next start. False, with what it copied and why not the
+    // rest in GetLastBankFailure, unless every preset was copied; a copy the
+    // database did not record is then told in GetLastBankNote.
+    bool CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
+    // The copy, and what it did not do told in the message popup.
+    void CopyAndTell(const std::string& bank, const std::vector<std::string>& paths, MessagePopup& messagePopup);
     // The menus' "Copy To Bank" sub-menu (PresetBrowserControllerCopyMenu.cpp):
     // the user banks, then "+ New Bank", which asks for the name in the text
     // popup and reports a refusal in the message popup; both outlive the
@@ -677,6 +688,12 @@ public:
     }
 
 protected:
+    // What the last bank operation answers (GetLastBankFailure, GetLastBankNote).
+    void SetLastBankAnswer(std::string failure, std::string note)
+    {
+        mLastBankFailure = std::move(failure);
+        mLastBankNote = std::move(note);
+    }
     // Hooks of derived browsers; nothing to do in this product.
     virtual void ReservedHook96(const std::string& /*path*/) {}
     virtual void ReservedHook99(int /*mode*/) {}
@@ -700,6 +717,10 @@ private:
     // Removes the old files of renames and moves that a stop cut short after their rows were
     // recorded; at the start, before the first listing.
     void finishSupersededFiles();
+    // A bank rename's moves (again, where a stop left them) and its rows; the transaction's result.
+    int finishBankRename(const std::string& from, const std::string& to);
+    // A bank rename that a stop cut short, finished; at the start, before the first listing.
+    void finishInterruptedBankRename();
     // The files-ahead mark kept beside the database file when the database takes no write.
     std::string filesAheadFilePath() const;
     bool filesAheadFileExists() const;

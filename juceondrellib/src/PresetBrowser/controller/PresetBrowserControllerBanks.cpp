@@ -10,8 +10,11 @@
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetFolders.h"
 #include "PresetBrowser/database/queries/PresetTexts.h"
+#include "PresetBrowser/database/connection/ScopedTransaction.h"
 #include "PresetBrowser/database/connection/UnixSeconds.h"
+#include "FilesAheadMark.h"
 #include "PresetRemoval.h"
+#include "text/StringUtils.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -30,6 +33,8 @@ constexpr int kBothBankKinds = 2;
 constexpr int kUserBanksOnly = 1;
 constexpr int kAnyInstrument = 105;
 constexpr const char* kFactoryBank = "Factory";
+// A bank rename under way ("from\nto"), until its rows followed its folders.
+constexpr const char* kBankRenameRow = "BankRename";
 
 // The preset-library host's factory bank: its name followed by " Factory".
 bool IsHostFactoryBank(const std::string& bank)
@@ -75,29 +80,81 @@ void PresetBrowserController::RemoveFileQuietly(const std::string& path)
         LogRemoveFailure(path, error);
 }
 
-void PresetBrowserController::CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths)
+bool PresetBrowserController::CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths)
 {
-    if (!IsUsableBankName(bank, "CopyPresetsToBank"))
-        return;
+    mLastBankFailure.clear();
+    mLastBankNote.clear();
+    if (!IsUsableBankName(bank, "CopyPresetsToBank")) {
+        mLastBankFailure = "nothing was copied: this bank name is not allowed";
+        return false;
+    }
     const bool userBank = UserBankExists(bank);
+    // The copies' files are written before their rows: a stop in between has the next start list them.
+    FilesAheadMark filesAhead(this);
+    size_t copied = 0;
+    size_t unrecorded = 0;
+    std::vector<std::pair<std::string, std::string>> left; // (name, why) of each preset not copied
+    std::string failure;
     for (const std::string& path : paths) {
         PresetData copy;
-        if (!PresetData::ReadPresetFile(path, copy, kCheckFileSystem | kUpgrade))
+        const std::string name = fs::path(path).filename().string();
+        if (!PresetData::ReadPresetFile(path, copy, kCheckFileSystem | kUpgrade)) {
+            left.emplace_back(name, "its file cannot be read");
             continue;
+        }
         copy.id.bank = bank;
         copy.id.isFactory = !userBank;
-        // An existing preset is never overwritten, nor a name that is no file name.
-        if (PresetExists(copy.id, true) || !PresetFolders::IsSafePathComponent(copy.id.name))
+        if (!PresetFolders::IsSafePathComponent(copy.id.name)) {
+            left.emplace_back(name, "its name is no file name");
             continue;
+        }
+        // An existing preset is never overwritten, nor one the database cannot say is not there.
+        const Known there = PresetKnown(copy.id, true);
+        if (there == Known::kYes) {
+            left.emplace_back(copy.id.name, "the bank already holds it");
+            continue;
+        }
+        if (there == Known::kUnknown) {
+            left.emplace_back(copy.id.name, "the preset database could not say whether the bank holds it: " +
+                                                mModel.GetDatabase().LastFailureText());
+            continue;
+        }
         const std::string target = GetPresetFilePath(copy.id);
-        fs::create_directories(fs::path(target).parent_path());
-        if (!PresetData::WritePresetFile(target, copy))
-            throw fs::filesystem_error("write", target, std::make_error_code(std::errc::io_error));
-        mModel.AddOrUpdatePreset(copy.id, target, UnixSeconds());
+        std::error_code error;
+        fs::create_directories(fs::path(target).parent_path(), error);
+        // Only where nothing is: a file there that the database does not know stays.
+        if (!PresetData::WriteNewPresetFile(target, copy)) {
+            if (PresetData::LastWriteFoundTaken()) {
+                left.emplace_back(copy.id.name, "another file is already there");
+                continue;
+            }
+            failure = "the copy of " + copy.id.name + " could not be written: " + PresetData::LastWriteFailure();
+            break;
+        }
+        ++copied;
+        if (!UpdatePresetInDatabase(copy.id, target, UnixSeconds(), true))
+            ++unrecorded;
     }
+    if (unrecorded == 0)
+        filesAhead.CaughtUp();
     UpdateSmartFilledControllers(1);
     mActiveFilters.Rebuild();
     filterPresetList(true, true);
+
+    std::string told = std::to_string(copied) + " of the " + std::to_string(paths.size()) + " presets copied";
+    if (!left.empty())
+        told += "; not copied: " + StringUtils::NamesWithReasons(left);
+    if (unrecorded != 0)
+        told += "; " + std::to_string(unrecorded) +
+                " of the copies could not be recorded in the preset database and are listed at the next start";
+    // Done only when every preset is copied; a note then says what the database did not follow.
+    if (!failure.empty() || !left.empty()) {
+        mLastBankFailure = failure.empty() ? told : told + "; " + failure;
+        return false;
+    }
+    if (unrecorded != 0)
+        mLastBankNote = told;
+    return true;
 }
 
 bool PresetBrowserController::DeleteBank(const std::string& bank)
@@ -215,60 +272,114 @@ std::string PresetBrowserController::BankRenameRefusal(const std::string& from, 
 
 bool PresetBrowserController::RenameBank(const std::string& from, const std::string& to)
 {
+    mLastBankFailure.clear();
+    mLastBankNote.clear();
     if (!BankRenameRefusal(from, to).empty())
         return false;
-    const std::vector<PresetDataId> rows =
-        GetPresetsByTypesAndPacks(kAllModes, from, kUserBanksOnly, "", kAnyInstrument, "", {}, false);
-    const fs::path root(GetPresetFolder());
-    if (!root.empty()) {
-        const auto moveFolder = [](const fs::path& oldDir, const fs::path& newDir) {
-            std::error_code error;
-            if (!fs::exists(oldDir, error))
-                return;
-            // Never onto a folder that exists: its files would be lost.
-            if (fs::exists(newDir, error)) {
-                OLOG("preset", CLog::kError,
-                     "RenameBank: `" + newDir.string() + "` exists, `" + oldDir.string() + "` is left in place");
-                return;
-            }
-            fs::rename(oldDir, newDir);
-        };
-        // The picture goes with the name, also for a bank without presets.
-        try {
-            const fs::path oldPicture = BankPicture(from);
-            if (!oldPicture.empty() && fs::exists(oldPicture))
-                fs::rename(oldPicture, BankPicture(to));
-        } catch (const std::exception& exception) {
-            OLOG("preset", CLog::kDebug, std::string("No image found for this preset bank. error : ") + exception.what());
-        }
-        for (const PresetDataId& row : rows) {
-            const fs::path instrumentFolder =
-                root / InstrumentCatalogue::GetFullName(static_cast<uint32_t>(row.instrumentId), true) / "User";
-            const fs::path oldDir = instrumentFolder / from;
-            const fs::path newDir = instrumentFolder / to;
-            moveFolder(oldDir, newDir);
-            mModel.UpdatePresetFilePath(NormalizePresetPath((oldDir / row.name).string(), false),
-                                        NormalizePresetPath((newDir / row.name).string(), true));
-        }
-        mModel.GetDatabase().execute("UPDATE Packs SET name = ? WHERE name = ?", {to, from});
-        // The own instrument's folder moves even when no row named it: files
-        // the database does not know yet stay with the bank.
-        const fs::path ownUser =
-            root / InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true) / "User";
-        moveFolder(ownUser / from, ownUser / to);
-        // The preset on the panel goes with its bank: its next save lands under the new name.
-        if (mPresetManager != nullptr) {
-            PresetDataId current = mPresetManager->GetCurrentPreset().id;
-            if (!current.isFactory && current.bank == from && current.playlistPreset == 0) {
-                current.bank = to;
-                FollowCurrentPreset(current, NormalizePresetPath(GetPresetFilePath(current), true));
-            }
+    if (GetPresetFolder().empty())
+        return false;
+    // The rename is recorded before anything moves: one cut short is finished at the next start.
+    if (const std::string refusal = DatabaseWriteRefusal(); !refusal.empty()) {
+        mLastBankFailure = "nothing was renamed: " + refusal;
+        return false;
+    }
+    if (mModel.SetStatus(kBankRenameRow, from + "\n" + to) != 0) {
+        mLastBankFailure = "nothing was renamed: the preset database could not record it: " +
+                           mModel.GetDatabase().LastFailureText();
+        return false;
+    }
+    if (finishBankRename(from, to) != 0)
+        mLastBankNote = "the bank's files carry its new name, but the preset database could not follow (" +
+                        mModel.GetDatabase().LastFailureText() + "): the rename is finished at the next start";
+    // The preset on the panel goes with its bank: its next save lands under the new name.
+    if (mPresetManager != nullptr) {
+        PresetDataId current = mPresetManager->GetCurrentPreset().id;
+        if (!current.isFactory && current.bank == from && current.playlistPreset == 0) {
+            current.bank = to;
+            FollowCurrentPreset(current, NormalizePresetPath(GetPresetFilePath(current), true));
         }
     }
     UpdateSmartFilledControllers(1);
     mActiveFilters.Rebuild();
     filterPresetList(true, true);
     return true;
+}
+
+int PresetBrowserController::finishBankRename(const std::string& from, const std::string& to)
+{
+    const fs::path root(GetPresetFolder());
+    const auto moveFolder = [](const fs::path& oldDir, const fs::path& newDir) {
+        std::error_code error;
+        if (!fs::exists(oldDir, error))
+            return;
+        // Never onto a folder that exists: its files would be lost.
+        if (fs::exists(newDir, error)) {
+            OLOG("preset", CLog::kError,
+                 "RenameBank: `" + newDir.string() + "` exists, `" + oldDir.string() + "` is left in place");
+            return;
+        }
+        fs::rename(oldDir, newDir);
+    };
+    // The picture goes with the name, also for a bank without presets.
+    try {
+        const fs::path oldPicture = BankPicture(from);
+        if (!oldPicture.empty() && fs::exists(oldPicture) && !fs::exists(BankPicture(to)))
+            fs::rename(oldPicture, BankPicture(to));
+    } catch (const std::exception& exception) {
+        OLOG("preset", CLog::kDebug, std::string("No image found for this preset bank. error : ") + exception.what());
+    }
+    // The folders move first (again, where a stop left them), then every row follows in one
+    // transaction that also takes the rename's record away: never rows under two banks.
+    const std::vector<PresetDataId> rows =
+        GetPresetsByTypesAndPacks(kAllModes, from, kUserBanksOnly, "", kAnyInstrument, "", {}, false);
+    std::vector<std::pair<std::string, std::string>> movedPaths; // (old, new) stored paths
+    for (const PresetDataId& row : rows) {
+        const fs::path instrumentFolder =
+            root / InstrumentCatalogue::GetFullName(static_cast<uint32_t>(row.instrumentId), true) / "User";
+        const fs::path oldDir = instrumentFolder / from;
+        const fs::path newDir = instrumentFolder / to;
+        moveFolder(oldDir, newDir);
+        movedPaths.emplace_back(NormalizePresetPath((oldDir / row.name).string(), false),
+                                NormalizePresetPath((newDir / row.name).string(), true));
+    }
+    // The own instrument's folder moves even when no row named it: files
+    // the database does not know yet stay with the bank.
+    const fs::path ownUser = root / InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true) / "User";
+    moveFolder(ownUser / from, ownUser / to);
+    Database& database = mModel.GetDatabase();
+    return RunInTransaction(database, [&] {
+        for (const auto& [oldPath, newPath] : movedPaths)
+            if (const int code =
+                    database.execute("UPDATE Preset_Id SET file_path = ? WHERE file_path = ?", {newPath, oldPath});
+                code != 0)
+                return code;
+        if (const int code = database.execute("UPDATE Packs SET name = ? WHERE name = ? AND factory = 0", {to, from});
+            code != 0)
+            return code;
+        return database.execute("DELETE FROM Status WHERE name = ?", {std::string(kBankRenameRow)});
+    });
+}
+
+void PresetBrowserController::finishInterruptedBankRename()
+{
+    std::string value;
+    uint64_t time = 0;
+    if (mModel.GetStatus(kBankRenameRow, value, time) != 0 || value.empty() || GetPresetFolder().empty())
+        return;
+    const size_t split = value.find('\n');
+    const std::string from = value.substr(0, split);
+    const std::string to = split == std::string::npos ? std::string() : value.substr(split + 1);
+    // The row comes from the file: only two bank names, each one path component.
+    if (!PresetFolders::IsSafePathComponent(from) || !PresetFolders::IsSafePathComponent(to)) {
+        mModel.GetDatabase().execute("DELETE FROM Status WHERE name = ?", {std::string(kBankRenameRow)});
+        return;
+    }
+    OLOG("preset", CLog::kNotice, "The rename of bank " + from + " to " + to + " that a stop cut short is finished");
+    try {
+        finishBankRename(from, to);
+    } catch (const std::exception& error) {
+        OLOG("preset", CLog::kError, std::string("The rename of a bank stays unfinished: ") + error.what());
+    }
 }
 
 } // namespace Ondrel::JuceOndrelLib

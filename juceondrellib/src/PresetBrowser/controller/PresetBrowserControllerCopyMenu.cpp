@@ -19,14 +19,19 @@ namespace {
 
 constexpr int kMaxBankNameLength = 256;
 
-void ShowBankError(MessagePopup& popup, const std::string& message)
+void ShowError(MessagePopup& popup, const std::string& titleText, const std::string& message)
 {
     popup.SetPopupType(IMessagePopup::Error);
     if (DeclarativeUI::SmartComponent* title = popup.GetTitleComponent())
-        title->SetText("Cannot create bank");
+        title->SetText(titleText);
     popup.SetMessage(message);
     popup.AutoResizeToMessage(message);
     popup.Open();
+}
+
+void ShowBankError(MessagePopup& popup, const std::string& message)
+{
+    ShowError(popup, "Cannot create bank", message);
 }
 
 } // namespace
@@ -43,7 +48,8 @@ MenuSection PresetBrowserController::GetBanksSubMenu(const std::vector<std::stri
     mModel.GetDatabase().execute("SELECT name FROM Packs WHERE factory = 0", Database::RowsToTextList, &banks);
     juce::PopupMenu menu;
     for (const std::string& bank : banks.texts)
-        menu.addItem(juce::PopupMenu::Item(bank).setAction([this, bank, paths] { CopyPresetsToBank(bank, paths); }));
+        menu.addItem(juce::PopupMenu::Item(bank).setAction(
+            [this, bank, paths, &messagePopup] { CopyAndTell(bank, paths, messagePopup); }));
     menu.addItem(juce::PopupMenu::Item("+ New Bank").setAction([this, paths, &messagePopup, &textInputPopup] {
         // The popup keeps the name to file-name characters.
         textInputPopup.Setup(
@@ -79,12 +85,22 @@ bool PresetBrowserController::AcceptNewBank(const std::string& name, const std::
             mActiveFilters.Rebuild();
             filterPresetList(true, true);
         }
-        CopyPresetsToBank(name, paths);
+        CopyAndTell(name, paths, messagePopup);
     } catch (const std::exception& exception) {
         ShowBankError(messagePopup, exception.what());
         return false;
     }
     return true;
+}
+
+void PresetBrowserController::CopyAndTell(const std::string& bank, const std::vector<std::string>& paths,
+                                          MessagePopup& messagePopup)
+{
+    // A copy that did part, or none, says which part and why.
+    if (!CopyPresetsToBank(bank, paths))
+        ShowError(messagePopup, "Copy to bank failed", mLastBankFailure);
+    else if (!mLastBankNote.empty())
+        ShowError(messagePopup, "Copy to bank", mLastBankNote);
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -47,6 +47,9 @@ bool RenameInFile(PlaylistFile* file, Rename rename, const std::string& word, co
             error = GetNameErrorMessage(word, kNameReserved);
             return false;
         }
+    } catch (const PlaylistFile::RenameRefusal& refusal) {
+        error = std::string("Nothing was renamed: ") + refusal.what() + ".";
+        return false;
     } catch (const std::exception& exception) {
         OLOG("playlists", CLog::kError, std::string("[PlaylistController::") + operation + "] " + exception.what());
         error = missing;

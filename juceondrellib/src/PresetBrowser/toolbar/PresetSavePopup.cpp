@@ -327,8 +327,21 @@ bool PresetSavePopup::CheckPresetData(const PresetDataId& identity)
 
 bool PresetSavePopup::CheckCaseConflict(const PresetDataId& identity)
 {
-    if (!mPresetManager->PresetFileExists(identity) || PresetExistsInBrowser(identity))
+    if (!mPresetManager->PresetFileExists(identity))
         return false;
+    // A file is there: the database must say whose it is before anything is written over it.
+    PresetBrowserController* browser = mPresetManager->GetPresetBrowserController();
+    const Known known = browser != nullptr ? browser->PresetKnown(identity, true) : Known::kNo;
+    if (known == Known::kYes)
+        return false;
+    if (known == Known::kUnknown) {
+        const std::string cause = browser->GetModel().GetDatabase().LastFailureText();
+        OpenMessagePopup("Preset Database Not Answering",
+                         "The preset database could not say whether this preset exists" +
+                             (cause.empty() ? std::string() : " (" + cause + ")") + ".\nNothing was written.",
+                         false);
+        return true;
+    }
     OpenMessagePopup("Overwriting (Case-Sensitive)",
                      "You are trying to update to an existing preset.\nOperation not permitted.", false);
     return true;

@@ -239,8 +239,16 @@ bool ISmartFilledBank<T>::RenameBank(const std::string& oldName, const std::stri
         message = browser->BankRenameRefusal(oldName, newName);
     else if (message.empty())
         message = "This bank name is not allowed.";
-    if (message.empty() && !browser->RenameBank(oldName, newName))
-        message = "The bank " + oldName + " could not be renamed.";
+    if (message.empty() && !browser->RenameBank(oldName, newName)) {
+        const std::string& why = browser->GetLastBankFailure();
+        message = "The bank " + oldName + " could not be renamed" + (why.empty() ? "." : ": " + why + ".");
+    } else if (message.empty() && !browser->GetLastBankNote().empty()) {
+        // Renamed, with what the database did not follow yet.
+        OpenMessagePopup("Bank renamed",
+                         "The bank " + oldName + " is now " + newName + ", but " + browser->GetLastBankNote() + ".",
+                         false);
+        return true;
+    }
     if (!message.empty())
         OpenMessagePopup("Operation canceled", message, false);
     return true;

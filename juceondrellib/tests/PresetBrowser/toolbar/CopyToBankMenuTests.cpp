@@ -118,6 +118,24 @@ TEST_F(CopyToBankMenuTest, ABankEntryCopiesThePathsOfWhenTheMenuWasBuilt)
     EXPECT_FALSE(fs::exists(UserFolder("Mine") + "/Other"));
 }
 
+TEST_F(CopyToBankMenuTest, ABankEntryTellsWhatItDidNotCopy)
+{
+    // A copy that went is told by the list; one the bank already holds says so in the popup.
+    mBrowser->GetModel().GetOrAddPack("Mine", false);
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "again" : "first");
+        Popup().setVisible(false);
+        Choose(Menu({mSource}).subMenus.at("Copy To Bank"), "Mine");
+        EXPECT_TRUE(fs::exists(UserFolder("Mine") + "/Pad"));
+        EXPECT_EQ(Popup().isVisible(), again);
+        if (again) {
+            EXPECT_EQ(Popup().GetTitleComponent()->GetText(), "Copy to bank failed");
+            EXPECT_EQ(Popup().GetMessageComponent()->GetText(),
+                      "0 of the 1 presets copied; not copied: Pad (the bank already holds it)");
+        }
+    }
+}
+
 TEST_F(CopyToBankMenuTest, ANewBanksNameIsCheckedBeforeAnythingIsMade)
 {
     const OJ::MenuSection section = Menu({mSource});

@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,47 @@ TEST_F(PresetSavePopupTest, CaseOnlyCollisionIsRefused)
     EXPECT_EQ(MessageTitle(), "Overwriting (Case-Sensitive)");
     EXPECT_EQ(MessageText(), "You are trying to update to an existing preset.\nOperation not permitted.");
     EXPECT_TRUE(mListener.savedIds.empty());
+}
+
+TEST_F(PresetSavePopupTest, AFileTheDatabaseCannotPlaceIsNeverWrittenOver)
+{
+    // The database cannot answer "does this preset exist?" (a read that fails): a file under the
+    // name is refused as unknown, never taken for another's (case) or overwritten; a free name saves.
+    struct Case {
+        const char* name;
+        bool fileThere;
+        const char* title; // empty: handed over to be saved
+    };
+    PresetSavePopup& popup = Build();
+    for (const Case& row : {Case{"Lead One", true, "Preset Database Not Answering"}, Case{"Brand New", false, ""}}) {
+        SCOPED_TRACE(row.name);
+        mListener.savedIds.clear();
+        popup.PrepareForPart(Identity(row.name, "Mine"), &mListener, 0);
+        popup.Open();
+        const PresetDataId entered = popup.MakeSaveAsPresetId();
+        const std::string folder = (std::filesystem::path(mManager.GetPresetsFolder()) /
+                                    Ondrel::PresetFolders::InstrumentFolder(entered.instrumentId))
+                                       .string();
+        const std::string path = Ondrel::PresetFolders::BuildPresetFilePath(entered, folder, false);
+        if (row.fileThere) {
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            std::ofstream(path) << "mine";
+        }
+        Execute("ALTER TABLE Packs RENAME TO PacksAway");
+        popup.ValidateAndSave();
+        Execute("ALTER TABLE PacksAway RENAME TO Packs");
+        if (std::string(row.title).empty()) {
+            EXPECT_EQ(mListener.savedIds.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(MessageTitle(), row.title);
+        EXPECT_EQ(MessageText().rfind("The preset database could not say whether this preset exists", 0), 0u)
+            << MessageText();
+        EXPECT_NE(MessageText().find("\nNothing was written."), std::string::npos) << MessageText();
+        EXPECT_TRUE(mListener.savedIds.empty());
+        std::ifstream kept(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
+    }
 }
 
 TEST_F(PresetSavePopupTest, OverwriteQuestionWithCancelAndOk)

@@ -75,6 +75,11 @@ int main(int argc, char** argv)
         const std::string root = fs::path(database).parent_path().string();
         const std::string path = root + "/Orvex V3/User/Bank/" + name;
         const std::string key = browser.GetModel().GetPresetKeyFromPath(path);
+        if (operation == "copy") {
+            // Into a user bank made beforehand, as the menu's "+ New Bank" makes it.
+            fs::create_directories(root + "/Orvex V3/User/" + argument);
+            browser.GetModel().GetOrAddPack(argument, false);
+        }
         Arm(true);
         if (operation == "delete") {
             const bool done = browser.DeletePreset(key, path);
@@ -88,13 +93,25 @@ int main(int argc, char** argv)
             } catch (const std::exception& error) {
                 answer = Answer(false, error.what());
             }
+        } else if (operation == "copy") {
+            const bool done = browser.CopyPresetsToBank(argument, {path});
+            answer = Answer(done, done ? browser.GetLastBankNote() : browser.GetLastBankFailure());
+        } else if (operation == "renamebank") {
+            const std::string refusal = browser.BankRenameRefusal(name, argument);
+            const bool done = refusal.empty() && browser.RenameBank(name, argument);
+            answer = Answer(done, done ? browser.GetLastBankNote() : refusal);
+        } else if (operation == "renameplaylist") {
+            auto* playlists = dynamic_cast<Ondrel::JuceOndrelLib::PlaylistController*>(browser.GetPlaylistController());
+            std::string error = "no playlists";
+            const bool done = playlists != nullptr && playlists->RenamePlaylist(name, argument, error);
+            answer = Answer(done, done ? "" : error);
         } else if (operation == "deleteplaylist") {
             auto* playlists = dynamic_cast<Ondrel::JuceOndrelLib::PlaylistController*>(browser.GetPlaylistController());
             const bool done = playlists != nullptr && playlists->DeletePlaylist(name);
             answer = Answer(done, playlists != nullptr ? playlists->GetLastDeleteFailure() : "no playlists");
         } else if (operation == "list") {
             // As a start lists: each preset of the two banks (with "!" when it does not load), those
-            // listed as missing, each playlist.
+            // listed as missing, each playlist (with "!" when its file is gone).
             for (const char* bank : {"Bank", "Moved"})
                 for (const Ondrel::PresetDataId& row :
                      browser.GetPresetsByTypesAndPacks(2, bank, 2, "", 5, "", {}, false)) {
@@ -109,8 +126,13 @@ int main(int argc, char** argv)
                 for (size_t i = 0; i + 1 < missing.size(); i += 2)
                     answer += "missing:" + missing[i + 1] + "/" + missing[i] + "\n";
             }
-            for (const std::string& playlist : browser.GetModel().GetPlaylistNames("5"))
-                answer += "playlist:" + playlist + "\n";
+            // Each playlist, with "!" when its file is not in its folder.
+            for (const std::string& playlist : browser.GetModel().GetPlaylistNames("5")) {
+                std::error_code error;
+                const bool whole =
+                    fs::is_regular_file(root + "/Orvex V3/Playlists/" + playlist + "/" + playlist + ".json", error);
+                answer += "playlist:" + std::string(whole ? "" : "!") + playlist + "\n";
+            }
         } else {
             answer = "failed: no operation " + operation;
         }

@@ -47,6 +47,7 @@ public:
     bool RenameBank(const std::string& from, const std::string& to) override
     {
         calls.push_back("rename " + from + "->" + to);
+        SetLastBankAnswer(renameFailure, renameNote);
         return renames;
     }
     bool DeleteBank(const std::string& bank) override
@@ -58,6 +59,8 @@ public:
     Strings userBanks{"Mine", "Other"};
     std::string refusal;
     bool renames = true;
+    std::string renameFailure;
+    std::string renameNote;
     Strings calls;
 };
 
@@ -247,7 +250,8 @@ TYPED_TEST(BankTilesTest, RenameChecksWithTheBrowserAndExplainsARefusal)
     EXPECT_TRUE(this->mBrowser->calls.empty());
 }
 
-// Every refusal after the browser's check says why in the message popup; the name unchanged changes nothing.
+// Every refusal after the browser's check says why in the message popup, and a rename the database did
+// not follow yet says so; the name unchanged changes nothing.
 TYPED_TEST(BankTilesTest, ARenameRefusedPastTheBrowsersCheckSaysWhy)
 {
     struct Case {
@@ -256,6 +260,9 @@ TYPED_TEST(BankTilesTest, ARenameRefusedPastTheBrowsersCheckSaysWhy)
         bool renames;
         Strings calls;
         std::string message; // empty: no message
+        std::string failure = {}; // the browser's answer
+        std::string note = {};
+        std::string title = "Operation canceled";
     };
     const Strings check{"check Mine->Yours (0)"};
     const Strings renamed{"check Mine->Yours (0)", "rename Mine->Yours"};
@@ -263,6 +270,14 @@ TYPED_TEST(BankTilesTest, ARenameRefusedPastTheBrowsersCheckSaysWhy)
         {"Mine", "Mine", true, {}, ""},
         {"Mine", "Yours", true, renamed, ""},
         {"Mine", "Yours", false, renamed, "The bank Mine could not be renamed."},
+        {"Mine", "Yours", false, renamed,
+         "The bank Mine could not be renamed: nothing was renamed: the preset database is locked by another program.",
+         "nothing was renamed: the preset database is locked by another program"},
+        {"Mine", "Yours", true, renamed,
+         "The bank Mine is now Yours, but the preset database could not follow (disk I/O error): the rename is "
+         "finished at the next start.",
+         "", "the preset database could not follow (disk I/O error): the rename is finished at the next start",
+         "Bank renamed"},
         {"Mine", " Yours", true, {"check Mine-> Yours (0)"}, "This bank name cannot start or end with a space."},
         {"Mine", "CON", true, {"check Mine->CON (0)"},
          "This bank name cannot be used because it's reserved by the system."},
@@ -272,11 +287,13 @@ TYPED_TEST(BankTilesTest, ARenameRefusedPastTheBrowsersCheckSaysWhy)
         this->Popup().Close();
         this->mBrowser->calls.clear();
         this->mBrowser->renames = c.renames;
+        this->mBrowser->renameFailure = c.failure;
+        this->mBrowser->renameNote = c.note;
         EXPECT_TRUE(this->mTile->RenameBank(c.from, c.to)) << "closes the text popup";
         EXPECT_EQ(this->mBrowser->calls, c.calls) << c.from << " -> " << c.to;
         EXPECT_EQ(this->Popup().isVisible(), !c.message.empty()) << c.from << " -> " << c.to;
         if (!c.message.empty()) {
-            EXPECT_EQ(this->Popup().GetTitleComponent()->GetText(), "Operation canceled");
+            EXPECT_EQ(this->Popup().GetTitleComponent()->GetText(), c.title);
             EXPECT_EQ(this->Popup().GetMessageComponent()->GetText(), c.message);
         }
     }

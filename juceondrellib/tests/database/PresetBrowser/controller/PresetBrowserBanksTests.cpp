@@ -340,4 +340,78 @@ TEST_F(PresetBrowserBanksTest, CopiesIntoABankLeaveItsPresetsOfTheSameNameAlone)
     EXPECT_EQ(mPage.refreshes, 1);
 }
 
+// A copy whose file is written and whose row the database refuses is answered done with that said,
+// and leaves the files-ahead mark: the next start reads the files again and lists it. A copy that
+// went leaves no mark; one the bank already holds is told, never written over.
+TEST_F(PresetBrowserBanksTest, ACopyTheDatabaseDidNotRecordIsMarkedForTheNextStart)
+{
+    struct Case {
+        const char* name;
+        bool refuseRows;
+        bool done;
+        const char* told; // a part of the note or failure; empty: nothing to tell
+        bool marked;
+    };
+    const Case cases[] = {
+        {"Recorded", false, true, "", false},
+        {"Held", false, false, "Held (the bank already holds it)", false},
+        // Last: the mark stays until a start has read the files again.
+        {"Refused", true, true, "could not be recorded in the preset database and are listed at the next start", true},
+    };
+    WritePreset("Held", "Mine", false, kOwnId, "already here");
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::string source = WritePreset(row.name, "Bank", true, kOwnId, "the source");
+        if (row.refuseRows)
+            mBrowser.GetModel().GetDatabase().execute(
+                "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.Preset_Id BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        const bool done = mBrowser.CopyPresetsToBank("Mine", {source});
+        if (row.refuseRows)
+            mBrowser.GetModel().GetDatabase().execute("DROP TRIGGER temp.refuse");
+        EXPECT_EQ(done, row.done);
+        const std::string told = done ? mBrowser.GetLastBankNote() : mBrowser.GetLastBankFailure();
+        if (std::string(row.told).empty())
+            EXPECT_EQ(told, "");
+        else
+            EXPECT_NE(told.find(row.told), std::string::npos) << told;
+        PresetData record;
+        ASSERT_TRUE(PresetData::ReadPresetFile(Folder(kOwnId, false, "Mine") + "/" + row.name, record, Ondrel::kReadPlain));
+        EXPECT_EQ(record.id.comment, row.refuseRows || row.done ? "the source" : "already here");
+        const bool marked = !Text("SELECT value FROM Status WHERE name = 'FilesAhead'").empty() ||
+                            fs::exists(mRoot + "/db.db3.files-ahead");
+        EXPECT_EQ(marked, row.marked);
+    }
+}
+
+// A rename whose rows the database refuses (its Packs row, after the rows' paths) leaves no row half
+// renamed: all keep the old bank and paths, the folder carries the new name, the answer says the
+// database did not follow, and the next start finishes it: every preset under the new bank, loadable.
+TEST_F(PresetBrowserBanksTest, ARenameTheDatabaseCouldNotFollowIsFinishedAtTheNextStart)
+{
+    const std::string one = WritePreset("One", "Mine");
+    const std::string two = WritePreset("Two", "Mine");
+    mBrowser.GetModel().GetDatabase().execute(
+        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.Packs BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(mBrowser.RenameBank("Mine", "Renamed"));
+    mBrowser.GetModel().GetDatabase().execute("DROP TRIGGER temp.refuse");
+    EXPECT_NE(mBrowser.GetLastBankNote().find("the preset database could not follow"), std::string::npos)
+        << mBrowser.GetLastBankNote();
+    EXPECT_TRUE(fs::exists(Folder(kOwnId, false, "Renamed") + "/One"));
+    EXPECT_EQ(PackRows("Mine"), "1");
+    EXPECT_EQ(RowsWithPath(one), "1") << "a row moved to a path while its bank stayed";
+    EXPECT_EQ(RowsWithPath(two), "1");
+
+    // The next start finishes the rename before it lists anything.
+    {
+        PresetBrowserController next(mRoot + "/db.db3", &mManager, {"Orvex V3"});
+        next.Initialize(false, false, false);
+    }
+    const std::string joined = " FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack WHERE p.name = ";
+    EXPECT_EQ(Text("SELECT COUNT(*)" + joined + "'Renamed' AND pi.missing = 0"), "2");
+    EXPECT_EQ(Text("SELECT COUNT(*)" + joined + "'Mine'"), "0");
+    EXPECT_EQ(PackRows("Mine"), "0");
+    EXPECT_EQ(RowsWithPath(Ondrel::NormalizePresetPath(Folder(kOwnId, false, "Renamed") + "/One", true)), "1");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Status WHERE name = 'BankRename'"), "0");
+}
+
 } // namespace

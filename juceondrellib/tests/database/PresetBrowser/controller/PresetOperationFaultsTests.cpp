@@ -1,5 +1,5 @@
-// The browser's own destructive operations (a preset deleted, renamed or moved to another bank, a
-// playlist deleted with its copies), each in a process of its own met by a fault at each of its steps
+// The browser's own destructive operations (a preset deleted, renamed, moved or copied to another
+// bank, a bank renamed, a playlist renamed or deleted with its copies), each in a process of its own met by a fault at each of its steps
 // (the disk fills, a file fails with EIO, the folder turns read-only, kill -9): the next start lists
 // what is on disk, every listed preset loads, and the operation's answer told what it did.
 #include "ChildProcess.h"
@@ -247,6 +247,21 @@ TEST(PresetOperationFaults, APresetRenamedUnderEveryFaultIsListedAsItIsOnDisk)
 TEST(PresetOperationFaults, APresetMovedUnderEveryFaultIsListedAsItIsOnDisk)
 {
     RunTable({"move", {"move", "P3", "Moved"}, {"P1", "P2", "P4", "P5"}, {"P3"}, {kPlaylist}}, Faults());
+}
+
+TEST(PresetOperationFaults, APresetCopiedToABankUnderEveryFaultIsListedAsItIsOnDisk)
+{
+    RunTable({"copy", {"copy", "P3", "Moved"}, kAll, {"P3"}, {kPlaylist}}, Faults());
+}
+
+TEST(PresetOperationFaults, ABankRenamedUnderEveryFaultIsListedAsItIsOnDisk)
+{
+    RunTable({"renamebank", {"renamebank", "Bank", "Moved"}, {}, kAll, {kPlaylist}}, Faults());
+}
+
+TEST(PresetOperationFaults, APlaylistRenamedUnderEveryFaultIsListedAsItIsOnDisk)
+{
+    RunTable({"renameplaylist", {"renameplaylist", kPlaylist, "Renamed"}, kAll, {}, {"Renamed"}}, Faults());
 }
 
 TEST(PresetOperationFaults, APlaylistDeletedUnderEveryFaultIsListedAsItIsOnDisk)

@@ -228,6 +228,35 @@ TEST_F(PlaylistEditingTest, RenamingPlaylistsSongsAndPresets)
     EXPECT_TRUE(std::filesystem::exists(FilePath("Concert")));
 }
 
+TEST_F(PlaylistEditingTest, ARenameThatCannotMoveTheFolderLeavesThePlaylistAsItWas)
+{
+    // Something already holds the new folder's place (a file, a folder the database does not know):
+    // the rename is refused, saying why, and the playlist keeps its file, name and entries.
+    struct Case {
+        const char* name;
+        bool folder;
+    };
+    Create("Live", {WritePreset("A"), WritePreset("B")});
+    const std::string before = FileText("Live");
+    for (const Case& row : {Case{"A File", false}, Case{"A Folder", true}}) {
+        SCOPED_TRACE(row.name);
+        const std::filesystem::path place = std::filesystem::path(FilePath(row.name)).parent_path();
+        if (row.folder)
+            std::filesystem::create_directories(place / "kept");
+        else
+            std::ofstream(place.string()) << "kept";
+        std::string error;
+        EXPECT_FALSE(mPlaylists->RenamePlaylist("Live", row.name, error));
+        EXPECT_EQ(error, "Nothing was renamed: something named " + std::string(row.name) +
+                             " is already in the playlists folder.");
+        EXPECT_EQ(FileText("Live"), before);
+        EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Live"}));
+        mPlaylists->SetPlaylist("Live");
+        EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"[Song 1]", "A", "B"}));
+        EXPECT_TRUE(std::filesystem::exists(row.folder ? place / "kept" : place));
+    }
+}
+
 TEST_F(PlaylistEditingTest, AddingAtAPositionAddsNothingAndMovesKeepTheirBlock)
 {
     Create("Live", {WritePreset("A"), WritePreset("B"), WritePreset("C")});
