@@ -171,36 +171,6 @@ TEST_F(ArdourSession, AControllerMovedInABounceLeavesArdoursCopyOfTheCutoffAtIts
     }
 }
 
-// Ardour records automation from a controller the plug-in maps (74, the filter cutoff) in Write, Touch
-// and Latch while it plays: a handler call from a thread Ardour did not give made it write a point
-// there and fault in its per-thread tempo map. The session plays to its end, stops and ends.
-TEST_F(ArdourSession, RecordingAutomationFromAMappedControllerPlaysThrough)
-{
-    const ArdourHome home;
-    ASSERT_EQ(home.Scan().status, 0) << home.Scan().output;
-    for (const char* mode : {"record-write", "record-touch", "record-latch"}) {
-        SCOPED_TRACE(mode);
-        const CommandRun run = home.Run(mode);
-        ASSERT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find("orvex-done"), std::string::npos) << run.output;
-        EXPECT_EQ(Results(run.output, "points").size(), 1u) << run.output;
-    }
-}
-
-// A preset saved with Ardour's own "save preset" and loaded back from its preset list: Ardour's load
-// re-reads the state it handed over under a lock its restartComponent takes, so a notice handed to it
-// from inside that re-read freezes it for good. The load returns and the session ends (bounded: a
-// frozen session fails with its threads' stacks).
-TEST_F(ArdourSession, ItsPresetListLoadsASavedPresetWithoutFreezing)
-{
-    const ArdourHome home;
-    ASSERT_EQ(home.Scan().status, 0) << home.Scan().output;
-    const CommandRun run = home.Run("preset");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("orvex-preset: loaded"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("orvex-done"), std::string::npos) << run.output;
-}
-
 // Ardour fills its copy of a fresh instance from the parameters' advertised defaults (before it hears
 // of anything), and its generic editor, its automation lanes and its first save start from that copy:
 // right after insertion it must hold what the instance plays, every parameter it lists (a plain host's

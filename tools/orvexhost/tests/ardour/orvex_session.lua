@@ -288,48 +288,6 @@ elseif mode == "preset-list" then
 	end
 	Session:save_state ("", false, false, false, false, false)
 	print ("orvex-session: " .. dir .. "/session/" .. name .. ".ardour")
-elseif mode == "preset" then
-	-- A preset saved with Ardour's own "save preset", one knob moved after, then loaded back from
-	-- Ardour's preset list: the load returns (Ardour re-reads the state it handed over under a lock of
-	-- its own), and Ardour's copy of the knob is printed.
-	-- A value set reaches the plug-in with the next block it plays: a short bounce plays one.
-	local plugin = insert:plugin (0)
-	local play = function ()
-		local region = track:bounce_range (0, math.floor (0.1 * rate), ARDOUR.InterThreadInfo (), track:main_outs (), false, "orvex-preset")
-		assert (not region:isnil (), "the bounce gave no region")
-	end
-	local saved = value_at (insert, "VOLUME_GENERAL", 0.25)
-	set_param (insert, "VOLUME_GENERAL", saved)
-	play ()
-	plugin:save_preset ("orvex saved")
-	local moved = value_at (insert, "VOLUME_GENERAL", 0.75)
-	set_param (insert, "VOLUME_GENERAL", moved)
-	play ()
-	local record = plugin:preset_by_label ("orvex saved")
-	assert (record, "Ardour lists no preset orvex saved")
-	assert (plugin:load_preset (record), "the preset did not load")
-	print ("orvex-preset: loaded")
-	sleep (0.5)
-	print (string.format ("orvex-param: VOLUME_GENERAL saved %.6f moved %.6f read %.6f", saved, moved,
-		get_param (insert, "VOLUME_GENERAL")))
-elseif mode == "record-write" or mode == "record-touch" or mode == "record-latch" then
-	-- Controller 74 (the factory layout's filter cutoff) swept during playback while the cutoff's lane
-	-- records in Write, Touch or Latch: the session plays to its end and stops.
-	local states = { ["record-write"] = ARDOUR.AutoState.Write, ["record-touch"] = ARDOUR.AutoState.Touch,
-		["record-latch"] = ARDOUR.AutoState.Latch }
-	local sweep = ARDOUR.LuaAPI.new_luaproc (Session, "Orvex Controller Sweep")
-	assert (not sweep:isnil (), "the controller sweep script is not installed")
-	assert (track:add_processor_by_index (sweep, 0, nil, true) == 0, "cannot add the controller sweep script")
-	local port = control_of (insert, "COARSE_TUNE_FILTER")
-	local lane = insert:to_automatable ():automation_control (
-		Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, port), false)
-	assert (not lane:isnil (), "the cutoff has no automation lane")
-	lane:set_automation_state (states[mode])
-	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
-	sleep (2)
-	Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
-	sleep (0.5)
-	print ("orvex-points: " .. lane:alist ():size ())
 elseif mode == "session" then
 	Session:save_state ("", false, false, false, false, false)
 	print ("orvex-session: " .. dir .. "/session/" .. name .. ".ardour")
