@@ -270,7 +270,8 @@ private:
     // A slot-0 controller value the audio side applied, for the message thread to follow.
     void HandOverController(const HostControllerValue& value);
     // The target's new value, as an output parameter change of the host's block (where it offers the list).
-    void TellHostOfAppliedController(uint32_t target, int32_t offset, float value);
+    // True when the host was told: it hands the value back to the controller itself.
+    bool TellHostOfAppliedController(uint32_t target, int32_t offset, float value);
     // A host change of a reversed linked member (not sent itself): 1 - value to its master.
     void ForwardToReverseMaster(const ParameterDescriptor& descriptor, int32_t offset, float value, uint32_t part,
                                 uint32_t slot, PlugInHandler* handler, ProcessDataWithBuffers& data);

@@ -411,15 +411,16 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
             const float current = followed ? mHandOver.Current(helperIndex, target, copy) : copy;
             const ControllerMove move = MoveByController(*assignment, midiController, midiChannel, value, current);
             const bool applied = move.mApplied && !(assignment->mOnlyIfChanged && move.mValue == current);
-            if (followed)
-                HandOverController(HostControllerValue{helperId, ClampedNormalised(hostValue), true, applied,
-                                                       move.mShow, helperIndex, target, assignment->mMode, current,
-                                                       move.mShown, move.mValue});
+            if (followed) {
+                HostControllerValue passed{helperId,   ClampedNormalised(hostValue), true,        applied,
+                                           move.mShow, helperIndex,                  target,      assignment->mMode,
+                                           current,    move.mShown,                  move.mValue};
+                passed.mToldHost = applied && TellHostOfAppliedController(target, offset, move.mValue);
+                HandOverController(passed);
+            }
             if (!applied)
                 continue;
             value = move.mValue;
-            if (followed)
-                TellHostOfAppliedController(target, offset, value);
         }
         ForwardTargetValue(target, descriptor, value, offset, pointCount, assignment.has_value(), slot, handler, data);
     }
@@ -559,7 +560,7 @@ void ProcessDataManager::ApplyNumberMessage(const HostNumberSequence::Point& poi
             passed.mApplied = true;
             passed.mResult = value;
             ForwardTargetValue(*target, *descriptor, value, point.mOffset, 1, true, 0, handler, data);
-            TellHostOfAppliedController(*target, point.mOffset, value);
+            passed.mToldHost = TellHostOfAppliedController(*target, point.mOffset, value);
         }
     }
     HandOverController(passed);
@@ -572,19 +573,20 @@ bool ProcessDataManager::IsMessageThreadController(uint16_t controller)
     return controller == kBankSelectMsb || controller == kBankSelectLsb;
 }
 
-void ProcessDataManager::TellHostOfAppliedController(uint32_t target, int32_t offset, float value)
+bool ProcessDataManager::TellHostOfAppliedController(uint32_t target, int32_t offset, float value)
 {
     // A host-visible parameter of part 0: the host's copy follows at once (an offline bounce may end
     // before the message thread's edit reaches the host).
     if (mHostOutputChanges == nullptr || ParamIds::IsInternal(target) || ParamIds::GetPart(target) != 0)
-        return;
+        return false;
     Steinberg::int32 index = 0;
     IParamValueQueue* queue = mHostOutputChanges->addParameterData(target, index);
     if (queue == nullptr)
-        return;
+        return false;
     const float told = static_cast<float>(ClampedNormalised(value));
 
-    queue->addPoint(std::max<int32_t>(offset, 0), told, index);
+    if (queue->addPoint(std::max<int32_t>(offset, 0), told, index) != Steinberg::kResultOk)
+        return false;
     if (target < kOutputEchoIds) {
         const std::atomic_ref<uint8_t> next(mOutputEchoNext[target]);
         const uint8_t slot = next.load(std::memory_order_relaxed);
@@ -592,6 +594,7 @@ void ProcessDataManager::TellHostOfAppliedController(uint32_t target, int32_t of
             .store(OutputEchoWord(told), std::memory_order_release);
         next.store(static_cast<uint8_t>((slot + 1) % kOutputEchoDepth), std::memory_order_release);
     }
+    return true;
 }
 
 bool ProcessDataManager::TakeOutputEcho(uint32_t id, float value)

@@ -69,6 +69,7 @@ struct HostControllerValue {
     bool mNumber = false;   // the data entry that completed an RPN or NRPN message: nothing to learn or show
     uint32_t mSequence = 0; // the order in which the audio side passed its values on (wraps)
     bool mOvertaken = false; // message thread: a newer applied value of the target follows in the same run
+    bool mToldHost = false;  // the block's output parameter changes told the host of mResult: it hands it back
 };
 
 // Every queue of one slot between the message thread and the audio side.

@@ -1339,6 +1339,9 @@ private:
     // The parameter follows a value the engine plays unless something else moved it since
     // (EngineValueFollower); current is the parameter's value.
     void FollowEngine(const HostControllerValue& passed, float current);
+    // The host handed back a controller's value the processor told it (an output parameter change):
+    // the parameter takes it as a host value.
+    void TakeEngineValueFromHost(uint32_t tag, double value);
     void SetFollowedValue(uint32_t target, float value);
     EngineValueFollower mEngineFollower;
     // Set while a value the engine already plays is stored: it is not sent to the engine again.

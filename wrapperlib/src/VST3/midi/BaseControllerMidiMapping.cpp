@@ -443,8 +443,10 @@ tresult BaseController::FollowProcessorController(const HostControllerValue& pas
         SetParamValue(kSourceDisplayOnly, target, shown);
     }
     // Another change since the audio side read the value (the GUI, the host, a preset) reaches the
-    // engine after this one: the parameter keeps it.
-    if (passed.mApplied)
+    // engine after this one: the parameter keeps it. A value the block's output parameter changes told
+    // the host comes back from the host (HandleHostValue): this report, maybe after the host's last
+    // call, leaves the parameter alone.
+    if (passed.mApplied && !passed.mToldHost)
         FollowEngine(passed, parameter->GetValue().GetFloat());
     if (mOutputHWManager && mOutputMidiManager && mOutputMidiManager->CurrentDefinitionHasFlag(kDisplayValues)) {
         HideEditorParameterTexts();
@@ -457,7 +459,7 @@ tresult BaseController::FollowProcessorController(const HostControllerValue& pas
 tresult BaseController::FollowProcessorNumber(const HostControllerValue& passed)
 {
     // The data entry that completed an RPN or NRPN message: its parameter follows what the engine plays.
-    if (!passed.mApplied)
+    if (!passed.mApplied || passed.mToldHost)
         return kResultOk;
     const ParamInterface* parameter = GetParamInterface(passed.mTargetId);
     if (parameter->GetValue().IsFloat())
@@ -631,10 +633,13 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
     }
 
     // The host hands back what the processor told it of a controller it applied (an output parameter
-    // change): the message thread's follow-up takes the parameter there and tells the host.
+    // change): the parameter takes the value the engine already plays (the processor's report of it
+    // leaves the parameter alone), the host hears of it as an edit.
     if (ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
         manager != nullptr && manager->TakeOutputEcho(tag, ToFloat(value))) {
         TellHostOfAudioMove(tag, value);
+        if (!IsUnderHostGesture(tag))
+            TakeEngineValueFromHost(tag, value);
         return kResultOk;
     }
     // Nothing changes (the host answers an edit of the plug-in's with it, as JUCE's hosting does): the
@@ -679,6 +684,21 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
     else
         SetParamValue(kSourceHost, tag, hostValue);
     return kResultOk;
+}
+
+void BaseController::TakeEngineValueFromHost(uint32_t tag, double value)
+{
+    VstParam* parameter = HostValueParameter(tag);
+    if (parameter == nullptr || GetParamNormalizedValue(tag) == ToFloat(value))
+        return;
+    // Stored at once (the host reads back what it handed over); set on the message thread unless a
+    // newer host value comes first. A host value reaches no engine from here.
+    const uint32_t mark = parameter->StoreHostValue(value);
+    ParamValue hostValue = ParamValue::FromFloat(ToFloat(value));
+    if (IsOffMessageThread())
+        PostMessageToMessageQueue(kMessageSetHostParam, static_cast<int32_t>(mark), tag, std::move(hostValue));
+    else
+        SetParamValue(kSourceHost, tag, hostValue);
 }
 
 VstParam* BaseController::HostValueParameter(uint32_t tag)
