@@ -249,8 +249,8 @@ void HostSetsAValue(juce::AudioPluginInstance& plugin)
 class ThreadReport {
 public:
     ThreadReport(juce::AudioPluginInstance& plugin, const HostCommandLine& line)
-        : mLoop(line.Flag("run-loop") ? std::make_unique<SimulatedRunLoop>() : nullptr), mRecorder(mLoop.get()),
-          mController(OfflineRenderer::EditController(plugin))
+        : mPlugin(plugin), mLoop(line.Flag("run-loop") ? std::make_unique<SimulatedRunLoop>() : nullptr),
+          mRecorder(mLoop.get()), mController(OfflineRenderer::EditController(plugin))
     {
         mController->setComponentHandler(&mRecorder);
     }
@@ -260,8 +260,9 @@ public:
 
     ComponentHandlerRecorder::Seen Seen() const { return mRecorder.Recorded(); }
     // After a render the plug-in's message thread may still be on its way with calls the render asked
-    // for (on a loaded machine): the host goes on serving its pump, as a session would, until they
-    // have stopped coming (bounded). It asks the plug-in nothing meanwhile.
+    // for (on a loaded machine; an offline render ends long before): the host goes on serving its pump
+    // and passing one of its values on at each turn, as a session would, until they have stopped coming
+    // (bounded). It asks the plug-in nothing meanwhile.
     void Settle() const
     {
         using Clock = std::chrono::steady_clock;
@@ -270,6 +271,7 @@ public:
         int calls = Seen().calls;
         for (;;) {
             OfflineRenderer::PumpMessages();
+            HostSetsAValue(mPlugin);
             const auto now = Clock::now();
             if (const int seen = Seen().calls; seen != calls) {
                 calls = seen;
@@ -290,6 +292,7 @@ public:
     }
 
 private:
+    juce::AudioPluginInstance& mPlugin;
     std::unique_ptr<SimulatedRunLoop> mLoop;
     ComponentHandlerRecorder mRecorder;
     Steinberg::FUnknownPtr<Steinberg::Vst::IEditController> mController;
