@@ -332,6 +332,10 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
              journey.Click("Toolbar_Preset_Favorite");
              journey.WaitFor("Toolbar_Preset_Favorite", [](const ComponentView& heart) { return heart.toggle == 1; });
          }},
+        // Renamed before the tag menu: a click on the name box right after a menu closed can find the
+        // window without the X focus on a display with no window manager, and JUCE then drops the box's
+        // focus request (seen twice in loaded runs; not yet mended).
+        {"rename", [&] { Rename(journey, "Journey Renamed"); }},
         {"tag",
          [&] {
              ToggleTag(journey, "Journey Seed", "Red");
@@ -342,7 +346,6 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
              ToggleTag(journey, "Journey Seed", "Red");
              EXPECT_FALSE(Tagged(journey, "Journey Seed", "Red")) << "the menu did not untag the preset";
          }},
-        {"rename", [&] { Rename(journey, "Journey Renamed"); }},
         {"move", [&] { Move(journey, "Journey Bank"); }},
         {"delete", [&] { Delete(journey); }},
     };
