@@ -237,6 +237,9 @@ void ToggleTag(Journey& journey, const std::string& preset, const std::string& t
     journey.MoveTo(list.window, row->area.CentreX(), row->area.CentreY());
     journey.Input("click 3");
     journey.ChooseFromMenu(tag);
+    // As a window manager does once a menu closed: the editor's window holds the X focus again (the
+    // test display runs none, and JUCE drops a box's focus request while its window lacks it).
+    journey.Input("windowfocus " + list.window);
 }
 
 // Whether the preset carries the tag, as the database holds it.
@@ -332,9 +335,6 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
              journey.Click("Toolbar_Preset_Favorite");
              journey.WaitFor("Toolbar_Preset_Favorite", [](const ComponentView& heart) { return heart.toggle == 1; });
          }},
-        // Renamed before the tag menu: a click on the name box right after a menu closed can find the
-        // window without the X focus on a display with no window manager, and JUCE then drops the box's
-        // focus request (seen twice in loaded runs; not yet mended).
         {"rename", [&] { Rename(journey, "Journey Renamed"); }},
         {"tag",
          [&] {
