@@ -5,6 +5,7 @@
 #include "HostRun.h"
 #include "ParameterTableRows.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,6 +28,19 @@ inline bool ArdourInstalled()
 {
     return fs::exists(kArdourLua) && fs::exists(kScanner);
 }
+
+// A test that drives Ardour: skipped where Ardour is not installed or the module is sanitized.
+class ArdourTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ArdourInstalled())
+            GTEST_SKIP() << "Ardour is not installed";
+#ifdef ORVEX_SANITIZED_BUILD
+        GTEST_SKIP() << "a sanitized module does not load into Ardour";
+#endif
+    }
+};
 
 // "IDENTIFIER=Title" lines of the host-visible parameters: Ardour lists the titles only,
 // and the script finds a parameter by its identifier through them.

@@ -106,17 +106,7 @@ std::string RunReport(const CommandRun& run)
     return "status " + std::to_string(run.status) + "\n" + run.output;
 }
 
-class ArdourHostCalls : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!ArdourInstalled())
-            GTEST_SKIP() << "Ardour is not installed";
-#ifdef ORVEX_SANITIZED_BUILD
-        GTEST_SKIP() << "a sanitized module does not load into Ardour";
-#endif
-    }
-};
+class ArdourHostCalls : public ArdourTest {};
 
 // Ardour's automation modes that record a control's moves while the transport rolls.
 class ArdourLearnedAutomation : public ArdourHostCalls, public ::testing::WithParamInterface<const char*> {};

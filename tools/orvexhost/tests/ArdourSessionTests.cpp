@@ -33,17 +33,7 @@ double Cents(double frequency, double reference)
     return 1200.0 * std::log2(frequency / reference);
 }
 
-class ArdourSession : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!ArdourInstalled())
-            GTEST_SKIP() << "Ardour is not installed";
-#ifdef ORVEX_SANITIZED_BUILD
-        GTEST_SKIP() << "a sanitized module does not load into Ardour";
-#endif
-    }
-};
+class ArdourSession : public ArdourTest {};
 
 TEST_F(ArdourSession, BounceAndMasterExportSoundAtThePatchsPitch)
 {
