@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Opens the instrument's editor in Debian's Ardour 7 on a virtual display, as a user would:
 # a session with a MIDI track holding the instrument, the mixer, a double click on the
-# instrument in the track's strip. Then the size menu of the panel switches to 60%, and the
-# editor is closed and opened again. Pictures of each step go to the output folder.
+# instrument in the track's strip. Then a cable is dragged between two of the panel's jacks and
+# pulled out again, each marking the session modified in Ardour's title and each saved with Ctrl+S;
+# the size menu of the panel switches to 60%, and the editor is closed and opened again. Pictures
+# of each step go to the output folder.
 #
 #   scripts/ardour-editor-try.sh [bundle] [output folder]
 #
@@ -11,8 +13,8 @@
 # first-start prompt answered, by the test host), so that no prompt takes the clicks. Ardour's
 # windows are found by their titles and its mixer by its key binding (Alt+M, "Common/show-mixer");
 # the instrument's slot in the track's strip is clicked at its place in Ardour 7.3's default layout,
-# counted from the main window's corner, and the panel's size menu at its place in the editor's
-# window. The screen is 1920 x 1400: Ardour frames the editor with its own 34-pixel bar, so the panel
+# counted from the main window's corner, the panel's size menu at its place in the editor's window,
+# and the jacks where the test host's editor has them in the panel at 100 %. The screen is 1920 x 1400: Ardour frames the editor with its own 34-pixel bar, so the panel
 # at 100 % (1800 x 1250) takes 1284 pixels, more than a 1280-pixel screen has.
 set -euo pipefail
 
@@ -22,6 +24,9 @@ OUT="${2:-$ROOT/build/ardour-editor}"
 SCRIPTS="$ROOT/tools/orvexhost/tests/ardour"
 
 HOST="${ORVEX_HOST:-$(dirname "$BUNDLE")/tools/orvexhost/orvexhost}"
+# The cable's ends: oscillator 1's sine output and the filter's third audio input.
+FROM_JACK="Patch Out 3"
+TO_JACK="Patch In 18"
 for tool in /usr/bin/ardour /usr/bin/ardour7-lua /usr/lib/ardour7/ardour-vst3-scanner xvfb-run xdotool xwininfo \
             gcc python3 "$HOST"; do
   if ! command -v "$tool" > /dev/null; then
@@ -53,6 +58,31 @@ if [ "${ORVEX_ARDOUR_INNER:-}" != 1 ]; then
   xvfb-run -a -s "-noreset -screen 0 1920x1280x24" "$HOST" editor "$HOME/.vst3/$(basename "$BUNDLE")" \
     --seconds 2 > "$OUT/first-start.log" 2>&1 || { echo "FAIL: the test host could not open the editor once \
 (see $OUT/first-start.log)"; exit 1; }
+  # The two jacks the cable joins, where the panel at 100 % has them (the test host's editor tells,
+  # asked through its command pipe; the commands are written once the answers before them came).
+  {
+    printf '%s\n' "component $FROM_JACK" "component $TO_JACK"
+    for _ in $(seq 600); do
+      [ "$(grep -c '^ok$' "$OUT/jacks.log" 2> /dev/null)" -ge 2 ] && break
+      sleep 0.2
+    done
+    echo quit
+  } | xvfb-run -a -s "-noreset -screen 0 1920x1280x24" "$HOST" editor "$HOME/.vst3/$(basename "$BUNDLE")" \
+    --commands - > "$OUT/jacks.log" 2> "$OUT/jacks-host.log" || true
+  python3 - "$OUT/jacks.log" "$FROM_JACK" "$TO_JACK" > "$OUT/jacks" << 'EOF' || { echo "FAIL: the test host did not tell \
+where the panel's jacks are (see $OUT/jacks.log)"; exit 1; }
+import sys
+lines = open(sys.argv[1]).read().splitlines()
+panel = next(line.split()[-1] for line in lines if line.startswith('ready '))
+places = []
+for name in sys.argv[2:]:
+    at = lines.index('name ' + name)
+    described = dict(line.split(' ', 1) for line in lines[at:lines.index('ok', at)] if ' ' in line)
+    assert described['reached'] == '1', name + ' cannot be reached'
+    x, y, w, h = map(int, described['bounds'].replace('x', ' ').split())
+    places += [x + w // 2, y + h // 2]
+print(*places, panel.split('x')[1])
+EOF
   # Ardour trusts its scan cache only for a module older than the cache.
   find "$HOME/.vst3" -exec touch -d '-2 minutes' {} +
   LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -f "$HOME/.vst3/$(basename "$BUNDLE")" \
@@ -251,6 +281,74 @@ FULL="$(size_of "$EDITOR")"
 picture "$EDITOR" 2-editor
 echo "editor open at $FULL"
 [ "${FULL%x*}" -ge 1800 ] || fail "the editor is $FULL, narrower than the panel at 100%"
+
+# A cable patched in the panel marks the session modified, as Ardour shows it: a "*" before the
+# session's name in its main window's title. The patch is kept in the plug-in's state and no parameter
+# shows it. Saved (Ctrl+S), the title is clean again and the session file holds the patch; the cable
+# pulled out marks it again. The keys go to Ardour's main window once it has the X focus back, which
+# the panel took at the press on its jack (with no window manager, the script gives it back as one would).
+read -r FROM_X FROM_Y TO_X TO_Y PANEL_H < "$OUT/jacks"
+BAR=$((${FULL#*x} - PANEL_H)) # Ardour's bar above the panel
+title_of_main() {
+  xdotool getwindowname "$MAIN"
+}
+modified() {
+  [[ "$(title_of_main)" == \** ]]
+}
+clean() {
+  ! modified
+}
+# The value the saved session holds for the filter's third input, read from the plug-in's state in
+# Ardour's session file (the state's archive writes a value after its name and the name's length).
+saved_patch() {
+  python3 - "$ORVEX_ARDOUR_SESSION" << 'EOF'
+import base64, re, sys
+session = open(sys.argv[1]).read()
+chunks = re.findall(r'<chunk>([^<]*)</chunk>', session)
+assert len(chunks) == 1, 'the session holds %d plug-in states' % len(chunks)
+state = base64.b64decode(chunks[0])
+found = re.search(rb' 16 IN_AUDIO3_FILTER (\S+) ', state)
+assert found, "the plug-in's state holds no patch of the filter's third input"
+print(found.group(1).decode())
+EOF
+}
+saved_patch_is() {
+  [ "$(saved_patch)" = "$1" ]
+}
+saved_patch_is_not() {
+  [ "$(saved_patch)" != "$1" ]
+}
+# Pressed on one jack, pulled across the panel, released over the other, at a hand's pace: a few moves
+# a tenth of a second apart, a short rest over the jack, the release. drag X1 Y1 X2 Y2 (panel places).
+drag() {
+  local input=(mousemove --window "$EDITOR" "$1" $(($2 + BAR)) mousedown 1)
+  for step in 1 2 3 4; do
+    input+=(sleep 0.1 mousemove --window "$EDITOR" $(($1 + ($3 - $1) * step / 4)) $(($2 + BAR + ($4 - $2) * step / 4)))
+  done
+  xdotool "${input[@]}" sleep 0.2 mouseup 1
+}
+save_session() {
+  xdotool windowfocus --sync "$MAIN" key ctrl+s
+}
+UNPATCHED="$(saved_patch)" || fail "the session file holds no state of the plug-in"
+clean || fail "the session is marked modified before any change: \"$(title_of_main)\""
+drag "$FROM_X" "$FROM_Y" "$TO_X" "$TO_Y"
+wait_until "the title to mark the session modified after the cable went in" modified
+picture "$EDITOR" 2-editor-patched
+echo "cable patched: \"$(title_of_main)\""
+save_session
+wait_until "the title to be clean after the save" clean
+wait_until "the saved session to hold the patch" saved_patch_is_not "$UNPATCHED"
+PATCHED="$(saved_patch)"
+echo "saved: \"$(title_of_main)\", the filter's third input $UNPATCHED -> $PATCHED"
+drag "$TO_X" "$TO_Y" "$FROM_X" "$FROM_Y"
+wait_until "the title to mark the session modified after the cable came out" modified
+echo "cable pulled out: \"$(title_of_main)\""
+save_session
+wait_until "the title to be clean after the second save" clean
+wait_until "the saved session to hold no patch" saved_patch_is "$UNPATCHED"
+picture "$EDITOR" 2-editor-unpatched
+echo "saved: \"$(title_of_main)\", the filter's third input $PATCHED -> $(saved_patch)"
 
 # The panel's size menu, then its 60% item (a JUCE menu takes a press and release after a move). The
 # menu is a window of its own on the root: the new one after the click. Its text size follows the
