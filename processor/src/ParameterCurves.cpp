@@ -1,5 +1,7 @@
 #include "ParameterCurves.h"
 
+#include "TempoDivision.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,15 +59,7 @@ const ValueCurve SequencerWidth{0.001f, 0.01f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6
 
 int64_t TempoDivision(float x)
 {
-    constexpr float kStep = 0.0625f;
-    if (!(x >= 0.0f))
-        return -8;
-    const int64_t slot = static_cast<int64_t>(std::min(x, 1.0f) / kStep); // 0..16
-    if (slot < 7)
-        return slot - 8; // -8 .. -2
-    if (slot < 8)
-        return 1;
-    return std::min<int64_t>(slot - 6, 9); // 2 .. 9
+    return TempoDivisions::OfKnob(x);
 }
 
 } // namespace Ondrel::Processor

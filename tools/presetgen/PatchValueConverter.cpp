@@ -6,10 +6,13 @@
 #include "Params/ParameterDescriptors.h"
 #include "text/StringUtils.h"
 
+#include "TempoDivision.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 namespace Ondrel::PresetGen {
@@ -21,6 +24,82 @@ using WrapperLib::ParameterDescriptor;
 // only to say they stay off.
 const std::set<std::string> kMomentaryButtons{"START_ENVELOPPES", "STEP_SEQUENCEUR", "RESET_SEQUENCEUR",
                                               "ON_OFF_SEQUENCEUR"};
+
+// The knobs that a switch puts on the host's tempo: there the knob selects a tempo division (the
+// panel's "Tempo", "Tempo*3", "Tempo/4") in place of its own unit.
+struct SyncedKnob {
+    const char* knob;
+    const char* sync;
+};
+constexpr SyncedKnob kSyncedKnobs[]{
+    {"TIME_LEFT_DELAY", "SYNCHRO_DELAY"},         {"TIME_RIGHT_DELAY", "SYNCHRO_DELAY"},
+    {"SPEED_LFO", "SYNCHRO_LFO"},                 {"RATE_SEQUENCEUR", "SYNCHRO_SEQUENCEUR"},
+    {"RATE_SAMPLE_HOLD", "SYNCHRO_SAMPLE_HOLD"},  {"FREQ_1_TRACKING", "SYNCHRO_1_TRACKING"},
+    {"FREQ_2_TRACKING", "SYNCHRO_2_TRACKING"},    {"FREQ_3_TRACKING", "SYNCHRO_3_TRACKING"},
+    {"FREQ_4_TRACKING", "SYNCHRO_4_TRACKING"},
+};
+constexpr const char* kSyncedItem = "MIDI Sync";
+constexpr const char* kDivisionWord = "Tempo";
+
+const SyncedKnob* SyncOf(const std::string& knob)
+{
+    for (const SyncedKnob& synced : kSyncedKnobs)
+        if (knob == synced.knob)
+            return &synced;
+    return nullptr;
+}
+
+bool IsDivisionText(const std::string& value)
+{
+    return value.rfind(kDivisionWord, 0) == 0;
+}
+
+// The knob position in the middle of the division the text names: "Tempo" (a beat), "Tempo*n" (n
+// beats, 2 to 9) or "Tempo/n" (a beat over n, 2 to 8).
+float DivisionValue(const PatchFile& patch, const PatchSetting& setting)
+{
+    const std::string rest = StringUtils::Trim(setting.value.substr(std::strlen(kDivisionWord)), " \t");
+    int64_t division = rest.empty() ? 1 : 0;
+    if (rest.size() >= 2 && (rest[0] == '*' || rest[0] == '/')) {
+        const char* digits = rest.c_str() + 1;
+        char* end = nullptr;
+        const double count = std::strtod(digits, &end);
+        if (end != digits && *end == '\0' && count == std::floor(count) && count >= 2.0 && count <= 9.0)
+            division = rest[0] == '*' ? static_cast<int64_t>(count) : -static_cast<int64_t>(count);
+    }
+    const float position = Processor::TempoDivisions::KnobOf(division);
+    if (position < 0.0f)
+        throw PatchError(patch.path, setting.line,
+                         "\"" + setting.value + "\" is no tempo division of " + setting.name
+                             + " (Tempo, Tempo*2 to Tempo*9, Tempo/2 to Tempo/8)");
+    return position;
+}
+
+// Whether the knob's switch, as the preset holds it so far, puts it on the host's tempo.
+bool OnTempo(const WrapperLib::ParameterDescriptors& descriptors, const SyncedKnob& knob,
+             const std::map<std::string, float>& values)
+{
+    const auto id = descriptors.FindParamId(knob.sync);
+    const auto value = values.find(knob.sync);
+    if (!id || value == values.end())
+        return false;
+    const WrapperLib::ItemList* items = descriptors.GetDescriptor(*id).mItemList;
+    if (items == nullptr)
+        return false;
+    const auto& names = items->mItemNames;
+    const float position = (static_cast<float>(names.size()) - 1.0f) * value->second;
+    const auto index = position >= 0.0f ? static_cast<size_t>(position) : names.size();
+    return index < names.size() && names[index] == kSyncedItem;
+}
+
+// The line of a parameter the patch sets, or 0.
+int SettingLine(const PatchFile& patch, const std::string& name)
+{
+    for (const PatchSetting& setting : patch.settings)
+        if (setting.name == name)
+            return setting.line;
+    return 0;
+}
 
 bool IsSavedFloat(const ParameterDescriptor& descriptor)
 {
@@ -92,6 +171,18 @@ float PatchValueConverter::Convert(const PatchFile& patch, const PatchSetting& s
         throw PatchError(patch.path, setting.line, "unknown parameter " + setting.name);
     if (descriptor->mItemList != nullptr)
         return ListValue(patch, setting, *descriptor->mItemList);
+    if (const SyncedKnob* synced = SyncOf(setting.name)) {
+        const bool onTempo = OnTempo(mDescriptors, *synced, values);
+        if (onTempo != IsDivisionText(setting.value))
+            throw PatchError(patch.path, setting.line,
+                             onTempo ? setting.name + " follows the tempo (" + synced->sync + " = " + kSyncedItem
+                                           + "): \"" + setting.value
+                                           + "\" is no tempo division (Tempo, Tempo*n or Tempo/n)"
+                                     : setting.name + " runs free (" + synced->sync + " is not " + kSyncedItem
+                                           + "): \"" + setting.value + "\" is a tempo division");
+        if (onTempo)
+            return DivisionValue(patch, setting);
+    }
     const MappingTools::PotardMappingVariant* mapping = &descriptor->mMapping;
     const std::string* unit = &descriptor->mUnit;
     if (const DependentMappings::Dependency* dependency = mDependent.Find(setting.name)) {
@@ -125,11 +216,24 @@ void PatchValueConverter::Store(const PatchFile& patch, const PatchSetting& sett
 PatchValueConverter::Values PatchValueConverter::Apply(const PatchFile& patch, const Values& base) const
 {
     Values values = base;
-    // Knobs whose curve follows another parameter last, once that one holds the preset's value.
+    // Knobs whose curve follows another parameter, and those a switch can put on the tempo, last,
+    // once that one holds the preset's value.
+    const auto follows = [&](const std::string& name) {
+        return mDependent.Find(name) != nullptr || SyncOf(name) != nullptr;
+    };
     for (const bool dependent : {false, true})
         for (const PatchSetting& setting : patch.settings)
-            if ((mDependent.Find(setting.name) != nullptr) == dependent)
+            if (follows(setting.name) == dependent)
                 Store(patch, setting, Convert(patch, setting, values), values);
+    // A switch the patch puts on the tempo names every division it plays: a knob kept from another
+    // preset would play a division nobody chose.
+    for (const SyncedKnob& synced : kSyncedKnobs) {
+        const int switchLine = SettingLine(patch, synced.sync);
+        if (switchLine > 0 && OnTempo(mDescriptors, synced, values) && SettingLine(patch, synced.knob) == 0)
+            throw PatchError(patch.path, switchLine,
+                             std::string(synced.sync) + " = " + kSyncedItem + ": " + synced.knob
+                                 + " is then a tempo division the patch must name (Tempo, Tempo*n or Tempo/n)");
+    }
     return values;
 }
 

@@ -20,7 +20,9 @@ struct PatchSetting;
 // own mapping or item list from the loaded contents file (the same code that
 // shows the values), so that units are converted once. A knob whose curve
 // follows another parameter's item is read on the curve that item gives it in
-// the preset (the panel's number), whether the patch sets the item or not.
+// the preset (the panel's number), whether the patch sets the item or not. A
+// rate or time knob whose switch puts it on the host's tempo is written as the
+// division the panel shows ("Tempo", "Tempo*3", "Tempo/4"), and only then.
 class PatchValueConverter {
 public:
     using Values = std::map<std::string, float>;
@@ -33,7 +35,9 @@ public:
 
     // `base` with the patch's settings applied. Throws PatchError naming the
     // file and line for an unknown name, a value outside the range, an
-    // unknown item text, or a momentary button that is not off.
+    // unknown item text, a momentary button that is not off, a knob on the
+    // tempo written in its own unit (or a free one as a division), or a switch
+    // put on the tempo whose divisions the patch leaves unnamed.
     Values Apply(const PatchFile& patch, const Values& base) const;
 
 private:

@@ -66,6 +66,8 @@ inline const std::map<std::string, std::function<void(Expectation&)>>& Differenc
         // Hard sync: the synced oscillator's formant stands over the harmonic law (Sync Growl keeps
         // its master under it, whose fundamental carries the key).
         {"Sync Sweep", [](Expectation& e) { e.maxLiftDb = 45.0; }},
+        // Synced saws too: their power stands at harmonics 3-4, over a quiet saw at the key.
+        {"Unison Stack", [](Expectation& e) { e.maxLiftDb = 24.0; }},
         // A riser: its pitch is its key once the attack has risen.
         {"Rising Sweep", [](Expectation& e) { e.tonal = true; e.holdSeconds = 1.5; }},
         // A tuned tom: its ringing filter follows the key.

@@ -34,7 +34,6 @@ const std::map<std::string, std::string>& MovementIsThePoint()
 {
     static const std::map<std::string, std::string> presets{
         {"Drift Field", "sample and hold steps move its filter: a strike meets the step where it stands"},
-        {"Unison Stack", "its voices run free, detuned against each other: a strike meets their beat where it stands"},
         {"Wind Noise", "an LFO sweeps its band-pass, the wind's gusts: a strike meets the sweep where it stands"},
     };
     return presets;

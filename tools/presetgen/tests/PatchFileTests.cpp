@@ -2,6 +2,7 @@
 #include "BankFixture.h"
 
 #include "Params/ParameterDescriptors.h"
+#include "TempoDivision.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,68 @@ TEST(PatchFileRefusals, ADependentKnobOutsideItsItemsCurve)
     };
     for (const auto& test : cases)
         EXPECT_EQ(Refusal({{"d", kDefaultText}, {"t", Preset(test.settings)}}), test.expected) << test.settings;
+}
+
+// A rate or time knob that its switch puts on the host's tempo is written as the division the
+// panel shows, and stores the middle of that division's step: the engine plays the division named.
+TEST(PatchValues, KnobsOnTheTempoAreWrittenAsTheirDivision)
+{
+    using Ondrel::Processor::TempoDivisions::OfKnob;
+    struct Case {
+        std::string settings;
+        const char* knob;
+        int64_t division;
+    };
+    const std::vector<Case> cases{
+        {"SYNCHRO_DELAY = MIDI Sync\nTIME_LEFT_DELAY = Tempo\nTIME_RIGHT_DELAY = Tempo/2\n", "TIME_LEFT_DELAY", 1},
+        {"TIME_LEFT_DELAY = Tempo/8\nTIME_RIGHT_DELAY = Tempo*9\nSYNCHRO_DELAY = MIDI Sync\n", "TIME_LEFT_DELAY", -8},
+        {"SYNCHRO_DELAY = MIDI Sync\nTIME_LEFT_DELAY = Tempo*2\nTIME_RIGHT_DELAY = Tempo*9\n", "TIME_RIGHT_DELAY", 9},
+        {"SYNCHRO_LFO = MIDI Sync\nSPEED_LFO = Tempo/4\n", "SPEED_LFO", -4},
+        {"SYNCHRO_SEQUENCEUR = MIDI Sync\nRATE_SEQUENCEUR = Tempo*4\n", "RATE_SEQUENCEUR", 4},
+        // The sample and hold is on the tempo unless the patch frees it.
+        {"RATE_SAMPLE_HOLD = Tempo/3\n", "RATE_SAMPLE_HOLD", -3},
+        {"SYNCHRO_2_TRACKING = MIDI Sync\nFREQ_2_TRACKING = Tempo*5\n", "FREQ_2_TRACKING", 5},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.settings);
+        const auto bank = BuildWith({{"d", kDefaultText}, {"t", Preset(test.settings)}});
+        EXPECT_EQ(OfKnob(bank.Presets().at(1).record.parameters.at(test.knob)), test.division);
+    }
+    // Free, the knob keeps its own unit.
+    const auto bank = BuildWith({{"d", kDefaultText}, {"t", Preset("SYNCHRO_SAMPLE_HOLD = Free\nRATE_SAMPLE_HOLD = 5 Hz\n")}});
+    const auto& descriptors = BankFixture::Contents().Descriptors();
+    const auto& rate = descriptors.GetDescriptor(*descriptors.FindParamId("RATE_SAMPLE_HOLD"));
+    EXPECT_NEAR(rate.mMapping.PositionToValue(bank.Presets().at(1).record.parameters.at("RATE_SAMPLE_HOLD")), 5.0f, 1e-3f);
+}
+
+// A time written in milliseconds where the tempo sets it played as a division nobody chose (the
+// 700 ms of an echo played five beats): the generator refuses it, a division on a free knob, a
+// division the panel has not, and a switch put on the tempo whose divisions the patch leaves to
+// another preset.
+TEST(PatchFileRefusals, AKnobOnTheTempoWrittenInItsOwnUnit)
+{
+    const struct {
+        std::string settings;
+        std::string expected;
+    } cases[]{
+        {"SYNCHRO_DELAY = MIDI Sync\nTIME_LEFT_DELAY = Tempo\nTIME_RIGHT_DELAY = 700 ms\n",
+         "t:10: TIME_RIGHT_DELAY follows the tempo (SYNCHRO_DELAY = MIDI Sync): \"700 ms\" is no tempo division"},
+        {"TIME_RIGHT_DELAY = 700 ms\nTIME_LEFT_DELAY = Tempo\nSYNCHRO_DELAY = MIDI Sync\n",
+         "t:8: TIME_RIGHT_DELAY follows the tempo (SYNCHRO_DELAY = MIDI Sync): \"700 ms\" is no tempo division"},
+        {"RATE_SAMPLE_HOLD = 5 Hz\n",
+         "t:8: RATE_SAMPLE_HOLD follows the tempo (SYNCHRO_SAMPLE_HOLD = MIDI Sync): \"5 Hz\" is no tempo division"},
+        {"SPEED_LFO = Tempo*2\n", "t:8: SPEED_LFO runs free (SYNCHRO_LFO is not MIDI Sync): \"Tempo*2\" is a tempo division"},
+        {"SYNCHRO_LFO = MIDI Sync\nSPEED_LFO = Tempo*12\n", "t:9: \"Tempo*12\" is no tempo division of SPEED_LFO"},
+        {"SYNCHRO_LFO = MIDI Sync\nSPEED_LFO = Tempo/9\n", "t:9: \"Tempo/9\" is no tempo division of SPEED_LFO"},
+        {"SYNCHRO_LFO = MIDI Sync\nSPEED_LFO = Tempo*1\n", "t:9: \"Tempo*1\" is no tempo division of SPEED_LFO"},
+        {"SYNCHRO_LFO = MIDI Sync\nSPEED_LFO = Tempo*2.5\n", "t:9: \"Tempo*2.5\" is no tempo division of SPEED_LFO"},
+        {"SYNCHRO_DELAY = MIDI Sync\nTIME_RIGHT_DELAY = Tempo*3\n",
+         "t:8: SYNCHRO_DELAY = MIDI Sync: TIME_LEFT_DELAY is then a tempo division the patch must name"},
+    };
+    for (const auto& test : cases) {
+        const std::string message = Refusal({{"d", kDefaultText}, {"t", Preset(test.settings)}});
+        EXPECT_EQ(message.substr(0, test.expected.size()), test.expected) << test.settings << message;
+    }
 }
 
 } // namespace
