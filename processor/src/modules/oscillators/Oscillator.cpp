@@ -1513,6 +1513,41 @@ template <bool kSaw, bool kPulse>
     }
 }
 
+// `count` rounded up to a whole number of eights.
+constexpr int64_t EightsOf(int64_t count) { return (count + 7) & ~int64_t{7}; }
+
+// out[k] += level (less, with kSubtract) for k below `count`, eight floats at a time: the
+// lanes of the last eight past `count` keep their bits (the floats up to EightsOf(count)
+// must be there to read and write back).
+template <bool kSubtract>
+[[gnu::always_inline]] inline void AddLevelInEights(float* out, float level, int64_t count)
+{
+    const Float8 levels = {level, level, level, level, level, level, level, level};
+    // (Vectors of eight in and out by reference: passed by value their ABI differs with and without AVX.)
+    const auto step = [&](const Float8& x, Float8& y) __attribute__((always_inline)) {
+        if constexpr (kSubtract)
+            y = x - levels;
+        else
+            y = x + levels;
+    };
+    int64_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        Float8 x, y;
+        __builtin_memcpy(&x, out + k, sizeof(x));
+        step(x, y);
+        __builtin_memcpy(out + k, &y, sizeof(y));
+    }
+    if (k < count) {
+        Float8 x, y;
+        __builtin_memcpy(&x, out + k, sizeof(x));
+        step(x, y);
+        const float left = static_cast<float>(count - k);
+        const Float8 lanes = {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
+        y = lanes < Float8{left, left, left, left, left, left, left, left} ? y : x;
+        __builtin_memcpy(out + k, &y, sizeof(y));
+    }
+}
+
 // A plain chunk's samples (PlainVoiceChunk, PlainChunkStarted), as
 // RenderChunkSamples renders them: the chunk's one control step, then each
 // sample's step of the phase, its edge logic and its naive values, in the
@@ -1532,6 +1567,8 @@ template <bool kSaw, bool kPulse, bool kMoving>
     // mix that moves, a sample whose mix value differs from the one the last
     // step read takes its own (only a sample before the block can).
     Oscillator::StepFrequency(osc, v, l);
+    // The edges' jitter depth, remade where a frequency step moves the frequency.
+    double jitterDepth = JitterDepth(v.frequency);
     const float* mix = osc.mixBuffer.get() + kHistoryLength;
     const float held = mix[0];
     float lastFm = held;
@@ -1563,8 +1600,10 @@ template <bool kSaw, bool kPulse, bool kMoving>
                 VectorOps::Add(saw + r, runSaw + k, stretch);
         };
         const int64_t start = runStart & Oscillator::kRingMask;
-        if (count > 0 && start + count <= Oscillator::kRingSize)
-            add(start, 0, count); // one stretch (a run between edges, mostly)
+        if (!kSaw && count > 0 && start + EightsOf(count) <= Oscillator::kRingSize)
+            AddLevelInEights<false>(pulse + start, runLevel, count); // a run between edges, mostly
+        else if (count > 0 && start + count <= Oscillator::kRingSize)
+            add(start, 0, count); // one stretch
         else if (count > 0)
             ForRingRuns(runStart, count, add);
         runStart = current;
@@ -1572,6 +1611,79 @@ template <bool kSaw, bool kPulse, bool kMoving>
     };
     // Steps per unit of phase (StepsPerUnit), remade with the period.
     double steps = StepsPerUnit(osc, v);
+    // `late` samples of a pending edge, none of which can run away.
+    const auto lateSteps = [&](int64_t late) __attribute__((always_inline)) {
+        if constexpr (kSaw) {
+            float* out = runSaw + (current - runStart);
+            for (int64_t k = 0; k < late; ++k) {
+                phase -= increment;
+                out[k] = static_cast<float>(phase);
+            }
+        } else {
+            phase = Steps<true>(phase, increment, late);
+        }
+        position += late * d;
+        current += late;
+        counter += late;
+        counted += late;
+    };
+    // The natural edge acted on at the sample `current` (NaturalEdge, ApplyEdge), from the locals.
+    const auto actOnEdge = [&]() __attribute__((always_inline)) {
+        flush();
+        const bool rising = state == 0;
+        const int64_t p = v.periodSubSamples;
+        Edge edge = rising ? Edge{1, 1.0, 1.0, osc.blep.edgeIndex, p, counted + 1}
+                           : Edge{0, 0.0, -1.0, osc.blep.edgeIndex - v.highSubSamples, 0, counted + 1};
+        const double shorten = 1.0 - jitterDepth * osc.edgeJitter.Next();
+        edge.sawStep *= shorten;
+        edge.pulseStep *= shorten;
+        const int64_t at = current;
+        v.syncMark = at & Oscillator::kRingMask;
+        const int64_t past = Round(static_cast<double>(p) * (0.5 - phase)) - edge.positionBase;
+        PlainEdgeSteps<kSaw, kPulse>(osc, saw, pulse, past + edge.edgeIndex, at, edge);
+        phase += edge.sawStep;
+        level += static_cast<float>(edge.pulseStep);
+        pending = 0;
+        counted = 0;
+        state = edge.newState;
+        // Back over the samples rendered since the edge, to render them again.
+        const int64_t back = edge.stepBack;
+        if constexpr (kSaw) {
+            for (int64_t k = 1; k <= back; ++k) {
+                phase += increment;
+                const int64_t r = (at - k) & Oscillator::kRingMask;
+                saw[r] -= static_cast<float>(phase);
+                if constexpr (kPulse)
+                    pulse[r] -= level;
+            }
+        } else {
+            phase = Steps<false>(phase, increment, back);
+            if constexpr (kPulse) {
+                const int64_t first = (at - back) & Oscillator::kRingMask;
+                if (back > 0 && first + EightsOf(back) <= Oscillator::kRingSize)
+                    AddLevelInEights<true>(pulse + first, level, back);
+                else
+                    TakeLevelBack(pulse, at - 1, back, level);
+            }
+        }
+        position = past - back * d;
+        current = at - back;
+        counter -= back;
+        watchFm = kMoving && counter < 0;
+        phase = static_cast<float>(phase);
+        runStart = current;
+        runLevel = level;
+        // A frequency that waited for the edge takes effect (the width never waits here).
+        if (v.frequencyChanged != 0) {
+            v.frequencyChanged = 0;
+            v.period = 1.0f / v.frequency;
+            Oscillator::RecomputeVoice(osc, v, l);
+            increment = v.increment;
+            low = v.lowThreshold;
+            high = v.highThreshold;
+            steps = StepsPerUnit(osc, v);
+        }
+    };
     while (counter < n) {
         if (kMoving && watchFm) [[unlikely]] {
             const float m = mix[std::clamp<int64_t>(counter, -kHistoryLength, n - 1)];
@@ -1579,6 +1691,7 @@ template <bool kSaw, bool kPulse, bool kMoving>
                 v.edgePending = pending;
                 osc.chunkCounter = counter;
                 Oscillator::StepFrequency(osc, v, l);
+                jitterDepth = JitterDepth(v.frequency);
                 lastFm = m;
                 increment = v.increment;
                 low = v.lowThreshold;
@@ -1629,6 +1742,19 @@ template <bool kSaw, bool kPulse, bool kMoving>
                     if (!(next > threshold)) {
                         pending = 1;
                         counted = 1;
+                        // Its late samples and the one it is acted on inside the chunk, none of
+                        // them running away: taken here, as the late samples' and the general
+                        // step below take them.
+                        if (counter + g - 1 < n && StepsAbove(phase, -100.0, steps) >= static_cast<double>(g)) {
+                            lateSteps(g - 1);
+                            position += d;
+                            phase -= increment;
+                            actOnEdge();
+                            if constexpr (kSaw)
+                                runSaw[current - runStart] = static_cast<float>(phase);
+                            ++current;
+                            ++counter;
+                        }
                         break;
                     }
                 }
@@ -1640,19 +1766,7 @@ template <bool kSaw, bool kPulse, bool kMoving>
             // none of them (nor the sample it is acted on) can run away.
             const int64_t late = std::min(g - counted, n - counter);
             if (StepsAbove(phase, -100.0, steps) >= static_cast<double>(late + 1)) {
-                if constexpr (kSaw) {
-                    float* out = runSaw + (current - runStart);
-                    for (int64_t k = 0; k < late; ++k) {
-                        phase -= increment;
-                        out[k] = static_cast<float>(phase);
-                    }
-                } else {
-                    phase = Steps<true>(phase, increment, late);
-                }
-                position += late * d;
-                current += late;
-                counter += late;
-                counted += late;
+                lateSteps(late);
                 if (counter >= n)
                     break;
             }
@@ -1673,60 +1787,10 @@ template <bool kSaw, bool kPulse, bool kMoving>
         const double threshold = state != 0 ? high : low;
         if (pending != 0 || !(phase > threshold)) {
             pending = 1;
-            if (counted < g) {
+            if (counted < g)
                 ++counted;
-            } else {
-                // The natural edge (NaturalEdge, ApplyEdge), from the locals.
-                flush();
-                const bool rising = state == 0;
-                const int64_t p = v.periodSubSamples;
-                Edge edge = rising ? Edge{1, 1.0, 1.0, osc.blep.edgeIndex, p, counted + 1}
-                                   : Edge{0, 0.0, -1.0, osc.blep.edgeIndex - v.highSubSamples, 0, counted + 1};
-                const double shorten = 1.0 - JitterDepth(v.frequency) * osc.edgeJitter.Next();
-                edge.sawStep *= shorten;
-                edge.pulseStep *= shorten;
-                const int64_t at = current;
-                v.syncMark = at & Oscillator::kRingMask;
-                const int64_t past = Round(static_cast<double>(p) * (0.5 - phase)) - edge.positionBase;
-                PlainEdgeSteps<kSaw, kPulse>(osc, saw, pulse, past + edge.edgeIndex, at, edge);
-                phase += edge.sawStep;
-                level += static_cast<float>(edge.pulseStep);
-                pending = 0;
-                counted = 0;
-                state = edge.newState;
-                // Back over the samples rendered since the edge, to render them again.
-                const int64_t back = edge.stepBack;
-                if constexpr (kSaw) {
-                    for (int64_t k = 1; k <= back; ++k) {
-                        phase += increment;
-                        const int64_t r = (at - k) & Oscillator::kRingMask;
-                        saw[r] -= static_cast<float>(phase);
-                        if constexpr (kPulse)
-                            pulse[r] -= level;
-                    }
-                } else {
-                    phase = Steps<false>(phase, increment, back);
-                    if constexpr (kPulse)
-                        TakeLevelBack(pulse, at - 1, back, level);
-                }
-                position = past - back * d;
-                current = at - back;
-                counter -= back;
-                watchFm = kMoving && counter < 0;
-                phase = static_cast<float>(phase);
-                runStart = current;
-                runLevel = level;
-                // A frequency that waited for the edge takes effect (the width never waits here).
-                if (v.frequencyChanged != 0) {
-                    v.frequencyChanged = 0;
-                    v.period = 1.0f / v.frequency;
-                    Oscillator::RecomputeVoice(osc, v, l);
-                    increment = v.increment;
-                    low = v.lowThreshold;
-                    high = v.highThreshold;
-                    steps = StepsPerUnit(osc, v);
-                }
-            }
+            else
+                actOnEdge();
         }
         if constexpr (kSaw)
             runSaw[current - runStart] = static_cast<float>(phase);
