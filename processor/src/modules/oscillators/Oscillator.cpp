@@ -1513,6 +1513,24 @@ template <bool kSaw, bool kPulse>
     }
 }
 
+// Steps (as Steps) over an edge's late samples or back over them: `count` is mostly the late-edge
+// delay g less one or plus one, of the table the engine's usual rates take (g = 8), laid out in full.
+template <bool down>
+[[gnu::always_inline]] inline double LateEdgeSteps(double x, double increment, int64_t count, int64_t g)
+{
+    const auto take = [&]<int64_t kCount>(std::integral_constant<int64_t, kCount>) __attribute__((always_inline)) {
+#pragma GCC unroll 16
+        for (int64_t k = 0; k < kCount; ++k)
+            x = down ? x - increment : x + increment;
+        return x;
+    };
+    if (g == 8 && count == 7)
+        return take(std::integral_constant<int64_t, 7>{});
+    if (g == 8 && count == 9)
+        return take(std::integral_constant<int64_t, 9>{});
+    return Steps<down>(x, increment, count);
+}
+
 // `count` rounded up to a whole number of eights.
 constexpr int64_t EightsOf(int64_t count) { return (count + 7) & ~int64_t{7}; }
 
@@ -1530,22 +1548,36 @@ template <bool kSubtract>
         else
             y = x + levels;
     };
-    int64_t k = 0;
-    for (; k + 8 <= count; k += 8) {
+    const auto whole = [&](float* at) __attribute__((always_inline)) {
         Float8 x, y;
-        __builtin_memcpy(&x, out + k, sizeof(x));
+        __builtin_memcpy(&x, at, sizeof(x));
         step(x, y);
-        __builtin_memcpy(out + k, &y, sizeof(y));
-    }
-    if (k < count) {
+        __builtin_memcpy(at, &y, sizeof(y));
+    };
+    // The last eight, its first `left` lanes (1 to 8) stepped.
+    const auto last = [&](float* at, int64_t left) __attribute__((always_inline)) {
         Float8 x, y;
-        __builtin_memcpy(&x, out + k, sizeof(x));
+        __builtin_memcpy(&x, at, sizeof(x));
         step(x, y);
-        const float left = static_cast<float>(count - k);
+        const float lanesLeft = static_cast<float>(left);
         const Float8 lanes = {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
-        y = lanes < Float8{left, left, left, left, left, left, left, left} ? y : x;
-        __builtin_memcpy(out + k, &y, sizeof(y));
+        y = lanes < Float8{lanesLeft, lanesLeft, lanesLeft, lanesLeft, lanesLeft, lanesLeft, lanesLeft, lanesLeft} ? y : x;
+        __builtin_memcpy(at, &y, sizeof(y));
+    };
+    if (count <= 8) { // (an edge's late samples, a run between the edges of a high note)
+        last(out, count);
+        return;
     }
+    if (count <= 16) {
+        whole(out);
+        last(out + 8, count - 8);
+        return;
+    }
+    int64_t k = 0;
+    for (; k + 8 <= count; k += 8)
+        whole(out + k);
+    if (k < count)
+        last(out + k, count - k);
 }
 
 // A plain chunk's samples (PlainVoiceChunk, PlainChunkStarted), as
@@ -1620,7 +1652,7 @@ template <bool kSaw, bool kPulse, bool kMoving>
                 out[k] = static_cast<float>(phase);
             }
         } else {
-            phase = Steps<true>(phase, increment, late);
+            phase = LateEdgeSteps<true>(phase, increment, late, g);
         }
         position += late * d;
         current += late;
@@ -1657,7 +1689,7 @@ template <bool kSaw, bool kPulse, bool kMoving>
                     pulse[r] -= level;
             }
         } else {
-            phase = Steps<false>(phase, increment, back);
+            phase = LateEdgeSteps<false>(phase, increment, back, g);
             if constexpr (kPulse) {
                 const int64_t first = (at - back) & Oscillator::kRingMask;
                 if (back > 0 && first + EightsOf(back) <= Oscillator::kRingSize)
@@ -1725,21 +1757,31 @@ template <bool kSaw, bool kPulse, bool kMoving>
             }
             // Then each step against the threshold, up to the crossing, which
             // marks the edge pending and counts its first late sample (a step
-            // that runs away is left to the general step).
+            // that runs away is left to the general step). Above the threshold
+            // (itself above the runaway bound) no step runs away: the crossing's
+            // alone is watched.
             if (threshold >= -100.0 && g > 0) {
-                bool runaway = false;
-                while (counter < n) {
-                    const double next = phase - increment;
-                    runaway = next < -100.0;
-                    if (runaway)
-                        break;
+                const int64_t left = n - counter;
+                int64_t k = 0;
+                double next = phase - increment;
+                while (k < left && next > threshold) {
                     phase = next;
-                    position += d;
                     if constexpr (kSaw)
-                        runSaw[current - runStart] = static_cast<float>(phase);
-                    ++current;
-                    ++counter;
-                    if (!(next > threshold)) {
+                        runSaw[current - runStart + k] = static_cast<float>(phase);
+                    ++k;
+                    next = phase - increment;
+                }
+                position += k * d;
+                current += k;
+                counter += k;
+                if (k == left || !(next < -100.0)) {
+                    if (k < left) {
+                        phase = next;
+                        position += d;
+                        if constexpr (kSaw)
+                            runSaw[current - runStart] = static_cast<float>(phase);
+                        ++current;
+                        ++counter;
                         pending = 1;
                         counted = 1;
                         // Its late samples and the one it is acted on inside the chunk, none of
@@ -1755,11 +1797,9 @@ template <bool kSaw, bool kPulse, bool kMoving>
                             ++current;
                             ++counter;
                         }
-                        break;
                     }
-                }
-                if (!runaway)
                     continue;
+                }
             }
         } else if (pending != 0 && counted < g && !(kMoving && watchFm)) {
             // A pending edge's late samples, as many as the chunk holds, where
