@@ -1598,7 +1598,17 @@ template <bool kSaw, bool kPulse, bool kMoving>
     // The chunk's control step (its width step changes nothing); under a
     // mix that moves, a sample whose mix value differs from the one the last
     // step read takes its own (only a sample before the block can).
-    Oscillator::StepFrequency(osc, v, l);
+    {
+        // (StepFrequency for plain values, RecomputeVoice's remaking inline.)
+        const float* mix = osc.mixBuffer.get() + kHistoryLength;
+        const float m = osc.mixStatic != 0
+            ? mix[0]
+            : mix[std::clamp<int64_t>(osc.chunkCounter, -kHistoryLength, osc.blockLength - 1)];
+        float f = v.baseFrequency * v.driftFactor;
+        if (!(osc.mixStatic != 0 && m == 0.0f))
+            f *= Oscillator::ExponentialFactor(osc.exp4, m);
+        SetPlainFrequency(osc, v, f);
+    }
     // The edges' jitter depth, remade where a frequency step moves the frequency.
     double jitterDepth = JitterDepth(v.frequency);
     const float* mix = osc.mixBuffer.get() + kHistoryLength;
@@ -1609,7 +1619,6 @@ template <bool kSaw, bool kPulse, bool kMoving>
     // has read the block's value again.
     bool watchFm = false;
     double phase = v.phase;
-    int64_t position = v.position;
     int64_t state = v.state;
     int64_t pending = v.edgePending;
     int64_t counted = v.edgeCounter;
@@ -1618,7 +1627,12 @@ template <bool kSaw, bool kPulse, bool kMoving>
     double low = v.lowThreshold;
     double high = v.highThreshold;
     int64_t current = osc.current;
-    int64_t counter = osc.chunkCounter;
+    // The sub-sample position is this plus d per ring position (between samples: during one,
+    // from its step on, the sample's own is counted in).
+    int64_t positionBase = v.position - current * d;
+    // The chunk counter is the ring position less this (the two move together).
+    const int64_t shift = osc.chunkCounter - current;
+    const int64_t end = n - shift; // the ring position the chunk ends at
     // The run of samples rendered since the last event, not yet in the rings.
     int64_t runStart = current;
     float runLevel = level;
@@ -1654,9 +1668,7 @@ template <bool kSaw, bool kPulse, bool kMoving>
         } else {
             phase = LateEdgeSteps<true>(phase, increment, late, g);
         }
-        position += late * d;
         current += late;
-        counter += late;
         counted += late;
     };
     // The natural edge acted on at the sample `current` (NaturalEdge, ApplyEdge), from the locals.
@@ -1664,11 +1676,15 @@ template <bool kSaw, bool kPulse, bool kMoving>
         flush();
         const bool rising = state == 0;
         const int64_t p = v.periodSubSamples;
-        Edge edge = rising ? Edge{1, 1.0, 1.0, osc.blep.edgeIndex, p, counted + 1}
-                           : Edge{0, 0.0, -1.0, osc.blep.edgeIndex - v.highSubSamples, 0, counted + 1};
+        // (Edge{1, 1, 1, ...} rising, Edge{0, 0, -1, ...} falling, its steps shortened by the jitter.)
         const double shorten = 1.0 - jitterDepth * osc.edgeJitter.Next();
-        edge.sawStep *= shorten;
-        edge.pulseStep *= shorten;
+        Edge edge;
+        edge.newState = rising ? 1 : 0;
+        edge.sawStep = rising ? shorten : 0.0;
+        edge.pulseStep = rising ? shorten : -shorten;
+        edge.edgeIndex = osc.blep.edgeIndex - (rising ? 0 : v.highSubSamples);
+        edge.positionBase = rising ? p : 0;
+        edge.stepBack = counted + 1;
         const int64_t at = current;
         v.syncMark = at & Oscillator::kRingMask;
         const int64_t past = Round(static_cast<double>(p) * (0.5 - phase)) - edge.positionBase;
@@ -1698,10 +1714,9 @@ template <bool kSaw, bool kPulse, bool kMoving>
                     TakeLevelBack(pulse, at - 1, back, level);
             }
         }
-        position = past - back * d;
+        positionBase = past - (at + 1) * d; // past - back d at the sample stepped back to, then on
         current = at - back;
-        counter -= back;
-        watchFm = kMoving && counter < 0;
+        watchFm = kMoving && current + shift < 0;
         phase = static_cast<float>(phase);
         runStart = current;
         runLevel = level;
@@ -1716,12 +1731,12 @@ template <bool kSaw, bool kPulse, bool kMoving>
             steps = StepsPerUnit(osc, v);
         }
     };
-    while (counter < n) {
+    while (current < end) {
         if (kMoving && watchFm) [[unlikely]] {
-            const float m = mix[std::clamp<int64_t>(counter, -kHistoryLength, n - 1)];
+            const float m = mix[std::clamp<int64_t>(current + shift, -kHistoryLength, n - 1)];
             if (!(m == lastFm)) {
                 v.edgePending = pending;
-                osc.chunkCounter = counter;
+                osc.chunkCounter = current + shift;
                 Oscillator::StepFrequency(osc, v, l);
                 jitterDepth = JitterDepth(v.frequency);
                 lastFm = m;
@@ -1730,7 +1745,7 @@ template <bool kSaw, bool kPulse, bool kMoving>
                 high = v.highThreshold;
                 steps = StepsPerUnit(osc, v);
             }
-            watchFm = counter < 0 || !(lastFm == held);
+            watchFm = current + shift < 0 || !(lastFm == held);
         }
         // The steps that certainly stay above the threshold (and so above
         // the runaway bound), without a test each.
@@ -1738,7 +1753,7 @@ template <bool kSaw, bool kPulse, bool kMoving>
             const double threshold = state != 0 ? high : low;
             const double room = threshold >= -100.0 ? StepsAbove(phase, threshold, steps) : 0.0;
             if (room >= 1.0) {
-                const int64_t sure = static_cast<int64_t>(std::min(room, static_cast<double>(n - counter)));
+                const int64_t sure = static_cast<int64_t>(std::min(room, static_cast<double>(end - current)));
                 if constexpr (kSaw) {
                     float* out = runSaw + (current - runStart);
 #pragma GCC unroll 4
@@ -1749,10 +1764,8 @@ template <bool kSaw, bool kPulse, bool kMoving>
                 } else {
                     phase = StepDown(phase, increment, sure);
                 }
-                position += sure * d;
                 current += sure;
-                counter += sure;
-                if (counter >= n)
+                if (current >= end)
                     break;
             }
             // Then each step against the threshold, up to the crossing, which
@@ -1761,7 +1774,7 @@ template <bool kSaw, bool kPulse, bool kMoving>
             // (itself above the runaway bound) no step runs away: the crossing's
             // alone is watched.
             if (threshold >= -100.0 && g > 0) {
-                const int64_t left = n - counter;
+                const int64_t left = end - current;
                 int64_t k = 0;
                 double next = phase - increment;
                 while (k < left && next > threshold) {
@@ -1771,32 +1784,26 @@ template <bool kSaw, bool kPulse, bool kMoving>
                     ++k;
                     next = phase - increment;
                 }
-                position += k * d;
                 current += k;
-                counter += k;
                 if (k == left || !(next < -100.0)) {
                     if (k < left) {
                         phase = next;
-                        position += d;
                         if constexpr (kSaw)
                             runSaw[current - runStart] = static_cast<float>(phase);
                         ++current;
-                        ++counter;
                         pending = 1;
                         counted = 1;
                         // Its late samples and the one it is acted on inside the chunk, none of
                         // them running away: taken here, as the late samples' and the general
                         // step below take them.
-                        if (counter + g - 1 < n && StepsAbove(phase, -100.0, steps) >= static_cast<double>(g)) {
+                        if (current + g - 1 < end && StepsAbove(phase, -100.0, steps) >= static_cast<double>(g)) {
                             lateSteps(g - 1);
-                            position += d;
                             phase -= increment;
                             actOnEdge();
                             if constexpr (kSaw)
                                 runSaw[current - runStart] = static_cast<float>(phase);
                             ++current;
-                            ++counter;
-                        }
+                            }
                     }
                     continue;
                 }
@@ -1804,14 +1811,13 @@ template <bool kSaw, bool kPulse, bool kMoving>
         } else if (pending != 0 && counted < g && !(kMoving && watchFm)) {
             // A pending edge's late samples, as many as the chunk holds, where
             // none of them (nor the sample it is acted on) can run away.
-            const int64_t late = std::min(g - counted, n - counter);
+            const int64_t late = std::min(g - counted, end - current);
             if (StepsAbove(phase, -100.0, steps) >= static_cast<double>(late + 1)) {
                 lateSteps(late);
-                if (counter >= n)
+                if (current >= end)
                     break;
             }
         }
-        position += d;
         phase -= increment;
         if (phase < -100.0) [[unlikely]] {
             // Edges postponed too long: start the cycle again.
@@ -1822,7 +1828,7 @@ template <bool kSaw, bool kPulse, bool kMoving>
             runLevel = level;
             v.sinePhase = 0.0f;
             v.syncMark = -1;
-            position = Round(static_cast<double>(v.periodSubSamples) * 0.5);
+            positionBase = Round(static_cast<double>(v.periodSubSamples) * 0.5) - (current + 1) * d;
         }
         const double threshold = state != 0 ? high : low;
         if (pending != 0 || !(phase > threshold)) {
@@ -1835,18 +1841,17 @@ template <bool kSaw, bool kPulse, bool kMoving>
         if constexpr (kSaw)
             runSaw[current - runStart] = static_cast<float>(phase);
         ++current;
-        ++counter;
     }
     flush();
     v.phase = phase;
-    v.position = position;
+    v.position = positionBase + current * d;
     v.state = state;
     v.pulseLevel = level;
     v.edgePending = pending;
     v.edgeCounter = counted;
     osc.current = current;
     osc.previous = current - 1;
-    osc.chunkCounter = counter;
+    osc.chunkCounter = current + shift;
     v.writePosition = current & Oscillator::kRingMask;
 }
 
