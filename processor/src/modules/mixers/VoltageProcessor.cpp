@@ -229,8 +229,11 @@ void VoltageProcessor::ComputeUnitVoice(VoltageProcessor& vp, int64_t u, int64_t
             }
         } else {
             state = target;
-            for (int64_t k = 0; k < n; ++k)
-                out[k] = target * x[k];
+            // (Four products at a time, each as target x input: the same bits in either order.)
+            if (n == kBlockLength)
+                VectorOps::ScaleKnown<kBlockLength>(out, x, target);
+            else
+                VectorOps::Scale(out, x, target, n);
         }
     }
     // A non-finite input must not poison the gain for good.
