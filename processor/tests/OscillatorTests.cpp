@@ -628,6 +628,76 @@ TEST(Oscillator, QuietRunsSoundAsTheGeneralPath)
     }
 }
 
+// A plain voice's chunks (its saw, its pulse or both from a settled width, the edges acted on
+// from locals) give the same bits as every sample taken through the general path, whatever an
+// edge's spacing against its late samples: notes whose half period is shorter than the late-edge
+// delay (the top of the keyboard, where the next crossing comes before an edge is acted on),
+// around it and far above it, at each step-table rate, with no FM, with an FM source that holds
+// one value, and with one that steps between blocks (a chunk whose history reads another value).
+TEST(Oscillator, PlainChunksSoundAsTheGeneralPath)
+{
+    struct Rings {
+        const char* name;
+        int64_t kinds[2];
+    };
+    const Rings ringSets[] = {
+        {"pulse", {Oscillator::kPulse, 0}},
+        {"saw", {Oscillator::kSaw, 0}},
+        {"saw and pulse", {Oscillator::kSaw, Oscillator::kPulse}},
+    };
+    enum class Fm { kNone, kHeld, kStepping };
+    // Three voices a rig: from the keyboard's top (note 107) down to its bottom.
+    const float frequencies[][3] = {{3951.1f, 3520.0f, 2637.0f}, {1975.5f, 1318.5f, 1046.5f}, {440.0f, 110.0f, 27.5f}};
+    const float widths[3] = {0.5f, 0.3f, 0.8f};
+    for (int64_t rate : {44100, 48000, 96000}) {
+        for (const Rings& rings : ringSets) {
+            for (Fm fm : {Fm::kNone, Fm::kHeld, Fm::kStepping}) {
+                for (const auto& chord : frequencies) {
+                    float fmBuffer[kHistoryLength + kBlockLength] = {};
+                    JackRecord fmJack;
+                    fmJack.Attach(fmBuffer, kHistoryLength, kBlockLength);
+                    const auto setFm = [&](float value) {
+                        std::copy(fmBuffer + kBlockLength, fmBuffer + kBlockLength + kHistoryLength, fmBuffer);
+                        std::fill(fmBuffer + kHistoryLength, fmBuffer + kHistoryLength + kBlockLength, value);
+                    };
+                    setFm(0.01f);
+                    setFm(0.01f);
+                    OscillatorRig plain(rate, 1);
+                    OscillatorRig general(rate, 1);
+                    const auto setUp = [&](OscillatorRig& rig, int64_t quietRuns) {
+                        rig.Osc().quietRuns = quietRuns;
+                        std::vector<const JackRecord*> jacks;
+                        for (int64_t v = 0; v < 3; ++v) {
+                            for (int64_t kind : rings.kinds)
+                                if (kind != 0)
+                                    jacks.push_back(rig.Open(kind, v));
+                            if (fm != Fm::kNone)
+                                rig.Osc().fm[1][v] = &fmJack;
+                            rig.Play(chord[v], widths[v], v);
+                        }
+                        rig.Control().amounts[1] = fm == Fm::kNone ? 0.0f : 0.3f;
+                        Oscillator::Update(rig.Osc(), rig.Control(), Oscillator::kUpdateFmAmounts);
+                        return jacks;
+                    };
+                    const std::vector<const JackRecord*> plainJacks = setUp(plain, 1);
+                    const std::vector<const JackRecord*> generalJacks = setUp(general, 0);
+                    for (int b = 0; b < 120; ++b) {
+                        if (fm == Fm::kStepping)
+                            setFm(b % 7 == 0 ? 0.01f * static_cast<float>(b % 5) : fmBuffer[kHistoryLength]);
+                        Oscillator::Process(plain.Osc());
+                        Oscillator::Process(general.Osc());
+                        for (size_t j = 0; j < plainJacks.size(); ++j)
+                            for (int64_t i = 0; i < kBlockLength; ++i)
+                                ASSERT_EQ(plainJacks[j]->samples[i], generalJacks[j]->samples[i])
+                                    << rate << " Hz, " << rings.name << ", FM " << static_cast<int>(fm) << ", "
+                                    << chord[0] << " Hz chord, block " << b << ", output " << j << ", sample " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // --- The first note after the outputs open --------------------------------
 
 namespace {

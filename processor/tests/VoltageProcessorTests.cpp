@@ -199,3 +199,98 @@ TEST(VoltageProcessorLag, EachVoiceFollowsItsOwnInput)
             0.1f);
     }
 }
+
+namespace {
+
+// A voltage processor's blocks with the held ones left as they are sound as every block computed:
+// a key's velocity scaled by itself (a static input and modulation that step at note changes), with
+// and without a lag, the modulation amount gliding after a change, the linked unit of the pair
+// taking an input for a while (it adds into the held unit's jack), a voice that goes idle and comes
+// back, and a moving input beside it; the states left behind are the same too.
+TEST(VoltageProcessorHeldBlocks, SoundAsEveryBlockComputed)
+{
+    constexpr int64_t kVoices = 3;
+    constexpr int kBlocks = 160;
+    for (const float lagMs : {0.0f, 0.01f, 2.0f}) {
+        struct Run {
+            VoltageProcessor vp;
+            SignalJack velocity[kVoices];
+            SignalJack moving;
+            SignalJack added{0.25f, true};
+        };
+        const auto setUp = [&](Run& run, int64_t heldSkip) {
+            VoltageProcessorControl control;
+            control.voiceCount = kVoices;
+            control.blockLength = kBlockLength;
+            control.historyLength = kHistoryLength;
+            VoltageProcessor& vp = run.vp;
+            VoltageProcessor::Init(vp, control, VoltageProcessor::kSetUpFromEngine, 44100.0f);
+            vp.heldSkip = heldSkip;
+            control.voiceState = kVoiceActive;
+            for (int64_t v = 0; v < kVoices; ++v) {
+                control.voice = v;
+                VoltageProcessor::Update(vp, control, VoltageProcessor::kUpdateVoiceState);
+                run.velocity[v].Set(0.3f + 0.2f * static_cast<float>(v));
+                run.velocity[v].Jack()->staticFlag = 1;
+                // Voice 2 scales a moving input by its velocity.
+                vp.input[0][v] = v == 2 ? run.moving.Jack() : run.velocity[v].Jack();
+                vp.modulation[0][v] = vp.modulation[1][v] = run.velocity[v].Jack();
+            }
+            control.unit = 0;
+            control.level = 0.0f;
+            VoltageProcessor::Update(vp, control, VoltageProcessor::kUpdateMix);
+            control.value = 1.0f;
+            VoltageProcessor::Update(vp, control, VoltageProcessor::kUpdateModulation);
+            control.value = lagMs;
+            VoltageProcessor::Update(vp, control, VoltageProcessor::kUpdateLag);
+            control.unit = 1;
+            control.value = 1.0f;
+            VoltageProcessor::Update(vp, control, VoltageProcessor::kUpdateLink);
+            vp.inUse[0] = 1;
+        };
+        Run held;
+        Run computed;
+        setUp(held, 1);
+        setUp(computed, 0);
+        for (int b = 0; b < kBlocks; ++b) {
+            for (Run* run : {&held, &computed}) {
+                VoltageProcessor& vp = run->vp;
+                if (b == 40) // a new note on voice 0
+                    run->velocity[0].Set(0.9f);
+                if (b == 60) { // the amount turned: it glides over some blocks
+                    VoltageProcessorControl control;
+                    control.unit = 0;
+                    control.value = 0.6f;
+                    VoltageProcessor::Update(vp, control, VoltageProcessor::kUpdateModulation);
+                }
+                if (b == 90 || b == 110) // the pair's second unit takes an input, then lets it go
+                    for (int64_t v = 0; v < kVoices; ++v)
+                        vp.input[1][v] = b == 90 ? run->added.Jack() : nullptr;
+                if (b == 120 || b == 130) { // voice 1 goes idle and comes back
+                    VoltageProcessorControl control;
+                    control.voice = 1;
+                    control.voiceState = b == 120 ? kVoiceIdle : kVoiceActive;
+                    VoltageProcessor::Update(vp, control, VoltageProcessor::kUpdateVoiceState);
+                }
+                run->moving.Next([b](int64_t i) { return 0.01f * static_cast<float>((b * 7 + i) % 13); });
+                VoltageProcessor::Process(vp);
+            }
+            for (int64_t v = 0; v < kVoices; ++v) {
+                const JackRecord& a = held.vp.output[0][v];
+                const JackRecord& c = computed.vp.output[0][v];
+                for (int64_t i = -kHistoryLength; i < kBlockLength; ++i)
+                    ASSERT_EQ(a.samples[i], c.samples[i]) << "lag " << lagMs << " ms, block " << b << ", voice " << v
+                                                          << ", sample " << i;
+                ASSERT_EQ(held.vp.gainState[0][v], computed.vp.gainState[0][v]) << "block " << b << ", voice " << v;
+                ASSERT_EQ(held.vp.lagState[0][v], computed.vp.lagState[0][v]) << "block " << b << ", voice " << v;
+            }
+        }
+        // Many of the velocity voices' blocks were held (under the slow lag once it reached its value).
+        EXPECT_GT(held.vp.heldBlocks, kBlocks / 4) << "lag " << lagMs << " ms: " << held.vp.heldBlocks;
+        EXPECT_EQ(computed.vp.heldBlocks, 0);
+        VoltageProcessor::Free(held.vp);
+        VoltageProcessor::Free(computed.vp);
+    }
+}
+
+} // namespace

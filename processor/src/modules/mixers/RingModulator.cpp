@@ -1,4 +1,5 @@
 #include "modules/mixers/RingModulator.h"
+#include "modules/patching/VectorOps.h"
 
 #include <algorithm>
 
@@ -185,14 +186,26 @@ void RingModulator::ProcessVoice(RingModulator& ring, int64_t voice)
     const float a2 = ring.amount2;
     const JackRecord* in2 = JackRecord::Source(ring.input2, voice);
     if (in2 == nullptr || in2->samples == nullptr) {
-        for (int64_t k = 0; k < n; ++k)
-            out[k] = a1 * in1->samples[k];
+        VectorOps::Scale(out, in1->samples, a1, n); // (each product a1 x input 1 as before)
         return;
     }
     if (ring.highQuality == 0) {
-        for (int64_t k = 0; k < n; ++k) {
-            const float x1 = a1 * in1->samples[k];
-            out[k] = x1 * (1.0f - a2) + a2 * in2->samples[k] * x1;
+        // Four samples at a time, each lane the operations of one sample in their order.
+        using VectorOps::Float4;
+        const float* x = in1->samples;
+        const float* y = in2->samples;
+        const float dry = 1.0f - a2;
+        const Float4 a1s = {a1, a1, a1, a1};
+        const Float4 a2s = {a2, a2, a2, a2};
+        const Float4 drys = {dry, dry, dry, dry};
+        int64_t k = 0;
+        for (; k + 4 <= n; k += 4) {
+            const Float4 x1 = a1s * VectorOps::Load(x + k);
+            VectorOps::Store(out + k, x1 * drys + a2s * VectorOps::Load(y + k) * x1);
+        }
+        for (; k < n; ++k) {
+            const float x1 = a1 * x[k];
+            out[k] = x1 * dry + a2 * y[k] * x1;
         }
         return;
     }

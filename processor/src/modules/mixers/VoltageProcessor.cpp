@@ -123,6 +123,7 @@ int VoltageProcessor::Init(VoltageProcessor& vp, const VoltageProcessorControl& 
     for (int64_t u = 0; u < kUnits; ++u) {
         vp.output[u].Allocate(kMaxVoices, vp.historyLength, vp.blockLength);
         vp.inUse[u] = vp.useCount[u] = 0;
+        vp.heldVoices[u] = 0;
         vp.needsClear[u] = 1;
         vp.sign[u] = 1.0f;
         vp.level[u] = 1.0f;
@@ -150,6 +151,7 @@ int VoltageProcessor::Update(VoltageProcessor& vp, const VoltageProcessorControl
             for (int64_t v = count; v < vp.voiceCount; ++v) {
                 vp.voiceState[unit][v] = kVoiceIdle;
                 vp.output[unit][v].Zero();
+                vp.heldVoices[unit] &= ~(uint64_t{1} << v);
             }
         vp.voiceCount = count;
         break;
@@ -229,12 +231,55 @@ void VoltageProcessor::ComputeUnitVoice(VoltageProcessor& vp, int64_t u, int64_t
             }
         } else {
             state = target;
-            for (int64_t k = 0; k < n; ++k)
-                out[k] = target * x[k];
+            // (Four products at a time, each as target x input: the same bits in either order.)
+            if (n == kBlockLength)
+                VectorOps::ScaleKnown<kBlockLength>(out, x, target);
+            else
+                VectorOps::Scale(out, x, target, n);
         }
     }
     // A non-finite input must not poison the gain for good.
     vp.gainState[u][v] = std::isfinite(state) ? state : 0.0f;
+}
+
+bool VoltageProcessor::HoldsItsBlock(const VoltageProcessor& vp, int64_t u, int64_t v, const bool* needed)
+{
+    using VectorOps::SameBits;
+    const JackRecord* in = Feed(vp.input[u], v);
+    if (vp.link[u] != 0 || in == nullptr || in->samples == nullptr || in->staticFlag == 0)
+        return false;
+    // The units after it that would add into it as their chain head.
+    for (int64_t w = u + 1; w < kUnits && needed[w] && vp.link[w] != 0; ++w) {
+        const JackRecord* added = Feed(vp.input[w], v);
+        if (vp.voiceState[w][v] == kVoiceActive && added != nullptr && added->samples != nullptr)
+            return false;
+    }
+    const JackRecord* mod = Feed(vp.modulation[u], v);
+    const bool modulated = mod != nullptr && mod->samples != nullptr;
+    if (modulated && mod->staticFlag == 0)
+        return false;
+    // The target as ComputeUnitVoice makes it, already reached.
+    const float target = modulated ? vp.sign[u] * std::max(vp.level[u] + vp.modulationAmount[u] * mod->samples[0], 0.0f)
+                                   : vp.sign[u] * vp.level[u];
+    if (!std::isfinite(target) || !SameBits(vp.gainState[u][v], target))
+        return false;
+    const int64_t n = vp.blockLength;
+    if (!(n == kBlockLength ? VectorOps::AllSameBits(in->samples, kBlockLength) : VectorOps::AllSameBits(in->samples, n)))
+        return false;
+    // The block each sample of which is the target times the input, then lagged.
+    const float product = target * in->samples[0];
+    float value = product;
+    if (vp.lagTime[u] != 0.0f) {
+        const float y = vp.lagState[u][v];
+        if (!SameBits(y + (product - y) * vp.lagCoefficient[u], y))
+            return false;
+        value = y;
+    }
+    // (A jack whose last block was left as it was still holds one value throughout.)
+    const JackRecord& jack = vp.output[u][v];
+    const float* held = jack.samples - jack.history;
+    return std::isfinite(value) && SameBits(held[0], value)
+        && ((vp.heldVoices[u] >> v & 1) != 0 || VectorOps::AllSameBits(held, jack.history + n));
 }
 
 void VoltageProcessor::Process(VoltageProcessor& vp)
@@ -255,10 +300,12 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
         anyNeeded = anyNeeded || needed[u];
     }
     vp.resting = anyNeeded ? 0 : 1;
+    uint64_t held[kUnits] = {}; // bit v: the voice's block left as it was (no lag to run either)
 
     for (int64_t u = 0; u < kUnits; ++u) {
         JackBank& jacks = vp.output[u];
         if (!needed[u]) {
+            vp.heldVoices[u] = 0;
             if (vp.needsClear[u] != 0) {
                 vp.needsClear[u] = 0;
                 for (int64_t v = 0; v < vp.voiceCount; ++v) {
@@ -284,6 +331,13 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
                 }
                 continue;
             }
+            if (vp.heldSkip != 0 && HoldsItsBlock(vp, u, v, needed)) {
+                jack.staticFlag = 1;
+                vp.chainHead[v] = &jack;
+                held[u] |= uint64_t{1} << v;
+                ++vp.heldBlocks;
+                continue;
+            }
             jack.ShiftHistory();
             const JackRecord* in = Feed(vp.input[u], v);
             if (in == nullptr || in->samples == nullptr) {
@@ -306,6 +360,7 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
                 vp.chainHead[v] = &jack;
             }
         }
+        vp.heldVoices[u] = held[u];
     }
 
     for (int64_t u = 0; u < kUnits; ++u) {
@@ -317,7 +372,7 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
         int64_t voices[kMaxVoices];
         int64_t count = 0;
         for (int64_t v = 0; v < vp.voiceCount; ++v) {
-            if (vp.voiceState[u][v] == kVoiceActive)
+            if (vp.voiceState[u][v] == kVoiceActive && (held[u] >> v & 1) == 0)
                 voices[count++] = v;
         }
         for (int64_t first = 0; first < count; first += kLagLanes * kLagGroups)
@@ -329,6 +384,7 @@ void VoltageProcessor::Silence(VoltageProcessor& vp)
 {
     for (int64_t u = 0; u < kUnits; ++u) {
         vp.output[u].ZeroAll();
+        vp.heldVoices[u] = 0;
         vp.modulationAmount[u] = 0.0f;
         for (int64_t v = 0; v < kMaxVoices; ++v)
             vp.gainState[u][v] = vp.lagState[u][v] = 0.0f;

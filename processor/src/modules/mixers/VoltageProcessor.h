@@ -61,6 +61,9 @@ struct VoltageProcessor {
     float lagTime[kUnits] = {};
     int64_t link[kUnits] = {};
     int64_t resting = 0; // 1: no unit was needed last block and every unit's outputs are parked
+    int64_t heldSkip = 1;    // 0: every block computed, as the held ones must sound
+    int64_t heldBlocks = 0;  // the voice blocks left as they were (HoldsItsBlock)
+    uint64_t heldVoices[kUnits] = {}; // bit v: the voice's last block was left as it was (its jack unwritten since)
 
     static int Init(VoltageProcessor& vp, const VoltageProcessorControl& control, int64_t kind, float sampleRate);
     static int Update(VoltageProcessor& vp, const VoltageProcessorControl& control, int64_t code);
@@ -73,6 +76,11 @@ struct VoltageProcessor {
 
 private:
     static void ComputeUnitVoice(VoltageProcessor& vp, int64_t unit, int64_t voice);
+    // Whether a voice's block of a unit would write what its jack already holds and change no
+    // state: the unit heads its chain and nothing adds into it, its input and modulation hold
+    // one value, its gain and lag sit where that value leaves them and the jack holds their
+    // value throughout (a key's velocity scaled by itself, mostly).
+    static bool HoldsItsBlock(const VoltageProcessor& vp, int64_t unit, int64_t voice, const bool* needed);
 };
 
 } // namespace Ondrel::Processor

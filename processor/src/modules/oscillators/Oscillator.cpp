@@ -1513,6 +1513,73 @@ template <bool kSaw, bool kPulse>
     }
 }
 
+// Steps (as Steps) over an edge's late samples or back over them: `count` is mostly the late-edge
+// delay g less one or plus one, of the table the engine's usual rates take (g = 8), laid out in full.
+template <bool down>
+[[gnu::always_inline]] inline double LateEdgeSteps(double x, double increment, int64_t count, int64_t g)
+{
+    const auto take = [&]<int64_t kCount>(std::integral_constant<int64_t, kCount>) __attribute__((always_inline)) {
+#pragma GCC unroll 16
+        for (int64_t k = 0; k < kCount; ++k)
+            x = down ? x - increment : x + increment;
+        return x;
+    };
+    if (g == 8 && count == 7)
+        return take(std::integral_constant<int64_t, 7>{});
+    if (g == 8 && count == 9)
+        return take(std::integral_constant<int64_t, 9>{});
+    return Steps<down>(x, increment, count);
+}
+
+// `count` rounded up to a whole number of eights.
+constexpr int64_t EightsOf(int64_t count) { return (count + 7) & ~int64_t{7}; }
+
+// out[k] += level (less, with kSubtract) for k below `count`, eight floats at a time: the
+// lanes of the last eight past `count` keep their bits (the floats up to EightsOf(count)
+// must be there to read and write back).
+template <bool kSubtract>
+[[gnu::always_inline]] inline void AddLevelInEights(float* out, float level, int64_t count)
+{
+    const Float8 levels = {level, level, level, level, level, level, level, level};
+    // (Vectors of eight in and out by reference: passed by value their ABI differs with and without AVX.)
+    const auto step = [&](const Float8& x, Float8& y) __attribute__((always_inline)) {
+        if constexpr (kSubtract)
+            y = x - levels;
+        else
+            y = x + levels;
+    };
+    const auto whole = [&](float* at) __attribute__((always_inline)) {
+        Float8 x, y;
+        __builtin_memcpy(&x, at, sizeof(x));
+        step(x, y);
+        __builtin_memcpy(at, &y, sizeof(y));
+    };
+    // The last eight, its first `left` lanes (1 to 8) stepped.
+    const auto last = [&](float* at, int64_t left) __attribute__((always_inline)) {
+        Float8 x, y;
+        __builtin_memcpy(&x, at, sizeof(x));
+        step(x, y);
+        const float lanesLeft = static_cast<float>(left);
+        const Float8 lanes = {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
+        y = lanes < Float8{lanesLeft, lanesLeft, lanesLeft, lanesLeft, lanesLeft, lanesLeft, lanesLeft, lanesLeft} ? y : x;
+        __builtin_memcpy(at, &y, sizeof(y));
+    };
+    if (count <= 8) { // (an edge's late samples, a run between the edges of a high note)
+        last(out, count);
+        return;
+    }
+    if (count <= 16) {
+        whole(out);
+        last(out + 8, count - 8);
+        return;
+    }
+    int64_t k = 0;
+    for (; k + 8 <= count; k += 8)
+        whole(out + k);
+    if (k < count)
+        last(out + k, count - k);
+}
+
 // A plain chunk's samples (PlainVoiceChunk, PlainChunkStarted), as
 // RenderChunkSamples renders them: the chunk's one control step, then each
 // sample's step of the phase, its edge logic and its naive values, in the
@@ -1531,7 +1598,19 @@ template <bool kSaw, bool kPulse, bool kMoving>
     // The chunk's control step (its width step changes nothing); under a
     // mix that moves, a sample whose mix value differs from the one the last
     // step read takes its own (only a sample before the block can).
-    Oscillator::StepFrequency(osc, v, l);
+    {
+        // (StepFrequency for plain values, RecomputeVoice's remaking inline.)
+        const float* mix = osc.mixBuffer.get() + kHistoryLength;
+        const float m = osc.mixStatic != 0
+            ? mix[0]
+            : mix[std::clamp<int64_t>(osc.chunkCounter, -kHistoryLength, osc.blockLength - 1)];
+        float f = v.baseFrequency * v.driftFactor;
+        if (!(osc.mixStatic != 0 && m == 0.0f))
+            f *= Oscillator::ExponentialFactor(osc.exp4, m);
+        SetPlainFrequency(osc, v, f);
+    }
+    // The edges' jitter depth, remade where a frequency step moves the frequency.
+    double jitterDepth = JitterDepth(v.frequency);
     const float* mix = osc.mixBuffer.get() + kHistoryLength;
     const float held = mix[0];
     float lastFm = held;
@@ -1540,7 +1619,6 @@ template <bool kSaw, bool kPulse, bool kMoving>
     // has read the block's value again.
     bool watchFm = false;
     double phase = v.phase;
-    int64_t position = v.position;
     int64_t state = v.state;
     int64_t pending = v.edgePending;
     int64_t counted = v.edgeCounter;
@@ -1549,7 +1627,12 @@ template <bool kSaw, bool kPulse, bool kMoving>
     double low = v.lowThreshold;
     double high = v.highThreshold;
     int64_t current = osc.current;
-    int64_t counter = osc.chunkCounter;
+    // The sub-sample position is this plus d per ring position (between samples: during one,
+    // from its step on, the sample's own is counted in).
+    int64_t positionBase = v.position - current * d;
+    // The chunk counter is the ring position less this (the two move together).
+    const int64_t shift = osc.chunkCounter - current;
+    const int64_t end = n - shift; // the ring position the chunk ends at
     // The run of samples rendered since the last event, not yet in the rings.
     int64_t runStart = current;
     float runLevel = level;
@@ -1563,8 +1646,10 @@ template <bool kSaw, bool kPulse, bool kMoving>
                 VectorOps::Add(saw + r, runSaw + k, stretch);
         };
         const int64_t start = runStart & Oscillator::kRingMask;
-        if (count > 0 && start + count <= Oscillator::kRingSize)
-            add(start, 0, count); // one stretch (a run between edges, mostly)
+        if (!kSaw && count > 0 && start + EightsOf(count) <= Oscillator::kRingSize)
+            AddLevelInEights<false>(pulse + start, runLevel, count); // a run between edges, mostly
+        else if (count > 0 && start + count <= Oscillator::kRingSize)
+            add(start, 0, count); // one stretch
         else if (count > 0)
             ForRingRuns(runStart, count, add);
         runStart = current;
@@ -1572,20 +1657,95 @@ template <bool kSaw, bool kPulse, bool kMoving>
     };
     // Steps per unit of phase (StepsPerUnit), remade with the period.
     double steps = StepsPerUnit(osc, v);
-    while (counter < n) {
+    // `late` samples of a pending edge, none of which can run away.
+    const auto lateSteps = [&](int64_t late) __attribute__((always_inline)) {
+        if constexpr (kSaw) {
+            float* out = runSaw + (current - runStart);
+            for (int64_t k = 0; k < late; ++k) {
+                phase -= increment;
+                out[k] = static_cast<float>(phase);
+            }
+        } else {
+            phase = LateEdgeSteps<true>(phase, increment, late, g);
+        }
+        current += late;
+        counted += late;
+    };
+    // The natural edge acted on at the sample `current` (NaturalEdge, ApplyEdge), from the locals.
+    const auto actOnEdge = [&]() __attribute__((always_inline)) {
+        flush();
+        const bool rising = state == 0;
+        const int64_t p = v.periodSubSamples;
+        // (Edge{1, 1, 1, ...} rising, Edge{0, 0, -1, ...} falling, its steps shortened by the jitter.)
+        const double shorten = 1.0 - jitterDepth * osc.edgeJitter.Next();
+        Edge edge;
+        edge.newState = rising ? 1 : 0;
+        edge.sawStep = rising ? shorten : 0.0;
+        edge.pulseStep = rising ? shorten : -shorten;
+        edge.edgeIndex = osc.blep.edgeIndex - (rising ? 0 : v.highSubSamples);
+        edge.positionBase = rising ? p : 0;
+        edge.stepBack = counted + 1;
+        const int64_t at = current;
+        v.syncMark = at & Oscillator::kRingMask;
+        const int64_t past = Round(static_cast<double>(p) * (0.5 - phase)) - edge.positionBase;
+        PlainEdgeSteps<kSaw, kPulse>(osc, saw, pulse, past + edge.edgeIndex, at, edge);
+        phase += edge.sawStep;
+        level += static_cast<float>(edge.pulseStep);
+        pending = 0;
+        counted = 0;
+        state = edge.newState;
+        // Back over the samples rendered since the edge, to render them again.
+        const int64_t back = edge.stepBack;
+        if constexpr (kSaw) {
+            for (int64_t k = 1; k <= back; ++k) {
+                phase += increment;
+                const int64_t r = (at - k) & Oscillator::kRingMask;
+                saw[r] -= static_cast<float>(phase);
+                if constexpr (kPulse)
+                    pulse[r] -= level;
+            }
+        } else {
+            phase = LateEdgeSteps<false>(phase, increment, back, g);
+            if constexpr (kPulse) {
+                const int64_t first = (at - back) & Oscillator::kRingMask;
+                if (back > 0 && first + EightsOf(back) <= Oscillator::kRingSize)
+                    AddLevelInEights<true>(pulse + first, level, back);
+                else
+                    TakeLevelBack(pulse, at - 1, back, level);
+            }
+        }
+        positionBase = past - (at + 1) * d; // past - back d at the sample stepped back to, then on
+        current = at - back;
+        watchFm = kMoving && current + shift < 0;
+        phase = static_cast<float>(phase);
+        runStart = current;
+        runLevel = level;
+        // A frequency that waited for the edge takes effect (the width never waits here).
+        if (v.frequencyChanged != 0) {
+            v.frequencyChanged = 0;
+            v.period = 1.0f / v.frequency;
+            Oscillator::RecomputeVoice(osc, v, l);
+            increment = v.increment;
+            low = v.lowThreshold;
+            high = v.highThreshold;
+            steps = StepsPerUnit(osc, v);
+        }
+    };
+    while (current < end) {
         if (kMoving && watchFm) [[unlikely]] {
-            const float m = mix[std::clamp<int64_t>(counter, -kHistoryLength, n - 1)];
+            const float m = mix[std::clamp<int64_t>(current + shift, -kHistoryLength, n - 1)];
             if (!(m == lastFm)) {
                 v.edgePending = pending;
-                osc.chunkCounter = counter;
+                osc.chunkCounter = current + shift;
                 Oscillator::StepFrequency(osc, v, l);
+                jitterDepth = JitterDepth(v.frequency);
                 lastFm = m;
                 increment = v.increment;
                 low = v.lowThreshold;
                 high = v.highThreshold;
                 steps = StepsPerUnit(osc, v);
             }
-            watchFm = counter < 0 || !(lastFm == held);
+            watchFm = current + shift < 0 || !(lastFm == held);
         }
         // The steps that certainly stay above the threshold (and so above
         // the runaway bound), without a test each.
@@ -1593,7 +1753,7 @@ template <bool kSaw, bool kPulse, bool kMoving>
             const double threshold = state != 0 ? high : low;
             const double room = threshold >= -100.0 ? StepsAbove(phase, threshold, steps) : 0.0;
             if (room >= 1.0) {
-                const int64_t sure = static_cast<int64_t>(std::min(room, static_cast<double>(n - counter)));
+                const int64_t sure = static_cast<int64_t>(std::min(room, static_cast<double>(end - current)));
                 if constexpr (kSaw) {
                     float* out = runSaw + (current - runStart);
 #pragma GCC unroll 4
@@ -1604,60 +1764,60 @@ template <bool kSaw, bool kPulse, bool kMoving>
                 } else {
                     phase = StepDown(phase, increment, sure);
                 }
-                position += sure * d;
                 current += sure;
-                counter += sure;
-                if (counter >= n)
+                if (current >= end)
                     break;
             }
             // Then each step against the threshold, up to the crossing, which
             // marks the edge pending and counts its first late sample (a step
-            // that runs away is left to the general step).
+            // that runs away is left to the general step). Above the threshold
+            // (itself above the runaway bound) no step runs away: the crossing's
+            // alone is watched.
             if (threshold >= -100.0 && g > 0) {
-                bool runaway = false;
-                while (counter < n) {
-                    const double next = phase - increment;
-                    runaway = next < -100.0;
-                    if (runaway)
-                        break;
+                const int64_t left = end - current;
+                int64_t k = 0;
+                double next = phase - increment;
+                while (k < left && next > threshold) {
                     phase = next;
-                    position += d;
                     if constexpr (kSaw)
-                        runSaw[current - runStart] = static_cast<float>(phase);
-                    ++current;
-                    ++counter;
-                    if (!(next > threshold)) {
+                        runSaw[current - runStart + k] = static_cast<float>(phase);
+                    ++k;
+                    next = phase - increment;
+                }
+                current += k;
+                if (k == left || !(next < -100.0)) {
+                    if (k < left) {
+                        phase = next;
+                        if constexpr (kSaw)
+                            runSaw[current - runStart] = static_cast<float>(phase);
+                        ++current;
                         pending = 1;
                         counted = 1;
-                        break;
+                        // Its late samples and the one it is acted on inside the chunk, none of
+                        // them running away: taken here, as the late samples' and the general
+                        // step below take them.
+                        if (current + g - 1 < end && StepsAbove(phase, -100.0, steps) >= static_cast<double>(g)) {
+                            lateSteps(g - 1);
+                            phase -= increment;
+                            actOnEdge();
+                            if constexpr (kSaw)
+                                runSaw[current - runStart] = static_cast<float>(phase);
+                            ++current;
+                            }
                     }
-                }
-                if (!runaway)
                     continue;
+                }
             }
         } else if (pending != 0 && counted < g && !(kMoving && watchFm)) {
             // A pending edge's late samples, as many as the chunk holds, where
             // none of them (nor the sample it is acted on) can run away.
-            const int64_t late = std::min(g - counted, n - counter);
+            const int64_t late = std::min(g - counted, end - current);
             if (StepsAbove(phase, -100.0, steps) >= static_cast<double>(late + 1)) {
-                if constexpr (kSaw) {
-                    float* out = runSaw + (current - runStart);
-                    for (int64_t k = 0; k < late; ++k) {
-                        phase -= increment;
-                        out[k] = static_cast<float>(phase);
-                    }
-                } else {
-                    phase = Steps<true>(phase, increment, late);
-                }
-                position += late * d;
-                current += late;
-                counter += late;
-                counted += late;
-                if (counter >= n)
+                lateSteps(late);
+                if (current >= end)
                     break;
             }
         }
-        position += d;
         phase -= increment;
         if (phase < -100.0) [[unlikely]] {
             // Edges postponed too long: start the cycle again.
@@ -1668,81 +1828,30 @@ template <bool kSaw, bool kPulse, bool kMoving>
             runLevel = level;
             v.sinePhase = 0.0f;
             v.syncMark = -1;
-            position = Round(static_cast<double>(v.periodSubSamples) * 0.5);
+            positionBase = Round(static_cast<double>(v.periodSubSamples) * 0.5) - (current + 1) * d;
         }
         const double threshold = state != 0 ? high : low;
         if (pending != 0 || !(phase > threshold)) {
             pending = 1;
-            if (counted < g) {
+            if (counted < g)
                 ++counted;
-            } else {
-                // The natural edge (NaturalEdge, ApplyEdge), from the locals.
-                flush();
-                const bool rising = state == 0;
-                const int64_t p = v.periodSubSamples;
-                Edge edge = rising ? Edge{1, 1.0, 1.0, osc.blep.edgeIndex, p, counted + 1}
-                                   : Edge{0, 0.0, -1.0, osc.blep.edgeIndex - v.highSubSamples, 0, counted + 1};
-                const double shorten = 1.0 - JitterDepth(v.frequency) * osc.edgeJitter.Next();
-                edge.sawStep *= shorten;
-                edge.pulseStep *= shorten;
-                const int64_t at = current;
-                v.syncMark = at & Oscillator::kRingMask;
-                const int64_t past = Round(static_cast<double>(p) * (0.5 - phase)) - edge.positionBase;
-                PlainEdgeSteps<kSaw, kPulse>(osc, saw, pulse, past + edge.edgeIndex, at, edge);
-                phase += edge.sawStep;
-                level += static_cast<float>(edge.pulseStep);
-                pending = 0;
-                counted = 0;
-                state = edge.newState;
-                // Back over the samples rendered since the edge, to render them again.
-                const int64_t back = edge.stepBack;
-                if constexpr (kSaw) {
-                    for (int64_t k = 1; k <= back; ++k) {
-                        phase += increment;
-                        const int64_t r = (at - k) & Oscillator::kRingMask;
-                        saw[r] -= static_cast<float>(phase);
-                        if constexpr (kPulse)
-                            pulse[r] -= level;
-                    }
-                } else {
-                    phase = Steps<false>(phase, increment, back);
-                    if constexpr (kPulse)
-                        TakeLevelBack(pulse, at - 1, back, level);
-                }
-                position = past - back * d;
-                current = at - back;
-                counter -= back;
-                watchFm = kMoving && counter < 0;
-                phase = static_cast<float>(phase);
-                runStart = current;
-                runLevel = level;
-                // A frequency that waited for the edge takes effect (the width never waits here).
-                if (v.frequencyChanged != 0) {
-                    v.frequencyChanged = 0;
-                    v.period = 1.0f / v.frequency;
-                    Oscillator::RecomputeVoice(osc, v, l);
-                    increment = v.increment;
-                    low = v.lowThreshold;
-                    high = v.highThreshold;
-                    steps = StepsPerUnit(osc, v);
-                }
-            }
+            else
+                actOnEdge();
         }
         if constexpr (kSaw)
             runSaw[current - runStart] = static_cast<float>(phase);
         ++current;
-        ++counter;
     }
     flush();
     v.phase = phase;
-    v.position = position;
+    v.position = positionBase + current * d;
     v.state = state;
     v.pulseLevel = level;
     v.edgePending = pending;
     v.edgeCounter = counted;
     osc.current = current;
     osc.previous = current - 1;
-    osc.chunkCounter = counter;
+    osc.chunkCounter = current + shift;
     v.writePosition = current & Oscillator::kRingMask;
 }
 
