@@ -979,11 +979,51 @@ void ActOnLateEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phas
     ++osc.chunkCounter;
 }
 
+// float(y) for the phase y an edge leaves after its late steps down, the
+// edge's saw step and the steps back up, each step rounded, without taking
+// them: they start from `from` and move it by `sawStep` (`count` steps down,
+// the step, as many back up), so y lies within 2 count + 2 roundings of
+// from + sawStep, each at most 2^-53 of the largest magnitude on the way.
+// Where every value that close rounds to one float, that is the float; false
+// where the bound reaches a rounding midpoint (the steps are then taken).
+[[gnu::always_inline]] inline bool FloatAfterSteps(double from, double sawStep, double increment, int64_t count, float& out)
+{
+    const double e = from + sawStep;
+    const float f = static_cast<float>(e);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    // Zero, the subnormals' neighbourhood, infinities and NaN: taken as they are.
+    const uint32_t magnitude = bits & 0x7fffffffu;
+    if (magnitude < 0x00800000u || magnitude >= 0x7f000000u)
+        return false;
+    float lower = 0.0f;
+    float upper = 0.0f;
+    const uint32_t down = bits - 1;
+    const uint32_t up = bits + 1;
+    std::memcpy(&lower, &down, sizeof lower);
+    std::memcpy(&upper, &up, sizeof upper);
+    // The midpoints to the neighbouring floats (exact in double).
+    const double a = (static_cast<double>(f) + static_cast<double>(lower)) * 0.5;
+    const double b = (static_cast<double>(f) + static_cast<double>(upper)) * 0.5;
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
+    // A wide margin over the roundings' sum (2^-44 against (2 count + 2) 2^-53).
+    const double largest = std::fabs(from) + std::fabs(sawStep) + static_cast<double>(count + 1) * increment + 1.0;
+    const double margin = largest * 0x1p-44;
+    if (!(count >= 0 && count < 64 && low < e - margin && e + margin < high))
+        return false;
+    out = f;
+    return true;
+}
+
 // ActOnLateEdge for a resting voice (no ring written, outside the
 // low-frequency mode): the same fields moved the same way, from locals, with
 // the ring steps and dead stores left out. `phase` is the edge's sample's
-// step, taken; the sample before it is osc.current - 1.
-void ActOnRestingEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phase)
+// step, taken; the sample before it is osc.current - 1. `from`, where given,
+// is the phase the late steps down to `phase` started from, as many as the
+// steps back: the phase the edge leaves is then found from it
+// (FloatAfterSteps), and the steps down are needed for the position alone.
+void ActOnRestingEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phase, const double* from = nullptr)
 {
     const int64_t d = osc.blep.subSamples;
     const int64_t stepBack = osc.blep.lateEdge + 1;
@@ -1004,9 +1044,11 @@ void ActOnRestingEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double p
     v.edgePending = 0;
     v.edgeCounter = 0;
     v.state = rising ? 1 : 0;
-    phase = PhaseSteps::Up(phase, v.increment, stepBack);
+    float after = 0.0f;
+    if (from == nullptr || !FloatAfterSteps(*from, sawStep, v.increment, stepBack, after))
+        after = static_cast<float>(PhaseSteps::Up(phase, v.increment, stepBack));
     v.position = past - stepBack * d;
-    v.phase = static_cast<float>(phase);
+    v.phase = after;
     TakeWaitingValues(osc, v, l, rising ? 1 : 0);
     // Stepped back to the sample the edge's own one follows, then past it.
     osc.current = at - stepBack + 1;
@@ -1848,9 +1890,12 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
         }
         if (before >= 0) {
             double ahead = phase;
-            if (BoundedSteps(ahead, increment, before - n + 1, StepsPerUnit(osc, v))) {
+            const int64_t late = before - n + 1;
+            if (BoundedSteps(ahead, increment, late, StepsPerUnit(osc, v))) {
+                const double from = phase;
                 Advance(osc, v, before, phase);
-                ActOnRestingEdge(osc, v, l, ahead);
+                // All the late steps taken here: the edge's phase follows from where they began.
+                ActOnRestingEdge(osc, v, l, ahead, late == g + 1 ? &from : nullptr);
                 continue;
             }
         }
