@@ -983,10 +983,12 @@ void ActOnLateEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phas
 // edge's saw step and the steps back up, each step rounded, without taking
 // them: they start from `from` and move it by `sawStep` (`count` steps down,
 // the step, as many back up), so y lies within 2 count + 2 roundings of
-// from + sawStep, each at most 2^-53 of the largest magnitude on the way.
-// Where every value that close rounds to one float, that is the float; false
-// where the bound reaches a rounding midpoint (the steps are then taken).
-[[gnu::always_inline]] inline bool FloatAfterSteps(double from, double sawStep, double increment, int64_t count, float& out)
+// from + sawStep, each at most 2^-53 of the largest magnitude on the way, and
+// `slack` more where `from` itself is only known to within that. Where every
+// value that close rounds to one float, that is the float; false where the
+// bound reaches a rounding midpoint (the steps are then taken).
+[[gnu::always_inline]] inline bool FloatAfterSteps(
+    double from, double sawStep, double increment, int64_t count, double slack, float& out)
 {
     const double e = from + sawStep;
     const float f = static_cast<float>(e);
@@ -1009,11 +1011,56 @@ void ActOnLateEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phas
     const double high = std::max(a, b);
     // A wide margin over the roundings' sum (2^-44 against (2 count + 2) 2^-53).
     const double largest = std::fabs(from) + std::fabs(sawStep) + static_cast<double>(count + 1) * increment + 1.0;
-    const double margin = largest * 0x1p-44;
+    const double margin = largest * 0x1p-44 + slack;
     if (!(count >= 0 && count < 64 && low < e - margin && e + margin < high))
         return false;
     out = f;
     return true;
+}
+
+// A resting edge's draw (NaturalEdge's): its direction, its steps shortened by
+// the jitter, and the jitter's state after the draw.
+struct RestingEdgeDraw {
+    bool rising;
+    double sawStep;
+    double pulseStep;
+    double jitter;
+};
+
+[[gnu::always_inline]] inline RestingEdgeDraw DrawRestingEdge(const Oscillator& osc, const Oscillator::Voice& v)
+{
+    const bool rising = v.state == 0;
+    double sawStep = rising ? 1.0 : 0.0;
+    double pulseStep = rising ? 1.0 : -1.0;
+    Oscillator::Chaos jitter = osc.edgeJitter;
+    const double shorten = 1.0 - JitterDepth(v.frequency) * jitter.Next();
+    sawStep *= shorten;
+    pulseStep *= shorten;
+    return {rising, sawStep, pulseStep, jitter.state};
+}
+
+// ApplyEdge at the sample after the committed ones, for a resting edge: its
+// draw, the position `past` the edge's sample stands at, and the phase the
+// edge leaves; then stepped back to the sample the edge's own one follows,
+// and past it.
+[[gnu::always_inline]] inline void FinishRestingEdge(
+    Oscillator& osc, Oscillator::Voice& v, int64_t l, const RestingEdgeDraw& draw, int64_t past, float after)
+{
+    const int64_t d = osc.blep.subSamples;
+    const int64_t stepBack = osc.blep.lateEdge + 1;
+    const int64_t at = osc.current;
+    osc.edgeJitter.state = draw.jitter;
+    v.syncMark = at & Oscillator::kRingMask;
+    v.pulseLevel += static_cast<float>(draw.pulseStep);
+    v.edgePending = 0;
+    v.edgeCounter = 0;
+    v.state = draw.rising ? 1 : 0;
+    v.position = past - stepBack * d;
+    v.phase = after;
+    TakeWaitingValues(osc, v, l, draw.rising ? 1 : 0);
+    osc.current = at - stepBack + 1;
+    osc.previous = osc.current - 1;
+    osc.chunkCounter += 1 - stepBack;
 }
 
 // ActOnLateEdge for a resting voice (no ring written, outside the
@@ -1025,35 +1072,14 @@ void ActOnLateEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phas
 // (FloatAfterSteps), and the steps down are needed for the position alone.
 void ActOnRestingEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phase, const double* from = nullptr)
 {
-    const int64_t d = osc.blep.subSamples;
     const int64_t stepBack = osc.blep.lateEdge + 1;
-    // NaturalEdge, with its jitter draw.
-    const bool rising = v.state == 0;
+    const RestingEdgeDraw draw = DrawRestingEdge(osc, v);
     const int64_t p = v.periodSubSamples;
-    double sawStep = rising ? 1.0 : 0.0;
-    double pulseStep = rising ? 1.0 : -1.0;
-    const double shorten = 1.0 - JitterDepth(v.frequency) * osc.edgeJitter.Next();
-    sawStep *= shorten;
-    pulseStep *= shorten;
-    // ApplyEdge at the sample after the committed ones.
-    const int64_t at = osc.current;
-    v.syncMark = at & Oscillator::kRingMask;
-    const int64_t past = Round(static_cast<double>(p) * (0.5 - phase)) - (rising ? p : 0);
-    phase += sawStep;
-    v.pulseLevel += static_cast<float>(pulseStep);
-    v.edgePending = 0;
-    v.edgeCounter = 0;
-    v.state = rising ? 1 : 0;
+    const int64_t past = Round(static_cast<double>(p) * (0.5 - phase)) - (draw.rising ? p : 0);
     float after = 0.0f;
-    if (from == nullptr || !FloatAfterSteps(*from, sawStep, v.increment, stepBack, after))
-        after = static_cast<float>(PhaseSteps::Up(phase, v.increment, stepBack));
-    v.position = past - stepBack * d;
-    v.phase = after;
-    TakeWaitingValues(osc, v, l, rising ? 1 : 0);
-    // Stepped back to the sample the edge's own one follows, then past it.
-    osc.current = at - stepBack + 1;
-    osc.previous = osc.current - 1;
-    osc.chunkCounter += 1 - stepBack;
+    if (from == nullptr || !FloatAfterSteps(*from, draw.sawStep, v.increment, stepBack, 0.0, after))
+        after = static_cast<float>(PhaseSteps::Up(phase + draw.sawStep, v.increment, stepBack));
+    FinishRestingEdge(osc, v, l, draw, past, after);
 }
 
 // How many more steps of the phase certainly stay above the threshold: the
@@ -1852,6 +1878,59 @@ void Advance(Oscillator& osc, Oscillator::Voice& v, int64_t n, double phase)
     osc.chunkCounter += n;
 }
 
+// A resting chunk's next natural edge found without its steps: from `x0` (the
+// phase before the chunk's sample at its counter) the phase after j steps is
+// x0 - j increment to within j + 2 roundings, so the sample that crosses the
+// threshold, the position the edge's sample stands at and the phase the edge
+// leaves follow from those values wherever the bounds leave no doubt. Acts on
+// the edge as RestSamples's exact path would (the late samples and the
+// edge's own inside the chunk, no step past the runaway bound) and returns
+// true; false, nothing changed, where a bound leaves a doubt or the edge does
+// not fall so.
+bool RestingEdgeAhead(Oscillator& osc, Oscillator::Voice& v, int64_t l, double x0, double threshold, int64_t left)
+{
+    const int64_t g = osc.blep.lateEdge;
+    const double increment = v.increment;
+    if (!(g > 0 && v.edgeCounter == 0 && increment > 0.0 && left < 4096 && std::fabs(x0) < 4.0))
+        return false;
+    const double reach = (x0 - threshold) * StepsPerUnit(osc, v);
+    if (!(reach >= 0.0 && reach < static_cast<double>(left)))
+        return false;
+    // Each rounding at most 2^-53 of the largest magnitude on the way (8 times over).
+    const double unit = (std::fabs(x0) + static_cast<double>(left + g + 2) * increment + 1.0) * 0x1p-50;
+    const auto at = [x0, increment](int64_t j) { return x0 - static_cast<double>(j) * increment; };
+    const auto error = [unit](int64_t j) { return static_cast<double>(j + 4) * unit; };
+    // Sample n crosses: x(n + 1) at or below the threshold, x(n) above (the steps only fall).
+    auto n = static_cast<int64_t>(reach);
+    if (n > 0 && !(at(n) - error(n) > threshold))
+        --n;
+    else if (!(at(n + 1) + error(n + 1) < threshold))
+        ++n;
+    if (!((n == 0 || at(n) - error(n) > threshold) && at(n + 1) + error(n + 1) < threshold && n + g < left))
+        return false;
+    // No step past the runaway bound, the late ones included.
+    const int64_t last = n + g + 1;
+    if (!(at(last) - error(last) > -100.0))
+        return false;
+    const RestingEdgeDraw draw = DrawRestingEdge(osc, v);
+    // The position: Round(P (0.5 - x(last))) where no integer lies within the bound.
+    const int64_t p = v.periodSubSamples;
+    const double t = static_cast<double>(p) * (0.5 - at(last)) + 0.5;
+    const double doubt = 2.0 * static_cast<double>(p) * error(last) + (std::fabs(t) + 1.0) * 0x1p-48;
+    if (!(t >= 1.0 && t < 0x1p52))
+        return false;
+    const auto whole = static_cast<int64_t>(t);
+    const double fraction = t - static_cast<double>(whole);
+    if (!(fraction > doubt && fraction < 1.0 - doubt))
+        return false;
+    float after = 0.0f;
+    if (!FloatAfterSteps(at(n), draw.sawStep, increment, g + 1, error(n), after))
+        return false;
+    Advance(osc, v, n + g, at(n));
+    FinishRestingEdge(osc, v, l, draw, whole - (draw.rising ? p : 0), after);
+    return true;
+}
+
 // A resting chunk's samples from its chunk counter on, each as EdgeLogic
 // takes it: the steps above the threshold counted in locals; a natural edge
 // whose late samples and own sample fall inside the chunk acted on where the
@@ -1871,8 +1950,17 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
             // Above the threshold (itself above the runaway bound) nothing happens but the step.
             const double threshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
             if (threshold >= -100.0) {
-                n = SureSteps<true>(phase, increment, StepsAbove(phase, threshold, StepsPerUnit(osc, v)), nullptr, 0, left,
-                              false);
+                const double room = StepsAbove(phase, threshold, StepsPerUnit(osc, v));
+                if (room >= static_cast<double>(left)) {
+                    // The whole chunk above the threshold (most chunks): its count known
+                    // without waiting on the room.
+                    phase = StepDown<true>(phase, increment, left);
+                    n = left;
+                } else if (RestingEdgeAhead(osc, v, l, phase, threshold, left)) {
+                    continue;
+                } else {
+                    n = SureSteps<true>(phase, increment, room, nullptr, 0, left, false);
+                }
                 for (; n < left && phase - increment > threshold; ++n)
                     phase -= increment;
                 // Sample n crosses: it and its g - 1 late samples count up from 0 to g.
