@@ -1886,8 +1886,9 @@ void Advance(Oscillator& osc, Oscillator::Voice& v, int64_t n, double phase)
 // the edge as RestSamples's exact path would (the late samples and the
 // edge's own inside the chunk, no step past the runaway bound) and returns
 // true; false, nothing changed, where a bound leaves a doubt or the edge does
-// not fall so.
-bool RestingEdgeAhead(Oscillator& osc, Oscillator::Voice& v, int64_t l, double x0, double threshold, int64_t left)
+// not fall so. `slack`: how far `x0` itself may lie from the phase.
+bool RestingEdgeAhead(
+    Oscillator& osc, Oscillator::Voice& v, int64_t l, double x0, double threshold, int64_t left, double slack = 0.0)
 {
     const int64_t g = osc.blep.lateEdge;
     const double increment = v.increment;
@@ -1899,7 +1900,7 @@ bool RestingEdgeAhead(Oscillator& osc, Oscillator::Voice& v, int64_t l, double x
     // Each rounding at most 2^-53 of the largest magnitude on the way (8 times over).
     const double unit = (std::fabs(x0) + static_cast<double>(left + g + 2) * increment + 1.0) * 0x1p-50;
     const auto at = [x0, increment](int64_t j) { return x0 - static_cast<double>(j) * increment; };
-    const auto error = [unit](int64_t j) { return static_cast<double>(j + 4) * unit; };
+    const auto error = [unit, slack](int64_t j) { return slack + static_cast<double>(j + 4) * unit; };
     // Sample n crosses: x(n + 1) at or below the threshold, x(n) above (the steps only fall).
     auto n = static_cast<int64_t>(reach);
     if (n > 0 && !(at(n) - error(n) > threshold))
@@ -1931,12 +1932,64 @@ bool RestingEdgeAhead(Oscillator& osc, Oscillator::Voice& v, int64_t l, double x
     return true;
 }
 
+// A resting voice's phase between its edges, taken on without its steps: an
+// edge's phase follows from a bounded one (RestingEdgeAhead), and nothing
+// else reads the phase until the run ends. The steps since the last exact
+// phase are kept (increment and count, chunk by chunk) and taken, in order,
+// where the phase is read: Settle gives the bits the steps one after
+// another give. Meanwhile the voice's phase is x - n increment, within
+// Error() of the true one.
+class LazyPhase {
+public:
+    bool Pending() const { return mCount > 0; }
+    double Error() const { return mError; }
+    // `count` steps of `increment` from the voice's phase, put off; false where no more fit.
+    bool Add(Oscillator::Voice& v, double increment, int64_t count)
+    {
+        if (mCount == kMost)
+            return false;
+        if (mCount == 0) {
+            mExact = v.phase;
+            mError = 0.0;
+        }
+        mIncrements[mCount] = increment;
+        mCounts[mCount] = count;
+        ++mCount;
+        // Each rounding at most 2^-53 of the largest magnitude on the way (8 times over).
+        const double largest = std::fabs(v.phase) + static_cast<double>(count + 1) * increment + 1.0;
+        mError += static_cast<double>(count + 4) * largest * 0x1p-50;
+        v.phase -= static_cast<double>(count) * increment;
+        return true;
+    }
+    // The phase found exactly otherwise (an edge's): the steps put off are not needed.
+    void Drop() { mCount = 0; }
+    // The steps put off, taken: the voice's phase exact again.
+    void Settle(Oscillator::Voice& v)
+    {
+        if (mCount == 0)
+            return;
+        double x = mExact;
+        for (int64_t k = 0; k < mCount; ++k)
+            x = PhaseSteps::Down(x, mIncrements[k], mCounts[k]);
+        v.phase = x;
+        mCount = 0;
+    }
+
+private:
+    static constexpr int64_t kMost = 32;
+    double mExact = 0.0;
+    double mError = 0.0;
+    int64_t mCount = 0;
+    double mIncrements[kMost];
+    int64_t mCounts[kMost];
+};
+
 // A resting chunk's samples from its chunk counter on, each as EdgeLogic
 // takes it: the steps above the threshold counted in locals; a natural edge
 // whose late samples and own sample fall inside the chunk acted on where the
 // general path acts on it (as a quiet run does); anything else (an edge
 // across the chunk's end, a runaway phase) through EdgeLogic.
-void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l, LazyPhase* lazy = nullptr)
 {
     const int64_t g = osc.blep.lateEdge;
     const int64_t end = osc.blockLength;
@@ -1944,6 +1997,27 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
         const int64_t left = end - osc.chunkCounter;
         const double increment = v.increment;
         double phase = v.phase;
+        if (lazy != nullptr && lazy->Pending()) {
+            // The phase within the steps' bound: a chunk with no crossing puts its steps off too,
+            // an edge found ahead makes the phase exact; anything else takes them first.
+            if (v.edgePending == 0) {
+                const double threshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
+                if (threshold >= -100.0) {
+                    const double error = lazy->Error();
+                    if (StepsAbove(phase - error, threshold, StepsPerUnit(osc, v)) >= static_cast<double>(left)
+                        && lazy->Add(v, increment, left)) {
+                        Advance(osc, v, left, v.phase);
+                        break;
+                    }
+                    if (RestingEdgeAhead(osc, v, l, phase, threshold, left, error)) {
+                        lazy->Drop();
+                        continue;
+                    }
+                }
+            }
+            lazy->Settle(v);
+            phase = v.phase;
+        }
         int64_t n = 0;
         int64_t before = -1; // with an edge to act on: the samples before the edge's own
         if (v.edgePending == 0) {
@@ -1953,7 +2027,11 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
                 const double room = StepsAbove(phase, threshold, StepsPerUnit(osc, v));
                 if (room >= static_cast<double>(left)) {
                     // The whole chunk above the threshold (most chunks): its count known
-                    // without waiting on the room.
+                    // without waiting on the room; put off where the phase may wait.
+                    if (lazy != nullptr && lazy->Add(v, increment, left)) {
+                        Advance(osc, v, left, v.phase);
+                        break;
+                    }
                     phase = StepDown<true>(phase, increment, left);
                     n = left;
                 } else if (RestingEdgeAhead(osc, v, l, phase, threshold, left)) {
@@ -2017,7 +2095,7 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 // known to be what they would be checked against (a chunk of the same
 // resting run made or found them so, and the run changes none of them).
 template <bool keyStands>
-[[gnu::always_inline]] inline void RestChunks(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+[[gnu::always_inline]] inline void RestChunks(Oscillator& osc, Oscillator::Voice& v, int64_t l, LazyPhase& lazy)
 {
     const float fmFactor = v.restInputs.fmFactor;
     // RenderVoice leaves the ring less than the look-ahead ahead: one chunk at least.
@@ -2034,7 +2112,7 @@ template <bool keyStands>
         // StepFrequency under a static mix, for plain values (a factor of 1
         // where it takes none: the same frequency).
         SetPlainFrequency<true>(osc, v, v.baseFrequency * v.driftFactor * fmFactor);
-        RestSamples(osc, v, l);
+        RestSamples(osc, v, l, &lazy);
         v.writePosition = osc.current & Oscillator::kRingMask;
     } while (((v.writePosition - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead);
 }
@@ -2042,7 +2120,9 @@ template <bool keyStands>
 void RestVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
     SetRestFlags(osc);
-    RestChunks<false>(osc, v, l);
+    LazyPhase lazy;
+    RestChunks<false>(osc, v, l, lazy);
+    lazy.Settle(v);
 }
 
 // Whether a phase-only voice's block may take the resting path, its inputs
@@ -2554,15 +2634,18 @@ bool FirstVoiceAlone(const Oscillator& osc)
             continue;
         }
         SetRestFlags(osc);
-        RestChunks<false>(osc, v, 0);
+        // The phase's steps put off between edges, taken before the run ends.
+        LazyPhase lazy;
+        RestChunks<false>(osc, v, 0, lazy);
         moveOn();
         // The key's other parts as this block made or found them.
         for (++b; b < blocks && v.edgePending != 2; ++b) {
             if (((v.writePosition - osc.readPosition) & Oscillator::kRingMask) >= Oscillator::kLookAhead)
                 v.writePosition = osc.readPosition;
-            RestChunks<true>(osc, v, 0);
+            RestChunks<true>(osc, v, 0, lazy);
             moveOn();
         }
+        lazy.Settle(v);
     }
 }
 

@@ -184,11 +184,12 @@ struct PhaseSteps {
                     count -= k;
                 }
             }
+            // All taken (most runs): no step out of the binade.
+            if (count == 0)
+                return x;
             // The step out of the binade (or one no run takes) as it is.
-            if (count > 0) {
-                x -= increment;
-                --count;
-            }
+            x -= increment;
+            --count;
         }
         return Each<true>(x, increment, count);
     }
