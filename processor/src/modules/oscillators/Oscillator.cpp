@@ -1932,6 +1932,7 @@ bool RestingEdgeAhead(
     return true;
 }
 
+
 // A resting voice's phase between its edges, taken on without its steps: an
 // edge's phase follows from a bounded one (RestingEdgeAhead), and nothing
 // else reads the phase until the run ends. The steps since the last exact
@@ -1984,6 +1985,85 @@ private:
     int64_t mCounts[kMost];
 };
 
+// A natural edge whose late samples run past the chunk's end, found as
+// RestingEdgeAhead finds one: the crossing sample inside the chunk, its
+// late samples past the end. The chunk then only steps and counts (EdgeLogic
+// at the crossing, the late samples after it): its steps are put off where
+// `lazy` is given, else taken. True where the bounds leave no doubt.
+bool StraddlingEdgeAhead(Oscillator& osc, Oscillator::Voice& v, double x0, double threshold, int64_t left,
+                         double slack, LazyPhase* lazy)
+{
+    const int64_t g = osc.blep.lateEdge;
+    const double increment = v.increment;
+    if (!(g > 0 && v.edgeCounter == 0 && increment > 0.0 && left < 4096 && std::fabs(x0) < 4.0))
+        return false;
+    const double reach = (x0 - threshold) * StepsPerUnit(osc, v);
+    if (!(reach >= 0.0 && reach < static_cast<double>(left)))
+        return false;
+    const double unit = (std::fabs(x0) + static_cast<double>(left + g + 2) * increment + 1.0) * 0x1p-50;
+    const auto at = [x0, increment](int64_t j) { return x0 - static_cast<double>(j) * increment; };
+    const auto error = [unit, slack](int64_t j) { return slack + static_cast<double>(j + 4) * unit; };
+    auto n = static_cast<int64_t>(reach);
+    if (n > 0 && !(at(n) - error(n) > threshold))
+        --n;
+    else if (!(at(n + 1) + error(n + 1) < threshold))
+        ++n;
+    if (!((n == 0 || at(n) - error(n) > threshold) && at(n + 1) + error(n + 1) < threshold && n < left
+          && n + g >= left && at(left) - error(left) > -100.0))
+        return false;
+    if (lazy != nullptr) {
+        if (!lazy->Add(v, increment, left))
+            return false;
+    } else {
+        v.phase = StepDown<true>(v.phase, increment, left);
+    }
+    Advance(osc, v, left, v.phase);
+    // EdgeLogic's count: 1 at the crossing sample, one more for each late sample after it.
+    v.edgePending = 1;
+    v.edgeCounter = left - n;
+    return true;
+}
+
+// The natural edge pending from the chunk before (its late samples partly
+// taken there), acted on inside this chunk as RestSamples's exact path acts
+// on it, from the phase `x0` (within `slack`) without its steps: the edge
+// leaves float(x0 + saw step + counted late samples' increments) where the
+// bounds leave no doubt. True where it acted on the edge.
+bool PendingEdgeAhead(Oscillator& osc, Oscillator::Voice& v, int64_t l, double x0, int64_t left, double slack)
+{
+    const int64_t g = osc.blep.lateEdge;
+    const int64_t counted = v.edgeCounter;
+    const double increment = v.increment;
+    if (!(v.edgePending == 1 && counted >= 0 && counted <= g && g - counted < left && increment > 0.0
+          && std::fabs(x0) < 4.0))
+        return false;
+    const int64_t before = g - counted;
+    const int64_t late = before + 1;
+    const double unit = (std::fabs(x0) + static_cast<double>(g + 2) * increment + 1.0) * 0x1p-50;
+    const auto at = [x0, increment](int64_t j) { return x0 - static_cast<double>(j) * increment; };
+    const auto error = [unit, slack](int64_t j) { return slack + static_cast<double>(j + 4) * unit; };
+    if (!(at(late) - error(late) > -100.0))
+        return false;
+    const RestingEdgeDraw draw = DrawRestingEdge(osc, v);
+    const int64_t p = v.periodSubSamples;
+    const double t = static_cast<double>(p) * (0.5 - at(late)) + 0.5;
+    const double doubt = 2.0 * static_cast<double>(p) * error(late) + (std::fabs(t) + 1.0) * 0x1p-48;
+    if (!(t >= 1.0 && t < 0x1p52))
+        return false;
+    const auto whole = static_cast<int64_t>(t);
+    const double fraction = t - static_cast<double>(whole);
+    if (!(fraction > doubt && fraction < 1.0 - doubt))
+        return false;
+    // The steps back number the late ones here and those counted before: x0 + counted increments.
+    const double from = x0 + static_cast<double>(counted) * increment;
+    float after = 0.0f;
+    if (!FloatAfterSteps(from, draw.sawStep, increment, g + 1, error(counted), after))
+        return false;
+    Advance(osc, v, before, from);
+    FinishRestingEdge(osc, v, l, draw, whole - (draw.rising ? p : 0), after);
+    return true;
+}
+
 // A resting chunk's samples from its chunk counter on, each as EdgeLogic
 // takes it: the steps above the threshold counted in locals; a natural edge
 // whose late samples and own sample fall inside the chunk acted on where the
@@ -2013,7 +2093,12 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l, LazyPhase* la
                         lazy->Drop();
                         continue;
                     }
+                    if (StraddlingEdgeAhead(osc, v, phase, threshold, left, error, lazy))
+                        break;
                 }
+            } else if (PendingEdgeAhead(osc, v, l, phase, left, lazy->Error())) {
+                lazy->Drop();
+                continue;
             }
             lazy->Settle(v);
             phase = v.phase;
@@ -2036,6 +2121,8 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l, LazyPhase* la
                     n = left;
                 } else if (RestingEdgeAhead(osc, v, l, phase, threshold, left)) {
                     continue;
+                } else if (StraddlingEdgeAhead(osc, v, phase, threshold, left, 0.0, lazy)) {
+                    break;
                 } else {
                     n = SureSteps<true>(phase, increment, room, nullptr, 0, left, false);
                 }
@@ -2046,6 +2133,8 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l, LazyPhase* la
                     before = n + g;
             }
         } else if (v.edgeCounter <= g && g - v.edgeCounter < left) {
+            if (PendingEdgeAhead(osc, v, l, phase, left, 0.0))
+                continue;
             before = g - v.edgeCounter;
         } else {
             // The late samples run past the chunk's end: they step and count.
