@@ -7,7 +7,7 @@
 // for bit. The table takes each waveform, held FM (one source, several
 // summed) and PWM, a width still gliding as the rest begins, a deep drift
 // whose period moves, the frequency's ends, a long rest, a sample rate that
-// moves within the rest, and the voices the resting path must leave to the
+// moves within the rest, many edges in a long rest, and the voices the resting path must leave to the
 // general one (sync, sine, triangle, the low-frequency mode).
 #include "ModuleTestSupport.h"
 #include "modules/oscillators/Oscillator.h"
@@ -67,6 +67,9 @@ const RestCase kCases[] = {
     {"NearTheTop", 44100, 19000.0f, 0.5f, {Oscillator::kSaw, Oscillator::kPulse}, {}},
     {"FmToTheBottom", 44100, 30.0f, 0.5f, {Oscillator::kSaw}, {{2, -4.0f, 1.0f}}},
     {"LongRest", 44100, 82.4f, 0.5f, {Oscillator::kSaw}, {}, 1.0f, 0.000002f, 4000},
+    // Thousands of edges, each found ahead of its steps: the high one by zero, the low one by -0.5.
+    {"ManyEdgesByZero", 48000, 2637.0f, 0.499f, {Oscillator::kPulse}, {}, 1.0f, 0.000002f, 3000},
+    {"ManyEdgesNarrow96k", 96000, 1318.5f, 0.23f, {Oscillator::kSaw, Oscillator::kPulse}, {}, 4.0f, 0.00002f, 3000},
     // Values made afresh within the rest (the recompute key no longer holds).
     {"SampleRateMovesInTheRest", 44100, 220.0f, 0.5f, {Oscillator::kSaw, Oscillator::kPulse}, {}, 1.0f, 0.000002f,
         300, -1.0f, false, false, true, 96000.0f},

@@ -979,39 +979,107 @@ void ActOnLateEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phas
     ++osc.chunkCounter;
 }
 
-// ActOnLateEdge for a resting voice (no ring written, outside the
-// low-frequency mode): the same fields moved the same way, from locals, with
-// the ring steps and dead stores left out. `phase` is the edge's sample's
-// step, taken; the sample before it is osc.current - 1.
-void ActOnRestingEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phase)
+// float(y) for the phase y an edge leaves after its late steps down, the
+// edge's saw step and the steps back up, each step rounded, without taking
+// them: they start from `from` and move it by `sawStep` (`count` steps down,
+// the step, as many back up), so y lies within 2 count + 2 roundings of
+// from + sawStep, each at most 2^-53 of the largest magnitude on the way, and
+// `slack` more where `from` itself is only known to within that. Where every
+// value that close rounds to one float, that is the float; false where the
+// bound reaches a rounding midpoint (the steps are then taken).
+[[gnu::always_inline]] inline bool FloatAfterSteps(
+    double from, double sawStep, double increment, int64_t count, double slack, float& out)
+{
+    const double e = from + sawStep;
+    const float f = static_cast<float>(e);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    // Zero, the subnormals' neighbourhood, infinities and NaN: taken as they are.
+    const uint32_t magnitude = bits & 0x7fffffffu;
+    if (magnitude < 0x00800000u || magnitude >= 0x7f000000u)
+        return false;
+    float lower = 0.0f;
+    float upper = 0.0f;
+    const uint32_t down = bits - 1;
+    const uint32_t up = bits + 1;
+    std::memcpy(&lower, &down, sizeof lower);
+    std::memcpy(&upper, &up, sizeof upper);
+    // The midpoints to the neighbouring floats (exact in double).
+    const double a = (static_cast<double>(f) + static_cast<double>(lower)) * 0.5;
+    const double b = (static_cast<double>(f) + static_cast<double>(upper)) * 0.5;
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
+    // A wide margin over the roundings' sum (2^-44 against (2 count + 2) 2^-53).
+    const double largest = std::fabs(from) + std::fabs(sawStep) + static_cast<double>(count + 1) * increment + 1.0;
+    const double margin = largest * 0x1p-44 + slack;
+    if (!(count >= 0 && count < 64 && low < e - margin && e + margin < high))
+        return false;
+    out = f;
+    return true;
+}
+
+// A resting edge's draw (NaturalEdge's): its direction, its steps shortened by
+// the jitter, and the jitter's state after the draw.
+struct RestingEdgeDraw {
+    bool rising;
+    double sawStep;
+    double pulseStep;
+    double jitter;
+};
+
+[[gnu::always_inline]] inline RestingEdgeDraw DrawRestingEdge(const Oscillator& osc, const Oscillator::Voice& v)
+{
+    const bool rising = v.state == 0;
+    double sawStep = rising ? 1.0 : 0.0;
+    double pulseStep = rising ? 1.0 : -1.0;
+    Oscillator::Chaos jitter = osc.edgeJitter;
+    const double shorten = 1.0 - JitterDepth(v.frequency) * jitter.Next();
+    sawStep *= shorten;
+    pulseStep *= shorten;
+    return {rising, sawStep, pulseStep, jitter.state};
+}
+
+// ApplyEdge at the sample after the committed ones, for a resting edge: its
+// draw, the position `past` the edge's sample stands at, and the phase the
+// edge leaves; then stepped back to the sample the edge's own one follows,
+// and past it.
+[[gnu::always_inline]] inline void FinishRestingEdge(
+    Oscillator& osc, Oscillator::Voice& v, int64_t l, const RestingEdgeDraw& draw, int64_t past, float after)
 {
     const int64_t d = osc.blep.subSamples;
     const int64_t stepBack = osc.blep.lateEdge + 1;
-    // NaturalEdge, with its jitter draw.
-    const bool rising = v.state == 0;
-    const int64_t p = v.periodSubSamples;
-    double sawStep = rising ? 1.0 : 0.0;
-    double pulseStep = rising ? 1.0 : -1.0;
-    const double shorten = 1.0 - JitterDepth(v.frequency) * osc.edgeJitter.Next();
-    sawStep *= shorten;
-    pulseStep *= shorten;
-    // ApplyEdge at the sample after the committed ones.
     const int64_t at = osc.current;
+    osc.edgeJitter.state = draw.jitter;
     v.syncMark = at & Oscillator::kRingMask;
-    const int64_t past = Round(static_cast<double>(p) * (0.5 - phase)) - (rising ? p : 0);
-    phase += sawStep;
-    v.pulseLevel += static_cast<float>(pulseStep);
+    v.pulseLevel += static_cast<float>(draw.pulseStep);
     v.edgePending = 0;
     v.edgeCounter = 0;
-    v.state = rising ? 1 : 0;
-    phase = PhaseSteps::Up(phase, v.increment, stepBack);
+    v.state = draw.rising ? 1 : 0;
     v.position = past - stepBack * d;
-    v.phase = static_cast<float>(phase);
-    TakeWaitingValues(osc, v, l, rising ? 1 : 0);
-    // Stepped back to the sample the edge's own one follows, then past it.
+    v.phase = after;
+    TakeWaitingValues(osc, v, l, draw.rising ? 1 : 0);
     osc.current = at - stepBack + 1;
     osc.previous = osc.current - 1;
     osc.chunkCounter += 1 - stepBack;
+}
+
+// ActOnLateEdge for a resting voice (no ring written, outside the
+// low-frequency mode): the same fields moved the same way, from locals, with
+// the ring steps and dead stores left out. `phase` is the edge's sample's
+// step, taken; the sample before it is osc.current - 1. `from`, where given,
+// is the phase the late steps down to `phase` started from, as many as the
+// steps back: the phase the edge leaves is then found from it
+// (FloatAfterSteps), and the steps down are needed for the position alone.
+void ActOnRestingEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, double phase, const double* from = nullptr)
+{
+    const int64_t stepBack = osc.blep.lateEdge + 1;
+    const RestingEdgeDraw draw = DrawRestingEdge(osc, v);
+    const int64_t p = v.periodSubSamples;
+    const int64_t past = Round(static_cast<double>(p) * (0.5 - phase)) - (draw.rising ? p : 0);
+    float after = 0.0f;
+    if (from == nullptr || !FloatAfterSteps(*from, draw.sawStep, v.increment, stepBack, 0.0, after))
+        after = static_cast<float>(PhaseSteps::Up(phase + draw.sawStep, v.increment, stepBack));
+    FinishRestingEdge(osc, v, l, draw, past, after);
 }
 
 // How many more steps of the phase certainly stay above the threshold: the
@@ -1919,12 +1987,198 @@ void Advance(Oscillator& osc, Oscillator::Voice& v, int64_t n, double phase)
     osc.chunkCounter += n;
 }
 
+// A resting chunk's next natural edge found without its steps: from `x0` (the
+// phase before the chunk's sample at its counter) the phase after j steps is
+// x0 - j increment to within j + 2 roundings, so the sample that crosses the
+// threshold, the position the edge's sample stands at and the phase the edge
+// leaves follow from those values wherever the bounds leave no doubt. Acts on
+// the edge as RestSamples's exact path would (the late samples and the
+// edge's own inside the chunk, no step past the runaway bound) and returns
+// true; false, nothing changed, where a bound leaves a doubt or the edge does
+// not fall so. `slack`: how far `x0` itself may lie from the phase.
+bool RestingEdgeAhead(
+    Oscillator& osc, Oscillator::Voice& v, int64_t l, double x0, double threshold, int64_t left, double slack = 0.0)
+{
+    const int64_t g = osc.blep.lateEdge;
+    const double increment = v.increment;
+    if (!(g > 0 && v.edgeCounter == 0 && increment > 0.0 && left < 4096 && std::fabs(x0) < 4.0))
+        return false;
+    const double reach = (x0 - threshold) * StepsPerUnit(osc, v);
+    if (!(reach >= 0.0 && reach < static_cast<double>(left)))
+        return false;
+    // Each rounding at most 2^-53 of the largest magnitude on the way (8 times over).
+    const double unit = (std::fabs(x0) + static_cast<double>(left + g + 2) * increment + 1.0) * 0x1p-50;
+    const auto at = [x0, increment](int64_t j) { return x0 - static_cast<double>(j) * increment; };
+    const auto error = [unit, slack](int64_t j) { return slack + static_cast<double>(j + 4) * unit; };
+    // Sample n crosses: x(n + 1) at or below the threshold, x(n) above (the steps only fall).
+    auto n = static_cast<int64_t>(reach);
+    if (n > 0 && !(at(n) - error(n) > threshold))
+        --n;
+    else if (!(at(n + 1) + error(n + 1) < threshold))
+        ++n;
+    if (!((n == 0 || at(n) - error(n) > threshold) && at(n + 1) + error(n + 1) < threshold && n + g < left))
+        return false;
+    // No step past the runaway bound, the late ones included.
+    const int64_t last = n + g + 1;
+    if (!(at(last) - error(last) > -100.0))
+        return false;
+    const RestingEdgeDraw draw = DrawRestingEdge(osc, v);
+    // The position: Round(P (0.5 - x(last))) where no integer lies within the bound.
+    const int64_t p = v.periodSubSamples;
+    const double t = static_cast<double>(p) * (0.5 - at(last)) + 0.5;
+    const double doubt = 2.0 * static_cast<double>(p) * error(last) + (std::fabs(t) + 1.0) * 0x1p-48;
+    if (!(t >= 1.0 && t < 0x1p52))
+        return false;
+    const auto whole = static_cast<int64_t>(t);
+    const double fraction = t - static_cast<double>(whole);
+    if (!(fraction > doubt && fraction < 1.0 - doubt))
+        return false;
+    float after = 0.0f;
+    if (!FloatAfterSteps(at(n), draw.sawStep, increment, g + 1, error(n), after))
+        return false;
+    Advance(osc, v, n + g, at(n));
+    FinishRestingEdge(osc, v, l, draw, whole - (draw.rising ? p : 0), after);
+    return true;
+}
+
+
+// A resting voice's phase between its edges, taken on without its steps: an
+// edge's phase follows from a bounded one (RestingEdgeAhead), and nothing
+// else reads the phase until the run ends. The steps since the last exact
+// phase are kept (increment and count, chunk by chunk) and taken, in order,
+// where the phase is read: Settle gives the bits the steps one after
+// another give. Meanwhile the voice's phase is x - n increment, within
+// Error() of the true one.
+class LazyPhase {
+public:
+    bool Pending() const { return mCount > 0; }
+    double Error() const { return mError; }
+    // `count` steps of `increment` from the voice's phase, put off; false where no more fit.
+    bool Add(Oscillator::Voice& v, double increment, int64_t count)
+    {
+        if (mCount == kMost)
+            return false;
+        if (mCount == 0) {
+            mExact = v.phase;
+            mError = 0.0;
+        }
+        mIncrements[mCount] = increment;
+        mCounts[mCount] = count;
+        ++mCount;
+        // Each rounding at most 2^-53 of the largest magnitude on the way (8 times over).
+        const double largest = std::fabs(v.phase) + static_cast<double>(count + 1) * increment + 1.0;
+        mError += static_cast<double>(count + 4) * largest * 0x1p-50;
+        v.phase -= static_cast<double>(count) * increment;
+        return true;
+    }
+    // The phase found exactly otherwise (an edge's): the steps put off are not needed.
+    void Drop() { mCount = 0; }
+    // The steps put off, taken: the voice's phase exact again.
+    void Settle(Oscillator::Voice& v)
+    {
+        if (mCount == 0)
+            return;
+        double x = mExact;
+        for (int64_t k = 0; k < mCount; ++k)
+            x = PhaseSteps::Down(x, mIncrements[k], mCounts[k]);
+        v.phase = x;
+        mCount = 0;
+    }
+
+private:
+    static constexpr int64_t kMost = 32;
+    double mExact = 0.0;
+    double mError = 0.0;
+    int64_t mCount = 0;
+    double mIncrements[kMost];
+    int64_t mCounts[kMost];
+};
+
+// A natural edge whose late samples run past the chunk's end, found as
+// RestingEdgeAhead finds one: the crossing sample inside the chunk, its
+// late samples past the end. The chunk then only steps and counts (EdgeLogic
+// at the crossing, the late samples after it): its steps are put off where
+// `lazy` is given, else taken. True where the bounds leave no doubt.
+bool StraddlingEdgeAhead(Oscillator& osc, Oscillator::Voice& v, double x0, double threshold, int64_t left,
+                         double slack, LazyPhase* lazy)
+{
+    const int64_t g = osc.blep.lateEdge;
+    const double increment = v.increment;
+    if (!(g > 0 && v.edgeCounter == 0 && increment > 0.0 && left < 4096 && std::fabs(x0) < 4.0))
+        return false;
+    const double reach = (x0 - threshold) * StepsPerUnit(osc, v);
+    if (!(reach >= 0.0 && reach < static_cast<double>(left)))
+        return false;
+    const double unit = (std::fabs(x0) + static_cast<double>(left + g + 2) * increment + 1.0) * 0x1p-50;
+    const auto at = [x0, increment](int64_t j) { return x0 - static_cast<double>(j) * increment; };
+    const auto error = [unit, slack](int64_t j) { return slack + static_cast<double>(j + 4) * unit; };
+    auto n = static_cast<int64_t>(reach);
+    if (n > 0 && !(at(n) - error(n) > threshold))
+        --n;
+    else if (!(at(n + 1) + error(n + 1) < threshold))
+        ++n;
+    if (!((n == 0 || at(n) - error(n) > threshold) && at(n + 1) + error(n + 1) < threshold && n < left
+          && n + g >= left && at(left) - error(left) > -100.0))
+        return false;
+    if (lazy != nullptr) {
+        if (!lazy->Add(v, increment, left))
+            return false;
+    } else {
+        v.phase = StepDown<true>(v.phase, increment, left);
+    }
+    Advance(osc, v, left, v.phase);
+    // EdgeLogic's count: 1 at the crossing sample, one more for each late sample after it.
+    v.edgePending = 1;
+    v.edgeCounter = left - n;
+    return true;
+}
+
+// The natural edge pending from the chunk before (its late samples partly
+// taken there), acted on inside this chunk as RestSamples's exact path acts
+// on it, from the phase `x0` (within `slack`) without its steps: the edge
+// leaves float(x0 + saw step + counted late samples' increments) where the
+// bounds leave no doubt. True where it acted on the edge.
+bool PendingEdgeAhead(Oscillator& osc, Oscillator::Voice& v, int64_t l, double x0, int64_t left, double slack)
+{
+    const int64_t g = osc.blep.lateEdge;
+    const int64_t counted = v.edgeCounter;
+    const double increment = v.increment;
+    if (!(v.edgePending == 1 && counted >= 0 && counted <= g && g - counted < left && increment > 0.0
+          && std::fabs(x0) < 4.0))
+        return false;
+    const int64_t before = g - counted;
+    const int64_t late = before + 1;
+    const double unit = (std::fabs(x0) + static_cast<double>(g + 2) * increment + 1.0) * 0x1p-50;
+    const auto at = [x0, increment](int64_t j) { return x0 - static_cast<double>(j) * increment; };
+    const auto error = [unit, slack](int64_t j) { return slack + static_cast<double>(j + 4) * unit; };
+    if (!(at(late) - error(late) > -100.0))
+        return false;
+    const RestingEdgeDraw draw = DrawRestingEdge(osc, v);
+    const int64_t p = v.periodSubSamples;
+    const double t = static_cast<double>(p) * (0.5 - at(late)) + 0.5;
+    const double doubt = 2.0 * static_cast<double>(p) * error(late) + (std::fabs(t) + 1.0) * 0x1p-48;
+    if (!(t >= 1.0 && t < 0x1p52))
+        return false;
+    const auto whole = static_cast<int64_t>(t);
+    const double fraction = t - static_cast<double>(whole);
+    if (!(fraction > doubt && fraction < 1.0 - doubt))
+        return false;
+    // The steps back number the late ones here and those counted before: x0 + counted increments.
+    const double from = x0 + static_cast<double>(counted) * increment;
+    float after = 0.0f;
+    if (!FloatAfterSteps(from, draw.sawStep, increment, g + 1, error(counted), after))
+        return false;
+    Advance(osc, v, before, from);
+    FinishRestingEdge(osc, v, l, draw, whole - (draw.rising ? p : 0), after);
+    return true;
+}
+
 // A resting chunk's samples from its chunk counter on, each as EdgeLogic
 // takes it: the steps above the threshold counted in locals; a natural edge
 // whose late samples and own sample fall inside the chunk acted on where the
 // general path acts on it (as a quiet run does); anything else (an edge
 // across the chunk's end, a runaway phase) through EdgeLogic.
-void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l, LazyPhase* lazy = nullptr)
 {
     const int64_t g = osc.blep.lateEdge;
     const int64_t end = osc.blockLength;
@@ -1932,14 +2186,55 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
         const int64_t left = end - osc.chunkCounter;
         const double increment = v.increment;
         double phase = v.phase;
+        if (lazy != nullptr && lazy->Pending()) {
+            // The phase within the steps' bound: a chunk with no crossing puts its steps off too,
+            // an edge found ahead makes the phase exact; anything else takes them first.
+            if (v.edgePending == 0) {
+                const double threshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
+                if (threshold >= -100.0) {
+                    const double error = lazy->Error();
+                    if (StepsAbove(phase - error, threshold, StepsPerUnit(osc, v)) >= static_cast<double>(left)
+                        && lazy->Add(v, increment, left)) {
+                        Advance(osc, v, left, v.phase);
+                        break;
+                    }
+                    if (RestingEdgeAhead(osc, v, l, phase, threshold, left, error)) {
+                        lazy->Drop();
+                        continue;
+                    }
+                    if (StraddlingEdgeAhead(osc, v, phase, threshold, left, error, lazy))
+                        break;
+                }
+            } else if (PendingEdgeAhead(osc, v, l, phase, left, lazy->Error())) {
+                lazy->Drop();
+                continue;
+            }
+            lazy->Settle(v);
+            phase = v.phase;
+        }
         int64_t n = 0;
         int64_t before = -1; // with an edge to act on: the samples before the edge's own
         if (v.edgePending == 0) {
             // Above the threshold (itself above the runaway bound) nothing happens but the step.
             const double threshold = v.state != 0 ? v.highThreshold : v.lowThreshold;
             if (threshold >= -100.0) {
-                n = SureSteps<true>(phase, increment, StepsAbove(phase, threshold, StepsPerUnit(osc, v)), nullptr, 0, left,
-                              false);
+                const double room = StepsAbove(phase, threshold, StepsPerUnit(osc, v));
+                if (room >= static_cast<double>(left)) {
+                    // The whole chunk above the threshold (most chunks): its count known
+                    // without waiting on the room; put off where the phase may wait.
+                    if (lazy != nullptr && lazy->Add(v, increment, left)) {
+                        Advance(osc, v, left, v.phase);
+                        break;
+                    }
+                    phase = StepDown<true>(phase, increment, left);
+                    n = left;
+                } else if (RestingEdgeAhead(osc, v, l, phase, threshold, left)) {
+                    continue;
+                } else if (StraddlingEdgeAhead(osc, v, phase, threshold, left, 0.0, lazy)) {
+                    break;
+                } else {
+                    n = SureSteps<true>(phase, increment, room, nullptr, 0, left, false);
+                }
                 for (; n < left && phase - increment > threshold; ++n)
                     phase -= increment;
                 // Sample n crosses: it and its g - 1 late samples count up from 0 to g.
@@ -1947,6 +2242,8 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
                     before = n + g;
             }
         } else if (v.edgeCounter <= g && g - v.edgeCounter < left) {
+            if (PendingEdgeAhead(osc, v, l, phase, left, 0.0))
+                continue;
             before = g - v.edgeCounter;
         } else {
             // The late samples run past the chunk's end: they step and count.
@@ -1957,9 +2254,12 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
         }
         if (before >= 0) {
             double ahead = phase;
-            if (BoundedSteps(ahead, increment, before - n + 1, StepsPerUnit(osc, v))) {
+            const int64_t late = before - n + 1;
+            if (BoundedSteps(ahead, increment, late, StepsPerUnit(osc, v))) {
+                const double from = phase;
                 Advance(osc, v, before, phase);
-                ActOnRestingEdge(osc, v, l, ahead);
+                // All the late steps taken here: the edge's phase follows from where they began.
+                ActOnRestingEdge(osc, v, l, ahead, late == g + 1 ? &from : nullptr);
                 continue;
             }
         }
@@ -1993,7 +2293,7 @@ void RestSamples(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 // known to be what they would be checked against (a chunk of the same
 // resting run made or found them so, and the run changes none of them).
 template <bool keyStands>
-[[gnu::always_inline]] inline void RestChunks(Oscillator& osc, Oscillator::Voice& v, int64_t l)
+[[gnu::always_inline]] inline void RestChunks(Oscillator& osc, Oscillator::Voice& v, int64_t l, LazyPhase& lazy)
 {
     const float fmFactor = v.restInputs.fmFactor;
     // RenderVoice leaves the ring less than the look-ahead ahead: one chunk at least.
@@ -2010,7 +2310,7 @@ template <bool keyStands>
         // StepFrequency under a static mix, for plain values (a factor of 1
         // where it takes none: the same frequency).
         SetPlainFrequency<true>(osc, v, v.baseFrequency * v.driftFactor * fmFactor);
-        RestSamples(osc, v, l);
+        RestSamples(osc, v, l, &lazy);
         v.writePosition = osc.current & Oscillator::kRingMask;
     } while (((v.writePosition - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead);
 }
@@ -2018,7 +2318,9 @@ template <bool keyStands>
 void RestVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
     SetRestFlags(osc);
-    RestChunks<false>(osc, v, l);
+    LazyPhase lazy;
+    RestChunks<false>(osc, v, l, lazy);
+    lazy.Settle(v);
 }
 
 // Whether a phase-only voice's block may take the resting path, its inputs
@@ -2530,15 +2832,18 @@ bool FirstVoiceAlone(const Oscillator& osc)
             continue;
         }
         SetRestFlags(osc);
-        RestChunks<false>(osc, v, 0);
+        // The phase's steps put off between edges, taken before the run ends.
+        LazyPhase lazy;
+        RestChunks<false>(osc, v, 0, lazy);
         moveOn();
         // The key's other parts as this block made or found them.
         for (++b; b < blocks && v.edgePending != 2; ++b) {
             if (((v.writePosition - osc.readPosition) & Oscillator::kRingMask) >= Oscillator::kLookAhead)
                 v.writePosition = osc.readPosition;
-            RestChunks<true>(osc, v, 0);
+            RestChunks<true>(osc, v, 0, lazy);
             moveOn();
         }
+        lazy.Settle(v);
     }
 }
 

@@ -13,13 +13,13 @@ namespace Ondrel::Processor {
 // whose result lies strictly inside the binade rounds the increment to the
 // same multiple of u every time, unless the increment lies exactly halfway
 // between two multiples (a tie, whose rounding follows the value's last
-// bit: from a tie's even result on, the same multiple again). So once two
-// steps in a row land in one binade (three for a tie), the steps after
-// them subtract the same integer from the value's bits (its
-// magnitude grows by it on the negative side) while they stay inside:
-// a whole run of them is one multiplication. Each run's first two steps,
-// a binade's last step, short runs and the steps near zero (where the
-// binades hold a few steps each) are taken as they are.
+// bit: from an even value on, the multiple that lands on the next even one).
+// That multiple follows from the increment's bits and the binade alone, so
+// the steps that stay inside subtract the same integer from the value's bits
+// (its magnitude grows by it on the negative side): a whole run of them is
+// one multiplication, with no step waited on. A binade's last step, a tie's
+// first step from an odd value, short runs and the steps near zero (where
+// the binades hold a few steps each) are taken as they are.
 struct PhaseSteps {
     // Below this many steps the run is not looked for.
     static constexpr int64_t kShortest = 12;
@@ -125,6 +125,13 @@ struct PhaseSteps {
     static double Runs(double x, double increment, int64_t count)
     {
         constexpr uint64_t kMantissa = (uint64_t{1} << 52) - 1;
+        uint64_t bi = 0;
+        std::memcpy(&bi, &increment, sizeof bi);
+        const auto incrementExponent = static_cast<int64_t>(bi >> 52);
+        // A positive normal increment only (else as they are).
+        if (incrementExponent == 0 || incrementExponent >= 0x7ff)
+            return Each<true>(x, increment, count);
+        const uint64_t incrementUnits = (bi & kMantissa) | (uint64_t{1} << 52);
         // Near zero the binades hold few steps each: taken as they are.
         const double near = kNear * increment;
         while (count >= kShortest) {
@@ -139,56 +146,50 @@ struct PhaseSteps {
                 } while (count >= 4 && std::fabs(x) < near);
                 continue;
             }
-            const double y = x - increment;
-            const double z = y - increment;
-            count -= 2;
-            x = z;
-            uint64_t by = 0;
-            uint64_t bz = 0;
-            std::memcpy(&by, &y, sizeof by);
-            std::memcpy(&bz, &z, sizeof bz);
-            // One sign and exponent; normal and far from the subnormals, finite.
-            const uint64_t exponent = (bz >> 52) & 0x7ff;
-            if (((by ^ bz) >> 52) != 0 || exponent < 64 || exponent == 0x7ff)
-                continue;
-            // d = y - z and increment - d are exact (the operands are close):
-            // a tie leaves |increment - d| at half the binade's unit.
-            const uint64_t unitBits = (exponent - 52) << 52;
-            double unit = 0.0;
-            std::memcpy(&unit, &unitBits, sizeof unit);
-            if (std::fabs(increment - (y - z)) * 2.0 == unit) {
-                // z is even (a tie rounds to the even unit), and from an even
-                // value every tie's rounding takes the same step to another:
-                // the binade's step is the next one's.
-                const double w = z - increment;
-                --count;
-                x = w;
-                by = bz;
-                std::memcpy(&bz, &w, sizeof bz);
-                if (((by ^ bz) >> 52) != 0)
-                    continue;
+            uint64_t bx = 0;
+            std::memcpy(&bx, &x, sizeof bx);
+            const auto exponent = static_cast<int64_t>((bx >> 52) & 0x7ff);
+            // The binade's unit over the increment's (x is far above it, so at least 16).
+            const int64_t shift = exponent - incrementExponent;
+            int64_t k = 0;
+            // Normal, far from the subnormals, finite; the increment's rounding to the unit computable.
+            if (exponent >= 64 && exponent != 0x7ff && shift >= 0 && shift < 63) {
+                // The increment in the binade's units, to nearest: x - increment, exact, rounds to x less
+                // that many units wherever the result stays strictly inside the binade.
+                const uint64_t half = (uint64_t{1} << shift) >> 1;
+                uint64_t step = (incrementUnits + half) >> shift;
+                bool even = true;
+                if (half != 0 && (incrementUnits & ((half << 1) - 1)) == half) [[unlikely]] {
+                    // A tie rounds to the even result: from an even value, the step that lands on the
+                    // next even one, every time; from an odd one, that first step as it is.
+                    even = (bx & 1) == 0;
+                    step = incrementUnits >> shift;
+                    step += step & 1;
+                }
+                const bool positive = (bx >> 63) == 0;
+                const auto mantissa = static_cast<int64_t>(bx & kMantissa);
+                // Steps that leave the value strictly inside: at least one unit above the binade's
+                // foot, or at most its top unit.
+                const int64_t room = positive ? mantissa - 1 : static_cast<int64_t>(kMantissa) - mantissa;
+                if (even && room > 0) {
+                    uint64_t moved = 0;
+                    k = count;
+                    if (__builtin_mul_overflow(static_cast<uint64_t>(count), step, &moved)
+                        || moved > static_cast<uint64_t>(room)) {
+                        k = static_cast<int64_t>(static_cast<uint64_t>(room) / step);
+                        moved = static_cast<uint64_t>(k) * step;
+                    }
+                    bx = positive ? bx - moved : bx + moved;
+                    std::memcpy(&x, &bx, sizeof x);
+                    count -= k;
+                }
             }
-            const bool positive = (bz >> 63) == 0;
-            const uint64_t step = positive ? by - bz : bz - by; // in units
-            const auto mantissa = static_cast<int64_t>(bz & kMantissa);
-            // Steps that leave the value strictly inside: at least one unit
-            // above the binade's foot, or at most its top unit.
-            const int64_t room = positive ? mantissa - 1 : static_cast<int64_t>(kMantissa) - mantissa;
-            if (room <= 0)
-                continue;
-            // All the steps left where they fit, else as many as fit (counted
-            // on the room: a binade's run is short where it ends first).
-            uint64_t moved = 0;
-            int64_t k = count;
-            if (__builtin_mul_overflow(static_cast<uint64_t>(count), step, &moved) || moved > static_cast<uint64_t>(room)) {
-                auto left = static_cast<uint64_t>(room);
-                for (k = 0; left >= step; ++k)
-                    left -= step;
-                moved = static_cast<uint64_t>(k) * step;
-            }
-            bz = positive ? bz - moved : bz + moved;
-            std::memcpy(&x, &bz, sizeof x);
-            count -= k;
+            // All taken (most runs): no step out of the binade.
+            if (count == 0)
+                return x;
+            // The step out of the binade (or one no run takes) as it is.
+            x -= increment;
+            --count;
         }
         return Each<true>(x, increment, count);
     }

@@ -127,12 +127,15 @@ private:
     // leaves everything as ProcessBlock would; false (nothing done) when the block is not such a one.
     bool ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState& mix, uint32_t frames);
     // The quiet block's run of lane 0 (slot locked): a still run (RunStillLane) where the engine takes
-    // it, else the lane's usual run with its take-down.
-    void RunQuietLane(Steinberg::Vst::ProcessData& host, uint32_t frames, MixState& mix, PlugInHandler& handler);
+    // it, else the lane's usual run with its take-down. `timed` as for RunStillLane.
+    void RunQuietLane(Steinberg::Vst::ProcessData& host, uint32_t frames, MixState& mix, PlugInHandler& handler,
+                      bool timed = true);
     // The quiet block's run of lane 0 (slot locked) as a still run of its engine: only the lane
     // record's length, host outputs and transport set up, then PlugInHandler::ProcessStill. False
-    // (nothing done) where the host brings inputs or the engine does not take it.
-    bool RunStillLane(const Steinberg::Vst::ProcessData& host, uint32_t frames, PlugInHandler& handler);
+    // (nothing done) where the host brings inputs or the engine does not take it. Without `timed`
+    // the run is not measured here (the caller measures a row of them together).
+    bool RunStillLane(const Steinberg::Vst::ProcessData& host, uint32_t frames, PlugInHandler& handler,
+                      bool timed = true);
     void MeasureLane(MixerLane& lane, int64_t elapsed);
     // One engine in lane 0 plays alone, with no fade, transition step or parameter trigger pending.
     bool IsQuietMix(const MixState& mix, uint32_t slotCount) const;

@@ -81,9 +81,9 @@ bool PlugInsMixer::ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState
 }
 
 void PlugInsMixer::RunQuietLane(Steinberg::Vst::ProcessData& host, uint32_t frames, MixState& mix,
-                                PlugInHandler& handler)
+                                PlugInHandler& handler, bool timed)
 {
-    if (RunStillLane(host, frames, handler)) {
+    if (RunStillLane(host, frames, handler, timed)) {
         // A still run leaves nothing to take down.
         ++mStillBlocks;
         mLastStill = handler.LastStillAlone() ? 1 : 0;
@@ -129,9 +129,19 @@ uint32_t PlugInsMixer::PassRestedBlocks(Steinberg::Vst::ProcessData& rested, uin
         float** const outputs = data.mOutputs;
         // Each as a quiet block runs, so that the engine moves on by every frame the host gave: a block
         // the still path does not take (its output unheard: the rested block has no channel arrays)
-        // takes the lane's usual run.
+        // takes the lane's usual run. The still runs are timed together, each measured at their mean:
+        // two clock reads for the row instead of two a block.
+        const uint64_t stillBefore = mStillBlocks;
+        const auto start = Clock::now();
         for (; passed < blocks; ++passed)
-            RunQuietLane(rested, frames, mix, *handler);
+            RunQuietLane(rested, frames, mix, *handler, false);
+        const auto still = static_cast<int64_t>(mStillBlocks - stillBefore);
+        if (still > 0) {
+            const int64_t each =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count() / static_cast<int64_t>(passed);
+            for (int64_t k = 0; k < still; ++k)
+                MeasureLane(mLanes[0], each);
+        }
         data.mOutputs = outputs;
         CountRefresh(rested, mix, passed * frames);
         mQuietBlocks += passed;
@@ -141,7 +151,8 @@ uint32_t PlugInsMixer::PassRestedBlocks(Steinberg::Vst::ProcessData& rested, uin
     return passed;
 }
 
-bool PlugInsMixer::RunStillLane(const Steinberg::Vst::ProcessData& host, uint32_t frames, PlugInHandler& handler)
+bool PlugInsMixer::RunStillLane(const Steinberg::Vst::ProcessData& host, uint32_t frames, PlugInHandler& handler,
+                                bool timed)
 {
     // The lane record as the last quiet block set it up for this host: no input, no feedback, its
     // lists empty. Only the length, the host's outputs and the transport change from block to block.
@@ -156,6 +167,8 @@ bool PlugInsMixer::RunStillLane(const Steinberg::Vst::ProcessData& host, uint32_
     data.mOutputs = host.outputs[0].channelBuffers32;
     data.mOutputCount = static_cast<uint32_t>(host.outputs[0].numChannels);
     SetUpTransport(host, data, handler.GetProcessorInfo().mInterfaceVersion);
+    if (!timed)
+        return handler.ProcessStill(data);
     const auto start = Clock::now();
     if (!handler.ProcessStill(data))
         return false;
