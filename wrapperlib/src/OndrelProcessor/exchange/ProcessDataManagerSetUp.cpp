@@ -675,10 +675,10 @@ void ProcessDataManager::HandOverController(const HostControllerValue& value)
     case WaitingControllerValues::Kept::kRefused:
         return;
     case WaitingControllerValues::Kept::kReplacedCounted:
-        mHandOver.Replaced(value.mIndex, value.mTargetId, value.mResult, value.mApplied);
+        mHandOver.Replaced(value.mIndex, value.mTargetId, value.mResult, value.mApplied, value.mToldHost);
         return;
     default:
-        mHandOver.Queued(value.mIndex, value.mTargetId, value.mResult, value.mApplied);
+        mHandOver.Queued(value.mIndex, value.mTargetId, value.mResult, value.mApplied, value.mToldHost);
         return;
     }
 }

@@ -37,6 +37,7 @@ constexpr int32 kBlock = 256;
 // The controller falls two steps a block for this many blocks, then rests.
 constexpr int kMovingBlocks = 40;
 constexpr int kRestingBlocks = 4;
+constexpr int kStallFrom = 24;
 
 // The host's list of the plug-in's output parameter changes for one block.
 class OutputChanges : public Vst::IParameterChanges {
@@ -188,6 +189,9 @@ struct EchoRow {
     bool copy;
     // The host hands values back on its own thread (the one that gave the handler), or another.
     bool hostsThread;
+    // Blocks from block 24 on in which the host's thread hands nothing back (held, as a loaded
+    // machine holds it); then it hands back what it holds: its copy, or every value in order.
+    int stalled = 0;
 };
 
 void PrintTo(const EchoRow& row, std::ostream* out)
@@ -258,6 +262,8 @@ TEST_P(ControllerOutputEcho, ALateHandBackNeverBringsAnOlderValueBack)
     std::vector<std::optional<double>> reads; // what the host read after each block to hand back
     std::optional<double> lastTold;
     std::vector<double> controllerSeen;
+    std::vector<double> backlog; // what the held host thread hands back once it runs again
+    std::vector<double> engine; // what the engine plays after each block the controller moved in
     const int blocks = kMovingBlocks + kRestingBlocks;
     for (int n = 0; n < blocks + row.late; ++n) {
         if (n < blocks) {
@@ -265,12 +271,25 @@ TEST_P(ControllerOutputEcho, ALateHandBackNeverBringsAnOlderValueBack)
             const std::optional<double> told = Block(value);
             if (told)
                 lastTold = told;
+            // From the first value the engine took on (the controller's top picks the cutoff up).
+            if (value && (told || !engine.empty()))
+                engine.push_back(told.value_or(engine.empty() ? 0.0 : engine.back()));
             mHost->WritePass();
             reads.push_back(row.copy ? mHost->Copy() : told);
         }
         const int read = n - row.late;
-        if (read >= 0 && read < static_cast<int>(reads.size()) && reads[static_cast<size_t>(read)])
-            HandBack(*reads[static_cast<size_t>(read)], row.hostsThread);
+        const bool held = n >= kStallFrom && n < kStallFrom + row.stalled;
+        if (held) {
+            if (read >= 0 && reads[static_cast<size_t>(read)])
+                backlog.push_back(*reads[static_cast<size_t>(read)]);
+        } else {
+            if (!backlog.empty() && row.copy && mHost->Copy())
+                backlog = {*mHost->Copy()};
+            for (const double value : std::exchange(backlog, {}))
+                HandBack(value, row.hostsThread);
+            if (read >= 0 && read < static_cast<int>(reads.size()) && reads[static_cast<size_t>(read)])
+                HandBack(*reads[static_cast<size_t>(read)], row.hostsThread);
+        }
         Drain();
         controllerSeen.push_back(Controller()->getParamNormalized(mKnob));
     }
@@ -296,6 +315,18 @@ TEST_P(ControllerOutputEcho, ALateHandBackNeverBringsAnOlderValueBack)
                           << " -> " << controllerSeen[n] * 127.0;
             break;
         }
+    // The engine follows the controller whatever the host does meanwhile: it falls in every block the
+    // controller falls in, by no less than a third of its average fall (a pick-up that started from the
+    // controller's copy while the host held what it was told barely moved).
+    ASSERT_GE(engine.size(), static_cast<size_t>(kMovingBlocks - 1));
+    const double average = (engine.front() - engine.back()) / static_cast<double>(engine.size() - 1);
+    ASSERT_GT(average, 0.0);
+    for (size_t n = 1; n < engine.size(); ++n)
+        if (engine[n - 1] - engine[n] < average / 3.0) {
+            ADD_FAILURE() << "in block " << n << " the engine falls " << (engine[n - 1] - engine[n]) * 127.0
+                          << " steps, on average " << average * 127.0 << ":" << shown.str();
+            break;
+        }
     // Level: the host's copy, the controller and the engine's last value.
     ASSERT_TRUE(mHost->Copy().has_value());
     EXPECT_NEAR(*mHost->Copy(), *lastTold, 1e-6) << "the host's copy is stale:" << shown.str();
@@ -319,7 +350,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EchoRow{"CopyEightBlocksLateOnTheHostsThread", 8, true, true},
                       EchoRow{"EachThreeBlocksLateOnAnotherThread", 3, false, false},
                       EchoRow{"CopyOneBlockLateOnAnotherThread", 1, true, false},
-                      EchoRow{"CopyEightBlocksLateOnAnotherThread", 8, true, false}),
+                      EchoRow{"CopyEightBlocksLateOnAnotherThread", 8, true, false},
+                      EchoRow{"CopyAtOnceHeldForFourBlocks", 0, true, true, 4},
+                      EchoRow{"CopyAtOnceHeldForTwelveBlocks", 0, true, true, 12},
+                      EchoRow{"EachOneBlockLateHeldForTwelveBlocks", 1, false, true, 12},
+                      EchoRow{"CopyOneBlockLateOnAnotherThreadHeldForTwelveBlocks", 1, true, false, 12}),
     [](const ::testing::TestParamInfo<EchoRow>& info) { return std::string(info.param.name); });
 
 } // namespace ControllerOutputEchoTest
