@@ -646,12 +646,16 @@ ProcessDataManager::OutputEcho ProcessDataManager::TakeOutputEcho(uint32_t id, f
                 change(at, 0);
         return {};
     }
+    // Values taken are older than those still waiting (a take leaves nothing waiting before it): one
+    // taken after a value still waiting would be a page the audio side rewrote meanwhile. Nothing to do.
+    if (waiting > matched)
+        return {OutputEcho::kBehind, 0.0f};
     if (waiting >= 0) {
         // The host hands back a told value, maybe after newer ones were told: it takes the newest. The
         // one handed back and those before it are behind the host now; those after it are taken, and
         // known as late when the host hands them back still.
         const int last = std::max(waiting, matched - 1);
-        clearFrom(matched > waiting ? matched : last + 1);
+        clearFrom(matched > waiting ? matched : matched + 1);
         for (int at = waiting; at <= last; ++at)
             change(at, seen[at] | kTaken);
         uint32_t bits = static_cast<uint32_t>(seen[waiting] & 0xFFFFFFFFu);
