@@ -3,7 +3,9 @@
 // newer values (Ardour reads its copy when it polls a control, JUCE's dispatcher flushes what it cached).
 // The host records each edit the plug-in sends it, and its own copy while it writes automation. However
 // late a value comes back, nothing older than what the host was told since reaches the host or the
-// controller again: the host's lane follows the controller down, and everything ends level.
+// controller again: the host's lane follows the controller down, the engine follows it in every block
+// (a pick-up starts from what the engine plays, not from a copy waiting for the host), and everything
+// ends level.
 #include "ControllerAudioTestSupport.h"
 
 #include "Midi/MidiConfigManager.h"
