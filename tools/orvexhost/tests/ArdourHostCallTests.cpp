@@ -165,6 +165,8 @@ TEST_P(ArdourLearnedAutomation, RecordsTheLearnedControllersMovesIntoTheCutoffsL
     std::ostringstream lane;
     for (const auto& [at, value] : moved)
         lane << " " << at << " s: " << value;
+    // Kept in the test's report (--gtest_output): how many points a run's lane holds where the controller moved.
+    RecordProperty("moved_points", static_cast<int>(moved.size()));
     ASSERT_GE(moved.size(), 10u) << "the lane holds " << Results(run.output, "point").size() << " points\n"
                                  << run.output;
     // The controller takes the cutoff from where it stood (its top picks the cutoff up there) down to its

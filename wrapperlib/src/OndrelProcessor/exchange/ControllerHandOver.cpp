@@ -8,26 +8,26 @@ float ControllerHandOver::Current(uint32_t controller, uint32_t target, float co
         return copy;
     // The newest value the target took: once taken (or overtaken by a direct one), the copy has it.
     if (const Latest* latest = FindLatest(target))
-        return Pending(*latest) ? latest->mValue : copy;
+        return Holds(*latest) ? latest->mValue : copy;
     const Applied& applied = mApplied[controller];
     const bool pending = applied.mQueued != mTaken[controller].load(std::memory_order_acquire);
     return pending && applied.mKnown && applied.mTarget == target ? applied.mValue : copy;
 }
 
-void ControllerHandOver::Queued(uint32_t controller, uint32_t target, float value, bool applied)
+void ControllerHandOver::Queued(uint32_t controller, uint32_t target, float value, bool applied, bool told)
 {
     if (controller >= kControllerCount)
         return;
-    Note(controller, target, value, applied, mApplied[controller].mQueued + 1);
+    Note(controller, target, value, applied, mApplied[controller].mQueued + 1, told);
     ++mApplied[controller].mQueued;
 }
 
-void ControllerHandOver::Replaced(uint32_t controller, uint32_t target, float value, bool applied)
+void ControllerHandOver::Replaced(uint32_t controller, uint32_t target, float value, bool applied, bool told)
 {
     if (controller >= kControllerCount)
         return;
     // It takes the place of the value still waiting: the same number in the controller's sequence.
-    Note(controller, target, value, applied, mApplied[controller].mQueued);
+    Note(controller, target, value, applied, mApplied[controller].mQueued, told);
 }
 
 void ControllerHandOver::Taken(uint32_t controller)
@@ -59,7 +59,8 @@ const ControllerHandOver::Latest* ControllerHandOver::FindLatest(uint32_t target
     return nullptr;
 }
 
-void ControllerHandOver::Note(uint32_t controller, uint32_t target, float value, bool applied, uint32_t sequence)
+void ControllerHandOver::Note(uint32_t controller, uint32_t target, float value, bool applied, uint32_t sequence,
+                              bool told)
 {
     Applied& entry = mApplied[controller];
     if (applied || entry.mTarget != target) {
@@ -68,10 +69,10 @@ void ControllerHandOver::Note(uint32_t controller, uint32_t target, float value,
         entry.mValue = value;
     }
     if (applied)
-        NoteLatest(controller, target, value, sequence);
+        NoteLatest(controller, target, value, sequence, told);
 }
 
-void ControllerHandOver::NoteLatest(uint32_t controller, uint32_t target, float value, uint32_t sequence)
+void ControllerHandOver::NoteLatest(uint32_t controller, uint32_t target, float value, uint32_t sequence, bool told)
 {
     const uint32_t first = target & (kLatestSlots - 1);
     Latest* free = nullptr;
@@ -81,13 +82,13 @@ void ControllerHandOver::NoteLatest(uint32_t controller, uint32_t target, float 
             free = &latest;
             break;
         }
-        if (free == nullptr && (latest.mTarget == kNoTarget || !Pending(latest)))
+        if (free == nullptr && (latest.mTarget == kNoTarget || !Holds(latest)))
             free = &latest;
     }
     // Every place taken by values still waiting: the first gives way (its target falls back on
     // its controller's own last value).
     Latest& kept = free != nullptr ? *free : mLatest[first];
-    kept = Latest{target, value, controller, sequence};
+    kept = Latest{target, value, controller, sequence, told};
 }
 
 bool ControllerHandOver::Pending(const Latest& latest) const
@@ -97,6 +98,11 @@ bool ControllerHandOver::Pending(const Latest& latest) const
         return false;
     const uint32_t taken = mTaken[latest.mController].load(std::memory_order_acquire);
     return static_cast<int32_t>(latest.mSequence - taken) > 0;
+}
+
+bool ControllerHandOver::Holds(const Latest& latest) const
+{
+    return Pending(latest) || (latest.mTold && latest.mController < kControllerCount);
 }
 
 } // namespace Ondrel::WrapperLib

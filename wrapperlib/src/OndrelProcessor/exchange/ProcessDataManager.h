@@ -152,9 +152,18 @@ public:
     // Message thread: the edit controller tells the host that slot 0's id holds value (a MIDI
     // controller moved it here); the host's echo of it in a later block is passed over.
     void ExpectHostEcho(uint32_t id, float value) { mEchoes.Expect(id, value); }
-    // Whether a host value of id is the host's echo of the controller value the audio side told it
-    // as an output parameter change (hosts hand those to the edit controller): taken once (any thread).
-    bool TakeOutputEcho(uint32_t id, float value);
+    // What a host value of id is to the controller values the audio side told the host as output
+    // parameter changes (hosts hand those to the edit controller, late and maybe coalesced; any thread):
+    // kNotTold: a value of the host's own. kTake: a told value handed back; the controller and the
+    // host's copy take mValue, the newest value told (a hand-back that comes after newer blocks told
+    // newer values is overtaken: the host hears of the newest instead, never of an older one again).
+    // kBehind: a value taken already, with nothing newer told since: the host catching up, nothing to do.
+    struct OutputEcho {
+        enum Kind { kNotTold, kTake, kBehind };
+        Kind mKind = kNotTold;
+        float mValue = 0.0f;
+    };
+    OutputEcho TakeOutputEcho(uint32_t id, float value);
 
     // Message side: gives back one element taken from the slot's message
     // output queue (data-area blocks in order; heap blocks freed).
@@ -367,9 +376,11 @@ private:
     bool mStepping = false;
     // The host's output parameter changes of the block being set up (audio side), or none.
     Steinberg::Vst::IParameterChanges* mHostOutputChanges = nullptr;
-    // The last values told that way per host parameter of part 0 (the float's bits, bit 32 set), 0: none,
-    // kOutputEchoDepth of them a parameter: a host hands them back late and coalesced (JUCE's dispatcher
-    // flushes what it cached a moment ago), so an echo may be of a value told several blocks before.
+    // The last values told that way per host parameter of part 0 (the float's bits, bit 32 set, bit 33
+    // once taken), 0: none, kOutputEchoDepth of them a parameter: a host hands them back late and
+    // coalesced (JUCE's dispatcher flushes what it cached a moment ago, Ardour what its copy held when it
+    // read it), so an echo may be of a value told several blocks before. A taken value stays until the
+    // host hands back it or a newer one: a later hand-back of it is known as late.
     // On zero pages (through std::atomic_ref): a page costs memory once a controller's value was told there.
     static constexpr uint32_t kOutputEchoIds = 4096;
     static constexpr uint32_t kOutputEchoDepth = 32;

@@ -597,30 +597,80 @@ bool ProcessDataManager::TellHostOfAppliedController(uint32_t target, int32_t of
     return true;
 }
 
-bool ProcessDataManager::TakeOutputEcho(uint32_t id, float value)
+ProcessDataManager::OutputEcho ProcessDataManager::TakeOutputEcho(uint32_t id, float value)
 {
     if (id >= kOutputEchoIds)
-        return false;
-    const uint64_t told = OutputEchoWord(value);
+        return {};
+    constexpr uint64_t kTaken = uint64_t{1} << 33;
+    const uint64_t handed = OutputEchoWord(value);
     uint64_t* const echoes = &mOutputEchoes[id * kOutputEchoDepth];
     const auto before = [](uint32_t slot) { return (slot + kOutputEchoDepth - 1) % kOutputEchoDepth; };
     const uint32_t newest = before(std::atomic_ref<uint8_t>(mOutputEchoNext[id]).load(std::memory_order_acquire));
-    // Newest first. Read before any write: a host value with no echo waiting leaves the page untouched.
-    // An echo is taken once (the same value handed back again later is the host's own), and with it
-    // every value told before it: the host has caught up with that one.
+    // Newest first, read before any write: a host value with no echo waiting leaves the page untouched.
+    // The slot after the newest is the one the audio side writes next: left alone.
+    constexpr uint32_t kLooked = kOutputEchoDepth - 1;
+    std::array<uint64_t, kLooked> seen{};
+    std::array<uint32_t, kLooked> slots{};
+    int matched = -1;
+    int waiting = -1; // the newest value not taken yet
+    int takenNewest = -1;
     uint32_t slot = newest;
-    for (uint32_t looked = 0; looked < kOutputEchoDepth; ++looked, slot = before(slot)) {
-        const std::atomic_ref<uint64_t> echo(echoes[slot]);
-        uint64_t expected = told;
-        if (echo.load(std::memory_order_acquire) != expected ||
-            !echo.compare_exchange_strong(expected, 0, std::memory_order_acq_rel))
+    for (uint32_t at = 0; at < kLooked; ++at, slot = before(slot)) {
+        slots[at] = slot;
+        seen[at] = std::atomic_ref<uint64_t>(echoes[slot]).load(std::memory_order_acquire);
+        if (seen[at] == 0)
             continue;
-        for (uint32_t older = before(slot); older != newest; older = before(older))
-            if (std::atomic_ref<uint64_t>(echoes[older]).load(std::memory_order_relaxed) != 0)
-                std::atomic_ref<uint64_t>(echoes[older]).store(0, std::memory_order_release);
-        return true;
+        const bool taken = (seen[at] & kTaken) != 0;
+        if (!taken && waiting < 0)
+            waiting = static_cast<int>(at);
+        if (taken && takenNewest < 0)
+            takenNewest = static_cast<int>(at);
+        if (matched < 0 && (seen[at] & ~kTaken) == handed)
+            matched = static_cast<int>(at);
     }
-    return false;
+    // Each word changes only from what was read: a value the audio side told meanwhile stays.
+    const auto change = [&](int at, uint64_t word) {
+        if (seen[at] == 0 || seen[at] == word)
+            return;
+        uint64_t expected = seen[at];
+        std::atomic_ref<uint64_t>(echoes[slots[at]]).compare_exchange_strong(expected, word, std::memory_order_acq_rel);
+    };
+    const auto clearFrom = [&](int first) {
+        for (int at = std::max(first, 0); at < static_cast<int>(kLooked); ++at)
+            change(at, 0);
+    };
+    if (matched < 0) {
+        // A value of the host's own: it moved on from what it was told and took.
+        for (int at = 0; at < static_cast<int>(kLooked); ++at)
+            if ((seen[at] & kTaken) != 0)
+                change(at, 0);
+        return {};
+    }
+    // Values taken are older than those still waiting (a take leaves nothing waiting before it): one
+    // taken after a value still waiting would be a page the audio side rewrote meanwhile. Nothing to do.
+    if (waiting > matched)
+        return {OutputEcho::kBehind, 0.0f};
+    if (waiting >= 0) {
+        // The host hands back a told value, maybe after newer ones were told: it takes the newest. The
+        // one handed back and those before it are behind the host now; those after it are taken, and
+        // known as late when the host hands them back still.
+        const int last = std::max(waiting, matched - 1);
+        clearFrom(matched > waiting ? matched : matched + 1);
+        for (int at = waiting; at <= last; ++at)
+            change(at, seen[at] | kTaken);
+        uint32_t bits = static_cast<uint32_t>(seen[waiting] & 0xFFFFFFFFu);
+        OutputEcho echo{OutputEcho::kTake, 0.0f};
+        std::memcpy(&echo.mValue, &bits, sizeof bits);
+        return echo;
+    }
+    // Only values taken already: the newest of them handed back is the host level with the plug-in
+    // (the page is done, and the value a set of the host's own as before); an older one is late.
+    if (matched == takenNewest) {
+        clearFrom(0);
+        return {};
+    }
+    clearFrom(matched);
+    return {OutputEcho::kBehind, 0.0f};
 }
 
 void ProcessDataManager::HandOverController(const HostControllerValue& value)
@@ -629,10 +679,10 @@ void ProcessDataManager::HandOverController(const HostControllerValue& value)
     case WaitingControllerValues::Kept::kRefused:
         return;
     case WaitingControllerValues::Kept::kReplacedCounted:
-        mHandOver.Replaced(value.mIndex, value.mTargetId, value.mResult, value.mApplied);
+        mHandOver.Replaced(value.mIndex, value.mTargetId, value.mResult, value.mApplied, value.mToldHost);
         return;
     default:
-        mHandOver.Queued(value.mIndex, value.mTargetId, value.mResult, value.mApplied);
+        mHandOver.Queued(value.mIndex, value.mTargetId, value.mResult, value.mApplied, value.mToldHost);
         return;
     }
 }

@@ -634,13 +634,19 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
 
     // The host hands back what the processor told it of a controller it applied (an output parameter
     // change): the parameter takes the value the engine already plays (the processor's report of it
-    // leaves the parameter alone), the host hears of it as an edit.
-    if (ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
-        manager != nullptr && manager->TakeOutputEcho(tag, ToFloat(value))) {
-        TellHostOfAudioMove(tag, value);
-        if (!IsUnderHostGesture(tag))
-            TakeEngineValueFromHost(tag, value);
-        return kResultOk;
+    // leaves the parameter alone), the host hears of it as an edit. A hand-back that newer blocks
+    // overtook takes the newest value told instead, and one the host is behind with changes nothing:
+    // an older value never comes back over a newer one.
+    if (ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr; manager != nullptr) {
+        const ProcessDataManager::OutputEcho echo = manager->TakeOutputEcho(tag, ToFloat(value));
+        if (echo.mKind == ProcessDataManager::OutputEcho::kBehind)
+            return kResultOk;
+        if (echo.mKind == ProcessDataManager::OutputEcho::kTake) {
+            TellHostOfAudioMove(tag, echo.mValue);
+            if (!IsUnderHostGesture(tag))
+                TakeEngineValueFromHost(tag, echo.mValue);
+            return kResultOk;
+        }
     }
     // Nothing changes (the host answers an edit of the plug-in's with it, as JUCE's hosting does): the
     // helpers keep their values too.

@@ -1,7 +1,8 @@
 // The audio side's current value of a parameter that MIDI controllers move, while the message thread
 // has not yet taken their values: the value any controller applied last (a wheel or a pedal arrives
 // on every channel, each its own controller), the controller's copy once everything is taken or once
-// a value no controller applied (the host's, the message thread's) reached the engine after them.
+// a value no controller applied (the host's, the message thread's) reached the engine after them. A
+// value the block told the host stays current once taken: the copy follows when the host hands it back.
 #include "OndrelProcessor/exchange/ControllerHandOver.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@ constexpr uint32_t kOther = 188 + 256; // the same place in the table as kTarget
 constexpr float kCopy = 0.25f;
 
 struct Step {
-    enum Kind { kQueued, kReplaced, kNotApplied, kTaken, kDirect } kind;
+    // kToldQueued, kToldReplaced: values the block also told the host (the copy follows when the host
+    // hands them back).
+    enum Kind { kQueued, kReplaced, kNotApplied, kTaken, kDirect, kToldQueued, kToldReplaced } kind;
     uint32_t controller = 0;
     uint32_t target = kTarget;
     float value = 0.0f;
@@ -54,6 +57,12 @@ TEST(ControllerHandOver, TheValueAnyControllerAppliedLastIsCurrentUntilTakenOrOv
         {"a controller after the host value", {{Step::kQueued, 0, kTarget, 0.5f}, {Step::kDirect, 0, kTarget}, {Step::kQueued, 130, kTarget, 0.6f}}, 0, 0.6f},
         {"another target's values", {{Step::kQueued, 0, kOther, 0.5f}, {Step::kQueued, 130, kOther, 0.6f}}, 260, kCopy},
         {"another target in the same place", {{Step::kQueued, 0, kTarget, 0.5f}, {Step::kQueued, 130, kOther, 0.6f}}, 260, 0.5f},
+        {"a told value taken: still current, the host has not handed it back", {{Step::kToldQueued, 0, kTarget, 0.5f}, {Step::kTaken, 0}}, 0, 0.5f},
+        {"told values taken, the newest current", {{Step::kToldQueued, 0, kTarget, 0.5f}, {Step::kToldQueued, 0, kTarget, 0.4f}, {Step::kTaken, 0}, {Step::kTaken, 0}}, 0, 0.4f},
+        {"a told value that replaced a waiting one, taken", {{Step::kToldQueued, 0, kTarget, 0.5f}, {Step::kToldReplaced, 0, kTarget, 0.45f}, {Step::kTaken, 0}}, 0, 0.45f},
+        {"a told value, then a host value: the copy", {{Step::kToldQueued, 0, kTarget, 0.5f}, {Step::kTaken, 0}, {Step::kDirect, 0, kTarget}}, 0, kCopy},
+        {"a told value, then one not told, both taken: the copy", {{Step::kToldQueued, 0, kTarget, 0.5f}, {Step::kQueued, 130, kTarget, 0.6f}, {Step::kTaken, 0}, {Step::kTaken, 130}}, 0, kCopy},
+        {"a told value of another target", {{Step::kToldQueued, 0, kOther, 0.5f}, {Step::kTaken, 0}}, 0, kCopy},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -74,6 +83,12 @@ TEST(ControllerHandOver, TheValueAnyControllerAppliedLastIsCurrentUntilTakenOrOv
                 break;
             case Step::kDirect:
                 handOver.Direct(step.target);
+                break;
+            case Step::kToldQueued:
+                handOver.Queued(step.controller, step.target, step.value, true, true);
+                break;
+            case Step::kToldReplaced:
+                handOver.Replaced(step.controller, step.target, step.value, true, true);
                 break;
             }
         }
