@@ -269,8 +269,11 @@ void EngineParameters::ApplyGroup(uint32_t index, float value)
         return mEngine.AllNotesOff();
     case 295:
         mPresetLoading = value == 1.0f;
-        if (mPresetLoading)
+        if (mPresetLoading) {
+            // What the load sets sounds as set from its first block.
+            mEngine.LandValues();
             return mEngine.AllNotesOff();
+        }
         // A reset pulse for the sequencer.
         Set(167, 1.0f);
         return Set(167, 0.0f);

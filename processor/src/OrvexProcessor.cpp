@@ -162,6 +162,7 @@ bool OrvexProcessor::SetState(const void* blob, uint64_t size)
     if (blob != nullptr)
         std::memcpy(mStateBlock, blob, std::min<uint64_t>(size, StateBlockLayout::kSize));
     ReapplyParameters();
+    mEngine.LandValues();
     return true;
 }
 
@@ -250,6 +251,7 @@ bool OrvexProcessor::Reset()
     BeforeChange();
     QueueAllNotesOff();
     ResetEngine();
+    mEngine.LandValues();
     return true;
 }
 

@@ -191,6 +191,9 @@ public:
     void DisconnectDestination(int64_t destination);
 
     void AllNotesOff();
+    // The effects' values set from now until they next run take effect at once, without their
+    // glides: what a load, a state restore or a reset sets sounds as set from the first block.
+    void LandValues();
     void SilenceVoices();
     void SetVoiceCount(int64_t count);
     void SetVoicePitch(int64_t voice, float pitch);

@@ -527,6 +527,12 @@ void SynthEngine::LoadTrackingCurve(int64_t generator, const float* points)
     TrackingGenerator::LoadCurve(mModules.tracking[n], points);
 }
 
+void SynthEngine::LandValues()
+{
+    Chorus::Land(mModules.chorus);
+    StereoDelay::Land(mModules.delay);
+}
+
 bool SynthEngine::ProcessEffects(float* left, float* right)
 {
     // The chorus reads the mono mix; the delay then runs on its stereo

@@ -495,23 +495,31 @@ public:
     explicit StereoDelayBounds(JackRecord* input)
         : OutputEffectBounds(input)
     {
-        StereoDelay::Init(mDelay, 44100.0f);
         StereoDelayParameters p;
         p.timeLeft = 1.0f;
         p.timeRight = 3000.0f;
         p.feedbackLeft = p.feedbackRight = 1.2f;
         p.wet = 1.0f;
-        StereoDelay::Update(mDelay, p, StereoDelay::kUpdateSettings);
+        for (StereoDelay& delay : mDelays) {
+            StereoDelay::Init(delay, 44100.0f);
+            StereoDelay::Update(delay, p, StereoDelay::kUpdateSettings);
+        }
     }
-    ~StereoDelayBounds() override { StereoDelay::Free(mDelay); }
+    ~StereoDelayBounds() override
+    {
+        for (StereoDelay& delay : mDelays)
+            StereoDelay::Free(delay);
+    }
 
 private:
+    // Both forms, one delay after the other (one delay fed its own output in place would be a
+    // loop of gain 1 + feedback).
     void Run(const float* input, float* left, float* right) override
     {
-        StereoDelay::ProcessMono(mDelay, input, left, right, kBlockLength);
-        StereoDelay::ProcessStereo(mDelay, left, right, left, right, kBlockLength);
+        StereoDelay::ProcessMono(mDelays[0], input, left, right, kBlockLength);
+        StereoDelay::ProcessStereo(mDelays[1], left, right, left, right, kBlockLength);
     }
-    StereoDelay mDelay;
+    StereoDelay mDelays[2];
 };
 
 class ChorusBounds : public OutputEffectBounds {

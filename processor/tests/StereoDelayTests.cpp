@@ -157,15 +157,42 @@ TEST_F(StereoDelayTest, TimesFollowTheKnobOrTheTempoDivision)
     EXPECT_EQ(0, StereoDelay::Update(mDelay, mParameters, 21)); // other codes do nothing
 }
 
-TEST_F(StereoDelayTest, TimeGlidesSlowlyTowardANewTarget)
+// A new delay's first settings, and settings that land (a load), stand at once; a knob moved
+// while the delay runs glides its time (one 10000th of the way a sample) and follows wet and
+// feedback within a few samples.
+TEST_F(StereoDelayTest, SettingsLandAtOnceAndKnobMovesGlide)
 {
-    mDelay.timeLeft = mDelay.timeTargetLeft = 100.0f;
-    mParameters.timeLeft = 1000.0f;
-    mParameters.timeRight = 1000.0f;
-    Apply();
     std::vector<float> zeros(10000, 0.0f), left(10000, 0.0f), right(10000, 0.0f);
-    StereoDelay::ProcessMono(mDelay, zeros.data(), left.data(), right.data(), 10000);
+    const auto run = [&](int64_t count) {
+        StereoDelay::ProcessMono(mDelay, zeros.data(), left.data(), right.data(), count);
+    };
+    const auto set = [&](float ms, float wet, float feedback) {
+        mParameters.timeLeft = mParameters.timeRight = ms;
+        mParameters.wet = wet;
+        mParameters.feedbackLeft = mParameters.feedbackRight = feedback;
+        Apply();
+    };
+    set(100.0f, 0.5f, 0.3f); // a new delay's first settings
+    run(1);
+    EXPECT_EQ(100.0f, mDelay.timeLeft);
+    EXPECT_EQ(100.0f, mDelay.timeRight);
+    EXPECT_EQ(0.5f, mDelay.wet);
+    EXPECT_EQ(0.3f, mDelay.feedbackLeft);
+
+    set(1000.0f, 0.2f, 0.6f); // knobs moved
+    run(10000);
     EXPECT_NEAR(0.632f, (mDelay.timeLeft - 100.0f) / 900.0f, 0.002f);
+    EXPECT_FLOAT_EQ(0.2f, mDelay.wet);
+    EXPECT_FLOAT_EQ(0.6f, mDelay.feedbackRight);
+
+    set(40.0f, 0.7f, -0.5f); // a load
+    StereoDelay::Land(mDelay);
+    run(1);
+    EXPECT_EQ(40.0f, mDelay.timeLeft);
+    EXPECT_EQ(40.0f, mDelay.timeRight);
+    EXPECT_EQ(0.7f, mDelay.wet);
+    EXPECT_EQ(-0.5f, mDelay.feedbackLeft);
+    EXPECT_EQ(-0.5f, mDelay.feedbackRight);
 }
 
 TEST_F(StereoDelayTest, WetZeroLeavesTheOutputsWhileTheLinesFill)

@@ -31,6 +31,7 @@ int Chorus::Init(Chorus& chorus, const ChorusSetUp& setUp)
     chorus.multiplier = 0.0f;
     chorus.sideAmplitude = 0.1f;
     chorus.offsetLeft = chorus.offsetRight = 0.0f;
+    chorus.landing = 1;
     return 0;
 }
 
@@ -56,6 +57,12 @@ void Chorus::Set(Chorus& chorus, const ChorusParameters& settings)
 
 void Chorus::Process(Chorus& c, const float* input, float* outLeft, float* outRight, int64_t count)
 {
+    if (c.landing != 0) {
+        c.landing = 0;
+        c.wet = c.wetTarget;
+        c.depth = c.depthTarget;
+        c.baseTime = c.baseTimeTarget;
+    }
     // Lines that hold only +0 fed with +0 read +0 (the quadratic read of
     // +0 entries is +0): the glides and the sines move on, each output adds
     // +0, and the lines only advance.

@@ -47,11 +47,15 @@ struct Chorus {
     float offsetLeft = 0.0f;
     float offsetRight = 0.0f;
     int64_t restSkip = 1; // 0: the lines are read and written even while they and the input hold +0
+    int64_t landing = 1;  // 1: the next block starts at the targets, without a glide
 
     static int Init(Chorus& chorus, const ChorusSetUp& setUp);
     // New smoothing, both lines cleared (their room is kept), the sines keep their phases.
     static void SetSampleRate(Chorus& chorus, float sampleRate);
     static void Set(Chorus& chorus, const ChorusParameters& settings);
+    // The values set until the next block land where they are set: wet, depth and delay time
+    // stand at their targets from that block on.
+    static void Land(Chorus& chorus) { chorus.landing = 1; }
     // Adds wet x the chorus of `input` to both outputs.
     static void Process(Chorus& chorus, const float* input, float* outLeft, float* outRight, int64_t count);
     static void Free(Chorus& chorus);

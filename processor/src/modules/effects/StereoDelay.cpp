@@ -42,6 +42,14 @@ bool Settled(float current, float target) { return std::fabs(current - target) <
 // so the inputs may alias the outputs.
 void Run(StereoDelay& d, const float* inLeft, const float* inRight, float* outLeft, float* outRight, int64_t count)
 {
+    if (d.landing != 0) {
+        d.landing = 0;
+        d.wet = d.wetTarget;
+        d.feedbackLeft = d.feedbackTargetLeft;
+        d.feedbackRight = d.feedbackTargetRight;
+        d.timeLeft = d.timeTargetLeft;
+        d.timeRight = d.timeTargetRight;
+    }
     const bool smooth = !Settled(d.wet, d.wetTarget) || !Settled(d.feedbackLeft, d.feedbackTargetLeft)
         || !Settled(d.feedbackRight, d.feedbackTargetRight);
     if (!smooth) {
@@ -93,6 +101,7 @@ int StereoDelay::Init(StereoDelay& delay, float sampleRate)
     delay.feedbackTargetLeft = delay.feedbackTargetRight = 1.0f;
     delay.timeTargetLeft = delay.timeTargetRight = 1000.0f;
     delay.timeLeft = delay.timeRight = 1000.0f;
+    delay.landing = 1;
     DelayLine::Init(delay.left, sampleRate, kLineMs, DelayLine::kPlain);
     DelayLine::Init(delay.right, sampleRate, kLineMs, DelayLine::kPlain);
     return 0;

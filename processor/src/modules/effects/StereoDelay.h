@@ -23,7 +23,8 @@ struct StereoDelayParameters {
 // The stereo delay at the end of the output chain: two plain-read lines with
 // their own time and feedback, no cross-feedback. Wet and feedback follow
 // their targets within a few samples; times glide slowly, bending the pitch
-// of the repeats while a time knob moves.
+// of the repeats while a time knob moves. Values that arrive with a load
+// (Land, and a new delay) take effect at once instead, at the next block.
 struct StereoDelay {
     static constexpr int64_t kUpdateSettings = 22;
     static constexpr float kLineMs = 3010.0f;
@@ -47,11 +48,15 @@ struct StereoDelay {
     float timeLeft = 1000.0f;
     float timeRight = 1000.0f;
     int64_t restSkip = 1; // 0: the lines are read and written even while they and the input hold +0
+    int64_t landing = 1;  // 1: the next block starts at the targets, without a glide
 
     static int Init(StereoDelay& delay, float sampleRate);
     // Recomputes the smoothing and clears both lines (their room is kept).
     static void SetSampleRate(StereoDelay& delay, float sampleRate);
     static int Update(StereoDelay& delay, const StereoDelayParameters& parameters, int64_t code);
+    // The values updated until the next block land where they are set: times, wet and feedback
+    // stand at their targets from that block on.
+    static void Land(StereoDelay& delay) { delay.landing = 1; }
     // Adds wet x delayed signal to both outputs; both lines take `input`.
     static void ProcessMono(StereoDelay& delay, const float* input, float* outLeft, float* outRight, int64_t count);
     // The inputs may be the outputs themselves.

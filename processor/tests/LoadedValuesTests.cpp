@@ -1,0 +1,172 @@
+// Values that arrive with a load land where they are set: a preset's delay
+// echoes its first note at the preset's own times, at every rate and however
+// the values came (a new instance's first values, a preset load, a state
+// restore, a host's reset), while a knob moved under the music still glides.
+#include "ProcessorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace Ondrel::Processor::Testing {
+namespace {
+
+constexpr uint32_t kDelayTimeLeft = 136;
+constexpr uint32_t kDelayTimeRight = 137;
+constexpr uint32_t kDelayFeedbackLeft = 89;
+constexpr uint32_t kDelayFeedbackRight = 90;
+constexpr uint32_t kDelayMix = 91;
+constexpr uint32_t kEffectsFlap = 260;
+constexpr uint32_t kPresetLoading = 295;
+constexpr uint32_t kMixerAmount2 = 47;
+constexpr float kLeftKnob = 0.4f;  // 100 ms (both start at 200 ms)
+constexpr float kRightKnob = 0.6f; // 500 ms
+constexpr double kLeftMs = 100.0;
+constexpr double kRightMs = 500.0;
+
+enum class Arrival { kFirstValues, kPresetLoad, kStateRestore, kHostReset, kKnobMove };
+
+const char* Name(Arrival a)
+{
+    switch (a) {
+    case Arrival::kFirstValues: return "a new instance's first values";
+    case Arrival::kPresetLoad: return "a preset load";
+    case Arrival::kStateRestore: return "a state restore";
+    case Arrival::kHostReset: return "values after the host's reset";
+    case Arrival::kKnobMove: return "knobs moved under the music";
+    }
+    return "?";
+}
+
+struct Stereo {
+    std::vector<float> left, right;
+};
+
+Stereo Render(PatchedProcessor& p, int blocks)
+{
+    Stereo out;
+    for (int b = 0; b < blocks; ++b) {
+        float left[kBlockLength] = {};
+        float right[kBlockLength] = {};
+        float* outputs[2] = {left, right};
+        p->ProcessBlock(nullptr, outputs, kBlockLength, nullptr);
+        out.left.insert(out.left.end(), left, left + kBlockLength);
+        out.right.insert(out.right.end(), right, right + kBlockLength);
+    }
+    return out;
+}
+
+// The delay all wet (the dry signal gone), no feedback: the output is the
+// echo alone. With the flap closed the delay is out and the output is dry.
+void SetDelay(PatchedProcessor& p, bool on)
+{
+    p.Set(kMixerAmount2, 1.0f);
+    p.Set(kEffectsFlap, on ? 1.0f : 0.0f);
+    p.Set(kDelayMix, 1.0f);
+    p.Set(kDelayFeedbackLeft, 0.0f);
+    p.Set(kDelayFeedbackRight, 0.0f);
+    p.Set(kDelayTimeLeft, kLeftKnob);
+    p.Set(kDelayTimeRight, kRightKnob);
+}
+
+int BlocksOf(float rate, double seconds) { return static_cast<int>(std::ceil(seconds * rate / kBlockLength)); }
+
+// One key struck on the first block after the values arrived; what sounds.
+Stereo Play(Arrival arrival, float rate, bool delayOn)
+{
+    PatchedProcessor p;
+    p->SetSampleRate(&rate);
+    if (arrival != Arrival::kFirstValues) {
+        // The instance has run a while with the delay at its start, its mix silent (the default
+        // patch sounds without a key), so its lines hold nothing the load's echo could meet.
+        p.Set(kEffectsFlap, 1.0f);
+        p.Set(kDelayMix, 0.5f);
+        p.Set(kMixerAmount2, 0.0f);
+        Render(p, BlocksOf(rate, 0.5));
+    }
+    switch (arrival) {
+    case Arrival::kFirstValues:
+    case Arrival::kKnobMove:
+        SetDelay(p, delayOn);
+        break;
+    case Arrival::kPresetLoad:
+        p.Set(kPresetLoading, 1.0f);
+        SetDelay(p, delayOn);
+        p.Set(kPresetLoading, 0.0f);
+        break;
+    case Arrival::kStateRestore: {
+        PatchedProcessor source;
+        SetDelay(source, delayOn);
+        std::vector<uint8_t> state(64 * 1024);
+        uint64_t size = 0;
+        EXPECT_TRUE(source->GetState(nullptr, &size));
+        state.resize(size);
+        EXPECT_TRUE(source->GetState(state.data(), &size));
+        p->SetState(state.data(), size);
+        break;
+    }
+    case Arrival::kHostReset:
+        p->Reset();
+        SetDelay(p, delayOn);
+        break;
+    }
+    p.NoteOn(60, 127);
+    Stereo out = Render(p, BlocksOf(rate, 0.9));
+    p.NoteOff(60);
+    return out;
+}
+
+size_t FirstSound(const std::vector<float>& x)
+{
+    const auto it = std::find_if(x.begin(), x.end(), [](float s) { return s != 0.0f; });
+    return static_cast<size_t>(it - x.begin());
+}
+
+// How far the echo strays from the dry note moved by `ms` (plain reads: the
+// echo of sample n sounds at n + trunc(ms x fs / 1000) + 1), against the dry
+// note's peak; 0 for an echo that is the note itself from its first sample.
+double EchoStray(const std::vector<float>& echo, const std::vector<float>& dry, double ms, float rate, double scale)
+{
+    const auto lag = static_cast<size_t>(std::trunc(ms * rate / 1000.0)) + 1;
+    const size_t onset = FirstSound(dry);
+    const size_t length = static_cast<size_t>(0.3 * rate);
+    double peak = 0.0;
+    double stray = 0.0;
+    for (size_t n = 0; n < std::min(onset + lag + length, echo.size()); ++n) {
+        const double heard = echo[n];
+        const double expected = n >= lag ? scale * dry[n - lag] : 0.0;
+        peak = std::max(peak, std::fabs(expected));
+        stray = std::max(stray, std::fabs(heard - expected));
+    }
+    return peak > 0.0 ? stray / peak : 1.0;
+}
+
+TEST(LoadedValues, TheDelayEchoesTheFirstNoteAtItsOwnTimesHoweverItsValuesArrived)
+{
+    const Arrival kArrivals[] = {Arrival::kFirstValues, Arrival::kPresetLoad, Arrival::kStateRestore,
+        Arrival::kHostReset, Arrival::kKnobMove};
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        for (const Arrival arrival : kArrivals) {
+            const Stereo echo = Play(arrival, rate, true);
+            const Stereo dry = Play(arrival, rate, false);
+            ASSERT_LT(FirstSound(dry.left), dry.left.size()) << Name(arrival) << " at " << rate;
+            // All wet, the delay plays its input at full level; the dry note is panned to the centre.
+            const double left = EchoStray(echo.left, dry.left, kLeftMs, rate, 2.0);
+            const double right = EchoStray(echo.right, dry.right, kRightMs, rate, 2.0);
+            if (arrival == Arrival::kKnobMove) {
+                // The times glide from where they stood: the echo bends and comes late.
+                EXPECT_GT(left, 0.1) << Name(arrival) << " at " << rate;
+                EXPECT_GT(right, 0.1) << Name(arrival) << " at " << rate;
+            } else {
+                EXPECT_LT(left, 1e-5) << Name(arrival) << " at " << rate << ": left echo";
+                EXPECT_LT(right, 1e-5) << Name(arrival) << " at " << rate << ": right echo";
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace Ondrel::Processor::Testing
