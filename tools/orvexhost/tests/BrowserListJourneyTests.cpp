@@ -4,6 +4,9 @@
 // over, like, tag, untag, rename, move to another bank, delete) is made by real input, and the list drawn then must be the list a
 // fresh instance on the same data folder reads under the same view: its count, its rows in order,
 // the current preset selected and shown, and the toolbar's previous and next stepping through it.
+// The header's count is read in every row. The playlist view (a playlist open on the playlists page)
+// has its own table: each edit the page offers, after which the playlists, the open one's rows and the
+// entry that plays must be what a fresh instance reads, and previous and next step through the playlist.
 #include "FileChooserSteps.h"
 #include "Journey.h"
 #include "PlaylistSteps.h"
@@ -441,6 +444,11 @@ std::string PlaylistDifference(Journey& journey, const FreshPlaylist& fresh, con
     const std::string title = journey.Component("Playlist Editor Current Playlist Name").text;
     if (title != playlist)
         return "the editor's title says \"" + title + "\"";
+    const auto songs = std::count(fresh.names.begin(), fresh.names.end(), std::string());
+    const std::string counted = std::to_string(songs) + (songs == 1 ? " Song - " : " Songs - ");
+    const std::string info = journey.Component("Playlist Editor Current Playlist Info").text;
+    if (info.rfind(counted, 0) != 0)
+        return "the editor's information says \"" + info + "\", fresh " + std::to_string(songs) + " songs";
     const ComponentView editor = journey.Component("Playlist Editor");
     if (editor.rowCount != static_cast<int>(fresh.rows.size()))
         return std::to_string(editor.rowCount) + " playlist rows drawn, " + std::to_string(fresh.rows.size()) +
