@@ -105,7 +105,7 @@ endif()
 # go by their own measured times instead.
 set(ORVEX_TEST_COSTS
     panel_editor_tests:281 orvexhost_journey_tests_editor:251 orvexhost_journey_tests:234
-    orvexhost_journey_tests_pages:233 orvexhost_journey_tests_lists:190 orvexhost_journey_tests_lists_more:190 fuzz_build:219 orvexhost_journey_tests_tours:213
+    orvexhost_journey_tests_pages:233 orvexhost_journey_tests_lists:190 orvexhost_journey_tests_lists_more:190 orvexhost_journey_tests_lists_playlist:100 fuzz_build:219 orvexhost_journey_tests_tours:213
     orvexhost_module_tests:179 orvexhost_ardour_call_tests:30 orvexhost_ardour_call_tests_presets:15 factory_bank_play_tests:179 factory_bank_play_tests_96000:168
     factory_bank_moment_tests_96000:160 factory_bank_moment_tests:105 factory_bank_moment_tests_44100:100
     orvexhost_data_folder_tests_faults_backup_full:140 orvexhost_data_folder_tests_faults_backup_kill:110

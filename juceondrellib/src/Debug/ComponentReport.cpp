@@ -5,6 +5,9 @@
 #include "widgets/columnbrowser/IMCBBrowserItem.h"
 #include "widgets/columnbrowser/MCBBrowserListContainer.h"
 #include "widgets/lists/ResultList.h"
+#include "widgets/lists/ResultListHeader.h"
+#include "widgets/playlists/PresetsDetailComponent.h"
+#include "widgets/playlists/UserPresetsViewBase.h"
 #include "widgets/textboxes/TextBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -69,6 +72,12 @@ std::string Place(juce::Rectangle<int> area)
 
 std::string TextOf(const juce::Component& component)
 {
+    // A list header's text is the count it draws ("N presets").
+    if (const auto* header = dynamic_cast<const ResultListHeader*>(&component))
+        return header->GetCountText();
+    // A playlist editor's preset row draws its number, name and type itself.
+    if (const auto* preset = dynamic_cast<const PresetsDetailComponent*>(&component))
+        return std::to_string(preset->mEntry.idx + 1) + " | " + preset->mEntry.name + " | " + preset->mEntry.type;
     // A box's whole text: what its editor holds or its ellipsis cuts, else the text set on it.
     if (const auto* box = dynamic_cast<const TextBox*>(&component))
         return box->GetFullText().empty() ? box->GetText() : box->GetFullText();
@@ -155,6 +164,29 @@ void DescribeItems(const MCBBrowserListContainer& column, std::string& text)
     }
 }
 
+// A view of the user's collections (the tag list, the playlists menu, the playlist editor): its items
+// as its rows, the ones drawn active as selected.
+void DescribeItems(const UserPresetsViewBase& view, std::string& text)
+{
+    const std::vector<std::unique_ptr<Button>>& items = view.GetItems();
+    text += "rows " + std::to_string(items.size()) + "\n";
+    text += "selected";
+    for (size_t row = 0; row < items.size(); ++row)
+        if (items[row] != nullptr && items[row]->GetToggleState())
+            text += " " + std::to_string(row);
+    text += "\n";
+    int listed = 0;
+    for (size_t row = 0; row < items.size() && listed < ComponentReport::kMostRows; ++row) {
+        const Button* item = items[row].get();
+        const juce::Rectangle<int> place =
+            item != nullptr && item->isVisible() ? VisibleInWindow(*item, item->getLocalBounds()) : juce::Rectangle<int>();
+        if (place.isEmpty())
+            continue;
+        text += "row " + std::to_string(row) + " " + Place(place) + "\t" + OneLine(TextOf(*item)) + "\n";
+        ++listed;
+    }
+}
+
 // The showing component below (the component included) whose text is drawn the smallest, where any
 // of it is visible (bounded).
 void FindSmallestTextBelow(const juce::Component& component, int depth, int& visits, const juce::Component*& found,
@@ -202,6 +234,8 @@ std::string ComponentReport::Describe(const juce::Component& component)
         DescribeRows(*list, text);
     else if (const auto* column = dynamic_cast<const MCBBrowserListContainer*>(&component))
         DescribeItems(*column, text);
+    else if (const auto* view = dynamic_cast<const UserPresetsViewBase*>(&component))
+        DescribeItems(*view, text);
     int listed = 0;
     for (const juce::Component* child : component.getChildren()) {
         if (listed == kMostChildren)

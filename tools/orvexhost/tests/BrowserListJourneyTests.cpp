@@ -4,13 +4,18 @@
 // over, like, tag, untag, rename, move to another bank, delete) is made by real input, and the list drawn then must be the list a
 // fresh instance on the same data folder reads under the same view: its count, its rows in order,
 // the current preset selected and shown, and the toolbar's previous and next stepping through it.
+// The header's count is read in every row. The playlist view (a playlist open on the playlists page)
+// has its own table: each edit the page offers, after which the playlists, the open one's rows and the
+// entry that plays must be what a fresh instance reads, and previous and next step through the playlist.
 #include "FileChooserSteps.h"
 #include "Journey.h"
+#include "PlaylistSteps.h"
 
 #include "Preset/archive/PresetArchiveTransfer.h"
 #include "Preset/data/PresetData.h"
 
 #include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +32,9 @@
 namespace ListJourneys {
 
 namespace fs = std::filesystem;
+using Ondrel::JuceOndrelLib::PlaylistController;
+using Ondrel::JuceOndrelLib::PlaylistPresetEntry;
+using Ondrel::JuceOndrelLib::PlaylistSong;
 using Ondrel::JuceOndrelLib::PresetBrowserController;
 
 // A view of the page: how the user sets it up, and how a fresh instance is set to it.
@@ -104,6 +112,20 @@ std::string Difference(const ComponentView& list, const Fresh& listing, const st
     return "the current preset's row " + std::to_string(index) + " is out of view";
 }
 
+// The count the header draws for a list of that many rows.
+std::string CountText(size_t rows)
+{
+    return std::to_string(rows) + " preset" + (rows >= 2 ? "s" : "");
+}
+
+// What the header's count label differs in from the fresh count (empty when nothing).
+std::string CountDifference(Journey& journey, const Fresh& listing)
+{
+    const std::string drawn = journey.Component("PRL Header").text;
+    const std::string fresh = CountText(listing.shown.size());
+    return drawn == fresh ? std::string() : "the header says \"" + drawn + "\", fresh \"" + fresh + "\"";
+}
+
 std::string PresetBox(Journey& journey)
 {
     return journey.Component("Toolbar_Preset_Preset").text;
@@ -127,6 +149,8 @@ void ExpectListAsFresh(Journey& journey, const View& view, const std::string& st
     do {
         list = journey.Component("PRL Body");
         difference = Difference(list, fresh, current);
+        if (difference.empty())
+            difference = CountDifference(journey, fresh);
         if (!difference.empty())
             fresh = FreshListing(journey, view);
     } while (!difference.empty() && std::chrono::steady_clock::now() < end && journey.HostRunning());
@@ -363,6 +387,369 @@ INSTANTIATE_TEST_SUITE_P(Views, BrowserListJourney, ::testing::Range<size_t>(0, 
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(Views()[info.param].name);
                          });
+
+// --- The playlist view: the playlists page with a playlist open ------------------------------------
+
+// What a fresh instance on the journey's data folder holds of the playlists: their names in their
+// order, and the open one's rows as its editor draws them (a song's name, a preset's "number | name |
+// type"), with the preset's name of each row (empty for a song).
+struct FreshPlaylist {
+    std::vector<std::string> playlists;
+    std::vector<std::string> rows;
+    std::vector<std::string> names;
+};
+FreshPlaylist FreshPlaylistListing(const Journey& journey, const std::string& playlist)
+{
+    const fs::path database = journey.Copy().userData / "preset" / "db.db3";
+    PresetBrowserController fresh(database.string(), {"Orvex V3"});
+    fresh.Initialize(false, false, false);
+    FreshPlaylist listing;
+    auto* playlists = dynamic_cast<PlaylistController*>(fresh.GetPlaylistController());
+    if (playlists == nullptr)
+        return listing;
+    listing.playlists = playlists->GetPlaylistNames();
+    std::vector<PlaylistSong> songs;
+    playlists->GetSongs(playlist, songs);
+    for (const PlaylistSong& song : songs) {
+        listing.rows.push_back(song.name);
+        listing.names.emplace_back();
+        for (const PlaylistPresetEntry& entry : song.presets) {
+            listing.rows.push_back(std::to_string(entry.idx + 1) + " | " + entry.name + " | " + entry.type);
+            listing.names.push_back(entry.name);
+        }
+    }
+    return listing;
+}
+
+// What the drawn playlists page differs in from the fresh one (empty when nothing): the playlists
+// listed and the open one lit, the open one's title, its rows in order, the row of the current
+// preset selected and shown.
+std::string PlaylistDifference(Journey& journey, const FreshPlaylist& fresh, const std::string& playlist,
+                               const std::string& current)
+{
+    const ComponentView menu = journey.Component("Playlists Menu");
+    if (menu.rowCount != static_cast<int>(fresh.playlists.size()))
+        return std::to_string(menu.rowCount) + " playlists drawn, " + std::to_string(fresh.playlists.size()) +
+               " listed fresh";
+    for (const ComponentView::Part& row : menu.rows) {
+        const size_t index = static_cast<size_t>(std::stoi(row.name));
+        if (index >= fresh.playlists.size() || row.text != fresh.playlists[index])
+            return "playlist " + row.name + " drawn as \"" + row.text + "\"";
+    }
+    const auto open = std::find(fresh.playlists.begin(), fresh.playlists.end(), playlist);
+    const std::vector<int> lit =
+        open == fresh.playlists.end() ? std::vector<int>() : std::vector<int>{static_cast<int>(open - fresh.playlists.begin())};
+    if (menu.selectedRows != lit)
+        return "the playlists page lights " + std::to_string(menu.selectedRows.size()) + " playlists, not the open one";
+    const std::string title = journey.Component("Playlist Editor Current Playlist Name").text;
+    if (title != playlist)
+        return "the editor's title says \"" + title + "\"";
+    const auto songs = std::count(fresh.names.begin(), fresh.names.end(), std::string());
+    const std::string counted = std::to_string(songs) + (songs == 1 ? " Song - " : " Songs - ");
+    const std::string info = journey.Component("Playlist Editor Current Playlist Info").text;
+    if (info.rfind(counted, 0) != 0)
+        return "the editor's information says \"" + info + "\", fresh " + std::to_string(songs) + " songs";
+    const ComponentView editor = journey.Component("Playlist Editor");
+    if (editor.rowCount != static_cast<int>(fresh.rows.size()))
+        return std::to_string(editor.rowCount) + " playlist rows drawn, " + std::to_string(fresh.rows.size()) +
+               " listed fresh";
+    for (const ComponentView::Part& row : editor.rows) {
+        const size_t index = static_cast<size_t>(std::stoi(row.name));
+        if (index >= fresh.rows.size() || row.text != fresh.rows[index])
+            return "playlist row " + row.name + " drawn as \"" + row.text + "\"";
+    }
+    // No entry of the playlist plays (a preset of the list was loaded, or the entry was removed): none is lit.
+    if (current.empty() || std::find(fresh.names.begin(), fresh.names.end(), current) == fresh.names.end())
+        return editor.selectedRows.empty() ? std::string() : "a playlist row is selected, no entry of it plays";
+    if (editor.selectedRows.size() != 1)
+        return std::to_string(editor.selectedRows.size()) + " playlist rows are selected, not the current preset's";
+    const int index = editor.selectedRows.front();
+    if (index < 0 || index >= static_cast<int>(fresh.names.size()) || fresh.names[static_cast<size_t>(index)] != current)
+        return "playlist row " + std::to_string(index) + " is selected, not the current preset's";
+    for (const ComponentView::Part& row : editor.rows)
+        if (row.name == std::to_string(index))
+            return {};
+    return "the current preset's playlist row " + std::to_string(index) + " is out of view";
+}
+
+// The result list beside the playlists page: what the search box holds is its view.
+View SearchedView(Journey& journey)
+{
+    const std::string text = juce::String(journey.Component("searchbar").text).toLowerCase().toStdString();
+    return {"searched", [](Journey&) {}, [text](PresetBrowserController& fresh) { fresh.GetModel().Settings().searchText = text; }};
+}
+
+// The result list and its count equal a fresh listing under what the search box holds.
+void ExpectBesideAsFresh(Journey& journey, const std::string& step)
+{
+    const View searched = SearchedView(journey);
+    Fresh fresh = FreshListing(journey, searched);
+    std::string difference;
+    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+    do {
+        difference = Difference(journey.Component("PRL Body"), fresh, PresetBox(journey), false);
+        if (difference.empty())
+            difference = CountDifference(journey, fresh);
+        if (!difference.empty())
+            fresh = FreshListing(journey, searched);
+    } while (!difference.empty() && std::chrono::steady_clock::now() < end && journey.HostRunning());
+    journey.Snapshot("playlist-" + step);
+    EXPECT_EQ(difference, "") << "the list, after " << step << ": fresh " << Listing(fresh.shown);
+}
+
+// The playlists page and the result list beside it equal fresh listings, and the toolbar's next and
+// previous step from the entry that plays (its name; empty when a preset of the list plays) to its
+// neighbour in the playlist and back.
+void ExpectPlaylistAsFresh(Journey& journey, const std::string& playlist, const std::string& current,
+                           const std::string& step)
+{
+    if (!current.empty()) {
+        EXPECT_EQ(PresetBoxWhen(journey, current), current) << "playlist, after " << step << ": another preset plays";
+    }
+    const View searched = SearchedView(journey);
+    FreshPlaylist fresh = FreshPlaylistListing(journey, playlist);
+    Fresh beside = FreshListing(journey, searched);
+    std::string difference;
+    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+    do {
+        difference = PlaylistDifference(journey, fresh, playlist, current);
+        if (difference.empty())
+            difference = Difference(journey.Component("PRL Body"), beside, PresetBox(journey), false);
+        if (difference.empty())
+            difference = CountDifference(journey, beside);
+        if (!difference.empty()) {
+            fresh = FreshPlaylistListing(journey, playlist);
+            beside = FreshListing(journey, searched);
+        }
+    } while (!difference.empty() && std::chrono::steady_clock::now() < end && journey.HostRunning());
+    journey.Snapshot("playlist-" + step);
+    EXPECT_EQ(difference, "") << "playlist, after " << step << ": fresh " << Listing(fresh.rows);
+    const std::vector<int> selected = journey.Component("Playlist Editor").selectedRows;
+    if (!difference.empty() || selected.size() != 1 || current.empty())
+        return;
+    // The neighbour: the next preset row, or at the end the previous one.
+    const auto presetAt = [&](int index) {
+        return index >= 0 && index < static_cast<int>(fresh.names.size()) && !fresh.names[static_cast<size_t>(index)].empty();
+    };
+    int next = selected.front() + 1;
+    while (next < static_cast<int>(fresh.names.size()) && !presetAt(next))
+        ++next;
+    int previous = selected.front() - 1;
+    while (previous >= 0 && !presetAt(previous))
+        --previous;
+    const bool forward = presetAt(next);
+    if (!forward && !presetAt(previous))
+        return;
+    const std::string neighbour = fresh.names[static_cast<size_t>(forward ? next : previous)];
+    journey.Click(forward ? "Toolbar_Preset_Next" : "Toolbar_Preset_Previous");
+    EXPECT_EQ(PresetBoxWhen(journey, neighbour), neighbour)
+        << "playlist, after " << step << ": " << (forward ? "Next" : "Previous") << " from \"" << current << "\"";
+    journey.Click(forward ? "Toolbar_Preset_Previous" : "Toolbar_Preset_Next");
+    EXPECT_EQ(PresetBoxWhen(journey, current), current)
+        << "playlist, after " << step << ": " << (forward ? "Previous" : "Next") << " from \"" << neighbour << "\"";
+}
+
+// The editor's row holding the text (its first), once it is drawn.
+ComponentView::Part EditorRow(Journey& journey, const std::string& text)
+{
+    const ComponentView editor =
+        journey.WaitFor("Playlist Editor", [&](const ComponentView& shown) { return shown.RowHolding(text) != nullptr; });
+    const ComponentView::Part* row = editor.RowHolding(text);
+    EXPECT_NE(row, nullptr) << "the playlist editor shows no row of \"" << text << "\"";
+    return row != nullptr ? *row : ComponentView::Part{};
+}
+
+// The editor's row holding the text, right-clicked, and the entry of its menu chosen.
+void FromEditorRowMenu(Journey& journey, const std::string& text, const std::string& entry)
+{
+    const ComponentView::Part row = EditorRow(journey, text);
+    ASSERT_FALSE(row.area.IsEmpty());
+    journey.MoveTo(journey.Component("Playlist Editor").window, row.area.CentreX(), row.area.CentreY());
+    journey.Input("click 3");
+    journey.ChooseFromMenu(entry);
+}
+
+// A name popup (it takes the keys as it shows) given the name and Return.
+void NameInPopup(Journey& journey, const std::string& name)
+{
+    journey.TypeInto("TextInputPopup Text Entry", name, Journey::Focus::kItsOwn);
+    journey.Input("key Return");
+    EXPECT_FALSE(journey.WaitFor("TextInputPopup", [](const ComponentView& shown) { return !shown.showing; }).showing)
+        << "the name popup stayed after Return";
+}
+
+// A row of the editor dragged by the hand onto the upper half of another: it moves before it.
+void DragEditorRow(Journey& journey, const std::string& text, const std::string& onto)
+{
+    const ComponentView::Part from = EditorRow(journey, text);
+    const ComponentView::Part to = EditorRow(journey, onto);
+    ASSERT_FALSE(from.area.IsEmpty());
+    ASSERT_FALSE(to.area.IsEmpty());
+    const std::string window = journey.Component("Playlist Editor").window;
+    const int x = from.area.CentreX();
+    journey.MoveTo(window, x, from.area.CentreY());
+    journey.Input("mousedown 1");
+    // In steps, as a hand goes: the drag starts past its threshold and follows each move.
+    const int targetY = to.area.y + to.area.h / 4;
+    for (int step = 1; step <= 8; ++step)
+        journey.MoveTo(window, x + step, from.area.CentreY() + (targetY - from.area.CentreY()) * step / 8);
+    journey.MoveTo(window, x, targetY);
+    journey.Input("mouseup 1");
+}
+
+// The browser's playlists page with a playlist open (two songs' worth of presets added from the
+// list's menu), and each edit the page offers made by real input; after each the page (the
+// playlists, the open one's rows, the current entry selected and shown), the result list beside it
+// and its count must be fresh listings, and previous and next must step through the playlist.
+TEST(PlaylistListJourney, AfterEveryPlaylistEditThePageDrawnIsAFreshListingAndPreviousNextStepThroughIt)
+{
+    Journey journey("list-playlist");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Toolbar_Preset_Lib");
+    const int allRows =
+        journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; }).rowCount;
+    ASSERT_GT(allRows, 2);
+    PlaylistSteps::OpenPlaylistsPage(journey);
+    journey.Click("New Playlist Button");
+    ASSERT_NO_FATAL_FAILURE(NameInPopup(journey, "Journey List"));
+    std::string playlist = "Journey List";
+    ASSERT_NO_FATAL_FAILURE(PlaylistSteps::AddToPlaylist(journey, "Bell Ring", playlist, allRows));
+    ASSERT_NO_FATAL_FAILURE(PlaylistSteps::AddToPlaylist(journey, "Round Sub", playlist, allRows));
+    ASSERT_NO_FATAL_FAILURE(PlaylistSteps::OpenPlaylist(journey, playlist));
+    // The first entry loaded by a click on its row.
+    std::string plays;
+    const auto loadEntry = [&](const std::string& name) {
+        const ComponentView::Part row = EditorRow(journey, "| " + name + " |");
+        ASSERT_FALSE(row.area.IsEmpty());
+        journey.Click(journey.Component("Playlist Editor").window, row.area);
+        ASSERT_EQ(PresetBoxWhen(journey, name), name);
+        plays = name;
+    };
+    ASSERT_NO_FATAL_FAILURE(loadEntry("Bell Ring"));
+    ExpectPlaylistAsFresh(journey, playlist, plays, "shown");
+
+    // A preset added through the list's row menu: the click on the row loads the list's preset.
+    const auto add = [&](const std::string& preset) {
+        PlaylistSteps::AddToPlaylist(journey, preset, playlist, allRows);
+        plays.clear();
+    };
+    struct Operation {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Operation operations[] = {
+        {"add", [&] { add("Slow Strings"); }},
+        {"new-song",
+         [&] {
+             journey.Click("New Song Button");
+             PlaylistSteps::AcceptOfferedName(journey);
+         }},
+        {"add-to-new-song", [&] { add("Deep Kick"); }},
+        {"load-entry", [&] { loadEntry("Round Sub"); }},
+        {"rename-song",
+         [&] {
+             FromEditorRowMenu(journey, "Song 2", "Rename");
+             NameInPopup(journey, "Journey Song");
+         }},
+        {"rename-entry",
+         [&] {
+             FromEditorRowMenu(journey, "| Bell Ring |", "Rename");
+             NameInPopup(journey, "Journey Entry");
+         }},
+        {"rename-loaded-entry",
+         [&] {
+             FromEditorRowMenu(journey, "| Round Sub |", "Rename");
+             NameInPopup(journey, "Journey Played");
+             plays = "Journey Played";
+         }},
+        {"duplicate-entry", [&] { FromEditorRowMenu(journey, "| Journey Entry |", "Duplicate"); }},
+        {"reorder", [&] { DragEditorRow(journey, "| Slow Strings |", "| Journey Entry |"); }},
+        {"save-over",
+         [&] {
+             journey.Click("Toolbar_Settings_Button");
+             journey.ChooseFromMenu("Save Preset");
+         }},
+        {"like",
+         [&] {
+             journey.Click("Toolbar_Preset_Favorite");
+             journey.WaitFor("Toolbar_Preset_Favorite", [](const ComponentView& heart) { return heart.toggle == 1; });
+         }},
+        // Another instance on the same data folder edits the playlist while the page is closed.
+        {"other-instance",
+         [&] {
+             journey.Click("Preset Browser Close");
+             ASSERT_FALSE(
+                 journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return !page.showing; }).showing);
+             {
+                 PresetBrowserController other((journey.Copy().userData / "preset" / "db.db3").string(), {"Orvex V3"});
+                 other.Initialize(false, false, false);
+                 auto* playlists = dynamic_cast<PlaylistController*>(other.GetPlaylistController());
+                 ASSERT_NE(playlists, nullptr);
+                 std::string error;
+                 ASSERT_TRUE(playlists->RenameSong(playlist, "Journey Song", "Elsewhere Song", error)) << error;
+                 ASSERT_TRUE(playlists->AddSong(playlist, "Elsewhere New", error, false)) << error;
+             }
+             journey.Click("Toolbar_Preset_Lib");
+             ASSERT_TRUE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return page.showing; }).showing);
+         }},
+        {"remove",
+         [&] {
+             FromEditorRowMenu(journey, "| Deep Kick |", "Delete");
+             ClickPopupButton(journey, "MessagePopup", "Ok");
+         }},
+        // The loaded entry removed from its row's menu: its sound plays on, no row is lit.
+        {"remove-loaded-entry",
+         [&] {
+             FromEditorRowMenu(journey, "| Journey Played |", "Delete");
+             ClickPopupButton(journey, "MessagePopup", "Ok");
+             plays.clear();
+         }},
+        {"load-after-remove", [&] { loadEntry("Slow Strings"); }},
+        {"rename-playlist",
+         [&] {
+             journey.Click("Playlist Menu Button");
+             journey.ChooseFromMenu("Rename Playlist");
+             NameInPopup(journey, "Journey Set");
+             playlist = "Journey Set";
+         }},
+        {"save-playlist-as",
+         [&] {
+             journey.Click("Playlist Menu Button");
+             journey.ChooseFromMenu("Save Playlist As");
+             NameInPopup(journey, "Journey Copy");
+             // The copy opens; the entry that plays is the original's.
+             playlist = "Journey Copy";
+             plays.clear();
+         }},
+    };
+    for (const Operation& operation : operations) {
+        SCOPED_TRACE(operation.name);
+        operation.make();
+        if (HasFatalFailure())
+            return;
+        ExpectPlaylistAsFresh(journey, playlist, plays, operation.name);
+    }
+    // The open playlist deleted from its menu: the page goes back to the list, which with its count
+    // is a fresh listing, and the playlists page lists the others, none lit.
+    {
+        SCOPED_TRACE("delete-playlist");
+        journey.Click("Playlist Menu Button");
+        journey.ChooseFromMenu("Delete Playlist");
+        ClickPopupButton(journey, "MessagePopup", "Ok");
+        ExpectBesideAsFresh(journey, "delete-playlist");
+        PlaylistSteps::OpenPlaylistsPage(journey);
+        FreshPlaylist fresh = FreshPlaylistListing(journey, playlist);
+        EXPECT_EQ(std::find(fresh.playlists.begin(), fresh.playlists.end(), playlist), fresh.playlists.end())
+            << "the deleted playlist is still listed fresh";
+        const ComponentView menu = journey.WaitFor("Playlists Menu", [&](const ComponentView& shown) {
+            return shown.rowCount == static_cast<int>(fresh.playlists.size()) && shown.selectedRows.empty();
+        });
+        EXPECT_EQ(menu.rowCount, static_cast<int>(fresh.playlists.size())) << "the playlists page after the delete";
+        EXPECT_EQ(menu.RowHolding(playlist), nullptr) << "the playlists page still lists the deleted playlist";
+        EXPECT_TRUE(menu.selectedRows.empty()) << "the playlists page lights a playlist after the delete";
+    }
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
 
 // The user's preset file of that name in the bank, once it exists.
 fs::path UserPresetFile(const Journey& journey, const std::string& bank, const std::string& name)

@@ -66,12 +66,12 @@ bool PresetBrowserController::HandlePlaylistKey(const juce::KeyPress& key)
 
 int PresetBrowserController::SelectNextPreset(bool wrap)
 {
+    // The step goes through the list (or the playlist) as the folder holds it now.
+    RefreshListIfChanged();
     if (IsPlaylistActive()) {
         stepPlaylist(1);
         return -1;
     }
-    // The step goes through the list as the folder holds it now.
-    RefreshListIfChanged();
     const int count = static_cast<int>(mModel.ResultRows().size());
     if (count == 0)
         return -1;
@@ -99,11 +99,11 @@ int PresetBrowserController::SelectNextPreset(bool wrap)
 
 int PresetBrowserController::SelectPreviousPreset(bool wrap)
 {
+    RefreshListIfChanged();
     if (IsPlaylistActive()) {
         stepPlaylist(-1);
         return -1;
     }
-    RefreshListIfChanged();
     const int count = static_cast<int>(mModel.ResultRows().size());
     if (mModel.GetCurrentPreset().name.empty() && count > 0) {
         makeRowCurrent(0);

@@ -13,6 +13,7 @@
 #include "PresetBrowser/database/queries/ResultListSelect.h"
 #include "PresetBrowser/database/connection/RowText.h"
 #include "PresetBrowser/filters/TagsController.h"
+#include "PresetBrowser/playlists/IPlaylistController.h"
 
 #include <algorithm>
 #include <array>
@@ -273,6 +274,9 @@ bool PresetBrowserController::RefreshListIfChanged()
         return false;
     UpdateSmartFilledControllers(0);
     filterPresetList(true, true);
+    // The playlists are rows of the same file: what shows them follows the same change.
+    if (mPlaylistController != nullptr)
+        mPlaylistController->FollowDatabase();
     return true;
 }
 

@@ -55,6 +55,9 @@ public:
     virtual void CreateLegacyPlaylists(const JuceOndrelLib::Legacy::LegacyProjects& /*projects*/) {}
     // The playlists whose folder is gone lose their rows.
     virtual void RemoveMissingPlaylists() {}
+    // The database changed (this instance's write or another's): the playlists and the open one's
+    // rows are read again, and what shows them is redrawn where it differs.
+    virtual void FollowDatabase() {}
 
     // Playlist mode: the browser's selection, encoder and keys walk the
     // current playlist instead of the result list. A controller without

@@ -65,6 +65,7 @@ public:
     // lists and finds the remembered entry again.
     bool RefreshPlaylist(const std::string& name);
     void RefreshCurrentPlaylist();
+    void FollowDatabase() override;
     const std::vector<PlaylistSong>& GetSongs() const { return mSongs; }
     // Appends the playlist's songs, each with its entries, in their order;
     // false for an empty name or a failed query.
@@ -265,6 +266,10 @@ private:
     void BuildItems(const std::string& playlist, std::vector<PlaylistSong>& songs,
                     std::vector<PlaylistItem>& items) const;
     void BuildItems() { BuildItems(mCurrentPlaylist, mSongs, mItems); }
+    // The views redrawn from the rows, the remembered entry found again; whether it was.
+    bool ShowItems();
+    // After a rename of the entry: when it is the loaded one, the current preset takes the name.
+    void FollowRenamedEntry(const std::string& uuid, const std::string& newName);
     // False once a song of a fixed layout holds a preset per slot.
     bool SongHasRoom(const JsonData::Song& song) const;
     void AddPresetsAtSlots(PlaylistFile& file, const std::vector<std::string>& presetPaths, int position) const;

@@ -4,6 +4,7 @@
 #include "PlaylistController.h"
 
 #include "log/CLog.h"
+#include "Catalogue/InstrumentCatalogue.h"
 #include "Json/PlaylistFile.h"
 #include "Preset/manager/IPresetManager.h"
 #include "IPlaylistsMenu.h"
@@ -152,9 +153,49 @@ bool PlaylistController::RefreshPlaylist(const std::string& name)
     if (name != mCurrentPlaylist || mBusy)
         return false;
     BuildItems();
+    return ShowItems();
+}
+
+bool PlaylistController::ShowItems()
+{
     for (IView* view : mViews)
         view->Refresh();
     return !mCurrentUuid.empty() && SelectPresetByUuid(mCurrentUuid);
+}
+
+void PlaylistController::FollowDatabase()
+{
+    // An import writes from its own thread: its rows are looked at once it is done.
+    if (mBrowser == nullptr || mBusy || IsImporting())
+        return;
+    const std::vector<PlaylistEntry> before = mPlaylists;
+    LoadPlaylistList();
+    const auto samePlaylist = [](const PlaylistEntry& a, const PlaylistEntry& b) {
+        return a.name == b.name && a.idx == b.idx;
+    };
+    if (!std::equal(before.begin(), before.end(), mPlaylists.begin(), mPlaylists.end(), samePlaylist)) {
+        PostMenuRefresh(true);
+        mBrowser->RebuildPlaylistsNode();
+    }
+    if (mCurrentPlaylist.empty())
+        return;
+    std::vector<PlaylistSong> songs;
+    std::vector<PlaylistItem> items;
+    BuildItems(mCurrentPlaylist, songs, items);
+    // What the rows show and load; the marks the editing keeps in memory are not the file's.
+    const auto sameItem = [](const PlaylistItem& a, const PlaylistItem& b) {
+        const PlaylistPresetEntry& x = a.entry;
+        const PlaylistPresetEntry& y = b.entry;
+        return a.isSong == b.isSong && a.songName == b.songName && a.songIdx == b.songIdx && x.uuid == y.uuid &&
+               x.name == y.name && x.path == y.path && x.type == y.type && x.subtype == y.subtype && x.idx == y.idx &&
+               x.songIdx == y.songIdx && x.songName == y.songName && x.instrumentId == y.instrumentId &&
+               x.available == y.available;
+    };
+    if (std::equal(items.begin(), items.end(), mItems.begin(), mItems.end(), sameItem))
+        return;
+    mSongs = std::move(songs);
+    mItems = std::move(items);
+    ShowItems();
 }
 
 void PlaylistController::RefreshCurrentPlaylist()
@@ -485,7 +526,22 @@ bool PlaylistController::RenamePreset(const std::string& playlist, const std::st
     }
     file->Save(false);
     RefreshPlaylist(playlist);
+    FollowRenamedEntry(uuid, newName);
     return true;
+}
+
+void PlaylistController::FollowRenamedEntry(const std::string& uuid, const std::string& newName)
+{
+    // The loaded entry's copy is the current preset: it takes the new name, and what shows it follows.
+    if (mPresetManager == nullptr || uuid.empty() || uuid != mCurrentUuid ||
+        mPresetManager->GetCurrentPreset().id.playlistPreset == 0)
+        return;
+    PresetDataId identity = mPresetManager->GetCurrentPreset().id;
+    identity.name = newName;
+    mPresetManager->SetCurrentPresetId(identity, InstrumentCatalogue::kOwnInstrumentId);
+    const std::set<IPresetManager::IListener*> listeners = mPresetManager->GetListeners();
+    for (IPresetManager::IListener* listener : listeners)
+        listener->OnCurrentPresetChanged();
 }
 
 void PlaylistController::DeleteSongs(const std::string& playlist, const std::vector<std::string>& names)

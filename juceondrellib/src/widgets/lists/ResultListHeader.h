@@ -57,6 +57,8 @@ public:
     bool IsLoaded() const { return mLoaded; }
     juce::Colour GetTitleColour() const { return mTitleColour; }
     juce::Colour GetActiveTextColour() const { return mActiveTextColour; }
+    // The count text its owner set, as it is drawn.
+    const std::string& GetCountText() const { return mCountText; }
 
     // Owners insert their own listener; the header only iterates the set.
     std::set<IListener*> mHeaderListeners;

@@ -47,7 +47,6 @@ public:
     // The count texts of the result: "N preset(s)" with the selection (painted at the header's right), and
     // "Show results (N)".
     void SetCounts(int selectedCount, int total);
-    const std::string& GetCountText() const { return mCountText; }
     // Name and type back to their first option without a lit title; kind (-1: kept) chooses the
     // third column's text and is told to the listeners.
     void ResetSortIndicators(int thirdColumnKind);

@@ -3,6 +3,8 @@
 // names and order, songs, entries and the clipboard.
 #include "PlaylistFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace PlaylistTesting;
@@ -370,6 +372,55 @@ TEST_F(PlaylistEditingTest, SongsAreReadWithEveryColumnOfTheirEntries)
     EXPECT_FALSE(mPlaylists->GetSongs("", songs));
     EXPECT_TRUE(mPlaylists->GetSongs("Nowhere", songs));
     EXPECT_TRUE(songs.empty());
+}
+
+// What another instance on the same file writes to the open playlist and to the list of playlists
+// shows at the next look at the database; a look at an unchanged file draws nothing again. A rename of
+// the entry that plays names the current preset anew.
+TEST_F(PlaylistEditingTest, TheOpenPlaylistFollowsTheFileAndTheLoadedEntryItsName)
+{
+    Create("Live", {WritePreset("Alpha"), WritePreset("Beta")});
+    mPlaylists->SetPlaylist("Live");
+    ASSERT_EQ(ItemTexts(), (std::vector<std::string>{"[Song 1]", "Alpha", "Beta"}));
+    const std::string beta = mPlaylists->GetItems()[2].entry.uuid;
+    mView.calls.clear();
+    const size_t posted = mPosted.size();
+    mPlaylists->FollowDatabase();
+    EXPECT_TRUE(mView.calls.empty()) << "an unchanged playlist was drawn again";
+    EXPECT_EQ(mPosted.size(), posted) << "an unchanged list of playlists was drawn again";
+
+    {
+        BrowserControllerTesting::RecordingPresetManager otherManager;
+        Ondrel::JuceOndrelLib::PresetBrowserController other(mFolder.Path() + "/db.db3", &otherManager, {"Orvex V3"});
+        other.Initialize(false, false, false);
+        auto* playlists = dynamic_cast<PlaylistController*>(other.GetPlaylistController());
+        ASSERT_NE(playlists, nullptr);
+        std::string error;
+        ASSERT_TRUE(playlists->AddSong("Live", "Encore", error, false)) << error;
+        ASSERT_TRUE(playlists->RenamePreset("Live", "Beta", beta, "Gamma", error)) << error;
+        std::string name = "Other";
+        ASSERT_TRUE(playlists->CreatePlaylist(name, error, false, {})) << error;
+    }
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"[Song 1]", "Alpha", "Beta"})) << "nothing looked yet";
+    mPlaylists->FollowDatabase();
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"[Song 1]", "Alpha", "Gamma", "[Encore]"}));
+    EXPECT_NE(std::find(mView.calls.begin(), mView.calls.end(), "refresh"), mView.calls.end()) << "the rows were not drawn again";
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Live", "Other"}));
+    EXPECT_GT(mPosted.size(), posted) << "the list of playlists was not drawn again";
+
+    // The entry that plays renamed: the current preset takes the name.
+    Ondrel::PresetData copy;
+    copy.id.name = "Alpha";
+    copy.id.playlistPreset = 1;
+    mManager.SetCurrentPreset(copy, mPlaylists->GetItems()[1].entry.path, 0);
+    ASSERT_TRUE(mPlaylists->SelectSongPreset(0, 0, true));
+    std::string error;
+    ASSERT_TRUE(mPlaylists->RenamePreset("Live", "Alpha", mPlaylists->GetItems()[1].entry.uuid, "Delta", error)) << error;
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"[Song 1]", "Delta", "Gamma", "[Encore]"}));
+    EXPECT_EQ(mManager.GetCurrentPreset().id.name, "Delta") << "the current preset kept the entry's old name";
+    // Another entry's rename leaves it.
+    ASSERT_TRUE(mPlaylists->RenamePreset("Live", "Gamma", beta, "Epsilon", error)) << error;
+    EXPECT_EQ(mManager.GetCurrentPreset().id.name, "Delta");
 }
 
 } // namespace
