@@ -68,26 +68,12 @@ void KeysHold::timerCallback()
     juce::Component* holder = juce::Component::getCurrentlyFocusedComponent();
     if (TargetHolds(holder))
         return;
-    // The user put the keys on another control: they stay there. The window's focus event hands
-    // them to its own choice when the box's editor (which takes no keys of its own) held them as the
-    // focus went: that is not the user's.
-    if (holder != nullptr && holder != mFormer.get() && holder != FocusEventsChoice(*target)) {
+    // The user put the keys on another control: they stay there.
+    if (holder != nullptr && holder != mFormer.get()) {
         End();
         return;
     }
     Regain(*target);
-}
-
-juce::Component* KeysHold::FocusEventsChoice(juce::Component& target)
-{
-    juce::ComponentPeer* peer = target.getPeer();
-    if (peer == nullptr)
-        return nullptr;
-    juce::Component& top = peer->getComponent();
-    if (top.getWantsKeyboardFocus())
-        return &top;
-    const std::unique_ptr<juce::ComponentTraverser> traverser = top.createKeyboardFocusTraverser();
-    return traverser != nullptr ? traverser->getDefaultComponent(&top) : nullptr;
 }
 
 void KeysHold::Regain(juce::Component& target)

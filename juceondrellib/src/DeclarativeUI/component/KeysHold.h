@@ -37,8 +37,9 @@ public:
     // The box's edit ended (Return, Escape): nothing more is kept for it.
     void EndFor(const juce::Component& target);
     bool Following() const { return isTimerRunning(); }
-    // How often the watch asked for the window's focus since it began.
+    // How often the watch asked for the window's focus since it began, and its ticks so far.
     int Requests() const { return mRequests; }
+    int Ticks() const { return mTicks; }
 
 private:
     void End();
@@ -47,8 +48,6 @@ private:
     // Whether the target holds the keys (itself or a part of it).
     bool TargetHolds(const juce::Component* holder) const;
     void Regain(juce::Component& target);
-    // What the window's focus event gives the keys to when its record takes none: its first control.
-    static juce::Component* FocusEventsChoice(juce::Component& target);
 
     juce::WeakReference<juce::Component> mTarget;
     // What held the keys as the watch began when the giving could not land (the window's focus had
