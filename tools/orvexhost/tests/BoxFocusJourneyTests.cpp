@@ -24,7 +24,7 @@ constexpr const char* kSeed = "Focus Seed";
 // and a window of another application (the test's own connection).
 class Windows {
 public:
-    Windows(Journey& journey, const std::string& plugin) : mPlugin(plugin)
+    Windows(Journey& journey, const std::string& plugin) : mPlugin(Id(std::stoul(plugin, nullptr, 0)))
     {
         mDisplay = XOpenDisplay(journey.DisplayName().c_str());
         if (mDisplay == nullptr)
@@ -160,7 +160,8 @@ void PutBack(Journey& journey, const std::string& box, const std::string& text)
     journey.WaitFor(box, [&](const ComponentView& view) { return view.text == text; });
 }
 
-// Until the plug-in's window holds the window system's focus (false once the journey's bound passed).
+// Until the plug-in's window holds the window system's focus (false once the journey's bound passed);
+// xdotool names windows in decimal, as Windows does.
 bool WindowHoldsTheFocus(Journey& journey, const Windows& windows)
 {
     const auto end = std::chrono::steady_clock::now() + kJourneyBound;

@@ -21,10 +21,9 @@ void KeysHold::Follow(juce::Component& target, std::function<bool()> wanted)
     mRequests = 0;
     juce::Component* holder = juce::Component::getCurrentlyFocusedComponent();
     mFormer = TargetHolds(holder) ? nullptr : holder;
-    // The window's focus event hands the keys back only to what wants them.
-    mTargetWanted = target.getWantsKeyboardFocus();
-    target.setWantsKeyboardFocus(true);
-    if (!TargetHolds(holder))
+    if (TargetHolds(holder))
+        WantKeys(target);
+    else
         KeysRecord::NoteFor(target);
     if (juce::Component* top = target.getTopLevelComponent()) {
         top->addKeyListener(this);
@@ -45,11 +44,21 @@ void KeysHold::End()
     if (juce::Component* listened = mListened.get())
         listened->removeKeyListener(this);
     mListened = nullptr;
-    if (juce::Component* target = mTarget.get())
+    if (juce::Component* target = mTarget.get(); target != nullptr && mWantSet)
         target->setWantsKeyboardFocus(mTargetWanted);
+    mWantSet = false;
     mTarget = nullptr;
     mFormer = nullptr;
     mWanted = nullptr;
+}
+
+void KeysHold::WantKeys(juce::Component& target)
+{
+    if (mWantSet)
+        return;
+    mTargetWanted = target.getWantsKeyboardFocus();
+    target.setWantsKeyboardFocus(true);
+    mWantSet = true;
 }
 
 bool KeysHold::TargetHolds(const juce::Component* holder) const
@@ -82,6 +91,7 @@ void KeysHold::Regain(juce::Component& target)
     if (peer == nullptr)
         return;
     // Whatever focus event comes next hands the keys to the box.
+    WantKeys(target);
     KeysRecord::NoteFor(target);
     switch (WindowFocus::Of(*peer)) {
     case WindowFocus::Holder::Window:

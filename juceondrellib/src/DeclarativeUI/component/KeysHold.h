@@ -12,7 +12,7 @@ namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 // and a window manager (or none, or a slow one) may hand the focus elsewhere after the click.
 //
 // For a while after the box took the keys, a watch on a short tick gives them back to it once
-// they fell: the window's next focus event hands them to the box (which wants them meanwhile), and when the focus went to no
+// they fell: the window's next focus event hands them to the box, and when the focus went to no
 // window or to the host's own window around the plug-in while the pointer is over the plug-in's
 // window, the window asks for the focus itself (never taken from another top-level window). Keys
 // that reach the window meanwhile with nothing holding them go to the box. The watch ends once the
@@ -48,6 +48,7 @@ private:
     // Whether the target holds the keys (itself or a part of it).
     bool TargetHolds(const juce::Component* holder) const;
     void Regain(juce::Component& target);
+    void WantKeys(juce::Component& target);
 
     juce::WeakReference<juce::Component> mTarget;
     // What held the keys as the watch began when the giving could not land (the window's focus had
@@ -56,8 +57,11 @@ private:
     // Where keys that reach the window with nothing holding them arrive.
     juce::WeakReference<juce::Component> mListened;
     std::function<bool()> mWanted;
-    // Whether the target takes the keys of its own outside the watch.
+    // Whether the target takes the keys of its own outside the watch, and whether the watch made it
+    // want them (the window's focus event hands them back only to what wants them): from the moment
+    // it held them or they had to be given back.
     bool mTargetWanted = false;
+    bool mWantSet = false;
     int mTicks = 0;
     int mRequests = 0;
 };
