@@ -49,7 +49,17 @@ WindowFocus::Holder WindowFocus::Of(const juce::ComponentPeer& peer)
     if (focused == None || focused == PointerRoot || focused == DefaultRootWindow(display))
         return Holder::Nobody;
     const ::Window top = TopLevelOf(display, window);
-    return top != 0 && TopLevelOf(display, focused) == top ? Holder::Host : Holder::Other;
+    const ::Window focusedTop = TopLevelOf(display, focused);
+    if (top != 0 && focusedTop == top)
+        return Holder::Host;
+    // A passing window of the plug-in's own (a menu's, that took the focus with its click). Another
+    // editor's window (another instance's) is the user's choice: not taken.
+    for (int index = juce::ComponentPeer::getNumPeers(); --index >= 0;)
+        if (const juce::ComponentPeer* own = juce::ComponentPeer::getPeer(index);
+            own != nullptr && (own->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0 && focusedTop != 0 &&
+            TopLevelOf(display, WindowOf(*own)) == focusedTop)
+            return Holder::Host;
+    return Holder::Other;
 }
 
 bool WindowFocus::PointerIsOver(const juce::ComponentPeer& peer)

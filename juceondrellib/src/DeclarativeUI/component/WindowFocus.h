@@ -11,7 +11,8 @@ public:
     enum class Holder {
         Window, // the window itself (or a window inside it)
         Nobody, // no window: none, the pointer's, or the screen's root
-        Host,   // another window of the same top-level window: the host's own window around it
+        Host,   // another window of the same top-level window (the host's own window around it), or a
+                // passing window of the plug-in's own (a menu's)
         Other,  // another top-level window: another application's, or another window of the host
     };
 
