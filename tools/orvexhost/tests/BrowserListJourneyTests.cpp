@@ -261,9 +261,6 @@ void ToggleTag(Journey& journey, const std::string& preset, const std::string& t
     journey.MoveTo(list.window, row->area.CentreX(), row->area.CentreY());
     journey.Input("click 3");
     journey.ChooseFromMenu(tag);
-    // As a window manager does once a menu closed: the editor's window holds the X focus again (the
-    // test display runs none, and JUCE drops a box's focus request while its window lacks it).
-    journey.Input("windowfocus " + list.window);
 }
 
 // Whether the preset carries the tag, as the database holds it.

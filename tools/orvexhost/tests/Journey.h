@@ -286,6 +286,17 @@ public:
         const CommandRun run = Execute("DISPLAY=" + mDisplay->Name() + " xdotool " + arguments);
         EXPECT_EQ(run.status, 0) << "xdotool " << arguments << ": " << run.output;
     }
+    // What xdotool answers (a window's id, say), its last line break taken off.
+    std::string InputAnswer(const std::string& arguments)
+    {
+        const CommandRun run = Execute("DISPLAY=" + mDisplay->Name() + " xdotool " + arguments);
+        EXPECT_EQ(run.status, 0) << "xdotool " << arguments << ": " << run.output;
+        std::string answer = run.output;
+        while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r'))
+            answer.pop_back();
+        return answer;
+    }
+    const std::string& DisplayName() const { return mDisplay->Name(); }
     void MoveTo(const std::string& window, int x, int y)
     {
         Input("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));

@@ -37,11 +37,14 @@ void KeysRecord::Give(juce::Component& target, Reach reach)
 
 void KeysRecord::Note()
 {
-    juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused == nullptr)
-        return;
-    if (juce::ComponentPeer* peer = focused->getPeer())
-        (peer->*RecordMember(PeerRecordTag{})) = focused;
+    if (juce::Component* focused = juce::Component::getCurrentlyFocusedComponent())
+        NoteFor(*focused);
+}
+
+void KeysRecord::NoteFor(juce::Component& target)
+{
+    if (juce::ComponentPeer* peer = target.getPeer())
+        (peer->*RecordMember(PeerRecordTag{})) = &target;
 }
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

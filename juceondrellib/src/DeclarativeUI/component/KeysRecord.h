@@ -22,6 +22,8 @@ public:
     static void Give(juce::Component& target, Reach reach = Reach::AsItWants);
     // Makes what holds the keys now its window's record (nothing when nothing holds them).
     static void Note();
+    // Makes the target its window's record: the window's next focus event hands the keys to it.
+    static void NoteFor(juce::Component& target);
 };
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

@@ -1,6 +1,7 @@
 // The text box: construction, edit mode, mouse, keys and focus, look and layout.
 #include "widgets/textboxes/TextBox.h"
 #include "DeclarativeUI/component/KeysRecord.h"
+#include "DeclarativeUI/component/KeysHold.h"
 
 #include "DeclarativeUI/component/ISmartComponentListener.h"
 #include "DeclarativeUI/signals/OwnedSignal.h"
@@ -161,6 +162,8 @@ void TextBox::UpdateGlobalListening()
 void TextBox::SetEditing(bool editing)
 {
     mEditing = editing;
+    if (!editing && mKeysHold && mEditor)
+        (*mKeysHold)->EndFor(*mEditor);
     UpdateBorderColour(editing);
     if (editing)
         GetEditor();
@@ -185,6 +188,11 @@ void TextBox::StartEditing()
     DeclarativeUI::KeysRecord::Give(editor, DeclarativeUI::KeysRecord::Reach::EvenUnwanted);
     UpdateGlobalListening();
     SelectAllText();
+    if (!mKeysHold)
+        mKeysHold = std::make_unique<juce::SharedResourcePointer<DeclarativeUI::KeysHold>>();
+    (*mKeysHold)->Follow(editor, [box = juce::Component::SafePointer<TextBox>(this)] {
+        return box != nullptr && box->IsEditable();
+    });
 }
 
 void TextBox::SelectAllText()

@@ -17,6 +17,7 @@ namespace Ondrel::JuceOndrelLib {
 namespace DeclarativeUI {
 template <typename Sig>
 class NamedSignal;
+class KeysHold;
 } // namespace DeclarativeUI
 
 // The text field of "textbox" and "codebox": the component shows its text
@@ -252,6 +253,9 @@ private:
     std::unique_ptr<juce::TextEditor::InputFilter> mInputFilter;
     SEditorSettings mEditorSettings;
     std::unique_ptr<juce::TextEditor> mEditor;
+    // The watch that keeps the editor's keys while its window lacks the focus (one for all boxes),
+    // taken at the first edit.
+    std::unique_ptr<juce::SharedResourcePointer<DeclarativeUI::KeysHold>> mKeysHold;
     // An editor that stays empty: the input filter runs against it when a whole text is set.
     // One for all boxes, taken at the first filtering: every editor made or destroyed costs
     // a round trip to the display server (JUCE's editors listen to the whole desktop).

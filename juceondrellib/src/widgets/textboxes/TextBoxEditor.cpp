@@ -29,6 +29,9 @@ void TextBox::MakeEditor()
     // The box forwards the mouse and hands the keyboard focus over itself.
     editor.setInterceptsMouseClicks(false, false);
     editor.setWantsKeyboardFocus(false);
+    // The box selects the text where it means to: a window's focus event that hands the keys back
+    // keeps what was typed and where the caret stood.
+    editor.setSelectAllWhenFocused(false);
     editor.setInputFilter(mInputFilter.get(), false);
     if (settings.passwordChar != 0)
         editor.setPasswordCharacter(settings.passwordChar);
