@@ -1987,6 +1987,57 @@ void Advance(Oscillator& osc, Oscillator::Voice& v, int64_t n, double phase)
     osc.chunkCounter += n;
 }
 
+// The phase after j steps of `increment` from `x0`, x0 - j increment, and how
+// far the true one may lie from it: each rounding at most 2^-53 of the
+// largest magnitude on the way (8 times over), `slack` for x0 itself.
+struct StepsWithin {
+    double x0;
+    double increment;
+    double unit;
+    double slack;
+    StepsWithin(double from, double step, int64_t most, double doubt)
+        : x0(from), increment(step), unit((std::fabs(from) + static_cast<double>(most + 2) * step + 1.0) * 0x1p-50),
+          slack(doubt)
+    {
+    }
+    double At(int64_t j) const { return x0 - static_cast<double>(j) * increment; }
+    double Error(int64_t j) const { return slack + static_cast<double>(j + 4) * unit; }
+};
+
+// The sample inside the next `left` that surely crosses the threshold (x(n + 1)
+// at or below it, x(n) above: the steps only fall), or -1 where the bounds
+// leave a doubt or none does.
+int64_t BoundedCrossing(const Oscillator& osc, const Oscillator::Voice& v, const StepsWithin& steps,
+                        double threshold, int64_t left)
+{
+    const double reach = (steps.x0 - threshold) * StepsPerUnit(osc, v);
+    if (!(reach >= 0.0 && reach < static_cast<double>(left)))
+        return -1;
+    auto n = static_cast<int64_t>(reach);
+    if (n > 0 && !(steps.At(n) - steps.Error(n) > threshold))
+        --n;
+    else if (!(steps.At(n + 1) + steps.Error(n + 1) < threshold))
+        ++n;
+    if (!((n == 0 || steps.At(n) - steps.Error(n) > threshold) && steps.At(n + 1) + steps.Error(n + 1) < threshold))
+        return -1;
+    return n;
+}
+
+// The sub-sample position Round(P (0.5 - x)) of an edge leaving phase x within
+// `error`, where no integer lies within the bound; -1 where one may.
+int64_t BoundedEdgePosition(int64_t p, double x, double error)
+{
+    const double t = static_cast<double>(p) * (0.5 - x) + 0.5;
+    const double doubt = 2.0 * static_cast<double>(p) * error + (std::fabs(t) + 1.0) * 0x1p-48;
+    if (!(t >= 1.0 && t < 0x1p52))
+        return -1;
+    const auto whole = static_cast<int64_t>(t);
+    const double fraction = t - static_cast<double>(whole);
+    if (!(fraction > doubt && fraction < 1.0 - doubt))
+        return -1;
+    return whole;
+}
+
 // A resting chunk's next natural edge found without its steps: from `x0` (the
 // phase before the chunk's sample at its counter) the phase after j steps is
 // x0 - j increment to within j + 2 roundings, so the sample that crosses the
@@ -2003,40 +2054,23 @@ bool RestingEdgeAhead(
     const double increment = v.increment;
     if (!(g > 0 && v.edgeCounter == 0 && increment > 0.0 && left < 4096 && std::fabs(x0) < 4.0))
         return false;
-    const double reach = (x0 - threshold) * StepsPerUnit(osc, v);
-    if (!(reach >= 0.0 && reach < static_cast<double>(left)))
-        return false;
-    // Each rounding at most 2^-53 of the largest magnitude on the way (8 times over).
-    const double unit = (std::fabs(x0) + static_cast<double>(left + g + 2) * increment + 1.0) * 0x1p-50;
-    const auto at = [x0, increment](int64_t j) { return x0 - static_cast<double>(j) * increment; };
-    const auto error = [unit, slack](int64_t j) { return slack + static_cast<double>(j + 4) * unit; };
-    // Sample n crosses: x(n + 1) at or below the threshold, x(n) above (the steps only fall).
-    auto n = static_cast<int64_t>(reach);
-    if (n > 0 && !(at(n) - error(n) > threshold))
-        --n;
-    else if (!(at(n + 1) + error(n + 1) < threshold))
-        ++n;
-    if (!((n == 0 || at(n) - error(n) > threshold) && at(n + 1) + error(n + 1) < threshold && n + g < left))
+    const StepsWithin steps(x0, increment, left + g, slack);
+    const int64_t n = BoundedCrossing(osc, v, steps, threshold, left);
+    if (!(n >= 0 && n + g < left))
         return false;
     // No step past the runaway bound, the late ones included.
     const int64_t last = n + g + 1;
-    if (!(at(last) - error(last) > -100.0))
+    if (!(steps.At(last) - steps.Error(last) > -100.0))
         return false;
     const RestingEdgeDraw draw = DrawRestingEdge(osc, v);
-    // The position: Round(P (0.5 - x(last))) where no integer lies within the bound.
     const int64_t p = v.periodSubSamples;
-    const double t = static_cast<double>(p) * (0.5 - at(last)) + 0.5;
-    const double doubt = 2.0 * static_cast<double>(p) * error(last) + (std::fabs(t) + 1.0) * 0x1p-48;
-    if (!(t >= 1.0 && t < 0x1p52))
-        return false;
-    const auto whole = static_cast<int64_t>(t);
-    const double fraction = t - static_cast<double>(whole);
-    if (!(fraction > doubt && fraction < 1.0 - doubt))
+    const int64_t whole = BoundedEdgePosition(p, steps.At(last), steps.Error(last));
+    if (whole < 0)
         return false;
     float after = 0.0f;
-    if (!FloatAfterSteps(at(n), draw.sawStep, increment, g + 1, error(n), after))
+    if (!FloatAfterSteps(steps.At(n), draw.sawStep, increment, g + 1, steps.Error(n), after))
         return false;
-    Advance(osc, v, n + g, at(n));
+    Advance(osc, v, n + g, steps.At(n));
     FinishRestingEdge(osc, v, l, draw, whole - (draw.rising ? p : 0), after);
     return true;
 }
@@ -2106,19 +2140,9 @@ bool StraddlingEdgeAhead(Oscillator& osc, Oscillator::Voice& v, double x0, doubl
     const double increment = v.increment;
     if (!(g > 0 && v.edgeCounter == 0 && increment > 0.0 && left < 4096 && std::fabs(x0) < 4.0))
         return false;
-    const double reach = (x0 - threshold) * StepsPerUnit(osc, v);
-    if (!(reach >= 0.0 && reach < static_cast<double>(left)))
-        return false;
-    const double unit = (std::fabs(x0) + static_cast<double>(left + g + 2) * increment + 1.0) * 0x1p-50;
-    const auto at = [x0, increment](int64_t j) { return x0 - static_cast<double>(j) * increment; };
-    const auto error = [unit, slack](int64_t j) { return slack + static_cast<double>(j + 4) * unit; };
-    auto n = static_cast<int64_t>(reach);
-    if (n > 0 && !(at(n) - error(n) > threshold))
-        --n;
-    else if (!(at(n + 1) + error(n + 1) < threshold))
-        ++n;
-    if (!((n == 0 || at(n) - error(n) > threshold) && at(n + 1) + error(n + 1) < threshold && n < left
-          && n + g >= left && at(left) - error(left) > -100.0))
+    const StepsWithin steps(x0, increment, left + g, slack);
+    const int64_t n = BoundedCrossing(osc, v, steps, threshold, left);
+    if (!(n >= 0 && n < left && n + g >= left && steps.At(left) - steps.Error(left) > -100.0))
         return false;
     if (lazy != nullptr) {
         if (!lazy->Add(v, increment, left))
@@ -2148,25 +2172,18 @@ bool PendingEdgeAhead(Oscillator& osc, Oscillator::Voice& v, int64_t l, double x
         return false;
     const int64_t before = g - counted;
     const int64_t late = before + 1;
-    const double unit = (std::fabs(x0) + static_cast<double>(g + 2) * increment + 1.0) * 0x1p-50;
-    const auto at = [x0, increment](int64_t j) { return x0 - static_cast<double>(j) * increment; };
-    const auto error = [unit, slack](int64_t j) { return slack + static_cast<double>(j + 4) * unit; };
-    if (!(at(late) - error(late) > -100.0))
+    const StepsWithin steps(x0, increment, g, slack);
+    if (!(steps.At(late) - steps.Error(late) > -100.0))
         return false;
     const RestingEdgeDraw draw = DrawRestingEdge(osc, v);
     const int64_t p = v.periodSubSamples;
-    const double t = static_cast<double>(p) * (0.5 - at(late)) + 0.5;
-    const double doubt = 2.0 * static_cast<double>(p) * error(late) + (std::fabs(t) + 1.0) * 0x1p-48;
-    if (!(t >= 1.0 && t < 0x1p52))
-        return false;
-    const auto whole = static_cast<int64_t>(t);
-    const double fraction = t - static_cast<double>(whole);
-    if (!(fraction > doubt && fraction < 1.0 - doubt))
+    const int64_t whole = BoundedEdgePosition(p, steps.At(late), steps.Error(late));
+    if (whole < 0)
         return false;
     // The steps back number the late ones here and those counted before: x0 + counted increments.
     const double from = x0 + static_cast<double>(counted) * increment;
     float after = 0.0f;
-    if (!FloatAfterSteps(from, draw.sawStep, increment, g + 1, error(counted), after))
+    if (!FloatAfterSteps(from, draw.sawStep, increment, g + 1, steps.Error(counted), after))
         return false;
     Advance(osc, v, before, from);
     FinishRestingEdge(osc, v, l, draw, whole - (draw.rising ? p : 0), after);
