@@ -241,6 +241,20 @@ void Delete(Journey& journey)
     EXPECT_EQ(PresetBoxWhen(journey, plays), plays) << "another preset plays than the delete said";
 }
 
+// The current preset saved over itself from the toolbar's settings menu.
+void SaveOver(Journey& journey)
+{
+    journey.Click("Toolbar_Settings_Button");
+    journey.ChooseFromMenu("Save Preset");
+}
+
+// The current preset liked by its heart in the toolbar.
+void Like(Journey& journey)
+{
+    journey.Click("Toolbar_Preset_Favorite");
+    journey.WaitFor("Toolbar_Preset_Favorite", [](const ComponentView& heart) { return heart.toggle == 1; });
+}
+
 // The current preset moved to another bank through the information panel's bank box.
 void Move(Journey& journey, const std::string& bank)
 {
@@ -346,16 +360,8 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
     const Operation operations[] = {
         {"save-as-new-bank", [&] { SaveAs(journey, "Journey Brand New", "Journey Bank"); }},
         {"save-as-user-bank", [&] { SaveAs(journey, "Journey Second", "User"); }},
-        {"save-over",
-         [&] {
-             journey.Click("Toolbar_Settings_Button");
-             journey.ChooseFromMenu("Save Preset");
-         }},
-        {"like",
-         [&] {
-             journey.Click("Toolbar_Preset_Favorite");
-             journey.WaitFor("Toolbar_Preset_Favorite", [](const ComponentView& heart) { return heart.toggle == 1; });
-         }},
+        {"save-over", [&] { SaveOver(journey); }},
+        {"like", [&] { Like(journey); }},
         {"rename", [&] { Rename(journey, "Journey Renamed"); }},
         {"tag",
          [&] {
@@ -661,16 +667,8 @@ TEST(PlaylistListJourney, AfterEveryPlaylistEditThePageDrawnIsAFreshListingAndPr
          }},
         {"duplicate-entry", [&] { FromEditorRowMenu(journey, "| Journey Entry |", "Duplicate"); }},
         {"reorder", [&] { DragEditorRow(journey, "| Slow Strings |", "| Journey Entry |"); }},
-        {"save-over",
-         [&] {
-             journey.Click("Toolbar_Settings_Button");
-             journey.ChooseFromMenu("Save Preset");
-         }},
-        {"like",
-         [&] {
-             journey.Click("Toolbar_Preset_Favorite");
-             journey.WaitFor("Toolbar_Preset_Favorite", [](const ComponentView& heart) { return heart.toggle == 1; });
-         }},
+        {"save-over", [&] { SaveOver(journey); }},
+        {"like", [&] { Like(journey); }},
         // Another instance on the same data folder edits the playlist while the page is closed.
         {"other-instance",
          [&] {
