@@ -2038,6 +2038,30 @@ int64_t BoundedEdgePosition(int64_t p, double x, double error)
     return whole;
 }
 
+// Acts on a resting edge whose phases the bounds give: the edge's sample
+// leaves steps.At(last) (no step past the runaway bound), its steps back
+// start from steps.At(from) (a negative `from`: steps already counted past
+// x0) and the voice moves on by `advance` samples.
+// False, nothing changed, where a bound leaves a doubt.
+bool ActOnBoundedEdge(Oscillator& osc, Oscillator::Voice& v, int64_t l, const StepsWithin& steps, int64_t last,
+                      int64_t from, int64_t advance)
+{
+    if (!(steps.At(last) - steps.Error(last) > -100.0))
+        return false;
+    const RestingEdgeDraw draw = DrawRestingEdge(osc, v);
+    const int64_t p = v.periodSubSamples;
+    const int64_t whole = BoundedEdgePosition(p, steps.At(last), steps.Error(last));
+    if (whole < 0)
+        return false;
+    float after = 0.0f;
+    const int64_t late = osc.blep.lateEdge;
+    if (!FloatAfterSteps(steps.At(from), draw.sawStep, steps.increment, late + 1, steps.Error(std::abs(from)), after))
+        return false;
+    Advance(osc, v, advance, steps.At(from));
+    FinishRestingEdge(osc, v, l, draw, whole - (draw.rising ? p : 0), after);
+    return true;
+}
+
 // A resting chunk's next natural edge found without its steps: from `x0` (the
 // phase before the chunk's sample at its counter) the phase after j steps is
 // x0 - j increment to within j + 2 roundings, so the sample that crosses the
@@ -2059,20 +2083,7 @@ bool RestingEdgeAhead(
     if (!(n >= 0 && n + g < left))
         return false;
     // No step past the runaway bound, the late ones included.
-    const int64_t last = n + g + 1;
-    if (!(steps.At(last) - steps.Error(last) > -100.0))
-        return false;
-    const RestingEdgeDraw draw = DrawRestingEdge(osc, v);
-    const int64_t p = v.periodSubSamples;
-    const int64_t whole = BoundedEdgePosition(p, steps.At(last), steps.Error(last));
-    if (whole < 0)
-        return false;
-    float after = 0.0f;
-    if (!FloatAfterSteps(steps.At(n), draw.sawStep, increment, g + 1, steps.Error(n), after))
-        return false;
-    Advance(osc, v, n + g, steps.At(n));
-    FinishRestingEdge(osc, v, l, draw, whole - (draw.rising ? p : 0), after);
-    return true;
+    return ActOnBoundedEdge(osc, v, l, steps, n + g + 1, n, n + g);
 }
 
 
@@ -2173,21 +2184,8 @@ bool PendingEdgeAhead(Oscillator& osc, Oscillator::Voice& v, int64_t l, double x
     const int64_t before = g - counted;
     const int64_t late = before + 1;
     const StepsWithin steps(x0, increment, g, slack);
-    if (!(steps.At(late) - steps.Error(late) > -100.0))
-        return false;
-    const RestingEdgeDraw draw = DrawRestingEdge(osc, v);
-    const int64_t p = v.periodSubSamples;
-    const int64_t whole = BoundedEdgePosition(p, steps.At(late), steps.Error(late));
-    if (whole < 0)
-        return false;
     // The steps back number the late ones here and those counted before: x0 + counted increments.
-    const double from = x0 + static_cast<double>(counted) * increment;
-    float after = 0.0f;
-    if (!FloatAfterSteps(from, draw.sawStep, increment, g + 1, steps.Error(counted), after))
-        return false;
-    Advance(osc, v, before, from);
-    FinishRestingEdge(osc, v, l, draw, whole - (draw.rising ? p : 0), after);
-    return true;
+    return ActOnBoundedEdge(osc, v, l, steps, late, -counted, before);
 }
 
 // A resting chunk's samples from its chunk counter on, each as EdgeLogic
