@@ -18,6 +18,7 @@ constexpr uint32_t kSyncedParameters[] = {138, 141, 165, 142, 143, 144, 145, 146
 constexpr float kMinTempo = 1.0f;
 constexpr float kMaxTempo = 350.0f;
 constexpr float kPressureScale = 0.007874016f; // 1 / 127
+static_assert(ValueBurst::kParameterCount == OrvexProcessor::kParameterCount);
 } // namespace
 
 OrvexProcessor::OrvexProcessor()
@@ -89,6 +90,9 @@ bool OrvexProcessor::SetParameterValue(uint32_t index, float value)
 {
     BeforeChange();
     if (index != EngineParameters::kTooltipUpdate) {
+        // A preset however delivered: what it sets sounds as set from the next block.
+        if (index <= EngineParameters::kLastReapplied && mBurst.Arrive(index))
+            mEngine.LandValues();
         mParameters.Set(index, value);
         return true;
     }
@@ -305,6 +309,7 @@ uint32_t OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blo
     if ((flags & kRunStillOnly) != 0)
         return ProcessStillOnly(data, blockCount, flags);
     BeforeChange();
+    mBurst.Clear();
     mOutputsHoldZeros = (flags & kRunOutputsHoldZeros) != 0;
     mOutputWritten = false;
     // The engine takes two input and two output channels.
@@ -333,6 +338,7 @@ uint32_t OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blo
 void OrvexProcessor::ProcessBlock(float** inputs, float** outputs, int32_t frames, const ProcessTransport* transport)
 {
     BeforeChange();
+    mBurst.Clear();
     if (RenderStill(transport, 1) == 1) {
         ZeroOutputs(outputs, 0, std::max<int32_t>(frames, 0));
         return;
@@ -400,7 +406,7 @@ void OrvexProcessor::FollowHostTempo(const ProcessTransport* transport)
     for (uint32_t parameter : kSyncedParameters) {
         float value = 0.0f;
         GetParameterValue(parameter, &value);
-        SetParameterValue(parameter, value);
+        mParameters.Set(parameter, value);
     }
 }
 

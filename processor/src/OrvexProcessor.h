@@ -7,6 +7,7 @@
 #include "LoggerLease.h"
 #include "StateBlockLayout.h"
 #include "SynthEngine.h"
+#include "ValueBurst.h"
 #include "memory/HugePageResident.h"
 
 #include <cstdint>
@@ -125,6 +126,8 @@ private:
     // output parameters live here (the preset-loading mark and the tempo,
     // which every block reads, on its first cache line).
     alignas(64) EngineParameters mParameters{mStateBlock, mEvent, mEngine};
+    // The values since the last block: enough of them at once are a load.
+    ValueBurst mBurst;
     // What every block checks, together.
     bool mReady = false;
     bool mBlockOutputZero = false; // the engine left mBlockOutput as the zeros it was given

@@ -13,6 +13,7 @@ uint32_t OrvexProcessor::ProcessStillOnly(OndrelProcessData* data, int32_t block
     // An engine that reads no input is still whatever the inputs hold.
     const uint32_t kStill = kRunRendered | kRunOutputZero | kRunStill | (mEngine.ReadsInput() ? 0 : kRunInputUnheard);
     const bool holdZeros = (flags & kRunOutputsHoldZeros) != 0;
+    mBurst.Clear();
     // A value, text or MIDI left to collect needs the host's usual path.
     if (LeavesOutput())
         return 0;

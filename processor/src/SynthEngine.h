@@ -161,8 +161,9 @@ public:
         float smooth10ms = 0.0f;       // per-voice pressure, mixer levels, pan
         float smoothMaster10ms = 0.0f; // master volume
         int64_t mixHoldsZeros = 0;     // the mono mix buffer still holds the last block's exact zeros
-        // The last block's outputs were silent (or no block was rendered yet): gains that glide
-        // against zipper noise take their targets at once, since nothing would be heard gliding.
+        // The last block's outputs were silent (or no block was rendered yet), or values arrived with
+        // a load: gains that glide against zipper noise take their targets at once, since nothing
+        // would be heard gliding (or the load's values sound as set).
         int64_t silentBefore = 1;
     };
 
@@ -191,8 +192,9 @@ public:
     void DisconnectDestination(int64_t destination);
 
     void AllNotesOff();
-    // The effects' values set from now until they next run take effect at once, without their
-    // glides: what a load, a state restore or a reset sets sounds as set from the first block.
+    // The effects' and the output stage's values set from now until they next run take effect at
+    // once, without their glides: what a load, a state restore or a reset sets sounds as set from
+    // the first block.
     void LandValues();
     void SilenceVoices();
     void SetVoiceCount(int64_t count);

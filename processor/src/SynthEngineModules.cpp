@@ -531,6 +531,9 @@ void SynthEngine::LandValues()
 {
     Chorus::Land(mModules.chorus);
     StereoDelay::Land(mModules.delay);
+    // The mixer's levels, the pan and the master volume take their targets on the next block, as
+    // after a silent one.
+    mOutput.silentBefore = 1;
 }
 
 bool SynthEngine::ProcessEffects(float* left, float* right)

@@ -1,7 +1,8 @@
 // Values that arrive with a load land where they are set: a preset's delay
 // echoes its first note at the preset's own times, at every rate and however
 // the values came (a new instance's first values, a preset load, a state
-// restore, a host's reset), while a knob moved under the music still glides.
+// restore, a host's reset, a host handing every value over in one block with no
+// load pulse), while a knob moved under the music still glides.
 #include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,9 @@ constexpr float kRightKnob = 0.6f; // 500 ms
 constexpr double kLeftMs = 100.0;
 constexpr double kRightMs = 500.0;
 
-enum class Arrival { kFirstValues, kPresetLoad, kStateRestore, kHostReset, kKnobMove };
+constexpr uint32_t kLastSoundParameter = 292;
+
+enum class Arrival { kFirstValues, kPresetLoad, kStateRestore, kHostReset, kEveryValue, kKnobMove };
 
 const char* Name(Arrival a)
 {
@@ -36,6 +39,7 @@ const char* Name(Arrival a)
     case Arrival::kPresetLoad: return "a preset load";
     case Arrival::kStateRestore: return "a state restore";
     case Arrival::kHostReset: return "values after the host's reset";
+    case Arrival::kEveryValue: return "every value in one block, no load pulse";
     case Arrival::kKnobMove: return "knobs moved under the music";
     }
     return "?";
@@ -112,6 +116,12 @@ Stereo Play(Arrival arrival, float rate, bool delayOn)
         p->Reset();
         SetDelay(p, delayOn);
         break;
+    case Arrival::kEveryValue:
+        // As a host restoring a preset it keeps as values: each one set, most of them unchanged.
+        for (uint32_t index = 0; index <= kLastSoundParameter; ++index)
+            p.Set(index, p.Get(index));
+        SetDelay(p, delayOn);
+        break;
     }
     p.NoteOn(60, 127);
     Stereo out = Render(p, BlocksOf(rate, 0.9));
@@ -147,7 +157,7 @@ double EchoStray(const std::vector<float>& echo, const std::vector<float>& dry, 
 TEST(LoadedValues, TheDelayEchoesTheFirstNoteAtItsOwnTimesHoweverItsValuesArrived)
 {
     const Arrival kArrivals[] = {Arrival::kFirstValues, Arrival::kPresetLoad, Arrival::kStateRestore,
-        Arrival::kHostReset, Arrival::kKnobMove};
+        Arrival::kHostReset, Arrival::kEveryValue, Arrival::kKnobMove};
     for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
         for (const Arrival arrival : kArrivals) {
             const Stereo echo = Play(arrival, rate, true);
@@ -164,6 +174,70 @@ TEST(LoadedValues, TheDelayEchoesTheFirstNoteAtItsOwnTimesHoweverItsValuesArrive
                 EXPECT_LT(left, 1e-5) << Name(arrival) << " at " << rate << ": left echo";
                 EXPECT_LT(right, 1e-5) << Name(arrival) << " at " << rate << ": right echo";
             }
+        }
+    }
+}
+
+constexpr uint32_t kMasterVolume = 116;
+
+// The instance sounds (the default patch's own tone, its mixer up) when a preset arrives that plays
+// it at another master volume; a key struck at once. What sounds from the load on.
+std::vector<float> PlayAtVolume(Arrival arrival, float rate, float volume)
+{
+    PatchedProcessor p;
+    p->SetSampleRate(&rate);
+    p.Set(kMixerAmount2, 1.0f);
+    p.Set(kMasterVolume, 0.3f);
+    Render(p, BlocksOf(rate, 0.3));
+    switch (arrival) {
+    case Arrival::kPresetLoad:
+        p.Set(kPresetLoading, 1.0f);
+        p.Set(kMasterVolume, volume);
+        p.Set(kPresetLoading, 0.0f);
+        break;
+    case Arrival::kEveryValue:
+        for (uint32_t index = 0; index <= kLastSoundParameter; ++index)
+            p.Set(index, p.Get(index));
+        p.Set(kMasterVolume, volume);
+        break;
+    default:
+        p.Set(kMasterVolume, volume);
+        break;
+    }
+    p.NoteOn(60, 127);
+    return Render(p, BlocksOf(rate, 0.1)).left;
+}
+
+// The level a preset sets is its own from the load's first block: two loads that differ only in
+// their master volume give outputs in one ratio from the first sample on; a knob moved under the
+// music glides there.
+TEST(LoadedValues, TheMasterVolumeIsThePresetsFromTheFirstBlockHoweverItArrived)
+{
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        for (const Arrival arrival : {Arrival::kPresetLoad, Arrival::kEveryValue, Arrival::kKnobMove}) {
+            const std::vector<float> loud = PlayAtVolume(arrival, rate, 0.8f);
+            const std::vector<float> soft = PlayAtVolume(arrival, rate, 0.5f);
+            ASSERT_EQ(loud.size(), soft.size());
+            // The ratio the two volumes settle at, then how far from it the outputs ever were.
+            const size_t settled = loud.size() - kBlockLength;
+            double sumLoud = 0.0;
+            double sumSoft = 0.0;
+            for (size_t n = settled; n < loud.size(); ++n) {
+                sumLoud += std::fabs(loud[n]);
+                sumSoft += std::fabs(soft[n]);
+            }
+            ASSERT_GT(sumSoft, 0.0) << Name(arrival) << " at " << rate;
+            const double ratio = sumLoud / sumSoft;
+            double peak = 0.0;
+            double stray = 0.0;
+            for (size_t n = 0; n < loud.size(); ++n) {
+                peak = std::max(peak, std::fabs(static_cast<double>(loud[n])));
+                stray = std::max(stray, std::fabs(loud[n] - ratio * soft[n]));
+            }
+            if (arrival == Arrival::kKnobMove)
+                EXPECT_GT(stray / peak, 0.05) << Name(arrival) << " at " << rate;
+            else
+                EXPECT_LT(stray / peak, 1e-4) << Name(arrival) << " at " << rate;
         }
     }
 }

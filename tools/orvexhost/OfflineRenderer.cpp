@@ -3,6 +3,7 @@
 #include "HostParameterTable.h"
 #include "MessageThreadGate.h"
 #include "MidiControllerMap.h"
+#include "PluginHostSession.h"
 #include "ProcessorOnlyDelivery.h"
 #include "SimulatedRunLoop.h"
 
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <thread>
 #include <stdexcept>
 
@@ -195,6 +197,37 @@ void OfflineRenderer::AddParameterChange(const std::string& name, float value, d
     mChanges.push_back({&RequireParameter(mPlugin, name), std::clamp(value, 0.0f, 1.0f), timeSeconds});
 }
 
+void OfflineRenderer::AddStateLoad(const juce::MemoryBlock& state, double timeSeconds)
+{
+    mStateLoads.push_back({state, timeSeconds});
+}
+
+void OfflineRenderer::AddValueLoad(const juce::MemoryBlock& state, double timeSeconds)
+{
+    // The values the state holds, as another instance that took it reports them.
+    PluginHostSession session;
+    auto reader = session.Open(mPlugin.getPluginDescription().fileOrIdentifier.toStdString(), mSettings.sampleRate,
+                               mSettings.blockSize);
+    SetComponentState(*reader, state);
+    PumpMessages();
+    const auto from = EditController(*reader);
+    std::map<juce::String, juce::AudioProcessorParameter*> byId;
+    for (auto* parameter : mPlugin.getParameters())
+        if (auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(parameter))
+            byId[hosted->getParameterID()] = parameter;
+    for (Steinberg::int32 index = 0; index < from->getParameterCount(); ++index) {
+        Steinberg::Vst::ParameterInfo info{};
+        if (from->getParameterInfo(index, info) != Steinberg::kResultOk)
+            continue;
+        using Info = Steinberg::Vst::ParameterInfo;
+        if ((info.flags & Info::kCanAutomate) == 0 || (info.flags & (Info::kIsReadOnly | Info::kIsProgramChange)) != 0)
+            continue;
+        const auto found = byId.find(juce::String(static_cast<juce::int64>(info.id)));
+        if (found != byId.end())
+            mChanges.push_back({found->second, static_cast<float>(from->getParamNormalized(info.id)), timeSeconds});
+    }
+}
+
 void OfflineRenderer::FlushParameterChanges()
 {
     const int channels = std::max({1, mPlugin.getTotalNumOutputChannels(), mPlugin.getTotalNumInputChannels()});
@@ -245,6 +278,8 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
     std::sort(mSettings.everyValueAt.begin(), mSettings.everyValueAt.end());
     std::stable_sort(mChanges.begin(), mChanges.end(),
                      [](const ParameterChange& a, const ParameterChange& b) { return a.time < b.time; });
+    std::stable_sort(mStateLoads.begin(), mStateLoads.end(),
+                     [](const StateLoad& a, const StateLoad& b) { return a.time < b.time; });
 
     const int channels = std::max(1, mPlugin.getTotalNumOutputChannels());
     const int bufferChannels = std::max(channels, mPlugin.getTotalNumInputChannels());
@@ -273,6 +308,7 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
     LevelMeter meter;
     int nextEvent = 0;
     size_t nextChange = 0;
+    size_t nextStateLoad = 0;
     size_t nextEveryValue = 0;
     size_t nextSize = 0;
     int length = 0;
@@ -289,6 +325,8 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
             held.reset();
             holdDone = true;
         }
+        for (; nextStateLoad < mStateLoads.size() && mStateLoads[nextStateLoad].time < blockEnd; ++nextStateLoad)
+            SetComponentState(mPlugin, mStateLoads[nextStateLoad].state);
         for (; nextChange < mChanges.size() && mChanges[nextChange].time < blockEnd; ++nextChange) {
             const ParameterChange& change = mChanges[nextChange];
             if (direct == nullptr) {

@@ -60,6 +60,12 @@ public:
     void AddController(int controller, int value, double timeSeconds);
     // A program change (0..127) on MIDI channel 1 at the given time.
     void AddProgramChange(int program, double timeSeconds);
+    // At the given time, before that block, the host hands the component a whole state (setState),
+    // as a host restoring a project or its own stored preset while it plays.
+    void AddStateLoad(const juce::MemoryBlock& state, double timeSeconds);
+    // At the given time the host sets every parameter it may automate to the value the state holds,
+    // one by one, as a host restoring a preset it keeps as parameter values.
+    void AddValueLoad(const juce::MemoryBlock& state, double timeSeconds);
 
     // Renders into the WAV file (none when the path is empty).
     Levels Render(const std::string& wavPath);
@@ -112,8 +118,14 @@ private:
         double time;
     };
 
+    struct StateLoad {
+        juce::MemoryBlock state;
+        double time;
+    };
+
     juce::AudioPluginInstance& mPlugin;
     Settings mSettings;
     juce::MidiMessageSequence mEvents;
     std::vector<ParameterChange> mChanges;
+    std::vector<StateLoad> mStateLoads;
 };

@@ -5,6 +5,7 @@
 //                    [--notes 60,64,67] [--velocity 100] [--midi file.mid]
 //                    [--cc "controller=value@seconds"]... [--program "number@seconds"]... [--report Name]...
 //                    [--preset file] [--save-state file] [--id-of Name]... [--controllers host|processor]
+//                    [--notes-at SECONDS] [--state-at "file@seconds"]... [--values-at "file@seconds"]...
 //                    [--every-value SECONDS]... [--speed offline|realtime] [--report-threads [--run-loop]]
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2] [--held]
@@ -70,7 +71,11 @@ constexpr const char* kCommands =
     "                      [--notes 60,64,67] [--velocity 100] [--midi file.mid] [--cc \"controller=value@seconds\"]...\n"
     "                      (controller 128: channel pressure, 129: pitch bend, value 0..127) [--program \"number@seconds\"]...\n"
     "                      [--report Name]...: the value the plug-in holds, then the host's copy (\"Name (host)\")\n"
-    "                      [--preset file] [--save-state file] [--id-of Name]...\n"
+    "                      [--preset file] [--save-state file] [--id-of Name]... [--notes-at SECONDS]: the\n"
+    "                      --notes list starts then [--state-at \"file@seconds\"]...: the state handed to the\n"
+    "                      component (setState) before that block, as a host restoring it while it plays\n"
+    "                      [--values-at \"file@seconds\"]...: every automatable value that state holds, set\n"
+    "                      one by one then (with --controllers processor: as a host that is not JUCE)\n"
     "                      [--controllers host|processor]: mapped MIDI controllers as JUCE's host hands them\n"
     "                      (edit controller and processor, the default) or to the processor only (--set too)\n"
     "                      [--every-value SECONDS]...: with --controllers processor, every automatable\n"
@@ -367,11 +372,12 @@ int Open(const HostCommandLine& line)
 void AddNotes(OfflineRenderer& renderer, const HostCommandLine& line, const OfflineRenderer::Settings& settings)
 {
     const int velocity = static_cast<int>(line.NumberOption("velocity", 100));
+    const double from = line.NumberOption("notes-at", 0.0);
     if (const auto notes = line.Option("notes")) {
         std::istringstream list(*notes);
         std::string note;
         for (int index = 0; std::getline(list, note, ','); ++index)
-            renderer.AddNote(std::stoi(note), velocity, 0.25 * index, settings.seconds * 0.6);
+            renderer.AddNote(std::stoi(note), velocity, from + 0.25 * index, settings.seconds * 0.6);
     }
 }
 
@@ -400,6 +406,22 @@ int Render(const HostCommandLine& line, bool withAutomation)
     for (const std::string& text : line.Options("program")) {
         const ParameterSetting setting = ParseSetting("program=" + text);
         renderer.AddProgramChange(static_cast<int>(setting.value), setting.time);
+    }
+    // A whole state handed over while playing: as one stream, or as every value it holds.
+    for (const bool asValues : {false, true}) {
+        for (const std::string& text : line.Options(asValues ? "values-at" : "state-at")) {
+            const size_t at = text.rfind('@');
+            if (at == std::string::npos || at == 0)
+                throw std::invalid_argument("expected file@seconds, got " + text);
+            juce::MemoryBlock bytes;
+            if (!juce::File(text.substr(0, at)).loadFileAsData(bytes))
+                throw std::runtime_error("cannot read the state file " + text.substr(0, at));
+            const double time = std::stod(text.substr(at + 1));
+            if (asValues)
+                renderer.AddValueLoad(bytes, time);
+            else
+                renderer.AddStateLoad(bytes, time);
+        }
     }
     if (withAutomation) {
         const auto settingsText = line.Options("set");

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Ondrel::Processor {
+
+// The values that reach the engine between two blocks, by the parameters they name. A preset
+// reaches it as one such burst however it was delivered (a host setting every value of its own
+// preset or program, a state handed over while it plays), while a knob, a controller or an
+// automation lane moved under the music names a few at a time. A burst that names enough
+// parameters is a load: what it sets lands where it is set instead of gliding there.
+class ValueBurst {
+public:
+    static constexpr int32_t kParameterCount = 298;
+    // More than a player's hands, a controller's knobs or a host's lanes move within one block;
+    // far fewer than a preset holds.
+    static constexpr int32_t kLoadCount = 24;
+
+    // A value of that parameter arrived: true at the value that makes the burst a load.
+    bool Arrive(uint32_t index);
+    // A block passed: the next values start a burst of their own.
+    void Clear();
+
+private:
+    static constexpr int32_t kWords = (kParameterCount + 63) / 64;
+    uint64_t mNamed[kWords] = {};
+    int32_t mCount = 0;
+};
+
+} // namespace Ondrel::Processor

@@ -1,0 +1,175 @@
+// A preset sounds the same whatever way it reaches the instrument while it plays: the first note
+// struck at once after the load echoes at the preset's own delay times, as it does from an
+// instance that had the preset before its first block, at 44.1, 48 and 96 kHz. The ways a host
+// delivers it: its setState (a project restored, a preset it keeps as a state), and every value set
+// one by one (a host restoring a preset it keeps as values: JUCE's hosting, and a host that is not
+// JUCE handing the values to the processor and the edit controller). A knob moved under the music
+// still glides.
+#include "HostRun.h"
+#include "WaveReading.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kLoadAt = 0.5; // seconds into the render
+constexpr double kLeftMs = 100.0;  // TIME_LEFT_DELAY 0.4
+constexpr double kRightMs = 500.0; // TIME_RIGHT_DELAY 0.6
+
+enum class Way { kFirstBlock, kHostState, kHostValues, kValuesToProcessor, kKnobMove };
+
+const char* Name(Way way)
+{
+    switch (way) {
+    case Way::kFirstBlock: return "the preset before the first block";
+    case Way::kHostState: return "the host's setState while it plays";
+    case Way::kHostValues: return "every value set by a JUCE host while it plays";
+    case Way::kValuesToProcessor: return "every value handed to the processor and the controller while it plays";
+    case Way::kKnobMove: return "the time knobs moved under the music";
+    }
+    return "?";
+}
+
+class LoadedPreset : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sCopy = new BundleCopy("orvex-loaded-preset", "");
+        // Before the load: a patch whose delay runs at other times, its own mix silent.
+        sBefore = SaveState("before", "--set AMOUNT_AUDIO2_MIXER=0@0 --set DRY_WET_DELAY=0.5@0 "
+                                      "--set TIME_LEFT_DELAY=0.9@0 --set TIME_RIGHT_DELAY=0.9@0");
+        // The preset: the delay all wet (the output is its echo alone), no feedback.
+        const std::string preset = "--set AMOUNT_AUDIO2_MIXER=1@0 --set DEPTH_VIBRATO=0@0 --set FEEDBACK_LEFT_DELAY=0@0 "
+                                   "--set FEEDBACK_RIGHT_DELAY=0@0 ";
+        sEcho = SaveState("echo", preset + "--set DRY_WET_DELAY=1@0 --set TIME_LEFT_DELAY=0.4@0 --set TIME_RIGHT_DELAY=0.6@0");
+        sDry = SaveState("dry", preset + "--set DRY_WET_DELAY=0@0 --set TIME_LEFT_DELAY=0.4@0 --set TIME_RIGHT_DELAY=0.6@0");
+        // The same with the knobs where the knob row starts them.
+        sEchoAway = SaveState("echo-away", preset + "--set DRY_WET_DELAY=1@0 --set TIME_LEFT_DELAY=0.9@0 "
+                                                    "--set TIME_RIGHT_DELAY=0.9@0");
+        sDryAway = SaveState("dry-away", preset + "--set DRY_WET_DELAY=0@0 --set TIME_LEFT_DELAY=0.9@0 "
+                                                  "--set TIME_RIGHT_DELAY=0.9@0");
+    }
+    static void TearDownTestSuite()
+    {
+        delete sCopy;
+        sCopy = nullptr;
+    }
+
+    // A state the plug-in wrote after the host set those values, its effects panel open (the
+    // panel is the plug-in's own setting, held in its state: a preset with a delay opens it).
+    static std::filesystem::path SaveState(const std::string& name, const std::string& settings)
+    {
+        const std::filesystem::path path = sCopy->root / (name + ".state");
+        const CommandRun run = sCopy->Host("automate " + ShellWord(sCopy->bundle.string()) + " --seconds 0.05 " + settings +
+                                           " --save-state " + ShellWord(path.string()));
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string closed = " 13 TRAPPE_EFFETS 0 ";
+        const size_t at = text.find(closed);
+        EXPECT_NE(at, std::string::npos) << "the state names no closed effects panel";
+        if (at != std::string::npos)
+            text.replace(at, closed.size(), " 13 TRAPPE_EFFETS 1 ");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        return path;
+    }
+
+    // Key 60 struck right after the preset arrived (its delay all wet, or off).
+    static WaveChannels Play(Way way, int rate, bool echo)
+    {
+        const std::filesystem::path wav =
+            sCopy->root / ("render-" + std::to_string(static_cast<int>(way)) + "-" + std::to_string(rate) + ".wav");
+        const std::string preset = ShellWord((echo ? sEcho : sDry).string());
+        const std::string at = "@" + std::to_string(kLoadAt);
+        std::string arguments = " --rate " + std::to_string(rate) + " --seconds 1.4 --notes 60 --velocity 100 --notes-at " +
+                                std::to_string(kLoadAt) + " --out " + ShellWord(wav.string());
+        std::string command = "render ";
+        switch (way) {
+        case Way::kFirstBlock: arguments += " --preset " + preset; break;
+        case Way::kHostState: arguments += " --preset " + ShellWord(sBefore.string()) + " --state-at " + preset + at; break;
+        case Way::kHostValues: arguments += " --preset " + ShellWord(sBefore.string()) + " --values-at " + preset + at; break;
+        case Way::kValuesToProcessor:
+            arguments += " --controllers processor --preset " + ShellWord(sBefore.string()) + " --values-at " + preset + at;
+            break;
+        case Way::kKnobMove:
+            command = "automate ";
+            arguments += " --preset " + ShellWord((echo ? sEchoAway : sDryAway).string()) + " --set TIME_LEFT_DELAY=0.4" +
+                         at + " --set TIME_RIGHT_DELAY=0.6" + at;
+            break;
+        }
+        const CommandRun run = sCopy->Host(command + ShellWord(sCopy->bundle.string()) + arguments);
+        EXPECT_EQ(run.status, 0) << Name(way) << ": " << run.output;
+        WaveChannels channels = ReadChannels(wav);
+        std::filesystem::remove(wav);
+        return channels;
+    }
+
+    static BundleCopy* sCopy;
+    static std::filesystem::path sBefore, sEcho, sDry, sEchoAway, sDryAway;
+};
+
+BundleCopy* LoadedPreset::sCopy = nullptr;
+std::filesystem::path LoadedPreset::sBefore, LoadedPreset::sEcho, LoadedPreset::sDry, LoadedPreset::sEchoAway,
+    LoadedPreset::sDryAway;
+
+size_t FirstSound(const std::vector<float>& x, size_t from)
+{
+    for (size_t n = from; n < x.size(); ++n)
+        if (x[n] != 0.0f)
+            return n;
+    return x.size();
+}
+
+// How far the echo strays from the dry note moved by `ms` (the echo of sample n sounds at
+// n + trunc(ms x fs / 1000) + 1) and doubled (the dry note is panned to the centre), over the
+// note and 0.3 s of its echo, against the dry note's peak.
+double EchoStray(const std::vector<float>& echo, const std::vector<float>& dry, double ms, double rate)
+{
+    const auto load = static_cast<size_t>(kLoadAt * rate);
+    const auto lag = static_cast<size_t>(std::trunc(ms * rate / 1000.0)) + 1;
+    const size_t end = std::min({FirstSound(dry, load) + lag + static_cast<size_t>(0.3 * rate), echo.size(), dry.size()});
+    double peak = 0.0;
+    double stray = 0.0;
+    for (size_t n = load; n < end; ++n) {
+        const double expected = n >= load + lag ? 2.0 * dry[n - lag] : 0.0;
+        peak = std::max(peak, std::fabs(expected));
+        stray = std::max(stray, std::fabs(echo[n] - expected));
+    }
+    return peak > 0.0 ? stray / peak : 1.0;
+}
+
+TEST_F(LoadedPreset, TheFirstNoteEchoesAtThePresetsTimesHoweverTheHostDeliversIt)
+{
+    for (const int rate : {44100, 48000, 96000}) {
+        for (const Way way : {Way::kFirstBlock, Way::kHostState, Way::kHostValues, Way::kValuesToProcessor, Way::kKnobMove}) {
+            SCOPED_TRACE(std::string(Name(way)) + " at " + std::to_string(rate));
+            const WaveChannels echo = Play(way, rate, true);
+            const WaveChannels dry = Play(way, rate, false);
+            ASSERT_EQ(echo.channels.size(), 2u);
+            ASSERT_EQ(dry.channels.size(), 2u);
+            ASSERT_LT(FirstSound(dry.channels[0], static_cast<size_t>(kLoadAt * rate)), dry.channels[0].size());
+            const double left = EchoStray(echo.channels[0], dry.channels[0], kLeftMs, rate);
+            const double right = EchoStray(echo.channels[1], dry.channels[1], kRightMs, rate);
+            if (way == Way::kKnobMove) {
+                // The times glide from where the knobs stood: the echo bends and comes early.
+                EXPECT_GT(left, 0.1);
+                EXPECT_GT(right, 0.1);
+            } else {
+                // The WAV's 24 bits: a few parts in a million of the peak.
+                EXPECT_LT(left, 1e-4) << "left echo";
+                EXPECT_LT(right, 1e-4) << "right echo";
+            }
+        }
+    }
+}
+
+} // namespace
