@@ -1,6 +1,7 @@
 // A preset sounds the same whatever way it reaches the instrument while it plays: the first note
 // struck at once after the load echoes at the preset's own delay times, as it does from an
-// instance that had the preset before its first block, at 44.1, 48 and 96 kHz. The ways a host
+// instance that had the preset before its first block, and sounds at the preset's own master
+// volume from its first sample, at 44.1, 48 and 96 kHz. The ways a host
 // delivers it: its setState (a project restored, a preset it keeps as a state), and every value set
 // one by one (a host restoring a preset it keeps as values: JUCE's hosting, and a host that is not
 // JUCE handing the values to the processor and the edit controller). A knob moved under the music
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr double kLoadAt = 0.5; // seconds into the render
+constexpr double kStrikeAt = 0.51; // the key struck after the load of the level test
 constexpr double kLeftMs = 100.0;  // TIME_LEFT_DELAY 0.4
 constexpr double kRightMs = 500.0; // TIME_RIGHT_DELAY 0.6
 
@@ -34,7 +36,7 @@ const char* Name(Way way)
     case Way::kHostState: return "the host's setState while it plays";
     case Way::kHostValues: return "every value set by a JUCE host while it plays";
     case Way::kValuesToProcessor: return "every value handed to the processor and the controller while it plays";
-    case Way::kKnobMove: return "the time knobs moved under the music";
+    case Way::kKnobMove: return "the knobs moved under the music";
     }
     return "?";
 }
@@ -57,6 +59,11 @@ protected:
                                                     "--set TIME_RIGHT_DELAY=0.9@0");
         sDryAway = SaveState("dry-away", preset + "--set DRY_WET_DELAY=0@0 --set TIME_LEFT_DELAY=0.9@0 "
                                                   "--set TIME_RIGHT_DELAY=0.9@0");
+        // A patch sounding its key through the load, then the preset at two master volumes.
+        const std::string plain = "--set AMOUNT_AUDIO2_MIXER=1@0 --set DEPTH_VIBRATO=0@0 --set DRY_WET_DELAY=0@0 ";
+        sSounding = SaveState("sounding", plain + "--set VOLUME_GENERAL=0.3@0");
+        sLoud = SaveState("loud", plain + "--set VOLUME_GENERAL=0.8@0");
+        sSoft = SaveState("soft", plain + "--set VOLUME_GENERAL=0.5@0");
     }
     static void TearDownTestSuite()
     {
@@ -113,13 +120,41 @@ protected:
         return channels;
     }
 
+    // Key 48 held from 0.26 s, the preset at that volume arriving at 0.5 s, key 60 struck 10 ms later
+    // (the engine takes what a host block brings at its own next block: on a grid of its own).
+    static std::vector<float> PlayAtVolume(Way way, int rate, bool loud)
+    {
+        const std::filesystem::path wav = sCopy->root / ("level-" + std::to_string(static_cast<int>(way)) + ".wav");
+        const std::string preset = ShellWord((loud ? sLoud : sSoft).string());
+        const std::string at = "@" + std::to_string(kLoadAt);
+        const std::string sounding = " --preset " + ShellWord(sSounding.string());
+        std::string arguments = " --rate " + std::to_string(rate) + " --seconds 0.7 --notes 48,60 --velocity 100 " +
+                                "--notes-at " + std::to_string(kStrikeAt - 0.25) + " --out " + ShellWord(wav.string());
+        std::string command = "render ";
+        switch (way) {
+        case Way::kFirstBlock: arguments += " --preset " + preset; break;
+        case Way::kHostState: arguments += sounding + " --state-at " + preset + at; break;
+        case Way::kHostValues: arguments += sounding + " --values-at " + preset + at; break;
+        case Way::kValuesToProcessor: arguments += " --controllers processor" + sounding + " --values-at " + preset + at; break;
+        case Way::kKnobMove:
+            command = "automate ";
+            arguments += sounding + " --set VOLUME_GENERAL=" + (loud ? "0.8" : "0.5") + at;
+            break;
+        }
+        const CommandRun run = sCopy->Host(command + ShellWord(sCopy->bundle.string()) + arguments);
+        EXPECT_EQ(run.status, 0) << Name(way) << ": " << run.output;
+        WaveChannels channels = ReadChannels(wav);
+        std::filesystem::remove(wav);
+        return channels.channels.empty() ? std::vector<float>() : channels.channels[0];
+    }
+
     static BundleCopy* sCopy;
-    static std::filesystem::path sBefore, sEcho, sDry, sEchoAway, sDryAway;
+    static std::filesystem::path sBefore, sEcho, sDry, sEchoAway, sDryAway, sSounding, sLoud, sSoft;
 };
 
 BundleCopy* LoadedPreset::sCopy = nullptr;
 std::filesystem::path LoadedPreset::sBefore, LoadedPreset::sEcho, LoadedPreset::sDry, LoadedPreset::sEchoAway,
-    LoadedPreset::sDryAway;
+    LoadedPreset::sDryAway, LoadedPreset::sSounding, LoadedPreset::sLoud, LoadedPreset::sSoft;
 
 size_t FirstSound(const std::vector<float>& x, size_t from)
 {
@@ -168,6 +203,42 @@ TEST_F(LoadedPreset, TheFirstNoteEchoesAtThePresetsTimesHoweverTheHostDeliversIt
                 EXPECT_LT(left, 1e-4) << "left echo";
                 EXPECT_LT(right, 1e-4) << "right echo";
             }
+        }
+    }
+}
+
+// Two loads that differ only in the preset's master volume sound in one ratio from the key's
+// first sample: the ratio they settle at (over the last 0.1 s), and how far from it the outputs
+// stray from the strike on, against their peak.
+TEST_F(LoadedPreset, TheFirstNoteSoundsAtThePresetsVolumeFromItsFirstSample)
+{
+    for (const int rate : {44100, 48000, 96000}) {
+        for (const Way way : {Way::kFirstBlock, Way::kHostState, Way::kHostValues, Way::kValuesToProcessor, Way::kKnobMove}) {
+            SCOPED_TRACE(std::string(Name(way)) + " at " + std::to_string(rate));
+            const std::vector<float> loud = PlayAtVolume(way, rate, true);
+            const std::vector<float> soft = PlayAtVolume(way, rate, false);
+            ASSERT_EQ(loud.size(), soft.size());
+            ASSERT_GT(loud.size(), static_cast<size_t>(0.65 * rate));
+            const auto strike = static_cast<size_t>(kStrikeAt * rate);
+            double sumLoud = 0.0;
+            double sumSoft = 0.0;
+            for (size_t n = loud.size() - static_cast<size_t>(0.1 * rate); n < loud.size(); ++n) {
+                sumLoud += std::fabs(loud[n]);
+                sumSoft += std::fabs(soft[n]);
+            }
+            ASSERT_GT(sumSoft, 0.0);
+            const double ratio = sumLoud / sumSoft;
+            double peak = 0.0;
+            double stray = 0.0;
+            for (size_t n = strike; n < loud.size(); ++n) {
+                peak = std::max(peak, std::fabs(static_cast<double>(loud[n])));
+                stray = std::max(stray, std::fabs(loud[n] - ratio * soft[n]));
+            }
+            ASSERT_GT(peak, 0.0);
+            if (way == Way::kKnobMove)
+                EXPECT_GT(stray / peak, 1e-3) << "the volume knob glides";
+            else
+                EXPECT_LT(stray / peak, 1e-4);
         }
     }
 }
