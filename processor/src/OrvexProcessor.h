@@ -126,8 +126,6 @@ private:
     // output parameters live here (the preset-loading mark and the tempo,
     // which every block reads, on its first cache line).
     alignas(64) EngineParameters mParameters{mStateBlock, mEvent, mEngine};
-    // The values since the last block: enough of them at once are a load.
-    ValueBurst mBurst;
     // What every block checks, together.
     bool mReady = false;
     bool mBlockOutputZero = false; // the engine left mBlockOutput as the zeros it was given
@@ -140,6 +138,8 @@ private:
     bool mMayOwe = false;
 
     OutputDataParameter mOutputData;
+    // The values since the last block: enough of them at once are a load.
+    ValueBurst mBurst;
 
     // The engine always renders whole blocks; these carry one block between
     // the engine and host buffers of any length.
