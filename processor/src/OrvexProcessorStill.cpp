@@ -13,12 +13,12 @@ uint32_t OrvexProcessor::ProcessStillOnly(OndrelProcessData* data, int32_t block
     // An engine that reads no input is still whatever the inputs hold.
     const uint32_t kStill = kRunRendered | kRunOutputZero | kRunStill | (mEngine.ReadsInput() ? 0 : kRunInputUnheard);
     const bool holdZeros = (flags & kRunOutputsHoldZeros) != 0;
-    mBurst.Clear();
     // A value, text or MIDI left to collect needs the host's usual path.
     if (LeavesOutput())
         return 0;
     if (mMayOwe && mOwedStill + blockCount <= kMostOwedBlocks && TempoStands(&data->mTransport)) {
         mOwedStill += blockCount;
+        mBurst.Clear();
         if (!holdZeros)
             ZeroOutputs(data->mOutputs, 0, blockCount * kBlockSize);
         return kStill;
@@ -27,8 +27,10 @@ uint32_t OrvexProcessor::ProcessStillOnly(OndrelProcessData* data, int32_t block
     mOutputsHoldZeros = holdZeros;
     // RenderStill renders all of the blocks or none.
     const int32_t still = RenderStill(&data->mTransport, blockCount);
-    if (still == blockCount)
+    if (still == blockCount) {
+        mBurst.Clear();
         ZeroOutputs(data->mOutputs, 0, still * kBlockSize);
+    }
     mOutputsHoldZeros = false;
     if (still != blockCount || !mEngine.LastStillRunMovedVoiceZeroAlone()) {
         // Rendered as a usual run would (or not at all): nothing put off after it.

@@ -11,11 +11,17 @@ bool ValueBurst::Arrive(uint32_t index)
     if ((word & bit) != 0)
         return false;
     word |= bit;
-    return ++mCount == kLoadCount;
+    ++mCount;
+    if (mAfterLoad) {
+        mAfterLoad = false;
+        return true;
+    }
+    return mCount == kLoadCount;
 }
 
 void ValueBurst::Clear()
 {
+    mAfterLoad = mCount >= kLoadCount;
     if (mCount == 0)
         return;
     for (uint64_t& word : mNamed)

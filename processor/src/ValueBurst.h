@@ -8,7 +8,9 @@ namespace Ondrel::Processor {
 // reaches it as one such burst however it was delivered (a host setting every value of its own
 // preset or program, a state handed over while it plays), while a knob, a controller or an
 // automation lane moved under the music names a few at a time. A burst that names enough
-// parameters is a load: what it sets lands where it is set instead of gliding there.
+// parameters is a load: what it sets lands where it is set instead of gliding there. A host that
+// sets the values from one thread while another plays can split them over two blocks: the values
+// of the block after a load are still the load's.
 class ValueBurst {
 public:
     static constexpr int32_t kParameterCount = 298;
@@ -16,15 +18,17 @@ public:
     // far fewer than a preset holds.
     static constexpr int32_t kLoadCount = 24;
 
-    // A value of that parameter arrived: true at the value that makes the burst a load.
+    // A value of that parameter arrived: true at the value that makes the burst a load, and at the
+    // first value of the block after one.
     bool Arrive(uint32_t index);
-    // A block passed: the next values start a burst of their own.
+    // A block passed (rendered, or put off as still): the next values start a burst of their own.
     void Clear();
 
 private:
     static constexpr int32_t kWords = (kParameterCount + 63) / 64;
     uint64_t mNamed[kWords] = {};
     int32_t mCount = 0;
+    bool mAfterLoad = false; // the block before was a load's
 };
 
 } // namespace Ondrel::Processor

@@ -30,7 +30,7 @@ constexpr double kRightMs = 500.0;
 
 constexpr uint32_t kLastSoundParameter = 292;
 
-enum class Arrival { kFirstValues, kPresetLoad, kStateRestore, kHostReset, kEveryValue, kKnobMove };
+enum class Arrival { kFirstValues, kPresetLoad, kStateRestore, kHostReset, kEveryValue, kEveryValueSplit, kKnobMove };
 
 const char* Name(Arrival a)
 {
@@ -40,6 +40,7 @@ const char* Name(Arrival a)
     case Arrival::kStateRestore: return "a state restore";
     case Arrival::kHostReset: return "values after the host's reset";
     case Arrival::kEveryValue: return "every value in one block, no load pulse";
+    case Arrival::kEveryValueSplit: return "every value over two blocks, no load pulse";
     case Arrival::kKnobMove: return "knobs moved under the music";
     }
     return "?";
@@ -117,9 +118,13 @@ Stereo Play(Arrival arrival, float rate, bool delayOn)
         SetDelay(p, delayOn);
         break;
     case Arrival::kEveryValue:
-        // As a host restoring a preset it keeps as values: each one set, most of them unchanged.
+    case Arrival::kEveryValueSplit:
+        // As a host restoring a preset it keeps as values: each one set, most of them unchanged
+        // (the delay's last, a block later, when another thread plays while the host sets them).
         for (uint32_t index = 0; index <= kLastSoundParameter; ++index)
             p.Set(index, p.Get(index));
+        if (arrival == Arrival::kEveryValueSplit)
+            Render(p, 1);
         SetDelay(p, delayOn);
         break;
     }
@@ -157,7 +162,7 @@ double EchoStray(const std::vector<float>& echo, const std::vector<float>& dry, 
 TEST(LoadedValues, TheDelayEchoesTheFirstNoteAtItsOwnTimesHoweverItsValuesArrived)
 {
     const Arrival kArrivals[] = {Arrival::kFirstValues, Arrival::kPresetLoad, Arrival::kStateRestore,
-        Arrival::kHostReset, Arrival::kEveryValue, Arrival::kKnobMove};
+        Arrival::kHostReset, Arrival::kEveryValue, Arrival::kEveryValueSplit, Arrival::kKnobMove};
     for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
         for (const Arrival arrival : kArrivals) {
             const Stereo echo = Play(arrival, rate, true);
