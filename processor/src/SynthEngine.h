@@ -193,8 +193,8 @@ public:
 
     void AllNotesOff();
     // The effects' and the output stage's values set from now until they next run take effect at
-    // once, without their glides: what a load, a state restore or a reset sets sounds as set from
-    // the first block.
+    // once, without their glides, and the next key glides from no key played before: what a load,
+    // a state restore or a reset sets sounds as set from the first block.
     void LandValues();
     void SilenceVoices();
     void SetVoiceCount(int64_t count);

@@ -534,6 +534,12 @@ void SynthEngine::LandValues()
     // The mixer's levels, the pan and the master volume take their targets on the next block, as
     // after a silent one.
     mOutput.silentBefore = 1;
+    // The first key after a load starts on its own pitch, as a new instance's first key does: its
+    // portamento does not glide from a key let go before the load (a key still held glides on).
+    mKeyboard.previousNote = 0;
+    for (int64_t v = 0; v < kMaxVoices; ++v)
+        if (mVoices.note[v] <= 0)
+            mVoices.glideFromKey[v] = 0;
 }
 
 bool SynthEngine::ProcessEffects(float* left, float* right)

@@ -3,6 +3,7 @@
 // the values came (a new instance's first values, a preset load, a state
 // restore, a host's reset, a host handing every value over in one block with no
 // load pulse), while a knob moved under the music still glides.
+#include "EnginePatches.h"
 #include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,78 @@ TEST(LoadedValues, TheMasterVolumeIsThePresetsFromTheFirstBlockHoweverItArrived)
                 EXPECT_GT(stray / peak, 0.05) << Name(arrival) << " at " << rate;
             else
                 EXPECT_LT(stray / peak, 1e-4) << Name(arrival) << " at " << rate;
+        }
+    }
+}
+
+constexpr uint32_t kPortamentoTime = 112;
+constexpr uint32_t kPortamentoOn = 174;
+
+// The factory Default, a key played and let go, then the Default with its portamento on (the
+// slowest glide) arriving, and key 60 struck: where its voice's pitch starts, in semitones.
+float FirstKeyPitchAfter(Arrival arrival, float rate)
+{
+    PatchedProcessor p;
+    p->SetSampleRate(&rate);
+    Patches::DefaultPreset(*p);
+    p.Render(BlocksOf(rate, 0.3)); // keys 0.2 s apart or more: each is the next one's previous key
+    p.NoteOn(48);
+    p.Render(BlocksOf(rate, 0.2));
+    p.NoteOff(48);
+    p.Render(BlocksOf(rate, 0.2));
+    const auto portamento = [](PatchedProcessor& target) {
+        target.Set(kPortamentoOn, 1.0f);
+        target.Set(kPortamentoTime, 1.0f);
+    };
+    switch (arrival) {
+    case Arrival::kPresetLoad:
+        p.Set(kPresetLoading, 1.0f);
+        portamento(p);
+        p.Set(kPresetLoading, 0.0f);
+        break;
+    case Arrival::kEveryValue:
+        for (uint32_t index = 0; index <= kLastSoundParameter; ++index)
+            p.Set(index, p.Get(index));
+        portamento(p);
+        break;
+    case Arrival::kStateRestore: {
+        PatchedProcessor source;
+        Patches::DefaultPreset(*source);
+        portamento(source);
+        std::vector<uint8_t> state(64 * 1024);
+        uint64_t size = 0;
+        EXPECT_TRUE(source->GetState(nullptr, &size));
+        state.resize(size);
+        EXPECT_TRUE(source->GetState(state.data(), &size));
+        p->SetState(state.data(), size);
+        break;
+    }
+    default: // the switch turned on under the music
+        portamento(p);
+        break;
+    }
+    p.NoteOn(60);
+    p.Render(2);
+    const SynthEngine::Voices& voices = p.Engine().GetVoices();
+    const int64_t voice = std::find(std::begin(voices.note), std::end(voices.note), 60) - std::begin(voices.note);
+    EXPECT_LT(voice, kMaxVoices) << Name(arrival);
+    return voice < kMaxVoices ? voices.glidePitch[voice] : -1.0f;
+}
+
+// The first key after a load starts on its own pitch, as the first key of a new instance does: the
+// portamento a preset turns on does not glide from a key played under the patch before. Turned on
+// under the music, it glides from the key before.
+TEST(LoadedValues, TheFirstKeyAfterALoadDoesNotGlideFromAKeyPlayedBefore)
+{
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        for (const Arrival arrival : {Arrival::kPresetLoad, Arrival::kEveryValue, Arrival::kStateRestore, Arrival::kKnobMove}) {
+            const float pitch = FirstKeyPitchAfter(arrival, rate);
+            if (arrival == Arrival::kKnobMove) {
+                EXPECT_GT(pitch, 48.0f) << Name(arrival) << " at " << rate;
+                EXPECT_LT(pitch, 59.0f) << Name(arrival) << " at " << rate;
+            } else {
+                EXPECT_FLOAT_EQ(pitch, 60.0f) << Name(arrival) << " at " << rate;
+            }
         }
     }
 }
