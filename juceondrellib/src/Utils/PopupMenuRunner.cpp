@@ -1,4 +1,5 @@
 #include "Utils/PopupMenuRunner.h"
+#include "DeclarativeUI/component/DeferredKeys.h"
 #include "DeclarativeUI/component/KeysRecord.h"
 
 #include <utility>
@@ -29,14 +30,14 @@ void PopupMenuRunner::Show(const juce::PopupMenu& menu, const juce::PopupMenu::O
     }
     juce::PopupMenu copy(menu);
     juce::Component::SafePointer<juce::Component> focused(juce::Component::getCurrentlyFocusedComponent());
-    copy.showMenuAsync(options, [done = std::move(done), focused](int result) {
+    copy.showMenuAsync(options, [done = std::move(done), focused, asked = DeclarativeUI::DeferredKeys()](int result) {
         // The keys go back where they were: the menu's window took them, and with them the window
         // system's focus, which on its return would give the keys back to what had them then, over
         // whatever a click meanwhile focused (on an X server without a window manager nothing else
-        // gives it back).
-        const juce::Component* now = juce::Component::getCurrentlyFocusedComponent();
-        if ((now == nullptr || !now->isShowing()) && focused != nullptr && focused->isShowing())
-            DeclarativeUI::KeysRecord::Give(*focused);
+        // gives it back). A box clicked since the menu opened keeps them, though its request for them
+        // did not land.
+        if (focused != nullptr && focused->isShowing())
+            asked.Give(*focused);
         if (!done)
             return;
         const juce::Component::SafePointer<juce::Component> outer = std::exchange(FocusedBefore(), focused);

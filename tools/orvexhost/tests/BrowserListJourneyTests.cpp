@@ -165,6 +165,12 @@ void ExpectListAsFresh(Journey& journey, const View& view, const std::string& st
     journey.Click("Toolbar_Preset_Previous");
     EXPECT_EQ(PresetBoxWhen(journey, current), current)
         << view.name << ", after " << step << ": Previous from \"" << next << "\"";
+    // The toolbar names the preset stepped to at once, the information panel once it has loaded: until
+    // then the panel still shows the neighbour (a factory preset's boxes are disabled), and a user's next
+    // step there waits for it as a user's eyes do.
+    EXPECT_EQ(journey.WaitFor("Preset Name Editor", [&](const ComponentView& box) { return box.text == current; }).text,
+              current)
+        << view.name << ", after " << step << ": the information panel does not follow Previous";
 }
 
 // "Save Preset As..." with the name and the bank typed.

@@ -1,4 +1,5 @@
 #include "TagsController.h"
+#include "DeclarativeUI/component/DeferredKeys.h"
 #include "DeclarativeUI/component/KeysRecord.h"
 
 #include "colours/AColour.h"
@@ -146,12 +147,14 @@ void TagsController::RefilterTagView()
 
 void TagsController::PostViewRefresh(bool rebuild, bool focusResults)
 {
-    mPoster.Post([this, rebuild, focusResults] {
+    // The list takes the keys only if the user has not moved on meanwhile.
+    mPoster.Post([this, rebuild, focusResults, asked = DeclarativeUI::DeferredKeys()] {
         // Looked at again: the view may have gone since the call was posted.
         if (mView == nullptr)
             return;
+        const bool due = asked.Due();
         mView->RefreshTags(rebuild);
-        if (!focusResults)
+        if (!focusResults || !due)
             return;
         IPresetBrowserPage* page = mOwner.GetBrowserComponent();
         juce::Component* body = page != nullptr ? page->FindComponent("PRL Body") : nullptr;

@@ -238,13 +238,14 @@ void ResultList::SetHighlightedRow(int row)
     repaint();
 }
 
-void ResultList::SelectFirstRow()
+void ResultList::SelectFirstRow(bool takeKeys)
 {
     if (mRows.GetRowCount() > 0) {
         SetSelection({0}, true);
         HandleRowClick(kSingleClick, 0, 0, {});
     }
-    DeclarativeUI::KeysRecord::Give(*this);
+    if (takeKeys)
+        DeclarativeUI::KeysRecord::Give(*this);
 }
 
 void ResultList::UpdateAccessibilityTitle(const std::string&, bool)

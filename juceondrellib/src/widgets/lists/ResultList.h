@@ -101,8 +101,8 @@ public:
     // Selects from the last selected row to row, in ascending order.
     void SelectRange(int row);
     bool IsRowSelected(int row) const;
-    // Row 0 selected, scrolled to and handled as a single click, then the keyboard focus.
-    void SelectFirstRow();
+    // Row 0 selected, scrolled to and handled as a single click, then (with takeKeys) the keyboard focus.
+    void SelectFirstRow(bool takeKeys = true);
     // Moves the texts of a hovered row sideways (text scrolling on).
     void SetScrollingTextOffset(int row, int offset);
     // An image of the selected rows (at most 25 lines); offset puts the pressed row under the pointer.

@@ -339,17 +339,23 @@ void PresetInfoViewer::DisplayInfo(const SelectedPresetsInfo& info)
             combobox->GetTextBox()->SetEmptyText(multiple);
     RefreshCharacteristics(count >= 2 ? SelectionCharacteristics() : info.characteristics);
 
-    if (mNameEditor != nullptr) {
+    // The same presets shown again (the list reselected them): a box the user is typing into keeps
+    // what was typed, its caret and its keys.
+    const bool samePresets = !info.keys.empty() && info.keys == mShownKeys;
+    mShownKeys = info.keys;
+    const auto kept = [samePresets](const TextBox* box) { return samePresets && box != nullptr && box->IsEditing(); };
+    const auto show = [&kept](TextBox* box, const std::string& text) {
+        if (box != nullptr && !kept(box))
+            box->SetText(text);
+    };
+    if (mNameEditor != nullptr && !kept(mNameEditor)) {
         mNameEditor->SetText(info.name);
         mNameEditor->LayoutChildren();
     }
-    if (mSoundDesignerEditor != nullptr)
-        mSoundDesignerEditor->SetText(info.soundDesigner);
-    if (mArtistEditor != nullptr)
-        mArtistEditor->SetText(info.artist);
-    if (mCommentsEditor != nullptr)
-        mCommentsEditor->SetText(info.comment);
-    if (mTypeSelector != nullptr) {
+    show(mSoundDesignerEditor, info.soundDesigner);
+    show(mArtistEditor, info.artist);
+    show(mCommentsEditor, info.comment);
+    if (mTypeSelector != nullptr && !kept(mTypeSelector->GetTextBox())) {
         if (info.differs.test(SelectedPresetsInfo::kTypeKey) || info.differs.test(SelectedPresetsInfo::kSubtypeKey)) {
             mTypeSelector->SetText("");
             mTypeSelector->SetChosenType("");
@@ -358,7 +364,7 @@ void PresetInfoViewer::DisplayInfo(const SelectedPresetsInfo& info)
             mTypeSelector->SetChosenType(info.typeName);
         }
     }
-    if (mPackSelector != nullptr)
+    if (mPackSelector != nullptr && !kept(mPackSelector->GetTextBox()))
         mPackSelector->SetText(info.differs.test(SelectedPresetsInfo::kPackKey) ? "" : info.packName);
 }
 

@@ -132,6 +132,8 @@ private:
     std::vector<CharacteristicsSet> mCharacteristicsSets;
     MessagePopup* mMessagePopup = nullptr;
     mutable SelectedPresetsInfoModel mInfoModel;
+    // The presets the panel shows (their keys): shown again, a box being typed into keeps its text.
+    std::vector<std::string> mShownKeys;
     bool mEditMode = false;
     bool mEditableCharacteristics = true;
     bool mArtistCleared = false;

@@ -166,17 +166,19 @@ void SmartSearchBarPresetBrowser::EmitValidated()
     DeclarativeUI::EmitOwnedSignal(mFilterValidatedVoid);
 }
 
-void SmartSearchBarPresetBrowser::FocusResultListFirstRow()
+void SmartSearchBarPresetBrowser::FocusResultListFirstRow(bool takeKeys)
 {
     if (PresetBrowser* page = Page(); page != nullptr && page->mResultList != nullptr)
-        page->mResultList->SelectFirstRow();
+        page->mResultList->SelectFirstRow(takeKeys);
 }
 
 void SmartSearchBarPresetBrowser::ReturnDelayElapsed()
 {
+    // The Return was a while ago: a box the user went to since keeps the keys.
+    const bool takeKeys = ReturnKeysDue();
     if (mResultDialog != nullptr && mResultDialog->IsShown()) {
         if (mResultDialog->HasSelection()) {
-            ApplySuggestion(mResultDialog->GetSelectedIndex());
+            ApplySuggestion(mResultDialog->GetSelectedIndex(), takeKeys);
             return;
         }
         mResultDialog->HideResults();
@@ -184,15 +186,15 @@ void SmartSearchBarPresetBrowser::ReturnDelayElapsed()
     EmitValidated();
     if (mController != nullptr)
         mController->SelectFirstResult();
-    FocusResultListFirstRow();
+    FocusResultListFirstRow(takeKeys);
 }
 
-void SmartSearchBarPresetBrowser::ApplySuggestion(size_t index)
+void SmartSearchBarPresetBrowser::ApplySuggestion(size_t index, bool takeKeys)
 {
     if (mResultDialog == nullptr || index >= mResultDialog->GetResults().size())
         return;
     ApplyResult(*mResultDialog->GetResults()[index]);
-    FocusResultListFirstRow();
+    FocusResultListFirstRow(takeKeys);
 }
 
 void SmartSearchBarPresetBrowser::ApplyResult(SearchResultComponent& result)

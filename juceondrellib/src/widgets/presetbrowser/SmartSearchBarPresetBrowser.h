@@ -57,9 +57,9 @@ public:
 
     // A proposal becomes a filter: the dialog hides, the text empties and the search runs at once.
     void ApplyResult(SearchResultComponent& result);
-    // The proposal at that index of the dialog applied, then the result list gets its first row and
-    // the focus; an index outside the proposals does nothing.
-    void ApplySuggestion(size_t index);
+    // The proposal at that index of the dialog applied, then the result list gets its first row and,
+    // with takeKeys, the focus; an index outside the proposals does nothing.
+    void ApplySuggestion(size_t index, bool takeKeys = true);
     // Hides the proposals (the page does it when a row is clicked).
     void DismissResults(bool hide);
     std::string DescribeActiveFilters() const;
@@ -74,7 +74,7 @@ private:
     void Announce(const std::string& text) const;
     void AnnounceNoFilterFound() const;
     void EmitValidated();
-    void FocusResultListFirstRow();
+    void FocusResultListFirstRow(bool takeKeys);
     void ShowResults();
     // Whether component is this bar, its editor, or the proposals' dialog or one of its parts.
     bool IsOwnOrDialogComponent(const juce::Component* component) const;

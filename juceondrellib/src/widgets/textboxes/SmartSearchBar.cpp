@@ -110,6 +110,7 @@ void SmartSearchBar::textEditorReturnKeyPressed(juce::TextEditor& editor)
 {
     startTimer(kReturnTimer, mRefreshDelay + kReturnExtraDelay);
     TextBox::textEditorReturnKeyPressed(editor);
+    mReturnKeys.emplace();
 }
 
 void SmartSearchBar::EncodeText()

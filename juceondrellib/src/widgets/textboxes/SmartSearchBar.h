@@ -1,10 +1,12 @@
 #pragma once
 
+#include "DeclarativeUI/component/DeferredKeys.h"
 #include "widgets/textboxes/TextBox.h"
 
 #include <juce_events/juce_events.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Ondrel::JuceOndrelLib {
@@ -60,6 +62,9 @@ public:
     void SetRefreshDelay(int milliseconds) { mRefreshDelay = milliseconds; }
 
 protected:
+    // Whether the keys may still move as the Return that started the Return delay asked (no box
+    // began an edit and the keys stayed where they were since).
+    bool ReturnKeysDue() const { return mReturnKeys.has_value() && mReturnKeys->Due(); }
     void EmitIsEmpty(bool empty);
     void EmitSearchChanged();
     // Empties the text without the committed-change step (the caller tells "IsEmpty" itself).
@@ -67,6 +72,7 @@ protected:
 
 private:
     int mRefreshDelay = kDefaultRefreshDelay;
+    std::optional<DeclarativeUI::DeferredKeys> mReturnKeys;
     bool mQuiet = false;
     std::unique_ptr<DeclarativeUI::NamedSignal<void()>> mSearchChanged;
     std::unique_ptr<DeclarativeUI::NamedSignal<void(const std::string&)>> mSearchChangedString;

@@ -1,5 +1,6 @@
 // The text box: construction, edit mode, mouse, keys and focus, look and layout.
 #include "widgets/textboxes/TextBox.h"
+#include "DeclarativeUI/component/DeferredKeys.h"
 #include "DeclarativeUI/component/KeysRecord.h"
 #include "DeclarativeUI/component/KeysHold.h"
 
@@ -185,6 +186,8 @@ void TextBox::StartEditing()
     ForEachListener([this](ISmartComponentListener* listener) { listener->onSmartComponentFocusGained(this); });
     UpdateEditorTitle();
     juce::TextEditor& editor = GetEditor();
+    // A hand-off of the keys asked for before (posted, after a menu, on a timer) no longer lands.
+    DeclarativeUI::DeferredKeys::EditBegan();
     DeclarativeUI::KeysRecord::Give(editor, DeclarativeUI::KeysRecord::Reach::EvenUnwanted);
     UpdateGlobalListening();
     SelectAllText();
