@@ -124,6 +124,7 @@ int VoltageProcessor::Init(VoltageProcessor& vp, const VoltageProcessorControl& 
         vp.output[u].Allocate(kMaxVoices, vp.historyLength, vp.blockLength);
         vp.inUse[u] = vp.useCount[u] = 0;
         vp.heldVoices[u] = 0;
+        vp.zeroVoices[u] = 0;
         vp.needsClear[u] = 1;
         vp.sign[u] = 1.0f;
         vp.level[u] = 1.0f;
@@ -152,6 +153,7 @@ int VoltageProcessor::Update(VoltageProcessor& vp, const VoltageProcessorControl
                 vp.voiceState[unit][v] = kVoiceIdle;
                 vp.output[unit][v].Zero();
                 vp.heldVoices[unit] &= ~(uint64_t{1} << v);
+                vp.zeroVoices[unit] &= ~(uint64_t{1} << v);
             }
         vp.voiceCount = count;
         break;
@@ -282,6 +284,74 @@ bool VoltageProcessor::HoldsItsBlock(const VoltageProcessor& vp, int64_t u, int6
         && ((vp.heldVoices[u] >> v & 1) != 0 || VectorOps::AllSameBits(held, jack.history + n));
 }
 
+namespace {
+
+// Whether a voice held on the last block holds again for what HoldsItsBlock then found: the
+// unit's values as they were (the caller's finding), the same sources, the modulation at its
+// value and the input's block repeating.
+[[gnu::always_inline]] inline bool HoldsAgain(
+    const VoltageProcessor& vp, int64_t u, int64_t v, const JackRecord* in, const JackRecord* mod)
+{
+    if (in != vp.heldInput[u][v] || in->repeats == 0 || in->staticFlag == 0)
+        return false;
+    return mod == vp.heldModulation[u][v]
+        && (mod == nullptr
+            || (mod->samples != nullptr && mod->staticFlag != 0
+                && VectorOps::SameBits(mod->samples[0], vp.heldModulationValue[u][v])));
+}
+
+// The jack every voice reads through a slot array (voice 0's, shared), or null.
+const JackRecord* SharedSource(JackRecord* const* slots)
+{
+    const JackRecord* first = slots[0];
+    return first != nullptr && first->sharedFlag == 1 ? first : nullptr;
+}
+
+// Whether some voice of a unit has an input.
+bool UnitFed(const VoltageProcessor& vp, int64_t u)
+{
+    // No slot patched (the most common finding) in one pass.
+    uintptr_t any = 0;
+    for (int64_t v = 0; v < vp.voiceCount; ++v)
+        any |= reinterpret_cast<uintptr_t>(vp.input[u][v]);
+    if (any == 0)
+        return false;
+    for (int64_t v = 0; v < vp.voiceCount; ++v) {
+        const JackRecord* in = Feed(vp.input[u], v);
+        if (in != nullptr && in->samples != nullptr)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void VoltageProcessor::ProcessUnfedLink(VoltageProcessor& vp, int64_t u, uint64_t& zeroed)
+{
+    const int64_t n = vp.blockLength;
+    JackBank& jacks = vp.output[u];
+    for (int64_t v = 0; v < vp.voiceCount; ++v) {
+        JackRecord& jack = jacks[v];
+        const uint64_t bit = uint64_t{1} << v;
+        if (vp.voiceState[u][v] != kVoiceActive) {
+            jack.staticFlag = 1;
+            if (jack.samples[1] != 0.0f) {
+                jack.Zero();
+                vp.gainState[u][v] = vp.level[u];
+            }
+            continue;
+        }
+        if ((vp.zeroVoices[u] & bit) != 0) { // +0 over +0
+            zeroed |= bit;
+            continue;
+        }
+        jack.ShiftHistory();
+        std::fill(jack.samples, jack.samples + n, 0.0f);
+        if (VectorOps::AllPlusZero(jack.samples - jack.history, jack.history + n))
+            zeroed |= bit;
+    }
+}
+
 void VoltageProcessor::Process(VoltageProcessor& vp)
 {
     const int64_t n = vp.blockLength;
@@ -301,11 +371,17 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
     }
     vp.resting = anyNeeded ? 0 : 1;
     uint64_t held[kUnits] = {}; // bit v: the voice's block left as it was (no lag to run either)
+    uint64_t active[kUnits] = {}; // bit v: the voice sounds in the unit
+    // The linked units no voice feeds, without a lag: each block of theirs writes +0.
+    bool unfedLink[kUnits] = {};
+    for (int64_t u = 1; u < kUnits; ++u)
+        unfedLink[u] = needed[u] && vp.link[u] != 0 && vp.lagTime[u] == 0.0f && vp.heldSkip != 0 && !UnitFed(vp, u);
 
     for (int64_t u = 0; u < kUnits; ++u) {
         JackBank& jacks = vp.output[u];
         if (!needed[u]) {
             vp.heldVoices[u] = 0;
+            vp.zeroVoices[u] = 0;
             if (vp.needsClear[u] != 0) {
                 vp.needsClear[u] = 0;
                 for (int64_t v = 0; v < vp.voiceCount; ++v) {
@@ -321,8 +397,35 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
         }
         vp.needsClear[u] = 1;
         vp.modulationAmount[u] += (vp.modulationTarget[u] - vp.modulationAmount[u]) * vp.smoothingPerBlock;
+        if (unfedLink[u]) {
+            uint64_t zeroed = 0;
+            const uint64_t wasZero = vp.zeroVoices[u];
+            ProcessUnfedLink(vp, u, zeroed);
+            vp.heldBlocks += __builtin_popcountll(zeroed & wasZero);
+            vp.heldVoices[u] = 0;
+            vp.zeroVoices[u] = zeroed;
+            continue;
+        }
+        // The units linked after this one into its chain all unfed: none adds into it.
+        bool nothingAdds = true;
+        for (int64_t w = u + 1; w < kUnits && needed[w] && vp.link[w] != 0; ++w)
+            nothingAdds = nothingAdds && unfedLink[w];
+        using VectorOps::SameBits;
+        const UnitValues values{
+            vp.sign[u], vp.level[u], vp.modulationAmount[u], vp.lagTime[u], vp.lagCoefficient[u], vp.link[u]};
+        const UnitValues& was = vp.heldValues[u];
+        // The voices held on the last block hold again while all they were found from stands.
+        const bool steady = vp.heldSkip != 0 && vp.heldVoices[u] != 0 && values.link == 0 && was.link == 0
+            && SameBits(values.sign, was.sign) && SameBits(values.level, was.level)
+            && SameBits(values.amount, was.amount) && SameBits(values.lagTime, was.lagTime)
+            && SameBits(values.lagCoefficient, was.lagCoefficient) && nothingAdds;
+        vp.heldValues[u] = values;
+        // (Found once for the unit: a slot array whose voice 0 shares its jack feeds every voice from it.)
+        const JackRecord* sharedIn = SharedSource(vp.input[u]);
+        const JackRecord* sharedMod = SharedSource(vp.modulation[u]);
         for (int64_t v = 0; v < vp.voiceCount; ++v) {
             JackRecord& jack = jacks[v];
+            const uint64_t bit = uint64_t{1} << v;
             if (vp.voiceState[u][v] != kVoiceActive) {
                 jack.staticFlag = 1;
                 if (jack.samples[1] != 0.0f) {
@@ -331,16 +434,28 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
                 }
                 continue;
             }
+            active[u] |= bit;
+            const JackRecord* in = sharedIn != nullptr ? sharedIn : vp.input[u][v];
+            const bool unfed = in == nullptr || in->samples == nullptr;
+            if (steady && !unfed && (vp.heldVoices[u] & bit) != 0
+                && HoldsAgain(vp, u, v, in, sharedMod != nullptr ? sharedMod : vp.modulation[u][v])) {
+                jack.staticFlag = 1;
+                vp.chainHead[v] = &jack;
+                held[u] |= bit;
+                continue;
+            }
             if (vp.heldSkip != 0 && HoldsItsBlock(vp, u, v, needed)) {
                 jack.staticFlag = 1;
                 vp.chainHead[v] = &jack;
-                held[u] |= uint64_t{1} << v;
-                ++vp.heldBlocks;
+                held[u] |= bit;
+                const JackRecord* mod = Feed(vp.modulation[u], v);
+                vp.heldInput[u][v] = in;
+                vp.heldModulation[u][v] = mod;
+                vp.heldModulationValue[u][v] = mod != nullptr && mod->samples != nullptr ? mod->samples[0] : 0.0f;
                 continue;
             }
             jack.ShiftHistory();
-            const JackRecord* in = Feed(vp.input[u], v);
-            if (in == nullptr || in->samples == nullptr) {
+            if (unfed) {
                 std::fill(jack.samples, jack.samples + n, 0.0f);
                 if (vp.link[u] == 0) {
                     vp.chainHead[v] = &jack;
@@ -361,6 +476,8 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
             }
         }
         vp.heldVoices[u] = held[u];
+        vp.heldBlocks += __builtin_popcountll(held[u]);
+        vp.zeroVoices[u] = 0;
     }
 
     for (int64_t u = 0; u < kUnits; ++u) {
@@ -371,10 +488,8 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
         const float c = vp.lagCoefficient[u];
         int64_t voices[kMaxVoices];
         int64_t count = 0;
-        for (int64_t v = 0; v < vp.voiceCount; ++v) {
-            if (vp.voiceState[u][v] == kVoiceActive && (held[u] >> v & 1) == 0)
-                voices[count++] = v;
-        }
+        for (uint64_t lagged = active[u] & ~held[u]; lagged != 0; lagged &= lagged - 1)
+            voices[count++] = __builtin_ctzll(lagged);
         for (int64_t first = 0; first < count; first += kLagLanes * kLagGroups)
             RunLags(vp, u, voices + first, std::min(kLagLanes * kLagGroups, count - first), c);
     }
@@ -385,6 +500,7 @@ void VoltageProcessor::Silence(VoltageProcessor& vp)
     for (int64_t u = 0; u < kUnits; ++u) {
         vp.output[u].ZeroAll();
         vp.heldVoices[u] = 0;
+        vp.zeroVoices[u] = 0;
         vp.modulationAmount[u] = 0.0f;
         for (int64_t v = 0; v < kMaxVoices; ++v)
             vp.gainState[u][v] = vp.lagState[u][v] = 0.0f;

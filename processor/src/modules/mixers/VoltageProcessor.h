@@ -64,6 +64,21 @@ struct VoltageProcessor {
     int64_t heldSkip = 1;    // 0: every block computed, as the held ones must sound
     int64_t heldBlocks = 0;  // the voice blocks left as they were (HoldsItsBlock)
     uint64_t heldVoices[kUnits] = {}; // bit v: the voice's last block was left as it was (its jack unwritten since)
+    uint64_t zeroVoices[kUnits] = {}; // bit v: a linked unit without an input, its jack +0 throughout since its last block
+    // What a held voice's block was found from: while its sources and the unit's values stand
+    // and its input's block repeats (JackRecord::repeats), its next block holds as well.
+    struct UnitValues {
+        float sign = 0.0f;
+        float level = 0.0f;
+        float amount = 0.0f;
+        float lagTime = 0.0f;
+        float lagCoefficient = 0.0f;
+        int64_t link = 0;
+    };
+    UnitValues heldValues[kUnits] = {}; // each unit's values on its last block
+    const JackRecord* heldInput[kUnits][kMaxVoices] = {};
+    const JackRecord* heldModulation[kUnits][kMaxVoices] = {};
+    float heldModulationValue[kUnits][kMaxVoices] = {};
 
     static int Init(VoltageProcessor& vp, const VoltageProcessorControl& control, int64_t kind, float sampleRate);
     static int Update(VoltageProcessor& vp, const VoltageProcessorControl& control, int64_t code);
@@ -81,6 +96,9 @@ private:
     // one value, its gain and lag sit where that value leaves them and the jack holds their
     // value throughout (a key's velocity scaled by itself, mostly).
     static bool HoldsItsBlock(const VoltageProcessor& vp, int64_t unit, int64_t voice, const bool* needed);
+    // A linked unit no voice feeds, without a lag: its voices' blocks are +0 (its jacks, each
+    // left alone once it holds +0 throughout); `zeroed` gets those jacks' voices.
+    static void ProcessUnfedLink(VoltageProcessor& vp, int64_t unit, uint64_t& zeroed);
 };
 
 } // namespace Ondrel::Processor
