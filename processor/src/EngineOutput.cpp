@@ -28,8 +28,10 @@ void EngineOutput::Free()
 
 void EngineOutput::ZeroAll()
 {
-    for (JackRecord& jack : mJacks)
+    for (JackRecord& jack : mJacks) {
         jack.Zero();
+        jack.repeats = 0;
+    }
     for (HeldFill& c : mConstant)
         c = HeldFill{};
 }
@@ -38,6 +40,7 @@ void EngineOutput::ZeroVoice(int64_t voice)
 {
     if (mPerVoice) {
         mJacks[voice].Zero();
+        mJacks[voice].repeats = 0;
         mConstant[voice] = HeldFill{};
     }
 }
@@ -46,6 +49,8 @@ void EngineOutput::FillConstant(int64_t voice, float value)
 {
     const int64_t j = mPerVoice ? voice : 0;
     mConstant[j].Fill(mJacks[j], value);
+    // A fill left out leaves the block the last one had.
+    mJacks[j].repeats = mConstant[j].Skipped() ? 1 : 0;
 }
 
 } // namespace Ondrel::Processor
