@@ -49,8 +49,6 @@ void EngineOutput::FillConstant(int64_t voice, float value)
 {
     const int64_t j = mPerVoice ? voice : 0;
     mConstant[j].Fill(mJacks[j], value);
-    // A fill left out leaves the block the last one had.
-    mJacks[j].repeats = mConstant[j].Skipped() ? 1 : 0;
 }
 
 } // namespace Ondrel::Processor
