@@ -28,8 +28,10 @@ void EngineOutput::Free()
 
 void EngineOutput::ZeroAll()
 {
-    for (JackRecord& jack : mJacks)
+    for (JackRecord& jack : mJacks) {
         jack.Zero();
+        jack.repeats = 0;
+    }
     for (HeldFill& c : mConstant)
         c = HeldFill{};
 }
@@ -38,6 +40,7 @@ void EngineOutput::ZeroVoice(int64_t voice)
 {
     if (mPerVoice) {
         mJacks[voice].Zero();
+        mJacks[voice].repeats = 0;
         mConstant[voice] = HeldFill{};
     }
 }

@@ -49,7 +49,11 @@ public:
     // Whether a voice's jack holds `value` throughout as its last fill left it.
     bool HoldsFill(int64_t voice, float value) const { return mConstant[mPerVoice ? voice : 0].Holds(value); }
     // A voice's jack was written other than by FillConstant: the next fill writes.
-    void ForgetFill(int64_t voice) { mConstant[mPerVoice ? voice : 0].Forget(); }
+    void ForgetFill(int64_t voice)
+    {
+        mConstant[mPerVoice ? voice : 0].Forget();
+        mJacks[mPerVoice ? voice : 0].repeats = 0;
+    }
     // In use and holding the value its last fill left alone, Track and the
     // fill of that value again change nothing; out of use, nor does Track.
     bool HoldsStill(float value) const { return Idle() || (mUseCount > 0 && mWasInUse && HoldsFill(0, value)); }

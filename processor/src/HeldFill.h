@@ -14,7 +14,7 @@ namespace Ondrel::Processor {
 class HeldFill {
 public:
     // Moves the jack's history and fills its block with `value`, unless it
-    // already holds that value throughout.
+    // already holds that value throughout (the jack then says its block repeats).
     void Fill(JackRecord& jack, float value);
     // The jack was written some other way: the next fill writes.
     void Forget()

@@ -21,6 +21,9 @@ struct JackRecord {
     int64_t syncFlag = 0;         // 1 only on an oscillator's sync jack
     float frequency = 0.0f;       // oscillator sync jacks only
     float period = 0.0f;          // oscillator sync jacks only
+    // 1: the block is, bit for bit, the one the jack held when the engine's last block
+    // ended (set by a producer that knows; 0: not known).
+    int64_t repeats = 0;
 
     // Points the jack at its buffer of history + block samples.
     void Attach(float* buffer, int64_t historyLength, int64_t block)

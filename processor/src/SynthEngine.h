@@ -538,6 +538,9 @@ private:
     bool LfoRestsInStill() const;
     bool ControlModulesStill();
     bool PatchModulesIdle() const;
+    // Whether the voltage processor's block would change nothing in a still block: out of use, or
+    // settled on sources that no still block writes.
+    bool VoltageProcessorStill() const;
     bool OutputStageStill() const;
     bool MixHearsVcaZeroAlone() const;
     // What a still run reads and counts per call, together on a few cache

@@ -217,13 +217,46 @@ bool SynthEngine::ControlModulesStill()
 bool SynthEngine::PatchModulesIdle() const
 {
     const EngineModules& m = mModules;
-    bool idle = m.noise.enabled == 0 && m.noise.clearPending == 0 && m.voltageProcessor.resting != 0;
-    for (int64_t inUse : m.voltageProcessor.inUse)
-        idle = idle && inUse == 0;
+    bool idle = m.noise.enabled == 0 && m.noise.clearPending == 0 && VoltageProcessorStill();
     ForEachPatchModule(m, [&](const VoiceModuleFrame& frame, const JackBank&) {
         idle = idle && frame.inUse == 0 && frame.needsClear == 0;
     });
     return idle;
+}
+
+bool SynthEngine::VoltageProcessorStill() const
+{
+    const VoltageProcessor& vp = mModules.voltageProcessor;
+    bool none = vp.resting != 0;
+    for (int64_t inUse : vp.inUse)
+        none = none && inUse == 0;
+    if (none)
+        return true;
+    if (vp.settled == 0)
+        return false;
+    // Its sources: the engine's jacks, a resting LFO's, the envelopes' (left out in a still
+    // block) or its own.
+    const Envelope* envelopes[2] = {&mModules.adsr, &mModules.ar};
+    const auto stands = [&](const JackRecord* jack) {
+        if (jack == nullptr || jack->samples == nullptr || StandsInStill(jack))
+            return true;
+        for (const Envelope* envelope : envelopes)
+            if (jack >= envelope->output && jack < envelope->output + kMaxVoices)
+                return true;
+        for (const JackBank& bank : vp.output)
+            if (bank.Owns(jack))
+                return true;
+        return false;
+    };
+    for (int64_t u = 0; u < VoltageProcessor::kUnits; ++u) {
+        if (!VoltageProcessor::IsNeeded(vp, u))
+            continue;
+        for (int64_t v = 0; v < vp.voiceCount; ++v)
+            if (vp.voiceState[u][v] == kVoiceActive
+                && (!stands(VoltageProcessor::Source(vp, u, v, false)) || !stands(VoltageProcessor::Source(vp, u, v, true))))
+                return false;
+    }
+    return true;
 }
 
 bool SynthEngine::GatesFromKeyboard()

@@ -43,8 +43,12 @@ void SynthEngine::StillVoiceModules(bool patchModules, const StillOscillators& o
         Oscillator::Process(*oscillators.running[k]);
     // Voices 1.. stay idle as the last full block marked them.
     Filter::ProcessFirstVoice(m.filter);
-    if (patchModules)
+    if (patchModules) {
         ProcessPatchModules();
+        // Settled on sources a still block leaves alone, their next blocks would do nothing.
+        if (PatchModulesIdle())
+            mStill.patchModulesIdle = 1;
+    }
     // Every voice but 0 was found idle with its VCA voice zeroed.
     if (vca)
         Vca::ProcessFirstVoice(m.vca);

@@ -189,27 +189,106 @@ void VoiceZeroRest::FindVca(const Vca& vca, VcaFinding& finding)
     finding.flags[2] = 0;
 }
 
+namespace {
+
+// The envelopes (bit e) whose outputs `jack` is one of.
+unsigned EnvelopeOf(const EngineModules& m, const JackRecord* jack)
+{
+    const Envelope* envelopes[2] = {&m.adsr, &m.ar};
+    unsigned bits = 0;
+    for (unsigned e = 0; e < 2; ++e)
+        if (jack >= envelopes[e]->output && jack < envelopes[e]->output + kMaxVoices)
+            bits |= 1u << e;
+    return bits;
+}
+
+} // namespace
+
+int64_t VoiceZeroRest::UnitOf(const VoltageProcessor& vp, const JackRecord* jack)
+{
+    for (int64_t u = 0; u < VoltageProcessor::kUnits; ++u)
+        if (vp.output[u].IsAllocated() && jack == &vp.output[u][0])
+            return u;
+    return -1;
+}
+
+bool VoiceZeroRest::FindUnit(const EngineModules& m, int64_t unit, const Sources& sources,
+    UnitFinding (&findings)[kMaxUnitFindings], int64_t& count, unsigned& envelopes)
+{
+    const VoltageProcessor& vp = m.voltageProcessor;
+    for (int64_t k = 0; k < count; ++k)
+        if (findings[k].unit == unit)
+            return true; // found already
+    if (count == kMaxUnitFindings || !VoltageProcessor::HoldsNext(vp, unit, 0))
+        return false;
+    UnitFinding& finding = findings[count++];
+    finding.unit = unit;
+    for (int64_t k = 0; k < 2; ++k) {
+        const JackRecord* in = VoltageProcessor::Source(vp, unit, 0, k == 1);
+        finding.sources[k] = in;
+        finding.fills[k] = nullptr;
+        finding.values[k] = 0.0f;
+        if (in == nullptr || in->samples == nullptr)
+            continue;
+        if (const unsigned bits = EnvelopeOf(m, in); bits != 0) {
+            envelopes |= bits;
+            continue;
+        }
+        // Another unit's voice-0 jack: it stands where that unit's block does.
+        if (const int64_t source = UnitOf(vp, in); source >= 0) {
+            if (!FindUnit(m, source, sources, findings, count, envelopes))
+                return false;
+            continue;
+        }
+        const HeldFill* fill = nullptr;
+        for (const EngineOutput* output : sources.constants)
+            if (fill == nullptr && output != nullptr)
+                fill = output->FillOf(in);
+        if (fill == nullptr || !fill->Holds(in->samples[0]))
+            return false;
+        finding.fills[k] = fill;
+        finding.values[k] = in->samples[0];
+    }
+    return true;
+}
+
+bool VoiceZeroRest::VcaUnitsStand(const EngineModules& m, const Sources& sources)
+{
+    const Vca& vca = m.vca;
+    const JackRecord* inputs[4] = {JackRecord::Source(vca.am1, 0), JackRecord::Source(vca.am2, 0), vca.audio1[0],
+        vca.audio2[0]};
+    UnitFinding findings[kMaxUnitFindings];
+    int64_t count = 0;
+    unsigned envelopes = 0;
+    for (const JackRecord* in : inputs) {
+        const int64_t unit = in != nullptr ? UnitOf(m.voltageProcessor, in) : -1;
+        if (unit >= 0 && !FindUnit(m, unit, sources, findings, count, envelopes))
+            return false;
+    }
+    return (envelopes & ~LeftOut(sources)) == 0;
+}
+
 // Keeps what the VCA's rest for voice 0, just found true, read: it holds
 // while all of that is as it was and each input it reads is left alone
-// (the resting filter's output; an envelope left out, checked each block);
-// any other input is looked at again.
-void VoiceZeroRest::KeepVca(const EngineModules& m)
+// (the resting filter's output; an envelope left out, checked each block;
+// a voltage processor unit holding on sources that stand); any other input
+// is looked at again.
+void VoiceZeroRest::KeepVca(const EngineModules& m, const Sources& sources)
 {
     FindVca(m.vca, mVca);
     mVcaKnown = 1;
     mVcaEnvelopes = 0;
-    const Envelope* envelopes[2] = {&m.adsr, &m.ar};
+    mVcaUnitCount = 0;
     for (int64_t k = 0; k < 4; ++k) {
         const JackRecord* in = mVca.inputs[k];
         if (in == nullptr || in->samples == nullptr || mVca.values[k] == 0.0f || in == &m.filter.output[0])
             continue;
-        bool read = false;
-        for (unsigned e = 0; e < 2; ++e)
-            if (in >= envelopes[e]->output && in < envelopes[e]->output + kMaxVoices) {
-                mVcaEnvelopes |= 1u << e;
-                read = true;
-            }
-        if (!read)
+        if (const unsigned bits = EnvelopeOf(m, in); bits != 0) {
+            mVcaEnvelopes |= bits;
+            continue;
+        }
+        const int64_t unit = UnitOf(m.voltageProcessor, in);
+        if (unit < 0 || !FindUnit(m, unit, sources, mVcaUnits, mVcaUnitCount, mVcaEnvelopes))
             mVcaKnown = 0;
     }
 }
@@ -221,6 +300,15 @@ bool VoiceZeroRest::VcaStillRests(const EngineModules& m, const Sources& sources
         return false;
     if ((mVcaEnvelopes & ~LeftOut(sources)) != 0)
         return false;
+    for (int64_t k = 0; k < mVcaUnitCount; ++k) {
+        const UnitFinding& unit = mVcaUnits[k];
+        if (!VoltageProcessor::HoldsNext(m.voltageProcessor, unit.unit, 0))
+            return false;
+        for (int64_t s = 0; s < 2; ++s)
+            if (VoltageProcessor::Source(m.voltageProcessor, unit.unit, 0, s == 1) != unit.sources[s]
+                || (unit.fills[s] != nullptr && !unit.fills[s]->Holds(unit.values[s])))
+                return false;
+    }
     float values[kVcaValues];
     VcaValues(vca, values);
     return std::memcmp(values, mVca.values, sizeof values) == 0 && JackRecord::Source(vca.am1, 0) == mVca.inputs[0]
@@ -246,10 +334,11 @@ void VoiceZeroRest::BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cable
     }
     bool vcaRests = vcaRested && mResting != 0 && VcaStillRests(m, sources);
     if (vcaRested && !vcaRests) {
-        vcaRests = Vca::WillRest(m.vca, 0);
+        // (A unit runs after this: its jack is last block's, to be read only where it stands.)
+        vcaRests = Vca::WillRest(m.vca, 0) && VcaUnitsStand(m, sources);
         mVcaKnown = 0;
         if (vcaRests && mResting != 0)
-            KeepVca(m);
+            KeepVca(m, sources);
     }
     const bool holds = vcaRests && Holds(m, cableGeneration, sources.valuesGeneration);
     mValuesChecked = holds ? sources.valuesGeneration : 0;
@@ -267,7 +356,7 @@ void VoiceZeroRest::BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cable
             mUsed[i] = OscillatorUsed(m.oscillators[i]) ? 1 : 0;
         Keep(m, mStart, true);
         KeepHeldSources(m, sources);
-        KeepVca(m);
+        KeepVca(m, sources);
         SetFlags(m, 1);
     }
     mStillHolds = 0;

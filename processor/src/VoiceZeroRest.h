@@ -119,7 +119,25 @@ private:
     };
     bool Holds(const EngineModules& m, uint64_t cableGeneration, uint64_t valuesGeneration) const;
     bool VcaStillRests(const EngineModules& m, const Sources& sources) const;
-    void KeepVca(const EngineModules& m);
+    void KeepVca(const EngineModules& m, const Sources& sources);
+    // A voltage processor unit whose voice-0 jack a VCA input reads, with that voice's input and
+    // modulation as found: the unit's block stands while it holds (VoltageProcessor::HoldsNext)
+    // and each source stands (an envelope left out, a fill left alone at its value, none).
+    struct UnitFinding {
+        int64_t unit = -1;
+        const JackRecord* sources[2] = {};
+        const HeldFill* fills[2] = {};
+        float values[2] = {};
+    };
+    static int64_t UnitOf(const VoltageProcessor& vp, const JackRecord* jack);
+    static constexpr int64_t kMaxUnitFindings = VoltageProcessor::kUnits;
+    // Finds a unit's sources, and those of the units it reads in turn, into `findings` (false where a
+    // source is none of those kinds or a unit does not hold), their envelopes into `envelopes`.
+    static bool FindUnit(const EngineModules& m, int64_t unit, const Sources& sources,
+        UnitFinding (&findings)[kMaxUnitFindings], int64_t& count, unsigned& envelopes);
+    // Whether each VCA input a voltage processor unit feeds stands this block, the VCA's rest
+    // then found from them before the unit runs.
+    static bool VcaUnitsStand(const EngineModules& m, const Sources& sources);
     void Keep(const EngineModules& m, Kept& kept, bool whole) const;
     void SetFlags(EngineModules& m, int64_t on) const;
     void KeepHeldSources(const EngineModules& m, const Sources& sources);
@@ -161,6 +179,8 @@ private:
     static void FindVca(const Vca& vca, VcaFinding& finding);
     VcaFinding mVca = {};
     int64_t mVcaKnown = 0;
+    UnitFinding mVcaUnits[kMaxUnitFindings];
+    int64_t mVcaUnitCount = 0;
     int64_t mHeldCount = 0; // samples the ladder needs to forget where a replay starts
     Kept mStart;
     // The ring's entries in use: as many as reach the replay's length back,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace Ondrel::Processor;
@@ -145,6 +146,46 @@ TEST_F(EnvelopeRig, SustainBlocksAreTheGlideFromTheirStart)
         }
         EXPECT_NEAR(mEnv.output[0].samples[kBlockLength - 1], level, 1e-6f);
     }
+}
+
+// A jack that says its block repeats holds, history and block, what it held at the last block's end,
+// through attack, decay, sustain (at a level the glide reaches and at one it keeps approaching), a
+// sustain level moved under a held key, release, rest, a reset and a silenced output; it says so
+// while a key is held at its sustain, so that what reads it may leave its own block alone.
+TEST_F(EnvelopeRig, AJackSaysSoOnlyWhenItsBlockRepeats)
+{
+    const JackRecord& jack = mEnv.output[0];
+    std::vector<float> last(jack.samples - jack.history, jack.samples + jack.blockLength);
+    int repeated = 0;
+    const auto step = [&](float gate, int blocks) {
+        mGate.Set(gate);
+        for (int b = 0; b < blocks; ++b) {
+            Envelope::Process(mEnv);
+            const std::vector<float> now(jack.samples - jack.history, jack.samples + jack.blockLength);
+            if (jack.repeats != 0) {
+                ++repeated;
+                for (size_t i = 0; i < now.size(); ++i)
+                    ASSERT_EQ(0, std::memcmp(&now[i], &last[i], sizeof(float))) << "sample " << i;
+            }
+            last = now;
+        }
+    };
+    for (const float sustain : {1.0f, 0.5f}) {
+        Settings(5.0f, 50.0f, sustain, 100.0f);
+        step(1.0f, 200);
+        Settings(5.0f, 50.0f, sustain * 0.5f, 100.0f); // moved under the held key
+        step(1.0f, 100);
+        step(0.0f, 200);
+    }
+    EXPECT_GT(repeated, 200);
+    step(1.0f, 100);
+    mControl.voice = 0;
+    Envelope::Update(mEnv, mControl, Envelope::kUpdateResetVoice);
+    step(1.0f, 10);
+    step(0.0f, 10);
+    mEnv.inUse = 0;
+    step(0.0f, 2);
+    EXPECT_EQ(jack.repeats, 0) << "silenced";
 }
 
 TEST_F(EnvelopeRig, GapBetweenBlocksIsSeenOnlyThroughTheLatch)

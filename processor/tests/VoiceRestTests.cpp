@@ -5,12 +5,15 @@
 // -140 dBFS.
 #include "EnginePatches.h"
 #include "ProcessorTestSupport.h"
+#include "ParameterTable.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Ondrel::Processor::Testing {
@@ -62,6 +65,32 @@ void FullPatch(OrvexProcessor& p)
 // One voice: the key played again goes to voice 0 at the pitch it rests at,
 // so only its envelope (and through it the VCA's gain) moves.
 void DefaultOneVoice(OrvexProcessor& p) { Patches::DefaultPreset(p, 0.0f); }
+// The velocity route of the bank's Default as it is built: the ADSR envelope through voltage processor
+// 7 into the VCA's AM input (linear), its gain from voltage processor 5 (the key's velocity scaled by itself).
+// The VCA then reads a unit's jack, which the unit writes after the rest is decided.
+void VelocityRoute(OrvexProcessor& p)
+{
+    static const std::pair<const char*, float> kValues[] = {{"IN_5_VOLTAGE_PROCESSOR", 0.9375f},
+        {"IN_AM_5_VOLTAGE_PROCESSOR", 0.9375f}, {"MIXE_5_6_VOLTAGE_PROCESSOR", 0.4244f},
+        {"AMOUNT_AM_5_VOLTAGE_PROCESSOR", 0.8993f}, {"IN_7_VOLTAGE_PROCESSOR", 0.28125f},
+        {"IN_AM_7_VOLTAGE_PROCESSOR", 0.546875f}, {"LEVEL_7_VOLTAGE_PROCESSOR", 0.7912f},
+        {"AMOUNT_AM_7_VOLTAGE_PROCESSOR", 1.0f}, {"IN_AM_EXP_VCA", 0.5625f}, {"MODE_AM2_VCA", 0.0f}};
+    for (const auto& [name, value] : kValues)
+        for (uint32_t index = 0; index < ParameterTable::kCount; ++index)
+            if (const char* own = ParameterTable::Name(index); own != nullptr && std::string(own) == name)
+                p.SetParameterValue(index, value);
+}
+void DefaultVelocity(OrvexProcessor& p)
+{
+    Patches::DefaultPreset(p);
+    VelocityRoute(p);
+}
+// The key played again on voice 0 at the pitch it rests at: only the envelope, through the units, moves.
+void DefaultVelocityOneVoice(OrvexProcessor& p)
+{
+    Patches::DefaultPreset(p, 0.0f);
+    VelocityRoute(p);
+}
 void LowerCutoff(OrvexProcessor& p) { p.SetParameterValue(25, 0.8f); }
 void BendUp(OrvexProcessor& p) { p.SetParameterValue(114, 0.75f); } // the pitch wheel: the keyboard's pitch moves
 
@@ -85,6 +114,10 @@ const RestCase kCases[] = {
     {"OneVoiceSameKeyAgain", DefaultOneVoice, {60}, true, kLongRest, {}},
     {"Synced", Synced, ChordFrom(36), false, kLongRest, {}},
     {"FullPatch", FullPatch, ChordFrom(36), false, kLongRest, {}},
+    {"VelocityRouteLowChord", DefaultVelocity, ChordFrom(36), true, kLongRest, {}},
+    {"VelocityRouteShortRest", DefaultVelocity, ChordFrom(36), true, kShortRest, {}},
+    {"VelocityRouteCutoffMovedInTheRest", DefaultVelocity, ChordFrom(36), true, kLongRest, LowerCutoff},
+    {"VelocityRouteOneVoiceSameKeyAgain", DefaultVelocityOneVoice, {60}, true, kLongRest, {}},
 };
 
 void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }

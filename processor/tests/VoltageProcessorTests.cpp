@@ -206,7 +206,10 @@ namespace {
 // a key's velocity scaled by itself (a static input and modulation that step at note changes), with
 // and without a lag, the modulation amount gliding after a change, the linked unit of the pair
 // taking an input for a while (it adds into the held unit's jack), a voice that goes idle and comes
-// back, and a moving input beside it; the states left behind are the same too.
+// back, and an input that moves, then holds, steps and holds again beside it; the inputs say when
+// their block repeats the last, as their producers do (so that held voices hold again, one by one
+// or the whole unit at once); the states left behind, the linked unit's jacks among them, are the
+// same too.
 TEST(VoltageProcessorHeldBlocks, SoundAsEveryBlockComputed)
 {
     constexpr int64_t kVoices = 3;
@@ -272,15 +275,27 @@ TEST(VoltageProcessorHeldBlocks, SoundAsEveryBlockComputed)
                     control.voiceState = b == 120 ? kVoiceIdle : kVoiceActive;
                     VoltageProcessor::Update(vp, control, VoltageProcessor::kUpdateVoiceState);
                 }
-                run->moving.Next([b](int64_t i) { return 0.01f * static_cast<float>((b * 7 + i) % 13); });
+                // Moving, then held from block 30 (repeating from 31), a step at 140.
+                JackRecord& moving = *run->moving.Jack();
+                if (b < 30)
+                    run->moving.Next([b](int64_t i) { return 0.01f * static_cast<float>((b * 7 + i) % 13); });
+                else if (b == 30 || b == 140)
+                    run->moving.Next([b](int64_t) { return b == 30 ? 0.05f : 0.07f; });
+                moving.repeats = b == 30 || b == 140 || b < 30 ? 0 : 1;
+                moving.staticFlag = b < 30 ? 0 : 1; // flagged as an envelope flags its jacks
+                for (int64_t v = 0; v < kVoices; ++v)
+                    run->velocity[v].Jack()->repeats = b == 0 || (b == 40 && v == 0) ? 0 : 1;
                 VoltageProcessor::Process(vp);
             }
             for (int64_t v = 0; v < kVoices; ++v) {
-                const JackRecord& a = held.vp.output[0][v];
-                const JackRecord& c = computed.vp.output[0][v];
-                for (int64_t i = -kHistoryLength; i < kBlockLength; ++i)
-                    ASSERT_EQ(a.samples[i], c.samples[i]) << "lag " << lagMs << " ms, block " << b << ", voice " << v
-                                                          << ", sample " << i;
+                for (int64_t unit = 0; unit < 2; ++unit) {
+                    const JackRecord& a = held.vp.output[unit][v];
+                    const JackRecord& c = computed.vp.output[unit][v];
+                    for (int64_t i = -kHistoryLength; i < kBlockLength; ++i)
+                        ASSERT_EQ(a.samples[i], c.samples[i]) << "lag " << lagMs << " ms, block " << b << ", unit "
+                                                              << unit << ", voice " << v << ", sample " << i;
+                    ASSERT_EQ(a.staticFlag, c.staticFlag) << "block " << b << ", unit " << unit << ", voice " << v;
+                }
                 ASSERT_EQ(held.vp.gainState[0][v], computed.vp.gainState[0][v]) << "block " << b << ", voice " << v;
                 ASSERT_EQ(held.vp.lagState[0][v], computed.vp.lagState[0][v]) << "block " << b << ", voice " << v;
             }

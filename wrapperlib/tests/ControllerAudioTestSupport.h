@@ -7,6 +7,8 @@
 #include "NamedHostApplication.h"
 
 #include "Params/InstrumentParamDescArray.h"
+#include "Preset/archive/PresetArchive.h"
+#include "files/BoundedFile.h"
 #include "files/Resources.h"
 #include "VST3/controller/BaseController.h"
 #include "VST3/host/MessageThreadHold.h"
@@ -23,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 #include "BuildTreePath.h"
 
@@ -130,6 +133,22 @@ protected:
         StereoBlock block(blockSize);
         block.changes.mQueues.emplace_back(id, std::vector<std::pair<Steinberg::int32, double>>{{0, value}});
         EXPECT_EQ(Processor()->process(block.data), Steinberg::kResultOk);
+    }
+    // The built factory preset "Default", applied as the controller applies its default preset (the
+    // test skips in a build without the bank).
+    void LoadBuiltDefaultPreset()
+    {
+#ifndef ORVEX_FACTORY_DEFAULT_PRESET
+        GTEST_SKIP() << "no factory bank in this build";
+#else
+        std::string text;
+        ASSERT_EQ(Ondrel::BoundedFile::Read(OrvexTest::BuildTreePath(ORVEX_FACTORY_DEFAULT_PRESET), 1 << 20, text),
+                  Ondrel::BoundedFile::Status::kRead);
+        Ondrel::PresetData record = Ondrel::PresetArchive::Read(text);
+        bool applied = false;
+        OnMessageThread([&] { applied = Controller()->setStateFromPresetData(record, false); });
+        ASSERT_TRUE(applied);
+#endif
     }
     // Set up, activated, ready for blocks.
     void Start(double rate, int32_t maxBlock)

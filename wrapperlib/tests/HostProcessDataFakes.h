@@ -46,6 +46,16 @@ public:
         mEvents.push_back(e);
     }
 
+    void AddNoteOff(int16_t channel, int16_t pitch, int32_t offset = 0)
+    {
+        Steinberg::Vst::Event e{};
+        e.type = Steinberg::Vst::Event::kNoteOffEvent;
+        e.sampleOffset = offset;
+        e.noteOff.channel = channel;
+        e.noteOff.pitch = pitch;
+        mEvents.push_back(e);
+    }
+
     std::vector<Steinberg::Vst::Event> mEvents;
 };
 

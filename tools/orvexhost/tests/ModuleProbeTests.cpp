@@ -397,7 +397,7 @@ uint64_t Fingerprint(const std::vector<std::string>& lines)
 TEST_F(LoadedModule, EveryInstanceShowsTheHostTheSameParametersUnitsAndPrograms)
 {
     constexpr int32 kHostParameters = 2364;
-    constexpr uint64_t kParametersFingerprint = 8014151336007154226ull;
+    constexpr uint64_t kParametersFingerprint = 11036017881602370964ull;
     constexpr uint64_t kUnitsFingerprint = 4169176965221755156ull;
     constexpr int32 kFirstReleaseParameters = 2360;
     constexpr uint64_t kFirstReleaseInfoFingerprint = 9275803388069793164ull;

@@ -28,6 +28,7 @@ void SilenceVoice(Envelope& e, int64_t voice)
     e.latch[voice] = 0;
     e.sustainRepeat[voice].valid = 0;
     e.output[voice].Zero();
+    e.output[voice].repeats = 0;
 }
 
 int64_t ClampVoice(const Envelope& e, int64_t voice)
@@ -72,15 +73,19 @@ VoiceStart StartVoice(Envelope& e, int64_t voice)
             e.resetPending[voice] = 0;
             e.stage[voice] = Envelope::kIdle;
             jack.Fill(e.floor);
+            jack.repeats = 0;
         }
         return VoiceStart::kAtRest;
     }
-    jack.ShiftHistory();
+    // A block that repeated the one before it left the history its own tail: shifting it in
+    // again changes nothing.
+    if (jack.repeats == 0)
+        jack.ShiftHistory();
     // The block left in the buffer is the one this start gives.
-    if (stage == Envelope::kSustain
-        && e.sustainRepeat[voice].Matches(jack.samples[-1], e.sustain, e.sustainCoefficient))
-        return VoiceStart::kAtRest;
-    return VoiceStart::kRenders;
+    const bool repeats = stage == Envelope::kSustain
+        && e.sustainRepeat[voice].Matches(jack.samples[-1], e.sustain, e.sustainCoefficient);
+    jack.repeats = repeats ? 1 : 0;
+    return repeats ? VoiceStart::kAtRest : VoiceStart::kRenders;
 }
 
 // One lane's glide in its stage: x += (target - x) * coefficient, and the

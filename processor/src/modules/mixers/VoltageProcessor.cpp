@@ -111,6 +111,76 @@ void RunLags(VoltageProcessor& vp, int64_t u, const int64_t* voices, int64_t cou
 
 } // namespace
 
+namespace {
+
+// Whether a voice held on the last block holds again for what HoldsItsBlock then found: the
+// unit's values as they were (the caller's finding), the same sources, the modulation at its
+// value and the input's block repeating.
+[[gnu::always_inline]] inline bool HoldsAgain(
+    const VoltageProcessor& vp, int64_t u, int64_t v, const JackRecord* in, const JackRecord* mod)
+{
+    if (in != vp.heldInput[u][v] || in->repeats == 0 || in->staticFlag == 0)
+        return false;
+    return mod == vp.heldModulation[u][v]
+        && (mod == nullptr
+            || (mod->samples != nullptr && mod->staticFlag != 0
+                && VectorOps::SameBits(mod->samples[0], vp.heldModulationValue[u][v])));
+}
+
+// Whether every voice of `voices` (each held on the last block) holds again, no slot array
+// shared; each voice found so has its chain head set to its jack (as its held block sets it).
+bool AllHoldAgain(VoltageProcessor& vp, int64_t u, uint64_t voices, JackRecord* jacks)
+{
+    JackRecord* const* inputs = vp.input[u];
+    JackRecord* const* modulations = vp.modulation[u];
+    const JackRecord* const* heldInputs = vp.heldInput[u];
+    const JackRecord* const* heldModulations = vp.heldModulation[u];
+    const float* heldValues = vp.heldModulationValue[u];
+    for (; voices != 0; voices &= voices - 1) {
+        const int64_t v = __builtin_ctzll(voices);
+        const JackRecord* in = inputs[v];
+        const JackRecord* mod = modulations[v];
+        if (in == nullptr || in != heldInputs[v] || mod != heldModulations[v] || in->repeats == 0 || in->staticFlag == 0)
+            return false;
+        if (mod != nullptr
+            && (mod->samples == nullptr || mod->staticFlag == 0 || !VectorOps::SameBits(mod->samples[0], heldValues[v])))
+            return false;
+        vp.chainHead[v] = jacks + v;
+    }
+    return true;
+}
+
+// The jack every voice reads through a slot array (voice 0's, shared), or null.
+const JackRecord* SharedSource(JackRecord* const* slots)
+{
+    const JackRecord* first = slots[0];
+    return first != nullptr && first->sharedFlag == 1 ? first : nullptr;
+}
+
+// Whether some voice of a unit has an input.
+bool UnitFed(const VoltageProcessor& vp, int64_t u)
+{
+    // No slot patched (the most common finding) in one pass, four slots at a time.
+    const JackRecord* const* slots = vp.input[u];
+    uintptr_t any[4] = {};
+    int64_t v = 0;
+    for (; v + 4 <= vp.voiceCount; v += 4)
+        for (int64_t k = 0; k < 4; ++k)
+            any[k] |= reinterpret_cast<uintptr_t>(slots[v + k]);
+    for (; v < vp.voiceCount; ++v)
+        any[0] |= reinterpret_cast<uintptr_t>(slots[v]);
+    if ((any[0] | any[1] | any[2] | any[3]) == 0)
+        return false;
+    for (int64_t v = 0; v < vp.voiceCount; ++v) {
+        const JackRecord* in = Feed(vp.input[u], v);
+        if (in != nullptr && in->samples != nullptr)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int VoltageProcessor::Init(VoltageProcessor& vp, const VoltageProcessorControl& control, int64_t kind, float sampleRate)
 {
     if (kind == kSetUpFromEngine) {
@@ -120,10 +190,13 @@ int VoltageProcessor::Init(VoltageProcessor& vp, const VoltageProcessorControl& 
     }
     vp.bufferLength = vp.blockLength + vp.historyLength;
     vp.resting = 0;
+    vp.settled = 0;
     for (int64_t u = 0; u < kUnits; ++u) {
         vp.output[u].Allocate(kMaxVoices, vp.historyLength, vp.blockLength);
         vp.inUse[u] = vp.useCount[u] = 0;
         vp.heldVoices[u] = 0;
+        vp.zeroVoices[u] = 0;
+        vp.activeVoices[u] = vp.cleanVoices[u] = 0;
         vp.needsClear[u] = 1;
         vp.sign[u] = 1.0f;
         vp.level[u] = 1.0f;
@@ -144,6 +217,7 @@ int VoltageProcessor::Init(VoltageProcessor& vp, const VoltageProcessorControl& 
 int VoltageProcessor::Update(VoltageProcessor& vp, const VoltageProcessorControl& control, int64_t code)
 {
     const int64_t u = std::clamp<int64_t>(control.unit, 0, kUnits - 1);
+    vp.settled = 0;
     switch (code) {
     case kUpdateVoiceCount: {
         const int64_t count = std::clamp<int64_t>(control.voiceCount, 1, kMaxVoices);
@@ -152,14 +226,22 @@ int VoltageProcessor::Update(VoltageProcessor& vp, const VoltageProcessorControl
                 vp.voiceState[unit][v] = kVoiceIdle;
                 vp.output[unit][v].Zero();
                 vp.heldVoices[unit] &= ~(uint64_t{1} << v);
+                vp.zeroVoices[unit] &= ~(uint64_t{1} << v);
+                vp.activeVoices[unit] &= ~(uint64_t{1} << v);
+                vp.cleanVoices[unit] &= ~(uint64_t{1} << v);
             }
         vp.voiceCount = count;
         break;
     }
     case kUpdateVoiceState: {
         const int64_t v = std::clamp<int64_t>(control.voice, 0, vp.voiceCount - 1);
-        for (int64_t unit = 0; unit < kUnits; ++unit)
+        for (int64_t unit = 0; unit < kUnits; ++unit) {
             vp.voiceState[unit][v] = control.voiceState;
+            if (control.voiceState == kVoiceActive)
+                vp.activeVoices[unit] |= uint64_t{1} << v;
+            else
+                vp.activeVoices[unit] &= ~(uint64_t{1} << v);
+        }
         break;
     }
     case kUpdateMix:
@@ -186,6 +268,7 @@ int VoltageProcessor::Update(VoltageProcessor& vp, const VoltageProcessorControl
 void VoltageProcessor::SetSampleRate(VoltageProcessor& vp, float sampleRate)
 {
     vp.sampleRate = sampleRate;
+    vp.settled = 0;
     vp.samplesPerMs = sampleRate / 1000.0f;
     const double samples = kGainTimeMs * vp.samplesPerMs;
     vp.smoothingPerSample = static_cast<float>(1.0 - std::exp(-1.0 / samples));
@@ -199,6 +282,27 @@ bool VoltageProcessor::IsNeeded(const VoltageProcessor& vp, int64_t unit)
     if (vp.inUse[unit] != 0)
         return true;
     return vp.link[unit] != 0 && unit > 0 && Reached(vp, unit - 1);
+}
+
+const JackRecord* VoltageProcessor::Source(const VoltageProcessor& vp, int64_t u, int64_t v, bool modulation)
+{
+    return Feed(modulation ? vp.modulation[u] : vp.input[u], v);
+}
+
+bool VoltageProcessor::HoldsNext(const VoltageProcessor& vp, int64_t u, int64_t v)
+{
+    using VectorOps::SameBits;
+    const UnitValues& was = vp.heldValues[u];
+    const float amount = vp.modulationAmount[u];
+    if (vp.heldSkip == 0 || (vp.heldVoices[u] >> v & 1) == 0 || vp.link[u] != 0 || was.link != 0
+        || !SameBits(vp.sign[u], was.sign) || !SameBits(vp.level[u], was.level) || !SameBits(amount, was.amount)
+        || !SameBits(vp.lagTime[u], was.lagTime) || !SameBits(vp.lagCoefficient[u], was.lagCoefficient)
+        || !SameBits(amount + (vp.modulationTarget[u] - amount) * vp.smoothingPerBlock, amount))
+        return false;
+    for (int64_t w = u + 1; w < kUnits && vp.link[w] != 0; ++w)
+        if (UnitFed(vp, w))
+            return false;
+    return true;
 }
 
 void VoltageProcessor::ComputeUnitVoice(VoltageProcessor& vp, int64_t u, int64_t v)
@@ -282,6 +386,47 @@ bool VoltageProcessor::HoldsItsBlock(const VoltageProcessor& vp, int64_t u, int6
         && ((vp.heldVoices[u] >> v & 1) != 0 || VectorOps::AllSameBits(held, jack.history + n));
 }
 
+
+bool VoltageProcessor::ProcessUnfedLink(VoltageProcessor& vp, int64_t u, uint64_t& zeroed)
+{
+    // Every sounding voice's jack +0 throughout, every idle one's cleared: nothing to write.
+    const uint64_t all = vp.voiceCount >= 64 ? ~uint64_t{0} : (uint64_t{1} << vp.voiceCount) - 1;
+    const uint64_t on = vp.activeVoices[u] & all;
+    if ((on & ~vp.zeroVoices[u]) == 0 && (all & ~on & ~vp.cleanVoices[u]) == 0) {
+        zeroed = on;
+        return false;
+    }
+    bool wrote = false;
+    uint64_t clean = 0;
+    const int64_t n = vp.blockLength;
+    JackBank& jacks = vp.output[u];
+    for (int64_t v = 0; v < vp.voiceCount; ++v) {
+        JackRecord& jack = jacks[v];
+        const uint64_t bit = uint64_t{1} << v;
+        if (vp.voiceState[u][v] != kVoiceActive) {
+            jack.staticFlag = 1;
+            if (jack.samples[1] != 0.0f) {
+                jack.Zero();
+                vp.gainState[u][v] = vp.level[u];
+                wrote = true;
+            }
+            clean |= bit;
+            continue;
+        }
+        if ((vp.zeroVoices[u] & bit) != 0) { // +0 over +0
+            zeroed |= bit;
+            continue;
+        }
+        jack.ShiftHistory();
+        std::fill(jack.samples, jack.samples + n, 0.0f);
+        wrote = true;
+        if (VectorOps::AllPlusZero(jack.samples - jack.history, jack.history + n))
+            zeroed |= bit;
+    }
+    vp.cleanVoices[u] = clean;
+    return wrote;
+}
+
 void VoltageProcessor::Process(VoltageProcessor& vp)
 {
     const int64_t n = vp.blockLength;
@@ -291,23 +436,34 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
     int64_t anyInUse = 0;
     for (int64_t u = 0; u < kUnits; ++u)
         anyInUse |= vp.inUse[u];
-    if (anyInUse == 0 && vp.resting != 0)
+    if (anyInUse == 0 && vp.resting != 0) {
+        vp.settled = 1;
         return;
+    }
     bool needed[kUnits];
     bool anyNeeded = false;
     for (int64_t u = 0; u < kUnits; ++u) {
         needed[u] = IsNeeded(vp, u);
         anyNeeded = anyNeeded || needed[u];
     }
+    bool settled = vp.resting == (anyNeeded ? 0 : 1);
     vp.resting = anyNeeded ? 0 : 1;
     uint64_t held[kUnits] = {}; // bit v: the voice's block left as it was (no lag to run either)
+    uint64_t active[kUnits] = {}; // bit v: the voice sounds in the unit
+    // The linked units no voice feeds, without a lag: each block of theirs writes +0.
+    bool unfedLink[kUnits] = {};
+    for (int64_t u = 1; u < kUnits; ++u)
+        unfedLink[u] = needed[u] && vp.link[u] != 0 && vp.lagTime[u] == 0.0f && vp.heldSkip != 0 && !UnitFed(vp, u);
 
     for (int64_t u = 0; u < kUnits; ++u) {
         JackBank& jacks = vp.output[u];
         if (!needed[u]) {
             vp.heldVoices[u] = 0;
+            vp.zeroVoices[u] = 0;
+            vp.cleanVoices[u] = 0;
             if (vp.needsClear[u] != 0) {
                 vp.needsClear[u] = 0;
+                settled = false;
                 for (int64_t v = 0; v < vp.voiceCount; ++v) {
                     jacks[v].Zero();
                     vp.gainState[u][v] = vp.level[u];
@@ -320,27 +476,87 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
             continue;
         }
         vp.needsClear[u] = 1;
+        const float amountWas = vp.modulationAmount[u];
         vp.modulationAmount[u] += (vp.modulationTarget[u] - vp.modulationAmount[u]) * vp.smoothingPerBlock;
+        settled = settled && VectorOps::SameBits(vp.modulationAmount[u], amountWas);
+        if (unfedLink[u]) {
+            uint64_t zeroed = 0;
+            const uint64_t wasZero = vp.zeroVoices[u];
+            if (ProcessUnfedLink(vp, u, zeroed))
+                settled = false;
+            vp.heldBlocks += __builtin_popcountll(zeroed & wasZero);
+            vp.heldVoices[u] = 0;
+            vp.zeroVoices[u] = zeroed;
+            continue;
+        }
+        // The units linked after this one into its chain all unfed: none adds into it.
+        bool nothingAdds = true;
+        for (int64_t w = u + 1; w < kUnits && needed[w] && vp.link[w] != 0; ++w)
+            nothingAdds = nothingAdds && unfedLink[w];
+        using VectorOps::SameBits;
+        const UnitValues values{
+            vp.sign[u], vp.level[u], vp.modulationAmount[u], vp.lagTime[u], vp.lagCoefficient[u], vp.link[u]};
+        const UnitValues& was = vp.heldValues[u];
+        // The voices held on the last block hold again while all they were found from stands.
+        const bool steady = vp.heldSkip != 0 && vp.heldVoices[u] != 0 && values.link == 0 && was.link == 0
+            && SameBits(values.sign, was.sign) && SameBits(values.level, was.level)
+            && SameBits(values.amount, was.amount) && SameBits(values.lagTime, was.lagTime)
+            && SameBits(values.lagCoefficient, was.lagCoefficient) && nothingAdds;
+        vp.heldValues[u] = values;
+        // (Found once for the unit: a slot array whose voice 0 shares its jack feeds every voice from it.)
+        const JackRecord* sharedIn = SharedSource(vp.input[u]);
+        const JackRecord* sharedMod = SharedSource(vp.modulation[u]);
+        {
+            // Every sounding voice held on the last block and holding again, every idle one's jack
+            // cleared: the unit's block leaves its jacks as they are.
+            const uint64_t all = vp.voiceCount >= 64 ? ~uint64_t{0} : (uint64_t{1} << vp.voiceCount) - 1;
+            const uint64_t on = vp.activeVoices[u] & all;
+            if (steady && sharedIn == nullptr && sharedMod == nullptr && (on & ~vp.heldVoices[u]) == 0
+                && (all & ~on & ~vp.cleanVoices[u]) == 0 && AllHoldAgain(vp, u, on, &jacks[0])) {
+                held[u] = active[u] = on;
+                vp.heldVoices[u] = on;
+                vp.heldBlocks += __builtin_popcountll(on);
+                vp.zeroVoices[u] = 0;
+                continue;
+            }
+        }
+        uint64_t clean = 0;
         for (int64_t v = 0; v < vp.voiceCount; ++v) {
             JackRecord& jack = jacks[v];
+            const uint64_t bit = uint64_t{1} << v;
             if (vp.voiceState[u][v] != kVoiceActive) {
                 jack.staticFlag = 1;
                 if (jack.samples[1] != 0.0f) {
                     jack.Zero();
                     vp.gainState[u][v] = vp.level[u];
+                    settled = false;
                 }
+                clean |= bit;
+                continue;
+            }
+            active[u] |= bit;
+            const JackRecord* in = sharedIn != nullptr ? sharedIn : vp.input[u][v];
+            const bool unfed = in == nullptr || in->samples == nullptr;
+            if (steady && !unfed && (vp.heldVoices[u] & bit) != 0
+                && HoldsAgain(vp, u, v, in, sharedMod != nullptr ? sharedMod : vp.modulation[u][v])) {
+                jack.staticFlag = 1;
+                vp.chainHead[v] = &jack;
+                held[u] |= bit;
                 continue;
             }
             if (vp.heldSkip != 0 && HoldsItsBlock(vp, u, v, needed)) {
                 jack.staticFlag = 1;
                 vp.chainHead[v] = &jack;
-                held[u] |= uint64_t{1} << v;
-                ++vp.heldBlocks;
+                held[u] |= bit;
+                const JackRecord* mod = Feed(vp.modulation[u], v);
+                vp.heldInput[u][v] = in;
+                vp.heldModulation[u][v] = mod;
+                vp.heldModulationValue[u][v] = mod != nullptr && mod->samples != nullptr ? mod->samples[0] : 0.0f;
                 continue;
             }
+            settled = false;
             jack.ShiftHistory();
-            const JackRecord* in = Feed(vp.input[u], v);
-            if (in == nullptr || in->samples == nullptr) {
+            if (unfed) {
                 std::fill(jack.samples, jack.samples + n, 0.0f);
                 if (vp.link[u] == 0) {
                     vp.chainHead[v] = &jack;
@@ -361,6 +577,9 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
             }
         }
         vp.heldVoices[u] = held[u];
+        vp.heldBlocks += __builtin_popcountll(held[u]);
+        vp.zeroVoices[u] = 0;
+        vp.cleanVoices[u] = clean;
     }
 
     for (int64_t u = 0; u < kUnits; ++u) {
@@ -371,20 +590,23 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
         const float c = vp.lagCoefficient[u];
         int64_t voices[kMaxVoices];
         int64_t count = 0;
-        for (int64_t v = 0; v < vp.voiceCount; ++v) {
-            if (vp.voiceState[u][v] == kVoiceActive && (held[u] >> v & 1) == 0)
-                voices[count++] = v;
-        }
+        for (uint64_t lagged = active[u] & ~held[u]; lagged != 0; lagged &= lagged - 1)
+            voices[count++] = __builtin_ctzll(lagged);
+        settled = settled && count == 0;
         for (int64_t first = 0; first < count; first += kLagLanes * kLagGroups)
             RunLags(vp, u, voices + first, std::min(kLagLanes * kLagGroups, count - first), c);
     }
+    vp.settled = settled ? 1 : 0;
 }
 
 void VoltageProcessor::Silence(VoltageProcessor& vp)
 {
+    vp.settled = 0;
     for (int64_t u = 0; u < kUnits; ++u) {
         vp.output[u].ZeroAll();
         vp.heldVoices[u] = 0;
+        vp.zeroVoices[u] = 0;
+        vp.cleanVoices[u] = 0;
         vp.modulationAmount[u] = 0.0f;
         for (int64_t v = 0; v < kMaxVoices; ++v)
             vp.gainState[u][v] = vp.lagState[u][v] = 0.0f;

@@ -63,7 +63,27 @@ struct VoltageProcessor {
     int64_t resting = 0; // 1: no unit was needed last block and every unit's outputs are parked
     int64_t heldSkip = 1;    // 0: every block computed, as the held ones must sound
     int64_t heldBlocks = 0;  // the voice blocks left as they were (HoldsItsBlock)
+    // 1: the last block only held, left alone or rewrote what it found (no glide, lag or
+    // block of a voice computed): a block on the same inputs would change nothing.
+    int64_t settled = 0;
     uint64_t heldVoices[kUnits] = {}; // bit v: the voice's last block was left as it was (its jack unwritten since)
+    uint64_t zeroVoices[kUnits] = {}; // bit v: a linked unit without an input, its jack +0 throughout since its last block
+    uint64_t activeVoices[kUnits] = {}; // bit v: the voice's state in the unit is active
+    uint64_t cleanVoices[kUnits] = {};  // bit v: an idle voice whose jack its last block left cleared
+    // What a held voice's block was found from: while its sources and the unit's values stand
+    // and its input's block repeats (JackRecord::repeats), its next block holds as well.
+    struct UnitValues {
+        float sign = 0.0f;
+        float level = 0.0f;
+        float amount = 0.0f;
+        float lagTime = 0.0f;
+        float lagCoefficient = 0.0f;
+        int64_t link = 0;
+    };
+    UnitValues heldValues[kUnits] = {}; // each unit's values on its last block
+    const JackRecord* heldInput[kUnits][kMaxVoices] = {};
+    const JackRecord* heldModulation[kUnits][kMaxVoices] = {};
+    float heldModulationValue[kUnits][kMaxVoices] = {};
 
     static int Init(VoltageProcessor& vp, const VoltageProcessorControl& control, int64_t kind, float sampleRate);
     static int Update(VoltageProcessor& vp, const VoltageProcessorControl& control, int64_t code);
@@ -73,6 +93,12 @@ struct VoltageProcessor {
     static void Free(VoltageProcessor& vp);
     // Whether the unit's result is needed: in use, or linked into a needed unit.
     static bool IsNeeded(const VoltageProcessor& vp, int64_t unit);
+    // Whether the voice's next block of the unit holds as its last did, while its input's block
+    // and its modulation's value stand: held on the last block, the unit's values and their glide
+    // where they were, nothing linked after it fed.
+    static bool HoldsNext(const VoltageProcessor& vp, int64_t unit, int64_t voice);
+    // The jack a voice reads through a unit's input or (`modulation`) its modulation input.
+    static const JackRecord* Source(const VoltageProcessor& vp, int64_t unit, int64_t voice, bool modulation);
 
 private:
     static void ComputeUnitVoice(VoltageProcessor& vp, int64_t unit, int64_t voice);
@@ -81,6 +107,9 @@ private:
     // one value, its gain and lag sit where that value leaves them and the jack holds their
     // value throughout (a key's velocity scaled by itself, mostly).
     static bool HoldsItsBlock(const VoltageProcessor& vp, int64_t unit, int64_t voice, const bool* needed);
+    // A linked unit no voice feeds, without a lag: its voices' blocks are +0 (its jacks, each
+    // left alone once it holds +0 throughout); `zeroed` gets those jacks' voices.
+    static bool ProcessUnfedLink(VoltageProcessor& vp, int64_t unit, uint64_t& zeroed); // true: it wrote a jack
 };
 
 } // namespace Ondrel::Processor

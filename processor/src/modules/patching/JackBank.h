@@ -18,6 +18,8 @@ public:
     JackRecord& operator[](int64_t index) { return mJacks[index]; }
     const JackRecord& operator[](int64_t index) const { return mJacks[index]; }
     int64_t Size() const { return mCount; }
+    // Whether `jack` is one of the bank's jacks.
+    bool Owns(const JackRecord* jack) const { return mCount > 0 && jack >= &mJacks[0] && jack < &mJacks[0] + mCount; }
     bool IsAllocated() const { return mBuffer != nullptr; }
 
     // Zeroes history and block of every jack.

@@ -7,9 +7,7 @@
 #include "ControllerAudioTestSupport.h"
 
 #include "OndrelProcessor/plugins/PlugInsMixer.h"
-#include "Preset/archive/PresetArchive.h"
 #include "VST3/controller/ControllerAudioPath.h"
-#include "files/BoundedFile.h"
 
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
@@ -62,21 +60,6 @@ struct TrackBlock : StereoBlock {
 
 class ControllerRest : public ControllerAudioFixture, public ::testing::WithParamInterface<RestSetting> {
 protected:
-    // The built factory preset "Default", applied as the controller applies its default preset.
-    void LoadDefaultPreset()
-    {
-#ifndef ORVEX_FACTORY_DEFAULT_PRESET
-        GTEST_SKIP() << "no factory bank in this build";
-#else
-        std::string text;
-        ASSERT_EQ(Ondrel::BoundedFile::Read(OrvexTest::BuildTreePath(ORVEX_FACTORY_DEFAULT_PRESET), 1 << 20, text),
-                  Ondrel::BoundedFile::Status::kRead);
-        Ondrel::PresetData record = Ondrel::PresetArchive::Read(text);
-        bool applied = false;
-        OnMessageThread([&] { applied = Controller()->setStateFromPresetData(record, false); });
-        ASSERT_TRUE(applied);
-#endif
-    }
     // Blocks of `seconds` of the track.
     void Play(TrackBlock& block, double seconds)
     {
@@ -98,7 +81,7 @@ using Ondrel::WrapperLib::BaseController;
 TEST_P(ControllerRest, MostOfALongSilenceRests)
 {
     const RestSetting setting = GetParam();
-    LoadDefaultPreset();
+    LoadBuiltDefaultPreset();
     if (IsSkipped() || HasFatalFailure())
         return;
     Start(setting.rate, setting.frames);
