@@ -252,17 +252,52 @@ bool VoiceZeroRest::FindUnit(const EngineModules& m, int64_t unit, const Sources
     return true;
 }
 
-bool VoiceZeroRest::VcaUnitsStand(const EngineModules& m, const Sources& sources)
+namespace {
+
+// Whether a module that runs after the rest is decided, before the VCA, writes `jack`: its samples
+// there are last block's.
+bool WrittenAfterTheFinding(const EngineModules& m, const JackRecord* jack)
+{
+    const auto within = [jack](const JackRecord (&jacks)[kMaxVoices]) {
+        return jack >= &jacks[0] && jack < &jacks[0] + kMaxVoices;
+    };
+    for (const Oscillator& osc : m.oscillators)
+        if (within(osc.sawJack) || within(osc.pulseJack) || within(osc.triangleJack) || within(osc.sineJack)
+            || within(osc.syncJack))
+            return true;
+    const JackBank* banks[] = {&m.noise.output, &m.ringModulator.output, &m.sampleHold.held, &m.sampleHold.clock,
+        &m.electronicSwitch.output, &m.follower.output};
+    for (const JackBank* bank : banks)
+        if (bank->Owns(jack))
+            return true;
+    for (const JackBank& bank : m.voltageProcessor.output)
+        if (bank.Owns(jack))
+            return true;
+    return within(m.filter.output) || within(m.vca.output);
+}
+
+} // namespace
+
+bool VoiceZeroRest::VcaInputsKnown(const EngineModules& m, const Sources& sources)
 {
     const Vca& vca = m.vca;
     const JackRecord* inputs[4] = {JackRecord::Source(vca.am1, 0), JackRecord::Source(vca.am2, 0), vca.audio1[0],
         vca.audio2[0]};
+    const float amounts[4] = {vca.am1Amount, vca.am2Amount, vca.audio1Amount, vca.audio2Amount};
     UnitFinding findings[kMaxUnitFindings];
     int64_t count = 0;
     unsigned envelopes = 0;
-    for (const JackRecord* in : inputs) {
-        const int64_t unit = in != nullptr ? UnitOf(m.voltageProcessor, in) : -1;
-        if (unit >= 0 && !FindUnit(m, unit, sources, findings, count, envelopes))
+    for (int64_t k = 0; k < 4; ++k) {
+        const JackRecord* in = inputs[k];
+        // The resting ladder's output is the rest's own input.
+        if (in == nullptr || in->samples == nullptr || amounts[k] == 0.0f || in == &m.filter.output[0])
+            continue;
+        if (const int64_t unit = UnitOf(m.voltageProcessor, in); unit >= 0) {
+            if (!FindUnit(m, unit, sources, findings, count, envelopes))
+                return false;
+            continue;
+        }
+        if (WrittenAfterTheFinding(m, in))
             return false;
     }
     return (envelopes & ~LeftOut(sources)) == 0;
@@ -334,8 +369,9 @@ void VoiceZeroRest::BeforeBlock(EngineModules& m, bool vcaRested, uint64_t cable
     }
     bool vcaRests = vcaRested && mResting != 0 && VcaStillRests(m, sources);
     if (vcaRested && !vcaRests) {
-        // (A unit runs after this: its jack is last block's, to be read only where it stands.)
-        vcaRests = Vca::WillRest(m.vca, 0) && VcaUnitsStand(m, sources);
+        // (The modules that run after this leave last block's samples in their jacks: read only
+        // where they stand.)
+        vcaRests = Vca::WillRest(m.vca, 0) && VcaInputsKnown(m, sources);
         mVcaKnown = 0;
         if (vcaRests && mResting != 0)
             KeepVca(m, sources);

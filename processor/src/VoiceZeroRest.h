@@ -135,9 +135,10 @@ private:
     // source is none of those kinds or a unit does not hold), their envelopes into `envelopes`.
     static bool FindUnit(const EngineModules& m, int64_t unit, const Sources& sources,
         UnitFinding (&findings)[kMaxUnitFindings], int64_t& count, unsigned& envelopes);
-    // Whether each VCA input a voltage processor unit feeds stands this block, the VCA's rest
-    // then found from them before the unit runs.
-    static bool VcaUnitsStand(const EngineModules& m, const Sources& sources);
+    // Whether each VCA input's block is known before the voice modules run: from a module run
+    // before them, or from one that holds on sources that stand (a voltage processor unit). The
+    // VCA's rest is then found from them; an input a later module writes holds last block's.
+    static bool VcaInputsKnown(const EngineModules& m, const Sources& sources);
     void Keep(const EngineModules& m, Kept& kept, bool whole) const;
     void SetFlags(EngineModules& m, int64_t on) const;
     void KeepHeldSources(const EngineModules& m, const Sources& sources);
