@@ -3,7 +3,8 @@
 // bank, comment) is clicked, typed into and left by each way a hand ends an edit (Return, Tab, a click
 // elsewhere in the panel, Escape). The field must then show what was typed (after Escape: what it held
 // before), the database and the preset's file must hold the same, and the list's row of the preset must
-// be the row a fresh instance on the same data folder lists.
+// be the row a fresh instance on the same data folder lists. A name typed over the type that is neither
+// a type nor a subtype is refused with a word, and the type shown again.
 #include "Journey.h"
 
 #include "Preset/data/PresetData.h"
@@ -223,6 +224,28 @@ TEST(InfoFieldJourney, EveryFieldKeepsWhatIsTypedHoweverTheEditEnds)
             if (FromDatabase(journey, current).found)
                 name = current;
         }
+
+    // A name over the type box that is neither a type nor a subtype is refused with a word, and the box
+    // shows the type again.
+    const Field type = Fields()[3];
+    const std::string stored = type.read(FromDatabase(journey, name));
+    journey.TypeInto(type.box, "Wobble");
+    journey.Input("key Return");
+    const ComponentView told = journey.WaitFor("MessagePopup", [](const ComponentView& popup) {
+        for (const ComponentView::Part& child : popup.children)
+            if (child.text.find("\"Wobble\" is neither a type nor a subtype") != std::string::npos)
+                return popup.reached;
+        return false;
+    });
+    EXPECT_TRUE(told.reached) << "the refusal was not said";
+    ClickPopupButton(journey, "MessagePopup", "Ok");
+    journey.WaitFor("MessagePopup", [](const ComponentView& popup) { return !popup.showing; });
+    std::string difference;
+    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+    do
+        difference = Difference(journey, type, name, stored);
+    while (!difference.empty() && std::chrono::steady_clock::now() < end && journey.HostRunning());
+    EXPECT_EQ(difference, "") << "after the refused \"Wobble\"";
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
