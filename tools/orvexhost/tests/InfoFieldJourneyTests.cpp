@@ -221,6 +221,10 @@ TEST(InfoFieldJourney, EveryFieldKeepsWhatIsTypedHoweverTheEditEnds)
                 difference = Difference(journey, field, current, wanted);
             while (!difference.empty() && std::chrono::steady_clock::now() < end && journey.HostRunning());
             EXPECT_EQ(difference, "") << "typed \"" << typed << "\", wanted \"" << wanted << "\"";
+            // Tab took the keys to the panel's next control: the save leaves them there.
+            if (ending.label == "Tab") {
+                EXPECT_NE(journey.Component(":focused").name, "PRL Body") << "the save took the keys to the list";
+            }
             if (FromDatabase(journey, current).found)
                 name = current;
         }

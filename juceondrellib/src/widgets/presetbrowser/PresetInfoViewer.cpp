@@ -761,8 +761,12 @@ void PresetInfoViewer::onSmartComponentTextEditing(DeclarativeUI::SmartComponent
 {
     // An edit left for another control (Tab, a click on it): the keys stay where the user took them.
     const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
-    const bool left =
-        component != nullptr && focused != nullptr && focused != component && !component->isParentOf(focused);
+    const juce::Component* edited = component;
+    // A selector's box, not the selector: its button is another control.
+    if (const auto* selector = dynamic_cast<const BrowserCombobox*>(component);
+        selector != nullptr && selector->GetTextBox() != nullptr)
+        edited = selector->GetTextBox();
+    const bool left = edited != nullptr && focused != nullptr && focused != edited && !edited->isParentOf(focused);
     const juce::ScopedValueSetter<bool> keys(mKeysStay, left);
     if (validated) {
         mArtistCleared = component != nullptr && component == mArtistEditor && mArtistEditor->GetText().empty();
