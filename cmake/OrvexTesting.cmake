@@ -109,7 +109,7 @@ set(ORVEX_TEST_COSTS
     orvexhost_module_tests:179 orvexhost_ardour_call_tests:30 orvexhost_ardour_call_tests_presets:15 factory_bank_play_tests:179 factory_bank_play_tests_96000:168
     factory_bank_moment_tests_96000:160 factory_bank_moment_tests:105 factory_bank_moment_tests_44100:100
     orvexhost_data_folder_tests_faults_backup_full:140 orvexhost_data_folder_tests_faults_backup_kill:110
-    orvexhost_journey_tests_names:90 orvexhost_journey_tests_focus:60 orvexhost_data_folder_tests_unreadable:30 orvexhost_data_folder_tests_instances:12
+    orvexhost_journey_tests_names:90 orvexhost_journey_tests_focus:60 orvexhost_journey_tests_info:40 orvexhost_data_folder_tests_unreadable:30 orvexhost_data_folder_tests_instances:12
     factory_bank_play_tests_44100:106 factory_bank_play_tests_88200:32 wrapperlib_unit_tests:145
     orvexhost_journey_tests_keys:145 orvexhost_data_folder_tests_faults_import_kill:117
     orvexhost_editor_tests:117 orvexhost_journey_tests_files:113

@@ -109,10 +109,13 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
         identity.artist = newInfo.artist;
     else if (!multiple)
         identity.artist.clear();
-    if (!newInfo.typeName.empty())
+    // A type given alone has no subtype; a subtype comes with its type.
+    if (!newInfo.typeName.empty()) {
         identity.type = newInfo.typeName;
-    if (!newInfo.subtypeName.empty())
         identity.subtype = newInfo.subtypeName;
+    } else if (!newInfo.subtypeName.empty()) {
+        identity.subtype = newInfo.subtypeName;
+    }
     if (writeCharacteristics)
         identity.characteristics = GetPresetIdentityByKey(key).characteristics;
     identity.timestamp = static_cast<uint64_t>(UnixSeconds());

@@ -128,6 +128,8 @@ void BrowserCombobox::onSmartComponentClicked(DeclarativeUI::SmartComponent* com
     if (self == nullptr || component == nullptr)
         return;
     const bool onText = component == mTextBox;
+    if (onText && mTypesTyped)
+        return;
     if (component == mButton || (onText && mMode == kTypes && !mNewEntry))
         ShowMenu();
     else if (onText && mMode == kTypes && mNewEntry)
@@ -248,13 +250,21 @@ void BrowserCombobox::StopTextEditing()
         return;
     mTextBox->CommitText();
     mTextBox->SetEditing(false);
-    SetTextEditable(false);
+    if (mTypesTyped)
+        mNewEntry = false;
+    SetTextEditable(mTypesTyped && !IsMouseBlocked());
 }
 
 void BrowserCombobox::SetChosenType(const std::string& type)
 {
     mCurrentType = type;
     mPreviousType = type;
+}
+
+void BrowserCombobox::SetTypesTyped(bool typed)
+{
+    mTypesTyped = typed;
+    enablementChanged();
 }
 
 void BrowserCombobox::ClearChosenType()
@@ -395,7 +405,7 @@ void BrowserCombobox::enablementChanged()
             mTextBox->setEnabled(false);
             mTextBox->SetEditing(false);
         } else {
-            const bool editable = mMode != kTypes;
+            const bool editable = mMode != kTypes || mTypesTyped;
             if (!editable) {
                 mTextBox->CommitText();
                 mTextBox->SetEditing(false);

@@ -78,6 +78,9 @@ public:
     void SetChosenType(const std::string& type);
     // No type chosen and no entry picked: the owner derives the type itself.
     void ClearChosenType();
+    // Types mode: the text box takes a typed type or subtype name whenever the combo box is enabled
+    // (a click on it edits, the button and Down open the menu); the owner reads what the name is.
+    void SetTypesTyped(bool typed);
 
     TextBox* GetTextBox() const { return mTextBox; }
     ButtonBase* GetButton() const { return mButton; }
@@ -129,6 +132,7 @@ private:
     std::string mCurrentType;
     std::string mPreviousType;
     bool mFixedButtonWidth = false;
+    bool mTypesTyped = false;
     // The enablement the widths were last fitted to: a second disabling (of an
     // ancestor, say) must not widen the text box once more.
     std::optional<bool> mLaidOutBlocked;

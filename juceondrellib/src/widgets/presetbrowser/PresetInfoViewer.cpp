@@ -5,6 +5,7 @@
 #include "DeclarativeUI/builder/SharedConstants.h"
 #include "DeclarativeUI/signals/SignalType.h"
 #include "DeclarativeUI/builder/UIBuilderUtils.h"
+#include "Catalogue/InstrumentCatalogue.h"
 #include "PresetBrowser/toolbar/BrowserCombobox.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetBrowser/database/queries/PresetBrowserModel.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -77,6 +79,41 @@ std::string WithExtraCharacters(bool allowExtra)
     if (allowExtra)
         allowed += kPresetTypeExtraCharacters;
     return allowed;
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return Upper(a) == Upper(b);
+}
+
+struct TypeAndSubtype {
+    std::string type;
+    std::string subtype;
+};
+
+// What a name typed over the type box names, spelled as stored: a type (no subtype), a subtype of the
+// chosen type, of another type, or of the built-in table; none when it names nothing.
+std::optional<TypeAndSubtype> FindTypeNamed(PresetBrowserModel& model, const std::string& name,
+                                            const std::string& chosenType)
+{
+    const std::vector<std::string> types = PresetBrowserController::GetTypeNames();
+    for (const std::string& type : types)
+        if (SameName(type, name))
+            return TypeAndSubtype{type, ""};
+    std::vector<std::string> searched;
+    if (!chosenType.empty())
+        searched.push_back(chosenType);
+    for (const std::string& type : types)
+        if (!SameName(type, chosenType))
+            searched.push_back(type);
+    for (const std::string& type : searched)
+        for (const std::string& subtype :
+             model.GetSubtypesOfType(type, static_cast<int>(InstrumentCatalogue::kOwnInstrumentId)))
+            if (SameName(subtype, name))
+                return TypeAndSubtype{type, subtype};
+    if (const TypeOfSubtype found = GetTypeOfSubtype(kSubtypeLookupInstrument, name); found.found)
+        return TypeAndSubtype{found.type, name};
+    return std::nullopt;
 }
 
 } // namespace
@@ -178,6 +215,7 @@ TextBox* PresetInfoViewer::InitTextBox(const std::string& title, int maxLength, 
     }
     box->SetInputRestriction(maxLength, WithExtraCharacters(allowExtra).c_str());
     box->mEditOnFocus = false;
+    box->mValidateWhenLeft = true;
     box->SetEditable(editable);
     box->AddListener(this);
     return box;
@@ -190,8 +228,12 @@ BrowserCombobox* PresetInfoViewer::InitCombobox(const std::string& title, int ma
         throw std::runtime_error("Mandatory component " + title + " not found");
     combobox->AddListener(this);
     combobox->setEnabled(false);
-    if (TextBox* box = combobox->GetTextBox())
+    if (TextBox* box = combobox->GetTextBox()) {
         box->SetInputRestriction(maxLength, allowed.c_str());
+        box->mValidateWhenLeft = true;
+    }
+    if (combobox->GetMode() == BrowserCombobox::kTypes)
+        combobox->SetTypesTyped(true);
     return combobox;
 }
 
@@ -461,7 +503,27 @@ bool PresetInfoViewer::SaveChanges()
     mPackSelector->LoadItems();
 
     std::string type = mTypeSelector->GetCurrentType();
-    std::string subtype = mTypeSelector->GetTextBox() != nullptr ? mTypeSelector->GetTextBox()->GetText() : "";
+    std::string subtype = Trimmed(mTypeSelector->GetTextBox() != nullptr ? mTypeSelector->GetTextBox()->GetText() : "");
+    // A name typed over the type (not a new subtype opened with " + New") must name a type or a subtype.
+    const std::string shownType = current.subtypeName.empty() ? current.typeName : current.subtypeName;
+    if (!subtype.empty() && subtype != shownType && !mTypeSelector->IsNewEntry()) {
+        const std::optional<TypeAndSubtype> named = FindTypeNamed(model, subtype, type);
+        if (!named) {
+            OpenPopup(IMessagePopup::Info, "Operation canceled",
+                      "\"" + subtype + "\" is neither a type nor a subtype: choose one from the list of the button, or " +
+                          "\"" + BrowserCombobox::kNewEntry + "\" under a type there to make a new subtype.");
+            if (mMessagePopup != nullptr) {
+                mMessagePopup->SetButton(0, "Ok", [] { return true; }, true, true);
+                mMessagePopup->Open();
+            }
+            mTypeSelector->StopTextEditing();
+            DisplayInfo(current);
+            return false;
+        }
+        type = named->type;
+        subtype = named->subtype;
+        mTypeSelector->SetChosenType(type);
+    }
     if (type.empty() && !subtype.empty()) {
         const TypeOfSubtype found = GetTypeOfSubtype(kSubtypeLookupInstrument, subtype);
         if (found.found) {
@@ -490,7 +552,9 @@ bool PresetInfoViewer::SaveChanges()
     edited.subtypeKey = model.GetSubtypeV2Key(subtype, type);
     if (edited.subtypeKey.empty()) {
         edited.subtypeName.clear();
-        edited.subtypeKey = model.GetSubtypeV2Key("", type);
+        // A type without a subtype is stored under that type's subtype row of no name.
+        const int plain = type.empty() ? 0 : model.GetOrAddSubtypeV2("", type);
+        edited.subtypeKey = plain > 0 ? std::to_string(plain) : std::string();
     }
     const bool multiSelection = IsMultiSelection();
     if (multiSelection && edited.subtypeKey.empty()) {
@@ -596,7 +660,7 @@ bool PresetInfoViewer::SaveChanges()
 void PresetInfoViewer::FocusResultListIfInside()
 {
     PresetBrowser* page = Page();
-    if (page == nullptr || page->mResultList == nullptr)
+    if (mKeysStay || page == nullptr || page->mResultList == nullptr)
         return;
     const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == this || (focused != nullptr && isParentOf(focused)))
@@ -693,6 +757,15 @@ bool PresetInfoViewer::keyPressed(const juce::KeyPress& key)
 
 void PresetInfoViewer::onSmartComponentTextEditing(DeclarativeUI::SmartComponent* component, bool validated)
 {
+    // An edit left for another control (Tab, a click on it): the keys stay where the user took them.
+    const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    const juce::Component* edited = component;
+    // A selector's box, not the selector: its button is another control.
+    if (const auto* selector = dynamic_cast<const BrowserCombobox*>(component);
+        selector != nullptr && selector->GetTextBox() != nullptr)
+        edited = selector->GetTextBox();
+    const bool left = edited != nullptr && focused != nullptr && focused != edited && !edited->isParentOf(focused);
+    const juce::ScopedValueSetter<bool> keys(mKeysStay, left);
     if (validated) {
         mArtistCleared = component != nullptr && component == mArtistEditor && mArtistEditor->GetText().empty();
         SaveChanges();
@@ -700,6 +773,12 @@ void PresetInfoViewer::onSmartComponentTextEditing(DeclarativeUI::SmartComponent
     }
     Controller();
     FocusResultListIfInside();
+}
+
+bool PresetInfoViewer::onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* component)
+{
+    // The field's editor hands Escape on after it has taken the typing back: it goes no further.
+    return component != nullptr && isParentOf(component) && component->hasKeyboardFocus(true);
 }
 
 void PresetInfoViewer::OnCurrentPartChanged(const PresetDataId& identity, int /*part*/, int /*subPart*/)

@@ -71,6 +71,8 @@ public:
 
     // --- listeners --------------------------------------------------------------
     void onSmartComponentTextEditing(DeclarativeUI::SmartComponent* component, bool validated) override;
+    // Escape in a field takes back what was typed there; the page stays open.
+    bool onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* component) override;
     void OnPresetManagerChanged() override {}
     void OnCurrentPresetChanged() override {}
     void OnCurrentPartChanged(const PresetDataId& identity, int part, int subPart) override;
@@ -137,6 +139,8 @@ private:
     bool mEditMode = false;
     bool mEditableCharacteristics = true;
     bool mArtistCleared = false;
+    // While an edit left for another control is saved: the keys are not handed to the result list.
+    bool mKeysStay = false;
     DeclarativeUI::SmartComponent* mPlaylistTitle = nullptr;
     TextBox* mNameEditor = nullptr;
     TextBox* mSoundDesignerEditor = nullptr;

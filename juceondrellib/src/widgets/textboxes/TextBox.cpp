@@ -236,6 +236,8 @@ bool TextBox::IsEditable() const
 
 void TextBox::NotifyEditFinished(bool validated)
 {
+    if (validated)
+        mGivenText = GetText();
     ForEachListener([this, validated](ISmartComponentListener* listener) {
         listener->onSmartComponentTextEditing(this, validated);
     });
@@ -278,6 +280,9 @@ void TextBox::textEditorEscapeKeyPressed(juce::TextEditor&)
     juce::TextEditor& editor = GetEditor();
     if (!editor.isEnabled())
         return;
+    // A box whose typing updates its text at once takes back the text it was given.
+    if (mValidateWhenLeft)
+        SetText(std::string(mGivenText));
     editor.setText(juce::String::fromUTF8(GetText().c_str()), false);
     EncodeText();
     SetEditing(false);
@@ -297,9 +302,12 @@ void TextBox::textEditorFocusLost(juce::TextEditor&)
     if (mForceEmptyText && editor.isEmpty())
         editor.setText(juce::String::fromUTF8(mEmptyText.c_str()), true);
     CommitText();
-    if (mEndEditPending) {
-        NotifyEditFinished(true);
+    // Another control of the window took the keys (a window that lost the focus leaves none focused).
+    const bool leftForAnother = mValidateWhenLeft && focused != nullptr && focused != this && focused != &editor &&
+                                GetText() != mGivenText;
+    if (mEndEditPending || leftForAnother) {
         mEndEditPending = false;
+        NotifyEditFinished(true);
     }
     DeclarativeUI::EmitOwnedSignal(mTextEditorFocusLost);
 }
@@ -401,6 +409,14 @@ void TextBox::GlobalMouseHandler::mouseUp(const juce::MouseEvent& e)
     if (mOwner->isMouseOver(false))
         return;
     if (mOwner->EditorHasFocus() || mOwner->mEditing) {
+        // The click went where nothing takes the keys: a box that validates left edits does it now.
+        if (mOwner->mValidateWhenLeft && mOwner->EditorHasFocus()) {
+            mOwner->CommitText();
+            mOwner->SetEditing(false);
+            if (mOwner->GetText() != mOwner->mGivenText)
+                mOwner->NotifyEditFinished(true);
+            return;
+        }
         mOwner->SetEndEditPending(true);
         mOwner->SetEditing(false);
     }

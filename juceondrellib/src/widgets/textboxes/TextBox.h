@@ -129,6 +129,10 @@ public:
     const std::string& GetFullText() const { return mFullText; }
     bool mFocusEditorWhenEditing = true;
     bool mEditOnFocus = true;
+    // An edit the user leaves for another control (Tab, a click on it) or by a click outside ends
+    // validated when its text differs from the one last given or validated, and Escape puts that text
+    // back. Off: only Return validates, and a click outside at the next loss of the focus.
+    bool mValidateWhenLeft = false;
 
     // --- juce::TextEditor::Listener --------------------------------------------------
     void textEditorTextChanged(juce::TextEditor&) override;
@@ -245,6 +249,8 @@ private:
     bool mFitToText = false;
     bool mDontEditOnSimpleClick = false;
     bool mEndEditPending = false;
+    // The text last given (SetText) or validated: what a left edit is compared with, what Escape restores.
+    std::string mGivenText;
     juce::Colour mFocusedBorderColour{kUnsetColour};
     juce::Colour mNormalBorderColour{kUnsetColour};
     juce::Colour mNormalFillColour;

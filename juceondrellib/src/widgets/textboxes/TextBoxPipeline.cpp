@@ -129,6 +129,7 @@ void TextBox::SetText(std::string_view text)
     if (mEditor)
         mEditor->moveCaretToStartOfLine(false);
     mTooltip = GetText();
+    mGivenText = GetText();
 }
 
 void TextBox::ShowTextFromModel(const std::string& text)
