@@ -29,7 +29,9 @@ private:
 
 MessageLoopTimer::~MessageLoopTimer()
 {
-    stopTimer();
+    // Gone on another thread, a timer whose callback was just picked on the message thread would
+    // be called freed.
+    stopTimerAndWait();
 }
 
 void MessageLoopTimer::startTimer(int periodMs)

@@ -11,8 +11,9 @@ class MessageLoopTimerQueue;
 // thread of its own: the loop sleeps until the process's next timer is due and not at all while
 // none runs (JUCE's timer thread, once any juce::Timer has started, wakes ten times a second for
 // ever). For what runs while no editor is open; editor widgets keep juce::Timer.
-// Start and stop from any thread; a callback under way on the message thread is waited for only by
-// stopTimerAndWait.
+// Start and stop from any thread; a callback under way on the message thread is waited for by
+// stopTimerAndWait and by the destructor (an owner whose members the callback reaches calls
+// stopTimerAndWait before they go).
 class MessageLoopTimer {
 public:
     MessageLoopTimer() = default;

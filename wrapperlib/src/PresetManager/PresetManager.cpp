@@ -111,6 +111,10 @@ PresetManager::PresetManager(BaseController* controller)
 PresetManager::~PresetManager()
 {
     mShuttingDown.store(true);
+    // The browser's timer calls back into this manager on the message thread, which runs on while
+    // the host's thread takes the instance down: it ends, and a callback under way returns, first.
+    if (PresetBrowserController* browser = FindPresetBrowserController())
+        browser->EndTimer();
     // The worker calls back into this manager: it stops before any member goes.
     GetAsyncLoader().Stop();
     mAlive.reset();

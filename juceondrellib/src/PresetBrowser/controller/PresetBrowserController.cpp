@@ -32,6 +32,7 @@
 #include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -265,10 +266,12 @@ static_assert(SharedIdlePoll::kPeriodMs == PresetBrowserController::kIdleTimerMs
 class PresetBrowserController::Timer : public MessageLoopTimer {
 public:
     explicit Timer(PresetBrowserController& owner) : mOwner(owner) {}
-    ~Timer() override { Stop(); }
+    ~Timer() override { End(); }
     // The idle period's poll runs on the process's shared timer, the others on this one.
     void Start(int milliseconds)
     {
+        if (mEnded.load())
+            return;
         if (milliseconds == kIdleTimerMs) {
             stopTimer();
             SharedIdlePoll::Join(*this);
@@ -282,10 +285,25 @@ public:
         SharedIdlePoll::Leave(*this);
         stopTimer();
     }
-    void timerCallback() override { mOwner.timerCallback(0); }
+    // For good, from any thread: when it returns no callback is under way on the message thread
+    // (the shared poll's round or this timer's own) and none comes again. What the owner calls
+    // before its members go: the callback reaches them, and the preset manager.
+    void End()
+    {
+        mEnded.store(true);
+        Stop(); // waits for a shared round under way
+        stopTimerAndWait();
+        Stop(); // what a callback begun before the flag started again
+    }
+    void timerCallback() override
+    {
+        if (!mEnded.load())
+            mOwner.timerCallback(0);
+    }
 
 private:
     PresetBrowserController& mOwner;
+    std::atomic<bool> mEnded{false};
 };
 
 PresetBrowserController::PresetBrowserController(const std::string& databasePath, IPresetManager* presetManager,
@@ -323,15 +341,23 @@ void PresetBrowserController::reserveResultRows()
 
 PresetBrowserController::~PresetBrowserController()
 {
+    EndTimer();
     StopPopulation();
     mModel.GetDatabase().SetMainWriteListener(nullptr);
     mPlaylistController.reset();
     mTagsController.reset();
 }
 
+void PresetBrowserController::EndTimer()
+{
+    mTimerInterval = 0;
+    if (mTimer)
+        mTimer->End();
+}
+
 void PresetBrowserController::StopPopulation()
 {
-    stopTimer();
+    EndTimer();
     if (mPopulateFuture.valid()) {
         mStopRequested = true;
         // A statement of a hostile file may never end by itself: it is

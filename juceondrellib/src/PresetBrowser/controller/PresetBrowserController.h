@@ -98,6 +98,10 @@ public:
     virtual void RefreshFiltersWhenBrowsingAll();
     // The interval the controller's timer runs at now; 0 when stopped.
     int GetTimerInterval() const { return mTimerInterval; }
+    // Stops the timer for good, from any thread, and waits for a callback under way on the message
+    // thread: an owner that goes on another thread (the host's, at the plug-in's release) calls it
+    // before its own members go, since the callback reaches them.
+    void EndTimer();
 
     // The browser page, once it has built its children: its filter lists
     // are attached to the categories, its chips list to the active filters,
@@ -702,7 +706,7 @@ protected:
     // One population run on the calling thread's connection; catches every
     // exception itself.
     virtual void populateDatabase();
-    // Stops the timer, asks a running population to stop and waits for it. A
+    // Ends the timer (EndTimer), asks a running population to stop and waits for it. A
     // derived class whose overrides the population calls runs it first in its
     // own destructor, while its members still exist.
     void StopPopulation();

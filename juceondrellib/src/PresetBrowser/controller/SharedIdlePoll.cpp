@@ -64,14 +64,21 @@ void SharedIdlePoll::Join(MessageLoopTimer& member)
 
 void SharedIdlePoll::Leave(MessageLoopTimer& member)
 {
-    const std::lock_guard<std::recursive_mutex> guard(Lock());
-    std::unique_ptr<Ticker>& ticker = TheTicker();
-    if (!ticker)
-        return;
-    auto& members = ticker->members;
-    members.erase(std::remove(members.begin(), members.end(), &member), members.end());
-    if (members.empty() && !ticker->inRound)
-        ticker.reset();
+    std::unique_ptr<Ticker> gone;
+    {
+        const std::lock_guard<std::recursive_mutex> guard(Lock());
+        std::unique_ptr<Ticker>& ticker = TheTicker();
+        if (!ticker)
+            return;
+        auto& members = ticker->members;
+        members.erase(std::remove(members.begin(), members.end(), &member), members.end());
+        if (members.empty() && !ticker->inRound)
+            gone = std::move(ticker);
+    }
+    // A round picked on the message thread may not have taken the lock yet: it finds no member, and
+    // the ticker goes once it has returned (waited for outside the lock the round takes).
+    if (gone)
+        gone->stopTimerAndWait();
 }
 
 } // namespace Ondrel::JuceOndrelLib

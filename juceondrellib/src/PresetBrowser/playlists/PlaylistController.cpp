@@ -65,6 +65,9 @@ PlaylistController::PlaylistController(IPresetManager* presetManager, PresetBrow
 
 PlaylistController::~PlaylistController()
 {
+    // Its poll reaches this controller on the message thread: it ends, and a poll under way returns.
+    if (mImportTimer != nullptr)
+        mImportTimer->stopTimerAndWait();
     // The task uses this controller's browser until it returns: it is asked
     // to stop first, so that closing waits for one step of it at most.
     CancelImport();

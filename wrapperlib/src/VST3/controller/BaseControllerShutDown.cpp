@@ -55,9 +55,16 @@ void BaseController::TearDown()
     ControllerLog().LogArgs("exit", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "terminate", "] ");
     mTerminating.exchange(true);
     // The console's commands need a working controller: it goes first (a client waiting for a
-    // command gets an empty reply).
-    if (mEditor)
-        mEditor->remoteConsole.reset();
+    // command gets an empty reply). The message thread's ticks read it: it is taken out while
+    // that thread stands still, and closed once the thread runs again.
+    if (mEditor) {
+        std::unique_ptr<RemoteController> console;
+        {
+            const MessageThreadHold still;
+            console = std::move(mEditor->remoteConsole);
+        }
+        console.reset();
+    }
     // The host's thread takes the controller down while the plug-in's message thread waits, parked:
     // no widget's timer or posted job reaches a controller half gone, and the GUI's release runs
     // there. What came due meanwhile runs afterwards and finds the GUI gone.

@@ -620,7 +620,7 @@ int Database::executeStatements(const std::string& sql, const SqlValues& values,
     int retries = 0;
     StatementOutcome outcome;
     // No wait of the library outlasts the connection's patience, whatever another program locks.
-    const WatchedVfs::Deadline deadline{std::chrono::milliseconds(std::max(mBusyTimeoutMs, 0))};
+    const WatchedVfs::Deadline deadline{std::chrono::milliseconds(std::max(mBusyTimeoutMs.load(), 0))};
     const WatchedVfs::Seen seen = WatchedVfs::ThreadSeen();
     sqlite3* const connection = connectionOfThisThread();
     const bool watchWrites = mMainWriteListener && connection == mMainConnection && mSqlite.total_changes != nullptr;
@@ -698,7 +698,7 @@ Database::StatementOutcome Database::runStatement(sqlite3* connection, const std
 {
     StatementOutcome outcome;
     // Whichever way a statement runs, none waits past the connection's patience (nor an enclosing one).
-    const WatchedVfs::Deadline deadline{std::chrono::milliseconds(std::max(mBusyTimeoutMs, 0))};
+    const WatchedVfs::Deadline deadline{std::chrono::milliseconds(std::max(mBusyTimeoutMs.load(), 0))};
     ConnectionLock lock(mSqlite, connection);
     StatementLease lease(mSqlite, mStatementCache, connection, text, sql == text.c_str());
     sqlite3_stmt*& statement = lease.Statement();
@@ -866,7 +866,7 @@ int Database::CheckFile(RowHandler handler, void* user, bool& diskFailed)
     diskFailed = false;
     if (!mIsLoaded)
         return SqliteLibrary::kError;
-    const WatchedVfs::Deadline deadline{std::chrono::milliseconds(std::max(mBusyTimeoutMs, 0))};
+    const WatchedVfs::Deadline deadline{std::chrono::milliseconds(std::max(mBusyTimeoutMs.load(), 0))};
     const uint64_t failuresBefore = WatchedVfs::ThreadSeen().failures;
     sqlite3* connection = nullptr;
     try {

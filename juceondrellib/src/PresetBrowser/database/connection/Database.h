@@ -246,7 +246,8 @@ private:
     std::mutex mConnectionsMutex;
     std::unordered_map<std::thread::id, sqlite3*> mThreadConnections;
     std::string mDatabasePath;
-    int mBusyTimeoutMs;
+    // Written as each connection opens (the fill's on its worker), read by every statement.
+    std::atomic<int> mBusyTimeoutMs;
     bool mIsLoaded = false;
     std::string mUnusableReason;
     int mOpenFailure = 0;
