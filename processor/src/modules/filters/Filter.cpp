@@ -1898,10 +1898,30 @@ bool Filter::PlainLadder(const Filter& f, int64_t v)
 
 int64_t Filter::SettlingSamples(const Filter& f, int64_t v)
 {
+    // The cutoff the held FM gives on the drifted cutoff and on the one the
+    // drift glides to: a cutoff still gliding there (per sample, outside the
+    // block-rate window) plays at the lowest of them once it arrives, and
+    // starts from a kept state only where it has arrived.
+    const JackRecord* sources[kFmInputs];
+    HeldSources(f, v, sources);
+    float fm = 0.0f;
+    for (int64_t k = 0; k < kFmInputs; ++k)
+        if (sources[k] != nullptr)
+            fm += sources[k]->samples[0] * f.fmAmounts[k];
+    const double ceiling = f.maximumCutoff * (1.0 - f.currentResonance[v] / 64.0);
+    const double scale = fm != 0.0f ? f.exp9.Read(fm) : 1.0;
+    const double held = ClipCutoff(f.driftedCutoff[v] * scale, ceiling);
+    const double current = f.currentCutoff[v];
+    const double lowest = std::min({current, held, ClipCutoff(f.targetCutoff[v] * scale, ceiling)});
+    double glide = 0.0;
+    if (!(held > 0.0))
+        return std::numeric_limits<int64_t>::max();
+    if (const double off = std::fabs(current - held) / held; off > 0.02 && f.glide5 > 0.0f)
+        glide = std::log(off / 0.02) / -std::log1p(-static_cast<double>(f.glide5)) + 2.0 * static_cast<double>(f.blockLength);
     // The ladder's poles, each stage w / (s + w) with feedback k, through the
     // bilinear map: the slowest decays by |z| per sample. The drift moves
     // the cutoff a few per cent at most: taken a tenth lower.
-    const double cutoff = 0.9 * f.currentCutoff[v];
+    const double cutoff = 0.9 * lowest;
     const double w = 2.0 * std::tan(std::min(cutoff * f.piOverRate, 1.5));
     const double r = std::sqrt(std::sqrt(std::max(static_cast<double>(f.currentResonance[v]), 0.0)));
     const double re = w * (-1.0 + r * 0.70710678118654752);
@@ -1911,7 +1931,7 @@ int64_t Filter::SettlingSamples(const Filter& f, int64_t v)
         return std::numeric_limits<int64_t>::max();
     // e^-24 (4e-11), against a start state of any size the input allows and,
     // without feedback, the fourfold pole's growth (24^3 / 6).
-    const double samples = 24.0 / -std::log(z);
+    const double samples = glide + 24.0 / -std::log(z);
     return samples < 1e9 ? static_cast<int64_t>(samples) + 1 : std::numeric_limits<int64_t>::max();
 }
 
