@@ -1896,12 +1896,19 @@ bool Filter::PlainLadder(const Filter& f, int64_t v)
     return true;
 }
 
+namespace {
+// Where a glide has arrived: a cutoff that glides per sample (its FM not at
+// block rate) keeps gliding, in doubles, until a float holds its target
+// (a quarter unit in the last place).
+constexpr double kGlideArrived = 0x1p-26;
+} // namespace
+
 int64_t Filter::SettlingSamples(const Filter& f, int64_t v)
 {
     // The cutoff the held FM gives on the drifted cutoff and on the one the
-    // drift glides to: a cutoff still gliding there (per sample, outside the
-    // block-rate window) plays at the lowest of them once it arrives, and
-    // starts from a kept state only where it has arrived.
+    // drift glides to: a cutoff still gliding there plays at the lowest of
+    // them once it arrives, and a replay from a kept state (which starts at
+    // the target) is exact only from where it has arrived.
     const JackRecord* sources[kFmInputs];
     HeldSources(f, v, sources);
     float fm = 0.0f;
@@ -1916,8 +1923,9 @@ int64_t Filter::SettlingSamples(const Filter& f, int64_t v)
     double glide = 0.0;
     if (!(held > 0.0))
         return std::numeric_limits<int64_t>::max();
-    if (const double off = std::fabs(current - held) / held; off > 0.02 && f.glide5 > 0.0f)
-        glide = std::log(off / 0.02) / -std::log1p(-static_cast<double>(f.glide5)) + 2.0 * static_cast<double>(f.blockLength);
+    if (const double off = std::fabs(current - held) / held; off > 0.0 && f.glide5 > 0.0f)
+        glide = std::log(off / kGlideArrived) / -std::log1p(-static_cast<double>(f.glide5))
+            + 2.0 * static_cast<double>(f.blockLength);
     // The ladder's poles, each stage w / (s + w) with feedback k, through the
     // bilinear map: the slowest decays by |z| per sample. The drift moves
     // the cutoff a few per cent at most: taken a tenth lower.
@@ -1929,9 +1937,12 @@ int64_t Filter::SettlingSamples(const Filter& f, int64_t v)
     const double z = std::sqrt(((2.0 + re) * (2.0 + re) + im * im) / ((2.0 - re) * (2.0 - re) + im * im));
     if (!(z < 1.0))
         return std::numeric_limits<int64_t>::max();
-    // e^-24 (4e-11), against a start state of any size the input allows and,
-    // without feedback, the fourfold pole's growth (24^3 / 6).
-    const double samples = glide + 24.0 / -std::log(z);
+    // e^-48: with the fourfold pole's growth (48^3 / 6, e^9.8) still below
+    // half a unit in the last place of the state's doubles (2^-54, e^-37.4)
+    // against a start state of any size the input allows, so that a replay
+    // from another start ends in the same bits, not just within the output's
+    // resolution (e^-24 left the doubles apart, heard once the sound moved).
+    const double samples = glide + 48.0 / -std::log(z);
     return samples < 1e9 ? static_cast<int64_t>(samples) + 1 : std::numeric_limits<int64_t>::max();
 }
 
