@@ -231,9 +231,10 @@ const ReplayCase kReplayCases[] = {
     {{"LfoGateOpenFast", LfoGateOpenFast, {}}, true},
 };
 // Replays from a kept state that still end a unit in the last place off (a replay from the rest's
-// own start is exact): at resonance 0.3 and 96 kHz, 284 blocks replayed, 45 blocks after the rest;
-// with no resonance and the cutoff moved late in the rest, at every rate, after the key. Kept out
-// until the state the kept replay misses is found.
+// own start is exact): at resonance 0.3 and 96 kHz (284 blocks replayed; heard 45 blocks after the
+// rest) and with no resonance and the cutoff moved late in the rest (every rate, after the key). The
+// ladder's output stages (its y doubles) end the replay a unit or two in their last place apart,
+// however long it is: the rounding keeps the difference alive. Kept out until a replay is exact.
 const ReplayCase kInexactReplayCases[] = {
     {{"LfoGateMild", LfoGateMild, {}}, true},
     {{"LfoGateOpenCutoffMoved", LfoGateOpenFast, CutoffDown}, true},

@@ -1939,9 +1939,10 @@ int64_t Filter::SettlingSamples(const Filter& f, int64_t v)
         return std::numeric_limits<int64_t>::max();
     // e^-48: with the fourfold pole's growth (48^3 / 6, e^9.8) still below
     // half a unit in the last place of the state's doubles (2^-54, e^-37.4)
-    // against a start state of any size the input allows, so that a replay
-    // from another start ends in the same bits, not just within the output's
-    // resolution (e^-24 left the doubles apart, heard once the sound moved).
+    // against a start state of any size the input allows (e^-24 left them
+    // some 1e-11 apart, heard once the sound moved). The rounding can still
+    // keep a last-place difference in the output stages alive: only a replay
+    // from the rest's own start is exact to the bit.
     const double samples = glide + 48.0 / -std::log(z);
     return samples < 1e9 ? static_cast<int64_t>(samples) + 1 : std::numeric_limits<int64_t>::max();
 }
