@@ -177,8 +177,8 @@ void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
 
 class VoiceRestSources : public ::testing::TestWithParam<SourceCase> {};
 
-// The rest itself stays within its level of what renders without it (where the VCA leaves an
-// inaudible block out); what sounds once it ends is the same to the bit.
+// The rest is the same to the bit as what renders without it but in the inaudible blocks the VCA
+// leaves out (zeros, within its level); what sounds once it ends is the same to the bit.
 TEST_P(VoiceRestSources, SoundsAsWithTheRestOff)
 {
     const SourceCase& c = GetParam();
