@@ -83,11 +83,25 @@ void SampleAndHoldIntoCutoff(PatchedProcessor& p)
     SetNamed(p, "IN_FM2_FILTER", From(PatchBay::kSampleHoldHeld));
     SetNamed(p, "AMOUNT_FM2_FILTER", 0.6f);
 }
-void LfoGate(PatchedProcessor& p)
+// The LFO's gate opening and closing the VCA: each gate low is a rest, each step up ends one. At the
+// Default's resonance (3.8) the ladder keeps its start long: rests of these lengths end in replays
+// from the rest's start, from a kept state (the cutoff still gliding where a rest begins, too) or
+// are not taken at all (past the longest replay); with none, it forgets it soon.
+void LfoGateAt(PatchedProcessor& p, float speed, float resonance = -1.0f)
 {
     IntoVca(p, PatchBay::kLfoSine + 3);
-    SetNamed(p, "SPEED_LFO", 0.45f);
+    SetNamed(p, "SPEED_LFO", speed);
+    if (resonance >= 0.0f)
+        SetNamed(p, "RESONANCE_FILTER", resonance);
 }
+void LfoGate(PatchedProcessor& p) { LfoGateAt(p, 0.45f); }
+void LfoGateSlow(PatchedProcessor& p) { LfoGateAt(p, 0.3f); }
+void LfoGateFast(PatchedProcessor& p) { LfoGateAt(p, 0.6f); }
+void LfoGateOpen(PatchedProcessor& p) { LfoGateAt(p, 0.3f, 0.0f); }
+void LfoGateOpenFast(PatchedProcessor& p) { LfoGateAt(p, 0.45f, 0.0f); }
+void LfoGateMild(PatchedProcessor& p) { LfoGateAt(p, 0.3f, 0.3f); }
+void CutoffDown(PatchedProcessor& p) { SetNamed(p, "COARSE_TUNE_FILTER", 0.45f); }
+void ResonanceDown(PatchedProcessor& p) { SetNamed(p, "RESONANCE_FILTER", 0.5f); }
 // A chain: the ring modulator into a voltage processor unit into the VCA.
 void RingThroughUnit(PatchedProcessor& p)
 {
@@ -119,6 +133,7 @@ constexpr int kRests[] = {700, 713, 742};
 struct Played {
     std::vector<float> rest, sound; // up to the key struck again; from it on
     bool rested = false;            // voice 0's VCA resting just before the key (and a value moved)
+    VoiceZeroRest::Counts counts;   // the oscillators' and ladder's rests
 };
 
 Played Play(const SourceCase& c, float rate, int restBlocks, bool voiceRest)
@@ -145,6 +160,7 @@ Played Play(const SourceCase& c, float rate, int restBlocks, bool voiceRest)
     add(played.sound, 300);
     p.NoteOff(60);
     add(played.sound, 300);
+    played.counts = p.Engine().VoiceZeroDeepRest().Figures();
     return played;
 }
 
@@ -161,8 +177,8 @@ void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
 
 class VoiceRestSources : public ::testing::TestWithParam<SourceCase> {};
 
-// The rest itself stays within its level of what renders without it (where the VCA leaves an
-// inaudible block out); what sounds once it ends is the same to the bit.
+// The rest is the same to the bit as what renders without it but in the inaudible blocks the VCA
+// leaves out (zeros, within its level); what sounds once it ends is the same to the bit.
 TEST_P(VoiceRestSources, SoundsAsWithTheRestOff)
 {
     const SourceCase& c = GetParam();
@@ -175,14 +191,15 @@ TEST_P(VoiceRestSources, SoundsAsWithTheRestOff)
             ASSERT_EQ(off.sound.size(), on.sound.size());
             rested = rested || on.rested;
             EXPECT_GT(PatchedProcessor::Rms(off.sound), 1e-3) << rate << " Hz: nothing sounds";
-            double largest = 0.0;
-            size_t at = 0;
+            EXPECT_EQ(on.counts.mismatches, 0);
+            // Each sample is the same to the bit, but where the VCA left an inaudible block out.
             for (size_t i = 0; i < off.rest.size(); ++i)
-                if (const double d = std::fabs(static_cast<double>(off.rest[i]) - on.rest[i]); d > largest) {
-                    largest = d;
-                    at = i;
+                if (const bool leftOut = on.rest[i] == 0.0f && std::fabs(off.rest[i]) < Vca::kRestLevel;
+                    !leftOut && std::memcmp(&off.rest[i], &on.rest[i], sizeof(float)) != 0) {
+                    ADD_FAILURE() << rate << " Hz, rest " << rest << " blocks: differs at block " << i / kBlockLength
+                                  << ", " << off.rest[i] << " against " << on.rest[i];
+                    break;
                 }
-            EXPECT_LT(largest, Vca::kRestLevel) << rate << " Hz, rest " << rest << " blocks: at block " << at / kBlockLength;
             const size_t first = FirstDifference(off.sound, on.sound);
             EXPECT_EQ(first, off.sound.size())
                 << rate << " Hz, rest " << rest << " blocks: first differs at sample " << first << " after the key (block "
@@ -196,12 +213,74 @@ TEST_P(VoiceRestSources, SoundsAsWithTheRestOff)
 INSTANTIATE_TEST_SUITE_P(Modules, VoiceRestSources, ::testing::ValuesIn(kCases),
     [](const ::testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });
 
-// The LFO's gate opening and closing the VCA ends rests long enough to be rendered again from a
-// kept state, not from the rest's start: at 96 kHz the ladder has not forgotten its start by the
-// replay's end (3.8e-5 off, 35 blocks after the key let go). Kept out until the replay is exact.
-const SourceCase kReplayCases[] = {{"LfoGate", LfoGate, {}}};
-INSTANTIATE_TEST_SUITE_P(DISABLED_LongReplay, VoiceRestSources, ::testing::ValuesIn(kReplayCases),
-    [](const ::testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });
+// Rests the LFO's gate ends, of lengths around the replay's reach, their replays from the rest's
+// start and from kept states, ended too by a value moved (the key ends the last); what sounds
+// between them and after is the same to the bit at every rate.
+struct ReplayCase {
+    SourceCase source;
+    bool fromKept; // rests long enough to be rendered again from a kept state
+};
+
+const ReplayCase kReplayCases[] = {
+    {{"LfoGate", LfoGate, {}}, false},
+    {{"LfoGateSlow", LfoGateSlow, {}}, true},
+    {{"LfoGateFast", LfoGateFast, {}}, false},
+    {{"LfoGateCutoffMoved", LfoGate, CutoffDown}, false},
+    {{"LfoGateResonanceMoved", LfoGateSlow, ResonanceDown}, true},
+    {{"LfoGateOpen", LfoGateOpen, {}}, true},
+    {{"LfoGateOpenFast", LfoGateOpenFast, {}}, true},
+};
+// Replays from a kept state that still end a unit in the last place off (a replay from the rest's
+// own start is exact): at resonance 0.3 and 96 kHz (284 blocks replayed; heard 45 blocks after the
+// rest) and with no resonance and the cutoff moved late in the rest (every rate, after the key). The
+// ladder's output stages (its y doubles) end the replay a unit or two in their last place apart,
+// however long it is: the rounding keeps the difference alive. Kept out until a replay is exact.
+const ReplayCase kInexactReplayCases[] = {
+    {{"LfoGateMild", LfoGateMild, {}}, true},
+    {{"LfoGateOpenCutoffMoved", LfoGateOpenFast, CutoffDown}, true},
+};
+
+void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.source.name; }
+
+class VoiceRestReplays : public ::testing::TestWithParam<ReplayCase> {};
+
+TEST_P(VoiceRestReplays, SoundAsWithTheRestOff)
+{
+    const SourceCase& c = GetParam().source;
+    VoiceZeroRest::Counts counts;
+    for (const float rate : kRates) {
+        for (const int rest : kRests) {
+            const Played off = Play(c, rate, rest, false);
+            const Played on = Play(c, rate, rest, true);
+            ASSERT_EQ(off.rest.size(), on.rest.size());
+            ASSERT_EQ(off.sound.size(), on.sound.size());
+            EXPECT_GT(PatchedProcessor::Rms(off.sound), 1e-3) << rate << " Hz: nothing sounds";
+            EXPECT_EQ(on.counts.mismatches, 0);
+            counts.replays += on.counts.replays;
+            counts.fromStart += on.counts.fromStart;
+            std::vector<float> a = off.rest, b = on.rest;
+            a.insert(a.end(), off.sound.begin(), off.sound.end());
+            b.insert(b.end(), on.sound.begin(), on.sound.end());
+            for (size_t i = 0; i < a.size(); ++i)
+                if (const bool leftOut = b[i] == 0.0f && std::fabs(a[i]) < Vca::kRestLevel;
+                    !leftOut && std::memcmp(&a[i], &b[i], sizeof(float)) != 0) {
+                    ADD_FAILURE() << rate << " Hz, rest " << rest << " blocks: differs at block " << i / kBlockLength
+                                  << ", " << a[i] << " against " << b[i];
+                    break;
+                }
+        }
+    }
+    // The replays the case is for were made: the comparison covers them.
+    EXPECT_GT(counts.fromStart, 0) << "no replay from a rest's start";
+    if (GetParam().fromKept) {
+        EXPECT_GT(counts.replays - counts.fromStart, 0) << "no replay from a kept state";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LongReplay, VoiceRestReplays, ::testing::ValuesIn(kReplayCases),
+    [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.source.name); });
+INSTANTIATE_TEST_SUITE_P(DISABLED_InexactReplay, VoiceRestReplays, ::testing::ValuesIn(kInexactReplayCases),
+    [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.source.name); });
 
 } // namespace
 } // namespace Ondrel::Processor::Testing

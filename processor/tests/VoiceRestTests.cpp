@@ -203,7 +203,7 @@ TEST_P(VoiceRest, ANoteAfterTheRestSoundsAsWithoutIt)
     // The chord is heard (the comparison is of a sound, not of silence).
     EXPECT_GT(PatchedProcessor::Rms(always.note), 0.01);
     EXPECT_LT(LargestDifference(always.rest, resting.rest), 1e-7);
-    EXPECT_LT(LargestDifference(always.note, resting.note), 1e-5);
+    EXPECT_LT(LargestDifference(always.note, resting.note), 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Patches, VoiceRest, ::testing::ValuesIn(kCases),

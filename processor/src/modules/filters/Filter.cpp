@@ -1896,12 +1896,40 @@ bool Filter::PlainLadder(const Filter& f, int64_t v)
     return true;
 }
 
+namespace {
+// Where a glide has arrived: a cutoff that glides per sample (its FM not at
+// block rate) keeps gliding, in doubles, until a float holds its target
+// (a quarter unit in the last place).
+constexpr double kGlideArrived = 0x1p-26;
+} // namespace
+
 int64_t Filter::SettlingSamples(const Filter& f, int64_t v)
 {
+    // The cutoff the held FM gives on the drifted cutoff and on the one the
+    // drift glides to: a cutoff still gliding there plays at the lowest of
+    // them once it arrives, and a replay from a kept state (which starts at
+    // the target) is exact only from where it has arrived.
+    const JackRecord* sources[kFmInputs];
+    HeldSources(f, v, sources);
+    float fm = 0.0f;
+    for (int64_t k = 0; k < kFmInputs; ++k)
+        if (sources[k] != nullptr)
+            fm += sources[k]->samples[0] * f.fmAmounts[k];
+    const double ceiling = f.maximumCutoff * (1.0 - f.currentResonance[v] / 64.0);
+    const double scale = fm != 0.0f ? f.exp9.Read(fm) : 1.0;
+    const double held = ClipCutoff(f.driftedCutoff[v] * scale, ceiling);
+    const double current = f.currentCutoff[v];
+    const double lowest = std::min({current, held, ClipCutoff(f.targetCutoff[v] * scale, ceiling)});
+    double glide = 0.0;
+    if (!(held > 0.0))
+        return std::numeric_limits<int64_t>::max();
+    if (const double off = std::fabs(current - held) / held; off > 0.0 && f.glide5 > 0.0f)
+        glide = std::log(off / kGlideArrived) / -std::log1p(-static_cast<double>(f.glide5))
+            + 2.0 * static_cast<double>(f.blockLength);
     // The ladder's poles, each stage w / (s + w) with feedback k, through the
     // bilinear map: the slowest decays by |z| per sample. The drift moves
     // the cutoff a few per cent at most: taken a tenth lower.
-    const double cutoff = 0.9 * f.currentCutoff[v];
+    const double cutoff = 0.9 * lowest;
     const double w = 2.0 * std::tan(std::min(cutoff * f.piOverRate, 1.5));
     const double r = std::sqrt(std::sqrt(std::max(static_cast<double>(f.currentResonance[v]), 0.0)));
     const double re = w * (-1.0 + r * 0.70710678118654752);
@@ -1909,9 +1937,13 @@ int64_t Filter::SettlingSamples(const Filter& f, int64_t v)
     const double z = std::sqrt(((2.0 + re) * (2.0 + re) + im * im) / ((2.0 - re) * (2.0 - re) + im * im));
     if (!(z < 1.0))
         return std::numeric_limits<int64_t>::max();
-    // e^-24 (4e-11), against a start state of any size the input allows and,
-    // without feedback, the fourfold pole's growth (24^3 / 6).
-    const double samples = 24.0 / -std::log(z);
+    // e^-48: with the fourfold pole's growth (48^3 / 6, e^9.8) still below
+    // half a unit in the last place of the state's doubles (2^-54, e^-37.4)
+    // against a start state of any size the input allows (e^-24 left them
+    // some 1e-11 apart, heard once the sound moved). The rounding can still
+    // keep a last-place difference in the output stages alive: only a replay
+    // from the rest's own start is exact to the bit.
+    const double samples = glide + 48.0 / -std::log(z);
     return samples < 1e9 ? static_cast<int64_t>(samples) + 1 : std::numeric_limits<int64_t>::max();
 }
 

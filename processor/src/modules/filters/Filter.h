@@ -178,7 +178,8 @@ struct Filter {
     // range, no self-oscillation kick.
     static bool PlainLadder(const Filter& filter, int64_t voice);
     // Samples after which the ladder's response to a different starting
-    // state has fallen far below the output's resolution.
+    // state has fallen far below the output's resolution, at the lowest
+    // cutoff its held FM plays at, with a glide still on its way there.
     static int64_t SettlingSamples(const Filter& filter, int64_t voice);
     static void KeepVoice(const Filter& filter, int64_t voice, KeptVoice& kept);
     // KeepVoice's moving state alone (what a resting voice's blocks change):
