@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 using namespace OrvexTest;
@@ -268,4 +272,49 @@ TEST(PatchManager, TimerKeepsTickingWhileTheAbsentPointerCouldReachARope)
     XPointer::Settle(500);
     EXPECT_FALSE(manager.IsPaused());
     EXPECT_GT(manager.GetTickCount(), ticks);
+}
+
+// The pointer over a page opened in front of the patch leaves the ropes beneath it alone; over the
+// panel the cables are drawn over (or a part of it behind them) it pushes them aside.
+TEST(PatchManager, APageInFrontOfThePatchKeepsThePointerOffTheRopesBeneath)
+{
+    struct Row {
+        const char* label;
+        bool pageInFront;
+        bool ropeMoves;
+    };
+    for (const Row row : {Row{"a page in front", true, false}, Row{"a part behind the cables", false, true}}) {
+        SCOPED_TRACE(row.label);
+        SmallPatch patch;
+        CableManager& manager = *patch.manager;
+        patch.table.SetFromHost(0, Item(2));
+        PatchWindow shown(patch);
+        juce::Component page;
+        page.setBounds(shown.window.getLocalBounds());
+        shown.window.addAndMakeVisible(page);
+        if (!row.pageInFront)
+            page.toBack();
+        const auto tick = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                patch.now += 25.0;
+                manager.timerCallback();
+            }
+        };
+        patch.pointer = manager.localPointToGlobal(juce::Point<float>(395.0f, 5.0f)); // away from the rope
+        tick(160);
+        const Ondrel::JuceOndrelLib::CableRope& rope = *manager.GetCable(0);
+        ASSERT_TRUE(rope.GetStyle().isVisible());
+        const std::vector<Ondrel::JuceOndrelLib::CableParticle> before = rope.GetParticles();
+        const Ondrel::JuceOndrelLib::CableParticle& middle = before[before.size() / 2];
+        patch.pointer = manager.localPointToGlobal(
+            juce::Point<float>(static_cast<float>(middle.x) + 3.0f, static_cast<float>(middle.y)));
+        tick(40);
+        double moved = 0.0;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            moved = std::max(moved, std::hypot(rope.GetParticles()[i].x - before[i].x, rope.GetParticles()[i].y - before[i].y));
+        if (row.ropeMoves)
+            EXPECT_GT(moved, 2.0) << "the pointer over the panel did not push the rope";
+        else
+            EXPECT_LT(moved, 0.1) << "the pointer over the page pushed the rope beneath it by " << moved << " px";
+    }
 }

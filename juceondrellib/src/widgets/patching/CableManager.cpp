@@ -480,6 +480,31 @@ void CableManager::WakeUp()
     startTimer(kTimerMs);
 }
 
+bool CableManager::PointerReachesCables(juce::Point<float> screen) const
+{
+    juce::Component* top = getTopLevelComponent();
+    if (top == nullptr || top == this)
+        return true;
+    const juce::Point<int> at = top->getLocalPoint(nullptr, screen).roundToInt();
+    if (!top->getLocalBounds().contains(at))
+        return true; // off the window: the rope's own reach from outside decides
+    const juce::Component* hit = top->getComponentAt(at);
+    if (hit == nullptr || hit == this || isParentOf(hit) || hit->isParentOf(this))
+        return true;
+    // Below the nearest parent the two share, the child holding the hit one lies behind the child
+    // holding the cables (a panel they are drawn over) or in front of them (a page opened over them).
+    const juce::Component* cables = this;
+    while (cables->getParentComponent() != nullptr && !cables->getParentComponent()->isParentOf(hit))
+        cables = cables->getParentComponent();
+    const juce::Component* shared = cables->getParentComponent();
+    if (shared == nullptr)
+        return true;
+    const juce::Component* other = hit;
+    while (other->getParentComponent() != shared)
+        other = other->getParentComponent();
+    return shared->getIndexOfChildComponent(other) < shared->getIndexOfChildComponent(cables);
+}
+
 bool CableManager::CanPause(const Pointer& pointer, bool showing, bool fingerMoved) const
 {
     if (!showing || fingerMoved || pointer.buttonDown || mDragState != Idle || mCurrentCable->GetStyle().isVisible())
@@ -511,9 +536,15 @@ void CableManager::timerCallback()
     const Pointer pointer = GetPointer();
     const double fingerX = mPhysics.fingerX, fingerY = mPhysics.fingerY;
     if (!(pointer.buttonDown && (mPhysics.fingerActive || mDragState == Idle))) {
-        const juce::Point<float> local = getLocalPoint(nullptr, pointer.position);
-        mPhysics.fingerX = std::round(local.x);
-        mPhysics.fingerY = std::round(local.y);
+        if (mDragState != Idle || PointerReachesCables(pointer.position)) {
+            const juce::Point<float> local = getLocalPoint(nullptr, pointer.position);
+            mPhysics.fingerX = std::round(local.x);
+            mPhysics.fingerY = std::round(local.y);
+        } else {
+            // Over a page in front of the patch: the finger is lifted off the ropes beneath it.
+            mPhysics.fingerX = kNoFinger;
+            mPhysics.fingerY = kNoFinger;
+        }
     }
     mCurrentCable->SetHeld(pointer.buttonDown);
     mCurrentCable->Step(now);

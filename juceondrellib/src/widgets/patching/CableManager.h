@@ -44,6 +44,8 @@ class CableManager : public DeclarativeUI::SmartComponent,
                      public juce::Timer {
 public:
     static constexpr int kTimerMs = 25;
+    // Where the finger goes while the pointer cannot touch a rope: far from every one.
+    static constexpr double kNoFinger = -1.0e5;
     // A cable is repainted once its points moved this much (sum of sqrt of city-block moves).
     static constexpr int kRepaintThreshold = 11;
     static constexpr int kRemoveResult = 2;
@@ -169,6 +171,9 @@ private:
     void EndTransaction();
     IUndoSystem* GetUndoSystem() const;
     double Now() const;
+    // Whether the pointer lies over the cables or what they are drawn over, not over something drawn
+    // in front of them (a page or a panel opened over the patch): only there does it touch a rope.
+    bool PointerReachesCables(juce::Point<float> screen) const;
     // Whether the tick just run leaves nothing to do until an event.
     bool CanPause(const Pointer& pointer, bool showing, bool fingerMoved) const;
     // Restarts a paused timer; the ropes it stepped last go on from now.
