@@ -151,6 +151,18 @@ bool AllHoldAgain(VoltageProcessor& vp, int64_t u, uint64_t voices, JackRecord* 
 }
 
 // The jack every voice reads through a slot array (voice 0's, shared), or null.
+// An idle voice's jack holds +0, cleared once: its gain starts again from the level. True when it
+// had to be cleared.
+inline bool QuietIdleVoice(VoltageProcessor& vp, int64_t u, int64_t v, JackRecord& jack)
+{
+    jack.staticFlag = 1;
+    if (jack.samples[1] == 0.0f)
+        return false;
+    jack.Zero();
+    vp.gainState[u][v] = vp.level[u];
+    return true;
+}
+
 const JackRecord* SharedSource(JackRecord* const* slots)
 {
     const JackRecord* first = slots[0];
@@ -404,12 +416,7 @@ bool VoltageProcessor::ProcessUnfedLink(VoltageProcessor& vp, int64_t u, uint64_
         JackRecord& jack = jacks[v];
         const uint64_t bit = uint64_t{1} << v;
         if (vp.voiceState[u][v] != kVoiceActive) {
-            jack.staticFlag = 1;
-            if (jack.samples[1] != 0.0f) {
-                jack.Zero();
-                vp.gainState[u][v] = vp.level[u];
-                wrote = true;
-            }
+            wrote |= QuietIdleVoice(vp, u, v, jack);
             clean |= bit;
             continue;
         }
@@ -525,12 +532,8 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
             JackRecord& jack = jacks[v];
             const uint64_t bit = uint64_t{1} << v;
             if (vp.voiceState[u][v] != kVoiceActive) {
-                jack.staticFlag = 1;
-                if (jack.samples[1] != 0.0f) {
-                    jack.Zero();
-                    vp.gainState[u][v] = vp.level[u];
+                if (QuietIdleVoice(vp, u, v, jack))
                     settled = false;
-                }
                 clean |= bit;
                 continue;
             }
