@@ -7,13 +7,12 @@
 #include "Utils/MessageLoopTimerQueue.h"
 
 #include "ProcessThreads.h"
+#include "database/support/MessageLoopServing.h"
 
 #include <juce_events/juce_events.h>
-#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -26,30 +25,14 @@
 #include <thread>
 #include <vector>
 
-namespace juce {
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace {
 
 using Ondrel::JuceOndrelLib::MessageLoopTimer;
 using Ondrel::JuceOndrelLib::MessageLoopTimerQueue;
 
-// Serves JUCE's loop on this thread, sleeping in the loop's descriptors, until done (hang bound only).
 bool ServeTimerLoopUntil(const std::function<bool()>& done)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::vector<pollfd> fds;
-        for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-            fds.push_back({fd, POLLIN, 0});
-        poll(fds.data(), static_cast<nfds_t>(fds.size()), 1000);
-        while (juce::dispatchNextMessageOnSystemQueue(true)) {
-        }
-    }
-    return true;
+    return OrvexTest::ServeMessageLoopUntil(done, std::chrono::seconds(30), 1000);
 }
 
 class TimerCallRecorder : public MessageLoopTimer {

@@ -7,16 +7,15 @@
 #include "TemporaryFolder.h"
 
 #include "ProcessThreads.h"
+#include "MessageLoopServing.h"
 
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "Utils/MessageLoopTimer.h"
 
 #include <juce_events/juce_events.h>
-#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -28,10 +27,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace juce {
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace {
 
@@ -72,21 +67,9 @@ struct Release {
     }
 };
 
-// Serves JUCE's loop on this thread until done (hang bound only).
 bool ServeLoopUntil(const std::function<bool()>& done)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::vector<pollfd> fds;
-        for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-            fds.push_back({fd, POLLIN, 0});
-        poll(fds.data(), static_cast<nfds_t>(fds.size()), 100);
-        while (juce::dispatchNextMessageOnSystemQueue(true)) {
-        }
-    }
-    return true;
+    return OrvexTest::ServeMessageLoopUntil(done, std::chrono::seconds(60), 100);
 }
 
 class HeldTimer : public MessageLoopTimer {
