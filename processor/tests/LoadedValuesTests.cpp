@@ -67,6 +67,17 @@ Stereo Render(PatchedProcessor& p, int blocks)
 
 // The delay all wet (the dry signal gone), no feedback: the output is the
 // echo alone. With the flap closed the delay is out and the output is dry.
+// The target takes the source's state as a host restores it.
+void RestoreStateOf(PatchedProcessor& source, PatchedProcessor& target)
+{
+    std::vector<uint8_t> state(64 * 1024);
+    uint64_t size = 0;
+    EXPECT_TRUE(source->GetState(nullptr, &size));
+    state.resize(size);
+    EXPECT_TRUE(source->GetState(state.data(), &size));
+    target->SetState(state.data(), size);
+}
+
 void SetDelay(PatchedProcessor& p, bool on)
 {
     p.Set(kMixerAmount2, 1.0f);
@@ -106,12 +117,7 @@ Stereo Play(Arrival arrival, float rate, bool delayOn)
     case Arrival::kStateRestore: {
         PatchedProcessor source;
         SetDelay(source, delayOn);
-        std::vector<uint8_t> state(64 * 1024);
-        uint64_t size = 0;
-        EXPECT_TRUE(source->GetState(nullptr, &size));
-        state.resize(size);
-        EXPECT_TRUE(source->GetState(state.data(), &size));
-        p->SetState(state.data(), size);
+        RestoreStateOf(source, p);
         break;
     }
     case Arrival::kHostReset:
@@ -282,12 +288,7 @@ float FirstKeyPitchAfter(Arrival arrival, float rate)
         PatchedProcessor source;
         Patches::DefaultPreset(*source);
         portamento(source);
-        std::vector<uint8_t> state(64 * 1024);
-        uint64_t size = 0;
-        EXPECT_TRUE(source->GetState(nullptr, &size));
-        state.resize(size);
-        EXPECT_TRUE(source->GetState(state.data(), &size));
-        p->SetState(state.data(), size);
+        RestoreStateOf(source, p);
         break;
     }
     default: // the switch turned on under the music
