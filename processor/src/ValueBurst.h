@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterTable.h"
+
 #include <cstdint>
 
 namespace Ondrel::Processor {
@@ -13,7 +15,7 @@ namespace Ondrel::Processor {
 // of the block after a load are still the load's.
 class ValueBurst {
 public:
-    static constexpr int32_t kParameterCount = 298;
+    static constexpr int32_t kParameterCount = static_cast<int32_t>(ParameterTable::kCount);
     // More than a player's hands, a controller's knobs or a host's lanes move within one block;
     // far fewer than a preset holds.
     static constexpr int32_t kLoadCount = 24;

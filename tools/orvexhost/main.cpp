@@ -24,6 +24,7 @@
 #include "EditorDriver.h"
 #include "EditorSession.h"
 #include "HostCommandLine.h"
+#include "files/BoundedFile.h"
 #include "log/ConsoleReport.h"
 #include "MessageThreadGate.h"
 #include "NewestValueCheck.h"
@@ -381,6 +382,18 @@ void AddNotes(OfflineRenderer& renderer, const HostCommandLine& line, const Offl
     }
 }
 
+// A preset or state file handed to the plug-in whole: a regular file, bounded.
+juce::MemoryBlock ReadStateFile(const std::string& path, const char* kind)
+{
+    constexpr std::uintmax_t kMaxStateBytes = 64u << 20;
+    std::string bytes;
+    const Ondrel::BoundedFile::Status status = Ondrel::BoundedFile::Read(path, kMaxStateBytes, bytes);
+    if (status != Ondrel::BoundedFile::Status::kRead)
+        throw std::runtime_error(std::string("cannot read the ") + kind + " file: " +
+                                 Ondrel::BoundedFile::Refusal(path, status, kMaxStateBytes));
+    return juce::MemoryBlock(bytes.data(), bytes.size());
+}
+
 int Render(const HostCommandLine& line, bool withAutomation)
 {
     PluginHostSession session;
@@ -388,10 +401,7 @@ int Render(const HostCommandLine& line, bool withAutomation)
     auto plugin = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
     if (const auto preset = line.Option("preset")) {
         // A preset file is one archive, as the host state is: handed over as the state stream.
-        juce::MemoryBlock bytes;
-        if (!juce::File(*preset).loadFileAsData(bytes))
-            throw std::runtime_error("cannot read the preset file " + *preset);
-        OfflineRenderer::SetComponentState(*plugin, bytes);
+        OfflineRenderer::SetComponentState(*plugin, ReadStateFile(*preset, "preset"));
     }
     const auto threads = line.Flag("report-threads") ? std::make_unique<ThreadReport>(*plugin, line) : nullptr;
     OfflineRenderer renderer(*plugin, settings);
@@ -413,9 +423,7 @@ int Render(const HostCommandLine& line, bool withAutomation)
             const size_t at = text.rfind('@');
             if (at == std::string::npos || at == 0)
                 throw std::invalid_argument("expected file@seconds, got " + text);
-            juce::MemoryBlock bytes;
-            if (!juce::File(text.substr(0, at)).loadFileAsData(bytes))
-                throw std::runtime_error("cannot read the state file " + text.substr(0, at));
+            const juce::MemoryBlock bytes = ReadStateFile(text.substr(0, at), "state");
             const double time = std::stod(text.substr(at + 1));
             if (asValues)
                 renderer.AddValueLoad(bytes, time);
