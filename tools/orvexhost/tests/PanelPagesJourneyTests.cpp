@@ -369,6 +369,8 @@ TEST(PageEscapeJourney, EachEscapeClosesTheLastOpenedOfThePagesOpenTogether)
             const Opened& last = things[open - 1];
             const std::string step =
                 label + ", Escape on " + last.shown + " (the keys on " + journey.Component(":focused").name + ")";
+            // The pointer away first: left over the patch as the page closes, it would push a cable aside.
+            rest();
             journey.Input("key Escape");
             EXPECT_TRUE(WaitHidden(journey, last.shown)) << step << ": it stays open";
             for (std::size_t i = 0; i + 1 < open; ++i)
