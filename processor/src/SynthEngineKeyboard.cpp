@@ -262,7 +262,9 @@ void SynthEngine::AssignLowNote(int64_t note, int64_t velocity)
         SetVoicePitch(v, static_cast<float>(note));
         if (pitchOnly)
             continue;
-        mVoices.gate[v] = (keys.legato == 0 && wasSounding) ? 2 : 1;
+        // With no key down a gate the hold keeps high takes a gap, as in poly: the new key's edge.
+        const bool heldHigh = !wasSounding && mGate.Jack(v).First() > kGateThreshold;
+        mVoices.gate[v] = ((keys.legato == 0 && wasSounding) || heldHigh) ? 2 : 1;
         RetriggerVoiceModules(v);
         LatchEnvelope(v);
     }

@@ -246,22 +246,44 @@ TEST_F(RingingVoices, ANewKeyTakesASilentVoiceBeforeARingingOne)
 }
 
 // Under the hold a released key's gate stays high: struck again, its voice gets a gap of one block
-// and a new rising gate, so that the envelopes start again.
+// and a new rising gate, so that the envelopes start again, in every voice mode, legato or not.
 TEST_F(RingingVoices, UnderTheHoldAKeyStruckAgainStartsItsEnvelopesAgain)
 {
-    mProcessor.Set(292, 1.0f); // the hold pedal down
-    mProcessor.NoteOn(60);
-    mProcessor.Render(20);
-    const int64_t voice = VoiceOf(60);
-    mProcessor.NoteOff(60);
-    mProcessor.Render(20);
-    const JackRecord& gate = (*mProcessor).Engine().CoreOutput(SynthEngine::kSourceGate)->Jack(voice);
-    ASSERT_EQ(gate.First(), 1.0f) << "held by the pedal";
-    mProcessor.NoteOn(60);
-    mProcessor.Render(1);
-    EXPECT_EQ(gate.First(), 0.0f) << "the gap";
-    mProcessor.Render(1);
-    EXPECT_EQ(gate.First(), 1.0f);
+    struct Mode {
+        const char* name;
+        float voiceMode; // parameter 253
+        float legato;    // parameter 175
+    };
+    const Mode modes[] = {{"poly", 0.0f, 0.0f}, {"unison", 0.5f, 0.0f}, {"mono", 1.0f, 0.0f},
+                          {"mono legato", 1.0f, 1.0f}};
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        PatchedProcessor processor;
+        Patches::DefaultPreset(*processor);
+        processor.Set(39, 1.0f); // ADSR release 30 s: a released key rings on
+        processor.Set(253, mode.voiceMode);
+        processor.Set(175, mode.legato);
+        processor.Set(292, 1.0f); // the hold pedal down
+        processor.Render(4);
+        for (int strike = 0; strike < 3; ++strike) {
+            processor.NoteOn(60);
+            processor.Render(20);
+            const auto& notes = processor.Engine().GetVoices().note;
+            const int64_t voice = std::find(std::begin(notes), std::end(notes), 60) - std::begin(notes);
+            ASSERT_LT(voice, kMaxVoices);
+            processor.NoteOff(60);
+            processor.Render(20);
+            const JackRecord& gate = (*processor).Engine().CoreOutput(SynthEngine::kSourceGate)->Jack(voice);
+            ASSERT_EQ(gate.First(), 1.0f) << "held by the pedal";
+            processor.NoteOn(60);
+            processor.Render(1);
+            EXPECT_EQ(gate.First(), 0.0f) << "the gap, strike " << strike;
+            processor.Render(1);
+            EXPECT_EQ(gate.First(), 1.0f) << "strike " << strike;
+            processor.NoteOff(60);
+            processor.Render(20);
+        }
+    }
 }
 
 // A parameter that acts on every voice at once (the envelopes' manual gate, the keyboard hold, the

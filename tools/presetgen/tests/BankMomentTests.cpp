@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,9 +74,12 @@ void RenderJobs(std::vector<Entry>& entries, const std::vector<Job>& jobs, const
         BankRenders::WriteBytes(midi, phrases.back().midi.FileBytes());
         BankRenders::Render render;
         render.wav = scratch / ("job" + std::to_string(index) + ".wav");
+        const MomentPhrase& phrase = phrases.back();
         render.command = BankRenders::StateRender(
             entry.newInstance ? std::string() : BankFixture::GeneratedPath(entry.preset->patch.name), midi,
-            phrases.back().seconds, render.wav);
+            phrase.seconds, render.wav, phrase.settings.empty() ? "render" : "automate");
+        for (const std::string& setting : phrase.settings)
+            render.command += " --set " + setting;
         renders.push_back(std::move(render));
     }
     std::vector<std::mutex> locks(entries.size());
@@ -243,6 +247,81 @@ const RestrikeFigures& Restrikes()
     return figures;
 }
 
+// ---- a key struck while another strike holds the keyboard ----------------------------------------
+
+struct StrikeFigures {
+    std::vector<Entry> entries;
+    std::vector<std::map<int, double>> alone;                     // per entry, per key: its onset (dBFS)
+    std::vector<std::map<Overlap, std::vector<double>>> onsets;  // per entry: each strike's onset (dBFS)
+};
+
+constexpr double kStrikeUnderAloneDb = 20.0; // a strike's onset at most this far under the key struck alone
+constexpr double kSilenceDb = -120.0;
+
+std::vector<double> Onsets(const WaveChannels& wave, const std::vector<double>& starts)
+{
+    const std::vector<float> mid = BankRenders::Mid(wave);
+    std::vector<double> onsets;
+    for (const double start : starts)
+        onsets.push_back(AudioMeasures::ToDecibels(
+            AudioMeasures::Rms(mid, BankRenders::At(start), BankRenders::At(start + kOnsetWindow))));
+    return onsets;
+}
+
+const StrikeFigures& Strikes()
+{
+    static const StrikeFigures figures = [] {
+        StrikeFigures f;
+        f.entries = Entries();
+        f.alone.resize(f.entries.size());
+        f.onsets.resize(f.entries.size());
+        struct Job {
+            size_t entry;
+            std::optional<Overlap> overlap; // none: the keys alone
+        };
+        std::vector<Job> jobs;
+        for (size_t entry = 0; entry < f.entries.size(); ++entry) {
+            jobs.push_back({entry, std::nullopt});
+            for (const Overlap overlap : kOverlaps)
+                jobs.push_back({entry, overlap});
+        }
+        RenderJobs(
+            f.entries, jobs,
+            [&](const Job& job) {
+                if (job.overlap)
+                    return StrikesOver(*job.overlap);
+                const FactoryPreset& preset = *f.entries[job.entry].preset;
+                return KeysAlone(kLetGoLength + TailOf(BankPlayFigures::ReleaseSeconds(preset),
+                                                       BankPlayFigures::RingsOn(preset)));
+            },
+            [&](const Job& job, const MomentPhrase& phrase, const WaveChannels& wave) {
+                const std::vector<double> onsets = Onsets(wave, phrase.starts);
+                if (job.overlap) {
+                    f.onsets[job.entry][*job.overlap] = onsets;
+                    return;
+                }
+                for (size_t strike = 0; strike < onsets.size(); ++strike)
+                    f.alone[job.entry][kOverlapKeys[strike]] = onsets[strike];
+            });
+        std::printf("[strikes] %d Hz: each strike's onset (dB, RMS over its first %.0f ms) against the same key "
+                    "struck alone, the lowest of eight; pedal, hold, higher, lower, same key\n",
+                    BankRenders::RateHz(), 1000.0 * kOnsetWindow);
+        for (size_t entry = 0; entry < f.entries.size(); ++entry) {
+            std::printf("[strikes] %-16.16s", f.entries[entry].label.c_str());
+            for (const auto& [overlap, onsets] : f.onsets[entry]) {
+                const std::vector<int> keys = OverlapKeys(overlap);
+                double lowest = 1000.0;
+                for (size_t strike = 0; strike < onsets.size(); ++strike)
+                    lowest = std::min(lowest, onsets[strike] - f.alone[entry][keys[strike]]);
+                std::printf(" %7.1f", lowest);
+            }
+            std::printf("\n");
+        }
+        return f;
+    }();
+    return figures;
+}
+
 void ExpectRendered(const std::vector<Entry>& entries)
 {
     for (const Entry& entry : entries)
@@ -290,6 +369,28 @@ TEST(BankMoments, AKeyStruckAgainAndAgainKeepsItsLevel)
         }
         for (const auto& [key, levels] : f.levels[entry])
             EXPECT_LE(SwingOf(levels), kRestrikeSwingDb) << "key " << key << " struck " << levels.size() << " times";
+    }
+}
+
+// Every strike sounds while another holds the keyboard (the pedal, the hold, a key held over the next
+// one up or down, the same key held): its onset within 20 dB of the same key struck alone, never silence.
+TEST(BankMoments, EveryStrikeSoundsWhateverHoldsTheKeyboard)
+{
+    const StrikeFigures& f = Strikes();
+    ExpectRendered(f.entries);
+    for (size_t entry = 0; entry < f.entries.size(); ++entry) {
+        SCOPED_TRACE(f.entries[entry].label);
+        for (const auto& [overlap, onsets] : f.onsets[entry]) {
+            const std::vector<int> keys = OverlapKeys(overlap);
+            ASSERT_EQ(onsets.size(), keys.size()) << NameOf(overlap);
+            for (size_t strike = 0; strike < onsets.size(); ++strike) {
+                const double alone = f.alone[entry].at(keys[strike]);
+                EXPECT_GT(onsets[strike], kSilenceDb) << NameOf(overlap) << ": strike " << strike + 1 << " is silent";
+                EXPECT_GE(onsets[strike], alone - kStrikeUnderAloneDb)
+                    << NameOf(overlap) << ": strike " << strike + 1 << " at " << onsets[strike] << " dBFS, the key alone at "
+                    << alone << " dBFS";
+            }
+        }
     }
 }
 

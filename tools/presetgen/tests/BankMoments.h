@@ -86,6 +86,7 @@ struct MomentPhrase {
     MidiPhrase midi;
     double seconds = 0.0;
     std::vector<double> starts; // each strike's first note-on; its stretch lasts to the next
+    std::vector<std::string> settings; // parameters the host automates, "Name=value@seconds"
 };
 
 template <size_t N>
@@ -186,6 +187,77 @@ inline MomentPhrase KeyStruckAgain(int key, double attackSeconds)
         phrase.midi.AddNote(key, at, length, kPlayedVelocity);
         const double turns = strike * kGolden;
         at += kRestrikeGap + kRestrikeGapSpan * (turns - std::floor(turns));
+    }
+    phrase.seconds = at;
+    return phrase;
+}
+
+// A key struck while another strike still holds the keyboard, as a player strikes it: eight strikes
+// 0.22 s apart under the sustain pedal, under the keyboard's hold, each key held over the next one up
+// or down (a roll, a part whose notes overlap), and the same key struck again while it is held. Each
+// strike's onset is read against the same key struck alone.
+enum class Overlap { kPedal, kHold, kHigher, kLower, kSameKey };
+constexpr Overlap kOverlaps[] = {Overlap::kPedal, Overlap::kHold, Overlap::kHigher, Overlap::kLower,
+                                 Overlap::kSameKey};
+constexpr int kOverlapKeys[] = {60, 62, 64, 65, 67, 69, 71, 72}; // C4 to C5, the higher keys' climb
+constexpr double kOverlapGap = 0.22;
+constexpr double kLetGoLength = 0.15; // a key let go before the next under the pedal or the hold
+constexpr double kOverLength = 0.3;   // a key held over the next
+constexpr double kOnsetWindow = 0.05; // a strike's onset: its first 50 ms
+
+inline const char* NameOf(Overlap overlap)
+{
+    switch (overlap) {
+    case Overlap::kPedal: return "C4 struck 8 times under the sustain pedal";
+    case Overlap::kHold: return "C4 struck 8 times under the keyboard's hold";
+    case Overlap::kHigher: return "C4 to C5, each key held over the next one up";
+    case Overlap::kLower: return "C5 to C4, each key held over the next one down";
+    case Overlap::kSameKey: return "C4 struck 8 times, each while the one before is held";
+    }
+    return "overlap";
+}
+
+// The keys of each strike.
+inline std::vector<int> OverlapKeys(Overlap overlap)
+{
+    std::vector<int> keys(std::begin(kOverlapKeys), std::end(kOverlapKeys));
+    if (overlap == Overlap::kLower)
+        std::reverse(keys.begin(), keys.end());
+    else if (overlap != Overlap::kHigher)
+        std::fill(keys.begin(), keys.end(), kOverlapKeys[0]);
+    return keys;
+}
+
+inline MomentPhrase StrikesOver(Overlap overlap)
+{
+    MomentPhrase phrase;
+    const std::vector<int> keys = OverlapKeys(overlap);
+    const bool letGo = overlap == Overlap::kPedal || overlap == Overlap::kHold;
+    double at = kStart;
+    for (const int key : keys) {
+        phrase.starts.push_back(at);
+        phrase.midi.AddNote(key, at, letGo ? kLetGoLength : kOverLength, kPlayedVelocity);
+        at += kOverlapGap;
+    }
+    if (overlap == Overlap::kPedal) {
+        phrase.midi.AddController(64, 127, kStart - 0.15);
+        phrase.midi.AddController(64, 0, at + kOverLength);
+    }
+    if (overlap == Overlap::kHold)
+        phrase.settings.push_back("KEYBOARD_HOLD=0@0"); // the switch latches below a half
+    phrase.seconds = at + kOverLength + 0.2;
+    return phrase;
+}
+
+// Every key of the overlaps struck alone, each from silence: `spacing` apart.
+inline MomentPhrase KeysAlone(double spacing)
+{
+    MomentPhrase phrase;
+    double at = kStart;
+    for (const int key : kOverlapKeys) {
+        phrase.starts.push_back(at);
+        phrase.midi.AddNote(key, at, kLetGoLength, kPlayedVelocity);
+        at += spacing;
     }
     phrase.seconds = at;
     return phrase;

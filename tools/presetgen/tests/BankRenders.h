@@ -146,13 +146,14 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The test host's command that plays a MIDI file through a state (a preset file) into a WAV file.
+// The test host's command that plays a MIDI file through a state (a preset file) into a WAV file
+// (`verb` "automate" for a render whose parameters the host sets as it plays).
 inline std::string StateRender(const std::string& statePath, const std::filesystem::path& midi, double seconds,
-                               const std::filesystem::path& wav)
+                               const std::filesystem::path& wav, const std::string& verb = "render")
 {
     char length[32];
     std::snprintf(length, sizeof length, "%.3f", seconds);
-    return "render " + kBundle + " --rate " + std::to_string(RateHz()) + " --block 512 --seconds " + length + " --midi " + ShellWord(midi.string()) +
+    return verb + " " + kBundle + " --rate " + std::to_string(RateHz()) + " --block 512 --seconds " + length + " --midi " + ShellWord(midi.string()) +
            (statePath.empty() ? std::string() : " --preset " + ShellWord(statePath)) + " --out " + ShellWord(wav.string());
 }
 
