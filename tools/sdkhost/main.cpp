@@ -9,6 +9,7 @@
 #include "MappingCheck.h"
 #include "RaceCheck.h"
 #include "RunLoopCheck.h"
+#include "ValueTextCheck.h"
 #include "ValuesReport.h"
 
 #include <cstdio>
@@ -24,7 +25,8 @@ const char kUsage[] =
     "  freshcopy BUNDLE [--from-values]\n"
     "  mapping BUNDLE [--seconds=N] [--process-on=audio|host]\n"
     "  values BUNDLE (what a fresh instance holds, a line per parameter)\n"
-    "  handback BUNDLE [--call=handler|terminate] [--from=host|audio] [--set=ID]\n";
+    "  handback BUNDLE [--call=handler|terminate] [--from=host|audio] [--set=ID]\n"
+    "  valuetext BUNDLE [--switch=TITLE] [--knob=TITLE] [--from=host|other] [--rounds=N]\n";
 
 } // namespace
 
@@ -49,6 +51,8 @@ int main(int argc, char** argv)
         return RunMappingCheck(options);
     if (mode == "handback")
         return RunHandbackCheck(options);
+    if (mode == "valuetext")
+        return RunValueTextCheck(options);
     if (mode == "values")
         return RunValuesReport(options);
     std::fprintf(stderr, "unknown mode %s\n%s", mode.c_str(), kUsage);

@@ -189,4 +189,24 @@ TEST(PlainHost, AHostTakesItsHandlerBackAtAnyMomentAndIsCalledOnlyOnItsThread)
     ExpectEveryRowPasses(rows, "HANDBACK");
 }
 
+// A host that shows a knob's value texts, plain values and information on its own thread while the
+// user flips the switch that gives the knob its curve, range or units (every such pair the instrument
+// has), the switch set between the reads on the host's thread or meanwhile from another host thread:
+// nothing crashes and the knob's texts follow the switch. The plug-in rebuilt the knob's curve in place
+// on its own thread under the host's reads: the three oscillator pairs crashed the host within a second.
+TEST(PlainHost, AKnobsTextsReadWhileItsSwitchChangesItsCurve)
+{
+    const std::vector<std::pair<std::string, std::string>> pairs = {{"Osc 1 Range", "Osc 1 Coarse Tune"},
+                                                                    {"Osc 2 Range", "Osc 2 Coarse Tune"},
+                                                                    {"Osc 3 Range", "Osc 3 Coarse Tune"},
+                                                                    {"Filter Type", "Filter Resonance"}};
+    std::vector<Row> rows;
+    for (const auto& [switched, knob] : pairs)
+        for (const std::string from : {"host", "other"})
+            rows.push_back({"valuetext-" + std::to_string(rows.size()) + "-" + from,
+                            "valuetext " + kBundle + " " + ShellWord("--switch=" + switched) + " " +
+                                ShellWord("--knob=" + knob) + " --from=" + from});
+    ExpectEveryRowPasses(rows, "VALUETEXT");
+}
+
 } // namespace

@@ -65,6 +65,7 @@ VstParam::VstParam(const uint32_t& id, uint8_t listFlag, const std::string& name
     WriteUtf16(name, info.title);
     std::copy(std::begin(info.title), std::end(info.title), std::begin(info.shortTitle));
     WriteUtf16(UnitShownToHost(unit), info.units);
+    PublishTexts();
     const size_t items = GetItemCount();
     info.stepCount = items >= 2 ? static_cast<int32_t>(items - 1) : 0;
     // A normalised default lies in 0..1 for the host; the descriptor keeps its
@@ -174,6 +175,20 @@ void VstParam::UpdateHostValue(const ParamValue& value, uint32_t source)
 
 double VstParam::ShownValue(double normalized) const
 {
+    return mMapping.With([&](const MappingTools::PotardMappingVariant& mapping) {
+        return ShownValueOf(mapping, normalized);
+    });
+}
+
+double VstParam::NormalizedOfShown(double shown) const
+{
+    return mMapping.With([&](const MappingTools::PotardMappingVariant& mapping) {
+        return NormalizedOfShownOf(mapping, shown);
+    });
+}
+
+double VstParam::ShownValueOf(const MappingTools::PotardMappingVariant& mapping, double normalized) const
+{
     if (IsList()) {
         const int64_t count = static_cast<int64_t>(GetItemCount());
         if (count <= 0)
@@ -182,16 +197,16 @@ double VstParam::ShownValue(double normalized) const
         return static_cast<double>(std::max<int64_t>(0, index));
     }
     float position = static_cast<float>(normalized);
-    if (mMapping.IsFlipped())
+    if (mapping.IsFlipped())
         position = 1.0f - position;
     position = std::clamp(position, 0.0f, 1.0f);
-    float plain = mMapping->Map(position);
-    if (!mMapping.IsCustom())
-        plain = mMapping.GetMin() + (mMapping.GetMax() - mMapping.GetMin()) * plain;
+    float plain = mapping->Map(position);
+    if (!mapping.IsCustom())
+        plain = mapping.GetMin() + (mapping.GetMax() - mapping.GetMin()) * plain;
     return plain;
 }
 
-double VstParam::NormalizedOfShown(double shown) const
+double VstParam::NormalizedOfShownOf(const MappingTools::PotardMappingVariant& mapping, double shown) const
 {
     if (IsList()) {
         const int64_t last = static_cast<int64_t>(GetItemCount()) - 1;
@@ -200,33 +215,37 @@ double VstParam::NormalizedOfShown(double shown) const
         return static_cast<double>(static_cast<int64_t>(shown)) / static_cast<double>(last);
     }
     float value = static_cast<float>(shown);
-    if (!mMapping.IsCustom()) {
-        const float minimum = mMapping.GetMin();
-        const float maximum = mMapping.GetMax();
+    if (!mapping.IsCustom()) {
+        const float minimum = mapping.GetMin();
+        const float maximum = mapping.GetMax();
         value = std::clamp(value, std::min(minimum, maximum), std::max(minimum, maximum));
         value = maximum != minimum ? (value - minimum) / (maximum - minimum) : 0.0f;
     }
-    float position = mMapping->Unmap(value);
-    if (mMapping.IsFlipped())
+    float position = mapping->Unmap(value);
+    if (mapping.IsFlipped())
         position = 1.0f - position;
     return std::clamp(position, 0.0f, 1.0f);
 }
 
-bool VstParam::ShownValueFalls() const
+bool VstParam::ShownValueFalls(const MappingTools::PotardMappingVariant& mapping) const
 {
-    return !IsList() && ShownValue(0.0) > ShownValue(1.0);
+    return !IsList() && ShownValueOf(mapping, 0.0) > ShownValueOf(mapping, 1.0);
 }
 
 Steinberg::Vst::ParamValue VstParam::toPlain(Steinberg::Vst::ParamValue normalized) const
 {
     // Hosts take plain(0) and plain(1) as the lower and upper bound: a falling value is reported
     // as its normalised position (its texts stay the shown values).
-    return ShownValueFalls() ? std::clamp(normalized, 0.0, 1.0) : ShownValue(normalized);
+    return mMapping.With([&](const MappingTools::PotardMappingVariant& mapping) {
+        return ShownValueFalls(mapping) ? std::clamp(normalized, 0.0, 1.0) : ShownValueOf(mapping, normalized);
+    });
 }
 
 Steinberg::Vst::ParamValue VstParam::toNormalized(Steinberg::Vst::ParamValue plain) const
 {
-    return ShownValueFalls() ? std::clamp(plain, 0.0, 1.0) : NormalizedOfShown(plain);
+    return mMapping.With([&](const MappingTools::PotardMappingVariant& mapping) {
+        return ShownValueFalls(mapping) ? std::clamp(plain, 0.0, 1.0) : NormalizedOfShownOf(mapping, plain);
+    });
 }
 
 void VstParam::toString(Steinberg::Vst::ParamValue normalized, String128 text) const
@@ -283,12 +302,37 @@ void VstParam::SetName(const std::string& name)
     BaseParameter::SetName(shown);
     WriteUtf16(shown, info.title);
     WriteUtf16(shown, info.shortTitle);
+    PublishTexts();
 }
 
 void VstParam::SetUnit(const std::string& unit)
 {
     BaseParameter::SetUnit(unit);
     WriteUtf16(UnitShownToHost(unit), info.units);
+    PublishTexts();
+}
+
+void VstParam::PublishTexts()
+{
+    HostTexts texts;
+    std::copy(std::begin(info.title), std::end(info.title), std::begin(texts.title));
+    std::copy(std::begin(info.shortTitle), std::end(info.shortTitle), std::begin(texts.shortTitle));
+    std::copy(std::begin(info.units), std::end(info.units), std::begin(texts.units));
+    mHostTexts.Publish(texts);
+}
+
+void VstParam::CopyInfoForHost(Steinberg::Vst::ParameterInfo& out) const
+{
+    out.id = info.id;
+    out.stepCount = info.stepCount;
+    out.defaultNormalizedValue = info.defaultNormalizedValue;
+    out.unitId = info.unitId;
+    out.flags = info.flags;
+    mHostTexts.With([&](const HostTexts& texts) {
+        std::copy(std::begin(texts.title), std::end(texts.title), std::begin(out.title));
+        std::copy(std::begin(texts.shortTitle), std::end(texts.shortTitle), std::begin(out.shortTitle));
+        std::copy(std::begin(texts.units), std::end(texts.units), std::begin(out.units));
+    });
 }
 
 } // namespace Ondrel::WrapperLib

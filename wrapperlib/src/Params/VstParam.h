@@ -3,6 +3,7 @@
 #include "Params/BaseParameter.h"
 
 #include "mapping/PotardMappingVariant.h"
+#include "threads/PublishedValue.h"
 
 #include "public.sdk/source/vst/vstparameters.h"
 
@@ -66,15 +67,30 @@ public:
     void NoteHeldByHost(double value);
     std::optional<float> HeldByHost() const;
 
-    const MappingTools::PotardMappingVariant& GetMapping() const { return mMapping; }
-    void SetMapping(const MappingTools::PotardMappingVariant& mapping) { mMapping = mapping; }
+    // The knob mapping and the texts the host reads come whole from one published version: a
+    // change (another parameter's choice, a preset) publishes a new one beside the host's reads.
+    MappingTools::PotardMappingVariant GetMapping() const { return mMapping.Copy(); }
+    void SetMapping(const MappingTools::PotardMappingVariant& mapping) { mMapping.Publish(mapping); }
+    // The host's view of the parameter's information, with the title and units as last published.
+    void CopyInfoForHost(Steinberg::Vst::ParameterInfo& out) const;
 
 private:
-    bool IsList() const { return mListFlag != 0; }
-    // The shown value runs downwards over the normalised range.
-    bool ShownValueFalls() const;
+    // The texts of the information a host copies; the rest of it stays as made.
+    struct HostTexts {
+        Steinberg::Vst::String128 title{};
+        Steinberg::Vst::String128 shortTitle{};
+        Steinberg::Vst::String128 units{};
+    };
 
-    MappingTools::PotardMappingVariant mMapping;
+    bool IsList() const { return mListFlag != 0; }
+    double ShownValueOf(const MappingTools::PotardMappingVariant& mapping, double normalized) const;
+    double NormalizedOfShownOf(const MappingTools::PotardMappingVariant& mapping, double shown) const;
+    // The shown value runs downwards over the normalised range.
+    bool ShownValueFalls(const MappingTools::PotardMappingVariant& mapping) const;
+    void PublishTexts();
+
+    Ondrel::PublishedValue<MappingTools::PotardMappingVariant> mMapping;
+    Ondrel::PublishedValue<HostTexts> mHostTexts;
     static uint32_t MarkOf(uint64_t word) { return static_cast<uint32_t>(word >> 32); }
     static float FloatOf(uint64_t word);
     static uint64_t Word(uint32_t mark, float value);

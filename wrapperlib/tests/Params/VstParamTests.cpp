@@ -2,9 +2,16 @@
 
 #include "Params/ItemList.h"
 
+#include "mapping/TablePotardMapping.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace Ondrel::WrapperLib;
 
@@ -184,6 +191,100 @@ TEST(VstParam, AHostValueStoredWhileTheOlderOnesSetterRunsStaysTheNewest)
     param->SetValue(std::move(other), 3, BaseParameter::kNotifyWhenChanged);
     EXPECT_FALSE(param->IsLatestHostValue(newer));
     EXPECT_FLOAT_EQ(param->GetHostFloat(), 0.5f);
+}
+
+// What a host reads of a parameter, each from a call of its own: plain values at both ends and one
+// read back, a value text, a value read back from a text, the title and units of its information.
+std::vector<std::string> Look(const VstParam& param)
+{
+    std::vector<std::string> look;
+    look.push_back(std::to_string(param.toPlain(0.0)));
+    look.push_back(std::to_string(param.toPlain(1.0)));
+    look.push_back(std::to_string(param.toNormalized(12.0)));
+    Steinberg::Vst::String128 text{};
+    param.toString(0.75, text);
+    look.push_back(Narrow(text));
+    Steinberg::Vst::ParamValue parsed = -1.0;
+    const std::u16string typed = Wide("12");
+    param.fromString(typed.c_str(), parsed);
+    look.push_back(std::to_string(parsed));
+    Steinberg::Vst::ParameterInfo info{};
+    param.CopyInfoForHost(info);
+    look.push_back(Narrow(info.title));
+    look.push_back(Narrow(info.units));
+    return look;
+}
+
+struct Version {
+    Ondrel::MappingTools::PotardMappingVariant mapping;
+    std::string name;
+    std::string unit;
+};
+
+void Apply(VstParam& param, const Version& version)
+{
+    param.SetMapping(version.mapping);
+    param.SetName(version.name);
+    param.SetUnit(version.unit);
+}
+
+// While another thread switches a knob between two curves, ranges, names and units (as another
+// parameter's choice does), each of a host's reads answers as one of the two versions does, whole:
+// no read goes through a curve being rebuilt or mixes the two ranges.
+TEST(VstParam, AHostsReadsAnswerAsOneWholeVersionWhileTheMappingChanges)
+{
+    const Ondrel::MappingTools::TablePotardMapping table({0.3f, 1.0f, 10.0f, 30.0f});
+    Ondrel::MappingTools::PotardMappingVariant custom;
+    custom.SetCustomMapping(&table);
+    Ondrel::MappingTools::PotardMappingVariant flipped = Range(-24.0f, 24.0f);
+    flipped.SetFlipped(true);
+    struct Case {
+        const char* name;
+        Version first;
+        Version second;
+    };
+    const std::vector<Case> cases = {
+        {"a table curve and a linear range", {custom, "Coarse Tune", "Hz"}, {Range(-24.0f, 24.0f), "Coarse Tune", "Semitones"}},
+        {"two ranges", {Range(-24.0f, 24.0f), "Tune", "Semitones"}, {Range(100.0f, 2000.0f), "Rate", "Hz"}},
+        {"a flipped and an upright range", {flipped, "Depth", ""}, {Range(-24.0f, 24.0f), "Amount", "%"}},
+    };
+    constexpr int kSwitches = 20000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each call's answer under either version alone.
+        std::vector<std::set<std::string>> whole;
+        for (const Version* version : {&c.first, &c.second}) {
+            ParamHolder alone = MakeContinuous(0.0f, 1.0f);
+            Apply(*alone, *version);
+            const std::vector<std::string> look = Look(*alone);
+            whole.resize(look.size());
+            for (size_t call = 0; call < look.size(); ++call)
+                whole[call].insert(look[call]);
+        }
+        ParamHolder param = MakeContinuous(0.0f, 1.0f);
+        Apply(*param, c.first);
+        std::atomic<bool> switching{true};
+        std::atomic<long> looks{0};
+        std::vector<std::set<std::string>> seen(whole.size());
+        std::thread host([&] {
+            while (switching.load()) {
+                const std::vector<std::string> look = Look(*param);
+                for (size_t call = 0; call < look.size(); ++call)
+                    seen[call].insert(look[call]);
+                looks.fetch_add(1);
+            }
+        });
+        // The switches begin once the host reads.
+        while (looks.load() == 0)
+            std::this_thread::yield();
+        for (int index = 0; index < kSwitches; ++index)
+            Apply(*param, index % 2 == 0 ? c.second : c.first);
+        switching.store(false);
+        host.join();
+        for (size_t call = 0; call < whole.size(); ++call)
+            for (const std::string& answer : seen[call])
+                EXPECT_EQ(whole[call].count(answer), 1u) << "call " << call << " answered " << answer;
+    }
 }
 
 } // namespace

@@ -3,10 +3,28 @@
 #include "VST3/controller/BaseController.h"
 
 #include "Params/MidiHelperParameters.h"
+#include "Params/VstParam.h"
 
 using namespace Steinberg;
 
 namespace Ondrel::WrapperLib {
+namespace {
+
+// A parameter object's information as the host reads it: its texts as last published, never
+// the ones being written.
+tresult CopyObjectInfo(Vst::ParameterContainer& parameters, int32 index, Vst::ParameterInfo& info)
+{
+    Vst::Parameter* parameter = parameters.getParameterByIndex(index);
+    if (parameter == nullptr)
+        return kResultFalse;
+    if (const auto* own = dynamic_cast<const VstParam*>(parameter))
+        own->CopyInfoForHost(info);
+    else
+        info = parameter->getInfo();
+    return kResultTrue;
+}
+
+} // namespace
 
 int32 PLUGIN_API BaseController::getParameterCount()
 {
@@ -23,14 +41,14 @@ tresult PLUGIN_API BaseController::getParameterInfo(int32 paramIndex, Vst::Param
     const int32 helpers = mMidiHelpers ? static_cast<int32>(mMidiHelpers->Count()) : 0;
     const int32 first = mMidiHelpers ? static_cast<int32>(mMidiHelpers->First()) : objects;
     if (paramIndex < first)
-        return EditController::getParameterInfo(paramIndex, info);
+        return CopyObjectInfo(parameters, paramIndex, info);
     if (paramIndex < first + helpers) {
         mMidiHelpers->GetInfo(mMidiHelpers->First() + static_cast<uint32_t>(paramIndex - first), info);
         return kResultTrue;
     }
     if (paramIndex - helpers >= objects)
         return kResultFalse;
-    return EditController::getParameterInfo(paramIndex - helpers, info);
+    return CopyObjectInfo(parameters, paramIndex - helpers, info);
 }
 
 tresult PLUGIN_API BaseController::getParamStringByValue(Vst::ParamID tag, Vst::ParamValue valueNormalized,
