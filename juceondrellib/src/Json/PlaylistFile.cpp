@@ -14,6 +14,7 @@
 #include "text/StringUtils.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Ondrel::JuceOndrelLib {
 namespace fs = std::filesystem;
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kCurrentVersion = 2;
+constexpr const char* kGoneWords = "This playlist is no longer there: it was renamed or deleted elsewhere.";
 // One INSERT of entry rows binds five values per row: well below SQLite's
 // limit of bound values.
 constexpr size_t kEntryRowsPerStatement = 1000;
@@ -29,8 +31,8 @@ constexpr size_t kEntryRowsPerStatement = 1000;
 
 PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrument,
                            IPresetRecords* controller, PresetBrowserModel* model, bool localCopies,
-                           bool keepIndexes)
-    : JsonFile(controller, model), localCopies(localCopies), keepIndexes(keepIndexes)
+                           bool keepIndexes, Opening opening)
+    : JsonFile(controller, model), localCopies(localCopies), keepIndexes(keepIndexes), opening(opening)
 {
     Init(name, instrument);
 }
@@ -43,6 +45,7 @@ PlaylistFile::PlaylistFile(const PlaylistFile& source, const std::string& newNam
     }
     data = {};
     keepIndexes = false;
+    opening = Opening::kOrCreate;
     Init(newName, InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true));
     Database& database = model->GetDatabase();
     ScopedTransaction transaction(database);
@@ -75,6 +78,8 @@ void PlaylistFile::Init(const std::string& name, const std::string& instrument)
     rootFolder = model->GetDataRoot();
     presetsRootFolder = rootFolder;
     SetPath(fs::path(rootFolder) / instrument / kFolderName / name / (name + ".json"));
+    if (opening == Opening::kExisting)
+        CheckStillThere(name, instrument);
     data = JsonData::Playlist{};
     json = nullptr;
     ParseJsonFile();
@@ -88,6 +93,8 @@ void PlaylistFile::Init(const std::string& name, const std::string& instrument)
 
     const std::string instrumentKey = std::to_string(InstrumentCatalogue::GetIdFromFullName(data.instrument));
     playlistKey = model->GetPlaylistKey(data.name, instrumentKey);
+    if (playlistKey.empty() && opening == Opening::kExisting)
+        throw Unavailable(kGoneWords, true);
     if (playlistKey.empty()) {
         if (json.is_null() || previousVersion < kCurrentVersion) {
             uint64_t count = 0;
@@ -100,6 +107,24 @@ void PlaylistFile::Init(const std::string& name, const std::string& instrument)
     }
     for (const JsonData::Song& song : data.songs)
         model->AddSong(playlistKey, song.name, song.idx);
+}
+
+void PlaylistFile::CheckStillThere(const std::string& name, const std::string& instrument) const
+{
+    // A failed look is not a playlist gone: it is told as what it is.
+    std::error_code error;
+    const fs::file_status folder = fs::symlink_status(fs::path(filePath).parent_path(), error);
+    if (error && error != std::errc::no_such_file_or_directory)
+        throw Unavailable("This playlist's folder could not be read (" + error.message() + ").", false);
+    if (!fs::is_directory(folder))
+        throw Unavailable(kGoneWords, true);
+    std::string key;
+    const std::string instrumentKey = std::to_string(InstrumentCatalogue::GetIdFromFullName(instrument));
+    if (model->GetDatabase().execute("SELECT key_id FROM Playlists_V2 WHERE name = ? AND instrument_key = ?",
+                                     {name, SqlValue::Key(instrumentKey)}, Database::RowToText, &key) != 0)
+        throw Unavailable("The preset database could not be read: this playlist was not changed.", false);
+    if (key.empty())
+        throw Unavailable(kGoneWords, true);
 }
 
 bool PlaylistFile::AcceptName(const std::string& name, const char* what)
@@ -139,6 +164,11 @@ void PlaylistFile::Save(bool checkPresets)
 {
     if (checkPresets && !CheckPresets())
         return;
+    std::error_code missing;
+    if (opening == Opening::kExisting && !fs::is_directory(GetPlaylistFolder(), missing)) {
+        OLOG("playlists", CLog::kError, "The playlist " + data.name + " went while it was changed: not written back");
+        return;
+    }
     OLOG("playlists", CLog::kInfo, "Saving playlist " + data.name);
     SerializeJsonFile(filePath, data, true);
 }
@@ -277,7 +307,11 @@ JsonData::Song* PlaylistFile::AddSong(const std::string& name, int idx)
         idx = static_cast<int>(data.songs.size());
     data.songs.push_back({name, idx, {}});
     std::error_code error;
-    fs::create_directories(GetSongFolder(name), error);
+    // An existing playlist's folder is never made again here: it may have gone meanwhile.
+    if (opening == Opening::kExisting)
+        fs::create_directory(GetSongFolder(name), error);
+    else
+        fs::create_directories(GetSongFolder(name), error);
     model->AddSong(playlistKey, name, idx);
     return &data.songs.back();
 }
@@ -553,6 +587,27 @@ void PlaylistFile::RebuildFromItems(const std::vector<PlaylistItem>& items)
                                 keepIndexes ? source.idx : static_cast<int32_t>(song.presets.size())});
     }
     data.songs = std::move(songs);
+}
+
+bool PlaylistFile::IsShownBy(const std::vector<PlaylistItem>& items) const
+{
+    // An entry by its uuid and its file's name, which a rename changes.
+    const auto entryOf = [](const std::string& uuid, const std::string& path) {
+        return "entry\n" + uuid + "\n" + fs::path(path).filename().string();
+    };
+    std::multiset<std::string> shown;
+    std::multiset<std::string> stored;
+    for (const PlaylistItem& item : items)
+        if (item.isSong)
+            shown.insert("song\n" + item.songName);
+        else if (!item.entry.keepFile)
+            shown.insert(entryOf(item.entry.uuid, item.entry.path));
+    for (const JsonData::Song& song : data.songs) {
+        stored.insert("song\n" + song.name);
+        for (const JsonData::PlaylistPreset& entry : song.presets)
+            stored.insert(entryOf(entry.uuid, entry.path));
+    }
+    return shown == stored;
 }
 
 std::string PlaylistFile::Delete()

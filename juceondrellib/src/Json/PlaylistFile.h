@@ -27,16 +27,22 @@ public:
     static constexpr const char* kFolderName = "Playlists";
     static constexpr const char* kDefaultSongName = "Song";
 
+    // How a playlist is opened: a new one may be started; an existing one is edited only while its
+    // folder and its row are there, so that a change never brings back a playlist another instance
+    // renamed or deleted.
+    enum class Opening { kOrCreate, kExisting };
     // Loads the playlist (or starts an empty one) and registers it and its
     // songs in the database; writes no file. Throws CException for a name
-    // that is not one path component.
+    // that is not one path component; Unavailable for an existing one that is gone or cannot be read.
     PlaylistFile(const std::string& name, const std::string& instrument, IPresetRecords* controller,
-                 PresetBrowserModel* model, bool localCopies, bool keepIndexes);
+                 PresetBrowserModel* model, bool localCopies, bool keepIndexes,
+                 Opening opening = Opening::kOrCreate);
     // A new playlist `newName` holding fresh copies of the source's presets
     // (a plain copy of the source when it keeps no copies of its own).
     PlaylistFile(const PlaylistFile& source, const std::string& newName);
 
-    // Checks the entries first when asked and writes nothing when that fails.
+    // Checks the entries first when asked and writes nothing when that fails; an existing playlist
+    // whose folder went meanwhile is not written back.
     void Save(bool checkPresets) override;
     // Drops the entries whose preset row (or, with local copies, file) is
     // gone and rewrites the playlist's entry rows; false when they could not
@@ -57,6 +63,11 @@ public:
     bool InsertPreset(const std::string& presetPath, JsonData::Song& song, int idx);
     // Files found in a song folder: (uuid, full path) pairs.
     void ProcessPresets(const std::string& songName, const std::vector<std::pair<std::string, std::string>>& items);
+    // An existing playlist that cannot be opened for a change, with why in the user's words.
+    struct Unavailable : std::runtime_error {
+        Unavailable(const std::string& why, bool gone) : std::runtime_error(why), gone(gone) {}
+        bool gone; // its folder or its row is not there (a failed look is not that)
+    };
     // A rename that changed nothing, with why in the user's words.
     struct RenameRefusal : std::runtime_error {
         using std::runtime_error::runtime_error;
@@ -72,6 +83,9 @@ public:
     void RemovePresets(const std::vector<PlaylistPresetEntry>& entries);
     void RemovePresetFile(const std::string& fullPath);
     void RebuildFromItems(const std::vector<PlaylistItem>& items);
+    // Whether the rows shown hold this file's songs and entries as it is now (by name and uuid), so
+    // that rebuilding it from them loses nothing another instance wrote.
+    bool IsShownBy(const std::vector<PlaylistItem>& items) const;
     // The playlist with its copies (PresetRemoval): what was not deleted and why, in the user's
     // words; empty when it all went.
     std::string Delete();
@@ -86,6 +100,8 @@ public:
 
 private:
     void Init(const std::string& name, const std::string& instrument);
+    // Throws Unavailable unless the playlist's folder and row are there.
+    void CheckStillThere(const std::string& name, const std::string& instrument) const;
     // False, with an error line, for a name that is not one path component.
     static bool AcceptName(const std::string& name, const char* what);
     void Renumber(JsonData::Song& song) const;
@@ -97,6 +113,7 @@ private:
     std::string presetsRootFolder;
     bool localCopies = true;
     bool keepIndexes = false;
+    Opening opening = Opening::kOrCreate;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -260,6 +260,31 @@ TEST(PresetDatabaseStart, AUserPresetWhoseFileIsGoneKeepsItsLikeAndTagUntilItCom
     EXPECT_TRUE(console.Host().Stop());
 }
 
+// What the plug-in did not write stays in its folders: a start that rescans them leaves a user's
+// archive, a note and a hidden file beside the playlists as they were, and lists no playlist of them.
+TEST(PresetDatabaseStart, FilesThePluginDidNotWriteStayBesideThePlaylists)
+{
+    BundleCopy copy("orvex-foreign-files-test", "timing notice\n");
+    const std::vector<std::string> listed = ListAfterPopulation(copy, copy.bundle, "first.txt", "saveas Kept P1");
+    const fs::path playlists = Presets(copy) / "Orvex V3" / "Playlists";
+    fs::create_directories(playlists);
+    const std::vector<std::pair<std::string, std::string>> foreign = {
+        {"Tour.oplst", "PK\x05\x06 an archive the user keeps here"},
+        {"notes.txt", "set list for Friday\n"},
+        {".hidden", "1\n"},
+        {"Live.json", "{\"not\": \"a playlist folder\"}"},
+    };
+    for (const auto& [name, text] : foreign)
+        std::ofstream(playlists / name, std::ios::binary) << text;
+    FillAgainAtNextStart(Presets(copy) / "db.db3");
+    EXPECT_EQ(ListAfterPopulation(copy, copy.bundle, "second.txt"), listed);
+    for (const auto& [name, text] : foreign) {
+        EXPECT_TRUE(fs::is_regular_file(playlists / name)) << name << " was deleted";
+        EXPECT_EQ(FileText(playlists / name), text) << name;
+    }
+    EXPECT_EQ(QueryValue(Presets(copy) / "db.db3", "SELECT COUNT(*) FROM Playlists_V2"), "0");
+}
+
 // A playlist archive is imported as its central directory says: a local entry the directory does
 // not list never reaches the data folder, and an archive whose local header disagrees with its
 // directory is not imported at all.

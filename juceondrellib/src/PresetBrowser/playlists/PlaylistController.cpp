@@ -103,10 +103,13 @@ void PlaylistController::SetPlaylist(const std::string& name)
         return;
     if (name != mCurrentPlaylist) {
         mCurrentPlaylist = name;
+        mCurrentPlaylistKey.clear();
         mCurrentIndex = -1;
         mItems.clear();
         mSongs.clear();
     }
+    if (mCurrentPlaylistKey.empty() && !mCurrentPlaylist.empty() && mBrowser != nullptr)
+        mCurrentPlaylistKey = mBrowser->GetModel().GetPlaylistKey(mCurrentPlaylist, kInstrumentKey);
     if (!mCurrentPlaylist.empty() && !mBusy) {
         BuildItems();
         for (IView* view : mViews)

@@ -259,8 +259,18 @@ private:
     // The catalogue id as decimal text and the full name of this instrument.
     static std::string InstrumentKey();
     static std::string InstrumentName();
-    // The playlist's file for one change; null (logged) for a name no file can have.
+    // The file of an existing playlist for one change, read again; null (logged) when it is gone
+    // (another instance renamed or deleted it) or no file can have the name.
     std::unique_ptr<PlaylistFile> OpenFile(const std::string& name) const;
+    // The file of a new playlist.
+    std::unique_ptr<PlaylistFile> StartFile(const std::string& name) const;
+    std::unique_ptr<PlaylistFile> openFile(const std::string& name, bool existing) const;
+    // The name an edit of `playlist` writes under: the current playlist as the database names it now
+    // (another instance's rename followed); the lists follow when it is gone.
+    std::string EditedName(std::string playlist);
+    // The current playlist looked up by its key: renamed by another instance it takes the new name,
+    // deleted it is left. False when it is gone; a failed look-up changes nothing.
+    bool FollowCurrentPlaylist();
     void PostMenuRefresh(bool rebuild);
     // The playlist's songs and its items in display order.
     void BuildItems(const std::string& playlist, std::vector<PlaylistSong>& songs,
@@ -293,6 +303,7 @@ private:
     std::vector<PlaylistItem> mCopiedItems;
     std::string mCopiedFromPlaylist;
     std::string mCurrentPlaylist;
+    std::string mCurrentPlaylistKey; // its row's key, which a rename keeps
     std::string mCurrentUuid;
     int mCurrentIndex = -1;
     int mSelectedIndex = -1;
@@ -304,6 +315,8 @@ private:
     std::string mLastImportFailure; // written by the import's task only while it runs
     std::string mLastExportFailure;
     std::string mLastDeleteFailure;
+    mutable std::string mOpenFailure; // why the last OpenFile gave none, in the user's words
+    mutable bool mOpenFoundGone = false; // and whether the playlist was gone
     ImportStepHook mImportStepHook;
     ImportCompletion mImportCompletion;
     std::string mImportedName; // written by the import's task before it ends, read after

@@ -25,8 +25,12 @@ bool PlaylistController::PasteCopiedElements(int target, const std::string& play
 {
     if (mCopiedItems.empty() || mBrowser == nullptr)
         return false;
-    const std::string name = playlist.empty() ? mCurrentPlaylist : playlist;
+    const std::string name = EditedName(playlist.empty() ? mCurrentPlaylist : playlist);
     if (name.empty() || !PresetFolders::IsSafePathComponent(name))
+        return false;
+    // Opened first: nothing is copied into a playlist another instance renamed or deleted.
+    const std::unique_ptr<PlaylistFile> file = OpenFile(name);
+    if (file == nullptr)
         return false;
     std::vector<PlaylistSong> songs;
     std::vector<PlaylistItem> items;
@@ -34,6 +38,11 @@ bool PlaylistController::PasteCopiedElements(int target, const std::string& play
         items = mItems;
     else
         BuildItems(name, songs, items);
+    if (!file->IsShownBy(items)) {
+        OLOG("playlists", CLog::kWarning, "The playlist " + name + " changed meanwhile: nothing was pasted");
+        RefreshPlaylist(name);
+        return false;
+    }
     // The place is checked before anything is copied.
     const size_t at = target == -2 ? items.size() : static_cast<size_t>(std::max(target, 0)) + 1;
     if (at > items.size())
@@ -66,9 +75,6 @@ bool PlaylistController::PasteCopiedElements(int target, const std::string& play
             mBrowser->UpdatePresetInDatabase(identity, destination.string(), 0, true);
     }
     items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), pasted.begin(), pasted.end());
-    const std::unique_ptr<PlaylistFile> file = OpenFile(name);
-    if (file == nullptr)
-        return false;
     file->RebuildFromItems(items);
     file->Save(true);
     return true;
@@ -107,8 +113,9 @@ bool PlaylistController::Export(const std::string& playlist, const std::string& 
     return true;
 }
 
-void PlaylistController::AddPresetFiles(const std::vector<std::string>& presetPaths, const std::string& playlist)
+void PlaylistController::AddPresetFiles(const std::vector<std::string>& presetPaths, const std::string& shownName)
 {
+    const std::string playlist = EditedName(shownName);
     const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
     if (file == nullptr)
         return;
@@ -125,8 +132,9 @@ void PlaylistController::AddPresetFileToSong(const std::string& presetPath, cons
 }
 
 void PlaylistController::AddPresetFilesToSong(const std::vector<std::pair<std::string, int>>& presets,
-                                              const std::string& playlist, const std::string& song)
+                                              const std::string& shownName, const std::string& song)
 {
+    const std::string playlist = EditedName(shownName);
     const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
     if (file == nullptr)
         return;
@@ -139,7 +147,7 @@ void PlaylistController::AddPresetFilesToSong(const std::vector<std::pair<std::s
 void PlaylistController::RemovePresetEntries(const std::string& playlist,
                                              const std::vector<PlaylistPresetEntry>& entries)
 {
-    if (const std::unique_ptr<PlaylistFile> file = OpenFile(playlist)) {
+    if (const std::unique_ptr<PlaylistFile> file = OpenFile(EditedName(playlist))) {
         file->RemovePresets(entries);
         file->Save(true);
     }

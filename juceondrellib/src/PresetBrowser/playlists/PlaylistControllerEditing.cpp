@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 
@@ -64,15 +65,84 @@ bool RenameInFile(PlaylistFile* file, Rename rename, const std::string& word, co
 
 std::unique_ptr<PlaylistFile> PlaylistController::OpenFile(const std::string& name) const
 {
+    return openFile(name, true);
+}
+
+std::unique_ptr<PlaylistFile> PlaylistController::StartFile(const std::string& name) const
+{
+    return openFile(name, false);
+}
+
+std::unique_ptr<PlaylistFile> PlaylistController::openFile(const std::string& name, bool existing) const
+{
     if (mBrowser == nullptr)
         return nullptr;
     try {
         return std::make_unique<PlaylistFile>(name, InstrumentName(), mBrowser, &mBrowser->GetModel(), mLocalCopies,
-                                              IsFixedLayout());
+                                              IsFixedLayout(),
+                                              existing ? PlaylistFile::Opening::kExisting
+                                                       : PlaylistFile::Opening::kOrCreate);
+    } catch (const PlaylistFile::Unavailable& unavailable) {
+        OLOG("playlists", CLog::kError, std::string("[PlaylistController] ") + name + ": " + unavailable.what());
+        mOpenFailure = unavailable.what();
+        mOpenFoundGone = unavailable.gone;
+        return nullptr;
     } catch (const std::exception& error) {
         OLOG("playlists", CLog::kError, std::string("[PlaylistController] ") + error.what());
+        mOpenFailure = GetNameErrorMessage(GetPlaylistWord(false), kNameReserved);
+        mOpenFoundGone = false;
         return nullptr;
     }
+}
+
+bool PlaylistController::FollowCurrentPlaylist()
+{
+    if (mBrowser == nullptr || mCurrentPlaylist.empty())
+        return false;
+    Database& database = mBrowser->GetModel().GetDatabase();
+    std::string key;
+    if (database.execute("SELECT key_id FROM Playlists_V2 WHERE name = ? AND instrument_key = ?",
+                         {mCurrentPlaylist, SqlValue::Key(InstrumentKey())}, Database::RowToText, &key) != 0)
+        return true;
+    if (!key.empty() && (mCurrentPlaylistKey.empty() || key == mCurrentPlaylistKey)) {
+        mCurrentPlaylistKey = key;
+        return true;
+    }
+    std::string renamed;
+    if (!mCurrentPlaylistKey.empty() &&
+        database.execute("SELECT name FROM Playlists_V2 WHERE key_id = ? AND instrument_key = ?",
+                         {SqlValue::Key(mCurrentPlaylistKey), SqlValue::Key(InstrumentKey())}, Database::RowToText,
+                         &renamed) != 0)
+        return true;
+    // A key a deleted row freed may name another playlist since: a rename keeps the songs.
+    std::vector<PlaylistSong> songs;
+    const auto sameSongs = [this, &songs] {
+        return songs.size() == mSongs.size() &&
+               std::equal(songs.begin(), songs.end(), mSongs.begin(),
+                          [](const PlaylistSong& a, const PlaylistSong& b) { return a.name == b.name; });
+    };
+    if (!renamed.empty() && GetSongs(renamed, songs) && sameSongs()) {
+        OLOG("playlists", CLog::kInfo, "The playlist " + mCurrentPlaylist + " was renamed " + renamed);
+        mCurrentPlaylist = renamed;
+        BuildItems();
+        ShowItems();
+        return true;
+    }
+    OLOG("playlists", CLog::kInfo, "The playlist " + mCurrentPlaylist + " is gone");
+    SetPlaylist("");
+    for (IView* view : mViews)
+        view->Refresh();
+    return false;
+}
+
+std::string PlaylistController::EditedName(std::string playlist)
+{
+    if (playlist.empty() || playlist != mCurrentPlaylist)
+        return playlist;
+    const bool kept = FollowCurrentPlaylist();
+    if (mCurrentPlaylist != playlist)
+        ReloadPlaylists();
+    return kept ? mCurrentPlaylist : playlist;
 }
 
 void PlaylistController::PostMenuRefresh(bool rebuild)
@@ -96,6 +166,7 @@ void PlaylistController::LoadPlaylistList()
 void PlaylistController::ReloadPlaylists()
 {
     LoadPlaylistList();
+    FollowCurrentPlaylist();
     PostMenuRefresh(true);
     if (mBrowser != nullptr)
         mBrowser->RebuildPlaylistsNode();
@@ -177,7 +248,8 @@ void PlaylistController::FollowDatabase()
         PostMenuRefresh(true);
         mBrowser->RebuildPlaylistsNode();
     }
-    if (mCurrentPlaylist.empty())
+    const std::string shown = mCurrentPlaylist;
+    if (mCurrentPlaylist.empty() || !FollowCurrentPlaylist() || mCurrentPlaylist != shown)
         return;
     std::vector<PlaylistSong> songs;
     std::vector<PlaylistItem> items;
@@ -259,7 +331,7 @@ bool PlaylistController::CreatePlaylist(std::string& name, std::string& error, b
         for (int number = 1; PlaylistExists(name); ++number)
             name = requested + " (" + std::to_string(number) + ")";
     }
-    const std::unique_ptr<PlaylistFile> file = OpenFile(name);
+    const std::unique_ptr<PlaylistFile> file = StartFile(name);
     if (file == nullptr) {
         error = GetNameErrorMessage(GetPlaylistWord(false), kNameReserved);
         return false;
@@ -273,8 +345,10 @@ bool PlaylistController::CreatePlaylist(std::string& name, std::string& error, b
     return true;
 }
 
-bool PlaylistController::DuplicatePlaylist(const std::string& source, const std::string& newName, std::string& error)
+bool PlaylistController::DuplicatePlaylist(const std::string& shownSource, const std::string& newName,
+                                           std::string& error)
 {
+    const std::string source = EditedName(shownSource);
     if (newName == source)
         error = "You must select a different name";
     else if (!PlaylistExists(source))
@@ -286,7 +360,11 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, const std:
     if (!error.empty())
         return false;
     const std::unique_ptr<PlaylistFile> file = OpenFile(source);
-    if (file == nullptr || !PresetFolders::IsSafePathComponent(newName)) {
+    if (file == nullptr) {
+        error = mOpenFailure;
+        return false;
+    }
+    if (!PresetFolders::IsSafePathComponent(newName)) {
         error = GetNameErrorMessage(GetPlaylistWord(false), kNameReserved);
         return false;
     }
@@ -303,8 +381,9 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, const std:
     return true;
 }
 
-bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error)
+bool PlaylistController::RenamePlaylist(const std::string& shownName, const std::string& newName, std::string& error)
 {
+    const std::string oldName = EditedName(shownName);
     error.clear();
     if (oldName != newName) {
         if (!PlaylistExists(oldName))
@@ -317,13 +396,19 @@ bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::s
     if (!error.empty())
         return false;
     const std::unique_ptr<PlaylistFile> file = OpenFile(oldName);
+    if (file == nullptr) {
+        error = mOpenFailure;
+        ReloadPlaylists();
+        return false;
+    }
     if (!RenameInFile(
             file.get(), [&newName](PlaylistFile& opened) { return opened.Rename(newName); },
             GetPlaylistWord(false), "RenamePlaylist", "This playlist does not exist", error))
         return false;
     mBrowser->GetModel().TouchPlaylist(newName);
+    const bool current = oldName == mCurrentPlaylist;
     ReloadPlaylists();
-    if (oldName == mCurrentPlaylist)
+    if (current)
         SetPlaylist(newName);
     return true;
 }
@@ -344,9 +429,17 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
     mLastDeleteFailure.clear();
     if (!entry.name.empty()) {
         const std::unique_ptr<PlaylistFile> file = OpenFile(entry.name);
-        if (file == nullptr)
+        // Gone already (another instance deleted or renamed it): nothing of it is left to delete here.
+        if (file == nullptr && !mOpenFoundGone) {
+            // Told after "stays: ".
+            mLastDeleteFailure = mOpenFailure;
+            if (!mLastDeleteFailure.empty())
+                mLastDeleteFailure[0] =
+                    static_cast<char>(std::tolower(static_cast<unsigned char>(mLastDeleteFailure[0])));
+            ReloadPlaylists();
             return false;
-        mLastDeleteFailure = file->Delete();
+        }
+        mLastDeleteFailure = file != nullptr ? file->Delete() : std::string();
         if (!mLastDeleteFailure.empty()) {
             OLOG("playlists", CLog::kError, "The playlist " + name + " stays: " + mLastDeleteFailure);
             ReloadPlaylists();
@@ -387,21 +480,22 @@ void PlaylistController::MovePlaylist(int idx, int target)
         return;
     }
     MoveToPosition(mPlaylists, target, [idx](const PlaylistEntry& entry) { return entry.idx == idx; });
-    for (size_t position = 0; position < mPlaylists.size(); ++position) {
-        PlaylistEntry& entry = mPlaylists[position];
-        entry.idx = static_cast<int>(position);
+    // A playlist another instance renamed or deleted meanwhile keeps no place.
+    int place = 0;
+    for (const PlaylistEntry& entry : mPlaylists)
         if (const std::unique_ptr<PlaylistFile> file = OpenFile(entry.name)) {
-            file->Data().idx = entry.idx;
-            mBrowser->GetModel().SetPlaylistIndex(file->GetPlaylistKey(), entry.idx);
+            file->Data().idx = place;
+            mBrowser->GetModel().SetPlaylistIndex(file->GetPlaylistKey(), place);
             file->Save(false);
+            ++place;
         }
-    }
-    PostMenuRefresh(true);
+    ReloadPlaylists();
 }
 
-void PlaylistController::MovePresets(const std::string& playlist, std::vector<PlaylistItem>& items,
+void PlaylistController::MovePresets(const std::string& shownName, std::vector<PlaylistItem>& items,
                                      const std::vector<PlaylistPresetEntry>& moved, int target)
 {
+    const std::string playlist = EditedName(shownName);
     OLOG("playlists", CLog::kInfo, "Order Presets in playlist " + playlist + " moving to index " + std::to_string(target));
     if (!IsValidTarget(target, items.size())) {
         OLOG("playlists", CLog::kError, "Trying to move presets to invalid index " + std::to_string(target));
@@ -412,15 +506,23 @@ void PlaylistController::MovePresets(const std::string& playlist, std::vector<Pl
                    return entry.uuid == item.entry.uuid;
                });
     });
-    if (const std::unique_ptr<PlaylistFile> file = OpenFile(playlist)) {
-        file->RebuildFromItems(items);
-        file->Save(true);
+    const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
+    if (file == nullptr)
+        return;
+    // The rows shown are the whole playlist: an older copy of it is never written back.
+    if (!file->IsShownBy(items)) {
+        OLOG("playlists", CLog::kWarning, "The playlist " + playlist + " changed meanwhile: nothing was moved");
+        RefreshPlaylist(playlist);
+        return;
     }
+    file->RebuildFromItems(items);
+    file->Save(true);
 }
 
-void PlaylistController::MoveSongs(const std::string& playlist, std::vector<PlaylistSong>& songs,
+void PlaylistController::MoveSongs(const std::string& shownName, std::vector<PlaylistSong>& songs,
                                    const std::vector<PlaylistSong>& moved, int target)
 {
+    const std::string playlist = EditedName(shownName);
     if (!IsValidTarget(target, songs.size())) {
         OLOG("playlists", CLog::kError, "Trying to move songs to invalid index " + std::to_string(target));
         return;
@@ -446,9 +548,10 @@ void PlaylistController::MoveSongs(const std::string& playlist, std::vector<Play
     file->Save(false);
 }
 
-bool PlaylistController::AddSong(const std::string& playlist, const std::string& songName, std::string& error,
+bool PlaylistController::AddSong(const std::string& shownName, const std::string& songName, std::string& error,
                                  bool makeUnique)
 {
+    const std::string playlist = EditedName(shownName);
     error = NameError(GetSongWord(false), songName);
     if (!error.empty() || mBrowser == nullptr)
         return false;
@@ -463,13 +566,17 @@ bool PlaylistController::AddSong(const std::string& playlist, const std::string&
             name = songName + " (" + std::to_string(number) + ")";
     }
     const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
+    if (file == nullptr) {
+        error = mOpenFailure;
+        return false;
+    }
     const int songLimit = IsFixedLayout() ? GetFixedSongCount() : 0;
-    if (file != nullptr && songLimit > 0 && file->Data().songs.size() >= static_cast<size_t>(songLimit)) {
+    if (songLimit > 0 && file->Data().songs.size() >= static_cast<size_t>(songLimit)) {
         error = "This " + GetPlaylistWord(false) + " cannot hold more than " + std::to_string(songLimit) + " " +
                 GetSongWord(songLimit != 1) + ".";
         return false;
     }
-    if (file == nullptr || file->AddSong(name, -1) == nullptr) {
+    if (file->AddSong(name, -1) == nullptr) {
         error = GetNameErrorMessage(GetSongWord(false), kNameReserved);
         return false;
     }
@@ -478,14 +585,20 @@ bool PlaylistController::AddSong(const std::string& playlist, const std::string&
     return true;
 }
 
-bool PlaylistController::RenameSong(const std::string& playlist, const std::string& oldName,
+bool PlaylistController::RenameSong(const std::string& shownName, const std::string& oldName,
                                     const std::string& newName, std::string& error)
 {
+    const std::string playlist = EditedName(shownName);
     error.clear();
     if (oldName == newName)
         return true;
     if (mBrowser == nullptr)
         return false;
+    const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
+    if (file == nullptr) {
+        error = mOpenFailure;
+        return false;
+    }
     PresetBrowserModel& model = mBrowser->GetModel();
     if (!model.SongExists(playlist, InstrumentKey(), oldName))
         error = "This song does not exist";
@@ -495,7 +608,6 @@ bool PlaylistController::RenameSong(const std::string& playlist, const std::stri
         error = NameError(GetSongWord(false), newName);
     if (!error.empty())
         return false;
-    const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
     if (!RenameInFile(
             file.get(), [&oldName, &newName](PlaylistFile& opened) { return opened.RenameSong(oldName, newName); },
             GetSongWord(false), "RenameSong", "This song does not exist", error))
@@ -504,9 +616,10 @@ bool PlaylistController::RenameSong(const std::string& playlist, const std::stri
     return true;
 }
 
-bool PlaylistController::RenamePreset(const std::string& playlist, const std::string& oldName,
+bool PlaylistController::RenamePreset(const std::string& shownName, const std::string& oldName,
                                       const std::string& uuid, const std::string& newName, std::string& error)
 {
+    const std::string playlist = EditedName(shownName);
     error.clear();
     if (oldName == newName)
         return true;
@@ -514,9 +627,13 @@ bool PlaylistController::RenamePreset(const std::string& playlist, const std::st
     if (!error.empty())
         return false;
     const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
+    if (file == nullptr) {
+        error = mOpenFailure;
+        return false;
+    }
     bool renamed = false;
     try {
-        renamed = file != nullptr && file->RenamePreset(uuid, newName);
+        renamed = file->RenamePreset(uuid, newName);
     } catch (const std::exception& exception) {
         OLOG("playlists", CLog::kError, std::string("[PlaylistController::RenamePreset] ") + exception.what());
     }
@@ -544,8 +661,9 @@ void PlaylistController::FollowRenamedEntry(const std::string& uuid, const std::
         listener->OnCurrentPresetChanged();
 }
 
-void PlaylistController::DeleteSongs(const std::string& playlist, const std::vector<std::string>& names)
+void PlaylistController::DeleteSongs(const std::string& shownName, const std::vector<std::string>& names)
 {
+    const std::string playlist = EditedName(shownName);
     const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
     if (file == nullptr)
         return;
@@ -583,9 +701,10 @@ void PlaylistController::AddPresetsAtSlots(PlaylistFile& file, const std::vector
     }
 }
 
-void PlaylistController::AddPresets(const std::vector<std::string>& presetPaths, const std::string& playlist,
+void PlaylistController::AddPresets(const std::vector<std::string>& presetPaths, const std::string& shownName,
                                     int position)
 {
+    const std::string playlist = EditedName(shownName);
     const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
     if (file == nullptr)
         return;
@@ -602,11 +721,13 @@ void PlaylistController::AddPresets(const std::vector<std::string>& presetPaths,
 
 void PlaylistController::DeletePresetItems(const std::set<int>& indices)
 {
+    // Read again first: the rows a rename elsewhere moved are taken at their new place.
+    const std::string playlist = EditedName(mCurrentPlaylist);
     const std::vector<PlaylistPresetEntry> entries = GetEntriesOfItems(indices);
     for (const PlaylistPresetEntry& entry : entries)
         std::erase_if(mCopiedItems,
                       [&entry](const PlaylistItem& copied) { return !copied.isSong && copied.entry.uuid == entry.uuid; });
-    const std::unique_ptr<PlaylistFile> file = OpenFile(mCurrentPlaylist);
+    const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
     if (file == nullptr)
         return;
     file->RemovePresets(entries);

@@ -321,7 +321,8 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         return false;
     }
     if (renamed) {
-        const std::unique_ptr<PlaylistFile> file = OpenFile(newName);
+        // Moved in just now: its row is made here.
+        const std::unique_ptr<PlaylistFile> file = StartFile(newName);
         if (file == nullptr) {
             PlaylistLegacyImporter::ClearPath(target.string());
             return false;

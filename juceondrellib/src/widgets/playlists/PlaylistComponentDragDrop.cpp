@@ -255,14 +255,18 @@ void PlaylistComponent::DropExternalPresets(juce::Point<int> position, IPresetDr
     if (paths.empty() || playlist.empty())
         return;
     controller.AddPresets(paths, playlist, -1);
-    controller.SetPlaylist(playlist);
+    // The playlist as the add found it: renamed elsewhere it has its new name, deleted none.
+    const std::string added = controller.GetCurrentPlaylistName();
+    if (added.empty())
+        return;
+    controller.SetPlaylist(added);
     const std::vector<PlaylistItem>& items = controller.GetItems();
-    std::set<int> added;
-    for (size_t i = items.size(); i > 0 && added.size() < paths.size(); --i)
+    std::set<int> addedItems;
+    for (size_t i = items.size(); i > 0 && addedItems.size() < paths.size(); --i)
         if (!items[i - 1].isSong)
-            added.insert(static_cast<int>(i - 1));
+            addedItems.insert(static_cast<int>(i - 1));
     std::vector<PlaylistItem> reordered = items;
-    controller.MovePresets(playlist, reordered, controller.GetEntriesOfItems(added), index);
+    controller.MovePresets(added, reordered, controller.GetEntriesOfItems(addedItems), index);
     controller.RefreshCurrentPlaylist();
 }
 

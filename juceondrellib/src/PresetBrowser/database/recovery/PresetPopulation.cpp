@@ -368,11 +368,9 @@ void PresetPopulation::scanPlaylists(Scan& scan, const fs::path& folder, const s
         std::error_code error;
         if (entry.is_symlink(error))
             continue; // neither entered nor removed: its target is not ours
-        if (!entry.is_directory(error)) {
-            // Only playlist folders belong here.
-            fs::remove(entry.path());
+        // A file beside the playlists' folders is not the plug-in's (a user's archive, a note): it stays.
+        if (!entry.is_directory(error) || IsHiddenFileName(entry.path().filename().string()))
             continue;
-        }
         if (mController == nullptr)
             continue;
         std::unique_ptr<PlaylistFile> playlist;

@@ -427,7 +427,7 @@ TEST_F(LegacyPlaylistImportTest, ThePopulationMakesOnePlaylistPerProjectWithOneS
                  {{"Set A/Bank A/Lead", lead}, {"Set A/Pad", pad}, {"Set B/Bank A/Lead", lead}});
     PresetBrowserController browser(mData + "/db.db3", nullptr, {"Orvex V3"});
     browser.SetPlaylistController(std::make_unique<PlaylistController>(nullptr, &browser, true));
-    // A playlist whose folder is gone, and a stray file among the playlists.
+    // A playlist whose folder is gone, and a file of the user's among the playlists (not the plug-in's: it stays).
     browser.GetModel().AddPlaylist("Gone", "5", 0);
     mFolder.WriteFile("data/Orvex V3/Playlists/stray.json", "{}");
     std::atomic<bool> stop{false};
@@ -452,7 +452,7 @@ TEST_F(LegacyPlaylistImportTest, ThePopulationMakesOnePlaylistPerProjectWithOneS
               "Set A|Set B");
     EXPECT_EQ(text("SELECT COUNT(*) FROM Playlist_Presets WHERE playlist_key = ?", {key}), "3");
     EXPECT_EQ(text("SELECT COUNT(*) FROM Preset_Id WHERE hide_in_browser = 1"), "3");
-    EXPECT_FALSE(fs::exists(mData + "/Orvex V3/Playlists/stray.json"));
+    EXPECT_EQ(TemporaryFolder::ReadFile(mData + "/Orvex V3/Playlists/stray.json"), "{}");
     const std::string json = TemporaryFolder::ReadFile(mData + "/Orvex V3/Playlists/Live/Live.json");
     EXPECT_NE(json.find(R"("name":"Warm")"), std::string::npos) << json;
     EXPECT_FALSE(fs::exists(mProjects));
