@@ -2,7 +2,8 @@
 // echoes its first note at the preset's own times, at every rate and however
 // the values came (a new instance's first values, a preset load, a state
 // restore, a host's reset, a host handing every value over in one block with no
-// load pulse), while a knob moved under the music still glides.
+// load pulse), while a knob moved under the music still glides, however many
+// others a host's automation moves in the same block.
 #include "EnginePatches.h"
 #include "ProcessorTestSupport.h"
 
@@ -30,8 +31,9 @@ constexpr double kLeftMs = 100.0;
 constexpr double kRightMs = 500.0;
 
 constexpr uint32_t kLastSoundParameter = 292;
-
-enum class Arrival { kFirstValues, kPresetLoad, kStateRestore, kHostReset, kEveryValue, kEveryValueSplit, kKnobMove };
+enum class Arrival {
+    kFirstValues, kPresetLoad, kStateRestore, kHostReset, kEveryValue, kEveryValueSplit, kKnobMove, kManyKnobMoves
+};
 
 const char* Name(Arrival a)
 {
@@ -43,8 +45,23 @@ const char* Name(Arrival a)
     case Arrival::kEveryValue: return "every value in one block, no load pulse";
     case Arrival::kEveryValueSplit: return "every value over two blocks, no load pulse";
     case Arrival::kKnobMove: return "knobs moved under the music";
+    case Arrival::kManyKnobMoves: return "knobs moved under the music with 120 automation lanes in one block";
     }
     return "?";
+}
+
+constexpr uint32_t kAutomationLanes = 120;
+
+bool Glides(Arrival arrival)
+{
+    return arrival == Arrival::kKnobMove || arrival == Arrival::kManyKnobMoves;
+}
+
+// A host's automation playing many lanes in one block: each sets its value, here the one it holds.
+void AutomateManyLanes(PatchedProcessor& p)
+{
+    for (uint32_t index = 0; index < kAutomationLanes; ++index)
+        p.Set(index, p.Get(index));
 }
 
 struct Stereo {
@@ -105,6 +122,10 @@ Stereo Play(Arrival arrival, float rate, bool delayOn)
         Render(p, BlocksOf(rate, 0.5));
     }
     switch (arrival) {
+    case Arrival::kManyKnobMoves:
+        AutomateManyLanes(p);
+        SetDelay(p, delayOn);
+        break;
     case Arrival::kFirstValues:
     case Arrival::kKnobMove:
         SetDelay(p, delayOn);
@@ -169,7 +190,8 @@ double EchoStray(const std::vector<float>& echo, const std::vector<float>& dry, 
 TEST(LoadedValues, TheDelayEchoesTheFirstNoteAtItsOwnTimesHoweverItsValuesArrived)
 {
     const Arrival kArrivals[] = {Arrival::kFirstValues, Arrival::kPresetLoad, Arrival::kStateRestore,
-        Arrival::kHostReset, Arrival::kEveryValue, Arrival::kEveryValueSplit, Arrival::kKnobMove};
+        Arrival::kHostReset, Arrival::kEveryValue, Arrival::kEveryValueSplit, Arrival::kKnobMove,
+        Arrival::kManyKnobMoves};
     for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
         for (const Arrival arrival : kArrivals) {
             const Stereo echo = Play(arrival, rate, true);
@@ -178,7 +200,7 @@ TEST(LoadedValues, TheDelayEchoesTheFirstNoteAtItsOwnTimesHoweverItsValuesArrive
             // All wet, the delay plays its input at full level; the dry note is panned to the centre.
             const double left = EchoStray(echo.left, dry.left, kLeftMs, rate, 2.0);
             const double right = EchoStray(echo.right, dry.right, kRightMs, rate, 2.0);
-            if (arrival == Arrival::kKnobMove) {
+            if (Glides(arrival)) {
                 // The times glide from where they stood: the echo bends and comes late.
                 EXPECT_GT(left, 0.1) << Name(arrival) << " at " << rate;
                 EXPECT_GT(right, 0.1) << Name(arrival) << " at " << rate;
@@ -212,6 +234,10 @@ std::vector<float> PlayAtVolume(Arrival arrival, float rate, float volume)
             p.Set(index, p.Get(index));
         p.Set(kMasterVolume, volume);
         break;
+    case Arrival::kManyKnobMoves:
+        AutomateManyLanes(p);
+        p.Set(kMasterVolume, volume);
+        break;
     default:
         p.Set(kMasterVolume, volume);
         break;
@@ -226,7 +252,8 @@ std::vector<float> PlayAtVolume(Arrival arrival, float rate, float volume)
 TEST(LoadedValues, TheMasterVolumeIsThePresetsFromTheFirstBlockHoweverItArrived)
 {
     for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
-        for (const Arrival arrival : {Arrival::kPresetLoad, Arrival::kEveryValue, Arrival::kKnobMove}) {
+        for (const Arrival arrival :
+             {Arrival::kPresetLoad, Arrival::kEveryValue, Arrival::kKnobMove, Arrival::kManyKnobMoves}) {
             const std::vector<float> loud = PlayAtVolume(arrival, rate, 0.8f);
             const std::vector<float> soft = PlayAtVolume(arrival, rate, 0.5f);
             ASSERT_EQ(loud.size(), soft.size());
@@ -246,7 +273,7 @@ TEST(LoadedValues, TheMasterVolumeIsThePresetsFromTheFirstBlockHoweverItArrived)
                 peak = std::max(peak, std::fabs(static_cast<double>(loud[n])));
                 stray = std::max(stray, std::fabs(loud[n] - ratio * soft[n]));
             }
-            if (arrival == Arrival::kKnobMove)
+            if (Glides(arrival))
                 EXPECT_GT(stray / peak, 0.05) << Name(arrival) << " at " << rate;
             else
                 EXPECT_LT(stray / peak, 1e-4) << Name(arrival) << " at " << rate;

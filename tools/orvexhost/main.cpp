@@ -7,7 +7,7 @@
 //                    [--preset file] [--save-state file] [--id-of Name]... [--controllers host|processor]
 //                    [--notes-at SECONDS] [--state-at "file@seconds"]... [--values-at "file@seconds"]...
 //                    [--every-value SECONDS]... [--speed offline|realtime] [--report-threads [--run-loop]]
-//   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
+//   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable), --set-file FILE (one a line)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2] [--held]
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]
 //                     [--read-back yes|no]
@@ -89,7 +89,7 @@ constexpr const char* kCommands =
     "                      [--report-threads]: the plug-in's calls into the host's component handler are\n"
     "                      recorded with their threads (in place of JUCE's handler) [--run-loop]: the\n"
     "                      handler offers the plug-in a run loop served by the host's message pump\n"
-    "  automate <bundle>   as render, with --set \"Name=value@seconds\" (at least one)\n"
+    "  automate <bundle>   as render, with --set \"Name=value@seconds\" (at least one; --set-file FILE: one a line)\n"
     "  state <bundle>      saves, restores into a new instance and compares\n"
     "                      [--set \"Name=value\"]... [--notes 60,64,67] [--seconds 2] [--held]: the plug-in's\n"
     "                      message thread held from the first value set until the state is taken\n"
@@ -432,7 +432,15 @@ int Render(const HostCommandLine& line, bool withAutomation)
         }
     }
     if (withAutomation) {
-        const auto settingsText = line.Options("set");
+        auto settingsText = line.Options("set");
+        // A lane's worth of values: one Name=value@seconds a line.
+        for (const std::string& path : line.Options("set-file")) {
+            const juce::MemoryBlock bytes = ReadStateFile(path, "settings");
+            std::istringstream lines(bytes.toString().toStdString());
+            for (std::string text; std::getline(lines, text);)
+                if (!text.empty())
+                    settingsText.push_back(text);
+        }
         if (settingsText.empty())
             throw std::invalid_argument("automate needs at least one --set Name=value@seconds");
         for (const std::string& text : settingsText) {

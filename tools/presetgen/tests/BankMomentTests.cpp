@@ -78,8 +78,14 @@ void RenderJobs(std::vector<Entry>& entries, const std::vector<Job>& jobs, const
         render.command = BankRenders::StateRender(
             entry.newInstance ? std::string() : BankFixture::GeneratedPath(entry.preset->patch.name), midi,
             phrase.seconds, render.wav, phrase.settings.empty() ? "render" : "automate");
-        for (const std::string& setting : phrase.settings)
-            render.command += " --set " + setting;
+        if (!phrase.settings.empty()) {
+            std::string lines;
+            for (const std::string& setting : phrase.settings)
+                lines += setting + "\n";
+            const auto settings = scratch / ("job" + std::to_string(index) + ".set");
+            BankRenders::WriteBytes(settings, lines);
+            render.command += " --set-file " + ShellWord(settings.string());
+        }
         renders.push_back(std::move(render));
     }
     std::vector<std::mutex> locks(entries.size());
@@ -322,6 +328,90 @@ const StrikeFigures& Strikes()
     return figures;
 }
 
+// ---- the master volume automated with many lanes -------------------------------------------------
+
+struct ZipperFigures {
+    std::vector<Entry> entries;
+    std::vector<std::map<Automation, double>> zipperDb; // per entry: the volume's zipper (dB)
+};
+
+constexpr double kZipperOverAloneDb = 3.0; // many lanes at most this far over the volume automated alone
+
+// The values the preset sets: the volume's, then each lane's, as the edit controller reports them.
+std::vector<double> PresetValues(const Entry& entry, std::vector<std::string>& failures)
+{
+    std::vector<std::string> names{kVolume};
+    names.insert(names.end(), std::begin(kAutomationLanes), std::end(kAutomationLanes));
+    std::string command = "render " + kBundle + " --seconds 0.01";
+    if (!entry.newInstance)
+        command += " --preset " + ShellWord(BankFixture::GeneratedPath(entry.preset->patch.name));
+    for (const std::string& name : names)
+        command += " --report " + name;
+    const CommandRun run = Host(command);
+    std::vector<double> values;
+    for (const std::string& name : names) {
+        const std::string mark = "\n" + name + " = ";
+        const size_t at = run.output.find(mark);
+        if (run.status != 0 || at == std::string::npos) {
+            failures.push_back(command + "\n" + run.output);
+            return {};
+        }
+        values.push_back(std::stod(run.output.substr(at + mark.size())));
+    }
+    return values;
+}
+
+const ZipperFigures& Zippers()
+{
+    static const ZipperFigures figures = [] {
+        ZipperFigures f;
+        f.entries = Entries();
+        f.zipperDb.resize(f.entries.size());
+        std::vector<std::vector<double>> values;
+        for (Entry& entry : f.entries)
+            values.push_back(PresetValues(entry, entry.failedRuns));
+        struct Job {
+            size_t entry;
+        };
+        std::vector<Job> jobs;
+        for (size_t entry = 0; entry < f.entries.size(); ++entry)
+            if (!values[entry].empty())
+                jobs.push_back({entry});
+        // Each job's three renders, measured together once the last is in.
+        std::vector<std::map<Automation, std::vector<float>>> mids(f.entries.size());
+        for (const Automation automation : kAutomations) {
+            RenderJobs(
+                f.entries, jobs,
+                [&](const Job& job) {
+                    return Swell(automation, KeyOf(*f.entries[job.entry].preset), values[job.entry]);
+                },
+                [&](const Job& job, const MomentPhrase&, const WaveChannels& wave) {
+                    mids[job.entry][automation] = BankRenders::Mid(wave);
+                });
+        }
+        for (const Job& job : jobs) {
+            auto& mid = mids[job.entry];
+            if (mid.size() != std::size(kAutomations))
+                continue;
+            for (const Automation automation : {Automation::kVolumeAlone, Automation::kVolumeAndLanes})
+                f.zipperDb[job.entry][automation] =
+                    ZipperDb(mid[automation], mid[Automation::kStill], BankRenders::At(kSwellFrom),
+                             BankRenders::At(kSwellFrom + kSwellSeconds));
+        }
+        std::printf("[zipper] %d Hz: the master volume's zipper (dB against the whole) automated alone and with %zu "
+                    "more lanes in the same blocks\n",
+                    BankRenders::RateHz(), std::size(kAutomationLanes));
+        for (size_t entry = 0; entry < f.entries.size(); ++entry) {
+            const auto& z = f.zipperDb[entry];
+            if (z.size() == 2)
+                std::printf("[zipper] %-16.16s %7.1f %7.1f\n", f.entries[entry].label.c_str(),
+                            z.at(Automation::kVolumeAlone), z.at(Automation::kVolumeAndLanes));
+        }
+        return f;
+    }();
+    return figures;
+}
+
 void ExpectRendered(const std::vector<Entry>& entries)
 {
     for (const Entry& entry : entries)
@@ -391,6 +481,21 @@ TEST(BankMoments, EveryStrikeSoundsWhateverHoldsTheKeyboard)
                     << alone << " dBFS";
             }
         }
+    }
+}
+
+// The master volume automated with 24 more lanes in the same blocks keeps its glide: its zipper
+// within 3 dB of the volume automated alone.
+TEST(BankMoments, TheMasterVolumeGlidesHoweverManyLanesAreAutomated)
+{
+    const ZipperFigures& f = Zippers();
+    ExpectRendered(f.entries);
+    for (size_t entry = 0; entry < f.entries.size(); ++entry) {
+        SCOPED_TRACE(f.entries[entry].label);
+        const auto& zipper = f.zipperDb[entry];
+        ASSERT_EQ(zipper.size(), 2u) << "a render is missing";
+        EXPECT_LE(zipper.at(Automation::kVolumeAndLanes), zipper.at(Automation::kVolumeAlone) + kZipperOverAloneDb)
+            << NameOf(Automation::kVolumeAndLanes) << " against " << NameOf(Automation::kVolumeAlone);
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -261,6 +263,91 @@ inline MomentPhrase KeysAlone(double spacing)
     }
     phrase.seconds = at;
     return phrase;
+}
+
+// The master volume automated under a key struck again and again (a 2 Hz swell of a quarter of its
+// value, a value every 2 ms), alone or with 24 more lanes that a host's automation plays in the same
+// blocks, each holding its value; and, to read both against, the volume left where it stands. Every
+// lane takes its value once before the first strike in all three.
+enum class Automation { kStill, kVolumeAlone, kVolumeAndLanes };
+constexpr Automation kAutomations[] = {Automation::kStill, Automation::kVolumeAlone, Automation::kVolumeAndLanes};
+constexpr const char* kVolume = "VOLUME_GENERAL";
+constexpr const char* kAutomationLanes[] = {"AMOUNT_FM1_OSC1", "AMOUNT_FM2_OSC1", "AMOUNT_FM3_OSC1",
+    "AMOUNT_FM4_OSC1", "AMOUNT_PWM_OSC1", "WIDTH_OSC2", "FINE_TUNE_OSC2", "COARSE_TUNE_OSC2", "AMOUNT_FM1_OSC2",
+    "AMOUNT_FM2_OSC2", "AMOUNT_FM3_OSC2", "AMOUNT_FM4_OSC2", "AMOUNT_PWM_OSC2", "WIDTH_OSC3", "FINE_TUNE_OSC3",
+    "COARSE_TUNE_OSC3", "AMOUNT_FM1_OSC3", "AMOUNT_FM2_OSC3", "AMOUNT_FM3_OSC3", "AMOUNT_FM4_OSC3",
+    "AMOUNT_PWM_OSC3", "FINE_TUNE_FILTER", "COARSE_TUNE_FILTER", "RESONANCE_FILTER"};
+constexpr double kSwellHz = 2.0;
+constexpr double kSwellDepth = 0.25;
+constexpr double kAutomationStep = 0.002;
+constexpr double kLanesAt = 0.05;
+constexpr double kSwellFrom = 0.3;
+constexpr double kSwellSeconds = 2.0;
+constexpr double kSwellStrikeGap = 0.25; // a key struck again and again: a drum sounds throughout
+
+inline const char* NameOf(Automation automation)
+{
+    switch (automation) {
+    case Automation::kStill: return "the master volume still";
+    case Automation::kVolumeAlone: return "the master volume automated alone";
+    case Automation::kVolumeAndLanes: return "the master volume automated with 24 more lanes";
+    }
+    return "automation";
+}
+
+inline std::string SettingAt(const std::string& name, double value, double at)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%s=%.6f@%.4f", name.c_str(), value, at);
+    return text;
+}
+
+// `values`: the volume's, then each lane's, as the preset sets them (normalised).
+inline MomentPhrase Swell(Automation automation, int key, const std::vector<double>& values)
+{
+    MomentPhrase phrase;
+    for (double at = kSwellFrom; at + kSwellStrikeGap <= kSwellFrom + kSwellSeconds; at += kSwellStrikeGap) {
+        phrase.starts.push_back(at);
+        phrase.midi.AddNote(key, at, 0.8 * kSwellStrikeGap, kPlayedVelocity);
+    }
+    for (size_t lane = 0; lane < std::size(kAutomationLanes); ++lane)
+        phrase.settings.push_back(SettingAt(kAutomationLanes[lane], values[lane + 1], kLanesAt));
+    phrase.settings.push_back(SettingAt(kVolume, values[0], kLanesAt));
+    const int steps = automation == Automation::kStill ? 0 : static_cast<int>(kSwellSeconds / kAutomationStep);
+    for (int step = 1; step <= steps; ++step) {
+        const double at = kSwellFrom + step * kAutomationStep;
+        const double swell = 0.5 * (1.0 - std::cos(2.0 * M_PI * kSwellHz * (at - kSwellFrom)));
+        phrase.settings.push_back(SettingAt(kVolume, values[0] * (1.0 - kSwellDepth * swell), at));
+        if (automation == Automation::kVolumeAndLanes)
+            for (size_t lane = 0; lane < std::size(kAutomationLanes); ++lane)
+                phrase.settings.push_back(SettingAt(kAutomationLanes[lane], values[lane + 1], at));
+    }
+    phrase.seconds = kSwellFrom + kSwellSeconds + 0.2;
+    return phrase;
+}
+
+// The zipper of a render whose volume moved, against the same render with it still: what of it no
+// gain that moves smoothly explains (the gain fitted over each millisecond), against all of it (dB).
+inline double ZipperDb(const std::vector<float>& moved, const std::vector<float>& still, size_t from, size_t to)
+{
+    const size_t window = std::max<size_t>(1, BankRenders::At(0.001));
+    double residue = 0.0;
+    double total = 0.0;
+    for (size_t begin = from; begin + window <= std::min({to, moved.size(), still.size()}); begin += window) {
+        double cross = 0.0;
+        double power = 0.0;
+        for (size_t n = begin; n < begin + window; ++n) {
+            cross += static_cast<double>(moved[n]) * still[n];
+            power += static_cast<double>(still[n]) * still[n];
+        }
+        const double gain = power > 0.0 ? cross / power : 0.0;
+        for (size_t n = begin; n < begin + window; ++n) {
+            const double left = moved[n] - gain * still[n];
+            residue += left * left;
+            total += static_cast<double>(moved[n]) * moved[n];
+        }
+    }
+    return total > 0.0 ? 10.0 * std::log10(std::max(residue, 1e-30) / total) : -300.0;
 }
 
 // The sample peak of each strike's stretch, over every channel (dBFS).
