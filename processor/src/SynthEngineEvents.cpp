@@ -158,8 +158,13 @@ void SynthEngine::SetSampleRate(float sampleRate)
     }
     ModulesSampleRate(fs);
     ComputeSmoothing(fs);
+    // A timer past its limit (no key within the last 200 ms, as after construction) stays past the
+    // new rate's: the next key starts the count again at every rate.
+    const bool lapsed = mKeyboard.noteTimer > mKeyboard.noteTimerLimit;
     mKeyboard.noteTimerLimit =
         static_cast<int64_t>(200.0 * 0.001 * static_cast<double>(fs) / static_cast<double>(mTiming.blockLength));
+    if (lapsed)
+        mKeyboard.noteTimer = std::max(mKeyboard.noteTimer, mKeyboard.noteTimerLimit + 1);
 }
 
 } // namespace Ondrel::Processor

@@ -501,6 +501,31 @@ INSTANTIATE_TEST_SUITE_P(
                (info.param.source == 2 ? "triangle" : "pulse") + "_key" + std::to_string(info.param.key);
     });
 
+// A key struck soon after the one before glides from it at every rate, right from a new instance's
+// start: the keys' timer counts the same 200 ms at every rate.
+TEST(FirstKey, TheNextKeyGlidesFromTheFirstAtEveryRate)
+{
+    for (float rate : {44100.0f, 48000.0f, 88200.0f, 96000.0f}) {
+        SCOPED_TRACE(rate);
+        PatchedProcessor processor;
+        processor->SetSampleRate(&rate);
+        Patches::DefaultPreset(*processor);
+        processor.Set(174, 1.0f); // portamento on
+        processor.Set(112, 1.0f); // the slowest glide
+        processor.Render(4);
+        processor.NoteOn(48);
+        processor.Render(2);
+        processor.NoteOff(48);
+        processor.Render(2);
+        processor.NoteOn(60);
+        processor.Render(2);
+        const SynthEngine::Voices& voices = processor.Engine().GetVoices();
+        const int64_t voice = std::find(std::begin(voices.note), std::end(voices.note), 60) - std::begin(voices.note);
+        ASSERT_LT(voice, kMaxVoices);
+        EXPECT_LT(voices.glidePitch[voice], 50.0f) << "the key glides from 48";
+    }
+}
+
 // The first key a voice ever plays starts on its own pitch, with portamento on, in every voice
 // mode: there is no earlier key to glide from.
 TEST(FirstKey, DoesNotGlideFromAKeyNeverPlayed)
