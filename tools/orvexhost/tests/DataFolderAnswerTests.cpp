@@ -57,6 +57,44 @@ TEST(DataFolderAnswers, ARefusedSaveNamesItsReason)
     EXPECT_TRUE(console.Host().Stop());
 }
 
+// The console's save, with no editor open, writes the current preset over its own file and answers
+// "saved" once it is listed; a preset it does not save over stays as it was, and the answer says why.
+TEST(DataFolderAnswers, TheConsolesSaveAnswersWhatItSaved)
+{
+    BundleCopy copy("orvex-console-save-test", "");
+    PrivateFolder folder;
+    CopyConsole console(copy, folder, "host.txt");
+    ASSERT_TRUE(console.Ready()) << console.Host().Output();
+    ASSERT_EQ(console.Answer("saveas Kept P1"), "saved\n");
+    const fs::path own = KeptBank(copy) / "P1";
+    const struct {
+        const char* load;
+        const char* answer;
+    } rows[] = {
+        {"load P1 Kept", "saved\n"},
+        {"load \"Bell Ring\" Factory",
+         "Error: could not save the preset: a factory preset is not saved over; save it under a name with saveas "
+         "bank name\n"},
+    };
+    for (const auto& [load, expected] : rows) {
+        SCOPED_TRACE(load);
+        ASSERT_EQ(console.Answer(load), "");
+        // A save writes a new file over the old one (its text may be the same within a second).
+        const auto written = [&own] {
+            struct stat status {};
+            return ::stat(own.c_str(), &status) == 0 ? std::to_string(status.st_ino) + "." +
+                                                           std::to_string(status.st_mtim.tv_nsec)
+                                                     : std::string();
+        };
+        const std::string before = written();
+        const size_t files = std::distance(fs::directory_iterator(KeptBank(copy)), fs::directory_iterator());
+        EXPECT_EQ(console.Answer("save"), expected);
+        EXPECT_EQ(written() != before, std::string(expected) == "saved\n") << "the answer and the file disagree";
+        EXPECT_EQ(std::distance(fs::directory_iterator(KeptBank(copy)), fs::directory_iterator()), files);
+    }
+    EXPECT_TRUE(console.Host().Stop());
+}
+
 TEST(DataFolderAnswers, WithoutItsGuiFileTheBrowsersCommandsSayWhy)
 {
     BundleCopy copy("orvex-no-gui-file-test", "");

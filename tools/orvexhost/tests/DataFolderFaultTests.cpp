@@ -159,13 +159,14 @@ void ExpectUsersPresetsKept(const BundleCopy& model, const BundleCopy& copy, con
     }
 }
 
-// Whether the answer names the preset among those left undone ("P2, P3 (why)").
+// Whether the answer names the preset among those left undone ("P2, P3 (why)", "P3 could not be read (why)").
 bool NamedIn(const std::string& answer, const std::string& name)
 {
     for (size_t at = answer.find(name); at != std::string::npos; at = answer.find(name, at + 1)) {
         const size_t end = at + name.size();
         const bool starts = at > 0 && (answer[at - 1] == ' ' || answer[at - 1] == '(');
-        const bool ends = end < answer.size() && (answer[end] == ',' || answer.compare(end, 2, " (") == 0);
+        const bool ends = end < answer.size() && (answer[end] == ',' || answer.compare(end, 2, " (") == 0 ||
+                                                  answer.compare(end, 19, " could not be read ") == 0);
         if (starts && ends)
             return true;
     }
@@ -482,6 +483,12 @@ Operation ExportBank()
                 EXPECT_TRUE(NamedIn(answer, name)) << name << " is not in the archive, yet not named: " << answer;
             }
         }
+        // A part told is the part the archive holds.
+        if (!archived.empty() && Contains(answer, " be read")) {
+            EXPECT_TRUE(Contains(answer, "the archive holds " + std::to_string(archived.size()) + " of the " +
+                                             std::to_string(all.size()) + " presets"))
+                << "the answer miscounts the archive of " << Joined(archived) << ": " << answer;
+        }
     };
     return operation;
 }
@@ -608,6 +615,7 @@ TEST_F(DataFolderFaults, ABankExportedFromAFailingOrDamagedPresetSaysWhatItHolds
     ASSERT_TRUE(Settled(console, copy)) << console.Host().Output();
     const std::string answer = console.Answer(ExportBank().line(copy));
     EXPECT_TRUE(NamedIn(answer, "P3")) << answer;
+    EXPECT_TRUE(Contains(answer, "the archive holds 4 of the 5 presets of the bank")) << answer;
     EXPECT_EQ(Joined(ArchivedPresets(copy.root / "out.vanx")), "P1 P2 P4 P5") << answer;
     EXPECT_TRUE(console.Host().Stop());
 }

@@ -34,8 +34,28 @@ namespace fs = std::filesystem;
 
 const char* const kNoBrowser = "The preset Browser Controller hasn't been created yet";
 const char* const kNoPresetManager = "Error: no preset manager";
+const char* const kNotSaved = "Error: could not save the preset";
 // The browser's bank kind for user and factory banks alike.
 constexpr int kBothBankKinds = 2;
+
+// A save's answer: "saved" only once its file is written and the browser lists it.
+std::string SaveAnswer(IPresetManager& manager, const PresetDataId& identity, bool written)
+{
+    const std::string& why = manager.GetLastSaveFailure();
+    // Saved means in the file and in the browser's list: without a browser it is in the file only.
+    if (written && why.empty() && manager.FindPresetBrowserController() == nullptr)
+        return "Error: the preset file was written, but the preset browser is not available: " +
+               (manager.GetBrowserAbsence().empty() ? std::string("it was not made") : manager.GetBrowserAbsence());
+    // Read back: "saved" only for a preset the browser lists.
+    if (written && why.empty() && manager.GetPresetBrowserController()->GetModel().GetPresetFilePath(identity, true).empty())
+        return "Error: the preset file was written, but the preset database does not list it: " +
+               manager.GetPresetBrowserController()->GetDatabaseFailure();
+    if (written && why.empty())
+        return "saved";
+    if (written)
+        return "Error: the preset file was written, but " + why;
+    return why.empty() ? std::string(kNotSaved) : kNotSaved + (": " + why);
+}
 
 JuceOndrelLib::PresetBrowserController& BrowserOf(IPresetManager* manager)
 {
@@ -211,23 +231,35 @@ std::string ConsolePresetFileCommands::ExportBank(const ConsoleTokens& tokens)
         return failed + selection.Describe();
     CSingleton<CLog>::GetInstance()->LogArgs("preset", CLog::kInfo, "Exporting bank ", bank, " with ",
         selection.presets.size(), " presets to -> ", path);
+    // Told before the presets move into the archive: the text counts them.
+    const std::string partly = selection.Whole() ? std::string() : failed + selection.Describe();
     const PresetArchiveTransfer::ExportResult result =
         PresetArchiveTransfer::Export(*manager, path, std::move(selection.presets));
     if (!result.success)
         return failed + result.message;
-    return selection.Whole() ? "Export ok !" : failed + selection.Describe();
+    return partly.empty() ? "Export ok !" : partly;
 }
 
 std::string ConsolePresetFileCommands::SaveInPlace(const ConsoleTokens& /*tokens*/)
 {
-    JuceOndrelLib::PresetBrowserController& browser = BrowserOf(mAccess.PresetManager());
-    if (JuceOndrelLib::IBrowserToolbar* toolbar = browser.GetToolbar()) {
-        JuceOndrelLib::SaveRequest request;
-        request.saveAs = false;
-        request.part = 0;
-        toolbar->SaveCurrentPreset(request);
+    IPresetManager* manager = mAccess.PresetManager();
+    if (manager == nullptr)
+        return kNoPresetManager;
+    // Without a browser this throws why, as every browser command answers.
+    JuceOndrelLib::PresetBrowserController* browser = &BrowserOf(manager);
+    // Over its own file, as the editor's Save does, with or without the editor open.
+    JuceOndrelLib::SaveRequest request;
+    PresetDataId identity = browser->PrepareSaveCurrentPreset(request);
+    if (request.saveAs) {
+        std::string answer = kNotSaved;
+        answer += identity.isFactory ? ": a factory preset is not saved over" : ": it has no bank and name of its own yet";
+        answer += "; save it under a name with saveas bank name";
+        return answer;
     }
-    return {};
+    identity.timestamp = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    const bool written = browser->SavePresetWithIdentity(identity, static_cast<unsigned>(std::max(0, request.part)));
+    return SaveAnswer(*manager, identity, written);
 }
 
 std::string ConsolePresetFileCommands::SaveAs(const ConsoleTokens& tokens)
@@ -237,29 +269,15 @@ std::string ConsolePresetFileCommands::SaveAs(const ConsoleTokens& tokens)
     IPresetManager* manager = mAccess.PresetManager();
     const std::string& bank = tokens.Get(1);
     const std::string& name = tokens.Get(2);
-    const char* const failed = "Error: could not save the preset";
     if (manager == nullptr || !IsOnePathComponent(bank, kMaxNameLength) || !IsOnePathComponent(name, kMaxNameLength))
-        return failed;
+        return kNotSaved;
     PresetData copy = manager->GetCurrentPreset();
     copy.id.bank = bank;
     copy.id.name = name;
     // A factory preset in sound-design mode, a user preset otherwise, whatever the current one is.
     copy.id.isFactory = manager->IsSoundDesignMode();
     const bool written = manager->SavePreset(copy, 0, false);
-    const std::string& why = manager->GetLastSaveFailure();
-    // Saved means in the file and in the browser's list: without a browser it is in the file only.
-    if (written && why.empty() && manager->FindPresetBrowserController() == nullptr)
-        return "Error: the preset file was written, but the preset browser is not available: " +
-               (manager->GetBrowserAbsence().empty() ? std::string("it was not made") : manager->GetBrowserAbsence());
-    // Read back: "saved" only for a preset the browser lists.
-    if (written && why.empty() && manager->GetPresetBrowserController()->GetModel().GetPresetFilePath(copy.id, true).empty())
-        return "Error: the preset file was written, but the preset database does not list it: " +
-               manager->GetPresetBrowserController()->GetDatabaseFailure();
-    if (written && why.empty())
-        return "saved";
-    if (written)
-        return "Error: the preset file was written, but " + why;
-    return why.empty() ? std::string(failed) : failed + (": " + why);
+    return SaveAnswer(*manager, copy.id, written);
 }
 
 std::string ConsolePresetFileCommands::SaveTo(const ConsoleTokens& tokens)

@@ -351,7 +351,9 @@ TEST_F(ConsolePresets, SavesStayInsideThePresetFoldersAndReplaceOnlyPresets)
 
     EXPECT_EQ(Run("deletebank NoSuchBank"), "Deleted bank NoSuchBank");
     EXPECT_EQ(Run("deletebank"), "Error: incorrect number of arguments in command 'deletebank'.\n");
-    EXPECT_EQ(Run("save"), "");
+    // Nothing is saved over a factory preset, and the answer says so.
+    EXPECT_EQ(Run("save"), "Error: could not save the preset: a factory preset is not saved over; save it under a "
+                           "name with saveas bank name");
 }
 
 // Paths relative to wherever the host runs, bank names the browser refuses and names that are
