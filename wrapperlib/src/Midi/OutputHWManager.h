@@ -8,6 +8,7 @@
 #include "Undo/IUndoSystem.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <cstdint>
@@ -397,7 +398,8 @@ private:
     std::unique_ptr<SysexComponent> mSysexRoot;
     std::unique_ptr<SysexShared> mSysexShared;
     MidiControllerBrowser* mControllerBrowser = nullptr;
-    bool mModified = false;
+    // Set on the message thread, read where the lamps are lit.
+    std::atomic<bool> mModified{false};
     DisplayMessage::Bytes mRestingMessage;
     std::array<DisplayMessage::Bytes, 3> mScreenPages;
     bool mPagesPending = false;

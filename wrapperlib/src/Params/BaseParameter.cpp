@@ -3,6 +3,7 @@
 #include "Params/ItemList.h"
 #include "Params/ParamListenerTable.h"
 
+#include <cstring>
 #include <utility>
 
 namespace Ondrel::WrapperLib {
@@ -18,6 +19,42 @@ BaseParameter::BaseParameter(uint32_t id, const std::string& name, uint8_t listF
       mDefaultValue(defaultValue),
       mListFlag(listFlag)
 {
+    PublishValue();
+}
+
+void BaseParameter::StoreValue(ParamValue&& value)
+{
+    mValue = std::move(value);
+    PublishValue();
+}
+
+void BaseParameter::StoreFloat(float value)
+{
+    mValue.SetFloat(value);
+    PublishValue();
+}
+
+void BaseParameter::PublishValue()
+{
+    uint64_t word = 0;
+    if (mValue.IsFloat()) {
+        const float value = mValue.GetFloat();
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        word = kFloatFlag | bits;
+    }
+    mPublished = word;
+}
+
+std::optional<float> BaseParameter::PublishedFloat() const
+{
+    const uint64_t word = mPublished;
+    if ((word & kFloatFlag) == 0)
+        return std::nullopt;
+    const auto bits = static_cast<uint32_t>(word);
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 const ItemList& BaseParameter::EmptyItemList()
@@ -35,7 +72,7 @@ void BaseParameter::SetValue(ParamValue&& value, uint32_t source, uint8_t notify
 {
     mChanged = mChanged || !value.IsFloat() || value != mValue;
     if (&value != &mValue) {
-        mValue = std::move(value);
+        StoreValue(std::move(value));
         value = ParamValue::FromFloat(0.0f);
     }
     UpdateHostValue(mValue, source);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Params/AtomicField.h"
 #include "Params/ParamInterface.h"
 #include "Params/ParamValue.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Ondrel::WrapperLib {
@@ -30,6 +32,7 @@ public:
     void SetValue(ParamValue&& value, uint32_t source, uint8_t notifyMode);
 
     const ParamValue& GetValue() const override { return mValue; }
+    std::optional<float> PublishedFloat() const override;
     const std::string& GetName() const override { return mName; }
     uint32_t GetId() const override { return mId; }
     float GetDefaultValue() const override { return mDefaultValue; }
@@ -48,6 +51,10 @@ public:
     static const ItemList& EmptyItemList();
 
 protected:
+    // Every change of mValue goes through here: it publishes the float for other threads.
+    void StoreValue(ParamValue&& value);
+    void StoreFloat(float value);
+
     ParamValue mValue;
     std::string mName;
     std::string mUnit;
@@ -57,6 +64,13 @@ protected:
     float mDefaultValue;
     uint8_t mListFlag;
     bool mChanged = false;
+
+private:
+    void PublishValue();
+
+    // kFloatFlag and the float's bits; 0 for a data value.
+    AtomicField<uint64_t> mPublished = 0;
+    static constexpr uint64_t kFloatFlag = uint64_t{1} << 32;
 };
 
 } // namespace Ondrel::WrapperLib

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Ondrel::WrapperLib {
@@ -14,6 +15,9 @@ public:
     virtual ~ParamInterface() = default;
 
     virtual const ParamValue& GetValue() const = 0;
+    // The value's float as last set, for any thread (GetValue is the message thread's); none for a
+    // value that carries data.
+    virtual std::optional<float> PublishedFloat() const = 0;
     virtual const std::string& GetName() const = 0;
     virtual uint32_t GetId() const = 0;
     virtual float GetDefaultValue() const = 0;

@@ -75,7 +75,7 @@ VstParam::VstParam(const uint32_t& id, uint8_t listFlag, const std::string& name
     info.unitId = unitId;
     precision = 4;
     setNormalized(defaultNormalized);
-    mValue = ParamValue::FromFloat(static_cast<float>(getNormalized()));
+    StoreFloat(static_cast<float>(getNormalized()));
     mHostValue.store(Word(0, mValue.GetFloat()), std::memory_order_release);
 }
 
@@ -119,8 +119,9 @@ bool VstParam::setNormalized(Steinberg::Vst::ParamValue value)
 float VstParam::Mirror(double value)
 {
     setNormalized(value);
-    mValue = ParamValue::FromFloat(static_cast<float>(getNormalized()));
-    return mValue.GetFloat();
+    const auto mirrored = static_cast<float>(getNormalized());
+    StoreFloat(mirrored);
+    return mirrored;
 }
 
 void VstParam::SetNormalizedAndMirror(double value)

@@ -1092,8 +1092,8 @@ private:
     // The binding context of a part of the live table, its host parameters gathered into visible
     // (which must outlive the context); none when the part's instrument has no descriptors.
     std::optional<SlotBindingContext> MakeBindingContext(uint32_t part, std::vector<BaseParameter*>& visible);
-    // Data of the parameters-modifier side.
-    bool mIsInitialised = false;
+    // Data of the parameters-modifier side. Read on the host's threads too.
+    std::atomic<bool> mIsInitialised{false};
     std::atomic<bool> mTerminating{false};
 
     std::unique_ptr<JuceOndrelLib::Performance::PerformanceManagerImpl, PerformanceRecorderDeleter> mPerformance;

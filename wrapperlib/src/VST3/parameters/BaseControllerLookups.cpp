@@ -122,9 +122,9 @@ float BaseController::GetParamNormalizedValue(uint32_t id)
         return static_cast<float>(mMidiHelpers->GetValue(id));
     SlotData slotData = MakeSlotData(LookupSlotTable(), part);
     const ParamInterface* parameter = GetParamFromId(slotData, id);
-    if (parameter == nullptr || !parameter->GetValue().IsFloat())
-        return -1.0f;
-    return parameter->GetValue().GetFloat();
+    // Read on the host's threads too, while the message thread sets the value.
+    const std::optional<float> value = parameter != nullptr ? parameter->PublishedFloat() : std::nullopt;
+    return value.value_or(-1.0f);
 }
 
 void BaseController::StoreSlotPreference(int slot, uint32_t id, const ParameterDescriptor& descriptor,
