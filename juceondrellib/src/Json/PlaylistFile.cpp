@@ -4,6 +4,7 @@
 
 #include "log/CException.h"
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Json/PresetEntryCheck.h"
 #include "Json/StoredPath.h"
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetFolders.h"
@@ -176,28 +177,37 @@ void PlaylistFile::Save(bool checkPresets)
 bool PlaylistFile::CheckPresets()
 {
     std::map<std::string, std::string> keys; // stored path -> preset key
+    bool unknown = false;
     for (JsonData::Song& song : data.songs) {
         const size_t before = song.presets.size();
         std::erase_if(song.presets, [&](const JsonData::PlaylistPreset& entry) {
             // A path from the file that could leave the data root is never
             // looked up nor deleted.
-            const bool safe = IsSafeStoredPath(entry.path);
             const std::string full = GetEntryFullPath(entry);
-            const std::string key = safe ? model->GetPresetKeyFromPath(full) : std::string();
-            std::error_code error;
-            if (!key.empty() && (!localCopies || fs::exists(full, error))) {
-                keys[entry.path] = key;
+            if (!IsSafeStoredPath(entry.path)) {
+                OLOG("playlists", CLog::kError, "[PlaylistFile::CheckPresets] Couldn't find preset key or file : " + full);
+                return true;
+            }
+            const PresetEntryCheck check(*model, full);
+            // A look that failed is no entry gone: it stays, and nothing is written on it.
+            if (check.Failed()) {
+                OLOG("playlists", CLog::kError, "[PlaylistFile::CheckPresets] Couldn't look at : " + full);
+                unknown = true;
+                return false;
+            }
+            if (!check.Key().empty() && (!localCopies || check.FileThere())) {
+                keys[entry.path] = check.Key();
                 return false;
             }
             OLOG("playlists", CLog::kError, "[PlaylistFile::CheckPresets] Couldn't find preset key or file : " + full);
-            if (!key.empty())
-                controller->DeletePreset(key, full);
+            if (!check.Key().empty())
+                controller->DeletePreset(check.Key(), full);
             return true;
         });
         if (song.presets.size() != before && !keepIndexes)
             Renumber(song);
     }
-    if (!IsDecimalKey(playlistKey))
+    if (unknown || !IsDecimalKey(playlistKey))
         return false;
 
     Database& database = model->GetDatabase();

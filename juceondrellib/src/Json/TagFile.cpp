@@ -2,6 +2,7 @@
 
 #include "log/CException.h"
 #include "Json/DefaultTags.h"
+#include "Json/PresetEntryCheck.h"
 #include "Json/StoredPath.h"
 #include "PresetBrowser/database/queries/PresetBrowserModel.h"
 #include "PresetBrowser/database/connection/ScopedTransaction.h"
@@ -79,17 +80,25 @@ bool TagFile::CheckPresets()
     kept.reserve(data.presets.size());
     for (JsonData::TagPreset& entry : data.presets) {
         const std::string full = IsSafeStoredPath(entry.path) ? model->ResolveStoredPresetPath(entry.path) : "";
-        const std::string key = full.empty() ? std::string() : model->GetPresetKeyFromPath(full);
-        std::error_code error;
+        if (full.empty()) {
+            OLOG("GUI", CLog::kError, "[TagFile::CheckPresets] Couldn't find preset key or file : " + entry.path);
+            continue;
+        }
+        const PresetEntryCheck check(*model, full);
+        // A look that failed is no preset gone: the tag stays as it was, and nothing is written.
+        if (check.Failed()) {
+            OLOG("GUI", CLog::kError, "[TagFile::CheckPresets] Couldn't look at : " + entry.path);
+            return false;
+        }
         // A user preset whose file is away keeps its tags with its row.
-        if (!full.empty() && (fs::exists(full, error) || (!key.empty() && model->IsPresetMissing(key)))) {
-            keys[entry.path] = key;
-            kept.push_back(std::move(entry));
+        if (check.FileThere() || (!check.Key().empty() && check.MarkedMissing())) {
+            keys[entry.path] = check.Key();
+            kept.push_back(entry);
             continue;
         }
         OLOG("GUI", CLog::kError, "[TagFile::CheckPresets] Couldn't find preset key or file : " + entry.path);
-        if (!key.empty())
-            controller->DeletePreset(key, full);
+        if (!check.Key().empty())
+            controller->DeletePreset(check.Key(), full);
     }
     data.presets = std::move(kept);
     return writeLinks(keys);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -200,6 +201,55 @@ TEST_F(TagFileTest, CheckPresetsDropsMissingFilesAndRewritesTheLinks)
     ASSERT_EQ(red.Data().presets.size(), 1U);
     EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Gone'"), "0");
     EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Tags_V2"), "1");
+}
+
+// A check that cannot look (the preset's folder cannot be searched, the database cannot be read) takes
+// no preset for gone: the tag keeps its entry and its link, the preset its row and file.
+TEST_F(TagFileTest, ACheckThatCannotLookDropsNoEntryAndDeletesNoPreset)
+{
+    const std::string kept = AddPreset("Kept");
+    {
+        TagFile red("Red", mBrowser);
+        red.AddPreset(kept);
+        red.Save(true);
+    }
+    const std::string file = Read(TagPath("Red"));
+    ASSERT_NE(file.find("Kept"), std::string::npos) << file;
+    const fs::path bank = fs::path(kept).parent_path();
+    const auto sql = [this](const std::string& statement) {
+        ASSERT_EQ(mBrowser.GetModel().GetDatabase().execute(statement), 0) << statement;
+    };
+    const struct {
+        const char* way;
+        std::function<void()> fail;
+        std::function<void()> mend;
+    } ways[] = {
+        {"the preset's folder cannot be searched",
+         [&] {
+             fs::rename(bank, bank.string() + ".away");
+             fs::create_directory_symlink(bank.filename(), bank); // a link to itself
+         },
+         [&] {
+             fs::remove(bank);
+             fs::rename(bank.string() + ".away", bank);
+         }},
+        {"the database cannot be read", [&] { sql("ALTER TABLE Preset_Id RENAME TO Preset_Away"); },
+         [&] { sql("ALTER TABLE Preset_Away RENAME TO Preset_Id"); }},
+    };
+    for (const auto& [way, fail, mend] : ways) {
+        SCOPED_TRACE(way);
+        fail();
+        {
+            TagFile red("Red", mBrowser);
+            EXPECT_FALSE(red.CheckPresets());
+            red.Save(true);
+        }
+        mend();
+        EXPECT_EQ(Read(TagPath("Red")), file);
+        EXPECT_TRUE(fs::is_regular_file(kept));
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Kept'"), "1");
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Tags_V2"), "1");
+    }
 }
 
 TEST_F(TagFileTest, UnknownTagsAndInvalidTextsFailCleanly)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -291,6 +292,52 @@ TEST_F(PlaylistFileTest, TheEntryTestDropsEntriesWithoutRowOrFile)
     EXPECT_TRUE(copies->Data().songs[0].presets.empty());
     EXPECT_EQ(Text("SELECT COUNT(*) FROM Playlist_Presets"), "0");
     EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Lead'"), "0");
+}
+
+// A check that cannot look (the copy's folder cannot be searched, the database cannot be read) takes
+// no entry for gone: the playlist keeps its file, its entry rows and the copy's row, as they were.
+TEST_F(PlaylistFileTest, AnEntryTestThatCannotLookDropsNothing)
+{
+    auto live = Open("Live");
+    live->AddPresetToLastSong(AddPreset("Lead"));
+    live->Save(true);
+    const std::string copy = live->GetEntryFullPath(live->Data().songs.at(0).presets.at(0));
+    const fs::path folder = fs::path(copy).parent_path();
+    const std::string file = mFolder.ReadFile(FileOf("Live"));
+    const auto sql = [this](const std::string& statement) {
+        ASSERT_EQ(mBrowser.GetModel().GetDatabase().execute(statement), 0) << statement;
+    };
+    const struct {
+        const char* way;
+        std::function<void()> fail;
+        std::function<void()> mend;
+    } ways[] = {
+        {"the copy's folder cannot be searched",
+         [&] {
+             fs::rename(folder, folder.string() + ".away");
+             fs::create_directory_symlink(folder.filename(), folder); // a link to itself
+         },
+         [&] {
+             fs::remove(folder);
+             fs::rename(folder.string() + ".away", folder);
+         }},
+        {"the database cannot be read", [&] { sql("ALTER TABLE Preset_Id RENAME TO Preset_Away"); },
+         [&] { sql("ALTER TABLE Preset_Away RENAME TO Preset_Id"); }},
+    };
+    for (const auto& [way, fail, mend] : ways) {
+        SCOPED_TRACE(way);
+        fail();
+        {
+            auto again = Open("Live");
+            EXPECT_FALSE(again->CheckPresets());
+            again->Save(true);
+        }
+        mend();
+        EXPECT_EQ(mFolder.ReadFile(FileOf("Live")), file);
+        EXPECT_TRUE(fs::is_regular_file(copy));
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id WHERE file_path = ?", {copy}), "1");
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM Playlist_Presets"), "1");
+    }
 }
 
 TEST_F(PlaylistFileTest, SavingDuplicatingAndDeleting)
