@@ -1,9 +1,12 @@
 // Journeys of the browser's list as a user changes what the folder holds (the driven editor of
 // EditorJourneyTests.cpp, which holds the program's main): under each view of the page (ALL, USER, a
-// bank, a type, a search), each operation (save as into a new bank and into the User bank, save
-// over, like, tag, untag, rename, move to another bank, delete) is made by real input, and the list drawn then must be the list a
+// bank, a type, a search, TAGS, LIKED, CHARACTERISTICS, a bank of the user's own), each operation (save
+// as into a new bank and into the User bank, save over, like, tag, untag, rename, move to another bank,
+// delete, a bank renamed and deleted) is made by real input, and some by another instance on the same
+// data folder (tag, untag, a bank renamed), and the list drawn then must be the list a
 // fresh instance on the same data folder reads under the same view: its count, its rows in order,
-// the current preset selected and shown, and the toolbar's previous and next stepping through it.
+// the current preset selected and shown, the chips and title that name the view, and the toolbar's
+// previous and next stepping through it.
 // The header's count is read in every row. The playlist view (a playlist open on the playlists page)
 // has its own table: each edit the page offers, after which the playlists, the open one's rows and the
 // entry that plays must be what a fresh instance reads, and previous and next step through the playlist.
@@ -15,6 +18,7 @@
 #include "Preset/data/PresetData.h"
 
 #include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/filters/TagsController.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +41,31 @@ using Ondrel::JuceOndrelLib::PlaylistPresetEntry;
 using Ondrel::JuceOndrelLib::PlaylistSong;
 using Ondrel::JuceOndrelLib::PresetBrowserController;
 
-// A view of the page: how the user sets it up, and how a fresh instance is set to it.
+// A view of the page: how the user sets it up, and how a fresh instance is set to it; what the user
+// does first so that it lists some presets, and the chips and title it shows (when it names them).
 struct View {
     const char* name;
     std::function<void(Journey&)> show;
     std::function<void(PresetBrowserController&)> apply;
+    std::function<void(Journey&)> prepare = {};
+    std::function<std::vector<std::string>()> chips = {};
+    const char* title = nullptr;
+    // The bank list offers the journey's bank its menu: it dims banks that hold nothing of the view.
+    bool bankMenu = true;
 };
+
+// The bank a view filters by, as the journey renames and deletes it (empty once it is gone), and
+// the characteristic picked: names the user meets during the journey.
+std::string& FiledBank()
+{
+    static std::string bank;
+    return bank;
+}
+std::string& PickedCharacteristic()
+{
+    static std::string name;
+    return name;
+}
 
 // What a fresh instance on the journey's data folder lists under the view, in its order: the
 // presets' names, and the names its rows show (a name that several banks hold shows its bank).
@@ -112,10 +135,10 @@ std::string Difference(const ComponentView& list, const Fresh& listing, const st
     return "the current preset's row " + std::to_string(index) + " is out of view";
 }
 
-// The count the header draws for a list of that many rows.
+// The count the header draws for a list of that many rows, in proper number.
 std::string CountText(size_t rows)
 {
-    return std::to_string(rows) + " preset" + (rows >= 2 ? "s" : "");
+    return std::to_string(rows) + (rows == 1 ? " preset" : " presets");
 }
 
 // What the header's count label differs in from the fresh count (empty when nothing).
@@ -124,6 +147,29 @@ std::string CountDifference(Journey& journey, const Fresh& listing)
     const std::string drawn = journey.Component("PRL Header").text;
     const std::string fresh = CountText(listing.shown.size());
     return drawn == fresh ? std::string() : "the header says \"" + drawn + "\", fresh \"" + fresh + "\"";
+}
+
+// What the view's chips and title differ in from what it names (empty when nothing).
+std::string NamingDifference(Journey& journey, const View& view)
+{
+    if (view.chips) {
+        std::vector<std::string> drawn;
+        for (const ComponentView::Part& chip : journey.Component("Active Filters").children)
+            drawn.push_back(chip.text);
+        const std::vector<std::string> named = view.chips();
+        if (drawn != named) {
+            std::string text = "the chips read";
+            for (const std::string& chip : drawn)
+                text += " \"" + chip + "\"";
+            return text + ", the view names " + (named.empty() ? std::string("none") : "\"" + named.front() + "\"");
+        }
+    }
+    if (view.title != nullptr) {
+        const std::string title = journey.Component("Browse Panel Title Current Category").text;
+        if (title != view.title)
+            return "the title reads \"" + title + "\", not \"" + view.title + "\"";
+    }
+    return {};
 }
 
 std::string PresetBox(Journey& journey)
@@ -138,7 +184,7 @@ std::string PresetBoxWhen(Journey& journey, const std::string& text)
 
 // The drawn list equals the fresh listing, and the toolbar's next and previous step from the current
 // preset to its neighbours in it and back.
-void ExpectListAsFresh(Journey& journey, const View& view, const std::string& step)
+void ExpectListAsFresh(Journey& journey, const View& view, const std::string& step, bool withCurrent = true)
 {
     const std::string current = PresetBox(journey);
     Fresh fresh = FreshListing(journey, view);
@@ -148,9 +194,11 @@ void ExpectListAsFresh(Journey& journey, const View& view, const std::string& st
     const auto end = std::chrono::steady_clock::now() + kJourneyBound;
     do {
         list = journey.Component("PRL Body");
-        difference = Difference(list, fresh, current);
+        difference = Difference(list, fresh, current, withCurrent);
         if (difference.empty())
             difference = CountDifference(journey, fresh);
+        if (difference.empty())
+            difference = NamingDifference(journey, view);
         if (!difference.empty())
             fresh = FreshListing(journey, view);
     } while (!difference.empty() && std::chrono::steady_clock::now() < end && journey.HostRunning());
@@ -254,11 +302,13 @@ void SaveOver(Journey& journey)
     journey.ChooseFromMenu("Save Preset");
 }
 
-// The current preset liked by its heart in the toolbar.
+// The current preset's heart in the toolbar clicked: liked, or unliked where it was (a preset saved
+// from a liked one is liked).
 void Like(Journey& journey)
 {
+    const int was = journey.WaitFor("Toolbar_Preset_Favorite", [](const ComponentView& heart) { return heart.reached; }).toggle;
     journey.Click("Toolbar_Preset_Favorite");
-    journey.WaitFor("Toolbar_Preset_Favorite", [](const ComponentView& heart) { return heart.toggle == 1; });
+    journey.WaitFor("Toolbar_Preset_Favorite", [&](const ComponentView& heart) { return heart.toggle == (was == 1 ? 0 : 1); });
 }
 
 // The current preset moved to another bank through the information panel's bank box.
@@ -311,6 +361,121 @@ void PickFrom(Journey& journey, const std::string& button, const std::string& li
         journey.Click(button);
 }
 
+// The user's preset file of that name in the bank, once it exists.
+fs::path UserPresetFile(const Journey& journey, const std::string& bank, const std::string& name)
+{
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(journey.Copy().userData / "preset", error);
+         it != fs::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file(error) && it->path().filename() == name && it->path().parent_path().filename() == bank)
+            return it->path();
+    return {};
+}
+
+// The preset the tag operations act on: the seed where the view lists it, else the preset that plays
+// (the right click loads the row it is made on), else the first row drawn.
+std::string TagTarget(Journey& journey)
+{
+    const ComponentView list = journey.Component("PRL Body");
+    const std::string plays = PresetBox(journey);
+    if (list.RowHolding("Journey Seed |") != nullptr || list.rows.empty())
+        return "Journey Seed";
+    if (list.RowHolding(plays + " |") != nullptr)
+        return plays;
+    return RowName(list.rows.front());
+}
+
+// The bank list open on the packs panel, showing the bank.
+ComponentView BankListShowing(Journey& journey, const std::string& bank, bool shown = true)
+{
+    if (journey.WaitFor("Packs Filter Button", [](const ComponentView& button) { return button.reached; }).toggle != 1)
+        journey.Click("Packs Filter Button");
+    return journey.WaitFor("List Packs Filter", [&](const ComponentView& list) {
+        return list.reached && (list.ChildWithText(bank) != nullptr) == shown;
+    });
+}
+
+// The bank's menu in the bank list, from a right click on its item, and its entry chosen.
+void FromBankMenu(Journey& journey, const std::string& bank, const std::string& entry)
+{
+    const ComponentView list = BankListShowing(journey, bank);
+    const ComponentView::Part* item = list.ChildWithText(bank);
+    ASSERT_NE(item, nullptr) << "the bank list shows no \"" << bank << "\"";
+    journey.MoveTo(list.window, item->area.CentreX(), item->area.CentreY());
+    journey.Input("click 3");
+    journey.ChooseFromMenu(entry + bank);
+}
+
+// The packs panel closed by its button, as the user leaves it.
+void CloseBankList(Journey& journey)
+{
+    journey.Click("Packs Filter Button");
+    EXPECT_FALSE(journey.WaitFor("List Packs Filter", [](const ComponentView& list) { return !list.showing; }).showing)
+        << "the bank list stayed";
+}
+
+void RenameBankFromItsMenu(Journey& journey, const std::string& from, const std::string& to)
+{
+    FromBankMenu(journey, from, "Rename bank ");
+    journey.TypeInto("TextInputPopup Text Entry", to, Journey::Focus::kItsOwn);
+    ClickPopupButton(journey, "TextInputPopup", "Ok");
+    EXPECT_NE(BankListShowing(journey, to).ChildWithText(to), nullptr) << "the renamed bank is not listed";
+    CloseBankList(journey);
+}
+
+void DeleteBankFromItsMenu(Journey& journey, const std::string& bank)
+{
+    FromBankMenu(journey, bank, "Delete bank ");
+    ClickPopupButton(journey, "MessagePopup", "Ok");
+    EXPECT_EQ(BankListShowing(journey, bank, false).ChildWithText(bank), nullptr) << "the deleted bank is still listed";
+    CloseBankList(journey);
+}
+
+// Another instance on the same data folder acts while the page is closed; the page then shows again.
+void Elsewhere(Journey& journey, const std::function<void(PresetBrowserController&)>& act)
+{
+    journey.Click("Preset Browser Close");
+    ASSERT_FALSE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return !page.showing; }).showing);
+    {
+        PresetBrowserController other((journey.Copy().userData / "preset" / "db.db3").string(), {"Orvex V3"});
+        other.Initialize(false, false, false);
+        act(other);
+    }
+    journey.Click("Toolbar_Preset_Lib");
+    ASSERT_TRUE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return page.showing; }).showing);
+}
+
+// The tag's item in the tags panel, clicked.
+void OpenTag(Journey& journey, const std::string& tag)
+{
+    if (journey.WaitFor("Tags View Button", [](const ComponentView& button) { return button.reached; }).toggle != 1)
+        journey.Click("Tags View Button");
+    const ComponentView list = journey.WaitFor("Tags List", [&](const ComponentView& shown) {
+        return shown.showing && shown.ChildWithText(tag) != nullptr;
+    });
+    const ComponentView::Part* item = list.ChildWithText(tag);
+    ASSERT_NE(item, nullptr) << "the tags panel shows no " << tag;
+    journey.Click(list.window, item->area);
+    // The panel closed by its button, as the user leaves it: it lies over the information panel.
+    journey.Click("Tags View Button");
+    journey.WaitFor("Tags List", [](const ComponentView& shown) { return !shown.showing; });
+}
+
+// The style most presets carry, as the preset database holds it.
+std::string CommonStyle(const Journey& journey)
+{
+    const fs::path database = journey.Copy().userData / "preset" / "db.db3";
+    PresetBrowserController fresh(database.string(), {"Orvex V3"});
+    fresh.Initialize(false, false, false);
+    std::string name;
+    fresh.GetModel().GetDatabase().execute(
+        "SELECT c.name FROM Characteristics c JOIN Characteristics_Types ct ON ct.key_id = c.type_key "
+        "JOIN Preset_Characteristics pc ON pc.characteristic_key = c.key_id WHERE ct.name = ? "
+        "GROUP BY c.key_id ORDER BY COUNT(*) DESC, c.name LIMIT 1",
+        {std::string("Styles")}, Ondrel::JuceOndrelLib::Database::RowToText, &name);
+    return name;
+}
+
 const std::vector<View>& Views()
 {
     static const std::vector<View> views{
@@ -327,6 +492,48 @@ const std::vector<View>& Views()
          [](PresetBrowserController& fresh) { fresh.GetTypesController().SetSelectedNames({"Bass"}); }},
         {"search", [](Journey& journey) { journey.TypeInto("searchbar", "Journey"); },
          [](PresetBrowserController& fresh) { fresh.GetModel().Settings().searchText = "journey"; }},
+        // TAGS › Orange: the seed and a factory preset tagged first (another instance takes the seed out and back).
+        {"tag", [](Journey& journey) { OpenTag(journey, "Orange"); },
+         [](PresetBrowserController& fresh) {
+             fresh.GetModel().Settings().scope = 2;
+             fresh.GetTagsController().SetCurrentTagName("Orange");
+         },
+         [](Journey& journey) {
+             journey.Click("All Sounds Button");
+             for (const char* preset : {"Journey Seed", "Bell Ring"}) {
+                 journey.TypeInto("searchbar", preset);
+                 ToggleTag(journey, preset, "Orange");
+             }
+         },
+         {}, "Orange", false},
+        {"liked", [](Journey& journey) { journey.Click("Liked Sounds Button"); },
+         [](PresetBrowserController& fresh) { fresh.GetModel().Settings().scope = 1; }, [](Journey& journey) { Like(journey); }},
+        {"characteristic",
+         [](Journey& journey) {
+             PickedCharacteristic() = CommonStyle(journey);
+             ASSERT_FALSE(PickedCharacteristic().empty()) << "no preset carries a style";
+             // Several can be picked: the panel stays open until its button closes it.
+             journey.Click("Characteristics Filter Button");
+             const char* list = "List Characteristics Styles Filter";
+             const ComponentView shown = journey.WaitFor(list, [&](const ComponentView& view) {
+                 return view.showing && view.ChildWithText(PickedCharacteristic()) != nullptr;
+             });
+             const ComponentView::Part* item = shown.ChildWithText(PickedCharacteristic());
+             ASSERT_NE(item, nullptr) << "the styles show no " << PickedCharacteristic();
+             journey.Click(shown.window, item->area);
+             journey.WaitFor("Active Filters", [](const ComponentView& chips) { return !chips.children.empty(); });
+             journey.Click("Characteristics Filter Button");
+             journey.WaitFor(list, [](const ComponentView& view) { return !view.showing; });
+         },
+         [](PresetBrowserController& fresh) { fresh.GetCharacteristicsController().SetSelectedNames({PickedCharacteristic()}); }},
+        // A user bank of its own, which the journey renames (here and in another instance) and deletes.
+        {"ownbank", [](Journey& journey) { PickFrom(journey, "Packs Filter Button", "List Packs Filter", "Journey Bank"); },
+         [](PresetBrowserController& fresh) {
+             if (!FiledBank().empty())
+                 fresh.GetPacksController().SetSelectedNames({FiledBank()});
+         },
+         [](Journey& journey) { SaveAs(journey, "Journey Kept", "Journey Bank"); },
+         [] { return FiledBank().empty() ? std::vector<std::string>() : std::vector<std::string>{FiledBank()}; }},
     };
     return views;
 }
@@ -346,9 +553,16 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
     journey.Click(basses.window, basses.rows.front().area);
     ASSERT_EQ(PresetBoxWhen(journey, RowName(basses.rows.front())), RowName(basses.rows.front()));
     SaveAs(journey, "Journey Seed", "User");
+    FiledBank() = "Journey Bank";
+    if (view.prepare)
+        view.prepare(journey);
+    if (HasFatalFailure())
+        return;
     journey.Click("All Sounds Button");
 
     view.show(journey);
+    if (HasFatalFailure())
+        return;
     // The view applied: its rows drawn.
     const Fresh listing = FreshListing(journey, view);
     const ComponentView shown = journey.WaitFor("PRL Body", [&](const ComponentView& list) {
@@ -362,7 +576,13 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
     struct Operation {
         const char* name;
         std::function<void()> make;
+        // The file of the preset that plays was moved by another instance: this one does not follow it
+        // yet, so whether its row is lit is not asked.
+        bool playsMovedElsewhere = false;
+        // Made through the bank's menu in the bank list, or on the bank that made.
+        bool ofTheBank = false;
     };
+    std::string tagged;
     const Operation operations[] = {
         {"save-as-new-bank", [&] { SaveAs(journey, "Journey Brand New", "Journey Bank"); }},
         {"save-as-user-bank", [&] { SaveAs(journey, "Journey Second", "User"); }},
@@ -371,28 +591,61 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
         {"rename", [&] { Rename(journey, "Journey Renamed"); }},
         {"tag",
          [&] {
-             ToggleTag(journey, "Journey Seed", "Red");
-             EXPECT_TRUE(Tagged(journey, "Journey Seed", "Red")) << "the menu did not tag the preset";
+             tagged = TagTarget(journey);
+             ToggleTag(journey, tagged, "Red");
+             EXPECT_TRUE(Tagged(journey, tagged, "Red")) << "the menu did not tag the preset";
          }},
         {"untag",
          [&] {
-             ToggleTag(journey, "Journey Seed", "Red");
-             EXPECT_FALSE(Tagged(journey, "Journey Seed", "Red")) << "the menu did not untag the preset";
+             ToggleTag(journey, tagged, "Red");
+             EXPECT_FALSE(Tagged(journey, tagged, "Red")) << "the menu did not untag the preset";
          }},
         {"move", [&] { Move(journey, "Journey Bank"); }},
         {"delete", [&] { Delete(journey); }},
+        {"elsewhere-untag",
+         [&] {
+             Elsewhere(journey, [&](PresetBrowserController& other) {
+                 other.GetTagsController().RemovePresetsFromTag({UserPresetFile(journey, "User", "Journey Seed").string()},
+                                                                "Orange");
+             });
+         }},
+        // Another instance takes the seed out of Orange and puts it back.
+        {"elsewhere-tag",
+         [&] {
+             Elsewhere(journey, [&](PresetBrowserController& other) {
+                 other.GetTagsController().AddPresetsToTag({UserPresetFile(journey, "User", "Journey Seed").string()}, "Orange");
+             });
+         }},
+        {"rename-bank",
+         [&] {
+             RenameBankFromItsMenu(journey, "Journey Bank", "Journey Vault");
+             FiledBank() = "Journey Vault";
+         },
+         false, true},
+        // Renamed in another instance: no bank of the name is left to filter by, and its chip goes.
+        {"elsewhere-rename-bank",
+         [&] {
+             Elsewhere(journey, [&](PresetBrowserController& other) {
+                 ASSERT_TRUE(other.RenameBank("Journey Vault", "Journey Far")) << other.GetLastBankFailure();
+             });
+             FiledBank().clear();
+         },
+         true, true},
+        {"delete-bank", [&] { DeleteBankFromItsMenu(journey, "Journey Far"); }, false, true},
     };
     for (const Operation& operation : operations) {
+        if (operation.ofTheBank && !view.bankMenu)
+            continue;
         SCOPED_TRACE(operation.name);
         operation.make();
         if (HasFatalFailure())
             return;
-        ExpectListAsFresh(journey, view, operation.name);
+        ExpectListAsFresh(journey, view, operation.name, !operation.playsMovedElsewhere);
     }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, BrowserListJourney, ::testing::Range<size_t>(0, 5),
+INSTANTIATE_TEST_SUITE_P(Views, BrowserListJourney, ::testing::Range<size_t>(0, 9),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(Views()[info.param].name);
                          });
@@ -750,17 +1003,6 @@ TEST(PlaylistListJourney, AfterEveryPlaylistEditThePageDrawnIsAFreshListingAndPr
         EXPECT_TRUE(menu.selectedRows.empty()) << "the playlists page lights a playlist after the delete";
     }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
-}
-
-// The user's preset file of that name in the bank, once it exists.
-fs::path UserPresetFile(const Journey& journey, const std::string& bank, const std::string& name)
-{
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(journey.Copy().userData / "preset", error);
-         it != fs::recursive_directory_iterator(); it.increment(error))
-        if (it->is_regular_file(error) && it->path().filename() == name && it->path().parent_path().filename() == bank)
-            return it->path();
-    return {};
 }
 
 // A bank imported a second time: the import says the name its presets went under, the bank filter

@@ -299,6 +299,9 @@ bool PresetBrowserController::RenameBank(const std::string& from, const std::str
             FollowCurrentPreset(current, NormalizePresetPath(GetPresetFilePath(current), true));
         }
     }
+    // A list filtered by the bank stays filtered by it, under its new name and chip.
+    mPacksController.RenameSelected(from, to);
+    mBankListController.RenameSelected(from, to);
     UpdateSmartFilledControllers(1);
     mActiveFilters.Rebuild();
     filterPresetList(true, true);

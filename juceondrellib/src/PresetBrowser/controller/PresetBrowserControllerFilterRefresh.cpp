@@ -78,7 +78,13 @@ void PresetBrowserController::UpdateSmartFilledControllers(int refilter)
             refresh.category.BuildMatchingNamesQuery(joins, refresh.where, refresh.alias, noColumns, clauses.with),
             refresh.pruneSelection);
     }
-    if (refilter != 0)
+    // A bank the file no longer holds (deleted, or renamed elsewhere) filters nothing: it leaves the
+    // filter and its chip goes, rather than a chip naming it over every preset.
+    const bool packsForgot = mPacksController.ForgetSelectedWithoutRow();
+    const bool forgot = mBankListController.ForgetSelectedWithoutRow() || packsForgot;
+    if (forgot)
+        mActiveFilters.Rebuild();
+    if (refilter != 0 || forgot)
         filterPresetList(true, true);
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -47,6 +48,34 @@ void SmartFilledController::SetSelectedNames(const std::vector<std::string>& nam
     RefreshViews();
     if (notify)
         NotifyFilterChanged();
+}
+
+bool SmartFilledController::RenameSelected(const std::string& from, const std::string& to)
+{
+    if (from == to || mSelection.erase(from) == 0)
+        return false;
+    mSelection.insert(to);
+    RefreshViews();
+    return true;
+}
+
+bool SmartFilledController::ForgetSelectedWithoutRow()
+{
+    if (mOwner == nullptr || mSelection.empty())
+        return false;
+    bool forgot = false;
+    for (auto name = mSelection.begin(); name != mSelection.end();) {
+        const SqlStatement query = BuildKeysQuery({*name});
+        std::string key;
+        // A look that failed is no name that is gone.
+        const bool gone = !query.Empty() &&
+                          mOwner->GetModel().GetDatabase().execute(query, Database::RowToText, &key) == 0 && key.empty();
+        forgot = forgot || gone;
+        name = gone ? mSelection.erase(name) : std::next(name);
+    }
+    if (forgot)
+        RefreshViews();
+    return forgot;
 }
 
 void SmartFilledController::ClearSelection(bool notify)

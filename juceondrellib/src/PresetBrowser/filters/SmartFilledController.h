@@ -109,6 +109,12 @@ public:
     // Selects an unselected name (a single-selection category drops the
     // others unless `keepOthers`), deselects a selected one.
     void ToggleSelection(const std::string& name, bool keepOthers, bool notify, bool rebuildChips);
+    // A selected name that is renamed keeps its place in the selection.
+    // Returns whether it was selected.
+    bool RenameSelected(const std::string& from, const std::string& to);
+    // Drops the selected names that no row of the category's table holds any
+    // more (gone here or in another instance). Returns whether any went.
+    bool ForgetSelectedWithoutRow();
     // In set order.
     std::vector<std::string> GetSelectedNames() const { return {mSelection.begin(), mSelection.end()}; }
     bool IsSelected(const std::string& name) const { return mSelection.count(name) != 0; }

@@ -46,7 +46,11 @@ void TagsController::SetView(ITagsListView* view)
 
 void TagsController::SetCurrentTagName(std::string name, bool focusResults)
 {
+    const bool changed = name != mCurrentTag;
     mCurrentTag = std::move(name);
+    // The tag view lists the tag it names: its list follows the name, whoever set it and in what order.
+    if (changed)
+        RefilterTagView();
     if (mView != nullptr)
         PostViewRefresh(false, focusResults);
 }

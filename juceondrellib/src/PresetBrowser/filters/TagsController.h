@@ -36,7 +36,8 @@ public:
     void SetView(ITagsListView* view);
     ITagsListView* GetView() const { return mView; }
     // Without a view only the name is stored; with one its state follows
-    // (posted), and with `focusResults` the result list takes the focus.
+    // (posted), and with `focusResults` the result list takes the focus. In
+    // the tag view a new name filters the list again at once.
     void SetCurrentTagName(std::string name, bool focusResults = false);
     const std::string& GetCurrentTagName() const { return mCurrentTag; }
     // "Liked" for the favourites view, a listed tag's display name, else "".

@@ -269,10 +269,11 @@ void TagsListComponent::OnItemClicked(int index)
         ToggleTagShown(index);
         return;
     }
+    // The name first: the tag view then lists it from its whole state, in one filtering.
+    mTagsController.SetCurrentTagName(mTagsController.GetTags()[static_cast<size_t>(index)].name, true);
     mTagsController.GetBrowserController().SetBrowsingMode(kTagViewMode, true);
     if (static_cast<size_t>(index) < mItems.size())
         DeclarativeUI::KeysRecord::Give(*mItems[static_cast<size_t>(index)]);
-    mTagsController.SetCurrentTagName(mTagsController.GetTags()[static_cast<size_t>(index)].name, true);
 }
 
 void TagsListComponent::ToggleTagShown(int index)

@@ -14,6 +14,7 @@
 #include "Preset/data/PresetDataId.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "PresetBrowser/database/queries/TagRecord.h"
 #include "PresetBrowser/filters/TagsController.h"
 #include "Utils/PopupMenuRunner.h"
@@ -155,7 +156,7 @@ void PresetsResultList::ReplaceRows(std::vector<SBrowserRow> rows)
 std::string PresetsResultList::CountText() const
 {
     const int rows = GetRowCount();
-    return std::to_string(rows) + " preset" + (rows > 1 ? "s" : "");
+    return PresetCountText(rows);
 }
 
 void PresetsResultList::EmitCountText()

@@ -1,4 +1,5 @@
 #include "widgets/presetbrowser/PresetsResultListHeader.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "DeclarativeUI/builder/SShared.h"
@@ -142,9 +143,7 @@ void PresetsResultListHeader::onSmartComponentClicked(SmartComponent* component,
 
 void PresetsResultListHeader::SetCounts(int selectedCount, int total)
 {
-    mCountText = std::to_string(total) + " preset";
-    if (total >= 2)
-        mCountText += "s";
+    mCountText = PresetCountText(total);
     if (selectedCount >= 2)
         mCountText += " ( " + std::to_string(selectedCount) + " selected )";
     (*mCountSignal)(mCountText);

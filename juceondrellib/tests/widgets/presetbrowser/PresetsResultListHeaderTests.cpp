@@ -78,7 +78,7 @@ TEST(PresetsResultListHeader, CountTextsFollowTotalAndSelection)
         const char* show;
     };
     for (const Case& c : {Case{0, 1, "1 preset", "Show results (1)"}, Case{3, 120, "120 presets ( 3 selected )", "Show results (120)"},
-                          Case{1, 120, "120 presets", "Show results (120)"}, Case{0, 0, "0 preset", "Show results (0)"}}) {
+                          Case{1, 120, "120 presets", "Show results (120)"}, Case{0, 0, "0 presets", "Show results (0)"}}) {
         bench.header->SetCounts(c.selected, c.total);
         EXPECT_EQ(bench.header->GetCountText(), c.count);
         EXPECT_EQ(signals.Take(), (Strings{std::string("NumSelectedText(") + c.count + ")",

@@ -100,7 +100,7 @@ TEST(PresetsResultList, CountTextFollowsTheRows)
     bench.list->Fill({});
     bench.list->Fill({{"One"}, {"Two"}});
     EXPECT_EQ(bench.signals.Take(),
-              (Strings{"NbPresetsChanged(1 preset)", "NbPresetsChanged(0 preset)", "NbPresetsChanged(2 presets)"}));
+              (Strings{"NbPresetsChanged(1 preset)", "NbPresetsChanged(0 presets)", "NbPresetsChanged(2 presets)"}));
 }
 
 TEST(PresetsResultList, AccessibleTitleTellsTheCountOrTheSelectedPreset)

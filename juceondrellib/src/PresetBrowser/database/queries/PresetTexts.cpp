@@ -79,4 +79,9 @@ std::string GetTypeColumnText(int typeDisplayMode, const PresetDataId& identity)
     return text;
 }
 
+std::string PresetCountText(long long count)
+{
+    return std::to_string(count) + (count == 1 ? " preset" : " presets");
+}
+
 } // namespace Ondrel

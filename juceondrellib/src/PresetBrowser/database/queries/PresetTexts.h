@@ -32,6 +32,9 @@ std::string GetNameErrorMessage(const std::string& kind, int code);
 // weakly canonical path. A file-system error gives the path back unchanged.
 std::string NormalizePresetPath(const std::string& path, bool resolveExisting);
 
+// A count of presets in proper number: "1 preset", "0 presets", "2 presets".
+std::string PresetCountText(long long count);
+
 // The standard type names of this plug-in's kind, ascending.
 std::vector<std::string> GetStandardTypeNames();
 // The text of a result list's type column (mode 2: "Type > Subtype").

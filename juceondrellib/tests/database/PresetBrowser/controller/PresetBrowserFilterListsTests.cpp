@@ -80,10 +80,13 @@ TEST_F(PresetBrowserFilterListsTest, ARefreshDropsSelectedNamesThatAreGoneWhereT
 {
     Refresh();
     mBrowser->GetTypesController().SetSelectedNames({"Bass", "Lead"});
-    mBrowser->GetPacksController().SetSelectedNames({"Bank", "Gone"});
+    // A bank the file holds without a preset of the list's keeps its place; one the file no longer
+    // holds (deleted, renamed elsewhere) filters nothing and goes.
+    Model().GetDatabase().execute("INSERT INTO Packs (name, factory) VALUES ('Empty', 0)");
+    mBrowser->GetPacksController().SetSelectedNames({"Bank", "Empty", "Gone"});
     mBrowser->UpdateSmartFilledControllers(0);
     EXPECT_EQ(mBrowser->GetTypesController().GetSelectedNames(), (ItemNames{"Bass"}));
-    EXPECT_EQ(mBrowser->GetPacksController().GetSelectedNames(), (ItemNames{"Bank", "Gone"})) << "banks keep theirs";
+    EXPECT_EQ(mBrowser->GetPacksController().GetSelectedNames(), (ItemNames{"Bank", "Empty"})) << "banks keep theirs";
 }
 
 TEST_F(PresetBrowserFilterListsTest, MatchingNamesLeaveOutTheCategorysOwnFilter)
