@@ -1,4 +1,5 @@
 #include "Utils/FileDialogRunner.h"
+#include "dialogs/KeyedFileChooser.h"
 
 #include <memory>
 
@@ -14,6 +15,11 @@ FileDialogRunner::Shower& CurrentShower()
 
 void ShowWithJuce(const FileDialogRunner::Request& request, FileDialogRunner::Callback done)
 {
+    // Without the desktop's own dialog, JUCE's browser in a window whose name box takes the keys at once.
+    if (!juce::FileChooser::isPlatformDialogAvailable()) {
+        KeyedFileChooser::Launch(request.title, request.start, request.patterns, request.flags, std::move(done));
+        return;
+    }
     // The chooser lives until its callback has run.
     auto chooser = std::make_shared<juce::FileChooser>(juce::String(request.title), request.start,
                                                        juce::String(request.patterns), true, false, nullptr);

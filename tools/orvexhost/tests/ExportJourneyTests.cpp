@@ -143,6 +143,54 @@ TEST(ExportJourney, ExportPresetWritesTheArchiveWhereTheChooserOpenedAndItReadsB
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
+// The message popup once it says something starting with the text; its Ok clicked.
+void DismissMessageStarting(Journey& journey, const std::string& start)
+{
+    const ComponentView popup = journey.WaitFor("MessagePopup", [&](const ComponentView& shown) {
+        for (const ComponentView::Part& child : shown.children)
+            if (child.text.rfind(start, 0) == 0)
+                return shown.reached;
+        return false;
+    });
+    EXPECT_TRUE(popup.reached) << "no message says \"" << start << "...\"";
+    ClickPopupButton(journey, "MessagePopup", "Ok");
+}
+
+// A chooser's name box has the keys as the chooser opens: a name typed at first sight, as a quick hand
+// types once the chooser's window holds the keys, replaces the name offered and Return takes it; five
+// exports in a row, then the import chooser, which reads the archive typed at first sight.
+TEST(ExportJourney, ANameTypedTheMomentTheChooserOpensIsTheFileItTakes)
+{
+    Journey journey("export-first-sight");
+    ASSERT_TRUE(journey.Start());
+    const fs::path home = journey.Copy().home;
+    const std::string panel = journey.Component("Toolbar_Settings_Button").window;
+    for (int take = 1; take <= 5; ++take) {
+        SCOPED_TRACE("export " + std::to_string(take));
+        const std::string name = "Quick Export " + std::to_string(take);
+        journey.Click("Toolbar_Settings_Button");
+        PointAtSubmenu(journey, "Export", "Export Preset...");
+        journey.ChooseFromMenu("Export Preset...");
+        const ComponentView chooser = FocusOutside(journey, panel);
+        ASSERT_TRUE(chooser.found && chooser.window != panel) << "no file chooser took the keyboard";
+        journey.Input("type --delay 20 " + ShellWord(name));
+        journey.Input("key Return");
+        EXPECT_TRUE(WaitWritten(home / (name + ".orvexpreset")))
+            << "the name typed at first sight was not the one used; the keys were on " << chooser.name << " at "
+            << chooser.bounds.x << "," << chooser.bounds.y << " " << chooser.bounds.w << "x" << chooser.bounds.h
+            << " holding \"" << chooser.text << "\"";
+        DismissMessageStarting(journey, "The preset \"");
+    }
+    journey.Click("Toolbar_Settings_Button");
+    journey.ChooseFromMenu("Import...");
+    const ComponentView chooser = FocusOutside(journey, panel);
+    ASSERT_TRUE(chooser.found && chooser.window != panel) << "no import chooser took the keyboard";
+    journey.Input("type --delay 20 " + ShellWord("Quick Export 1.orvexpreset"));
+    journey.Input("key Return");
+    DismissMessageStarting(journey, "Presets imported successfully.");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
 // A name typed without the extension names an archive the chooser did not ask about: when it exists,
 // the export asks before overwriting it, over the panel; Cancel keeps it, Overwrite writes the preset
 // and says so.

@@ -21,6 +21,12 @@ inline ComponentView FocusOutside(Journey& journey, const std::string& panelWind
 // one-line field along the bottom of the file browser, the largest part of the chooser's content.
 inline void ClickFileNameBox(Journey& journey, const ComponentView& dialog)
 {
+    // The box has the keys already (the chooser gives them to it as it opens): the click lands on it.
+    if (dialog.bounds.h > 0 && dialog.bounds.h < 40) {
+        journey.MoveTo(dialog.window, dialog.bounds.x + dialog.bounds.w / 2, dialog.bounds.y + dialog.bounds.h / 2);
+        journey.Input("click 1");
+        return;
+    }
     // The chooser's content component bears the chooser's name too, and lies deeper: it is found last.
     const ComponentView content = journey.Component(dialog.name);
     const ComponentView::Part* browser = nullptr;
