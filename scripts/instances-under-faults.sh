@@ -7,7 +7,8 @@
 #   bash scripts/instances-under-faults.sh [RUNS]      (default 5)
 #
 # ORVEX_INSTANCES (default 4), ORVEX_INSTANCE_SECONDS (default 60), ORVEX_INSTANCE_FAULT_PERCENT
-# (default 2), ORVEX_BUILD_DIR (default build/ of the repository).
+# (default 2; 0 runs without faults), ORVEX_INSTANCE_FAULT_KIND (eio, enospc or both; default both),
+# ORVEX_BUILD_DIR (default build/ of the repository).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ORVEX_BUILD_DIR:-$root/build}"
@@ -24,11 +25,16 @@ fi
 export ORVEX_INSTANCES="${ORVEX_INSTANCES:-4}"
 export ORVEX_INSTANCE_SECONDS="${ORVEX_INSTANCE_SECONDS:-60}"
 export ORVEX_INSTANCE_FAULT_PERCENT="${ORVEX_INSTANCE_FAULT_PERCENT:-2}"
+kind="${ORVEX_INSTANCE_FAULT_KIND:-both}"
+case "$kind" in
+    eio | enospc | both) ;;
+    *) echo "ORVEX_INSTANCE_FAULT_KIND is eio, enospc or both" >&2; exit 2 ;;
+esac
 status=0
 for ((run = 1; run <= runs; ++run)); do
     log="$(mktemp "${TMPDIR:-/tmp}/orvex-instances.XXXXXX")"
     # The test program finds its helpers relative to the build folder.
-    if (cd "$build" && "$program" --gtest_filter='ManyInstances.*' > "$log" 2>&1); then
+    if (cd "$build" && "$program" --gtest_filter="*ManyInstances.*/$kind" > "$log" 2>&1); then
         result=PASS
     else
         result=FAIL

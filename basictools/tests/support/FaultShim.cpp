@@ -10,11 +10,16 @@
 //     full   every write fails with ENOSPC (removals and renames still go through, as on a full disk);
 //     erofs  every change fails with EROFS, and the files read as not writable;
 //     eio    every read and change of that file fails with EIO;
-//     kill   the process ends by SIGKILL before that change, as kill -9 ends it.
+//     kill   the process ends by SIGKILL before that change, as kill -9 ends it;
+//   and "eioread": the step-th read of the one file whose path ends with <place> fails with EIO,
+//   every other read and change goes through (one read that fails now and then); "hold": the
+//   step-th change waits, once, until the plan file is removed (another instance acts meanwhile),
+//   then goes through.
 //   When the fault first applies, "<file>.hit" is made. Removing the plan file ends the fault.
-// - ORVEX_FAULT_RANDOM="<percent> <place>": each read and change of a file below the folder <place>
-//   fails with that chance (a failing disk shared by several processes): a write with ENOSPC or EIO
-//   (even odds), any other read or change with EIO. Each process draws its own faults.
+// - ORVEX_FAULT_RANDOM="<percent> [eio|enospc] <place>": each read and change of a file below the
+//   folder <place> fails with that chance (a failing disk shared by several processes): a write with
+//   ENOSPC or EIO (even odds), any other read or change with EIO. With "eio" every failure is EIO;
+//   with "enospc" only writes fail, with ENOSPC (a full disk). Each process draws its own faults.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -35,6 +40,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -111,7 +117,7 @@ bool FailsNow(const std::string& path, bool isRead)
     return ++gReadsOfFailingFile >= first;
 }
 
-enum class Kind { kNone, kFull, kReadOnly, kIoError, kKill };
+enum class Kind { kNone, kFull, kReadOnly, kIoError, kKill, kReadOnce, kHold };
 enum class Change { kWrite, kOther };
 
 // ORVEX_FAULT_PLAN: the armed fault, read once its file appears.
@@ -121,13 +127,17 @@ public:
     int Apply(const std::string& path, Change change)
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        if (!Armed() || !Concerns(path))
+        if (!Armed() || mKind == Kind::kReadOnce || !Concerns(path))
             return 0;
         const long count = ++mCount;
         if (count < mStep)
             return 0;
         Hit();
         switch (mKind) {
+        case Kind::kHold:
+            if (count == mStep)
+                HoldWhilePlanned();
+            return 0;
         case Kind::kKill:
             syscall(SYS_kill, getpid(), SIGKILL);
             return 0;
@@ -137,6 +147,7 @@ public:
             return EROFS;
         case Kind::kIoError:
             return EIO;
+        case Kind::kReadOnce:
         case Kind::kNone:
             break;
         }
@@ -146,6 +157,10 @@ public:
     int Read(const std::string& path)
     {
         std::lock_guard<std::mutex> lock(mMutex);
+        if (Armed() && mKind == Kind::kReadOnce && Concerns(path) && ++mCount == mStep) {
+            Hit();
+            return EIO;
+        }
         if (!Armed() || mKind != Kind::kIoError || !Concerns(path) || mCount + 1 < mStep)
             return 0;
         Hit();
@@ -203,16 +218,26 @@ private:
                 : name == "erofs" ? Kind::kReadOnly
                 : name == "eio"   ? Kind::kIoError
                 : name == "kill"  ? Kind::kKill
+                : name == "eioread" ? Kind::kReadOnce
+                : name == "hold"    ? Kind::kHold
                                   : Kind::kNone;
     }
     bool Concerns(const std::string& path) const
     {
         if (mPlace.empty())
             return false;
-        if (mKind == Kind::kIoError)
+        if (mKind == Kind::kIoError || mKind == Kind::kReadOnce)
             return EndsWith(path, mPlace.c_str());
         return path.compare(0, mPlace.size(), mPlace) == 0 &&
                (path.size() == mPlace.size() || path[mPlace.size()] == '/');
+    }
+    // Until the plan file goes (at most a minute: a test that never lets go ends the hold).
+    void HoldWhilePlanned() const
+    {
+        struct stat status {};
+        const timespec pause{0, 5 * 1000 * 1000};
+        for (int waited = 0; waited < 12000 && syscall(SYS_newfstatat, AT_FDCWD, mFile.c_str(), &status, 0) == 0; ++waited)
+            nanosleep(&pause, nullptr);
     }
     void Hit()
     {
@@ -252,6 +277,11 @@ public:
         if (text == nullptr || sscanf(text, "%lf %n", &percent, &used) < 1 || used <= 0 || !(percent > 0))
             return;
         mPlace.assign(text + used);
+        for (const auto& [word, mode] : {std::pair{"eio ", Mode::kIoError}, std::pair{"enospc ", Mode::kFull}})
+            if (mPlace.compare(0, strlen(word), word) == 0) {
+                mMode = mode;
+                mPlace.erase(0, strlen(word));
+            }
         mChance = static_cast<uint64_t>(percent / 100.0 * 1e9);
         mState = static_cast<uint64_t>(getpid()) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(time(nullptr));
     }
@@ -259,11 +289,13 @@ public:
     int Draw(const std::string& path, bool isWrite)
     {
         if (mChance == 0 || path.compare(0, mPlace.size(), mPlace) != 0 ||
-            (path.size() > mPlace.size() && path[mPlace.size()] != '/'))
+            (path.size() > mPlace.size() && path[mPlace.size()] != '/') || (mMode == Mode::kFull && !isWrite))
             return 0;
         const uint64_t draw = Next();
         if (draw % 1000000000ULL >= mChance)
             return 0;
+        if (mMode != Mode::kBoth)
+            return mMode == Mode::kFull ? ENOSPC : EIO;
         return isWrite && (draw >> 40) % 2 == 0 ? ENOSPC : EIO;
     }
 
@@ -277,6 +309,8 @@ private:
         return z ^ (z >> 31);
     }
 
+    enum class Mode { kBoth, kIoError, kFull };
+    Mode mMode = Mode::kBoth;
     std::string mPlace;
     uint64_t mChance = 0;
     std::atomic<uint64_t> mState{0};

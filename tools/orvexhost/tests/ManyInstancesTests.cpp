@@ -1,6 +1,6 @@
 // Several instances on one data folder, each in a process of its own as a host runs them, working
-// for a while on a disk that fails now and then (a share of the data folder's calls fails with EIO
-// or ENOSPC in every instance): saves as, saves over, a bank made and deleted, exports and imports of
+// for a while on a disk that fails now and then (a share of the data folder's calls fails with EIO,
+// with ENOSPC, or with either, in every instance): saves as, saves over, a bank made and deleted, exports and imports of
 // their own and a neighbour's archives. Whatever failed where, at the next start nothing answered
 // "saved" is missing, no listed preset lacks its file and none is listed under another bank.
 //
@@ -256,11 +256,16 @@ std::map<std::string, std::set<std::string>> UserFiles(const BundleCopy& copy)
     return files;
 }
 
-TEST(ManyInstances, OnAFailingDiskNothingAnsweredSavedIsLostAndEveryRowHasItsFile)
+// The disk's faults: reads and writes failing with EIO, writes failing with ENOSPC (a full disk), or
+// both (a write with either).
+class ManyInstances : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ManyInstances, OnAFailingDiskNothingAnsweredSavedIsLostAndEveryRowHasItsFile)
 {
     const int instances = static_cast<int>(Setting("ORVEX_INSTANCES", 2, 1, 16));
     const long seconds = Setting("ORVEX_INSTANCE_SECONDS", 8, 1, 3600);
     const long percent = Setting("ORVEX_INSTANCE_FAULT_PERCENT", 2, 0, 50);
+    const std::string kind = std::string(GetParam()) == "both" ? std::string() : std::string(GetParam()) + " ";
     BundleCopy copy("orvex-many-instances", "database error\n");
     PrivateFolder first;
     ASSERT_GT(FirstSession(copy, first).size(), 10u);
@@ -272,7 +277,7 @@ TEST(ManyInstances, OnAFailingDiskNothingAnsweredSavedIsLostAndEveryRowHasItsFil
     for (int i = 0; i < instances; ++i) {
         ConsoleRun run;
         run.environment = FaultShimEnvironment();
-        run.environment.push_back("ORVEX_FAULT_RANDOM=" + std::to_string(percent) + " " + copy.userData.string());
+        run.environment.push_back("ORVEX_FAULT_RANDOM=" + std::to_string(percent) + " " + kind + copy.userData.string());
         folders.push_back(std::make_unique<PrivateFolder>());
         consoles.push_back(std::make_unique<CopyConsole>(copy, *folders.back(), "instance.txt", run));
     }
@@ -364,7 +369,8 @@ TEST(ManyInstances, OnAFailingDiskNothingAnsweredSavedIsLostAndEveryRowHasItsFil
                 answers.push_back(answer);
     }
     std::ostringstream figures;
-    figures << instances << " instances, " << seconds << " s, " << percent << " % faults: saves " << savesDone << "/"
+    figures << instances << " instances, " << seconds << " s, " << percent << " % faults (" << GetParam()
+            << "): saves " << savesDone << "/"
             << saves << ", exports " << exportsDone << "/" << exports << ", imports " << importsDone << "/" << imports
             << ", bank deletes " << deletesDone << "/" << deletes << "; lost " << lost << ", saved or written but not listed "
             << unlisted << ", rows without file " << withoutFile << ", rows under another bank " << otherBank
@@ -392,5 +398,8 @@ TEST(ManyInstances, OnAFailingDiskNothingAnsweredSavedIsLostAndEveryRowHasItsFil
     EXPECT_TRUE(next.Host().Stop());
     EXPECT_TRUE(DamagedCopies(copy).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Disk, ManyInstances, ::testing::Values("eio", "enospc", "both"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "PresetBrowser/database/recovery/DataRootRebase.h"
 #include "PresetBrowser/database/recovery/DatabaseRecovery.h"
 #include "PresetBrowser/database/recovery/FillOwnership.h"
+#include "PresetBrowser/database/recovery/UserFilesAgreement.h"
 #include "IPresetBrowserPage.h"
 #include "IPresetView.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
@@ -461,6 +462,15 @@ void PresetBrowserController::writeStartRows()
                 // The mark the database could not take when the files were written is its own now.
                 if (markedBeside && mModel.SetStatus(kFilesAheadRow, "1") == 0)
                     removeFilesAheadFile();
+            } else if (!UserFilesAgreement::Holds(mModel,
+                                                  (fs::path(GetPresetFolder()) /
+                                                   InstrumentCatalogue::GetFullName(static_cast<uint32_t>(mInstrumentId), true))
+                                                      .string(),
+                                                  static_cast<uint32_t>(mInstrumentId))) {
+                // No mark, yet the user's files and rows are apart (a mark that could not be written,
+                // another instance's change cut short): every preset file is read again.
+                OLOG("database", CLog::kNotice, "User preset files and their rows are apart: all are read again");
+                mFillAtNextDecision = true;
             }
         }
         addInstruments(mInstrumentNames);
@@ -1197,22 +1207,22 @@ bool PresetBrowserController::UpdatePresetInDatabase(const PresetDataId& identit
             time = static_cast<int64_t>(NowSeconds());
         }
     }
+    // One change, whole or not at all: inside the caller's transaction when one is open, else one of
+    // its own (nothing runs when it cannot begin). A row whose bank or key could not be read is no row.
+    (void)ownTransaction;
     Database& database = mModel.GetDatabase();
-    ScopedTransaction transaction(database);
-    if (ownTransaction)
-        transaction.began = database.BeginTransaction();
-    const int key = mModel.AddOrUpdatePreset(identity, path, time);
-    if (key != 0) {
+    return RunInTransaction(database, [&] {
+        const int key = mModel.AddOrUpdatePreset(identity, path, time);
+        if (key == 0)
+            return database.LastFailureCode();
         PresetBrowserModel::CharacteristicSets characteristics;
         for (const auto& [type, names] : identity.characteristics)
             characteristics[type].insert(names.begin(), names.end());
         mModel.AddCharacteristics(characteristics);
         PresetBrowserModel::CharacteristicLookup lookup = mModel.LoadCharacteristicKeys();
         LinkCharacteristics(identity.characteristics, std::to_string(key), lookup, false);
-    }
-    if (transaction.began)
-        transaction.committed = database.CommitTransaction();
-    return key != 0 && (!transaction.began || transaction.committed);
+        return 0;
+    }) == 0;
 }
 
 std::string PresetBrowserController::GetDatabaseFailure()

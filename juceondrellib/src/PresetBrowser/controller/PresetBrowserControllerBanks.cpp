@@ -84,11 +84,12 @@ bool PresetBrowserController::CopyPresetsToBank(const std::string& bank, const s
 {
     mLastBankFailure.clear();
     mLastBankNote.clear();
-    if (!IsUsableBankName(bank, "CopyPresetsToBank")) {
+    // Copies go into a user bank only (the menu offers no other): whatever the database says
+    // now, or another instance just removed, never under the factory folders.
+    if (bank == kFactoryBank || IsHostFactoryBank(bank) || !IsUsableBankName(bank, "CopyPresetsToBank")) {
         mLastBankFailure = "nothing was copied: this bank name is not allowed";
         return false;
     }
-    const bool userBank = UserBankExists(bank);
     // The copies' files are written before their rows: a stop in between has the next start list them.
     FilesAheadMark filesAhead(this);
     size_t copied = 0;
@@ -103,7 +104,7 @@ bool PresetBrowserController::CopyPresetsToBank(const std::string& bank, const s
             continue;
         }
         copy.id.bank = bank;
-        copy.id.isFactory = !userBank;
+        copy.id.isFactory = false;
         if (!PresetFolders::IsSafePathComponent(copy.id.name)) {
             left.emplace_back(name, "its name is no file name");
             continue;

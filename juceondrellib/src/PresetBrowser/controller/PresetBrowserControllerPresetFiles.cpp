@@ -154,7 +154,20 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
     const WrittenFile newFile = PresetData::LastWritten();
     const std::string targetText = NormalizePresetPath(target.string(), true);
     Database& database = mModel.GetDatabase();
+    // Set when another instance changed the row since it was read here: its change stands.
+    bool changedMeanwhile = false;
     const int recorded = RunInTransaction(database, [&] {
+        // Read again under the writer lock: a row another instance renamed, moved or removed since
+        // is not written over with what this one read before.
+        std::string storedNow;
+        if (const int code = database.execute("SELECT file_path FROM Preset_Id WHERE key_id = ?", {SqlValue::Key(key)},
+                                              Database::RowToText, &storedNow);
+            code != 0)
+            return code;
+        if (storedNow != stored.filePath) {
+            changedMeanwhile = true;
+            return SqliteLibrary::kError;
+        }
         PresetBrowserModel::PresetRowUpdate update;
         update.secondsSaved = PresetPopulation::ModificationTime(target);
         update.soundDesigner = std::to_string(
@@ -172,10 +185,14 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
         update.typeV2 = newInfo.typeKey;
         update.subtypeV2 = newInfo.subtypeKey;
         update.pack = newInfo.packKey;
-        // A bank the panel named without its key gets its row: the preset's row
-        // would otherwise keep the old bank while its file moved.
-        if (update.pack.empty() && bankChanged)
-            update.pack = std::to_string(mModel.GetOrAddPack(identity.bank, identity.isFactory));
+        // The bank's row is read by its name here, under the lock: the key the panel read may name
+        // a bank another instance removed since (or a bank made after that took its key).
+        if (!identity.bank.empty() && identity.playlistPreset == 0) {
+            const int pack = mModel.GetOrAddPack(identity.bank, identity.isFactory);
+            if (pack == 0)
+                return SqliteLibrary::kError;
+            update.pack = std::to_string(pack);
+        }
         update.variation = newInfo.spareText;
         update.name = identity.name;
         update.path = targetText;
@@ -210,7 +227,8 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
     } else if (recorded != 0 && elsewhere && nowStored == targetText) {
         OLOG("preset", CLog::kWarning, "The preset database told a failure, yet recorded the rename");
     } else if (recorded != 0) {
-        const std::string why = database.LastFailureText();
+        const std::string why = changedMeanwhile ? std::string("another instance changed this preset meanwhile")
+                                                 : database.LastFailureText();
         // The old preset stays as it was: the new file goes again.
         std::string left;
         if (elsewhere && newFile.RemoveFrom(target.string(), left))

@@ -3,11 +3,14 @@
 // armed (ORVEX_FAULT_ARM, "<kind> <step> <place>", written to the shim's plan file
 // ORVEX_FAULT_PLAN), the operation runs, the fault is taken away, and its answer is printed:
 // "done", "done; <what it left undone>" or "failed: <why>". Under kill the process ends before it.
+// Before a fault of one read ("eioread"), another connection changes the file, as another instance
+// does: the browser reads its pages from the file again.
 #include "log/CLog.h"
 #include "log/ConsoleReport.h"
 #include "FileLogSink.h"
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/database/connection/Database.h"
 #include "PresetBrowser/controller/SelectedPresetsInfo.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
 
@@ -38,6 +41,16 @@ void Arm(bool on)
     const std::string written = std::string(plan) + ".new";
     std::ofstream(written) << fault << '\n';
     fs::rename(written, plan, ignored);
+}
+
+// Another instance's change of the file (a status row written again).
+void ChangeFromElsewhere(const std::string& database)
+{
+    const char* fault = std::getenv("ORVEX_FAULT_ARM");
+    if (fault == nullptr || std::string(fault).rfind("eioread ", 0) != 0)
+        return;
+    Ondrel::JuceOndrelLib::Database other(database, 1000);
+    other.execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES ('Elsewhere', '1', '0')");
 }
 
 std::string Answer(bool done, const std::string& why)
@@ -80,6 +93,7 @@ int main(int argc, char** argv)
             fs::create_directories(root + "/Orvex V3/User/" + argument);
             browser.GetModel().GetOrAddPack(argument, false);
         }
+        ChangeFromElsewhere(database);
         Arm(true);
         if (operation == "delete") {
             const bool done = browser.DeletePreset(key, path);

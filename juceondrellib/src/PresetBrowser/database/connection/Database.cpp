@@ -302,6 +302,7 @@ void Database::forgetFailures(sqlite3* connection)
 {
     std::lock_guard<std::mutex> lock(mFailuresMutex);
     mLastFailures.erase(connection);
+    mFailureCounts.erase(connection);
 }
 
 std::string Database::LastFailureText()
@@ -464,6 +465,16 @@ bool Database::LastFailureMetDisk()
     return found != mLastFailures.end() && found->second.diskFailed;
 }
 
+uint64_t Database::FailureCount()
+{
+    if (!mIsLoaded)
+        return 0;
+    sqlite3* connection = connectionOfThisThread();
+    std::lock_guard<std::mutex> lock(mFailuresMutex);
+    const auto found = mFailureCounts.find(connection);
+    return found == mFailureCounts.end() ? 0 : found->second;
+}
+
 int Database::Probe(int patienceMs)
 {
     if (!mIsLoaded)
@@ -613,6 +624,12 @@ int Database::executeStatements(const std::string& sql, const SqlValues& values,
         return kNotLoaded;
     if (mAnyGuard && isFenced(connectionOfThisThread()))
         return kFenced;
+    if (mAnyUndone) {
+        if (const int undone = undoneTransactionResult(connectionOfThisThread()); undone != 0) {
+            Log(CLog::kDebug, "[execute] refused, the transaction was undone: ", sql);
+            return undone;
+        }
+    }
     Log(CLog::kNotice, "[execute] ", sql);
 
     const char* next = sql.c_str();
@@ -657,6 +674,11 @@ int Database::executeStatements(const std::string& sql, const SqlValues& values,
         outcome.systemError = after.systemError;
     recordFailure(connection, Failure{outcome.result, outcome.systemError, outcome.error, diskFailed,
                                       after.failures != 0 ? after.systemError : 0});
+    {
+        std::lock_guard<std::mutex> lock(mFailuresMutex);
+        ++mFailureCounts[connection];
+    }
+    noteUndoneTransaction(connection, outcome.result);
     Log(quiet ? CLog::kDebug : CLog::kError, "[execute] query failed with error code ", outcome.result, " (",
         outcome.error.empty() ? std::string("Unknown sqlite error") : outcome.error, "): ", sql);
     return outcome.result;
@@ -917,6 +939,11 @@ bool Database::CommitTransaction()
         unmarkTransaction(connection);
         return false;
     }
+    // Nothing of a transaction SQLite undid is left to commit: its failure stays the one told.
+    if (takeUndoneTransaction(connection) != 0) {
+        unmarkTransaction(connection);
+        return false;
+    }
     // The failure that undid the transaction stays the one told: a COMMIT after SQLite rolled the
     // transaction back itself (a full disk, an I/O error) fails on its own with "no transaction".
     std::optional<Failure> cause;
@@ -940,7 +967,10 @@ void Database::CommitAndBeginTransaction()
         unmarkTransaction(connection);
         return;
     }
-    execute("COMMIT");
+    if (takeUndoneTransaction(connection) == 0)
+        execute("COMMIT");
+    else
+        Log(CLog::kError, "CommitAndBeginTransaction: the transaction was undone by a failure inside it");
     if (execute("BEGIN IMMEDIATE") != SqliteLibrary::kOk || !passesGuard(connection)) {
         Log(CLog::kError, "CommitAndBeginTransaction: the next transaction could not begin");
         unmarkTransaction(connection);
@@ -958,7 +988,8 @@ void Database::RollbackTransaction()
         if (const auto found = mLastFailures.find(connection); found != mLastFailures.end())
             cause = found->second;
     }
-    executeStatements("ROLLBACK", {}, RowSink{}, true);
+    if (takeUndoneTransaction(connection) == 0)
+        executeStatements("ROLLBACK", {}, RowSink{}, true);
     if (cause)
         recordFailure(connection, *cause);
     unmarkTransaction(connection);
@@ -1023,6 +1054,36 @@ void Database::unmarkTransaction(sqlite3* connection)
 {
     std::lock_guard<std::mutex> lock(mTransactionsMutex);
     mConnectionsInTransaction.erase(connection);
+    mUndoneTransactions.erase(connection);
+}
+
+void Database::noteUndoneTransaction(sqlite3* connection, int result)
+{
+    if (mSqlite.get_autocommit == nullptr || mSqlite.get_autocommit(connection) == 0)
+        return;
+    std::lock_guard<std::mutex> lock(mTransactionsMutex);
+    if (mConnectionsInTransaction.count(connection) == 0)
+        return;
+    mUndoneTransactions.emplace(connection, result != 0 ? result : SqliteLibrary::kError);
+    mAnyUndone = true;
+}
+
+int Database::takeUndoneTransaction(sqlite3* connection)
+{
+    std::lock_guard<std::mutex> lock(mTransactionsMutex);
+    const auto found = mUndoneTransactions.find(connection);
+    if (found == mUndoneTransactions.end())
+        return 0;
+    const int result = found->second;
+    mUndoneTransactions.erase(found);
+    return result;
+}
+
+int Database::undoneTransactionResult(sqlite3* connection)
+{
+    std::lock_guard<std::mutex> lock(mTransactionsMutex);
+    const auto found = mUndoneTransactions.find(connection);
+    return found == mUndoneTransactions.end() ? 0 : found->second;
 }
 
 void Database::OpenThreadConnection()

@@ -101,6 +101,9 @@ public:
     static Trouble TroubleOf(int result, bool diskFailed);
     // Whether the disk failed underneath the calling thread's last failed statement.
     bool LastFailureMetDisk();
+    // How many statements of the calling thread's connection failed since it opened: a change
+    // whose count moved while it ran is not whole.
+    uint64_t FailureCount();
 
     // The first failure of the main connection's set-up at open (0 when it went through): a
     // held file leaves the rest of the set-up for Reopen.
@@ -144,6 +147,9 @@ public:
     void RollbackTransaction();
     // True while the calling thread's connection has a transaction begun here.
     bool InTransaction();
+    // A transaction that SQLite undid itself (a full disk, an I/O error inside it) takes no more
+    // statements until its owner ends it: they would each commit on their own, outside of it.
+    // CommitTransaction then answers false, as for any failed commit.
 
     void OpenThreadConnection();
     void CloseThreadConnection();
@@ -229,6 +235,12 @@ private:
     int bindValues(sqlite3_stmt* statement, const SqlValues& values, size_t firstValue, size_t& used,
                    std::string& error);
     void unmarkTransaction(sqlite3* connection);
+    // Notes a failure inside a transaction that SQLite ended with it.
+    void noteUndoneTransaction(sqlite3* connection, int result);
+    // The result that undid the connection's transaction, taken away (0 when none was undone).
+    int takeUndoneTransaction(sqlite3* connection);
+    // The same, kept: what a statement of an undone transaction is refused with.
+    int undoneTransactionResult(sqlite3* connection);
     void dropAll(const char* type, const char* listQuery);
     // False (and the connection fenced, its transaction rolled back) when the
     // connection's guard refuses; true for an unguarded connection.
@@ -258,9 +270,13 @@ private:
     std::string mReadOnlyCause; // empty while the file is opened for writing
     std::mutex mFailuresMutex;
     std::unordered_map<sqlite3*, Failure> mLastFailures;
+    std::unordered_map<sqlite3*, uint64_t> mFailureCounts;
     bool mStoresUtf8 = true; // the main file's text encoding
     std::mutex mTransactionsMutex;
     std::unordered_set<sqlite3*> mConnectionsInTransaction;
+    // Of those, the ones whose transaction SQLite undid, with the result that undid it.
+    std::unordered_map<sqlite3*, int> mUndoneTransactions;
+    std::atomic<bool> mAnyUndone{false};
     std::mutex mGuardsMutex;
     std::unordered_map<sqlite3*, ConnectionGuard> mGuards;
     std::atomic<bool> mAnyGuard{false};

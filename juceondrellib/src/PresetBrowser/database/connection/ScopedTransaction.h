@@ -22,7 +22,8 @@ struct ScopedTransaction {
 };
 
 // Runs `work` as one transaction of the calling thread's connection (inside the one it has open,
-// if any): committed when `work` answers 0, else rolled back. The result of the first statement that
+// if any): committed when `work` answers 0 and none of its statements failed, else rolled back;
+// nothing of it runs when the transaction cannot begin. The result of the first statement that
 // failed, the commit's included (0 when everything went through); the connection's last failure then
 // tells its cause.
 int RunInTransaction(Database& database, const std::function<int()>& work);

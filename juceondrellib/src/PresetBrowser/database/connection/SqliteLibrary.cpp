@@ -66,6 +66,7 @@ bool SqliteLibrary::Bind()
         BindOne(mLibrary, "sqlite3_vfs_find", vfs_find);
         BindOne(mLibrary, "sqlite3_vfs_register", vfs_register);
         BindOne(mLibrary, "sqlite3_total_changes", total_changes);
+        BindOne(mLibrary, "sqlite3_get_autocommit", get_autocommit);
     }
     mBound = all;
     return all;

@@ -64,6 +64,8 @@ struct SqliteEntryPoints {
     int (*vfs_register)(sqlite3_vfs* vfs, int makeDefault) = nullptr;
     // Optional: the rows a connection's statements changed since it opened.
     int (*total_changes)(sqlite3* connection) = nullptr;
+    // Optional: non-zero while no transaction is open (also once SQLite undid one itself).
+    int (*get_autocommit)(sqlite3* connection) = nullptr;
 };
 
 // The SQLite library, loaded at run time and bound by name: the one place of

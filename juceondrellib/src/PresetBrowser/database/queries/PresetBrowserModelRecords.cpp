@@ -110,7 +110,9 @@ int PresetBrowserModel::GetOrAddPack(const std::string& name, bool factory)
 {
     if (name.empty())
         return 0;
-    mDatabase.execute("INSERT OR IGNORE INTO Packs (name, factory) VALUES (?, ?)", {name, factory});
+    // A key is never guessed: a failed insert or look answers 0, as for no bank.
+    if (mDatabase.execute("INSERT OR IGNORE INTO Packs (name, factory) VALUES (?, ?)", {name, factory}) != 0)
+        return 0;
     return readKey("SELECT key_id FROM Packs WHERE name = ? AND factory = ?", {name, factory});
 }
 
@@ -220,6 +222,8 @@ int PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& preset, const std:
     AddInstrument(part2);
 
     const int pack = GetOrAddPack(preset.bank, preset.isFactory);
+    if (pack == 0 && !preset.bank.empty())
+        return 0; // never a row under no bank
     const int designer = GetOrAddSoundDesigner(preset.soundDesigner);
     const int artist = GetOrAddArtist(preset.artist);
     const int type = GetOrAddTypeV2(preset.type);

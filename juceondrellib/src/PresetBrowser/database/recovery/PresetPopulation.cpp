@@ -28,8 +28,10 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 namespace Ondrel::JuceOndrelLib {
 namespace fs = std::filesystem;
@@ -84,26 +86,43 @@ bool IsHiddenFileName(const std::string& name)
     return name.size() >= 2 && name[0] == '.';
 }
 
+// Whether a user preset's row names the bank its file's folder is (no bank at all, or another
+// bank, is read again from its file however old the row).
+bool FiledUnderItsFolder(const std::string& path, const char* bank)
+{
+    const fs::path file(path);
+    if (file.parent_path().parent_path().filename() != "User")
+        return true; // a factory bank or a playlist's copy: its folder does not name its bank
+    return bank != nullptr && file.parent_path().filename() == bank;
+}
+
 int FillPathsAndStamps(void* user, int columnCount, char** texts, char**)
 {
-    if (columnCount != 3 || texts[0] == nullptr || texts[0][0] == '\0')
+    if (columnCount != 4 || texts[0] == nullptr || texts[0][0] == '\0')
         return 0;
     auto& paths = *static_cast<PresetPopulation::Snapshot*>(user);
     const std::string path = texts[0];
     try {
-        paths.try_emplace(path, texts[1] != nullptr ? texts[1] : "", texts[2] != nullptr ? texts[2] : "");
+        // A time no file has: the file is read again and its row filed under its folder's bank.
+        const std::string stamp = !FiledUnderItsFolder(path, texts[3]) ? "0" : texts[1] != nullptr ? texts[1] : "";
+        paths.try_emplace(path, stamp, texts[2] != nullptr ? texts[2] : "");
     } catch (const std::exception&) {
         OLOG("database", CLog::kError, "[FillPathsAndStamps] Failed to get data for preset with file_path -> " + path);
     }
     return 0;
 }
 
-// Commits the open batch and begins the next one after every `limit` rows.
+// Commits the open batch and begins the next one after every `limit` rows. `onBegin` runs at the
+// start of each batch, inside it: what a batch files rows under is read while no other instance
+// can change it.
 class BatchedTransaction {
 public:
-    BatchedTransaction(Database& database, int limit) : mTransaction(database), mLimit(limit)
+    BatchedTransaction(Database& database, int limit, std::function<void()> onBegin = {})
+        : mTransaction(database), mLimit(limit), mOnBegin(std::move(onBegin))
     {
         mTransaction.began = database.BeginTransaction();
+        if (mTransaction.began && mOnBegin)
+            mOnBegin();
     }
     ~BatchedTransaction()
     {
@@ -115,14 +134,19 @@ public:
         if (++mCount < mLimit)
             return;
         mCount = 0;
-        if (mTransaction.began)
+        if (mTransaction.began) {
             mTransaction.database.CommitAndBeginTransaction();
+            mTransaction.began = mTransaction.database.InTransaction();
+            if (mTransaction.began && mOnBegin)
+                mOnBegin();
+        }
     }
 
 private:
     ScopedTransaction mTransaction;
     int mLimit;
     int mCount = 0;
+    std::function<void()> mOnBegin;
 };
 
 // Runs `work` in one transaction: every write of a population goes through
@@ -194,9 +218,10 @@ void PresetPopulation::ScanReferenceSets::WriteTo(PresetBrowserModel& model)
 
 void PresetPopulation::FillSnapshot(Snapshot& paths, uint32_t instrumentId)
 {
-    SqlStatement select("SELECT file_path, COALESCE(time_last_save, ''), key_id FROM Preset_Id");
+    SqlStatement select("SELECT pi.file_path, COALESCE(pi.time_last_save, ''), pi.key_id, p.name FROM Preset_Id pi "
+                        "LEFT JOIN Packs p ON p.key_id = pi.pack AND p.factory = 0");
     if (instrumentId != kEveryInstrument) {
-        select += " WHERE instrument_key = ";
+        select += " WHERE pi.instrument_key = ";
         select.Bind(instrumentId);
     }
     mModel.GetDatabase().execute(select, FillPathsAndStamps, &paths);
@@ -324,10 +349,14 @@ void PresetPopulation::flushScan(Scan& scan)
         return;
     scan.queuedAny = true;
     if (!mStopRequested) {
-        scan.sets.WriteTo(mModel);
+        // The banks and names of the rows are written and read again in each batch: another
+        // instance may have removed a bank's row since the last one (its key then names no bank,
+        // or a bank made later).
         PresetBrowserModel::LookupTables lookups;
-        mModel.LoadLookupTables(lookups);
-        BatchedTransaction transaction(mModel.GetDatabase(), kPresetsPerCommit);
+        BatchedTransaction transaction(mModel.GetDatabase(), kPresetsPerCommit, [&] {
+            scan.sets.WriteTo(mModel);
+            mModel.LoadLookupTables(lookups);
+        });
         for (const PendingPresetFile& pending : scan.updates) {
             if (mStopRequested)
                 break;
@@ -517,6 +546,8 @@ void PresetPopulation::UpdatePresetFromFile(const PresetDataId& identity, const 
 {
     try {
         const ReferenceKeys keys(identity, lookups);
+        if (keys.pack == 0 && !identity.bank.empty())
+            return; // its bank's row could not be read: the row stays as it is, the next filling reads it again
         const auto instrument = static_cast<uint32_t>(identity.instrumentId);
         const auto part1 = static_cast<uint32_t>(identity.instrumentPart1);
         const auto part2 = static_cast<uint32_t>(identity.instrumentPart2);
@@ -563,6 +594,8 @@ int PresetPopulation::AddPresetFromFile(const PresetDataId& identity, const std:
         transaction.began = database.BeginTransaction();
     try {
         const ReferenceKeys keys(identity, lookups);
+        if (keys.pack == 0 && !identity.bank.empty())
+            return 0; // never a row under no bank: the next filling reads the file again
         PresetBrowserModel::PresetRow row;
         row.name = identity.name;
         row.path = path;

@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -412,6 +415,87 @@ TEST_F(PresetBrowserBanksTest, ARenameTheDatabaseCouldNotFollowIsFinishedAtTheNe
     EXPECT_EQ(PackRows("Mine"), "0");
     EXPECT_EQ(RowsWithPath(Ondrel::NormalizePresetPath(Folder(kOwnId, false, "Renamed") + "/One", true)), "1");
     EXPECT_EQ(Text("SELECT COUNT(*) FROM Status WHERE name = 'BankRename'"), "0");
+}
+
+// A copy goes into the user bank it was asked for whatever the database says at that moment: here
+// another instance removed the empty bank's row (as its start removes banks without presets) just
+// before the copy read it. Never under the data folder's factory folders.
+TEST_F(PresetBrowserBanksTest, ACopyIntoAUserBankAnotherInstanceJustRemovedStaysAUserPreset)
+{
+    const std::string source = WritePreset("Alpha", "Bank", true, kOwnId, "the source");
+    fs::create_directories(Folder(kOwnId, false, "Fresh"));
+    mBrowser.GetModel().GetOrAddPack("Fresh", false);
+    {
+        Database other(mRoot + "/db.db3", 1000);
+        ASSERT_EQ(other.execute("DELETE FROM Packs WHERE name = 'Fresh'"), 0);
+    }
+    EXPECT_TRUE(mBrowser.CopyPresetsToBank("Fresh", {source})) << mBrowser.GetLastBankFailure();
+    EXPECT_FALSE(fs::exists(Folder(kOwnId, true, "Fresh")));
+    const std::string copy = Ondrel::NormalizePresetPath(Folder(kOwnId, false, "Fresh") + "/Alpha", true);
+    PresetData record;
+    ASSERT_TRUE(PresetData::ReadPresetFile(copy, record, Ondrel::kReadPlain));
+    EXPECT_FALSE(record.id.isFactory);
+    EXPECT_EQ(Text("SELECT p.name || '/' || p.factory FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack "
+                   "WHERE pi.file_path = ?",
+                   {copy}),
+              "Fresh/0");
+}
+
+// A preset's record is one change: whichever of its statements fails (refused, or undoing the whole
+// transaction as a full disk or a failing read does inside SQLite), nothing of it stays, no row
+// under no bank or a guessed one, the answer says it was not recorded; the next start lists the
+// file under its own bank.
+TEST_F(PresetBrowserBanksTest, ARecordThatFailsAtAnyStatementLeavesNothingAndTheNextStartListsIt)
+{
+    struct Case {
+        const char* bank;
+        const char* table;
+        const char* raise;
+    };
+    const Case cases[] = {
+        {"PacksRefused", "Packs", "ABORT"},           {"PacksUndone", "Packs", "ROLLBACK"},
+        {"RowUndone", "Preset_Id", "ROLLBACK"},       {"MetadataRefused", "Preset_Metadata", "ABORT"},
+        {"ProductsUndone", "Preset_ProductIds", "ROLLBACK"}, {"TraitsRefused", "Characteristics", "ABORT"},
+    };
+    Database& database = mBrowser.GetModel().GetDatabase();
+    std::vector<std::pair<std::string, std::string>> written; // (stored path, bank)
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.bank);
+        PresetData record;
+        record.id.name = "Preset";
+        record.id.bank = row.bank;
+        record.id.instrumentId = static_cast<int32_t>(kOwnId);
+        record.id.soundDesigner = "Designer";
+        record.id.metadata = {{"OriginalPresetName", "Preset"}};
+        record.id.storeProductIds = {11};
+        record.id.characteristics = {{"Mood", {std::string("Dark ") + row.bank}}};
+        record.parameters = {{"CUTOFF", 0.5F}};
+        const std::string path = Folder(kOwnId, false, row.bank) + "/Preset";
+        fs::create_directories(fs::path(path).parent_path());
+        ASSERT_TRUE(PresetData::WritePresetFile(path, record));
+        ASSERT_EQ(database.execute(std::string("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.") + row.table +
+                                   " BEGIN SELECT RAISE(" + row.raise + ", 'refused'); END"),
+                  0);
+        EXPECT_FALSE(mBrowser.UpdatePresetInDatabase(record.id, path, 0, true));
+        database.execute("DROP TRIGGER temp.refuse");
+        EXPECT_FALSE(database.InTransaction());
+        const std::string stored = Ondrel::NormalizePresetPath(path, true);
+        EXPECT_EQ(RowsWithPath(stored), "0");
+        EXPECT_EQ(PackRows(row.bank), "0");
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id WHERE pack NOT IN (SELECT key_id FROM Packs)"), "0");
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Metadata WHERE preset_key NOT IN (SELECT key_id FROM Preset_Id)"),
+                  "0");
+        written.emplace_back(stored, row.bank);
+    }
+    {
+        PresetBrowserController next(mRoot + "/db.db3", &mManager, {"Orvex V3"});
+        next.Initialize(true, false, false);
+    }
+    for (const auto& [stored, bank] : written)
+        EXPECT_EQ(Text("SELECT p.name || '/' || p.factory FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack "
+                       "WHERE pi.file_path = ? AND pi.missing = 0",
+                       {stored}),
+                  bank + "/0");
 }
 
 } // namespace

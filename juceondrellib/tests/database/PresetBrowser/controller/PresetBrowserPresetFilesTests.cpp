@@ -178,6 +178,8 @@ TEST_F(PresetBrowserPresetFilesTest, AFailedInsertLogsAndRollsBack)
     identity.bank = "Bank";
     identity.instrumentId = kOwnId;
     Ondrel::JuceOndrelLib::PresetBrowserModel::LookupTables lookups;
+    // The bank's row is known (a row under no bank is never written).
+    lookups.packs[{"Bank", false}] = mBrowser.GetModel().GetOrAddPack("Bank", false);
     PresetPopulation population(mBrowser.GetModel(), {}, mStop);
     const int before = mBrowser.CountPresets();
     EXPECT_EQ(population.AddPresetFromFile(identity, mFolder.Path() + "/x", lookups, 1, false), -1);
@@ -185,7 +187,11 @@ TEST_F(PresetBrowserPresetFilesTest, AFailedInsertLogsAndRollsBack)
     EXPECT_EQ(mBrowser.CountPresets(), before);
     EXPECT_FALSE(mBrowser.GetModel().GetDatabase().InTransaction());
 
-    // An unknown name gets key 0 and the row is written.
+    // An unknown name gets key 0 and the row is written; a bank without its row gets none.
+    lookups.packs.clear();
+    EXPECT_EQ(population.AddPresetFromFile(identity, mFolder.Path() + "/x", lookups, 1, false), 0);
+    EXPECT_EQ(mBrowser.CountPresets(), before);
+    lookups.packs[{"Bank", false}] = mBrowser.GetModel().GetOrAddPack("Bank", false);
     mBrowser.GetModel().GetDatabase().execute("UPDATE Variations SET key_id = 2 WHERE key_id = 99999999999");
     EXPECT_GT(population.AddPresetFromFile(identity, mFolder.Path() + "/x", lookups, 1, false), 0);
     EXPECT_EQ(lookups.soundDesigners.at(""), 0);

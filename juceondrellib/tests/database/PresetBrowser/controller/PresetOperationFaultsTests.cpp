@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 #include "BuildTreePath.h"
 
@@ -84,23 +88,43 @@ struct Listing {
     std::set<std::string> playlists;
 };
 
-// One run of the operation program: its answer (or, for "list", its listing).
-std::string RunChild(const fs::path& root, const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+// The operation program started, its answer (or, for "list", its listing) going to `output`.
+pid_t StartChild(const fs::path& root, const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment, const std::string& output)
 {
-    const std::string output = root.parent_path().string() + "/answer.txt";
     std::vector<std::string> command{"/usr/bin/env"};
     command.insert(command.end(), environment.begin(), environment.end());
     command.insert(command.end(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" > \"$OUTPUT\"",
                                    OrvexTest::BuildTreePath(ORVEX_PRESET_OPERATION), (root / "db.db3").string(),
-                                   root.parent_path().string() + "/log.txt"});
+                                   output + ".log"});
     command.insert(command.end(), arguments.begin(), arguments.end());
     command.insert(command.begin() + 1, "OUTPUT=" + output);
     std::error_code ignored;
     fs::remove(output, ignored);
     const pid_t child = ChildProcess::Start(command);
     EXPECT_GT(child, 0);
-    ChildProcess::Wait(child);
+    return child;
+}
+
+// One run of the operation program: its answer (or, for "list", its listing).
+std::string RunChild(const fs::path& root, const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+{
+    const std::string output = root.parent_path().string() + "/answer.txt";
+    ChildProcess::Wait(StartChild(root, arguments, environment, output));
     return ChildProcess::Text(output);
+}
+
+std::string WithoutNewline(std::string text)
+{
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+std::vector<std::string> ShimEnvironment()
+{
+    const fs::path shim = OrvexTest::BuildTreePath(ORVEX_FAULT_SHIM_PATH);
+    return {"LD_PRELOAD=" + shim.filename().string(), "LD_LIBRARY_PATH=" + shim.parent_path().string()};
 }
 
 // What the next start (a process of its own, as a host's next session) lists.
@@ -134,6 +158,8 @@ struct Fault {
     const char* kind;
     std::function<std::string(const fs::path& root)> place;
     bool eachStep;
+    // Whether every operation meets it (an operation may read no page from the log).
+    bool metByEach = true;
 };
 
 // One row; false once the operation ended before the armed step.
@@ -145,12 +171,10 @@ bool RunRow(const fs::path& model, const Operation& operation, const Fault& faul
     const std::string plan = folder.Path() + "/plan";
     const std::string row = std::string(fault.kind) + " at change " + std::to_string(step) + " of " + fault.place(root);
     SCOPED_TRACE(row);
-    const fs::path shim = OrvexTest::BuildTreePath(ORVEX_FAULT_SHIM_PATH);
-    std::string answer = RunChild(root, operation.arguments,
-                                  {"LD_PRELOAD=" + shim.filename().string(), "LD_LIBRARY_PATH=" + shim.parent_path().string(),
-                                   "ORVEX_FAULT_PLAN=" + plan,
-                                   "ORVEX_FAULT_ARM=" + std::string(fault.kind) + " " + std::to_string(step) + " " +
-                                       fault.place(root)});
+    std::vector<std::string> environment = ShimEnvironment();
+    environment.insert(environment.end(), {"ORVEX_FAULT_PLAN=" + plan, "ORVEX_FAULT_ARM=" + std::string(fault.kind) + " " +
+                                                                             std::to_string(step) + " " + fault.place(root)});
+    std::string answer = RunChild(root, operation.arguments, environment);
     const bool hit = fs::exists(plan + ".hit");
     if (!answer.empty() && answer.back() == '\n')
         answer.pop_back();
@@ -161,6 +185,8 @@ bool RunRow(const fs::path& model, const Operation& operation, const Fault& faul
     for (const std::string& entry : Files(root / "Orvex V3" / "Playlists"))
         if (entry.front() != '.')
             playlists.insert(entry);
+    // Nothing is written where the user did not ask: no user operation writes a factory bank.
+    EXPECT_EQ(Joined(Files(root / "Orvex V3" / "Factory")), "") << answer;
     // What is listed is what is on disk (no temporary file is left either).
     EXPECT_EQ(Joined(listed.bank), Joined(bank)) << answer;
     EXPECT_EQ(Joined(listed.moved), Joined(moved)) << answer;
@@ -208,7 +234,9 @@ void RunTable(const Operation& operation, const std::vector<Fault>& faults)
             ++step;
         if (fault.eachStep) {
             EXPECT_LT(step, kMostSteps) << "the operation never ended before the fault";
-            EXPECT_GT(step, 1) << "the fault never met the operation";
+            if (fault.metByEach) {
+                EXPECT_GT(step, 1) << "the fault never met the operation";
+            }
         }
     }
 }
@@ -228,6 +256,9 @@ const std::vector<Fault>& Faults()
         {"eio", [](const fs::path&) { return std::string("/db.db3-wal"); }, false},
         {"eio", [](const fs::path&) { return std::string("/User/Bank/P3"); }, false},
         {"eio", [](const fs::path&) { return std::string(".tmp"); }, false},
+        // One read of the database that fails, after another instance changed the file: each in turn.
+        {"eioread", [](const fs::path&) { return std::string("/db.db3"); }, true, false},
+        {"eioread", [](const fs::path&) { return std::string("/db.db3-wal"); }, true, false},
     };
     return faults;
 }
@@ -267,6 +298,65 @@ TEST(PresetOperationFaults, APlaylistRenamedUnderEveryFaultIsListedAsItIsOnDisk)
 TEST(PresetOperationFaults, APlaylistDeletedUnderEveryFaultIsListedAsItIsOnDisk)
 {
     RunTable({"deleteplaylist", {"deleteplaylist", kPlaylist}, kAll, {}, {}}, Faults());
+}
+
+// Two instances rename one preset at once: one instance's rename is held at each of its changes in
+// turn (it read the preset before) while the other renames it whole. The next start lists one
+// preset where it was, with its file: never both names, never a row without its file; an answer
+// "done" names the preset that stays unless the other instance renamed it after.
+TEST(PresetOperationFaults, APresetRenamedInTwoInstancesAtOnceIsListedOnce)
+{
+    TemporaryFolder folder;
+    const fs::path model = fs::path(folder.Path()) / "model";
+    MakeModel(model);
+    long step = 1;
+    for (bool held = true; held && step < kMostSteps && !::testing::Test::HasFailure(); ++step) {
+        SCOPED_TRACE("the first instance held at its change " + std::to_string(step));
+        TemporaryFolder run;
+        const fs::path root = fs::path(run.Path()) / "data";
+        fs::copy(model, root, fs::copy_options::recursive);
+        const std::string plan = run.Path() + "/plan";
+        std::vector<std::string> environment = ShimEnvironment();
+        environment.insert(environment.end(),
+                           {"ORVEX_FAULT_PLAN=" + plan, "ORVEX_FAULT_ARM=hold " + std::to_string(step) + " " + root.string()});
+        const std::string firstOutput = run.Path() + "/first.txt";
+        const pid_t first = StartChild(root, {"rename", "P3", "Here"}, environment, firstOutput);
+        // Until it is held, or ended before the step.
+        int status = 0;
+        bool ended = false;
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!fs::exists(plan + ".hit") && std::chrono::steady_clock::now() < bound) {
+            if (waitpid(first, &status, WNOHANG) == first) {
+                ended = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        held = !ended && fs::exists(plan + ".hit");
+        const std::string second = held ? WithoutNewline(RunChild(root, {"rename", "P3", "There"}, {})) : "";
+        std::error_code ignored;
+        fs::remove(plan, ignored);
+        if (!ended)
+            ChildProcess::Wait(first);
+        const std::string firstAnswer = WithoutNewline(ChildProcess::Text(firstOutput));
+        const Listing listed = NextStart(root);
+        const std::set<std::string> bank = Files(Bank(root, "Bank"));
+        EXPECT_EQ(Joined(listed.bank), Joined(bank)) << firstAnswer << " / " << second;
+        const bool here = bank.count("Here") != 0;
+        const bool there = bank.count("There") != 0;
+        const bool old = bank.count("P3") != 0;
+        EXPECT_EQ(here + there + old, 1) << Joined(bank) << ": " << firstAnswer << " / " << second;
+        const bool firstDone = firstAnswer.rfind("done", 0) == 0;
+        const bool secondDone = second.rfind("done", 0) == 0;
+        if (secondDone)
+            EXPECT_TRUE(there) << firstAnswer << " / " << second;
+        else if (firstDone)
+            EXPECT_TRUE(here) << firstAnswer << " / " << second;
+        else
+            EXPECT_TRUE(old) << firstAnswer << " / " << second;
+    }
+    EXPECT_GT(step, 2) << "the first instance was never held";
+    EXPECT_LT(step, kMostSteps) << "the rename never ended before its hold";
 }
 
 } // namespace

@@ -247,6 +247,48 @@ TEST_F(DatabaseConnectionTest, AFailedBeginUnmarksTheConnection)
     EXPECT_TRUE(database.CommitTransaction());
 }
 
+// A change is whole or nothing: once SQLite undid a transaction inside (as a full disk or a failed
+// read does; here a trigger's ROLLBACK), the statements after it are refused instead of each
+// committing on its own, and the commit answers false; a statement that failed while the
+// transaction stayed open makes RunInTransaction roll the whole change back.
+TEST_F(DatabaseConnectionTest, AChangeThatFailedInsideLeavesNothing)
+{
+    Database database(DatabasePath(), 1000);
+    ASSERT_EQ(database.execute("CREATE TABLE T (a INTEGER); CREATE TABLE U (a INTEGER); "
+                               "CREATE TRIGGER undo BEFORE INSERT ON U WHEN NEW.a = 1 BEGIN SELECT RAISE(ROLLBACK, 'undone'); END; "
+                               "CREATE TRIGGER refuse BEFORE INSERT ON U WHEN NEW.a = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              0);
+    struct Case {
+        const char* name;
+        int refused; // the value of U that fails
+    };
+    for (const Case& row : {Case{"undone", 1}, Case{"refused", 2}}) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(database.BeginTransaction());
+        EXPECT_EQ(database.execute("INSERT INTO T VALUES (1)"), 0);
+        EXPECT_NE(database.execute("INSERT INTO U VALUES (?)", {row.refused}), 0);
+        const int after = database.execute("INSERT INTO T VALUES (2)");
+        EXPECT_EQ(after == 0, row.refused == 2) << "a statement after SQLite undid the transaction ran on its own";
+        if (row.refused == 1)
+            EXPECT_FALSE(database.CommitTransaction());
+        else
+            database.RollbackTransaction();
+        EXPECT_FALSE(database.InTransaction());
+        EXPECT_EQ(ReadText(database, "SELECT COUNT(*) FROM T"), "0");
+
+        const int code = Ondrel::JuceOndrelLib::RunInTransaction(database, [&] {
+            database.execute("INSERT INTO T VALUES (3)");
+            database.execute("INSERT INTO U VALUES (?)", {row.refused}); // its answer not looked at
+            database.execute("INSERT INTO T VALUES (4)");
+            return 0;
+        });
+        EXPECT_NE(code, 0);
+        EXPECT_EQ(ReadText(database, "SELECT COUNT(*) FROM T"), "0");
+        EXPECT_EQ(database.execute("INSERT INTO T VALUES (5)"), 0); // the connection works on
+        EXPECT_EQ(database.execute("DELETE FROM T"), 0);
+    }
+}
+
 TEST_F(DatabaseConnectionTest, ASecondBeginOnOneConnectionIsRefusedAndLeavesTheFirstOpen)
 {
     Database database(DatabasePath(), 1000);

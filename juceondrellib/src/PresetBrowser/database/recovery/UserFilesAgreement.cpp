@@ -1,0 +1,79 @@
+#include "UserFilesAgreement.h"
+
+#include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
+
+#include <filesystem>
+#include <map>
+
+namespace Ondrel::JuceOndrelLib {
+namespace fs = std::filesystem;
+
+namespace {
+
+// stored path -> bank name (empty when the row's bank is no user bank)
+using Rows = std::map<std::string, std::string>;
+
+// Temporary files of atomic writes and desktop side files start with a dot, as the filling reads them.
+bool IsHidden(const std::string& name)
+{
+    return name.size() >= 2 && name[0] == '.';
+}
+
+int AddRow(void* user, int columnCount, char** texts, char**)
+{
+    if (columnCount == 2 && texts[0] != nullptr)
+        (*static_cast<Rows*>(user))[texts[0]] = texts[1] != nullptr ? texts[1] : "";
+    return 0;
+}
+
+} // namespace
+
+bool UserFilesAgreement::Holds(PresetBrowserModel& model, const std::string& instrumentFolder, uint32_t instrumentId)
+{
+    std::error_code error;
+    const fs::path user = fs::path(NormalizePresetPath((fs::path(instrumentFolder) / "User").string(), true));
+    if (!fs::is_directory(user, error))
+        return true; // no user preset yet
+    Rows rows;
+    if (model.GetDatabase().execute(
+            "SELECT pi.file_path, p.name FROM Preset_Id pi LEFT JOIN Packs p ON p.key_id = pi.pack AND p.factory = 0 "
+            "WHERE pi.instrument_key = ? AND pi.hide_in_browser = 0 AND pi.missing = 0",
+            {static_cast<int64_t>(instrumentId)}, AddRow, &rows) != 0)
+        return false;
+    size_t files = 0;
+    size_t matched = 0;
+    for (fs::directory_iterator bank(user, error), end; !error && bank != end; bank.increment(error)) {
+        std::error_code inner;
+        if (bank->is_symlink(inner) || !bank->is_directory(inner) || IsHidden(bank->path().filename().string()))
+            continue;
+        const std::string bankName = bank->path().filename().string();
+        for (fs::directory_iterator file(bank->path(), inner), last; !inner && file != last; file.increment(inner)) {
+            const std::string name = file->path().filename().string();
+            std::error_code kind;
+            if (IsHidden(name) || !file->is_regular_file(kind))
+                continue;
+            if (++files > kMostFiles)
+                return false;
+            const auto found = rows.find((bank->path() / name).string());
+            if (found == rows.end() || found->second != bankName)
+                return false; // a file without its row, or filed under another bank
+            ++matched;
+        }
+        if (inner)
+            return false;
+    }
+    if (error)
+        return false;
+    // Every listed row of a user bank has its file: as many rows below the folder as files matched.
+    const std::string below = user.string() + "/";
+    size_t rowsBelow = 0;
+    for (const auto& [path, bank] : rows) {
+        const std::string resolved = path.empty() || path.front() == '/' ? path : model.ResolveStoredPresetPath(path);
+        if (resolved.compare(0, below.size(), below) == 0)
+            ++rowsBelow;
+    }
+    return rowsBelow == matched;
+}
+
+} // namespace Ondrel::JuceOndrelLib
