@@ -34,16 +34,21 @@ void BaseParameter::StoreFloat(float value)
     PublishValue();
 }
 
+uint64_t BaseParameter::FloatWord(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return kFloatFlag | bits;
+}
+
 void BaseParameter::PublishValue()
 {
-    uint64_t word = 0;
-    if (mValue.IsFloat()) {
-        const float value = mValue.GetFloat();
-        uint32_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        word = kFloatFlag | bits;
-    }
-    mPublished = word;
+    mPublished = mValue.IsFloat() ? FloatWord(mValue.GetFloat()) : 0;
+}
+
+void BaseParameter::PublishFloat(float value)
+{
+    mPublished = FloatWord(value);
 }
 
 std::optional<float> BaseParameter::PublishedFloat() const

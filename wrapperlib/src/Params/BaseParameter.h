@@ -54,6 +54,8 @@ protected:
     // Every change of mValue goes through here: it publishes the float for other threads.
     void StoreValue(ParamValue&& value);
     void StoreFloat(float value);
+    // Publishes a float that the value itself takes later (on the message thread).
+    void PublishFloat(float value);
 
     ParamValue mValue;
     std::string mName;
@@ -67,6 +69,7 @@ protected:
 
 private:
     void PublishValue();
+    static uint64_t FloatWord(float value);
 
     // kFloatFlag and the float's bits; 0 for a data value.
     AtomicField<uint64_t> mPublished = 0;

@@ -134,12 +134,30 @@ void VstParam::SetNormalizedAndMirror(double value)
 
 std::atomic<uint64_t> VstParam::sHostHandOverSequence{0};
 
-uint32_t VstParam::StoreHostValue(double value)
+void VstParam::CountHandOver()
 {
     mHostHandOvers.fetch_add(1, std::memory_order_acq_rel);
     mLastHostHandOver.store(sHostHandOverSequence.fetch_add(1, std::memory_order_acq_rel) + 1,
                             std::memory_order_release);
+}
+
+uint32_t VstParam::StoreHostValue(double value)
+{
+    CountHandOver();
     return StoreHostWord(Mirror(value));
+}
+
+float VstParam::Clamped(double value)
+{
+    return static_cast<float>(value >= 0.0 ? std::min(value, 1.0) : 0.0);
+}
+
+uint32_t VstParam::StoreHostValueForSetter(double value)
+{
+    CountHandOver();
+    const float clamped = Clamped(value);
+    PublishFloat(clamped);
+    return StoreHostWord(clamped);
 }
 
 void VstParam::NoteHeldByHost(double value)

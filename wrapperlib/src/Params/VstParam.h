@@ -41,6 +41,10 @@ public:
     // The same for a host value whose setter runs later on the message thread: the answer marks
     // the value. Any later change of the value (another host value, or any setter's) outdates it.
     uint32_t StoreHostValue(double value);
+    // The same from a thread other than the message thread: only the host's copy and the published
+    // value change at once; the setter's thread calls MirrorStoredHostValue before the setter.
+    uint32_t StoreHostValueForSetter(double value);
+    void MirrorStoredHostValue(float value) { Mirror(value); }
     // How many host values StoreHostValue took so far (a newer one changes it).
     uint32_t HostHandOvers() const { return mHostHandOvers.load(std::memory_order_acquire); }
     // The host values every parameter of the process took so far, in the order the host handed them:
@@ -96,6 +100,9 @@ private:
     static uint64_t Word(uint32_t mark, float value);
     // Sets the normalised value and the parameter value; answers the value as a float.
     float Mirror(double value);
+    // The value setNormalized would keep, as a float.
+    static float Clamped(double value);
+    void CountHandOver();
     // Sets the host's copy to value under a mark that outdates every earlier one; answers the mark.
     uint32_t StoreHostWord(float value);
 

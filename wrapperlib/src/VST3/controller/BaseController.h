@@ -1303,6 +1303,9 @@ private:
     VstParam* HostValueParameter(uint32_t tag);
     // A posted host value runs the setter unless a newer value has replaced it meanwhile.
     void ApplyPostedHostValue(uint32_t tag, uint32_t mark, ParamValue& value);
+    // Stores a host value at once (the host reads back what it set) and has its setter run: here on
+    // the message thread, else posted there, the parameter itself left to that thread meanwhile.
+    void HandHostValueOver(VstParam& parameter, uint32_t tag, double value);
     // The first MIDI CC helper of slot 0's instrument, 0xFFFFFFFF when it has none.
     uint32_t FirstMidiHelper() const;
     // What a controller that no MIDI-learn assignment takes drives: the instrument's own parameter

@@ -143,7 +143,8 @@ float ControllerEngineLink::GetParamFloatValue(uint32_t id) const
         return 0.0f;
     SlotData slotData = mController.MakeSlotData(0, static_cast<int>(part));
     const ParamInterface* parameter = mController.GetParamFromId(slotData, id);
-    return parameter != nullptr && parameter->GetValue().IsFloat() ? parameter->GetValue().GetFloat() : 0.0f;
+    // Asked on the audio thread too: the published float, never the value the message thread sets.
+    return parameter != nullptr ? parameter->PublishedFloat().value_or(0.0f) : 0.0f;
 }
 
 const void* ControllerEngineLink::GetParamData(uint32_t id, size_t& size) const

@@ -681,14 +681,9 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
     VstParam* parameter = HostValueParameter(tag);
     if (parameter == nullptr)
         return kResultFalse;
-    // Stored at once: the host reads back what it set. The setter follows on the message thread,
-    // unless a newer value comes first (an older one never replaces it there).
-    const uint32_t mark = parameter->StoreHostValue(value);
-    ParamValue hostValue = ParamValue::FromFloat(ToFloat(value));
-    if (IsOffMessageThread())
-        PostMessageToMessageQueue(kMessageSetHostParam, static_cast<int32_t>(mark), tag, std::move(hostValue));
-    else
-        SetParamValue(kSourceHost, tag, hostValue);
+    // The setter follows on the message thread, unless a newer value comes first (an older one never
+    // replaces it there).
+    HandHostValueOver(*parameter, tag, value);
     return kResultOk;
 }
 
@@ -697,14 +692,21 @@ void BaseController::TakeEngineValueFromHost(uint32_t tag, double value)
     VstParam* parameter = HostValueParameter(tag);
     if (parameter == nullptr || GetParamNormalizedValue(tag) == ToFloat(value))
         return;
-    // Stored at once (the host reads back what it handed over); set on the message thread unless a
-    // newer host value comes first. A host value reaches no engine from here.
-    const uint32_t mark = parameter->StoreHostValue(value);
+    // Set on the message thread unless a newer host value comes first. A host value reaches no
+    // engine from here.
+    HandHostValueOver(*parameter, tag, value);
+}
+
+void BaseController::HandHostValueOver(VstParam& parameter, uint32_t tag, double value)
+{
     ParamValue hostValue = ParamValue::FromFloat(ToFloat(value));
-    if (IsOffMessageThread())
+    if (IsOffMessageThread()) {
+        const uint32_t mark = parameter.StoreHostValueForSetter(value);
         PostMessageToMessageQueue(kMessageSetHostParam, static_cast<int32_t>(mark), tag, std::move(hostValue));
-    else
-        SetParamValue(kSourceHost, tag, hostValue);
+        return;
+    }
+    parameter.StoreHostValue(value);
+    SetParamValue(kSourceHost, tag, hostValue);
 }
 
 VstParam* BaseController::HostValueParameter(uint32_t tag)
@@ -719,7 +721,11 @@ void BaseController::ApplyPostedHostValue(uint32_t tag, uint32_t mark, ParamValu
     VstParam* parameter = HostValueParameter(tag);
     if (parameter == nullptr || !parameter->IsLatestHostValue(mark))
         return;
-    parameter->ApplyStoredHostValue(mark, [&] { SetParamValue(kSourceHost, tag, value); });
+    // The parameter takes the host's value as it would have on the host's thread, then its setter runs.
+    parameter->ApplyStoredHostValue(mark, [&] {
+        parameter->MirrorStoredHostValue(value.GetFloat());
+        SetParamValue(kSourceHost, tag, value);
+    });
 }
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)

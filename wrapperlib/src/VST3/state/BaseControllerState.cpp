@@ -260,12 +260,13 @@ PresetData BaseController::BuildStateRecord()
                     continue;
                 const ParamInterface* parameter =
                     GetParamFromId(slot0, ParamIds::Make(0, static_cast<uint32_t>(index), internal));
-                if (parameter == nullptr || !parameter->GetValue().IsFloat())
+                // Read on the host's thread while the message thread sets values.
+                const std::optional<float> value = parameter != nullptr ? parameter->PublishedFloat() : std::nullopt;
+                if (!value)
                     continue;
                 // A host parameter as the host sees it: a value it set may still wait for the message thread.
                 const auto* host = dynamic_cast<const VstParam*>(parameter);
-                record.parameters[list[index].mName] =
-                    host != nullptr ? host->GetHostFloat() : parameter->GetValue().GetFloat();
+                record.parameters[list[index].mName] = host != nullptr ? host->GetHostFloat() : *value;
             }
         };
         collect(descriptors->GetVstDescriptors(), false);
