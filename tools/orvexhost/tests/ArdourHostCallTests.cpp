@@ -195,10 +195,14 @@ INSTANTIATE_TEST_SUITE_P(Modes, ArdourLearnedAutomation, ::testing::Values("Writ
 struct PresetRow {
     const char* name;
     const char* label;
-    // Empty: a factory preset the user keeps as a ".vstpreset" of their own. Else Ardour's "save preset"
-    // with this knob moved to that fraction of its range, the knob set back before the load.
+    // Empty: a factory preset the user keeps as a ".vstpreset" of their own (or, with program, an entry
+    // of the plug-in's program list). Else Ardour's "save preset" with this knob moved to that fraction of
+    // its range, the knob set back before the load.
     const char* knob;
     double fraction;
+    // An entry Ardour makes of the plug-in's program list ("ProgramChange N"): Ardour sets the program
+    // parameter inside its preset load, holding the lock its restartComponent takes.
+    bool program = false;
 };
 
 void PrintTo(const PresetRow& row, std::ostream* out)
@@ -216,7 +220,7 @@ TEST_P(ArdourPresetList, LoadsThePresetAndThePluginPlaysIt)
     const PresetRow& row = GetParam();
     const ArdourHome home;
     ASSERT_EQ(home.Scan().status, 0) << home.Scan().output;
-    const bool factory = std::string(row.knob).empty();
+    const bool factory = std::string(row.knob).empty() && !row.program;
     const fs::path file = home.UserPresets() / (std::string(row.label) + ".vstpreset");
     std::map<std::string, double> plain;
     if (factory) {
@@ -241,6 +245,13 @@ TEST_P(ArdourPresetList, LoadsThePresetAndThePluginPlaysIt)
     ASSERT_EQ(run.status, 0) << RunReport(run);
     ASSERT_EQ(Results(run.output, "loaded").size(), 1u) << run.output;
     ASSERT_NE(run.output.find("orvex-done"), std::string::npos) << run.output;
+    if (row.program) {
+        // The load returned (Ardour's lock let go, Ardour not frozen) and the plug-in goes on: Ardour still
+        // reads its copy of every parameter it lists and saves the plug-in's state with the session.
+        ASSERT_TRUE(SessionPluginState(Results(run.output, "session").at(0))) << run.output;
+        EXPECT_GT(Results(run.output, "copy-after").size(), 100u) << run.output;
+        return;
+    }
 
     const auto preset = VstPresetFile::Read(ReadWhole(file));
     ASSERT_TRUE(preset) << "no preset file " << file;
@@ -319,7 +330,10 @@ TEST_P(ArdourPresetList, LoadsThePresetAndThePluginPlaysIt)
 INSTANTIATE_TEST_SUITE_P(
     Presets, ArdourPresetList,
     ::testing::Values(PresetRow{"FactoryPresetAsUserFile", "Bell Ring", "", 0.0},
-                      PresetRow{"SavedByArdourWithOneKnobMoved", "Orvex Louder", "VOLUME_GENERAL", 0.9}),
+                      PresetRow{"SavedByArdourWithOneKnobMoved", "Orvex Louder", "VOLUME_GENERAL", 0.9},
+                      PresetRow{"FirstProgramListEntry", "ProgramChange 1", "", 0.0, true},
+                      PresetRow{"MiddleProgramListEntry", "ProgramChange 64", "", 0.0, true},
+                      PresetRow{"LastProgramListEntry", "ProgramChange 128", "", 0.0, true}),
     [](const ::testing::TestParamInfo<PresetRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -24,7 +24,8 @@
 --                      session saved.
 --                      "preset-list": the preset ORVEX_ARDOUR_PRESET is loaded from Ardour's preset list
 --                      (saved first by Ardour with ORVEX_ARDOUR_KNOB moved to the fraction
---                      ORVEX_ARDOUR_KNOB_AT of its range, then set back); the session is saved.
+--                      ORVEX_ARDOUR_KNOB_AT of its range, then set back; or an entry Ardour makes of
+--                      the program list, "ProgramChange N"); the session is saved.
 --   ORVEX_ARDOUR_TITLES "IDENTIFIER=Title" lines: the host-visible parameters' titles
 -- Every result is one line starting with "orvex-", the last one "orvex-done".
 

@@ -63,11 +63,13 @@ bool HostComponentHandler::IsHostsTurn() const
     return MessageLoopTurn::IsOwn() && OnHostsThread();
 }
 
-void HostComponentHandler::HostCallEnded(bool hostsOwnChange)
+void HostComponentHandler::HostCallEnded(bool hostsOwnChange, bool loadsPreset)
 {
     if (!OnHostsThread() || MessageLoopTurn::InHostCall() || MessageLoopTurn::CallsHost())
         return;
-    if (hostsOwnChange)
+    if (loadsPreset)
+        mStateHandedOver.store(true);
+    else if (hostsOwnChange)
         mStateHandedOver.store(false);
     if (!mPending.load(std::memory_order_acquire))
         return;

@@ -41,8 +41,10 @@ public:
     // that only hands back the plug-in's own value (hostsOwnChange false) right after a state the
     // host handed over is the host re-reading the state, maybe under its own lock (Ardour re-reads a
     // preset it loads so, and its restartComponent takes that lock): edits and marks go, restarts
-    // wait for a set of the host's own or its loop's turn.
-    void HostCallEnded(bool hostsOwnChange);
+    // wait for a set of the host's own or its loop's turn. A set that selects a program (loadsPreset)
+    // may come inside the host's own preset load under that lock (Ardour's preset menu sets the
+    // program parameter so): it is taken as a state handed over.
+    void HostCallEnded(bool hostsOwnChange, bool loadsPreset = false);
     // The host handed the plug-in a state (setState, setComponentState).
     void StateHandedOver() { mStateHandedOver.store(true); }
     // Whether the calling thread may call the host now (the host's thread, in a turn of its loop).

@@ -237,8 +237,9 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
         result = SetHostValue(tag, value);
     }
     // A host's set is a light call on its thread: what waits for the host goes as it ends, with this
-    // value in.
-    mHostHandler->HostCallEnded(hostsOwnChange);
+    // value in. A program it selects loads a preset, maybe inside a preset load of the host's that
+    // holds the lock its restartComponent takes (Ardour's preset menu): no restart goes from there.
+    mHostHandler->HostCallEnded(hostsOwnChange, IsProgramChangeParameter(tag));
     return result;
 }
 

@@ -141,7 +141,7 @@ protected:
         mHostValues[id] = value;
     }
     // A light call of the host's ends on its thread: what waited goes out.
-    void HostSetEnds(bool ownChange = true) { mHandler->HostCallEnded(ownChange); }
+    void HostSetEnds(bool ownChange = true, bool loadsPreset = false) { mHandler->HostCallEnded(ownChange, loadsPreset); }
 
     std::shared_ptr<HostComponentHandler> mHandler = std::make_shared<HostComponentHandler>();
     HostHandler mHost;
@@ -299,8 +299,9 @@ TEST_F(HostComponentHandlerTest, TakingTheHandlerBackNeverWaitsForAHandOverUnder
 
 // Right after a state the host handed over, a set that only hands back the plug-in's own value is the
 // host re-reading the state, maybe under its own lock (Ardour's preset load re-reads so, and its
-// restartComponent takes that lock): the edits and marks waiting go as it ends, a restart waits for a
-// set of the host's own.
+// restartComponent takes that lock); a set that selects a program may come inside the host's preset
+// load under that lock (Ardour's preset menu): the edits and marks waiting go as it ends, a restart
+// waits for a set of the host's own.
 TEST_F(HostComponentHandlerTest, ARestartWaitsOutTheHostsReReadOfAState)
 {
     struct Case {
@@ -308,11 +309,14 @@ TEST_F(HostComponentHandlerTest, ARestartWaitsOutTheHostsReReadOfAState)
         bool stateHandedOver;
         bool ownChange;
         bool restartGoes;
+        bool loadsPreset = false;
     };
     const std::vector<Case> cases = {
         {"re-read after a state", true, false, false},
         {"own change after a state", true, true, true},
         {"value handed back, no state", false, false, true},
+        {"a program selected", false, true, false, true},
+        {"a program selected after a state", true, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,7 +331,7 @@ TEST_F(HostComponentHandlerTest, ARestartWaitsOutTheHostsReReadOfAState)
             mHandler->performEdit(7, 0.5);
             mHandler->endEdit(7);
         });
-        HostSetEnds(c.ownChange);
+        HostSetEnds(c.ownChange, c.loadsPreset);
         std::vector<HostHandler::Call> calls = mHost.Calls();
         calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(before));
         const auto restarts = std::count_if(calls.begin(), calls.end(),
