@@ -650,6 +650,76 @@ INSTANTIATE_TEST_SUITE_P(Views, BrowserListJourney, ::testing::Range<size_t>(0, 
                              return std::string(Views()[info.param].name);
                          });
 
+// The tags panel as a user goes through it: two factory presets tagged Red from their rows' menus, then
+// tag after tag clicked (a tag with presets, one without, the first again, a double click, LIKED between):
+// each lists exactly its presets, with their count, and the title names it.
+TEST(TagViewJourney, EachTagClickedListsItsPresetsWithTheirCount)
+{
+    Journey journey("list-tags");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Toolbar_Preset_Lib");
+    for (const char* preset : {"Bell Ring", "Round Sub"}) {
+        journey.TypeInto("searchbar", preset);
+        ASSERT_NO_FATAL_FAILURE(ToggleTag(journey, preset, "Red"));
+        ASSERT_TRUE(Tagged(journey, preset, "Red")) << preset;
+    }
+    journey.Click("All Sounds Button");
+    const auto tagView = [](const char* tag) {
+        return View{tag, [](Journey&) {},
+                    [tag](PresetBrowserController& fresh) {
+                        fresh.GetModel().Settings().scope = 2;
+                        fresh.GetTagsController().SetCurrentTagName(tag);
+                    },
+                    {}, {}, tag};
+    };
+    const auto doubleClick = [](Journey& journey, const std::string& tag) {
+        journey.Click("Tags View Button");
+        const ComponentView list = journey.WaitFor("Tags List", [&](const ComponentView& shown) {
+            return shown.showing && shown.ChildWithText(tag) != nullptr;
+        });
+        const ComponentView::Part* item = list.ChildWithText(tag);
+        ASSERT_NE(item, nullptr);
+        journey.MoveTo(list.window, item->area.CentreX(), item->area.CentreY());
+        journey.Input("click --repeat 2 --delay 90 1");
+        journey.Click("Tags View Button");
+        journey.WaitFor("Tags List", [](const ComponentView& shown) { return !shown.showing; });
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> make;
+        View view;
+    };
+    const Step steps[] = {
+        {"red", [&] { OpenTag(journey, "Red"); }, tagView("Red")},
+        {"orange", [&] { OpenTag(journey, "Orange"); }, tagView("Orange")},
+        {"red-again", [&] { OpenTag(journey, "Red"); }, tagView("Red")},
+        {"red-double-click", [&] { doubleClick(journey, "Red"); }, tagView("Red")},
+        {"liked", [&] { journey.Click("Liked Sounds Button"); },
+         View{"liked", [](Journey&) {}, [](PresetBrowserController& fresh) { fresh.GetModel().Settings().scope = 1; }}},
+        {"red-after-liked", [&] { OpenTag(journey, "Red"); }, tagView("Red")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.make();
+        if (HasFatalFailure())
+            return;
+        // Read once, the moment the title names the tag: a user reads the list then, not after a later
+        // refresh.
+        if (step.view.title != nullptr) {
+            const std::string title = step.view.title;
+            journey.WaitFor("Browse Panel Title Current Category", [&](const ComponentView& shown) { return shown.text == title; });
+            const Fresh fresh = FreshListing(journey, step.view);
+            std::string difference = Difference(journey.Component("PRL Body"), fresh, PresetBox(journey), false);
+            if (difference.empty())
+                difference = CountDifference(journey, fresh);
+            EXPECT_EQ(difference, "") << "as the title names " << title << ": fresh " << Listing(fresh.shown);
+        }
+        ExpectListAsFresh(journey, step.view, step.name);
+    }
+    EXPECT_EQ(journey.Component("PRL Header").text, "2 presets");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
 // --- The playlist view: the playlists page with a playlist open ------------------------------------
 
 // What a fresh instance on the journey's data folder holds of the playlists: their names in their
