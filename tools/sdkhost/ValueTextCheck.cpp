@@ -77,7 +77,7 @@ int RunValueTextCheck(const CheckOptions& options)
     const std::string switchTitle = options.Text("switch", "Osc 1 Range");
     const std::string knobTitle = options.Text("knob", "Osc 1 Coarse Tune");
     const bool fromOther = options.Text("from", "host") == "other";
-    const int rounds = options.Number("rounds", 20000, 1, 1000000);
+    const int rounds = options.Number("rounds", 200000, 1, 10000000);
     CheckedPlugIn plugIn(options.Bundle(), nullptr);
     PlainInstance& instance = plugIn.Instance();
     if (const int refused = plugIn.Open("VALUETEXT"))

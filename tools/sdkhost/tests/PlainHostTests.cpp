@@ -193,7 +193,7 @@ TEST(PlainHost, AHostTakesItsHandlerBackAtAnyMomentAndIsCalledOnlyOnItsThread)
 // user flips the switch that gives the knob its curve, range or units (every such pair the instrument
 // has), the switch set between the reads on the host's thread or meanwhile from another host thread:
 // nothing crashes and the knob's texts follow the switch. The plug-in rebuilt the knob's curve in place
-// on its own thread under the host's reads: the three oscillator pairs crashed the host within a second.
+// on its own thread under the host's reads: the three oscillator pairs crashed the host from either thread.
 TEST(PlainHost, AKnobsTextsReadWhileItsSwitchChangesItsCurve)
 {
     const std::vector<std::pair<std::string, std::string>> pairs = {{"Osc 1 Range", "Osc 1 Coarse Tune"},
