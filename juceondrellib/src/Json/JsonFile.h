@@ -37,8 +37,16 @@ public:
 
     // Writes the record as one compact line of UTF-8 through a temporary file
     // renamed over the target, so that a crash never leaves half a file.
-    static void SerializeJsonFile(const std::string& path, const T& record, bool createFolders)
+    // False, with why in `why` when given, when the file was not written.
+    static bool SerializeJsonFile(const std::string& path, const T& record, bool createFolders,
+                                  std::string* why = nullptr)
     {
+        const auto failed = [&](const std::string& reason) {
+            OLOG("preset", CLog::kError, "[JSON FILE] Not written: " + path + ": " + reason);
+            if (why != nullptr)
+                *why = reason;
+            return false;
+        };
         try {
             nlohmann::json value;
             ToJson(value, record);
@@ -47,17 +55,21 @@ public:
             const std::filesystem::path target(path);
             if (!std::filesystem::exists(target, error)) {
                 if (!createFolders)
-                    return;
+                    return failed("it is not there");
                 if (target.has_parent_path())
                     std::filesystem::create_directories(target.parent_path());
             }
             AtomicFileWriter writer(path);
             if (!writer.Open())
-                return;
+                return failed(writer.Failure());
             writer.Write(text);
             writer.Commit();
+            return true;
         } catch (const std::exception& exception) {
             OLOG("preset", CLog::kError, "[INVALID JSON] The json data is not valid " + path + exception.what());
+            if (why != nullptr)
+                *why = exception.what();
+            return false;
         }
     }
 

@@ -933,6 +933,38 @@ void DragEditorRow(Journey& journey, const std::string& text, const std::string&
 // list's menu), and each edit the page offers made by real input; after each the page (the
 // playlists, the open one's rows, the current entry selected and shown), the result list beside it
 // and its count must be fresh listings, and previous and next must step through the playlist.
+// A tag the panel could not write is told in its error popup where the user tagged, and nothing
+// changed: the preset carries no tag in the database.
+TEST(TagWriteJourney, ATagThatCannotBeWrittenIsToldAndLeavesThePresetAsItWas)
+{
+    Journey journey("tag-write");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Toolbar_Preset_Lib");
+    journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; });
+    // The tag's file cannot be replaced: a folder stands at its place.
+    const fs::path red = journey.Copy().userData / "preset" / "Shared" / "Tags" / "Red.json";
+    std::error_code ignored;
+    fs::remove(red, ignored);
+    ASSERT_TRUE(fs::create_directories(red));
+    journey.TypeInto("searchbar", "Bell Ring");
+    ASSERT_NO_FATAL_FAILURE(ToggleTag(journey, "Bell Ring", "Red"));
+    const std::string start = "The tag \"Red\" was not changed: its file could not be written (";
+    const ComponentView told = journey.WaitFor("MessagePopup", [&](const ComponentView& popup) {
+        for (const ComponentView::Part& child : popup.children)
+            if (child.text.rfind(start, 0) == 0)
+                return popup.reached;
+        return false;
+    });
+    std::string said;
+    for (const ComponentView::Part& child : told.children)
+        if (child.text.rfind(start, 0) == 0)
+            said = child.text;
+    EXPECT_NE(said.find(red.string()), std::string::npos) << "the popup does not say which file: " << said;
+    journey.ScreenShot("tag-write-told");
+    ClickPopupButton(journey, "MessagePopup", "Ok");
+    EXPECT_FALSE(Tagged(journey, "Bell Ring", "Red")) << "the preset is tagged, yet its tag's file was not written";
+}
+
 TEST(PlaylistListJourney, AfterEveryPlaylistEditThePageDrawnIsAFreshListingAndPreviousNextStepThroughIt)
 {
     Journey journey("list-playlist");

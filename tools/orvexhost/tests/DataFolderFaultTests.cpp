@@ -221,6 +221,20 @@ void ExpectListedIsOnDisk(const CopyConsole& console, const BundleCopy& copy, bo
         EXPECT_NE(file.front(), '.') << "a temporary file is left: " << file;
 }
 
+// What an answer says stays is there after the next start, and what it says the next start deletes
+// is gone.
+void ExpectStaysAsTold(const Operation& operation, const std::string& answer, const std::set<std::string>& files)
+{
+    const bool deletedLater = Contains(answer, "deleted at the next start");
+    if (!Contains(answer, " stay") && !deletedLater)
+        return;
+    for (const std::string& name : kBankPresets)
+        if (NamedIn(answer, name) && operation.before.count(name) == 1) {
+            EXPECT_EQ(files.count(name), deletedLater ? 0u : 1u)
+                << name << (deletedLater ? " was to be deleted at the next start: " : " was told to stay: ") << answer;
+        }
+}
+
 struct Fault {
     FaultKind kind;
     // For kIoError: the end of the failing file's path; else the folder below which changes fail.
@@ -273,6 +287,7 @@ bool RunRow(const ModelHome& model, const Operation& operation, const Fault& fau
     ExpectListedIsOnDisk(next, copy, false);
     EXPECT_TRUE(next.Host().Stop());
     EXPECT_TRUE(DamagedCopies(copy).empty());
+    ExpectStaysAsTold(operation, answer, FilesOfBank(copy));
     return hit;
 }
 
@@ -654,6 +669,8 @@ TEST_F(DataFolderFaults, ASaveWhoseFolderFailsToSyncIsAnsweredAsItIsListed)
 TEST_F(DataFolderFaults, ABankDeletedOnAFailingOrReadOnlyDiskSaysWhatItDid)
 {
     RunTable(BankHome(), DeleteBank(), FaultsOfFiles("/User/Bank/P3"));
+    // The disk turning read-only at each step, the database's file with it.
+    RunTable(BankHome(), DeleteBank(), FaultsOnEachStep(FaultKind::kReadOnly));
 }
 
 TEST_F(DataFolderFaults, ABackupOverItsBankUnderKillAtEachStepKeepsTheUsersPresets)

@@ -124,7 +124,14 @@ std::string PresetBrowserController::DescribeRemoval(const PresetRemoval::Outcom
     std::string text;
     if (!outcome.kept.empty()) {
         const size_t kept = outcome.kept.size();
-        if (asked == 1)
+        // A preset stays only once its row is listed again; rows the database could not list again
+        // stay marked for deletion, which the next start finishes.
+        const bool finishedLater = !outcome.unrecorded.empty();
+        if (finishedLater)
+            text = asked == 1 ? std::string("its file could not be deleted now: ")
+                              : std::to_string(kept) + " of " + whose + " " + std::to_string(asked) +
+                                    " presets could not be deleted now: ";
+        else if (asked == 1)
             text = "the preset stays, its file could not be deleted: ";
         else if (kept == 1)
             text = "1 of " + std::string(whose) + " " + std::to_string(asked) + " presets stays, its file could not be deleted: ";
@@ -136,6 +143,9 @@ std::string PresetBrowserController::DescribeRemoval(const PresetRemoval::Outcom
             text += "; the other one was deleted";
         else if (outcome.removed > 1)
             text += "; the other " + std::to_string(outcome.removed) + " were deleted";
+        if (finishedLater)
+            return text + "; the preset database could not record it (" + outcome.unrecorded +
+                   (kept == 1 ? "): it is deleted at the next start" : "): they are deleted at the next start");
     }
     if (!outcome.unrecorded.empty())
         text += (text.empty() ? std::string(asked == 1 ? "its file was deleted" : "the files were deleted") +
@@ -161,13 +171,24 @@ bool PresetBrowserController::DeleteSelectedPresets()
     const std::string loadedName = mModel.GetCurrentPreset().name;
     PresetRemoval removal(mModel, GetPresetFolder());
     for (const std::string& path : paths) {
-        const std::string key = mModel.GetPresetKeyFromPath(path);
+        // A look that failed is no preset that is gone: nothing is deleted, and the answer says why.
+        std::string key;
+        if (mModel.GetDatabase().execute("SELECT key_id FROM Preset_Id WHERE file_path = ?", {path},
+                                         Database::RowToText, &key) != 0) {
+            mLastDeleteFailure =
+                "nothing was deleted: the preset database could not be read: " + mModel.GetDatabase().LastFailureText();
+            return false;
+        }
         if (key.empty())
             continue;
         const PresetDataId identity = GetPresetIdentityByKey(key);
         removal.Add({key, path, identity.name.empty() ? fs::path(path).filename().string() : identity.name});
     }
-    mLastDeleteFailure = DescribeRemoval(removal.Run(), paths.size(), "the");
+    const PresetRemoval::Outcome outcome = removal.Run();
+    // Every file went: the presets are deleted, even when the database could not follow (the next
+    // start mends the list), and the note says so.
+    (outcome.refusal.empty() && outcome.kept.empty() ? mLastDeleteNote : mLastDeleteFailure) =
+        DescribeRemoval(outcome, paths.size(), "the");
     filterPresetList(true, true);
     // The loaded preset stays loaded unless it went; then the row now at its place plays, and the
     // user is told which.
@@ -182,10 +203,11 @@ bool PresetBrowserController::DeleteSelectedPresets()
         if (mBrowserPage != nullptr)
             mBrowserPage->SelectResultRow(row, GetRowSelectionFlag());
         LoadResultRow(row);
-        mLastDeleteNote = "\"" + loadedName + "\" was deleted: \"" +
-                          mModel.ResultRows()[static_cast<size_t>(row)].identity.name + "\" plays now.";
+        mLastDeleteNote += (mLastDeleteNote.empty() ? "" : "; ") + ("\"" + loadedName + "\" was deleted: \"" +
+                           mModel.ResultRows()[static_cast<size_t>(row)].identity.name + "\" plays now.");
     } else {
-        mLastDeleteNote = "\"" + loadedName + "\" was deleted: its sound plays on until you pick another preset.";
+        mLastDeleteNote += (mLastDeleteNote.empty() ? "" : "; ") +
+                           ("\"" + loadedName + "\" was deleted: its sound plays on until you pick another preset.");
     }
     return mLastDeleteFailure.empty();
 }

@@ -6,6 +6,7 @@
 #include "DeclarativeUI/builder/SharedConstants.h"
 #include "DeclarativeUI/component/SmartComponent.h"
 #include "Json/TagFile.h"
+#include "PresetBrowser/toolbar/IBrowserToolbar.h"
 #include "PresetBrowser/controller/IPresetBrowserPage.h"
 #include "ITagsListView.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
@@ -84,28 +85,30 @@ void TagsController::SetHighlightedTag(const std::string& name)
     mView->SetHighlightedItem(0, false);
 }
 
-void TagsController::AddPresetsToTag(const std::vector<std::string>& paths, const std::string& tagName)
+bool TagsController::AddPresetsToTag(const std::vector<std::string>& paths, const std::string& tagName)
 {
     TagFile tag(tagName, mOwner);
     const bool wasShown = tag.Data().show_in_menu;
     for (const std::string& path : paths)
         tag.AddPreset(path);
-    WriteTag(tag);
-    if (!wasShown && tag.Data().show_in_menu)
+    const bool written = WriteTag(tag, tagName);
+    if (written && !wasShown && tag.Data().show_in_menu)
         Reload();
     RefilterTagView();
+    return written;
 }
 
-void TagsController::RemovePresetsFromTag(const std::vector<std::string>& paths, const std::string& tagName)
+bool TagsController::RemovePresetsFromTag(const std::vector<std::string>& paths, const std::string& tagName)
 {
     TagFile tag(tagName, mOwner);
     for (const std::string& path : paths)
         tag.RemovePreset(path);
-    WriteTag(tag);
+    const bool written = WriteTag(tag, tagName);
     RefilterTagView();
+    return written;
 }
 
-void TagsController::RenamePresetInTag(const std::string& oldPath, const std::string& newPath,
+bool TagsController::RenamePresetInTag(const std::string& oldPath, const std::string& newPath,
                                        const std::string& tagName)
 {
     TagFile tag(tagName, mOwner);
@@ -122,7 +125,7 @@ void TagsController::RenamePresetInTag(const std::string& oldPath, const std::st
             if (entry.path == oldStored)
                 entry.path = newStored;
     }
-    WriteTag(tag);
+    return WriteTag(tag, tagName);
 }
 
 juce::Image TagsController::CreateTagIcon(const std::string& colour, bool round)
@@ -137,10 +140,25 @@ juce::Image TagsController::CreateTagIcon(const std::string& colour, bool round)
     return image;
 }
 
-void TagsController::WriteTag(TagFile& tag)
+bool TagsController::WriteTag(TagFile& tag, const std::string& tagName)
 {
-    if (tag.WritePresetLinks())
-        TagFile::SerializeJsonFile(tag.GetFilePath(), tag.Data(), true);
+    mLastWriteFailure.clear();
+    const std::string unchanged = "The tag \"" + tag.Data().display_name + "\" was not changed: ";
+    std::string why;
+    if (!tag.WritePresetLinks()) {
+        mLastWriteFailure =
+            unchanged + "the preset database could not record it (" + mOwner.GetModel().GetDatabase().LastFailureText() + ").";
+    } else if (!TagFile::SerializeJsonFile(tag.GetFilePath(), tag.Data(), true, &why)) {
+        // The file is the tag: its links go back to what it holds.
+        TagFile(tagName, mOwner).WritePresetLinks();
+        mLastWriteFailure = unchanged + "its file could not be written (" + why + ").";
+    }
+    if (mLastWriteFailure.empty())
+        return true;
+    OLOG("GUI", CLog::kError, mLastWriteFailure);
+    if (IBrowserToolbar* toolbar = mOwner.GetToolbar())
+        toolbar->TellFailure(mLastWriteFailure);
+    return false;
 }
 
 void TagsController::RefilterTagView()

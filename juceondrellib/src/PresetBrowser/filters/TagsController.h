@@ -49,10 +49,13 @@ public:
     // The listed tag of that name follows a change of its menu flag.
     void SetTagShownInList(const std::string& name, bool shown);
 
-    void AddPresetsToTag(const std::vector<std::string>& paths, const std::string& tagName);
-    void RemovePresetsFromTag(const std::vector<std::string>& paths, const std::string& tagName);
+    // False when the tag could not be written: nothing changed, and the panel's error popup tells
+    // why (GetLastWriteFailure).
+    bool AddPresetsToTag(const std::vector<std::string>& paths, const std::string& tagName);
+    bool RemovePresetsFromTag(const std::vector<std::string>& paths, const std::string& tagName);
     // A preset file was renamed or moved: the tag follows it and keeps one entry.
-    void RenamePresetInTag(const std::string& oldPath, const std::string& newPath, const std::string& tagName);
+    bool RenamePresetInTag(const std::string& oldPath, const std::string& newPath, const std::string& tagName);
+    const std::string& GetLastWriteFailure() const { return mLastWriteFailure; }
     // The small icon beside tag names: a full circle, or a rounded square.
     // Throws for a colour text the colour table does not know.
     static juce::Image CreateTagIcon(const std::string& colour, bool round);
@@ -60,8 +63,9 @@ public:
     void SetPoster(MessageThreadPoster::Poster poster) { mPoster.SetPoster(std::move(poster)); }
 
 private:
-    // The links first: only when they were written does the file change.
-    static void WriteTag(TagFile& tag);
+    // The links first: only when they were written does the file change; a file that could not be
+    // written takes the links back to what it holds. A failure is told in the panel.
+    bool WriteTag(TagFile& tag, const std::string& tagName);
     // The shown tag's contents follow in the tag view mode.
     void RefilterTagView();
     void PostViewRefresh(bool rebuild, bool focusResults);
@@ -71,6 +75,7 @@ private:
     ITagsListView* mView = nullptr;
     std::vector<TagInfo> mTags;
     std::string mCurrentTag;
+    std::string mLastWriteFailure;
     MessageThreadPoster mPoster;
 };
 

@@ -93,6 +93,7 @@ public:
     void RefreshPresetDisplay() override { OnCurrentPresetChanged(); }
     bool IsPopupShowing() const override;
     void SaveCurrentPreset(const SaveRequest& request) override;
+    void TellFailure(const std::string& message) override { ShowErrorMessage(message); }
     void SetFavoriteToggle(bool on) override;
     void ClickLibraryButton() override;
     void ShowPresetLoadStatus(int status) override;

@@ -30,6 +30,9 @@ public:
     // A notice about the preset database was posted after the panel opened (what the rebuild of a
     // set-aside file could not carry over): the open panel tells it now.
     virtual void TellLateDatabaseNotice() {}
+    // Something the user asked for failed where no popup of its own shows it (a tag's change): the
+    // panel's error popup tells it.
+    virtual void TellFailure(const std::string& /*message*/) {}
 };
 
 } // namespace Ondrel::JuceOndrelLib

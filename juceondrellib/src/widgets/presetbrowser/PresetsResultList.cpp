@@ -517,12 +517,10 @@ bool PresetsResultList::ToggleTag(const std::string& tag, const SelectionInfos& 
     }
     TagsController& tags = mController->mController->GetTagsController();
     const bool remove = infos.tags.count(tag) != 0;
-    if (remove)
-        tags.RemovePresetsFromTag(infos.paths, tag);
-    else
-        tags.AddPresetsToTag(infos.paths, tag);
+    const bool written =
+        remove ? tags.RemovePresetsFromTag(infos.paths, tag) : tags.AddPresetsToTag(infos.paths, tag);
     message += std::string(remove ? "removed from" : "added to") + " tag " + tag;
-    mController->mController->Announce(message);
+    mController->mController->Announce(written ? message : tags.GetLastWriteFailure());
     return true;
 }
 

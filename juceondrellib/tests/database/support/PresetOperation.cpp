@@ -93,11 +93,22 @@ int main(int argc, char** argv)
             fs::create_directories(root + "/Orvex V3/User/" + argument);
             browser.GetModel().GetOrAddPack(argument, false);
         }
+        if (operation == "deleteselected") {
+            // As the list's delete: the preset's row listed and selected before the fault.
+            browser.filterPresetList(true, true);
+            const auto& rows = browser.GetModel().ResultRows();
+            for (size_t row = 0; row < rows.size(); ++row)
+                if (rows[row].identity.name == name)
+                    browser.GetModel().SelectedRows() = {static_cast<int>(row)};
+        }
         ChangeFromElsewhere(database);
         Arm(true);
         if (operation == "delete") {
             const bool done = browser.DeletePreset(key, path);
             answer = Answer(done, browser.GetLastDeleteFailure());
+        } else if (operation == "deleteselected") {
+            const bool done = browser.DeleteSelectedPresets();
+            answer = Answer(done, done ? browser.GetLastDeleteNote() : browser.GetLastDeleteFailure());
         } else if (operation == "rename" || operation == "move") {
             SelectedPresetsInfo edit;
             (operation == "rename" ? edit.name : edit.packName) = argument;

@@ -152,6 +152,8 @@ struct Operation {
     std::set<std::string> doneBank;
     std::set<std::string> doneMoved;
     std::set<std::string> donePlaylists;
+    // Done on disk is answered done, whatever the database could record.
+    bool doneOnDiskIsDone = false;
 };
 
 struct Fault {
@@ -218,6 +220,9 @@ bool RunRow(const fs::path& model, const Operation& operation, const Fault& faul
     } else {
         EXPECT_EQ(std::string(fault.kind), "kill") << "no answer: " << answer;
     }
+    if (operation.doneOnDiskIsDone && asDone && !asBefore) {
+        EXPECT_NE(answer.rfind("failed: ", 0), 0u) << "done, yet answered as a failure: " << answer;
+    }
     return hit;
 }
 
@@ -268,6 +273,8 @@ const std::set<std::string> kAll(kPresets.begin(), kPresets.end());
 TEST(PresetOperationFaults, APresetDeletedUnderEveryFaultIsListedAsItIsOnDisk)
 {
     RunTable({"delete", {"delete", "P3"}, {"P1", "P2", "P4", "P5"}, {}, {kPlaylist}}, Faults());
+    RunTable({"delete of the list's selection", {"deleteselected", "P3"}, {"P1", "P2", "P4", "P5"}, {}, {kPlaylist}, true},
+             Faults());
 }
 
 TEST(PresetOperationFaults, APresetRenamedUnderEveryFaultIsListedAsItIsOnDisk)
