@@ -245,6 +245,21 @@ void Rename(Journey& journey, const std::string& name)
     ASSERT_EQ(PresetBoxWhen(journey, name), name) << "the information panel's rename did not reach the preset";
 }
 
+// The message popup's text that starts so, once the popup shows it and can be clicked.
+std::string PopupTextFrom(Journey& journey, const std::string& start)
+{
+    const ComponentView told = journey.WaitFor("MessagePopup", [&](const ComponentView& popup) {
+        for (const ComponentView::Part& child : popup.children)
+            if (child.text.rfind(start, 0) == 0)
+                return popup.reached;
+        return false;
+    });
+    for (const ComponentView::Part& child : told.children)
+        if (child.text.rfind(start, 0) == 0)
+            return child.text;
+    return {};
+}
+
 // The loaded preset deleted from its row's menu: the popup then says which preset plays now, and
 // that one plays.
 void Delete(Journey& journey)
@@ -270,16 +285,7 @@ void Delete(Journey& journey)
     // The preset that plays now, or, when the list held no other, the deleted one's sound, said.
     const std::string start = "\"" + deleted + "\" was deleted: ";
     const std::string kept = start + "its sound plays on until you pick another preset.";
-    const ComponentView told = journey.WaitFor("MessagePopup", [&](const ComponentView& popup) {
-        for (const ComponentView::Part& child : popup.children)
-            if (child.text.rfind(start, 0) == 0)
-                return popup.reached;
-        return false;
-    });
-    std::string said;
-    for (const ComponentView::Part& child : told.children)
-        if (child.text.rfind(start, 0) == 0)
-            said = child.text;
+    const std::string said = PopupTextFrom(journey, start);
     ClickPopupButton(journey, "MessagePopup", "Ok");
     if (lastRow) {
         EXPECT_EQ(said, kept);
@@ -949,16 +955,7 @@ TEST(TagWriteJourney, ATagThatCannotBeWrittenIsToldAndLeavesThePresetAsItWas)
     journey.TypeInto("searchbar", "Bell Ring");
     ASSERT_NO_FATAL_FAILURE(ToggleTag(journey, "Bell Ring", "Red"));
     const std::string start = "The tag \"Red\" was not changed: its file could not be written (";
-    const ComponentView told = journey.WaitFor("MessagePopup", [&](const ComponentView& popup) {
-        for (const ComponentView::Part& child : popup.children)
-            if (child.text.rfind(start, 0) == 0)
-                return popup.reached;
-        return false;
-    });
-    std::string said;
-    for (const ComponentView::Part& child : told.children)
-        if (child.text.rfind(start, 0) == 0)
-            said = child.text;
+    const std::string said = PopupTextFrom(journey, start);
     EXPECT_NE(said.find(red.string()), std::string::npos) << "the popup does not say which file: " << said;
     journey.ScreenShot("tag-write-told");
     ClickPopupButton(journey, "MessagePopup", "Ok");

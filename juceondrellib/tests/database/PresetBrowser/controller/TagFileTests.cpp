@@ -1,4 +1,5 @@
 #include "DatabaseLogRecorder.h"
+#include "FailingLooks.h"
 #include "TemporaryFolder.h"
 #include "UserBankPresetFile.h"
 
@@ -216,27 +217,7 @@ TEST_F(TagFileTest, ACheckThatCannotLookDropsNoEntryAndDeletesNoPreset)
     const std::string file = Read(TagPath("Red"));
     ASSERT_NE(file.find("Kept"), std::string::npos) << file;
     const fs::path bank = fs::path(kept).parent_path();
-    const auto sql = [this](const std::string& statement) {
-        ASSERT_EQ(mBrowser.GetModel().GetDatabase().execute(statement), 0) << statement;
-    };
-    const struct {
-        const char* way;
-        std::function<void()> fail;
-        std::function<void()> mend;
-    } ways[] = {
-        {"the preset's folder cannot be searched",
-         [&] {
-             fs::rename(bank, bank.string() + ".away");
-             fs::create_directory_symlink(bank.filename(), bank); // a link to itself
-         },
-         [&] {
-             fs::remove(bank);
-             fs::rename(bank.string() + ".away", bank);
-         }},
-        {"the database cannot be read", [&] { sql("ALTER TABLE Preset_Id RENAME TO Preset_Away"); },
-         [&] { sql("ALTER TABLE Preset_Away RENAME TO Preset_Id"); }},
-    };
-    for (const auto& [way, fail, mend] : ways) {
+    for (const auto& [way, fail, mend] : FailingLooks(mBrowser.GetModel().GetDatabase(), bank)) {
         SCOPED_TRACE(way);
         fail();
         {

@@ -1,4 +1,5 @@
 #include "DatabaseLogRecorder.h"
+#include "FailingLooks.h"
 #include "TemporaryFolder.h"
 
 #include "log/CException.h"
@@ -304,27 +305,7 @@ TEST_F(PlaylistFileTest, AnEntryTestThatCannotLookDropsNothing)
     const std::string copy = live->GetEntryFullPath(live->Data().songs.at(0).presets.at(0));
     const fs::path folder = fs::path(copy).parent_path();
     const std::string file = mFolder.ReadFile(FileOf("Live"));
-    const auto sql = [this](const std::string& statement) {
-        ASSERT_EQ(mBrowser.GetModel().GetDatabase().execute(statement), 0) << statement;
-    };
-    const struct {
-        const char* way;
-        std::function<void()> fail;
-        std::function<void()> mend;
-    } ways[] = {
-        {"the copy's folder cannot be searched",
-         [&] {
-             fs::rename(folder, folder.string() + ".away");
-             fs::create_directory_symlink(folder.filename(), folder); // a link to itself
-         },
-         [&] {
-             fs::remove(folder);
-             fs::rename(folder.string() + ".away", folder);
-         }},
-        {"the database cannot be read", [&] { sql("ALTER TABLE Preset_Id RENAME TO Preset_Away"); },
-         [&] { sql("ALTER TABLE Preset_Away RENAME TO Preset_Id"); }},
-    };
-    for (const auto& [way, fail, mend] : ways) {
+    for (const auto& [way, fail, mend] : FailingLooks(mBrowser.GetModel().GetDatabase(), folder)) {
         SCOPED_TRACE(way);
         fail();
         {
