@@ -2,6 +2,7 @@
 // host's set-up and activation calls, and the per-block process call.
 #include "BaseController.h"
 #include "VST3/host/MessageLoopTurn.h"
+#include "VST3/host/WrapperHostNames.h"
 #include "VST3/parameters/HostParameterLookup.h"
 
 #include "OndrelProcessor/plugins/PlugInHandler.h"
@@ -263,6 +264,7 @@ tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* h
         },
         [this] { return HostCopyMayBeStale(); });
     SetDirtyMarkParameter();
+    mHostHandler->AcceptCallsFromAnyThread(HostHandlerTakesAnyThread(GetHostName()));
     mHostHandler->SetHost(handler);
     const tresult result = SingleComponentEffect::setComponentHandler(handler != nullptr ? mHostHandler.get() : nullptr);
     // A new handler hears of the latency unless the host read it already.

@@ -31,6 +31,7 @@ void HostComponentHandler::SetHost(IComponentHandler* host)
         } else {
             mEdits.clear();
             mDroppedBegins.clear();
+            mResting.clear(); // the gestures the previous handler heard begin end with it
             mRestartFlags = 0;
             mValuesOwed = false;
             mDirtyTold.store(false);
@@ -60,7 +61,79 @@ bool HostComponentHandler::OnHostsThread() const
 
 bool HostComponentHandler::IsHostsTurn() const
 {
-    return MessageLoopTurn::IsOwn() && OnHostsThread();
+    return MessageLoopTurn::IsOwn() && (OnHostsThread() || mAnyThread.load());
+}
+
+void HostComponentHandler::TakeTurn()
+{
+    if (!MessageLoopTurn::IsOwn())
+        return;
+    EndRestingGestures(false);
+    if (IsHostsTurn() && mPending.load(std::memory_order_acquire))
+        Deliver();
+    if (HasRestingGestures())
+        ScheduleRestCheck();
+}
+
+bool HostComponentHandler::HasRestingGestures() const
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return !mResting.empty();
+}
+
+void HostComponentHandler::MoveInRestingGesture(Steinberg::Vst::ParamID id)
+{
+    bool begin = false;
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        if (!mAttached)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        const auto open = std::find_if(mResting.begin(), mResting.end(), [id](const auto& entry) { return entry.first == id; });
+        if (open != mResting.end()) {
+            open->second = now;
+        } else {
+            mResting.emplace_back(id, now);
+            begin = true;
+        }
+    }
+    if (begin)
+        Queue({EditKind::kBegin, id, 0.0});
+    ScheduleRestCheck();
+}
+
+void HostComponentHandler::EndRestingGestures(bool every)
+{
+    std::vector<Steinberg::Vst::ParamID> ending;
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        const auto now = std::chrono::steady_clock::now();
+        const auto rests = [&](const auto& entry) { return every || now - entry.second >= kRest; };
+        for (const auto& entry : mResting)
+            if (rests(entry))
+                ending.push_back(entry.first);
+        mResting.erase(std::remove_if(mResting.begin(), mResting.end(), rests), mResting.end());
+    }
+    for (const Steinberg::Vst::ParamID id : ending)
+        Queue({EditKind::kEnd, id, 0.0});
+}
+
+void HostComponentHandler::ScheduleRestCheck()
+{
+    if (mRestCheckPosted.exchange(true))
+        return;
+    std::weak_ptr<HostComponentHandler> self = weak_from_this();
+    // A timer of the message loop's: a turn once the controllers may rest.
+    const bool posted = juce::MessageManager::callAsync([self] {
+        juce::Timer::callAfterDelay(static_cast<int>(kRest.count()) + 20, [self] {
+            if (const auto handler = self.lock()) {
+                handler->mRestCheckPosted.store(false);
+                handler->TakeTurn();
+            }
+        });
+    });
+    if (!posted)
+        mRestCheckPosted.store(false);
 }
 
 void HostComponentHandler::HostCallEnded(bool hostsOwnChange, bool loadsPreset)
@@ -85,9 +158,12 @@ Steinberg::tresult HostComponentHandler::DeliverInTurn(const std::function<Stein
 
 void HostComponentHandler::HandOverEditsAtTerminate()
 {
-    // From inside terminate: only on the host's thread (the handler goes with this call).
-    if (OnHostsThread())
-        Deliver(nullptr, nullptr, Take::kEditsAtTerminate);
+    // From inside terminate: only on the host's thread (the handler goes with this call). No controller
+    // gesture stays open at the host either.
+    if (!OnHostsThread())
+        return;
+    EndRestingGestures(true);
+    Deliver(nullptr, nullptr, Take::kEditsAtTerminate);
 }
 
 void HostComponentHandler::Deliver(const std::function<Steinberg::tresult(IComponentHandler&)>& then,
@@ -254,10 +330,10 @@ void HostComponentHandler::RequestDeliveryLocked()
     const bool posted = juce::MessageManager::callAsync([self] {
         if (const auto handler = self.lock()) {
             handler->mPosted.store(false);
-            // The host's run loop: its turn. The plug-in's own thread calls no host: what waits stays
-            // for the host's thread (HostCallEnded, or its loop once an editor lends it).
-            if (handler->IsHostsTurn())
-                handler->Deliver();
+            // The host's run loop: its turn. The plug-in's own thread calls a host only where the host
+            // takes calls from any thread: else what waits stays for the host's thread (HostCallEnded,
+            // or its loop once an editor lends it).
+            handler->TakeTurn();
         }
     });
     if (!posted)
@@ -320,19 +396,21 @@ Steinberg::int32 HostComponentHandler::NeededRestart(Steinberg::int32 flags, boo
 
 void HostComponentHandler::CurrentValueEdit(Steinberg::Vst::ParamID id, bool withGesture)
 {
+    if (withGesture)
+        MoveInRestingGesture(id);
     {
         const std::lock_guard<std::mutex> lock(mMutex);
-        const auto waiting = std::find_if(mEdits.begin(), mEdits.end(), [id](const Edit& edit) {
-            return edit.kind == EditKind::kPerformCurrent && edit.id == id;
-        });
-        if (waiting != mEdits.end())
-            return;
+        // An edit of this gesture's that waits carries the newer value as it goes.
+        for (auto edit = mEdits.rbegin(); edit != mEdits.rend(); ++edit) {
+            if (edit->id != id)
+                continue;
+            if (edit->kind == EditKind::kPerformCurrent)
+                return;
+            if (edit->kind == EditKind::kBegin || edit->kind == EditKind::kEnd)
+                break;
+        }
     }
-    if (withGesture)
-        Queue({EditKind::kBegin, id, 0.0});
     Queue({EditKind::kPerformCurrent, id, 0.0});
-    if (withGesture)
-        Queue({EditKind::kEnd, id, 0.0});
 }
 
 void HostComponentHandler::ToldValueEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value, bool withGesture)
@@ -340,10 +418,8 @@ void HostComponentHandler::ToldValueEdit(Steinberg::Vst::ParamID id, Steinberg::
     if (!OnHostsThread())
         return;
     if (withGesture)
-        Queue({EditKind::kBegin, id, 0.0});
+        MoveInRestingGesture(id);
     Queue({EditKind::kPerformTold, id, value});
-    if (withGesture)
-        Queue({EditKind::kEnd, id, 0.0});
 }
 
 Steinberg::tresult PLUGIN_API HostComponentHandler::endEdit(Steinberg::Vst::ParamID id)

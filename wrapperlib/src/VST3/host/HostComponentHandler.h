@@ -3,6 +3,7 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,7 +18,9 @@ namespace Ondrel::WrapperLib {
 // only where the host expects to hear from it: in a turn of the host's run loop (lent while an editor
 // is attached), or as a light call of the host's ends there (HostCallEnded: setParamNormalized). Never
 // inside a host call that may hold the host's locks (setState, initialize, terminate ...), never on
-// the plug-in's own threads (its message thread, workers), never on a thread the host processes on.
+// the plug-in's own threads (its message thread, workers; but for a host whose handler takes calls
+// from any thread and hands them to its own itself: there in the message thread's turns), never on a
+// thread the host processes on.
 // A call made anywhere else waits here, edits in order and restart flags merged into one request,
 // holding nothing, until the host's thread comes by. No lock is held while the host is called, and
 // nothing the host calls waits for a hand-over under way. Never called from the audio thread (what
@@ -47,8 +50,16 @@ public:
     void HostCallEnded(bool hostsOwnChange, bool loadsPreset = false);
     // The host handed the plug-in a state (setState, setComponentState).
     void StateHandedOver() { mStateHandedOver.store(true); }
-    // Whether the calling thread may call the host now (the host's thread, in a turn of its loop).
+    // Whether the calling thread may call the host now: in a turn of a loop, the host's thread (its
+    // loop lent), or the plug-in's own for a host whose handler takes calls from any thread.
     bool IsHostsTurn() const;
+    // The host's handler takes calls from any thread and queues them for its own (Qtractor's, which
+    // lends its loop only to an open editor): the plug-in's own turns may call it. Set before the
+    // handler.
+    void AcceptCallsFromAnyThread(bool any) { mAnyThread.store(any); }
+    // A turn of a loop on the calling thread (a MessageLoopTurn held): controller gestures at rest end,
+    // and what waits goes to the host when it may be called from here.
+    void TakeTurn();
     // Hands the waiting edits and gestures to the host at once, from inside the host's call: only
     // terminate does, so that no gesture of the instance stays open at the host. Restarts and the
     // dirty mark are no news to a host letting the plug-in go: they are dropped with the handler.
@@ -87,15 +98,21 @@ public:
     void TellOwnValueChanges(Steinberg::int32 also = 0);
     // The parameter whose edit marks a host's session changed (MarkDirty); set before the handler.
     void SetDirtyMarkParameter(Steinberg::Vst::ParamID id) { mDirtyMarkId = id; }
-    // Tells the host of a parameter the plug-in moved by itself: one edit (inside a gesture of its own
-    // unless within one already) with the value the parameter holds when the host takes it. One waits
-    // per parameter: a later move only makes the waiting edit carry a newer value.
+    // Tells the host of a parameter the plug-in moved by itself: one edit with the value the parameter
+    // holds when the host takes it. One waits per parameter: a later move only makes the waiting edit
+    // carry a newer value. withGesture (no gesture of the user's is open on it): the edit joins the
+    // parameter's controller gesture, begun with its first move and ended once it rests (kRest), as a
+    // hand moves a controller: a Touch lane holds the whole move and returns only after it.
     void CurrentValueEdit(Steinberg::Vst::ParamID id, bool withGesture);
     // Tells the host of a value the audio path applied, as the host hands it to the controller on its
-    // own thread (the block's output parameter change come back): one edit with that value, inside a
-    // gesture of its own unless within one already. Hosts record edits, not output changes. Only on
-    // the host's thread; it goes out as the host's call ends.
+    // own thread (the block's output parameter change come back): one edit with that value, in the
+    // parameter's controller gesture as above. Hosts record edits, not output changes. Only on the
+    // host's thread; it goes out as the host's call ends.
     void ToldValueEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value, bool withGesture);
+    // How long a controller rests before its gesture ends.
+    static constexpr std::chrono::milliseconds kRest{300};
+    // Controller gestures begun at the host and not ended yet.
+    bool HasRestingGestures() const;
     bool OnHostsThread() const;
 
     //---IComponentHandler
@@ -121,6 +138,12 @@ private:
     };
 
     void Queue(const Edit& edit);
+    // The controller gesture of id is open (begun now unless it was) and moved now.
+    void MoveInRestingGesture(Steinberg::Vst::ParamID id);
+    // Queues the ends of the controller gestures at rest (of all of them with every).
+    void EndRestingGestures(bool every);
+    // Asks the message loop for a turn once the controllers may rest.
+    void ScheduleRestCheck();
     void QueueRestart(Steinberg::int32 flags);
     // With the queue's mutex held: asks the loop for a turn that hands over what waits.
     void RequestDeliveryLocked();
@@ -154,6 +177,10 @@ private:
     bool mAttached = false; // a host handler is set
     std::atomic<bool> mPending{false};
     std::atomic<bool> mPosted{false};
+    std::atomic<bool> mRestCheckPosted{false};
+    std::atomic<bool> mAnyThread{false};
+    // Controller gestures begun at the host, each with the moment its parameter last moved.
+    std::vector<std::pair<Steinberg::Vst::ParamID, std::chrono::steady_clock::time_point>> mResting;
     std::atomic<bool> mDirtyTold{false};
     std::atomic<bool> mStateHandedOver{false}; // until a set of the host's own or a turn of its loop
 

@@ -11,4 +11,11 @@ inline bool IsWrapperHostName(const std::string& hostName)
            || hostName == "Ondrel AAX Wrapper";
 }
 
+// Hosts whose component handler takes calls from any thread and hands them to their own thread itself:
+// Qtractor's (it lends its run loop only to an open editor).
+inline bool HostHandlerTakesAnyThread(const std::string& hostName)
+{
+    return hostName == "qtractorVst3PluginHost";
+}
+
 } // namespace Ondrel::WrapperLib

@@ -2,6 +2,7 @@
 // that thread only, with the value the host should hold then; gestures reach the host whole, also past
 // the queue's bound; taking the handler back never waits for a hand-over under way.
 #include "VST3/host/HostComponentHandler.h"
+#include "VST3/host/MessageLoopTurn.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 using Ondrel::WrapperLib::HostComponentHandler;
+using Ondrel::WrapperLib::MessageLoopTurn;
 using namespace Steinberg;
 
 namespace {
@@ -142,6 +146,12 @@ protected:
     }
     // A light call of the host's ends on its thread: what waited goes out.
     void HostSetEnds(bool ownChange = true, bool loadsPreset = false) { mHandler->HostCallEnded(ownChange, loadsPreset); }
+    // A turn of a loop on the calling thread (the plug-in's message loop, or the host's run loop lent).
+    void Turn()
+    {
+        const MessageLoopTurn turn;
+        mHandler->TakeTurn();
+    }
 
     std::shared_ptr<HostComponentHandler> mHandler = std::make_shared<HostComponentHandler>();
     HostHandler mHost;
@@ -341,6 +351,123 @@ TEST_F(HostComponentHandlerTest, ARestartWaitsOutTheHostsReReadOfAState)
         if (!c.restartGoes) {
             HostSetEnds(true);
             EXPECT_EQ(mHost.Calls().back().kind, "restart") << "the next own set brings it";
+        }
+    }
+}
+
+// Which turns may call the host: on the host's thread, a turn of its loop; on the plug-in's own thread,
+// a turn of the message loop only for a host whose handler takes calls from any thread (Qtractor's, which
+// queues them for its own thread and lends its loop only to an open editor); outside a turn, none.
+TEST_F(HostComponentHandlerTest, AHostTakingCallsFromAnyThreadHearsFromThePluginsOwnTurns)
+{
+    struct Case {
+        const char* name;
+        bool anyThread;
+        bool onHostsThread;
+        bool inTurn;
+        bool heard;
+    };
+    const std::vector<Case> cases = {
+        {"host's thread, a turn", false, true, true, true},
+        {"plug-in's thread, a turn", false, false, true, false},
+        {"plug-in's thread, a turn, a host taking any thread", true, false, true, true},
+        {"plug-in's thread, no turn, a host taking any thread", true, false, false, false},
+        {"host's thread, no turn, a host taking any thread", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mHandler->SetHost(nullptr);
+        mHandler->AcceptCallsFromAnyThread(c.anyThread);
+        mHandler->SetHost(&mHost);
+        const size_t before = mHost.Calls().size();
+        OffTheHostsThread([this] {
+            mHandler->beginEdit(2);
+            mHandler->performEdit(2, 0.5);
+            mHandler->endEdit(2);
+        });
+        const auto turn = [&] {
+            std::optional<MessageLoopTurn> own;
+            if (c.inTurn)
+                own.emplace();
+            mHandler->TakeTurn();
+        };
+        if (c.onHostsThread)
+            turn();
+        else
+            OffTheHostsThread(turn);
+        EXPECT_EQ(mHost.Calls().size() - before, c.heard ? 3u : 0u);
+        mHandler->SetHost(nullptr);
+        mHandler->AcceptCallsFromAnyThread(false);
+        mHandler->SetHost(&mHost);
+    }
+}
+
+// A controller's move as a hand makes it: however its values fall between the plug-in's turns, the host
+// hears one gesture, begun at the first value and ended once the controller rests, each value inside it
+// (a host recording in Touch holds the move and returns only after it; a gesture per value made Ardour
+// write old, new, old at one instant). Two controllers moved together are two such gestures, and a
+// handler taken back at terminate hears every gesture end.
+TEST_F(HostComponentHandlerTest, AControllersMoveIsOneGestureEndedOnceItRests)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Vst::ParamID>> moves; // the parameters moved, turn by turn
+        bool told;                                    // the host handed the values back (ToldValueEdit)
+        bool terminate;                               // the host lets the plug-in go right after the move
+    };
+    const std::vector<Case> cases = {
+        {"one value", {{4}}, false, false},
+        {"values in one turn", {{4, 4, 4}}, false, false},
+        {"values across turns", {{4}, {4}, {4}, {4}}, false, false},
+        {"two controllers", {{4, 6}, {6}, {4, 6}}, false, false},
+        {"values handed back by the host", {{4}, {4, 4}, {4}}, true, false},
+        {"the host lets go during the move", {{4}, {4}}, false, true},
+    };
+    mHandler->SetCurrentValueSource([](Vst::ParamID id) { return 0.1 * id; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mHandler->SetHost(nullptr);
+        mHandler->SetHost(&mHost);
+        const size_t before = mHost.Calls().size();
+        std::set<Vst::ParamID> moved;
+        for (const auto& turn : c.moves) {
+            if (c.told) {
+                for (const Vst::ParamID id : turn)
+                    mHandler->ToldValueEdit(id, 0.2, true);
+                HostSetEnds();
+            } else {
+                OffTheHostsThread([&] {
+                    for (const Vst::ParamID id : turn)
+                        mHandler->CurrentValueEdit(id, true);
+                });
+                Turn();
+            }
+            moved.insert(turn.begin(), turn.end());
+        }
+        if (c.terminate) {
+            mHandler->HandOverEditsAtTerminate();
+        } else {
+            // Turns go on until every gesture ended (bounded).
+            const auto deadline = std::chrono::steady_clock::now() + kBound;
+            while (mHandler->HasRestingGestures() && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                Turn();
+            }
+        }
+        std::vector<HostHandler::Call> calls = mHost.Calls();
+        calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(BrokenGestures(calls), "");
+        for (const Vst::ParamID id : moved) {
+            SCOPED_TRACE(id);
+            std::vector<std::string> kinds;
+            for (const HostHandler::Call& call : calls)
+                if (call.id == id)
+                    kinds.push_back(call.kind);
+            ASSERT_GE(kinds.size(), 3u);
+            EXPECT_EQ(kinds.front(), "begin");
+            EXPECT_EQ(kinds.back(), "end");
+            EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "begin"), 1) << "one gesture for the whole move";
+            EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "end"), 1);
         }
     }
 }
