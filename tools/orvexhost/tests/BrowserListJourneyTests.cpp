@@ -48,7 +48,7 @@ struct View {
     std::function<void(Journey&)> show;
     std::function<void(PresetBrowserController&)> apply;
     std::function<void(Journey&)> prepare = {};
-    std::function<std::vector<std::string>()> chips = {};
+    std::function<std::vector<std::string>(const Journey&)> chips = {};
     const char* title = nullptr;
     // The bank list offers the journey's bank its menu: it dims banks that hold nothing of the view.
     bool bankMenu = true;
@@ -156,7 +156,7 @@ std::string NamingDifference(Journey& journey, const View& view)
         std::vector<std::string> drawn;
         for (const ComponentView::Part& chip : journey.Component("Active Filters").children)
             drawn.push_back(chip.text);
-        const std::vector<std::string> named = view.chips();
+        const std::vector<std::string> named = view.chips(journey);
         if (drawn != named) {
             std::string text = "the chips read";
             for (const std::string& chip : drawn)
@@ -467,6 +467,18 @@ void OpenTag(Journey& journey, const std::string& tag)
     journey.WaitFor("Tags List", [](const ComponentView& shown) { return !shown.showing; });
 }
 
+// Whether the preset database holds a bank of that name.
+bool BankHeld(const Journey& journey, const std::string& bank)
+{
+    const fs::path database = journey.Copy().userData / "preset" / "db.db3";
+    PresetBrowserController fresh(database.string(), {"Orvex V3"});
+    fresh.Initialize(false, false, false);
+    std::string key;
+    fresh.GetModel().GetDatabase().execute("SELECT key_id FROM Packs WHERE name = ? LIMIT 1", {bank},
+                                           Ondrel::JuceOndrelLib::Database::RowToText, &key);
+    return !key.empty();
+}
+
 // The style most presets carry, as the preset database holds it.
 std::string CommonStyle(const Journey& journey)
 {
@@ -493,9 +505,14 @@ const std::vector<View>& Views()
          },
          [](PresetBrowserController& fresh) { fresh.GetModel().Settings().scope = 3; }},
         {"bank", [](Journey& journey) { PickFrom(journey, "Packs Filter Button", "List Packs Filter", "User"); },
-         [](PresetBrowserController& fresh) { fresh.GetPacksController().SetSelectedNames({"User"}); }},
+         [](PresetBrowserController& fresh) { fresh.GetPacksController().SetSelectedNames({"User"}); }, {},
+         // Its chip while the bank is there: it goes with its last preset.
+         [](const Journey& journey) {
+             return BankHeld(journey, "User") ? std::vector<std::string>{"User"} : std::vector<std::string>();
+         }},
         {"type", [](Journey& journey) { PickFrom(journey, "Types Filter Button", "List Types Filter", "Bass"); },
-         [](PresetBrowserController& fresh) { fresh.GetTypesController().SetSelectedNames({"Bass"}); }},
+         [](PresetBrowserController& fresh) { fresh.GetTypesController().SetSelectedNames({"Bass"}); }, {},
+         [](const Journey&) { return std::vector<std::string>{"Bass"}; }},
         {"search", [](Journey& journey) { journey.TypeInto("searchbar", "Journey"); },
          [](PresetBrowserController& fresh) { fresh.GetModel().Settings().searchText = "journey"; }},
         // TAGS › Orange: the seed and a factory preset tagged first (another instance takes the seed out and back).
@@ -531,7 +548,8 @@ const std::vector<View>& Views()
              journey.Click("Characteristics Filter Button");
              journey.WaitFor(list, [](const ComponentView& view) { return !view.showing; });
          },
-         [](PresetBrowserController& fresh) { fresh.GetCharacteristicsController().SetSelectedNames({PickedCharacteristic()}); }},
+         [](PresetBrowserController& fresh) { fresh.GetCharacteristicsController().SetSelectedNames({PickedCharacteristic()}); },
+         {}, [](const Journey&) { return std::vector<std::string>{PickedCharacteristic()}; }},
         // A user bank of its own, which the journey renames (here and in another instance) and deletes.
         {"ownbank", [](Journey& journey) { PickFrom(journey, "Packs Filter Button", "List Packs Filter", "Journey Bank"); },
          [](PresetBrowserController& fresh) {
@@ -539,7 +557,9 @@ const std::vector<View>& Views()
                  fresh.GetPacksController().SetSelectedNames({FiledBank()});
          },
          [](Journey& journey) { SaveAs(journey, "Journey Kept", "Journey Bank"); },
-         [] { return FiledBank().empty() ? std::vector<std::string>() : std::vector<std::string>{FiledBank()}; }},
+         [](const Journey&) {
+             return FiledBank().empty() ? std::vector<std::string>() : std::vector<std::string>{FiledBank()};
+         }},
     };
     return views;
 }
