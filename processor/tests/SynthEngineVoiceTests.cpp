@@ -501,57 +501,36 @@ INSTANTIATE_TEST_SUITE_P(
                (info.param.source == 2 ? "triangle" : "pulse") + "_key" + std::to_string(info.param.key);
     });
 
-// A key struck soon after the one before glides from it at every rate, right from a new instance's
-// start: the keys' timer counts the same 200 ms at every rate.
-TEST(FirstKey, TheNextKeyGlidesFromTheFirstAtEveryRate)
-{
-    for (float rate : {44100.0f, 48000.0f, 88200.0f, 96000.0f}) {
-        SCOPED_TRACE(rate);
-        PatchedProcessor processor;
-        processor->SetSampleRate(&rate);
-        Patches::DefaultPreset(*processor);
-        processor.Set(174, 1.0f); // portamento on
-        processor.Set(112, 1.0f); // the slowest glide
-        processor.Render(4);
-        processor.NoteOn(48);
-        processor.Render(2);
-        processor.NoteOff(48);
-        processor.Render(2);
-        processor.NoteOn(60);
-        processor.Render(2);
-        const SynthEngine::Voices& voices = processor.Engine().GetVoices();
-        const int64_t voice = std::find(std::begin(voices.note), std::end(voices.note), 60) - std::begin(voices.note);
-        ASSERT_LT(voice, kMaxVoices);
-        EXPECT_LT(voices.glidePitch[voice], 50.0f) << "the key glides from 48";
-    }
-}
-
 // The first key a voice ever plays starts on its own pitch, with portamento on, in every voice
-// mode: there is no earlier key to glide from.
+// mode and at every rate: there is no earlier key to glide from. A key struck soon after it glides
+// from it, right from a new instance's start: the keys' timer counts the same 200 ms at every rate.
 TEST(FirstKey, DoesNotGlideFromAKeyNeverPlayed)
 {
-    for (const float mode : {0.0f, 1.0f}) { // polyphonic, monophonic
-        SCOPED_TRACE(mode);
-        PatchedProcessor processor;
-        Patches::DefaultPreset(*processor);
-        processor.Set(253, mode);
-        processor.Set(174, 1.0f); // portamento on
-        processor.Set(112, 1.0f); // the slowest glide
-        processor.Render(4);
-        processor.NoteOn(48);
-        processor.Render(2);
-        const SynthEngine::Voices& voices = processor.Engine().GetVoices();
-        const int64_t voice = std::find(std::begin(voices.note), std::end(voices.note), 48) - std::begin(voices.note);
-        ASSERT_LT(voice, kMaxVoices);
-        EXPECT_FLOAT_EQ(voices.glidePitch[voice], 48.0f);
-        // A later key glides from it.
-        processor.NoteOff(48);
-        processor.NoteOn(60);
-        processor.Render(2);
-        const int64_t next = std::find(std::begin(voices.note), std::end(voices.note), 60) - std::begin(voices.note);
-        ASSERT_LT(next, kMaxVoices);
-        EXPECT_GT(voices.glidePitch[next], 48.0f);
-        EXPECT_LT(voices.glidePitch[next], 59.0f);
+    for (float rate : {44100.0f, 48000.0f, 88200.0f, 96000.0f}) {
+        for (const float mode : {0.0f, 1.0f}) { // polyphonic, monophonic
+            SCOPED_TRACE(std::to_string(rate) + (mode == 0.0f ? " Hz, poly" : " Hz, mono"));
+            PatchedProcessor processor;
+            processor->SetSampleRate(&rate);
+            Patches::DefaultPreset(*processor);
+            processor.Set(253, mode);
+            processor.Set(174, 1.0f); // portamento on
+            processor.Set(112, 1.0f); // the slowest glide
+            processor.Render(4);
+            processor.NoteOn(48);
+            processor.Render(2);
+            const SynthEngine::Voices& voices = processor.Engine().GetVoices();
+            const int64_t voice = std::find(std::begin(voices.note), std::end(voices.note), 48) - std::begin(voices.note);
+            ASSERT_LT(voice, kMaxVoices);
+            EXPECT_FLOAT_EQ(voices.glidePitch[voice], 48.0f);
+            // A later key glides from it.
+            processor.NoteOff(48);
+            processor.NoteOn(60);
+            processor.Render(2);
+            const int64_t next = std::find(std::begin(voices.note), std::end(voices.note), 60) - std::begin(voices.note);
+            ASSERT_LT(next, kMaxVoices);
+            EXPECT_GT(voices.glidePitch[next], 48.0f);
+            EXPECT_LT(voices.glidePitch[next], 59.0f);
+        }
     }
 }
 

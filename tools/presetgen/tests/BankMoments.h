@@ -179,12 +179,24 @@ inline double RestrikeMeasureFrom(double attackSeconds)
     return std::max(0.0, kAttackTopFactor * attackSeconds - 0.15);
 }
 
-inline MomentPhrase KeyStruckAgain(int key, double attackSeconds)
+// Over the keyboard: every C and F from C1 to C6 and the D and A keys between, each struck 20 times.
+constexpr int kKeyboardRestrikes = 20;
+inline std::vector<int> KeyboardKeys()
+{
+    std::vector<int> keys;
+    for (int c = 24; c < 84; c += 12)
+        for (const int step : {0, 2, 5, 9}) // C, D, F, A
+            keys.push_back(c + step);
+    keys.push_back(84);
+    return keys;
+}
+
+inline MomentPhrase KeyStruckAgain(int key, double attackSeconds, int strikes = kRestrikes)
 {
     MomentPhrase phrase;
     const double length = RestrikeMeasureFrom(attackSeconds) + kRestrikeWindow + 0.1;
     double at = kStart;
-    for (int strike = 0; strike < kRestrikes; ++strike) {
+    for (int strike = 0; strike < strikes; ++strike) {
         phrase.starts.push_back(at);
         phrase.midi.AddNote(key, at, length, kPlayedVelocity);
         const double turns = strike * kGolden;
