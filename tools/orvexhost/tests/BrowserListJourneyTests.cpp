@@ -339,18 +339,24 @@ void ToggleTag(Journey& journey, const std::string& preset, const std::string& t
     journey.ChooseFromMenu(tag);
 }
 
-// Whether the preset carries the tag, as the database holds it.
-bool Tagged(const Journey& journey, const std::string& preset, const std::string& tag)
+// The text a query reads from the journey's preset database, through a fresh instance.
+std::string DatabaseText(const Journey& journey, const std::string& sql, const Ondrel::JuceOndrelLib::SqlValues& values)
 {
     const fs::path database = journey.Copy().userData / "preset" / "db.db3";
     PresetBrowserController fresh(database.string(), {"Orvex V3"});
     fresh.Initialize(false, false, false);
-    std::string count;
-    fresh.GetModel().GetDatabase().execute(
-        "SELECT COUNT(*) FROM Preset_Tags_V2 pt JOIN Tags_V2 t ON t.key_id = pt.tag_key "
-        "JOIN Preset_Id pi ON pi.key_id = pt.preset_key WHERE t.name = ? AND pi.name = ?",
-        {tag, preset}, Ondrel::JuceOndrelLib::Database::RowToText, &count);
-    return count == "1";
+    std::string text;
+    fresh.GetModel().GetDatabase().execute(sql, values, Ondrel::JuceOndrelLib::Database::RowToText, &text);
+    return text;
+}
+
+// Whether the preset carries the tag, as the database holds it.
+bool Tagged(const Journey& journey, const std::string& preset, const std::string& tag)
+{
+    return DatabaseText(journey,
+                        "SELECT COUNT(*) FROM Preset_Tags_V2 pt JOIN Tags_V2 t ON t.key_id = pt.tag_key "
+                        "JOIN Preset_Id pi ON pi.key_id = pt.preset_key WHERE t.name = ? AND pi.name = ?",
+                        {tag, preset}) == "1";
 }
 
 void PickFrom(Journey& journey, const std::string& button, const std::string& list, const std::string& item)
@@ -470,28 +476,17 @@ void OpenTag(Journey& journey, const std::string& tag)
 // Whether the preset database holds a bank of that name.
 bool BankHeld(const Journey& journey, const std::string& bank)
 {
-    const fs::path database = journey.Copy().userData / "preset" / "db.db3";
-    PresetBrowserController fresh(database.string(), {"Orvex V3"});
-    fresh.Initialize(false, false, false);
-    std::string key;
-    fresh.GetModel().GetDatabase().execute("SELECT key_id FROM Packs WHERE name = ? LIMIT 1", {bank},
-                                           Ondrel::JuceOndrelLib::Database::RowToText, &key);
-    return !key.empty();
+    return !DatabaseText(journey, "SELECT key_id FROM Packs WHERE name = ? LIMIT 1", {bank}).empty();
 }
 
 // The style most presets carry, as the preset database holds it.
 std::string CommonStyle(const Journey& journey)
 {
-    const fs::path database = journey.Copy().userData / "preset" / "db.db3";
-    PresetBrowserController fresh(database.string(), {"Orvex V3"});
-    fresh.Initialize(false, false, false);
-    std::string name;
-    fresh.GetModel().GetDatabase().execute(
-        "SELECT c.name FROM Characteristics c JOIN Characteristics_Types ct ON ct.key_id = c.type_key "
-        "JOIN Preset_Characteristics pc ON pc.characteristic_key = c.key_id WHERE ct.name = ? "
-        "GROUP BY c.key_id ORDER BY COUNT(*) DESC, c.name LIMIT 1",
-        {std::string("Styles")}, Ondrel::JuceOndrelLib::Database::RowToText, &name);
-    return name;
+    return DatabaseText(journey,
+                        "SELECT c.name FROM Characteristics c JOIN Characteristics_Types ct ON ct.key_id = c.type_key "
+                        "JOIN Preset_Characteristics pc ON pc.characteristic_key = c.key_id WHERE ct.name = ? "
+                        "GROUP BY c.key_id ORDER BY COUNT(*) DESC, c.name LIMIT 1",
+                        {std::string("Styles")});
 }
 
 const std::vector<View>& Views()
