@@ -44,6 +44,8 @@ public:
     void Publish(T value)
     {
         std::unique_ptr<const T> next = std::make_unique<const T>(std::move(value));
+        // Room first: once readers may be in the old version, nothing may fail before it is kept.
+        mRetired.reserve(mRetired.size() + 1);
         mCurrent.store(next.get(), std::memory_order_seq_cst);
         mRetired.push_back(std::exchange(mOwned, std::move(next)));
         // A reader entering after this load finds the new version: every retired one is unreachable.
