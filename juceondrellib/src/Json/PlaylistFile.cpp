@@ -163,15 +163,21 @@ bool PlaylistFile::IsOwnCopy(const std::string& path) const
 
 void PlaylistFile::Save(bool checkPresets)
 {
-    if (checkPresets && !CheckPresets())
+    lastSaveFailure.clear();
+    if (checkPresets && !CheckPresets()) {
+        lastSaveFailure = "its presets could not be looked at or recorded in the preset database";
         return;
+    }
     std::error_code missing;
     if (opening == Opening::kExisting && !fs::is_directory(GetPlaylistFolder(), missing)) {
         OLOG("playlists", CLog::kError, "The playlist " + data.name + " went while it was changed: not written back");
+        lastSaveFailure = "it was renamed or deleted elsewhere meanwhile";
         return;
     }
     OLOG("playlists", CLog::kInfo, "Saving playlist " + data.name);
-    SerializeJsonFile(filePath, data, true);
+    std::string why;
+    if (!SerializeJsonFile(filePath, data, true, &why))
+        lastSaveFailure = "its file could not be written (" + why + ")";
 }
 
 bool PlaylistFile::CheckPresets()

@@ -42,8 +42,10 @@ public:
     PlaylistFile(const PlaylistFile& source, const std::string& newName);
 
     // Checks the entries first when asked and writes nothing when that fails; an existing playlist
-    // whose folder went meanwhile is not written back.
+    // whose folder went meanwhile is not written back. Why the last save wrote nothing, in the
+    // user's words, is in LastSaveFailure (empty after a save that wrote the file).
     void Save(bool checkPresets) override;
+    const std::string& LastSaveFailure() const { return lastSaveFailure; }
     // Drops the entries whose preset row (or, with local copies, file) is
     // gone and rewrites the playlist's entry rows; false when they could not
     // be written.
@@ -114,6 +116,7 @@ private:
     bool localCopies = true;
     bool keepIndexes = false;
     Opening opening = Opening::kOrCreate;
+    std::string lastSaveFailure;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -3,6 +3,7 @@
 #include "PresetBrowser/toolbar/IBrowserToolbar.h"
 #include "PresetBrowser/controller/SaveRequest.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,11 +21,13 @@ public:
     void SetFavoriteToggle(bool on) override { toggles.push_back(on); }
     void ClickLibraryButton() override { ++libraryClicks; }
     void TellLateDatabaseNotice() override { ++lateNotices; }
+    void TellFailure(const std::string& message) override { failures.push_back(message); }
 
     std::vector<bool> toggles;
     std::vector<std::pair<bool, int>> saves;
     int libraryClicks = 0;
     int lateNotices = 0;
+    std::vector<std::string> failures;
 };
 
 } // namespace BrowserFakes

@@ -48,6 +48,8 @@ public:
     static std::string GetSongWord(bool plural) { return plural ? "Songs" : "Song"; }
     // The extension of playlist archives.
     static std::string GetPlaylistFileExtension() { return ".oplst"; }
+    // "The playlist "<name>" could not be saved: <why>."
+    static std::string SaveFailureText(const PlaylistFile& file);
 
     // The instrument's playlists in their order, as read last.
     const std::vector<PlaylistEntry>& GetPlaylists() const { return mPlaylists; }
@@ -265,6 +267,9 @@ private:
     // The file of a new playlist.
     std::unique_ptr<PlaylistFile> StartFile(const std::string& name) const;
     std::unique_ptr<PlaylistFile> openFile(const std::string& name, bool existing) const;
+    // Saves the edited file; a save that wrote nothing is told in `error`, or without one in the
+    // panel's error popup. False then.
+    bool SaveEdit(PlaylistFile& file, bool checkPresets, std::string* error = nullptr) const;
     // The name an edit of `playlist` writes under: the current playlist as the database names it now
     // (another instance's rename followed); the lists follow when it is gone.
     std::string EditedName(std::string playlist);

@@ -76,7 +76,7 @@ bool PlaylistController::PasteCopiedElements(int target, const std::string& play
     }
     items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), pasted.begin(), pasted.end());
     file->RebuildFromItems(items);
-    file->Save(true);
+    SaveEdit(*file, true);
     return true;
 }
 
@@ -121,7 +121,7 @@ void PlaylistController::AddPresetFiles(const std::vector<std::string>& presetPa
         return;
     for (const std::string& path : presetPaths)
         file->AddPresetToLastSong(path);
-    file->Save(true);
+    SaveEdit(*file, true);
     RefreshPlaylist(playlist);
 }
 
@@ -140,7 +140,7 @@ void PlaylistController::AddPresetFilesToSong(const std::vector<std::pair<std::s
         return;
     for (const auto& [path, position] : presets)
         file->AddPresetToSong(path, song, position);
-    file->Save(true);
+    SaveEdit(*file, true);
     RefreshPlaylist(playlist);
 }
 
@@ -149,7 +149,7 @@ void PlaylistController::RemovePresetEntries(const std::string& playlist,
 {
     if (const std::unique_ptr<PlaylistFile> file = OpenFile(EditedName(playlist))) {
         file->RemovePresets(entries);
-        file->Save(true);
+        SaveEdit(*file, true);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "PlaylistRowReaders.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetBrowser/database/queries/PresetTexts.h"
+#include "PresetBrowser/toolbar/IBrowserToolbar.h"
 
 #include <nlohmann/json.hpp>
 
@@ -93,6 +94,25 @@ std::unique_ptr<PlaylistFile> PlaylistController::openFile(const std::string& na
         mOpenFoundGone = false;
         return nullptr;
     }
+}
+
+std::string PlaylistController::SaveFailureText(const PlaylistFile& file)
+{
+    return "The playlist \"" + file.Data().name + "\" could not be saved: " + file.LastSaveFailure() + ".";
+}
+
+bool PlaylistController::SaveEdit(PlaylistFile& file, bool checkPresets, std::string* error) const
+{
+    file.Save(checkPresets);
+    if (file.LastSaveFailure().empty())
+        return true;
+    const std::string text = SaveFailureText(file);
+    OLOG("playlists", CLog::kError, text);
+    if (error != nullptr)
+        *error = text;
+    else if (IBrowserToolbar* toolbar = mBrowser != nullptr ? mBrowser->GetToolbar() : nullptr)
+        toolbar->TellFailure(text);
+    return false;
 }
 
 bool PlaylistController::FollowCurrentPlaylist()
@@ -340,7 +360,8 @@ bool PlaylistController::CreatePlaylist(std::string& name, std::string& error, b
         mPresetManager->AddStatisticsEvent("Playlist", "Add", nlohmann::json(name), 1);
     for (const std::string& path : presetPaths)
         file->AddPresetToLastSong(path);
-    file->Save(true);
+    if (!SaveEdit(*file, true, &error))
+        return false;
     ReloadPlaylists();
     return true;
 }
@@ -370,7 +391,8 @@ bool PlaylistController::DuplicatePlaylist(const std::string& shownSource, const
     }
     try {
         PlaylistFile copy(*file, newName);
-        copy.Save(true);
+        if (!SaveEdit(copy, true, &error))
+            return false;
     } catch (const std::exception& exception) {
         OLOG("playlists", CLog::kError, std::string("[PlaylistController::DuplicatePlaylist] ") + exception.what());
         error = "This playlist you try to duplicate does not exist";
@@ -466,7 +488,7 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
         if (const std::unique_ptr<PlaylistFile> file = OpenFile(later.name)) {
             file->Data().idx = later.idx;
             model.SetPlaylistIndex(file->GetPlaylistKey(), later.idx);
-            file->Save(false);
+            SaveEdit(*file, false);
         }
     }
     ReloadPlaylists();
@@ -486,7 +508,7 @@ void PlaylistController::MovePlaylist(int idx, int target)
         if (const std::unique_ptr<PlaylistFile> file = OpenFile(entry.name)) {
             file->Data().idx = place;
             mBrowser->GetModel().SetPlaylistIndex(file->GetPlaylistKey(), place);
-            file->Save(false);
+            SaveEdit(*file, false);
             ++place;
         }
     ReloadPlaylists();
@@ -516,7 +538,7 @@ void PlaylistController::MovePresets(const std::string& shownName, std::vector<P
         return;
     }
     file->RebuildFromItems(items);
-    file->Save(true);
+    SaveEdit(*file, true);
 }
 
 void PlaylistController::MoveSongs(const std::string& shownName, std::vector<PlaylistSong>& songs,
@@ -545,7 +567,7 @@ void PlaylistController::MoveSongs(const std::string& shownName, std::vector<Pla
     // The file lists its songs in their order.
     std::stable_sort(file->Data().songs.begin(), file->Data().songs.end(),
                      [](const JsonData::Song& left, const JsonData::Song& right) { return left.idx < right.idx; });
-    file->Save(false);
+    SaveEdit(*file, false);
 }
 
 bool PlaylistController::AddSong(const std::string& shownName, const std::string& songName, std::string& error,
@@ -580,7 +602,8 @@ bool PlaylistController::AddSong(const std::string& shownName, const std::string
         error = GetNameErrorMessage(GetSongWord(false), kNameReserved);
         return false;
     }
-    file->Save(false);
+    if (!SaveEdit(*file, false, &error))
+        return false;
     RefreshPlaylist(playlist);
     return true;
 }
@@ -641,7 +664,8 @@ bool PlaylistController::RenamePreset(const std::string& shownName, const std::s
         error = "This preset does not exist.";
         return false;
     }
-    file->Save(false);
+    if (!SaveEdit(*file, false, &error))
+        return false;
     RefreshPlaylist(playlist);
     FollowRenamedEntry(uuid, newName);
     return true;
@@ -669,7 +693,7 @@ void PlaylistController::DeleteSongs(const std::string& shownName, const std::ve
         return;
     for (const std::string& name : names)
         file->DeleteSong(name);
-    file->Save(true);
+    SaveEdit(*file, true);
     RefreshPlaylist(playlist);
 }
 
@@ -715,7 +739,7 @@ void PlaylistController::AddPresets(const std::vector<std::string>& presetPaths,
     } else if (position >= 0 && IsFixedLayout()) {
         AddPresetsAtSlots(*file, presetPaths, position);
     }
-    file->Save(true);
+    SaveEdit(*file, true);
     RefreshCurrentPlaylist();
 }
 
@@ -731,7 +755,7 @@ void PlaylistController::DeletePresetItems(const std::set<int>& indices)
     if (file == nullptr)
         return;
     file->RemovePresets(entries);
-    file->Save(true);
+    SaveEdit(*file, true);
 }
 
 } // namespace Ondrel::JuceOndrelLib

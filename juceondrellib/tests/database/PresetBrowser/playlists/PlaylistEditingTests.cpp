@@ -1,7 +1,13 @@
 // The playlist controller's model and editing operations over real preset
 // files, playlist files and a real database: the list of playlists, their
 // names and order, songs, entries and the clipboard.
+#include "FakeBrowserToolbar.h"
 #include "PlaylistFixture.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -421,6 +427,84 @@ TEST_F(PlaylistEditingTest, TheOpenPlaylistFollowsTheFileAndTheLoadedEntryItsNam
     // Another entry's rename leaves it.
     ASSERT_TRUE(mPlaylists->RenamePreset("Live", "Gamma", beta, "Epsilon", error)) << error;
     EXPECT_EQ(mManager.GetCurrentPreset().id.name, "Delta");
+}
+
+// A file that cannot be replaced (immutable) while it can be read: the flag is taken away again.
+class ImmutableFile {
+public:
+    explicit ImmutableFile(std::string path) : mPath(std::move(path)) { mSet = Flag(true); }
+    ~ImmutableFile()
+    {
+        if (mSet)
+            Flag(false);
+    }
+    bool Set() const { return mSet; }
+
+private:
+    bool Flag(bool on) const
+    {
+        const int fd = ::open(mPath.c_str(), O_RDONLY);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    }
+    std::string mPath;
+    bool mSet = false;
+};
+
+// An edit whose playlist file cannot be written says so where it was asked: in its answer, or in the
+// panel's error popup; the file stays as it was.
+TEST_F(PlaylistEditingTest, AnEditWhoseFileCannotBeWrittenSaysSo)
+{
+    Create("Live", {WritePreset("Alpha"), WritePreset("Beta")});
+    const std::string added = WritePreset("Gamma");
+    mPlaylists->SetPlaylist("Live");
+    BrowserFakes::FakeToolbar toolbar;
+    mBrowser.SetToolbar(&toolbar);
+    const std::string before = FileText("Live");
+    const std::string told = "The playlist \"Live\" could not be saved: its file could not be written (";
+    {
+        const ImmutableFile locked(FilePath("Live"));
+        if (!locked.Set()) {
+            mBrowser.ClearToolbar(&toolbar);
+            GTEST_SKIP() << "this file system keeps no immutable flag";
+        }
+        const struct {
+            const char* edit;
+            std::function<std::string()> run; // the answer, empty for an edit without one
+        } edits[] = {
+            {"move an entry",
+             [&] {
+                 std::vector<PlaylistItem> items = mPlaylists->GetItems();
+                 mPlaylists->MovePresets("Live", items, {items.at(2).entry}, 0);
+                 return std::string();
+             }},
+            {"add a song",
+             [&] {
+                 std::string error;
+                 EXPECT_FALSE(mPlaylists->AddSong("Live", "Encore", error, false));
+                 return error;
+             }},
+            {"add presets",
+             [&] {
+                 mPlaylists->AddPresets({added}, "Live", -1);
+                 return std::string();
+             }},
+        };
+        for (const auto& [edit, run] : edits) {
+            SCOPED_TRACE(edit);
+            toolbar.failures.clear();
+            const std::string answer = run();
+            const std::string shown = answer.empty() && !toolbar.failures.empty() ? toolbar.failures.back() : answer;
+            EXPECT_EQ(shown.rfind(told, 0), 0u) << shown;
+            EXPECT_EQ(FileText("Live"), before);
+        }
+    }
+    mBrowser.ClearToolbar(&toolbar);
 }
 
 } // namespace
