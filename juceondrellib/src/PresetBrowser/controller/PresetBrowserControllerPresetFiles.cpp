@@ -271,6 +271,11 @@ void PresetBrowserController::finishSupersededFiles()
                          Database::RowsToNameList, &names) != 0)
         return;
     const std::string dataFolder = GetPresetFolder();
+    // No row names the path (and the database could say so).
+    const auto unnamed = [&](const std::string& path) {
+        const uint64_t failures = database.FailureCount();
+        return mModel.GetPresetKeyFromPath(path).empty() && database.FailureCount() == failures;
+    };
     // New files of renames cut short before their rows were recorded: the old preset stays the one.
     std::vector<std::string> unrecorded;
     if (database.execute("SELECT name FROM Status WHERE name LIKE ? LIMIT 1000", {std::string(kSupersedingPrefix) + "%"},
@@ -282,8 +287,12 @@ void PresetBrowserController::finishSupersededFiles()
             if (mModel.GetStatus(name, oldPath, time) != 0)
                 continue;
             std::error_code error;
+            const uint64_t failures = database.FailureCount();
+            const bool recorded = !mModel.GetPresetKeyFromPath(newPath).empty();
+            if (database.FailureCount() != failures)
+                continue; // the database cannot say now: the mark stays for a later start
             // Recorded after all (a failure told once the commit was written): the old file goes.
-            if (!mModel.GetPresetKeyFromPath(newPath).empty()) {
+            if (recorded) {
                 if (IsPathBelow(oldPath, dataFolder) && fs::exists(fs::symlink_status(newPath, error)) &&
                     (fs::remove(oldPath, error) || !error)) {
                     if (const std::string key = mModel.GetPresetKeyFromPath(oldPath); !key.empty())
@@ -292,8 +301,11 @@ void PresetBrowserController::finishSupersededFiles()
                 database.execute("DELETE FROM Status WHERE name = ?", {name});
                 continue;
             }
-            // Only while the old file is there and no row names the new one (no one else's preset is there).
-            if (IsPathBelow(newPath, dataFolder) && fs::exists(fs::symlink_status(oldPath, error))) {
+            // Only while no row names the new one (no one else's preset is there), and the old file
+            // is there or its preset went on without it (another instance renamed or deleted it): the
+            // new file would list it twice, or bring it back.
+            if (IsPathBelow(newPath, dataFolder) &&
+                (fs::exists(fs::symlink_status(oldPath, error)) || unnamed(oldPath))) {
                 if (!fs::remove(newPath, error) && error) {
                     OLOG("database", CLog::kError, "A cut-short rename's new file cannot go yet: ", newPath, ": ",
                          error.message());
@@ -311,8 +323,10 @@ void PresetBrowserController::finishSupersededFiles()
         if (mModel.GetStatus(name, newPath, time) != 0)
             continue;
         std::error_code error;
-        // Only a file below the data folder goes, and only once its successor is there.
-        if (IsPathBelow(oldPath, dataFolder) && fs::exists(fs::symlink_status(newPath, error)) &&
+        // Only a file below the data folder goes, and only once its successor is there, or went on
+        // (another instance renamed or deleted it since: no row names it).
+        if (IsPathBelow(oldPath, dataFolder) &&
+            (fs::exists(fs::symlink_status(newPath, error)) || unnamed(newPath)) &&
             fs::exists(fs::symlink_status(oldPath, error))) {
             if (!fs::remove(oldPath, error) && error) {
                 OLOG("database", CLog::kError, "A renamed preset's old file cannot go yet: ", oldPath, ": ", error.message());

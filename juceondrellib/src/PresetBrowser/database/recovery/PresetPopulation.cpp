@@ -203,7 +203,8 @@ void PresetPopulation::ScanReferenceSets::WriteTo(PresetBrowserModel& model)
 {
     Database& database = model.GetDatabase();
     ScopedTransaction transaction(database);
-    transaction.began = database.BeginTransaction();
+    if (!database.InTransaction())
+        transaction.began = database.BeginTransaction(); // else inside the batch that files the rows
     model.AddInstruments(instrumentIds);
     model.AddTypesV2(typesV2);
     model.AddTypes(types);

@@ -37,7 +37,10 @@ bool UserFilesAgreement::Holds(PresetBrowserModel& model, const std::string& ins
         return true; // no user preset yet
     Rows rows;
     if (model.GetDatabase().execute(
+            // A row the list cannot show (its type, subtype, designer or instrument row gone) is no row.
             "SELECT pi.file_path, p.name FROM Preset_Id pi LEFT JOIN Packs p ON p.key_id = pi.pack AND p.factory = 0 "
+            "JOIN Instruments i ON i.key_id = pi.instrument_key JOIN Types_V2 t ON t.key_id = pi.type_v2 "
+            "JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer "
             "WHERE pi.instrument_key = ? AND pi.hide_in_browser = 0 AND pi.missing = 0",
             {static_cast<int64_t>(instrumentId)}, AddRow, &rows) != 0)
         return false;

@@ -8,7 +8,7 @@ namespace Ondrel::JuceOndrelLib {
 class PresetBrowserModel;
 
 // Whether the rows of an instrument's user presets and the files of its user bank folders agree:
-// each file has a row under its own folder's bank, each listed row its file. A start that finds
+// each file has a row the list shows under its own folder's bank, each listed row its file. A start that finds
 // them apart reads the files again, whatever marks another instance could or could not write.
 class UserFilesAgreement {
 public:
