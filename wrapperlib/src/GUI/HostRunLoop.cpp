@@ -10,7 +10,9 @@
 #include "basics/JuceLinuxEventLoopInternal.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Ondrel::WrapperLib {
@@ -20,6 +22,9 @@ using Steinberg::Linux::IEventHandler;
 using Steinberg::Linux::IRunLoop;
 
 // Registered with one host run loop at a time; every fd JUCE watches is handed to it.
+// The host is called with no lock of the plug-in held: its loop may hand our call to a thread
+// of its own that calls the plug-in meanwhile. One thread at a time brings the registrations in
+// line with the attached editors; a change made from inside one of its calls is taken up by it.
 class RunLoopHandler : public IEventHandler, private juce::LinuxEventLoopInternal::Listener {
 public:
     bool Attach(Steinberg::IPlugFrame* frame)
@@ -29,46 +34,49 @@ public:
                                         != Steinberg::kResultOk
             || offered == nullptr)
             return false;
-        std::lock_guard<std::recursive_mutex> lock(mMutex);
-        // The reference the query gave is kept until the frame's editor leaves.
-        mAttached.push_back(Attachment{frame, offered});
-        if (mAttached.size() == 1) {
-            PluginMessageThread::AttachHostLoop();
-            juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this);
-            UseLoop(offered);
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            // The reference the query gave is kept until the frame's editor leaves.
+            mAttached.push_back(Attachment{frame, offered});
         }
+        Reconcile(Turn::TakenUpByAPassUnderWay);
         return true;
     }
 
     void Detach(Steinberg::IPlugFrame* frame)
     {
-        std::lock_guard<std::recursive_mutex> lock(mMutex);
-        const auto found = std::find_if(mAttached.begin(), mAttached.end(),
-                                        [frame](const Attachment& attached) { return attached.mFrame == frame; });
-        if (found == mAttached.end())
-            return;
-        IRunLoop* leaving = found->mLoop;
-        mAttached.erase(found);
-        // The descriptors leave a loop that may go with its frame, for the next editor's.
-        if (leaving == mLoop)
-            UseLoop(mAttached.empty() ? nullptr : mAttached.front().mLoop);
-        leaving->release();
-        if (mAttached.empty()) {
-            juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener(*this);
-            PluginMessageThread::DetachHostLoop();
+        IRunLoop* leaving = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            const auto found = std::find_if(mAttached.begin(), mAttached.end(),
+                                            [frame](const Attachment& attached) { return attached.mFrame == frame; });
+            if (found == mAttached.end())
+                return;
+            leaving = found->mLoop;
+            mAttached.erase(found);
         }
+        // The descriptors leave a loop that may go with its frame, for the next editor's.
+        Reconcile(Turn::AwaitedFromAnotherThread);
+        leaving->release();
     }
 
     void DetachAll()
     {
-        std::lock_guard<std::recursive_mutex> lock(mMutex);
-        while (!mAttached.empty())
-            Detach(mAttached.back().mFrame);
+        for (;;) {
+            Steinberg::IPlugFrame* frame = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(mMutex);
+                if (mAttached.empty())
+                    return;
+                frame = mAttached.back().mFrame;
+            }
+            Detach(frame);
+        }
     }
 
     int Users()
     {
-        std::lock_guard<std::recursive_mutex> lock(mMutex);
+        std::lock_guard<std::mutex> lock(mMutex);
         return static_cast<int>(mAttached.size());
     }
 
@@ -110,7 +118,7 @@ private:
     {
         std::vector<int> connections;
         {
-            std::lock_guard<std::recursive_mutex> lock(mMutex);
+            std::lock_guard<std::mutex> lock(mMutex);
             connections = mXConnections;
         }
         XQueuedEvents::Handle(connections, handled);
@@ -119,33 +127,84 @@ private:
     // JUCE opened or closed a descriptor (its X connection opens with the first window).
     void fdCallbacksChanged() override
     {
-        std::lock_guard<std::recursive_mutex> lock(mMutex);
-        if (mLoop == nullptr)
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            ++mFdsVersion;
+        }
+        Reconcile(Turn::TakenUpByAPassUnderWay);
+    }
+
+    IRunLoop* WantedLoop() const { return mAttached.empty() ? nullptr : mAttached.front().mLoop; }
+
+    enum class Turn {
+        TakenUpByAPassUnderWay, // a pass running on another thread takes the change up
+        AwaitedFromAnotherThread, // returns once the change is made (a loop may go with its frame)
+    };
+
+    // Brings JUCE's descriptors to the earliest attached editor's loop only, one host call at a
+    // time and each outside the lock. A pass running on this thread (the change came from inside
+    // one of its calls) always takes the change up.
+    void Reconcile(Turn turn)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        const auto self = std::this_thread::get_id();
+        if (mReconciler == self || (mReconciler != std::thread::id() && turn == Turn::TakenUpByAPassUnderWay))
             return;
-        mLoop->unregisterEventHandler(this);
-        RegisterFds();
+        mIdle.wait(lock, [this] { return mReconciler == std::thread::id(); });
+        mReconciler = self;
+        for (;;) {
+            const bool wanted = !mAttached.empty();
+            if (wanted && !mListening) {
+                // The private thread stops before a host's loop can call us.
+                lock.unlock();
+                PluginMessageThread::AttachHostLoop();
+                juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this);
+                lock.lock();
+                mListening = true;
+            } else if (mRegistered != nullptr && (mRegistered != WantedLoop() || mRegisteredVersion != mFdsVersion)) {
+                IRunLoop* loop = mRegistered;
+                lock.unlock();
+                loop->unregisterEventHandler(this);
+                loop->release();
+                lock.lock();
+                mRegistered = nullptr;
+                mXConnections.clear();
+            } else if (mRegistered == nullptr && WantedLoop() != nullptr) {
+                IRunLoop* loop = WantedLoop();
+                const int version = mFdsVersion;
+                lock.unlock();
+                loop->addRef();
+                for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+                    loop->registerEventHandler(this, fd);
+                auto connections = XQueuedEvents::Connections();
+                lock.lock();
+                mRegistered = loop;
+                mRegisteredVersion = version;
+                mXConnections = std::move(connections);
+            } else if (!wanted && mListening) {
+                // The private thread takes the loop back once no host loop can call us.
+                lock.unlock();
+                juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener(*this);
+                PluginMessageThread::DetachHostLoop();
+                lock.lock();
+                mListening = false;
+            } else {
+                break;
+            }
+        }
+        mReconciler = std::thread::id();
+        lock.unlock();
+        mIdle.notify_all();
     }
 
-    // The descriptors registered with loop only (none for null).
-    void UseLoop(IRunLoop* loop)
-    {
-        if (mLoop != nullptr)
-            mLoop->unregisterEventHandler(this);
-        mLoop = loop;
-        if (mLoop != nullptr)
-            RegisterFds();
-    }
-
-    void RegisterFds()
-    {
-        for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-            mLoop->registerEventHandler(this, fd);
-        mXConnections = XQueuedEvents::Connections();
-    }
-
-    std::recursive_mutex mMutex;
-    IRunLoop* mLoop = nullptr; // the loop the descriptors are registered with
+    std::mutex mMutex;
+    std::condition_variable mIdle;
+    std::thread::id mReconciler; // the thread calling the host's loop now
     std::vector<Attachment> mAttached;
+    bool mListening = false; // JUCE's descriptors are watched for a host loop
+    int mFdsVersion = 0; // counts JUCE's changes to its descriptors
+    IRunLoop* mRegistered = nullptr; // the loop the descriptors are registered with (one reference held)
+    int mRegisteredVersion = 0;
     // The registered descriptors that connect JUCE to the X server.
     std::vector<int> mXConnections;
 };

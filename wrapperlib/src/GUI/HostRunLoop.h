@@ -14,7 +14,8 @@ namespace Ondrel::WrapperLib {
 // A loop may go with its frame: when its editor leaves, the descriptors move
 // to the next attached editor's loop; the last editor to leave hands the loop
 // back to the private thread. Nothing stays registered with a host's loop
-// once no editor is attached, nor after DetachAll (the module's exit).
+// once no editor is attached, nor after DetachAll (the module's exit): Detach returns once its
+// loop holds nothing of ours. The host's loop is called with no lock of the plug-in held.
 class HostRunLoop {
 public:
     // True when the frame offers a run loop (the loop is then driven by it).

@@ -27,11 +27,15 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
 #include <iterator>
 #include <set>
 #include <utility>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace Steinberg;
 using Ondrel::WrapperLib::BaseController;
@@ -161,11 +165,15 @@ class RecordingRunLoop : public Linux::IRunLoop {
 public:
     tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
     {
+        if (duringCall)
+            duringCall();
         mHandlers.insert({handler, fd});
         return kResultOk;
     }
     tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override
     {
+        if (duringCall)
+            duringCall();
         for (auto it = mHandlers.begin(); it != mHandlers.end();)
             it = it->first == handler ? mHandlers.erase(it) : std::next(it);
         return kResultOk;
@@ -180,6 +188,7 @@ public:
     uint32 PLUGIN_API addRef() override { return 2; }
     uint32 PLUGIN_API release() override { return 1; }
     size_t Registered() const { return mHandlers.size(); }
+    std::function<void()> duringCall; // what the host does inside each register and unregister
 
 private:
     std::set<std::pair<Linux::IEventHandler*, Linux::FileDescriptor>> mHandlers;
@@ -231,6 +240,95 @@ TEST(BaseController, NothingStaysRegisteredWithARunLoopWhoseEditorLeft)
     EXPECT_EQ(HostRunLoop::AttachedCount(), 0);
     HostRunLoop::Detach(&first); // a second leave changes nothing
     EXPECT_EQ(HostRunLoop::AttachedCount(), 0);
+}
+
+// A host loop that hands each register and unregister to a thread of its own and waits for it,
+// while that thread calls the plug-in (here: asks how many editors use a host loop). The plug-in
+// must hold none of its locks across the host's call, or the host's thread never gets through.
+class HostThreadVisits {
+public:
+    explicit HostThreadVisits(RecordingRunLoop& loop)
+    {
+        loop.duringCall = [this] { Visit(); };
+    }
+    ~HostThreadVisits()
+    {
+        for (std::thread& visitor : mVisitors)
+            visitor.join();
+    }
+    int Answered() const { return mAnswered; }
+    int Stalled() const { return mStalled; }
+
+private:
+    void Visit()
+    {
+        if (mStalled > 0)
+            return; // one stall shows the fault; the bound is not spent again
+        auto answered = std::make_shared<std::promise<void>>();
+        std::future<void> gate = answered->get_future();
+        mVisitors.emplace_back([answered] {
+            Ondrel::WrapperLib::HostRunLoop::AttachedCount();
+            answered->set_value();
+        });
+        // A hang bound: the gate opens as soon as the host's thread got through.
+        if (gate.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+            ++mAnswered;
+        else
+            ++mStalled;
+    }
+
+    std::vector<std::thread> mVisitors; // joined once the plug-in's calls returned
+    int mAnswered = 0;
+    int mStalled = 0;
+};
+
+TEST(BaseController, CallsIntoAHostRunLoopHoldNoLockOfThePlugIn)
+{
+    using Ondrel::WrapperLib::HostRunLoop;
+    struct Case {
+        const char* name;
+        std::function<void(RunLoopFrame& first, RunLoopFrame& second)> arrange; // before the visits
+        std::function<void(RunLoopFrame& first, RunLoopFrame& second)> act; // while the host visits
+    };
+    const auto nothing = [](RunLoopFrame&, RunLoopFrame&) {};
+    const std::vector<Case> cases = {
+        {"the first editor attaches", nothing,
+         [](RunLoopFrame& first, RunLoopFrame&) { ASSERT_TRUE(HostRunLoop::Attach(&first)); }},
+        {"the last editor leaves", [](RunLoopFrame& first, RunLoopFrame&) { ASSERT_TRUE(HostRunLoop::Attach(&first)); },
+         [](RunLoopFrame& first, RunLoopFrame&) { HostRunLoop::Detach(&first); }},
+        {"the descriptors move to the next editor's loop",
+         [](RunLoopFrame& first, RunLoopFrame& second) {
+             ASSERT_TRUE(HostRunLoop::Attach(&first));
+             ASSERT_TRUE(HostRunLoop::Attach(&second));
+         },
+         [](RunLoopFrame& first, RunLoopFrame&) { HostRunLoop::Detach(&first); }},
+        {"the module leaves with editors attached",
+         [](RunLoopFrame& first, RunLoopFrame& second) {
+             ASSERT_TRUE(HostRunLoop::Attach(&first));
+             ASSERT_TRUE(HostRunLoop::Attach(&second));
+         },
+         [](RunLoopFrame&, RunLoopFrame&) { HostRunLoop::DetachAll(); }},
+    };
+    ControllerLogRecorder log;
+    Instance instance;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunLoopFrame first;
+        RunLoopFrame second;
+        c.arrange(first, second);
+        {
+            HostThreadVisits firstVisits(first.loop);
+            HostThreadVisits secondVisits(second.loop);
+            c.act(first, second);
+            EXPECT_EQ(firstVisits.Stalled() + secondVisits.Stalled(), 0) << "the host's thread waited on the plug-in";
+            EXPECT_GT(firstVisits.Answered() + secondVisits.Answered(), 0);
+        }
+        first.loop.duringCall = nullptr;
+        second.loop.duringCall = nullptr;
+        HostRunLoop::DetachAll();
+        EXPECT_EQ(first.loop.Registered() + second.loop.Registered(), 0u);
+        EXPECT_TRUE(Ondrel::WrapperLib::PluginMessageThread::IsRunning());
+    }
 }
 
 // How often a thread of this process has gone to sleep of its own accord.
