@@ -388,8 +388,8 @@ private:
         static StillOscillators All(EngineModules& m)
         {
             StillOscillators all;
-            for (Oscillator& osc : m.oscillators)
-                all.running[all.count++] = &osc;
+            for (const int64_t i : m.oscillatorOrder.running)
+                all.running[all.count++] = &m.oscillators[i];
             return all;
         }
     };

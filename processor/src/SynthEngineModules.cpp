@@ -292,8 +292,8 @@ void SynthEngine::ProcessVoiceModules(bool still)
         return;
     }
     mVoiceZeroRest.BeforeBlock(m, vcaRested, mCableGeneration, sources);
-    for (Oscillator& osc : m.oscillators)
-        Oscillator::Process(osc);
+    for (const int64_t i : m.oscillatorOrder.running)
+        Oscillator::Process(m.oscillators[i]);
     Filter::Process(m.filter);
     ProcessPatchModules();
     Vca::Process(m.vca);

@@ -89,9 +89,9 @@ int64_t SynthEngine::RenderStillRun(int64_t blocks)
     if (lfoRests)
         Lfo::RestBlocks(m.lfo, blocks);
     StillOscillators oscillators;
-    for (Oscillator& osc : m.oscillators)
-        if (osc.active != 0 || osc.needsClear != 0)
-            oscillators.running[oscillators.count++] = &osc;
+    for (const int64_t i : m.oscillatorOrder.running)
+        if (m.oscillators[i].active != 0 || m.oscillators[i].needsClear != 0)
+            oscillators.running[oscillators.count++] = &m.oscillators[i];
     // Voice 0's VCA resting on (as every run starts): the run leaves its
     // rest decided and its block out, which together change nothing.
     const bool vcaRuns = !Vca::FirstVoiceRestsOn(m.vca);

@@ -293,24 +293,22 @@ TEST(Oscillator, SlaveRestartsAtEveryMasterEdge)
     master.Play(441.0f); // a period of exactly 100 samples
     slave.Play(441.0f * 0.73f, 0.5f, 0, 1);
 
-    std::vector<int64_t> previousMaster(kBlockLength);
     std::vector<float> out;
     int compared = 0;
     for (int b = 0; b < 300; ++b) {
         Oscillator::Process(master.Osc());
         Oscillator::Process(slave.Osc());
-        // The slave renders one block ahead of its output: its position
-        // stream now equals the master's stream of the block before.
+        // Run after its master, the slave's position stream follows the
+        // master's of the same samples.
         if (b > 20) {
             for (int64_t k = 1; k < kBlockLength; ++k) {
-                if (previousMaster[k] < 0 || previousMaster[k] > 40 * 512)
+                const int64_t masterPosition = master.Osc().syncJack[0].positions[k];
+                if (masterPosition < 0 || masterPosition > 40 * 512)
                     continue;
-                EXPECT_NEAR(slaveSync->positions[k], previousMaster[k], 2 * 512) << b << " " << k;
+                EXPECT_NEAR(slaveSync->positions[k], masterPosition, 2 * 512) << b << " " << k;
                 ++compared;
             }
         }
-        std::copy(master.Osc().syncJack[0].positions, master.Osc().syncJack[0].positions + kBlockLength,
-            previousMaster.begin());
         out.insert(out.end(), saw->samples, saw->samples + kBlockLength);
     }
     EXPECT_GT(compared, 1000);
@@ -385,14 +383,14 @@ TEST(Oscillator, SyncJumpIsHalfMinusTheSlavePhase)
         Oscillator::Process(slave.Osc());
     }
     // Feed a master edge by hand, 100 sub-samples (of 512) before sample 10
-    // of the next chunk.
+    // of the next chunk (the one the slave renders ahead of its read block).
     Oscillator& s = slave.Osc();
     JackRecord fake = master.Osc().syncJack[0];
-    std::vector<int64_t> stream(kHistoryLength + kBlockLength);
+    std::vector<int64_t> stream(Oscillator::kPositionLength);
+    const int64_t edgeAt = kHistoryLength + kBlockLength + 10;
     for (int64_t k = 0; k < static_cast<int64_t>(stream.size()); ++k)
-        stream[k] = 80000 + 512 * k;
-    for (int64_t k = kHistoryLength + 10; k < static_cast<int64_t>(stream.size()); ++k)
-        stream[k] = 100 + 512 * (k - kHistoryLength - 10);
+        stream[k] = k < edgeAt ? 80000 + 512 * k : 100 + 512 * (k - edgeAt);
+    const std::vector<int64_t> fed = stream;
     fake.positions = stream.data() + kHistoryLength;
     fake.period = 1.0f / 441.0f;
     s.sync[0] = &fake;
@@ -400,7 +398,7 @@ TEST(Oscillator, SyncJumpIsHalfMinusTheSlavePhase)
     // Render one chunk sample by sample through Process, watching the phase.
     const double phaseBefore = s.voices[0].phase;
     Oscillator::Process(s);
-    EXPECT_EQ(stream[kHistoryLength + 9], Oscillator::kNoEdge); // the edge was consumed
+    EXPECT_EQ(stream, fed); // a slave leaves its master's edges as they are, for every slave to read
     // Sample k of the chunk holds the phase less k + 1 increments. The
     // slave's phase at the master's edge (100/512 sample before sample 10):
     const double edge = 10.0 - 100.0 / 512.0;

@@ -372,6 +372,20 @@ TEST_F(BankPlay, ASingleKeySitsInTheBanksBand)
 // strike and press, at the preset's key, an octave up and at C2, where detuned voices beat slowest.
 // A preset whose swing between presses is its sound says so ("a level of its own") and swings within
 // a bound; the strikes' floor holds for all.
+// Presets whose ringing C2 swings over the key line's bound for a cause of its own, with their bound.
+struct LowKeySwing {
+    double spreadDb;
+    const char* why;
+};
+const std::map<std::string, LowKeySwing>& LowKeySwings()
+{
+    static const std::map<std::string, LowKeySwing> presets{
+        {"Unison Stack", {3.5, "its four detuned voices beat slowest at C2 and each synced saw follows its master's "
+                               "beat: ten strikes while it rings land where the beat stands, 3.1 dB apart at 96 kHz"}},
+    };
+    return presets;
+}
+
 TEST_F(BankPlay, ARingingKeyStruckAgainKeepsItsLevel)
 {
     constexpr Gesture strikes[] = {Gesture::kRepeat, Gesture::kRepeatHigh, Gesture::kRepeatLow};
@@ -385,9 +399,13 @@ TEST_F(BankPlay, ARingingKeyStruckAgainKeepsItsLevel)
             EXPECT_GE(line.WorstDrop(), -kRestrikeDropDb)
                 << NameOf(gesture) << ": the quietest against the first, " << line.Text();
         }
+        const auto lowKey = LowKeySwings().find(entry.preset->patch.name);
         for (const Gesture gesture : lines) {
             const KeyLine& line = entry.keyLines.at(gesture);
-            EXPECT_LE(line.Spread(), spread) << NameOf(gesture) << ": the loudest against the quietest, " << line.Text();
+            const bool ownSwing = gesture == Gesture::kRepeatLow && lowKey != LowKeySwings().end();
+            EXPECT_LE(line.Spread(), ownSwing ? std::max(spread, lowKey->second.spreadDb) : spread)
+                << NameOf(gesture) << ": the loudest against the quietest, " << line.Text()
+                << (ownSwing ? std::string(" (") + lowKey->second.why + ")" : "");
         }
     }
 }

@@ -56,6 +56,20 @@ public:
         return level;
     }
 
+    // The power of every line within the window of harmonic n of f0, in dB against a full-scale
+    // sine's (the sum of a Hann window's squared bins): the same whatever the rate's bin width, for a
+    // harmonic whose detuned or drifting voices spread it over several bins.
+    double HarmonicPowerDbfs(double f0, int n) const
+    {
+        const auto [low, high] = HarmonicWindow(f0, n);
+        double power = 0.0;
+        for (size_t k = low; k <= high && k < mMagnitude.size(); ++k)
+            power += mMagnitude[k] * mMagnitude[k];
+        const double length = static_cast<double>(kLength);
+        const double fullScale = 3.0 * length * length / 32.0;
+        return 10.0 * std::log10(std::max(power / fullScale, 1e-24));
+    }
+
     // How far (dB) the strongest harmonic above the fundamental stands over the
     // 1/n law, up to `highestHz`.
     double LiftAboveLaw(double f0, double highestHz) const

@@ -55,7 +55,7 @@ float* WaveBuffer(Oscillator& osc, int64_t wave, int64_t voice)
 
 int64_t* PositionBuffer(Oscillator& osc, int64_t voice)
 {
-    return osc.positionBuffers.get() + voice * Oscillator::kBufferLength;
+    return osc.positionBuffers.get() + voice * Oscillator::kPositionLength;
 }
 
 float OnePole(double ms, double sampleRate) { return static_cast<float>(1.0 - std::exp(-1.0 / (ms * sampleRate / 1000.0))); }
@@ -90,7 +90,7 @@ void ClearOutputs(Oscillator& osc, int64_t voice)
 {
     for (int64_t wave = 0; wave < kWaveKinds; ++wave)
         ClearFloats(WaveBuffer(osc, wave, voice), Oscillator::kBufferLength);
-    std::fill_n(PositionBuffer(osc, voice), Oscillator::kBufferLength, Oscillator::kNoEdge);
+    std::fill_n(PositionBuffer(osc, voice), Oscillator::kPositionLength, Oscillator::kNoEdge);
 }
 
 // Keeps a voice's bit of the voices Process visits: active, or with a clear pending.
@@ -580,12 +580,18 @@ Edge NaturalEdge(Oscillator& osc, Oscillator::Voice& v, int64_t count)
     return edge;
 }
 
-// Looks for a master edge in the sync stream; returns true when a pending
-// sync reset was applied at this sample.
+// Looks for a master edge in the sync stream and acts on it; returns true
+// when it did at this sample. A master acts on its own edges g samples after
+// the sample they cross on, and rewrites its positions from the sample before
+// that one: they are final only up to g + 1 samples before the last it
+// rendered (this block's, the slave running after it). The slave reads them
+// that late too, each master edge g + 1 samples after the sample its
+// positions wrap on, and acts on it there as on one found then and waited
+// for, stepping back to it. Its own edge pending gives way to the reset.
 bool RunSync(Oscillator& osc, Oscillator::Voice& v, int64_t l)
 {
     const JackRecord* master = osc.sync[l];
-    if (master == nullptr || master->positions == nullptr) {
+    if (master == nullptr || master->positions == nullptr || osc.syncCut != 0) {
         // No stream to follow (sync being switched off): run unsynchronised.
         if (v.edgePending == 2) {
             v.edgePending = 0;
@@ -595,26 +601,46 @@ bool RunSync(Oscillator& osc, Oscillator::Voice& v, int64_t l)
     }
     const int64_t d = osc.blep.subSamples;
     const int64_t g = osc.blep.lateEdge;
-    int64_t* stream = master->positions;
-    const int64_t k = std::clamp<int64_t>(osc.chunkCounter, 1 - kHistoryLength, osc.blockLength - 1);
+    const int64_t late = g + 1;
+    const int64_t* stream = master->positions;
+    // The master's positions stand for this block's samples and the next block's, the two a chunk of
+    // this block may render (the first chunk of a restart, or the one ahead); the chunk's place among
+    // them is where it started against the read position.
+    const int64_t chunkStart = std::clamp<int64_t>(
+        (osc.current - osc.chunkCounter - osc.readPosition) & Oscillator::kRingMask, 0, osc.blockLength);
+    const int64_t k = std::clamp<int64_t>(chunkStart + osc.chunkCounter, late + 1 - kHistoryLength, 2 * osc.blockLength - 1);
     const int64_t limit = Round(static_cast<double>(master->period) * 0.25 * osc.oversampledRate);
-    const int64_t before = stream[k - 1];
-    const int64_t now = stream[k];
-    if (v.syncMode == 1 && v.edgePending != 1 && before - now > limit && now < limit && now > -30 * d) {
-        stream[k - 1] = Oscillator::kNoEdge;
+    const int64_t before = stream[k - late - 1];
+    const int64_t edgeNow = stream[k - late];
+    // The samples an edge steps back over are rendered again: a master edge is taken only after the
+    // last one acted on, never twice (so every reset moves the voice on). That one's sample is
+    // forgotten once no step back can reach it (two at most, each late + 1 samples or fewer).
+    const int64_t edgeAt = (osc.current - late) & Oscillator::kRingMask;
+    const int64_t since = (edgeAt - v.syncTaken) & Oscillator::kRingMask;
+    constexpr int64_t kHalfRing = Oscillator::kRingSize / 2;
+    if (v.syncTaken >= 0 && since > 2 * late + 2 && since < kHalfRing)
+        v.syncTaken = -1;
+    const bool taken = v.syncTaken >= 0 && (since == 0 || since >= kHalfRing);
+    // A chunk from the read position starts the voice afresh (a note, or a voice back in step), its
+    // master with it: the positions up to its first sample are the master's last note's.
+    const bool beforeTheStart = chunkStart == 0 && k - late <= 0;
+    if (v.syncMode == 1 && !taken && !beforeTheStart && before - edgeNow > limit && edgeNow < limit
+        && edgeNow > -30 * d) {
         v.edgePending = 2;
-        v.edgeCounter = 1;
-        // 1/P, worked out here (the only reader) rather than at every period change.
-        const int64_t p = v.periodSubSamples;
-        const double inversePeriod = p != 0 ? 1.0 / static_cast<double>(p) : 0.0;
-        v.syncPhase = static_cast<double>(now) * inversePeriod + v.phase;
+        v.edgeCounter = late + 1;
     }
     if (v.edgePending != 2)
         return false;
     const int64_t counter = v.edgeCounter++;
     if (counter <= g)
         return false;
-    const int64_t offset = now <= (g + 1) * d ? now : 0;
+    // The slave's phase at the master's edge, from the sub-samples since: 1/P worked out here (the
+    // only reader) rather than at every period change.
+    const int64_t now = stream[k];
+    const int64_t p = v.periodSubSamples;
+    const double inversePeriod = p != 0 ? 1.0 / static_cast<double>(p) : 0.0;
+    v.syncPhase = static_cast<double>(now) * inversePeriod + v.phase;
+    const int64_t offset = now <= (late + 1) * d ? now : 0;
     Edge edge;
     edge.newState = 1;
     // The reset lands the pulse on its high level, from wherever the voice's own edges left it: they
@@ -627,6 +653,7 @@ bool RunSync(Oscillator& osc, Oscillator::Voice& v, int64_t l)
     edge.positionBase = v.position - offset;
     edge.stepBack = counter;
     ApplyEdge(osc, v, l, edge);
+    v.syncTaken = edgeAt;
     return true;
 }
 
@@ -2432,11 +2459,14 @@ void OutputVoice(Oscillator& osc, Oscillator::Voice& v, int64_t l)
         JackRecord& jack = osc.syncJack[l];
         jack.frequency = v.frequency;
         jack.period = v.period;
-        int64_t* buffer = jack.positions;
-        std::copy(buffer + n - kHistoryLength, buffer + n, buffer - kHistoryLength);
+        // The history, this block and the one rendered ahead of it: a slave, run after this
+        // oscillator, reads the positions of the very samples its chunks render.
+        int64_t* buffer = jack.positions - kHistoryLength;
         const int64_t* positions = PositionRing(osc, l);
-        for (int64_t k = 0; k < n; ++k)
-            buffer[k] = positions[(read + k) & Oscillator::kRingMask];
+        const int64_t from = read - kHistoryLength;
+        const int64_t span = std::min(kHistoryLength + 2 * n, Oscillator::kPositionLength);
+        for (int64_t k = 0; k < span; ++k)
+            buffer[k] = positions[(from + k) & Oscillator::kRingMask];
     }
     if (pulseRead)
         ZeroRing(pulse, behind, n);
@@ -2512,6 +2542,7 @@ void ForVoiceState(O& osc, int64_t l, K& kept, F f)
     f(v.frequencyChanged, kept.frequencyChanged);
     f(v.syncMode, kept.syncMode);
     f(v.syncMark, kept.syncMark);
+    f(v.syncTaken, kept.syncTaken);
     f(v.frequency, kept.frequency);
     f(v.period, kept.period);
     f(v.width, kept.width);
@@ -2586,8 +2617,8 @@ int Oscillator::Init(Oscillator& osc, const OscillatorControl& control, int64_t 
     osc.positionsFilled = 0;
     osc.waveBuffers = MakeZeroedArray<float>(static_cast<size_t>(kWaveKinds * kMaxVoices * kBufferLength));
     osc.syncSamples = std::make_unique<float[]>(static_cast<size_t>(kMaxVoices * kBufferLength));
-    osc.positionBuffers = std::make_unique<int64_t[]>(static_cast<size_t>(kMaxVoices * kBufferLength));
-    std::fill_n(osc.positionBuffers.get(), kMaxVoices * kBufferLength, kNoEdge);
+    osc.positionBuffers = std::make_unique<int64_t[]>(static_cast<size_t>(kMaxVoices * kPositionLength));
+    std::fill_n(osc.positionBuffers.get(), kMaxVoices * kPositionLength, kNoEdge);
     osc.mixBuffer = std::make_unique<float[]>(static_cast<size_t>(kBufferLength));
 
     JackRecord* waveJacks[kWaveKinds] = {osc.sawJack, osc.pulseJack, osc.triangleJack, osc.sineJack};
@@ -2613,6 +2644,7 @@ int Oscillator::Init(Oscillator& osc, const OscillatorControl& control, int64_t 
         osc.voices[l].baseFrequency = 1.0f;
         osc.voices[l].driftFactor = 1.0f;
         osc.voices[l].syncMark = -1;
+        osc.voices[l].syncTaken = -1;
         osc.voices[l].voiceState = kVoiceIdle;
         osc.voices[l].dcCoefficient = 0.99f;
         osc.voices[l].sineIncrement = 2048.0f;
@@ -2776,7 +2808,7 @@ void Oscillator::ReleaseOutput(Oscillator& osc, int64_t kind, int64_t voice)
     case kSync:
         release(osc.voices[l].syncCount);
         if (osc.voices[l].syncCount == 0)
-            std::fill_n(PositionBuffer(osc, l), kBufferLength, kNoEdge);
+            std::fill_n(PositionBuffer(osc, l), kPositionLength, kNoEdge);
         break;
     default:
         return;
@@ -2793,6 +2825,7 @@ void Oscillator::DisconnectSync(Oscillator& osc, int64_t voice)
 {
     const int64_t l = std::clamp<int64_t>(voice, 0, kMaxVoices - 1);
     osc.sync[l] = nullptr;
+    osc.voices[l].syncTaken = -1;
     if (osc.voices[l].edgePending == 2) {
         osc.voices[l].edgePending = 0;
         osc.voices[l].edgeCounter = 0;

@@ -54,6 +54,9 @@ struct Oscillator {
     static constexpr int64_t kRingMask = 255;
     static constexpr int64_t kLookAhead = 88;
     static constexpr int64_t kBufferLength = kHistoryLength + kBlockLength;
+    // A sync jack's positions: the history, the block and the block after it, the samples a slave's
+    // chunks of this block render (the slave runs after its master).
+    static constexpr int64_t kPositionLength = kHistoryLength + 2 * kBlockLength;
     static constexpr int64_t kNoEdge = -300000;
     static constexpr float kMinimumFrequency = 0.0107f;
     static constexpr float kMaximumFrequency = 20000.0f;
@@ -84,6 +87,7 @@ struct Oscillator {
     int64_t sineTableSize = 8192;
     int64_t lowFrequencyMode = 0;
     int64_t quietRuns = 1; // 0: every sample through the general path, as the quiet runs must sound
+    int64_t syncCut = 0;   // 1: the sync input closes a cycle of syncs and is not followed
     int64_t sineUsed = 0;
     int64_t triangleUsed = 0;
     int64_t pulseRingUsed = 0;
@@ -193,6 +197,7 @@ struct Oscillator {
         int64_t position = 0;
         int64_t syncMark = 0;
         double syncPhase = 0.0;
+        int64_t syncTaken = -1;   // the ring place of the master edge last acted on while a step back may reach it
         int64_t clearPending = 0;
         float sinePhase = 0.0f;
         float sineIncrement = 0.0f;
@@ -226,7 +231,7 @@ struct Oscillator {
     struct KeptVoice {
         double syncPhase, phase, increment, periodWidth, lowThreshold, highThreshold;
         int64_t writePosition, position, periodSubSamples, periodResolution, highSubSamples, state, restart;
-        int64_t clearPending, edgeCounter, edgePending, widthChanged, frequencyChanged, syncMode, syncMark;
+        int64_t clearPending, edgeCounter, edgePending, widthChanged, frequencyChanged, syncMode, syncMark, syncTaken;
         float frequency, period, width, pulseLevel, driftFactor, smoothedWidth, sinePhase, sineIncrement;
         RecomputeKey recomputed;
         int64_t readPosition;

@@ -8,6 +8,7 @@
 #include "modules/oscillators/Lfo.h"
 #include "modules/oscillators/NoiseGenerator.h"
 #include "modules/oscillators/Oscillator.h"
+#include "modules/patching/OscillatorOrder.h"
 #include "modules/effects/Reverb.h"
 #include "modules/mixers/RingModulator.h"
 #include "modules/control/SampleAndHold.h"
@@ -27,6 +28,7 @@ struct EngineModules {
 
     OscillatorControl oscillatorControl;
     Oscillator oscillators[kOscillatorCount];
+    OscillatorOrder oscillatorOrder; // masters before the oscillators synced to them
     FilterControl filterControl;
     Filter filter;
     EnvelopeControl envelopeControl;

@@ -380,6 +380,7 @@ void PatchBay::DisconnectDestination(SynthEngine& engine, int64_t destination, i
     }
     if (IsSyncInput(destination)) {
         Oscillator::DisconnectSync(m.oscillators[destination / kInputsPerOscillator], v);
+        m.oscillatorOrder.Find(m.oscillators);
         return;
     }
     if (JackRecord** slot = PlainSlot(engine, destination, v))
@@ -398,6 +399,8 @@ void PatchBay::Connect(SynthEngine& engine, int64_t destination, int64_t source)
     engine.SetCableSource(destination, source);
     for (int64_t v = 0; v < kMaxVoices; ++v)
         ConnectDestination(engine, destination, OpenSource(engine, source, v), v);
+    if (IsSyncInput(destination))
+        engine.Modules().oscillatorOrder.Find(engine.Modules().oscillators);
 }
 
 } // namespace Ondrel::Processor
