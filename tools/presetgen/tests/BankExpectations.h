@@ -2,6 +2,7 @@
 
 #include "FactoryBank.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +18,23 @@ constexpr double kMaxSpreadDb = 9.0;      // loudest key against the quietest: s
 constexpr double kDefaultSpreadDb = 2.0;  // Default: within +-1 dB
 constexpr double kMaxLiftDb = 12.0;       // over the 1/n law: resonant or octave-doubled up to 11, a whistle 26
 constexpr double kMaxNonHarmonicDb = -30.0; // frequency modulation's lines -36
+
+// A preset's own bound on a figure, over the bank's, and why it needs one.
+struct OwnBound {
+    double limitDb;
+    const char* why;
+};
+
+// The bound `presets` give the preset `name` (at least `bound`), else `bound`; `why` then tells why.
+inline double BoundFor(const std::map<std::string, OwnBound>& presets, const std::string& name, double bound,
+                       std::string& why)
+{
+    const auto own = presets.find(name);
+    if (own == presets.end())
+        return bound;
+    why = own->second.why;
+    return std::max(bound, own->second.limitDb);
+}
 
 // What a preset is checked for; the defaults by type, changed below where a preset
 // differs on purpose.

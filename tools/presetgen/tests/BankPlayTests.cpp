@@ -373,13 +373,9 @@ TEST_F(BankPlay, ASingleKeySitsInTheBanksBand)
 // A preset whose swing between presses is its sound says so ("a level of its own") and swings within
 // a bound; the strikes' floor holds for all.
 // Presets whose ringing C2 swings over the key line's bound for a cause of its own, with their bound.
-struct LowKeySwing {
-    double spreadDb;
-    const char* why;
-};
-const std::map<std::string, LowKeySwing>& LowKeySwings()
+const std::map<std::string, BankExpectations::OwnBound>& LowKeySwings()
 {
-    static const std::map<std::string, LowKeySwing> presets{
+    static const std::map<std::string, BankExpectations::OwnBound> presets{
         {"Unison Stack", {3.5, "its four detuned voices beat slowest at C2 and each synced saw follows its master's "
                                "beat: ten strikes while it rings land where the beat stands, 3.1 dB apart at 96 kHz"}},
     };
@@ -399,13 +395,14 @@ TEST_F(BankPlay, ARingingKeyStruckAgainKeepsItsLevel)
             EXPECT_GE(line.WorstDrop(), -kRestrikeDropDb)
                 << NameOf(gesture) << ": the quietest against the first, " << line.Text();
         }
-        const auto lowKey = LowKeySwings().find(entry.preset->patch.name);
+        std::string why;
+        const double lowKeySpread = BankExpectations::BoundFor(LowKeySwings(), entry.preset->patch.name, spread, why);
         for (const Gesture gesture : lines) {
             const KeyLine& line = entry.keyLines.at(gesture);
-            const bool ownSwing = gesture == Gesture::kRepeatLow && lowKey != LowKeySwings().end();
-            EXPECT_LE(line.Spread(), ownSwing ? std::max(spread, lowKey->second.spreadDb) : spread)
+            const bool lowKey = gesture == Gesture::kRepeatLow;
+            EXPECT_LE(line.Spread(), lowKey ? lowKeySpread : spread)
                 << NameOf(gesture) << ": the loudest against the quietest, " << line.Text()
-                << (ownSwing ? std::string(" (") + lowKey->second.why + ")" : "");
+                << (lowKey && !why.empty() ? " (" + why + ")" : "");
         }
     }
 }

@@ -3,6 +3,7 @@
 // the host cuts its blocks. Each of its audition keys is held alone at full velocity at 44.1 kHz
 // (blocks of 512), 48 kHz and 96 kHz (blocks of uneven sizes), and the first ten harmonics of the
 // held stretch are compared with the 44.1 kHz render's.
+#include "BankExpectations.h"
 #include "BankRenders.h"
 #include "HarmonicSpectrum.h"
 
@@ -30,13 +31,9 @@ constexpr double kMaxMoveDb = 1.0;      // a harmonic at 48 or 96 kHz against 44
 
 // Synced presets whose harmonics move with the rate for a cause besides the sync, with the most they
 // move and why: each moves as much with its sync switched off.
-struct OtherCause {
-    double maxMoveDb;
-    const char* why;
-};
-const std::map<std::string, OtherCause>& OtherCauses()
+const std::map<std::string, BankExpectations::OwnBound>& OtherCauses()
 {
-    static const std::map<std::string, OtherCause> presets{
+    static const std::map<std::string, BankExpectations::OwnBound> presets{
         {"Ring Bass", {3.0, "the ring modulator of oscillator 2's saw and oscillator 1's triangle moves the third "
                             "harmonic by up to 2.4 dB at 96 kHz, and by 4.7 dB with the sync off"}},
     };
@@ -150,12 +147,12 @@ TEST(BankRates, ASyncedPresetsHarmonicsStayPutAt48And96kHz)
             }
             std::printf("%-14s key %3d at %6d Hz: harmonic %2d moves %5.2f dB\n", reference.preset->patch.name.c_str(),
                         reference.key, other.rate.hz, worstHarmonic, worst);
-            const auto cause = OtherCauses().find(reference.preset->patch.name);
-            const double limit = cause != OtherCauses().end() ? cause->second.maxMoveDb : kMaxMoveDb;
+            std::string why;
+            const double limit = BankExpectations::BoundFor(OtherCauses(), reference.preset->patch.name, kMaxMoveDb, why);
             EXPECT_LE(worst, limit) << name << " at " << other.rate.hz << " Hz: harmonic " << worstHarmonic
                                          << " moves " << worst << " dB from 44.1 kHz ("
                                          << reference.harmonicsDbfs[std::max(worstHarmonic - 1, 0)] << " dBFS)"
-                                         << (cause != OtherCauses().end() ? std::string(", ") + cause->second.why : "");
+                                         << (why.empty() ? "" : ", " + why);
         }
     }
 }
