@@ -122,6 +122,7 @@ set(ORVEX_TEST_COSTS
     juceondrellib_fill_agreement_tests:20 orvexhost_data_folder_tests_faults_delete_kill:19 ardour_editor_try:27
     juceondrellib_opengl_tests:18 processor_tests:18 factory_bank_sound_tests:18
     orvexhost_data_folder_benchmarks_smoke:15 orvexhost_data_folder_tests_disk:14 wrapperlib_editor_tests:13
+    qtractor_learned_try_closed:14 qtractor_learned_try_open:16
     factory_bank_sound_check_tests:12 juceondrellib_patch_window_tests:11 sdkhost_tests:10
     orvexhost_data_folder_tests:8 ipc_tests:8 orvexhost_data_folder_tests_schema:6
     orvexhost_data_folder_tests_faults_files:6 wrapperlib_benchmarks_smoke:5 orvexhost_idle_tests:4

@@ -28,6 +28,9 @@ PACKAGES=(
   gdb
   # scripts/ardour-editor-try.sh opens the editor in Ardour on a virtual display
   xdotool x11-utils
+  # scripts/qtractor-learned-try.sh runs the hosts folder's Qtractor (built with VST 3) on Debian's
+  # Qtractor libraries, a dummy JACK server and a window manager, and takes its pictures with import
+  qtractor jackd2 openbox imagemagick
   # scripts/voice-cost.sh counts the engine's instructions with callgrind
   valgrind
   # scripts/build-cost.sh times each compile step
