@@ -643,16 +643,21 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
              FiledBank() = "Journey Vault";
          },
          false, true},
-        // Renamed in another instance: no bank of the name is left to filter by, and its chip goes.
+        // Renamed in another instance: a list filtered by it follows it, under its new name and chip.
         {"elsewhere-rename-bank",
          [&] {
              Elsewhere(journey, [&](PresetBrowserController& other) {
                  ASSERT_TRUE(other.RenameBank("Journey Vault", "Journey Far")) << other.GetLastBankFailure();
              });
-             FiledBank().clear();
+             FiledBank() = "Journey Far";
          },
          true, true},
-        {"delete-bank", [&] { DeleteBankFromItsMenu(journey, "Journey Far"); }, false, true},
+        {"delete-bank",
+         [&] {
+             DeleteBankFromItsMenu(journey, "Journey Far");
+             FiledBank().clear();
+         },
+         false, true},
     };
     for (const Operation& operation : operations) {
         if (operation.ofTheBank && !view.bankMenu)

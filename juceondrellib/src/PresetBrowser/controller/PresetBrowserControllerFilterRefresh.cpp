@@ -78,10 +78,11 @@ void PresetBrowserController::UpdateSmartFilledControllers(int refilter)
             refresh.category.BuildMatchingNamesQuery(joins, refresh.where, refresh.alias, noColumns, clauses.with),
             refresh.pruneSelection);
     }
-    // A bank the file no longer holds (deleted, or renamed elsewhere) filters nothing: it leaves the
-    // filter and its chip goes, rather than a chip naming it over every preset.
-    const bool packsForgot = mPacksController.ForgetSelectedWithoutRow();
-    const bool forgot = mBankListController.ForgetSelectedWithoutRow() || packsForgot;
+    // A bank renamed in another instance stays the filter under its new name and chip; one the file
+    // no longer holds filters nothing: it leaves the filter and its chip goes, rather than a chip
+    // naming it over every preset.
+    const bool packsForgot = mPacksController.FollowSelectedRows();
+    const bool forgot = mBankListController.FollowSelectedRows() || packsForgot;
     if (forgot)
         mActiveFilters.Rebuild();
     if (refilter != 0 || forgot)

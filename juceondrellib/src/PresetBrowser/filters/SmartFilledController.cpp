@@ -45,6 +45,7 @@ void SmartFilledController::SetSelectedNames(const std::vector<std::string>& nam
     mSelection = std::set<std::string>(names.begin(), names.end());
     if (mHasAll && mSelection.count(kAllItem) != 0)
         mSelection.clear();
+    TraceSelection();
     RefreshViews();
     if (notify)
         NotifyFilterChanged();
@@ -55,27 +56,98 @@ bool SmartFilledController::RenameSelected(const std::string& from, const std::s
     if (from == to || mSelection.erase(from) == 0)
         return false;
     mSelection.insert(to);
+    if (const auto row = mSelectedRows.find(from); row != mSelectedRows.end()) {
+        mSelectedRows[to] = row->second;
+        mSelectedRows.erase(from);
+    }
     RefreshViews();
     return true;
 }
 
-bool SmartFilledController::ForgetSelectedWithoutRow()
+bool SmartFilledController::ReadText(const SqlStatement& query, std::string& text) const
 {
-    if (mOwner == nullptr || mSelection.empty())
-        return false;
-    bool forgot = false;
-    for (auto name = mSelection.begin(); name != mSelection.end();) {
-        const SqlStatement query = BuildKeysQuery({*name});
-        std::string key;
-        // A look that failed is no name that is gone.
-        const bool gone = !query.Empty() &&
-                          mOwner->GetModel().GetDatabase().execute(query, Database::RowToText, &key) == 0 && key.empty();
-        forgot = forgot || gone;
-        name = gone ? mSelection.erase(name) : std::next(name);
+    text.clear();
+    return !query.Empty() && mOwner->GetModel().GetDatabase().execute(query, Database::RowToText, &text) == 0;
+}
+
+std::string SmartFilledController::RenamedName(const SelectedRow& row) const
+{
+    if (row.key.empty() || row.preset.empty() || mSettings.column.empty())
+        return {};
+    SqlStatement query("SELECT t." + std::string(NameColumn()) + " FROM " + mSettings.name +
+                       " t JOIN Preset_Id pi ON pi." + mSettings.column + " = t.key_id WHERE t.key_id = ");
+    query.Bind(SqlValue::Key(row.key));
+    query += " AND pi.key_id || '/' || pi.name = ";
+    query.Bind(row.preset);
+    if (!mSettings.text5.empty()) {
+        query += " AND t." + mSettings.text5 + " = ";
+        query.Bind(mSettings.text6);
     }
-    if (forgot)
-        RefreshViews();
-    return forgot;
+    std::string name;
+    return ReadText(query + SqlStatement(" LIMIT 1"), name) ? name : std::string();
+}
+
+bool SmartFilledController::ReadRow(const std::string& name, SelectedRow& row) const
+{
+    row = {};
+    if (!ReadText(BuildKeysQuery({name}), row.key))
+        return false;
+    if (!row.key.empty() && !mSettings.column.empty()) {
+        SqlStatement first("SELECT key_id || '/' || name FROM Preset_Id WHERE " + mSettings.column + " = ");
+        first.Bind(SqlValue::Key(row.key));
+        ReadText(first + SqlStatement(" ORDER BY key_id LIMIT 1"), row.preset);
+    }
+    return true;
+}
+
+void SmartFilledController::TraceSelection()
+{
+    if (mOwner == nullptr)
+        return;
+    std::map<std::string, SelectedRow> traced;
+    for (const std::string& name : mSelection) {
+        SelectedRow row;
+        if (ReadRow(name, row) && !row.key.empty())
+            traced[name] = row;
+        else if (const auto known = mSelectedRows.find(name); known != mSelectedRows.end())
+            traced[name] = known->second;
+    }
+    mSelectedRows = std::move(traced);
+}
+
+bool SmartFilledController::FollowSelectedRows()
+{
+    if (mOwner == nullptr)
+        return false;
+    std::map<std::string, SelectedRow> seen;
+    std::set<std::string> selection;
+    for (const std::string& name : mSelection) {
+        SelectedRow row;
+        if (!ReadRow(name, row)) {
+            // A look that failed is no name that is gone.
+            selection.insert(name);
+            if (const auto traced = mSelectedRows.find(name); traced != mSelectedRows.end())
+                seen[name] = traced->second;
+            continue;
+        }
+        if (!row.key.empty()) {
+            selection.insert(name);
+            seen[name] = row;
+            continue;
+        }
+        const auto traced = mSelectedRows.find(name);
+        const std::string renamed = traced == mSelectedRows.end() ? std::string() : RenamedName(traced->second);
+        if (!renamed.empty() && mSelection.count(renamed) == 0) {
+            selection.insert(renamed);
+            seen[renamed] = traced->second;
+        }
+    }
+    mSelectedRows = std::move(seen);
+    if (selection == mSelection)
+        return false;
+    mSelection = std::move(selection);
+    RefreshViews();
+    return true;
 }
 
 void SmartFilledController::ClearSelection(bool notify)
@@ -97,6 +169,7 @@ void SmartFilledController::ToggleSelection(const std::string& name, bool keepOt
     } else {
         mSelection.erase(name);
     }
+    TraceSelection();
     RefreshViews();
     if (notify)
         NotifyFilterChanged();

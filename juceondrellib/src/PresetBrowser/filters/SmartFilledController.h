@@ -112,9 +112,11 @@ public:
     // A selected name that is renamed keeps its place in the selection.
     // Returns whether it was selected.
     bool RenameSelected(const std::string& from, const std::string& to);
-    // Drops the selected names that no row of the category's table holds any
-    // more (gone here or in another instance). Returns whether any went.
-    bool ForgetSelectedWithoutRow();
+    // Checks the selected names against the category's table: a name whose
+    // row was renamed (here or in another instance) is selected under its new
+    // name, one no row holds any more leaves the selection. Returns whether
+    // the selection changed.
+    bool FollowSelectedRows();
     // In set order.
     std::vector<std::string> GetSelectedNames() const { return {mSelection.begin(), mSelection.end()}; }
     bool IsSelected(const std::string& name) const { return mSelection.count(name) != 0; }
@@ -201,6 +203,23 @@ protected:
     SimpleFilledComponent* mHomeView = nullptr;
 
 private:
+    // A selected name's row as last seen: its key, and one preset under it
+    // ("key/name"), which tells a renamed row from a new one on a freed key.
+    struct SelectedRow {
+        std::string key;
+        std::string preset;
+    };
+    // The row now holding the traced one's key and preset: its name, empty
+    // when none.
+    std::string RenamedName(const SelectedRow& row) const;
+    // The first column of the statement's first row; false when the look failed.
+    bool ReadText(const SqlStatement& query, std::string& text) const;
+    // The name's row now (no key when none holds it); false when the look failed.
+    bool ReadRow(const std::string& name, SelectedRow& row) const;
+    // Remembers the rows of the selected names, for FollowSelectedRows.
+    void TraceSelection();
+
+    std::map<std::string, SelectedRow> mSelectedRows;
     SmartFilledControllerSettings mSettings;
     PresetBrowserController* mOwner = nullptr;
     bool mAvailable = true;

@@ -89,6 +89,47 @@ TEST_F(PresetBrowserFilterListsTest, ARefreshDropsSelectedNamesThatAreGoneWhereT
     EXPECT_EQ(mBrowser->GetPacksController().GetSelectedNames(), (ItemNames{"Bank", "Empty"})) << "banks keep theirs";
 }
 
+// The bank "Mine" filters the list while another instance changes it: the statements its commit leaves
+// in the file, then what the filter holds and lists here. A rename keeps the bank's key and its
+// presets; a new bank on a freed key holds other presets and is not followed.
+TEST_F(PresetBrowserFilterListsTest, ASelectedBankRenamedElsewhereStaysTheFilterUnderItsNewName)
+{
+    Refresh();
+    struct Case {
+        const char* what;
+        std::vector<std::string> elsewhere;
+        ItemNames selected;
+        bool listsMine;
+    };
+    const std::string renamed = "UPDATE Packs SET name = 'Kept' WHERE name = 'Mine' AND factory = 0";
+    const Case cases[] = {
+        {"renamed", {renamed}, {"Kept"}, true},
+        {"renamed twice", {renamed, "UPDATE Packs SET name = 'Later' WHERE name = 'Kept'"}, {"Later"}, true},
+        {"its key taken by a bank of other presets",
+         {renamed, "UPDATE Preset_Id SET name = name || ' other' WHERE pack = (SELECT key_id FROM Packs WHERE "
+                   "name = 'Kept')"},
+         {}, false},
+        {"a factory bank's name", {"UPDATE Packs SET name = 'Bank2' WHERE name = 'Bank'"}, {"Mine"}, true},
+    };
+    mBrowser->GetPacksController().SetSelectedNames({"Mine"}, true);
+    const size_t mine = mBrowser->GetModel().ResultRows().size();
+    ASSERT_GT(mine, 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Model().GetDatabase().execute("SAVEPOINT elsewhere"), 0);
+        mBrowser->GetPacksController().SetSelectedNames({"Mine"}, true);
+        for (const std::string& statement : c.elsewhere)
+            ASSERT_EQ(Model().GetDatabase().execute(statement), 0) << statement;
+        mBrowser->UpdateSmartFilledControllers(0);
+        EXPECT_EQ(mBrowser->GetPacksController().GetSelectedNames(), c.selected);
+        EXPECT_EQ(mBrowser->GetModel().ResultRows().size() == mine, c.listsMine)
+            << mBrowser->GetModel().ResultRows().size() << " rows listed";
+        mBrowser->GetPacksController().ClearSelection(false);
+        ASSERT_EQ(Model().GetDatabase().execute("ROLLBACK TO elsewhere"), 0);
+        ASSERT_EQ(Model().GetDatabase().execute("RELEASE elsewhere"), 0);
+    }
+}
+
 TEST_F(PresetBrowserFilterListsTest, MatchingNamesLeaveOutTheCategorysOwnFilter)
 {
     Refresh();
