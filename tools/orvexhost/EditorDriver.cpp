@@ -89,6 +89,12 @@ void EditorDriver::Run(const std::function<bool()>& stop)
                 Reply({}, "ok");
                 RunWaitingLines();
             }
+            if (mClosing) {
+                mEditor.Close();
+                mClosing = false;
+                Reply({}, "ok");
+                RunWaitingLines();
+            }
             return mFinished || stop();
         },
         kLongestSession);
@@ -132,7 +138,7 @@ void EditorDriver::OnReadable()
 
 void EditorDriver::RunWaitingLines()
 {
-    while (mAwaitedMessage == 0 && !mFinished && !mWaitingLines.empty()) {
+    while (mAwaitedMessage == 0 && !mClosing && !mFinished && !mWaitingLines.empty()) {
         const std::optional<std::string> line = mWaitingLines.front();
         mWaitingLines.pop_front();
         if (!line) {
@@ -141,7 +147,7 @@ void EditorDriver::RunWaitingLines()
         }
         try {
             const std::vector<std::string> lines = Execute(*line);
-            if (mAwaitedMessage == 0 && !mFinished)
+            if (mAwaitedMessage == 0 && !mClosing && !mFinished)
                 Reply(lines, "ok");
         } catch (const std::exception& error) {
             Reply({}, std::string("error: ") + error.what());
@@ -190,13 +196,20 @@ std::vector<std::string> EditorDriver::Execute(const std::string& line)
             throw std::runtime_error("cannot write the " + command + " \"" + path + "\"");
         return {command + " " + std::to_string(image.getWidth()) + "x" + std::to_string(image.getHeight())};
     }
+    if (command == "close") {
+        // Between two turns of the loop, not inside the descriptor callback that read the command:
+        // JUCE 7 runs the callbacks it gathered for a turn after this one, the one of the run loop
+        // that goes with the window among them.
+        mClosing = true;
+        return {};
+    }
     if (command == "quit") {
         Reply({}, "ok");
         mFinished = true;
         return {};
     }
     throw std::runtime_error("unknown command \"" + command +
-                             "\" (get, state, gestures, cc, note, component, size, snapshot, screenshot, quit)");
+                             "\" (get, state, gestures, cc, note, component, size, snapshot, screenshot, close, quit)");
 }
 
 std::string EditorDriver::SavedValue(const std::string& name) const

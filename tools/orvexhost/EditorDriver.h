@@ -35,6 +35,8 @@ class RealtimeAudioThread;
 //                                 commands began, and how often off the host's thread: "dirty D off O"
 //   size                          the editor's size: "size WxH"
 //   snapshot file.png             the window's pixels as a PNG
+//   close                         the editor's window closes, as a user closes it; the host runs on
+//                                 (what it heard stays readable)
 //   quit
 // MIDI commands answer once the audio thread has played them; later commands wait until then, so
 // replies keep the order of the commands. Message thread.
@@ -78,5 +80,6 @@ private:
     std::deque<std::optional<std::string>> mWaitingLines;
     // The message number the reply in progress waits for (0: none).
     std::uint64_t mAwaitedMessage = 0;
+    bool mClosing = false; // "close" waits for the loop's next turn
     bool mFinished = false;
 };

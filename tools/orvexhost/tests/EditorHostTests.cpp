@@ -381,7 +381,7 @@ TEST(EditorHost, ADrivenEditorAnswersEachCommandInOrderAndQuitsCleanly)
         {"cc 17 1 1", "error: the channel is a number from 1 to 16, got \"17\""},
         {"note up 1 60 100", "error: note on|off channel note velocity"},
         {"frobnicate",
-         "error: unknown command \"frobnicate\" (get, state, gestures, cc, note, component, size, snapshot, screenshot, quit)"},
+         "error: unknown command \"frobnicate\" (get, state, gestures, cc, note, component, size, snapshot, screenshot, close, quit)"},
         {std::string(5000, 'x'), "error: a command line is at most 4096 bytes long"},
     };
     for (const auto& entry : refused) {

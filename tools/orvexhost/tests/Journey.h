@@ -179,7 +179,7 @@ public:
         if (!mDisplay->Started())
             return ::testing::AssertionFailure() << mDisplay->Error();
         mEditor = std::make_unique<DrivenEditor>(
-            OrvexTest::BuildTreePath(ORVEX_HOST_PATH), mCopy.bundle.string(),
+            mHost.empty() ? OrvexTest::BuildTreePath(ORVEX_HOST_PATH) : mHost.string(), mCopy.bundle.string(),
             std::vector<std::string>{"DISPLAY=" + mDisplay->Name(), "HOME=" + mCopy.home.string(),
                                      "XDG_DATA_HOME=" + (mCopy.home / ".local" / "share").string()},
             mCopy.root / "host.log", hostOptions);
@@ -420,6 +420,14 @@ public:
     Journey& operator=(const Journey&) = delete;
 
     const BundleCopy& Copy() const { return mCopy; }
+    // The host runs as a copy of the test host with that file name, which it gives the plug-in as its
+    // own (JUCE's hosting names itself after its program): a host the plug-in tells apart by name.
+    void RunHostAs(const std::string& name)
+    {
+        mHost = mCopy.root / name;
+        std::filesystem::copy_file(OrvexTest::BuildTreePath(ORVEX_HOST_PATH), mHost,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     std::string Log() const { return mEditor ? mEditor->Log() : std::string(); }
     // The host still runs (it has not crashed, been killed or exited unasked).
     bool HostRunning() { return mEditor != nullptr && mEditor->Running(); }
@@ -520,6 +528,7 @@ private:
     BundleCopy mCopy;
     std::unique_ptr<VirtualDisplay> mDisplay;
     std::unique_ptr<DrivenEditor> mEditor;
+    std::filesystem::path mHost; // empty: the test host itself
     std::map<std::string, juce::uint32> mColours;
     bool mToldHostEnd = false;
 };

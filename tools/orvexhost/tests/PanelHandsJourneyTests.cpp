@@ -154,6 +154,47 @@ TEST(HandJourney, AKnobDragsFineTurnsWithTheWheelAndADoubleClickResetsIt)
 }
 
 // Every knob of a module comes back to its own default with a double click: the parameters' resets.
+// The editor's window closed while the hand still drags a knob (the button held): the host hears
+// the gesture's end as the editor goes, not at its next call (a DAW in Touch would hold the
+// parameter touched meanwhile). The reply to "close" comes once the editor went, and reading the
+// host's log calls nothing of the plug-in's. Hosts that lend their run loop to the editor's frame
+// (JUCE's hosting, the test host), and one whose handler takes calls from any thread (Qtractor's,
+// known by its name).
+TEST(HandJourney, AnEditorClosedInTheMiddleOfADragEndsItsGestureAtOnce)
+{
+    struct Case {
+        const char* host; // the name the host gives the plug-in; empty: the test host's own
+        const char* what;
+    };
+    const Case cases[] = {
+        {"", "a host whose frame lends its run loop"},
+        {"qtractorVst3PluginHost", "a host whose handler takes calls from any thread"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Journey journey(std::string("close-mid-drag-") + (*c.host != 0 ? c.host : "own"));
+        if (*c.host != 0)
+            journey.RunHostAs(c.host);
+        ASSERT_TRUE(journey.Start());
+        const std::string knob = "WIDTH_OSC2";
+        const double before = journey.Value(knob);
+        const ComponentView view = PointAt(journey, knob);
+        journey.Input("mousedown 1");
+        for (int moved = 4; moved <= 40; moved += 4)
+            journey.MoveTo(view.window, view.bounds.CentreX(), view.bounds.CentreY() - moved);
+        ValueAfter(journey, knob, before);
+        const Gestures dragging = HeardGestures(journey, knob);
+        ASSERT_EQ(dragging.begun, dragging.ended + 1) << "no gesture open at the host while the knob is dragged";
+
+        ASSERT_TRUE(journey.Ask("close"));
+        const Gestures closed = HeardGestures(journey, knob);
+        EXPECT_EQ(closed.begun, dragging.begun);
+        EXPECT_EQ(closed.ended, closed.begun) << "the drag's gesture stays open at the host after its editor closed";
+        journey.Input("mouseup 1");
+        EXPECT_TRUE(journey.Quit()) << journey.Log();
+    }
+}
+
 TEST(HandJourney, ADoubleClickBringsEachKnobOfAModuleToItsDefault)
 {
     Journey journey("knob-defaults");

@@ -44,8 +44,10 @@ void BaseController::editorAttached(Vst::EditorView* /*editor*/)
 void BaseController::editorRemoved(Vst::EditorView* /*editor*/)
 {
     ControllerLog().LogArgs("exit", CLog::kDebug, "In : ", kHooksSourceName, ":", __LINE__, " [", "editorRemoved", "] ");
-    // A drag cut short by the closing window never sends its end.
+    // A drag cut short by the closing window never sends its end: it ends here, before the host's
+    // next call.
     EndOpenHostGestures();
+    mHostHandler->HandOverEditsAsEditorLeaves();
     SetGuiVisible(false);
 }
 

@@ -166,6 +166,16 @@ void HostComponentHandler::HandOverEditsAtTerminate()
     Deliver(nullptr, nullptr, Take::kEditsAtTerminate);
 }
 
+void HostComponentHandler::HandOverEditsAsEditorLeaves()
+{
+    // An editor's removal is the host's UI-thread call, as endEdit is; the hosts end a gesture there
+    // without a lock of theirs (Ardour's and JUCE's endEdit only tell the parameter, Qtractor's does
+    // nothing). Another thread's removal leaves the edits to the host's next call.
+    if (!OnHostsThread() || MessageLoopTurn::CallsHost() || !mPending.load(std::memory_order_acquire))
+        return;
+    Deliver(nullptr, nullptr, Take::kEditsAndMarks);
+}
+
 void HostComponentHandler::Deliver(const std::function<Steinberg::tresult(IComponentHandler&)>& then,
                                    Steinberg::tresult* result, Take take)
 {

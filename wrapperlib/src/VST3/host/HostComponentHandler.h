@@ -16,8 +16,9 @@ namespace Ondrel::WrapperLib {
 // The host's component handler as the plug-in's code calls it. The plug-in calls its host only on
 // the host's own thread (the one that set the handler, which VST 3 hosts call the controller on) and
 // only where the host expects to hear from it: in a turn of the host's run loop (lent while an editor
-// is attached), or as a light call of the host's ends there (HostCallEnded: setParamNormalized). Never
-// inside a host call that may hold the host's locks (setState, initialize, terminate ...), never on
+// is attached), or as a light call of the host's ends there (HostCallEnded: setParamNormalized); the
+// waiting edits also as the host lets an editor or the instance go (removed, terminate). Never
+// inside a host call that may hold the host's locks (setState, initialize ...), never on
 // the plug-in's own threads (its message thread, workers; but for a host whose handler takes calls
 // from any thread and hands them to its own itself: there in the message thread's turns), never on a
 // thread the host processes on.
@@ -64,6 +65,11 @@ public:
     // terminate does, so that no gesture of the instance stays open at the host. Restarts and the
     // dirty mark are no news to a host letting the plug-in go: they are dropped with the handler.
     void HandOverEditsAtTerminate();
+    // Hands the waiting edits and marks to the host at once, from inside its IPlugView::removed on its
+    // own thread: hosts take the frame (and any loop it lent) away right after, with no turn between,
+    // so a gesture the closing editor cut short would otherwise stay open until the host's next call.
+    // Restarts wait for a later turn.
+    void HandOverEditsAsEditorLeaves();
 
     // Tells the host that the plug-in's state changed (from any thread; it goes out as every call here
     // does): IComponentHandler2::setDirty where the host
