@@ -120,6 +120,8 @@ set(ORVEX_TEST_COSTS
     orvexhost_loaded_preset_tests:60
     juceondrellib_window_tests:24 orvexhost_benchmarks_smoke:20 panel_benchmarks_smoke:20
     juceondrellib_fill_agreement_tests:20 orvexhost_data_folder_tests_faults_delete_kill:19 ardour_editor_try:27
+    ardour_learned_try_closed_write:30 ardour_learned_try_closed_touch:30 ardour_learned_try_closed_latch:30
+    ardour_learned_try_open_write:35 ardour_learned_try_open_touch:35 ardour_learned_try_open_latch:35
     juceondrellib_opengl_tests:18 processor_tests:18 factory_bank_sound_tests:18
     orvexhost_data_folder_benchmarks_smoke:15 orvexhost_data_folder_tests_disk:14 wrapperlib_editor_tests:13
     qtractor_learned_try_closed:14 qtractor_learned_try_open:16

@@ -27,37 +27,16 @@ HOST="${ORVEX_HOST:-$(dirname "$BUNDLE")/tools/orvexhost/orvexhost}"
 # The cable's ends: oscillator 1's sine output and the filter's third audio input.
 FROM_JACK="Patch Out 3"
 TO_JACK="Patch In 18"
-for tool in /usr/bin/ardour /usr/bin/ardour7-lua /usr/lib/ardour7/ardour-vst3-scanner xvfb-run xdotool xwininfo \
-            gcc python3 "$HOST"; do
-  if ! command -v "$tool" > /dev/null; then
-    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
-[ -d "$BUNDLE" ] || { echo "no bundle at $BUNDLE (build first)"; exit 1; }
+# shellcheck source=scripts/ardour-window.sh
+source "$ROOT/scripts/ardour-window.sh"
+ardour_tools_or_skip
 
 # The inner part runs on the virtual display.
 if [ "${ORVEX_ARDOUR_INNER:-}" != 1 ]; then
   rm -rf "$OUT"
   mkdir -p "$OUT"
-  HOME_DIR="$(mktemp -d /tmp/orvex-ardour-editor.XXXXXX)"
+  ardour_home
   trap 'rm -rf "$HOME_DIR"' EXIT
-  export HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/.config" XDG_CACHE_HOME="$HOME_DIR/.cache" \
-         XDG_DATA_HOME="$HOME_DIR/.local/share"
-  mkdir -p "$HOME/.vst3" "$XDG_CONFIG_HOME/ardour7" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
-  cp -r "$BUNDLE" "$HOME/.vst3/"
-  # The README's install step: the controller's MIDI output library in the maker's Shared folder
-  # (without it the panel opens on a "Some files are missing" message, which would take the clicks).
-  PORTMUX="$(dirname "$BUNDLE")/data/Shared/libportmux.so"
-  if [ -f "$PORTMUX" ]; then
-    mkdir -p "$XDG_DATA_HOME/Ondrel/Shared"
-    cp "$PORTMUX" "$XDG_DATA_HOME/Ondrel/Shared/"
-  fi
-  # The plug-in opened once in this home, as a user did before: its first-start prompt has been
-  # shown and answered, and is not offered again.
-  xvfb-run -a -s "-noreset -screen 0 1920x1280x24" "$HOST" editor "$HOME/.vst3/$(basename "$BUNDLE")" \
-    --seconds 2 > "$OUT/first-start.log" 2>&1 || { echo "FAIL: the test host could not open the editor once \
-(see $OUT/first-start.log)"; exit 1; }
   # The two jacks the cable joins, where the panel at 100 % has them (the test host's editor tells,
   # asked through its command pipe; the commands are written once the answers before them came).
   {
@@ -83,196 +62,27 @@ for name in sys.argv[2:]:
     places += [x + w // 2, y + h // 2]
 print(*places, panel.split('x')[1])
 EOF
-  # Ardour trusts its scan cache only for a module older than the cache.
-  find "$HOME/.vst3" -exec touch -d '-2 minutes' {} +
-  LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -f "$HOME/.vst3/$(basename "$BUNDLE")" \
-    > "$OUT/scan.log" 2>&1
   mkdir -p "$HOME/session-dir"
   ORVEX_ARDOUR_DIR="$HOME/session-dir" ORVEX_ARDOUR_MODE=session timeout 150 /usr/bin/ardour7-lua \
     "$SCRIPTS/orvex_session.lua" > "$OUT/session.log" 2>&1
   SESSION="$(sed -n 's/^orvex-session: //p' "$OUT/session.log")"
   [ -n "$SESSION" ] || { echo "FAIL: ardour7-lua made no session (see $OUT/session.log)"; exit 1; }
-  # A user who went through Ardour's first-run pages and chose the dummy audio system (no
-  # sound card here): the pages are done (.a7) and the engine starts by itself.
-  touch "$XDG_CONFIG_HOME/ardour7/.a7"
-  cat > "$XDG_CONFIG_HOME/ardour7/config" << 'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<Ardour>
-  <Config>
-    <Option name="hide-dummy-backend" value="0"/>
-    <Option name="try-autostart-engine" value="1"/>
-  </Config>
-  <Extra>
-    <AudioMIDISetup>
-      <EngineStates>
-        <State backend="None (Dummy)" driver="Normal Speed" device="Silence" input-device="" output-device=""
-               sample-rate="48000" buffer-size="1024" n-periods="0" input-latency="0" output-latency="0"
-               lm-input="" lm-output="" active="1" use-buffered-io="0" midi-option="1 in, 1 out, Silence" lru="1">
-          <MIDIDevices/>
-        </State>
-      </EngineStates>
-    </AudioMIDISetup>
-  </Extra>
-</Ardour>
-EOF
+  ardour_window_config
   ORVEX_ARDOUR_INNER=1 ORVEX_ARDOUR_SESSION="$SESSION" xvfb-run -a -s "-noreset -screen 0 1920x1400x24" \
     "$0" "$BUNDLE" "$OUT"
   exit $?
 fi
 
-ARDOUR_PID=""
-finish() {
-  [ -n "$ARDOUR_PID" ] && kill "$ARDOUR_PID" 2> /dev/null || true
-}
-trap finish EXIT
-
-fail() {
-  echo "FAIL: $1 (pictures and Ardour's log in $OUT)"
-  exit 1
-}
-
-# A picture of one window, read with XGetImage (xwd stops at Ardour's windows, which have no colormap).
-grab_tool() {
-  if [ ! -x "$OUT/grab" ]; then
-    gcc -O2 -x c -o "$OUT/grab" - -lX11 << 'EOF' || fail "the window grabber does not compile (libx11-dev)"
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <stdio.h>
-#include <stdlib.h>
-int main(int argc, char** argv)
-{
-    Display* display = XOpenDisplay(NULL);
-    if (display == NULL || argc < 2)
-        return 2;
-    Window window = (Window) strtoul(argv[1], NULL, 0);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
-    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (image == NULL)
-        return 3;
-    printf("P6\n%d %d\n255\n", attributes.width, attributes.height);
-    for (int y = 0; y < attributes.height; ++y)
-        for (int x = 0; x < attributes.width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            putchar((int) (pixel >> 16) & 255);
-            putchar((int) (pixel >> 8) & 255);
-            putchar((int) pixel & 255);
-        }
-    return 0;
-}
-EOF
-  fi
-}
-picture() {
-  grab_tool
-  "$OUT/grab" "$1" > "$OUT/$2.ppm" && python3 - "$OUT/$2.ppm" "$OUT/$2.png" << 'EOF'
-import struct, sys, zlib
-data = open(sys.argv[1], 'rb').read()
-lines = data.split(b'\n', 3)
-width, height = map(int, lines[1].split())
-pixels = lines[3]
-rows = b''.join(b'\0' + pixels[y * width * 3:(y + 1) * width * 3] for y in range(height))
-def chunk(kind, body):
-    return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xffffffff)
-open(sys.argv[2], 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0))
-                              + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))
-EOF
-  rm -f "$OUT/$2.ppm"
-}
-
-# Every wait ends as soon as what it waits for holds, within a bound that a loaded machine only
-# approaches; a bound that passes fails the run, naming what was waited for.
-BOUND=120
-
-# Runs the command every 0.2 s until it succeeds: wait_until WHAT COMMAND [ARGUMENT...].
-wait_until() {
-  local what="$1" end=$((SECONDS + BOUND))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || fail "waited $BOUND s for $what in vain"
-    sleep 0.2
-  done
-}
-
-# The first window whose name matches, in FOUND.
-found_window() {
-  FOUND="$(xdotool search --name "$1" 2> /dev/null | head -1 || true)"
-  [ -n "$FOUND" ]
-}
-
-size_of() {
-  xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
-}
-
-map_state() {
-  xwininfo -id "$1" | awk '/Map State:/ {print $3}'
-}
-
-# A digest of the window's pixels in the area X Y W H, and whether the area holds more than one colour
-# ("plain" or "drawn"): region WINDOW X Y W H.
-region() {
-  grab_tool
-  "$OUT/grab" "$1" | python3 -c '
-import hashlib, sys
-x, y, w, h = map(int, sys.argv[1:5])
-data = sys.stdin.buffer.read()
-lines = data.split(b"\n", 3)
-width, height = map(int, lines[1].split())
-pixels = lines[3]
-rows = [pixels[(row * width + x) * 3:(row * width + min(x + w, width)) * 3] for row in range(y, min(y + h, height))]
-area = b"".join(rows)
-colours = {area[i:i + 3] for i in range(0, len(area), 3)}
-print(hashlib.sha1(area).hexdigest(), "drawn" if len(colours) > 1 else "plain")' "$2" "$3" "$4" "$5"
-}
-# The area shows something else than the digest given: changed WINDOW X Y W H DIGEST.
-changed() {
-  [ "$(region "$1" "$2" "$3" "$4" "$5" | cut -d' ' -f1)" != "$6" ]
-}
-# The area is drawn and two pictures in a row agree over it: settled WINDOW X Y W H.
-settled() {
-  local first second
-  first="$(region "$@")"
-  second="$(region "$@")"
-  [ "$first" = "$second" ] && [ "${first#* }" = drawn ]
-}
 width_below() {
   [ "$(size_of "$1" | cut -dx -f1)" -lt "$2" ]
 }
 mapped_as() {
   [ "$(map_state "$1")" = "$2" ]
 }
-placed_at() {
-  xwininfo -id "$1" | awk -v x="$2" '/Absolute upper-left X:/ {found = ($4 == x)} END {exit !found}'
-}
 
-/usr/bin/ardour -n -a "$ORVEX_ARDOUR_SESSION" > "$OUT/ardour.log" 2>&1 &
-ARDOUR_PID=$!
-wait_until "Ardour's window of the session" found_window "orvex - Ardour"
-MAIN="$FOUND"
-# The session's window drawn: the area of the track's strip settled.
-wait_until "Ardour's window to draw the session" settled "$MAIN" 230 150 200 100
-# The mixer by its key binding (with no window manager the keys go to the window under the
-# pointer), once the area of the strip shows something else; then a double click on the instrument
-# in the track's strip.
-EDITOR_VIEW="$(region "$MAIN" 230 150 200 100 | cut -d' ' -f1)"
-xdotool mousemove --window "$MAIN" 600 400
-xdotool key alt+m
-wait_until "the mixer to show" changed "$MAIN" 230 150 200 100 "$EDITOR_VIEW"
-wait_until "the mixer to draw" settled "$MAIN" 230 150 200 100
-picture "$MAIN" 1-mixer
-# A double click on the strip's instrument. GTK takes a click that comes within its double-click
-# time (400 ms by default) of the clicks before as a third or fourth one, no double click: a second
-# double click comes a second after the first at the earliest (a lower bound of GTK's own, which a
-# busy machine only makes later).
-LAST_STRIP=0
-strip() {
-  local wait
-  wait="$(python3 -c 'import sys, time; print(max(0.0, float(sys.argv[1]) + 1.0 - time.time()))' "$LAST_STRIP")"
-  sleep "$wait"
-  xdotool mousemove --window "$MAIN" 330 194 click --repeat 2 --delay 80 1
-  LAST_STRIP="$(date +%s.%N)"
-}
-strip
+ardour_window_start "$ORVEX_ARDOUR_SESSION"
+ardour_show_mixer
+ardour_strip_double_click
 wait_until "the editor's window after the double click" found_window "Orvex: Orvex V3"
 EDITOR="$FOUND"
 # The panel drawn: the header around its size box settled.
@@ -289,15 +99,6 @@ echo "editor open at $FULL"
 # the panel took at the press on its jack (with no window manager, the script gives it back as one would).
 read -r FROM_X FROM_Y TO_X TO_Y PANEL_H < "$OUT/jacks"
 BAR=$((${FULL#*x} - PANEL_H)) # Ardour's bar above the panel
-title_of_main() {
-  xdotool getwindowname "$MAIN"
-}
-modified() {
-  [[ "$(title_of_main)" == \** ]]
-}
-clean() {
-  ! modified
-}
 # The value the saved session holds for the filter's third input, read from the plug-in's state in
 # Ardour's session file (the state's archive writes a value after its name and the name's length).
 saved_patch() {
@@ -409,9 +210,9 @@ echo "editor at 60%: $SMALL"
 # Closed and opened again from the strip (moved aside first: it covers the strip).
 xdotool windowmove "$EDITOR" 800 500
 wait_until "the editor to move aside" placed_at "$EDITOR" 800
-strip
+ardour_strip_double_click
 wait_until "the editor to close" mapped_as "$EDITOR" IsUnMapped
-strip
+ardour_strip_double_click
 wait_until "the editor to open again" mapped_as "$EDITOR" IsViewable
 picture "$EDITOR" 4-editor-reopened
 echo "editor reopened at $(size_of "$EDITOR")"

@@ -22,6 +22,12 @@
 --                      lane set to ORVEX_ARDOUR_AUTOMATION (Write, Touch, Latch), and the transport
 --                      rolls over controller 74's moves; the lane's points are printed and the
 --                      session saved.
+--                      "steps-session": the instrument's track plays controller 74's steps (the "Orvex
+--                      Controller Moves" script's Steps) over a held note, the cutoff's lane set to
+--                      ORVEX_ARDOUR_AUTOMATION; saved for Ardour's window to record in.
+--                      "steps-roll": that session opened again, its lane set to ORVEX_ARDOUR_AUTOMATION (with
+--                      ORVEX_ARDOUR_STEPS=off the moves script is switched off, so only the lane moves the
+--                      cutoff), rolled in real time over the steps and saved.
 --                      "preset-list": the preset ORVEX_ARDOUR_PRESET is loaded from Ardour's preset list
 --                      (saved first by Ardour with ORVEX_ARDOUR_KNOB moved to the fraction
 --                      ORVEX_ARDOUR_KNOB_AT of its range, then set back; or an entry Ardour makes of
@@ -90,7 +96,7 @@ end
 
 local routes = nil
 local track = nil
-if mode == "record" then
+if mode == "record" or mode == "steps-roll" then
 	-- The session saved earlier (its plug-in state as the test left it) is opened again.
 	load_session (dir .. "/session", name)
 	assert (Session, "the saved session did not open")
@@ -107,6 +113,44 @@ else
 	track = routes:front ():to_track ()
 end
 local insert = instrument_of (track)
+
+-- Transport requests are taken by Ardour's process thread: each is waited for, bounded.
+function until_true (done)
+	local waited = 0
+	while not done () and waited < 30 do
+		sleep (0.02)
+		waited = waited + 0.02
+	end
+end
+
+-- The transport rolls from the start in real time until the timeline reaches that second (bounded: a
+-- transport that does not get there ends the run all the same), calling each every 20 ms if given; then
+-- it stops.
+function roll_to (seconds, each)
+	Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
+	until_true (function () return Session:transport_sample () == 0 and not Session:transport_rolling () end)
+	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
+	local waited = 0
+	while Session:transport_sample () < seconds * rate and waited < 30 do
+		if each then each () end
+		sleep (0.02)
+		waited = waited + 0.02
+	end
+	Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
+	until_true (function () return Session:transport_stopped () end)
+	print (string.format ("orvex-rolled: %d", Session:transport_sample ()))
+end
+
+-- The filter cutoff's automation control, its lane set to ORVEX_ARDOUR_AUTOMATION.
+function cutoff_lane (insert)
+	local control = insert:to_automatable ():automation_control (
+		Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, control_of (insert, "COARSE_TUNE_FILTER")), false)
+	assert (not control:isnil (), "the cutoff has no automation lane")
+	local automation = os.getenv ("ORVEX_ARDOUR_AUTOMATION")
+	assert (ARDOUR.AutoState[automation], "no automation mode " .. tostring (automation))
+	control:set_automation_state (ARDOUR.AutoState[automation])
+	return control
+end
 
 if mode == "render" then
 	-- A steady pitch: the default patch's delayed vibrato off.
@@ -193,37 +237,11 @@ elseif mode == "record" then
 	assert (not moves:isnil (), "the controller moves script is not installed")
 	assert (track:add_processor_by_index (moves, 0, nil, true) == 0, "cannot add the controller moves script")
 	local cutoff = control_of (insert, "COARSE_TUNE_FILTER")
-	local control = insert:to_automatable ():automation_control (
-		Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, cutoff), false)
-	assert (not control:isnil (), "the cutoff has no automation lane")
-	local automation = os.getenv ("ORVEX_ARDOUR_AUTOMATION")
-	assert (ARDOUR.AutoState[automation], "no automation mode " .. tostring (automation))
-	control:set_automation_state (ARDOUR.AutoState[automation])
-	local lane = control:alist ()
+	local lane = cutoff_lane (insert):alist ()
 	print (string.format ("orvex-start: %.6f", get_param (insert, "COARSE_TUNE_FILTER")))
-	-- Transport requests are taken by Ardour's process thread: each is waited for, bounded.
-	local until_true = function (done)
-		local waited = 0
-		while not done () and waited < 30 do
-			sleep (0.02)
-			waited = waited + 0.02
-		end
-	end
-	Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
-	until_true (function () return Session:transport_sample () == 0 and not Session:transport_rolling () end)
-	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
-	-- Bounded: a transport that does not reach the end of the moves ends the run all the same. Meanwhile
-	-- the cutoff is read as Ardour's window reads a shown lane or knob, on this thread, every 20 ms.
-	local waited = 0
+	-- Meanwhile the cutoff is read as Ardour's window reads a shown lane or knob, on this thread, every 20 ms.
 	local ok = false
-	while Session:transport_sample () < 2.2 * rate and waited < 30 do
-		ARDOUR.LuaAPI.get_plugin_insert_param (insert, cutoff, ok)
-		sleep (0.02)
-		waited = waited + 0.02
-	end
-	Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
-	until_true (function () return Session:transport_stopped () end)
-	print (string.format ("orvex-rolled: %d", Session:transport_sample ()))
+	roll_to (2.2, function () ARDOUR.LuaAPI.get_plugin_insert_param (insert, cutoff, ok) end)
 	print (string.format ("orvex-range: %.6f %.6f", value_at (insert, "COARSE_TUNE_FILTER", 0),
 		value_at (insert, "COARSE_TUNE_FILTER", 1)))
 	for point in lane:events ():iter () do
@@ -287,6 +305,37 @@ elseif mode == "preset-list" then
 		print (string.format ("orvex-param: %s read %.6f", knob, get_param (insert, knob)))
 		bounce ("orvex-after")
 	end
+	Session:save_state ("", false, false, false, false, false)
+	print ("orvex-session: " .. dir .. "/session/" .. name .. ".ardour")
+elseif mode == "steps-session" then
+	local steps = ARDOUR.LuaAPI.new_luaproc (Session, "Orvex Controller Moves")
+	assert (not steps:isnil (), "the controller moves script is not installed")
+	assert (ARDOUR.LuaAPI.set_processor_param (steps, 0, 1), "cannot choose the steps")
+	assert (track:add_processor_by_index (steps, 0, nil, true) == 0, "cannot add the controller moves script")
+	cutoff_lane (insert)
+	print ("orvex-lane: parameter-" .. control_of (insert, "COARSE_TUNE_FILTER"))
+	print (string.format ("orvex-start: %.6f", get_param (insert, "COARSE_TUNE_FILTER")))
+	print (string.format ("orvex-range: %.6f %.6f", value_at (insert, "COARSE_TUNE_FILTER", 0),
+		value_at (insert, "COARSE_TUNE_FILTER", 1)))
+	Session:save_state ("", false, false, false, false, false)
+	print ("orvex-session: " .. dir .. "/session/" .. name .. ".ardour")
+elseif mode == "steps-roll" then
+	if os.getenv ("ORVEX_ARDOUR_STEPS") == "off" then
+		local i = 0
+		while true do
+			local proc = track:nth_processor (i)
+			assert (not proc:isnil (), "the track holds no controller moves script")
+			if proc:display_name () == "Orvex Controller Moves" then
+				proc:deactivate ()
+				break
+			end
+			i = i + 1
+		end
+	end
+	cutoff_lane (insert)
+	-- Stopped after the last step, before a Touch lane lets go once the gesture rested.
+	roll_to (1.3)
+	print (string.format ("orvex-read: %.6f", get_param (insert, "COARSE_TUNE_FILTER")))
 	Session:save_state ("", false, false, false, false, false)
 	print ("orvex-session: " .. dir .. "/session/" .. name .. ".ardour")
 elseif mode == "session" then
