@@ -155,22 +155,10 @@ echo "saved: \"$(title_of_main)\", the filter's third input $PATCHED -> $(saved_
 # menu is a window of its own on the root: the new one after the click. Its text size follows the
 # panel's, so no fixed place would do: the rows of text in its picture are found, and 60 % is the
 # first of the last three (60, 80, 100 %; a heading may stand above them).
-top_windows() {
-  xwininfo -root -children | awk '/^ +0x/ {print $1}' | sort
-}
 BEFORE="$(top_windows)"
 xdotool mousemove --window "$EDITOR" 1614 49 click 1
 MENU=""
-new_menu() {
-  for window in $(comm -13 <(echo "$BEFORE") <(top_windows)); do
-    [ "$(map_state "$window")" = IsViewable ] && MENU="$window"
-  done
-  [ -n "$MENU" ]
-}
 wait_until "the size menu to open" new_menu
-menu_drawn() {
-  settled "$MENU" 0 0 "$(size_of "$MENU" | cut -dx -f1)" "$(size_of "$MENU" | cut -dx -f2)"
-}
 wait_until "the size menu to draw" menu_drawn
 picture "$MENU" 3-size-menu
 read -r MENU_X MENU_Y MENU_W < <(xwininfo -id "$MENU" | awk '/Absolute upper-left X:/ {x = $4}

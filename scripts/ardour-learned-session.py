@@ -88,11 +88,12 @@ def learn(path, seconds):
 
 def lane_points(path, lane):
     text = open(path).read()
-    found = re.search(r'<AutomationList automation-id="%s"[^>]*?(/>|>\s*<events>([^<]*)</events>)' % lane,
+    found = re.search(r'<AutomationList automation-id="%s"[^>]*?state="(\w+)"(/>|>\s*<events>([^<]*)</events>)' % lane,
                       text[text.index('name="Orvex V3"'):])
     assert found, 'the session has no lane ' + lane
+    print('the saved lane is in %s' % found.group(1))
     points = []
-    for line in (found.group(2) or '').split('\n'):
+    for line in (found.group(3) or '').split('\n'):
         if line.strip():
             when, value = line.split()
             ticks = int(when[1:])
@@ -130,9 +131,10 @@ def check(mode, log, recorded, reference, played):
     if not last or last[-1] >= upper - 0.05 * span:
         failures.append('the lane does not end the move at the last step (40)')
     # No point back at the old value while the move lasts (Touch lets go after the rest; Write and
-    # Latch hold to the end of the pass).
+    # Latch hold until Ardour ends the pass at the session's end, 2 s, where it returns to the lane
+    # that was there).
     if moved:
-        until = STEPS[-1][0] + REST - 0.05 if mode == 'Touch' else 2.0
+        until = STEPS[-1][0] + REST - 0.05 if mode == 'Touch' else 1.9
         back = [(t, v) for t, v in points if moved[0][0] < t <= until and near(v, before)]
         if back:
             failures.append('the lane falls back to the old value %g at %s' %

@@ -45,7 +45,10 @@ if [ "${ORVEX_ARDOUR_INNER:-}" != 1 ]; then
   mkdir -p "$XDG_CONFIG_HOME/ardour7/scripts"
   cp "$SCRIPTS/orvex_cc_moves.lua" "$XDG_CONFIG_HOME/ardour7/scripts/"
   mkdir -p "$HOME/made"
-  headless steps-session "$HOME/made" ORVEX_ARDOUR_AUTOMATION="$MODE" > "$OUT/session.log" 2>&1 || true
+  # Ardour opens a lane saved in Write as Manual: a Write row's lane is set to Write in the window.
+  PREPARED="$MODE"
+  [ "$MODE" != Write ] || PREPARED=Touch
+  headless steps-session "$HOME/made" ORVEX_ARDOUR_AUTOMATION="$PREPARED" > "$OUT/session.log" 2>&1 || true
   SESSION="$(sed -n 's/^orvex-session: //p' "$OUT/session.log")"
   [ -n "$SESSION" ] || { echo "FAIL: ardour7-lua made no session (see $OUT/session.log)"; exit 1; }
   # Controller 74 learned to the cutoff (the user's own mapping, the layout's other assignments gone),
@@ -73,6 +76,23 @@ fi
 
 ardour_window_start "$ORVEX_ARDOUR_SESSION"
 picture "$MAIN" session
+if [ "$MODE" = Write ]; then
+  # The lane's mode button in its header (Ardour 7.3's default layout), then the third of its five items
+  # (Manual, Play, Write, Touch, Latch).
+  MODE_BUTTON="150 428 68 20"
+  SHOWN="$(region "$MAIN" $MODE_BUTTON | cut -d' ' -f1)"
+  BEFORE="$(top_windows)"
+  MENU=""
+  xdotool mousemove --window "$MAIN" 183 437 click 1
+  wait_until "the lane's mode menu to open" new_menu
+  wait_until "the lane's mode menu to draw" menu_drawn
+  picture "$MENU" mode-menu
+  read -r MENU_X MENU_Y MENU_W MENU_H < <(xwininfo -id "$MENU" | awk '/Absolute upper-left X:/ {x = $4}
+    /Absolute upper-left Y:/ {y = $4} /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')
+  xdotool mousemove $((MENU_X + MENU_W / 2)) $((MENU_Y + MENU_H / 2)) click 1
+  wait_until "the lane's mode button to show Write" changed "$MAIN" $MODE_BUTTON "$SHOWN"
+  picture "$MAIN" write
+fi
 # The transport's roll button and its clock at their places in Ardour 7.3's default layout: the button
 # lit green while it rolls.
 ROLL_BUTTON="146 33 22 20"

@@ -201,6 +201,20 @@ placed_at() {
   xwininfo -id "$1" | awk -v x="$2" '/Absolute upper-left X:/ {found = ($4 == x)} END {exit !found}'
 }
 
+# The windows on the root, and a menu opened since BEFORE was taken (the new viewable one, in MENU).
+top_windows() {
+  xwininfo -root -children | awk '/^ +0x/ {print $1}' | sort
+}
+new_menu() {
+  for window in $(comm -13 <(echo "$BEFORE") <(top_windows)); do
+    [ "$(map_state "$window")" = IsViewable ] && MENU="$window"
+  done
+  [ -n "$MENU" ]
+}
+menu_drawn() {
+  settled "$MENU" 0 0 "$(size_of "$MENU" | cut -dx -f1)" "$(size_of "$MENU" | cut -dx -f2)"
+}
+
 title_of_main() {
   xdotool getwindowname "$MAIN"
 }
