@@ -1,11 +1,12 @@
 // A preset sounds the same whatever way it reaches the instrument while it plays: the first note
 // struck at once after the load echoes at the preset's own delay times, as it does from an
 // instance that had the preset before its first block, and sounds at the preset's own master
-// volume from its first sample, at 44.1, 48 and 96 kHz. The ways a host
-// delivers it: its setState (a project restored, a preset it keeps as a state), and every value set
-// one by one (a host restoring a preset it keeps as values: JUCE's hosting, and a host that is not
-// JUCE handing the values to the processor and the edit controller). A knob moved under the music
-// still glides.
+// volume from its first sample, at 44.1, 48 and 96 kHz; restored as a state, it sounds from the
+// very sample it does on an instance that had it from the start, at every host block size and
+// wherever in the engine's block the state lands. The ways a host delivers it: its setState (a
+// project restored, a preset it keeps as a state), and every value set one by one (a host
+// restoring a preset it keeps as values: JUCE's hosting, and a host that is not JUCE handing the
+// values to the processor and the edit controller). A knob moved under the music still glides.
 #include "HostRun.h"
 #include "WaveReading.h"
 
@@ -14,9 +15,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
+#include <numeric>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,15 @@ constexpr double kLoadAt = 0.5; // seconds into the render
 constexpr double kStrikeAt = 0.51; // the key struck after the load of the level test
 constexpr double kLeftMs = 100.0;  // TIME_LEFT_DELAY 0.4
 constexpr double kRightMs = 500.0; // TIME_RIGHT_DELAY 0.6
+constexpr int64_t kEngineBlock = 44; // the engine renders blocks of 44 frames at every rate
+
+// The time of a frame's middle, written so that the host takes it for that frame.
+std::string FrameTime(int64_t frame, int rate)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(12) << (static_cast<double>(frame) + 0.5) / rate;
+    return text.str();
+}
 
 enum class Way { kFirstBlock, kHostState, kHostValues, kValuesToProcessor, kKnobMove };
 
@@ -148,6 +162,28 @@ protected:
         return channels.channels.empty() ? std::vector<float>() : channels.channels[0];
     }
 
+    // Key 60 struck 10 ms after `loadFrame` at that host block size: on an instance that had the
+    // preset before its first block, or on one playing another patch whose host restored the
+    // preset (setState) before the host block starting at `loadFrame`.
+    static std::vector<float> PlayAfterLoad(bool restored, int rate, int block, int64_t loadFrame)
+    {
+        const std::filesystem::path wav = sCopy->root / (restored ? "restored.wav" : "fresh.wav");
+        const int64_t strike = loadFrame + rate / 100;
+        std::string arguments = " --rate " + std::to_string(rate) + " --block " + std::to_string(block) +
+                                " --seconds " + FrameTime(strike + rate / 20, rate) + " --notes 60 --velocity 100 --notes-at " +
+                                FrameTime(strike, rate) + " --out " + ShellWord(wav.string());
+        if (restored)
+            arguments += " --preset " + ShellWord(sBefore.string()) + " --state-at " + ShellWord(sLoud.string()) + "@" +
+                         FrameTime(loadFrame, rate);
+        else
+            arguments += " --preset " + ShellWord(sLoud.string());
+        const CommandRun run = sCopy->Host("render " + ShellWord(sCopy->bundle.string()) + arguments);
+        EXPECT_EQ(run.status, 0) << run.output;
+        WaveChannels channels = ReadChannels(wav);
+        std::filesystem::remove(wav);
+        return channels.channels.empty() ? std::vector<float>() : channels.channels[0];
+    }
+
     static BundleCopy* sCopy;
     static std::filesystem::path sBefore, sEcho, sDry, sEchoAway, sDryAway, sSounding, sLoud, sSoft;
 };
@@ -239,6 +275,48 @@ TEST_F(LoadedPreset, TheFirstNoteSoundsAtThePresetsVolumeFromItsFirstSample)
                 EXPECT_GT(stray / peak, 1e-3) << "the volume knob glides";
             else
                 EXPECT_LT(stray / peak, 1e-4);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A state restored while the host plays leaves the engine's blocks where they stood on the host's
+// frames: the first note struck after it reaches the same engine block, so it sounds from the same
+// sample, with the same attack, as on an instance that had the preset from its start. At every host
+// block size, the state landing where an engine block starts and where one is part gathered.
+TEST_F(LoadedPreset, TheFirstNoteAfterARestoredStateSoundsFromTheSampleAFreshInstancesDoes)
+{
+    for (const int rate : {44100, 48000, 96000}) {
+        for (const int block : {32, 64, 441, 512, 4096}) {
+            // Host blocks and engine blocks start together every lcm frames; one host block later
+            // the engine's block is block % 44 frames in.
+            const int64_t together = std::lcm<int64_t>(block, kEngineBlock);
+            const int64_t first = (static_cast<int64_t>(0.2 * rate) / together + 1) * together;
+            for (const int64_t loadFrame : {first, first + block}) {
+                SCOPED_TRACE("at " + std::to_string(rate) + " Hz, host blocks of " + std::to_string(block) +
+                             ", the state landing " + std::to_string(loadFrame % kEngineBlock) +
+                             " frames into an engine block");
+                const std::vector<float> fresh = PlayAfterLoad(false, rate, block, loadFrame);
+                const std::vector<float> restored = PlayAfterLoad(true, rate, block, loadFrame);
+                ASSERT_EQ(fresh.size(), restored.size());
+                const size_t onset = FirstSound(fresh, static_cast<size_t>(loadFrame));
+                ASSERT_LT(onset, fresh.size()) << "the fresh instance's note never sounded";
+                const size_t restoredOnset = FirstSound(restored, static_cast<size_t>(loadFrame));
+                EXPECT_EQ(static_cast<int64_t>(restoredOnset) - static_cast<int64_t>(onset), 0)
+                    << "samples the restored instance's note starts late";
+                // The same samples through the attack, its first 5 ms.
+                double peak = 0.0;
+                double stray = 0.0;
+                for (size_t n = onset; n < std::min(fresh.size(), onset + static_cast<size_t>(rate / 200)); ++n) {
+                    peak = std::max(peak, std::fabs(static_cast<double>(fresh[n])));
+                    stray = std::max(stray, std::fabs(static_cast<double>(restored[n]) - fresh[n]));
+                }
+                ASSERT_GT(peak, 0.0);
+                EXPECT_LT(stray / peak, 1e-4);
+            }
         }
     }
 }

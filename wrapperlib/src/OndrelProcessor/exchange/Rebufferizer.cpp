@@ -198,11 +198,16 @@ bool Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> hostBlockSize)
 
 void Rebufferizer::ResetProcessing()
 {
+    SilenceCarriedOutput();
+    RestartFixedBlock();
+    mFirstBlock = true;
+}
+
+void Rebufferizer::SilenceCarriedOutput()
+{
     mOutputs.Clear();
     mOutputZeroFrames = kChannelCapacity;
     mFeedback.Clear();
-    RestartFixedBlock();
-    mFirstBlock = true;
 }
 
 bool Rebufferizer::CheckChannels(const OndrelProcessData& host) const

@@ -75,6 +75,10 @@ public:
     bool SetFixedHostBlockSize(std::optional<uint32_t> hostBlockSize);
     // Silences the carried output and restarts the fixed block.
     void ResetProcessing();
+    // Silences the carried output; the fixed block goes on where it stands, so the engine's blocks
+    // keep their places on the host's frames (a preset loaded while playing: a note lands in the
+    // same block as on an instance that had the preset from its start).
+    void SilenceCarriedOutput();
     void ClearFirstBlockFlag() { mFirstBlock = false; }
     // The most fixed blocks handed to the run callback at once (1: one block per call).
     void SetMaxRunLength(uint32_t blocks) { mMaxRunLength = std::max<uint32_t>(blocks, 1); }

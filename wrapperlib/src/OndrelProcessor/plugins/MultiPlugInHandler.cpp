@@ -14,6 +14,13 @@ void MultiPlugInHandler::ResetProcessing()
         mPreProcessorHandler->ResetProcessing();
 }
 
+void MultiPlugInHandler::SilenceCarriedOutput()
+{
+    PlugInHandler::SilenceCarriedOutput();
+    if (Drives())
+        mPreProcessorHandler->SilenceCarriedOutput();
+}
+
 const PlugInHandler::ParameterInfoMap& MultiPlugInHandler::GetParameterInfoMap(int32_t target) const
 {
     if (target != ProcessorTarget::kPreProcessor)

@@ -18,6 +18,7 @@ public:
     using PlugInHandler::PlugInHandler;
 
     void ResetProcessing() override;
+    void SilenceCarriedOutput() override;
     const ParameterInfoMap& GetParameterInfoMap(int32_t target) const override;
     bool ProcessPreProcessor(OndrelProcessData& data) override;
     bool SetUpProcessing(float* sampleRate) override;

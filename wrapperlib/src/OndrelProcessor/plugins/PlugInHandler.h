@@ -70,6 +70,8 @@ public:
     void DumpData(const void* data, uint64_t size) override;
 
     virtual void ResetProcessing();
+    // What the engine rendered before is silenced; its blocks keep their places (Rebufferizer).
+    virtual void SilenceCarriedOutput();
     virtual const ParameterInfoMap& GetParameterInfoMap(int32_t target) const;
     virtual bool Process(OndrelProcessData& data);
     // Process for a block that brings the engine nothing, once the engine has shown it takes still

@@ -90,6 +90,11 @@ void PlugInHandler::ResetProcessing()
     mRebufferizer.ResetProcessing();
 }
 
+void PlugInHandler::SilenceCarriedOutput()
+{
+    mRebufferizer.SilenceCarriedOutput();
+}
+
 bool PlugInHandler::Process(OndrelProcessData& data)
 {
     mOutputZero = false;

@@ -325,7 +325,9 @@ bool PlugInsManager::BindParameters(PluginSlot& slot, bool usePresetLists, const
         hook();
     if (presetLoading)
         handler.SetParameterValue(*presetLoading, 0.0f);
-    handler.ResetProcessing();
+    // A load while playing: the old patch's rendered sound goes, the engine's blocks stay where the
+    // host's frames put them (a new start restarts them in SetUpProcessing).
+    handler.SilenceCarriedOutput();
 
     const bool result = bindingResult && soundsOffResult;
     if (result)
