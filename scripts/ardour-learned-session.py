@@ -22,7 +22,7 @@ SUPERCLOCK = 282240000
 BEAT_TICKS = 1920
 BEATS_PER_SECOND = 2.0
 # The steps the track plays (seconds, controller value) and the rest that ends their gesture.
-STEPS = [(0.5, 127), (0.7, 0), (0.9, 127), (1.1, 40)]
+STEPS = [(0.5, 127), (0.7, 0), (0.9, 127), (1.1, 40)]  # the first picks the cutoff up
 REST = 0.3
 MAPPING = 'MIDICONFIG'
 
@@ -116,9 +116,9 @@ def check(mode, log, recorded, reference, played):
     # The points where the controller moved the cutoff, from a block before its first step.
     moved = [(t, v) for t, v in points if t >= STEPS[0][0] - 0.05 and not near(v, before)]
     print('moved points: %d' % len(moved))
-    # Each step the cutoff takes, in order: its top, its bottom, its top again, then where 40 leaves it.
-    expected = [('top', lambda v: v >= upper - 0.05 * span), ('bottom', lambda v: v <= lower + 0.01 * span),
-                ('top again', lambda v: v >= upper - 0.05 * span)]
+    # Each step the cutoff takes, in order: the controller's first value (its top) only picks the cutoff
+    # up where it stood above it, so the cutoff goes to its bottom, its top, then where 40 leaves it.
+    expected = [('bottom', lambda v: v <= lower + 0.001 * span), ('top', lambda v: v >= upper - 0.05 * span)]
     at = 0
     for name, matches in expected:
         while at < len(moved) and not matches(moved[at][1]):
@@ -128,7 +128,7 @@ def check(mode, log, recorded, reference, played):
             break
         at += 1
     last = [v for t, v in moved if t <= STEPS[-1][0] + REST]
-    if not last or last[-1] >= upper - 0.05 * span:
+    if not last or last[-1] >= upper - 0.05 * span or last[-1] <= lower + 0.001 * span:
         failures.append('the lane does not end the move at the last step (40)')
     # No point back at the old value while the move lasts (Touch lets go after the rest; Write and
     # Latch hold until Ardour ends the pass at the session's end, 2 s, where it returns to the lane
