@@ -427,6 +427,7 @@ private:
         int64_t enabled = 1;
         int64_t onlyHeard = 0;       // the VCA's output feeds the mixer and the outputs alone
         int64_t filterIntoVca = 0;   // the filter's output feeds the VCA's audio inputs alone
+        int64_t patchHearsFilter = 0; // a patch module (follower .. voltage processors) takes the filter's output
         uint64_t generation = ~0ull; // the cable generation onlyHeard was worked out for
     };
     bool VcaOnlyHeard()
@@ -434,6 +435,12 @@ private:
         if (mVoiceRest.generation != mCableGeneration)
             FindVcaHearing();
         return mVoiceRest.onlyHeard != 0;
+    }
+    bool PatchHearsFilter()
+    {
+        if (mVoiceRest.generation != mCableGeneration)
+            FindVcaHearing();
+        return mVoiceRest.patchHearsFilter != 0;
     }
     void FindVcaHearing();
     void RetriggerVoiceModules(int64_t voice); // LFO update 6

@@ -294,8 +294,15 @@ void SynthEngine::ProcessVoiceModules(bool still)
     mVoiceZeroRest.BeforeBlock(m, vcaRested, mCableGeneration, sources);
     for (const int64_t i : m.oscillatorOrder.running)
         Oscillator::Process(m.oscillators[i]);
-    Filter::Process(m.filter);
-    ProcessPatchModules();
+    // The patch's modules run before the filter unless one of them hears it: the filter then takes
+    // their samples of the same block, the same stretch of time at every rate.
+    if (!PatchHearsFilter()) {
+        ProcessPatchModules();
+        Filter::Process(m.filter);
+    } else {
+        Filter::Process(m.filter);
+        ProcessPatchModules();
+    }
     Vca::Process(m.vca);
 }
 
@@ -322,10 +329,16 @@ void SynthEngine::FindVcaHearing()
     mVoiceRest.generation = mCableGeneration;
     mVoiceRest.onlyHeard = 1;
     mVoiceRest.filterIntoVca = 1;
+    mVoiceRest.patchHearsFilter = 0;
     for (int64_t destination = 0; destination < kDestinationCount; ++destination) {
         if (mCableSources[destination] == PatchBay::kFilterOutput && destination != PatchBay::kVcaAudio1
             && destination != PatchBay::kVcaAudio2)
             mVoiceRest.filterIntoVca = 0;
+        const bool patchInput = (destination >= PatchBay::kFollowerInput && destination <= PatchBay::kSwitchClock)
+            || (destination >= PatchBay::kVoltageProcessorInput1 && destination < PatchBay::kTrackingInput1)
+            || (destination >= PatchBay::kVoltageProcessorAm1 && destination < PatchBay::kPortamentoTrigger);
+        if (mCableSources[destination] == PatchBay::kFilterOutput && patchInput)
+            mVoiceRest.patchHearsFilter = 1;
         const bool heard = destination == PatchBay::kMixerDirect || destination == PatchBay::kMixerInput1
             || destination == PatchBay::kMixerInput2 || destination == PatchBay::kLeftOutput
             || destination == PatchBay::kRightOutput;

@@ -34,8 +34,6 @@ constexpr double kMaxMoveDb = 1.0;      // a harmonic at 48 or 96 kHz against 44
 const std::map<std::string, BankExpectations::OwnBound>& OtherCauses()
 {
     static const std::map<std::string, BankExpectations::OwnBound> presets{
-        {"Ring Bass", {3.0, "the ring modulator of oscillator 2's saw and oscillator 1's triangle moves the third "
-                            "harmonic by up to 2.4 dB at 96 kHz, and by 4.7 dB with the sync off"}},
     };
     return presets;
 }
