@@ -1189,6 +1189,9 @@ private:
     void AnnounceLatencyChange();
     // What the controller's code calls the component handler: the host's, told in the plug-in's turn.
     const std::shared_ptr<HostComponentHandler> mHostHandler = std::make_shared<HostComponentHandler>();
+    // Whether a host handler is set, as the plug-in's own threads may ask: the SDK's handler member is
+    // the host's to write (setComponentHandler, terminate) while the message thread reads.
+    bool HostAttached() const { return mHostHandler->HasHost(); }
     // True when the block's first output bus is known to hold +0 throughout.
     bool RenderBlock(Steinberg::Vst::ProcessData& data);
     // After a block that ran: whether the next may be answered at rest (RestingHostBlocks).

@@ -153,8 +153,8 @@ void BaseController::NotifySamplerateUnsupported()
         ShowSampleRateUnsupportedPopup();
     else
         PostGuiTask([](BaseController& controller) { controller.ShowSampleRateUnsupportedPopup(); });
-    if (componentHandler != nullptr)
-        componentHandler->restartComponent(Vst::kLatencyChanged);
+    if (HostAttached())
+        mHostHandler->restartComponent(Vst::kLatencyChanged);
 }
 
 void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)

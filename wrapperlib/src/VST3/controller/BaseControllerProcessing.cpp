@@ -274,13 +274,13 @@ tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* h
 
 void BaseController::AnnounceLatencyChange()
 {
-    if (componentHandler == nullptr)
+    if (!HostAttached())
         return;
     const uint32 latency = CurrentLatency();
     uint32_t known = mLatencyHostKnows.load();
     if (known == latency || !mLatencyHostKnows.compare_exchange_strong(known, latency))
         return;
-    componentHandler->restartComponent(Vst::kLatencyChanged);
+    mHostHandler->restartComponent(Vst::kLatencyChanged);
 }
 
 tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)

@@ -168,8 +168,8 @@ bool BaseController::SetMIDICCAssigned(unsigned param, int controller, int chann
 
     // Ableton Live asks again on its own; a wrapper around the plug-in does not.
     const bool skip = GetHostCategory() == kHostCategoryAbleton && !IsWrapperHostName(mHostName);
-    if (notifyHost && !skip && componentHandler != nullptr)
-        componentHandler->restartComponent(Vst::kMidiCCAssignmentChanged);
+    if (notifyHost && !skip && HostAttached())
+        mHostHandler->restartComponent(Vst::kMidiCCAssignmentChanged);
     return true;
 }
 

@@ -62,12 +62,12 @@ void BaseController::AnnounceNewTitles(uint32_t id)
     // The host learns of new titles only for its own parameters, and not while
     // the start-up or a binding makes titles change anyway; a state tells of
     // them once, with its values.
-    if (componentHandler == nullptr || ParamIds::IsInternal(id) || !mIsInitialised || mBindingParameters)
+    if (!HostAttached() || ParamIds::IsInternal(id) || !mIsInitialised || mBindingParameters)
         return;
     if (IsStateBeingApplied())
         mTitlesChangedInState = true;
     else
-        componentHandler->restartComponent(Steinberg::Vst::kParamTitlesChanged);
+        mHostHandler->restartComponent(Steinberg::Vst::kParamTitlesChanged);
 }
 
 void BaseController::SetParamDefaultValue(uint32_t id, float value)

@@ -110,8 +110,8 @@ void BaseController::ReactToReservedParam(uint32_t id, const ParamValue& value, 
     if (ApplyReservedRule(treated, value, source))
         return;
     if (UpdateMpeSetting(treated)) {
-        if (componentHandler != nullptr)
-            componentHandler->restartComponent(Vst::kMidiCCAssignmentChanged);
+        if (HostAttached())
+            mHostHandler->restartComponent(Vst::kMidiCCAssignmentChanged);
         return;
     }
     if (!ApplyReservedTailRule(treated, value, source))
@@ -167,8 +167,8 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
         const int index = ReservedItemIndex(FloatOf(value), items());
         if (index != mGlobalMidiChannelIndex) {
             mGlobalMidiChannelIndex = index;
-            if (componentHandler != nullptr)
-                componentHandler->restartComponent(Vst::kMidiCCAssignmentChanged);
+            if (HostAttached())
+                mHostHandler->restartComponent(Vst::kMidiCCAssignmentChanged);
         }
         return true;
     }
@@ -177,8 +177,8 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
         const int index = ReservedItemIndex(FloatOf(value), items());
         if (index != GetGlobalInputMidiChannel()) {
             SetGlobalInputMidiChannel(index);
-            if (componentHandler != nullptr)
-                componentHandler->restartComponent(Vst::kMidiCCAssignmentChanged);
+            if (HostAttached())
+                mHostHandler->restartComponent(Vst::kMidiCCAssignmentChanged);
         }
         SendGlobalInputMidiChannel(static_cast<uint8_t>(index));
         return true;
@@ -368,8 +368,8 @@ bool BaseController::ApplyReservedTailRule(uint32_t id, const ParamValue& value,
         const ParamInterface* parameter = GetParamInterface(id);
         const bool high = parameter != nullptr && parameter->GetValue().IsFloat()
                           && parameter->GetValue().GetFloat() > 0.5f;
-        if (high && !mLatencyUpdated && componentHandler != nullptr)
-            componentHandler->restartComponent(Vst::kLatencyChanged);
+        if (high && !mLatencyUpdated && HostAttached())
+            mHostHandler->restartComponent(Vst::kLatencyChanged);
         mLatencyUpdated = high;
         return true;
     }

@@ -172,13 +172,13 @@ size_t BaseController::ApplyHostValuesKeptDuringLoad(bool stop)
 
 void BaseController::NotifyHostParamValuesChanged()
 {
-    if (componentHandler != nullptr)
-        componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
+    if (HostAttached())
+        mHostHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
 }
 
 void BaseController::NotifyHostOfOwnValueChanges(Steinberg::int32 also)
 {
-    if (componentHandler != nullptr)
+    if (HostAttached())
         mHostHandler->TellOwnValueChanges(also);
 }
 

@@ -459,8 +459,8 @@ bool BaseController::setStateFromPresetData(PresetData& record, bool restoreModi
     const bool loaded = ApplyRecordSilently(record, restoreModified);
     // One notice for every applied value: none of them reached the host as an edit.
     const int32 titles = mTitlesChangedInState ? Vst::kParamTitlesChanged : 0;
-    if (componentHandler != nullptr && hostsState)
-        componentHandler->restartComponent(Vst::kParamValuesChanged | titles);
+    if (HostAttached() && hostsState)
+        mHostHandler->restartComponent(Vst::kParamValuesChanged | titles);
     else
         NotifyHostOfOwnValueChanges(titles);
     mTitlesChangedInState = false;
