@@ -4,7 +4,9 @@
 // ORVEX_FAULT_PLAN), the operation runs, the fault is taken away, and its answer is printed:
 // "done", "done; <what it left undone>" or "failed: <why>". Under kill the process ends before it.
 // Before a fault of one read ("eioread"), another connection changes the file, as another instance
-// does: the browser reads its pages from the file again.
+// does: the browser reads its pages from the file again. "work" is one of several instances at work
+// (see Work); "listall" lists every user bank as a start of the plug-in does, in the background,
+// however recently the database was filled.
 #include "log/CLog.h"
 #include "log/ConsoleReport.h"
 #include "FileLogSink.h"
@@ -14,12 +16,16 @@
 #include "PresetBrowser/controller/SelectedPresetsInfo.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -53,6 +59,59 @@ void ChangeFromElsewhere(const std::string& database)
     other.execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES ('Elsewhere', '1', '0')");
 }
 
+// An instance at work on the data folder for `seconds` (argument) with the other instances: it
+// copies presets of "Bank" into banks of its own (made as the menu's "+ New Bank" makes them,
+// deleted now and then) and renames presets of "Bank" that the others rename too. One line per
+// operation answered done: "copy <bank>/<name>", "rename <old> <new>"; "tried <old> <new>" for each
+// rename that failed, "deletebank <bank>" for each delete tried.
+std::string Work(PresetBrowserController& browser, const std::string& root, int index, double seconds)
+{
+    std::mt19937 random(static_cast<unsigned>(7919 * (index + 1)));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string claims;
+    int generation = 0;
+    std::string bank;
+    for (long step = 0; std::chrono::steady_clock::now() < end; ++step) {
+        const std::vector<Ondrel::PresetDataId> listed = browser.GetPresetsByTypesAndPacks(2, "Bank", 1, "", 5, "", {}, false);
+        const int pick = std::uniform_int_distribution<int>(0, 99)(random);
+        if (listed.empty() || pick >= 85) {
+            if (bank.empty())
+                continue;
+            // Tried: a delete that failed may have taken some of the bank's files.
+            browser.DeleteBank(bank);
+            claims += "deletebank " + bank + "\n";
+            bank.clear();
+            continue;
+        }
+        const Ondrel::PresetDataId& preset = listed[std::uniform_int_distribution<size_t>(0, listed.size() - 1)(random)];
+        const std::string path = root + "/Orvex V3/User/Bank/" + preset.name;
+        if (pick < 50) {
+            if (bank.empty()) {
+                bank = "C" + std::to_string(index) + "_" + std::to_string(++generation);
+                std::error_code ignored;
+                fs::create_directories(root + "/Orvex V3/User/" + bank, ignored);
+                browser.GetModel().GetOrAddPack(bank, false);
+            }
+            if (browser.CopyPresetsToBank(bank, {path}))
+                claims += "copy " + bank + "/" + preset.name + "\n";
+            continue;
+        }
+        const std::string key = browser.GetModel().GetPresetKeyFromPath(path);
+        if (key.empty())
+            continue;
+        SelectedPresetsInfo edit;
+        edit.name = "R" + std::to_string(index) + "_" + std::to_string(step);
+        bool done = false;
+        try {
+            done = browser.UpdatePresetFileFromInfo(edit, key, false);
+        } catch (const std::exception&) {
+        }
+        // A rename that failed may still be the one a start keeps (its answer says when).
+        claims += (done ? "rename " : "tried ") + preset.name + " " + edit.name + "\n";
+    }
+    return claims;
+}
+
 std::string Answer(bool done, const std::string& why)
 {
     if (!done)
@@ -84,7 +143,21 @@ int main(int argc, char** argv)
     std::string answer;
     {
         PresetBrowserController browser(database, nullptr, {"Orvex V3"});
-        browser.Initialize(true, false, false);
+        if (operation == "listall") {
+            // As the plug-in starts: in the background, its timer served until the filling (its own,
+            // or none when the database was filled a moment ago) is over.
+            browser.Initialize(true, true, false);
+            const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            while ((browser.IsPopulating() || browser.IsAwaitingPopulation() || browser.IsDatabaseUpdating()) &&
+                   std::chrono::steady_clock::now() < bound) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::max(browser.GetTimerInterval(), 10)));
+                browser.timerCallback(0);
+            }
+            if (browser.IsPopulating() || browser.IsAwaitingPopulation() || browser.IsDatabaseUpdating())
+                answer += "unfinished:the filling\n";
+        } else {
+            browser.Initialize(true, false, false);
+        }
         const std::string root = fs::path(database).parent_path().string();
         const std::string path = root + "/Orvex V3/User/Bank/" + name;
         const std::string key = browser.GetModel().GetPresetKeyFromPath(path);
@@ -134,6 +207,23 @@ int main(int argc, char** argv)
             auto* playlists = dynamic_cast<Ondrel::JuceOndrelLib::PlaylistController*>(browser.GetPlaylistController());
             const bool done = playlists != nullptr && playlists->DeletePlaylist(name);
             answer = Answer(done, playlists != nullptr ? playlists->GetLastDeleteFailure() : "no playlists");
+        } else if (operation == "work") {
+            answer = Work(browser, root, std::stoi(name), std::stod(argument));
+        } else if (operation == "listall") {
+            // Each listed user preset of the own instrument as "<bank>/<name>" ("!" when it does not
+            // load), and each listed as missing.
+            for (const std::string& bank : browser.GetBankNames(1))
+                for (const Ondrel::PresetDataId& row : browser.GetPresetsByTypesAndPacks(2, bank, 1, "", 5, "", {}, false)) {
+                    Ondrel::PresetData record;
+                    const bool loads =
+                        Ondrel::PresetData::ReadPresetFile(browser.GetModel().GetPresetFilePath(row, true), record, 0);
+                    answer += "in:" + std::string(loads ? "" : "!") + bank + "/" + row.name + "\n";
+                }
+            for (const std::string& bank : browser.GetBankNames(1)) {
+                const std::vector<std::string> missing = browser.GetModel().MissingPresets(5, bank);
+                for (size_t i = 0; i + 1 < missing.size(); i += 2)
+                    answer += "missing:" + missing[i + 1] + "/" + missing[i] + "\n";
+            }
         } else if (operation == "list") {
             // As a start lists: each preset of the two banks (with "!" when it does not load), those
             // listed as missing, each playlist (with "!" when its file is gone).
@@ -165,6 +255,6 @@ int main(int argc, char** argv)
     }
     log.SetOutput(nullptr);
     std::cout.rdbuf(out);
-    ConsoleReport() << answer << (operation == "list" ? "" : "\n");
+    ConsoleReport() << answer << (operation == "list" || operation == "listall" || operation == "work" ? "" : "\n");
     return 0;
 }

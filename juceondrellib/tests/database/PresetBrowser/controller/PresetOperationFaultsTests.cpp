@@ -13,7 +13,11 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -110,8 +114,15 @@ pid_t StartChild(const fs::path& root, const std::vector<std::string>& arguments
 std::string RunChild(const fs::path& root, const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
 {
     const std::string output = root.parent_path().string() + "/answer.txt";
-    ChildProcess::Wait(StartChild(root, arguments, environment, output));
-    return ChildProcess::Text(output);
+    const int status = ChildProcess::Wait(StartChild(root, arguments, environment, output));
+    const std::string answer = ChildProcess::Text(output);
+    // Every run answers, but one that a kill ends.
+    const bool killed = std::find_if(environment.begin(), environment.end(), [](const std::string& setting) {
+                            return setting.rfind("ORVEX_FAULT_ARM=kill ", 0) == 0;
+                        }) != environment.end();
+    if (answer.empty() && !killed)
+        ADD_FAILURE() << "no answer from " << arguments.front() << " (exit status " << status << ")";
+    return answer;
 }
 
 std::string WithoutNewline(std::string text)
@@ -140,6 +151,7 @@ Listing NextStart(const fs::path& root)
         const std::string name = line.substr(colon + 1);
         EXPECT_NE(name.front(), '!') << name.substr(1) << " is listed but does not load";
         EXPECT_NE(kind, "missing") << name << " is listed as missing: its row outlived its file";
+        EXPECT_NE(kind, "unfinished") << "the next start's filling did not end";
         (kind == "Bank" ? listing.bank : kind == "Moved" ? listing.moved : listing.playlists).insert(name);
     }
     return listing;
@@ -364,6 +376,117 @@ TEST(PresetOperationFaults, APresetRenamedInTwoInstancesAtOnceIsListedOnce)
     }
     EXPECT_GT(step, 2) << "the first instance was never held";
     EXPECT_LT(step, kMostSteps) << "the rename never ended before its hold";
+}
+
+long Setting(const char* name, long fallback, long least, long most)
+{
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0')
+        return fallback;
+    const long value = std::strtol(text, nullptr, 10);
+    return value < least ? least : value > most ? most : value;
+}
+
+// Several instances at work on one data folder, each a process of its own, on a disk that fails now
+// and then (a share of the data folder's calls failing with EIO, with ENOSPC, or with either): each
+// copies presets of the shared bank into banks of its own, deletes those banks now and then, and
+// renames presets of the shared bank that the others rename too. At the next start nothing is
+// under the factory folders, each file is listed once under its own folder's bank and each listed
+// row has its file; the shared bank holds as many presets as before (no rename doubles or loses
+// one), a rename answered done left its old name nowhere and its new one in the bank (or renamed
+// again, or tried to be), and a copy answered done is there unless its bank's delete was tried.
+// ORVEX_INSTANCES (2), ORVEX_INSTANCE_SECONDS (6), ORVEX_INSTANCE_FAULT_PERCENT (2) and
+// ORVEX_INSTANCE_FAULT_KIND (every kind) set the run.
+TEST(PresetOperationFaults, SeveralInstancesCopyingAndRenamingOnAFailingDiskLeaveEachPresetOnceInItsBank)
+{
+    const long instances = Setting("ORVEX_INSTANCES", 2, 1, 16);
+    const long seconds = Setting("ORVEX_INSTANCE_SECONDS", 6, 1, 3600);
+    const long percent = Setting("ORVEX_INSTANCE_FAULT_PERCENT", 2, 0, 50);
+    const char* only = std::getenv("ORVEX_INSTANCE_FAULT_KIND");
+    TemporaryFolder folder;
+    const fs::path model = fs::path(folder.Path()) / "model";
+    MakeModel(model);
+    for (const std::string kind : {"eio", "enospc", "both"}) {
+        if (only != nullptr && *only != '\0' && kind != only)
+            continue;
+        TemporaryFolder run;
+        const fs::path root = fs::path(run.Path()) / "data";
+        fs::copy(model, root, fs::copy_options::recursive);
+        std::vector<std::string> environment = ShimEnvironment();
+        environment.push_back("ORVEX_FAULT_RANDOM=" + std::to_string(percent) + " " + (kind == "both" ? "" : kind + " ") +
+                              root.string());
+        std::vector<pid_t> children;
+        for (long index = 0; index < instances; ++index)
+            children.push_back(StartChild(root, {"work", std::to_string(index), std::to_string(seconds)}, environment,
+                                          run.Path() + "/work" + std::to_string(index) + ".txt"));
+        for (const pid_t child : children)
+            ChildProcess::Wait(child, std::chrono::seconds(seconds + 600));
+
+        std::set<std::string> copies;   // "bank/name" answered done, their bank's delete not tried
+        std::set<std::string> renamedFrom, renamedTo, triedFrom;
+        long copiesDone = 0, renamesDone = 0, deletes = 0;
+        for (long index = 0; index < instances; ++index) {
+            std::istringstream lines(ChildProcess::Text(run.Path() + "/work" + std::to_string(index) + ".txt"));
+            for (std::string verb, first; lines >> verb >> first;) {
+                if (verb == "copy") {
+                    copies.insert(first);
+                    ++copiesDone;
+                } else if (verb == "deletebank") {
+                    for (auto it = copies.begin(); it != copies.end();)
+                        it = it->rfind(first + "/", 0) == 0 ? copies.erase(it) : std::next(it);
+                    ++deletes;
+                } else if (verb == "tried") {
+                    std::string to;
+                    lines >> to;
+                    triedFrom.insert(first);
+                } else if (verb == "rename") {
+                    std::string to;
+                    lines >> to;
+                    renamedFrom.insert(first);
+                    renamedTo.insert(to);
+                    ++renamesDone;
+                }
+            }
+        }
+        std::multiset<std::string> listed;
+        std::istringstream lines(RunChild(root, {"listall", "-"}, {}));
+        for (std::string line; std::getline(lines, line);) {
+            const size_t colon = line.find(':');
+            const std::string what = line.substr(0, colon), name = colon == std::string::npos ? "" : line.substr(colon + 1);
+            EXPECT_NE(what, "missing") << name << " is listed as missing: its row outlived its file";
+            EXPECT_NE(what, "unfinished") << "the next start's filling did not end";
+            if (what != "in")
+                continue;
+            EXPECT_NE(name.front(), '!') << name.substr(1) << " is listed but does not load";
+            listed.insert(name.front() == '!' ? name.substr(1) : name);
+        }
+        std::multiset<std::string> files;
+        const fs::path user = root / "Orvex V3" / "User";
+        for (const std::string& bank : Files(user))
+            for (const std::string& name : Files(user / bank))
+                if (name.front() != '.')
+                    files.insert(bank + "/" + name);
+        const std::set<std::string> bankFiles = Files(user / "Bank");
+        std::ostringstream figures;
+        figures << kind << ", " << instances << " instances, " << seconds << " s, " << percent << " %: copies done "
+                << copiesDone << ", renames done " << renamesDone << ", bank deletes tried " << deletes << "; "
+                << files.size() << " files, " << listed.size() << " listed";
+        std::cout << "figures: " << figures.str() << std::endl;
+        SCOPED_TRACE(figures.str());
+        EXPECT_EQ(Joined(Files(root / "Orvex V3" / "Factory")), "");
+        std::vector<std::string> apart;
+        std::set_symmetric_difference(listed.begin(), listed.end(), files.begin(), files.end(), std::back_inserter(apart));
+        EXPECT_TRUE(apart.empty()) << "listed but no file there, or a file not listed once: "
+                                   << Joined(std::set<std::string>(apart.begin(), apart.end()));
+        EXPECT_EQ(bankFiles.size(), kPresets.size()) << Joined(bankFiles);
+        for (const std::string& from : renamedFrom)
+            EXPECT_EQ(bankFiles.count(from), 0u) << "renamed from " << from << ", yet its file stays";
+        for (const std::string& to : renamedTo)
+            EXPECT_TRUE(bankFiles.count(to) != 0 || renamedFrom.count(to) != 0 || triedFrom.count(to) != 0)
+                << "renamed to " << to << ", yet gone";
+        for (const std::string& copy : copies)
+            EXPECT_EQ(files.count(copy), 1u) << "copied " << copy << ", yet gone";
+    }
 }
 
 } // namespace
