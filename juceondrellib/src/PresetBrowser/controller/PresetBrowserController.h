@@ -148,6 +148,9 @@ public:
     // What the last UpdatePresetFileFromInfo that went through left undone (its old file, when it
     // could not be removed); empty when nothing.
     const std::string& GetLastEditNote() const { return mLastEditNote; }
+    // The file the last UpdatePresetFileFromInfo started from (its row's path as read then; another
+    // instance may have renamed the preset since the caller listed it); empty before any.
+    const std::string& GetLastEditOrigin() const { return mLastEditOrigin; }
     // The rows of the lookup tables that no preset refers to any more (user
     // banks only: empty factory banks stay); in a transaction of its own when
     // asked and none is open on the calling thread. Throws DatabaseError.
@@ -895,6 +898,7 @@ private:
     std::string mLastDeleteFailure; // why the last DeletePreset failed
     std::string mLastDeleteNote;
     std::string mLastEditNote;
+    std::string mLastEditOrigin;
     BrowseNode mBrowseRoot;
     BrowseNode* mCurrentNode = nullptr;
     bool mBackPressed = false;

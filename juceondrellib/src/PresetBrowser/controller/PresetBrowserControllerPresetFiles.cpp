@@ -50,12 +50,68 @@ void RefuseOtherPresetFile(const fs::path& ownFile, const fs::path& target)
         throw std::runtime_error("another preset's file is already there: " + target.string());
 }
 
+// Marks read a page at a time, in name order, each page after the last one read: a mark kept for
+// a later start is not read twice. A start settles at most kMostMarks of each kind.
+constexpr int kMarksPerPage = 1000;
+constexpr int kMostMarks = 100 * kMarksPerPage;
+
+// Calls settle(mark, path after the prefix) for each mark of the kind; settle answers whether the
+// mark is settled (and goes) or stays for a later start.
+template <typename Settle>
+void ForEachMark(Database& database, const char* prefix, Settle&& settle)
+{
+    std::string after = prefix;
+    for (int read = 0; read < kMostMarks;) {
+        std::vector<std::string> names;
+        if (database.execute("SELECT name FROM Status WHERE name LIKE ? AND name > ? ORDER BY name LIMIT " +
+                                 std::to_string(kMarksPerPage),
+                             {std::string(prefix) + "%", after}, Database::RowsToNameList, &names) != 0 ||
+            names.empty())
+            return;
+        // Each under the writer lock: a rename of another instance records its row only while its
+        // new file is there, so no start takes that file between its check and its row.
+        for (const std::string& name : names)
+            RunInTransaction(database, [&] {
+                return settle(name, name.substr(std::string(prefix).size()))
+                           ? database.execute("DELETE FROM Status WHERE name = ?", {name})
+                           : 0;
+            });
+        read += static_cast<int>(names.size());
+        after = names.back();
+        if (names.size() < static_cast<size_t>(kMarksPerPage))
+            return;
+    }
+}
+
+// Whether a file is there; unknown when the disk cannot say.
+enum class FilePresence { kThere, kGone, kUnknown };
+FilePresence PresenceOf(const std::string& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (status.type() == fs::file_type::not_found)
+        return FilePresence::kGone;
+    return error || !fs::status_known(status) ? FilePresence::kUnknown : FilePresence::kThere;
+}
+
+// Removes a rename's leftover file; false (logged) when it stays.
+bool RemoveLeftover(const std::string& path, const char* why)
+{
+    std::error_code error;
+    if (fs::remove(path, error) || !error)
+        return true;
+    OLOG("database", CLog::kError, why, path, ": ", error.message());
+    return false;
+}
+
 } // namespace
 
 bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo& newInfo, const std::string& key,
                                                        bool writeCharacteristics)
 {
+    mLastEditOrigin.clear();
     const SelectedPresetsInfo stored(ParsePresetKey(key), *this);
+    mLastEditOrigin = stored.filePath;
     std::error_code missing;
     const bool asStored = fs::exists(stored.filePath, missing);
     const fs::path originalPath =
@@ -156,6 +212,7 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
     Database& database = mModel.GetDatabase();
     // Set when another instance changed the row since it was read here: its change stands.
     bool changedMeanwhile = false;
+    bool newFileTaken = false;
     const int recorded = RunInTransaction(database, [&] {
         // Read again under the writer lock: a row another instance renamed, moved or removed since
         // is not written over with what this one read before.
@@ -166,6 +223,12 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
             return code;
         if (storedNow != stored.filePath) {
             changedMeanwhile = true;
+            return SqliteLibrary::kError;
+        }
+        // Another instance's start may have taken the new file for a cut-short rename's leftover:
+        // no row names a file that went.
+        if (elsewhere && !ownFileThere && !newFile.IsAt(target.string())) {
+            newFileTaken = true;
             return SqliteLibrary::kError;
         }
         PresetBrowserModel::PresetRowUpdate update;
@@ -228,6 +291,7 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
         OLOG("preset", CLog::kWarning, "The preset database told a failure, yet recorded the rename");
     } else if (recorded != 0) {
         const std::string why = changedMeanwhile ? std::string("another instance changed this preset meanwhile")
+                                : newFileTaken   ? "its new file " + target.string() + " went meanwhile"
                                                  : database.LastFailureText();
         // The old preset stays as it was: the new file goes again.
         std::string left;
@@ -266,79 +330,69 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
 void PresetBrowserController::finishSupersededFiles()
 {
     Database& database = mModel.GetDatabase();
-    std::vector<std::string> names;
-    if (database.execute("SELECT name FROM Status WHERE name LIKE ? LIMIT 1000", {std::string(kSupersededPrefix) + "%"},
-                         Database::RowsToNameList, &names) != 0)
-        return;
     const std::string dataFolder = GetPresetFolder();
     // No row names the path (and the database could say so).
     const auto unnamed = [&](const std::string& path) {
         const uint64_t failures = database.FailureCount();
         return mModel.GetPresetKeyFromPath(path).empty() && database.FailureCount() == failures;
     };
-    // New files of renames cut short before their rows were recorded: the old preset stays the one.
-    std::vector<std::string> unrecorded;
-    if (database.execute("SELECT name FROM Status WHERE name LIKE ? LIMIT 1000", {std::string(kSupersedingPrefix) + "%"},
-                         Database::RowsToNameList, &unrecorded) == 0) {
-        for (const std::string& name : unrecorded) {
-            const std::string newPath = name.substr(std::string(kSupersedingPrefix).size());
-            std::string oldPath;
-            uint64_t time = 0;
-            if (mModel.GetStatus(name, oldPath, time) != 0)
-                continue;
-            std::error_code error;
-            const uint64_t failures = database.FailureCount();
-            const bool recorded = !mModel.GetPresetKeyFromPath(newPath).empty();
-            if (database.FailureCount() != failures)
-                continue; // the database cannot say now: the mark stays for a later start
-            // Recorded after all (a failure told once the commit was written): the old file goes.
-            if (recorded) {
-                if (IsPathBelow(oldPath, dataFolder) && fs::exists(fs::symlink_status(newPath, error)) &&
-                    (fs::remove(oldPath, error) || !error)) {
-                    if (const std::string key = mModel.GetPresetKeyFromPath(oldPath); !key.empty())
-                        mModel.DeletePresetRows({key});
-                }
-                database.execute("DELETE FROM Status WHERE name = ?", {name});
-                continue;
+    // New files of renames cut short before their rows were recorded: the row decides which file
+    // is the preset, the other one goes. A mark stays for a later start while the database or the
+    // disk cannot say, or the file cannot go.
+    ForEachMark(database, kSupersedingPrefix, [&](const std::string& name, const std::string& newPath) {
+        std::string oldPath;
+        uint64_t time = 0;
+        if (mModel.GetStatus(name, oldPath, time) != 0)
+            return false;
+        const uint64_t failures = database.FailureCount();
+        const bool recorded = !mModel.GetPresetKeyFromPath(newPath).empty();
+        if (database.FailureCount() != failures)
+            return false;
+        const FilePresence newFile = PresenceOf(newPath), oldFile = PresenceOf(oldPath);
+        if (newFile == FilePresence::kUnknown || oldFile == FilePresence::kUnknown)
+            return false;
+        // Recorded after all (a failure told once the commit was written): the old file goes.
+        if (recorded) {
+            if (IsPathBelow(oldPath, dataFolder) && newFile == FilePresence::kThere && oldFile == FilePresence::kThere) {
+                if (!RemoveLeftover(oldPath, "A rename's old file cannot go yet: "))
+                    return false;
+                if (const std::string key = mModel.GetPresetKeyFromPath(oldPath); !key.empty())
+                    mModel.DeletePresetRows({key});
             }
-            // Only while no row names the new one (no one else's preset is there), and the old file
-            // is there or its preset went on without it (another instance renamed or deleted it): the
-            // new file would list it twice, or bring it back.
-            if (IsPathBelow(newPath, dataFolder) &&
-                (fs::exists(fs::symlink_status(oldPath, error)) || unnamed(oldPath))) {
-                if (!fs::remove(newPath, error) && error) {
-                    OLOG("database", CLog::kError, "A cut-short rename's new file cannot go yet: ", newPath, ": ",
-                         error.message());
-                    continue;
-                }
-                OLOG("database", CLog::kNotice, "A rename cut short before it was recorded is undone: removed ", newPath);
-            }
-            database.execute("DELETE FROM Status WHERE name = ?", {name});
+            return true;
         }
-    }
-    for (const std::string& name : names) {
-        const std::string oldPath = name.substr(std::string(kSupersededPrefix).size());
+        // Only while no row names the new one (no one else's preset is there), and the old file
+        // is there or its preset went on without it (another instance renamed or deleted it): the
+        // new file would list it twice, or bring it back.
+        if (IsPathBelow(newPath, dataFolder) && newFile == FilePresence::kThere &&
+            (oldFile == FilePresence::kThere || unnamed(oldPath))) {
+            if (!RemoveLeftover(newPath, "A cut-short rename's new file cannot go yet: "))
+                return false;
+            OLOG("database", CLog::kNotice, "A rename cut short before it was recorded is undone: removed ", newPath);
+        }
+        return true;
+    });
+    ForEachMark(database, kSupersededPrefix, [&](const std::string& name, const std::string& oldPath) {
         std::string newPath;
         uint64_t time = 0;
         if (mModel.GetStatus(name, newPath, time) != 0)
-            continue;
-        std::error_code error;
+            return false;
+        const FilePresence newFile = PresenceOf(newPath), oldFile = PresenceOf(oldPath);
+        if (newFile == FilePresence::kUnknown || oldFile == FilePresence::kUnknown)
+            return false;
         // Only a file below the data folder goes, and only once its successor is there, or went on
         // (another instance renamed or deleted it since: no row names it).
-        if (IsPathBelow(oldPath, dataFolder) &&
-            (fs::exists(fs::symlink_status(newPath, error)) || unnamed(newPath)) &&
-            fs::exists(fs::symlink_status(oldPath, error))) {
-            if (!fs::remove(oldPath, error) && error) {
-                OLOG("database", CLog::kError, "A renamed preset's old file cannot go yet: ", oldPath, ": ", error.message());
-                continue;
-            }
+        if (IsPathBelow(oldPath, dataFolder) && oldFile == FilePresence::kThere &&
+            (newFile == FilePresence::kThere || unnamed(newPath))) {
+            if (!RemoveLeftover(oldPath, "A renamed preset's old file cannot go yet: "))
+                return false;
             // A start in between may have listed it again.
             if (const std::string key = mModel.GetPresetKeyFromPath(oldPath); !key.empty())
                 mModel.DeletePresetRows({key});
             OLOG("database", CLog::kNotice, "A rename cut short is finished: removed ", oldPath);
         }
-        database.execute("DELETE FROM Status WHERE name = ?", {name});
-    }
+        return true;
+    });
 }
 
 void PresetBrowserController::FollowCurrentPreset(const PresetDataId& identity, const std::string& path)

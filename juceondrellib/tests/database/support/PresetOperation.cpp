@@ -106,8 +106,11 @@ std::string Work(PresetBrowserController& browser, const std::string& root, int 
             done = browser.UpdatePresetFileFromInfo(edit, key, false);
         } catch (const std::exception&) {
         }
-        // A rename that failed may still be the one a start keeps (its answer says when).
-        claims += (done ? "rename " : "tried ") + preset.name + " " + edit.name + "\n";
+        // A rename that failed may still be the one a start keeps (its answer says when). What it
+        // renamed is the row as the rename read it: another instance may have renamed the listed
+        // preset meanwhile.
+        const std::string from = fs::path(browser.GetLastEditOrigin()).filename().string();
+        claims += (done ? "rename " : "tried ") + (from.empty() ? preset.name : from) + " " + edit.name + "\n";
     }
     return claims;
 }

@@ -226,4 +226,51 @@ TEST_F(PresetBrowserPresetFilesTest, AStoredPresetGetsItsRowAndCharacteristics)
     EXPECT_EQ(mBrowser.CountPresets(), 1);
 }
 
+// A rename cut short at each of its steps, by many presets at once (a failing disk under several
+// instances): its old file left after its row went in, or its new file left before its row could
+// go in. The next start keeps one file of each, the one its rename settled on, however many were
+// left, and lists it once.
+TEST_F(PresetBrowserPresetFilesTest, RenamesCutShortInTheirThousandsLeaveEachPresetOnceAtTheNextStart)
+{
+    struct Case {
+        const char* bank;
+        const char* step; // what the cut-short rename left
+        bool rowWentIn;   // its new file's row was recorded: the new file stays, else the old one
+    };
+    const std::vector<Case> cases{{"Recorded", "the old file, its row renamed", true},
+                                  {"Unrecorded", "the new file, its row not renamed", false}};
+    constexpr int kRenames = 1100; // more than a start reads at once
+    const std::string model = WritePreset("Model");
+    Database& database = mBrowser.GetModel().GetDatabase();
+    ASSERT_EQ(database.execute("BEGIN IMMEDIATE"), 0);
+    for (const Case& row : cases) {
+        const fs::path folder = fs::canonical(fs::path(UserFolder("Bank"))).parent_path() / row.bank;
+        fs::create_directories(folder);
+        for (int index = 0; index < kRenames; ++index) {
+            const std::string old = (folder / ("Old" + std::to_string(index))).string();
+            const std::string renamed = (folder / ("New" + std::to_string(index))).string();
+            fs::copy_file(model, old);
+            fs::copy_file(model, renamed);
+            const std::string mark = row.rowWentIn ? "Superseded:" + old : "Superseding:" + renamed;
+            ASSERT_EQ(database.execute("INSERT INTO Status (name, value, timestamp) VALUES (?, ?, '0')",
+                                       {mark, row.rowWentIn ? renamed : old}),
+                      0);
+        }
+    }
+    ASSERT_EQ(database.execute("COMMIT"), 0);
+
+    PresetBrowserController next(mFolder.Path() + "/db.db3", nullptr, {"Orvex V3"});
+    next.Initialize(true, false, false);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.step) + " left by " + std::to_string(kRenames) + " renames");
+        size_t kept = 0, leftovers = 0;
+        for (const auto& entry : fs::directory_iterator(UserFolder(row.bank)))
+            ++(entry.path().filename().string().rfind(row.rowWentIn ? "New" : "Old", 0) == 0 ? kept : leftovers);
+        EXPECT_EQ(kept, static_cast<size_t>(kRenames));
+        EXPECT_EQ(leftovers, 0u);
+        EXPECT_EQ(next.GetPresetsByTypesAndPacks(2, row.bank, 1, "", kOwnId, "", {}, false).size(),
+                  static_cast<size_t>(kRenames));
+    }
+}
+
 } // namespace
