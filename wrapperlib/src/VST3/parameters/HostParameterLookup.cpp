@@ -1,6 +1,5 @@
 #include "HostParameterLookup.h"
 
-#include "Params/ParamIds.h"
 #include "Params/VstParam.h"
 
 #include "public.sdk/source/vst/vstparameters.h"
@@ -9,17 +8,9 @@ namespace Ondrel::WrapperLib {
 
 VstParam* FindHostParameter(Steinberg::Vst::ParameterContainer& container, uint32_t id)
 {
-    // Part 0's parameters sit in the container in descriptor order: the
-    // position, confirmed by the id, spares a map search per parameter (a
-    // preset load reads every one of them on the message thread).
-    const uint32_t index = ParamIds::GetIndex(id);
-    Steinberg::Vst::Parameter* parameter =
-        index < static_cast<uint32_t>(container.getParameterCount())
-            ? container.getParameterByIndex(static_cast<Steinberg::int32>(index))
-            : nullptr;
-    if (parameter == nullptr || parameter->getInfo().id != id)
-        parameter = container.getParameter(id);
-    return dynamic_cast<VstParam*>(parameter);
+    // By id, never by position: the container's look-up by position hands its entry out through a
+    // copied smart pointer, a count the host's thread and the message thread would change together.
+    return dynamic_cast<VstParam*>(container.getParameter(id));
 }
 
 } // namespace Ondrel::WrapperLib
