@@ -8,6 +8,7 @@
 // (default 2) set the run; scripts/instances-under-faults.sh runs the long one.
 #include "ConsoleCopy.h"
 #include "FaultPlan.h"
+#include "EnvironmentSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +34,6 @@ namespace {
 
 using namespace ConsoleTesting;
 namespace fs = std::filesystem;
-
-long Setting(const char* name, long fallback, long least, long most)
-{
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0')
-        return fallback;
-    const long value = std::strtol(text, nullptr, 10);
-    return value < least ? least : value > most ? most : value;
-}
 
 // What one instance did, and what its answers claim.
 struct Work {
@@ -262,9 +254,9 @@ class ManyInstances : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ManyInstances, OnAFailingDiskNothingAnsweredSavedIsLostAndEveryRowHasItsFile)
 {
-    const int instances = static_cast<int>(Setting("ORVEX_INSTANCES", 2, 1, 16));
-    const long seconds = Setting("ORVEX_INSTANCE_SECONDS", 8, 1, 3600);
-    const long percent = Setting("ORVEX_INSTANCE_FAULT_PERCENT", 2, 0, 50);
+    const int instances = static_cast<int>(OrvexTest::EnvironmentSetting("ORVEX_INSTANCES", 2, 1, 16));
+    const long seconds = OrvexTest::EnvironmentSetting("ORVEX_INSTANCE_SECONDS", 8, 1, 3600);
+    const long percent = OrvexTest::EnvironmentSetting("ORVEX_INSTANCE_FAULT_PERCENT", 2, 0, 50);
     const std::string kind = std::string(GetParam()) == "both" ? std::string() : std::string(GetParam()) + " ";
     BundleCopy copy("orvex-many-instances", "database error\n");
     PrivateFolder first;

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 #include "BuildTreePath.h"
+#include "EnvironmentSetting.h"
 
 namespace {
 
@@ -378,15 +379,6 @@ TEST(PresetOperationFaults, APresetRenamedInTwoInstancesAtOnceIsListedOnce)
     EXPECT_LT(step, kMostSteps) << "the rename never ended before its hold";
 }
 
-long Setting(const char* name, long fallback, long least, long most)
-{
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0')
-        return fallback;
-    const long value = std::strtol(text, nullptr, 10);
-    return value < least ? least : value > most ? most : value;
-}
-
 // Several instances at work on one data folder, each a process of its own, on a disk that fails now
 // and then (a share of the data folder's calls failing with EIO, with ENOSPC, or with either): each
 // copies presets of the shared bank into banks of its own, deletes those banks now and then, and
@@ -399,9 +391,9 @@ long Setting(const char* name, long fallback, long least, long most)
 // ORVEX_INSTANCE_FAULT_KIND (every kind) set the run.
 TEST(PresetOperationFaults, SeveralInstancesCopyingAndRenamingOnAFailingDiskLeaveEachPresetOnceInItsBank)
 {
-    const long instances = Setting("ORVEX_INSTANCES", 2, 1, 16);
-    const long seconds = Setting("ORVEX_INSTANCE_SECONDS", 6, 1, 3600);
-    const long percent = Setting("ORVEX_INSTANCE_FAULT_PERCENT", 2, 0, 50);
+    const long instances = OrvexTest::EnvironmentSetting("ORVEX_INSTANCES", 2, 1, 16);
+    const long seconds = OrvexTest::EnvironmentSetting("ORVEX_INSTANCE_SECONDS", 6, 1, 3600);
+    const long percent = OrvexTest::EnvironmentSetting("ORVEX_INSTANCE_FAULT_PERCENT", 2, 0, 50);
     const char* only = std::getenv("ORVEX_INSTANCE_FAULT_KIND");
     TemporaryFolder folder;
     const fs::path model = fs::path(folder.Path()) / "model";
