@@ -184,7 +184,7 @@ std::string PresetBoxWhen(Journey& journey, const std::string& text)
 
 // The drawn list equals the fresh listing, and the toolbar's next and previous step from the current
 // preset to its neighbours in it and back.
-void ExpectListAsFresh(Journey& journey, const View& view, const std::string& step, bool withCurrent = true)
+void ExpectListAsFresh(Journey& journey, const View& view, const std::string& step)
 {
     const std::string current = PresetBox(journey);
     Fresh fresh = FreshListing(journey, view);
@@ -194,7 +194,7 @@ void ExpectListAsFresh(Journey& journey, const View& view, const std::string& st
     const auto end = std::chrono::steady_clock::now() + kJourneyBound;
     do {
         list = journey.Component("PRL Body");
-        difference = Difference(list, fresh, current, withCurrent);
+        difference = Difference(list, fresh, current);
         if (difference.empty())
             difference = CountDifference(journey, fresh);
         if (difference.empty())
@@ -597,9 +597,6 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
     struct Operation {
         const char* name;
         std::function<void()> make;
-        // The file of the preset that plays was moved by another instance: this one does not follow it
-        // yet, so whether its row is lit is not asked.
-        bool playsMovedElsewhere = false;
         // Made through the bank's menu in the bank list, or on the bank that made.
         bool ofTheBank = false;
     };
@@ -642,8 +639,9 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
              RenameBankFromItsMenu(journey, "Journey Bank", "Journey Vault");
              FiledBank() = "Journey Vault";
          },
-         false, true},
-        // Renamed in another instance: a list filtered by it follows it, under its new name and chip.
+         true},
+        // Renamed in another instance: a list filtered by it follows it, under its new name and chip, and
+        // the preset of it that plays is lit in its moved file.
         {"elsewhere-rename-bank",
          [&] {
              Elsewhere(journey, [&](PresetBrowserController& other) {
@@ -651,13 +649,13 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
              });
              FiledBank() = "Journey Far";
          },
-         true, true},
+         true},
         {"delete-bank",
          [&] {
              DeleteBankFromItsMenu(journey, "Journey Far");
              FiledBank().clear();
          },
-         false, true},
+         true},
     };
     for (const Operation& operation : operations) {
         if (operation.ofTheBank && !view.bankMenu)
@@ -666,7 +664,7 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
         operation.make();
         if (HasFatalFailure())
             return;
-        ExpectListAsFresh(journey, view, operation.name, !operation.playsMovedElsewhere);
+        ExpectListAsFresh(journey, view, operation.name);
     }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }

@@ -746,6 +746,9 @@ private:
     void RefreshPageResults(bool reselectCurrent, bool multiSelection);
     // The preset on the panel now has this identity and file (moved or renamed with its bank).
     void FollowCurrentPreset(const PresetDataId& identity, const std::string& path);
+    // The user preset on the panel whose bank another instance renamed: its row kept its key and
+    // name under the new bank, and the panel follows it there.
+    void followCurrentPresetRenamedElsewhere();
     // Puts the held rows in the order of `statement`, the edited ones read
     // again; false when the held list does not match the database.
     bool ReorderResultRowsAfterEdit(const SqlStatement& statement, const std::vector<std::string>& editedKeys);

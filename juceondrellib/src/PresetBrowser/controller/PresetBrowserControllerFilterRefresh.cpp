@@ -50,6 +50,7 @@ void PresetBrowserController::UpdateSmartFilledControllers(int refilter)
         return;
     CTiming timing(refilter != 0 ? "UpdateSmartFilledControllers + Refilter" : "UpdateSmartFilledControllers",
                    CLog::kNotice, true, "timing");
+    followCurrentPresetRenamedElsewhere();
     const FilterClauses clauses = BuildFilterClauses("", true);
     const SqlStatement& base = clauses.where;
     const SqlStatement withInstruments = WithConditions(base, clauses, {kInstruments});

@@ -245,6 +245,9 @@ public:
     // Runs the hook once the current preset is taken (an identity of instrument 0 is not).
     void SetCurrentPreset(const PresetDataId& identity, const std::string& path, int row);
     void SetCurrentPresetHook(std::function<void()> hook) { mCurrentPresetHook = std::move(hook); }
+    // The key the current preset's row had, once no row holds its path any more (moved elsewhere);
+    // empty while one does (its key is remembered then) or none was ever seen.
+    std::string KeyOfMovedCurrentPreset();
     std::vector<std::string> GetFilePathsOfRows(const std::vector<int>& rows) const;
     // The path below the data root (the database's folder) or, for a factory
     // file of a read-only install, below the factory folder.
@@ -334,6 +337,7 @@ private:
     std::vector<PresetResultRow> mResultRows;
     std::vector<std::string> mInstrumentKeys;
     std::string mCurrentPresetPath;
+    std::string mCurrentPresetKey;
     Database mDatabase;
     std::string mFactoryFolder;
     std::mt19937 mRandomEngine;

@@ -138,6 +138,7 @@ void PresetBrowserModel::SetCurrentPreset(const PresetDataId& identity, const st
     if (path.empty()) {
         mCurrentPreset = PresetDataId();
         mCurrentPresetPath.clear();
+        mCurrentPresetKey.clear();
         mCurrentRow = -1;
         // A pending row chosen by hardware browsing stays.
     } else {
@@ -145,11 +146,23 @@ void PresetBrowserModel::SetCurrentPreset(const PresetDataId& identity, const st
             return;
         mCurrentPreset = identity;
         mCurrentPresetPath = path;
+        mCurrentPresetKey = GetPresetKeyFromPath(path);
         mCurrentRow = row;
         mPendingRow = -1;
     }
     if (mCurrentPresetHook)
         mCurrentPresetHook();
+}
+
+std::string PresetBrowserModel::KeyOfMovedCurrentPreset()
+{
+    if (mCurrentPresetPath.empty())
+        return {};
+    if (std::string key = GetPresetKeyFromPath(mCurrentPresetPath); !key.empty()) {
+        mCurrentPresetKey = std::move(key);
+        return {};
+    }
+    return mCurrentPresetKey;
 }
 
 std::vector<std::string> PresetBrowserModel::GetFilePathsOfRows(const std::vector<int>& rows) const

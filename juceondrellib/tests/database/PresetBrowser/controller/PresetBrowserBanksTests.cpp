@@ -268,6 +268,37 @@ TEST_F(PresetBrowserBanksTest, ThePresetOnThePanelFollowsItsRenamedBank)
               Ondrel::NormalizePresetPath(Folder(kOwnId, false, "Renamed") + "/Own", true));
 }
 
+// Another instance on the same file renames the bank of the preset on the panel: at this instance's
+// next refresh the panel names the preset in its new bank and file, so that it is lit there and its
+// next save goes there. A row on its key that holds another preset is not followed.
+TEST_F(PresetBrowserBanksTest, ThePresetOnThePanelFollowsItsBankRenamedByAnotherInstance)
+{
+    const std::string own = WritePreset("Own", "Mine");
+    mBrowser.setBrowserComponent(&mPage);
+    mBrowser.FinishInitialization();
+    PresetDataId& current = mManager.GetCurrentPreset().id;
+    current = mBrowser.GetPresetIdentityByPath(own);
+    ASSERT_EQ(current.bank, "Mine");
+    mBrowser.GetModel().SetCurrentPreset(current, own, -1);
+    {
+        PresetBrowserController other(mRoot + "/db.db3", {"Orvex V3"});
+        other.Initialize(false, false, false);
+        ASSERT_TRUE(other.RenameBank("Mine", "Far")) << other.GetLastBankFailure();
+    }
+    mBrowser.UpdateSmartFilledControllers(0);
+    const std::string moved = Ondrel::NormalizePresetPath(Folder(kOwnId, false, "Far") + "/Own", true);
+    EXPECT_EQ(mBrowser.GetModel().GetCurrentPresetPath(), moved);
+    EXPECT_EQ(mBrowser.GetModel().GetCurrentPreset().bank, "Far");
+    EXPECT_EQ(mManager.GetCurrentPreset().id.bank, "Far");
+
+    // The row on its key now holds another preset of another bank: nothing to follow.
+    Text("UPDATE Packs SET name = 'Elsewhere' WHERE name = 'Far'");
+    Text("UPDATE Preset_Id SET name = 'Stranger', file_path = file_path || '2' WHERE file_path = ?", {moved});
+    mBrowser.UpdateSmartFilledControllers(0);
+    EXPECT_EQ(mBrowser.GetModel().GetCurrentPresetPath(), moved) << "followed a row of another preset";
+    EXPECT_EQ(mManager.GetCurrentPreset().id.bank, "Far");
+}
+
 // What the user reads when a rename is refused, and that every refused rename leaves the bank as it was.
 TEST_F(PresetBrowserBanksTest, ARefusedRenameSaysWhyAndMovesNothing)
 {
