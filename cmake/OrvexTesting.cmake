@@ -117,7 +117,7 @@ set(ORVEX_TEST_COSTS
     juceondrellib_benchmarks_smoke:88 orvexhost_active_idle_tests:55 orvexhost_data_folder_tests_lock:52
     juceondrellib_operation_fault_tests:40 panel_reach_tests:32
     orvexhost_data_folder_tests_faults_delete_full:27 juceondrellib_database_tests:26 orvexhost_silence_tests:24
-    orvexhost_loaded_preset_tests:60
+    orvexhost_loaded_preset_tests:100
     juceondrellib_window_tests:24 orvexhost_benchmarks_smoke:20 panel_benchmarks_smoke:20
     juceondrellib_fill_agreement_tests:20 orvexhost_data_folder_tests_faults_delete_kill:19 ardour_editor_try:27
     ardour_learned_try_closed_write:30 ardour_learned_try_closed_touch:30 ardour_learned_try_closed_latch:30

@@ -18,7 +18,6 @@ constexpr uint32_t kSyncedParameters[] = {138, 141, 165, 142, 143, 144, 145, 146
 constexpr float kMinTempo = 1.0f;
 constexpr float kMaxTempo = 350.0f;
 constexpr float kPressureScale = 0.007874016f; // 1 / 127
-static_assert(ValueBurst::kParameterCount == OrvexProcessor::kParameterCount);
 } // namespace
 
 OrvexProcessor::OrvexProcessor()
@@ -90,9 +89,6 @@ bool OrvexProcessor::SetParameterValue(uint32_t index, float value)
 {
     BeforeChange();
     if (index != EngineParameters::kTooltipUpdate) {
-        // A preset however delivered: what it sets sounds as set from the next block.
-        if (index <= EngineParameters::kLastReapplied && mBurst.Arrive(index))
-            mEngine.LandValues();
         mParameters.Set(index, value);
         return true;
     }
@@ -309,7 +305,6 @@ uint32_t OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blo
     if ((flags & kRunStillOnly) != 0)
         return ProcessStillOnly(data, blockCount, flags);
     BeforeChange();
-    mBurst.Clear();
     mOutputsHoldZeros = (flags & kRunOutputsHoldZeros) != 0;
     mOutputWritten = false;
     // The engine takes two input and two output channels.
@@ -338,7 +333,6 @@ uint32_t OrvexProcessor::ProcessFixedBlocks(OndrelProcessData* data, int32_t blo
 void OrvexProcessor::ProcessBlock(float** inputs, float** outputs, int32_t frames, const ProcessTransport* transport)
 {
     BeforeChange();
-    mBurst.Clear();
     if (RenderStill(transport, 1) == 1) {
         ZeroOutputs(outputs, 0, std::max<int32_t>(frames, 0));
         return;

@@ -7,7 +7,6 @@
 #include "LoggerLease.h"
 #include "StateBlockLayout.h"
 #include "SynthEngine.h"
-#include "ValueBurst.h"
 #include "memory/HugePageResident.h"
 
 #include <cstdint>
@@ -138,9 +137,6 @@ private:
     bool mMayOwe = false;
 
     OutputDataParameter mOutputData;
-    // The values since the last block: enough of them at once are a load.
-    ValueBurst mBurst;
-
     // The engine always renders whole blocks; these carry one block between
     // the engine and host buffers of any length.
     float mBlockInput[2][kBlockLength] = {};

@@ -18,7 +18,6 @@ uint32_t OrvexProcessor::ProcessStillOnly(OndrelProcessData* data, int32_t block
         return 0;
     if (mMayOwe && mOwedStill + blockCount <= kMostOwedBlocks && TempoStands(&data->mTransport)) {
         mOwedStill += blockCount;
-        mBurst.Clear();
         if (!holdZeros)
             ZeroOutputs(data->mOutputs, 0, blockCount * kBlockSize);
         return kStill;
@@ -27,10 +26,8 @@ uint32_t OrvexProcessor::ProcessStillOnly(OndrelProcessData* data, int32_t block
     mOutputsHoldZeros = holdZeros;
     // RenderStill renders all of the blocks or none.
     const int32_t still = RenderStill(&data->mTransport, blockCount);
-    if (still == blockCount) {
-        mBurst.Clear();
+    if (still == blockCount)
         ZeroOutputs(data->mOutputs, 0, still * kBlockSize);
-    }
     mOutputsHoldZeros = false;
     if (still != blockCount || !mEngine.LastStillRunMovedVoiceZeroAlone()) {
         // Rendered as a usual run would (or not at all): nothing put off after it.

@@ -1,9 +1,9 @@
 // Values that arrive with a load land where they are set: a preset's delay
 // echoes its first note at the preset's own times, at every rate and however
-// the values came (a new instance's first values, a preset load, a state
-// restore, a host's reset, a host handing every value over in one block with no
-// load pulse), while a knob moved under the music still glides, however many
-// others a host's automation moves in the same block.
+// the load came (a new instance's first values, a preset load, a state
+// restore, a host's reset), while a knob moved under the music still glides,
+// however many others a host's automation moves in the same block, every
+// parameter included.
 #include "EnginePatches.h"
 #include "ProcessorTestSupport.h"
 
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Ondrel::Processor::Testing {
@@ -31,37 +32,54 @@ constexpr double kLeftMs = 100.0;
 constexpr double kRightMs = 500.0;
 
 constexpr uint32_t kLastSoundParameter = 292;
-enum class Arrival {
-    kFirstValues, kPresetLoad, kStateRestore, kHostReset, kEveryValue, kEveryValueSplit, kKnobMove, kManyKnobMoves
+constexpr uint32_t kEveryLane = kLastSoundParameter + 1;
+
+enum class Way { kFirstValues, kPresetLoad, kStateRestore, kHostReset, kAutomation };
+
+// How the values arrive; for automation, how many more lanes a host plays in the same block (the
+// first `lanes` parameters, each set to the value it holds) and whether the knobs come a block later.
+struct Arrival {
+    Way way;
+    uint32_t lanes = 0;
+    bool split = false;
 };
 
-const char* Name(Arrival a)
+std::string Name(const Arrival& a)
 {
-    switch (a) {
-    case Arrival::kFirstValues: return "a new instance's first values";
-    case Arrival::kPresetLoad: return "a preset load";
-    case Arrival::kStateRestore: return "a state restore";
-    case Arrival::kHostReset: return "values after the host's reset";
-    case Arrival::kEveryValue: return "every value in one block, no load pulse";
-    case Arrival::kEveryValueSplit: return "every value over two blocks, no load pulse";
-    case Arrival::kKnobMove: return "knobs moved under the music";
-    case Arrival::kManyKnobMoves: return "knobs moved under the music with 120 automation lanes in one block";
+    switch (a.way) {
+    case Way::kFirstValues: return "a new instance's first values";
+    case Way::kPresetLoad: return "a preset load";
+    case Way::kStateRestore: return "a state restore";
+    case Way::kHostReset: return "values after the host's reset";
+    case Way::kAutomation:
+        return "knobs moved under the music with " + std::to_string(a.lanes) + " lanes automated" +
+               (a.split ? ", the knobs a block later" : " in the same block");
     }
     return "?";
 }
 
-constexpr uint32_t kAutomationLanes = 120;
-
-bool Glides(Arrival arrival)
+bool Glides(const Arrival& arrival)
 {
-    return arrival == Arrival::kKnobMove || arrival == Arrival::kManyKnobMoves;
+    return arrival.way == Way::kAutomation;
 }
 
-// A host's automation playing many lanes in one block: each sets its value, here the one it holds.
-void AutomateManyLanes(PatchedProcessor& p)
+// Automation however wide: a few lanes, more than a hand moves, half the parameters, every one.
+std::vector<Arrival> Automations()
 {
-    for (uint32_t index = 0; index < kAutomationLanes; ++index)
-        p.Set(index, p.Get(index));
+    std::vector<Arrival> automations;
+    constexpr auto kHalf = static_cast<uint32_t>(OrvexProcessor::kParameterCount / 2);
+    for (const uint32_t lanes : {0u, 1u, 24u, 120u, kHalf - 1, kHalf, kEveryLane})
+        automations.push_back({Way::kAutomation, lanes});
+    automations.push_back({Way::kAutomation, kEveryLane, true});
+    return automations;
+}
+
+std::vector<Arrival> LoadsAndAutomations()
+{
+    std::vector<Arrival> arrivals = {{Way::kFirstValues}, {Way::kPresetLoad}, {Way::kStateRestore}, {Way::kHostReset}};
+    for (const Arrival& automation : Automations())
+        arrivals.push_back(automation);
+    return arrivals;
 }
 
 struct Stereo {
@@ -106,14 +124,21 @@ void SetDelay(PatchedProcessor& p, bool on)
     p.Set(kDelayTimeRight, kRightKnob);
 }
 
+// A host's automation playing that many lanes in one block: each sets its value, here the one it holds.
+void AutomateLanes(PatchedProcessor& p, uint32_t lanes)
+{
+    for (uint32_t index = 0; index < lanes; ++index)
+        p.Set(index, p.Get(index));
+}
+
 int BlocksOf(float rate, double seconds) { return static_cast<int>(std::ceil(seconds * rate / kBlockLength)); }
 
 // One key struck on the first block after the values arrived; what sounds.
-Stereo Play(Arrival arrival, float rate, bool delayOn)
+Stereo Play(const Arrival& arrival, float rate, bool delayOn)
 {
     PatchedProcessor p;
     p->SetSampleRate(&rate);
-    if (arrival != Arrival::kFirstValues) {
+    if (arrival.way != Way::kFirstValues) {
         // The instance has run a while with the delay at its start, its mix silent (the default
         // patch sounds without a key), so its lines hold nothing the load's echo could meet.
         p.Set(kEffectsFlap, 1.0f);
@@ -121,38 +146,29 @@ Stereo Play(Arrival arrival, float rate, bool delayOn)
         p.Set(kMixerAmount2, 0.0f);
         Render(p, BlocksOf(rate, 0.5));
     }
-    switch (arrival) {
-    case Arrival::kManyKnobMoves:
-        AutomateManyLanes(p);
+    switch (arrival.way) {
+    case Way::kFirstValues:
         SetDelay(p, delayOn);
         break;
-    case Arrival::kFirstValues:
-    case Arrival::kKnobMove:
+    case Way::kAutomation:
+        AutomateLanes(p, arrival.lanes);
+        if (arrival.split)
+            Render(p, 1);
         SetDelay(p, delayOn);
         break;
-    case Arrival::kPresetLoad:
+    case Way::kPresetLoad:
         p.Set(kPresetLoading, 1.0f);
         SetDelay(p, delayOn);
         p.Set(kPresetLoading, 0.0f);
         break;
-    case Arrival::kStateRestore: {
+    case Way::kStateRestore: {
         PatchedProcessor source;
         SetDelay(source, delayOn);
         RestoreStateOf(source, p);
         break;
     }
-    case Arrival::kHostReset:
+    case Way::kHostReset:
         p->Reset();
-        SetDelay(p, delayOn);
-        break;
-    case Arrival::kEveryValue:
-    case Arrival::kEveryValueSplit:
-        // As a host restoring a preset it keeps as values: each one set, most of them unchanged
-        // (the delay's last, a block later, when another thread plays while the host sets them).
-        for (uint32_t index = 0; index <= kLastSoundParameter; ++index)
-            p.Set(index, p.Get(index));
-        if (arrival == Arrival::kEveryValueSplit)
-            Render(p, 1);
         SetDelay(p, delayOn);
         break;
     }
@@ -189,11 +205,8 @@ double EchoStray(const std::vector<float>& echo, const std::vector<float>& dry, 
 
 TEST(LoadedValues, TheDelayEchoesTheFirstNoteAtItsOwnTimesHoweverItsValuesArrived)
 {
-    const Arrival kArrivals[] = {Arrival::kFirstValues, Arrival::kPresetLoad, Arrival::kStateRestore,
-        Arrival::kHostReset, Arrival::kEveryValue, Arrival::kEveryValueSplit, Arrival::kKnobMove,
-        Arrival::kManyKnobMoves};
     for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
-        for (const Arrival arrival : kArrivals) {
+        for (const Arrival& arrival : LoadsAndAutomations()) {
             const Stereo echo = Play(arrival, rate, true);
             const Stereo dry = Play(arrival, rate, false);
             ASSERT_LT(FirstSound(dry.left), dry.left.size()) << Name(arrival) << " at " << rate;
@@ -216,26 +229,23 @@ constexpr uint32_t kMasterVolume = 116;
 
 // The instance sounds (the default patch's own tone, its mixer up) when a preset arrives that plays
 // it at another master volume; a key struck at once. What sounds from the load on.
-std::vector<float> PlayAtVolume(Arrival arrival, float rate, float volume)
+std::vector<float> PlayAtVolume(const Arrival& arrival, float rate, float volume)
 {
     PatchedProcessor p;
     p->SetSampleRate(&rate);
     p.Set(kMixerAmount2, 1.0f);
     p.Set(kMasterVolume, 0.3f);
     Render(p, BlocksOf(rate, 0.3));
-    switch (arrival) {
-    case Arrival::kPresetLoad:
+    switch (arrival.way) {
+    case Way::kPresetLoad:
         p.Set(kPresetLoading, 1.0f);
         p.Set(kMasterVolume, volume);
         p.Set(kPresetLoading, 0.0f);
         break;
-    case Arrival::kEveryValue:
-        for (uint32_t index = 0; index <= kLastSoundParameter; ++index)
-            p.Set(index, p.Get(index));
-        p.Set(kMasterVolume, volume);
-        break;
-    case Arrival::kManyKnobMoves:
-        AutomateManyLanes(p);
+    case Way::kAutomation:
+        AutomateLanes(p, arrival.lanes);
+        if (arrival.split)
+            Render(p, 1);
         p.Set(kMasterVolume, volume);
         break;
     default:
@@ -252,8 +262,9 @@ std::vector<float> PlayAtVolume(Arrival arrival, float rate, float volume)
 TEST(LoadedValues, TheMasterVolumeIsThePresetsFromTheFirstBlockHoweverItArrived)
 {
     for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
-        for (const Arrival arrival :
-             {Arrival::kPresetLoad, Arrival::kEveryValue, Arrival::kKnobMove, Arrival::kManyKnobMoves}) {
+        std::vector<Arrival> arrivals = Automations();
+        arrivals.insert(arrivals.begin(), Arrival{Way::kPresetLoad});
+        for (const Arrival& arrival : arrivals) {
             const std::vector<float> loud = PlayAtVolume(arrival, rate, 0.8f);
             const std::vector<float> soft = PlayAtVolume(arrival, rate, 0.5f);
             ASSERT_EQ(loud.size(), soft.size());
@@ -286,7 +297,7 @@ constexpr uint32_t kPortamentoOn = 174;
 
 // The factory Default, a key played and let go, then the Default with its portamento on (the
 // slowest glide) arriving, and key 60 struck: where its voice's pitch starts, in semitones.
-float FirstKeyPitchAfter(Arrival arrival, float rate)
+float FirstKeyPitchAfter(const Arrival& arrival, float rate)
 {
     PatchedProcessor p;
     p->SetSampleRate(&rate);
@@ -300,25 +311,26 @@ float FirstKeyPitchAfter(Arrival arrival, float rate)
         target.Set(kPortamentoOn, 1.0f);
         target.Set(kPortamentoTime, 1.0f);
     };
-    switch (arrival) {
-    case Arrival::kPresetLoad:
+    switch (arrival.way) {
+    case Way::kPresetLoad:
         p.Set(kPresetLoading, 1.0f);
         portamento(p);
         p.Set(kPresetLoading, 0.0f);
         break;
-    case Arrival::kEveryValue:
-        for (uint32_t index = 0; index <= kLastSoundParameter; ++index)
-            p.Set(index, p.Get(index));
-        portamento(p);
-        break;
-    case Arrival::kStateRestore: {
+    case Way::kStateRestore: {
         PatchedProcessor source;
         Patches::DefaultPreset(*source);
         portamento(source);
         RestoreStateOf(source, p);
         break;
     }
-    default: // the switch turned on under the music
+    case Way::kAutomation: // the switch turned on under the music
+        AutomateLanes(p, arrival.lanes);
+        if (arrival.split)
+            p.Render(1);
+        portamento(p);
+        break;
+    default:
         portamento(p);
         break;
     }
@@ -336,9 +348,11 @@ float FirstKeyPitchAfter(Arrival arrival, float rate)
 TEST(LoadedValues, TheFirstKeyAfterALoadDoesNotGlideFromAKeyPlayedBefore)
 {
     for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
-        for (const Arrival arrival : {Arrival::kPresetLoad, Arrival::kEveryValue, Arrival::kStateRestore, Arrival::kKnobMove}) {
+        std::vector<Arrival> arrivals = Automations();
+        arrivals.insert(arrivals.begin(), {Arrival{Way::kPresetLoad}, Arrival{Way::kStateRestore}});
+        for (const Arrival& arrival : arrivals) {
             const float pitch = FirstKeyPitchAfter(arrival, rate);
-            if (arrival == Arrival::kKnobMove) {
+            if (Glides(arrival)) {
                 EXPECT_GT(pitch, 48.0f) << Name(arrival) << " at " << rate;
                 EXPECT_LT(pitch, 59.0f) << Name(arrival) << " at " << rate;
             } else {

@@ -202,7 +202,7 @@ void OfflineRenderer::AddStateLoad(const juce::MemoryBlock& state, double timeSe
     mStateLoads.push_back({state, timeSeconds});
 }
 
-void OfflineRenderer::AddValueLoad(const juce::MemoryBlock& state, double timeSeconds)
+void OfflineRenderer::AddValueLoad(const juce::MemoryBlock& state, double timeSeconds, size_t count)
 {
     // The values the state holds, as another instance that took it reports them.
     PluginHostSession session;
@@ -215,7 +215,8 @@ void OfflineRenderer::AddValueLoad(const juce::MemoryBlock& state, double timeSe
     for (auto* parameter : mPlugin.getParameters())
         if (auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(parameter))
             byId[hosted->getParameterID()] = parameter;
-    for (Steinberg::int32 index = 0; index < from->getParameterCount(); ++index) {
+    size_t taken = 0;
+    for (Steinberg::int32 index = 0; index < from->getParameterCount() && taken < count; ++index) {
         Steinberg::Vst::ParameterInfo info{};
         if (from->getParameterInfo(index, info) != Steinberg::kResultOk)
             continue;
@@ -223,8 +224,10 @@ void OfflineRenderer::AddValueLoad(const juce::MemoryBlock& state, double timeSe
         if ((info.flags & Info::kCanAutomate) == 0 || (info.flags & (Info::kIsReadOnly | Info::kIsProgramChange)) != 0)
             continue;
         const auto found = byId.find(juce::String(static_cast<juce::int64>(info.id)));
-        if (found != byId.end())
-            mChanges.push_back({found->second, static_cast<float>(from->getParamNormalized(info.id)), timeSeconds});
+        if (found == byId.end())
+            continue;
+        mChanges.push_back({found->second, static_cast<float>(from->getParamNormalized(info.id)), timeSeconds});
+        ++taken;
     }
 }
 

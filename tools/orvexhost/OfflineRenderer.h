@@ -5,6 +5,7 @@
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,8 +65,9 @@ public:
     // as a host restoring a project or its own stored preset while it plays.
     void AddStateLoad(const juce::MemoryBlock& state, double timeSeconds);
     // At the given time the host sets every parameter it may automate to the value the state holds,
-    // one by one, as a host restoring a preset it keeps as parameter values.
-    void AddValueLoad(const juce::MemoryBlock& state, double timeSeconds);
+    // one by one, as a host restoring a preset it keeps as parameter values; at most `count` of
+    // them, the first the plug-in lists, as a host automating that many lanes in one block.
+    void AddValueLoad(const juce::MemoryBlock& state, double timeSeconds, size_t count = SIZE_MAX);
 
     // Renders into the WAV file (none when the path is empty).
     Levels Render(const std::string& wavPath);

@@ -5,7 +5,7 @@
 //                    [--notes 60,64,67] [--velocity 100] [--midi file.mid]
 //                    [--cc "controller=value@seconds"]... [--program "number@seconds"]... [--report Name]...
 //                    [--preset file] [--save-state file] [--id-of Name]... [--controllers host|processor]
-//                    [--notes-at SECONDS] [--state-at "file@seconds"]... [--values-at "file@seconds"]...
+//                    [--notes-at SECONDS] [--state-at "file@seconds"]... [--values-at "file@seconds"]... [--values-count N]
 //                    [--every-value SECONDS]... [--speed offline|realtime] [--report-threads [--run-loop]]
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable), --set-file FILE (one a line)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2] [--held]
@@ -77,6 +77,7 @@ constexpr const char* kCommands =
     "                      component (setState) before that block, as a host restoring it while it plays\n"
     "                      [--values-at \"file@seconds\"]...: every automatable value that state holds, set\n"
     "                      one by one then (with --controllers processor: as a host that is not JUCE)\n"
+    "                      [--values-count N]: only the first N of them, as a host automating N lanes\n"
     "                      [--controllers host|processor]: mapped MIDI controllers as JUCE's host hands them\n"
     "                      (edit controller and processor, the default) or to the processor only (--set too)\n"
     "                      [--every-value SECONDS]...: with --controllers processor, every automatable\n"
@@ -418,6 +419,8 @@ int Render(const HostCommandLine& line, bool withAutomation)
         renderer.AddProgramChange(static_cast<int>(setting.value), setting.time);
     }
     // A whole state handed over while playing: as one stream, or as every value it holds.
+    const auto countText = line.Option("values-count");
+    const size_t valuesCount = countText ? static_cast<size_t>(std::stoul(*countText)) : SIZE_MAX;
     for (const bool asValues : {false, true}) {
         for (const std::string& text : line.Options(asValues ? "values-at" : "state-at")) {
             const size_t at = text.rfind('@');
@@ -426,7 +429,7 @@ int Render(const HostCommandLine& line, bool withAutomation)
             const juce::MemoryBlock bytes = ReadStateFile(text.substr(0, at), "state");
             const double time = std::stod(text.substr(at + 1));
             if (asValues)
-                renderer.AddValueLoad(bytes, time);
+                renderer.AddValueLoad(bytes, time, valuesCount);
             else
                 renderer.AddStateLoad(bytes, time);
         }

@@ -4,9 +4,10 @@
 // volume from its first sample, at 44.1, 48 and 96 kHz; restored as a state, it sounds from the
 // very sample it does on an instance that had it from the start, at every host block size and
 // wherever in the engine's block the state lands. The ways a host delivers it: its setState (a
-// project restored, a preset it keeps as a state), and every value set one by one (a host
-// restoring a preset it keeps as values: JUCE's hosting, and a host that is not JUCE handing the
-// values to the processor and the edit controller). A knob moved under the music still glides.
+// project restored, a preset it keeps as a state). Values a host sets are automation, however many
+// it sets in one block, every automatable one included (JUCE's hosting, and a host that is not
+// JUCE handing them to the processor and the edit controller): each glides as a knob moved under
+// the music does.
 #include "HostRun.h"
 #include "WaveReading.h"
 
@@ -21,6 +22,7 @@
 #include <iomanip>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,11 +50,17 @@ const char* Name(Way way)
     switch (way) {
     case Way::kFirstBlock: return "the preset before the first block";
     case Way::kHostState: return "the host's setState while it plays";
-    case Way::kHostValues: return "every value set by a JUCE host while it plays";
-    case Way::kValuesToProcessor: return "every value handed to the processor and the controller while it plays";
+    case Way::kHostValues: return "every value automated by a JUCE host in one block while it plays";
+    case Way::kValuesToProcessor: return "every value automated to the processor and the controller in one block";
     case Way::kKnobMove: return "the knobs moved under the music";
     }
     return "?";
+}
+
+// Values a host sets glide, however many of them; a load lands them.
+bool Glides(Way way)
+{
+    return way == Way::kHostValues || way == Way::kValuesToProcessor || way == Way::kKnobMove;
 }
 
 class LoadedPreset : public ::testing::Test {
@@ -162,6 +170,28 @@ protected:
         return channels.channels.empty() ? std::vector<float>() : channels.channels[0];
     }
 
+    // As PlayAtVolume's knob move, at that host block size, with the first `lanes` automatable
+    // values (all of them for 0) set in the volume's host block, each to the value it holds, by
+    // JUCE's hosting ("host") or to the processor and the controller ("processor").
+    static std::vector<float> PlayVolumeAmongLanes(const std::string& delivery, int rate, int block, size_t lanes,
+                                                   bool loud)
+    {
+        const std::filesystem::path wav = sCopy->root / "lanes.wav";
+        const std::string at = "@" + std::to_string(kLoadAt);
+        std::string arguments = " --rate " + std::to_string(rate) + " --block " + std::to_string(block) +
+                                " --seconds 0.7 --notes 48,60 --velocity 100 --notes-at " +
+                                std::to_string(kStrikeAt - 0.25) + " --controllers " + delivery + " --preset " +
+                                ShellWord(sSounding.string()) + " --values-at " + ShellWord(sSounding.string()) + at +
+                                (lanes > 0 ? " --values-count " + std::to_string(lanes) : std::string()) +
+                                " --set VOLUME_GENERAL=" + (loud ? "0.8" : "0.5") + at + " --out " +
+                                ShellWord(wav.string());
+        const CommandRun run = sCopy->Host("automate " + ShellWord(sCopy->bundle.string()) + arguments);
+        EXPECT_EQ(run.status, 0) << run.output;
+        WaveChannels channels = ReadChannels(wav);
+        std::filesystem::remove(wav);
+        return channels.channels.empty() ? std::vector<float>() : channels.channels[0];
+    }
+
     // Key 60 struck 10 ms after `loadFrame` at that host block size: on an instance that had the
     // preset before its first block, or on one playing another patch whose host restored the
     // preset (setState) before the host block starting at `loadFrame`.
@@ -230,7 +260,7 @@ TEST_F(LoadedPreset, TheFirstNoteEchoesAtThePresetsTimesHoweverTheHostDeliversIt
             ASSERT_LT(FirstSound(dry.channels[0], static_cast<size_t>(kLoadAt * rate)), dry.channels[0].size());
             const double left = EchoStray(echo.channels[0], dry.channels[0], kLeftMs, rate);
             const double right = EchoStray(echo.channels[1], dry.channels[1], kRightMs, rate);
-            if (way == Way::kKnobMove) {
+            if (Glides(way)) {
                 // The times glide from where the knobs stood: the echo bends and comes early.
                 EXPECT_GT(left, 0.1);
                 EXPECT_GT(right, 0.1);
@@ -243,38 +273,113 @@ TEST_F(LoadedPreset, TheFirstNoteEchoesAtThePresetsTimesHoweverTheHostDeliversIt
     }
 }
 
+// The ratio two renders that differ only in the master volume settle at (over their last 0.1 s),
+// and the softer one's peak there; none for renders that cannot be compared.
+struct Settled {
+    double ratio = 0.0;
+    double softPeak = 0.0;
+};
+std::optional<Settled> SettledRatio(const std::vector<float>& loud, const std::vector<float>& soft, int rate)
+{
+    EXPECT_EQ(loud.size(), soft.size());
+    EXPECT_GT(loud.size(), static_cast<size_t>(0.65 * rate));
+    if (loud.size() != soft.size() || loud.size() <= static_cast<size_t>(0.65 * rate))
+        return std::nullopt;
+    double sumLoud = 0.0;
+    double sumSoft = 0.0;
+    Settled settled;
+    for (size_t n = loud.size() - static_cast<size_t>(0.1 * rate); n < loud.size(); ++n) {
+        sumLoud += std::fabs(loud[n]);
+        sumSoft += std::fabs(soft[n]);
+        settled.softPeak = std::max(settled.softPeak, std::fabs(static_cast<double>(soft[n])));
+    }
+    EXPECT_GT(sumSoft, 0.0);
+    if (sumSoft <= 0.0)
+        return std::nullopt;
+    settled.ratio = sumLoud / sumSoft;
+    return settled;
+}
+
+// How far two renders that differ only in the master volume stray from the ratio they settle at
+// from the key's first sample on, against their peak (1 for renders that cannot be compared).
+double StrayFromOneRatio(const std::vector<float>& loud, const std::vector<float>& soft, int rate)
+{
+    const std::optional<Settled> settled = SettledRatio(loud, soft, rate);
+    if (!settled)
+        return 1.0;
+    const double ratio = settled->ratio;
+    double peak = 0.0;
+    double stray = 0.0;
+    for (size_t n = static_cast<size_t>(kStrikeAt * rate); n < loud.size(); ++n) {
+        peak = std::max(peak, std::fabs(static_cast<double>(loud[n])));
+        stray = std::max(stray, std::fabs(loud[n] - ratio * soft[n]));
+    }
+    EXPECT_GT(peak, 0.0);
+    return peak > 0.0 ? stray / peak : 1.0;
+}
+
 // Two loads that differ only in the preset's master volume sound in one ratio from the key's
-// first sample: the ratio they settle at (over the last 0.1 s), and how far from it the outputs
-// stray from the strike on, against their peak.
+// first sample; values a host sets, all of them in one block included, glide there.
 TEST_F(LoadedPreset, TheFirstNoteSoundsAtThePresetsVolumeFromItsFirstSample)
 {
     for (const int rate : {44100, 48000, 96000}) {
         for (const Way way : {Way::kFirstBlock, Way::kHostState, Way::kHostValues, Way::kValuesToProcessor, Way::kKnobMove}) {
             SCOPED_TRACE(std::string(Name(way)) + " at " + std::to_string(rate));
-            const std::vector<float> loud = PlayAtVolume(way, rate, true);
-            const std::vector<float> soft = PlayAtVolume(way, rate, false);
-            ASSERT_EQ(loud.size(), soft.size());
-            ASSERT_GT(loud.size(), static_cast<size_t>(0.65 * rate));
-            const auto strike = static_cast<size_t>(kStrikeAt * rate);
-            double sumLoud = 0.0;
-            double sumSoft = 0.0;
-            for (size_t n = loud.size() - static_cast<size_t>(0.1 * rate); n < loud.size(); ++n) {
-                sumLoud += std::fabs(loud[n]);
-                sumSoft += std::fabs(soft[n]);
-            }
-            ASSERT_GT(sumSoft, 0.0);
-            const double ratio = sumLoud / sumSoft;
-            double peak = 0.0;
-            double stray = 0.0;
-            for (size_t n = strike; n < loud.size(); ++n) {
-                peak = std::max(peak, std::fabs(static_cast<double>(loud[n])));
-                stray = std::max(stray, std::fabs(loud[n] - ratio * soft[n]));
-            }
-            ASSERT_GT(peak, 0.0);
-            if (way == Way::kKnobMove)
-                EXPECT_GT(stray / peak, 1e-3) << "the volume knob glides";
+            const double stray = StrayFromOneRatio(PlayAtVolume(way, rate, true), PlayAtVolume(way, rate, false), rate);
+            if (Glides(way))
+                EXPECT_GT(stray, 1e-3) << "the volume knob glides";
             else
-                EXPECT_LT(stray / peak, 1e-4);
+                EXPECT_LT(stray, 1e-4);
+        }
+    }
+}
+
+// How long two renders that differ only in the master volume set at `from` spend between their
+// ratios, in milliseconds: before the change they are one (both at the volume before), after it
+// the ratio they settle at; a volume that lands crosses at once, one that glides spends about a
+// millisecond or more between them.
+// Only samples above a fifth of the softer one's settled peak count (the ratio is exact there).
+double MillisecondsBetweenRatios(const std::vector<float>& loud, const std::vector<float>& soft, size_t from, int rate)
+{
+    const std::optional<Settled> found = SettledRatio(loud, soft, rate);
+    if (!found)
+        return 0.0;
+    const double settled = found->ratio;
+    const double peak = found->softPeak;
+    const double low = std::min(1.0, settled) + 0.1 * std::fabs(settled - 1.0);
+    const double high = std::max(1.0, settled) - 0.1 * std::fabs(settled - 1.0);
+    size_t between = 0;
+    for (size_t n = from; n < loud.size(); ++n) {
+        if (std::fabs(soft[n]) < 0.2 * peak)
+            continue;
+        const double ratio = static_cast<double>(loud[n]) / soft[n];
+        if (ratio > low && ratio < high)
+            ++between;
+    }
+    return 1000.0 * static_cast<double>(between) / rate;
+}
+
+// Automation keeps every glide however many lanes a host plays in one block: the master volume set
+// with the first N automatable values in its host block (each to the value it holds, every one of
+// them for the last) glides as it does alone, by JUCE's hosting and by a host handing them to the
+// processor and the controller, at every rate and host block size.
+TEST_F(LoadedPreset, TheVolumeGlidesHoweverManyLanesAreAutomatedInItsBlock)
+{
+    for (const int rate : {44100, 48000, 96000}) {
+        for (const int block : {32, 512, 4096}) {
+            for (const char* delivery : {"host", "processor"}) {
+                for (const size_t lanes : {size_t{24}, size_t{100}, size_t{160}, size_t{0}}) {
+                    SCOPED_TRACE((lanes == 0 ? std::string("every") : std::to_string(lanes)) +
+                                 " lanes by " + delivery + " at " + std::to_string(rate) + " Hz, host blocks of " +
+                                 std::to_string(block));
+                    // From the host block the values come in.
+                    const auto from = static_cast<size_t>(kLoadAt * rate) / block * block;
+                    const double gliding = MillisecondsBetweenRatios(
+                        PlayVolumeAmongLanes(delivery, rate, block, lanes, true),
+                        PlayVolumeAmongLanes(delivery, rate, block, lanes, false), from, rate);
+                    EXPECT_GT(gliding, 0.4) << "milliseconds the volume glides";
+                }
+            }
         }
     }
 }
