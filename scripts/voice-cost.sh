@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The cost of a voice, in instructions (callgrind, repeatable) and in time.
-# Usage: scripts/voice-cost.sh [build-dir] [--modules | --silence-time]
+# Usage: scripts/voice-cost.sh [build-dir] [--modules | --silence-time | --silence-instructions]
 # First the figures as the goals state them: per voice with the engine's voice
 # count following the notes held (8 voices for 8 notes, 32 for 32), and
 # silence per instance-block against the bare instrument (tools/baresynth) at
@@ -30,7 +30,10 @@
 # (voices following the notes). With --silence-time: instead, the silence rows
 # in time: per silent process call beside the mda JX10 when ORVEX_JX10_BUNDLE
 # names its bundle (SilenceTimeVsJx10, the goal's figure), then against the bare
-# instrument in real time (SilenceCpuVsBare: some minutes).
+# instrument in real time (SilenceCpuVsBare: some minutes). With --silence-instructions: instead, the
+# goal's silence cells beside the JX10 in instructions (callgrind, repeatable where time is too noisy
+# on a shared machine): SilenceTimeVsJx10's measured rounds, the instructions under each plug-in's
+# process call per call (ORVEX_JX10_BUNDLE names its bundle; ORVEX_AB_MODULE_A another build's module).
 set -euo pipefail
 build="${1:-build}"
 modules="${2:-}"
@@ -191,6 +194,28 @@ host_instructions() {
         --toggle-collect="*$measured*" "$host" --benchmark_filter="^$row/" >/dev/null 2>&1
     awk '/^summary:|^totals:/ {print $2; exit}' "$file"
 }
+
+if [[ "$modules" == "--silence-instructions" ]]; then
+    [[ -x "$host" ]] || { echo "no $host: build orvexhost_benchmarks first" >&2; exit 1; }
+    [[ -n "${ORVEX_JX10_BUNDLE:-}" ]] || { echo "ORVEX_JX10_BUNDLE not given: no JX10 to count beside" >&2; exit 1; }
+    echo "Silence beside the JX10, instructions per silent process call (blocks of 512):"
+    for instances in 1 32; do
+        for rate in 44100 48000; do
+            for side in 1 2; do
+                file="$out/callgrind.jx10.$RANDOM"
+                run_host valgrind --tool=callgrind --callgrind-out-file="$file" --collect-atstart=no \
+                    --toggle-collect='*CpuSecondsPerCall*' "$host" \
+                    --benchmark_filter="^SilenceTimeVsJx10/instances:$instances/rate:$rate/side_chain:$side/" >/dev/null 2>&1
+                python3 "$(dirname "${BASH_SOURCE[0]}")/callgrind-calls.py" "$file" CpuSecondsPerCall |
+                    awk -v n="$instances" -v r="$rate" -v s="$side" '
+                        $1 ~ /^mda/ { peer = $3 } $1 ~ /^Orvex/ { ours = $3 }
+                        END { printf "  %2d instance%s at %d Hz, side-chain %-9s %7.0f vs the JX10 %7.0f: %.3f x\n",
+                                  n, (n == 1 ? ", " : "s,"), r, (s == 1 ? "flagged:" : "unflagged:"), ours, peer, ours / peer }'
+            done
+        done
+    done
+    exit 0
+fi
 
 if [[ "$modules" == "--silence-time" ]]; then
     [[ -x "$host" ]] || { echo "no $host: build orvexhost_benchmarks first" >&2; exit 1; }
