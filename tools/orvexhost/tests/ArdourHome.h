@@ -42,6 +42,21 @@ protected:
     }
 };
 
+// Ardour 7.3's AVX-512 routine that mixes one buffer into another writes up to 7 floats past its
+// destination when the two buffers' alignments differ. Its export mixes each channel's delay line into
+// its export buffer so: export audio lands in the heap's next chunk, and Ardour aborts as it frees that
+// chunk at its exit ("free(): invalid pointer", about 1 run of 25 of a bounce and an export with
+// glibc's heap check). Ardour's own override of what it detects
+// (ARDOUR_FPU_FLAGS: flush-to-zero, denormals-are-zero, SSE, SSE2, AVX and FMA, each flag Ardour's)
+// keeps it on its AVX and FMA routines on a processor with AVX-512; elsewhere Ardour detects alone.
+inline std::string ArdourMixingSetting()
+{
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("avx512f") || !__builtin_cpu_supports("avx") || !__builtin_cpu_supports("fma"))
+        return {};
+    return "ARDOUR_FPU_FLAGS=" + std::to_string(0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x40) + " ";
+}
+
 // "IDENTIFIER=Title" lines of the host-visible parameters: Ardour lists the titles only,
 // and the script finds a parameter by its identifier through them.
 inline std::string TitlesByIdentifier()
@@ -120,7 +135,7 @@ private:
         const std::string home = ShellWord(mRoot.string());
         return "HOME=" + home + " XDG_CONFIG_HOME=" + ShellWord((mRoot / ".config").string()) +
                " XDG_CACHE_HOME=" + ShellWord((mRoot / ".cache").string()) +
-               " XDG_DATA_HOME=" + ShellWord((mRoot / ".local" / "share").string()) + " ";
+               " XDG_DATA_HOME=" + ShellWord((mRoot / ".local" / "share").string()) + " " + ArdourMixingSetting();
     }
 
     fs::path mRoot;

@@ -64,6 +64,19 @@ TEST_F(ArdourSession, BounceAndMasterExportSoundAtThePatchsPitch)
     }
 }
 
+// Ardour as these tests run it mixes one buffer into another inside the destination, whatever the two
+// buffers' alignments (its export mixes its delay lines so): its heap stays whole through a bounce and
+// an export, and its exit is its own.
+TEST_F(ArdourSession, ArdoursMixingWritesNothingPastTheDestinationAtAnyAlignment)
+{
+    const ArdourHome home;
+    ASSERT_EQ(home.Scan().status, 0) << home.Scan().output;
+    const CommandRun run = home.Run("mixing");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Results(run.output, "mix-outside"), std::vector<std::string>{"0"})
+        << "cases of 16 x 16 alignments x 64 frame counts that wrote past the destination";
+}
+
 TEST_F(ArdourSession, ParametersSetByNameComeBackFromTheSavedSession)
 {
     const ArdourHome home;

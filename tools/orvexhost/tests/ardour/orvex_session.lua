@@ -32,6 +32,8 @@
 --                      (saved first by Ardour with ORVEX_ARDOUR_KNOB moved to the fraction
 --                      ORVEX_ARDOUR_KNOB_AT of its range, then set back; or an entry Ardour makes of
 --                      the program list, "ProgramChange N"); the session is saved.
+--                      "mixing": Ardour's own routine that mixes one buffer into another, at every
+--                      alignment of its two buffers; prints the cases that write past the destination.
 --   ORVEX_ARDOUR_TITLES "IDENTIFIER=Title" lines: the host-visible parameters' titles
 -- Every result is one line starting with "orvex-", the last one "orvex-done".
 
@@ -341,6 +343,33 @@ elseif mode == "steps-roll" then
 elseif mode == "session" then
 	Session:save_state ("", false, false, false, false, false)
 	print ("orvex-session: " .. dir .. "/session/" .. name .. ".ardour")
+elseif mode == "mixing" then
+	-- Ardour's own mixing of one buffer into another (its export mixes its delay lines so), over
+	-- destinations and sources at every alignment of 0 to 15 floats and 1 to 64 frames: the cases that
+	-- change a float past the destination's end.
+	local dst = ARDOUR.DSP.DspShm (512)
+	local src = ARDOUR.DSP.DspShm (512)
+	local outside = 0
+	for at = 0, 15 do
+		for from = 0, 15 do
+			for frames = 1, 64 do
+				local d = dst:to_float (0):array ()
+				local s = src:to_float (0):array ()
+				for i = 1, 256 do
+					d[i] = 7
+					s[i] = 1
+				end
+				ARDOUR.DSP.mix_buffers_no_gain (dst:to_float (at), src:to_float (from), frames)
+				for i = at + frames + 1, 256 do
+					if d[i] ~= 7 then
+						outside = outside + 1
+						break
+					end
+				end
+			end
+		end
+	end
+	print ("orvex-mix-outside: " .. outside)
 else
 	error ("unknown mode " .. mode)
 end
