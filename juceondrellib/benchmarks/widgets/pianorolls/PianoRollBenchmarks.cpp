@@ -5,6 +5,7 @@
 // back from its parameters. The velocity roll over the same roles: one layout of its 384 sliders.
 #include "BuiltGui.h"
 #include "UIBuilderTestSupport.h"
+#include "opengl/XvfbSupport.h"
 #include "widgets/pianorolls/PianoRoll.h"
 #include "widgets/pianorolls/PianoRollWithFloatParams.h"
 #include "widgets/pianorolls/VelocityRollWithFloatParams.h"
