@@ -444,8 +444,10 @@ void PresetBrowserController::writeStartRows()
         // the files of a data folder that moved.
         if (schema == PresetSchemaMend::Result::kMended)
             mFillAtNextDecision = true;
+        // Rows that could not be moved now keep every filling from reading files in: a later one moves them.
         if (!mDatabaseOff && DataRootRebase::Run(mModel, InstrumentCatalogue::GetFullName(
-                                                             static_cast<uint32_t>(mInstrumentId), true)) > 0)
+                                                             static_cast<uint32_t>(mInstrumentId), true))
+                                     .value_or(0) > 0)
             mFillAtNextDecision = true;
         // Before the first listing: a removal that a stop cut short is finished, and what a killed
         // save or import left behind goes while every file is read again.

@@ -117,6 +117,11 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
     const fs::path originalPath =
         fs::canonical(asStored ? stored.filePath : mModel.ResolveStoredPresetPath(stored.filePath));
     const fs::path path = originalPath;
+    // A user preset's row may still name the data folder's old place (a folder restored elsewhere
+    // whose rows a failing disk kept from being moved): nothing is written or removed there.
+    if (!stored.factory && !IsPathBelow(originalPath.string(), GetPresetFolder()))
+        throw std::runtime_error("its row names a file outside the data folder, which is left as it is: " +
+                                 originalPath.string());
     PresetData record;
     if (!PresetData::ReadPresetFile(path.string(), record, kCheckFileSystem)) {
         OLOG("Preset", CLog::kError, "Error Can't read preset File " + path.string());

@@ -395,6 +395,8 @@ bool PlaylistController::ProcessPresetsFromImport()
         settings.instrumentId = InstrumentCatalogue::kOwnInstrumentId;
         PresetPopulation population(model, settings, stop);
         population.SetController(mBrowser);
+        if (!population.RowsNameTheDataFolder())
+            return false;
         PresetPopulation::Snapshot known;
         population.FillSnapshot(known, InstrumentCatalogue::kOwnInstrumentId);
         population.ProcessPresetsFiles((fs::path(settings.dataRoot) / InstrumentName()).string(), known, "", false);

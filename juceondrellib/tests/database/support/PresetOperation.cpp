@@ -3,6 +3,7 @@
 // armed (ORVEX_FAULT_ARM, "<kind> <step> <place>", written to the shim's plan file
 // ORVEX_FAULT_PLAN), the operation runs, the fault is taken away, and its answer is printed:
 // "done", "done; <what it left undone>" or "failed: <why>". Under kill the process ends before it.
+// "startrename" arms the fault before the start instead (see below), then renames the preset.
 // Before a fault of one read ("eioread"), another connection changes the file, as another instance
 // does: the browser reads its pages from the file again. "work" is one of several instances at work
 // (see Work); "listall" lists every user bank as a start of the plug-in does, in the background,
@@ -144,6 +145,13 @@ int main(int argc, char** argv)
     log.SetOutput(&sink);
 
     std::string answer;
+    // "startrename": the fault meets the start itself (its settling of the data folder and its
+    // filling) and is taken away once it is over; what the start lists of "Bank" comes first, one
+    // "listed:<name>" line each, then the rename's answer.
+    const bool faultedStart = operation == "startrename";
+    std::string listedAtStart;
+    if (faultedStart)
+        Arm(true);
     {
         PresetBrowserController browser(database, nullptr, {"Orvex V3"});
         if (operation == "listall") {
@@ -163,7 +171,16 @@ int main(int argc, char** argv)
         }
         const std::string root = fs::path(database).parent_path().string();
         const std::string path = root + "/Orvex V3/User/Bank/" + name;
-        const std::string key = browser.GetModel().GetPresetKeyFromPath(path);
+        std::string key = browser.GetModel().GetPresetKeyFromPath(path);
+        if (faultedStart) {
+            Arm(false);
+            // The preset is the row listed under its name, as a click in the list picks it.
+            for (const Ondrel::PresetDataId& row : browser.GetPresetsByTypesAndPacks(2, "Bank", 2, "", 5, "", {}, false)) {
+                listedAtStart += "listed:" + row.name + "\n";
+                if (row.name == name)
+                    key = browser.GetModel().GetPresetKeyFromPath(browser.GetModel().GetPresetFilePath(row, true));
+            }
+        }
         if (operation == "copy") {
             // Into a user bank made beforehand, as the menu's "+ New Bank" makes it.
             fs::create_directories(root + "/Orvex V3/User/" + argument);
@@ -177,17 +194,19 @@ int main(int argc, char** argv)
                 if (rows[row].identity.name == name)
                     browser.GetModel().SelectedRows() = {static_cast<int>(row)};
         }
-        ChangeFromElsewhere(database);
-        Arm(true);
+        if (!faultedStart) {
+            ChangeFromElsewhere(database);
+            Arm(true);
+        }
         if (operation == "delete") {
             const bool done = browser.DeletePreset(key, path);
             answer = Answer(done, browser.GetLastDeleteFailure());
         } else if (operation == "deleteselected") {
             const bool done = browser.DeleteSelectedPresets();
             answer = Answer(done, done ? browser.GetLastDeleteNote() : browser.GetLastDeleteFailure());
-        } else if (operation == "rename" || operation == "move") {
+        } else if (operation == "rename" || operation == "move" || faultedStart) {
             SelectedPresetsInfo edit;
-            (operation == "rename" ? edit.name : edit.packName) = argument;
+            (operation == "move" ? edit.packName : edit.name) = argument;
             try {
                 const bool done = browser.UpdatePresetFileFromInfo(edit, key, false);
                 answer = Answer(done, done ? browser.GetLastEditNote() : "its file cannot be read");
@@ -258,6 +277,6 @@ int main(int argc, char** argv)
     }
     log.SetOutput(nullptr);
     std::cout.rdbuf(out);
-    ConsoleReport() << answer << (operation == "list" || operation == "listall" || operation == "work" ? "" : "\n");
+    ConsoleReport() << listedAtStart << answer << (operation == "list" || operation == "listall" || operation == "work" ? "" : "\n");
     return 0;
 }

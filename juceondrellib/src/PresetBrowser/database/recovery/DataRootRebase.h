@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace Ondrel::JuceOndrelLib {
@@ -15,8 +16,9 @@ public:
     // The status row that keeps the data folder the rows were last written for.
     static constexpr const char* kStatusRow = "DataRoot";
 
-    // Part of the start's writes; the number of rows whose paths moved.
-    static int Run(PresetBrowserModel& model, const std::string& instrumentFolder);
+    // One transaction (or part of the caller's): the number of rows whose paths moved, or nothing
+    // when the rows may still name another folder (the database could not answer or record it).
+    static std::optional<int> Run(PresetBrowserModel& model, const std::string& instrumentFolder);
     // The data folder a stored file path implies: what stands before "/<instrumentFolder>/" followed
     // by "User", "Factory" or "Playlists"; empty when the path has no such part.
     static std::string ImpliedRoot(const std::string& path, const std::string& instrumentFolder);

@@ -15,6 +15,7 @@
 #include "PresetBrowser/database/queries/IPresetRecords.h"
 #include "PresetBrowser/database/queries/PresetTexts.h"
 #include "PresetBrowser/database/connection/ScopedTransaction.h"
+#include "DataRootRebase.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 #include "xml/XMLReader.h"
 #include "DeclarativeUI/builder/SharedConstants.h"
@@ -962,6 +963,11 @@ void PresetPopulation::Run()
     CTiming timing("populateDatabase", CLog::kNotice, true, "timing");
     if (!mStopRequested) {
         try {
+            if (!RowsNameTheDataFolder()) {
+                mRowsElsewhere = true;
+                finishRun();
+                return;
+            }
             UpdatePlaylists();
             RemoveMissingPresets();
             if (mSettings.dataRoot.empty())
@@ -1006,6 +1012,11 @@ void PresetPopulation::Run()
     finishRun();
 }
 
+bool PresetPopulation::RowsNameTheDataFolder()
+{
+    return DataRootRebase::Run(mModel, mSettings.ownInstrumentName).has_value();
+}
+
 void PresetPopulation::finishRun()
 {
     Database& database = mModel.GetDatabase();
@@ -1021,13 +1032,14 @@ void PresetPopulation::finishRun()
         transaction.began = database.BeginTransaction();
         // A stopped run (a host that scans the plug-in ends an instance at
         // once) leaves the database part filled: not "filled a moment ago".
-        const int update = mStopRequested ? mModel.SetStatus("DBUpdate", "0", 0) : mModel.SetStatus("DBUpdate", "0");
+        const bool partFilled = mStopRequested || mRowsElsewhere;
+        const int update = partFilled ? mModel.SetStatus("DBUpdate", "0", 0) : mModel.SetStatus("DBUpdate", "0");
         const bool written = update == 0 && mModel.SetStatus("UpdateCounter", "0") == 0;
         if (transaction.began)
             transaction.committed = database.CommitTransaction();
         finished = written && (!transaction.began || transaction.committed);
     }
-    mFinished = finished;
+    mFinished = finished && !mRowsElsewhere;
     database.Checkpoint(0);
 }
 

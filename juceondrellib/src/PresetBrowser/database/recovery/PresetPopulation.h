@@ -47,6 +47,10 @@ public:
     // The whole run; catches every exception itself and always ends with the
     // status rows cleared, except when there is no data root.
     void Run();
+    // Whether the rows name the data folder the files are read from: the rows of a folder restored
+    // at another path are moved to it first. No file is read in while they may not (each would be
+    // listed again beside the row that names it at the old place).
+    bool RowsNameTheDataFolder();
 
     // Id 105 (one past the catalogue) reads the rows of every instrument.
     static constexpr uint32_t kEveryInstrument = 105;
@@ -95,7 +99,8 @@ public:
     bool RefreshPending() const { return mRefreshPending; }
     // True when the run ended by writing the status rows ("DBUpdate" "0").
     // A run stopped before its end writes its "0" with the time 0: the
-    // database is not known to be filled, and the next start fills it.
+    // database is not known to be filled, and the next start fills it. A run
+    // that read nothing in (the rows named another folder) is not finished.
     bool Finished() const { return mFinished; }
     // Called after the main steps (the browser's own additions).
     void SetStepHook(std::function<void()> hook) { mStepHook = std::move(hook); }
@@ -188,6 +193,7 @@ private:
     const std::atomic<bool>& mStopRequested;
     bool mRefreshPending = false;
     bool mFinished = false;
+    bool mRowsElsewhere = false; // the rows may name another folder: nothing was read in
     IPresetRecords* mController = nullptr;
     std::function<void()> mStepHook;
     std::function<void(const std::atomic<bool>&)> mFileHook;

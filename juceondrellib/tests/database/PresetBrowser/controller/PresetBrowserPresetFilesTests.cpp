@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -166,6 +167,41 @@ TEST_F(PresetBrowserPresetFilesTest, AnotherPresetsFileIsNeverOverwritten)
     move.packKey = std::to_string(mBrowser.GetModel().GetOrAddPack("Other", false));
     EXPECT_THROW(mBrowser.UpdatePresetFileFromInfo(move, key, false), std::runtime_error);
     unchanged();
+}
+
+// A row that still names the data folder's old place (its rows not moved yet: the disk failed the
+// start's move) is neither renamed nor moved there: the old place and the row stay as they were.
+TEST_F(PresetBrowserPresetFilesTest, APresetWhoseRowNamesTheFoldersOldPlaceIsNotChangedThere)
+{
+    TemporaryFolder oldPlace;
+    const std::string path = WritePreset("Alpha");
+    const std::string key = KeyOf(path);
+    const std::string oldPath = oldPlace.Path() + "/Orvex V3/User/Bank/Alpha";
+    fs::create_directories(fs::path(oldPath).parent_path());
+    fs::copy_file(path, oldPath);
+    ASSERT_EQ(mBrowser.GetModel().GetDatabase().execute("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?",
+                                                        {oldPath, Ondrel::JuceOndrelLib::SqlValue::Key(key)}),
+              0);
+    SelectedPresetsInfo rename;
+    rename.name = "Renamed";
+    SelectedPresetsInfo move;
+    move.packName = "Other";
+    move.packKey = std::to_string(mBrowser.GetModel().GetOrAddPack("Other", false));
+    for (const SelectedPresetsInfo& edit : {rename, move}) {
+        SCOPED_TRACE(edit.name.empty() ? "move" : "rename");
+        EXPECT_THROW(mBrowser.UpdatePresetFileFromInfo(edit, key, false), std::runtime_error);
+        std::set<std::string> left;
+        for (const auto& entry : fs::recursive_directory_iterator(oldPlace.Path()))
+            left.insert(entry.path().string());
+        EXPECT_EQ(left, (std::set<std::string>{oldPlace.Path() + "/Orvex V3", oldPlace.Path() + "/Orvex V3/User",
+                                               oldPlace.Path() + "/Orvex V3/User/Bank", oldPath}));
+        EXPECT_EQ(FileIdentity(oldPath).name, "Alpha");
+        EXPECT_TRUE(fs::exists(path));
+        EXPECT_FALSE(fs::exists(UserFolder("Bank") + "/Renamed"));
+        EXPECT_FALSE(fs::exists(UserFolder("Other") + "/Alpha"));
+        EXPECT_EQ(Column(key, "file_path"), oldPath);
+        EXPECT_EQ(Column(key, "name"), "Alpha");
+    }
 }
 
 TEST_F(PresetBrowserPresetFilesTest, AFailedInsertLogsAndRollsBack)

@@ -193,6 +193,15 @@ bool RunRow(const fs::path& model, const Operation& operation, const Fault& faul
     const bool hit = fs::exists(plan + ".hit");
     if (!answer.empty() && answer.back() == '\n')
         answer.pop_back();
+    // A start met by the fault lists each preset once (its lines come before the answer).
+    std::multiset<std::string> listedAtStart;
+    for (size_t end = answer.find('\n'); answer.rfind("listed:", 0) == 0 && end != std::string::npos;
+         end = answer.find('\n')) {
+        listedAtStart.insert(answer.substr(7, end - 7));
+        answer.erase(0, end + 1);
+    }
+    for (const std::string& name : std::set<std::string>(listedAtStart.begin(), listedAtStart.end()))
+        EXPECT_EQ(listedAtStart.count(name), 1u) << name << " is listed " << listedAtStart.count(name) << " times";
     const Listing listed = NextStart(root);
     const std::set<std::string> bank = Files(Bank(root, "Bank"));
     const std::set<std::string> moved = Files(Bank(root, "Moved"));
@@ -318,6 +327,17 @@ TEST(PresetOperationFaults, APlaylistRenamedUnderEveryFaultIsListedAsItIsOnDisk)
 TEST(PresetOperationFaults, APlaylistDeletedUnderEveryFaultIsListedAsItIsOnDisk)
 {
     RunTable({"deleteplaylist", {"deleteplaylist", kPlaylist}, kAll, {}, {}}, Faults());
+}
+
+// The first start on a data folder restored at another path (its rows name the old folder, whose
+// files are still there), met by each fault at each of its steps in turn: its settling moves the
+// rows to the folder they lie in, or does nothing, before any file is read in. That start lists
+// each preset once, a rename right after it answers what it did, and the next start lists what is
+// on disk: never a preset twice, never a row without its file.
+TEST(PresetOperationFaults, AStartOnAMovedDataFolderUnderEveryFaultListsEachPresetOnce)
+{
+    RunTable({"start, then rename", {"startrename", "P3", "Renamed"}, {"P1", "P2", "P4", "P5", "Renamed"}, {}, {kPlaylist}},
+             Faults());
 }
 
 // Two instances rename one preset at once: one instance's rename is held at each of its changes in

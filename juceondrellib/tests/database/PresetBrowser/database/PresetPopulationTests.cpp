@@ -221,15 +221,17 @@ TEST_F(PresetPopulationTest, UpdateCounterRisesPerFolderOnlyForANewDatabase)
     WritePreset("Second", "Bank", "Two");
     // Raised once by the clean-up of missing presets, which every run does,
     // then for the own folder and for each other folder of a new database...
+    // (Each run first reads which folder the rows name: twice in the run that
+    // records it, once after.)
     Populate(false);
     const auto raises = [&] { return mLog.Count("SELECT value,timestamp FROM Status WHERE name = ?"); };
-    EXPECT_EQ(raises(), 4u);
+    EXPECT_EQ(raises(), 4u + 2u);
     mLog.Clear();
     // ...and once after the loop otherwise.
     for (const char* instrument : {"Orvex V3", "First", "Second"})
         WritePreset(instrument, "Bank", "Added");
     Populate(true);
-    EXPECT_EQ(raises(), 3u);
+    EXPECT_EQ(raises(), 3u + 1u);
     EXPECT_EQ(Status("UpdateCounter"), "0");
 }
 
