@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace Ondrel::Processor;
@@ -143,6 +144,88 @@ TEST_F(RingModulatorTest, AVoiceThatStopsIsZeroedOnceWithItsHistories)
     RingModulator::ProcessVoice(mRing, 0);
     for (int64_t k = 0; k < kBlockLength; ++k)
         ASSERT_EQ(0.0f, mRing.output[0].samples[k]);
+}
+
+// A ring modulator of one voice with both inputs patched, fed a pair of sines.
+class RingRig {
+public:
+    explicit RingRig(float rate) : mRate(rate)
+    {
+        RingModulator::Init(mRing, ModuleSetUp{2, kBlockLength, kHistoryLength}, rate);
+        mRing.frame.inUse = 1;
+        mRing.frame.voiceState[0] = kVoiceActive;
+        mRing.amount1 = mRing.amount2 = 1.0f;
+        mRing.highQuality = 1;
+        Patch();
+    }
+    ~RingRig() { RingModulator::Free(mRing); }
+    RingModulator& Ring() { return mRing; }
+    void Patch()
+    {
+        mRing.input1[0] = mIn1.Jack();
+        mRing.input2[0] = mIn2.Jack();
+    }
+    // One block of the sines from sample `start` on; returns voice 0's output.
+    std::vector<float> Block(int64_t start)
+    {
+        const double rate = mRate;
+        mIn1.Next([&](int64_t k) { return static_cast<float>(std::sin(2 * kPi * 440.0 * (start + k) / rate)); });
+        mIn2.Next([&](int64_t k) { return static_cast<float>(0.8 * std::sin(2 * kPi * 3100.0 * (start + k) / rate)); });
+        RingModulator::ProcessVoice(mRing, 0);
+        return {mRing.output[0].samples, mRing.output[0].samples + kBlockLength};
+    }
+
+private:
+    float mRate;
+    RingModulator mRing;
+    SignalJack mIn1, mIn2;
+};
+
+// A voice that comes back to high quality after a block out of it (stopped, an input unpatched,
+// plain quality) sounds from then on as a fresh one does: none of its filters hears samples from
+// before the break.
+TEST(RingModulatorRestart, AVoiceBackInHighQualitySoundsAsAFreshOne)
+{
+    enum class Break { kVoiceStopped, kInput1Unpatched, kInput2Unpatched, kPlainQuality };
+    const struct {
+        Break brk;
+        const char* name;
+    } breaks[] = {{Break::kVoiceStopped, "the voice stopped"}, {Break::kInput1Unpatched, "input 1 unpatched"},
+                  {Break::kInput2Unpatched, "input 2 unpatched"}, {Break::kPlainQuality, "a block in plain quality"}};
+    constexpr int kBlocksBefore = 6;
+    constexpr int kBlocksAfter = 4;
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f})
+        for (const auto& c : breaks) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(static_cast<int>(rate)) + " Hz");
+            RingRig played(rate);
+            int64_t at = 0;
+            for (int b = 0; b < kBlocksBefore; ++b, at += kBlockLength)
+                played.Block(at);
+            RingModulator& ring = played.Ring();
+            switch (c.brk) {
+            case Break::kVoiceStopped: RingModulator::ClearVoice(ring, 0); break;
+            case Break::kInput1Unpatched: ring.input1[0] = nullptr; break;
+            case Break::kInput2Unpatched: ring.input2[0] = nullptr; break;
+            case Break::kPlainQuality: ring.highQuality = 0; break;
+            }
+            if (c.brk != Break::kVoiceStopped)
+                played.Block(at);
+            at += kBlockLength;
+            played.Patch();
+            ring.highQuality = 1;
+            RingRig fresh(rate);
+            int differing = 0;
+            int64_t firstDiffering = -1;
+            for (int b = 0; b < kBlocksAfter; ++b, at += kBlockLength) {
+                const std::vector<float> back = played.Block(at);
+                const std::vector<float> first = fresh.Block(at);
+                for (int64_t k = 0; k < kBlockLength; ++k)
+                    if (back[k] != first[k] && differing++ == 0)
+                        firstDiffering = b * kBlockLength + k;
+            }
+            EXPECT_EQ(0, differing) << "samples unlike a fresh voice's; the first at sample " << firstDiffering
+                                    << " after the break";
+        }
 }
 
 } // namespace

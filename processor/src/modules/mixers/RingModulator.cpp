@@ -118,6 +118,11 @@ void ZeroHistory(RingModulator& ring, int64_t voice, int64_t which)
 
 void RenderHighQuality(RingModulator& ring, int64_t voice, const float* in1, const float* in2, float* out)
 {
+    if (ring.historiesLive[voice] == 0) {
+        for (int64_t which = 0; which < RingModulator::kHistoryCount; ++which)
+            ZeroHistory(ring, voice, which);
+        ring.historiesLive[voice] = 1;
+    }
     float* h1 = History(ring, voice, RingModulator::kInput1);
     float* h2 = History(ring, voice, RingModulator::kInput2);
     float* hp = History(ring, voice, RingModulator::kProduct);
@@ -149,6 +154,7 @@ int RingModulator::Init(RingModulator& ring, const ModuleSetUp& setUp, float sam
     for (int64_t v = 0; v < kMaxVoices; ++v) {
         ring.input1[v] = ring.input2[v] = nullptr;
         ring.rendering[v] = 1;
+        ring.historiesLive[v] = 0;
         for (int64_t h = 0; h < kHistoryCount; ++h)
             ring.writePosition[h][v] = 0;
     }
@@ -166,8 +172,7 @@ void RingModulator::ClearVoice(RingModulator& ring, int64_t voice)
     if (ring.rendering[voice] == 0)
         return;
     StopVoice(ring.rendering[voice], ring.output[voice]);
-    ZeroHistory(ring, voice, kInput1);
-    ZeroHistory(ring, voice, kProduct);
+    ring.historiesLive[voice] = 0;
 }
 
 void RingModulator::ProcessVoice(RingModulator& ring, int64_t voice)
@@ -185,6 +190,8 @@ void RingModulator::ProcessVoice(RingModulator& ring, int64_t voice)
     const float a1 = ring.amount1;
     const float a2 = ring.amount2;
     const JackRecord* in2 = JackRecord::Source(ring.input2, voice);
+    if (in2 == nullptr || in2->samples == nullptr || ring.highQuality == 0)
+        ring.historiesLive[voice] = 0;
     if (in2 == nullptr || in2->samples == nullptr) {
         VectorOps::Scale(out, in1->samples, a1, n); // (each product a1 x input 1 as before)
         return;

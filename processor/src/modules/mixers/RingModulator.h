@@ -37,12 +37,16 @@ struct RingModulator {
     // window of taps ending at the newest sample is one contiguous run.
     ZeroedArray<float> histories; // pages of voices that never ring stay untouched
     int64_t writePosition[kHistoryCount][kMaxVoices] = {};
+    // 1 while a voice's histories hold its last blocks: a block not rendered in high quality (the
+    // voice stopped, an input unpatched, plain quality) leaves them behind, and the next block in
+    // high quality starts them from silence, as a fresh voice does.
+    int64_t historiesLive[kMaxVoices] = {};
 
     static int Init(RingModulator& ring, const ModuleSetUp& setUp, float sampleRate);
     static void SetSampleRate(RingModulator& ring, float sampleRate);
     // One block of one voice.
     static void ProcessVoice(RingModulator& ring, int64_t voice);
-    // Zeroes the output of a voice that stopped rendering.
+    // Zeroes the output of a voice that stopped rendering; its histories start afresh.
     static void ClearVoice(RingModulator& ring, int64_t voice);
     static void Free(RingModulator& ring);
 
