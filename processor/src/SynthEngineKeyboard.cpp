@@ -550,8 +550,12 @@ void SynthEngine::SetVoiceCount(int64_t count)
 void SynthEngine::SilenceVoices()
 {
     SilenceModules();
+    // The voices keep their pitches: voice 0 plays on through a silence, and its oscillators would
+    // hear a zeroed pitch as the middle key over the samples before the next block (where a late
+    // edge reads back), so that their phases came out of a load elsewhere than a fresh instance's.
     for (EngineOutput* output : PerVoiceOutputs())
-        output->ZeroAll();
+        if (output != &mPitch025 && output != &mPitch1)
+            output->ZeroAll();
     mOutput.dcMemory = 0.0f;
 }
 

@@ -200,7 +200,7 @@ protected:
         const std::filesystem::path wav = sCopy->root / (restored ? "restored.wav" : "fresh.wav");
         const int64_t strike = loadFrame + rate / 100;
         std::string arguments = " --rate " + std::to_string(rate) + " --block " + std::to_string(block) +
-                                " --seconds " + FrameTime(strike + rate / 20, rate) + " --notes 60 --velocity 100 --notes-at " +
+                                " --seconds " + FrameTime(strike + rate / 10, rate) + " --notes 60 --velocity 100 --notes-at " +
                                 FrameTime(strike, rate) + " --out " + ShellWord(wav.string());
         if (restored)
             arguments += " --preset " + ShellWord(sBefore.string()) + " --state-at " + ShellWord(sLoud.string()) + "@" +
@@ -389,9 +389,10 @@ TEST_F(LoadedPreset, TheVolumeGlidesHoweverManyLanesAreAutomatedInItsBlock)
 namespace {
 
 // A state restored while the host plays leaves the engine's blocks where they stood on the host's
-// frames: the first note struck after it reaches the same engine block, so it sounds from the same
-// sample, with the same attack, as on an instance that had the preset from its start. At every host
-// block size, the state landing where an engine block starts and where one is part gathered.
+// frames, and the voice that plays on through the load (voice 0) where it stood: the first note
+// struck after it reaches the same engine block, so it sounds from the same sample, with the same
+// samples through its first 0.1 s, as on an instance that had the preset from its start. At every
+// host block size, the state landing where an engine block starts and where one is part gathered.
 TEST_F(LoadedPreset, TheFirstNoteAfterARestoredStateSoundsFromTheSampleAFreshInstancesDoes)
 {
     for (const int rate : {44100, 48000, 96000}) {
@@ -412,10 +413,10 @@ TEST_F(LoadedPreset, TheFirstNoteAfterARestoredStateSoundsFromTheSampleAFreshIns
                 const size_t restoredOnset = FirstSound(restored, static_cast<size_t>(loadFrame));
                 EXPECT_EQ(static_cast<int64_t>(restoredOnset) - static_cast<int64_t>(onset), 0)
                     << "samples the restored instance's note starts late";
-                // The same samples through the attack, its first 5 ms.
+                // The same samples through the note's first 0.1 s.
                 double peak = 0.0;
                 double stray = 0.0;
-                for (size_t n = onset; n < std::min(fresh.size(), onset + static_cast<size_t>(rate / 200)); ++n) {
+                for (size_t n = onset; n < fresh.size(); ++n) {
                     peak = std::max(peak, std::fabs(static_cast<double>(fresh[n])));
                     stray = std::max(stray, std::fabs(static_cast<double>(restored[n]) - fresh[n]));
                 }
