@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,6 +125,47 @@ std::string SettingName(const ::testing::TestParamInfo<Setting>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRate, VoiceReset, ::testing::ValuesIn(Settings()), SettingName);
+
+// Every voice silenced while nothing sounds (all notes off, as a restored state, a reset and the
+// panic begin) leaves the voice that plays on through it (voice 0) where it stood: its oscillators'
+// phases, and the next note, as on an instance left alone; wherever in voice 0's cycles it lands.
+// (A restored state through the plug-in: LoadedPreset in the test host.)
+TEST(VoiceSilence, LeavesTheVoiceThatPlaysOnWhereItStood)
+{
+    constexpr int kLandings = 48;
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f})
+        for (int landing = 0; landing < kLandings; ++landing) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(rate)) + " Hz, block " + std::to_string(landing));
+            PatchedProcessor alone, silenced;
+            for (PatchedProcessor* p : {&alone, &silenced}) {
+                float r = rate;
+                (*p)->SetSampleRate(&r);
+                Patches::DefaultPreset(**p);
+                p->Render(20 + landing);
+            }
+            silenced->QueueAllNotesOff();
+            alone.Render(40);
+            silenced.Render(40);
+            for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+                EXPECT_EQ(alone.Engine().Modules().oscillators[i].voices[0].phase,
+                          silenced.Engine().Modules().oscillators[i].voices[0].phase)
+                    << "oscillator " << i + 1 << "'s voice 0";
+            alone.NoteOn(60, 100);
+            silenced.NoteOn(60, 100);
+            const int blocks = static_cast<int>(0.2 * rate / kBlockLength);
+            const std::vector<float> a = alone.Render(blocks);
+            const std::vector<float> b = silenced.Render(blocks);
+            // (The silence clears the output's DC blocker, whose memory of the start is some 1e-12.)
+            double peak = 0.0;
+            double stray = 0.0;
+            for (size_t n = 0; n < a.size(); ++n) {
+                peak = std::max(peak, std::fabs(static_cast<double>(a[n])));
+                stray = std::max(stray, std::fabs(static_cast<double>(b[n]) - a[n]));
+            }
+            ASSERT_GT(peak, 0.0);
+            EXPECT_LT(stray / peak, 1e-7) << "the next note strays from the instance left alone's";
+        }
+}
 
 } // namespace
 } // namespace Ondrel::Processor::Testing
