@@ -89,6 +89,17 @@ inline bool PlayedInProcessorDelivery(Gesture gesture)
     return ShapedByControllers(gesture) || ProcessorDeliveryOnly(gesture);
 }
 
+// The key a ringing key's strikes or a key's presses play, for a preset played at `key`.
+inline int StruckKey(Gesture gesture, int key)
+{
+    switch (gesture) {
+    case Gesture::kRepeatHigh: return key + 12;
+    case Gesture::kRepeatLow:
+    case Gesture::kAgainLow: return kLowKey;
+    default: return key;
+    }
+}
+
 inline const char* NameOf(Gesture gesture)
 {
     switch (gesture) {
@@ -178,7 +189,7 @@ inline Phrase PhraseOf(Gesture gesture, const Touch& touch, int velocity)
     case Gesture::kRepeat:
     case Gesture::kRepeatHigh:
     case Gesture::kRepeatLow: {
-        const int struck = gesture == Gesture::kRepeat ? key : gesture == Gesture::kRepeatHigh ? key + 12 : kLowKey;
+        const int struck = StruckKey(gesture, key);
         for (int strike = 0; strike < kStrikes; ++strike)
             midi.AddNote(struck, kStart + touch.StrikeSpacing() * strike, touch.StrikeLength(), kPlayedVelocity);
         phrase.seconds = kStart + touch.StrikeSpacing() * kStrikes + kTail;
@@ -187,7 +198,7 @@ inline Phrase PhraseOf(Gesture gesture, const Touch& touch, int velocity)
     case Gesture::kAgain:
     case Gesture::kAgainLow:
         for (int press = 0; press < kPresses; ++press)
-            midi.AddNote(gesture == Gesture::kAgain ? key : kLowKey, kStart + touch.PressSpacing() * press,
+            midi.AddNote(StruckKey(gesture, key), kStart + touch.PressSpacing() * press,
                          touch.PressLength(), kPlayedVelocity);
         phrase.seconds = kStart + touch.PressSpacing() * (kPresses - 1) + touch.PressLength() + 0.5;
         break;

@@ -211,23 +211,6 @@ bool MovementIsItsPoint(const FactoryPreset& preset)
     return MovementIsThePoint().count(preset.patch.name) != 0;
 }
 
-// Keyboard keys a preset is not yet held to, and why.
-const std::map<std::string, std::map<int, std::string>>& KeysLeftOut()
-{
-    static const std::map<std::string, std::map<int, std::string>> keys{
-        {"Unison Stack",
-         {{24, "its synced voices' master, a plain saw at the key, beats slowest at C1 (5.6 dB over twenty "
-               "strikes); without it a ringing C2 struck ten times swings 4.8 dB"}}},
-    };
-    return keys;
-}
-
-bool LeftOut(const FactoryPreset& preset, int key)
-{
-    const auto found = KeysLeftOut().find(preset.patch.name);
-    return found != KeysLeftOut().end() && found->second.count(key) != 0;
-}
-
 std::vector<RestruckKey> RestruckKeys(const FactoryPreset& preset)
 {
     const std::vector<int> kindKeys = BankExpectations::ExpectationOf(preset).keys;
@@ -238,8 +221,7 @@ std::vector<RestruckKey> RestruckKeys(const FactoryPreset& preset)
     if (MovementIsItsPoint(preset))
         return keys;
     for (const int key : KeyboardKeys())
-        if (!LeftOut(preset, key) &&
-            std::none_of(keys.begin(), keys.end(), [&](const RestruckKey& k) { return k.key == key; }))
+        if (std::none_of(keys.begin(), keys.end(), [&](const RestruckKey& k) { return k.key == key; }))
             keys.push_back({key, kKeyboardRestrikes});
     return keys;
 }
@@ -484,7 +466,9 @@ TEST(BankMoments, EveryVoicingAtAnyMomentKeepsItsHeadroom)
 
 // A key struck again and again, far apart as a player plays it, keeps its level within 4 dB in every
 // preset a player strikes, at its own keys and over the keyboard (every C, D, F and A from C1 to C6);
-// a preset whose movement is its point says so and the table says why.
+// a preset whose movement is its point says so and the table says why. A preset whose comment names
+// the keys where each press sounds at a level of its own ("from the C two octaves under middle C
+// down") swings there within the bound of a declared swing.
 TEST(BankMoments, AKeyStruckAgainAndAgainKeepsItsLevel)
 {
     const RestrikeFigures& f = Restrikes();
@@ -503,11 +487,16 @@ TEST(BankMoments, AKeyStruckAgainAndAgainKeepsItsLevel)
                             key, SwingOf(levels), exempt->second.c_str());
             continue;
         }
-        for (const auto& [key, levels] : f.levels[entry])
-            EXPECT_LE(SwingOf(levels), kRestrikeSwingDb) << "key " << key << " struck " << levels.size() << " times";
-        if (const auto left = KeysLeftOut().find(e.preset->patch.name); left != KeysLeftOut().end())
-            for (const auto& [key, why] : left->second)
-                std::printf("[restrike] %s key %d left out: %s\n", e.label.c_str(), key, why.c_str());
+        const BankPlayFigures::Promise promise = BankPlayFigures::PromiseOf(*e.preset);
+        for (const auto& [key, levels] : f.levels[entry]) {
+            const bool declared = promise.namesItsOwnLevelKeys && promise.LevelOfItsOwnAt(key);
+            EXPECT_LE(SwingOf(levels), declared ? BankPlayFigures::kDeclaredSwingDb : kRestrikeSwingDb)
+                << "key " << key << " struck " << levels.size() << " times"
+                << (declared ? " (a level of its own, as the comment says)" : "");
+            if (declared)
+                std::printf("[restrike] %s key %d swings %.1f dB: each press at a level of its own, as its comment "
+                            "says\n", e.label.c_str(), key, SwingOf(levels));
+        }
     }
 }
 

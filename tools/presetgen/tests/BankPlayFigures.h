@@ -44,12 +44,31 @@ struct Promise {
     int bendSemitones = kDefaultBendSemitones; // "bends N semitones"
     bool flatVelocity = false;                  // "at every velocity": a pad or an effect that stays flat
     bool mentionsVelocity = false;
-    bool levelOfItsOwn = false; // "each press ... a level of its own": a preset whose swing is its sound
+    // "each press ... a level of its own": a preset whose swing is its sound, over the whole keyboard
+    // or, where the comment names them ("from the C two octaves under middle C down"), over the keys up
+    // to this one.
+    int levelOfItsOwnUpTo = -1;
+    bool namesItsOwnLevelKeys = false;
     std::string wheel;          // what follows "mod wheel" up to the clause's end
     std::string pressure;       // what follows "pressure" up to the clause's end
 
     bool FollowsTheHand() const { return mentionsVelocity && !flatVelocity; }
+    bool LevelOfItsOwnAt(int key) const { return key <= levelOfItsOwnUpTo; }
 };
+
+// The bound of the loudest of a key's strikes or presses against the quietest, where a preset says
+// each sounds at a level of its own.
+constexpr double kDeclaredSwingDb = 9.0;
+
+// The key words such as "c two octaves under middle c" name (C4 = 60), or -1.
+inline int KeyNamed(const std::string& words)
+{
+    static const char* const kCounts[] = {"one octave", "two octaves", "three octaves", "four octaves"};
+    for (int count = 0; count < 4; ++count)
+        if (words == std::string("c ") + kCounts[count] + " under middle c")
+            return 60 - 12 * (count + 1);
+    return -1;
+}
 
 // What the comment says after the words, up to the end of its clause.
 inline std::string SentenceAfter(const std::string& text, const std::string& words)
@@ -69,7 +88,18 @@ inline Promise PromiseOf(const FactoryPreset& preset)
         promise.bendSemitones = std::atoi(comment.c_str() + at + 6);
     promise.mentionsVelocity = comment.find("velocity") != std::string::npos;
     promise.flatVelocity = comment.find("every velocity") != std::string::npos;
-    promise.levelOfItsOwn = comment.find("a level of its own") != std::string::npos;
+    if (comment.find("a level of its own") != std::string::npos) {
+        promise.levelOfItsOwnUpTo = 127;
+        // "from the C two octaves under middle C down ... each press sounds at a level of its own"
+        if (const size_t from = comment.find("from the "); from != std::string::npos) {
+            const size_t down = comment.find(" down", from);
+            const int key = down == std::string::npos ? -1 : KeyNamed(comment.substr(from + 9, down - from - 9));
+            if (key >= 0) {
+                promise.levelOfItsOwnUpTo = key;
+                promise.namesItsOwnLevelKeys = true;
+            }
+        }
+    }
     promise.wheel = SentenceAfter(comment, "mod wheel");
     promise.pressure = SentenceAfter(comment, "pressure");
     return promise;

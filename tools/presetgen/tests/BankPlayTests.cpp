@@ -42,7 +42,6 @@ constexpr double kFlatVelocityDb = 1.0;     // a preset that plays at one level:
 constexpr double kPedalHoldDb = 3.0;        // a pedal-held note against the key held as long
 constexpr double kRestrikeDropDb = 6.0;     // a re-struck ringing key at most this far under the first strike
 constexpr double kKeyLineSpreadDb = 3.0;    // the loudest of a key's strikes or presses against the quietest
-constexpr double kDeclaredSwingDb = 9.0;    // the same, for a preset whose swing is its sound
 constexpr double kFirstNoteDb = 1.0;        // the first note against a later identical one
 // Where a single key at velocity 100 sits (RMS of its loudest 50 ms): the level that leaves every voice
 // at full velocity under the headroom.
@@ -370,18 +369,8 @@ TEST_F(BankPlay, ASingleKeySitsInTheBanksBand)
 
 // A key struck again while it rings, and pressed again once it rang out, keeps its level over every
 // strike and press, at the preset's key, an octave up and at C2, where detuned voices beat slowest.
-// A preset whose swing between presses is its sound says so ("a level of its own") and swings within
-// a bound; the strikes' floor holds for all.
-// Presets whose ringing C2 swings over the key line's bound for a cause of its own, with their bound.
-const std::map<std::string, BankExpectations::OwnBound>& LowKeySwings()
-{
-    static const std::map<std::string, BankExpectations::OwnBound> presets{
-        {"Unison Stack", {3.5, "its four detuned voices beat slowest at C2 and each synced saw follows its master's "
-                               "beat: ten strikes while it rings land where the beat stands, 3.1 dB apart at 96 kHz"}},
-    };
-    return presets;
-}
-
+// A preset whose swing between presses is its sound says so ("a level of its own"), over the whole
+// keyboard or the keys it names, and swings there within a bound; the strikes' floor holds for all.
 TEST_F(BankPlay, ARingingKeyStruckAgainKeepsItsLevel)
 {
     constexpr Gesture strikes[] = {Gesture::kRepeat, Gesture::kRepeatHigh, Gesture::kRepeatLow};
@@ -389,20 +378,18 @@ TEST_F(BankPlay, ARingingKeyStruckAgainKeepsItsLevel)
                                  Gesture::kAgainLow};
     for (const PlayFigures& entry : BankPlayed()) {
         SCOPED_TRACE(Trace(entry));
-        const double spread = PromiseOf(*entry.preset).levelOfItsOwn ? kDeclaredSwingDb : kKeyLineSpreadDb;
+        const Promise promise = PromiseOf(*entry.preset);
         for (const Gesture gesture : strikes) {
             const KeyLine& line = entry.keyLines.at(gesture);
             EXPECT_GE(line.WorstDrop(), -kRestrikeDropDb)
                 << NameOf(gesture) << ": the quietest against the first, " << line.Text();
         }
-        std::string why;
-        const double lowKeySpread = BankExpectations::BoundFor(LowKeySwings(), entry.preset->patch.name, spread, why);
         for (const Gesture gesture : lines) {
             const KeyLine& line = entry.keyLines.at(gesture);
-            const bool lowKey = gesture == Gesture::kRepeatLow;
-            EXPECT_LE(line.Spread(), lowKey ? lowKeySpread : spread)
+            const bool declared = promise.LevelOfItsOwnAt(StruckKey(gesture, entry.Key()));
+            EXPECT_LE(line.Spread(), declared ? kDeclaredSwingDb : kKeyLineSpreadDb)
                 << NameOf(gesture) << ": the loudest against the quietest, " << line.Text()
-                << (lowKey && !why.empty() ? " (" + why + ")" : "");
+                << (declared ? " (a level of its own, as the comment says)" : "");
         }
     }
 }
