@@ -122,6 +122,8 @@ set(ORVEX_TEST_COSTS
     juceondrellib_fill_agreement_tests:20 orvexhost_data_folder_tests_faults_delete_kill:19 ardour_editor_try:27
     ardour_learned_try_closed_write:30 ardour_learned_try_closed_touch:30 ardour_learned_try_closed_latch:30
     ardour_learned_try_open_write:35 ardour_learned_try_open_touch:35 ardour_learned_try_open_latch:35
+    ardour_preset_menu_try_first:20 ardour_preset_menu_try_middle:20 ardour_preset_menu_try_last:20
+    ardour_preset_menu_try_file:20 ardour_preset_menu_try_saved:20
     juceondrellib_opengl_tests:18 processor_tests:18 factory_bank_sound_tests:18
     orvexhost_data_folder_benchmarks_smoke:15 orvexhost_data_folder_tests_disk:14 wrapperlib_editor_tests:13
     qtractor_learned_try_closed:14 qtractor_learned_try_open:16
