@@ -2,10 +2,14 @@
 # Qtractor (built with VST 3: the hosts folder beside the checkout, driven as its README says)
 # records the filter cutoff's lane while its MIDI clip moves controller 74 under a held note, the
 # plug-in's editor closed, as a user records a controller the instrument has learned: the lane armed,
-# the transport started with Space once the session shows in the title and stopped after the clip, the
-# session saved with Ctrl+S. With "open" the plug-in's editor is opened first, as a user does: the
-# mixer (F9), a double click on the instrument in the track's strip (at its place in Qtractor 0.9.31's
-# default mixer, counted from the mixer window's corner), and it stays open while the clip plays. The saved lane must hold a node at each step the cutoff took (0 at 1.5 s,
+# the transport started with Space once the session shows in the title and stopped once it has played
+# the clip, the session saved with Ctrl+S. With "open" the plug-in's editor is opened first, as a user
+# does: the mixer (F9), a double click on the instrument in the track's strip (at its place in Qtractor
+# 0.9.31's default mixer, counted from the mixer window's corner), the form's Edit, and it stays open
+# while the clip plays. Each key goes where a keyboard's goes, to the window holding the focus, only once
+# Qtractor has done what the act before it started: the editor shown, made the active window and drawn,
+# the main window active again, the transport rolling (JACK's transport, which Qtractor drives), past the
+# clip, stopped. The saved lane must hold a node at each step the cutoff took (0 at 1.5 s,
 # the top at 2.5 s, 40 at 3.5 s; the first step at 0.5 s is picked up, so it moves nothing) and none
 # back at the cutoff's old value after the first move.
 #
@@ -37,8 +41,40 @@ rm -rf "$OUT"
 mkdir -p "$OUT/w"
 # shellcheck source=/dev/null
 . "$QTR/qtr-env.sh"
-trap 'qtr_stop 5 > /dev/null 2>&1 || true; qtr_env_down > /dev/null 2>&1 || true' EXIT
+TRANSPORT_PID=""
+trap '[ -z "$TRANSPORT_PID" ] || { kill "$TRANSPORT_PID"; wait "$TRANSPORT_PID"; } > /dev/null 2>&1; qtr_stop 5 > /dev/null 2>&1 || true; qtr_env_down > /dev/null 2>&1 || true' EXIT
 qtr_env_up "$OUT/w" "$BUNDLE" 2> "$OUT/env.log" || { echo "FAIL: Qtractor's desktop did not come up (see $OUT/env.log)"; exit 1; }
+# A key is pressed once, as a hand presses it: the X server repeats no key (xdotool's release may come
+# late on a busy machine, and Space repeated stops the transport it started, or starts it again).
+python3 -c 'import ctypes, ctypes.util
+class KeyboardState(ctypes.Structure):
+    _fields_ = [("click", ctypes.c_int), ("bell", ctypes.c_int), ("pitch", ctypes.c_uint),
+                ("duration", ctypes.c_uint), ("leds", ctypes.c_ulong), ("repeat", ctypes.c_int),
+                ("repeats", ctypes.c_char * 32)]
+x = ctypes.CDLL(ctypes.util.find_library("X11"))
+x.XOpenDisplay.restype = ctypes.c_void_p
+d = ctypes.c_void_p(x.XOpenDisplay(None))
+assert d.value
+x.XAutoRepeatOff(d)
+x.XSync(d, 0)
+state = KeyboardState()
+x.XGetKeyboardControl(d, ctypes.byref(state))
+x.XCloseDisplay(d)
+assert state.repeat == 0' || { echo "FAIL: the X server's key repeat stays on"; exit 1; }
+# Qtractor's transport as JACK shows it, logged by one client that joins before Qtractor.
+TRANSPORT_LOG="$OUT/transport.log"
+python3 "$ROOT/scripts/jack-transport-log.py" > "$TRANSPORT_LOG" 2>&1 &
+TRANSPORT_PID=$!
+for _ in $(seq 300); do
+  grep -q '^ready' "$TRANSPORT_LOG" && break
+  kill -0 "$TRANSPORT_PID" 2> /dev/null || break
+  sleep 0.1
+done
+grep -q '^ready' "$TRANSPORT_LOG" || { echo "FAIL: no JACK transport to watch ($(head -1 "$TRANSPORT_LOG"))"; exit 1; }
+# Qtractor drives JACK's transport but does not follow it (its Transport mode "Master" in the Options
+# dialog, not "Full"): following it, Qtractor on a busy machine started again right after its own stop
+# had gone out, and played on.
+printf '\n[Transport]\nTransportMode=2\n' >> "$XDG_CONFIG_HOME/rncbc.org/Qtractor.conf"
 SESSION="$OUT/w/s/orvex_check.qtr"
 python3 "$QTR/make_session.py" "$OUT/w/s" --plugin "$HOME/.vst3/$(basename "$BUNDLE")/Contents/x86_64-linux/Orvex V3.so" \
   --notes "69@0:4:100" --cc "74=127@0.5;74=0@1.5;74=127@2.5;74=40@3.5" --automation "Filter Cutoff=0.5@0" \
@@ -49,54 +85,127 @@ grep -q '<capture>1</capture>' "$SESSION" || { echo "FAIL: the session has no la
 qtr_start "$SESSION" 2>> "$OUT/env.log" || { echo "FAIL: Qtractor did not start (see $OUT/w/logs)"; exit 1; }
 # Qtractor shows "Untitled" until the session has loaded with its plug-in: a key before that goes nowhere.
 WIN=$(qtr_wait_win "$SESSION" 120) || { echo "FAIL: Qtractor never showed the session (see $OUT/w/logs)"; exit 1; }
+
+# The window X gives the keys to now, as Qtractor's window manager made it active.
+active_window() { xdotool getactivewindow 2> /dev/null || true; }
+# Waits until the window is the active one (bounded).
+wait_active() {
+  for _ in $(seq $(($2 * 10))); do
+    [ "$(active_window)" = "$1" ] && return 0
+    qtr_alive || return 1
+    sleep 0.1
+  done
+  return 1
+}
+# Makes the main window the active one, as a click on it does.
+activate_main() {
+  xdotool windowactivate --sync "$WIN" > /dev/null 2>&1 || xdotool windowfocus --sync "$WIN" > /dev/null 2>&1 || true
+  wait_active "$WIN" 30 || { qtr_shot no-main > /dev/null; echo "FAIL: Qtractor's main window never became active (see $OUT/w/shots)"; exit 1; }
+}
+# A key as a keyboard sends it: to the window holding the focus, which must be the main window.
+main_key() {
+  local active; active=$(active_window)
+  if [ "$active" != "$WIN" ]; then
+    qtr_shot "key-$2" > /dev/null
+    echo "FAIL: $1 ($2) would go to $(xdotool getwindowname "$active" 2> /dev/null || echo "window $active"), not Qtractor's main window (see $OUT/w/shots)"
+    exit 1
+  fi
+  xdotool key "$1"
+}
+transport_lines() { wc -l < "$TRANSPORT_LOG"; }
+# Waits (bounded) until a line of the transport log after line FROM shows STATE, at or past PAST seconds
+# when given (then a stopped transport fails at once); TRANSPORT_AT is that line's number.
+wait_transport() {
+  local state=$1 from=$2 past=$3 seen
+  for _ in $(seq $(($4 * 10))); do
+    seen=$(awk -v f="$from" -v s="$state" -v p="$past" 'NR > f {
+        if ($1 == s && (p == "" || $2 + 0 >= p + 0)) { print "at " NR; exit }
+        if (p != "" && $1 == "stopped") { print "stopped"; exit } }' "$TRANSPORT_LOG")
+    case $seen in
+      at*) TRANSPORT_AT=${seen#at }; return 0 ;;
+      stopped) return 1 ;;
+    esac
+    sleep 0.1
+  done
+  return 1
+}
+
 if [ "$EDITOR" = open ]; then
-  qtr_focus "$WIN"
-  xdotool key --window "$WIN" F9
+  activate_main
+  xdotool key F9
+  # Qtractor shows the mixer without making it active; the window manager has placed it once it is
+  # viewable, and Qt takes the click in X's order, after the mixer's own showing.
   MIXER=$(qtr_wait_win "Mixer" 30) || { echo "FAIL: F9 showed no mixer"; exit 1; }
-  sleep 0.5
   # A double click on the instrument shows Qtractor's form of its parameters; its Edit button, near the
   # form's top right, opens the plug-in's own editor.
   qtr_click "$MIXER" 203 46 2
   FORM=$(qtr_wait_win "Orvex V3 - " 60) || { qtr_shot no-form > /dev/null; echo "FAIL: the double click showed no form (see $OUT/w/shots)"; exit 1; }
-  sleep 0.5
+  # Qtractor makes the form the active window once it has handled its showing.
+  wait_active "$FORM" 60 || { qtr_shot no-form > /dev/null; echo "FAIL: the form never became active (see $OUT/w/shots)"; exit 1; }
   read -r _ _ form_width _ <<< "$(qtr_geom "$FORM")"
   qtr_click "$FORM" $((form_width - 107)) 25
+  # Qtractor maps the editor's window once the plug-in has attached to it, and makes it the active
+  # window only as its GUI thread (which runs the plug-in's editor too) next handles its events: on a
+  # busy machine seconds later, taking the focus from a main window raised meanwhile. The editor is
+  # the active window that is none of the others.
   PLUGIN_WIN=""
   for _ in $(seq 600); do
-    for w in $(xdotool search --onlyvisible --pid "$QTR_PID" --name "." 2>/dev/null); do
-      [ "$w" != "$WIN" ] && [ "$w" != "$MIXER" ] && [ "$w" != "$FORM" ] && PLUGIN_WIN=$w
-    done
-    [ -n "$PLUGIN_WIN" ] && break
+    w=$(active_window)
+    if [ -n "$w" ] && [ "$w" != "$WIN" ] && [ "$w" != "$MIXER" ] && [ "$w" != "$FORM" ] \
+       && [ "$(xdotool getwindowpid "$w" 2> /dev/null)" = "$QTR_PID" ]; then
+      PLUGIN_WIN=$w
+      break
+    fi
     qtr_alive || break
     sleep 0.1
   done
-  [ -n "$PLUGIN_WIN" ] || { qtr_shot no-editor > /dev/null; echo "FAIL: Edit opened no editor (see $OUT/w/shots)"; exit 1; }
+  [ -n "$PLUGIN_WIN" ] || { qtr_shot no-editor > /dev/null; echo "FAIL: Edit showed no active editor (see $OUT/w/shots)"; exit 1; }
+  # A user turns to the main window once the editor is drawn: its panels' dark grey over the window
+  # (light where Qtractor's windows still show through, black before its first paint).
+  read -r ex ey ew eh <<< "$(qtr_geom "$PLUGIN_WIN")"
+  drawn=""
+  for _ in $(seq 300); do
+    shade=$(import -window root -crop "${ew}x${eh}+${ex}+${ey}" +repage -colorspace gray -resize '1x1!' -format '%[fx:int(255*r)]' info: 2> /dev/null || true)
+    if [ -n "$shade" ] && [ "$shade" -ge 10 ] && [ "$shade" -le 80 ]; then
+      drawn=1
+      break
+    fi
+    qtr_alive || break
+    sleep 0.1
+  done
+  [ -n "$drawn" ] || { qtr_shot not-drawn > /dev/null; echo "FAIL: the editor was never drawn (mean shade ${shade:-none}; see $OUT/w/shots)"; exit 1; }
   echo "editor: $(xdotool getwindowname "$PLUGIN_WIN") at $(qtr_geom "$PLUGIN_WIN")"
   qtr_shot editor > /dev/null
   # The editor's window lies over the main window: the main window is raised and takes the keys.
-  xdotool windowactivate --sync "$WIN" > /dev/null 2>&1 || true
-  xdotool windowfocus --sync "$WIN" > /dev/null 2>&1 || true
-  sleep 0.5
+  activate_main
   qtr_shot main-raised > /dev/null
 fi
-qtr_focus "$WIN"
-xdotool key --window "$WIN" space
+activate_main
+from=$(transport_lines)
+main_key space start
+wait_transport rolling "$from" "" 60 || { qtr_shot no-start > /dev/null; echo "FAIL: Space did not start the transport (it is $(tail -1 "$TRANSPORT_LOG"))"; exit 1; }
 # The clip plays in real time: its 4 s and a little more.
-sleep 5
+wait_transport rolling "$((TRANSPORT_AT - 1))" 4.5 120 || { qtr_shot no-end > /dev/null; echo "FAIL: the transport did not play the clip (it is $(tail -1 "$TRANSPORT_LOG"))"; exit 1; }
 qtr_alive || { echo "FAIL: Qtractor ended while recording (see $OUT/w/logs)"; exit 1; }
 if [ "$EDITOR" = open ]; then
   xwininfo -id "$PLUGIN_WIN" 2> /dev/null | grep -q IsViewable || { echo "FAIL: the editor closed while the clip played"; exit 1; }
 fi
-xdotool key --window "$WIN" space
-sleep 0.5
+from=$(transport_lines)
+main_key space stop
+wait_transport stopped "$from" "" 60 || { qtr_shot no-stop > /dev/null; echo "FAIL: Space did not stop the transport (it is $(tail -1 "$TRANSPORT_LOG"))"; exit 1; }
 saved_before=$(stat -c %Y "$SESSION")
-xdotool key --window "$WIN" ctrl+s
+main_key ctrl+s save
+saved=0
 for _ in $(seq 300); do
-  grep -q 'Save session' "$OUT/w/logs/messages.log" 2> /dev/null && [ "$(stat -c %Y "$SESSION")" != "$saved_before" ] && break
+  if grep -q 'Save session' "$OUT/w/logs/messages.log" 2> /dev/null && [ "$(stat -c %Y "$SESSION")" != "$saved_before" ]; then
+    saved=1
+    break
+  fi
   sleep 0.1
 done
 qtr_shot saved > /dev/null
 qtr_alive || { echo "FAIL: Qtractor ended while saving (see $OUT/w/logs)"; exit 1; }
+[ "$saved" = 1 ] || { echo "FAIL: Ctrl+S saved no session (see $OUT/w/shots)"; exit 1; }
 qtr_stop > /dev/null 2>&1 || true
 python3 "$QTR/qtr_curve.py" "$SESSION" "Filter Cutoff" > "$OUT/lane.txt" 2>&1 || { echo "FAIL: no lane saved"; exit 1; }
 python3 - "$OUT/lane.txt" << 'EOF'
