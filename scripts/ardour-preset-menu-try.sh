@@ -89,18 +89,29 @@ picture "$EDITOR" editor
 # The preset menu's button in the window's bar, 250 pixels from its right edge in Ardour 7.3's layout
 # (it reads "(none)" before a preset was chosen); its menu is a window of its own on the root.
 WIDTH="$(size_of "$EDITOR" | cut -dx -f1)"
+# The menu: of the windows mapped since the click (a tooltip, an input-only one of GTK's may come too),
+# the tallest that is drawn into, taller than a tooltip (the menu lists 128 entries and more).
+preset_menu_opened() {
+  MENU="$(for window in $(comm -13 <(echo "$BEFORE") <(top_windows)); do
+    xwininfo -id "$window" 2> /dev/null | awk -v id="$window" '/Map State:/ {m = $3} /Class:/ {c = $2}
+      /Height:/ {h = $2} END {if (m == "IsViewable" && c == "InputOutput" && h > 200) print h, id}'
+  done | sort -n | tail -1 | cut -d' ' -f2)"
+  [ -n "$MENU" ]
+}
 BEFORE="$(top_windows)"
 MENU=""
 xdotool mousemove --window "$EDITOR" $((WIDTH - 250)) 17 click 1
-wait_until "the preset menu to open" new_menu
+wait_until "the preset menu to open" preset_menu_opened
+# The pointer leaves the menu, as a hand does that goes to the keys: it selects no entry, nor rests on
+# the menu's scroll arrow under the button (which scrolls the menu while the pointer stays on it).
+xdotool mousemove 200 700
 wait_until "the preset menu to draw" menu_drawn
 picture "$MENU" menu
-# The pointer leaves the menu (it selects no entry then), Home selects the first entry and Down moves on.
+# Home selects the first entry and Down moves on.
 KEYS=(Home)
 for _ in $(seq "$ORVEX_ARDOUR_INDEX"); do
   KEYS+=(Down)
 done
-xdotool mousemove 200 700
 xdotool key --delay 40 "${KEYS[@]}"
 picture "$MENU" menu-chosen
 SAVED_BEFORE="$(stat -c %.9Y "$ORVEX_ARDOUR_SESSION")"
