@@ -220,8 +220,13 @@ void PresetPopulation::ScanReferenceSets::WriteTo(PresetBrowserModel& model)
 
 void PresetPopulation::FillSnapshot(Snapshot& paths, uint32_t instrumentId)
 {
-    SqlStatement select("SELECT pi.file_path, COALESCE(pi.time_last_save, ''), pi.key_id, p.name FROM Preset_Id pi "
-                        "LEFT JOIN Packs p ON p.key_id = pi.pack AND p.factory = 0");
+    // A row the list cannot show (its designer, type or subtype row gone, or written as 0) gets a
+    // time no file has: its file is read again.
+    SqlStatement select("SELECT pi.file_path, CASE WHEN sd.key_id IS NULL OR t.key_id IS NULL OR st.key_id IS NULL "
+                        "THEN '0' ELSE COALESCE(pi.time_last_save, '') END, pi.key_id, p.name FROM Preset_Id pi "
+                        "LEFT JOIN Packs p ON p.key_id = pi.pack AND p.factory = 0 "
+                        "LEFT JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer "
+                        "LEFT JOIN Types_V2 t ON t.key_id = pi.type_v2 LEFT JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2");
     if (instrumentId != kEveryInstrument) {
         select += " WHERE pi.instrument_key = ";
         select.Bind(instrumentId);
@@ -453,6 +458,14 @@ struct ReferenceKeys {
           subtypeV2(lookups.subtypesV2[{identity.subtype, typeV2}])
     {
     }
+    // Whether every row the identity names was read: a bank, designer, type or subtype that the
+    // batch wrote just before and yet reads as 0 is a look-up that failed (a row filed under it
+    // would be one the list cannot show).
+    bool Read(const PresetDataId& identity) const
+    {
+        return (pack != 0 || identity.bank.empty()) && (soundDesigner != 0 || identity.soundDesigner.empty()) &&
+               (typeV2 != 0 || identity.type.empty()) && (subtypeV2 != 0 || identity.subtype.empty());
+    }
     int pack, soundDesigner, artist, typeV2, type, subtypeV2;
 };
 
@@ -548,8 +561,8 @@ void PresetPopulation::UpdatePresetFromFile(const PresetDataId& identity, const 
 {
     try {
         const ReferenceKeys keys(identity, lookups);
-        if (keys.pack == 0 && !identity.bank.empty())
-            return; // its bank's row could not be read: the row stays as it is, the next filling reads it again
+        if (!keys.Read(identity))
+            return; // a row it names could not be read: the row stays as it is, the next filling reads it again
         const auto instrument = static_cast<uint32_t>(identity.instrumentId);
         const auto part1 = static_cast<uint32_t>(identity.instrumentPart1);
         const auto part2 = static_cast<uint32_t>(identity.instrumentPart2);
@@ -596,8 +609,8 @@ int PresetPopulation::AddPresetFromFile(const PresetDataId& identity, const std:
         transaction.began = database.BeginTransaction();
     try {
         const ReferenceKeys keys(identity, lookups);
-        if (keys.pack == 0 && !identity.bank.empty())
-            return 0; // never a row under no bank: the next filling reads the file again
+        if (!keys.Read(identity))
+            return 0; // never a row under no bank or designer: the next filling reads the file again
         PresetBrowserModel::PresetRow row;
         row.name = identity.name;
         row.path = path;

@@ -6,6 +6,7 @@
 #include "PresetBrowser/controller/SelectedPresetsInfo.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 
@@ -232,6 +233,40 @@ TEST_F(PresetBrowserPresetFilesTest, AFailedInsertLogsAndRollsBack)
     EXPECT_GT(population.AddPresetFromFile(identity, mFolder.Path() + "/x", lookups, 1, false), 0);
     EXPECT_EQ(lookups.soundDesigners.at(""), 0);
     EXPECT_EQ(mBrowser.CountPresets(), before + 1);
+}
+
+// A filling batch reads the rows a file names (its bank, designer, type, subtype) after writing
+// them: one that reads as missing is a look-up that failed. No row is filed under key 0 (the list
+// could not show it) and the row already there stays as it was; the next filling reads the file again.
+TEST_F(PresetBrowserPresetFilesTest, AFillingWhoseLookUpFailedFilesNoRowUnderNoDesignerTypeOrBank)
+{
+    const std::string path = WritePreset("Alpha");
+    const std::string key = KeyOf(path);
+    PresetDataId identity = FileIdentity(path);
+    identity.comment = "changed";
+    const struct {
+        const char* lost;
+        std::function<void(Ondrel::JuceOndrelLib::PresetBrowserModel::LookupTables&)> lose;
+    } cases[] = {
+        {"the bank", [](auto& lookups) { lookups.packs.clear(); }},
+        {"the designer", [](auto& lookups) { lookups.soundDesigners.clear(); }},
+        {"the type", [](auto& lookups) { lookups.typesV2.clear(); }},
+        {"the subtype", [](auto& lookups) { lookups.subtypesV2.clear(); }},
+    };
+    for (const auto& [lost, lose] : cases) {
+        SCOPED_TRACE(lost);
+        Ondrel::JuceOndrelLib::PresetBrowserModel::LookupTables lookups;
+        mBrowser.GetModel().LoadLookupTables(lookups);
+        lose(lookups);
+        PresetPopulation population(mBrowser.GetModel(), {}, mStop);
+        const int before = mBrowser.CountPresets();
+        population.UpdatePresetFromFile(identity, key, lookups, 1, false);
+        for (const char* column : {"pack", "sound_designer", "type_v2", "subtype_v2"})
+            EXPECT_NE(Column(key, column), "0") << column;
+        EXPECT_EQ(Column(key, "comment"), "comment of Alpha");
+        EXPECT_EQ(population.AddPresetFromFile(identity, UserFolder("Bank") + "/Beta", lookups, 1, false), 0);
+        EXPECT_EQ(mBrowser.CountPresets(), before);
+    }
 }
 
 TEST_F(PresetBrowserPresetFilesTest, AStoredPresetGetsItsRowAndCharacteristics)
