@@ -5,6 +5,8 @@
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -101,6 +103,53 @@ public:
     }
 
     std::vector<FakeParamQueue> mQueues;
+};
+
+// A block's output parameter changes as the plug-in fills them (the host's list for it).
+class RecordedOutputChanges : public Steinberg::Vst::IParameterChanges {
+public:
+    // A queue the plug-in adds its points to.
+    class Queue : public FakeParamQueue {
+    public:
+        explicit Queue(Steinberg::Vst::ParamID id) : FakeParamQueue(id, {}) {}
+        Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32 offset, Steinberg::Vst::ParamValue value,
+                                               Steinberg::int32& index) override
+        {
+            index = getPointCount();
+            mPoints.emplace_back(offset, value);
+            return Steinberg::kResultOk;
+        }
+    };
+
+    HOST_FAKE_UNKNOWN
+    Steinberg::int32 PLUGIN_API getParameterCount() override { return static_cast<Steinberg::int32>(mQueues.size()); }
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32 index) override
+    {
+        return index >= 0 && index < getParameterCount() ? &mQueues[static_cast<size_t>(index)] : nullptr;
+    }
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID& id,
+                                                                   Steinberg::int32& index) override
+    {
+        for (size_t n = 0; n < mQueues.size(); ++n)
+            if (mQueues[n].mId == id) {
+                index = static_cast<Steinberg::int32>(n);
+                return &mQueues[n];
+            }
+        index = getParameterCount();
+        return &mQueues.emplace_back(id);
+    }
+    // The last value the block told of id.
+    std::optional<double> Last(Steinberg::Vst::ParamID id) const
+    {
+        for (const Queue& queue : mQueues)
+            if (queue.mId == id && !queue.mPoints.empty())
+                return queue.mPoints.back().second;
+        return std::nullopt;
+    }
+    void Clear() { mQueues.clear(); }
+
+private:
+    std::deque<Queue> mQueues;
 };
 
 #undef HOST_FAKE_UNKNOWN

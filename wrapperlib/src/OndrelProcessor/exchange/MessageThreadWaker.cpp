@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace Ondrel::WrapperLib {
 
@@ -25,13 +27,36 @@ struct MessageThreadWaker::State {
     {
         uint64_t count = 0;
         [[maybe_unused]] const ssize_t read = ::read(mFd, &count, sizeof(count));
-        std::lock_guard<std::mutex> lock(mMutex);
-        if (mWork)
-            mWork();
+        std::function<void()> work;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            if (!mWork)
+                return;
+            work = mWork;
+            mRunner = std::this_thread::get_id();
+        }
+        // Outside the lock: the work may call the host.
+        work();
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mRunner = std::thread::id();
+        }
+        mIdle.notify_all();
+    }
+
+    // No work runs after this returns but one under way on the calling thread itself.
+    void Stop()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mWork = nullptr;
+        const std::thread::id self = std::this_thread::get_id();
+        mIdle.wait(lock, [&] { return mRunner == std::thread::id() || mRunner == self; });
     }
 
     const int mFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     std::mutex mMutex; // the message thread and the waker's owner only
+    std::condition_variable mIdle;
+    std::thread::id mRunner; // the thread running the work now
     std::function<void()> mWork;
 };
 
@@ -49,10 +74,7 @@ MessageThreadWaker::MessageThreadWaker(std::function<void()> callback)
 
 MessageThreadWaker::~MessageThreadWaker()
 {
-    {
-        std::lock_guard<std::mutex> lock(mState->mMutex);
-        mState->mWork = nullptr;
-    }
+    mState->Stop();
     if (mState->mFd >= 0)
         juce::LinuxEventLoop::unregisterFdCallback(mState->mFd);
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace Ondrel::WrapperLib {
 
@@ -78,18 +79,24 @@ void ProcessDataManager::WakeFromAudio()
 {
     // Orders the block's pushes before the look at the mark (Rest stores the mark before it looks at the queues).
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (mResting.load(std::memory_order_relaxed) && mResting.exchange(false))
+    const bool moveTold = std::exchange(mMoveTold, false);
+    const bool resting = mResting.load(std::memory_order_relaxed) && mResting.exchange(false);
+    if (resting || (moveTold && !mMoveWakePosted.exchange(true)))
         mWaker.Post();
 }
 
 void ProcessDataManager::OnWakeFromAudio()
 {
+    mMoveWakePosted.store(false);
     mInTimerTick.store(true);
     if (!mTimerClosed.load() && !isTimerRunning())
         startTimer(kTimerMs);
     if (mTimerClosed.load())
         stopTimer(); // closed while it started
     mInTimerTick.store(false);
+    // What the block left is taken now, in this turn of the loop.
+    if (!mTimerClosed.load())
+        timerCallback();
 }
 
 bool ProcessDataManager::HasQueuedOutput() const

@@ -79,8 +79,14 @@ public:
     void WakeUp();
     // Audio side, after a block that left work for the message thread: while
     // the timer rests, the first call wakes it through the message loop (one
-    // descriptor write); otherwise an atomic read. No lock, no allocation.
+    // descriptor write); otherwise an atomic read. A block that told the host of a
+    // controller's move (TellsHostOfMove) wakes it also while it runs, one wake-up in
+    // flight at a time. No lock, no allocation. The wake-up runs a tick at once.
     void WakeFromAudio();
+    // Audio side: the block told the host of a controller's move; the message thread takes the
+    // report at the block's end, not at its next tick (a host that lent its loop hears of the
+    // move from there before its next block).
+    bool TellsHostOfMove() const { return mMoveTold; }
     // Whether the engines left anything in the queues the timer drains (their indices).
     bool HasQueuedOutput() const;
     // Asks for the lines a block reads of the rings (no effect on their contents).
@@ -158,12 +164,14 @@ public:
     // host's copy take mValue, the newest value told (a hand-back that comes after newer blocks told
     // newer values is overtaken: the host hears of the newest instead, never of an older one again).
     // kBehind: a value taken already, with nothing newer told since: the host catching up, nothing to do.
+    // reported: taken from the block's report of it (the host hears it as an edit then), not handed
+    // back: the host's hand-back of it that follows is the host catching up.
     struct OutputEcho {
         enum Kind { kNotTold, kTake, kBehind };
         Kind mKind = kNotTold;
         float mValue = 0.0f;
     };
-    OutputEcho TakeOutputEcho(uint32_t id, float value);
+    OutputEcho TakeOutputEcho(uint32_t id, float value, bool reported = false);
 
     // Message side: gives back one element taken from the slot's message
     // output queue (data-area blocks in order; heap blocks freed).
@@ -331,6 +339,13 @@ private:
     // Set while the timer is stopped for want of work: the audio side's first
     // wake-up clears it and posts to the message thread.
     std::atomic<bool> mResting{false};
+    bool mMoveTold = false; // audio side: this block told the host of a controller's move
+    // The host's value hand-overs (VstParam::HostHandOverSequence) as this block and the one before
+    // it began (audio side): every value handed over by the earlier moment reached the engine before
+    // this block's controllers.
+    uint64_t mHostSetsAtBlockStart = 0;
+    uint64_t mHostSetsBeforeLastBlock = 0;
+    std::atomic<bool> mMoveWakePosted{false}; // a wake-up for a move is on its way to the message thread
     // The timer's "not set up" report is written once per wait, not every tick
     // (hosts may open the editor long before they set processing up).
     bool mReportedNotSetUp = false;

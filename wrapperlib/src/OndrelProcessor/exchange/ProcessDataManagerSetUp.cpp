@@ -9,6 +9,7 @@
 #include "OndrelProcessor/plugins/PlugInHandler.h"
 #include "OndrelProcessor/plugins/PlugInsManager.h"
 #include "ProcessDataManager.h"
+#include "Params/VstParam.h"
 #include "ProcessDataWithBuffers.h"
 #include "Rebufferizer.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -74,6 +75,10 @@ bool ProcessDataManager::SetUpOndrelProcessData(ProcessData* host, ProcessDataWi
     SetUpAudio(host, data, handler);
     bool result = true;
     if (withParameters && slot < kSlotCount) {
+        if (slot == 0) {
+            mHostSetsBeforeLastBlock = mHostSetsAtBlockStart;
+            mHostSetsAtBlockStart = VstParam::HostHandOverSequence();
+        }
         // The controllers applied here are told to the host in the same block where it listens.
         mHostOutputChanges = host != nullptr ? host->outputParameterChanges : nullptr;
         result = SetUpParams(host ? host->inputParameterChanges : nullptr, data, slot, handler);
@@ -587,6 +592,7 @@ bool ProcessDataManager::TellHostOfAppliedController(uint32_t target, int32_t of
 
     if (queue->addPoint(std::max<int32_t>(offset, 0), told, index) != Steinberg::kResultOk)
         return false;
+    mEchoes.Told(target);
     if (target < kOutputEchoIds) {
         const std::atomic_ref<uint8_t> next(mOutputEchoNext[target]);
         const uint8_t slot = next.load(std::memory_order_relaxed);
@@ -597,11 +603,13 @@ bool ProcessDataManager::TellHostOfAppliedController(uint32_t target, int32_t of
     return true;
 }
 
-ProcessDataManager::OutputEcho ProcessDataManager::TakeOutputEcho(uint32_t id, float value)
+ProcessDataManager::OutputEcho ProcessDataManager::TakeOutputEcho(uint32_t id, float value, bool reported)
 {
     if (id >= kOutputEchoIds)
         return {};
     constexpr uint64_t kTaken = uint64_t{1} << 33;
+    constexpr uint64_t kReported = uint64_t{1} << 34; // taken from the block's report, before the host handed it back
+    constexpr uint64_t kMarks = kTaken | kReported;
     const uint64_t handed = OutputEchoWord(value);
     uint64_t* const echoes = &mOutputEchoes[id * kOutputEchoDepth];
     const auto before = [](uint32_t slot) { return (slot + kOutputEchoDepth - 1) % kOutputEchoDepth; };
@@ -625,7 +633,7 @@ ProcessDataManager::OutputEcho ProcessDataManager::TakeOutputEcho(uint32_t id, f
             waiting = static_cast<int>(at);
         if (taken && takenNewest < 0)
             takenNewest = static_cast<int>(at);
-        if (matched < 0 && (seen[at] & ~kTaken) == handed)
+        if (matched < 0 && (seen[at] & ~kMarks) == handed)
             matched = static_cast<int>(at);
     }
     // Each word changes only from what was read: a value the audio side told meanwhile stays.
@@ -657,7 +665,7 @@ ProcessDataManager::OutputEcho ProcessDataManager::TakeOutputEcho(uint32_t id, f
         const int last = std::max(waiting, matched - 1);
         clearFrom(matched > waiting ? matched : matched + 1);
         for (int at = waiting; at <= last; ++at)
-            change(at, seen[at] | kTaken);
+            change(at, seen[at] | kTaken | (reported ? kReported : 0));
         uint32_t bits = static_cast<uint32_t>(seen[waiting] & 0xFFFFFFFFu);
         OutputEcho echo{OutputEcho::kTake, 0.0f};
         std::memcpy(&echo.mValue, &bits, sizeof bits);
@@ -667,14 +675,22 @@ ProcessDataManager::OutputEcho ProcessDataManager::TakeOutputEcho(uint32_t id, f
     // (the page is done, and the value a set of the host's own as before); an older one is late.
     if (matched == takenNewest) {
         clearFrom(0);
+        // The host hands back what it heard as an edit from the report: it is catching up.
+        if ((seen[matched] & kReported) != 0)
+            return {OutputEcho::kBehind, 0.0f};
         return {};
     }
     clearFrom(matched);
     return {OutputEcho::kBehind, 0.0f};
 }
 
-void ProcessDataManager::HandOverController(const HostControllerValue& value)
+void ProcessDataManager::HandOverController(const HostControllerValue& reported)
 {
+    HostControllerValue value = reported;
+    if (value.mToldHost) {
+        mMoveTold = true;
+        value.mHostSetsSeen = mHostSetsBeforeLastBlock;
+    }
     switch (PassController(value)) {
     case WaitingControllerValues::Kept::kRefused:
         return;

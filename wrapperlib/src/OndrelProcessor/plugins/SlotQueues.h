@@ -70,6 +70,9 @@ struct HostControllerValue {
     uint32_t mSequence = 0; // the order in which the audio side passed its values on (wraps)
     bool mOvertaken = false; // message thread: a newer applied value of the target follows in the same run
     bool mToldHost = false;  // the block's output parameter changes told the host of mResult: it hands it back
+    // With mToldHost: the host's value hand-overs (VstParam::HostHandOverSequence) that had reached the
+    // engine before the block; a later one of the target's is newer than mResult.
+    uint64_t mHostSetsSeen = 0;
 };
 
 // Every queue of one slot between the message thread and the audio side.

@@ -1302,6 +1302,10 @@ private:
     // Each open editor's parameter tooltip hidden and its parameter message cleared at once.
     void HideEditorParameterTexts();
     Steinberg::tresult HandleHostValue(uint32_t tag, double value, uint32_t firstHelper);
+    // A value of tag's the processor told the host, handed back (or, reported, taken from the block's
+    // report in the host's turn): true when it was one (the host then hears the newest told value as
+    // an edit).
+    bool TakeToldValueBack(uint32_t tag, float value, bool reported = false);
     // The host parameter object of a host value's tag (slot 0 from the host's container).
     VstParam* HostValueParameter(uint32_t tag);
     // A posted host value runs the setter unless a newer value has replaced it meanwhile.

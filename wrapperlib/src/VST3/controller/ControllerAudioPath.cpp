@@ -317,7 +317,7 @@ void ControllerAudioPath::WakeExchangeIfPending()
     if (mDataManager == nullptr)
         return;
     if (HasNoteActivity() || (mManager != nullptr && mManager->HasUpdatedOutputTables()) ||
-        mDataManager->HasPendingOutput())
+        mDataManager->HasPendingOutput() || mDataManager->TellsHostOfMove())
         mDataManager->WakeFromAudio();
 }
 

@@ -446,9 +446,18 @@ tresult BaseController::FollowProcessorController(const HostControllerValue& pas
     // Another change since the audio side read the value (the GUI, the host, a preset) reaches the
     // engine after this one: the parameter keeps it. A value the block's output parameter changes told
     // the host comes back from the host (HandleHostValue): this report, maybe after the host's last
-    // call, leaves the parameter alone.
+    // call, leaves the parameter alone; but in a turn of the host's own loop on its thread (one lent
+    // to an open editor) it is taken as that hand-back now, unless the host handed the parameter a
+    // value of its own since (newer than the told one). A host may put a value of its own in its
+    // copy before it reads it (Ardour plays a Touch or Latch lane into the parameter until it hears
+    // the gesture begin): the told value would never come back.
     if (passed.mApplied && !passed.mToldHost)
         FollowEngine(passed, parameter->GetValue().GetFloat());
+    else if (passed.mApplied && mHostHandler->IsHostsTurn() && mHostHandler->OnHostsThread()) {
+        const VstParam* told = FindVstParameter(target);
+        if (told != nullptr && told->LastHostHandOver() <= passed.mHostSetsSeen)
+            TakeToldValueBack(target, std::clamp(passed.mResult, 0.0f, 1.0f), true);
+    }
     if (mOutputHWManager && mOutputMidiManager && mOutputMidiManager->CurrentDefinitionHasFlag(kDisplayValues)) {
         HideEditorParameterTexts();
         mOutputHWManager->ShowParameterChange(target, controller, passed.mMode == JuceOndrelLib::kTakeoverKnob,
@@ -620,6 +629,25 @@ void BaseController::HideEditorParameterTexts()
     }
 }
 
+bool BaseController::TakeToldValueBack(uint32_t tag, float value, bool reported)
+{
+    // The parameter takes the value the engine already plays, the host hears of it as an edit. A
+    // hand-back that newer blocks overtook takes the newest value told instead, and one the host is
+    // behind with changes nothing: an older value never comes back over a newer one.
+    ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
+    if (manager == nullptr)
+        return false;
+    const ProcessDataManager::OutputEcho echo = manager->TakeOutputEcho(tag, value, reported);
+    if (echo.mKind == ProcessDataManager::OutputEcho::kBehind)
+        return true;
+    if (echo.mKind != ProcessDataManager::OutputEcho::kTake)
+        return false;
+    TellHostOfAudioMove(tag, echo.mValue);
+    if (!IsUnderHostGesture(tag))
+        TakeEngineValueFromHost(tag, echo.mValue);
+    return true;
+}
+
 tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t firstHelper)
 {
     if (IsProgramChangeParameter(tag)) {
@@ -634,21 +662,9 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
     }
 
     // The host hands back what the processor told it of a controller it applied (an output parameter
-    // change): the parameter takes the value the engine already plays (the processor's report of it
-    // leaves the parameter alone), the host hears of it as an edit. A hand-back that newer blocks
-    // overtook takes the newest value told instead, and one the host is behind with changes nothing:
-    // an older value never comes back over a newer one.
-    if (ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr; manager != nullptr) {
-        const ProcessDataManager::OutputEcho echo = manager->TakeOutputEcho(tag, ToFloat(value));
-        if (echo.mKind == ProcessDataManager::OutputEcho::kBehind)
-            return kResultOk;
-        if (echo.mKind == ProcessDataManager::OutputEcho::kTake) {
-            TellHostOfAudioMove(tag, echo.mValue);
-            if (!IsUnderHostGesture(tag))
-                TakeEngineValueFromHost(tag, echo.mValue);
-            return kResultOk;
-        }
-    }
+    // change).
+    if (TakeToldValueBack(tag, ToFloat(value)))
+        return kResultOk;
     // Nothing changes (the host answers an edit of the plug-in's with it, as JUCE's hosting does): the
     // helpers keep their values too.
     if (GetParamNormalizedValue(tag) == ToFloat(value)) {

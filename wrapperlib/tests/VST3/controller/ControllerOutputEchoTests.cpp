@@ -19,7 +19,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -40,67 +39,6 @@ constexpr int32 kBlock = 256;
 constexpr int kMovingBlocks = 40;
 constexpr int kRestingBlocks = 4;
 constexpr int kStallFrom = 24;
-
-// The host's list of the plug-in's output parameter changes for one block.
-class OutputChanges : public Vst::IParameterChanges {
-public:
-    class Queue : public Vst::IParamValueQueue {
-    public:
-        explicit Queue(Vst::ParamID id) : mId(id) {}
-        tresult PLUGIN_API queryInterface(const TUID, void**) override { return kNoInterface; }
-        uint32 PLUGIN_API addRef() override { return 1; }
-        uint32 PLUGIN_API release() override { return 1; }
-        Vst::ParamID PLUGIN_API getParameterId() override { return mId; }
-        int32 PLUGIN_API getPointCount() override { return static_cast<int32>(mPoints.size()); }
-        tresult PLUGIN_API getPoint(int32 index, int32& offset, Vst::ParamValue& value) override
-        {
-            if (index < 0 || index >= getPointCount())
-                return kInvalidArgument;
-            offset = mPoints[static_cast<size_t>(index)].first;
-            value = mPoints[static_cast<size_t>(index)].second;
-            return kResultOk;
-        }
-        tresult PLUGIN_API addPoint(int32 offset, Vst::ParamValue value, int32& index) override
-        {
-            index = getPointCount();
-            mPoints.emplace_back(offset, value);
-            return kResultOk;
-        }
-        Vst::ParamID mId;
-        std::vector<std::pair<int32, Vst::ParamValue>> mPoints;
-    };
-
-    tresult PLUGIN_API queryInterface(const TUID, void**) override { return kNoInterface; }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-    int32 PLUGIN_API getParameterCount() override { return static_cast<int32>(mQueues.size()); }
-    Vst::IParamValueQueue* PLUGIN_API getParameterData(int32 index) override
-    {
-        return index >= 0 && index < getParameterCount() ? &mQueues[static_cast<size_t>(index)] : nullptr;
-    }
-    Vst::IParamValueQueue* PLUGIN_API addParameterData(const Vst::ParamID& id, int32& index) override
-    {
-        for (size_t n = 0; n < mQueues.size(); ++n)
-            if (mQueues[n].mId == id) {
-                index = static_cast<int32>(n);
-                return &mQueues[n];
-            }
-        index = getParameterCount();
-        return &mQueues.emplace_back(id);
-    }
-    // The last value the block told of id.
-    std::optional<double> Last(Vst::ParamID id) const
-    {
-        for (const Queue& queue : mQueues)
-            if (queue.mId == id && !queue.mPoints.empty())
-                return queue.mPoints.back().second;
-        return std::nullopt;
-    }
-    void Clear() { mQueues.clear(); }
-
-private:
-    std::deque<Queue> mQueues;
-};
 
 // The host's side of one parameter: its copy (written by the block's output changes and by the
 // plug-in's edits, as Ardour's and JUCE's are), its automation lane in a write pass (each edit, and its
@@ -229,7 +167,7 @@ protected:
             block.changes.mQueues.emplace_back(mHelper, std::vector<std::pair<int32, double>>{{0, *controllerValue / 127.0}});
         if (const auto edited = mHost->TakeForProcessor())
             block.changes.mQueues.emplace_back(mKnob, std::vector<std::pair<int32, double>>{{0, *edited}});
-        OutputChanges told;
+        RecordedOutputChanges told;
         block.data.outputParameterChanges = &told;
         EXPECT_EQ(Processor()->process(block.data), kResultOk);
         const std::optional<double> value = told.Last(mKnob);
