@@ -112,13 +112,14 @@ if [ "$WINDOW" = open ]; then
 fi
 SAVED_BEFORE="$(stat -c %.9Y "$ORVEX_ARDOUR_SESSION")"
 AT_START="$(region "$MAIN" $CLOCK | cut -d' ' -f1)"
-# Space starts the transport, the session's end stops it: the button no longer lit, the clock moved
-# and resting.
+# Space starts the transport, the session's end stops it: the button lit first (before it lights, the
+# clock may have moved a frame and rest a moment), then no longer lit, the clock moved and resting.
 xdotool windowfocus --sync "$MAIN" key space
-rolled_and_stopped() {
+wait_until "the transport to roll" lit "$MAIN" $ROLL_BUTTON
+stopped() {
   ! lit "$MAIN" $ROLL_BUTTON && changed "$MAIN" $CLOCK "$AT_START" && settled "$MAIN" $CLOCK
 }
-wait_until "the transport to roll and stop at the session's end" rolled_and_stopped
+wait_until "the transport to stop at the session's end" stopped
 picture "$MAIN" stopped
 xdotool windowfocus --sync "$MAIN" key ctrl+s
 saved() {
