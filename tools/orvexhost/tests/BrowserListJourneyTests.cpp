@@ -3,13 +3,14 @@
 // bank, a type, a search, TAGS, LIKED, CHARACTERISTICS, a bank of the user's own), each operation (save
 // as into a new bank and into the User bank, save over, like, tag, untag, rename, move to another bank,
 // delete, a bank renamed and deleted) is made by real input, and some by another instance on the same
-// data folder (tag, untag, a bank renamed), and the list drawn then must be the list a
-// fresh instance on the same data folder reads under the same view: its count, its rows in order,
-// the current preset selected and shown, the chips and title that name the view, and the toolbar's
-// previous and next stepping through it.
+// data folder (tag, untag, the preset that plays renamed and moved, a bank renamed), and the list
+// drawn then must be the list a fresh instance on the same data folder reads under the same view: its
+// count, its rows in order, the current preset selected and shown, the chips and title that name the
+// view, and the toolbar's previous and next stepping through it.
 // The header's count is read in every row. The playlist view (a playlist open on the playlists page)
-// has its own table: each edit the page offers, after which the playlists, the open one's rows and the
-// entry that plays must be what a fresh instance reads, and previous and next step through the playlist.
+// has its own table: each edit the page offers, and a playlist made, renamed and deleted by another
+// instance, after which the playlists, the open one's rows and the entry that plays must be what a fresh
+// instance reads, and previous and next step through the playlist.
 #include "FileChooserSteps.h"
 #include "Journey.h"
 #include "PlaylistSteps.h"
@@ -18,6 +19,7 @@
 #include "Preset/data/PresetData.h"
 
 #include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/controller/SelectedPresetsInfo.h"
 #include "PresetBrowser/filters/TagsController.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
 
@@ -30,6 +32,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // A namespace of its own: this file may share a unity batch with the other journeys.
@@ -443,18 +446,64 @@ void DeleteBankFromItsMenu(Journey& journey, const std::string& bank)
     CloseBankList(journey);
 }
 
-// Another instance on the same data folder acts while the page is closed; the page then shows again.
+// Another instance on the same data folder acts, while this one's page shows.
+void OtherInstance(Journey& journey, const std::function<void(PresetBrowserController&)>& act)
+{
+    PresetBrowserController other((journey.Copy().userData / "preset" / "db.db3").string(), {"Orvex V3"});
+    other.Initialize(false, false, false);
+    act(other);
+}
+
+// The same while the page is closed; the page then shows again.
 void Elsewhere(Journey& journey, const std::function<void(PresetBrowserController&)>& act)
 {
     journey.Click("Preset Browser Close");
     ASSERT_FALSE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return !page.showing; }).showing);
-    {
-        PresetBrowserController other((journey.Copy().userData / "preset" / "db.db3").string(), {"Orvex V3"});
-        other.Initialize(false, false, false);
-        act(other);
-    }
+    OtherInstance(journey, act);
     journey.Click("Toolbar_Preset_Lib");
     ASSERT_TRUE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return page.showing; }).showing);
+}
+
+// Another instance edits the preset that plays as its information panel does (the stored fields,
+// a name or a bank changed), while the page is closed.
+void EditElsewhere(Journey& journey, const std::string& name, const std::string& bank, const std::string& newName,
+                   const std::string& newBank)
+{
+    const fs::path file = UserPresetFile(journey, bank, name);
+    EXPECT_FALSE(file.empty()) << "no file of \"" << name << "\" in \"" << bank << "\"";
+    Elsewhere(journey, [&](PresetBrowserController& other) {
+        const std::string key = other.GetModel().GetPresetKeyFromPath(file.string());
+        ASSERT_FALSE(key.empty()) << "no row names " << file;
+        Ondrel::JuceOndrelLib::SelectedPresetsInfo edit(std::stoi(key), other);
+        edit.name = newName;
+        edit.packName = newBank;
+        edit.packKey.clear();
+        ASSERT_TRUE(other.UpdatePresetFileFromInfo(edit, key, false));
+        other.RemoveOrphanEntries(false);
+    });
+}
+
+// The toolbar and the information panel name the preset that plays, in its bank.
+void ExpectPlaying(Journey& journey, const std::string& name, const std::string& bank)
+{
+    EXPECT_EQ(PresetBoxWhen(journey, name), name) << "the toolbar names another preset";
+    EXPECT_EQ(journey.WaitFor("Preset Name Editor", [&](const ComponentView& box) { return box.text == name; }).text, name)
+        << "the information panel names another preset";
+    EXPECT_EQ(journey.WaitFor("Preset Pack Selector text", [&](const ComponentView& box) { return box.text == bank; }).text,
+              bank)
+        << "the information panel names another bank";
+}
+
+// The files of the user's presets of that name, wherever they lie.
+std::vector<fs::path> UserPresetFiles(const Journey& journey, const std::string& name)
+{
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(journey.Copy().userData / "preset", error);
+         it != fs::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file(error) && it->path().filename() == name)
+            files.push_back(it->path());
+    return files;
 }
 
 // The tag's item in the tags panel, clicked.
@@ -601,6 +650,8 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
         bool ofTheBank = false;
     };
     std::string tagged;
+    // The name of the preset that played as another instance renamed it.
+    std::string movedFrom;
     const Operation operations[] = {
         {"save-as-new-bank", [&] { SaveAs(journey, "Journey Brand New", "Journey Bank"); }},
         {"save-as-user-bank", [&] { SaveAs(journey, "Journey Second", "User"); }},
@@ -619,6 +670,53 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
              EXPECT_FALSE(Tagged(journey, tagged, "Red")) << "the menu did not untag the preset";
          }},
         {"move", [&] { Move(journey, "Journey Bank"); }},
+        // Another instance renames the preset that plays, moves it to the User bank and back, while the
+        // page is closed: this one plays it under its new name and bank, lit in the list, and its next
+        // save goes to that file.
+        {"elsewhere-rename",
+         [&] {
+             movedFrom = PresetBox(journey);
+             ASSERT_EQ(journey.Component("Preset Pack Selector text").text, "Journey Bank");
+             EditElsewhere(journey, movedFrom, "Journey Bank", "Journey Far Name", "Journey Bank");
+             ExpectPlaying(journey, "Journey Far Name", "Journey Bank");
+         }},
+        {"elsewhere-move",
+         [&] {
+             EditElsewhere(journey, "Journey Far Name", "Journey Bank", "Journey Far Name", "User");
+             ExpectPlaying(journey, "Journey Far Name", "User");
+         }},
+        {"save-over-after-elsewhere",
+         [&] {
+             const fs::path file = UserPresetFile(journey, "User", "Journey Far Name");
+             ASSERT_FALSE(file.empty()) << "the move elsewhere left no file in User";
+             std::error_code error;
+             const auto before = fs::last_write_time(file, error);
+             SaveOver(journey);
+             // Saved once its file is written again, or once a file comes back where it was before.
+             const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+             while (std::chrono::steady_clock::now() < end && journey.HostRunning() &&
+                    fs::last_write_time(file, error) == before && UserPresetFiles(journey, movedFrom).empty() &&
+                    UserPresetFiles(journey, "Journey Far Name").size() == 1)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+             EXPECT_NE(fs::last_write_time(file, error), before) << "the save did not write " << file;
+             EXPECT_EQ(UserPresetFiles(journey, "Journey Far Name"), std::vector<fs::path>{file})
+                 << "the save wrote elsewhere than the preset's file";
+             EXPECT_TRUE(UserPresetFiles(journey, movedFrom).empty()) << "the save brought \"" << movedFrom << "\" back";
+             EXPECT_EQ(DatabaseText(journey, "SELECT COUNT(*) FROM Preset_Id WHERE name = ? OR name = ?",
+                                    {movedFrom, std::string("Journey Far Name")}),
+                       "1")
+                 << "the database lists the preset other than once";
+             Ondrel::PresetData record;
+             ASSERT_TRUE(Ondrel::PresetData::ReadPresetFile(file.string(), record, 0));
+             EXPECT_EQ(record.id.name, "Journey Far Name");
+             EXPECT_EQ(record.id.bank, "User");
+             ExpectPlaying(journey, "Journey Far Name", "User");
+         }},
+        {"elsewhere-move-back",
+         [&] {
+             EditElsewhere(journey, "Journey Far Name", "User", "Journey Far Name", "Journey Bank");
+             ExpectPlaying(journey, "Journey Far Name", "Journey Bank");
+         }},
         {"delete", [&] { Delete(journey); }},
         {"elsewhere-untag",
          [&] {
@@ -905,6 +1003,41 @@ void ExpectPlaylistAsFresh(Journey& journey, const std::string& playlist, const 
         << "playlist, after " << step << ": " << (forward ? "Previous" : "Next") << " from \"" << neighbour << "\"";
 }
 
+// The open playlist gone: the page goes back to the list, which with its count is a fresh listing,
+// and the playlists page lists the others, none lit.
+void ExpectPlaylistGone(Journey& journey, const std::string& playlist, const std::string& step)
+{
+    EXPECT_FALSE(journey.WaitFor("Playlist Editor", [](const ComponentView& editor) { return !editor.showing; }).showing)
+        << "the gone playlist's editor stays";
+    ExpectBesideAsFresh(journey, step);
+    PlaylistSteps::OpenPlaylistsPage(journey);
+    FreshPlaylist fresh = FreshPlaylistListing(journey, playlist);
+    EXPECT_EQ(std::find(fresh.playlists.begin(), fresh.playlists.end(), playlist), fresh.playlists.end())
+        << "the deleted playlist is still listed fresh";
+    const ComponentView menu = journey.WaitFor("Playlists Menu", [&](const ComponentView& shown) {
+        return shown.rowCount == static_cast<int>(fresh.playlists.size()) && shown.selectedRows.empty();
+    });
+    // Nothing of the deleted playlist shows where an open one shows.
+    const ComponentView editor = journey.WaitFor("Playlist Editor", [](const ComponentView& shown) { return shown.rowCount == 0; });
+    journey.Snapshot("playlist-" + step + "-page");
+    EXPECT_EQ(editor.rowCount, 0) << "the playlists page shows the deleted playlist's rows";
+    EXPECT_EQ(journey.Component("Playlist Editor Current Playlist Name").text, "")
+        << "the playlists page names a playlist, none is open";
+    EXPECT_EQ(menu.rowCount, static_cast<int>(fresh.playlists.size())) << "the playlists page after the delete";
+    EXPECT_EQ(menu.RowHolding(playlist), nullptr) << "the playlists page still lists the deleted playlist";
+    EXPECT_TRUE(menu.selectedRows.empty()) << "the playlists page lights a playlist after the delete";
+}
+
+// Another instance's playlists, for an act of OtherInstance or Elsewhere.
+std::function<void(PresetBrowserController&)> OnPlaylists(const std::function<void(PlaylistController&)>& act)
+{
+    return [act](PresetBrowserController& other) {
+        auto* playlists = dynamic_cast<PlaylistController*>(other.GetPlaylistController());
+        ASSERT_NE(playlists, nullptr);
+        act(*playlists);
+    };
+}
+
 // The editor's row holding the text (its first), once it is drawn.
 ComponentView::Part EditorRow(Journey& journey, const std::string& text)
 {
@@ -1048,20 +1181,35 @@ TEST(PlaylistListJourney, AfterEveryPlaylistEditThePageDrawnIsAFreshListingAndPr
         // Another instance on the same data folder edits the playlist while the page is closed.
         {"other-instance",
          [&] {
-             journey.Click("Preset Browser Close");
-             ASSERT_FALSE(
-                 journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return !page.showing; }).showing);
-             {
-                 PresetBrowserController other((journey.Copy().userData / "preset" / "db.db3").string(), {"Orvex V3"});
-                 other.Initialize(false, false, false);
-                 auto* playlists = dynamic_cast<PlaylistController*>(other.GetPlaylistController());
-                 ASSERT_NE(playlists, nullptr);
+             Elsewhere(journey, OnPlaylists([&](PlaylistController& other) {
                  std::string error;
-                 ASSERT_TRUE(playlists->RenameSong(playlist, "Journey Song", "Elsewhere Song", error)) << error;
-                 ASSERT_TRUE(playlists->AddSong(playlist, "Elsewhere New", error, false)) << error;
-             }
-             journey.Click("Toolbar_Preset_Lib");
-             ASSERT_TRUE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return page.showing; }).showing);
+                 ASSERT_TRUE(other.RenameSong(playlist, "Journey Song", "Elsewhere Song", error)) << error;
+                 ASSERT_TRUE(other.AddSong(playlist, "Elsewhere New", error, false)) << error;
+             }));
+         }},
+        // Another instance makes a playlist, renames the open one and deletes the one it made; the
+        // rename while the page shows (its next look), the others while it is closed.
+        {"elsewhere-new-playlist",
+         [&] {
+             Elsewhere(journey, OnPlaylists([&](PlaylistController& other) {
+                 std::string name = "Elsewhere List";
+                 std::string error;
+                 ASSERT_TRUE(other.CreatePlaylist(name, error, false, {})) << error;
+             }));
+         }},
+        {"elsewhere-rename-playlist",
+         [&] {
+             OtherInstance(journey, OnPlaylists([&](PlaylistController& other) {
+                 std::string error;
+                 ASSERT_TRUE(other.RenamePlaylist(playlist, "Journey Far Set", error)) << error;
+             }));
+             playlist = "Journey Far Set";
+         }},
+        {"elsewhere-delete-playlist",
+         [&] {
+             Elsewhere(journey, OnPlaylists([&](PlaylistController& other) {
+                 ASSERT_TRUE(other.DeletePlaylist("Elsewhere List")) << other.GetLastDeleteFailure();
+             }));
          }},
         {"remove",
          [&] {
@@ -1100,24 +1248,24 @@ TEST(PlaylistListJourney, AfterEveryPlaylistEditThePageDrawnIsAFreshListingAndPr
             return;
         ExpectPlaylistAsFresh(journey, playlist, plays, operation.name);
     }
-    // The open playlist deleted from its menu: the page goes back to the list, which with its count
-    // is a fresh listing, and the playlists page lists the others, none lit.
+    // The open playlist deleted from its menu, then the one it was saved from, open, deleted by another
+    // instance while the page shows.
     {
         SCOPED_TRACE("delete-playlist");
         journey.Click("Playlist Menu Button");
         journey.ChooseFromMenu("Delete Playlist");
         ClickPopupButton(journey, "MessagePopup", "Ok");
-        ExpectBesideAsFresh(journey, "delete-playlist");
-        PlaylistSteps::OpenPlaylistsPage(journey);
-        FreshPlaylist fresh = FreshPlaylistListing(journey, playlist);
-        EXPECT_EQ(std::find(fresh.playlists.begin(), fresh.playlists.end(), playlist), fresh.playlists.end())
-            << "the deleted playlist is still listed fresh";
-        const ComponentView menu = journey.WaitFor("Playlists Menu", [&](const ComponentView& shown) {
-            return shown.rowCount == static_cast<int>(fresh.playlists.size()) && shown.selectedRows.empty();
-        });
-        EXPECT_EQ(menu.rowCount, static_cast<int>(fresh.playlists.size())) << "the playlists page after the delete";
-        EXPECT_EQ(menu.RowHolding(playlist), nullptr) << "the playlists page still lists the deleted playlist";
-        EXPECT_TRUE(menu.selectedRows.empty()) << "the playlists page lights a playlist after the delete";
+        ExpectPlaylistGone(journey, playlist, "delete-playlist");
+    }
+    {
+        SCOPED_TRACE("elsewhere-delete-open-playlist");
+        ASSERT_NO_FATAL_FAILURE(PlaylistSteps::OpenPlaylist(journey, "Journey Set"));
+        // The entry that plays is the original's.
+        ExpectPlaylistAsFresh(journey, "Journey Set", "Slow Strings", "opened-again");
+        OtherInstance(journey, OnPlaylists([&](PlaylistController& other) {
+            ASSERT_TRUE(other.DeletePlaylist("Journey Set")) << other.GetLastDeleteFailure();
+        }));
+        ExpectPlaylistGone(journey, "Journey Set", "elsewhere-delete-open-playlist");
     }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }

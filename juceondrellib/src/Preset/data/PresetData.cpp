@@ -155,10 +155,19 @@ bool PresetData::IsSameAsStored(const PresetData& written) const
     return IsSameWithin(written, true);
 }
 
+bool PresetData::HasSameSoundAs(const PresetData& other) const
+{
+    return IsSameSoundWithin(other, true);
+}
+
 bool PresetData::IsSameWithin(const PresetData& other, bool storedPrecision) const
 {
-    if (id != other.id)
-        return false;
+    return id == other.id && IsSameSoundWithin(other, storedPrecision) && slots == other.slots &&
+           slotGroups == other.slotGroups;
+}
+
+bool PresetData::IsSameSoundWithin(const PresetData& other, bool storedPrecision) const
+{
     if (parameters.size() != other.parameters.size())
         return false;
     for (auto mine = parameters.begin(), theirs = other.parameters.begin(); mine != parameters.end(); ++mine, ++theirs)
@@ -167,7 +176,7 @@ bool PresetData::IsSameWithin(const PresetData& other, bool storedPrecision) con
                  theirs->first, " : ", theirs->second);
             return false;
         }
-    return textParameters == other.textParameters && slots == other.slots && slotGroups == other.slotGroups;
+    return textParameters == other.textParameters;
 }
 
 std::string PresetData::ToLogString() const

@@ -51,6 +51,9 @@ public:
     // IsSameAs for a record read back from its archive: a float may also
     // differ by one unit of its 8th significant digit, the precision stored.
     bool IsSameAsStored(const PresetData& written) const;
+    // The same sound as a record read back from its archive: parameters within the precision stored,
+    // equal texts; the identities aside.
+    bool HasSameSoundAs(const PresetData& other) const;
 
     std::string ToLogString() const;
 
@@ -147,6 +150,7 @@ public:
 
 protected:
     bool IsSameWithin(const PresetData& other, bool storedPrecision) const;
+    bool IsSameSoundWithin(const PresetData& other, bool storedPrecision) const;
 
     // The version check and everything up to and including the identity.
     template <typename Archive>

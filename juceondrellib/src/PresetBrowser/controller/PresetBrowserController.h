@@ -746,9 +746,23 @@ private:
     void RefreshPageResults(bool reselectCurrent, bool multiSelection);
     // The preset on the panel now has this identity and file (moved or renamed with its bank).
     void FollowCurrentPreset(const PresetDataId& identity, const std::string& path);
-    // The user preset on the panel whose bank another instance renamed: its row kept its key and
-    // name under the new bank, and the panel follows it there.
-    void followCurrentPresetRenamedElsewhere();
+    // The user preset on the panel that another instance renamed, moved to another bank or whose
+    // bank it renamed: its row kept its key, and the panel follows it to the name, bank and file the
+    // row holds now. Whether it moved.
+    bool followCurrentPresetMovedElsewhere();
+    // Whether the preset file holds the sound the panel loaded (its identity aside).
+    bool holdsLoadedSound(const std::string& path) const;
+    // The preset that plays, still named at the file the list's current preset last moved from (a
+    // load under way as another instance moved it), named where the move took it: its new file, or
+    // empty when it is not that preset.
+    std::string followPlayingPreset();
+    // The last move followed: the file it left, the name and bank it went to.
+    struct PresetMove {
+        std::string from;
+        std::string name;
+        std::string bank;
+    };
+    PresetMove mLastMove;
     // Puts the held rows in the order of `statement`, the edited ones read
     // again; false when the held list does not match the database.
     bool ReorderResultRowsAfterEdit(const SqlStatement& statement, const std::vector<std::string>& editedKeys);

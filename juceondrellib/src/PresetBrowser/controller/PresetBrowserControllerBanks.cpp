@@ -364,27 +364,6 @@ int PresetBrowserController::finishBankRename(const std::string& from, const std
     });
 }
 
-void PresetBrowserController::followCurrentPresetRenamedElsewhere()
-{
-    PresetDataId current = mModel.GetCurrentPreset();
-    if (current.isFactory || current.playlistPreset != 0 || GetPresetFolder().empty())
-        return;
-    const std::string key = mModel.KeyOfMovedCurrentPreset();
-    if (key.empty())
-        return;
-    std::string bank;
-    if (mModel.GetDatabase().execute("SELECT p.name FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack "
-                                     "WHERE pi.key_id = ? AND pi.name = ? AND p.factory = 0",
-                                     {SqlValue::Key(key), current.name}, Database::RowToText, &bank) != 0 ||
-        bank.empty() || bank == current.bank || !PresetFolders::IsSafePathComponent(bank))
-        return;
-    current.bank = bank;
-    // Only the file the row names now: a row on a freed key names another.
-    const std::string moved = NormalizePresetPath(GetPresetFilePath(current), true);
-    if (mModel.GetPresetKeyFromPath(moved) == key)
-        FollowCurrentPreset(current, moved);
-}
-
 void PresetBrowserController::finishInterruptedBankRename()
 {
     std::string value;

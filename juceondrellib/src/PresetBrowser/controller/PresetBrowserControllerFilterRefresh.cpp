@@ -5,6 +5,7 @@
 
 #include "log/CLog.h"
 #include "log/CTiming.h"
+#include "Preset/manager/IPresetManager.h"
 #include "PresetBrowser/toolbar/IOutputHWManager.h"
 #include "PresetBrowser/database/queries/PresetSqlFragments.h"
 
@@ -50,7 +51,7 @@ void PresetBrowserController::UpdateSmartFilledControllers(int refilter)
         return;
     CTiming timing(refilter != 0 ? "UpdateSmartFilledControllers + Refilter" : "UpdateSmartFilledControllers",
                    CLog::kNotice, true, "timing");
-    followCurrentPresetRenamedElsewhere();
+    const bool followed = followCurrentPresetMovedElsewhere();
     const FilterClauses clauses = BuildFilterClauses("", true);
     const SqlStatement& base = clauses.where;
     const SqlStatement withInstruments = WithConditions(base, clauses, {kInstruments});
@@ -86,8 +87,11 @@ void PresetBrowserController::UpdateSmartFilledControllers(int refilter)
     const bool forgot = mBankListController.FollowSelectedRows() || packsForgot;
     if (forgot)
         mActiveFilters.Rebuild();
-    if (refilter != 0 || forgot)
+    if (refilter != 0 || forgot || followed)
         filterPresetList(true, true);
+    // Whatever names the preset that plays names it where its row is now, from the list just read.
+    if (followed && mPresetManager != nullptr)
+        mPresetManager->NotifyListeners(IPresetManager::kCurrentPresetChanged);
 }
 
 void PresetBrowserController::UpdateSmartFilledMatchingNames()

@@ -111,6 +111,9 @@ void PresetBrowserController::NotifyPresetLoaded(int part)
                                                : std::filesystem::weakly_canonical(managerPath, error).string();
         if (error)
             path = managerPath;
+        // A load under way as another instance moved the preset: it plays where the move took it.
+        if (const std::string moved = followPlayingPreset(); !moved.empty())
+            path = moved;
         if (mPresetManager->GetCurrentPreset().id.playlistPreset != 0) {
             ClearCurrentPreset();
             mModel.NamedPresetIndex() = -1;

@@ -6,6 +6,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/manager/IPresetManager.h"
 #include "Preset/data/PresetData.h"
+#include "Preset/data/PresetFolders.h"
 #include "IPresetBrowserPage.h"
 #include "PresetBrowser/database/recovery/PresetPopulation.h"
 #include "PresetBrowser/database/queries/PresetTexts.h"
@@ -405,6 +406,69 @@ void PresetBrowserController::FollowCurrentPreset(const PresetDataId& identity, 
     mModel.SetCurrentPreset(identity, path, -1);
     if (mBrowserPage != nullptr && mPresetManager != nullptr)
         mPresetManager->SetCurrentPresetId(identity, InstrumentCatalogue::kOwnInstrumentId);
+}
+
+bool PresetBrowserController::followCurrentPresetMovedElsewhere()
+{
+    const PresetDataId& current = mModel.GetCurrentPreset();
+    if (current.isFactory || current.playlistPreset != 0 || GetPresetFolder().empty())
+        return false;
+    const std::string key = mModel.KeyOfMovedCurrentPreset();
+    if (key.empty())
+        return false;
+    // The row on its key now: the preset's name and bank there. A look that failed says nothing.
+    Database::TextRows row;
+    if (mModel.GetDatabase().execute("SELECT pi.name, p.name FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack "
+                                     "WHERE pi.key_id = ? AND p.factory = 0 AND pi.hide_in_browser = 0",
+                                     {SqlValue::Key(key)}, Database::RowsToTextList, &row) != 0)
+        return false;
+    PresetDataId moved = current;
+    if (row.texts.size() == 2) {
+        moved.name = row.texts[0];
+        moved.bank = row.texts[1];
+    }
+    const bool named = row.texts.size() == 2 && PresetFolders::IsSafePathComponent(moved.name) &&
+                       PresetFolders::IsSafePathComponent(moved.bank);
+    // Only the file the row names now; a key a deleted row freed may hold another preset since, which
+    // keeps neither the name nor the sound of the one on the panel.
+    const std::string path = named ? NormalizePresetPath(GetPresetFilePath(moved), true) : std::string();
+    if (!named || mModel.GetPresetKeyFromPath(path) != key ||
+        (moved.name != current.name && !holdsLoadedSound(path))) {
+        mModel.ForgetMovedCurrentPreset();
+        return false;
+    }
+    mLastMove = {mModel.GetCurrentPresetPath(), moved.name, moved.bank};
+    mModel.SetCurrentPreset(moved, path, -1);
+    // The preset that plays follows whether or not the page shows: a refresh while it is closed
+    // leaves nothing for a later one to follow.
+    followPlayingPreset();
+    return true;
+}
+
+std::string PresetBrowserController::followPlayingPreset()
+{
+    if (mPresetManager == nullptr || mLastMove.from.empty())
+        return {};
+    PresetDataId playing = mPresetManager->GetCurrentPreset().id;
+    // Only while no row names the file it left: a preset saved there since is another.
+    if (playing.isFactory || playing.playlistPreset != 0 ||
+        NormalizePresetPath(GetPresetFilePath(playing), true) != mLastMove.from ||
+        !mModel.GetPresetKeyFromPath(mLastMove.from).empty())
+        return {};
+    playing.name = mLastMove.name;
+    playing.bank = mLastMove.bank;
+    mLastMove = {};
+    mPresetManager->SetCurrentPresetId(playing, InstrumentCatalogue::kOwnInstrumentId);
+    return NormalizePresetPath(GetPresetFilePath(playing), true);
+}
+
+bool PresetBrowserController::holdsLoadedSound(const std::string& path) const
+{
+    if (mPresetManager == nullptr)
+        return false;
+    PresetData record;
+    return PresetData::ReadPresetFile(path, record, kCheckFileSystem) &&
+           record.HasSameSoundAs(mPresetManager->GetCurrentPreset());
 }
 
 } // namespace Ondrel::JuceOndrelLib

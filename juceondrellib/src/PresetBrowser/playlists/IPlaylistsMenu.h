@@ -13,6 +13,9 @@ public:
     virtual void OpenPlaylistsView() = 0;
     // -1: none.
     virtual void SetHighlightedPlaylist(int index) = 0;
+    // The open playlist went (deleted here or in another instance) while the playlists view showed:
+    // the page leaves the view.
+    virtual void LeaveGonePlaylist() {}
 };
 
 } // namespace Ondrel::JuceOndrelLib

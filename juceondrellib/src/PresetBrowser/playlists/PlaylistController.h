@@ -277,6 +277,9 @@ private:
     // deleted it is left. False when it is gone; a failed look-up changes nothing.
     bool FollowCurrentPlaylist();
     void PostMenuRefresh(bool rebuild);
+    // The open playlist is gone, here or elsewhere: none is open, the views show so and the page
+    // leaves it.
+    void CloseGonePlaylist();
     // The playlist's songs and its items in display order.
     void BuildItems(const std::string& playlist, std::vector<PlaylistSong>& songs,
                     std::vector<PlaylistItem>& items) const;

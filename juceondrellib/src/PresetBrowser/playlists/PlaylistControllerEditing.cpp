@@ -149,10 +149,22 @@ bool PlaylistController::FollowCurrentPlaylist()
         return true;
     }
     OLOG("playlists", CLog::kInfo, "The playlist " + mCurrentPlaylist + " is gone");
+    CloseGonePlaylist();
+    return false;
+}
+
+void PlaylistController::CloseGonePlaylist()
+{
+    // Only the playlists view leaves: a user on another view stays there.
+    const bool shown = mPlaylistMode;
     SetPlaylist("");
     for (IView* view : mViews)
         view->Refresh();
-    return false;
+    if (shown)
+        Post([](PlaylistController& self) {
+            if (self.mMenu != nullptr)
+                self.mMenu->LeaveGonePlaylist();
+        });
 }
 
 std::string PlaylistController::EditedName(std::string playlist)
@@ -479,7 +491,7 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
         return false;
     }
     if (name == mCurrentPlaylist)
-        SetPlaylist("");
+        CloseGonePlaylist();
     LoadPlaylistList();
     for (PlaylistEntry& later : mPlaylists) {
         if (later.idx <= entry.idx)

@@ -323,12 +323,13 @@ bool PlaylistsMenu::DeletePlaylist(const std::string& name)
 {
     if (mPlaylistController == nullptr)
         return true;
-    const std::string current = mPlaylistController->GetCurrentPlaylistName();
-    if (!mPlaylistController->DeletePlaylist(name) && !mPlaylistController->GetLastDeleteFailure().empty())
-        return false;
-    if (name == current)
-        DeclarativeUI::EmitOwnedSignal(mOpenAllSoundsView);
-    return true;
+    // The open one deleted leaves the page through LeaveGonePlaylist, as one gone elsewhere does.
+    return mPlaylistController->DeletePlaylist(name) || mPlaylistController->GetLastDeleteFailure().empty();
+}
+
+void PlaylistsMenu::LeaveGonePlaylist()
+{
+    DeclarativeUI::EmitOwnedSignal(mOpenAllSoundsView);
 }
 
 void PlaylistsMenu::ExportPlaylist(const std::string& name)

@@ -45,6 +45,7 @@ public:
     // --- IPlaylistsMenu ----------------------------------------------------
     void RefreshPlaylists(bool rebuild) override;
     void SetHighlightedPlaylist(int index) override;
+    void LeaveGonePlaylist() override;
     int GetHighlightedPlaylist() const { return mHighlightedIndex; }
     void OpenPlaylistsView() override;
 

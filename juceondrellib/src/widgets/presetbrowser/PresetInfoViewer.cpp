@@ -382,32 +382,34 @@ void PresetInfoViewer::DisplayInfo(const SelectedPresetsInfo& info)
     RefreshCharacteristics(count >= 2 ? SelectionCharacteristics() : info.characteristics);
 
     // The same presets shown again (the list reselected them): a box the user is typing into keeps
-    // what was typed, its caret and its keys.
+    // what was typed, its caret and its keys; one they are in with nothing typed yet takes a value that
+    // changed meanwhile (another instance moved the preset, say).
     const bool samePresets = !info.keys.empty() && info.keys == mShownKeys;
     mShownKeys = info.keys;
-    const auto kept = [samePresets](const TextBox* box) { return samePresets && box != nullptr && box->IsEditing(); };
+    const auto kept = [samePresets](const TextBox* box, const std::string& text) {
+        return samePresets && box != nullptr && box->IsEditing() && (box->HoldsTypedText() || box->GetText() == text);
+    };
     const auto show = [&kept](TextBox* box, const std::string& text) {
-        if (box != nullptr && !kept(box))
+        if (box != nullptr && !kept(box, text))
             box->SetText(text);
     };
-    if (mNameEditor != nullptr && !kept(mNameEditor)) {
+    if (mNameEditor != nullptr && !kept(mNameEditor, info.name)) {
         mNameEditor->SetText(info.name);
         mNameEditor->LayoutChildren();
     }
     show(mSoundDesignerEditor, info.soundDesigner);
     show(mArtistEditor, info.artist);
     show(mCommentsEditor, info.comment);
-    if (mTypeSelector != nullptr && !kept(mTypeSelector->GetTextBox())) {
-        if (info.differs.test(SelectedPresetsInfo::kTypeKey) || info.differs.test(SelectedPresetsInfo::kSubtypeKey)) {
-            mTypeSelector->SetText("");
-            mTypeSelector->SetChosenType("");
-        } else {
-            mTypeSelector->SetText(info.subtypeName.empty() ? info.typeName : info.subtypeName);
-            mTypeSelector->SetChosenType(info.typeName);
-        }
+    const bool typeDiffers =
+        info.differs.test(SelectedPresetsInfo::kTypeKey) || info.differs.test(SelectedPresetsInfo::kSubtypeKey);
+    const std::string type = typeDiffers ? "" : info.subtypeName.empty() ? info.typeName : info.subtypeName;
+    if (mTypeSelector != nullptr && !kept(mTypeSelector->GetTextBox(), type)) {
+        mTypeSelector->SetText(type);
+        mTypeSelector->SetChosenType(typeDiffers ? "" : info.typeName);
     }
-    if (mPackSelector != nullptr && !kept(mPackSelector->GetTextBox()))
-        mPackSelector->SetText(info.differs.test(SelectedPresetsInfo::kPackKey) ? "" : info.packName);
+    const std::string bank = info.differs.test(SelectedPresetsInfo::kPackKey) ? "" : info.packName;
+    if (mPackSelector != nullptr && !kept(mPackSelector->GetTextBox(), bank))
+        mPackSelector->SetText(bank);
 }
 
 // --- editing ---------------------------------------------------------------------------------------

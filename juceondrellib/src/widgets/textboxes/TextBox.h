@@ -81,6 +81,8 @@ public:
     // --- edit mode ----------------------------------------------------------------
     void SetEditing(bool editing);
     bool IsEditing() const { return mEditing; }
+    // Being edited, with text typed since it was last given or validated.
+    bool HoldsTypedText() const { return mEditing && GetText() != mGivenText; }
     void StartEditing();
     void CommitText();
     // Takes what was typed and leaves edit mode.

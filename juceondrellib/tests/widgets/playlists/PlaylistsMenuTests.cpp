@@ -169,6 +169,57 @@ TEST_F(PlaylistsMenuTest, DeletingTheOpenPlaylistLeavesThePlaylistsView)
     EXPECT_TRUE(menu->GetItems().empty());
 }
 
+// The open playlist deleted here, or by another instance on the same file (seen at this one's next
+// look): the playlists view leaves it as a delete from the menu does, and nothing of it stays in the
+// editor; a user who left the playlists view meanwhile stays where they are.
+TEST_F(PlaylistsMenuTest, TheOpenPlaylistGoneHereOrElsewhereLeavesThePlaylistsViewItShows)
+{
+    struct Case {
+        const char* what;
+        bool elsewhere;
+        bool viewLeft;
+        Strings signals;
+    };
+    const Case cases[] = {
+        {"here", false, false, {"OpenAllSoundsView()"}},
+        {"elsewhere", true, false, {"OpenAllSoundsView()"}},
+        {"elsewhere, the view left", true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        std::string name = "Gone";
+        ASSERT_TRUE(Playlists().CreatePlaylist(name, error, false, {})) << error;
+        Playlists().ReloadPlaylists();
+        mPosted.Run();
+        ASSERT_EQ(menu->GetItems().size(), 3u);
+        Click(Item(2));
+        mPosted.Run();
+        ASSERT_EQ(Playlists().GetCurrentPlaylistName(), "Gone");
+        if (c.viewLeft)
+            Playlists().SetPlaylistMode(false);
+        mPosted.Run();
+        mJournal.Take();
+        if (c.elsewhere) {
+            {
+                PresetBrowserController other(mFolder.Path() + "/db.db3", {"Orvex V3"});
+                other.Initialize(false, false, false);
+                auto* playlists = dynamic_cast<PlaylistController*>(other.GetPlaylistController());
+                ASSERT_NE(playlists, nullptr);
+                ASSERT_TRUE(playlists->DeletePlaylist("Gone")) << playlists->GetLastDeleteFailure();
+            }
+            Playlists().FollowDatabase();
+        } else {
+            menu->DeletePlaylist("Gone");
+        }
+        mPosted.Run();
+        EXPECT_EQ(mJournal.Take(), c.signals);
+        EXPECT_EQ(Playlists().GetCurrentPlaylistName(), "");
+        EXPECT_TRUE(Playlists().GetItems().empty());
+        EXPECT_EQ(menu->GetItems().size(), 2u);
+    }
+}
+
 TEST_F(PlaylistsMenuTest, RenameAndDuplicateUseTheirPopupsAndShowTheControllersError)
 {
     menu->OpenPopupRenamePlaylist("Live");

@@ -248,6 +248,8 @@ public:
     // The key the current preset's row had, once no row holds its path any more (moved elsewhere);
     // empty while one does (its key is remembered then) or none was ever seen.
     std::string KeyOfMovedCurrentPreset();
+    // The moved current preset's key is not looked at again (its row holds another preset now).
+    void ForgetMovedCurrentPreset() { mCurrentPresetKey.clear(); }
     std::vector<std::string> GetFilePathsOfRows(const std::vector<int>& rows) const;
     // The path below the data root (the database's folder) or, for a factory
     // file of a read-only install, below the factory folder.

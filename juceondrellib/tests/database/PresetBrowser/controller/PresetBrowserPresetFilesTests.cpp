@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace {
@@ -122,6 +123,108 @@ TEST_F(PresetBrowserPresetFilesTest, TheCurrentPresetFollowsItsNewPath)
     EXPECT_EQ(mManager.GetCurrentPreset().id.name, "Beta");
     EXPECT_EQ(mManager.GetCurrentPreset().id.bank, "Other");
     EXPECT_FALSE(fs::exists(UserFolder("Bank") + "/Beta"));
+}
+
+// Another instance on the same file changes the row of the preset on the panel: at this instance's
+// next refresh the panel names the preset where its row is now, so that it is lit there and its next
+// save goes there. A key a deleted row freed and another preset took since is not followed, nor a key
+// once its preset went.
+TEST_F(PresetBrowserPresetFilesTest, ThePresetOnThePanelFollowsItsRowChangedByAnotherInstance)
+{
+    mBrowser.setBrowserComponent(&mPage);
+    mBrowser.FinishInitialization();
+    // The other instance's edit as its information panel makes it: the stored fields, some changed.
+    const auto edit = [](const std::string& name, const std::string& bank) {
+        return [name, bank](PresetBrowserController& other, const std::string& key, const std::string&) {
+            SelectedPresetsInfo info(std::stoi(key), other);
+            info.name = name;
+            info.packName = bank;
+            info.packKey.clear();
+            ASSERT_TRUE(other.UpdatePresetFileFromInfo(info, key, false));
+        };
+    };
+    // Deleted, then another preset (another sound, or the same one under another name) saved on its key.
+    const auto replace = [this](float cutoff, bool lookBetween) {
+        return [this, cutoff, lookBetween](PresetBrowserController& other, const std::string& key,
+                                           const std::string& path) {
+            PresetData record;
+            ASSERT_TRUE(PresetData::ReadPresetFile(path, record, Ondrel::kReadPlain));
+            ASSERT_TRUE(other.DeletePreset(key, path)) << other.GetLastDeleteFailure();
+            if (lookBetween)
+                mBrowser.UpdateSmartFilledControllers(0);
+            record.id.name = "Stranger";
+            record.id.bank = "Bank";
+            record.parameters["CUTOFF"] = cutoff;
+            const std::string stranger = UserFolder("Bank") + "/Stranger";
+            fs::remove(stranger);
+            ASSERT_TRUE(PresetData::WritePresetFile(stranger, record));
+            ASSERT_TRUE(other.UpdatePresetInDatabase(record.id, stranger, 0, true));
+            ASSERT_EQ(other.GetModel().GetPresetKeyFromPath(Ondrel::NormalizePresetPath(stranger, true)), key)
+                << "the new preset did not take the freed key";
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(PresetBrowserController&, const std::string&, const std::string&)> elsewhere;
+        // Where the panel's preset is then (empty: where it was).
+        std::string name;
+        std::string bank;
+        // The page closed as this instance looks.
+        bool pageClosed = false;
+        // A load of the preset under way as it moved: it ends once this instance looked.
+        bool loading = false;
+    };
+    const Case cases[] = {
+        {"renamed", edit("Beta", "Bank"), "Beta", "Bank"},
+        {"renamed, the page closed", edit("Beta", "Bank"), "Beta", "Bank", true},
+        {"moved as it loads", edit("Alpha", "Other"), "Alpha", "Other", false, true},
+        {"moved", edit("Alpha", "Other"), "Alpha", "Other"},
+        {"renamed and moved", edit("Beta", "Other"), "Beta", "Other"},
+        {"its key taken by another sound", replace(0.9F, false), "", ""},
+        {"its key taken by its sound once it went", replace(0.5F, true), "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* bank : {"Bank", "Other"}) {
+            std::error_code ignored;
+            fs::remove_all(UserFolder(bank), ignored);
+        }
+        ASSERT_EQ(mBrowser.GetModel().GetDatabase().execute("DELETE FROM Preset_Id"), 0);
+        // Loaded as the panel loads it: its sound and its file.
+        const std::string path = WritePreset("Alpha");
+        const std::string key = KeyOf(path);
+        PresetData loaded;
+        ASSERT_TRUE(PresetData::ReadPresetFile(path, loaded, Ondrel::kReadPlain));
+        mManager.SetCurrentPreset(loaded, path, 0);
+        mBrowser.GetModel().SetCurrentPreset(loaded.id, path, -1);
+        mBrowser.UpdateSmartFilledControllers(0);
+        {
+            PresetBrowserController other(mFolder.Path() + "/db.db3", {"Orvex V3"});
+            other.Initialize(false, false, false);
+            c.elsewhere(other, key, path);
+        }
+        if (HasFatalFailure())
+            return;
+        if (c.pageClosed)
+            mBrowser.ClearBrowserComponent();
+        if (c.loading)
+            mManager.GetCurrentPreset().id.name = "Neighbour";
+        mBrowser.UpdateSmartFilledControllers(0);
+        mBrowser.setBrowserComponent(&mPage);
+        if (c.loading) {
+            mManager.SetCurrentPreset(loaded, path, 0);
+            mBrowser.NotifyPresetLoaded(0);
+        }
+        const bool follows = !c.name.empty();
+        const std::string now =
+            follows ? Ondrel::NormalizePresetPath(UserFolder(c.bank) + "/" + c.name, true) : path;
+        EXPECT_EQ(mBrowser.GetModel().GetCurrentPresetPath(), now);
+        EXPECT_EQ(mBrowser.GetModel().GetCurrentPreset().name, follows ? c.name : "Alpha");
+        EXPECT_EQ(mManager.GetCurrentPreset().id.name, follows ? c.name : "Alpha");
+        EXPECT_EQ(mManager.GetCurrentPreset().id.bank, follows ? c.bank : "Bank");
+        // The next save's file.
+        EXPECT_EQ(Ondrel::NormalizePresetPath(mBrowser.GetPresetFilePath(mManager.GetCurrentPreset().id), true), now);
+    }
 }
 
 TEST_F(PresetBrowserPresetFilesTest, AnUnreadableFileOrABadKeyChangesNothing)
