@@ -426,17 +426,35 @@ bool PlaylistFile::Rename(const std::string& newName)
         if (error)
             throw RenameRefusal("its folder could not be renamed (" + error.message() + ")");
     }
+    const auto before = data;
+    const std::string oldFile = filePath;
+    // The rows and the record follow the folder from `from` to `to`.
+    const auto follow = [this](const fs::path& from, const fs::path& to) {
+        for (JsonData::Song& song : data.songs)
+            for (JsonData::PlaylistPreset& entry : song.presets) {
+                const fs::path tail = fs::path(song.name) / entry.uuid / entry.name;
+                const std::string newPath = (to / tail).string();
+                model->UpdatePresetFilePath((from / tail).string(), newPath);
+                entry.path = model->ToStoredPresetPath(newPath, true);
+            }
+    };
     SetPath(newFolder / (newName + ".json"));
     model->RenamePlaylist(playlistKey, newName);
     data.name = newName;
-    for (JsonData::Song& song : data.songs)
-        for (JsonData::PlaylistPreset& entry : song.presets) {
-            const fs::path tail = fs::path(song.name) / entry.uuid / entry.name;
-            const std::string newPath = (newFolder / tail).string();
-            model->UpdatePresetFilePath((fs::path(oldFolder) / tail).string(), newPath);
-            entry.path = model->ToStoredPresetPath(newPath, true);
-        }
-    SerializeJsonFile(filePath, data, true);
+    follow(oldFolder, newFolder);
+    std::string why;
+    if (!SerializeJsonFile(filePath, data, true, &why)) {
+        // Back under its old name, whole: no folder of the new name holds the old file.
+        std::error_code back;
+        if (fs::exists(newFolder, back))
+            fs::rename(newFolder, oldFolder, back);
+        model->RenamePlaylist(playlistKey, before.name);
+        follow(newFolder, oldFolder);
+        data = before;
+        SetPath(oldFile);
+        throw RenameRefusal("its file could not be written (" + why + ")" +
+                            (back ? ", and its folder stays named " + newName : std::string()));
+    }
     if (oldFileInNewFolder != fs::path(filePath) && fs::exists(filePath, error))
         fs::remove(oldFileInNewFolder, error);
     return true;
