@@ -650,6 +650,8 @@ bool PresetBrowserController::resumeDeferredStart()
     if (mStartDeferred)
         return false;
     writeStartRows();
+    if (mStartDeferred)
+        return false;
     // What was saved meanwhile reached only the files: they are read again.
     mFillAtNextDecision = true;
     if (mInitialized && decidePopulation(true, false))
@@ -781,7 +783,8 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
                 populate = bundleMoved || mFillAtNextDecision ||
                            !(previousTime != 0 && !migrateFavourites && inBackground && age < kJustFilledSeconds);
             else if (!owner.empty())
-                populate = FillOwnership::IsGone(owner, ownerTime, now);
+                // This instance's own claim, while it fills nothing: a fill of its own that could not run.
+                populate = owner == mOwnership->GetId() || FillOwnership::IsGone(owner, ownerTime, now);
             else
                 populate = age >= kFillingSeconds;
             // The Part's "1" then "0" for a database filled a moment ago is
@@ -805,6 +808,9 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
         mFillAtNextDecision = false;
 
     if (err != 0) {
+        // A fill that was due and could not be decided now (the disk failed a read) is decided again.
+        if (mFillAtNextDecision)
+            mFillAgain = true;
         if (value == "0") {
             mModel.SetStatus(kUpdateRow, "0");
             mDatabaseUpdating = false;
@@ -843,6 +849,7 @@ void PresetBrowserController::runPopulationTask()
         OLOG("database", CLog::kError,
              std::string("Exception caught in PresetBrowserController::populateDatabase: ") + exception.what());
         mDatabaseUpdating = false;
+        mFillAgain = true;
         return;
     }
     // Every transaction of this connection first checks that this instance
@@ -908,6 +915,8 @@ void PresetBrowserController::populateDatabase()
     population.Run();
     if (population.RefreshPending())
         mRefreshPending = true;
+    if (population.Failed() && !mStopRequested)
+        mFillAgain = true;
     if (population.Finished()) {
         mAwaitingPopulation = false;
         carryOverAfterFill();
@@ -1050,6 +1059,7 @@ void PresetBrowserController::timerCallback(int timerId)
         if (mPopulateFuture.valid() &&
             mPopulateFuture.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready) {
             takePopulationResult();
+            fillAgainIfFailed();
             return;
         }
         if (mRefreshPending.exchange(false)) {
@@ -1058,6 +1068,8 @@ void PresetBrowserController::timerCallback(int timerId)
             return;
         }
         if (mPopulateFuture.valid())
+            return;
+        if (fillAgainIfFailed())
             return;
         pollStatus();
         // What another instance changed in the file, in the list the page shows.
@@ -1069,6 +1081,19 @@ void PresetBrowserController::timerCallback(int timerId)
     } catch (...) {
         OLOG("database", CLog::kError, "Unknown Exception caught in PresetBrowserController::timerCallback");
     }
+}
+
+bool PresetBrowserController::fillAgainIfFailed()
+{
+    if (!mFillAgain.exchange(false) || mStopRequested || mFillsAgain >= kMostFillsAgain || mPopulateFuture.valid())
+        return false;
+    ++mFillsAgain;
+    OLOG("database", CLog::kWarning, "The preset files are read again: the last reading failed part-way");
+    mFillAtNextDecision = true;
+    if (!decidePopulation(true, false))
+        return false;
+    startPopulation(true);
+    return true;
 }
 
 void PresetBrowserController::pollStatus()

@@ -815,6 +815,8 @@ private:
     int countRows(const SqlStatement& statement);
     void RefreshFiltersThroughManager();
     void pollStatus();
+    // A fill that failed part-way started again (see mFillAgain); true when one started.
+    bool fillAgainIfFailed();
     bool tryTakeOver();
     void startTimer(int milliseconds);
     void stopTimer();
@@ -903,6 +905,11 @@ private:
     bool mDeferredByLock = false;
     // The next decision fills the database whenever it was filled last (writes were missed).
     bool mFillAtNextDecision = false;
+    // A fill of this instance that failed part-way (the disk failed under it) is run again from the
+    // idle timer, a few times a session: until then rows may lack what their files hold.
+    static constexpr int kMostFillsAgain = 3;
+    std::atomic<bool> mFillAgain{false};
+    int mFillsAgain = 0;
     // FilesAheadMark's nesting on this instance, and whether a write in its time was not recorded.
     std::atomic<int> mFilesAheadDepth{0};
     bool mFilesAheadLagging = false;

@@ -6,7 +6,7 @@
 // "startrename" arms the fault before the start instead (see below), then renames the preset.
 // Before a fault of one read ("eioread"), another connection changes the file, as another instance
 // does: the browser reads its pages from the file again. "work" is one of several instances at work
-// (see Work); "listall" lists every user bank as a start of the plug-in does, in the background,
+// (see Work), its timer served; "listall" lists every user bank as a start of the plug-in does, in the background,
 // however recently the database was filled.
 #include "log/CLog.h"
 #include "log/ConsoleReport.h"
@@ -72,7 +72,13 @@ std::string Work(PresetBrowserController& browser, const std::string& root, int 
     std::string claims;
     int generation = 0;
     std::string bank;
+    // The browser's timer, served between operations as the plug-in's message thread serves it.
+    auto timer = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(browser.GetTimerInterval(), 10));
     for (long step = 0; std::chrono::steady_clock::now() < end; ++step) {
+        if (std::chrono::steady_clock::now() >= timer) {
+            browser.timerCallback(0);
+            timer = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(browser.GetTimerInterval(), 10));
+        }
         const std::vector<Ondrel::PresetDataId> listed = browser.GetPresetsByTypesAndPacks(2, "Bank", 1, "", 5, "", {}, false);
         const int pick = std::uniform_int_distribution<int>(0, 99)(random);
         if (listed.empty() || pick >= 85) {
@@ -116,6 +122,20 @@ std::string Work(PresetBrowserController& browser, const std::string& root, int 
     return claims;
 }
 
+// The browser's timer served as the plug-in's message thread serves it, until the filling (its own,
+// or none when the database was filled a moment ago) is over; "unfinished:the filling" when it never is.
+void ServeUntilFilled(PresetBrowserController& browser, std::string& answer)
+{
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while ((browser.IsPopulating() || browser.IsAwaitingPopulation() || browser.IsDatabaseUpdating()) &&
+           std::chrono::steady_clock::now() < bound) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(browser.GetTimerInterval(), 10)));
+        browser.timerCallback(0);
+    }
+    if (browser.IsPopulating() || browser.IsAwaitingPopulation() || browser.IsDatabaseUpdating())
+        answer += "unfinished:the filling\n";
+}
+
 std::string Answer(bool done, const std::string& why)
 {
     if (!done)
@@ -150,22 +170,24 @@ int main(int argc, char** argv)
     // "listed:<name>" line each, then the rename's answer.
     const bool faultedStart = operation == "startrename";
     std::string listedAtStart;
-    if (faultedStart)
+    // ORVEX_FAULT_AT_START: the fault meets the start as the plug-in starts (filling in the
+    // background, its timer served) and is taken away before the operation.
+    const char* atStart = std::getenv("ORVEX_FAULT_AT_START");
+    const bool faultAtStart = atStart != nullptr && *atStart != '\0';
+    if (faultedStart || faultAtStart)
         Arm(true);
     {
         PresetBrowserController browser(database, nullptr, {"Orvex V3"});
-        if (operation == "listall") {
+        if (faultAtStart) {
+            browser.CheckCriticalFiles();
+            browser.Initialize(true, true, false);
+            ServeUntilFilled(browser, answer);
+            Arm(false);
+        } else if (operation == "listall") {
             // As the plug-in starts: in the background, its timer served until the filling (its own,
             // or none when the database was filled a moment ago) is over.
             browser.Initialize(true, true, false);
-            const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-            while ((browser.IsPopulating() || browser.IsAwaitingPopulation() || browser.IsDatabaseUpdating()) &&
-                   std::chrono::steady_clock::now() < bound) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(std::max(browser.GetTimerInterval(), 10)));
-                browser.timerCallback(0);
-            }
-            if (browser.IsPopulating() || browser.IsAwaitingPopulation() || browser.IsDatabaseUpdating())
-                answer += "unfinished:the filling\n";
+            ServeUntilFilled(browser, answer);
         } else {
             browser.Initialize(true, false, false);
         }
@@ -194,7 +216,7 @@ int main(int argc, char** argv)
                 if (rows[row].identity.name == name)
                     browser.GetModel().SelectedRows() = {static_cast<int>(row)};
         }
-        if (!faultedStart) {
+        if (!faultedStart && !faultAtStart) {
             ChangeFromElsewhere(database);
             Arm(true);
         }
@@ -273,7 +295,8 @@ int main(int argc, char** argv)
         } else {
             answer = "failed: no operation " + operation;
         }
-        Arm(false);
+        if (!faultAtStart)
+            Arm(false);
     }
     log.SetOutput(nullptr);
     std::cout.rdbuf(out);

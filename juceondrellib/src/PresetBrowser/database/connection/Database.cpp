@@ -146,6 +146,7 @@ Database::Database(const std::string& path, int busyTimeoutMs) : mDatabasePath(p
     loadLibrary();
     if (!mIsLoaded)
         return;
+    const uint64_t failuresBefore = WatchedVfs::ThreadSeen().failures;
     try {
         openDatabase();
     } catch (const DatabaseError& error) {
@@ -153,6 +154,7 @@ Database::Database(const std::string& path, int busyTimeoutMs) : mDatabasePath(p
         Log(CLog::kNotice, error.what());
         closeMainConnection();
         mIsLoaded = false;
+        mUnusableMetDisk = WatchedVfs::ThreadSeen().failures != failuresBefore;
         const std::string text = error.what();
         const std::string prefix = "Failed to open/create database : " + path + " : ";
         mUnusableReason = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
@@ -539,6 +541,7 @@ bool Database::Reopen(std::string& error)
     mMainConnection = reopened;
     mIsLoaded = true;
     mUnusableReason.clear();
+    mUnusableMetDisk = false;
     if (!setUpMainConnection()) {
         error = mDatabasePath + ": " + OpenFailureText();
         return false;

@@ -109,6 +109,9 @@ public:
     // held file leaves the rest of the set-up for Reopen.
     int OpenFailure() const { return mOpenFailure; }
     bool OpenFailureMetDisk() const { return mOpenDiskFailed; }
+    // Whether the disk failed underneath the open that left the file unusable (a read of its header
+    // that may go through a moment later).
+    bool UnusableMetDisk() const { return mUnusableMetDisk; }
     std::string OpenFailureText() const;
     // Whether the file can be read and written now: reads its schema and takes the writer lock
     // (given back at once), waiting at most patienceMs for another program's lock. The result of
@@ -265,6 +268,7 @@ private:
     int mOpenFailure = 0;
     int mOpenSystemError = 0;
     bool mOpenDiskFailed = false;
+    bool mUnusableMetDisk = false;
     const char* mVfsName = nullptr; // the watched file layer, null for the library's default
     std::string mOpenFailureLibraryText;
     std::string mReadOnlyCause; // empty while the file is opened for writing

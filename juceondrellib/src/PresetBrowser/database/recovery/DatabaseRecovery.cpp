@@ -42,6 +42,12 @@ std::string DatabaseRecovery::WaitingNotice()
     return "The preset database is locked by another program: the preset browser fills once it is free.";
 }
 
+std::string DatabaseRecovery::RetryNotice(const std::string& cause)
+{
+    return "The preset database cannot be used now (" + cause +
+           "): the preset browser tries again in a moment, and no change is recorded until then.";
+}
+
 std::string DatabaseRecovery::ReadOnlyNotice(const std::string& cause)
 {
     return "The preset database cannot be written (" + cause +
@@ -70,12 +76,17 @@ DatabaseRecovery::Outcome DatabaseRecovery::Run(Database& database, const Check&
                                                const std::function<bool()>& ownFillWrites)
 {
     Outcome outcome;
+    // Off for the session, or, when the start is tried again, until it goes through.
     const auto off = [&outcome](const std::string& reason) {
         outcome.state = State::kUnusable;
-        outcome.notice = "The preset browser is off because the preset database cannot be used: " + reason + ".";
+        outcome.notice = outcome.retry ? RetryNotice(reason)
+                                       : "The preset browser is off because the preset database cannot be used: " +
+                                             reason + ".";
         return outcome;
     };
     if (!database.IsLoaded()) {
+        // An open the disk failed under (one read of the header) is tried again.
+        outcome.retry = database.UnusableMetDisk();
         if (!database.UnusableReason().empty())
             off(database.UnusableReason());
         return outcome;

@@ -20,7 +20,7 @@ public:
         kSetAside, // damaged: moved aside, a new one in its place
         kWaiting,  // held by another program: the start's writes wait until it lets go
         kReadOnly, // its storage refuses writing: read as it is, nothing recorded
-        kUnusable, // the browser is off, with the reason
+        kUnusable, // the browser is off, with the reason (until a retry goes through, when one is due)
     };
     struct Outcome {
         State state = State::kUsable;
@@ -59,6 +59,8 @@ public:
 
     static std::string WaitingNotice();
     static std::string ReadOnlyNotice(const std::string& cause);
+    // The start could not use the file now and tries again later (a read the disk failed).
+    static std::string RetryNotice(const std::string& cause);
 };
 
 } // namespace Ondrel::JuceOndrelLib

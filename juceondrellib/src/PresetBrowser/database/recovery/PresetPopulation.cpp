@@ -1016,9 +1016,11 @@ void PresetPopulation::Run()
             });
             runStepHook();
         } catch (const std::exception& exception) {
+            mFailed = true;
             OLOG("database", CLog::kError,
                  std::string("Exception caught in PresetBrowserController::populateDatabase: ") + exception.what());
         } catch (...) {
+            mFailed = true;
             OLOG("database", CLog::kError, "Unknown Exception caught in PresetBrowserController::populateDatabase");
         }
     }

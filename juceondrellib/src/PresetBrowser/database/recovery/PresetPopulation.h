@@ -102,6 +102,9 @@ public:
     // database is not known to be filled, and the next start fills it. A run
     // that read nothing in (the rows named another folder) is not finished.
     bool Finished() const { return mFinished; }
+    // True when a step failed part-way (a read or write of the disk) or nothing could be read in
+    // (the rows may name another folder): rows may lack what the files hold.
+    bool Failed() const { return mFailed || mRowsElsewhere; }
     // Called after the main steps (the browser's own additions).
     void SetStepHook(std::function<void()> hook) { mStepHook = std::move(hook); }
     // Called before each preset file of a scan is read, on the scan's thread,
@@ -194,6 +197,7 @@ private:
     bool mRefreshPending = false;
     bool mFinished = false;
     bool mRowsElsewhere = false; // the rows may name another folder: nothing was read in
+    bool mFailed = false;
     IPresetRecords* mController = nullptr;
     std::function<void()> mStepHook;
     std::function<void(const std::atomic<bool>&)> mFileHook;

@@ -175,6 +175,8 @@ struct Fault {
     bool eachStep;
     // Whether every operation meets it (an operation may read no page from the log).
     bool metByEach = true;
+    // Whether it meets the start before the operation, and only the start.
+    bool atStart = false;
 };
 
 // One row; false once the operation ended before the armed step.
@@ -189,6 +191,8 @@ bool RunRow(const fs::path& model, const Operation& operation, const Fault& faul
     std::vector<std::string> environment = ShimEnvironment();
     environment.insert(environment.end(), {"ORVEX_FAULT_PLAN=" + plan, "ORVEX_FAULT_ARM=" + std::string(fault.kind) + " " +
                                                                              std::to_string(step) + " " + fault.place(root)});
+    if (fault.atStart)
+        environment.push_back("ORVEX_FAULT_AT_START=1");
     std::string answer = RunChild(root, operation.arguments, environment);
     const bool hit = fs::exists(plan + ".hit");
     if (!answer.empty() && answer.back() == '\n')
@@ -202,6 +206,10 @@ bool RunRow(const fs::path& model, const Operation& operation, const Fault& faul
     }
     for (const std::string& name : std::set<std::string>(listedAtStart.begin(), listedAtStart.end()))
         EXPECT_EQ(listedAtStart.count(name), 1u) << name << " is listed " << listedAtStart.count(name) << " times";
+    // A fault the start met and that went: the browser works for the session.
+    if (fault.atStart) {
+        EXPECT_EQ(answer.rfind("done", 0), 0u) << "after a start that met one failing read: " << answer;
+    }
     const Listing listed = NextStart(root);
     const std::set<std::string> bank = Files(Bank(root, "Bank"));
     const std::set<std::string> moved = Files(Bank(root, "Moved"));
@@ -209,6 +217,15 @@ bool RunRow(const fs::path& model, const Operation& operation, const Fault& faul
     for (const std::string& entry : Files(root / "Orvex V3" / "Playlists"))
         if (entry.front() != '.')
             playlists.insert(entry);
+    // Each playlist's folder holds its own file under its own name, and no file of another name
+    // (but where a kill ended a rename between writing the new file and removing the old one).
+    for (const std::string& playlist : fault.kind == std::string("kill") ? std::set<std::string>() : playlists) {
+        std::set<std::string> records;
+        for (const std::string& entry : Files(root / "Orvex V3" / "Playlists" / playlist))
+            if (fs::path(entry).extension() == ".json")
+                records.insert(entry);
+        EXPECT_EQ(Joined(records), playlist + ".json") << answer;
+    }
     // Nothing is written where the user did not ask: no user operation writes a factory bank.
     EXPECT_EQ(Joined(Files(root / "Orvex V3" / "Factory")), "") << answer;
     // What is listed is what is on disk (no temporary file is left either).
@@ -291,6 +308,24 @@ const std::vector<Fault>& Faults()
 }
 
 const std::set<std::string> kAll(kPresets.begin(), kPresets.end());
+
+// One read of the database that fails while the plug-in starts (its check, its first statements,
+// its filling), each in turn, of the file and of its log; the disk answers again after the start.
+const std::vector<Fault>& StartFaults()
+{
+    static const std::vector<Fault> faults = {
+        {"eioread", [](const fs::path&) { return std::string("/db.db3"); }, true, true, true},
+        {"eioread", [](const fs::path&) { return std::string("/db.db3-wal"); }, true, false, true},
+    };
+    return faults;
+}
+
+// A start that met one failing read tells it from a damaged file: the browser lists and renames a
+// preset once the start is over, and the next start lists what it did.
+TEST(PresetOperationFaults, AStartThatMeetsOneFailingReadLeavesAWorkingBrowser)
+{
+    RunTable({"rename", {"rename", "P3", "Renamed"}, {"P1", "P2", "P4", "P5", "Renamed"}, {}, {kPlaylist}}, StartFaults());
+}
 
 TEST(PresetOperationFaults, APresetDeletedUnderEveryFaultIsListedAsItIsOnDisk)
 {
@@ -437,7 +472,10 @@ TEST(PresetOperationFaults, SeveralInstancesCopyingAndRenamingOnAFailingDiskLeav
         std::set<std::string> copies;   // "bank/name" answered done, their bank's delete not tried
         std::set<std::string> renamedFrom, renamedTo, triedFrom;
         long copiesDone = 0, renamesDone = 0, deletes = 0;
+        // Each instance's copies and renames answered done: one that did none measured nothing.
+        std::string each;
         for (long index = 0; index < instances; ++index) {
+            const long copiesBefore = copiesDone, renamesBefore = renamesDone;
             std::istringstream lines(ChildProcess::Text(run.Path() + "/work" + std::to_string(index) + ".txt"));
             for (std::string verb, first; lines >> verb >> first;) {
                 if (verb == "copy") {
@@ -459,6 +497,8 @@ TEST(PresetOperationFaults, SeveralInstancesCopyingAndRenamingOnAFailingDiskLeav
                     ++renamesDone;
                 }
             }
+            each += (each.empty() ? "" : ", ") + std::to_string(copiesDone - copiesBefore) + "/" +
+                    std::to_string(renamesDone - renamesBefore);
         }
         std::multiset<std::string> listed;
         std::istringstream lines(RunChild(root, {"listall", "-"}, {}));
@@ -482,7 +522,7 @@ TEST(PresetOperationFaults, SeveralInstancesCopyingAndRenamingOnAFailingDiskLeav
         std::ostringstream figures;
         figures << kind << ", " << instances << " instances, " << seconds << " s, " << percent << " %: copies done "
                 << copiesDone << ", renames done " << renamesDone << ", bank deletes tried " << deletes << "; "
-                << files.size() << " files, " << listed.size() << " listed";
+                << files.size() << " files, " << listed.size() << " listed; copies/renames done per instance " << each;
         std::cout << "figures: " << figures.str() << std::endl;
         SCOPED_TRACE(figures.str());
         EXPECT_EQ(Joined(Files(root / "Orvex V3" / "Factory")), "");
