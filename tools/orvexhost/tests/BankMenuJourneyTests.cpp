@@ -2,7 +2,9 @@
 // EditorJourneyTests.cpp, which holds the program's main): a bank made by saving a preset into it,
 // its menu from a right click, renamed and deleted there; the preset files and the preset database
 // of the journey's home follow, a factory bank offers no deletion.
+#include "DatabaseLockHolder.h"
 #include "Journey.h"
+#include "MountedFolder.h"
 
 #include "PresetBrowser/database/connection/Database.h"
 
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -191,6 +195,61 @@ TEST(BankMenuJourney, ASavedBankIsRenamedAndDeletedFromItsMenuAndTheFilesAndData
     // The sound stays on the panel, to be saved elsewhere.
     EXPECT_EQ(journey.Component("Toolbar_Preset_Preset").text, "Journey Pad");
     journey.Snapshot("deleted");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// A bank delete that cannot go whole (another program holds the preset database, the bank's folder
+// turned read-only) leaves the bank and its preset, and its popup stays to say so and why.
+TEST(BankMenuJourney, ABankDeleteThatCannotGoWholeSaysWhatStaysAndWhy)
+{
+    using Obstacle = std::function<std::shared_ptr<void>(const Journey& journey, const std::string& bank)>;
+    const struct {
+        const char* name;
+        Obstacle place;
+        const char* told;
+    } cases[] = {
+        {"held-database",
+         [](const Journey& journey, const std::string&) -> std::shared_ptr<void> {
+             auto holder = std::make_shared<DatabaseLocks::LockHolder>(journey.Copy().userData / "preset" / "db.db3",
+                                                                       DatabaseLocks::LockKind::kWriter);
+             return holder->Held() ? holder : nullptr;
+         },
+         "locked by another program"},
+        {"read-only-bank",
+         [](const Journey& journey, const std::string& bank) -> std::shared_ptr<void> {
+             auto folder = std::make_shared<ConsoleTesting::ReadOnlyFolder>(journey.Copy().userData / "preset" /
+                                                                            "Orvex V3" / "User" / bank);
+             return folder->Mounted() ? folder : nullptr;
+         },
+         "Read-only file system"},
+    };
+    Journey journey("bank-delete-kept");
+    ASSERT_TRUE(journey.Start());
+    for (const auto& [name, place, told] : cases) {
+        SCOPED_TRACE(name);
+        const std::string bank = std::string("Kept ") + name;
+        SaveIntoNewBank(journey, "Kept Pad", bank);
+        OpenBankList(journey);
+        const std::shared_ptr<void> obstacle = place(journey, bank);
+        if (obstacle == nullptr)
+            GTEST_SKIP() << name << ": the obstacle cannot be made here";
+        RightClick(journey, bank);
+        journey.ChooseFromMenu("Delete bank " + bank);
+        ClickPopupButton(journey, "MessagePopup", "Ok");
+        const ComponentView popup = journey.WaitFor("MessagePopup", [](const ComponentView& view) {
+            const ComponentView::Part* message = view.ChildNamed("MessagePopup Message");
+            return view.reached && message != nullptr && message->text.rfind("Are you sure", 0) != 0;
+        });
+        const ComponentView::Part* message = popup.ChildNamed("MessagePopup Message");
+        const std::string text = message != nullptr && popup.showing ? message->text : std::string();
+        EXPECT_EQ(text.rfind("The bank " + bank + " was not deleted whole: ", 0), 0u) << "the popup says: " << text;
+        EXPECT_NE(text.find(told), std::string::npos) << "the popup says: " << text;
+        journey.Snapshot(std::string("kept-") + name);
+        ClickPopupButton(journey, "MessagePopup", "Ok");
+        EXPECT_FALSE(journey.WaitFor("MessagePopup", [](const ComponentView& view) { return !view.showing; }).showing);
+        EXPECT_EQ(UserPresetFiles(journey, bank), std::vector<std::string>{"Kept Pad"});
+        EXPECT_TRUE(Lists(ListWhen(journey, [&](const ComponentView& list) { return Lists(list, bank); }), bank));
+    }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

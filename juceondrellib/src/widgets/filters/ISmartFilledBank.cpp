@@ -200,8 +200,16 @@ bool ISmartFilledBank<T>::DeleteBank()
     PresetBrowserController* browser = GetBrowserController();
     if (browser == nullptr)
         return false;
-    browser->DeleteBank(mBankToDelete);
-    return true;
+    const bool deleted = browser->DeleteBank(mBankToDelete);
+    const std::string& told = deleted ? browser->GetLastBankNote() : browser->GetLastBankFailure();
+    if (mMessagePopup == nullptr || told.empty())
+        return true;
+    // The popup stays, telling what stayed and why, or what the database did not follow.
+    if (deleted)
+        mMessagePopup->TellInfo("The bank " + mBankToDelete + " is deleted, but " + told);
+    else
+        mMessagePopup->TellError("The bank " + mBankToDelete + " was not deleted whole: " + told);
+    return false;
 }
 
 template <class T>
