@@ -21,6 +21,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -127,17 +128,19 @@ std::string ConsolePresetFileCommands::ImportPlaylist(IPresetManager& manager, c
     // Refused at once, with the reason (a huge or sparse file's size), before any task starts.
     if (const std::string refusal = JuceOndrelLib::PlaylistArchive::Refusal(path); !refusal.empty())
         return failed + ": " + refusal;
-    std::optional<bool> result;
-    if (!playlists->Import(path, [&result](bool succeeded) { result = succeeded; }))
-        return failed;
+    // Shared with the completion, which a later poll (the browser's timer) runs after a timeout.
+    const auto result = std::make_shared<std::optional<bool>>();
+    if (!playlists->Import(path, [result](bool succeeded) { *result = succeeded; }))
+        return failed + ": " + path + ": another playlist import is under way; import it again once that one has ended";
     // The import runs on a task of its own; its end is collected here rather than by its timer.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kPlaylistImportSeconds);
     while (!playlists->PollImport()) {
         if (std::chrono::steady_clock::now() > deadline)
-            return failed;
+            return failed + " now: " + path + ": the import did not end within " + std::to_string(kPlaylistImportSeconds) +
+                   " seconds; it goes on, and the playlist is listed once it has ended";
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (result.value_or(false))
+    if (result->value_or(false))
         return {};
     const std::string& why = playlists->GetLastImportFailure();
     return why.empty() ? failed : failed + ": " + why;

@@ -9,6 +9,7 @@
 #include "Preset/archive/PresetArchiveTransfer.h"
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/database/queries/PresetTexts.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
 #include "Remote/ConsolePresetCommands.h"
 #include "Remote/ConsolePresetFileCommands.h"
 #include "Remote/RemoteController.h"
@@ -17,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 
@@ -283,6 +287,46 @@ TEST_F(ConsolePresets, ImportReadsArchivesAndRefusesWhatIsNoFile)
     EXPECT_EQ(Run("deletebank ArchiveBank"), "Deleted bank ArchiveBank");
     EXPECT_EQ(Run("import " + archive), "");
     EXPECT_NE(Run("list_presets user").find("\"Exported\""), std::string::npos) << Run("list_presets user");
+}
+
+// A playlist import the console cannot run now says why: another import (the panel's) is under way.
+TEST_F(ConsolePresets, APlaylistImportThatCannotRunNowSaysWhy)
+{
+    auto* playlists = dynamic_cast<Ondrel::JuceOndrelLib::PlaylistController*>(Browser().GetPlaylistController());
+    ASSERT_NE(playlists, nullptr);
+    std::string name = "Live";
+    std::string error;
+    ASSERT_TRUE(playlists->CreatePlaylist(name, error, false, {AddPreset("Opener", "Stage")})) << error;
+    const std::string archive = mFolder.Path() + "/Live.oplst";
+    ASSERT_TRUE(playlists->Export("Live", archive, "Live")) << playlists->GetLastExportFailure();
+    // The panel's import of the same archive, held at its first step until the console has answered.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::promise<void> held;
+    std::atomic<bool> told{false};
+    playlists->SetImportStepHook([&, released](const std::atomic<bool>& cancelled) {
+        if (!told.exchange(true))
+            held.set_value();
+        while (!cancelled && released.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        }
+    });
+    const std::future<void> heldNow = held.get_future();
+    ASSERT_TRUE(playlists->Import(archive, nullptr));
+    ASSERT_EQ(heldNow.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const struct {
+        const char* name;
+        std::string answer;
+    } cases[] = {
+        {"another import under way", "Error: Couldn't import playlist: " + archive +
+                                         ": another playlist import is under way; import it again once that one has ended"},
+    };
+    for (const auto& [name, answer] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Run("import " + archive), answer);
+    }
+    release.set_value();
+    EXPECT_TRUE(DispatchUntil([&] { return playlists->PollImport() || !playlists->IsImporting(); }));
+    playlists->SetImportStepHook(nullptr);
 }
 
 TEST_F(ConsolePresets, ExportWritesABankOnceAndNeverOverAFile)
