@@ -209,17 +209,13 @@ TEST(BankMenuJourney, ABankDeleteThatCannotGoWholeSaysWhatStaysAndWhy)
         const char* told;
     } cases[] = {
         {"held-database",
-         [](const Journey& journey, const std::string&) -> std::shared_ptr<void> {
-             auto holder = std::make_shared<DatabaseLocks::LockHolder>(journey.Copy().userData / "preset" / "db.db3",
-                                                                       DatabaseLocks::LockKind::kWriter);
-             return holder->Held() ? holder : nullptr;
+         [](const Journey& journey, const std::string&) {
+             return DatabaseLocks::HeldLock(journey.Copy().userData / "preset" / "db.db3", DatabaseLocks::LockKind::kWriter);
          },
          "locked by another program"},
         {"read-only-bank",
-         [](const Journey& journey, const std::string& bank) -> std::shared_ptr<void> {
-             auto folder = std::make_shared<ConsoleTesting::ReadOnlyFolder>(journey.Copy().userData / "preset" /
-                                                                            "Orvex V3" / "User" / bank);
-             return folder->Mounted() ? folder : nullptr;
+         [](const Journey& journey, const std::string& bank) {
+             return ConsoleTesting::ReadOnlyWhileHeld(journey.Copy().userData / "preset" / "Orvex V3" / "User" / bank);
          },
          "Read-only file system"},
     };

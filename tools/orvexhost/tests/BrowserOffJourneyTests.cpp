@@ -235,15 +235,13 @@ TEST(BrowserOffJourney, AReadOnlyOrHeldDatabaseIsToldOnThePanel)
         const char* told;
     } cases[] = {
         {"held-database",
-         [](const std::filesystem::path& database) -> std::shared_ptr<void> {
-             auto holder = std::make_shared<DatabaseLocks::LockHolder>(database, DatabaseLocks::LockKind::kExclusive);
-             return holder->Held() ? holder : nullptr;
+         [](const std::filesystem::path& database) {
+             return DatabaseLocks::HeldLock(database, DatabaseLocks::LockKind::kExclusive);
          },
          "The preset database is locked by another program: the preset browser fills once it is free."},
         {"read-only-data",
-         [](const std::filesystem::path& database) -> std::shared_ptr<void> {
-             auto folder = std::make_shared<ConsoleTesting::ReadOnlyFolder>(database.parent_path().parent_path());
-             return folder->Mounted() ? folder : nullptr;
+         [](const std::filesystem::path& database) {
+             return ConsoleTesting::ReadOnlyWhileHeld(database.parent_path().parent_path());
          },
          "The preset database cannot be written (Read-only file system)"},
     };

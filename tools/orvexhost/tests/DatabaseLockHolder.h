@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace DatabaseLocks {
 
@@ -110,5 +111,12 @@ private:
     int mRelease = -1;
     bool mHeld = false;
 };
+
+// The lock of its kind held while the pointer lives; null when it could not be taken.
+inline std::shared_ptr<void> HeldLock(const std::filesystem::path& database, LockKind kind)
+{
+    auto holder = std::make_shared<LockHolder>(database, kind);
+    return holder->Held() ? holder : nullptr;
+}
 
 } // namespace DatabaseLocks

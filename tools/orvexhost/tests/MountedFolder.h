@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 
@@ -71,5 +72,12 @@ private:
     std::filesystem::path mAt;
     bool mMounted = false;
 };
+
+// The folder seen read-only while the pointer lives; null when it cannot be mounted here.
+inline std::shared_ptr<void> ReadOnlyWhileHeld(const std::filesystem::path& at)
+{
+    auto folder = std::make_shared<ReadOnlyFolder>(at);
+    return folder->Mounted() ? folder : nullptr;
+}
 
 } // namespace ConsoleTesting
