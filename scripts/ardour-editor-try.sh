@@ -33,10 +33,7 @@ ardour_tools_or_skip
 
 # The inner part runs on the virtual display.
 if [ "${ORVEX_ARDOUR_INNER:-}" != 1 ]; then
-  rm -rf "$OUT"
-  mkdir -p "$OUT"
   ardour_home
-  trap 'rm -rf "$HOME_DIR"' EXIT
   # The two jacks the cable joins, where the panel at 100 % has them (the test host's editor tells,
   # asked through its command pipe; the commands are written once the answers before them came).
   {

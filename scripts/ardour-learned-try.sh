@@ -38,10 +38,7 @@ headless() {
 }
 
 if [ "${ORVEX_ARDOUR_INNER:-}" != 1 ]; then
-  rm -rf "$OUT"
-  mkdir -p "$OUT"
-  ardour_home "$OUT"
-  trap 'rm -rf "$HOME_DIR"' EXIT
+  ardour_home
   mkdir -p "$XDG_CONFIG_HOME/ardour7/scripts"
   cp "$SCRIPTS/orvex_cc_moves.lua" "$XDG_CONFIG_HOME/ardour7/scripts/"
   mkdir -p "$HOME/made"

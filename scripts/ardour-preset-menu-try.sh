@@ -39,10 +39,7 @@ source "$ROOT/scripts/ardour-window.sh"
 ardour_tools_or_skip
 
 if [ "${ORVEX_ARDOUR_INNER:-}" != 1 ]; then
-  rm -rf "$OUT"
-  mkdir -p "$OUT"
   ardour_home
-  trap 'rm -rf "$HOME_DIR"' EXIT
   mkdir -p "$XDG_CONFIG_HOME/ardour7/scripts"
   cp "$SCRIPTS/orvex_held_note.lua" "$XDG_CONFIG_HOME/ardour7/scripts/"
   PRESETS="$HOME/.vst3/presets/Ondrel/Orvex V3"

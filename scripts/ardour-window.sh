@@ -16,9 +16,13 @@ ardour_tools_or_skip() {
 
 # A private home whose user opened the plug-in once before (its first-start prompt answered, by the
 # test host), with the bundle in ~/.vst3, the controller's MIDI output library where the README's
-# install step puts it, and Ardour's scan of the bundle. Sets HOME_DIR (the caller removes it).
+# install step puts it, and Ardour's scan of the bundle, in a fresh output folder $OUT. Sets HOME_DIR,
+# removed when the script exits.
 ardour_home() {
+  rm -rf "$OUT"
+  mkdir -p "$OUT"
   HOME_DIR="$(mktemp -d /tmp/orvex-ardour-window.XXXXXX)"
+  trap 'rm -rf "$HOME_DIR"' EXIT
   export HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/.config" XDG_CACHE_HOME="$HOME_DIR/.cache" \
          XDG_DATA_HOME="$HOME_DIR/.local/share"
   mkdir -p "$HOME/.vst3" "$XDG_CONFIG_HOME/ardour7" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
