@@ -631,6 +631,11 @@ public:
     // PresetPopulation::SetFileHook); set before Initialize.
     using PopulationFileHook = std::function<void(const std::atomic<bool>& stopRequested)>;
     void SetPopulationFileHook(PopulationFileHook hook) { mPopulationFileHook = std::move(hook); }
+    // Called between the steps of a rename or move of the information panel (a test meets another
+    // instance's work there): "written" once its new file is there, its row not recorded yet;
+    // "recorded" once its row names the new file, its old file not removed yet.
+    using FileEditStepHook = std::function<void(const std::string& step)>;
+    void SetFileEditStepHook(FileEditStepHook hook) { mFileEditStepHook = std::move(hook); }
     // The browser's category descriptions file; empty: none.
     void SetDescriptionsFile(const std::string& file) { mDescriptionsFile = file; }
     // The folder whose "projects" the population imports older playlists
@@ -877,6 +882,7 @@ private:
     std::string mDescriptionsFile;
     std::optional<std::string> mLegacyResourcesFolder;
     PopulationFileHook mPopulationFileHook;
+    FileEditStepHook mFileEditStepHook;
     PreferenceReader mPreferences;
     std::unique_ptr<Timer> mTimer;
     std::atomic<int> mTimerInterval{0};

@@ -28,10 +28,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The status row of a renamed or moved preset's old file: "<prefix><old path>" = new path.
-constexpr const char* kSupersededPrefix = "Superseded:";
-// The status row of a rename's or move's new file until its row is recorded: "<prefix><new path>" = old path.
-constexpr const char* kSupersedingPrefix = "Superseding:";
+// The status row of a renamed or moved preset's old file: "<prefix><old path>" = new path; of its
+// new file until its row is recorded: "<prefix><new path>" = old path.
+constexpr const char* kSupersededPrefix = PresetPopulation::kSupersededPrefix;
+constexpr const char* kSupersedingPrefix = PresetPopulation::kSupersedingPrefix;
 
 // A key of the panel: decimal digits only, else std::invalid_argument.
 int ParsePresetKey(const std::string& text)
@@ -214,6 +214,8 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
     if (!written)
         throw std::runtime_error("its file could not be written: " + PresetData::LastWriteFailure());
     const WrittenFile newFile = PresetData::LastWritten();
+    if (mFileEditStepHook && elsewhere && !ownFileThere)
+        mFileEditStepHook("written");
     const std::string targetText = NormalizePresetPath(target.string(), true);
     Database& database = mModel.GetDatabase();
     // Set when another instance changed the row since it was read here: its change stands.
@@ -308,6 +310,8 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
         throw std::runtime_error("the preset database could not record it: " + why);
     }
     mLastEditNote.clear();
+    if (mFileEditStepHook && elsewhere && !ownFileThere)
+        mFileEditStepHook("recorded");
     if (elsewhere && !ownFileThere) {
         std::error_code error;
         // The old file stays when it cannot go: the next start removes it (its mark stays).

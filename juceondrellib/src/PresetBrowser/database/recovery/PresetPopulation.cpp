@@ -30,6 +30,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -269,6 +270,10 @@ bool PresetPopulation::registerPresetFile(Scan& scan, const fs::directory_entry&
     }
     if (IsHiddenFileName(name))
         return false;
+    // Another instance may have renamed, moved or deleted it since the folder was listed.
+    struct stat status {};
+    if (!linked && ::stat(path.c_str(), &status) != 0 && errno == ENOENT)
+        return false;
     const int64_t time = ModificationTime(path);
 
     const auto found = scan.paths.find(path);
@@ -283,12 +288,12 @@ bool PresetPopulation::registerPresetFile(Scan& scan, const fs::directory_entry&
             scan.paths.erase(found);
             return false;
         }
-        scan.updates.push_back({std::move(identity), found->second.second, time, hidden});
+        scan.updates.push_back({std::move(identity), found->second.second, time, hidden, path});
         return true;
     }
     if (!readScannedPreset(scan, path, name, true, hidden, identity))
         return false;
-    scan.inserts.push_back({std::move(identity), path, time, hidden});
+    scan.inserts.push_back({std::move(identity), path, time, hidden, path});
     return true;
 }
 
@@ -367,6 +372,8 @@ void PresetPopulation::flushScan(Scan& scan)
         for (const PendingPresetFile& pending : scan.updates) {
             if (mStopRequested)
                 break;
+            if (!stillAsScanned(pending, false))
+                continue;
             UpdatePresetFromFile(pending.identity, pending.keyOrPath, lookups, pending.time,
                                  pending.hidden || scan.forceHidden);
             transaction.Count();
@@ -374,6 +381,8 @@ void PresetPopulation::flushScan(Scan& scan)
         for (const PendingPresetFile& pending : scan.inserts) {
             if (mStopRequested)
                 break;
+            if (!stillAsScanned(pending, true))
+                continue;
             const std::optional<std::string> moved = scan.factoryFolder && pending.identity.isFactory
                                                          ? takeOverFactoryRow(pending.identity, pending.keyOrPath)
                                                          : std::string();
@@ -393,6 +402,45 @@ void PresetPopulation::flushScan(Scan& scan)
     scan.sets = {};
     if (!mStopRequested && mProgressHook)
         mProgressHook();
+}
+
+bool PresetPopulation::stillAsScanned(const PendingPresetFile& pending, bool insert)
+{
+    Database& database = mModel.GetDatabase();
+    // Outside a transaction another instance could change the row between the look and the write.
+    if (!database.InTransaction()) {
+        mFailed = true;
+        return false;
+    }
+    std::string answer;
+    int code = 0;
+    if (insert) {
+        // A row recorded since (another instance's save, copy, rename or move: its row stands), a
+        // rename's new file not recorded yet, or its old file once its row went to the new one.
+        code = database.execute("SELECT (SELECT count(*) FROM Preset_Id WHERE file_path = ?) + "
+                                "(SELECT count(*) FROM Status WHERE name IN (?, ?))",
+                                {pending.path, kSupersedingPrefix + pending.path, kSupersededPrefix + pending.path},
+                                Database::RowToText, &answer);
+        if (code == 0 && answer != "0")
+            return false;
+    } else {
+        // The row still names the file read: one renamed, moved or removed since, or a key another
+        // preset took, is not written over with this file.
+        code = database.execute("SELECT file_path FROM Preset_Id WHERE key_id = ?", {SqlValue::Key(pending.keyOrPath)},
+                                Database::RowToText, &answer);
+        if (code == 0 && answer != pending.path)
+            return false;
+    }
+    if (code != 0) {
+        mFailed = true;
+        return false;
+    }
+    // A file removed since it was read (a rename's old file, a deleted preset) gets no row.
+    std::error_code error;
+    const bool there = fs::is_regular_file(pending.path, error);
+    if (error && error != std::errc::no_such_file_or_directory)
+        mFailed = true;
+    return there;
 }
 
 void PresetPopulation::scanPlaylists(Scan& scan, const fs::path& folder, const std::string& instrumentName,
@@ -691,13 +739,29 @@ void PresetPopulation::RemoveMissingPresets()
     if (!gone.empty() || !missing.empty() || !back.empty()) {
         // Their link rows go too: a new row may get a deleted row's key. A user's preset keeps its
         // row, its likes and tags while its file is away.
-        InTransaction(mModel.GetDatabase(), [&] {
-            for (const std::string& key : gone)
-                mModel.DeletePreset(key, false);
+        // Only rows that still name the file looked at: another instance may have renamed or moved
+        // one since (its row names its new file), or a new preset taken a freed key.
+        const std::map<std::string, std::string> looked = [&] {
+            std::map<std::string, std::string> paths;
+            for (const Row& row : rows)
+                paths.emplace(row.key, row.path);
+            return paths;
+        }();
+        Database& database = mModel.GetDatabase();
+        InTransaction(database, [&] {
+            if (!database.InTransaction())
+                return;
+            for (const std::string& key : gone) {
+                std::string now;
+                if (database.execute("SELECT file_path FROM Preset_Id WHERE key_id = ?", {SqlValue::Key(key)},
+                                     Database::RowToText, &now) == 0 &&
+                    now == looked.at(key))
+                    mModel.DeletePreset(key, false);
+            }
             for (const auto& [keys, mark] : {std::pair{&missing, 1}, std::pair{&back, 0}})
                 for (const std::string& key : *keys)
-                    mModel.GetDatabase().execute("UPDATE Preset_Id SET missing = ? WHERE key_id = ?",
-                                                 {static_cast<int64_t>(mark), SqlValue::Key(key)});
+                    database.execute("UPDATE Preset_Id SET missing = ? WHERE key_id = ? AND file_path = ?",
+                                     {static_cast<int64_t>(mark), SqlValue::Key(key), looked.at(key)});
         });
     }
     // A user bank whose last preset went goes with it; other instances

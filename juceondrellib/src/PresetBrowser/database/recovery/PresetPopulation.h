@@ -124,6 +124,11 @@ public:
     // False for the working folders of the data root that hold no instrument.
     static bool IsInstrumentFolderName(const std::string& name);
 
+    // The status rows of a rename or move under way: "<kSupersedingPrefix><new path>" until its row
+    // names the new file, "<kSupersededPrefix><old path>" until its old file went.
+    static constexpr const char* kSupersedingPrefix = "Superseding:";
+    static constexpr const char* kSupersededPrefix = "Superseded:";
+
     // Whole seconds since 1970; throws std::filesystem::filesystem_error.
     static int64_t ModificationTime(const std::filesystem::path& path);
 
@@ -146,6 +151,7 @@ private:
         std::string keyOrPath;
         int64_t time = 0;
         bool hidden = false;
+        std::string path{}; // the file read (an update's row named it when the scan began)
     };
     struct Scan {
         Snapshot& paths;
@@ -163,6 +169,10 @@ private:
     // Writes the scan's sets and queued presets and empties them; a stopped
     // scan writes nothing more.
     void flushScan(Scan& scan);
+    // Whether a queued file is still as the scan met it, asked inside the batch's transaction:
+    // another instance may have renamed, moved, recorded or removed it since. False when the
+    // database cannot say (the filling then failed: the file is read again).
+    bool stillAsScanned(const PendingPresetFile& pending, bool insert);
     // The key of the row of the same factory preset left by a bundle elsewhere, now pointed at
     // path (further such rows go); empty when there is none; none when the look-up or the move
     // failed (a stop's interrupt, a busy file): then nothing is written for the file, which stays

@@ -227,6 +227,136 @@ TEST_F(PresetBrowserPresetFilesTest, ThePresetOnThePanelFollowsItsRowChangedByAn
     }
 }
 
+// Another instance's filling on the same data folder meets a rename or a move of this one at each of
+// its steps: its rows looked at before and its folders read after; its files read (one changed on
+// disk since its row) before and written after; its whole filling once the new file is there and
+// not recorded yet, or once the row names it and the old file is not removed yet. The edit is
+// answered done and its preset keeps its row (its key) at its new place; then and after the next
+// start each file is listed once, under its own folder's bank, and no row lacks its file.
+TEST_F(PresetBrowserPresetFilesTest, AnotherInstancesFillingAtEachStepOfARenameOrMoveListsEachPresetOnceInItsBank)
+{
+    struct Edit {
+        const char* what;
+        const char* name; // empty: the name stays
+        const char* bank;
+    };
+    const Edit edits[] = {{"rename", "Renamed", "Bank"}, {"move", "", "Other"}, {"rename and move", "Renamed", "Other"}};
+    enum class Moment { kRowsBefore, kFilesReadBefore, kWritten, kRecorded };
+    const std::pair<Moment, const char*> moments[] = {
+        {Moment::kRowsBefore, "its rows looked at before, its folders read after"},
+        {Moment::kFilesReadBefore, "its files read before, written after"},
+        {Moment::kWritten, "its whole filling once the new file is written"},
+        {Moment::kRecorded, "its whole filling once the row is recorded"}};
+    Database& database = mBrowser.GetModel().GetDatabase();
+    PresetPopulation::Settings settings;
+    settings.dataRoot = mFolder.Path();
+    settings.ownInstrumentName = "Orvex V3";
+    settings.instrumentId = static_cast<uint32_t>(kOwnId);
+    // "key path bank missing" of each row, and "bank/name" of each file.
+    const auto rows = [&database] {
+        std::vector<std::vector<std::string>> found;
+        database.execute("SELECT pi.key_id, pi.file_path, COALESCE(p.name, ''), pi.missing FROM Preset_Id pi "
+                         "LEFT JOIN Packs p ON p.key_id = pi.pack",
+                         {}, [](void* user, int count, char** texts, char**) {
+                             std::vector<std::string> row;
+                             for (int i = 0; i < count; ++i)
+                                 row.emplace_back(texts[i] != nullptr ? texts[i] : "");
+                             static_cast<std::vector<std::vector<std::string>>*>(user)->push_back(row);
+                             return 0;
+                         },
+                         &found);
+        return found;
+    };
+    const auto expectEachFileOnceInItsBank = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::multiset<std::string> listed, files;
+        for (const auto& row : rows()) {
+            const fs::path path(row[1]);
+            EXPECT_TRUE(fs::exists(path)) << row[1] << " is listed without its file";
+            EXPECT_EQ(row[3], "0") << row[1] << " is listed as missing";
+            EXPECT_EQ(row[2], path.parent_path().filename().string()) << row[1] << " is filed under another bank";
+            listed.insert(path.parent_path().filename().string() + "/" + path.filename().string());
+        }
+        for (const auto& bank : fs::directory_iterator(mFolder.Path() + "/Orvex V3/User")) {
+            for (const auto& file : fs::directory_iterator(bank.path()))
+                files.insert(bank.path().filename().string() + "/" + file.path().filename().string());
+        }
+        EXPECT_EQ(listed, files);
+    };
+    for (const Edit& edit : edits) {
+        for (const auto& [moment, momentText] : moments) {
+            SCOPED_TRACE(std::string(edit.what) + ", the other instance's filling: " + momentText);
+            std::error_code ignored;
+            fs::remove_all(mFolder.Path() + "/Orvex V3/User", ignored);
+            ASSERT_EQ(database.execute("DELETE FROM Preset_Id"), 0);
+            for (const char* name : {"Alpha", "Beta", "Gamma"})
+                WritePreset(name);
+            // The edited preset: the first file a scan of its bank reads.
+            const std::string path = Ondrel::NormalizePresetPath(
+                fs::directory_iterator(UserFolder("Bank"))->path().string(), true);
+            const std::string key = KeyOf(path);
+            const std::string name = *edit.name != '\0' ? edit.name : fs::path(path).filename().string();
+            const std::string target = Ondrel::NormalizePresetPath(UserFolder(edit.bank), true) + "/" + name;
+            // Files written since their rows (another instance's saves): a filling reads them again.
+            if (moment == Moment::kFilesReadBefore) {
+                ASSERT_EQ(database.execute("UPDATE Preset_Id SET time_last_save = '1'"), 0);
+            }
+
+            PresetBrowserController other(mFolder.Path() + "/db.db3", {"Orvex V3"});
+            other.Initialize(false, false, false);
+            PresetPopulation filling(other.GetModel(), settings, mStop);
+            SelectedPresetsInfo info;
+            info.name = edit.name;
+            if (std::string(edit.bank) != "Bank") {
+                info.packName = edit.bank;
+                info.packKey = std::to_string(mBrowser.GetModel().GetOrAddPack(edit.bank, false));
+            }
+            bool done = false;
+            const auto renameOrMove = [&] {
+                try {
+                    done = mBrowser.UpdatePresetFileFromInfo(info, key, false);
+                } catch (const std::exception& failure) {
+                    ADD_FAILURE() << "answered: " << failure.what();
+                }
+            };
+            if (moment == Moment::kRowsBefore) {
+                PresetPopulation::Snapshot snapshot;
+                filling.FillSnapshot(snapshot);
+                renameOrMove();
+                filling.ProcessPresetsFiles(mFolder.Path() + "/Orvex V3", snapshot, "", false);
+            } else if (moment == Moment::kFilesReadBefore) {
+                int files = 0;
+                filling.SetFileHook([&](const std::atomic<bool>&) {
+                    if (++files == 2)
+                        renameOrMove();
+                });
+                filling.Run();
+                ASSERT_GE(files, 2);
+            } else {
+                const std::string step = moment == Moment::kWritten ? "written" : "recorded";
+                int met = 0;
+                mBrowser.SetFileEditStepHook([&](const std::string& now) {
+                    if (now == step && ++met == 1)
+                        filling.Run();
+                });
+                renameOrMove();
+                mBrowser.SetFileEditStepHook({});
+                EXPECT_EQ(met, 1);
+            }
+            EXPECT_TRUE(done);
+            EXPECT_FALSE(fs::exists(path));
+            EXPECT_EQ(KeyOf(target), key) << "the preset did not keep its row";
+            expectEachFileOnceInItsBank("as the edit and the filling end");
+            {
+                PresetBrowserController next(mFolder.Path() + "/db.db3", nullptr, {"Orvex V3"});
+                next.Initialize(true, false, false);
+            }
+            expectEachFileOnceInItsBank("after the next start");
+            EXPECT_EQ(KeyOf(target), key) << "the next start did not keep its row";
+        }
+    }
+}
+
 TEST_F(PresetBrowserPresetFilesTest, AnUnreadableFileOrABadKeyChangesNothing)
 {
     const std::string path = WritePreset("Broken");
