@@ -631,9 +631,9 @@ public:
     // PresetPopulation::SetFileHook); set before Initialize.
     using PopulationFileHook = std::function<void(const std::atomic<bool>& stopRequested)>;
     void SetPopulationFileHook(PopulationFileHook hook) { mPopulationFileHook = std::move(hook); }
-    // Called between the steps of a rename or move of the information panel (a test meets another
-    // instance's work there): "written" once its new file is there, its row not recorded yet;
-    // "recorded" once its row names the new file, its old file not removed yet.
+    // Called between the steps of a rename or move of the information panel, or of a copy to a bank
+    // (a test meets another instance's work there): "written" once its new file is there, its row
+    // not recorded yet; "recorded" once its row names the new file, its old file not removed yet.
     using FileEditStepHook = std::function<void(const std::string& step)>;
     void SetFileEditStepHook(FileEditStepHook hook) { mFileEditStepHook = std::move(hook); }
     // The browser's category descriptions file; empty: none.

@@ -133,6 +133,8 @@ bool PresetBrowserController::CopyPresetsToBank(const std::string& bank, const s
             break;
         }
         ++copied;
+        if (mFileEditStepHook)
+            mFileEditStepHook("written");
         if (!UpdatePresetInDatabase(copy.id, target, UnixSeconds(), true))
             ++unrecorded;
     }

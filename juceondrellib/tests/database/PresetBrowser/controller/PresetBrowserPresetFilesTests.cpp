@@ -227,20 +227,25 @@ TEST_F(PresetBrowserPresetFilesTest, ThePresetOnThePanelFollowsItsRowChangedByAn
     }
 }
 
-// Another instance's filling on the same data folder meets a rename or a move of this one at each of
-// its steps: its rows looked at before and its folders read after; its files read (one changed on
-// disk since its row) before and written after; its whole filling once the new file is there and
-// not recorded yet, or once the row names it and the old file is not removed yet. The edit is
-// answered done and its preset keeps its row (its key) at its new place; then and after the next
-// start each file is listed once, under its own folder's bank, and no row lacks its file.
-TEST_F(PresetBrowserPresetFilesTest, AnotherInstancesFillingAtEachStepOfARenameOrMoveListsEachPresetOnceInItsBank)
+// Another instance's filling on the same data folder meets a rename, a move or a copy to a bank of
+// this one at each of its steps: its rows looked at before and its folders read after; its files
+// read (one changed on disk since its row) before and written after; its whole filling once the new
+// file is there and not recorded yet, or once the row names it and the old file is not removed yet.
+// The edit is answered done and a renamed or moved preset keeps its row (its key) at its new place;
+// then and after the next start each file is listed once, under its own folder's bank, and no row
+// lacks its file.
+TEST_F(PresetBrowserPresetFilesTest, AnotherInstancesFillingAtEachStepOfARenameMoveOrCopyListsEachPresetOnceInItsBank)
 {
     struct Edit {
         const char* what;
         const char* name; // empty: the name stays
         const char* bank;
+        bool copy = false;
     };
-    const Edit edits[] = {{"rename", "Renamed", "Bank"}, {"move", "", "Other"}, {"rename and move", "Renamed", "Other"}};
+    const Edit edits[] = {{"rename", "Renamed", "Bank"},
+                          {"move", "", "Other"},
+                          {"rename and move", "Renamed", "Other"},
+                          {"copy", "", "Other", true}};
     enum class Moment { kRowsBefore, kFilesReadBefore, kWritten, kRecorded };
     const std::pair<Moment, const char*> moments[] = {
         {Moment::kRowsBefore, "its rows looked at before, its folders read after"},
@@ -285,6 +290,8 @@ TEST_F(PresetBrowserPresetFilesTest, AnotherInstancesFillingAtEachStepOfARenameO
     };
     for (const Edit& edit : edits) {
         for (const auto& [moment, momentText] : moments) {
+            if (edit.copy && moment == Moment::kRecorded)
+                continue; // a copy removes no old file
             SCOPED_TRACE(std::string(edit.what) + ", the other instance's filling: " + momentText);
             std::error_code ignored;
             fs::remove_all(mFolder.Path() + "/Orvex V3/User", ignored);
@@ -314,7 +321,8 @@ TEST_F(PresetBrowserPresetFilesTest, AnotherInstancesFillingAtEachStepOfARenameO
             bool done = false;
             const auto renameOrMove = [&] {
                 try {
-                    done = mBrowser.UpdatePresetFileFromInfo(info, key, false);
+                    done = edit.copy ? mBrowser.CopyPresetsToBank(edit.bank, {path})
+                                     : mBrowser.UpdatePresetFileFromInfo(info, key, false);
                 } catch (const std::exception& failure) {
                     ADD_FAILURE() << "answered: " << failure.what();
                 }
@@ -344,15 +352,20 @@ TEST_F(PresetBrowserPresetFilesTest, AnotherInstancesFillingAtEachStepOfARenameO
                 EXPECT_EQ(met, 1);
             }
             EXPECT_TRUE(done);
-            EXPECT_FALSE(fs::exists(path));
-            EXPECT_EQ(KeyOf(target), key) << "the preset did not keep its row";
+            EXPECT_EQ(fs::exists(path), edit.copy);
+            if (!edit.copy) {
+                EXPECT_EQ(KeyOf(target), key) << "the preset did not keep its row";
+            }
             expectEachFileOnceInItsBank("as the edit and the filling end");
             {
                 PresetBrowserController next(mFolder.Path() + "/db.db3", nullptr, {"Orvex V3"});
                 next.Initialize(true, false, false);
             }
             expectEachFileOnceInItsBank("after the next start");
-            EXPECT_EQ(KeyOf(target), key) << "the next start did not keep its row";
+            EXPECT_EQ(KeyOf(target).empty(), false);
+            if (!edit.copy) {
+                EXPECT_EQ(KeyOf(target), key) << "the next start did not keep its row";
+            }
         }
     }
 }
