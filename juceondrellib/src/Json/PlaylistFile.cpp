@@ -418,46 +418,76 @@ bool PlaylistFile::Rename(const std::string& newName)
     // Never onto what is there: what it holds is not this playlist's.
     if (fs::exists(fs::symlink_status(newFolder, error)))
         throw RenameRefusal("something named " + newName + " is already in the playlists folder");
-    // The folder moves whole, with its file; the file takes the new name only once it is written
-    // under it, so a stop or a failure at any step leaves the playlist's file in its folder.
+    // The new record is written first, whole, beside the old one; the folder then moves with both;
+    // the old record goes last. A stop at any step leaves one playlist whole, the old one in its
+    // folder or the new one in its own, and a record of the other name that the next start removes.
+    const fs::path newFile = newFolder / (newName + ".json");
     const fs::path oldFileInNewFolder = newFolder / fs::path(filePath).filename();
-    if (fs::exists(oldFolder, error)) {
-        fs::rename(oldFolder, newFolder, error);
-        if (error)
-            throw RenameRefusal("its folder could not be renamed (" + error.message() + ")");
-    }
-    const auto before = data;
-    const std::string oldFile = filePath;
-    // The rows and the record follow the folder from `from` to `to`.
-    const auto follow = [this](const fs::path& from, const fs::path& to) {
-        for (JsonData::Song& song : data.songs)
-            for (JsonData::PlaylistPreset& entry : song.presets) {
-                const fs::path tail = fs::path(song.name) / entry.uuid / entry.name;
-                const std::string newPath = (to / tail).string();
-                model->UpdatePresetFilePath((from / tail).string(), newPath);
-                entry.path = model->ToStoredPresetPath(newPath, true);
-            }
-    };
-    SetPath(newFolder / (newName + ".json"));
-    model->RenamePlaylist(playlistKey, newName);
-    data.name = newName;
-    follow(oldFolder, newFolder);
+    const bool folderThere = fs::exists(oldFolder, error);
+    const fs::path written = folderThere ? fs::path(oldFolder) / newFile.filename() : newFile;
+    JsonData::Playlist renamed = data;
+    renamed.name = newName;
+    for (JsonData::Song& song : renamed.songs)
+        for (JsonData::PlaylistPreset& entry : song.presets)
+            entry.path = model->ToStoredPresetPath((newFolder / song.name / entry.uuid / entry.name).string(), true);
     std::string why;
-    if (!SerializeJsonFile(filePath, data, true, &why)) {
-        // Back under its old name, whole: no folder of the new name holds the old file.
-        std::error_code back;
-        if (fs::exists(newFolder, back))
-            fs::rename(newFolder, oldFolder, back);
-        model->RenamePlaylist(playlistKey, before.name);
-        follow(newFolder, oldFolder);
-        data = before;
-        SetPath(oldFile);
-        throw RenameRefusal("its file could not be written (" + why + ")" +
-                            (back ? ", and its folder stays named " + newName : std::string()));
+    if (!SerializeJsonFile(written.string(), renamed, true, &why)) {
+        fs::remove(written, error);
+        throw RenameRefusal("its file could not be written (" + why + ")");
     }
-    if (oldFileInNewFolder != fs::path(filePath) && fs::exists(filePath, error))
+    if (folderThere) {
+        fs::rename(oldFolder, newFolder, error);
+        if (error) {
+            std::error_code ignored;
+            fs::remove(written, ignored);
+            throw RenameRefusal("its folder could not be renamed (" + error.message() + ")");
+        }
+        // Another instance's start may have taken the new record for a leftover before the folder
+        // moved: it is written again.
+        if (!fs::is_regular_file(newFile, error) && !SerializeJsonFile(newFile.string(), renamed, true, &why)) {
+            std::error_code back;
+            fs::rename(newFolder, oldFolder, back);
+            throw RenameRefusal("its file could not be written (" + why + ")" +
+                                (back ? ", and its folder stays named " + newName : std::string()));
+        }
+    }
+    // The rows follow the folder.
+    for (const JsonData::Song& song : data.songs)
+        for (const JsonData::PlaylistPreset& entry : song.presets) {
+            const fs::path tail = fs::path(song.name) / entry.uuid / entry.name;
+            model->UpdatePresetFilePath((fs::path(oldFolder) / tail).string(), (newFolder / tail).string());
+        }
+    model->RenamePlaylist(playlistKey, newName);
+    data = std::move(renamed);
+    SetPath(newFile);
+    // One that cannot go now goes at the next start.
+    if (oldFileInNewFolder != newFile)
         fs::remove(oldFileInNewFolder, error);
     return true;
+}
+
+bool PlaylistFile::IsRenameLeftover(const fs::path& file)
+{
+    std::error_code error;
+    const fs::path folder = file.parent_path();
+    const std::string name = file.stem().string();
+    if (file.extension() != ".json" || name == folder.filename().string() ||
+        !fs::is_regular_file(fs::symlink_status(file, error)) ||
+        !fs::is_regular_file(fs::symlink_status(folder / (folder.filename().string() + ".json"), error)))
+        return false;
+    // Only a playlist record of this plug-in named as its file: a user's file of that name stays.
+    std::string text;
+    if (BoundedFile::Read(file.string(), kMaxFileBytes, text) != BoundedFile::Status::kRead ||
+        !JsonNestingWithin(text, kMaxDepth))
+        return false;
+    try {
+        const nlohmann::json value = nlohmann::json::parse(text, nullptr, true, false);
+        JsonData::Playlist record;
+        FromJson(value, record);
+        return value.is_object() && record.name == name && !record.instrument.empty();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool PlaylistFile::RenameSong(const std::string& oldName, const std::string& newName)

@@ -74,10 +74,14 @@ public:
     struct RenameRefusal : std::runtime_error {
         using std::runtime_error::runtime_error;
     };
-    // The folder moves with its file, the new file is written, then the old one goes. A place that is
-    // taken or a folder that cannot move throws RenameRefusal, with nothing changed; other file-system
-    // failures throw; a refused name answers false.
+    // The new file is written beside the old one, the folder moves with both, then the old one goes.
+    // A place that is taken, a file that cannot be written or a folder that cannot move throws
+    // RenameRefusal, with nothing changed; other file-system failures throw; a refused name answers
+    // false.
     bool Rename(const std::string& newName);
+    // A record of another name in a playlist's folder that holds its own record: what a rename cut
+    // short left (the new record in the old folder, or the old one in the renamed folder).
+    static bool IsRenameLeftover(const std::filesystem::path& file);
     bool RenameSong(const std::string& oldName, const std::string& newName);
     bool RenamePreset(const std::string& uuid, const std::string& newName);
     bool UpdateUUID(const std::string& songName, const std::string& oldUuid, const std::string& newUuid);

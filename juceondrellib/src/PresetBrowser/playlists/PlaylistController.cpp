@@ -550,11 +550,24 @@ void PlaylistController::RemoveMissingPlaylists()
     for (const std::string& instrument : instruments) {
         std::error_code error;
         const fs::path folder = root / instrument / PlaylistFile::kFolderName;
-        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+            std::error_code ignored;
             if (PresetRemoval::IsAsideName(entry->path().filename().string())) {
-                std::error_code ignored;
                 fs::remove_all(entry->path(), ignored);
+                continue;
             }
+            // The other record a rename cut short left beside a playlist's own.
+            if (entry->is_symlink(ignored) || !entry->is_directory(ignored))
+                continue;
+            for (fs::directory_iterator file(entry->path(), ignored), last; !ignored && file != last;
+                 file.increment(ignored))
+                if (PlaylistFile::IsRenameLeftover(file->path())) {
+                    std::error_code kept;
+                    if (fs::remove(file->path(), kept); kept)
+                        OLOG("playlists", CLog::kError, "A cut-short rename's record stays: " + file->path().string() +
+                                                            ": " + kept.message());
+                }
+        }
     }
     for (const PlaylistFileCheck& row : rows) {
         if (row.key.empty() || row.name.empty())

@@ -10,6 +10,7 @@
 #include "PresetBrowser/playlists/PlaylistController.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 
@@ -19,6 +20,7 @@
 #include <iostream>
 #include <iterator>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -217,14 +219,30 @@ bool RunRow(const fs::path& model, const Operation& operation, const Fault& faul
     for (const std::string& entry : Files(root / "Orvex V3" / "Playlists"))
         if (entry.front() != '.')
             playlists.insert(entry);
-    // Each playlist's folder holds its own file under its own name, and no file of another name
-    // (but where a kill ended a rename between writing the new file and removing the old one).
-    for (const std::string& playlist : fault.kind == std::string("kill") ? std::set<std::string>() : playlists) {
+    // Each playlist's folder holds its own file under its own name, and no file of another name,
+    // wherever a kill or a failure ended a rename: the next start lists the old one whole or the new.
+    for (const std::string& playlist : playlists) {
         std::set<std::string> records;
         for (const std::string& entry : Files(root / "Orvex V3" / "Playlists" / playlist))
             if (fs::path(entry).extension() == ".json")
                 records.insert(entry);
         EXPECT_EQ(Joined(records), playlist + ".json") << answer;
+        // Whole: its two entries, each naming its copy in the playlist's own folder.
+        std::ifstream stream(root / "Orvex V3" / "Playlists" / playlist / (playlist + ".json"));
+        const nlohmann::json record = nlohmann::json::parse(stream, nullptr, false);
+        std::set<std::string> entries;
+        if (record.is_object() && record.contains("songs") && record["songs"].is_array())
+            for (const nlohmann::json& song : record["songs"])
+                if (song.is_object() && song.contains("presets") && song["presets"].is_array())
+                    for (const nlohmann::json& entry : song["presets"])
+                        if (entry.is_object() &&
+                            entry.value("path", std::string()).rfind("/Orvex V3/Playlists/" + playlist + "/", 0) == 0 &&
+                            fs::is_regular_file(root.string() + entry.value("path", std::string())))
+                            entries.insert(entry.value("name", std::string()));
+        // (A delete cut short between its copies and its folder is not covered here yet.)
+        if (operation.name != std::string("deleteplaylist")) {
+            EXPECT_EQ(Joined(entries), "P1 P2") << playlist << " is not whole: " << answer;
+        }
     }
     // Nothing is written where the user did not ask: no user operation writes a factory bank.
     EXPECT_EQ(Joined(Files(root / "Orvex V3" / "Factory")), "") << answer;
