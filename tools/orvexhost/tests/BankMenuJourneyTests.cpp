@@ -2,7 +2,9 @@
 // EditorJourneyTests.cpp, which holds the program's main): a bank made by saving a preset into it,
 // its menu from a right click, renamed and deleted there; the preset files and the preset database
 // of the journey's home follow, a factory bank offers no deletion.
+#include "BoundedWait.h"
 #include "DatabaseLockHolder.h"
+#include "FaultPlan.h"
 #include "Journey.h"
 #include "MountedFolder.h"
 
@@ -246,6 +248,58 @@ TEST(BankMenuJourney, ABankDeleteThatCannotGoWholeSaysWhatStaysAndWhy)
         EXPECT_EQ(UserPresetFiles(journey, bank), std::vector<std::string>{"Kept Pad"});
         EXPECT_TRUE(Lists(ListWhen(journey, [&](const ComponentView& list) { return Lists(list, bank); }), bank));
     }
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// A bank delete whose files all went while the preset database could not record it (another program
+// took the database between the delete's two steps) is done: its popup says the bank is deleted and
+// what the database did not follow, the list shows the bank no more, and the next start mends the
+// database as the popup promised.
+TEST(BankMenuJourney, ABankDeleteTheDatabaseCannotFollowSaysItIsDeletedAndWhatTheNextStartMends)
+{
+    const std::string bank = "Gone Bank";
+    Journey journey("bank-delete-note");
+    ConsoleTesting::FaultPlan plan(journey.Copy().root / "plan");
+    journey.AddHostEnvironment(plan.Environment());
+    ASSERT_TRUE(journey.Start());
+    SaveIntoNewBank(journey, "Gone Pad", bank);
+    OpenBankList(journey);
+    RightClick(journey, bank);
+    journey.ChooseFromMenu("Delete bank " + bank);
+    // The first removal below the bank's folder waits, once: the rows are marked going by then.
+    const fs::path database = journey.Copy().userData / "preset" / "db.db3";
+    plan.Arm(ConsoleTesting::FaultKind::kHold, 1, (journey.Copy().userData / "preset" / "Orvex V3" / "User" / bank).string());
+    ClickPopupButton(journey, "MessagePopup", "Ok");
+    ASSERT_TRUE(ConsoleTesting::WaitUntil([&] { return plan.Hit(); })) << "the delete removed no file";
+    std::shared_ptr<void> held = DatabaseLocks::HeldLock(database, DatabaseLocks::LockKind::kWriter);
+    ASSERT_NE(held, nullptr);
+    plan.Disarm();
+    const ComponentView popup = journey.WaitFor("MessagePopup", [](const ComponentView& view) {
+        const ComponentView::Part* message = view.ChildNamed("MessagePopup Message");
+        return view.reached && message != nullptr && message->text.rfind("Are you sure", 0) != 0;
+    });
+    held.reset();
+    const ComponentView::Part* message = popup.ChildNamed("MessagePopup Message");
+    const std::string text = message != nullptr && popup.showing ? message->text : std::string();
+    const std::string start = "The bank " + bank + " is deleted, but the preset database could not record it (";
+    EXPECT_EQ(text.rfind(start, 0), 0u) << "the popup says: " << text;
+    EXPECT_NE(text.find("locked by another program"), std::string::npos) << "no cause: " << text;
+    const std::string end = "): the list is mended at the next start.";
+    EXPECT_TRUE(text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0)
+        << "the popup says: " << text;
+    journey.Snapshot("deleted-with-note");
+    ClickPopupButton(journey, "MessagePopup", "Ok");
+    EXPECT_FALSE(journey.WaitFor("MessagePopup", [](const ComponentView& view) { return !view.showing; }).showing);
+    EXPECT_TRUE(UserPresetFiles(journey, bank).empty());
+    EXPECT_FALSE(Lists(ListWhen(journey, [&](const ComponentView& list) { return !Lists(list, bank); }), bank))
+        << "the bank told deleted is still listed";
+    journey.Snapshot("list-after-note");
+    // The next start: the bank's row is gone, and nothing of it is listed.
+    ASSERT_TRUE(journey.Reopen("1920x1280x24"));
+    EXPECT_TRUE(ConsoleTesting::WaitUntil([&] { return !Holds(DatabaseBanks(journey), bank); }))
+        << "the next start did not mend the database";
+    OpenBankList(journey);
+    EXPECT_FALSE(Lists(journey.Component(kBankList), bank));
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

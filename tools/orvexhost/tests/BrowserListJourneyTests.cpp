@@ -1092,33 +1092,106 @@ void DragEditorRow(Journey& journey, const std::string& text, const std::string&
     journey.Input("mouseup 1");
 }
 
-// The browser's playlists page with a playlist open (two songs' worth of presets added from the
-// list's menu), and each edit the page offers made by real input; after each the page (the
-// playlists, the open one's rows, the current entry selected and shown), the result list beside it
-// and its count must be fresh listings, and previous and next must step through the playlist.
-// A tag the panel could not write is told in its error popup where the user tagged, and nothing
-// changed: the preset carries no tag in the database.
+// Every edit of a tag whose file the panel could not write is told in the error popup where the user
+// made it, and changes nothing: tagging a preset from its row's menu, renaming the tag from the tags
+// list's menu, hiding it in the list's edit mode.
 TEST(TagWriteJourney, ATagThatCannotBeWrittenIsToldAndLeavesThePresetAsItWas)
 {
+    const auto tagRow = [](Journey& journey, const std::string& tag, const char* column) {
+        return DatabaseText(journey, std::string("SELECT ") + column + " FROM Tags_V2 WHERE name = ?", {tag});
+    };
+    // The tags list once it shows the tag, the tags view opened first when it is not.
+    const auto openTags = [](Journey& journey, const std::string& tag) {
+        if (journey.WaitFor("Tags View Button", [](const ComponentView& button) { return button.reached; }).toggle != 1)
+            journey.Click("Tags View Button");
+        return journey.WaitFor("Tags List", [&](const ComponentView& list) {
+            return list.reached && list.ChildWithText(tag) != nullptr;
+        });
+    };
+    // Each edit on a tag of its own: a row that changed its tag leaves the next row's as it was.
+    const struct {
+        const char* name;
+        std::string tag;
+        std::function<void(Journey&, const std::string&)> edit;
+        const char* told;
+        std::function<bool(Journey&, const std::string&)> unchanged;
+        std::function<void(Journey&)> after;
+    } cases[] = {
+        {"tag a preset (its row's menu)", "Red",
+         [](Journey& journey, const std::string& tag) {
+             journey.TypeInto("searchbar", "Bell Ring");
+             ToggleTag(journey, "Bell Ring", tag);
+         },
+         "was not changed", [](Journey& journey, const std::string& tag) { return !Tagged(journey, "Bell Ring", tag); },
+         nullptr},
+        {"rename the tag (the tags list's menu)", "Orange",
+         [&](Journey& journey, const std::string& tag) {
+             const ComponentView tags = openTags(journey, tag);
+             const ComponentView::Part* item = tags.ChildWithText(tag);
+             ASSERT_NE(item, nullptr) << "the tags list shows no " << tag;
+             journey.MoveTo(tags.window, item->area.CentreX(), item->area.CentreY());
+             journey.Input("click 3");
+             journey.ChooseFromMenu("Rename");
+             journey.TypeInto("TextInputPopup Text Entry", "Scarlet", Journey::Focus::kItsOwn);
+             journey.Input("key Return");
+         },
+         "was not renamed",
+         [&](Journey& journey, const std::string& tag) { return tagRow(journey, tag, "display_name") == tag; }, nullptr},
+        {"hide the tag (the tags list's edit mode)", "Yellow",
+         [&](Journey& journey, const std::string& tag) {
+             openTags(journey, tag);
+             journey.Click("Tags Edit Button");
+             const ComponentView tags = openTags(journey, "Gray");
+             const ComponentView::Part* item = tags.ChildWithText(tag);
+             ASSERT_NE(item, nullptr) << "the tags list shows no " << tag;
+             journey.Click(tags.window, item->area);
+         },
+         "was not changed",
+         [&](Journey& journey, const std::string& tag) { return tagRow(journey, tag, "show_in_menu") == "1"; },
+         [](Journey& journey) { journey.Click("Tags Edit Button"); }},
+    };
     Journey journey("tag-write");
     ASSERT_TRUE(journey.Start());
     journey.Click("Toolbar_Preset_Lib");
     journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; });
-    // The tag's file cannot be replaced: a folder stands at its place.
-    const fs::path red = journey.Copy().userData / "preset" / "Shared" / "Tags" / "Red.json";
-    std::error_code ignored;
-    fs::remove(red, ignored);
-    ASSERT_TRUE(fs::create_directories(red));
-    journey.TypeInto("searchbar", "Bell Ring");
-    ASSERT_NO_FATAL_FAILURE(ToggleTag(journey, "Bell Ring", "Red"));
-    const std::string start = "The tag \"Red\" was not changed: its file could not be written (";
-    const std::string said = PopupTextFrom(journey, start);
-    EXPECT_NE(said.find(red.string()), std::string::npos) << "the popup does not say which file: " << said;
-    journey.ScreenShot("tag-write-told");
-    ClickPopupButton(journey, "MessagePopup", "Ok");
-    EXPECT_FALSE(Tagged(journey, "Bell Ring", "Red")) << "the preset is tagged, yet its tag's file was not written";
+    // The tags' files cannot be replaced: a folder stands at each one's place.
+    const fs::path tags = journey.Copy().userData / "preset" / "Shared" / "Tags";
+    for (const auto& row : cases) {
+        std::error_code ignored;
+        fs::remove(tags / (row.tag + ".json"), ignored);
+        ASSERT_TRUE(fs::create_directories(tags / (row.tag + ".json")));
+    }
+    int shot = 0;
+    for (const auto& [name, tag, edit, told, unchanged, after] : cases) {
+        SCOPED_TRACE(name);
+        const std::string start = "The tag \"" + tag + "\" " + told + ": its file could not be written (";
+        ASSERT_NO_FATAL_FAILURE(edit(journey, tag));
+        const ComponentView shown = journey.WaitFor("MessagePopup", [&](const ComponentView& popup) {
+            for (const ComponentView::Part& child : popup.children)
+                if (child.text.rfind(start, 0) == 0)
+                    return popup.reached;
+            return false;
+        });
+        std::string said;
+        for (const ComponentView::Part& child : shown.children)
+            if (child.text.rfind(start, 0) == 0)
+                said = child.text;
+        EXPECT_NE(said.find((tags / (tag + ".json")).string()), std::string::npos)
+            << "the popup does not say which file: " << said;
+        journey.ScreenShot("tag-write-told-" + std::to_string(shot++));
+        if (shown.reached)
+            ClickPopupButton(journey, "MessagePopup", "Ok");
+        EXPECT_FALSE(journey.WaitFor("MessagePopup", [](const ComponentView& popup) { return !popup.showing; }).showing);
+        EXPECT_TRUE(unchanged(journey, tag)) << "the tag changed, yet its file was not written";
+        if (after)
+            after(journey);
+    }
 }
 
+// The browser's playlists page with a playlist open (two songs' worth of presets added from the
+// list's menu), and each edit the page offers made by real input; after each the page (the
+// playlists, the open one's rows, the current entry selected and shown), the result list beside it
+// and its count must be fresh listings, and previous and next must step through the playlist.
 TEST(PlaylistListJourney, AfterEveryPlaylistEditThePageDrawnIsAFreshListingAndPreviousNextStepThroughIt)
 {
     Journey journey("list-playlist");

@@ -3,6 +3,7 @@
 // "orvexhost console" started in the background with a private temporary
 // folder (0700) for its socket, as the console tests run it, and
 // orvexconsole's command lines to it.
+#include "BoundedWait.h"
 #include "HostRun.h"
 #include "SpawnArguments.h"
 #include "../../../basictools/tests/StopChild.h"
@@ -28,20 +29,6 @@
 namespace ConsoleTesting {
 
 using namespace std::chrono_literals;
-
-// Loading the plug-in on a loaded machine takes seconds; a wait ends as soon as its condition holds.
-constexpr auto kBound = 90s;
-
-inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds bound = kBound)
-{
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
 
 class PrivateFolder {
 public:

@@ -451,7 +451,7 @@ Operation DeleteBank()
     return {"deletebank",
             [](const BundleCopy&) { return "deletebank " + std::string(kBank); },
             all,
-            // Done, with a note when the database could not follow ("; ... mended at the next start").
+            // Done, with a note when the database could not follow (", but ... mended at the next start").
             [](const std::string& answer) { return answer.rfind("Deleted bank " + std::string(kBank), 0) == 0; },
             {}};
 }

@@ -11,7 +11,7 @@
 
 namespace ConsoleTesting {
 
-enum class FaultKind { kKill, kFull, kReadOnly, kIoError };
+enum class FaultKind { kKill, kFull, kReadOnly, kIoError, kHold };
 
 inline const char* FaultWord(FaultKind kind)
 {
@@ -24,6 +24,8 @@ inline const char* FaultWord(FaultKind kind)
         return "erofs";
     case FaultKind::kIoError:
         return "eio";
+    case FaultKind::kHold:
+        return "hold";
     }
     return "";
 }

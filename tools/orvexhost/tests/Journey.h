@@ -180,9 +180,7 @@ public:
             return ::testing::AssertionFailure() << mDisplay->Error();
         mEditor = std::make_unique<DrivenEditor>(
             mHost.empty() ? OrvexTest::BuildTreePath(ORVEX_HOST_PATH) : mHost.string(), mCopy.bundle.string(),
-            std::vector<std::string>{"DISPLAY=" + mDisplay->Name(), "HOME=" + mCopy.home.string(),
-                                     "XDG_DATA_HOME=" + (mCopy.home / ".local" / "share").string()},
-            mCopy.root / "host.log", hostOptions);
+            HostEnvironment(), mCopy.root / "host.log", hostOptions);
         if (mEditor->WaitReady(std::chrono::seconds(90)).empty())
             return ::testing::AssertionFailure() << "the host never got ready:\n" << mEditor->Log();
         return ::testing::AssertionSuccess();
@@ -428,6 +426,11 @@ public:
         std::filesystem::copy_file(OrvexTest::BuildTreePath(ORVEX_HOST_PATH), mHost,
                                    std::filesystem::copy_options::overwrite_existing);
     }
+    // More "NAME=value" entries for the host's environment from its next launch on (a preloaded shim).
+    void AddHostEnvironment(const std::vector<std::string>& entries)
+    {
+        mHostEnvironment.insert(mHostEnvironment.end(), entries.begin(), entries.end());
+    }
     std::string Log() const { return mEditor ? mEditor->Log() : std::string(); }
     // The host still runs (it has not crashed, been killed or exited unasked).
     bool HostRunning() { return mEditor != nullptr && mEditor->Running(); }
@@ -436,6 +439,14 @@ public:
 
 private:
     static constexpr std::chrono::milliseconds kMenuReleaseGuard{300};
+
+    std::vector<std::string> HostEnvironment() const
+    {
+        std::vector<std::string> environment{"DISPLAY=" + mDisplay->Name(), "HOME=" + mCopy.home.string(),
+                                             "XDG_DATA_HOME=" + (mCopy.home / ".local" / "share").string()};
+        environment.insert(environment.end(), mHostEnvironment.begin(), mHostEnvironment.end());
+        return environment;
+    }
 
     // The pictures kept for a look after the run: a folder of the journey's own in the working folder.
     std::filesystem::path Shots() const { return std::filesystem::current_path() / "journey-shots" / mName; }
@@ -529,6 +540,7 @@ private:
     std::unique_ptr<VirtualDisplay> mDisplay;
     std::unique_ptr<DrivenEditor> mEditor;
     std::filesystem::path mHost; // empty: the test host itself
+    std::vector<std::string> mHostEnvironment;
     std::map<std::string, juce::uint32> mColours;
     bool mToldHostEnd = false;
 };

@@ -6,8 +6,10 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/manager/IPresetManager.h"
 #include "Preset/archive/PresetArchiveTransfer.h"
+#include "Preset/archive/SysexConversion.h"
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetFolders.h"
+#include "Preset/manager/PresetSaveValidation.h"
 #include "PresetBrowser/toolbar/IBrowserToolbar.h"
 #include "PresetBrowser/playlists/PlaylistArchive.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
@@ -25,6 +27,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Ondrel::WrapperLib {
@@ -88,6 +91,19 @@ bool IsOnePathComponent(const std::string& name, std::size_t maxLength)
     return name.size() <= maxLength && PresetFolders::IsSafePathComponent(name) && StringUtils::ValidUtf8(name) == name;
 }
 
+// Why a bank or preset name from another process cannot be one folder or file name below the preset
+// folders, in the save dialog's words; empty when it can.
+std::string PathComponentRefusal(const std::string& kind, const std::string& name, std::size_t maxLength)
+{
+    if (name.size() > maxLength)
+        return "This " + kind + " name is longer than " + std::to_string(maxLength) + " bytes.";
+    if (StringUtils::ValidUtf8(name) != name)
+        return "This " + kind + " name is not valid UTF-8.";
+    if (!PresetFolders::IsSafePathComponent(name))
+        return "This " + kind + " name cannot hold a slash or a backslash.";
+    return {};
+}
+
 // A relative path would land wherever the host application happens to run.
 bool IsAbsolute(const std::string& path)
 {
@@ -98,9 +114,11 @@ constexpr const char* kNotAbsolute = ": the path must be absolute";
 
 } // namespace
 
-ConsolePresetFileCommands::ConsolePresetFileCommands(const ConsoleCommandTable& commands, ConsolePresetAccess& access)
+ConsolePresetFileCommands::ConsolePresetFileCommands(const ConsoleCommandTable& commands, ConsolePresetAccess& access,
+                                                     std::chrono::seconds playlistImportLimit)
     : mCommands(commands)
     , mAccess(access)
+    , mPlaylistImportLimit(playlistImportLimit)
 {
 }
 
@@ -133,10 +151,10 @@ std::string ConsolePresetFileCommands::ImportPlaylist(IPresetManager& manager, c
     if (!playlists->Import(path, [result](bool succeeded) { *result = succeeded; }))
         return failed + ": " + path + ": another playlist import is under way; import it again once that one has ended";
     // The import runs on a task of its own; its end is collected here rather than by its timer.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kPlaylistImportSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + mPlaylistImportLimit;
     while (!playlists->PollImport()) {
         if (std::chrono::steady_clock::now() > deadline)
-            return failed + " now: " + path + ": the import did not end within " + std::to_string(kPlaylistImportSeconds) +
+            return failed + " now: " + path + ": the import did not end within " + std::to_string(mPlaylistImportLimit.count()) +
                    " seconds; it goes on, and the playlist is listed once it has ended";
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -173,12 +191,10 @@ std::string ConsolePresetFileCommands::ImportFile(const ConsoleTokens& tokens)
     if (EqualsIgnoringCase(extension, ".syx")) {
         std::vector<PresetData> imported;
         std::error_code error;
-        if (fs::exists(path, error)) {
+        if (fs::exists(path, error))
             manager->AddStatisticsEvent("Preset", "Import Sysex", 1);
-            if (IsBoundedRegularFile(path, kMaxSysexBytes))
-                manager->ImportPresets(path, imported, "User");
-        }
-        return imported.empty() ? "Error: The Sysex file could not be converted." : std::string();
+        const std::string refusal = SysexConversion::Convert(*manager, path, "User", imported);
+        return refusal.empty() ? std::string() : "Error: " + refusal;
     }
 
     manager->AddStatisticsEvent("Preset", "Import Files", 1);
@@ -270,15 +286,21 @@ std::string ConsolePresetFileCommands::SaveAs(const ConsoleTokens& tokens)
     if (tokens.Size() < 3)
         return "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank instrument";
     IPresetManager* manager = mAccess.PresetManager();
-    const std::string& bank = tokens.Get(1);
-    const std::string& name = tokens.Get(2);
-    if (manager == nullptr || !IsOnePathComponent(bank, kMaxNameLength) || !IsOnePathComponent(name, kMaxNameLength))
-        return kNotSaved;
+    if (manager == nullptr)
+        return kNoPresetManager;
     PresetData copy = manager->GetCurrentPreset();
-    copy.id.bank = bank;
-    copy.id.name = name;
+    copy.id.bank = tokens.Get(1);
+    copy.id.name = tokens.Get(2);
     // A factory preset in sound-design mode, a user preset otherwise, whatever the current one is.
     copy.id.isFactory = manager->IsSoundDesignMode();
+    // Names the save dialog refuses are refused here too, in its words, and so are names that would
+    // not stay one folder or file name below the preset folders.
+    std::string why = ValidatePresetSaveNames(*manager, copy.id).message;
+    for (const auto& [kind, text] : {std::pair{"bank", &copy.id.bank}, std::pair{"preset", &copy.id.name}})
+        if (why.empty())
+            why = PathComponentRefusal(kind, *text, kMaxNameLength);
+    if (!why.empty())
+        return kNotSaved + (": " + why);
     const bool written = manager->SavePreset(copy, 0, false);
     return SaveAnswer(*manager, copy.id, written);
 }
@@ -325,7 +347,7 @@ std::string ConsolePresetFileCommands::RemoveBank(const ConsoleTokens& tokens)
     if (!IsOnePathComponent(bank, kMaxNameLength))
         return failed + ": not a bank name";
     if (browser.DeleteBank(bank))
-        return "Deleted bank " + bank + (browser.GetLastBankNote().empty() ? "" : "; " + browser.GetLastBankNote());
+        return "Deleted bank " + bank + (browser.GetLastBankNote().empty() ? "" : ", but " + browser.GetLastBankNote());
     if (const std::string& why = browser.GetLastBankFailure(); !why.empty())
         return failed + ": " + why;
     // A bank that is not there is gone as asked; one that stays (the factory bank) is not.

@@ -2,6 +2,7 @@
 
 #include "Remote/ConsoleTokens.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -20,7 +21,10 @@ class ConsolePresetAccess;
 // stay inside the preset folders, and saveto never replaces a file that is not a preset file.
 class ConsolePresetFileCommands {
 public:
-    ConsolePresetFileCommands(const ConsoleCommandTable& commands, ConsolePresetAccess& access);
+    // playlistImportLimit: how long an import of a playlist archive may take before the command
+    // gives up waiting for it (the import goes on).
+    ConsolePresetFileCommands(const ConsoleCommandTable& commands, ConsolePresetAccess& access,
+                              std::chrono::seconds playlistImportLimit = std::chrono::seconds(kPlaylistImportSeconds));
 
     void Register(ConsoleCommandTable& table);
 
@@ -31,11 +35,10 @@ public:
     std::string SaveTo(const ConsoleTokens& tokens);
     std::string RemoveBank(const ConsoleTokens& tokens);
 
-    static constexpr std::uintmax_t kMaxSysexBytes = 16U * 1024U * 1024U;
     // An existing file saveto would replace is read first to see that it is a preset file.
     static constexpr std::uintmax_t kMaxReplacedPresetBytes = 64U * 1024U * 1024U;
     static constexpr std::size_t kMaxNameLength = 256;
-    // How long an import of a playlist archive may take before the command gives up waiting.
+    // The console's own limit for a playlist import.
     static constexpr int kPlaylistImportSeconds = 120;
 
 private:
@@ -45,6 +48,7 @@ private:
 
     const ConsoleCommandTable& mCommands;
     ConsolePresetAccess& mAccess;
+    std::chrono::seconds mPlaylistImportLimit;
 };
 
 } // namespace Ondrel::WrapperLib

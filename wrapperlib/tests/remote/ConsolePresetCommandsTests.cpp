@@ -11,13 +11,17 @@
 #include "PresetBrowser/database/queries/PresetTexts.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
 #include "Remote/ConsolePresetCommands.h"
+#include "Remote/ConsoleCommandTable.h"
 #include "Remote/ConsolePresetFileCommands.h"
+#include "Remote/ConsoleTokens.h"
+#include "Remote/ControllerPresetAccess.h"
 #include "Remote/RemoteController.h"
 #include "VST3/controller/ControllerAudioPath.h"
 #include "text/ValidUtf8.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -265,9 +269,13 @@ TEST_F(ConsolePresets, ImportReadsArchivesAndRefusesWhatIsNoFile)
         EXPECT_EQ(Run("import " + path), "Error: Couldn't import " + path + ": its name has no extension, which tells what "
                   "the file holds (.syx a SysEx dump, .oplst a playlist, any other a preset or bank archive such as .vanx)");
     EXPECT_EQ(Run("import \"\""), "Error: no file to import: the path is empty");
-    EXPECT_EQ(Run("import " + mFolder.Path() + "/missing.syx"), "Error: The Sysex file could not be converted.");
+    // A SysEx dump that is not converted says why, as the panel's import does.
+    const std::string missing = mFolder.Path() + "/missing.syx";
+    EXPECT_EQ(Run("import " + missing), "Error: The Sysex file could not be converted: " + missing + " does not exist.");
     const std::string sysex = mFolder.WriteFile("bank.SYX", "\xF0\x01\xF7");
-    EXPECT_EQ(Run("import " + sysex), "Error: The Sysex file could not be converted.") << "nothing converts SysEx here";
+    EXPECT_EQ(Run("import " + sysex),
+              "Error: The Sysex file could not be converted: this instrument has no reader of SysEx dumps.")
+        << "nothing converts SysEx here";
     const std::string broken = mFolder.WriteFile("broken.vanx", "not an archive");
     EXPECT_EQ(Run("import " + broken), "Error: An error occurred while importing " + broken + ": it holds no preset");
     EXPECT_EQ(Run("import /dev/zero.x"),
@@ -289,7 +297,10 @@ TEST_F(ConsolePresets, ImportReadsArchivesAndRefusesWhatIsNoFile)
     EXPECT_NE(Run("list_presets user").find("\"Exported\""), std::string::npos) << Run("list_presets user");
 }
 
-// A playlist import the console cannot run now says why: another import (the panel's) is under way.
+// A playlist import the console cannot run now, or cannot wait for, says why: another import (the
+// panel's) is under way, or its own import is past the console's limit (a short one here, with the
+// import held at its first step until the console has answered). Either import goes on, and once it
+// has ended the browser's own timer lists its playlist, as the answer promised.
 TEST_F(ConsolePresets, APlaylistImportThatCannotRunNowSaysWhy)
 {
     auto* playlists = dynamic_cast<Ondrel::JuceOndrelLib::PlaylistController*>(Browser().GetPlaylistController());
@@ -299,34 +310,54 @@ TEST_F(ConsolePresets, APlaylistImportThatCannotRunNowSaysWhy)
     ASSERT_TRUE(playlists->CreatePlaylist(name, error, false, {AddPreset("Opener", "Stage")})) << error;
     const std::string archive = mFolder.Path() + "/Live.oplst";
     ASSERT_TRUE(playlists->Export("Live", archive, "Live")) << playlists->GetLastExportFailure();
-    // The panel's import of the same archive, held at its first step until the console has answered.
-    std::promise<void> release;
-    const std::shared_future<void> released = release.get_future().share();
-    std::promise<void> held;
-    std::atomic<bool> told{false};
-    playlists->SetImportStepHook([&, released](const std::atomic<bool>& cancelled) {
-        if (!told.exchange(true))
-            held.set_value();
-        while (!cancelled && released.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-        }
-    });
-    const std::future<void> heldNow = held.get_future();
-    ASSERT_TRUE(playlists->Import(archive, nullptr));
-    ASSERT_EQ(heldNow.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    // The console's file commands as the remote console has them, with a short limit of their own.
+    constexpr std::chrono::seconds kShortLimit{2};
+    ConsoleCommandTable table;
+    ControllerPresetAccess access(*mController, *mController->GetRemoteConsole());
+    ConsolePresetFileCommands commands(table, access, kShortLimit);
     const struct {
         const char* name;
+        bool panelImportsFirst;
         std::string answer;
     } cases[] = {
-        {"another import under way", "Error: Couldn't import playlist: " + archive +
-                                         ": another playlist import is under way; import it again once that one has ended"},
+        {"another import under way", true,
+         "Error: Couldn't import playlist: " + archive +
+             ": another playlist import is under way; import it again once that one has ended"},
+        {"past the console's limit", false,
+         "Error: Couldn't import playlist now: " + archive + ": the import did not end within " +
+             std::to_string(kShortLimit.count()) + " seconds; it goes on, and the playlist is listed once it has ended"},
     };
-    for (const auto& [name, answer] : cases) {
+    for (const auto& [name, panelImportsFirst, answer] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(Run("import " + archive), answer);
+        // The import under way held at its first step until the console has answered.
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        std::promise<void> held;
+        std::atomic<bool> told{false};
+        playlists->SetImportStepHook([&, released](const std::atomic<bool>& cancelled) {
+            if (!told.exchange(true))
+                held.set_value();
+            while (!cancelled && released.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            }
+        });
+        const std::future<void> heldNow = held.get_future();
+        if (panelImportsFirst) {
+            ASSERT_TRUE(playlists->Import(archive, nullptr));
+            ASSERT_EQ(heldNow.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        }
+        const std::vector<std::string> before = playlists->GetPlaylistNames();
+        EXPECT_EQ(commands.ImportFile(ConsoleTokens({"import", archive})), answer);
+        EXPECT_TRUE(playlists->IsImporting()) << "the import did not go on";
+        release.set_value();
+        // Ended and collected by the browser's timer, not by the test.
+        EXPECT_TRUE(DispatchUntil([&] { return !playlists->IsImporting(); }));
+        playlists->SetImportStepHook(nullptr);
+        const std::string imported = playlists->GetImportedName();
+        const std::vector<std::string> after = playlists->GetPlaylistNames();
+        EXPECT_FALSE(imported.empty()) << playlists->GetLastImportFailure();
+        EXPECT_EQ(std::count(before.begin(), before.end(), imported), 0);
+        EXPECT_EQ(std::count(after.begin(), after.end(), imported), 1) << imported << " is not listed";
     }
-    release.set_value();
-    EXPECT_TRUE(DispatchUntil([&] { return playlists->PollImport() || !playlists->IsImporting(); }));
-    playlists->SetImportStepHook(nullptr);
 }
 
 TEST_F(ConsolePresets, ExportWritesABankOnceAndNeverOverAFile)
@@ -373,10 +404,22 @@ TEST_F(ConsolePresets, SavesStayInsideThePresetFoldersAndReplaceOnlyPresets)
     ASSERT_EQ(Run("load Base"), "");
     EXPECT_EQ(Run("saveas \"Vintage Factory\" \"So Warm, Much Age\""), "saved");
     EXPECT_NE(Run("list_presets user \"Vintage Factory\"").find("\"So Warm, Much Age\""), std::string::npos);
-    for (const char* line : {"saveas .. Escape", "saveas Bank ../../Escape", "saveas Bank a/b", "saveas \"\" Name"})
-        EXPECT_EQ(Run(line), "Error: could not save the preset") << line;
-    EXPECT_EQ(Run("saveas Bank " + std::string(ConsolePresetFileCommands::kMaxNameLength + 1, 'n')),
-        "Error: could not save the preset");
+    // A name refused says why, in the save dialog's words where it has them.
+    const struct {
+        std::string line;
+        std::string why;
+    } refused[] = {
+        {"saveas .. Escape", "This bank name cannot start or end with a dot."},
+        {"saveas Bank ../../Escape", "This preset name cannot start or end with a dot."},
+        {"saveas Bank Es/../../cape", "This preset name cannot hold a slash or a backslash."},
+        {"saveas Bank a/b", "This preset name cannot hold a slash or a backslash."},
+        {"saveas \"\" Name", "This bank name cannot be empty."},
+        {"saveas Factory Name", "Factory is a reserved bank name"},
+        {"saveas Bank " + std::string(ConsolePresetFileCommands::kMaxNameLength + 1, 'n'),
+         "This preset name is longer than 256 bytes."},
+    };
+    for (const auto& [line, why] : refused)
+        EXPECT_EQ(Run(line), "Error: could not save the preset: " + why) << line;
 
     EXPECT_EQ(Run("saveto"), "Error: missing argument for command 'saveto'.\nusage: saveto filepath");
     const std::string path = mFolder.Path() + "/extracted";
@@ -394,6 +437,7 @@ TEST_F(ConsolePresets, SavesStayInsideThePresetFoldersAndReplaceOnlyPresets)
               "Error: could not write " + precious + "/below: " + precious + ": Not a directory");
 
     EXPECT_EQ(Run("deletebank NoSuchBank"), "Deleted bank NoSuchBank");
+    EXPECT_EQ(Run("deletebank Factory"), "Error: could not delete bank Factory: the factory bank cannot be deleted");
     EXPECT_EQ(Run("deletebank"), "Error: incorrect number of arguments in command 'deletebank'.\n");
     // Nothing is saved over a factory preset, and the answer says so.
     EXPECT_EQ(Run("save"), "Error: could not save the preset: a factory preset is not saved over; save it under a "
@@ -417,8 +461,10 @@ TEST_F(ConsolePresets, FileCommandsRefuseRelativePathsAndNamesTheBrowserRefuses)
             "Error: could not delete bank " + StringUtils::ValidUtf8(bank) + ": not a bank name") << bank;
     EXPECT_EQ(Run("deletebank MyBank"), "Deleted bank MyBank");
 
-    for (const char* line : {"saveas Bank \xC3\x28", "saveas \xFF\xFE Name", "saveas Bank Na\xE2\x82me"})
-        EXPECT_EQ(Run(line), "Error: could not save the preset") << line;
+    for (const auto& [line, kind] : {std::pair{"saveas Bank \xC3\x28", "preset"}, std::pair{"saveas \xFF\xFE Name", "bank"},
+                                     std::pair{"saveas Bank Na\xE2\x82me", "preset"}})
+        EXPECT_EQ(Run(line), "Error: could not save the preset: This " + std::string(kind) + " name is not valid UTF-8.")
+            << line;
 }
 
 } // namespace

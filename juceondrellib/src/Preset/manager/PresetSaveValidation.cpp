@@ -34,6 +34,11 @@ SaveValidationResult ValidatePresetSave(IPresetManager& manager, const PresetDat
         return Refused(kMissing, "Bank's name is mandatory");
     if (identity.type.empty())
         return Refused(kMissing, "Type's name is mandatory");
+    return ValidatePresetSaveNames(manager, identity);
+}
+
+SaveValidationResult ValidatePresetSaveNames(IPresetManager& manager, const PresetDataId& identity)
+{
     if (!manager.IsSoundDesignMode() && Lower(identity.bank) == "factory")
         return Refused("Reserved bank name", identity.bank + " is a reserved bank name");
     if (const int code = ValidateName(identity.bank); code != kNameValid)

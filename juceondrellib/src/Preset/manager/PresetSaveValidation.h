@@ -19,5 +19,8 @@ struct SaveValidationResult {
 // mode), then the name rules for the bank and the preset name; the first
 // failing check answers.
 SaveValidationResult ValidatePresetSave(IPresetManager& manager, const PresetDataId& identity);
+// The checks of the bank and preset names alone, in that order (a save from elsewhere than the
+// dialog, such as the console's, answers in the dialog's words).
+SaveValidationResult ValidatePresetSaveNames(IPresetManager& manager, const PresetDataId& identity);
 
 } // namespace Ondrel

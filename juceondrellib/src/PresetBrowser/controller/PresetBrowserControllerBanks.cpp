@@ -164,7 +164,11 @@ bool PresetBrowserController::DeleteBank(const std::string& bank)
 {
     mLastBankFailure.clear();
     mLastBankNote.clear();
-    if (bank == kFactoryBank || !IsUsableBankName(bank, "DeleteBank"))
+    if (bank == kFactoryBank) {
+        mLastBankFailure = "the factory bank cannot be deleted";
+        return false;
+    }
+    if (!IsUsableBankName(bank, "DeleteBank"))
         return false;
     // Nothing is deleted that the database could not follow: its rows would name files gone.
     if (const std::string refusal = DatabaseWriteRefusal(); !refusal.empty()) {
@@ -209,9 +213,11 @@ bool PresetBrowserController::DeleteBank(const std::string& bank)
     mActiveFilters.Rebuild();
     filterPresetList(true, true);
     // Every file went: the bank is deleted, even when the database could not follow (the next start
-    // mends the list), and the answer says done with that note.
+    // mends the list), and the answer says done with that note ("the bank is deleted, but ...").
     if (outcome.kept.empty()) {
-        mLastBankNote = DescribeRemoval(outcome, presets.size(), "its");
+        if (!outcome.unrecorded.empty())
+            mLastBankNote = "the preset database could not record it (" + outcome.unrecorded +
+                            "): the list is mended at the next start";
         return true;
     }
     mLastBankFailure = DescribeRemoval(outcome, presets.size(), "its");
@@ -292,7 +298,7 @@ bool PresetBrowserController::RenameBank(const std::string& from, const std::str
         return false;
     }
     if (finishBankRename(from, to) != 0)
-        mLastBankNote = "the bank's files carry its new name, but the preset database could not follow (" +
+        mLastBankNote = "the preset database could not follow (" +
                         mModel.GetDatabase().LastFailureText() + "): the rename is finished at the next start";
     // The preset on the panel goes with its bank: its next save lands under the new name.
     if (mPresetManager != nullptr) {

@@ -19,14 +19,19 @@ namespace {
 
 constexpr int kMaxBankNameLength = 256;
 
-void ShowError(MessagePopup& popup, const std::string& titleText, const std::string& message)
+void ShowMessage(MessagePopup& popup, IMessagePopup::PopupType type, const std::string& titleText, const std::string& message)
 {
-    popup.SetPopupType(IMessagePopup::Error);
+    popup.SetPopupType(type);
     if (DeclarativeUI::SmartComponent* title = popup.GetTitleComponent())
         title->SetText(titleText);
     popup.SetMessage(message);
     popup.AutoResizeToMessage(message);
     popup.Open();
+}
+
+void ShowError(MessagePopup& popup, const std::string& titleText, const std::string& message)
+{
+    ShowMessage(popup, IMessagePopup::Error, titleText, message);
 }
 
 void ShowBankError(MessagePopup& popup, const std::string& message)
@@ -100,7 +105,7 @@ void PresetBrowserController::CopyAndTell(const std::string& bank, const std::ve
     if (!CopyPresetsToBank(bank, paths))
         ShowError(messagePopup, "Copy to bank failed", mLastBankFailure);
     else if (!mLastBankNote.empty())
-        ShowError(messagePopup, "Copy to bank", mLastBankNote);
+        ShowMessage(messagePopup, IMessagePopup::Info, "Copy to bank", mLastBankNote); // done, with a note
 }
 
 } // namespace Ondrel::JuceOndrelLib

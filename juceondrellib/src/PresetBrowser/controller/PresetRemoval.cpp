@@ -8,6 +8,7 @@
 #include "PresetBrowser/database/connection/ScopedTransaction.h"
 
 #include <filesystem>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -131,17 +132,34 @@ void PresetRemoval::FinishInterrupted(PresetBrowserModel& model, const std::stri
     std::vector<std::string> back;
     for (const Preset& preset : going)
         (RemoveFile(preset.path, dataFolder, false).empty() ? gone : back).push_back(preset.key);
-    const int code = RunInTransaction(model.GetDatabase(), [&] {
+    Database& database = model.GetDatabase();
+    const int code = RunInTransaction(database, [&] {
+        // As the removal itself does: a user bank's row goes with its last preset.
+        std::set<std::string> banks;
+        for (const std::string& key : gone) {
+            std::string bank;
+            if (const int result = database.execute("SELECT pack FROM Preset_Id WHERE key_id = ?", {SqlValue::Key(key)},
+                                                    Database::RowToText, &bank);
+                result != 0)
+                return result;
+            if (!bank.empty())
+                banks.insert(bank);
+        }
         if (const int result = model.DeletePresetRows(gone); result != 0)
             return result;
+        for (const std::string& bank : banks)
+            if (const int result = database.execute("DELETE FROM Packs WHERE key_id = ? AND factory = 0 AND key_id NOT IN "
+                                                    "(SELECT pack FROM Preset_Id)",
+                                                    {SqlValue::Key(bank)});
+                result != 0)
+                return result;
         return model.MarkPresetFiles(back, PresetBrowserModel::kFilePresent);
     });
     if (code == 0)
         OLOG("database", CLog::kNotice, "A removal cut short is finished: ", gone.size(), " rows dropped, ",
              back.size(), " presets listed again (below ", dataFolder, ")");
     else
-        OLOG("database", CLog::kError, "A removal cut short could not be finished now: ",
-             model.GetDatabase().LastFailureText());
+        OLOG("database", CLog::kError, "A removal cut short could not be finished now: ", database.LastFailureText());
 }
 
 std::string PresetRemoval::AsideName(const std::string& folder)

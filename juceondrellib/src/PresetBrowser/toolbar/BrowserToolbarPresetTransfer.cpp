@@ -9,6 +9,7 @@
 #include "DeclarativeUI/signals/SignalValue.h"
 #include "DeclarativeUI/signals/Signals.h"
 #include "Preset/archive/PresetArchiveTransfer.h"
+#include "Preset/archive/SysexConversion.h"
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetFolders.h"
 #include "Preset/data/PresetRecordHelpers.h"
@@ -496,12 +497,11 @@ bool BrowserToolbarPreset::Import(const boost::filesystem::path& file)
     if (juce::String::fromUTF8(file.extension().string().c_str()).equalsIgnoreCase(".syx")) {
         std::vector<PresetData> converted;
         std::error_code error;
-        if (std::filesystem::exists(path, error)) {
+        if (std::filesystem::exists(path, error))
             mPresetManager.AddStatisticsEvent("Preset", "Import Sysex", kUsageRevision);
-            mPresetManager.ImportPresets(path, converted, file.stem().string());
-        }
-        if (converted.empty()) {
-            ShowImportError("The Sysex file could not be converted.");
+        if (const std::string refusal = SysexConversion::Convert(mPresetManager, path, file.stem().string(), converted);
+            !refusal.empty()) {
+            ShowImportError(refusal);
             return false;
         }
         return true;

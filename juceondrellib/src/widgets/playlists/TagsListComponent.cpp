@@ -276,6 +276,14 @@ void TagsListComponent::OnItemClicked(int index)
         DeclarativeUI::KeysRecord::Give(*mItems[static_cast<size_t>(index)]);
 }
 
+std::string TagsListComponent::WriteTagFile(TagFile& tag)
+{
+    std::string why;
+    if (TagFile::SerializeJsonFile(tag.GetFilePath(), tag.Data(), true, &why))
+        return {};
+    return "its file could not be written (" + why + ").";
+}
+
 void TagsListComponent::ToggleTagShown(int index)
 {
     const std::string name = mTagsController.GetTags()[static_cast<size_t>(index)].name;
@@ -283,8 +291,12 @@ void TagsListComponent::ToggleTagShown(int index)
     TagFile tag(name, browser);
     const bool shown = !tag.Data().show_in_menu;
     tag.Data().show_in_menu = shown;
+    // The file is the tag: the database and the list follow only once it is written.
+    if (const std::string why = WriteTagFile(tag); !why.empty()) {
+        OpenMessagePopup("Error", "The tag \"" + tag.Data().display_name + "\" was not changed: " + why, false);
+        return;
+    }
     browser.GetModel().SetTagShowInMenu(tag.GetTagKey(), shown);
-    TagFile::SerializeJsonFile(tag.GetFilePath(), tag.Data(), true);
     // The list is read again when edit mode ends.
     mTagsController.SetTagShownInList(name, shown);
     if (static_cast<size_t>(index) < mItems.size())
@@ -355,9 +367,10 @@ std::string TagsListComponent::RenameTag(const std::string& tagName, const std::
     if (const int code = ValidateName(newName); code != 0)
         return GetNameErrorMessage("Tag", code);
     TagFile tag(tagName, browser);
-    model.SetTagDisplayName(tag.GetTagKey(), newName);
     tag.Data().display_name = newName;
-    TagFile::SerializeJsonFile(tag.GetFilePath(), tag.Data(), true);
+    if (const std::string why = WriteTagFile(tag); !why.empty())
+        return "The tag \"" + oldName + "\" was not renamed: " + why;
+    model.SetTagDisplayName(tag.GetTagKey(), newName);
     mTagsController.Reload();
     DeclarativeUI::EmitOwnedSignal(mSelectTag, newName);
     return {};

@@ -14,6 +14,7 @@ namespace Ondrel::JuceOndrelLib {
 
 class IPresetDragSource;
 class TagDetailComponent;
+class TagFile;
 class TagsController;
 
 // The tag panel of the preset browser page ("tagslistcomponent"): one item
@@ -79,7 +80,10 @@ private:
     // Selects position p (-1: the "Liked Sounds Button"); MoveTo also focuses it.
     void Select(int position);
     void MoveTo(int position);
+    // A tag shown or hidden in edit mode; a file that cannot be written changes nothing and says why.
     void ToggleTagShown(int index);
+    // The tag's file written; why not, the end of a sentence, when it was not.
+    static std::string WriteTagFile(TagFile& tag);
     void ToggleEditMode();
     void ExitTagsMode();
     // The rename's checks and change; an error text, or empty when done.

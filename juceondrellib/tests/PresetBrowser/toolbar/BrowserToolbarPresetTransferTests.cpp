@@ -361,7 +361,7 @@ TEST_F(TransferTest, SysexFilesWithoutAConverter)
     mDialogs.Answer({sysex});
     EXPECT_TRUE(Message().isVisible());
     EXPECT_EQ(TitleText(), "Error");
-    EXPECT_EQ(MessageText(), "The Sysex file could not be converted.");
+    EXPECT_EQ(MessageText(), "The Sysex file could not be converted: this instrument has no reader of SysEx dumps.");
     EXPECT_EQ(mManager.events, Strings{"Preset:Import Sysex"});
     EXPECT_EQ(toolbar.GetExportFolder().getFullPathName().toStdString(), Out());
 }
