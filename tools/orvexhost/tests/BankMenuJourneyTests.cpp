@@ -251,55 +251,123 @@ TEST(BankMenuJourney, ABankDeleteThatCannotGoWholeSaysWhatStaysAndWhy)
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
-// A bank delete whose files all went while the preset database could not record it (another program
-// took the database between the delete's two steps) is done: its popup says the bank is deleted and
-// what the database did not follow, the list shows the bank no more, and the next start mends the
-// database as the popup promised.
-TEST(BankMenuJourney, ABankDeleteTheDatabaseCannotFollowSaysItIsDeletedAndWhatTheNextStartMends)
+// The presets the journey's preset database lists under that name.
+std::string DatabasePresetCount(const Journey& journey, const std::string& preset)
 {
-    const std::string bank = "Gone Bank";
-    Journey journey("bank-delete-note");
+    namespace OJ = Ondrel::JuceOndrelLib;
+    OJ::Database database((journey.Copy().userData / "preset" / "db.db3").string(), 2000);
+    std::string count;
+    database.execute("SELECT COUNT(*) FROM Preset_Id WHERE name = ?", {preset}, OJ::Database::RowToText, &count);
+    return count;
+}
+
+// A delete whose files all went while the preset database could not record it (another program took
+// the database between the delete's two steps) is done: its popup is an information that says what
+// went and what the database did not follow, the panel no longer shows what went, and the next start
+// mends the database as the popup promised. A bank from its menu, a preset from its row's menu.
+TEST(BankMenuJourney, ADeleteTheDatabaseCannotFollowSaysItIsDoneAndWhatTheNextStartMends)
+{
+    using Step = std::function<void(Journey& journey, const std::string& bank, const std::string& preset)>;
+    using Look = std::function<bool(Journey& journey, const std::string& bank, const std::string& preset)>;
+    const struct {
+        const char* name;
+        std::string bank;
+        std::string preset;
+        Step ask;
+        std::string told;
+        // The deleted preset was the one that played: the popup says what plays now.
+        bool playsNow;
+        Look shown;
+        Look mended;
+    } cases[] = {
+        {"a bank from its menu", "Gone Bank", "Gone Pad",
+         [](Journey& journey, const std::string& bank, const std::string&) {
+             OpenBankList(journey);
+             RightClick(journey, bank);
+             journey.ChooseFromMenu("Delete bank " + bank);
+         },
+         "The bank Gone Bank is deleted, but the preset database could not record it (", false,
+         [](Journey& journey, const std::string& bank, const std::string&) {
+             return Lists(ListWhen(journey, [&](const ComponentView& list) { return !Lists(list, bank); }), bank);
+         },
+         [](Journey& journey, const std::string& bank, const std::string&) { return !Holds(DatabaseBanks(journey), bank); }},
+        {"a preset from its row's menu", "Kept Bank", "Gone Lead",
+         [](Journey& journey, const std::string&, const std::string& preset) {
+             journey.TypeInto("searchbar", preset);
+             const ComponentView list = journey.WaitFor("PRL Body", [&](const ComponentView& shown) {
+                 return shown.RowHolding(preset + " |") != nullptr;
+             });
+             const ComponentView::Part* row = list.RowHolding(preset + " |");
+             ASSERT_NE(row, nullptr) << "the list shows no row of " << preset;
+             journey.MoveTo(list.window, row->area.CentreX(), row->area.CentreY());
+             journey.Input("click 3");
+             journey.ChooseFromMenu("Delete Preset");
+         },
+         "Its file was deleted, but the preset database could not record it (", true,
+         [](Journey& journey, const std::string&, const std::string& preset) {
+             return journey.WaitFor("PRL Body", [&](const ComponentView& list) {
+                 return list.RowHolding(preset + " |") == nullptr;
+             }).RowHolding(preset + " |") != nullptr;
+         },
+         [](Journey& journey, const std::string&, const std::string& preset) {
+             return DatabasePresetCount(journey, preset) == "0";
+         }},
+    };
+    Journey journey("delete-note");
     ConsoleTesting::FaultPlan plan(journey.Copy().root / "plan");
     journey.AddHostEnvironment(plan.Environment());
     ASSERT_TRUE(journey.Start());
-    SaveIntoNewBank(journey, "Gone Pad", bank);
-    OpenBankList(journey);
-    RightClick(journey, bank);
-    journey.ChooseFromMenu("Delete bank " + bank);
-    // The first removal below the bank's folder waits, once: the rows are marked going by then.
     const fs::path database = journey.Copy().userData / "preset" / "db.db3";
-    plan.Arm(ConsoleTesting::FaultKind::kHold, 1, (journey.Copy().userData / "preset" / "Orvex V3" / "User" / bank).string());
-    ClickPopupButton(journey, "MessagePopup", "Ok");
-    ASSERT_TRUE(ConsoleTesting::WaitUntil([&] { return plan.Hit(); })) << "the delete removed no file";
-    std::shared_ptr<void> held = DatabaseLocks::HeldLock(database, DatabaseLocks::LockKind::kWriter);
-    ASSERT_NE(held, nullptr);
-    plan.Disarm();
-    const ComponentView popup = journey.WaitFor("MessagePopup", [](const ComponentView& view) {
-        const ComponentView::Part* message = view.ChildNamed("MessagePopup Message");
-        return view.reached && message != nullptr && message->text.rfind("Are you sure", 0) != 0;
-    });
-    held.reset();
-    const ComponentView::Part* message = popup.ChildNamed("MessagePopup Message");
-    const std::string text = message != nullptr && popup.showing ? message->text : std::string();
-    const std::string start = "The bank " + bank + " is deleted, but the preset database could not record it (";
-    EXPECT_EQ(text.rfind(start, 0), 0u) << "the popup says: " << text;
-    EXPECT_NE(text.find("locked by another program"), std::string::npos) << "no cause: " << text;
-    const std::string end = "): the list is mended at the next start.";
-    EXPECT_TRUE(text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0)
-        << "the popup says: " << text;
-    journey.Snapshot("deleted-with-note");
-    ClickPopupButton(journey, "MessagePopup", "Ok");
-    EXPECT_FALSE(journey.WaitFor("MessagePopup", [](const ComponentView& view) { return !view.showing; }).showing);
-    EXPECT_TRUE(UserPresetFiles(journey, bank).empty());
-    EXPECT_FALSE(Lists(ListWhen(journey, [&](const ComponentView& list) { return !Lists(list, bank); }), bank))
-        << "the bank told deleted is still listed";
-    journey.Snapshot("list-after-note");
-    // The next start: the bank's row is gone, and nothing of it is listed.
+    for (const auto& [name, bank, preset, ask, told, playsNow, shown, mended] : cases) {
+        SCOPED_TRACE(name);
+        SaveIntoNewBank(journey, preset, bank);
+        OpenBankList(journey);
+        ASSERT_NO_FATAL_FAILURE(ask(journey, bank, preset));
+        const ComponentView question = journey.WaitFor("MessagePopup", [](const ComponentView& view) { return view.reached; });
+        const ComponentView::Part* asking = question.ChildNamed("MessagePopup Message");
+        ASSERT_NE(asking, nullptr) << "no question before the delete";
+        const juce::Image asked = journey.SettledSnapshot("asked", asking->area);
+        // The first removal below the bank's folder waits, once: the rows are marked going by then.
+        plan.Arm(ConsoleTesting::FaultKind::kHold, 1,
+                 (journey.Copy().userData / "preset" / "Orvex V3" / "User" / bank).string());
+        ClickPopupButton(journey, "MessagePopup", "Ok");
+        ASSERT_TRUE(ConsoleTesting::WaitUntil([&] { return plan.Hit(); })) << "the delete removed no file";
+        std::shared_ptr<void> held = DatabaseLocks::HeldLock(database, DatabaseLocks::LockKind::kWriter);
+        ASSERT_NE(held, nullptr);
+        plan.Disarm();
+        const ComponentView popup = journey.WaitFor("MessagePopup", [](const ComponentView& view) {
+            const ComponentView::Part* message = view.ChildNamed("MessagePopup Message");
+            return view.reached && message != nullptr && message->text.rfind("Are you sure", 0) != 0;
+        });
+        held.reset();
+        const ComponentView::Part* title = popup.ChildNamed("MessagePopup Title");
+        const ComponentView::Part* message = popup.ChildNamed("MessagePopup Message");
+        const std::string text = message != nullptr && popup.showing ? message->text : std::string();
+        EXPECT_EQ(text.rfind(told, 0), 0u) << "the popup says: " << text;
+        EXPECT_NE(text.find("locked by another program): the list is mended at the next start"), std::string::npos)
+            << "the popup says: " << text;
+        EXPECT_TRUE(title != nullptr && title->text == "Info") << "a delete that is done is told as an error: " << text;
+        EXPECT_EQ(text.find("\"" + preset + "\" was deleted: ") != std::string::npos, playsNow)
+            << "the popup says: " << text;
+        // The picture once the popup is drawn with its answer (the window is drawn after the text is set).
+        journey.SnapshotUntil(std::string("told-") + (playsNow ? "preset" : "bank"), [&](const juce::Image& shot) {
+            return DifferingPixels(shot, asked, asking->area) > 0 ? std::string() : std::string("the question is still drawn");
+        });
+        ClickPopupButton(journey, "MessagePopup", "Ok");
+        EXPECT_FALSE(journey.WaitFor("MessagePopup", [](const ComponentView& view) { return !view.showing; }).showing);
+        const std::vector<std::string> files = UserPresetFiles(journey, bank);
+        EXPECT_EQ(std::count(files.begin(), files.end(), preset), 0) << preset << " told deleted is on disk";
+        EXPECT_FALSE(shown(journey, bank, preset)) << preset << " told deleted is still shown";
+    }
+    // The next start mends the database, as the popups said.
     ASSERT_TRUE(journey.Reopen("1920x1280x24"));
-    EXPECT_TRUE(ConsoleTesting::WaitUntil([&] { return !Holds(DatabaseBanks(journey), bank); }))
-        << "the next start did not mend the database";
+    for (const auto& [name, bank, preset, ask, told, playsNow, shown, mended] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ConsoleTesting::WaitUntil([&] { return mended(journey, bank, preset); }))
+            << "the next start did not mend the database";
+    }
     OpenBankList(journey);
-    EXPECT_FALSE(Lists(journey.Component(kBankList), bank));
+    EXPECT_FALSE(Lists(journey.Component(kBankList), "Gone Bank"));
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

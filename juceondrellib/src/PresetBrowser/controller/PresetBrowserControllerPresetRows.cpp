@@ -192,8 +192,11 @@ bool PresetBrowserController::DeleteSelectedPresets()
     filterPresetList(true, true);
     // The loaded preset stays loaded unless it went; then the row now at its place plays, and the
     // user is told which.
-    const bool loadedWent = !loadedPath.empty() && std::find(paths.begin(), paths.end(), loadedPath) != paths.end() &&
-                            mModel.GetPresetKeyFromPath(loadedPath).empty();
+    // Its file is what tells: a row the database could not drop yet stays until the next start.
+    std::error_code error;
+    const bool loadedWent = !loadedPath.empty() && outcome.refusal.empty() &&
+                            std::find(paths.begin(), paths.end(), loadedPath) != paths.end() &&
+                            !fs::exists(fs::symlink_status(loadedPath, error));
     if (!loadedWent)
         return mLastDeleteFailure.empty();
     const int rows = static_cast<int>(mModel.ResultRows().size());
