@@ -5,6 +5,7 @@
 #include "BoundedWait.h"
 #include "DatabaseLockHolder.h"
 #include "FaultPlan.h"
+#include "FileChooserSteps.h"
 #include "Journey.h"
 #include "MountedFolder.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -368,6 +370,55 @@ TEST(BankMenuJourney, ADeleteTheDatabaseCannotFollowSaysItIsDoneAndWhatTheNextSt
     }
     OpenBankList(journey);
     EXPECT_FALSE(Lists(journey.Component(kBankList), "Gone Bank"));
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// A bank exported from its menu while one of its presets cannot be read (its file damaged since it
+// was listed) is exported in part: the popup counts what the archive holds, as the console does, and
+// names the preset left out and why.
+TEST(BankMenuJourney, ABankExportedInPartCountsWhatItsArchiveHolds)
+{
+    const std::string bank = "Half Bank";
+    Journey journey("bank-export-part");
+    ASSERT_TRUE(journey.Start());
+    const std::string panel = journey.Component("Toolbar_Settings_Button").window;
+    SaveIntoNewBank(journey, "Half One", bank);
+    SaveIntoNewBank(journey, "Half Two", bank);
+    OpenBankList(journey);
+    // The second preset's file is no preset file any more.
+    const fs::path damaged = journey.Copy().userData / "preset" / "Orvex V3" / "User" / bank / "Half Two";
+    ASSERT_TRUE(fs::is_regular_file(damaged));
+    std::ofstream(damaged, std::ios::trunc) << "not a preset";
+    RightClick(journey, bank);
+    journey.ChooseFromMenu("Export bank " + bank);
+    const ComponentView chooser = FileChooserSteps::FocusOutside(journey, panel);
+    ASSERT_TRUE(chooser.found && chooser.window != panel) << "no file chooser took the keyboard";
+    FileChooserSteps::ClickFileNameBox(journey, chooser);
+    journey.Input("key ctrl+a");
+    journey.Input("type --delay 40 " + ShellWord("Half Export"));
+    journey.Input("key Return");
+    const std::string start = "The bank \"" + bank + "\" was exported in part to ";
+    const ComponentView popup = journey.WaitFor("MessagePopup", [&](const ComponentView& view) {
+        const ComponentView::Part* message = view.ChildNamed("MessagePopup Message");
+        return view.reached && message != nullptr && message->text.rfind(start, 0) == 0;
+    });
+    const ComponentView::Part* message = popup.ChildNamed("MessagePopup Message");
+    const std::string text = message != nullptr ? message->text : std::string();
+    EXPECT_EQ(text.rfind(start, 0), 0u) << "the popup says: " << text;
+    EXPECT_NE(text.find(": the archive holds 1 of the 2 presets of the bank: Half Two could not be read ("),
+              std::string::npos)
+        << "the popup says: " << text;
+    // The picture once the chooser's light window no longer covers the popup (the panel is drawn after).
+    journey.SnapshotUntil("exported-in-part", [&](const juce::Image& shot) {
+        const bool light = NearWhitePixels(shot, popup.bounds) > popup.bounds.w * popup.bounds.h / 4;
+        return light ? std::string("the chooser is still drawn") : std::string();
+    });
+    ClickPopupButton(journey, "MessagePopup", "Ok");
+    std::error_code error;
+    bool written = false;
+    for (const auto& entry : fs::directory_iterator(journey.Copy().home, error))
+        written = written || entry.path().filename().string().rfind("Half Export", 0) == 0;
+    EXPECT_TRUE(written) << "no archive in the home folder the chooser opened in";
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
