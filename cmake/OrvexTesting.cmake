@@ -117,7 +117,7 @@ set(ORVEX_TEST_COSTS
     juceondrellib_benchmarks_smoke:88 orvexhost_active_idle_tests:55 orvexhost_data_folder_tests_lock:52
     juceondrellib_operation_fault_tests:40 panel_reach_tests:32
     juceondrellib_operation_fault_tests_start:290 orvexhost_journey_tests_lists_filed:155
-    orvexhost_journey_tests_lists_views:140 orvexhost_data_folder_tests_instances_eio:10
+    orvexhost_journey_tests_lists_views:215 orvexhost_data_folder_tests_instances_eio:10
     orvexhost_data_folder_tests_instances_enospc:10 orvexhost_data_folder_tests_instances_both:10
     juceondrellib_operation_fault_tests_instances_eio:8 juceondrellib_operation_fault_tests_instances_enospc:8
     juceondrellib_operation_fault_tests_instances_both:8 factory_bank_rate_tests:3

@@ -60,8 +60,25 @@ public:
     {
         ++refreshes;
         lastReselect = reselect;
+        // Something that lands once the rows were read, before the page shows them.
+        if (auto landing = std::exchange(onRefresh, nullptr))
+            landing();
+        if (reselect && reselecting != nullptr)
+            ReselectPlayingPreset(*reselecting);
         if (reenter != nullptr)
             reenter->filterPresetList(true, true);
+    }
+    // As the shipped page reselects: the row of the preset that plays, by its file, taken as current.
+    static void ReselectPlayingPreset(PresetBrowserController& browser)
+    {
+        const PresetDataId playing = browser.GetCurrentPresetId();
+        const std::string path = browser.GetPresetFilePath(playing);
+        const std::vector<PresetResultRow>& rows = browser.GetModel().ResultRows();
+        for (size_t row = 0; row < rows.size(); ++row)
+            if (rows[row].filePath == path) {
+                browser.GetModel().SetCurrentPreset(playing, path, static_cast<int>(row));
+                return;
+            }
     }
     void SelectResultRow(int row, bool) override { selectedRow = row; }
     void OnSelectionChanged() override { ++selectionChanges; }
@@ -92,6 +109,9 @@ public:
     void SetTagsListSelectedIndex(int index) override { tagsListSelection = index; }
 
     PresetBrowserController* reenter = nullptr;
+    // Reselects as the shipped page does, at each refresh that asks for it.
+    PresetBrowserController* reselecting = nullptr;
+    std::function<void()> onRefresh;
     std::vector<std::pair<std::string, bool>> likedMarks;
     bool tagsList = false;
     int tagsListSelection = -2;

@@ -10,7 +10,8 @@
 // The header's count is read in every row. The playlist view (a playlist open on the playlists page)
 // has its own table: each edit the page offers, and a playlist made, renamed and deleted by another
 // instance, after which the playlists, the open one's rows and the entry that plays must be what a fresh
-// instance reads, and previous and next step through the playlist.
+// instance reads, and previous and next step through the playlist. The toolbar's Like has a journey of
+// its own: it reads the flag of the preset that plays however it came to play.
 #include "FileChooserSteps.h"
 #include "Journey.h"
 #include "PlaylistSteps.h"
@@ -31,7 +32,6 @@
 #include <functional>
 #include <map>
 #include <sstream>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -539,6 +539,17 @@ std::string CommonStyle(const Journey& journey)
                         {std::string("Styles")});
 }
 
+// The page opened and the first Bass preset of the list clicked: it plays.
+void PlayFirstBass(Journey& journey)
+{
+    journey.Click("Toolbar_Preset_Lib");
+    PickFrom(journey, "Types Filter Button", "List Types Filter", "Bass");
+    const ComponentView basses = journey.WaitFor("PRL Body", [](const ComponentView& list) { return !list.rows.empty(); });
+    ASSERT_FALSE(basses.rows.empty());
+    journey.Click(basses.window, basses.rows.front().area);
+    ASSERT_EQ(PresetBoxWhen(journey, RowName(basses.rows.front())), RowName(basses.rows.front()));
+}
+
 const std::vector<View>& Views()
 {
     static const std::vector<View> views{
@@ -617,12 +628,7 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
     Journey journey(std::string("list-") + view.name);
     ASSERT_TRUE(journey.Start());
     // A Bass preset of the factory bank plays, and the User bank holds one preset: every view lists some.
-    journey.Click("Toolbar_Preset_Lib");
-    PickFrom(journey, "Types Filter Button", "List Types Filter", "Bass");
-    const ComponentView basses = journey.WaitFor("PRL Body", [](const ComponentView& list) { return !list.rows.empty(); });
-    ASSERT_FALSE(basses.rows.empty());
-    journey.Click(basses.window, basses.rows.front().area);
-    ASSERT_EQ(PresetBoxWhen(journey, RowName(basses.rows.front())), RowName(basses.rows.front()));
+    ASSERT_NO_FATAL_FAILURE(PlayFirstBass(journey));
     SaveAs(journey, "Journey Seed", "User");
     FiledBank() = "Journey Bank";
     if (view.prepare)
@@ -756,13 +762,8 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
          },
          true},
     };
-    // Held back until mended: another instance's rename or move of the preset that plays is not always
-    // followed here (the panel keeps the old bank, and the next save writes the old place back: two files,
-    // two rows), about one run in eight. The panel's own table covers the follow meanwhile.
-    const std::set<std::string> heldBack = {"elsewhere-rename", "elsewhere-move", "save-over-after-elsewhere",
-                                            "elsewhere-move-back"};
     for (const Operation& operation : operations) {
-        if ((operation.ofTheBank && !view.bankMenu) || heldBack.count(operation.name) != 0)
+        if (operation.ofTheBank && !view.bankMenu)
             continue;
         SCOPED_TRACE(operation.name);
         operation.make();
@@ -777,6 +778,78 @@ INSTANTIATE_TEST_SUITE_P(Views, BrowserListJourney, ::testing::Range<size_t>(0, 
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(Views()[info.param].name);
                          });
+
+// The toolbar's Like as the user loads and deletes presets from the list's rows: it always reads the
+// flag of the preset that plays, as the database holds it. A liked preset, then another loaded by a
+// right click on its row (its menu left closed), by a plain click, and the one that plays after a
+// liked one is deleted.
+TEST(ToolbarLikeJourney, TheLikeFollowsThePresetThatPlaysThroughRightClickLoadsAndDeletes)
+{
+    Journey journey("list-like");
+    ASSERT_TRUE(journey.Start());
+    ASSERT_NO_FATAL_FAILURE(PlayFirstBass(journey));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(journey, "Journey Plain", "User"));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(journey, "Journey Liked", "User"));
+    journey.Click("User Filter Button");
+    journey.WaitFor("User Filter Button", [](const ComponentView& button) { return button.toggle == 1; });
+    // The flag the database holds for the preset that plays, and the heart, once it shows it.
+    const auto expectLike = [&](const std::string& step) {
+        const std::string plays = PresetBox(journey);
+        const std::string held =
+            DatabaseText(journey, "SELECT favorite FROM Preset_Id WHERE name = ? LIMIT 1", {plays});
+        ASSERT_FALSE(held.empty()) << step << ": no row of \"" << plays << "\"";
+        const int liked = held == "1" ? 1 : 0;
+        EXPECT_EQ(journey.WaitFor("Toolbar_Preset_Favorite", [&](const ComponentView& heart) {
+            return heart.reached && heart.toggle == liked;
+        }).toggle, liked) << step << ": the heart does not show \"" << plays << "\" " << (liked ? "liked" : "not liked");
+    };
+    const auto row = [&](const std::string& name) {
+        const ComponentView list = journey.WaitFor("PRL Body", [&](const ComponentView& shown) {
+            return shown.RowHolding(name + " |") != nullptr;
+        });
+        const ComponentView::Part* found = list.RowHolding(name + " |");
+        return std::make_pair(list, found != nullptr ? *found : ComponentView::Part());
+    };
+    // A right click on the row, its menu left closed: it loads the row's preset.
+    const auto rightClickLoad = [&](const std::string& name) {
+        const auto [list, found] = row(name);
+        ASSERT_FALSE(found.name.empty()) << "no row of " << name;
+        journey.MoveTo(list.window, found.area.CentreX(), found.area.CentreY());
+        journey.Input("click 3");
+        journey.WaitFor("menu", [](const ComponentView& menu) { return menu.showing; });
+        journey.Input("key Escape");
+        journey.WaitFor("menu", [](const ComponentView& menu) { return !menu.showing; });
+        ASSERT_EQ(PresetBoxWhen(journey, name), name) << "the right click loaded nothing";
+    };
+    const auto clickLoad = [&](const std::string& name) {
+        const auto [list, found] = row(name);
+        ASSERT_FALSE(found.name.empty()) << "no row of " << name;
+        journey.Click(list.window, found.area);
+        ASSERT_EQ(PresetBoxWhen(journey, name), name) << "the click loaded nothing";
+    };
+    // Liked from the toolbar.
+    Like(journey);
+    expectLike("liked");
+    struct Step {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Step steps[] = {
+        {"right-click-load", [&] { rightClickLoad("Journey Plain"); }},
+        {"right-click-load-liked", [&] { rightClickLoad("Journey Liked"); }},
+        {"click-load", [&] { clickLoad("Journey Plain"); }},
+        {"click-load-liked", [&] { clickLoad("Journey Liked"); }},
+        {"delete-liked", [&] { Delete(journey); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.make();
+        if (HasFatalFailure())
+            return;
+        expectLike(step.name);
+    }
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
 
 // The tags panel as a user goes through it: two factory presets tagged Red from their rows' menus, then
 // tag after tag clicked (a tag with presets, one without, the first again, a double click, LIKED between):

@@ -753,8 +753,11 @@ private:
     void FollowCurrentPreset(const PresetDataId& identity, const std::string& path);
     // The user preset on the panel that another instance renamed, moved to another bank or whose
     // bank it renamed: its row kept its key, and the panel follows it to the name, bank and file the
-    // row holds now. Whether it moved.
+    // row holds now: the list's current preset, else (the list no longer selects it, a load under
+    // way) the preset that plays. Whether it moved.
     bool followCurrentPresetMovedElsewhere();
+    // The same for that preset, last known at that file.
+    bool followMovedPreset(const PresetDataId& current, const std::string& from);
     // Whether the preset file holds the sound the panel loaded (its identity aside).
     bool holdsLoadedSound(const std::string& path) const;
     // The preset that plays, still named at the file the list's current preset last moved from (a

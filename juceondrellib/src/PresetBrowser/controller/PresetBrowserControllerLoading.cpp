@@ -9,6 +9,7 @@
 #include "Preset/manager/IPresetManager.h"
 #include "Preset/data/PresetData.h"
 #include "Preset/data/PresetFolders.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "PresetBrowser/toolbar/IBrowserToolbar.h"
 #include "PresetBrowser/toolbar/IOutputHWManager.h"
@@ -114,6 +115,12 @@ void PresetBrowserController::NotifyPresetLoaded(int part)
         // A load under way as another instance moved the preset: it plays where the move took it.
         if (const std::string moved = followPlayingPreset(); !moved.empty())
             path = moved;
+        // One that ends on a file no row holds any more: another instance moved its row since, and
+        // the list, read before, is read again.
+        else if (mModel.GetPresetKeyFromPath(path).empty() && followCurrentPresetMovedElsewhere()) {
+            path = NormalizePresetPath(GetPresetFilePath(mPresetManager->GetCurrentPreset().id), true);
+            filterPresetList(true, false);
+        }
         if (mPresetManager->GetCurrentPreset().id.playlistPreset != 0) {
             ClearCurrentPreset();
             mModel.NamedPresetIndex() = -1;

@@ -414,10 +414,27 @@ void PresetBrowserController::FollowCurrentPreset(const PresetDataId& identity, 
 
 bool PresetBrowserController::followCurrentPresetMovedElsewhere()
 {
-    const PresetDataId& current = mModel.GetCurrentPreset();
-    if (current.isFactory || current.playlistPreset != 0 || GetPresetFolder().empty())
+    if (GetPresetFolder().empty())
         return false;
-    const std::string key = mModel.KeyOfMovedCurrentPreset();
+    // The list's current preset; else (the list no longer selects it, or a load under way leaves it
+    // playing) the preset that plays.
+    const std::string& currentPath = mModel.GetCurrentPresetPath();
+    if (!currentPath.empty() && followMovedPreset(mModel.GetCurrentPreset(), currentPath))
+        return true;
+    if (mPresetManager == nullptr)
+        return false;
+    const PresetDataId playing = mPresetManager->GetCurrentPreset().id;
+    if (playing.name.empty())
+        return false;
+    const std::string playingPath = NormalizePresetPath(GetPresetFilePath(playing), true);
+    return playingPath != currentPath && followMovedPreset(playing, playingPath);
+}
+
+bool PresetBrowserController::followMovedPreset(const PresetDataId& current, const std::string& from)
+{
+    if (current.isFactory || current.playlistPreset != 0)
+        return false;
+    const std::string key = mModel.KeyOfMovedPreset(from);
     if (key.empty())
         return false;
     // The row on its key now: the preset's name and bank there. A look that failed says nothing.
@@ -438,11 +455,15 @@ bool PresetBrowserController::followCurrentPresetMovedElsewhere()
     const std::string path = named ? NormalizePresetPath(GetPresetFilePath(moved), true) : std::string();
     if (!named || mModel.GetPresetKeyFromPath(path) != key ||
         (moved.name != current.name && !holdsLoadedSound(path))) {
-        mModel.ForgetMovedCurrentPreset();
+        mModel.ForgetMovedPreset(from);
         return false;
     }
-    mLastMove = {mModel.GetCurrentPresetPath(), moved.name, moved.bank};
-    mModel.SetCurrentPreset(moved, path, -1);
+    mLastMove = {from, moved.name, moved.bank};
+    // The list's current preset goes with it, unless it is another (a load under way).
+    if (mModel.GetCurrentPresetPath().empty() || mModel.GetCurrentPresetPath() == from)
+        mModel.SetCurrentPreset(moved, path, -1);
+    else
+        mModel.FollowPresetAt(path, -1);
     // The preset that plays follows whether or not the page shows: a refresh while it is closed
     // leaves nothing for a later one to follow.
     followPlayingPreset();

@@ -598,6 +598,10 @@ void BrowserToolbarPreset::OnCurrentPresetChanged()
             button->setEnabled(true);
     setEnabled(true);
     UpdatePresetBackground(mPresetManager.GetCurrentPreset().id);
+    // The heart reads the flag of the preset that plays now, however it came to play (a right click
+    // on its row, the preset that plays after a delete).
+    if (mFavoriteButton != nullptr)
+        mFavoriteButton->SetToggleState(mPresetManager.GetCurrentPreset().id.favorite);
 }
 
 std::string BrowserToolbarPreset::FitName(const std::string& name, const std::string& mark, const juce::Font& font,

@@ -245,11 +245,16 @@ public:
     // Runs the hook once the current preset is taken (an identity of instrument 0 is not).
     void SetCurrentPreset(const PresetDataId& identity, const std::string& path, int row);
     void SetCurrentPresetHook(std::function<void()> hook) { mCurrentPresetHook = std::move(hook); }
-    // The key the current preset's row had, once no row holds its path any more (moved elsewhere);
-    // empty while one does (its key is remembered then) or none was ever seen.
-    std::string KeyOfMovedCurrentPreset();
-    // The moved current preset's key is not looked at again (its row holds another preset now).
-    void ForgetMovedCurrentPreset() { mCurrentPresetKey.clear(); }
+    // The presets last taken as current, each file with its row's key, taken with the path from the
+    // read that named it (a result row), so that another instance's move of the row between that read
+    // and this one loses nothing; kept when the list no longer selects one (read after such a move).
+    // The file is followed from now on; row: the result row the path was read from (-1: none).
+    void FollowPresetAt(const std::string& path, int row);
+    // The key the row at that followed file had, once no row holds the file any more (moved
+    // elsewhere); empty while one does (its key is remembered then) or none was ever seen.
+    std::string KeyOfMovedPreset(const std::string& path);
+    // The moved preset's key is not looked at again (its row holds another preset now).
+    void ForgetMovedPreset(const std::string& path);
     std::vector<std::string> GetFilePathsOfRows(const std::vector<int>& rows) const;
     // The path below the data root (the database's folder) or, for a factory
     // file of a read-only install, below the factory folder.
@@ -339,7 +344,9 @@ private:
     std::vector<PresetResultRow> mResultRows;
     std::vector<std::string> mInstrumentKeys;
     std::string mCurrentPresetPath;
-    std::string mCurrentPresetKey;
+    // Files followed and their rows' keys, the latest first (a few: the current preset, the one a
+    // load under way leaves).
+    std::vector<std::pair<std::string, std::string>> mFollowed;
     Database mDatabase;
     std::string mFactoryFolder;
     std::mt19937 mRandomEngine;

@@ -10,12 +10,16 @@
 #include "PresetBrowser/database/connection/RowText.h"
 #include "PresetBrowser/database/connection/TextColumns.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 namespace Ondrel::JuceOndrelLib {
 
 namespace {
+// The files followed at once: the current preset's, the one a load under way leaves, a few before.
+constexpr size_t kMostFollowed = 4;
+
 // A row handler that inserts (key, key_id) rows into a map; `makeKey` reads
 // the natural key from the leading columns, the last column is the key_id.
 template <typename Map, int Columns, typename MakeKey>
@@ -138,31 +142,59 @@ void PresetBrowserModel::SetCurrentPreset(const PresetDataId& identity, const st
     if (path.empty()) {
         mCurrentPreset = PresetDataId();
         mCurrentPresetPath.clear();
-        mCurrentPresetKey.clear();
         mCurrentRow = -1;
-        // A pending row chosen by hardware browsing stays.
+        // A pending row chosen by hardware browsing stays, and so does the preset followed: the list
+        // that no longer selects it may have been read after another instance moved its row.
     } else {
         if (identity.instrumentId == 0)
             return;
         mCurrentPreset = identity;
         mCurrentPresetPath = path;
-        mCurrentPresetKey = GetPresetKeyFromPath(path);
         mCurrentRow = row;
         mPendingRow = -1;
+        FollowPresetAt(path, row);
     }
     if (mCurrentPresetHook)
         mCurrentPresetHook();
 }
 
-std::string PresetBrowserModel::KeyOfMovedCurrentPreset()
+void PresetBrowserModel::FollowPresetAt(const std::string& path, int row)
 {
-    if (mCurrentPresetPath.empty())
+    const auto known = std::find_if(mFollowed.begin(), mFollowed.end(),
+                                    [&path](const auto& followed) { return followed.first == path; });
+    // The key as the file has it now; else the key of the row read with the path (another instance
+    // moved that row since), else the one already followed there.
+    std::string key = GetPresetKeyFromPath(path);
+    if (key.empty() && row >= 0 && static_cast<size_t>(row) < mResultRows.size() &&
+        mResultRows[static_cast<size_t>(row)].filePath == path)
+        key = std::to_string(mResultRows[static_cast<size_t>(row)].key);
+    if (key.empty() && known != mFollowed.end())
+        key = known->second;
+    if (known != mFollowed.end())
+        mFollowed.erase(known);
+    mFollowed.insert(mFollowed.begin(), {path, std::move(key)});
+    if (mFollowed.size() > kMostFollowed)
+        mFollowed.pop_back();
+}
+
+std::string PresetBrowserModel::KeyOfMovedPreset(const std::string& path)
+{
+    const auto known = std::find_if(mFollowed.begin(), mFollowed.end(),
+                                    [&path](const auto& followed) { return followed.first == path; });
+    if (path.empty() || known == mFollowed.end())
         return {};
-    if (std::string key = GetPresetKeyFromPath(mCurrentPresetPath); !key.empty()) {
-        mCurrentPresetKey = std::move(key);
+    if (std::string key = GetPresetKeyFromPath(path); !key.empty()) {
+        known->second = std::move(key);
         return {};
     }
-    return mCurrentPresetKey;
+    return known->second;
+}
+
+void PresetBrowserModel::ForgetMovedPreset(const std::string& path)
+{
+    for (auto& followed : mFollowed)
+        if (followed.first == path)
+            followed.second.clear();
 }
 
 std::vector<std::string> PresetBrowserModel::GetFilePathsOfRows(const std::vector<int>& rows) const

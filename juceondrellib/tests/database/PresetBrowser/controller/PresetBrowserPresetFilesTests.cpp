@@ -23,7 +23,18 @@ using Ondrel::JuceOndrelLib::PresetPopulation;
 using Ondrel::JuceOndrelLib::SelectedPresetsInfo;
 using Ondrel::JuceOndrelLib::TagFile;
 
-class PresetBrowserPresetFilesTest : public PresetFilesTesting::PresetFilesFixture {};
+class PresetBrowserPresetFilesTest : public PresetFilesTesting::PresetFilesFixture {
+protected:
+    // No preset and no file of the banks the follow tables use.
+    void StartOver()
+    {
+        for (const char* bank : {"Bank", "Other"}) {
+            std::error_code ignored;
+            fs::remove_all(UserFolder(bank), ignored);
+        }
+        ASSERT_EQ(mBrowser.GetModel().GetDatabase().execute("DELETE FROM Preset_Id"), 0);
+    }
+};
 
 TEST_F(PresetBrowserPresetFilesTest, ANewNameRenamesTheFileInItsFolder)
 {
@@ -185,11 +196,7 @@ TEST_F(PresetBrowserPresetFilesTest, ThePresetOnThePanelFollowsItsRowChangedByAn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* bank : {"Bank", "Other"}) {
-            std::error_code ignored;
-            fs::remove_all(UserFolder(bank), ignored);
-        }
-        ASSERT_EQ(mBrowser.GetModel().GetDatabase().execute("DELETE FROM Preset_Id"), 0);
+        ASSERT_NO_FATAL_FAILURE(StartOver());
         // Loaded as the panel loads it: its sound and its file.
         const std::string path = WritePreset("Alpha");
         const std::string key = KeyOf(path);
@@ -366,6 +373,111 @@ TEST_F(PresetBrowserPresetFilesTest, AnotherInstancesFillingAtEachStepOfARenameM
             if (!edit.copy) {
                 EXPECT_EQ(KeyOf(target), key) << "the next start did not keep its row";
             }
+        }
+    }
+}
+
+// Another instance renames the preset that plays, then moves it to another bank, then back, each
+// change landing at one moment of this instance's looks at the file: before a refresh, between the
+// list's read and the page's reselection of the row that plays, after a list read that came before
+// the follow (a filter picked, the list reselected by its path, a load ended), with the page shown or
+// closed and a load under way. After the next refresh this instance names the preset where its row
+// is, lit there, and its next save goes there.
+TEST_F(PresetBrowserPresetFilesTest, ThePresetThatPlaysFollowsAnotherInstanceWhateverMomentItsChangeLands)
+{
+    mBrowser.FinishInitialization();
+    mPage.reselecting = &mBrowser;
+    enum class Moment { kBeforeRefresh, kBeforeReselection, kBeforeSelectionByPath, kBeforeLoadEnds };
+    struct Case {
+        const char* what;
+        Moment moment;
+        bool pageClosed = false;
+        bool loading = false;
+    };
+    const Case cases[] = {
+        {"before a refresh", Moment::kBeforeRefresh},
+        {"before a refresh, the page closed", Moment::kBeforeRefresh, true},
+        {"before a refresh, a load under way", Moment::kBeforeRefresh, false, true},
+        {"between the list's read and its reselection", Moment::kBeforeReselection},
+        {"between the list's read and its reselection, a load under way", Moment::kBeforeReselection, false, true},
+        {"before a list read the list reselects by path", Moment::kBeforeSelectionByPath},
+        {"before a list read the list reselects by path, the page closed", Moment::kBeforeSelectionByPath, true},
+        {"before a list read a load ends on", Moment::kBeforeLoadEnds},
+        {"before a list read a load ends on, the page closed", Moment::kBeforeLoadEnds, true},
+    };
+    // Where the preset goes, one change after the other, as another instance's panel edits it.
+    const std::pair<const char*, const char*> places[] = {{"Far", "Bank"}, {"Far", "Other"}, {"Far", "Bank"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(StartOver());
+        WritePreset("Neighbour");
+        const std::string path = WritePreset("Alpha");
+        const std::string key = KeyOf(path);
+        PresetData loaded;
+        ASSERT_TRUE(PresetData::ReadPresetFile(path, loaded, Ondrel::kReadPlain));
+        // Loaded from its row, as a click loads it.
+        mBrowser.setBrowserComponent(&mPage);
+        mManager.SetCurrentPreset(loaded, path, 0);
+        mBrowser.filterPresetList(true, true);
+        ASSERT_EQ(mBrowser.GetModel().GetCurrentPresetPath(), path);
+        for (const auto& [name, bank] : places) {
+            SCOPED_TRACE(std::string(name) + " in " + bank);
+            const auto elsewhere = [&, name = std::string(name), bank = std::string(bank)] {
+                PresetBrowserController other(mFolder.Path() + "/db.db3", {"Orvex V3"});
+                other.Initialize(false, false, false);
+                SelectedPresetsInfo info(std::stoi(key), other);
+                info.name = name;
+                info.packName = bank;
+                info.packKey.clear();
+                ASSERT_TRUE(other.UpdatePresetFileFromInfo(info, key, false));
+            };
+            if (c.pageClosed)
+                mBrowser.ClearBrowserComponent();
+            const PresetData playing = mManager.GetCurrentPreset();
+            const std::string from = mBrowser.GetPresetFilePath(playing.id);
+            if (c.loading)
+                mManager.GetCurrentPreset().id.name = "Neighbour";
+            switch (c.moment) {
+            case Moment::kBeforeRefresh:
+                elsewhere();
+                break;
+            case Moment::kBeforeReselection:
+                mPage.onRefresh = elsewhere;
+                mBrowser.filterPresetList(true, true);
+                break;
+            case Moment::kBeforeSelectionByPath:
+                elsewhere();
+                mBrowser.filterPresetList(true, true);
+                mBrowser.SelectPresetByPath(mBrowser.GetModel().GetCurrentPresetPath());
+                break;
+            case Moment::kBeforeLoadEnds:
+                elsewhere();
+                mBrowser.filterPresetList(true, true);
+                mManager.SetCurrentPreset(playing, from, 0);
+                mBrowser.NotifyPresetLoaded(0);
+                break;
+            }
+            if (HasFatalFailure())
+                return;
+            // The timer's look at the file.
+            mBrowser.UpdateSmartFilledControllers(0);
+            mBrowser.setBrowserComponent(&mPage);
+            if (c.loading) {
+                mManager.SetCurrentPreset(playing, from, 0);
+                mBrowser.NotifyPresetLoaded(0);
+            }
+            const std::string now = Ondrel::NormalizePresetPath(UserFolder(bank) + "/" + name, true);
+            EXPECT_EQ(mBrowser.GetModel().GetCurrentPresetPath(), now);
+            EXPECT_EQ(mBrowser.GetModel().GetCurrentPreset().bank, bank);
+            EXPECT_EQ(mManager.GetCurrentPreset().id.name, name);
+            EXPECT_EQ(mManager.GetCurrentPreset().id.bank, bank);
+            // Lit in the list the page shows.
+            mBrowser.filterPresetList(true, true);
+            const int row = mBrowser.GetModel().GetCurrentRow();
+            EXPECT_EQ(row < 0 ? std::string() : mBrowser.GetModel().ResultRows()[static_cast<size_t>(row)].filePath, now)
+                << "the row that plays is not lit";
+            // The next save's file.
+            EXPECT_EQ(Ondrel::NormalizePresetPath(mBrowser.GetPresetFilePath(mManager.GetCurrentPreset().id), true), now);
         }
     }
 }
