@@ -235,6 +235,23 @@ void ExpectStaysAsTold(const Operation& operation, const std::string& answer, co
         }
 }
 
+// A failure says why: its first clause ("Error: could not delete bank Bank") is followed by a cause,
+// and no reason is left empty.
+void ExpectACause(const std::string& answer)
+{
+    std::string text = answer;
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    if (text.rfind("Error", 0) != 0)
+        return;
+    const size_t first = text.find(':');
+    const std::string rest = first == std::string::npos ? std::string() : text.substr(first + 1);
+    EXPECT_TRUE(rest.find(": ") != std::string::npos || rest.find(" (") != std::string::npos)
+        << "the answer names no cause: " << answer;
+    EXPECT_FALSE(Contains(text, "()") || Contains(text, ": ;") || text.back() == ':')
+        << "the answer leaves a reason empty: " << answer;
+}
+
 struct Fault {
     FaultKind kind;
     // For kIoError: the end of the failing file's path; else the folder below which changes fail.
@@ -270,6 +287,7 @@ bool RunRow(const ModelHome& model, const Operation& operation, const Fault& fau
         answer = console.Answer(operation.line(copy));
         hit = plan.Hit();
         plan.Disarm();
+        ExpectACause(answer);
         if (fault.kind != FaultKind::kKill) {
             // The same session, the fault gone: what it lists is what is on disk, or a part of it
             // when the answer said the list is mended at the next start.
@@ -583,6 +601,7 @@ void RunUnreadableRow(const ModelHome& model, const Operation& operation, Unread
         ::chmod(database.c_str(), 0644);
     }
     ExpectUsersWords(answer);
+    ExpectACause(answer);
     ExpectAnswerTrue(operation, answer, FilesOfBank(copy));
     if (operation.keepsUsersPresets)
         ExpectUsersPresetsKept(model.copy, copy, answer);
