@@ -121,6 +121,7 @@ set(ORVEX_TEST_COSTS
     orvexhost_data_folder_tests_instances_enospc:10 orvexhost_data_folder_tests_instances_both:10
     juceondrellib_operation_fault_tests_instances_eio:8 juceondrellib_operation_fault_tests_instances_enospc:8
     juceondrellib_operation_fault_tests_instances_both:8 factory_bank_rate_tests:3
+    juceondrellib_operation_fault_tests_fill_full:180 juceondrellib_operation_fault_tests_fill_eio:180
     orvexhost_data_folder_tests_faults_delete_full:27 juceondrellib_database_tests:26 orvexhost_silence_tests:24
     orvexhost_loaded_preset_tests:100
     juceondrellib_window_tests:24 orvexhost_benchmarks_smoke:20 panel_benchmarks_smoke:20

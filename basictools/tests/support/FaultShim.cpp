@@ -12,7 +12,9 @@
 //     eio    every read and change of that file fails with EIO;
 //     kill   the process ends by SIGKILL before that change, as kill -9 ends it;
 //   and "eioread": the step-th read of the one file whose path ends with <place> fails with EIO,
-//   every other read and change goes through (one read that fails now and then); "hold": the
+//   every other read and change goes through (one read that fails now and then); "fullonce" and
+//   "eioonce": the step-th write below the folder <place> fails with ENOSPC or EIO, every other one
+//   goes through (one write of a disk that fails now and then); "hold": the
 //   step-th change waits, once, until the plan file is removed (another instance acts meanwhile),
 //   then goes through.
 //   When the fault first applies, "<file>.hit" is made. Removing the plan file ends the fault.
@@ -117,7 +119,7 @@ bool FailsNow(const std::string& path, bool isRead)
     return ++gReadsOfFailingFile >= first;
 }
 
-enum class Kind { kNone, kFull, kReadOnly, kIoError, kKill, kReadOnce, kHold };
+enum class Kind { kNone, kFull, kReadOnly, kIoError, kKill, kReadOnce, kHold, kFullOnce, kIoErrorOnce };
 enum class Change { kWrite, kOther };
 
 // ORVEX_FAULT_PLAN: the armed fault, read once its file appears.
@@ -129,7 +131,12 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         if (!Armed() || mKind == Kind::kReadOnce || !Concerns(path))
             return 0;
+        const bool once = mKind == Kind::kFullOnce || mKind == Kind::kIoErrorOnce;
+        if (once && change != Change::kWrite)
+            return 0;
         const long count = ++mCount;
+        if (once && count != mStep)
+            return 0;
         if (count < mStep)
             return 0;
         Hit();
@@ -146,6 +153,10 @@ public:
         case Kind::kReadOnly:
             return EROFS;
         case Kind::kIoError:
+            return EIO;
+        case Kind::kFullOnce:
+            return ENOSPC;
+        case Kind::kIoErrorOnce:
             return EIO;
         case Kind::kReadOnce:
         case Kind::kNone:
@@ -220,6 +231,8 @@ private:
                 : name == "kill"  ? Kind::kKill
                 : name == "eioread" ? Kind::kReadOnce
                 : name == "hold"    ? Kind::kHold
+                : name == "fullonce" ? Kind::kFullOnce
+                : name == "eioonce"  ? Kind::kIoErrorOnce
                                   : Kind::kNone;
     }
     bool Concerns(const std::string& path) const

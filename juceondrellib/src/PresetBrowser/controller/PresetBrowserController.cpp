@@ -765,7 +765,8 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
         // each other's claim, never the same old value.
         ScopedTransaction transaction(database);
         transaction.began = database.BeginTransaction();
-        err = mModel.GetStatus(kUpdateRow, value, time);
+        // No statement runs outside of the transaction: a claim written on its own could stay.
+        err = transaction.began ? mModel.GetStatus(kUpdateRow, value, time) : database.LastFailureCode();
         if (err == 0) {
             mModel.GetStatus(FillOwnership::kOwnerRow, owner, ownerTime);
             std::string filledFrom;
@@ -804,17 +805,17 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
         database.Checkpoint(SqliteLibrary::kCheckpointPassive);
     });
     mAwaitingPopulation = true;
-    if (populate)
+    if (populate && err == 0)
         mFillAtNextDecision = false;
 
     if (err != 0) {
-        // A fill that was due and could not be decided now (the disk failed a read) is decided again.
-        if (mFillAtNextDecision)
+        // A fill that was due and could not be decided now (the disk failed a read or the claim's
+        // write) is decided again. Nothing of the decision was written: the status rows stay as
+        // they were (a database part filled is never answered filled here).
+        if (mFillAtNextDecision || populate)
             mFillAgain = true;
-        if (value == "0") {
-            mModel.SetStatus(kUpdateRow, "0");
+        if (value == "0")
             mDatabaseUpdating = false;
-        }
         startTimer(kWaitingTimerMs);
         return false;
     }
@@ -1134,6 +1135,7 @@ bool PresetBrowserController::tryTakeOver()
 {
     Database& database = mModel.GetDatabase();
     std::string owner;
+    bool partFilled = false;
     {
         ScopedTransaction transaction(database);
         transaction.began = database.BeginTransaction();
@@ -1150,7 +1152,9 @@ bool PresetBrowserController::tryTakeOver()
         const uint64_t now = NowSeconds();
         bool stale = false;
         if (value == "0")
-            stale = time == 0;
+            // A part filled database is filled again, a few times a session: on a disk that keeps
+            // failing, instances would take each other's part fills over without end.
+            stale = time == 0 && mFillsAgain < kMostFillsAgain;
         else if (value.empty())
             stale = true;
         else if (owner == mOwnership->GetId())
@@ -1159,12 +1163,15 @@ bool PresetBrowserController::tryTakeOver()
             stale = FillOwnership::IsGone(owner, ownerTime, now);
         else
             stale = AgeOf(time, now) >= kFillingSeconds;
+        partFilled = value == "0";
         if (!stale || mModel.SetStatus(kUpdateRow, "1") != 0 || mOwnership->Claim(mModel) != 0)
             return false;
         transaction.committed = database.CommitTransaction();
         if (!transaction.committed)
             return false;
     }
+    if (partFilled)
+        ++mFillsAgain;
     OLOG("init", CLog::kNotice, "Taking over the preset database population from " + owner);
     mDatabaseUpdating = true;
     startPopulation(true);

@@ -915,7 +915,8 @@ private:
     // The next decision fills the database whenever it was filled last (writes were missed).
     bool mFillAtNextDecision = false;
     // A fill of this instance that failed part-way (the disk failed under it) is run again from the
-    // idle timer, a few times a session: until then rows may lack what their files hold.
+    // idle timer, a few times a session: until then rows may lack what their files hold. The same
+    // count bounds the take-overs of a part filled database (this instance's or another's).
     static constexpr int kMostFillsAgain = 3;
     std::atomic<bool> mFillAgain{false};
     int mFillsAgain = 0;

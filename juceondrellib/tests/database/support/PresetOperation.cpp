@@ -7,7 +7,7 @@
 // Before a fault of one read ("eioread"), another connection changes the file, as another instance
 // does: the browser reads its pages from the file again. "work" is one of several instances at work
 // (see Work), its timer served; "listall" lists every user bank as a start of the plug-in does, in the background,
-// however recently the database was filled.
+// however recently the database was filled; "filled" tells what the start's filling answered and listed.
 #include "log/CLog.h"
 #include "log/ConsoleReport.h"
 #include "FileLogSink.h"
@@ -174,6 +174,9 @@ int main(int argc, char** argv)
     // background, its timer served) and is taken away before the operation.
     const char* atStart = std::getenv("ORVEX_FAULT_AT_START");
     const bool faultAtStart = atStart != nullptr && *atStart != '\0';
+    // "filled": the database is one whose last filling was cut short, so the start fills it.
+    if (operation == "filled")
+        Ondrel::JuceOndrelLib::Database(database, 1000).execute("UPDATE Status SET timestamp = '0' WHERE name = 'DBUpdate'");
     if (faultedStart || faultAtStart)
         Arm(true);
     {
@@ -251,6 +254,15 @@ int main(int argc, char** argv)
             auto* playlists = dynamic_cast<Ondrel::JuceOndrelLib::PlaylistController*>(browser.GetPlaylistController());
             const bool done = playlists != nullptr && playlists->DeletePlaylist(name);
             answer = Answer(done, playlists != nullptr ? playlists->GetLastDeleteFailure() : "no playlists");
+        } else if (operation == "filled") {
+            // After the start's filling (ORVEX_FAULT_AT_START): "filled" when the database is answered
+            // filled, else "claim left"; then each preset of "Bank" this instance lists.
+            std::string value;
+            uint64_t time = 0;
+            const bool read = browser.GetModel().GetStatus("DBUpdate", value, time) == 0;
+            answer += read && value == "0" && time != 0 ? "filled\n" : "claim left\n";
+            for (const Ondrel::PresetDataId& row : browser.GetPresetsByTypesAndPacks(2, "Bank", 1, "", 5, "", {}, false))
+                answer += "listed:" + row.name + "\n";
         } else if (operation == "work") {
             answer = Work(browser, root, std::stoi(name), std::stod(argument));
         } else if (operation == "listall") {
@@ -300,6 +312,7 @@ int main(int argc, char** argv)
     }
     log.SetOutput(nullptr);
     std::cout.rdbuf(out);
-    ConsoleReport() << listedAtStart << answer << (operation == "list" || operation == "listall" || operation == "work" ? "" : "\n");
+    const bool lines = operation == "list" || operation == "listall" || operation == "work" || operation == "filled";
+    ConsoleReport() << listedAtStart << answer << (lines ? "" : "\n");
     return 0;
 }

@@ -970,10 +970,17 @@ void Database::CommitAndBeginTransaction()
         unmarkTransaction(connection);
         return;
     }
-    if (takeUndoneTransaction(connection) == 0)
-        execute("COMMIT");
-    else
+    if (takeUndoneTransaction(connection) != 0) {
         Log(CLog::kError, "CommitAndBeginTransaction: the transaction was undone by a failure inside it");
+    } else if (execute("COMMIT") != SqliteLibrary::kOk) {
+        // A commit that failed (a full disk, a deferred check) ends the long update: what it left open
+        // is rolled back (else every later statement would join it, and the next begin fail).
+        if (mSqlite.get_autocommit != nullptr && mSqlite.get_autocommit(connection) == 0)
+            executeStatements("ROLLBACK", {}, RowSink{}, true);
+        Log(CLog::kError, "CommitAndBeginTransaction: the next transaction could not begin");
+        unmarkTransaction(connection);
+        return;
+    }
     if (execute("BEGIN IMMEDIATE") != SqliteLibrary::kOk || !passesGuard(connection)) {
         Log(CLog::kError, "CommitAndBeginTransaction: the next transaction could not begin");
         unmarkTransaction(connection);

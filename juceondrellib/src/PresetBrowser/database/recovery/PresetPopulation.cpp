@@ -32,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -116,7 +117,8 @@ int FillPathsAndStamps(void* user, int columnCount, char** texts, char**)
 
 // Commits the open batch and begins the next one after every `limit` rows. `onBegin` runs at the
 // start of each batch, inside it: what a batch files rows under is read while no other instance
-// can change it.
+// can change it. Once a batch could not begin (or its commit failed), Open() is false: no
+// statement of the batch may run, it would commit on its own, outside of any batch.
 class BatchedTransaction {
 public:
     BatchedTransaction(Database& database, int limit, std::function<void()> onBegin = {})
@@ -131,6 +133,7 @@ public:
         if (mTransaction.began)
             mTransaction.committed = mTransaction.database.CommitTransaction();
     }
+    bool Open() const { return mTransaction.began; }
     void Count()
     {
         if (++mCount < mLimit)
@@ -232,7 +235,8 @@ void PresetPopulation::FillSnapshot(Snapshot& paths, uint32_t instrumentId)
         select += " WHERE pi.instrument_key = ";
         select.Bind(instrumentId);
     }
-    mModel.GetDatabase().execute(select, FillPathsAndStamps, &paths);
+    if (mModel.GetDatabase().execute(select, FillPathsAndStamps, &paths) != 0)
+        throw std::runtime_error("the rows of the preset files could not be read"); // part read: no file is read in
 }
 
 bool PresetPopulation::readScannedPreset(Scan& scan, const std::string& path, const std::string& fileName,
@@ -370,7 +374,7 @@ void PresetPopulation::flushScan(Scan& scan)
             mModel.LoadLookupTables(lookups);
         });
         for (const PendingPresetFile& pending : scan.updates) {
-            if (mStopRequested)
+            if (mStopRequested || !transaction.Open())
                 break;
             if (!stillAsScanned(pending, false))
                 continue;
@@ -379,7 +383,7 @@ void PresetPopulation::flushScan(Scan& scan)
             transaction.Count();
         }
         for (const PendingPresetFile& pending : scan.inserts) {
-            if (mStopRequested)
+            if (mStopRequested || !transaction.Open())
                 break;
             if (!stillAsScanned(pending, true))
                 continue;
@@ -609,8 +613,10 @@ void PresetPopulation::UpdatePresetFromFile(const PresetDataId& identity, const 
 {
     try {
         const ReferenceKeys keys(identity, lookups);
-        if (!keys.Read(identity))
+        if (!keys.Read(identity)) {
+            mUnrecorded = true;
             return; // a row it names could not be read: the row stays as it is, the next filling reads it again
+        }
         const auto instrument = static_cast<uint32_t>(identity.instrumentId);
         const auto part1 = static_cast<uint32_t>(identity.instrumentPart1);
         const auto part2 = static_cast<uint32_t>(identity.instrumentPart2);
@@ -642,6 +648,7 @@ void PresetPopulation::UpdatePresetFromFile(const PresetDataId& identity, const 
         mModel.LinkPresetToCharacteristics(identity.characteristics, key, lookups.characteristics);
         mModel.SetPresetProductIds(key, identity.storeProductIds);
     } catch (const std::exception&) {
+        mUnrecorded = true;
         OLOG("database", CLog::kError, "Error on updatePresetFromFile " + identity.ToLogString());
     }
 }
@@ -657,8 +664,10 @@ int PresetPopulation::AddPresetFromFile(const PresetDataId& identity, const std:
         transaction.began = database.BeginTransaction();
     try {
         const ReferenceKeys keys(identity, lookups);
-        if (!keys.Read(identity))
+        if (!keys.Read(identity)) {
+            mUnrecorded = true;
             return 0; // never a row under no bank or designer: the next filling reads the file again
+        }
         PresetBrowserModel::PresetRow row;
         row.name = identity.name;
         row.path = path;
@@ -690,6 +699,7 @@ int PresetPopulation::AddPresetFromFile(const PresetDataId& identity, const std:
             transaction.committed = database.CommitTransaction();
         return key;
     } catch (const std::exception&) {
+        mUnrecorded = true;
         OLOG("database", CLog::kError, "Error on addPresetFromFile " + identity.ToLogString());
         return -1; // the transaction's guard rolls back
     }
@@ -884,6 +894,8 @@ void PresetPopulation::RepairUntypedPresets()
     mModel.LoadLookupTables(lookups);
     BatchedTransaction transaction(mModel.GetDatabase(), kRepairsPerCommit);
     for (const UntypedRow& row : rows) {
+        if (!transaction.Open())
+            break;
         if (!row.read)
             continue;
         UpdatePresetFromFile(row.identity, row.key, lookups, ModificationTime(row.path), row.hidden);
@@ -1038,6 +1050,17 @@ void PresetPopulation::scanOtherFolders(Snapshot& paths)
 void PresetPopulation::Run()
 {
     CTiming timing("populateDatabase", CLog::kNotice, true, "timing");
+    // The steps that record what the files hold: any of their statements that fails (a full disk,
+    // an I/O error, a lock held too long) leaves rows without what their files hold, and the
+    // filling is then not answered done. The steps after them (featured list, descriptions, tags)
+    // list no preset.
+    bool recorded = false;
+    const auto recording = [this](const std::function<void()>& step) {
+        const uint64_t failuresBefore = mModel.GetDatabase().FailureCount();
+        step();
+        if (mModel.GetDatabase().FailureCount() != failuresBefore)
+            mUnrecorded = true;
+    };
     if (!mStopRequested) {
         try {
             if (!RowsNameTheDataFolder()) {
@@ -1045,31 +1068,38 @@ void PresetPopulation::Run()
                 finishRun();
                 return;
             }
-            UpdatePlaylists();
-            RemoveMissingPresets();
+            recording([this] {
+                UpdatePlaylists();
+                RemoveMissingPresets();
+            });
             if (mSettings.dataRoot.empty())
                 return;
             AddCatalogueVariations();
             Snapshot paths;
-            FillSnapshot(paths);
             const fs::path own = fs::path(mSettings.dataRoot) / mSettings.ownInstrumentName;
             std::error_code error;
+            bool ownChanged = false;
+            recording([&] {
+                FillSnapshot(paths);
+                ownChanged = fs::is_directory(own, error) && ProcessPresetsFiles(own.string(), paths, "", false);
+            });
             if (fs::is_directory(own, error)) {
-                if (ProcessPresetsFiles(own.string(), paths, "", false)) {
+                if (ownChanged) {
                     IncrementUpdateCounter();
                     mRefreshPending = true;
                 }
                 repairVariations();
                 runStepHook();
             }
-            scanOtherFolders(paths);
+            recording([&] { scanOtherFolders(paths); });
             // Stopped: what is left is the next start's to do; the release waits for none of it.
             if (mStopRequested) {
                 finishRun();
                 return;
             }
             MarkRenamedInstruments();
-            RepairUntypedPresets();
+            recording([this] { RepairUntypedPresets(); });
+            recorded = true;
             LoadFeatured();
             repairVariations();
             LoadDescriptions();
@@ -1081,13 +1111,18 @@ void PresetPopulation::Run()
             runStepHook();
         } catch (const std::exception& exception) {
             mFailed = true;
+            mUnrecorded = mUnrecorded || !recorded;
             OLOG("database", CLog::kError,
                  std::string("Exception caught in PresetBrowserController::populateDatabase: ") + exception.what());
         } catch (...) {
             mFailed = true;
+            mUnrecorded = mUnrecorded || !recorded;
             OLOG("database", CLog::kError, "Unknown Exception caught in PresetBrowserController::populateDatabase");
         }
     }
+    if (mUnrecorded)
+        OLOG("database", CLog::kWarning,
+             "Not all the preset files read could be recorded: the database is left part filled for a later filling");
     finishRun();
 }
 
@@ -1110,15 +1145,24 @@ void PresetPopulation::finishRun()
         ScopedTransaction transaction(database);
         transaction.began = database.BeginTransaction();
         // A stopped run (a host that scans the plug-in ends an instance at
-        // once) leaves the database part filled: not "filled a moment ago".
-        const bool partFilled = mStopRequested || mRowsElsewhere;
+        // once), or one that could not record all it read, leaves the database part filled: not
+        // "filled a moment ago", so the next decision (another instance's take-over, the next
+        // start) fills it.
+        const bool partFilled = mStopRequested || mRowsElsewhere || mUnrecorded;
+        // Nothing is written outside of the transaction: the claim stays as it was.
+        if (!transaction.began)
+            continue;
         const int update = partFilled ? mModel.SetStatus("DBUpdate", "0", 0) : mModel.SetStatus("DBUpdate", "0");
         const bool written = update == 0 && mModel.SetStatus("UpdateCounter", "0") == 0;
-        if (transaction.began)
+        if (written)
             transaction.committed = database.CommitTransaction();
-        finished = written && (!transaction.began || transaction.committed);
+        finished = written && transaction.committed;
     }
-    mFinished = finished && !mRowsElsewhere;
+    mFinished = finished && !mRowsElsewhere && !mUnrecorded;
+    // Status rows that could not be written leave the claim as it was: a later filling takes it up
+    // (not when another instance took the filling over, its connection fenced).
+    if (!finished && !database.IsThreadConnectionFenced())
+        mFailed = true;
     database.Checkpoint(0);
 }
 

@@ -103,8 +103,10 @@ public:
     // that read nothing in (the rows named another folder) is not finished.
     bool Finished() const { return mFinished; }
     // True when a step failed part-way (a read or write of the disk) or nothing could be read in
-    // (the rows may name another folder): rows may lack what the files hold.
-    bool Failed() const { return mFailed || mRowsElsewhere; }
+    // (the rows may name another folder): rows may lack what the files hold. When a step that
+    // records what the files hold failed (any of its statements, or a file it read in got no row),
+    // the run is not finished either: its status rows say the database is part filled.
+    bool Failed() const { return mFailed || mRowsElsewhere || mUnrecorded; }
     // Called after the main steps (the browser's own additions).
     void SetStepHook(std::function<void()> hook) { mStepHook = std::move(hook); }
     // Called before each preset file of a scan is read, on the scan's thread,
@@ -208,6 +210,7 @@ private:
     bool mFinished = false;
     bool mRowsElsewhere = false; // the rows may name another folder: nothing was read in
     bool mFailed = false;
+    bool mUnrecorded = false; // a recording step failed, or a file read in got no row
     IPresetRecords* mController = nullptr;
     std::function<void()> mStepHook;
     std::function<void(const std::atomic<bool>&)> mFileHook;

@@ -175,6 +175,32 @@ TEST_F(PresetBrowserControllerTest, CriticalFilesAreTheDatabaseAndTheDescription
     EXPECT_EQ(log.CountContaining("The preset database was damaged: it was kept as db.db3.damaged-"), 1U);
 }
 
+// Files another instance removes (its bank deleted, a rename's old file gone) after the filling read
+// them and before its batch records them get no row: the batch looks at each new file again under the
+// writer lock. No row is left naming a file that is not there.
+TEST_F(PresetBrowserControllerTest, FilesGoneBeforeTheFillingRecordsThemGetNoRow)
+{
+    WritePresets(1, 3);
+    const std::string bank = mFolder.Path() + "/Orvex V3/Factory/Bank 0";
+    // The order the filling reads them in: the folder's own.
+    std::vector<std::string> order;
+    for (const auto& entry : fs::directory_iterator(bank))
+        order.push_back(entry.path().string());
+    ASSERT_EQ(order.size(), 3u);
+    auto browser = Make();
+    int files = 0;
+    // Before the last file is read, the two read before it go (they wait for the batch).
+    browser->SetPopulationFileHook([&](const std::atomic<bool>&) {
+        if (++files == 3)
+            for (size_t index = 0; index < 2; ++index)
+                fs::remove(order[index]);
+    });
+    browser->Initialize(true, false, false);
+    EXPECT_EQ(files, 3);
+    EXPECT_EQ(Text("SELECT file_path FROM Preset_Id"), order[2]);
+    EXPECT_EQ(PresetCount(), "1");
+}
+
 // A damaged file set aside, the panel opened while the rebuild still reads the presets: what the
 // rebuild could not carry over from the old file is known only at its end, and the open panel is
 // told then (it used to wait for the panel's next opening, which a host that quits never brings).

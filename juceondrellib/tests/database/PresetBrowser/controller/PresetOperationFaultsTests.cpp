@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <set>
 #include <sstream>
 #include <string>
@@ -140,6 +141,25 @@ std::vector<std::string> ShimEnvironment()
     const fs::path shim = OrvexTest::BuildTreePath(ORVEX_FAULT_SHIM_PATH);
     return {"LD_PRELOAD=" + shim.filename().string(), "LD_LIBRARY_PATH=" + shim.parent_path().string()};
 }
+
+// A data folder of its own, copied from the model, and the shim's plan file beside it.
+struct FaultedRun {
+    explicit FaultedRun(const fs::path& model) : root(fs::path(folder.Path()) / "data"), plan(folder.Path() + "/plan")
+    {
+        fs::copy(model, root, fs::copy_options::recursive);
+    }
+    // The shim's environment with "<kind> <step> <place>" armed.
+    std::vector<std::string> Armed(const std::string& kind, long step, const std::string& place) const
+    {
+        std::vector<std::string> environment = ShimEnvironment();
+        environment.insert(environment.end(),
+                           {"ORVEX_FAULT_PLAN=" + plan, "ORVEX_FAULT_ARM=" + kind + " " + std::to_string(step) + " " + place});
+        return environment;
+    }
+    TemporaryFolder folder;
+    fs::path root;
+    std::string plan;
+};
 
 // What the next start (a process of its own, as a host's next session) lists.
 Listing NextStart(const fs::path& root)
@@ -393,6 +413,75 @@ TEST(PresetOperationFaults, AStartOnAMovedDataFolderUnderEveryFaultListsEachPres
              Faults());
 }
 
+// One start whose filling meets one failing write (`kind` "fullonce" or "eioonce": the disk full,
+// or failing, for that write only), its `step`-th below the data folder, on presets whose rows the
+// list cannot show until a filling reads their files again (they have no type): the database is
+// answered filled only once each preset the filling read is listed, else the claim is left for a
+// later filling (its own or another instance's) to take up. The next start, a moment later and in
+// the background as a host starts the plug-in, lists each preset once. False once the start ended
+// before the step.
+bool FillRow(const fs::path& model, const std::string& kind, long step)
+{
+    SCOPED_TRACE(kind + " at write " + std::to_string(step));
+    const FaultedRun run(model);
+    const fs::path& root = run.root;
+    std::vector<std::string> environment = run.Armed(kind, step, root.string());
+    environment.push_back("ORVEX_FAULT_AT_START=1");
+    std::istringstream lines(RunChild(root, {"filled", "-"}, environment));
+    const bool hit = fs::exists(run.plan + ".hit");
+    std::string verdict;
+    std::multiset<std::string> listed;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("listed:", 0) == 0)
+            listed.insert(line.substr(7));
+        else if (verdict.empty())
+            verdict = line;
+    }
+    EXPECT_TRUE(verdict == "filled" || verdict == "claim left") << "the start's filling did not end: " << verdict;
+    if (verdict == "filled") {
+        EXPECT_EQ(Joined(std::set<std::string>(listed.begin(), listed.end())), Joined(kAll))
+            << "answered filled, yet not each preset it read is listed";
+    }
+    EXPECT_EQ(listed.size(), std::set<std::string>(listed.begin(), listed.end()).size()) << "a preset listed twice";
+    std::multiset<std::string> next;
+    std::istringstream nextLines(RunChild(root, {"listall", "-"}, {}));
+    for (std::string line; std::getline(nextLines, line);) {
+        EXPECT_EQ(line.rfind("missing:", 0), std::string::npos) << line << ": its row outlived its file";
+        EXPECT_NE(line, "unfinished:the filling") << "the next start's filling did not end";
+        if (line.rfind("in:", 0) == 0)
+            next.insert(line.substr(3));
+    }
+    std::string each;
+    for (const std::string& name : kPresets)
+        each += (each.empty() ? "Bank/" : " Bank/") + name;
+    EXPECT_EQ(Joined(std::set<std::string>(next.begin(), next.end())), each)
+        << "the next start, after a filling that answered " << verdict;
+    EXPECT_EQ(next.size(), kPresets.size()) << "a preset listed twice at the next start";
+    return hit;
+}
+
+// A filling that meets one failing write, at each of its writes in turn (see FillRow), with ENOSPC
+// and with EIO (ORVEX_FILL_FAULT_KIND "full" or "eio" runs one of them). Two rows run at once.
+TEST(PresetOperationFaults, AFillingWhoseWriteFailsAnswersFilledOnlyOnceEachPresetIsListed)
+{
+    const char* only = std::getenv("ORVEX_FILL_FAULT_KIND");
+    TemporaryFolder folder;
+    const fs::path model = fs::path(folder.Path()) / "model";
+    MakeModel(model);
+    for (const std::string kind : {"full", "eio"}) {
+        if (only != nullptr && *only != '\0' && kind != only)
+            continue;
+        long step = 1;
+        for (bool hit = true; hit && step < kMostSteps; step += 2) {
+            auto second = std::async(std::launch::async, [&, step] { return FillRow(model, kind + "once", step + 1); });
+            hit = FillRow(model, kind + "once", step);
+            hit = second.get() && hit;
+        }
+        EXPECT_GT(step, 3) << "the fault never met the filling";
+        EXPECT_LT(step, kMostSteps) << "the filling never ended before the fault";
+    }
+}
+
 // Two instances rename one preset at once: one instance's rename is held at each of its changes in
 // turn (it read the preset before) while the other renames it whole. The next start lists one
 // preset where it was, with its file: never both names, never a row without its file; an answer
@@ -405,14 +494,11 @@ TEST(PresetOperationFaults, APresetRenamedInTwoInstancesAtOnceIsListedOnce)
     long step = 1;
     for (bool held = true; held && step < kMostSteps && !::testing::Test::HasFailure(); ++step) {
         SCOPED_TRACE("the first instance held at its change " + std::to_string(step));
-        TemporaryFolder run;
-        const fs::path root = fs::path(run.Path()) / "data";
-        fs::copy(model, root, fs::copy_options::recursive);
-        const std::string plan = run.Path() + "/plan";
-        std::vector<std::string> environment = ShimEnvironment();
-        environment.insert(environment.end(),
-                           {"ORVEX_FAULT_PLAN=" + plan, "ORVEX_FAULT_ARM=hold " + std::to_string(step) + " " + root.string()});
-        const std::string firstOutput = run.Path() + "/first.txt";
+        const FaultedRun faulted(model);
+        const fs::path& root = faulted.root;
+        const std::string& plan = faulted.plan;
+        const std::vector<std::string> environment = faulted.Armed("hold", step, root.string());
+        const std::string firstOutput = faulted.folder.Path() + "/first.txt";
         const pid_t first = StartChild(root, {"rename", "P3", "Here"}, environment, firstOutput);
         // Until it is held, or ended before the step.
         int status = 0;
