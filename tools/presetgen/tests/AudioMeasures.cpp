@@ -9,6 +9,42 @@ bool AllFinite(const std::vector<float>& samples)
     return std::all_of(samples.begin(), samples.end(), [](float sample) { return std::isfinite(sample); });
 }
 
+std::vector<float> Mid(const WaveChannels& wave)
+{
+    if (wave.channels.empty())
+        return {};
+    std::vector<float> mid(wave.channels.front().size(), 0.0f);
+    for (const auto& channel : wave.channels)
+        for (size_t i = 0; i < mid.size() && i < channel.size(); ++i)
+            mid[i] += channel[i] / static_cast<float>(wave.channels.size());
+    return mid;
+}
+
+size_t Clipped(const WaveChannels& wave, float fullScale)
+{
+    size_t clipped = 0;
+    for (const auto& channel : wave.channels)
+        clipped += static_cast<size_t>(
+            std::count_if(channel.begin(), channel.end(), [fullScale](float sample) { return std::abs(sample) >= fullScale; }));
+    return clipped;
+}
+
+double Peak(const WaveChannels& wave)
+{
+    double peak = 0.0;
+    for (const auto& channel : wave.channels)
+        peak = std::max(peak, Peak(channel, 0, channel.size()));
+    return peak;
+}
+
+double Peak(const std::vector<float>& samples, size_t begin, size_t end)
+{
+    double peak = 0.0;
+    for (size_t i = begin; i < std::min(end, samples.size()); ++i)
+        peak = std::max(peak, static_cast<double>(std::abs(samples[i])));
+    return peak;
+}
+
 double Rms(const std::vector<float>& samples, size_t begin, size_t end)
 {
     end = std::min(end, samples.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaveReading.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -17,6 +19,16 @@ inline double ToDecibels(double level)
 }
 
 bool AllFinite(const std::vector<float>& samples);
+
+// The channels' mean: what a mono speaker plays.
+std::vector<float> Mid(const WaveChannels& wave);
+
+// The samples of all channels whose magnitude reaches fullScale.
+size_t Clipped(const WaveChannels& wave, float fullScale);
+
+// The largest magnitude of all channels, and of a stretch of samples.
+double Peak(const WaveChannels& wave);
+double Peak(const std::vector<float>& samples, size_t begin, size_t end);
 
 double Rms(const std::vector<float>& samples, size_t begin, size_t end);
 

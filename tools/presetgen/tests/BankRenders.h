@@ -55,42 +55,13 @@ inline size_t At(double seconds)
     return static_cast<size_t>(std::max(seconds, 0.0) * Rate());
 }
 
-// The channels' mean: what a mono speaker plays.
-inline std::vector<float> Mid(const WaveChannels& wave)
-{
-    if (wave.channels.empty())
-        return {};
-    std::vector<float> mid(wave.channels.front().size(), 0.0f);
-    for (const auto& channel : wave.channels)
-        for (size_t i = 0; i < mid.size() && i < channel.size(); ++i)
-            mid[i] += channel[i] / static_cast<float>(wave.channels.size());
-    return mid;
-}
+// The per-sample measures compile optimised (AudioMeasures.cpp): every render goes through them.
+using AudioMeasures::Mid;
+using AudioMeasures::Peak;
 
 inline size_t Clipped(const WaveChannels& wave)
 {
-    size_t clipped = 0;
-    for (const auto& channel : wave.channels)
-        clipped += static_cast<size_t>(std::count_if(channel.begin(), channel.end(),
-                                                     [](float sample) { return std::abs(sample) >= kFullScale; }));
-    return clipped;
-}
-
-inline double Peak(const WaveChannels& wave)
-{
-    double peak = 0.0;
-    for (const auto& channel : wave.channels)
-        for (const float sample : channel)
-            peak = std::max(peak, static_cast<double>(std::abs(sample)));
-    return peak;
-}
-
-inline double Peak(const std::vector<float>& samples, size_t begin, size_t end)
-{
-    double peak = 0.0;
-    for (size_t i = begin; i < std::min(end, samples.size()); ++i)
-        peak = std::max(peak, static_cast<double>(std::abs(samples[i])));
-    return peak;
+    return AudioMeasures::Clipped(wave, kFullScale);
 }
 
 // The loudest 50 ms of a stretch, as a level meter shows a note.
