@@ -104,38 +104,38 @@ endif()
 # among the first, since its length is not known (configure names it); later runs in the same build folder
 # go by their own measured times instead.
 set(ORVEX_TEST_COSTS
-    panel_editor_tests:281 orvexhost_journey_tests_editor:251 orvexhost_journey_tests:234
-    orvexhost_journey_tests_pages:233 orvexhost_journey_tests_lists:190 orvexhost_journey_tests_lists_more:190 orvexhost_journey_tests_lists_playlist:100 fuzz_build:219 orvexhost_journey_tests_tours:213
+    panel_editor_tests:156 orvexhost_journey_tests_editor:152 orvexhost_journey_tests:147
+    orvexhost_journey_tests_pages:147 orvexhost_journey_tests_lists:190 orvexhost_journey_tests_lists_more:190 orvexhost_journey_tests_lists_playlist:168 fuzz_build:219 orvexhost_journey_tests_tours:130
     orvexhost_module_tests:179 orvexhost_ardour_call_tests:30 orvexhost_ardour_call_tests_presets:15 factory_bank_play_tests:179 factory_bank_play_tests_96000:168
-    factory_bank_moment_tests_96000:160 factory_bank_moment_tests:105 factory_bank_moment_tests_44100:100
+    factory_bank_moment_tests_96000:419 factory_bank_moment_tests:451 factory_bank_moment_tests_44100:417
     orvexhost_data_folder_tests_faults_backup_full:140 orvexhost_data_folder_tests_faults_backup_kill:110
-    orvexhost_journey_tests_names:90 orvexhost_journey_tests_focus:60 orvexhost_journey_tests_info:40 orvexhost_data_folder_tests_unreadable:30 orvexhost_data_folder_tests_instances:12
+    orvexhost_journey_tests_names:90 orvexhost_journey_tests_focus:86 orvexhost_journey_tests_info:66 orvexhost_data_folder_tests_unreadable:30 orvexhost_data_folder_tests_instances:12
     factory_bank_play_tests_44100:106 factory_bank_play_tests_88200:32 wrapperlib_unit_tests:145
     orvexhost_journey_tests_keys:145 orvexhost_data_folder_tests_faults_import_kill:117
-    orvexhost_editor_tests:117 orvexhost_journey_tests_files:113
-    orvexhost_data_folder_tests_faults_import_full:107 juceondrellib_unit_tests:106 build_from_any_folder:94
-    juceondrellib_benchmarks_smoke:88 orvexhost_active_idle_tests:55 orvexhost_data_folder_tests_lock:52
-    juceondrellib_operation_fault_tests:40 panel_reach_tests:32
-    juceondrellib_operation_fault_tests_start:290 orvexhost_journey_tests_lists_filed:155
+    orvexhost_editor_tests:117 orvexhost_journey_tests_files:147
+    orvexhost_data_folder_tests_faults_import_full:107 juceondrellib_unit_tests:71 build_from_any_folder:94
+    juceondrellib_benchmarks_smoke:58 orvexhost_active_idle_tests:77 orvexhost_data_folder_tests_lock:52
+    juceondrellib_operation_fault_tests:164 panel_reach_tests:32
+    juceondrellib_operation_fault_tests_start:290 orvexhost_journey_tests_lists_filed:206
     orvexhost_journey_tests_lists_views:215 orvexhost_data_folder_tests_instances_eio:10
     orvexhost_data_folder_tests_instances_enospc:10 orvexhost_data_folder_tests_instances_both:10
     juceondrellib_operation_fault_tests_instances_eio:8 juceondrellib_operation_fault_tests_instances_enospc:8
     juceondrellib_operation_fault_tests_instances_both:8 factory_bank_rate_tests:3
     juceondrellib_operation_fault_tests_fill_full:180 juceondrellib_operation_fault_tests_fill_eio:180
     orvexhost_data_folder_tests_faults_delete_full:27 juceondrellib_database_tests:26 orvexhost_silence_tests:24
-    orvexhost_loaded_preset_tests:100
-    juceondrellib_window_tests:24 orvexhost_benchmarks_smoke:20 panel_benchmarks_smoke:20
+    orvexhost_loaded_preset_tests:62
+    juceondrellib_window_tests:66 orvexhost_benchmarks_smoke:20 panel_benchmarks_smoke:20
     juceondrellib_fill_agreement_tests:20 orvexhost_data_folder_tests_faults_delete_kill:19 ardour_editor_try:27
     ardour_learned_try_closed_write:30 ardour_learned_try_closed_touch:30 ardour_learned_try_closed_latch:30
     ardour_learned_try_open_write:35 ardour_learned_try_open_touch:35 ardour_learned_try_open_latch:35
     ardour_preset_menu_try_first:20 ardour_preset_menu_try_middle:20 ardour_preset_menu_try_last:20
     ardour_preset_menu_try_file:20 ardour_preset_menu_try_saved:20
     juceondrellib_opengl_tests:18 processor_tests:18 factory_bank_sound_tests:18
-    orvexhost_data_folder_benchmarks_smoke:15 orvexhost_data_folder_tests_disk:14 wrapperlib_editor_tests:13
+    orvexhost_data_folder_benchmarks_smoke:15 orvexhost_data_folder_tests_disk:14 wrapperlib_editor_tests:28
     qtractor_learned_try_closed:14 qtractor_learned_try_open:16
     factory_bank_sound_check_tests:12 juceondrellib_patch_window_tests:11 sdkhost_tests:10
     orvexhost_data_folder_tests:8 ipc_tests:8 orvexhost_data_folder_tests_schema:6
-    orvexhost_data_folder_tests_faults_files:6 wrapperlib_benchmarks_smoke:5 orvexhost_idle_tests:4
+    orvexhost_data_folder_tests_faults_files:64 wrapperlib_benchmarks_smoke:5 orvexhost_idle_tests:4
     wrapperlib_remote_tests:4 orvexhost_display_tests:4 wrapperlib_midi_tests:4
     performance_recorder_benchmarks_smoke:3 orvexhost_timing_tests:3 orvexhost_gate_tests:2 fuzz_ContentLoader:3 fuzz_Preferences:3
     fuzz_AudioSample:3 fuzz_PresetArchive:2 guiprobe_window_cases:2 fuzz_PresetDatabase:2 fuzz_HostState:2
