@@ -2,6 +2,7 @@
 
 // Debian's Ardour driven headless by the project's Lua script (ardour7-lua), in a home of its own
 // that holds a copy of the built bundle.
+#include "RemoveTree.h"
 #include "HostRun.h"
 #include "ParameterTableRows.h"
 
@@ -100,7 +101,7 @@ public:
         mScan = Execute(Environment() + "LD_LIBRARY_PATH=/usr/lib/ardour7 " + ShellWord(kScanner.string()) + " -f " +
                         ShellWord(bundle.string()));
     }
-    ~ArdourHome() { fs::remove_all(mRoot); }
+    ~ArdourHome() { OrvexTest::RemoveTree(mRoot); }
     ArdourHome(const ArdourHome&) = delete;
     ArdourHome& operator=(const ArdourHome&) = delete;
 

@@ -3,6 +3,7 @@
 // (IMidiMapping) delivered to the processor alone (as Qtractor does) or to the edit controller too
 // (as JUCE's hosting does), a parameter's jump (two points, as VST 3 asks hosts to send one) and a
 // note. Nothing moves before the event's frame, and the sound follows within a few engine blocks.
+#include "RemoveTree.h"
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 #include "../HostEventList.h"
 #include "../HostParameterChanges.h"
@@ -209,7 +210,7 @@ public:
         setenv("HOME", mRoot.c_str(), 1);
         setenv("XDG_DATA_HOME", (mRoot / ".local" / "share").c_str(), 1);
     }
-    ~JumpingControllersHome() { std::filesystem::remove_all(mRoot); }
+    ~JumpingControllersHome() { OrvexTest::RemoveTree(mRoot); }
     JumpingControllersHome(const JumpingControllersHome&) = delete;
     JumpingControllersHome& operator=(const JumpingControllersHome&) = delete;
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 #include "BuildTreePath.h"
+#include "RemoveTree.h"
 #include "ShellWord.h"
 #include "ThreadStacks.h"
 
@@ -223,7 +224,7 @@ struct BundleCopy {
         std::filesystem::create_directories(home / ".local" / "share");
         std::ofstream(resources / "log.conf") << "LogInRelease 1\nLogOutputColors 0\n" << logConfiguration;
     }
-    ~BundleCopy() { std::filesystem::remove_all(root); }
+    ~BundleCopy() { OrvexTest::RemoveTree(root); }
 
     // Installed as the README says: the MIDI output library in the user's Shared folder too (without
     // it the plug-in falls back to JUCE's output and tells, once per start, that files are missing).

@@ -12,6 +12,7 @@
 // does; to the processor only, as Qtractor does), and velocity climbs its whole ladder; at
 // every rate a host's real-time start hands the processor every value with the first note.
 // Only the gestures the selected cases read are rendered, each once.
+#include "RemoveTree.h"
 #include "BankPlayFigures.h"
 
 #include <gtest/gtest.h>
@@ -209,7 +210,7 @@ public:
         : mFigures(figures), mScratch(Scratch("orvex_bankplay")), mLocks(figures.size())
     {
     }
-    ~BankSession() { std::filesystem::remove_all(mScratch); }
+    ~BankSession() { OrvexTest::RemoveTree(mScratch); }
     BankSession(const BankSession&) = delete;
     BankSession& operator=(const BankSession&) = delete;
 

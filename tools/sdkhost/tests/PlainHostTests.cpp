@@ -3,6 +3,7 @@
 // that offers its run loop, that fills its copy from the advertised defaults, that asks for MIDI
 // assignments on its processing thread. Each row is a fresh host process with a home of its own; the
 // rows of a table run at once.
+#include "RemoveTree.h"
 #include "EngineDamages.h"
 #include "HostRun.h"
 
@@ -36,7 +37,7 @@ public:
         fs::remove_all(mPath);
         fs::create_directories(mPath / ".local" / "share");
     }
-    ~RunHome() { fs::remove_all(mPath); }
+    ~RunHome() { OrvexTest::RemoveTree(mPath); }
     RunHome(const RunHome&) = delete;
     RunHome& operator=(const RunHome&) = delete;
 
