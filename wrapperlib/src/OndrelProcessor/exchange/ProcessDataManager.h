@@ -4,6 +4,7 @@
 #include "ControllerHandOver.h"
 #include "HostEditEchoes.h"
 #include "HostNumberSequence.h"
+#include "HostSetsTaken.h"
 #include "MessageDataArea.h"
 #include "MessageThreadWaker.h"
 #include "OndrelProcessor/plugins/SlotQueues.h"
@@ -172,6 +173,8 @@ public:
         float mValue = 0.0f;
     };
     OutputEcho TakeOutputEcho(uint32_t id, float value, bool reported = false);
+    // The host's values as blocks took them, against the reports told as edits (message thread).
+    HostSetsTaken& HostSets() { return mHostSets; }
 
     // Message side: gives back one element taken from the slot's message
     // output queue (data-area blocks in order; heap blocks freed).
@@ -380,6 +383,8 @@ private:
     std::array<HeldNotes, kSlotCount> mHeldNotes{};
     ControllerHandOver mHandOver;
     HostEditEchoes mEchoes;
+    HostSetsTaken mHostSets;
+    uint64_t mBlockNumber = 0; // slot 0's block being set up (audio side)
     HostNumberSequence mNumberSequence; // slot 0's RPN and NRPN controllers (audio side)
     WaitingControllerValues mWaitingControllers;
     uint32_t mPassedControllers = 0; // audio side: the sequence of the values passed to the message thread

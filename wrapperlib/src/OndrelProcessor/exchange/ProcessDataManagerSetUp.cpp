@@ -78,6 +78,7 @@ bool ProcessDataManager::SetUpOndrelProcessData(ProcessData* host, ProcessDataWi
         if (slot == 0) {
             mHostSetsBeforeLastBlock = mHostSetsAtBlockStart;
             mHostSetsAtBlockStart = VstParam::HostHandOverSequence();
+            mBlockNumber = mHostSets.NoteBlock();
         }
         // The controllers applied here are told to the host in the same block where it listens.
         mHostOutputChanges = host != nullptr ? host->outputParameterChanges : nullptr;
@@ -326,6 +327,12 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
     const int32_t pointCount = queue->getPointCount();
     uint32_t target = queue->getParameterId();
     const uint32_t helperId = target;
+    if (slot == 0 && !ParamIds::IsInternal(target) && ParamIds::GetPart(target) == 0) {
+        Steinberg::int32 offset = 0;
+        Steinberg::Vst::ParamValue last = 0.0;
+        if (queue->getPoint(pointCount - 1, offset, last) == Steinberg::kResultOk && !std::isnan(last))
+            mHostSets.NoteHostValue(target, static_cast<float>(ClampedNormalised(last)));
+    }
     std::optional<MidiAssignment> assignment;
     uint16_t midiChannel = 0;
     uint16_t midiController = 0;
@@ -690,6 +697,7 @@ void ProcessDataManager::HandOverController(const HostControllerValue& reported)
     if (value.mToldHost) {
         mMoveTold = true;
         value.mHostSetsSeen = mHostSetsBeforeLastBlock;
+        value.mBlock = mBlockNumber;
     }
     switch (PassController(value)) {
     case WaitingControllerValues::Kept::kRefused:

@@ -73,6 +73,7 @@ struct HostControllerValue {
     // With mToldHost: the host's value hand-overs (VstParam::HostHandOverSequence) that had reached the
     // engine before the block; a later one of the target's is newer than mResult.
     uint64_t mHostSetsSeen = 0;
+    uint64_t mBlock = 0; // with mToldHost: the block that told it (HostSetsTaken)
 };
 
 // Every queue of one slot between the message thread and the audio side.

@@ -455,8 +455,10 @@ tresult BaseController::FollowProcessorController(const HostControllerValue& pas
         FollowEngine(passed, parameter->GetValue().GetFloat());
     else if (passed.mApplied && mHostHandler->IsHostsTurn() && mHostHandler->OnHostsThread()) {
         const VstParam* told = FindVstParameter(target);
-        if (told != nullptr && told->LastHostHandOver() <= passed.mHostSetsSeen)
-            TakeToldValueBack(target, std::clamp(passed.mResult, 0.0f, 1.0f), true);
+        if (told != nullptr && told->LastHostHandOver() <= passed.mHostSetsSeen
+            && TakeToldValueBack(target, std::clamp(passed.mResult, 0.0f, 1.0f), true))
+            if (ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr)
+                manager->HostSets().NoteReportTold(target, passed.mBlock);
     }
     if (mOutputHWManager && mOutputMidiManager && mOutputMidiManager->CurrentDefinitionHasFlag(kDisplayValues)) {
         HideEditorParameterTexts();
@@ -665,6 +667,15 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
     // change).
     if (TakeToldValueBack(tag, ToFloat(value)))
         return kResultOk;
+    // A value the host set before the block whose controller move it heard of as an edit since,
+    // handed over only now (JUCE's dispatcher flushes what a worker set after that edit): the host
+    // holds the move's value, and so does the parameter.
+    if (ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
+        manager != nullptr && manager->HostSets().IsOlderThanReport(tag, ToFloat(value))) {
+        if (VstParam* parameter = FindVstParameter(tag))
+            parameter->NoteHeldByHost(CurrentHostValue(tag));
+        return kResultOk;
+    }
     // Nothing changes (the host answers an edit of the plug-in's with it, as JUCE's hosting does): the
     // helpers keep their values too.
     if (GetParamNormalizedValue(tag) == ToFloat(value)) {

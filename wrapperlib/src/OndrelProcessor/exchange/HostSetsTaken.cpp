@@ -1,0 +1,63 @@
+#include "HostSetsTaken.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace Ondrel::WrapperLib {
+
+namespace {
+
+constexpr uint64_t kBlockMask = 0xFFFFFFFFu;
+
+uint32_t BitsOf(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float FloatOf(uint32_t bits)
+{
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+} // namespace
+
+HostSetsTaken::HostSetsTaken() : mTaken(MakeZeroedArray<uint64_t>(kIds)), mReportTold(MakeZeroedArray<uint64_t>(kIds))
+{
+}
+
+uint64_t HostSetsTaken::NoteBlock()
+{
+    return ++mBlock;
+}
+
+void HostSetsTaken::NoteHostValue(uint32_t id, float value)
+{
+    if (id >= kIds)
+        return;
+    // The block's number in 32 bits: a wrap after years of blocks at most misjudges one hand-over.
+    std::atomic_ref<uint64_t>(mTaken[id])
+        .store(uint64_t{BitsOf(value)} | (mBlock & kBlockMask) << 32, std::memory_order_release);
+}
+
+void HostSetsTaken::NoteReportTold(uint32_t id, uint64_t block)
+{
+    if (id < kIds)
+        mReportTold[id] = block & kBlockMask;
+}
+
+bool HostSetsTaken::IsOlderThanReport(uint32_t id, float value) const
+{
+    if (id >= kIds || mReportTold[id] == 0)
+        return false;
+    const uint64_t taken = std::atomic_ref<uint64_t>(mTaken[id]).load(std::memory_order_acquire);
+    if (taken == 0)
+        return false;
+    return std::abs(FloatOf(static_cast<uint32_t>(taken)) - value) <= 1.0e-6f && (taken >> 32) <= mReportTold[id];
+}
+
+} // namespace Ondrel::WrapperLib
