@@ -57,17 +57,12 @@ PresetRemoval::Outcome PresetRemoval::Run(const RowWork& alsoAfter)
 {
     Outcome outcome;
     Database& database = mModel.GetDatabase();
-    // First the rows: once marked, the presets are no longer listed, and their files may go.
-    const std::vector<std::string> keys = KeysOf(mPresets);
-    if (RunInTransaction(database, [&] { return mModel.MarkPresetFiles(keys, PresetBrowserModel::kFileGoing); }) != 0) {
-        outcome.refusal = database.LastFailureText();
-        OLOG("preset", CLog::kError, "Nothing was removed: the preset database could not record it: ", outcome.refusal);
-        return outcome;
-    }
     std::vector<std::string> gone;
     std::vector<std::string> stay;
-    // The folders first, each in one step: one that cannot be moved aside keeps the whole removal.
-    std::vector<std::string> aside;
+    // The folders first, each in one step, before any row changes: one that cannot be moved aside
+    // keeps the whole removal, and a stop after leaves nothing of them for the next start to list
+    // (it sweeps what was moved aside).
+    std::vector<std::pair<std::string, std::string>> aside; // the folder, where it went
     std::string folderRefusal;
     for (const std::string& folder : mFolders) {
         if (!Exists(folder))
@@ -85,7 +80,23 @@ PresetRemoval::Outcome PresetRemoval::Run(const RowWork& alsoAfter)
             outcome.kept.emplace_back(fs::path(folder).filename().string(), folderRefusal);
             break;
         }
-        aside.push_back(moved);
+        aside.emplace_back(folder, moved);
+    }
+    // Then the rows: once marked, the presets are no longer listed, and their files may go.
+    const std::vector<std::string> keys = KeysOf(mPresets);
+    if (folderRefusal.empty() &&
+        RunInTransaction(database, [&] { return mModel.MarkPresetFiles(keys, PresetBrowserModel::kFileGoing); }) != 0) {
+        outcome.refusal = database.LastFailureText();
+        OLOG("preset", CLog::kError, "Nothing was removed: the preset database could not record it: ", outcome.refusal);
+        // The folders come back; one that cannot is said: the next start sweeps it.
+        for (const auto& [folder, moved] : aside) {
+            std::error_code error;
+            fs::rename(moved, folder, error);
+            if (error)
+                outcome.refusal += "; " + fs::path(folder).filename().string() + " could not be put back (" +
+                                   error.message() + ") and goes at the next start";
+        }
+        return outcome;
     }
     for (const Preset& preset : mPresets) {
         if (!folderRefusal.empty()) {
@@ -102,9 +113,9 @@ PresetRemoval::Outcome PresetRemoval::Run(const RowWork& alsoAfter)
         outcome.kept.emplace_back(preset.name, std::move(why));
     }
     // What was moved aside is no one's any more: a failure here only leaves it for a later sweep.
-    for (const std::string& folder : aside)
-        if (std::string why = RemoveFile(folder, mDataFolder, true); !why.empty())
-            OLOG("preset", CLog::kWarning, "Left for a later start: `" + folder + "`: " + why);
+    for (const auto& [folder, moved] : aside)
+        if (std::string why = RemoveFile(moved, mDataFolder, true); !why.empty())
+            OLOG("preset", CLog::kWarning, "Left for a later start: `" + moved + "`: " + why);
     outcome.removed = gone.size();
     const int recorded = RunInTransaction(database, [&] {
         if (const int code = mModel.DeletePresetRows(gone); code != 0)

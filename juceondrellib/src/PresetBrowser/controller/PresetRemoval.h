@@ -39,9 +39,10 @@ public:
     PresetRemoval(PresetBrowserModel& model, std::string dataFolder);
 
     void Add(Preset preset) { mPresets.push_back(std::move(preset)); }
-    // A folder that goes whole with the presets (a playlist's, its copies inside): it is first moved
-    // aside in one rename, so that it is there or gone, never half; one that cannot be moved keeps
-    // every preset of the removal. What was moved aside is then removed, or swept at a later start.
+    // A folder that goes whole with the presets (a playlist's, its copies inside): it is moved aside
+    // in one rename before any row is marked, so that it is there or gone, never half, and a stop
+    // never leaves it with its copies gone; one that cannot be moved keeps every preset of the
+    // removal. What was moved aside is then removed, or swept at a later start.
     void AddFolder(std::string folder) { mFolders.push_back(std::move(folder)); }
     // The name a folder is moved aside to, and whether a name is one (a hidden "<.name>.<pid>.going").
     static std::string AsideName(const std::string& folder);

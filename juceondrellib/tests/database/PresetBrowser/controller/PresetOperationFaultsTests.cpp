@@ -259,10 +259,7 @@ bool RunRow(const fs::path& model, const Operation& operation, const Fault& faul
                             entry.value("path", std::string()).rfind("/Orvex V3/Playlists/" + playlist + "/", 0) == 0 &&
                             fs::is_regular_file(root.string() + entry.value("path", std::string())))
                             entries.insert(entry.value("name", std::string()));
-        // (A delete cut short between its copies and its folder is not covered here yet.)
-        if (operation.name != std::string("deleteplaylist")) {
-            EXPECT_EQ(Joined(entries), "P1 P2") << playlist << " is not whole: " << answer;
-        }
+        EXPECT_EQ(Joined(entries), "P1 P2") << playlist << " is not whole: " << answer;
     }
     // Nothing is written where the user did not ask: no user operation writes a factory bank.
     EXPECT_EQ(Joined(Files(root / "Orvex V3" / "Factory")), "") << answer;
