@@ -26,7 +26,9 @@ float FloatOf(uint32_t bits)
 
 } // namespace
 
-HostSetsTaken::HostSetsTaken() : mTaken(MakeZeroedArray<uint64_t>(kIds)), mReportTold(MakeZeroedArray<uint64_t>(kIds))
+HostSetsTaken::HostSetsTaken()
+    : mTaken(MakeZeroedArray<uint64_t>(kIds)), mChanged(MakeZeroedArray<uint64_t>(kIds)),
+      mReportTold(MakeZeroedArray<uint64_t>(kIds))
 {
 }
 
@@ -40,8 +42,11 @@ void HostSetsTaken::NoteHostValue(uint32_t id, float value)
     if (id >= kIds)
         return;
     // The block's number in 32 bits: a wrap after years of blocks at most misjudges one hand-over.
-    std::atomic_ref<uint64_t>(mTaken[id])
-        .store(uint64_t{BitsOf(value)} | (mBlock & kBlockMask) << 32, std::memory_order_release);
+    const std::atomic_ref<uint64_t> taken(mTaken[id]);
+    const uint64_t before = taken.load(std::memory_order_relaxed);
+    if (before == 0 || static_cast<uint32_t>(before) != BitsOf(value))
+        std::atomic_ref<uint64_t>(mChanged[id]).store(mBlock & kBlockMask, std::memory_order_release);
+    taken.store(uint64_t{BitsOf(value)} | (mBlock & kBlockMask) << 32, std::memory_order_release);
 }
 
 void HostSetsTaken::NoteReportTold(uint32_t id, uint64_t block)
@@ -58,6 +63,11 @@ bool HostSetsTaken::IsOlderThanReport(uint32_t id, float value) const
     if (taken == 0)
         return false;
     return std::abs(FloatOf(static_cast<uint32_t>(taken)) - value) <= 1.0e-6f && (taken >> 32) <= mReportTold[id];
+}
+
+bool HostSetsTaken::ChangedSince(uint32_t id, uint64_t block) const
+{
+    return id < kIds && std::atomic_ref<uint64_t>(mChanged[id]).load(std::memory_order_acquire) > (block & kBlockMask);
 }
 
 } // namespace Ondrel::WrapperLib

@@ -455,10 +455,13 @@ tresult BaseController::FollowProcessorController(const HostControllerValue& pas
         FollowEngine(passed, parameter->GetValue().GetFloat());
     else if (passed.mApplied && mHostHandler->IsHostsTurn() && mHostHandler->OnHostsThread()) {
         const VstParam* told = FindVstParameter(target);
-        if (told != nullptr && told->LastHostHandOver() <= passed.mHostSetsSeen
-            && TakeToldValueBack(target, std::clamp(passed.mResult, 0.0f, 1.0f), true))
-            if (ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr)
-                manager->HostSets().NoteReportTold(target, passed.mBlock);
+        ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
+        // A set of the host's own since the block, handed to the processor but not here yet (JUCE's
+        // dispatcher hands a worker's sets over at its timer), is newer than the value told.
+        const bool hostSetSince = manager != nullptr && manager->HostSets().ChangedSince(target, passed.mBlock);
+        if (told != nullptr && told->LastHostHandOver() <= passed.mHostSetsSeen && !hostSetSince
+            && TakeToldValueBack(target, std::clamp(passed.mResult, 0.0f, 1.0f), true) && manager != nullptr)
+            manager->HostSets().NoteReportTold(target, passed.mBlock);
     }
     if (mOutputHWManager && mOutputMidiManager && mOutputMidiManager->CurrentDefinitionHasFlag(kDisplayValues)) {
         HideEditorParameterTexts();
