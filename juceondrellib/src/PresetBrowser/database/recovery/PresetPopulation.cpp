@@ -1068,10 +1068,9 @@ void PresetPopulation::Run()
                 finishRun();
                 return;
             }
-            recording([this] {
-                UpdatePlaylists();
-                RemoveMissingPresets();
-            });
+            // A row of a gone file these leave is marked by the next filling: they record nothing read.
+            UpdatePlaylists();
+            RemoveMissingPresets();
             if (mSettings.dataRoot.empty())
                 return;
             AddCatalogueVariations();
