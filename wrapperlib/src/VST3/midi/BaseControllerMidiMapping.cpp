@@ -780,8 +780,13 @@ Vst::ParamValue BaseController::CurrentHostValue(Vst::ParamID tag)
 
 bool BaseController::HostCopyMayBeStale()
 {
+    // A read-only value (a hardware controller's state the browser sets as it builds) the host only
+    // shows: its copy of it alone asks for no re-read of every value, which a host answers by copying
+    // the plug-in's values over sets of its own still on their way (JUCE's). A restart of the
+    // plug-in's own changes tells it too.
     const auto differs = [](const VstParam& parameter, float held) {
-        return held != std::clamp(parameter.GetHostFloat(), 0.0f, 1.0f);
+        return (parameter.getInfo().flags & Vst::ParameterInfo::kIsReadOnly) == 0
+               && held != std::clamp(parameter.GetHostFloat(), 0.0f, 1.0f);
     };
     for (int32 index = 0; index < parameters.getParameterCount(); ++index)
         if (const auto* parameter = dynamic_cast<const VstParam*>(parameters.getParameterByIndex(index));
