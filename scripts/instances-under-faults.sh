@@ -61,7 +61,7 @@ for ((run = 1; run <= runs; ++run)); do
     echo "  copies and renames: $copyResult: $copyFigures"
     # The kinds of answer that were not done, most frequent first.
     grep '^kind: ' "$log" | cut -c7- | sort -rn | head -12 | sed 's/^/    /' || true
-    if [[ "$result" == FAIL ]]; then
+    if [[ "$result" == FAIL ]] || grep -q '^hang: ' "$log"; then
         grep -E '^  (lost|row|answer): ' "$log" | head -20 || true
         echo "  (log: $log)"
     else

@@ -55,6 +55,7 @@ public:
     }
     std::string Answer(const std::string& line) const { return Command(line).output; }
     ConsoleHostProcess& Host() { return *mHost; }
+    const ConsoleHostProcess& Host() const { return *mHost; }
 
 private:
     static ConsoleRun WithBundle(const std::filesystem::path& bundle)

@@ -87,6 +87,7 @@ public:
     }
     ~ConsoleHostProcess() { Stop(); }
     bool Started() const { return mPid > 0; }
+    pid_t Pid() const { return mPid; }
     // The host's largest resident memory so far, from the system's account (0 when unknown).
     std::uint64_t PeakResidentBytes() const
     {

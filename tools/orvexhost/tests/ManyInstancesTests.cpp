@@ -55,6 +55,7 @@ struct Work {
     long libraryWords = 0;
     // How often each kind of answer that was not done came (its words, paths and names left out).
     std::map<std::string, long> kinds;
+    int hangsShown = 0;
 };
 
 // An answer's kind: its words without the paths and the preset names in it.
@@ -112,7 +113,11 @@ void RunInstance(const CopyConsole& console, int index, std::chrono::steady_cloc
     int scratch = 0;
     std::string scratchBank;
     long step = 0;
-    const auto note = [&work](const std::string& line, const std::string& answer) {
+    const auto note = [&work, &console](const std::string& line, const std::string& answer) {
+        // A command that did not end: the instance's own threads say where it waits.
+        if (answer.find("orvex-hang") != std::string::npos && work.hangsShown++ < 2)
+            std::cout << "hang: " << line << "\n" << answer << "\n--- the instance's host:\n"
+                      << OrvexTest::ThreadStacksOf(console.Host().Pid()) << std::endl;
         if (line.rfind("saveas ", 0) == 0 && answer.rfind("Error: the preset file was written", 0) == 0) {
             const size_t bank = line.find(' ') + 1;
             const size_t name = line.find(' ', bank);
