@@ -1,5 +1,13 @@
 set(ORVEX_TEST_OPTIMISATION -O0)
 
+# The launcher of a test that opens windows: an X server of its own for the run, claimed atomically and
+# ready before the test starts; without one the test does not run (scripts/x-server-run.sh).
+find_program(ORVEX_XVFB Xvfb)
+set(ORVEX_X_SERVER_RUN)
+if(ORVEX_XVFB)
+    set(ORVEX_X_SERVER_RUN bash "${PROJECT_SOURCE_DIR}/scripts/x-server-run.sh")
+endif()
+
 # orvex_add_test(NAME name SOURCES ... LIBS ... [LAUNCHER command ...] [SHARDS part=filter ...])
 # One GoogleTest executable registered as one CTest test; LAUNCHER runs it
 # (for example under xvfb-run). With SHARDS, a long program runs as several CTest tests that CTest
@@ -146,7 +154,7 @@ set(ORVEX_TEST_COSTS
     panel_gui_generator_tests:1 widget_include_layout:1 processhost_allocation_tests:1 ziptool_tests:1
     controller_audio_realtime_tests:1 basictools_benchmarks_smoke:1 hot_path_order_engine:1
     shipped_files_name_no_build_paths:1 presetgen_tests:1 performance_recorder_realtime_tests:1
-    shipped_libraries_pack_relocations:1 install_deps_waits_for_lock:1 processor_boundary_tests:1 orvexprobe_block_64:1
+    shipped_libraries_pack_relocations:1 install_deps_waits_for_lock:1 x_server_run_tests:8 processor_boundary_tests:1 orvexprobe_block_64:1
     orvexprobe_block_4096:1 orvexprobe_block_512:1 orvexrender_demo:1 orvexprobe_refuses_missing_contents:1
     portmux_tests:1 orvexrender_tests:1 goal_benchmark_rows:1)
 # The cost of a test not listed: above every listed one.

@@ -43,7 +43,7 @@ if [ "${ORVEX_ARDOUR_INNER:-}" != 1 ]; then
       sleep 0.2
     done
     echo quit
-  } | xvfb-run -a -s "-noreset -screen 0 1920x1280x24" "$HOST" editor "$HOME/.vst3/$(basename "$BUNDLE")" \
+  } | bash "$ROOT/scripts/x-server-run.sh" -s "-noreset -screen 0 1920x1280x24" "$HOST" editor "$HOME/.vst3/$(basename "$BUNDLE")" \
     --commands - > "$OUT/jacks.log" 2> "$OUT/jacks-host.log" || true
   python3 - "$OUT/jacks.log" "$FROM_JACK" "$TO_JACK" > "$OUT/jacks" << 'EOF' || { echo "FAIL: the test host did not tell \
 where the panel's jacks are (see $OUT/jacks.log)"; exit 1; }
@@ -65,7 +65,7 @@ EOF
   SESSION="$(sed -n 's/^orvex-session: //p' "$OUT/session.log")"
   [ -n "$SESSION" ] || { echo "FAIL: ardour7-lua made no session (see $OUT/session.log)"; exit 1; }
   ardour_window_config
-  ORVEX_ARDOUR_INNER=1 ORVEX_ARDOUR_SESSION="$SESSION" xvfb-run -a -s "-noreset -screen 0 1920x1400x24" \
+  ORVEX_ARDOUR_INNER=1 ORVEX_ARDOUR_SESSION="$SESSION" bash "$ROOT/scripts/x-server-run.sh" -s "-noreset -screen 0 1920x1400x24" \
     "$0" "$BUNDLE" "$OUT"
   exit $?
 fi

@@ -58,7 +58,7 @@ holds no plug-in state to learn the controller in"; exit 1; }
   grep -q '^orvex-done' "$OUT/reference.log" || { echo "FAIL: the reference pass did not end (see \
 $OUT/reference.log)"; exit 1; }
   ardour_window_config stop-at-session-end
-  ORVEX_ARDOUR_INNER=1 ORVEX_ARDOUR_SESSION="$SESSION" xvfb-run -a -s "-noreset -screen 0 1920x1400x24" \
+  ORVEX_ARDOUR_INNER=1 ORVEX_ARDOUR_SESSION="$SESSION" bash "$ROOT/scripts/x-server-run.sh" -s "-noreset -screen 0 1920x1400x24" \
     "$0" "$MODE" "$WINDOW" "$BUNDLE" "$OUT" || exit $?
   # The lane Ardour saved, played back with the controller silent.
   cp -r "$HOME/made" "$HOME/played"

@@ -69,7 +69,7 @@ $OUT/reference.log)"; exit 1; }
   INDEX="$(python3 "$FILES" index "$LABEL" "$PRESETS")"
   ardour_window_config
   ORVEX_ARDOUR_INNER=1 ORVEX_ARDOUR_SESSION="$SESSION" ORVEX_ARDOUR_INDEX="$INDEX" \
-    xvfb-run -a -s "-noreset -screen 0 1920x1400x24" "$0" "$ENTRY" "$BUNDLE" "$OUT" || exit $?
+    bash "$ROOT/scripts/x-server-run.sh" -s "-noreset -screen 0 1920x1400x24" "$0" "$ENTRY" "$BUNDLE" "$OUT" || exit $?
   cp "$SESSION" "$OUT/chosen.ardour"
   python3 "$FILES" check "$LABEL" "$SESSION" "$HOME/reference/session/orvex.ardour" "$OUT/fresh.ardour" \
     ${PRESET_FILE:+"$PRESET_FILE"}

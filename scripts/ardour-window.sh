@@ -4,7 +4,7 @@
 
 # Exits 77 (skipped), saying why, without Ardour, its scanner, Xvfb, xdotool or the built test host (HOST).
 ardour_tools_or_skip() {
-  for tool in /usr/bin/ardour /usr/bin/ardour7-lua /usr/lib/ardour7/ardour-vst3-scanner xvfb-run xdotool xwininfo \
+  for tool in /usr/bin/ardour /usr/bin/ardour7-lua /usr/lib/ardour7/ardour-vst3-scanner Xvfb xdotool xwininfo \
               gcc python3 "$HOST"; do
     if ! command -v "$tool" > /dev/null; then
       echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
@@ -34,7 +34,7 @@ ardour_home() {
     mkdir -p "$XDG_DATA_HOME/Ondrel/Shared"
     cp "$portmux" "$XDG_DATA_HOME/Ondrel/Shared/"
   fi
-  xvfb-run -a -s "-noreset -screen 0 1920x1280x24" "$HOST" editor "$HOME/.vst3/$(basename "$BUNDLE")" \
+  bash "$ROOT/scripts/x-server-run.sh" -s "-noreset -screen 0 1920x1280x24" "$HOST" editor "$HOME/.vst3/$(basename "$BUNDLE")" \
     --seconds 2 > "$OUT/first-start.log" 2>&1 || { echo "FAIL: the test host could not open the editor once \
 (see $OUT/first-start.log)"; exit 1; }
   ardour_scan

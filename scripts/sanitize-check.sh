@@ -25,7 +25,7 @@ trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/.local/share"
 echo "== editor: open and close"
 HOME="$home" XDG_DATA_HOME="$home/.local/share" \
-    xvfb-run -a -s "-noreset -screen 0 1920x1280x24" \
+    bash "$root/scripts/x-server-run.sh" -s "-noreset -screen 0 1920x1280x24" \
     "$build/tools/orvexhost/orvexhost" editor "$build/Orvex V3.vst3" --seconds 2
 
 # A validator's whole life cycle per run (create, play on an audio thread, open and close the editor on
@@ -34,7 +34,7 @@ runs="${ORVEX_LIFE_CYCLES:-20}"
 echo "== life cycle: $runs runs"
 for run in $(seq 1 "$runs"); do
     HOME="$home" XDG_DATA_HOME="$home/.local/share" \
-        xvfb-run -a -s "-noreset -screen 0 1920x1280x24" \
+        bash "$root/scripts/x-server-run.sh" -s "-noreset -screen 0 1920x1280x24" \
         "$build/tools/orvexhost/orvexhost" editor "$build/Orvex V3.vst3" --audio --cycles 2 --seconds 0.3 >/dev/null ||
         { echo "life cycle run $run failed"; exit 1; }
 done

@@ -17,8 +17,9 @@ export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.c
 export TMPDIR="$tmp"
 # The consoles' sockets go to the runtime folder when there is one: the test's own, never the user's.
 export XDG_RUNTIME_DIR="$tmp"
-# No display but the one a test asks for: a test under xvfb-run gets its own, every other sees none
-# (without DISPLAY, JUCE would open ":0", a desktop or another test's server that may go away under it).
+# No display but the one a test asks for: a test under scripts/x-server-run.sh gets its own, every other
+# sees none (without DISPLAY, JUCE would open ":0", a desktop or another test's server that may go away
+# under it).
 export DISPLAY=":no-display"
 # A developer's own data-folder override would lead the test back to the user's files.
 unset ORVEX_DATA_DIR

@@ -290,7 +290,8 @@ TEST(EditorHost, OnASmallerDisplayTheStoredSizeGivesWayToOneThatFits)
     ASSERT_EQ(large.status, 0) << large.output;
     EXPECT_NE(large.output.find("editor: 1800x1250\n"), std::string::npos) << large.output;
 
-    const std::string smallDisplay = ShellWord(ORVEX_XVFB_RUN_PATH) + " -a -s " + ShellWord("-noreset -screen 0 1280x900x24");
+    const std::string smallDisplay = "bash " + ShellWord(OrvexTest::BuildTreePath(ORVEX_X_SERVER_RUN_PATH)) + " -s " +
+                                     ShellWord("-noreset -screen 0 1280x900x24");
     const CommandRun small = Execute(smallDisplay + " " + ShellWord(OrvexTest::BuildTreePath(ORVEX_HOST_PATH)) + " " +
                                      editor + ShellWord((copy.root / "small.png").string()));
     ASSERT_EQ(small.status, 0) << small.output;
