@@ -44,7 +44,10 @@ void HostSetsTaken::NoteHostValue(uint32_t id, float value)
     // The block's number in 32 bits: a wrap after years of blocks at most misjudges one hand-over.
     const std::atomic_ref<uint64_t> taken(mTaken[id]);
     const uint64_t before = taken.load(std::memory_order_relaxed);
-    if (before == 0 || static_cast<uint32_t>(before) != BitsOf(value))
+    // A lane the host plays into the parameter comes every block; the same value again after a block
+    // without it is a set of the host's own (JUCE sends a value only when its copy changed).
+    const bool lane = before != 0 && (before >> 32) + 1 >= (mBlock & kBlockMask);
+    if (before == 0 || static_cast<uint32_t>(before) != BitsOf(value) || !lane)
         std::atomic_ref<uint64_t>(mChanged[id]).store(mBlock & kBlockMask, std::memory_order_release);
     taken.store(uint64_t{BitsOf(value)} | (mBlock & kBlockMask) << 32, std::memory_order_release);
 }

@@ -27,15 +27,16 @@ public:
     void NoteReportTold(uint32_t id, uint64_t block);
     // Whether value handed over for id is one the host set before the report last told it of a newer one.
     bool IsOlderThanReport(uint32_t id, float value) const;
-    // Whether a block after block took a host value of id other than the one before it: the host set
-    // the parameter since (a host playing an unchanged lane sets nothing new).
+    // Whether a block after block took a host value of id other than the one before it, or the same
+    // one after a block without it: the host set the parameter since (a host playing an unchanged lane
+    // every block sets nothing new).
     bool ChangedSince(uint32_t id, uint64_t block) const;
 
 private:
     uint64_t mBlock = 0; // audio side
     // The host value's float bits in the low half, the block that took it in the high half.
     ZeroedArray<uint64_t> mTaken;
-    // The block that took a value of the host's other than the one before, per parameter.
+    // The block that took a set of the host's (a value other than the one before, or after a gap), per parameter.
     ZeroedArray<uint64_t> mChanged;
     // The block of the report told last, per parameter (message thread).
     ZeroedArray<uint64_t> mReportTold;
