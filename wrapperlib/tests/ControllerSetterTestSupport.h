@@ -5,6 +5,7 @@
 #include "ControllerTestSupport.h"
 #include "InstrumentContentsCopy.h"
 #include "NamedHostApplication.h"
+#include "StackComponentHandler.h"
 
 #include "Params/IParamListener.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
@@ -29,7 +30,7 @@
 #include <vector>
 
 // The host side of the edits: beginEdit, performEdit and endEdit in order.
-class RecordingComponentHandler : public Steinberg::Vst::IComponentHandler {
+class RecordingComponentHandler : public StackComponentHandler {
 public:
     Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override
     {
@@ -52,15 +53,6 @@ public:
     {
         return Record("restart " + std::to_string(flags));
     }
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, Steinberg::FUnknown::iid, Steinberg::Vst::IComponentHandler)
-        QUERY_INTERFACE(iid, obj, Steinberg::Vst::IComponentHandler::iid, Steinberg::Vst::IComponentHandler)
-        *obj = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 2; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
     std::vector<std::string> Calls() const
     {

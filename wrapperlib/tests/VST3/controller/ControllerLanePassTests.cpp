@@ -8,6 +8,7 @@
 // began. Where the host's GUI thread is busy in the block after a step, its lane reaches the engine
 // once, and the lane still holds each step and never the old value.
 #include "ControllerAudioTestSupport.h"
+#include "StackComponentHandler.h"
 
 #include "Midi/MidiAssignmentConfig.h"
 #include "Midi/MidiConfigManager.h"
@@ -48,7 +49,7 @@ enum class Pass { kWrite, kTouch, kLatch };
 // else the value of the last edit). A begun gesture stops the lane's playback; Touch plays it again
 // after the end, Latch and Write not. Beginning a gesture it reads its copy (the controller hears it
 // back inside the call, as Ardour's touch aligns its value). All on the host's GUI thread.
-class LaneHost : public Vst::IComponentHandler {
+class LaneHost : public StackComponentHandler {
 public:
     LaneHost(Vst::ParamID id, Pass pass, BaseController& controller) : mId(id), mPass(pass), mController(controller) {}
     tresult PLUGIN_API beginEdit(Vst::ParamID id) override
@@ -83,15 +84,6 @@ public:
         Check();
         return kResultOk;
     }
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IComponentHandler)
-        QUERY_INTERFACE(iid, obj, Vst::IComponentHandler::iid, Vst::IComponentHandler)
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 2; }
-    uint32 PLUGIN_API release() override { return 1; }
 
     bool PlaysLane() const { return mPass != Pass::kWrite && !mTouching; }
     // What goes to the processor before the next block; the lane also fills the copy.

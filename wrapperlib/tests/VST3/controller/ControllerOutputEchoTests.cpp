@@ -7,6 +7,7 @@
 // (a pick-up starts from what the engine plays, not from a copy waiting for the host), and everything
 // ends level.
 #include "ControllerAudioTestSupport.h"
+#include "StackComponentHandler.h"
 
 #include "Midi/MidiConfigManager.h"
 #include "Midi/MidiAssignmentConfig.h"
@@ -43,7 +44,7 @@ constexpr int kStallFrom = 24;
 // The host's side of one parameter: its copy (written by the block's output changes and by the
 // plug-in's edits, as Ardour's and JUCE's are), its automation lane in a write pass (each edit, and its
 // copy once a block), and the value of an edit it sends the processor in its next block.
-class RecordingHost : public Vst::IComponentHandler {
+class RecordingHost : public StackComponentHandler {
 public:
     explicit RecordingHost(Vst::ParamID id) : mId(id) {}
     tresult PLUGIN_API beginEdit(Vst::ParamID) override { return Called(); }
@@ -60,15 +61,6 @@ public:
     }
     tresult PLUGIN_API endEdit(Vst::ParamID) override { return Called(); }
     tresult PLUGIN_API restartComponent(int32) override { return Called(); }
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IComponentHandler)
-        QUERY_INTERFACE(iid, obj, Vst::IComponentHandler::iid, Vst::IComponentHandler)
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 2; }
-    uint32 PLUGIN_API release() override { return 1; }
 
     void Told(double value)
     {

@@ -8,6 +8,7 @@
 // ran the host's copy of the parameter is the plug-in's value. The host sets a new value, or the old one
 // again (the float it had set before the move: a set too, not a lane played every block).
 #include "ControllerAudioTestSupport.h"
+#include "StackComponentHandler.h"
 
 #include "Midi/MidiConfigManager.h"
 #include "VST3/host/PluginMessageThread.h"
@@ -42,7 +43,7 @@ constexpr double kNewHostValue = 0.25;
 // JUCE's VST 3 hosting, for one parameter: its copy, the values flagged for the processor's next block,
 // and its dispatcher's cache of values for the edit controller. A set off the message thread waits in
 // the cache; one on it (an edit the plug-in performs) reaches the controller at once.
-class DispatchingHost : public Vst::IComponentHandler {
+class DispatchingHost : public StackComponentHandler {
 public:
     DispatchingHost(Vst::ParamID id, BaseController& controller) : mId(id), mController(controller) {}
 
@@ -116,15 +117,6 @@ public:
         }
         return kResultOk;
     }
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IComponentHandler)
-        QUERY_INTERFACE(iid, obj, Vst::IComponentHandler::iid, Vst::IComponentHandler)
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 2; }
-    uint32 PLUGIN_API release() override { return 1; }
 
 private:
     tresult Check()
