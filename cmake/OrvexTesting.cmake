@@ -124,12 +124,12 @@ set(ORVEX_TEST_COSTS
     orvexhost_data_folder_tests_faults_import_full:107 juceondrellib_unit_tests:71 build_from_any_folder:94
     juceondrellib_benchmarks_smoke:58 orvexhost_active_idle_tests:77 orvexhost_data_folder_tests_lock:52
     juceondrellib_operation_fault_tests:164 panel_reach_tests:32
-    juceondrellib_operation_fault_tests_start:290 orvexhost_journey_tests_lists_filed:206
+    juceondrellib_operation_fault_tests_start:90 orvexhost_journey_tests_lists_filed:206
     orvexhost_journey_tests_lists_views:215 orvexhost_data_folder_tests_instances_eio:10
     orvexhost_data_folder_tests_instances_enospc:10 orvexhost_data_folder_tests_instances_both:10
     juceondrellib_operation_fault_tests_instances_eio:8 juceondrellib_operation_fault_tests_instances_enospc:8
     juceondrellib_operation_fault_tests_instances_both:8 factory_bank_rate_tests:3
-    juceondrellib_operation_fault_tests_fill_full:180 juceondrellib_operation_fault_tests_fill_eio:180
+    juceondrellib_operation_fault_tests_fill_full:63 juceondrellib_operation_fault_tests_fill_eio:63
     orvexhost_data_folder_tests_faults_delete_full:27 juceondrellib_database_tests:26 orvexhost_silence_tests:24
     orvexhost_loaded_preset_tests:62
     juceondrellib_window_tests:66 orvexhost_benchmarks_smoke:20 panel_benchmarks_smoke:20

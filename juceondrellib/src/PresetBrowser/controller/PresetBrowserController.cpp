@@ -300,6 +300,8 @@ public:
     {
         if (!mEnded.load())
             mOwner.timerCallback(0);
+        else
+            stopTimer(); // started by a filling's end notice that passed the flag as End began
     }
 
 private:
@@ -837,8 +839,21 @@ void PresetBrowserController::startPopulation(bool inBackground)
         return;
     }
     mStopRequested = false;
-    mPopulateFuture = std::async(std::launch::async, [this] { runPopulationTask(); });
+    mFillEnded = false;
+    mPopulateFuture = std::async(std::launch::async, [this] {
+        const juce::ScopeGuard notice{[this] { NoticeFillEnd(); }}; // whichever way the task ends
+        runPopulationTask();
+    });
     startTimer(kPopulationTimerMs);
+}
+
+void PresetBrowserController::NoticeFillEnd()
+{
+    // The filling's thread, its last step: the message thread's next tick takes the result, instead
+    // of the population period's. The flag first: a tick that starts the longer period afterwards
+    // reads it and starts this one again.
+    mFillEnded = true;
+    startTimer(kFillEndTimerMs);
 }
 
 void PresetBrowserController::runPopulationTask()
@@ -1055,10 +1070,14 @@ void PresetBrowserController::timerCallback(int timerId)
                 return;
             }
         }
-        // While this instance fills, the lists show each part of the scan as it is written.
+        // While this instance fills, the lists show each part of the scan as it is written; its end is
+        // taken at once (the flag read after the start: a notice meanwhile is never undone).
         startTimer(mPopulateFuture.valid() ? kPopulationTimerMs : kIdleTimerMs);
+        if (mPopulateFuture.valid() && mFillEnded)
+            startTimer(kFillEndTimerMs);
         if (mPopulateFuture.valid() &&
             mPopulateFuture.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready) {
+            startTimer(kPopulationTimerMs); // the next tick as it came before the notice
             takePopulationResult();
             fillAgainIfFailed();
             return;

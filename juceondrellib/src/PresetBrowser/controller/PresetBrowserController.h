@@ -66,6 +66,8 @@ class PresetBrowserController : public IPresetRecords {
 public:
     static constexpr int kLikedView = 1;
     static constexpr int kPopulationTimerMs = 1000;
+    // The period the timer takes when a filling of this instance ends: its result is taken at once.
+    static constexpr int kFillEndTimerMs = 1;
     static constexpr int kWaitingTimerMs = 500;
     // While another instance fills, this one looks this often whether it died.
     static constexpr int kOwnerWatchTimerMs = 2000;
@@ -810,6 +812,8 @@ private:
     bool decidePopulation(bool inBackground, bool migrateFavourites);
     void startPopulation(bool inBackground);
     void runPopulationTask();
+    // The filling's thread, as its task ends: asks the message thread for a tick at once.
+    void NoticeFillEnd();
     void takePopulationResult();
     PresetDataId readPresetIdentity(const SqlStatement& condition);
     // " AND" the presets' instrument (0: the listed ones).
@@ -871,6 +875,8 @@ private:
     bool mInitialized = false;
     std::atomic<bool> mDatabaseUpdating{false};
     std::future<void> mPopulateFuture;
+    // Set by the filling's thread as it ends (see NoticeFillEnd).
+    std::atomic<bool> mFillEnded{false};
     std::atomic<bool> mRefreshPending{false};
     std::atomic<bool> mStopRequested{false};
     std::string mLastUpdateCounter = "0";

@@ -7,6 +7,7 @@
 // another's filling "wait <pid>" once. Told a file number and a gate, its
 // population is held before that file of its scan: "<gate>.held" says so, and
 // it goes on once "<gate>" exists (or it is asked to stop).
+#include "BrowserTimerServing.h"
 #include "log/CLog.h"
 #include "FileLogSink.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv)
         };
         // The message thread: the controller's timer, at the interval it asks for.
         bool waited = false;
+        OrvexTest::BrowserTimerServing timer(browser);
         while (elapsed() < maxSeconds) {
             if (!browser.IsPopulating() && !browser.IsAwaitingPopulation() && !browser.IsDatabaseUpdating()) {
                 result = 0;
@@ -121,8 +123,7 @@ int main(int argc, char** argv)
                 waited = true;
                 Append(fillLog, "wait " + std::to_string(::getpid()) + " " + std::to_string(NowMs()));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::max(browser.GetTimerInterval(), 10)));
-            browser.timerCallback(0);
+            timer.Serve();
         }
         std::string count;
         browser.GetModel().GetDatabase().execute("SELECT COUNT(*) FROM Preset_Id", Database::RowToText, &count);

@@ -8,6 +8,7 @@
 // does: the browser reads its pages from the file again. "work" is one of several instances at work
 // (see Work), its timer served; "listall" lists every user bank as a start of the plug-in does, in the background,
 // however recently the database was filled; "filled" tells what the start's filling answered and listed.
+#include "BrowserTimerServing.h"
 #include "log/CLog.h"
 #include "log/ConsoleReport.h"
 #include "FileLogSink.h"
@@ -73,12 +74,9 @@ std::string Work(PresetBrowserController& browser, const std::string& root, int 
     int generation = 0;
     std::string bank;
     // The browser's timer, served between operations as the plug-in's message thread serves it.
-    auto timer = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(browser.GetTimerInterval(), 10));
+    OrvexTest::BrowserTimerServing timer(browser);
     for (long step = 0; std::chrono::steady_clock::now() < end; ++step) {
-        if (std::chrono::steady_clock::now() >= timer) {
-            browser.timerCallback(0);
-            timer = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(browser.GetTimerInterval(), 10));
-        }
+        timer.TickIfDue();
         const std::vector<Ondrel::PresetDataId> listed = browser.GetPresetsByTypesAndPacks(2, "Bank", 1, "", 5, "", {}, false);
         const int pick = std::uniform_int_distribution<int>(0, 99)(random);
         if (listed.empty() || pick >= 85) {
@@ -127,11 +125,10 @@ std::string Work(PresetBrowserController& browser, const std::string& root, int 
 void ServeUntilFilled(PresetBrowserController& browser, std::string& answer)
 {
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    OrvexTest::BrowserTimerServing timer(browser);
     while ((browser.IsPopulating() || browser.IsAwaitingPopulation() || browser.IsDatabaseUpdating()) &&
-           std::chrono::steady_clock::now() < bound) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(browser.GetTimerInterval(), 10)));
-        browser.timerCallback(0);
-    }
+           std::chrono::steady_clock::now() < bound)
+        timer.Serve();
     if (browser.IsPopulating() || browser.IsAwaitingPopulation() || browser.IsDatabaseUpdating())
         answer += "unfinished:the filling\n";
 }

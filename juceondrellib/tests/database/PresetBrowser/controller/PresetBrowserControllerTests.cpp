@@ -353,6 +353,51 @@ TEST_F(PresetBrowserControllerTest, DiscardedCreatedFilesAreRemovedAndEarlierOne
     EXPECT_FALSE(fs::exists(tags + "/Blue.json"));
 }
 
+// However a filling in the background ends (every file read, a file's read throwing, stopped by
+// another instance taking it over), its end asks the message thread for a tick at once rather than
+// at the population period's next, and that tick takes the result; after a filling that read every
+// file the next tick is the population period's, as before.
+TEST_F(PresetBrowserControllerTest, AFillingsEndAsksForATickAtOnce)
+{
+    enum class End { kRead, kThrows, kTakenOver };
+    const struct {
+        const char* what;
+        End end;
+    } cases[] = {{"every file read", End::kRead}, {"a file's read throws", End::kThrows},
+                 {"taken over by another instance", End::kTakenOver}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(mFolder.Path());
+        fs::create_directories(mFolder.Path());
+        WritePresets(1, 3);
+        HeldStep gate(2);
+        auto browser = Make();
+        const auto held = gate.Hook();
+        browser->SetPopulationFileHook([&](const std::atomic<bool>& stop) {
+            held(stop);
+            if (c.end == End::kThrows && gate.Steps() == 2)
+                throw std::runtime_error("unreadable");
+        });
+        browser->Initialize(true, true, false);
+        ASSERT_TRUE(gate.WaitUntilHeld());
+        EXPECT_EQ(browser->GetTimerInterval(), PresetBrowserController::kPopulationTimerMs) << "before its end";
+        if (c.end == End::kTakenOver)
+            WriteStatus(FillOwnership::kOwnerRow, std::to_string(::getpid()) + ":other", Now());
+        gate.Open();
+        for (int tick = 0; tick < 12000 && !browser->HasPopulationEnded(); ++tick)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(browser->HasPopulationEnded());
+        EXPECT_EQ(browser->GetTimerInterval(), PresetBrowserController::kFillEndTimerMs);
+        browser->timerCallback(0);
+        if (c.end == End::kThrows)
+            continue; // the tick took the result and fills again
+        EXPECT_FALSE(browser->IsPopulating()) << "the tick did not take the result";
+        if (c.end == End::kRead) {
+            EXPECT_EQ(browser->GetTimerInterval(), PresetBrowserController::kPopulationTimerMs);
+        }
+    }
+}
+
 // One row per line of the start-up agreement's decision table.
 TEST_F(PresetBrowserControllerTest, StartUpAgreement)
 {
@@ -381,7 +426,11 @@ TEST_F(PresetBrowserControllerTest, StartUpAgreement)
         browser->Initialize(true, true, false);
         EXPECT_EQ(browser->IsPopulating(), c.populates);
         if (c.populates) {
-            EXPECT_EQ(browser->GetTimerInterval(), PresetBrowserController::kPopulationTimerMs);
+            // The population period, or the tick at once that a filling's end asks for.
+            const int interval = browser->GetTimerInterval();
+            EXPECT_TRUE(interval == PresetBrowserController::kPopulationTimerMs ||
+                        interval == PresetBrowserController::kFillEndTimerMs)
+                << interval;
             WaitForPopulation(*browser);
             EXPECT_EQ(PresetCount(), "2");
             EXPECT_FALSE(browser->IsAwaitingPopulation());
