@@ -6,7 +6,8 @@
 // editor itself, never from fixed pixels. Each journey has a home folder of its own; pictures of
 // its steps go to "journey-shots/JOURNEY/" in the working folder.
 //
-// Without xdotool or an X server that starts, the program exits 77 (skipped) and says why.
+// Without xdotool or Xvfb the program exits 77 (skipped) and says why; an X server that does not start
+// fails it.
 #include "Journey.h"
 #include "NavigationOrder.h"
 #include "PlaylistSteps.h"
@@ -985,11 +986,13 @@ int main(int argc, char** argv)
             std::printf("SKIP: %s is not installed (scripts/install-deps.sh installs it)\n", tool);
             return kSkipped;
         }
+    // Installed but not starting (a busy machine's start past its bound, every number taken) is a failure:
+    // the journeys would not run, and a skip would hide it.
     {
         const VirtualDisplay display;
         if (!display.Started()) {
-            std::printf("SKIP: no X server can start here: %s\n", display.Error().c_str());
-            return kSkipped;
+            std::printf("FAIL: Xvfb is installed but no X server started: %s\n", display.Error().c_str());
+            return 1;
         }
     }
     return RUN_ALL_TESTS();
