@@ -156,11 +156,12 @@ std::string CountDifference(Journey& journey, const Fresh& listing)
 // What the view's chips and title differ in from what it names (empty when nothing).
 std::string NamingDifference(Journey& journey, const View& view)
 {
-    if (view.chips) {
+    // A view that names no chips shows none.
+    {
         std::vector<std::string> drawn;
         for (const ComponentView::Part& chip : journey.Component("Active Filters").children)
             drawn.push_back(chip.text);
-        const std::vector<std::string> named = view.chips(journey);
+        const std::vector<std::string> named = view.chips ? view.chips(journey) : std::vector<std::string>();
         if (drawn != named) {
             std::string text = "the chips read";
             for (const std::string& chip : drawn)
@@ -550,6 +551,47 @@ void PlayFirstBass(Journey& journey)
     ASSERT_EQ(PresetBoxWhen(journey, RowName(basses.rows.front())), RowName(basses.rows.front()));
 }
 
+// A user preset file in the bank's folder, empty when it holds none.
+fs::path AnyUserPresetFile(const Journey& journey, const std::string& bank)
+{
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(journey.Copy().userData / "preset", error);
+         it != fs::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file(error) && it->path().parent_path().filename() == bank)
+            return it->path();
+    return {};
+}
+
+// The key of the preset's row, in another instance.
+std::string KeyOf(PresetBrowserController& other, const fs::path& file)
+{
+    return other.GetModel().GetPresetKeyFromPath(file.string());
+}
+
+// Another instance saves a new preset into the bank as its save does: its file (the sound of a preset
+// of the User bank, a Bass one, carrying the style the characteristic view picks), then its row.
+void SaveElsewhere(PresetBrowserController& other, const Journey& journey, const std::string& name,
+                   const std::string& bank)
+{
+    const fs::path source = AnyUserPresetFile(journey, "User");
+    const fs::path folder = AnyUserPresetFile(journey, bank).parent_path();
+    ASSERT_FALSE(source.empty() || folder.empty()) << "no preset in User or " << bank << " to save beside";
+    Ondrel::PresetData record;
+    ASSERT_TRUE(Ondrel::PresetData::ReadPresetFile(source.string(), record, 0));
+    record.id.name = name;
+    record.id.bank = bank;
+    record.id.favorite = false;
+    record.id.tags.clear();
+    if (!PickedCharacteristic().empty()) {
+        std::vector<std::string>& styles = record.id.characteristics["Styles"];
+        if (std::find(styles.begin(), styles.end(), PickedCharacteristic()) == styles.end())
+            styles.push_back(PickedCharacteristic());
+    }
+    const fs::path file = folder / name;
+    ASSERT_TRUE(Ondrel::PresetData::SaveToFileFromFullPath(record, file.string()));
+    ASSERT_TRUE(other.UpdatePresetInDatabase(record.id, file.string(), 0, true)) << other.GetDatabaseFailure();
+}
+
 const std::vector<View>& Views()
 {
     static const std::vector<View> views{
@@ -739,6 +781,54 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
                  other.GetTagsController().AddPresetsToTag({UserPresetFile(journey, "User", "Journey Seed").string()}, "Orange");
              });
          }},
+        // Another instance saves into the User bank and the bank of the view's own while the page shows,
+        // likes and unlikes, tags two presets at once and untags them, and deletes what it saved.
+        {"elsewhere-save-shown",
+         [&] {
+             OtherInstance(journey, [&](PresetBrowserController& other) {
+                 SaveElsewhere(other, journey, "Journey Far Saved", "User");
+                 SaveElsewhere(other, journey, "Journey Far Filed", "Journey Bank");
+             });
+         }},
+        {"elsewhere-like-shown",
+         [&] {
+             OtherInstance(journey, [&](PresetBrowserController& other) {
+                 const std::string key = KeyOf(other, UserPresetFile(journey, "User", "Journey Far Saved"));
+                 ASSERT_TRUE(other.SetFavorite(key, true, false, -1, true));
+             });
+         }},
+        {"elsewhere-unlike",
+         [&] {
+             Elsewhere(journey, [&](PresetBrowserController& other) {
+                 const std::string key = KeyOf(other, UserPresetFile(journey, "User", "Journey Far Saved"));
+                 ASSERT_TRUE(other.SetFavorite(key, false, false, -1, true));
+             });
+         }},
+        {"elsewhere-tag-two-shown",
+         [&] {
+             OtherInstance(journey, [&](PresetBrowserController& other) {
+                 ASSERT_TRUE(other.GetTagsController().AddPresetsToTag(
+                     {UserPresetFile(journey, "User", "Journey Far Saved").string(),
+                      UserPresetFile(journey, "Journey Bank", "Journey Far Filed").string()},
+                     "Orange"));
+             });
+         }},
+        {"elsewhere-untag-two",
+         [&] {
+             Elsewhere(journey, [&](PresetBrowserController& other) {
+                 ASSERT_TRUE(other.GetTagsController().RemovePresetsFromTag(
+                     {UserPresetFile(journey, "User", "Journey Far Saved").string(),
+                      UserPresetFile(journey, "Journey Bank", "Journey Far Filed").string()},
+                     "Orange"));
+             });
+         }},
+        {"elsewhere-delete-shown",
+         [&] {
+             OtherInstance(journey, [&](PresetBrowserController& other) {
+                 const fs::path file = UserPresetFile(journey, "User", "Journey Far Saved");
+                 ASSERT_TRUE(other.DeletePreset(KeyOf(other, file), file.string())) << other.GetLastDeleteFailure();
+             });
+         }},
         {"rename-bank",
          [&] {
              RenameBankFromItsMenu(journey, "Journey Bank", "Journey Vault");
@@ -755,9 +845,19 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
              FiledBank() = "Journey Far";
          },
          true},
+        // Renamed again in another instance, while the page shows: the list and its chip follow at its
+        // next look.
+        {"elsewhere-rename-bank-shown",
+         [&] {
+             OtherInstance(journey, [&](PresetBrowserController& other) {
+                 ASSERT_TRUE(other.RenameBank("Journey Far", "Journey Farther")) << other.GetLastBankFailure();
+             });
+             FiledBank() = "Journey Farther";
+         },
+         true},
         {"delete-bank",
          [&] {
-             DeleteBankFromItsMenu(journey, "Journey Far");
+             DeleteBankFromItsMenu(journey, "Journey Farther");
              FiledBank().clear();
          },
          true},
@@ -1363,6 +1463,16 @@ TEST(PlaylistListJourney, AfterEveryPlaylistEditThePageDrawnIsAFreshListingAndPr
                  ASSERT_TRUE(other.DeletePlaylist("Elsewhere List")) << other.GetLastDeleteFailure();
              }));
          }},
+        // Renamed again in another instance, this time while the page is closed: it shows again open
+        // under its new name.
+        {"elsewhere-rename-playlist-closed",
+         [&] {
+             Elsewhere(journey, OnPlaylists([&](PlaylistController& other) {
+                 std::string error;
+                 ASSERT_TRUE(other.RenamePlaylist(playlist, "Journey Farther Set", error)) << error;
+             }));
+             playlist = "Journey Farther Set";
+         }},
         {"remove",
          [&] {
              FromEditorRowMenu(journey, "| Deep Kick |", "Delete");
@@ -1451,7 +1561,8 @@ TEST(BrowserImportJourney, ABankImportedAgainSaysItsNewNameAndItsFilterShowsAsAC
     ClickPopupButton(journey, "MessagePopup", "Ok");
 
     const View imported{"imported", [](Journey&) {},
-                        [](PresetBrowserController& fresh) { fresh.GetPacksController().SetSelectedNames({"Journey Bank_1"}); }};
+                        [](PresetBrowserController& fresh) { fresh.GetPacksController().SetSelectedNames({"Journey Bank_1"}); },
+                        {}, [](const Journey&) { return std::vector<std::string>{"Journey Bank_1"}; }};
     const ComponentView chips = journey.WaitFor("Active Filters", [](const ComponentView& shown) {
         return shown.ChildWithText("Journey Bank_1") != nullptr;
     });
