@@ -452,6 +452,9 @@ void DeleteBankFromItsMenu(Journey& journey, const std::string& bank)
 void OtherInstance(Journey& journey, const std::function<void(PresetBrowserController&)>& act)
 {
     PresetBrowserController other((journey.Copy().userData / "preset" / "db.db3").string(), {"Orvex V3"});
+    // The plug-in's factory folder, as the instance's own bundle places it: the factory presets' stored
+    // paths (a tag's, a playlist's) resolve there.
+    other.SetFactoryFolder((journey.Copy().bundle / "Contents" / "preset").string());
     other.Initialize(false, false, false);
     act(other);
 }
@@ -551,13 +554,13 @@ void PlayFirstBass(Journey& journey)
     ASSERT_EQ(PresetBoxWhen(journey, RowName(basses.rows.front())), RowName(basses.rows.front()));
 }
 
-// A user preset file in the bank's folder, empty when it holds none.
-fs::path AnyUserPresetFile(const Journey& journey, const std::string& bank)
+// A preset file of the user's (in a bank's folder of the User folder), empty when there is none.
+fs::path AnyUserPresetFile(const Journey& journey)
 {
     std::error_code error;
     for (auto it = fs::recursive_directory_iterator(journey.Copy().userData / "preset", error);
          it != fs::recursive_directory_iterator(); it.increment(error))
-        if (it->is_regular_file(error) && it->path().parent_path().filename() == bank)
+        if (it->is_regular_file(error) && it->path().parent_path().parent_path().filename() == "User")
             return it->path();
     return {};
 }
@@ -569,13 +572,15 @@ std::string KeyOf(PresetBrowserController& other, const fs::path& file)
 }
 
 // Another instance saves a new preset into the bank as its save does: its file (the sound of a preset
-// of the User bank, a Bass one, carrying the style the characteristic view picks), then its row.
+// of the user's, carrying the style the characteristic view picks), then its row.
 void SaveElsewhere(PresetBrowserController& other, const Journey& journey, const std::string& name,
                    const std::string& bank)
 {
-    const fs::path source = AnyUserPresetFile(journey, "User");
-    const fs::path folder = AnyUserPresetFile(journey, bank).parent_path();
-    ASSERT_FALSE(source.empty() || folder.empty()) << "no preset in User or " << bank << " to save beside";
+    const fs::path source = AnyUserPresetFile(journey);
+    ASSERT_FALSE(source.empty()) << "no preset of the user's to save a copy of";
+    const fs::path folder = source.parent_path().parent_path() / bank;
+    std::error_code error;
+    fs::create_directories(folder, error);
     Ondrel::PresetData record;
     ASSERT_TRUE(Ondrel::PresetData::ReadPresetFile(source.string(), record, 0));
     record.id.name = name;
@@ -985,10 +990,29 @@ TEST(TagViewJourney, EachTagClickedListsItsPresetsWithTheirCount)
         journey.Click("Tags View Button");
         journey.WaitFor("Tags List", [](const ComponentView& shown) { return !shown.showing; });
     };
+    // Another instance tags (untags) two presets at once, as its menu does for a selection of rows.
+    const auto tagElsewhere = [&](bool tag) {
+        const auto act = [&](PresetBrowserController& other) {
+            std::vector<std::string> paths;
+            for (const char* preset : {"Slow Strings", "Deep Kick"}) {
+                const std::string key = DatabaseText(journey, "SELECT key_id FROM Preset_Id WHERE name = ? LIMIT 1", {std::string(preset)});
+                paths.push_back(other.GetPresetFilePathByKey(key));
+                ASSERT_FALSE(paths.back().empty()) << "no file of " << preset;
+            }
+            ASSERT_TRUE(tag ? other.GetTagsController().AddPresetsToTag(paths, "Red")
+                            : other.GetTagsController().RemovePresetsFromTag(paths, "Red"));
+        };
+        if (tag)
+            OtherInstance(journey, act);
+        else
+            Elsewhere(journey, act);
+    };
     struct Step {
         const char* name;
         std::function<void()> make;
         View view;
+        // Clicked here: the list is read the moment the title names the tag.
+        bool readAsTitled = true;
     };
     const Step steps[] = {
         {"red", [&] { OpenTag(journey, "Red"); }, tagView("Red")},
@@ -998,6 +1022,9 @@ TEST(TagViewJourney, EachTagClickedListsItsPresetsWithTheirCount)
         {"liked", [&] { journey.Click("Liked Sounds Button"); },
          View{"liked", [](Journey&) {}, [](PresetBrowserController& fresh) { fresh.GetModel().Settings().scope = 1; }}},
         {"red-after-liked", [&] { OpenTag(journey, "Red"); }, tagView("Red")},
+        // While the page shows, and while it is closed.
+        {"red-tagged-elsewhere", [&] { tagElsewhere(true); }, tagView("Red"), false},
+        {"red-untagged-elsewhere", [&] { tagElsewhere(false); }, tagView("Red"), false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -1006,7 +1033,7 @@ TEST(TagViewJourney, EachTagClickedListsItsPresetsWithTheirCount)
             return;
         // Read once, the moment the title names the tag: a user reads the list then, not after a later
         // refresh.
-        if (step.view.title != nullptr) {
+        if (step.view.title != nullptr && step.readAsTitled) {
             const std::string title = step.view.title;
             journey.WaitFor("Browse Panel Title Current Category", [&](const ComponentView& shown) { return shown.text == title; });
             const Fresh fresh = FreshListing(journey, step.view);
