@@ -554,6 +554,34 @@ void PlayFirstBass(Journey& journey)
     ASSERT_EQ(PresetBoxWhen(journey, RowName(basses.rows.front())), RowName(basses.rows.front()));
 }
 
+// Whether the preset carries the style, as the database holds it.
+bool Styled(const Journey& journey, const std::string& preset, const std::string& style)
+{
+    return DatabaseText(journey,
+                        "SELECT COUNT(*) FROM Preset_Characteristics pc JOIN Characteristics c ON c.key_id = "
+                        "pc.characteristic_key JOIN Preset_Id pi ON pi.key_id = pc.preset_key WHERE c.name = ? AND "
+                        "pi.name = ?",
+                        {style, preset}) != "0";
+}
+
+// The style's toggle in the information panel's styles clicked, for the preset that plays (a user's
+// preset: a factory one's are disabled); the database then holds the change.
+void ToggleStyle(Journey& journey, const std::string& style)
+{
+    const std::string preset = PresetBox(journey);
+    const bool was = Styled(journey, preset, style);
+    const ComponentView styles = journey.WaitFor("Characteristics Set Styles", [&](const ComponentView& shown) {
+        return shown.reached && shown.ChildWithText(style) != nullptr;
+    });
+    const ComponentView::Part* item = styles.ChildWithText(style);
+    ASSERT_NE(item, nullptr) << "the information panel shows no style " << style;
+    journey.Click(styles.window, item->area);
+    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+    while (Styled(journey, preset, style) == was && std::chrono::steady_clock::now() < end && journey.HostRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(Styled(journey, preset, style), was) << "the click did not change the style " << style << " of " << preset;
+}
+
 // A preset file of the user's (in a bank's folder of the User folder), empty when there is none.
 fs::path AnyUserPresetFile(const Journey& journey)
 {
@@ -711,6 +739,10 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
         {"save-as-user-bank", [&] { SaveAs(journey, "Journey Second", "User"); }},
         {"save-over", [&] { SaveOver(journey); }},
         {"like", [&] { Like(journey); }},
+        // The style the characteristic view picks (else the most common one) taken off the preset that
+        // plays in the information panel, and put back.
+        {"style", [&] { ToggleStyle(journey, PickedCharacteristic().empty() ? CommonStyle(journey) : PickedCharacteristic()); }},
+        {"style-again", [&] { ToggleStyle(journey, PickedCharacteristic().empty() ? CommonStyle(journey) : PickedCharacteristic()); }},
         {"rename", [&] { Rename(journey, "Journey Renamed"); }},
         {"tag",
          [&] {
