@@ -734,6 +734,28 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
     std::string tagged;
     // The name of the preset that played as another instance renamed it.
     std::string movedFrom;
+    // Another instance likes (while the page shows) and unlikes (while it is closed) the preset it saved
+    // into the User bank; it tags, and untags, it and the one it saved into the view's own bank at once.
+    const auto likeElsewhere = [&](bool like) {
+        (like ? OtherInstance : Elsewhere)(journey, [&](PresetBrowserController& other) {
+            const std::string key = KeyOf(other, UserPresetFile(journey, "User", "Journey Far Saved"));
+            ASSERT_TRUE(other.SetFavorite(key, like, false, -1, true));
+        });
+    };
+    const auto tagTwoElsewhere = [&](bool tag) {
+        (tag ? OtherInstance : Elsewhere)(journey, [&](PresetBrowserController& other) {
+            const std::vector<std::string> paths{UserPresetFile(journey, "User", "Journey Far Saved").string(),
+                                                 UserPresetFile(journey, "Journey Bank", "Journey Far Filed").string()};
+            auto& tags = other.GetTagsController();
+            ASSERT_TRUE(tag ? tags.AddPresetsToTag(paths, "Orange") : tags.RemovePresetsFromTag(paths, "Orange"));
+        });
+    };
+    const auto renameBankElsewhere = [&](bool shown, const std::string& to) {
+        (shown ? OtherInstance : Elsewhere)(journey, [&](PresetBrowserController& other) {
+            ASSERT_TRUE(other.RenameBank(FiledBank(), to)) << other.GetLastBankFailure();
+        });
+        FiledBank() = to;
+    };
     const Operation operations[] = {
         {"save-as-new-bank", [&] { SaveAs(journey, "Journey Brand New", "Journey Bank"); }},
         {"save-as-user-bank", [&] { SaveAs(journey, "Journey Second", "User"); }},
@@ -827,38 +849,10 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
                  SaveElsewhere(other, journey, "Journey Far Filed", "Journey Bank");
              });
          }},
-        {"elsewhere-like-shown",
-         [&] {
-             OtherInstance(journey, [&](PresetBrowserController& other) {
-                 const std::string key = KeyOf(other, UserPresetFile(journey, "User", "Journey Far Saved"));
-                 ASSERT_TRUE(other.SetFavorite(key, true, false, -1, true));
-             });
-         }},
-        {"elsewhere-unlike",
-         [&] {
-             Elsewhere(journey, [&](PresetBrowserController& other) {
-                 const std::string key = KeyOf(other, UserPresetFile(journey, "User", "Journey Far Saved"));
-                 ASSERT_TRUE(other.SetFavorite(key, false, false, -1, true));
-             });
-         }},
-        {"elsewhere-tag-two-shown",
-         [&] {
-             OtherInstance(journey, [&](PresetBrowserController& other) {
-                 ASSERT_TRUE(other.GetTagsController().AddPresetsToTag(
-                     {UserPresetFile(journey, "User", "Journey Far Saved").string(),
-                      UserPresetFile(journey, "Journey Bank", "Journey Far Filed").string()},
-                     "Orange"));
-             });
-         }},
-        {"elsewhere-untag-two",
-         [&] {
-             Elsewhere(journey, [&](PresetBrowserController& other) {
-                 ASSERT_TRUE(other.GetTagsController().RemovePresetsFromTag(
-                     {UserPresetFile(journey, "User", "Journey Far Saved").string(),
-                      UserPresetFile(journey, "Journey Bank", "Journey Far Filed").string()},
-                     "Orange"));
-             });
-         }},
+        {"elsewhere-like-shown", [&] { likeElsewhere(true); }},
+        {"elsewhere-unlike", [&] { likeElsewhere(false); }},
+        {"elsewhere-tag-two-shown", [&] { tagTwoElsewhere(true); }},
+        {"elsewhere-untag-two", [&] { tagTwoElsewhere(false); }},
         {"elsewhere-delete-shown",
          [&] {
              OtherInstance(journey, [&](PresetBrowserController& other) {
@@ -872,26 +866,11 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
              FiledBank() = "Journey Vault";
          },
          true},
-        // Renamed in another instance: a list filtered by it follows it, under its new name and chip, and
-        // the preset of it that plays is lit in its moved file.
-        {"elsewhere-rename-bank",
-         [&] {
-             Elsewhere(journey, [&](PresetBrowserController& other) {
-                 ASSERT_TRUE(other.RenameBank("Journey Vault", "Journey Far")) << other.GetLastBankFailure();
-             });
-             FiledBank() = "Journey Far";
-         },
-         true},
-        // Renamed again in another instance, while the page shows: the list and its chip follow at its
-        // next look.
-        {"elsewhere-rename-bank-shown",
-         [&] {
-             OtherInstance(journey, [&](PresetBrowserController& other) {
-                 ASSERT_TRUE(other.RenameBank("Journey Far", "Journey Farther")) << other.GetLastBankFailure();
-             });
-             FiledBank() = "Journey Farther";
-         },
-         true},
+        // Renamed in another instance, while the page is closed, then while it shows: a list filtered
+        // by it follows it, under its new name and chip (at its next look), and the preset of it that
+        // plays is lit in its moved file.
+        {"elsewhere-rename-bank", [&] { renameBankElsewhere(false, "Journey Far"); }, true},
+        {"elsewhere-rename-bank-shown", [&] { renameBankElsewhere(true, "Journey Farther"); }, true},
         {"delete-bank",
          [&] {
              DeleteBankFromItsMenu(journey, "Journey Farther");
@@ -1456,6 +1435,14 @@ TEST(PlaylistListJourney, AfterEveryPlaylistEditThePageDrawnIsAFreshListingAndPr
         PlaylistSteps::AddToPlaylist(journey, preset, playlist, allRows);
         plays.clear();
     };
+    // The open playlist renamed by another instance, while the page shows (its next look) or is closed.
+    const auto renameElsewhere = [&](bool shown, const std::string& to) {
+        (shown ? OtherInstance : Elsewhere)(journey, OnPlaylists([&](PlaylistController& other) {
+            std::string error;
+            ASSERT_TRUE(other.RenamePlaylist(playlist, to, error)) << error;
+        }));
+        playlist = to;
+    };
     struct Operation {
         const char* name;
         std::function<void()> make;
@@ -1508,14 +1495,7 @@ TEST(PlaylistListJourney, AfterEveryPlaylistEditThePageDrawnIsAFreshListingAndPr
                  ASSERT_TRUE(other.CreatePlaylist(name, error, false, {})) << error;
              }));
          }},
-        {"elsewhere-rename-playlist",
-         [&] {
-             OtherInstance(journey, OnPlaylists([&](PlaylistController& other) {
-                 std::string error;
-                 ASSERT_TRUE(other.RenamePlaylist(playlist, "Journey Far Set", error)) << error;
-             }));
-             playlist = "Journey Far Set";
-         }},
+        {"elsewhere-rename-playlist", [&] { renameElsewhere(true, "Journey Far Set"); }},
         {"elsewhere-delete-playlist",
          [&] {
              Elsewhere(journey, OnPlaylists([&](PlaylistController& other) {
@@ -1524,14 +1504,7 @@ TEST(PlaylistListJourney, AfterEveryPlaylistEditThePageDrawnIsAFreshListingAndPr
          }},
         // Renamed again in another instance, this time while the page is closed: it shows again open
         // under its new name.
-        {"elsewhere-rename-playlist-closed",
-         [&] {
-             Elsewhere(journey, OnPlaylists([&](PlaylistController& other) {
-                 std::string error;
-                 ASSERT_TRUE(other.RenamePlaylist(playlist, "Journey Farther Set", error)) << error;
-             }));
-             playlist = "Journey Farther Set";
-         }},
+        {"elsewhere-rename-playlist-closed", [&] { renameElsewhere(false, "Journey Farther Set"); }},
         {"remove",
          [&] {
              FromEditorRowMenu(journey, "| Deep Kick |", "Delete");
