@@ -8,8 +8,6 @@ namespace Ondrel::WrapperLib {
 
 namespace {
 
-constexpr uint64_t kBlockMask = 0xFFFFFFFFu;
-
 uint32_t BitsOf(float value)
 {
     uint32_t bits = 0;
@@ -17,14 +15,14 @@ uint32_t BitsOf(float value)
     return bits;
 }
 
-float FloatOf(uint32_t bits)
+} // namespace
+
+float HostSetsTaken::FloatOf(uint32_t bits)
 {
     float value = 0.0f;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
-
-} // namespace
 
 HostSetsTaken::HostSetsTaken()
     : mTaken(MakeZeroedArray<uint64_t>(kIds)), mChanged(MakeZeroedArray<uint64_t>(kIds)),
@@ -34,7 +32,40 @@ HostSetsTaken::HostSetsTaken()
 
 uint64_t HostSetsTaken::NoteBlock()
 {
-    return ++mBlock;
+    const std::atomic_ref<uint64_t> block(mBlock);
+    const uint64_t next = block.load(std::memory_order_relaxed) + 1;
+    block.store(next, std::memory_order_release);
+    return next;
+}
+
+uint64_t HostSetsTaken::CurrentBlock() const
+{
+    return std::atomic_ref<uint64_t>(const_cast<uint64_t&>(mBlock)).load(std::memory_order_acquire);
+}
+
+uint64_t HostSetsTaken::Taken(uint32_t id) const
+{
+    return id < kIds ? std::atomic_ref<uint64_t>(mTaken[id]).load(std::memory_order_acquire) : 0;
+}
+
+bool HostSetsTaken::FollowsReportUnseen(uint32_t id, float value, float told) const
+{
+    if (id >= kIds || mReportTold[id] == 0 || std::abs(value - told) <= 1.0e-6f)
+        return false;
+    const uint64_t taken = Taken(id);
+    // Since the report, the blocks took nothing of the host's, or only the told value (its edit's echo).
+    return taken == 0 || (taken >> 32) <= mReportTold[id] || std::abs(FloatOf(static_cast<uint32_t>(taken)) - told) <= 1.0e-6f;
+}
+
+void HostSetsTaken::NoteDoubtful(uint32_t id, float value, float told)
+{
+    for (Doubtful& doubtful : mDoubtful)
+        if (doubtful.mId == id) {
+            doubtful = {id, BitsOf(value), told, CurrentBlock()};
+            return;
+        }
+    mDoubtful.push_back({id, BitsOf(value), told, CurrentBlock()});
+    mAnyDoubtful.store(true, std::memory_order_release);
 }
 
 void HostSetsTaken::NoteHostValue(uint32_t id, float value)

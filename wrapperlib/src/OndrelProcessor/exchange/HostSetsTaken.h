@@ -2,7 +2,9 @@
 
 #include "text/ZeroedArray.h"
 
+#include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace Ondrel::WrapperLib {
 
@@ -32,14 +34,64 @@ public:
     // every block sets nothing new).
     bool ChangedSince(uint32_t id, uint64_t block) const;
 
+    // Whether a hand-over of value for id comes after a report's edit told the host another value while no
+    // block since took a host value of id other than the told one: a worker's set that waited in JUCE's
+    // dispatcher while the edit replaced it in the host's copy, or a new set. Such a hand-over is taken,
+    // and doubted (NoteDoubtful) until the host's blocks tell which.
+    bool FollowsReportUnseen(uint32_t id, float value, float told) const;
+    void NoteDoubtful(uint32_t id, float value, float told);
+    // Any thread (a block that begins while one is doubted wakes the message thread to settle it).
+    bool HasDoubtful() const { return mAnyDoubtful.load(std::memory_order_acquire); }
+    // The doubted hand-overs the blocks since settle: a block took the value (a set of the host's), took
+    // another (the host's copy: undo(id, it)), or kSettlingBlocks blocks took none (the host holds the
+    // told value: undo(id, told)).
+    template <typename Undo>
+    void SettleDoubtful(Undo&& undo)
+    {
+        const uint64_t now = CurrentBlock();
+        for (size_t index = 0; index < mDoubtful.size();) {
+            const Doubtful& doubtful = mDoubtful[index];
+            const uint64_t taken = Taken(doubtful.mId);
+            const bool takenSince = taken != 0 && (taken >> 32) > (doubtful.mBlock & kBlockMask);
+            if (takenSince && static_cast<uint32_t>(taken) == doubtful.mBits) {
+                mDoubtful.erase(mDoubtful.begin() + static_cast<std::ptrdiff_t>(index));
+                continue;
+            }
+            if (!takenSince && now < doubtful.mBlock + kSettlingBlocks) {
+                ++index;
+                continue;
+            }
+            const uint32_t id = doubtful.mId;
+            const float value = takenSince ? FloatOf(static_cast<uint32_t>(taken)) : doubtful.mTold;
+            mDoubtful.erase(mDoubtful.begin() + static_cast<std::ptrdiff_t>(index));
+            undo(id, value);
+        }
+        mAnyDoubtful.store(!mDoubtful.empty(), std::memory_order_release);
+    }
+
 private:
-    uint64_t mBlock = 0; // audio side
+    static constexpr uint64_t kBlockMask = 0xFFFFFFFFu;
+    // The blocks a host has to send the processor what it handed over (its next block, or a few later).
+    static constexpr uint64_t kSettlingBlocks = 4;
+    struct Doubtful {
+        uint32_t mId = 0;
+        uint32_t mBits = 0;
+        float mTold = 0.0f;
+        uint64_t mBlock = 0; // the block begun when the hand-over came
+    };
+    uint64_t CurrentBlock() const;
+    uint64_t Taken(uint32_t id) const;
+    static float FloatOf(uint32_t bits);
+
+    uint64_t mBlock = 0; // audio side writes, the message thread reads
     // The host value's float bits in the low half, the block that took it in the high half.
     ZeroedArray<uint64_t> mTaken;
     // The block that took a set of the host's (a value other than the one before, or after a gap), per parameter.
     ZeroedArray<uint64_t> mChanged;
     // The block of the report told last, per parameter (message thread).
     ZeroedArray<uint64_t> mReportTold;
+    std::vector<Doubtful> mDoubtful; // message thread
+    std::atomic<bool> mAnyDoubtful{false};
 };
 
 } // namespace Ondrel::WrapperLib

@@ -70,6 +70,8 @@ public:
     virtual void TakeProcessorHelperValue(const HostControllerValue& /*value*/) {}
     // The message thread took a run of those values (after the last of the run).
     virtual void ProcessorHelperValuesTaken() {}
+    // The host's hand-overs doubted after a report's edit (HostSetsTaken) that the blocks since settle.
+    virtual void SettleHostHandOvers() {}
     // Whether the controller's own parameter set claims id (its translations are not applied on slots 1 and 2).
     virtual bool IsClaimedByParameterSet(uint32_t id) const = 0;
 

@@ -88,6 +88,14 @@ public:
     // report at the block's end, not at its next tick (a host that lent its loop hears of the
     // move from there before its next block).
     bool TellsHostOfMove() const { return mMoveTold; }
+    // Audio side: slot 0's block begins, whether it sets up parameters or runs quiet. A hand-over doubted
+    // on the message thread is settled by what the blocks take: the block's end wakes it.
+    void NoteBlockBegun()
+    {
+        mBlockNumber = mHostSets.NoteBlock();
+        if (mHostSets.HasDoubtful())
+            mMoveTold = true;
+    }
     // Whether the engines left anything in the queues the timer drains (their indices).
     bool HasQueuedOutput() const;
     // Asks for the lines a block reads of the rings (no effect on their contents).

@@ -180,6 +180,11 @@ bool ProcessDataManager::RunTimerTick()
     }
     if (took)
         mController->ProcessorHelperValuesTaken();
+    // Doubted hand-overs keep the ticks going until the blocks settle them.
+    if (mHostSets.HasDoubtful()) {
+        mController->SettleHostHandOvers();
+        took = true;
+    }
     mQueues[0].mHostControllerQueue.Resignal();
     for (uint32_t slot = 0; slot < kDrainedSlots; ++slot) {
         SlotQueues& queues = mQueues[slot];

@@ -78,7 +78,7 @@ bool ProcessDataManager::SetUpOndrelProcessData(ProcessData* host, ProcessDataWi
         if (slot == 0) {
             mHostSetsBeforeLastBlock = mHostSetsAtBlockStart;
             mHostSetsAtBlockStart = VstParam::HostHandOverSequence();
-            mBlockNumber = mHostSets.NoteBlock();
+            NoteBlockBegun();
         }
         // The controllers applied here are told to the host in the same block where it listens.
         mHostOutputChanges = host != nullptr ? host->outputParameterChanges : nullptr;

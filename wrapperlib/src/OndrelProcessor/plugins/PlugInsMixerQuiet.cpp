@@ -71,6 +71,7 @@ bool PlugInsMixer::ProcessQuietBlock(Steinberg::Vst::ProcessData& host, MixState
     mix.mPartReady[0] = 1;
     mix.mPartLoading[0] = handler->UpdateAsyncLoadState() ? 1 : 0;
     mDataManager.TakeMappingReset();
+    mDataManager.NoteBlockBegun();
 
     RunQuietLane(host, frames, mix, *handler);
     mOutputZero = OutputKnownZero(host, mix, 1) ? 1 : 0;

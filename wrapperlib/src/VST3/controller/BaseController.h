@@ -1342,6 +1342,8 @@ private:
     void TakeProcessorHelperValue(const HostControllerValue& passed);
     // The host hears of the parameters the run moved (TellHostOfMidiMoves).
     void ProcessorHelperValuesTaken();
+    // The host's hand-overs doubted after a report's edit that the blocks since settle (message thread).
+    void SettleDoubtedHostValues();
     // The controller's copy, the shown position and the hardware display follow a controller value
     // the engine already plays: the parameter takes it unless something else moved it meanwhile.
     Steinberg::tresult FollowProcessorController(const HostControllerValue& passed, uint32_t firstHelper);

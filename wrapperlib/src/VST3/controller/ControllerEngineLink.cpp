@@ -116,6 +116,11 @@ void ControllerEngineLink::ProcessorHelperValuesTaken()
     mController.ProcessorHelperValuesTaken();
 }
 
+void ControllerEngineLink::SettleHostHandOvers()
+{
+    mController.SettleDoubtedHostValues();
+}
+
 OutputMidiManager* ControllerEngineLink::GetOutputMidiManager()
 {
     return mController.mOutputMidiManager.get();

@@ -44,6 +44,7 @@ public:
     bool IsClaimedByParameterSet(uint32_t /*id*/) const override { return false; }
     void TakeProcessorHelperValue(const HostControllerValue& value) override;
     void ProcessorHelperValuesTaken() override;
+    void SettleHostHandOvers() override;
     bool IsProcessing() const override;
     // No engine swap, processor release, note report or changed engine value waiting for a tick
     // (blocks that leave none do not keep the timer running).

@@ -679,6 +679,15 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
             parameter->NoteHeldByHost(CurrentHostValue(tag));
         return kResultOk;
     }
+    // A value no block showed yet, handed over after a report's edit told the host another: JUCE's
+    // dispatcher hands a worker's set that waited there over after the edit replaced it in its copy. It
+    // is taken, and the host's next blocks tell whether the host holds it (SettleDoubtedHostValues).
+    if (ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
+        manager != nullptr && !IsUnderHostGesture(tag) &&
+        manager->HostSets().FollowsReportUnseen(tag, ToFloat(value), GetParamNormalizedValue(tag))) {
+        manager->HostSets().NoteDoubtful(tag, ToFloat(value), GetParamNormalizedValue(tag));
+        manager->WakeUp();
+    }
     // Nothing changes (the host answers an edit of the plug-in's with it, as JUCE's hosting does): the
     // helpers keep their values too.
     if (GetParamNormalizedValue(tag) == ToFloat(value)) {
@@ -726,6 +735,19 @@ void BaseController::TakeEngineValueFromHost(uint32_t tag, double value)
     // Set on the message thread unless a newer host value comes first. A host value reaches no
     // engine from here.
     HandHostValueOver(*parameter, tag, value);
+}
+
+void BaseController::SettleDoubtedHostValues()
+{
+    ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
+    if (manager == nullptr)
+        return;
+    // The host's blocks show it holds another value than the one it handed over: the parameter takes that.
+    manager->HostSets().SettleDoubtful([this](uint32_t tag, float held) {
+        VstParam* parameter = HostValueParameter(tag);
+        if (parameter != nullptr && !IsUnderHostGesture(tag) && GetParamNormalizedValue(tag) != held)
+            HandHostValueOver(*parameter, tag, held);
+    });
 }
 
 void BaseController::HandHostValueOver(VstParam& parameter, uint32_t tag, double value)

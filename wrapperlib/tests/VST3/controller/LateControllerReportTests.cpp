@@ -151,12 +151,8 @@ const Moment kMoments[] = {
     {"SetBeforeTheReportsTurnTimerFirst", {Step::kMove, Step::kSet, Step::kTimer, Step::kTurn, Step::kBlock}},
     {"SetAfterTheReportsTurn", {Step::kMove, Step::kTurn, Step::kSet, Step::kBlock, Step::kTimer}},
     {"SetTwoBlocksLaterReportLate", {Step::kMove, Step::kBlock, Step::kSet, Step::kBlock, Step::kTurn, Step::kTimer}},
-};
-
-// Left: the host's set still waits in its dispatcher when the report's edit goes. The edit replaces the
-// set in the host's copy and in what it sends the processor, and the dispatcher hands the older set to
-// the edit controller after it: the controller holds the set, the host shows the move.
-const Moment kLeftMoments[] = {
+    // The set still waits in the host's dispatcher when the report's edit goes: the edit replaces it in the
+    // host's copy and in what it sends the processor, and the dispatcher hands it over after the edit.
     {"SetBeforeTheReportsTurn", {Step::kMove, Step::kSet, Step::kTurn, Step::kBlock, Step::kTimer}},
     {"SetBeforeTheReportsTurnBlockLast", {Step::kMove, Step::kSet, Step::kTurn, Step::kTimer, Step::kBlock}},
 };
@@ -180,11 +176,10 @@ void PrintTo(const Row& row, std::ostream* out)
     *out << RowName(row);
 }
 
-template <size_t kCount>
-std::vector<Row> Rows(const Moment (&moments)[kCount])
+std::vector<Row> Rows()
 {
     std::vector<Row> rows;
-    for (const Moment& moment : moments)
+    for (const Moment& moment : kMoments)
         for (const Mapping mapping : {Mapping::kSoundController, Mapping::kLearned})
             for (const bool same : {false, true})
                 rows.push_back({moment, mapping, same});
@@ -303,9 +298,7 @@ TEST_P(LateControllerReport, TheHostsCopyEndsAtThePluginsValue)
     EXPECT_EQ(mHost->CallsOffHostsThread(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, LateControllerReport, ::testing::ValuesIn(Rows(kMoments)),
-                         [](const ::testing::TestParamInfo<Row>& info) { return RowName(info.param); });
-INSTANTIATE_TEST_SUITE_P(DISABLED_Left, LateControllerReport, ::testing::ValuesIn(Rows(kLeftMoments)),
+INSTANTIATE_TEST_SUITE_P(Moments, LateControllerReport, ::testing::ValuesIn(Rows()),
                          [](const ::testing::TestParamInfo<Row>& info) { return RowName(info.param); });
 
 } // namespace LateControllerReportTest
