@@ -16,12 +16,18 @@
 //   "eioonce": the step-th write below the folder <place> fails with ENOSPC or EIO, every other one
 //   goes through (one write of a disk that fails now and then); "hold": the
 //   step-th change waits, once, until the plan file is removed (another instance acts meanwhile),
-//   then goes through.
+//   then goes through; "look-<error>" (error: eio, eacces, enomem, emfile, eloop, enoent or
+//   enotdir): from the step-th on, every look at the file or folder whose path ends with <place>, or
+//   at anything below it (stat, lstat, fstatat, statx, access, an open for reading, a folder listed),
+//   fails with that errno (a disk or a folder that cannot say, or, for enoent and enotdir, a file
+//   that is not there); its reads and changes go through; "cut-<error>": each listing of that folder,
+//   from its step-th on, stops with that errno after its first entry (a listing cut short).
 //   When the fault first applies, "<file>.hit" is made. Removing the plan file ends the fault.
 // - ORVEX_FAULT_RANDOM="<percent> [eio|enospc] <place>": each read and change of a file below the
 //   folder <place> fails with that chance (a failing disk shared by several processes): a write with
 //   ENOSPC or EIO (even odds), any other read or change with EIO. With "eio" every failure is EIO;
 //   with "enospc" only writes fail, with ENOSPC (a full disk). Each process draws its own faults.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -40,6 +46,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -119,7 +126,7 @@ bool FailsNow(const std::string& path, bool isRead)
     return ++gReadsOfFailingFile >= first;
 }
 
-enum class Kind { kNone, kFull, kReadOnly, kIoError, kKill, kReadOnce, kHold, kFullOnce, kIoErrorOnce };
+enum class Kind { kNone, kFull, kReadOnly, kIoError, kKill, kReadOnce, kHold, kFullOnce, kIoErrorOnce, kLook, kCut };
 enum class Change { kWrite, kOther };
 
 // ORVEX_FAULT_PLAN: the armed fault, read once its file appears.
@@ -129,7 +136,7 @@ public:
     int Apply(const std::string& path, Change change)
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        if (!Armed() || mKind == Kind::kReadOnce || !Concerns(path))
+        if (!Armed() || mKind == Kind::kReadOnce || mKind == Kind::kLook || mKind == Kind::kCut || !Concerns(path))
             return 0;
         const bool once = mKind == Kind::kFullOnce || mKind == Kind::kIoErrorOnce;
         if (once && change != Change::kWrite)
@@ -159,10 +166,30 @@ public:
         case Kind::kIoErrorOnce:
             return EIO;
         case Kind::kReadOnce:
+        case Kind::kLook:
+        case Kind::kCut:
         case Kind::kNone:
             break;
         }
         return 0;
+    }
+    // The errno a look at `path` fails with now (0: it goes through).
+    int Look(const std::string& path)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (!Armed() || mKind != Kind::kLook || !Concerns(path) || ++mCount < mStep)
+            return 0;
+        Hit();
+        return mError;
+    }
+    // The errno a listing of `folder` stops with after its first entry (0: it lists whole).
+    int Cut(const std::string& folder)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (!Armed() || mKind != Kind::kCut || !EndsWith(folder, mPlace.c_str()) || ++mCount < mStep)
+            return 0;
+        Hit();
+        return mError;
     }
     // The errno a read of `path` fails with now.
     int Read(const std::string& path)
@@ -225,6 +252,14 @@ private:
         mCount = 0;
         mHit = false;
         const std::string name = kind;
+        mError = 0;
+        for (const auto& [prefix, kindOf] : {std::pair{"look-", Kind::kLook}, std::pair{"cut-", Kind::kCut}})
+            if (name.rfind(prefix, 0) == 0)
+                mError = ErrorNamed(name.substr(strlen(prefix)));
+        if (mError != 0) {
+            mKind = name[0] == 'l' ? Kind::kLook : Kind::kCut;
+            return;
+        }
         mKind = name == "full"    ? Kind::kFull
                 : name == "erofs" ? Kind::kReadOnly
                 : name == "eio"   ? Kind::kIoError
@@ -241,6 +276,8 @@ private:
             return false;
         if (mKind == Kind::kIoError || mKind == Kind::kReadOnce)
             return EndsWith(path, mPlace.c_str());
+        if (mKind == Kind::kLook)
+            return EndsWith(path, mPlace.c_str()) || path.find(mPlace + "/") != std::string::npos;
         return path.compare(0, mPlace.size(), mPlace) == 0 &&
                (path.size() == mPlace.size() || path[mPlace.size()] == '/');
     }
@@ -264,8 +301,19 @@ private:
             syscall(SYS_close, descriptor);
     }
 
+    static int ErrorNamed(const std::string& name)
+    {
+        for (const auto& [text, error] : {std::pair{"eio", EIO}, std::pair{"eacces", EACCES}, std::pair{"enomem", ENOMEM},
+                                          std::pair{"emfile", EMFILE}, std::pair{"eloop", ELOOP},
+                                          std::pair{"enoent", ENOENT}, std::pair{"enotdir", ENOTDIR}})
+            if (name == text)
+                return error;
+        return 0;
+    }
+
     std::mutex mMutex;
     Kind mKind = Kind::kNone;
+    int mError = 0;
     long mStep = 1;
     long mCount = 0;
     bool mHit = false;
@@ -421,6 +469,46 @@ int PathChangeFails(const std::string& path, Change change)
     return inside.Outer() ? 0 : ChangeFails(path, change);
 }
 
+int PathLookFails(const std::string& path)
+{
+    const Inside inside;
+    return inside.Outer() ? 0 : ThePlan().Look(path);
+}
+
+// The listings under way that a cut fault stops, with the entries each gave.
+class Listings {
+public:
+    // The errno this entry of `folder` fails with (0: it is given).
+    int Next(DIR* listing)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        auto found = mGiven.find(listing);
+        if (found == mGiven.end()) {
+            const Inside inside;
+            const int error = inside.Outer() ? 0 : ThePlan().Cut(PathOf(dirfd(listing)));
+            found = mGiven.emplace(listing, std::pair{0L, error}).first;
+        }
+        auto& [given, error] = found->second;
+        return error != 0 && ++given > kWhole ? error : 0;
+    }
+    void Closed(DIR* listing)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mGiven.erase(listing);
+    }
+
+private:
+    static constexpr long kWhole = 3; // ".", ".." and the first entry
+    std::mutex mMutex;
+    std::map<DIR*, std::pair<long, int>> mGiven;
+};
+
+Listings& TheListings()
+{
+    static Listings* listings = new Listings; // lives through the destructors of static objects
+    return *listings;
+}
+
 } // namespace
 
 // The mode of an open that may create a file, from the caller's variadic arguments.
@@ -443,7 +531,11 @@ SHIM_EXPORT int openat64(int folder, const char* path, int flags, ...)
     static const auto next = Next<int (*)(int, const char*, int, ...)>("openat64");
     SHIM_OPEN_MODE(flags, mode)
     const Inside inside;
-    const int error = inside.Outer() ? 0 : OpenFails(Absolute(path, folder), flags);
+    int error = 0;
+    if (!inside.Outer()) {
+        const std::string absolute = Absolute(path, folder);
+        error = Writing(flags) ? OpenFails(absolute, flags) : ThePlan().Look(absolute);
+    }
     return Guarded<int>(error, [&] { return next(folder, path, flags, mode); });
 }
 
@@ -598,12 +690,87 @@ SHIM_EXPORT int faccessat(int folder, const char* path, int mode, int flags)
     const Inside inside;
     if (!inside.Outer() && (mode & W_OK) != 0 && ThePlan().ReadOnly(Absolute(path, folder)))
         return Refuse<int>(EROFS);
+    if (const int error = inside.Outer() ? 0 : ThePlan().Look(Absolute(path, folder)); error != 0)
+        return Refuse<int>(error);
     return next(folder, path, mode, flags);
 }
 
 SHIM_EXPORT int access(const char* path, int mode)
 {
     return faccessat(AT_FDCWD, path, mode, 0);
+}
+
+SHIM_EXPORT int fstatat64(int folder, const char* path, struct stat64* status, int flags)
+{
+    static const auto next = Next<int (*)(int, const char*, struct stat64*, int)>("fstatat64");
+    const bool ofDescriptor = (flags & AT_EMPTY_PATH) != 0 && (path == nullptr || *path == '\0');
+    return Guarded<int>(ofDescriptor ? 0 : PathLookFails(Absolute(path, folder)),
+                        [&] { return next(folder, path, status, flags); });
+}
+
+SHIM_EXPORT int fstatat(int folder, const char* path, struct stat* status, int flags)
+{
+    return fstatat64(folder, path, reinterpret_cast<struct stat64*>(status), flags);
+}
+
+SHIM_EXPORT int stat64(const char* path, struct stat64* status)
+{
+    return fstatat64(AT_FDCWD, path, status, 0);
+}
+
+SHIM_EXPORT int stat(const char* path, struct stat* status)
+{
+    return fstatat64(AT_FDCWD, path, reinterpret_cast<struct stat64*>(status), 0);
+}
+
+SHIM_EXPORT int lstat64(const char* path, struct stat64* status)
+{
+    return fstatat64(AT_FDCWD, path, status, AT_SYMLINK_NOFOLLOW);
+}
+
+SHIM_EXPORT int lstat(const char* path, struct stat* status)
+{
+    return fstatat64(AT_FDCWD, path, reinterpret_cast<struct stat64*>(status), AT_SYMLINK_NOFOLLOW);
+}
+
+SHIM_EXPORT int statx(int folder, const char* path, int flags, unsigned int mask, struct statx* status)
+{
+    static const auto next = Next<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx");
+    const bool ofDescriptor = (flags & AT_EMPTY_PATH) != 0 && (path == nullptr || *path == '\0');
+    return Guarded<int>(ofDescriptor ? 0 : PathLookFails(Absolute(path, folder)),
+                        [&] { return next(folder, path, flags, mask, status); });
+}
+
+SHIM_EXPORT DIR* opendir(const char* path)
+{
+    static const auto next = Next<DIR* (*)(const char*)>("opendir");
+    if (const int error = PathLookFails(Absolute(path)); error != 0) {
+        errno = error;
+        return nullptr;
+    }
+    return next(path);
+}
+
+SHIM_EXPORT struct dirent64* readdir64(DIR* listing)
+{
+    static const auto next = Next<struct dirent64* (*)(DIR*)>("readdir64");
+    if (const int error = TheListings().Next(listing); error != 0) {
+        errno = error;
+        return nullptr;
+    }
+    return next(listing);
+}
+
+SHIM_EXPORT struct dirent* readdir(DIR* listing)
+{
+    return reinterpret_cast<struct dirent*>(readdir64(listing));
+}
+
+SHIM_EXPORT int closedir(DIR* listing)
+{
+    static const auto next = Next<int (*)(DIR*)>("closedir");
+    TheListings().Closed(listing);
+    return next(listing);
 }
 
 } // extern "C"

@@ -1,4 +1,5 @@
 #include "Json/PlaylistFile.h"
+#include "files/FilePresence.h"
 
 #include "PresetBrowser/controller/PresetRemoval.h"
 
@@ -696,9 +697,8 @@ std::string PlaylistFile::Delete()
     const std::string folder = GetPlaylistFolder();
     removal.AddFolder(folder);
     const PresetRemoval::Outcome outcome = removal.Run([&] {
-        std::error_code error;
-        if (fs::exists(folder, error))
-            return 0; // the folder stayed: so does the playlist
+        if (!FilePresence::Of(folder, true).Gone())
+            return 0; // the folder stayed (or the disk cannot say): so does the playlist
         if (const int code = model->DeletePresetRows(entryKeys); code != 0)
             return code;
         return model->DeletePlaylistRows(playlistKey);

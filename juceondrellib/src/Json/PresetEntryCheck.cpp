@@ -1,9 +1,8 @@
 #include "Json/PresetEntryCheck.h"
 
 #include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "files/FilePresence.h"
 
-#include <filesystem>
-#include <system_error>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -22,9 +21,9 @@ PresetEntryCheck::PresetEntryCheck(PresetBrowserModel& model, const std::string&
         return;
     }
     mMarkedMissing = missing == "1";
-    std::error_code error;
-    mFileThere = std::filesystem::exists(fullPath, error);
-    mFailed = static_cast<bool>(error);
+    const FilePresence presence = FilePresence::Of(fullPath, true);
+    mFileThere = presence.There();
+    mFailed = presence.Unknown();
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -23,6 +23,7 @@ private:
     std::vector<std::string> mFiles;
     std::vector<std::string> mFolders;
     std::set<std::string> mExisting; // the paths, files and folder entries, found at the start
+    std::set<std::string> mUnlisted; // folders that could not be listed whole: nothing in them goes
     bool mDiscard = false;
 };
 

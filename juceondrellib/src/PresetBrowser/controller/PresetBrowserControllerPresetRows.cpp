@@ -5,6 +5,7 @@
 #include "Json/StoredPath.h"
 
 #include "log/CLog.h"
+#include "files/FilePresence.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/manager/IPresetManager.h"
 #include "Preset/data/PresetData.h"
@@ -96,9 +97,10 @@ bool PresetBrowserController::DeletePreset(const std::string& key, const std::st
     // Inside a transaction of the caller's (a batch of its own), only the rows can go with it: a file
     // goes once its row's removal committed, never before.
     if (database.InTransaction()) {
-        std::error_code error;
-        if (!path.empty() && fs::exists(fs::symlink_status(path, error))) {
-            mLastDeleteFailure = "its file is still there";
+        const FilePresence presence = FilePresence::Of(path);
+        if (!path.empty() && !presence.Gone()) {
+            mLastDeleteFailure =
+                presence.Unknown() ? "its file could not be looked at (" + presence.Why() + ")" : "its file is still there";
             OLOG("preset", CLog::kError, "Not removed inside a transaction: ", path);
             return false;
         }

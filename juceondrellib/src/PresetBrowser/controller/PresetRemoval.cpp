@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "Json/StoredPath.h"
+#include "files/FilePresence.h"
 #include "log/CLog.h"
 #include "text/StringUtils.h"
 #include "PresetBrowser/database/connection/ScopedTransaction.h"
@@ -26,11 +27,6 @@ std::vector<std::string> KeysOf(const std::vector<PresetRemoval::Preset>& preset
     return keys;
 }
 
-bool Exists(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && fs::exists(fs::symlink_status(path, error));
-}
 
 } // namespace
 
@@ -41,8 +37,14 @@ PresetRemoval::PresetRemoval(PresetBrowserModel& model, std::string dataFolder)
 
 std::string PresetRemoval::RemoveFile(const std::string& path, const std::string& dataFolder, bool wholeFolder)
 {
-    if (!Exists(path))
+    if (path.empty())
         return {};
+    // Only a file that is not there is gone already: one the disk cannot answer for stays.
+    const FilePresence presence = FilePresence::Of(path);
+    if (presence.Gone())
+        return {};
+    if (presence.Unknown())
+        return "it could not be looked at (" + presence.Why() + ")";
     if (!IsPathBelow(path, dataFolder))
         return "it is outside the data folder " + dataFolder;
     std::error_code error;
@@ -65,11 +67,14 @@ PresetRemoval::Outcome PresetRemoval::Run(const RowWork& alsoAfter)
     std::vector<std::pair<std::string, std::string>> aside; // the folder, where it went
     std::string folderRefusal;
     for (const std::string& folder : mFolders) {
-        if (!Exists(folder))
+        const FilePresence presence = FilePresence::Of(folder);
+        if (folder.empty() || presence.Gone())
             continue;
         std::error_code error;
         const std::string moved = AsideName(folder);
-        if (!IsPathBelow(folder, mDataFolder))
+        if (presence.Unknown())
+            folderRefusal = "it could not be looked at (" + presence.Why() + ")";
+        else if (!IsPathBelow(folder, mDataFolder))
             folderRefusal = "it is outside the data folder " + mDataFolder;
         else
             fs::rename(folder, moved, error);

@@ -3,6 +3,7 @@
 #include "PresetBrowser/controller/PresetRemoval.h"
 
 #include "log/CLog.h"
+#include "files/FilePresence.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Json/PlaylistFile.h"
 #include "Json/StoredPath.h"
@@ -572,10 +573,14 @@ void PlaylistController::RemoveMissingPlaylists()
     for (const PlaylistFileCheck& row : rows) {
         if (row.key.empty() || row.name.empty())
             continue;
-        std::error_code error;
         const fs::path folder = root / row.instrumentName / PlaylistFile::kFolderName / row.name;
-        if (!fs::exists(folder, error))
+        // Only a folder that is not there is gone: one the disk cannot answer for keeps its playlist.
+        const FilePresence presence = FilePresence::Of(folder.string(), true);
+        if (presence.Gone())
             model.DeletePlaylist(row.key);
+        else if (presence.Unknown())
+            OLOG("playlists", CLog::kWarning, "A playlist's folder could not be looked at, the playlist stays: " +
+                                                  folder.string() + ": " + presence.Why());
     }
 }
 

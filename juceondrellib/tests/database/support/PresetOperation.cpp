@@ -7,7 +7,9 @@
 // Before a fault of one read ("eioread"), another connection changes the file, as another instance
 // does: the browser reads its pages from the file again. "work" is one of several instances at work
 // (see Work), its timer served; "listall" lists every user bank as a start of the plug-in does, in the background,
-// however recently the database was filled; "filled" tells what the start's filling answered and listed.
+// however recently the database was filled; "filled" tells what the start's filling answered and listed;
+// "checked" tells what a start that fills (its checks of the files met by the fault) left listed;
+// "discard" drops what the start made, as the plug-in does when its start fails.
 #include "BrowserTimerServing.h"
 #include "log/CLog.h"
 #include "log/ConsoleReport.h"
@@ -172,7 +174,7 @@ int main(int argc, char** argv)
     const char* atStart = std::getenv("ORVEX_FAULT_AT_START");
     const bool faultAtStart = atStart != nullptr && *atStart != '\0';
     // "filled": the database is one whose last filling was cut short, so the start fills it.
-    if (operation == "filled")
+    if (operation == "filled" || operation == "checked")
         Ondrel::JuceOndrelLib::Database(database, 1000).execute("UPDATE Status SET timestamp = '0' WHERE name = 'DBUpdate'");
     if (faultedStart || faultAtStart)
         Arm(true);
@@ -181,7 +183,9 @@ int main(int argc, char** argv)
         if (faultAtStart) {
             browser.CheckCriticalFiles();
             browser.Initialize(true, true, false);
-            ServeUntilFilled(browser, answer);
+            // A start undone is undone at once, as a host's failed initialize undoes it.
+            if (operation != "discard")
+                ServeUntilFilled(browser, answer);
             Arm(false);
         } else if (operation == "listall") {
             // As the plug-in starts: in the background, its timer served until the filling (its own,
@@ -260,6 +264,23 @@ int main(int argc, char** argv)
             answer += read && value == "0" && time != 0 ? "filled\n" : "claim left\n";
             for (const Ondrel::PresetDataId& row : browser.GetPresetsByTypesAndPacks(2, "Bank", 1, "", 5, "", {}, false))
                 answer += "listed:" + row.name + "\n";
+        } else if (operation == "checked") {
+            // Each row of "Bank" ("missing" when marked so), each playlist with its entry rows, and
+            // each tag's presets.
+            Ondrel::JuceOndrelLib::Database::TextRows rows;
+            browser.GetModel().GetDatabase().execute(
+                "SELECT 'row:' || pi.name || (CASE WHEN pi.missing = 0 THEN '' ELSE ':missing' END) FROM Preset_Id pi "
+                "JOIN Packs p ON p.key_id = pi.pack WHERE p.name = 'Bank' "
+                "UNION ALL SELECT 'playlist:' || p.name || ':' || (SELECT count(*) FROM Playlist_Presets pp "
+                "WHERE pp.playlist_key = p.key_id) FROM Playlists_V2 p "
+                "UNION ALL SELECT 'tag:' || t.name || ':' || pi.name FROM Preset_Tags_V2 pt "
+                "JOIN Tags_V2 t ON t.key_id = pt.tag_key JOIN Preset_Id pi ON pi.key_id = pt.preset_key",
+                Ondrel::JuceOndrelLib::Database::RowsToTextList, &rows);
+            for (const std::string& line : rows.texts)
+                answer += line + "\n";
+        } else if (operation == "discard") {
+            browser.DiscardCreatedFiles();
+            answer = "done";
         } else if (operation == "work") {
             answer = Work(browser, root, std::stoi(name), std::stod(argument));
         } else if (operation == "listall") {
@@ -309,7 +330,8 @@ int main(int argc, char** argv)
     }
     log.SetOutput(nullptr);
     std::cout.rdbuf(out);
-    const bool lines = operation == "list" || operation == "listall" || operation == "work" || operation == "filled";
+    const bool lines = operation == "list" || operation == "listall" || operation == "work" || operation == "filled" ||
+                       operation == "checked";
     ConsoleReport() << listedAtStart << answer << (lines ? "" : "\n");
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "files/BoundedFile.h"
+#include "files/FilePresence.h"
 #include "log/CLog.h"
 #include "DatabaseError.h"
 #include "files/Resources.h"
@@ -248,8 +249,8 @@ bool Database::SetAside(const std::string& asidePath, std::string& error)
         if (code)
             break;
         const std::string companion = mDatabasePath + suffix;
-        std::error_code absent;
-        if (fs::exists(fs::symlink_status(companion, absent)))
+        // Moved unless surely not there: a new file must not take an old log the disk could not answer for.
+        if (!FilePresence::Of(companion).Gone())
             fs::rename(companion, asidePath + suffix, code);
     }
     if (code) {

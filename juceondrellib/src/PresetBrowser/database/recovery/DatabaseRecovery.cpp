@@ -1,6 +1,7 @@
 #include "DatabaseRecovery.h"
 
 #include "PresetBrowser/database/connection/Database.h"
+#include "files/FilePresence.h"
 
 #include <filesystem>
 
@@ -29,8 +30,8 @@ std::string DatabaseRecovery::AsidePath(const std::string& path, std::time_t now
     const std::string base = path + ".damaged-" + stamp;
     std::string candidate = base;
     for (int number = 2; number <= kMaxAsideNumbers; ++number) {
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
+        // Only a name nothing has: a rename onto one the disk cannot answer for could replace a copy.
+        if (FilePresence::Of(candidate).Gone())
             break;
         candidate = base + "-" + std::to_string(number);
     }

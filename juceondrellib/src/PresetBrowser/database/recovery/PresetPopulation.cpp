@@ -1,6 +1,7 @@
 #include "PresetPopulation.h"
 
 #include "log/CLog.h"
+#include "files/FilePresence.h"
 #include "files/StaleTemporaryFile.h"
 #include "log/CTiming.h"
 #include "Catalogue/InstrumentCatalogue.h"
@@ -276,9 +277,18 @@ bool PresetPopulation::registerPresetFile(Scan& scan, const fs::directory_entry&
         return false;
     // Another instance may have renamed, moved or deleted it since the folder was listed.
     struct stat status {};
-    if (!linked && ::stat(path.c_str(), &status) != 0 && errno == ENOENT)
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            // One file the disk cannot answer for stops no scan: its row stays as it is, and a file
+            // without one is read by the next filling.
+            if (scan.paths.count(path) == 0)
+                mUnrecorded = true;
+            OLOG("database", CLog::kWarning, "A preset file could not be looked at, left for the next filling: " + path +
+                                                 ": " + std::strerror(errno));
+        }
         return false;
-    const int64_t time = ModificationTime(path);
+    }
+    const int64_t time = static_cast<int64_t>(status.st_mtime);
 
     const auto found = scan.paths.find(path);
     PresetDataId identity;
@@ -469,22 +479,28 @@ void PresetPopulation::scanPlaylists(Scan& scan, const fs::path& folder, const s
             OLOG("playlists", CLog::kError, std::string("[processPresetsFiles] ") + error.what());
             continue;
         }
-        for (const auto& song : fs::directory_iterator(entry.path())) {
-            if (!IsScannedFolder(song))
-                continue;
-            std::vector<std::pair<std::string, std::string>> items;
-            for (const auto& uuid : fs::directory_iterator(song.path())) {
-                if (!IsScannedFolder(uuid))
+        try {
+            for (const auto& song : fs::directory_iterator(entry.path())) {
+                if (!IsScannedFolder(song))
                     continue;
-                const std::string uuidFolder = NormalizePresetPath(uuid.path().string(), true);
-                for (const auto& file : fs::directory_iterator(uuid.path())) {
-                    if (!beforeFile())
-                        return;
-                    if (registerPresetFile(scan, file, uuidFolder, true))
-                        items.emplace_back(uuid.path().filename().string(), file.path().string());
+                std::vector<std::pair<std::string, std::string>> items;
+                for (const auto& uuid : fs::directory_iterator(song.path())) {
+                    if (!IsScannedFolder(uuid))
+                        continue;
+                    const std::string uuidFolder = NormalizePresetPath(uuid.path().string(), true);
+                    for (const auto& file : fs::directory_iterator(uuid.path())) {
+                        if (!beforeFile())
+                            return;
+                        if (registerPresetFile(scan, file, uuidFolder, true))
+                            items.emplace_back(uuid.path().filename().string(), file.path().string());
+                    }
                 }
+                playlist->ProcessPresets(song.path().filename().string(), items);
             }
-            playlist->ProcessPresets(song.path().filename().string(), items);
+        } catch (const fs::filesystem_error& error) {
+            // A playlist the disk cannot list whole is left as it is (its file is not written again).
+            OLOG("playlists", CLog::kWarning, std::string("A playlist could not be read whole, left as it is: ") + error.what());
+            continue;
         }
         playlists.push_back(std::move(playlist));
     }
@@ -527,9 +543,13 @@ bool PresetPopulation::isOtherBundlesRow(const std::string& stored) const
 {
     // A copy in the data folder that is still there is a preset of its own; what lay in another
     // bundle (gone or not) belongs to the one scanned now.
-    std::error_code error;
     const std::string resolved = mModel.ResolveStoredPresetPath(stored);
-    const std::string location = fs::exists(stored, error) ? stored : fs::exists(resolved, error) ? resolved : "";
+    const FilePresence atStored = FilePresence::Of(stored, true);
+    const FilePresence atResolved = atStored.There() ? atStored : FilePresence::Of(resolved, true);
+    // A row whose file the disk cannot answer for is no other bundle's: it stays as it is.
+    if (!atStored.There() && !atResolved.There() && (atStored.Unknown() || atResolved.Unknown()))
+        return false;
+    const std::string location = atStored.There() ? stored : atResolved.There() ? resolved : "";
     return location.empty() || !IsPathBelow(NormalizePresetPath(location, false), mSettings.dataRoot);
 }
 
@@ -734,9 +754,17 @@ void PresetPopulation::RemoveMissingPresets()
         sql += ")";
     mModel.GetDatabase().execute(sql, values, readRow, &rows);
     std::vector<std::string> gone, missing, back;
-    std::error_code error;
     for (const Row& row : rows) {
-        const bool exists = fs::exists(mModel.ResolveStoredPresetPath(row.path), error) || fs::exists(row.path, error);
+        // Only a file that is not there is gone: one the disk cannot answer for keeps its row as it
+        // is, and the next filling looks again.
+        const FilePresence resolved = FilePresence::Of(mModel.ResolveStoredPresetPath(row.path), true);
+        const FilePresence stored = resolved.There() ? resolved : FilePresence::Of(row.path, true);
+        if (!resolved.There() && !stored.There() && (resolved.Unknown() || stored.Unknown())) {
+            OLOG("database", CLog::kWarning, "A preset file could not be looked at, its row left as it is: " + row.path +
+                                                 ": " + (resolved.Unknown() ? resolved : stored).Why());
+            continue;
+        }
+        const bool exists = resolved.There() || stored.There();
         if (exists && row.missing)
             back.push_back(row.key);
         else if (!exists && !row.kept)

@@ -7,6 +7,7 @@
 
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
+#include "Json/TagFile.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
 
 #include <gtest/gtest.h>
@@ -640,6 +641,139 @@ TEST(PresetOperationFaults, SeveralInstancesCopyingAndRenamingOnAFailingDiskLeav
         for (const std::string& copy : copies)
             EXPECT_EQ(files.count(copy), 1u) << "copied " << copy << ", yet gone";
     }
+}
+
+// The model with a tag: P4 is "Red".
+void MakeTaggedModel(const fs::path& root)
+{
+    MakeModel(root);
+    PresetBrowserController browser((root / "db.db3").string(), nullptr, {"Orvex V3"});
+    browser.Initialize(true, false, false);
+    Ondrel::JuceOndrelLib::TagFile red("Red", browser);
+    red.AddPreset((Bank(root, "Bank") / "P4").string());
+    red.Save(true);
+}
+
+// The end of the path of the playlist's copy of P1 ("<entry folder>/P1").
+std::string CopyOfP1(const fs::path& root)
+{
+    const fs::path playlist = root / "Orvex V3" / "Playlists" / kPlaylist;
+    for (const std::string& song : Files(playlist))
+        for (const std::string& entry : Files(playlist / song))
+            if (fs::is_regular_file(playlist / song / entry / "P1"))
+                return "/" + entry + "/P1";
+    ADD_FAILURE() << "no copy of P1 in the playlist";
+    return "/P1";
+}
+
+std::set<std::string> Lines(const std::string& text)
+{
+    std::set<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.insert(line);
+    return lines;
+}
+
+// A check of a file or folder that the disk cannot answer (EIO, EACCES, ENOMEM, EMFILE, ELOOP, or
+// a listing cut short) takes nothing for gone: no row is marked missing or deleted, no tag or
+// playlist entry is dropped, no playlist and no file goes, and a delete the user asked for says
+// it could not be done. A file that is not there (ENOENT, ENOTDIR) still counts as gone. Each
+// check of the plug-in, each kind of failure; the fault lasts through the start (or the
+// operation), and what that session and the next start list is looked at.
+TEST(PresetOperationFaults, AFileTheDiskCannotAnswerForIsNeverTakenAsGone)
+{
+    TemporaryFolder folder;
+    const fs::path model = fs::path(folder.Path()) / "model";
+    MakeTaggedModel(model);
+    const std::string copy = CopyOfP1(model);
+    struct Outcome {
+        std::string answer;
+        fs::path root;
+        std::set<std::string> lines;
+    };
+    struct Check {
+        const char* what;
+        const char* fault; // "look" or "cut"
+        std::string place;
+        std::vector<std::string> operation;
+        bool atStart;
+        // What holds when the look found nothing there (`absent`) and when it could not tell.
+        std::function<void(const Outcome&, bool absent)> expect;
+    };
+    const auto has = [](const Outcome& outcome, const std::string& line) { return outcome.lines.count(line) != 0; };
+    const std::vector<Check> checks = {
+        {"the start's check of a preset's file", "look", "/User/Bank/P3", {"checked", "-"}, true,
+         [&](const Outcome& outcome, bool absent) {
+             EXPECT_EQ(has(outcome, "row:P3:missing"), absent) << outcome.answer;
+             EXPECT_TRUE(has(outcome, "row:P3") || has(outcome, "row:P3:missing")) << outcome.answer;
+         }},
+        {"the start's check of a playlist's copy", "look", copy, {"checked", "-"}, true,
+         [&](const Outcome& outcome, bool absent) {
+             EXPECT_TRUE(has(outcome, absent ? "playlist:Live:1" : "playlist:Live:2")) << outcome.answer;
+         }},
+        {"the start's check of a playlist's folder", "look", "/Playlists/Live", {"checked", "-"}, true,
+         [&](const Outcome& outcome, bool absent) {
+             EXPECT_EQ(has(outcome, "playlist:Live:2"), !absent) << outcome.answer;
+         }},
+        {"the start's check of a tag's preset", "look", "/User/Bank/P4", {"checked", "-"}, true,
+         [&](const Outcome& outcome, bool absent) {
+             EXPECT_TRUE(has(outcome, "tag:Red:P4")) << outcome.answer;
+             EXPECT_EQ(has(outcome, "row:P4:missing"), absent) << outcome.answer;
+         }},
+        {"a preset's delete", "look", "/User/Bank/P3", {"delete", "P3"}, false,
+         [&](const Outcome& outcome, bool absent) {
+             EXPECT_EQ(outcome.answer.rfind(absent ? "done" : "failed: ", 0), 0u) << outcome.answer;
+             EXPECT_TRUE(fs::is_regular_file(Bank(outcome.root, "Bank") / "P3"));
+         }},
+        // A folder that is not there has no file to read: the delete may refuse (its answer says why).
+        {"a playlist's delete", "look", "/Playlists/Live", {"deleteplaylist", kPlaylist}, false,
+         [&](const Outcome& outcome, bool absent) {
+             if (!absent) {
+                 EXPECT_EQ(outcome.answer.rfind("failed: ", 0), 0u) << outcome.answer;
+             }
+         }},
+        {"the check of the database by a start that is undone", "look", "/db.db3", {"discard", "-"}, true,
+         [&](const Outcome& outcome, bool absent) {
+             EXPECT_EQ(fs::exists(outcome.root / "db.db3"), !absent) << outcome.answer;
+         }},
+        {"the check of the tags' folder by a start that is undone", "look", "/Shared/Tags", {"discard", "-"}, true,
+         [&](const Outcome& outcome, bool absent) {
+             if (!absent) {
+                 EXPECT_EQ(Joined(Files(outcome.root / "Shared" / "Tags")), Joined(Files(model / "Shared" / "Tags")));
+             }
+         }},
+        {"the listing of the tags' folder by a start that is undone", "cut", "/Shared/Tags", {"discard", "-"}, true,
+         [&](const Outcome& outcome, bool) {
+             EXPECT_EQ(Joined(Files(outcome.root / "Shared" / "Tags")), Joined(Files(model / "Shared" / "Tags")));
+         }},
+    };
+    const struct {
+        const char* error;
+        bool absent;
+    } errors[] = {{"eio", false},   {"eacces", false}, {"enomem", false}, {"emfile", false},
+                  {"eloop", false}, {"enoent", true},  {"enotdir", true}};
+    for (const Check& check : checks)
+        for (const auto& [error, absent] : errors) {
+            if (std::string(check.fault) == "cut" && absent)
+                continue; // a listing is cut short by a disk that fails, not by a file that is not there
+            SCOPED_TRACE(std::string(check.what) + ", " + error + " on " + check.place);
+            const FaultedRun run(model);
+            std::vector<std::string> environment = run.Armed(std::string(check.fault) + "-" + error, 1, check.place);
+            if (check.atStart)
+                environment.push_back("ORVEX_FAULT_AT_START=1");
+            Outcome outcome;
+            outcome.answer = WithoutNewline(RunChild(run.root, check.operation, environment));
+            outcome.root = run.root;
+            outcome.lines = Lines(outcome.answer);
+            EXPECT_TRUE(fs::exists(run.plan + ".hit")) << "the fault never met the check";
+            check.expect(outcome, absent);
+            // Whatever the session took for gone, the next start lists what is on disk.
+            if (!absent && check.operation.front() != "discard") {
+                const Listing listed = NextStart(run.root);
+                EXPECT_EQ(Joined(listed.bank), Joined(Files(Bank(run.root, "Bank"))));
+            }
+        }
 }
 
 } // namespace
