@@ -195,6 +195,10 @@ bool PresetBrowserController::DeleteBank(const std::string& bank)
     }
     for (const PresetBrowserModel::PresetFileRow& preset : presets)
         removal.Add(preset);
+    if (mFileEditStepHook) {
+        mFileEditStepHook("bank rows read");
+        removal.SetStepHook([this](const std::string& step) { mFileEditStepHook("bank " + step); });
+    }
     Database& database = mModel.GetDatabase();
     const PresetRemoval::Outcome outcome = removal.Run([&] {
         // The bank's row goes with its last preset, and with it the rows nothing refers to any more.
@@ -209,6 +213,8 @@ bool PresetBrowserController::DeleteBank(const std::string& bank)
         return false;
     }
     removeBankFolders(bank, outcome.kept.empty());
+    if (mFileEditStepHook)
+        mFileEditStepHook("bank folder removed");
     UpdateSmartFilledControllers(1);
     mActiveFilters.Rebuild();
     filterPresetList(true, true);

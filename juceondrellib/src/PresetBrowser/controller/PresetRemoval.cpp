@@ -103,6 +103,8 @@ PresetRemoval::Outcome PresetRemoval::Run(const RowWork& alsoAfter)
         }
         return outcome;
     }
+    if (mStepHook && folderRefusal.empty())
+        mStepHook("rows marked");
     for (const Preset& preset : mPresets) {
         if (!folderRefusal.empty()) {
             stay.push_back(preset.key);
@@ -122,6 +124,8 @@ PresetRemoval::Outcome PresetRemoval::Run(const RowWork& alsoAfter)
         if (std::string why = RemoveFile(moved, mDataFolder, true); !why.empty())
             OLOG("preset", CLog::kWarning, "Left for a later start: `" + moved + "`: " + why);
     outcome.removed = gone.size();
+    if (mStepHook)
+        mStepHook("files removed");
     const int recorded = RunInTransaction(database, [&] {
         if (const int code = mModel.DeletePresetRows(gone); code != 0)
             return code;
@@ -134,6 +138,8 @@ PresetRemoval::Outcome PresetRemoval::Run(const RowWork& alsoAfter)
         OLOG("preset", CLog::kError, "Removed files whose rows the preset database could not drop now (",
              outcome.unrecorded, "): the next start drops them");
     }
+    if (mStepHook)
+        mStepHook("rows dropped");
     return outcome;
 }
 

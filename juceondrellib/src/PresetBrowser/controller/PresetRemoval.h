@@ -47,6 +47,10 @@ public:
     // The name a folder is moved aside to, and whether a name is one (a hidden "<.name>.<pid>.going").
     static std::string AsideName(const std::string& folder);
     static bool IsAsideName(const std::string& name);
+    // Called between the removal's steps (a test meets another instance's work there): "rows
+    // marked" once the marks are committed, "rows dropped" once the second transaction ended.
+    using StepHook = std::function<void(const std::string& step)>;
+    void SetStepHook(StepHook hook) { mStepHook = std::move(hook); }
     Outcome Run(const RowWork& alsoAfter = {});
 
     // A removal that a stop (kill -9, a crash) cut short, finished as above; at the start, before the
@@ -64,6 +68,7 @@ private:
     std::string mDataFolder;
     std::vector<Preset> mPresets;
     std::vector<std::string> mFolders;
+    StepHook mStepHook;
 };
 
 } // namespace Ondrel::JuceOndrelLib

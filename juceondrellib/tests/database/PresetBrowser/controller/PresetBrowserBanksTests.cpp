@@ -4,9 +4,12 @@
 #include "Preset/archive/PresetArchiveTransfer.h"
 #include "PresetBrowser/database/recovery/PresetPopulation.h"
 #include "PresetBrowser/database/queries/PresetTexts.h"
+#include "PresetBrowser/controller/SelectedPresetsInfo.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -527,6 +530,170 @@ TEST_F(PresetBrowserBanksTest, ARecordThatFailsAtAnyStatementLeavesNothingAndThe
                        "WHERE pi.file_path = ? AND pi.missing = 0",
                        {stored}),
                   bank + "/0");
+}
+
+// Another instance puts a preset into a bank this one deletes, at each step of the delete: once its
+// rows are read, once they are marked, once its files went, once its rows are dropped, once its
+// folder went (a step the delete no longer leaves to others is met after it); or the delete stops
+// at its next step (the process ends) and the next start finishes it. The other instance copies a preset in
+// under a new name or the name of one of the bank's presets, moves one in, renames one of the
+// bank's, saves over one (as a save or an import records it), or its filling reads the bank's files
+// again and lists one that had no row. Once both ended and after the next start each file is listed
+// once under its own folder's bank, no row lacks its file, and what the other instance answered done
+// is there.
+TEST_F(PresetBrowserBanksTest, AnotherInstancesWorkAtEachStepOfABankDeleteLeavesEachFileOnceWithItsRow)
+{
+    struct Stopped {};
+    enum class Work { kCopyNew, kCopyOver, kMoveIn, kRenameInside, kSaveOver, kFilling };
+    const std::pair<Work, const char*> works[] = {{Work::kCopyNew, "copies a preset in under a new name"},
+                                                  {Work::kCopyOver, "copies a preset in under a name it holds"},
+                                                  {Work::kMoveIn, "moves a preset in"},
+                                                  {Work::kRenameInside, "renames one of its presets"},
+                                                  {Work::kSaveOver, "saves over one of its presets"},
+                                                  {Work::kFilling, "fills the database from its files"}};
+    const char* const moments[] = {"bank rows read", "bank rows marked", "bank files removed", "bank rows dropped",
+                                   "bank folder removed"};
+    const std::string doomed = Folder(kOwnId, false, "Doomed");
+    // "path bank missing" of each row of the instrument's user banks.
+    const auto rows = [this](Database& database) {
+        std::vector<std::vector<std::string>> found;
+        database.execute("SELECT pi.file_path, COALESCE(p.name, ''), pi.missing FROM Preset_Id pi LEFT JOIN Packs p "
+                         "ON p.key_id = pi.pack WHERE COALESCE(p.factory, 0) = 0",
+                         {}, [](void* user, int count, char** texts, char**) {
+                             std::vector<std::string> row;
+                             for (int i = 0; i < count; ++i)
+                                 row.emplace_back(texts[i] != nullptr ? texts[i] : "");
+                             static_cast<std::vector<std::vector<std::string>>*>(user)->push_back(row);
+                             return 0;
+                         },
+                         &found);
+        return found;
+    };
+    const auto expectEachFileOnceInItsBank = [&](Database& database, const char* when) {
+        SCOPED_TRACE(when);
+        std::multiset<std::string> listed, files;
+        for (const auto& row : rows(database)) {
+            const fs::path path(row[0]);
+            EXPECT_TRUE(fs::exists(path)) << row[0] << " is listed without its file";
+            EXPECT_EQ(row[2], "0") << row[0] << " is listed as missing or going";
+            EXPECT_EQ(row[1], path.parent_path().filename().string()) << row[0] << " is filed under another bank";
+            listed.insert(path.parent_path().filename().string() + "/" + path.filename().string());
+        }
+        for (const auto& bank : fs::directory_iterator(mRoot + "/Orvex V3/User"))
+            for (const auto& file : fs::directory_iterator(bank.path()))
+                files.insert(bank.path().filename().string() + "/" + file.path().filename().string());
+        EXPECT_EQ(listed, files) << "a file without its row, or listed twice";
+    };
+    PresetPopulation::Settings settings;
+    settings.dataRoot = mRoot;
+    settings.ownInstrumentName = "Orvex V3";
+    settings.instrumentId = kOwnId;
+    Database& database = mBrowser.GetModel().GetDatabase();
+    for (const bool stops : {false, true}) {
+        for (const auto& [work, workText] : works) {
+            for (const char* moment : moments) {
+                if (stops && moment == std::string(std::end(moments)[-1]))
+                    continue; // no step after it
+                SCOPED_TRACE(std::string("the other instance ") + workText + " once " + moment +
+                             (stops ? ", the delete stopped at its next step" : ""));
+                std::error_code ignored;
+                fs::remove_all(mRoot + "/Orvex V3/User", ignored);
+                ASSERT_EQ(database.execute("DELETE FROM Preset_Id"), 0);
+                ASSERT_EQ(database.execute("DELETE FROM Packs"), 0);
+                WritePreset("Alpha", "Doomed");
+                WritePreset("Beta", "Doomed");
+                const std::string alphaSource = WritePreset("Alpha", "Bank");
+                const std::string gamma = WritePreset("Gamma", "Bank");
+                const std::string delta = WritePreset("Delta", "Bank");
+                // A copy whose record failed: the filling lists it.
+                if (work == Work::kFilling) {
+                    PresetData stray;
+                    ASSERT_TRUE(PresetData::ReadPresetFile(doomed + "/Beta", stray, Ondrel::kReadPlain));
+                    stray.id.name = "Stray";
+                    ASSERT_TRUE(PresetData::WritePresetFile(doomed + "/Stray", stray));
+                }
+                // Files written since their rows: the other instance's filling reads them again.
+                ASSERT_EQ(database.execute("UPDATE Preset_Id SET time_last_save = '1'"), 0);
+
+                PresetBrowserController other(mRoot + "/db.db3", {"Orvex V3"});
+                other.Initialize(false, false, false);
+                PresetPopulation filling(other.GetModel(), settings, mStop);
+                bool done = false;
+                std::string there; // the file a done change leaves, "bank/name"
+                const auto elsewhere = [&] {
+                    try {
+                        if (work == Work::kCopyNew || work == Work::kCopyOver) {
+                            done = other.CopyPresetsToBank("Doomed", {work == Work::kCopyNew ? gamma : alphaSource});
+                            there = work == Work::kCopyNew ? "Doomed/Gamma" : "Doomed/Alpha";
+                        } else if (work == Work::kMoveIn || work == Work::kRenameInside) {
+                            const bool move = work == Work::kMoveIn;
+                            const std::string key =
+                                other.GetModel().GetPresetKeyFromPath(move ? delta : doomed + "/Alpha");
+                            if (key.empty())
+                                return;
+                            Ondrel::JuceOndrelLib::SelectedPresetsInfo info;
+                            if (move) {
+                                info.packName = "Doomed";
+                                info.packKey = std::to_string(other.GetModel().GetOrAddPack("Doomed", false));
+                            } else {
+                                info.name = "Renamed";
+                            }
+                            done = other.UpdatePresetFileFromInfo(info, key, false);
+                            there = move ? "Doomed/Delta" : "Doomed/Renamed";
+                        } else if (work == Work::kSaveOver) {
+                            // As a save writes the file over the old one, then records it.
+                            PresetData saved;
+                            ASSERT_TRUE(PresetData::ReadPresetFile(alphaSource, saved, Ondrel::kReadPlain));
+                            saved.id.bank = "Doomed";
+                            saved.parameters["CUTOFF"] = 0.9F;
+                            fs::create_directories(doomed);
+                            done = PresetData::WritePresetFile(doomed + "/Alpha", saved);
+                            if (done)
+                                other.UpdatePresetInDatabase(saved.id, doomed + "/Alpha", 0, true);
+                            there = "Doomed/Alpha";
+                        } else {
+                            filling.Run();
+                        }
+                    } catch (const std::exception& failure) {
+                        done = false; // answered as not done
+                    }
+                };
+                int met = 0;
+                mBrowser.SetFileEditStepHook([&](const std::string& step) {
+                    if (met == 1 && stops)
+                        throw Stopped{};
+                    if (step != moment || ++met != 1)
+                        return;
+                    elsewhere();
+                });
+                bool stopped = false;
+                try {
+                    mBrowser.DeleteBank("Doomed");
+                } catch (const Stopped&) {
+                    stopped = true;
+                }
+                mBrowser.SetFileEditStepHook({});
+                if (met == 0)
+                    elsewhere();
+                if (!stopped)
+                    expectEachFileOnceInItsBank(database, "as both end");
+                {
+                    PresetBrowserController next(mRoot + "/db.db3", nullptr, {"Orvex V3"});
+                    next.Initialize(true, false, false);
+                    expectEachFileOnceInItsBank(next.GetModel().GetDatabase(), "after the next start");
+                }
+                if (done) {
+                    const std::string path = mRoot + "/Orvex V3/User/" + there;
+                    PresetData record;
+                    EXPECT_TRUE(PresetData::ReadPresetFile(path, record, Ondrel::kReadPlain))
+                        << there << " was answered done, yet is gone";
+                    if (work == Work::kSaveOver) {
+                        EXPECT_FLOAT_EQ(record.parameters["CUTOFF"], 0.9F) << "another file than the one saved";
+                    }
+                }
+            }
+        }
+    }
 }
 
 } // namespace
