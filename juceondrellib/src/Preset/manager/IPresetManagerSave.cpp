@@ -147,7 +147,7 @@ std::pair<std::string, bool> IPresetManager::SavePresetFile(const PresetData& pr
         return {std::string(), false};
     }
     mLastSavedFile = PresetData::LastWritten();
-    if (browser != nullptr && !browser->UpdatePresetInDatabase(record.id, path, 0, true)) {
+    if (browser != nullptr && !browser->RecordWrittenPreset(record.id, path, mLastSavedFile)) {
         mLastSaveFailure = "the preset database did not record it: " + browser->GetDatabaseFailure();
         OLOG("preset", CLog::kError, "saved ", path, " but ", mLastSaveFailure);
     } else {

@@ -1266,8 +1266,8 @@ bool PresetBrowserController::UpdatePresetInDatabase(const PresetDataId& identit
     Database& database = mModel.GetDatabase();
     return RunInTransaction(database, [&] {
         const int key = mModel.AddOrUpdatePreset(identity, path, time);
-        if (key == 0)
-            return database.LastFailureCode();
+        if (key == 0) // also when no statement failed (the file went meanwhile): nothing is recorded
+            return database.LastFailureCode() != 0 ? database.LastFailureCode() : SqliteLibrary::kError;
         PresetBrowserModel::CharacteristicSets characteristics;
         for (const auto& [type, names] : identity.characteristics)
             characteristics[type].insert(names.begin(), names.end());
@@ -1275,6 +1275,19 @@ bool PresetBrowserController::UpdatePresetInDatabase(const PresetDataId& identit
         PresetBrowserModel::CharacteristicLookup lookup = mModel.LoadCharacteristicKeys();
         LinkCharacteristics(identity.characteristics, std::to_string(key), lookup, false);
         return 0;
+    }) == 0;
+}
+
+bool PresetBrowserController::RecordWrittenPreset(const PresetDataId& identity, const std::string& path,
+                                                  const WrittenFile& file)
+{
+    Database& database = mModel.GetDatabase();
+    if (!database.IsLoaded() || !file.Known())
+        return UpdatePresetInDatabase(identity, path, 0, true);
+    return RunInTransaction(database, [&] {
+        if (!file.IsAt(path))
+            return SqliteLibrary::kError;
+        return UpdatePresetInDatabase(identity, path, 0, true) ? 0 : SqliteLibrary::kError;
     }) == 0;
 }
 

@@ -15,6 +15,7 @@
 #include "PresetBrowser/database/queries/PresetBrowserModel.h"
 #include "PresetBrowser/database/queries/PresetSqlFragments.h"
 #include "PresetBrowser/filters/SmartFilledController.h"
+#include "Preset/archive/WrittenFile.h"
 #include "PresetRemoval.h"
 #include "ResultListFreshness.h"
 
@@ -136,6 +137,9 @@ public:
     // Preset rows kept in step with the files that the plug-in writes and loads.
     bool UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path, int64_t time,
                                 bool ownTransaction) override;
+    // The same for a file just written (`file`): looked at under the writer lock, one another
+    // instance removed since (its bank deleted) or wrote over gets no row.
+    bool RecordWrittenPreset(const PresetDataId& identity, const std::string& path, const WrittenFile& file);
     // Why the calling thread's last database statement failed, in the user's words.
     std::string GetDatabaseFailure();
     virtual void UpdateLastOpenTime(const PresetDataId& identity);
@@ -636,6 +640,8 @@ public:
     // Called between the steps of a rename or move of the information panel, or of a copy to a bank
     // (a test meets another instance's work there): "written" once its new file is there, its row
     // not recorded yet; "recorded" once its row names the new file, its old file not removed yet.
+    // And of a bank delete: "bank rows marked", "bank rows dropped" (its files gone with them),
+    // "bank folder removed".
     using FileEditStepHook = std::function<void(const std::string& step)>;
     void SetFileEditStepHook(FileEditStepHook hook) { mFileEditStepHook = std::move(hook); }
     // The browser's category descriptions file; empty: none.

@@ -185,20 +185,18 @@ bool PresetBrowserController::DeleteBank(const std::string& bank)
     }
     if (key.empty())
         return false;
-    // Only the presets of the plug-in's own instrument go; those of others stay with their bank.
+    // Only the presets of the plug-in's own instrument go; those of others stay with their bank. They
+    // are read as they are marked: a preset another instance records in the bank after that is its own.
     PresetRemoval removal(mModel, GetPresetFolder());
-    std::vector<PresetBrowserModel::PresetFileRow> presets;
-    if (mModel.BankPresetFiles(bank, InstrumentCatalogue::kOwnInstrumentId, presets) != 0) {
-        mLastBankFailure = "nothing was deleted: its presets could not be read from the preset database: " +
-                           mModel.GetDatabase().LastFailureText();
-        return false;
-    }
-    for (const PresetBrowserModel::PresetFileRow& preset : presets)
-        removal.Add(preset);
-    if (mFileEditStepHook) {
-        mFileEditStepHook("bank rows read");
+    std::string readFailure;
+    removal.SetReader([&](std::vector<PresetBrowserModel::PresetFileRow>& presets) {
+        const int code = mModel.BankPresetFiles(bank, InstrumentCatalogue::kOwnInstrumentId, presets);
+        if (code != 0)
+            readFailure = mModel.GetDatabase().LastFailureText();
+        return code;
+    });
+    if (mFileEditStepHook)
         removal.SetStepHook([this](const std::string& step) { mFileEditStepHook("bank " + step); });
-    }
     Database& database = mModel.GetDatabase();
     const PresetRemoval::Outcome outcome = removal.Run([&] {
         // The bank's row goes with its last preset, and with it the rows nothing refers to any more.
@@ -208,6 +206,11 @@ bool PresetBrowserController::DeleteBank(const std::string& bank)
             return code;
         return mModel.RemoveOrphanRows();
     });
+    if (!readFailure.empty()) {
+        mLastBankFailure = "nothing was deleted: its presets could not be read from the preset database: " + readFailure;
+        return false;
+    }
+    const std::vector<PresetBrowserModel::PresetFileRow>& presets = removal.Presets();
     if (!outcome.refusal.empty()) {
         mLastBankFailure = DescribeRemoval(outcome, presets.size(), "its");
         return false;

@@ -223,9 +223,10 @@ bool PresetBrowserController::UpdatePresetFileFromInfo(const SelectedPresetsInfo
     bool newFileTaken = false;
     const int recorded = RunInTransaction(database, [&] {
         // Read again under the writer lock: a row another instance renamed, moved or removed since
-        // is not written over with what this one read before.
+        // (or is removing) is not written over with what this one read before.
         std::string storedNow;
-        if (const int code = database.execute("SELECT file_path FROM Preset_Id WHERE key_id = ?", {SqlValue::Key(key)},
+        if (const int code = database.execute("SELECT file_path FROM Preset_Id WHERE key_id = ? AND missing <> ?",
+                                              {SqlValue::Key(key), static_cast<int64_t>(PresetBrowserModel::kFileGoing)},
                                               Database::RowToText, &storedNow);
             code != 0)
             return code;

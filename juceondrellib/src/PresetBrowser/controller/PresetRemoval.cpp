@@ -9,6 +9,7 @@
 #include "PresetBrowser/database/connection/ScopedTransaction.h"
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -59,8 +60,6 @@ PresetRemoval::Outcome PresetRemoval::Run(const RowWork& alsoAfter)
 {
     Outcome outcome;
     Database& database = mModel.GetDatabase();
-    std::vector<std::string> gone;
-    std::vector<std::string> stay;
     // The folders first, each in one step, before any row changes: one that cannot be moved aside
     // keeps the whole removal, and a stop after leaves nothing of them for the next start to list
     // (it sweeps what was moved aside).
@@ -87,10 +86,19 @@ PresetRemoval::Outcome PresetRemoval::Run(const RowWork& alsoAfter)
         }
         aside.emplace_back(folder, moved);
     }
+    if (!folderRefusal.empty()) {
+        // Nothing is marked: every preset stays as it is listed.
+        if (alsoAfter && RunInTransaction(database, alsoAfter) != 0)
+            outcome.unrecorded = database.LastFailureText();
+        return outcome;
+    }
     // Then the rows: once marked, the presets are no longer listed, and their files may go.
-    const std::vector<std::string> keys = KeysOf(mPresets);
-    if (folderRefusal.empty() &&
-        RunInTransaction(database, [&] { return mModel.MarkPresetFiles(keys, PresetBrowserModel::kFileGoing); }) != 0) {
+    if (RunInTransaction(database, [&] {
+            if (mReader)
+                if (const int code = mReader(mPresets); code != 0)
+                    return code;
+            return mModel.MarkPresetFiles(KeysOf(mPresets), PresetBrowserModel::kFileGoing);
+        }) != 0) {
         outcome.refusal = database.LastFailureText();
         OLOG("preset", CLog::kError, "Nothing was removed: the preset database could not record it: ", outcome.refusal);
         // The folders come back; one that cannot is said: the next start sweeps it.
@@ -103,71 +111,84 @@ PresetRemoval::Outcome PresetRemoval::Run(const RowWork& alsoAfter)
         }
         return outcome;
     }
-    if (mStepHook && folderRefusal.empty())
+    if (mStepHook)
         mStepHook("rows marked");
-    for (const Preset& preset : mPresets) {
-        if (!folderRefusal.empty()) {
-            stay.push_back(preset.key);
-            continue;
-        }
-        std::string why = RemoveFile(preset.path, mDataFolder, false);
-        if (why.empty()) {
-            gone.push_back(preset.key);
-            continue;
-        }
-        OLOG("preset", CLog::kError, "Failed to remove preset " + preset.key + " with error : " + why);
-        stay.push_back(preset.key);
-        outcome.kept.emplace_back(preset.name, std::move(why));
-    }
+    Removed removed = RemoveGoing(mModel, mDataFolder, &mPresets, alsoAfter);
     // What was moved aside is no one's any more: a failure here only leaves it for a later sweep.
     for (const auto& [folder, moved] : aside)
         if (std::string why = RemoveFile(moved, mDataFolder, true); !why.empty())
             OLOG("preset", CLog::kWarning, "Left for a later start: `" + moved + "`: " + why);
-    outcome.removed = gone.size();
-    if (mStepHook)
-        mStepHook("files removed");
-    const int recorded = RunInTransaction(database, [&] {
-        if (const int code = mModel.DeletePresetRows(gone); code != 0)
-            return code;
-        if (const int code = mModel.MarkPresetFiles(stay, PresetBrowserModel::kFilePresent); code != 0)
-            return code;
-        return alsoAfter ? alsoAfter() : 0;
-    });
-    if (recorded != 0) {
-        outcome.unrecorded = database.LastFailureText();
-        OLOG("preset", CLog::kError, "Removed files whose rows the preset database could not drop now (",
-             outcome.unrecorded, "): the next start drops them");
-    }
+    outcome.removed = removed.gone.size();
+    outcome.kept.insert(outcome.kept.end(), removed.kept.begin(), removed.kept.end());
+    outcome.unrecorded = std::move(removed.unrecorded);
     if (mStepHook)
         mStepHook("rows dropped");
     return outcome;
 }
 
-void PresetRemoval::FinishInterrupted(PresetBrowserModel& model, const std::string& dataFolder)
+PresetRemoval::Removed PresetRemoval::RemoveGoing(PresetBrowserModel& model, const std::string& dataFolder,
+                                                  const std::vector<Preset>* presets, const RowWork& alsoAfter)
 {
-    const std::vector<Preset> going = model.GoingPresetFiles();
-    if (going.empty())
-        return;
-    // The rows were marked going in a committed change: the removal the user asked for is finished.
-    // A file that cannot go now is listed again.
-    std::vector<std::string> gone;
-    std::vector<std::string> back;
-    for (const Preset& preset : going)
-        (RemoveFile(preset.path, dataFolder, false).empty() ? gone : back).push_back(preset.key);
+    Removed removed;
     Database& database = model.GetDatabase();
+    std::vector<std::string> back;
+    bool ran = false;
     const int code = RunInTransaction(database, [&] {
-        // As the removal itself does: a user bank's row goes with its last preset.
+        ran = true;
+        removed = {};
+        back.clear();
+        std::vector<Preset> going;
+        if (const int result = model.GoingPresetFiles(going); result != 0)
+            return result;
+        // The files as the removal took them up; every row marked going as it names its file.
+        std::map<std::string, const Preset*> wanted;
+        if (presets != nullptr)
+            for (const Preset& preset : *presets)
+                wanted.emplace(preset.key, &preset);
+        std::set<std::string> stillGoing;
+        // A user bank's row goes with its last preset: the banks of the rows a stop left.
         std::set<std::string> banks;
-        for (const std::string& key : gone) {
+        for (const Preset& row : going) {
+            const auto found = wanted.find(row.key);
+            if (presets != nullptr && found == wanted.end())
+                continue; // another removal's
+            const Preset& preset = presets != nullptr ? *found->second : row;
+            stillGoing.insert(preset.key);
+            std::string why = RemoveFile(preset.path, dataFolder, false);
+            if (!why.empty()) {
+                OLOG("preset", CLog::kError, "Failed to remove preset " + preset.key + " with error : " + why);
+                back.push_back(preset.key);
+                removed.kept.emplace_back(preset.name, std::move(why));
+                continue;
+            }
+            removed.gone.push_back(preset.key);
+            if (presets != nullptr)
+                continue;
             std::string bank;
-            if (const int result = database.execute("SELECT pack FROM Preset_Id WHERE key_id = ?", {SqlValue::Key(key)},
-                                                    Database::RowToText, &bank);
+            if (const int result = database.execute("SELECT pack FROM Preset_Id WHERE key_id = ?",
+                                                    {SqlValue::Key(preset.key)}, Database::RowToText, &bank);
                 result != 0)
                 return result;
             if (!bank.empty())
                 banks.insert(bank);
         }
-        if (const int result = model.DeletePresetRows(gone); result != 0)
+        // Not going any more: another instance took the preset back (a save over it), its file stays;
+        // or removed it.
+        if (presets != nullptr)
+            for (const Preset& preset : *presets) {
+                if (stillGoing.count(preset.key) != 0)
+                    continue;
+                std::string now;
+                if (const int result = database.execute("SELECT file_path FROM Preset_Id WHERE key_id = ?",
+                                                        {SqlValue::Key(preset.key)}, Database::RowToText, &now);
+                    result != 0)
+                    return result;
+                if (now.empty())
+                    removed.gone.push_back(preset.key);
+                else
+                    removed.kept.emplace_back(preset.name, "another instance saved it meanwhile");
+            }
+        if (const int result = model.DeletePresetRows(removed.gone); result != 0)
             return result;
         for (const std::string& bank : banks)
             if (const int result = database.execute("DELETE FROM Packs WHERE key_id = ? AND factory = 0 AND key_id NOT IN "
@@ -175,13 +196,45 @@ void PresetRemoval::FinishInterrupted(PresetBrowserModel& model, const std::stri
                                                     {SqlValue::Key(bank)});
                 result != 0)
                 return result;
-        return model.MarkPresetFiles(back, PresetBrowserModel::kFilePresent);
+        if (const int result = model.MarkPresetFiles(back, PresetBrowserModel::kFilePresent); result != 0)
+            return result;
+        return alsoAfter ? alsoAfter() : 0;
     });
     if (code == 0)
-        OLOG("database", CLog::kNotice, "A removal cut short is finished: ", gone.size(), " rows dropped, ",
-             back.size(), " presets listed again (below ", dataFolder, ")");
+        return removed;
+    removed.unrecorded = database.LastFailureText();
+    if (!ran && presets != nullptr) {
+        // Without the writer lock the files go all the same; their rows stay marked going.
+        removed = {};
+        removed.unrecorded = database.LastFailureText();
+        for (const Preset& preset : *presets) {
+            std::string why = RemoveFile(preset.path, dataFolder, false);
+            if (why.empty()) {
+                removed.gone.push_back(preset.key);
+                continue;
+            }
+            OLOG("preset", CLog::kError, "Failed to remove preset " + preset.key + " with error : " + why);
+            removed.kept.emplace_back(preset.name, std::move(why));
+        }
+    }
+    OLOG("preset", CLog::kError, "Removed files whose rows the preset database could not drop now (",
+         removed.unrecorded, "): the next start drops them");
+    return removed;
+}
+
+void PresetRemoval::FinishInterrupted(PresetBrowserModel& model, const std::string& dataFolder)
+{
+    std::vector<Preset> going;
+    if (model.GoingPresetFiles(going) != 0 || going.empty())
+        return;
+    // The rows were marked going in a committed change: the removal the user asked for is finished.
+    // A file that cannot go now is listed again.
+    const Removed removed = RemoveGoing(model, dataFolder, nullptr, {});
+    if (removed.unrecorded.empty())
+        OLOG("database", CLog::kNotice, "A removal cut short is finished: ", removed.gone.size(), " rows dropped, ",
+             removed.kept.size(), " presets listed again (below ", dataFolder, ")");
     else
-        OLOG("database", CLog::kError, "A removal cut short could not be finished now: ", database.LastFailureText());
+        OLOG("database", CLog::kError, "A removal cut short could not be finished now: ", removed.unrecorded);
 }
 
 std::string PresetRemoval::AsideName(const std::string& folder)

@@ -10,12 +10,13 @@
 namespace Ondrel::JuceOndrelLib {
 
 // Presets taken away with their files, as one change that the list and the disk show alike. The
-// rows are marked as going in one transaction: from then on they are no longer listed. The files go
-// only once it committed; then a second transaction drops the rows of the files that went (with the
-// rest of the change, such as a bank's row) and lists again those whose file could not go. A stop in
-// between is finished by the next start (FinishInterrupted): the files of rows marked going are
-// removed and their rows go; one whose file cannot go then is listed again. No file goes whose row
-// could not be marked.
+// rows are marked as going in one transaction (read in it, when a reader is set): from then on they
+// are no longer listed, and no other writer changes them. The files go in a second transaction,
+// under the writer lock, of the rows still marked going: it drops the rows of the files that went
+// (with the rest of the change, such as a bank's row) and lists again those whose file could not go;
+// a row another instance took back meanwhile (a save over it) keeps its file. A stop, or a second
+// transaction that fails, leaves the rows marked going for the next start to finish
+// (FinishInterrupted) the same way. No file goes whose row could not be marked.
 class PresetRemoval {
 public:
     using Preset = PresetBrowserModel::PresetFileRow;
@@ -39,6 +40,12 @@ public:
     PresetRemoval(PresetBrowserModel& model, std::string dataFolder);
 
     void Add(Preset preset) { mPresets.push_back(std::move(preset)); }
+    // The presets read inside the marking transaction instead (a bank's rows): one another instance
+    // records after it is not taken. The database's result code.
+    using Reader = std::function<int(std::vector<Preset>& presets)>;
+    void SetReader(Reader reader) { mReader = std::move(reader); }
+    // The presets the removal took up (those read, once it ran).
+    const std::vector<Preset>& Presets() const { return mPresets; }
     // A folder that goes whole with the presets (a playlist's, its copies inside): it is moved aside
     // in one rename before any row is marked, so that it is there or gone, never half, and a stop
     // never leaves it with its copies gone; one that cannot be moved keeps every preset of the
@@ -48,7 +55,7 @@ public:
     static std::string AsideName(const std::string& folder);
     static bool IsAsideName(const std::string& name);
     // Called between the removal's steps (a test meets another instance's work there): "rows
-    // marked" once the marks are committed, "rows dropped" once the second transaction ended.
+    // marked" once the marks are committed, "rows dropped" once the files went with their rows.
     using StepHook = std::function<void(const std::string& step)>;
     void SetStepHook(StepHook hook) { mStepHook = std::move(hook); }
     Outcome Run(const RowWork& alsoAfter = {});
@@ -60,6 +67,18 @@ public:
     static std::string Describe(const std::vector<Kept>& kept);
 
 private:
+    // The second transaction: of the rows marked going (those of `presets`; every one when null, the
+    // empty user banks of those then dropped too), those still so lose their files and rows, under
+    // the writer lock. A row no longer going is kept (another instance took it back); one whose row
+    // went was removed by another instance. Without the lock (the transaction cannot begin), the
+    // files of `presets` go all the same and their rows stay marked.
+    struct Removed {
+        std::vector<std::string> gone;
+        std::vector<Kept> kept;
+        std::string unrecorded;
+    };
+    static Removed RemoveGoing(PresetBrowserModel& model, const std::string& dataFolder,
+                               const std::vector<Preset>* presets, const RowWork& alsoAfter);
     // Why the file (with wholeFolder, the folder and all in it) cannot go; empty when it went, or
     // was not there.
     static std::string RemoveFile(const std::string& path, const std::string& dataFolder, bool wholeFolder);
@@ -68,6 +87,7 @@ private:
     std::string mDataFolder;
     std::vector<Preset> mPresets;
     std::vector<std::string> mFolders;
+    Reader mReader;
     StepHook mStepHook;
 };
 

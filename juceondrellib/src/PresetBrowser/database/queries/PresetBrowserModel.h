@@ -168,8 +168,9 @@ public:
     int DeletePresetRows(const std::vector<std::string>& keys);
     // The `missing` state of these presets' rows (kFilePresent, kFileAway or kFileGoing).
     int MarkPresetFiles(const std::vector<std::string>& keys, int state);
-    // The rows marked going (a removal that a stop cut short).
-    std::vector<PresetFileRow> GoingPresetFiles();
+    // The rows marked going (a removal under way, or one that a stop cut short); the database's
+    // result code.
+    int GoingPresetFiles(std::vector<PresetFileRow>& rows);
     // The rows of a bank's presets of one instrument, listed or not; the database's result code
     // (the rows are then incomplete).
     int BankPresetFiles(const std::string& bank, uint32_t instrumentId, std::vector<PresetFileRow>& rows);

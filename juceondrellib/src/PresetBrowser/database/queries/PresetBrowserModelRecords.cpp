@@ -10,6 +10,7 @@
 #include "PresetBrowser/database/connection/ScopedTransaction.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -238,17 +239,25 @@ int PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& preset, const std:
     struct Existing {
         std::string key;
         bool hide = false;
+        bool going = false;
     } existing;
     const auto readRow = [](void* user, int columnCount, char** texts, char**) -> int {
-        if (columnCount == 2) {
+        if (columnCount == 3) {
             auto& row = *static_cast<Existing*>(user);
             row.key = texts[0] != nullptr ? texts[0] : "";
             row.hide = texts[1] == nullptr || std::string(texts[1]) != "0";
+            row.going = texts[2] != nullptr && std::string(texts[2]) == std::to_string(kFileGoing);
         }
         return 0;
     };
-    mDatabase.execute("SELECT key_id, hide_in_browser FROM Preset_Id WHERE file_path=?", {storedPath}, readRow,
-                      &existing);
+    if (mDatabase.execute("SELECT key_id, hide_in_browser, missing FROM Preset_Id WHERE file_path=?", {storedPath},
+                          readRow, &existing) != 0)
+        return 0;
+    // A file written over a row another instance is removing is taken back (the removal then leaves
+    // it), unless the removal took it already.
+    std::error_code fileError;
+    if (existing.going && !std::filesystem::is_regular_file(path, fileError))
+        return 0;
 
     PresetRow row;
     row.name = preset.name;
@@ -282,6 +291,8 @@ int PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& preset, const std:
         key = std::stoi(existing.key);
         row.hide = existing.hide;
         UpdatePresetRow(existing.key, EveryColumn(row, preset.metadata));
+        if (existing.going)
+            MarkPresetFiles({existing.key}, kFilePresent);
     }
     AddPresetCharacteristics(preset.characteristics);
     return key;
@@ -337,7 +348,8 @@ int PresetBrowserModel::UpdatePresetRow(const std::string& key, const PresetRowU
     setIfGiven("file_path", update.path, false);
     setIfGiven("mode", update.mode, true);
     sql += ", instrument_key=?, instrument_key_part1=?, instrument_key_part2=?, instrument_variation_part1_key_id=?, "
-           "instrument_variation_part2_key_id=?, hide_in_browser=?, missing=0";
+           "instrument_variation_part2_key_id=?, hide_in_browser=?, missing=CASE missing WHEN " +
+           std::to_string(kFileGoing) + " THEN missing ELSE 0 END";
     values.insert(values.end(), {update.instrument, update.instrumentPart1, update.instrumentPart2,
                                  update.variationPart1, update.variationPart2, update.hide});
     setIfGiven("instrument_version", update.version, false);
@@ -560,14 +572,14 @@ int AppendPresetFileRow(void* user, int columnCount, char** texts, char** /*name
 
 } // namespace
 
-std::vector<PresetBrowserModel::PresetFileRow> PresetBrowserModel::GoingPresetFiles()
+int PresetBrowserModel::GoingPresetFiles(std::vector<PresetFileRow>& rows)
 {
-    std::vector<PresetFileRow> rows;
-    mDatabase.execute("SELECT key_id, file_path, name FROM Preset_Id WHERE missing = ?",
-                      {static_cast<int64_t>(kFileGoing)}, AppendPresetFileRow, &rows);
+    rows.clear();
+    const int code = mDatabase.execute("SELECT key_id, file_path, name FROM Preset_Id WHERE missing = ?",
+                                       {static_cast<int64_t>(kFileGoing)}, AppendPresetFileRow, &rows);
     for (PresetFileRow& row : rows)
         row.path = FileOfRow(row.path);
-    return rows;
+    return code;
 }
 
 int PresetBrowserModel::BankPresetFiles(const std::string& bank, uint32_t instrumentId, std::vector<PresetFileRow>& rows)

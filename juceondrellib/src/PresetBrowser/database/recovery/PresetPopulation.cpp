@@ -440,7 +440,9 @@ bool PresetPopulation::stillAsScanned(const PendingPresetFile& pending, bool ins
     } else {
         // The row still names the file read: one renamed, moved or removed since, or a key another
         // preset took, is not written over with this file.
-        code = database.execute("SELECT file_path FROM Preset_Id WHERE key_id = ?", {SqlValue::Key(pending.keyOrPath)},
+        // Nor a row being removed: its remover's.
+        code = database.execute("SELECT file_path FROM Preset_Id WHERE key_id = ? AND missing <> ?",
+                                {SqlValue::Key(pending.keyOrPath), static_cast<int64_t>(PresetBrowserModel::kFileGoing)},
                                 Database::RowToText, &answer);
         if (code == 0 && answer != pending.path)
             return false;
@@ -778,7 +780,9 @@ void PresetPopulation::RemoveMissingPresets()
         // Their link rows go too: a new row may get a deleted row's key. A user's preset keeps its
         // row, its likes and tags while its file is away.
         // Only rows that still name the file looked at: another instance may have renamed or moved
-        // one since (its row names its new file), or a new preset taken a freed key.
+        // one since (its row names its new file), or a new preset taken a freed key; nor one another
+        // instance marked going since (its removal ends it).
+        const int64_t going = PresetBrowserModel::kFileGoing;
         const std::map<std::string, std::string> looked = [&] {
             std::map<std::string, std::string> paths;
             for (const Row& row : rows)
@@ -791,15 +795,15 @@ void PresetPopulation::RemoveMissingPresets()
                 return;
             for (const std::string& key : gone) {
                 std::string now;
-                if (database.execute("SELECT file_path FROM Preset_Id WHERE key_id = ?", {SqlValue::Key(key)},
-                                     Database::RowToText, &now) == 0 &&
+                if (database.execute("SELECT file_path FROM Preset_Id WHERE key_id = ? AND missing <> ?",
+                                     {SqlValue::Key(key), going}, Database::RowToText, &now) == 0 &&
                     now == looked.at(key))
                     mModel.DeletePreset(key, false);
             }
             for (const auto& [keys, mark] : {std::pair{&missing, 1}, std::pair{&back, 0}})
                 for (const std::string& key : *keys)
-                    database.execute("UPDATE Preset_Id SET missing = ? WHERE key_id = ? AND file_path = ?",
-                                     {static_cast<int64_t>(mark), SqlValue::Key(key), looked.at(key)});
+                    database.execute("UPDATE Preset_Id SET missing = ? WHERE key_id = ? AND file_path = ? AND missing <> ?",
+                                     {static_cast<int64_t>(mark), SqlValue::Key(key), looked.at(key), going});
         });
     }
     // A user bank whose last preset went goes with it; other instances

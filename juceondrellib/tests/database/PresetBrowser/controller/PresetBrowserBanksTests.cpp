@@ -532,16 +532,124 @@ TEST_F(PresetBrowserBanksTest, ARecordThatFailsAtAnyStatementLeavesNothingAndThe
                   bank + "/0");
 }
 
+
+// A bank "Doomed" (Alpha, Beta) that this instance deletes while another instance on the same data
+// folder works in it, with presets of "Bank" (Alpha, Gamma, Delta) to copy or move in.
+class BankDeleteAcrossInstancesTest : public PresetBrowserBanksTest {
+protected:
+    BankDeleteAcrossInstancesTest()
+    {
+        mSettings.dataRoot = mRoot;
+        mSettings.ownInstrumentName = "Orvex V3";
+        mSettings.instrumentId = kOwnId;
+    }
+    std::string Doomed(const std::string& name) const { return Folder(kOwnId, false, "Doomed") + "/" + name; }
+    std::string Source(const std::string& name) const { return Folder(kOwnId, false, "Bank") + "/" + name; }
+    // The banks as they were; with a file of the bank no row names (a copy whose record failed).
+    void StartOver(bool stray)
+    {
+        std::error_code ignored;
+        fs::remove_all(mRoot + "/Orvex V3/User", ignored);
+        Database& database = mBrowser.GetModel().GetDatabase();
+        ASSERT_EQ(database.execute("DELETE FROM Preset_Id"), 0);
+        ASSERT_EQ(database.execute("DELETE FROM Packs"), 0);
+        WritePreset("Alpha", "Doomed");
+        WritePreset("Beta", "Doomed");
+        for (const char* name : {"Alpha", "Gamma", "Delta"})
+            WritePreset(name, "Bank");
+        if (stray) {
+            PresetData record;
+            ASSERT_TRUE(PresetData::ReadPresetFile(Doomed("Beta"), record, Ondrel::kReadPlain));
+            record.id.name = "Stray";
+            ASSERT_TRUE(PresetData::WritePresetFile(Doomed("Stray"), record));
+        }
+        // Files written since their rows: a filling reads them again.
+        ASSERT_EQ(database.execute("UPDATE Preset_Id SET time_last_save = '1'"), 0);
+    }
+    // Each file of the user banks listed once under its own folder's bank, no row without its file
+    // or marked missing or going.
+    void ExpectEachFileOnceInItsBank(Database& database, const char* when)
+    {
+        SCOPED_TRACE(when);
+        std::vector<std::vector<std::string>> rows; // path, bank, missing
+        database.execute("SELECT pi.file_path, COALESCE(p.name, ''), pi.missing FROM Preset_Id pi LEFT JOIN Packs p "
+                         "ON p.key_id = pi.pack WHERE COALESCE(p.factory, 0) = 0",
+                         {}, [](void* user, int count, char** texts, char**) {
+                             std::vector<std::string> row;
+                             for (int i = 0; i < count; ++i)
+                                 row.emplace_back(texts[i] != nullptr ? texts[i] : "");
+                             static_cast<std::vector<std::vector<std::string>>*>(user)->push_back(row);
+                             return 0;
+                         },
+                         &rows);
+        std::multiset<std::string> listed, files;
+        for (const auto& row : rows) {
+            const fs::path path(row[0]);
+            EXPECT_TRUE(fs::exists(path)) << row[0] << " is listed without its file";
+            EXPECT_EQ(row[2], "0") << row[0] << " is listed as missing or going";
+            EXPECT_EQ(row[1], path.parent_path().filename().string()) << row[0] << " is filed under another bank";
+            listed.insert(path.parent_path().filename().string() + "/" + path.filename().string());
+        }
+        for (const auto& bank : fs::directory_iterator(mRoot + "/Orvex V3/User"))
+            for (const auto& file : fs::directory_iterator(bank.path()))
+                files.insert(bank.path().filename().string() + "/" + file.path().filename().string());
+        EXPECT_EQ(listed, files) << "a file without its row, or listed twice";
+    }
+    void ExpectEachFileOnceInItsBankAfterTheNextStart()
+    {
+        PresetBrowserController next(mRoot + "/db.db3", nullptr, {"Orvex V3"});
+        next.Initialize(true, false, false);
+        ExpectEachFileOnceInItsBank(next.GetModel().GetDatabase(), "after the next start");
+    }
+    // The other instance's rename or move of a preset; false when it has no row there any more.
+    static bool Edit(PresetBrowserController& other, const std::string& path, const std::string& name,
+                     const std::string& bank)
+    {
+        const std::string key = other.GetModel().GetPresetKeyFromPath(path);
+        if (key.empty())
+            return false;
+        Ondrel::JuceOndrelLib::SelectedPresetsInfo info;
+        info.name = name;
+        if (!bank.empty()) {
+            info.packName = bank;
+            info.packKey = std::to_string(other.GetModel().GetOrAddPack(bank, false));
+        }
+        try {
+            return other.UpdatePresetFileFromInfo(info, key, false);
+        } catch (const std::exception&) {
+            return false; // answered as not done
+        }
+    }
+    // A save over Doomed/Alpha as the preset manager makes it (an import too): the file written, then
+    // recorded (in between, `between`). Whether the file was written.
+    bool SaveOverAlpha(PresetBrowserController& other, const std::function<void()>& between = {})
+    {
+        PresetData saved;
+        EXPECT_TRUE(PresetData::ReadPresetFile(Source("Alpha"), saved, Ondrel::kReadPlain));
+        saved.id.bank = "Doomed";
+        saved.parameters["CUTOFF"] = 0.9F;
+        fs::create_directories(fs::path(Doomed("Alpha")).parent_path());
+        if (!PresetData::WritePresetFile(Doomed("Alpha"), saved))
+            return false;
+        if (between)
+            between();
+        other.RecordWrittenPreset(saved.id, Doomed("Alpha"), PresetData::LastWritten());
+        return true;
+    }
+
+    PresetPopulation::Settings mSettings;
+};
+
 // Another instance puts a preset into a bank this one deletes, at each step of the delete: once its
 // rows are read, once they are marked, once its files went, once its rows are dropped, once its
 // folder went (a step the delete no longer leaves to others is met after it); or the delete stops
-// at its next step (the process ends) and the next start finishes it. The other instance copies a preset in
-// under a new name or the name of one of the bank's presets, moves one in, renames one of the
-// bank's, saves over one (as a save or an import records it), or its filling reads the bank's files
-// again and lists one that had no row. Once both ended and after the next start each file is listed
-// once under its own folder's bank, no row lacks its file, and what the other instance answered done
-// is there.
-TEST_F(PresetBrowserBanksTest, AnotherInstancesWorkAtEachStepOfABankDeleteLeavesEachFileOnceWithItsRow)
+// at its next step (the process ends) and the next start finishes it. The other instance copies a
+// preset in under a new name or the name of one of the bank's presets, moves one in, renames one of
+// the bank's, saves over one (as a save or an import records it), or its filling reads the bank's
+// files again and lists one that had no row. Once both ended and after the next start each file is
+// listed once under its own folder's bank, no row lacks its file, and what the other instance
+// answered done is there.
+TEST_F(BankDeleteAcrossInstancesTest, AnotherInstancesWorkAtEachStepOfABankDeleteLeavesEachFileOnceWithItsRow)
 {
     struct Stopped {};
     enum class Work { kCopyNew, kCopyOver, kMoveIn, kRenameInside, kSaveOver, kFilling };
@@ -553,42 +661,6 @@ TEST_F(PresetBrowserBanksTest, AnotherInstancesWorkAtEachStepOfABankDeleteLeaves
                                                   {Work::kFilling, "fills the database from its files"}};
     const char* const moments[] = {"bank rows read", "bank rows marked", "bank files removed", "bank rows dropped",
                                    "bank folder removed"};
-    const std::string doomed = Folder(kOwnId, false, "Doomed");
-    // "path bank missing" of each row of the instrument's user banks.
-    const auto rows = [this](Database& database) {
-        std::vector<std::vector<std::string>> found;
-        database.execute("SELECT pi.file_path, COALESCE(p.name, ''), pi.missing FROM Preset_Id pi LEFT JOIN Packs p "
-                         "ON p.key_id = pi.pack WHERE COALESCE(p.factory, 0) = 0",
-                         {}, [](void* user, int count, char** texts, char**) {
-                             std::vector<std::string> row;
-                             for (int i = 0; i < count; ++i)
-                                 row.emplace_back(texts[i] != nullptr ? texts[i] : "");
-                             static_cast<std::vector<std::vector<std::string>>*>(user)->push_back(row);
-                             return 0;
-                         },
-                         &found);
-        return found;
-    };
-    const auto expectEachFileOnceInItsBank = [&](Database& database, const char* when) {
-        SCOPED_TRACE(when);
-        std::multiset<std::string> listed, files;
-        for (const auto& row : rows(database)) {
-            const fs::path path(row[0]);
-            EXPECT_TRUE(fs::exists(path)) << row[0] << " is listed without its file";
-            EXPECT_EQ(row[2], "0") << row[0] << " is listed as missing or going";
-            EXPECT_EQ(row[1], path.parent_path().filename().string()) << row[0] << " is filed under another bank";
-            listed.insert(path.parent_path().filename().string() + "/" + path.filename().string());
-        }
-        for (const auto& bank : fs::directory_iterator(mRoot + "/Orvex V3/User"))
-            for (const auto& file : fs::directory_iterator(bank.path()))
-                files.insert(bank.path().filename().string() + "/" + file.path().filename().string());
-        EXPECT_EQ(listed, files) << "a file without its row, or listed twice";
-    };
-    PresetPopulation::Settings settings;
-    settings.dataRoot = mRoot;
-    settings.ownInstrumentName = "Orvex V3";
-    settings.instrumentId = kOwnId;
-    Database& database = mBrowser.GetModel().GetDatabase();
     for (const bool stops : {false, true}) {
         for (const auto& [work, workText] : works) {
             for (const char* moment : moments) {
@@ -596,66 +668,28 @@ TEST_F(PresetBrowserBanksTest, AnotherInstancesWorkAtEachStepOfABankDeleteLeaves
                     continue; // no step after it
                 SCOPED_TRACE(std::string("the other instance ") + workText + " once " + moment +
                              (stops ? ", the delete stopped at its next step" : ""));
-                std::error_code ignored;
-                fs::remove_all(mRoot + "/Orvex V3/User", ignored);
-                ASSERT_EQ(database.execute("DELETE FROM Preset_Id"), 0);
-                ASSERT_EQ(database.execute("DELETE FROM Packs"), 0);
-                WritePreset("Alpha", "Doomed");
-                WritePreset("Beta", "Doomed");
-                const std::string alphaSource = WritePreset("Alpha", "Bank");
-                const std::string gamma = WritePreset("Gamma", "Bank");
-                const std::string delta = WritePreset("Delta", "Bank");
-                // A copy whose record failed: the filling lists it.
-                if (work == Work::kFilling) {
-                    PresetData stray;
-                    ASSERT_TRUE(PresetData::ReadPresetFile(doomed + "/Beta", stray, Ondrel::kReadPlain));
-                    stray.id.name = "Stray";
-                    ASSERT_TRUE(PresetData::WritePresetFile(doomed + "/Stray", stray));
-                }
-                // Files written since their rows: the other instance's filling reads them again.
-                ASSERT_EQ(database.execute("UPDATE Preset_Id SET time_last_save = '1'"), 0);
-
+                ASSERT_NO_FATAL_FAILURE(StartOver(work == Work::kFilling));
                 PresetBrowserController other(mRoot + "/db.db3", {"Orvex V3"});
                 other.Initialize(false, false, false);
-                PresetPopulation filling(other.GetModel(), settings, mStop);
+                PresetPopulation filling(other.GetModel(), mSettings, mStop);
                 bool done = false;
-                std::string there; // the file a done change leaves, "bank/name"
+                std::string there; // the file a done change leaves
                 const auto elsewhere = [&] {
-                    try {
-                        if (work == Work::kCopyNew || work == Work::kCopyOver) {
-                            done = other.CopyPresetsToBank("Doomed", {work == Work::kCopyNew ? gamma : alphaSource});
-                            there = work == Work::kCopyNew ? "Doomed/Gamma" : "Doomed/Alpha";
-                        } else if (work == Work::kMoveIn || work == Work::kRenameInside) {
-                            const bool move = work == Work::kMoveIn;
-                            const std::string key =
-                                other.GetModel().GetPresetKeyFromPath(move ? delta : doomed + "/Alpha");
-                            if (key.empty())
-                                return;
-                            Ondrel::JuceOndrelLib::SelectedPresetsInfo info;
-                            if (move) {
-                                info.packName = "Doomed";
-                                info.packKey = std::to_string(other.GetModel().GetOrAddPack("Doomed", false));
-                            } else {
-                                info.name = "Renamed";
-                            }
-                            done = other.UpdatePresetFileFromInfo(info, key, false);
-                            there = move ? "Doomed/Delta" : "Doomed/Renamed";
-                        } else if (work == Work::kSaveOver) {
-                            // As a save writes the file over the old one, then records it.
-                            PresetData saved;
-                            ASSERT_TRUE(PresetData::ReadPresetFile(alphaSource, saved, Ondrel::kReadPlain));
-                            saved.id.bank = "Doomed";
-                            saved.parameters["CUTOFF"] = 0.9F;
-                            fs::create_directories(doomed);
-                            done = PresetData::WritePresetFile(doomed + "/Alpha", saved);
-                            if (done)
-                                other.UpdatePresetInDatabase(saved.id, doomed + "/Alpha", 0, true);
-                            there = "Doomed/Alpha";
-                        } else {
-                            filling.Run();
-                        }
-                    } catch (const std::exception& failure) {
-                        done = false; // answered as not done
+                    if (work == Work::kCopyNew || work == Work::kCopyOver) {
+                        const char* name = work == Work::kCopyNew ? "Gamma" : "Alpha";
+                        done = other.CopyPresetsToBank("Doomed", {Source(name)});
+                        there = Doomed(name);
+                    } else if (work == Work::kMoveIn) {
+                        done = Edit(other, Source("Delta"), "", "Doomed");
+                        there = Doomed("Delta");
+                    } else if (work == Work::kRenameInside) {
+                        done = Edit(other, Doomed("Alpha"), "Renamed", "");
+                        there = Doomed("Renamed");
+                    } else if (work == Work::kSaveOver) {
+                        done = SaveOverAlpha(other);
+                        there = Doomed("Alpha");
+                    } else {
+                        filling.Run();
                     }
                 };
                 int met = 0;
@@ -676,16 +710,11 @@ TEST_F(PresetBrowserBanksTest, AnotherInstancesWorkAtEachStepOfABankDeleteLeaves
                 if (met == 0)
                     elsewhere();
                 if (!stopped)
-                    expectEachFileOnceInItsBank(database, "as both end");
-                {
-                    PresetBrowserController next(mRoot + "/db.db3", nullptr, {"Orvex V3"});
-                    next.Initialize(true, false, false);
-                    expectEachFileOnceInItsBank(next.GetModel().GetDatabase(), "after the next start");
-                }
+                    ExpectEachFileOnceInItsBank(mBrowser.GetModel().GetDatabase(), "as both end");
+                ExpectEachFileOnceInItsBankAfterTheNextStart();
                 if (done) {
-                    const std::string path = mRoot + "/Orvex V3/User/" + there;
                     PresetData record;
-                    EXPECT_TRUE(PresetData::ReadPresetFile(path, record, Ondrel::kReadPlain))
+                    EXPECT_TRUE(PresetData::ReadPresetFile(there, record, Ondrel::kReadPlain))
                         << there << " was answered done, yet is gone";
                     if (work == Work::kSaveOver) {
                         EXPECT_FLOAT_EQ(record.parameters["CUTOFF"], 0.9F) << "another file than the one saved";
@@ -693,6 +722,73 @@ TEST_F(PresetBrowserBanksTest, AnotherInstancesWorkAtEachStepOfABankDeleteLeaves
                 }
             }
         }
+    }
+}
+
+// The reverse: this instance deletes the bank whole at a step of another instance's work in it: a
+// copy or move in once its file is written (not recorded), a move in or a rename once its row names
+// the new file (the old one not removed), a rename once its new file is written, a save once its
+// file is written, a filling once it looked at the rows or read the files. Once both ended and after
+// the next start each file is listed once under its own folder's bank and no row lacks its file.
+TEST_F(BankDeleteAcrossInstancesTest, ABankDeletedAtEachStepOfAnotherInstancesWorkInItLeavesEachFileOnceWithItsRow)
+{
+    enum class Work { kCopy, kMove, kRename, kSave, kFillingRows, kFillingFiles };
+    struct Case {
+        const char* what;
+        Work work;
+        const char* step; // of the other instance's file edit
+    };
+    const Case cases[] = {
+        {"a copy in, its file written", Work::kCopy, "written"},
+        {"a move in, its file written", Work::kMove, "written"},
+        {"a move in, its row recorded", Work::kMove, "recorded"},
+        {"a rename, its file written", Work::kRename, "written"},
+        {"a rename, its row recorded", Work::kRename, "recorded"},
+        {"a save over a preset, its file written", Work::kSave, ""},
+        {"a filling, the rows looked at", Work::kFillingRows, ""},
+        {"a filling, the files read", Work::kFillingFiles, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("the bank deleted at the other instance's ") + c.what);
+        ASSERT_NO_FATAL_FAILURE(StartOver(c.work == Work::kFillingRows || c.work == Work::kFillingFiles));
+        PresetBrowserController other(mRoot + "/db.db3", {"Orvex V3"});
+        other.Initialize(false, false, false);
+        int met = 0;
+        const auto deleteBank = [&] {
+            ++met;
+            mBrowser.DeleteBank("Doomed");
+        };
+        other.SetFileEditStepHook([&](const std::string& step) {
+            if (step == c.step && met == 0)
+                deleteBank();
+        });
+        PresetPopulation filling(other.GetModel(), mSettings, mStop);
+        if (c.work == Work::kCopy) {
+            other.CopyPresetsToBank("Doomed", {Source("Gamma")});
+        } else if (c.work == Work::kMove) {
+            Edit(other, Source("Delta"), "", "Doomed");
+        } else if (c.work == Work::kRename) {
+            Edit(other, Doomed("Alpha"), "Renamed", "");
+        } else if (c.work == Work::kSave) {
+            SaveOverAlpha(other, deleteBank);
+        } else if (c.work == Work::kFillingRows) {
+            PresetPopulation::Snapshot snapshot;
+            filling.FillSnapshot(snapshot);
+            deleteBank();
+            filling.ProcessPresetsFiles(mRoot + "/Orvex V3", snapshot, "", false);
+            filling.RemoveMissingPresets();
+        } else {
+            int files = 0;
+            filling.SetFileHook([&](const std::atomic<bool>&) {
+                if (++files == 2)
+                    deleteBank();
+            });
+            filling.Run();
+        }
+        other.SetFileEditStepHook({});
+        EXPECT_EQ(met, 1) << "the other instance's step was never met";
+        ExpectEachFileOnceInItsBank(mBrowser.GetModel().GetDatabase(), "as both end");
+        ExpectEachFileOnceInItsBankAfterTheNextStart();
     }
 }
 

@@ -197,7 +197,8 @@ TEST_F(PresetRecordsTest, UpdatePresetRowWritesTheAlwaysColumnsOnly)
     mModel.UpdatePresetRow(std::to_string(key), update);
     EXPECT_EQ(mLog.Count("[execute] UPDATE Preset_Id SET time_last_save=?, instrument_key=?, instrument_key_part1=?, "
                          "instrument_key_part2=?, instrument_variation_part1_key_id=?, "
-                         "instrument_variation_part2_key_id=?, hide_in_browser=?, missing=0 WHERE key_id = ?\n"),
+                         "instrument_variation_part2_key_id=?, hide_in_browser=?, missing=CASE missing WHEN 2 THEN "
+                         "missing ELSE 0 END WHERE key_id = ?\n"),
               1u)
         << mLog.All();
     EXPECT_EQ(Statements(), 1u); // no metadata rewrite
