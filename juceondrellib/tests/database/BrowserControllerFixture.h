@@ -36,6 +36,21 @@ using Ondrel::JuceOndrelLib::IResultListHeader;
 using Ondrel::JuceOndrelLib::PresetBrowserController;
 using Ondrel::JuceOndrelLib::PresetResultRow;
 
+// Each row a query answers, its columns as texts ("" for null).
+inline std::vector<std::vector<std::string>> RowsOf(Ondrel::JuceOndrelLib::Database& database, const std::string& sql)
+{
+    std::vector<std::vector<std::string>> found;
+    database.execute(sql, {}, [](void* user, int count, char** texts, char**) {
+                         std::vector<std::string> row;
+                         for (int i = 0; i < count; ++i)
+                             row.emplace_back(texts[i] != nullptr ? texts[i] : "");
+                         static_cast<std::vector<std::vector<std::string>>*>(user)->push_back(row);
+                         return 0;
+                     },
+                     &found);
+    return found;
+}
+
 // A filter button of the page: its clicks from code are counted and toggle it on.
 class FakeButton : public IBrowseButton {
 public:

@@ -571,17 +571,10 @@ protected:
     void ExpectEachFileOnceInItsBank(Database& database, const char* when)
     {
         SCOPED_TRACE(when);
-        std::vector<std::vector<std::string>> rows; // path, bank, missing
-        database.execute("SELECT pi.file_path, COALESCE(p.name, ''), pi.missing FROM Preset_Id pi LEFT JOIN Packs p "
-                         "ON p.key_id = pi.pack WHERE COALESCE(p.factory, 0) = 0",
-                         {}, [](void* user, int count, char** texts, char**) {
-                             std::vector<std::string> row;
-                             for (int i = 0; i < count; ++i)
-                                 row.emplace_back(texts[i] != nullptr ? texts[i] : "");
-                             static_cast<std::vector<std::vector<std::string>>*>(user)->push_back(row);
-                             return 0;
-                         },
-                         &rows);
+        // path, bank, missing
+        const std::vector<std::vector<std::string>> rows = BrowserControllerTesting::RowsOf(
+            database, "SELECT pi.file_path, COALESCE(p.name, ''), pi.missing FROM Preset_Id pi LEFT JOIN Packs p "
+                      "ON p.key_id = pi.pack WHERE COALESCE(p.factory, 0) = 0");
         std::multiset<std::string> listed, files;
         for (const auto& row : rows) {
             const fs::path path(row[0]);

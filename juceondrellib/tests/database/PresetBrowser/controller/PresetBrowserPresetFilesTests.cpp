@@ -266,18 +266,9 @@ TEST_F(PresetBrowserPresetFilesTest, AnotherInstancesFillingAtEachStepOfARenameM
     settings.instrumentId = static_cast<uint32_t>(kOwnId);
     // "key path bank missing" of each row, and "bank/name" of each file.
     const auto rows = [&database] {
-        std::vector<std::vector<std::string>> found;
-        database.execute("SELECT pi.key_id, pi.file_path, COALESCE(p.name, ''), pi.missing FROM Preset_Id pi "
-                         "LEFT JOIN Packs p ON p.key_id = pi.pack",
-                         {}, [](void* user, int count, char** texts, char**) {
-                             std::vector<std::string> row;
-                             for (int i = 0; i < count; ++i)
-                                 row.emplace_back(texts[i] != nullptr ? texts[i] : "");
-                             static_cast<std::vector<std::vector<std::string>>*>(user)->push_back(row);
-                             return 0;
-                         },
-                         &found);
-        return found;
+        return BrowserControllerTesting::RowsOf(database,
+                                                "SELECT pi.key_id, pi.file_path, COALESCE(p.name, ''), pi.missing FROM "
+                                                "Preset_Id pi LEFT JOIN Packs p ON p.key_id = pi.pack");
     };
     const auto expectEachFileOnceInItsBank = [&](const char* when) {
         SCOPED_TRACE(when);
