@@ -9,6 +9,7 @@
 #include "Journey.h"
 #include "MountedFolder.h"
 
+#include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetBrowser/database/connection/Database.h"
 
 #include <gtest/gtest.h>
@@ -419,6 +420,93 @@ TEST(BankMenuJourney, ABankExportedInPartCountsWhatItsArchiveHolds)
     for (const auto& entry : fs::directory_iterator(journey.Copy().home, error))
         written = written || entry.path().filename().string().rfind("Half Export", 0) == 0;
     EXPECT_TRUE(written) << "no archive in the home folder the chooser opened in";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// The bank's export through its menu and the file chooser, named Export in the home folder; the
+// message the popup then shows.
+std::string ExportFromMenu(Journey& journey, const std::string& panel, const std::string& bank,
+                           const std::function<void()>& meanwhile = nullptr)
+{
+    RightClick(journey, bank);
+    // What happens meanwhile happens once the menu offers the export.
+    const std::string item = "Export bank " + bank;
+    EXPECT_NE(journey.WaitFor("menu", [&](const ComponentView& menu) {
+        return menu.showing && menu.ChildWithText(item) != nullptr;
+    }).ChildWithText(item), nullptr) << "no menu offers " << item;
+    if (meanwhile)
+        meanwhile();
+    journey.ChooseFromMenu(item);
+    const ComponentView chooser = FileChooserSteps::FocusOutside(journey, panel);
+    EXPECT_TRUE(chooser.found && chooser.window != panel) << "no file chooser took the keyboard";
+    FileChooserSteps::ClickFileNameBox(journey, chooser);
+    journey.Input("key ctrl+a");
+    journey.Input("type --delay 40 " + ShellWord(bank + " Export"));
+    journey.Input("key Return");
+    const ComponentView popup = journey.WaitFor("MessagePopup", [&](const ComponentView& view) {
+        const ComponentView::Part* message = view.ChildNamed("MessagePopup Message");
+        return view.reached && message != nullptr && message->text.rfind("Choose where", 0) != 0;
+    });
+    const ComponentView::Part* message = popup.ChildNamed("MessagePopup Message");
+    return message != nullptr ? message->text : std::string();
+}
+
+// Another instance on the same data folder acts.
+void OtherInstance(const Journey& journey, const std::function<void(Ondrel::JuceOndrelLib::PresetBrowserController&)>& act)
+{
+    Ondrel::JuceOndrelLib::PresetBrowserController other((journey.Copy().userData / "preset" / "db.db3").string(),
+                                                        {"Orvex V3"});
+    other.Initialize(false, false, false);
+    act(other);
+}
+
+// A bank with nothing to export when the user exports it says why, as the console does: another
+// instance deleted its last preset (its row stays until the next start) or the bank itself while
+// its menu was open. No archive is written.
+TEST(BankMenuJourney, ABankWithNothingToExportSaysWhy)
+{
+    using Change = std::function<void(Ondrel::JuceOndrelLib::PresetBrowserController& other, const fs::path& file,
+                                      const std::string& bank)>;
+    const struct {
+        const char* name;
+        std::string bank;
+        Change meanwhile;
+        std::string told;
+    } cases[] = {
+        {"its last preset deleted", "Emptied Bank",
+         [](Ondrel::JuceOndrelLib::PresetBrowserController& other, const fs::path& file, const std::string&) {
+             const std::string key = other.GetModel().GetPresetKeyFromPath(file.string());
+             ASSERT_FALSE(key.empty()) << "no row names " << file;
+             EXPECT_TRUE(other.DeletePreset(key, file.string())) << other.GetLastDeleteFailure();
+         },
+         "The bank \"Emptied Bank\" was not exported: the bank holds no preset."},
+        {"the bank deleted", "Gone Bank",
+         [](Ondrel::JuceOndrelLib::PresetBrowserController& other, const fs::path&, const std::string& bank) {
+             EXPECT_TRUE(other.DeleteBank(bank)) << other.GetLastBankFailure();
+         },
+         "The bank \"Gone Bank\" was not exported: the bank does not exist."},
+    };
+    Journey journey("bank-export-nothing");
+    ASSERT_TRUE(journey.Start());
+    const std::string panel = journey.Component("Toolbar_Settings_Button").window;
+    for (const auto& [name, bank, meanwhile, told] : cases) {
+        SCOPED_TRACE(name);
+        const std::string preset = bank.substr(0, bank.find(' ')) + " Pad";
+        SaveIntoNewBank(journey, preset, bank);
+        OpenBankList(journey);
+        const fs::path file = journey.Copy().userData / "preset" / "Orvex V3" / "User" / bank / preset;
+        ASSERT_TRUE(fs::is_regular_file(file));
+        const std::string text = ExportFromMenu(journey, panel, bank, [&] {
+            OtherInstance(journey, [&](Ondrel::JuceOndrelLib::PresetBrowserController& other) { meanwhile(other, file, bank); });
+        });
+        EXPECT_EQ(text, told);
+        journey.Snapshot(std::string("nothing-") + bank.substr(0, bank.find(' ')));
+        ClickPopupButton(journey, "MessagePopup", "Ok");
+        EXPECT_FALSE(journey.WaitFor("MessagePopup", [](const ComponentView& view) { return !view.showing; }).showing);
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(journey.Copy().home, error))
+            EXPECT_NE(entry.path().filename().string().rfind(bank + " Export", 0), 0u) << entry.path();
+    }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

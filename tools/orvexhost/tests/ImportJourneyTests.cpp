@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,49 @@ TEST(ImportJourney, CancelInTheWaitMessageStopsThePlaylistImportAndALaterImportS
     }).ChildWithText("Later"),
               nullptr)
         << "the playlists page does not list the imported playlist";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// A playlist import that fails tells why in its popup, as the console does: the file is no archive,
+// holds a playlist of another instrument, or an older kind of playlist whose list cannot be read.
+TEST(ImportJourney, AFailedPlaylistImportSaysWhy)
+{
+    Journey journey("import-failed");
+    ASSERT_TRUE(journey.Start());
+    const fs::path home = journey.Copy().home;
+    {
+        std::ofstream(home / "None.oplst") << "not a playlist archive";
+    }
+    const juce::MemoryBlock foreign =
+        Text(R"({"version":2,"name":"Foreign","instrument":"Another One","idx":0,"songs":[]})");
+    ASSERT_NO_FATAL_FAILURE(WriteArchive(home / "Foreign.oplst", {{"Foreign/Foreign.json", &foreign}}));
+    const juce::MemoryBlock list = Text("no list of playlists");
+    ASSERT_NO_FATAL_FAILURE(WriteArchive(home / "Older.oplst", {{"Older.oplst/Playlist/plugin.concert.xml", &list}}));
+    const std::string panel = journey.Component("Toolbar_Settings_Button").window;
+    const struct {
+        const char* file;
+        std::string why;
+    } cases[] = {
+        {"None.oplst", "incorrect file format"},
+        {"Foreign.oplst", "its playlist file Foreign/Foreign.json is a playlist of another instrument"},
+        {"Older.oplst", "its playlist file plugin.concert.xml lists no playlist that can be read"},
+    };
+    for (const auto& [file, why] : cases) {
+        SCOPED_TRACE(file);
+        FileChooserSteps::ImportFromMenu(journey, panel, file);
+        const std::string start = "An error occurred while importing " + (home / file).string() + ": ";
+        const ComponentView popup = journey.WaitFor("MessagePopup", [&](const ComponentView& view) {
+            const ComponentView::Part* message = view.ChildNamed("MessagePopup Message");
+            return view.reached && message != nullptr && message->text.rfind("An error occurred", 0) == 0;
+        });
+        const ComponentView::Part* message = popup.ChildNamed("MessagePopup Message");
+        const std::string text = message != nullptr ? message->text : std::string();
+        EXPECT_EQ(text.rfind(start, 0), 0u) << "the popup says: " << text;
+        EXPECT_NE(text.find(why), std::string::npos) << "the popup says: " << text;
+        journey.Snapshot(std::string("failed-") + fs::path(file).stem().string());
+        ClickPopupButton(journey, "MessagePopup", "Ok");
+        EXPECT_FALSE(journey.WaitFor("MessagePopup", [](const ComponentView& view) { return !view.showing; }).showing);
+    }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

@@ -109,12 +109,17 @@ std::string ConsolePresetCommands::LoadNeighbourPreset(const ConsoleTokens& toke
     browser.FinishInitialization();
     const auto rows = static_cast<long>(browser.GetModel().ResultRows().size());
     if (rows == 0)
-        return kLoadFailed;
+        return std::string(kLoadFailed) + ": the preset list shows no preset";
     // Wraps at both ends; a list without a selection starts from its ends.
     const long current = std::max(-1L, static_cast<long>(browser.GetModel().GetCurrentRow()));
     const long target = ((current + step) % rows + rows) % rows;
-    if (!browser.LoadResultRow(static_cast<int>(target)))
-        return kLoadFailed;
+    if (!browser.LoadResultRow(static_cast<int>(target))) {
+        const auto& shown = browser.GetModel().ResultRows();
+        const std::string path = static_cast<size_t>(target) < shown.size() ? shown[static_cast<size_t>(target)].filePath
+                                                                            : std::string();
+        return std::string(kLoadFailed) + ": " + (path.empty() ? std::string("its row in the list names no file")
+                                                               : WhyNotLoaded(browser, path));
+    }
     // The load itself ends later; the browser has made the row's preset its current one.
     return "Loaded preset: " + browser.GetModel().GetCurrentPreset().name;
 }

@@ -142,7 +142,7 @@ std::string ConsolePresetFileCommands::ImportPlaylist(IPresetManager& manager, c
     auto* playlists = dynamic_cast<JuceOndrelLib::PlaylistController*>(BrowserOf(&manager).GetPlaylistController());
     const std::string failed = "Error: Couldn't import playlist";
     if (playlists == nullptr)
-        return failed;
+        return failed + ": " + path + ": this browser keeps no playlists";
     // Refused at once, with the reason (a huge or sparse file's size), before any task starts.
     if (const std::string refusal = JuceOndrelLib::PlaylistArchive::Refusal(path); !refusal.empty())
         return failed + ": " + refusal;
@@ -203,14 +203,17 @@ std::string ConsolePresetFileCommands::ImportFile(const ConsoleTokens& tokens)
     try {
         std::vector<PresetData> presets;
         std::vector<PresetDataId> incomplete;
+        PresetArchiveTransfer::NamedReasons notRead;
         // The transfer itself refuses anything but a regular file of bounded size.
         // An archive that holds no preset is no archive of presets either.
-        if (!PresetArchiveTransfer::Import(*manager, path, presets, incomplete, &refusal))
+        if (!PresetArchiveTransfer::Import(*manager, path, presets, incomplete, &refusal, &notRead))
             return refusal.empty() ? failed : failed + ": " + refusal;
-        if (presets.empty())
+        if (presets.empty() && notRead.empty())
             return failed + ": it holds no preset";
-        // Every preset not written is named with why; done only when each one is listed.
-        const PresetArchiveTransfer::ImportReport report = PresetArchiveTransfer::AddPresetsToDataBase(*manager, presets, true);
+        // Every preset not written is named with why, those whose carried files were not written too;
+        // done only when each one is listed.
+        PresetArchiveTransfer::ImportReport report = PresetArchiveTransfer::AddPresetsToDataBase(*manager, presets, true);
+        report.AddNotRead(notRead);
         if (!report.Whole())
             return "Error: " + report.Describe(path);
     } catch (const std::exception& exception) {
@@ -236,18 +239,13 @@ std::string ConsolePresetFileCommands::ExportBank(const ConsoleTokens& tokens)
     std::error_code error;
     if (fs::exists(fs::symlink_status(path, error)))
         return failed + "This file is already existing, delete it before exporting: " + path;
-    // A listing that failed (on a full disk SQLite cannot sort or map its index) came back empty and
-    // was told as an empty bank: the failure is told as what it is.
-    int listed = 0;
-    const std::vector<PresetDataId> entries = browser.GetPresetsByTypesAndPacks(
-        2, bank, 2, "", static_cast<int>(InstrumentCatalogue::kOwnInstrumentId), "", {}, true, &listed);
-    if (listed != 0)
-        return failed + "the presets of the bank could not be read from the preset database: " +
-               browser.GetDatabaseFailure();
-    // Done only when every preset of the bank is in the archive; one that could not be read is named.
-    PresetArchiveTransfer::ExportSelection selection = PresetArchiveTransfer::ReadForExport(*manager, entries);
-    if (!entries.empty() && selection.presets.empty())
-        return failed + selection.Describe();
+    // Done only when every preset of the bank is in the archive; one that could not be read is named,
+    // and a bank with nothing to export says why.
+    std::string nothing;
+    PresetArchiveTransfer::ExportSelection selection =
+        PresetArchiveTransfer::ReadBankForExport(*manager, browser, bank, kBothBankKinds, true, nothing);
+    if (!nothing.empty())
+        return failed + nothing;
     CSingleton<CLog>::GetInstance()->LogArgs("preset", CLog::kInfo, "Exporting bank ", bank, " with ",
         selection.presets.size(), " presets to -> ", path);
     // Told before the presets move into the archive: the text counts them.
@@ -270,8 +268,11 @@ std::string ConsolePresetFileCommands::SaveInPlace(const ConsoleTokens& /*tokens
     JuceOndrelLib::SaveRequest request;
     PresetDataId identity = browser->PrepareSaveCurrentPreset(request);
     if (request.saveAs) {
+        // Named, since a saveas leaves the preset it copied the current one.
         std::string answer = kNotSaved;
-        answer += identity.isFactory ? ": a factory preset is not saved over" : ": it has no bank and name of its own yet";
+        answer += identity.isFactory ? ": the current preset " + identity.name + " of the bank " + identity.bank +
+                                           " is a factory preset, which is not saved over"
+                                     : std::string(": the current preset has no bank and name of its own yet");
         answer += "; save it under a name with saveas bank name";
         return answer;
     }

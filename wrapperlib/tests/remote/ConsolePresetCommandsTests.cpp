@@ -20,6 +20,7 @@
 #include "text/ValidUtf8.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <atomic>
@@ -93,7 +94,7 @@ protected:
 
 TEST_F(ConsolePresets, NextAndPrevWrapAroundTheResultList)
 {
-    EXPECT_EQ(Run("next"), "Error: failed to load preset") << "an empty list";
+    EXPECT_EQ(Run("next"), "Error: failed to load preset: the preset list shows no preset") << "an empty list";
     AddPreset("Alpha", "MyBank");
     AddPreset("Beta", "MyBank");
     AddPreset("Gamma", "MyBank");
@@ -113,7 +114,7 @@ TEST_F(ConsolePresets, NextAndPrevWrapAroundTheResultList)
     EXPECT_EQ(Run("next"), "Loaded preset: " + first) << "one row reloads it";
     EXPECT_EQ(Run("prev"), "Loaded preset: " + first);
     Browser().GetModel().ResultRows().front().filePath.clear();
-    EXPECT_EQ(Run("next"), "Error: failed to load preset") << "a row without file";
+    EXPECT_EQ(Run("next"), "Error: failed to load preset: its row in the list names no file") << "a row without file";
 }
 
 TEST_F(ConsolePresets, LoadFindsOnePresetByNameBankAndInstrument)
@@ -397,6 +398,68 @@ TEST_F(ConsolePresets, AnExportOnAFullDiskTellsWhyAndLeavesNoFileBehind)
         EXPECT_EQ(entry.path().filename().string().find("full.vanx"), std::string::npos) << entry.path();
 }
 
+// A bank with nothing to export says why, as the panel's export does: it does not exist (another
+// instance deleted it), it holds no preset (its last one deleted), or none of its presets could be
+// read. Nothing is written at the path.
+TEST_F(ConsolePresets, AnExportWithNothingToExportSaysWhy)
+{
+    // Its last preset deleted by another instance: the bank's row stays until the next filling.
+    const std::string only = AddPreset("Only", "EmptiedBank");
+    ASSERT_EQ(Browser().GetModel().GetDatabase().execute("DELETE FROM Preset_Id WHERE name = 'Only'"), 0);
+    fs::remove(only);
+    const std::string unread = AddPreset("Unread", "UnreadBank");
+    std::ofstream(unread, std::ios::trunc) << "not a preset";
+    const struct {
+        std::string bank;
+        std::string why;
+    } cases[] = {
+        {"NoSuchBank", "the bank does not exist"},
+        {"EmptiedBank", "the bank holds no preset"},
+        {"UnreadBank", "none of the 1 presets of the bank could be read: Unread (" + unread +
+                           " is not a preset file this version can read)"},
+    };
+    for (const auto& [bank, why] : cases) {
+        SCOPED_TRACE(bank);
+        const std::string path = mFolder.Path() + "/" + bank + ".vanx";
+        EXPECT_EQ(Run("export " + bank + " " + path),
+                  "Error : Something went wrong during the export of bank " + bank + " : " + why);
+        EXPECT_FALSE(fs::exists(path));
+    }
+}
+
+// A playlist import that fails says why, whatever step it fails at: the archive is none, holds a
+// playlist of another instrument, or an older kind of playlist whose list cannot be read.
+TEST_F(ConsolePresets, APlaylistImportThatFailsSaysWhy)
+{
+    const std::string none = mFolder.WriteFile("None.oplst", "not a playlist archive");
+    const auto archive = [&](const std::string& name, const std::string& entry, const std::string& text) {
+        const std::string path = mFolder.Path() + "/" + name + ".oplst";
+        juce::ZipFile::Builder builder;
+        builder.addEntry(new juce::MemoryInputStream(text.data(), text.size(), true), 1, juce::String(entry),
+                         juce::Time::getCurrentTime());
+        juce::FileOutputStream out{juce::File(path)};
+        EXPECT_TRUE(out.openedOk() && builder.writeToStream(out, nullptr)) << path;
+        return path;
+    };
+    const std::string foreign = archive(
+        "Foreign", "Foreign/Foreign.json", R"({"version":2,"name":"Foreign","instrument":"Another One","songs":[]})");
+    const std::string older = archive("Older", "Older.oplst/Playlist/plugin.concert.xml", "no list of playlists");
+    const struct {
+        std::string path;
+        std::string why;
+    } cases[] = {
+        {none, "incorrect file format"},
+        {foreign, "its playlist file Foreign/Foreign.json is a playlist of another instrument"},
+        {older, "its playlist file plugin.concert.xml lists no playlist that can be read"},
+    };
+    for (const auto& [path, why] : cases) {
+        SCOPED_TRACE(path);
+        const std::string answer = Run("import " + path);
+        EXPECT_EQ(answer.rfind("Error: Couldn't import playlist: " + path + ": ", 0), 0u) << answer;
+        EXPECT_NE(answer.find(why), std::string::npos) << answer;
+    }
+}
+
 TEST_F(ConsolePresets, SavesStayInsideThePresetFoldersAndReplaceOnlyPresets)
 {
     EXPECT_EQ(Run("saveas Bank"), "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank instrument");
@@ -439,9 +502,10 @@ TEST_F(ConsolePresets, SavesStayInsideThePresetFoldersAndReplaceOnlyPresets)
     EXPECT_EQ(Run("deletebank NoSuchBank"), "Deleted bank NoSuchBank");
     EXPECT_EQ(Run("deletebank Factory"), "Error: could not delete bank Factory: the factory bank cannot be deleted");
     EXPECT_EQ(Run("deletebank"), "Error: incorrect number of arguments in command 'deletebank'.\n");
-    // Nothing is saved over a factory preset, and the answer says so.
-    EXPECT_EQ(Run("save"), "Error: could not save the preset: a factory preset is not saved over; save it under a "
-                           "name with saveas bank name");
+    // Nothing is saved over a factory preset, and the answer says so, naming the preset that stays the
+    // current one after a saveas.
+    EXPECT_EQ(Run("save"), "Error: could not save the preset: the current preset Base of the bank MyBank is a factory "
+                           "preset, which is not saved over; save it under a name with saveas bank name");
 }
 
 // Paths relative to wherever the host runs, bank names the browser refuses and names that are

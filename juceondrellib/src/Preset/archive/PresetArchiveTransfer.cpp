@@ -78,22 +78,26 @@ fs::path Destination(const FileToImport& file)
     return target;
 }
 
-// Writes one carried file; false when it was refused or could not be written.
-bool WriteCarriedFile(const FileToImport& file)
+// Writes one carried file; false with why when it was refused or could not be written.
+bool WriteCarriedFile(const FileToImport& file, std::string& why)
 {
     const fs::path target = Destination(file);
     if (target.empty()) {
         OLOG("preset", CLog::kError, "Couldn't import additional file: " + file.path);
+        why = "the file it carries " + file.path + " would be written outside " + file.root;
         return false;
     }
     const fs::path parent = target.parent_path();
-    if (!fs::exists(parent) && !fs::create_directories(parent)) {
-        OLOG("preset", CLog::kError, "Additional file: could not creat folder for : " + file.path);
-        return true;
+    std::error_code error;
+    if (!fs::is_directory(parent, error) && !fs::create_directories(parent, error) && error) {
+        OLOG("preset", CLog::kError, "Additional file: could not create folder for : " + file.path + ": " + error.message());
+        why = "the folder " + parent.string() + " of the file it carries cannot be made: " + error.message();
+        return false;
     }
     std::string reason;
     if (!ReplaceFileContents(target.string(), std::string(file.data.data(), file.data.size()), &reason)) {
         OLOG("preset", CLog::kError, "Couldn't import additional file: " + file.path + ": " + reason);
+        why = "the file it carries could not be written: " + reason;
         return false;
     }
     return true;
@@ -102,7 +106,8 @@ bool WriteCarriedFile(const FileToImport& file)
 // The preset entry's records: its record and, when more than its closing
 // line break follows, its carried files.
 void ImportPresetEntry(const std::string& bytes, std::vector<PresetData>& records, std::vector<PresetDataId>& failed,
-                       const PresetArchiveTransfer::ImportHook& onPreset, const std::string& filesRoot, bool& result)
+                       const PresetArchiveTransfer::ImportHook& onPreset, const std::string& filesRoot, bool& result,
+                       PresetArchiveTransfer::NamedReasons* failedWhy)
 {
     size_t consumed = 0;
     PresetData record = PresetArchive::ReadLeading(bytes, &consumed);
@@ -117,10 +122,12 @@ void ImportPresetEntry(const std::string& bytes, std::vector<PresetData>& record
     // Carried files that cannot be read are not restored: the preset fails
     // rather than come back pointing at files that were never written.
     bool fileFailed = false;
+    std::string why;
     if (consumed > 0 && consumed + 1 < bytes.size() &&
         !PresetArchiveTransfer::ReadFiles(std::string_view(bytes).substr(consumed), files)) {
         result = false;
         fileFailed = true;
+        why = "the files it carries could not be read from the archive";
     }
     // Each record carries its own origin and folder: a hook may drop,
     // reorder or rewrite records without another record's path being taken
@@ -131,11 +138,18 @@ void ImportPresetEntry(const std::string& bytes, std::vector<PresetData>& record
     }
     if (onPreset)
         onPreset(record, files);
-    for (const FileToImport& file : files)
-        if (!WriteCarriedFile(file))
+    for (const FileToImport& file : files) {
+        std::string fileWhy;
+        if (!WriteCarriedFile(file, fileWhy)) {
             fileFailed = true;
+            if (why.empty())
+                why = fileWhy;
+        }
+    }
     if (fileFailed) {
         failed.push_back(record.id);
+        if (failedWhy != nullptr)
+            failedWhy->emplace_back(record.id.name, why);
         return;
     }
     record.id.UpgradeClassification();
@@ -306,7 +320,7 @@ PresetArchiveTransfer::ExportResult PresetArchiveTransfer::Export(IPresetManager
 
 bool PresetArchiveTransfer::Import(const std::string& path, std::vector<PresetData>& records,
                                    std::vector<PresetDataId>& failed, const ImportHook& onPreset,
-                                   const std::string& filesRoot, std::string* refusal)
+                                   const std::string& filesRoot, std::string* refusal, NamedReasons* failedWhy)
 {
     const auto refuse = [&](const std::string& reason) {
         OLOG("preset", CLog::kError, "Preset archive not read: " + reason);
@@ -323,6 +337,7 @@ bool PresetArchiveTransfer::Import(const std::string& path, std::vector<PresetDa
     bool result = true;
     // Why an entry was passed over, in the user's words: the first such reason is told.
     std::string entryRefusal;
+    NamedReasons notRead;
     const auto importEntry = [&](const ZipFile::DirectoryEntry& entry, std::string bytes) {
         const std::string& name = entry.fileName;
         // The archives hold their entries as they are: a compressed one (such as a deflate bomb, a
@@ -338,11 +353,13 @@ bool PresetArchiveTransfer::Import(const std::string& path, std::vector<PresetDa
             if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0) {
                 ParkBankImage(bytes);
             } else {
-                ImportPresetEntry(bytes, working, failed, onPreset, filesRoot, result);
+                ImportPresetEntry(bytes, working, failed, onPreset, filesRoot, result, &notRead);
                 names.resize(working.size() - records.size(), name);
             }
         } catch (const std::exception& exception) {
             OLOG("preset", CLog::kError, "Couldn't import file: " + name + " With error : " + exception.what());
+            if (entryRefusal.empty())
+                entryRefusal = "its entry " + name + " could not be read: " + exception.what();
             result = false;
         } catch (...) {
             OLOG("preset", CLog::kError, "Couldn't import file: " + name);
@@ -357,8 +374,13 @@ bool PresetArchiveTransfer::Import(const std::string& path, std::vector<PresetDa
             *refusal = error.Message();
         throw;
     }
+    // A preset whose carried files could not be read fails the whole archive: why is told too.
+    if (entryRefusal.empty() && !result && !notRead.empty())
+        entryRefusal = "these presets could not be read whole: " + StringUtils::NamesWithReasons(notRead);
     if (refusal != nullptr && !entryRefusal.empty())
         *refusal = entryRefusal;
+    if (failedWhy != nullptr)
+        failedWhy->insert(failedWhy->end(), notRead.begin(), notRead.end());
     std::vector<size_t> order(names.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -371,14 +393,14 @@ bool PresetArchiveTransfer::Import(const std::string& path, std::vector<PresetDa
 }
 
 bool PresetArchiveTransfer::Import(IPresetManager& manager, const std::string& path, std::vector<PresetData>& records,
-                                   std::vector<PresetDataId>& failed, std::string* refusal)
+                                   std::vector<PresetDataId>& failed, std::string* refusal, NamedReasons* failedWhy)
 {
     return Import(
         path, records, failed,
         [&manager](PresetData& preset, std::vector<FileToImport>& files) {
             manager.ImportPresetSamples(preset, files, false);
         },
-        DefaultFilesRoot(), refusal);
+        DefaultFilesRoot(), refusal, failedWhy);
 }
 
 PresetArchiveTransfer::ExportSelection PresetArchiveTransfer::ReadForExport(const IPresetManager& manager,
@@ -395,6 +417,43 @@ PresetArchiveTransfer::ExportSelection PresetArchiveTransfer::ReadForExport(cons
         const std::string& why = PresetData::LastReadFailure();
         selection.notRead.emplace_back(entry.name, why.empty() ? std::string("its file could not be read") : why);
     }
+    return selection;
+}
+
+PresetArchiveTransfer::ExportSelection PresetArchiveTransfer::ReadBankForExport(
+    IPresetManager& manager, JuceOndrelLib::PresetBrowserController& browser, const std::string& bank, int bankKind,
+    bool useInstrumentList, std::string& nothing)
+{
+    constexpr int kAnyMode = 2;
+    nothing.clear();
+    // A listing that failed (on a full disk SQLite cannot sort or map its index) comes back empty:
+    // it is told as what it is, never as an empty bank.
+    int listed = 0;
+    const std::vector<PresetDataId> entries =
+        browser.GetPresetsByTypesAndPacks(kAnyMode, bank, bankKind, "", static_cast<int>(InstrumentCatalogue::kOwnInstrumentId),
+                                          "", {}, useInstrumentList, &listed);
+    if (listed != 0) {
+        nothing = "the presets of the bank could not be read from the preset database: " + browser.GetDatabaseFailure();
+        return {};
+    }
+    if (entries.empty()) {
+        switch (browser.BankKnown(bank)) {
+        case JuceOndrelLib::Known::kNo:
+            nothing = "the bank does not exist";
+            break;
+        case JuceOndrelLib::Known::kYes:
+            nothing = "the bank holds no preset";
+            break;
+        case JuceOndrelLib::Known::kUnknown:
+            nothing = "the bank lists no preset, and the preset database could not tell whether it exists: " +
+                      browser.GetDatabaseFailure();
+            break;
+        }
+        return {};
+    }
+    ExportSelection selection = ReadForExport(manager, entries);
+    if (selection.presets.empty())
+        nothing = selection.Describe();
     return selection;
 }
 

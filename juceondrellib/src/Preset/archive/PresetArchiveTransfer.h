@@ -13,6 +13,9 @@
 namespace Ondrel {
 
 class IPresetManager;
+namespace JuceOndrelLib {
+class PresetBrowserController;
+}
 
 // Preset archives: one stored zip container holding, per preset, its record
 // and the files it carries (samples), and the image of the first preset's
@@ -56,6 +59,13 @@ public:
         std::string Describe() const;
     };
     static ExportSelection ReadForExport(const IPresetManager& manager, const std::vector<PresetDataId>& entries);
+    // The bank's presets of this instrument (bankKind and mode as the browser's listing takes them),
+    // read for an export. `nothing` says why there is nothing to export, in the user's words (the bank
+    // does not exist or holds no preset, the database could not list it, none of its presets could be
+    // read); empty when some preset was read.
+    static ExportSelection ReadBankForExport(IPresetManager& manager, JuceOndrelLib::PresetBrowserController& browser,
+                                             const std::string& bank, int bankKind, bool useInstrumentList,
+                                             std::string& nothing);
 
     // Stage 1: appends the archive's presets to `records`; presets whose
     // carried files were not all written go to `failed`. Carried files are
@@ -63,10 +73,14 @@ public:
     // is not a zip archive (nothing is changed then).
     // `refusal`, when given, receives why an archive was not read at all (its size, its entry
     // count, an entry too large, a malformed container); the entries are read one at a time.
+    // `failedWhy`, when given, receives each preset of `failed` by name with why.
+    using NamedReasons = std::vector<std::pair<std::string, std::string>>;
     static bool Import(const std::string& path, std::vector<PresetData>& records, std::vector<PresetDataId>& failed,
-                       const ImportHook& onPreset, const std::string& filesRoot, std::string* refusal = nullptr);
+                       const ImportHook& onPreset, const std::string& filesRoot, std::string* refusal = nullptr,
+                       NamedReasons* failedWhy = nullptr);
     static bool Import(IPresetManager& manager, const std::string& path, std::vector<PresetData>& records,
-                       std::vector<PresetDataId>& failed, std::string* refusal = nullptr);
+                       std::vector<PresetDataId>& failed, std::string* refusal = nullptr,
+                       NamedReasons* failedWhy = nullptr);
     // What stage 2 did not write: each preset with why, in the user's words.
     struct ImportReport {
         size_t asked = 0;
@@ -75,6 +89,12 @@ public:
         std::string askedBank;
         std::string bank;
         bool Whole() const { return notWritten.empty(); }
+        // The presets stage 1 could not read whole (their carried files), counted in too.
+        void AddNotRead(const std::vector<std::pair<std::string, std::string>>& notRead)
+        {
+            asked += notRead.size();
+            notWritten.insert(notWritten.begin(), notRead.begin(), notRead.end());
+        }
         // "2 of the 5 presets of <source> were not imported: P1 (No space left on device), …";
         // empty when every preset was.
         std::string Describe(const std::string& source) const;

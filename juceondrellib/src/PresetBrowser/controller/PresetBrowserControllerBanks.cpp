@@ -100,7 +100,8 @@ bool PresetBrowserController::CopyPresetsToBank(const std::string& bank, const s
         PresetData copy;
         const std::string name = fs::path(path).filename().string();
         if (!PresetData::ReadPresetFile(path, copy, kCheckFileSystem | kUpgrade)) {
-            left.emplace_back(name, "its file cannot be read");
+            left.emplace_back(name, PresetData::LastReadFailure().empty() ? std::string("its file cannot be read")
+                                                                          : PresetData::LastReadFailure());
             continue;
         }
         copy.id.bank = bank;

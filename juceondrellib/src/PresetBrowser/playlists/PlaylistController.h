@@ -188,6 +188,7 @@ public:
     void checkPlaylistFile(const std::string& archivePath, const std::string& entry);
     // The instrument's preset folder scanned into the database.
     bool ProcessPresetsFromImport();
+    void noteImportFailure(const std::string& reason);
     // What an import may extract: its most entries as presets of about 7 KB each (the factory
     // bank's size), with room to spare.
     static constexpr uintmax_t kMaxImportBytes = 256U * 1024U * 1024U;
@@ -321,6 +322,7 @@ private:
     std::future<bool> mImportTask;
     std::atomic<bool> mImportCancelled{false};
     std::string mLastImportFailure; // written by the import's task only while it runs
+    std::string mImportPath;        // the running import's archive, set before its task starts
     std::string mLastExportFailure;
     std::string mLastDeleteFailure;
     mutable std::string mOpenFailure; // why the last OpenFile gave none, in the user's words

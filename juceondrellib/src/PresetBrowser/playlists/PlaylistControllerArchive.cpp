@@ -91,7 +91,7 @@ bool PlaylistController::Export(const std::string& playlist, const std::string& 
     };
     const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
     if (file == nullptr)
-        return failed("\"" + playlist + "\" cannot be opened");
+        return failed("\"" + playlist + "\" cannot be opened" + (mOpenFailure.empty() ? std::string() : ": " + mOpenFailure));
     if (!PresetFolders::IsSafePathComponent(rootName))
         return failed("\"" + rootName + "\" is not a name a file can have");
     // What refuses the archive is told as the folder's reason, before anything is written.

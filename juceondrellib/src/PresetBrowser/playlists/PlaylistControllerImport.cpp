@@ -105,6 +105,7 @@ bool PlaylistController::Import(const std::string& archivePath, ImportCompletion
     mImportCompletion = std::move(completion);
     mImportCancelled = false;
     mImportedName.clear();
+    mImportPath = archivePath;
     mImportTask = std::async(std::launch::async, [this, archivePath] { return ImportInNewThread(archivePath); });
     if (mImportTimerEnabled) {
         mImportTimer = std::make_unique<ImportTimer>([this] { PollImport(); });
@@ -124,6 +125,9 @@ bool PlaylistController::PollImport()
         result = mImportTask.get();
     } catch (const std::exception& error) {
         OLOG("playlists", CLog::kError, std::string("[PlaylistController::Import] ") + error.what());
+        // The task has ended: its failure is this thread's to write now.
+        if (mLastImportFailure.empty())
+            mLastImportFailure = mImportPath + ": " + error.what();
     }
     if (result)
         ReloadPlaylists();
@@ -159,14 +163,20 @@ void PlaylistController::checkPlaylistFile(const std::string& archivePath, const
         throw std::runtime_error("its playlist file " + entry + " is a playlist of another instrument");
 }
 
+// The first reason a step of the running import gives, after the archive's path.
+void PlaylistController::noteImportFailure(const std::string& reason)
+{
+    if (mLastImportFailure.empty())
+        mLastImportFailure = mImportPath + ": " + reason;
+}
+
 bool PlaylistController::ImportInNewThread(const std::string& archivePath)
 {
     mLastImportFailure.clear();
     // Each refusal is logged and kept for the one who asked for the import.
-    const auto refuse = [this, &archivePath](const std::string& text) {
-        OLOG("playlists", CLog::kError, text);
-        const std::string prefix = "[PlaylistController::Import] ";
-        mLastImportFailure = archivePath + ": " + (text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text);
+    const auto refuse = [this, &archivePath](const std::string& reason) {
+        OLOG("playlists", CLog::kError, "[PlaylistController::Import] " + archivePath + ": " + reason);
+        mLastImportFailure = archivePath + ": " + reason;
     };
     if (mBrowser == nullptr)
         return false;
@@ -180,7 +190,12 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     } closer{database};
     const fs::path root = mBrowser->GetModel().GetDataRoot();
     const fs::path playlists = root / InstrumentName() / PlaylistFile::kFolderName;
-    fs::create_directories(playlists);
+    std::error_code made;
+    fs::create_directories(playlists, made);
+    if (made) {
+        refuse("the playlists folder " + playlists.string() + " cannot be made: " + made.message());
+        return false;
+    }
     // A folder of this import's own: two instances importing at once never
     // delete each other's files.
     const fs::path temporary = root / "tmp" / PlaylistFile::MakeUuid();
@@ -245,7 +260,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         }
         dest = temporary / firstEntry;
         if (!PresetFolders::IsSafePathComponent(firstEntry) || !fs::is_directory(dest, error)) {
-            refuse("[PlaylistController::Import] Couldn't unzip to : " + StringUtils::AmpersandQuoted(dest.string()));
+            refuse("the archive holds no folder of the playlist " + name + " nor one of its first entry " + firstEntry);
             ClearTemporary(temporary);
             return false;
         }
@@ -259,8 +274,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         }
     }
     if (!fs::is_regular_file(dest / (name + ".json"), error)) {
-        refuse("[PlaylistController::Import] The playlist doesn't contain any JSON file : " +
-                 StringUtils::AmpersandQuoted((dest / (name + ".json")).string()));
+        refuse("the archive holds no playlist file " + name + "/" + name + ".json");
         ClearTemporary(temporary);
         return false;
     }
@@ -285,7 +299,8 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     }
     fs::rename(dest, target, error);
     if (error || !fs::exists(target)) {
-        refuse("[PlaylistController::Import] Failed to rename  : " + dest.string() + " to " + target.string());
+        refuse("the playlist could not be moved into " + target.string() + ": " +
+               (error ? error.message() : std::string("it is not there after the move")));
         ClearTemporary(temporary);
         return false;
     }
@@ -296,7 +311,8 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     const fs::path newJson = target / (newName + ".json");
     fs::rename(oldJson, newJson, error);
     if (error || !fs::exists(newJson)) {
-        refuse("[PlaylistController::Import] Failed to rename  : " + oldJson.string() + " to " + newJson.string());
+        refuse("its playlist file could not be renamed to " + newJson.string() + ": " +
+               (error ? error.message() : std::string("it is not there after the rename")));
         PlaylistLegacyImporter::ClearPath(target.string());
         return false;
     }
@@ -304,19 +320,19 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     try {
         ReadJson(newJson, value);
     } catch (const std::exception& exception) {
-        refuse("[PlaylistController::Import] Failed to load : " + newJson.string() + " : " + exception.what());
+        refuse("its playlist file " + newJson.filename().string() + " could not be read: " + exception.what());
         PlaylistLegacyImporter::ClearPath(target.string());
         return false;
     }
     if (!value.is_object() || !value.contains("instrument")) {
-        refuse("[PlaylistController::Import] Invalid Json file : " + StringUtils::AmpersandQuoted(newJson.string()));
+        refuse("its playlist file " + newJson.filename().string() + " is no playlist");
         PlaylistLegacyImporter::ClearPath(target.string());
         return false;
     }
     const nlohmann::json& instrument = value["instrument"];
     if (instrument != nlohmann::json(InstrumentName())) {
         const std::string shown = instrument.is_string() ? instrument.get<std::string>() : instrument.dump();
-        refuse("[PlaylistController::Import] Wrong instrument : " + shown + " | " + InstrumentName());
+        refuse("its playlist file " + newJson.filename().string() + " is a playlist of another instrument (" + shown + ")");
         PlaylistLegacyImporter::ClearPath(target.string());
         return false;
     }
@@ -324,12 +340,14 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         // Moved in just now: its row is made here.
         const std::unique_ptr<PlaylistFile> file = StartFile(newName);
         if (file == nullptr) {
+            refuse("the playlist record of " + newName + " could not be opened: " + mOpenFailure);
             PlaylistLegacyImporter::ClearPath(target.string());
             return false;
         }
         for (const auto& [song, uuids] : renewals)
             for (const auto& [oldUuid, newUuid] : uuids)
                 if (!file->UpdateUUID(song, oldUuid, newUuid)) {
+                    refuse("the presets of its song " + song + " could not be given their new folders");
                     PlaylistLegacyImporter::ClearPath(target.string());
                     return false;
                 }
@@ -353,6 +371,7 @@ bool PlaylistController::ImportLegacy(const std::string& name, const std::string
     std::vector<Legacy::LegacyPlaylist> playlists;
     if (!PlaylistLegacyImporter::ParseFromFile(xml, playlists) || playlists.empty()) {
         OLOG("playlists", CLog::kError, "[PlaylistController::ImportLegacy] Couldn't parse : " + xml);
+        noteImportFailure("its playlist file " + std::string(LegacyPlaylist::kConcertFile) + " lists no playlist that can be read");
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }
@@ -363,11 +382,13 @@ bool PlaylistController::ImportLegacy(const std::string& name, const std::string
     const std::string presets = (fs::path(legacyFolder) / std::string(LegacyPlaylist::kPlaylist)).string();
     if (!importer.UpdatePathPresetToMove(presets, newName, playlists, moves)) {
         OLOG("playlists", CLog::kError, "[PlaylistController::ImportLegacy] Couldn't UpdatePathPresetToMove : " + xml);
+        noteImportFailure("the presets its playlist lists could not be placed in the data folder");
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }
     if (!PlaylistLegacyImporter::CopyPlaylists(moves)) {
         OLOG("playlists", CLog::kError, "[PlaylistController::ImportLegacy] Couldn't CopyPlaylists : " + xml);
+        noteImportFailure("the presets its playlist lists could not be copied into the data folder");
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }
@@ -395,14 +416,18 @@ bool PlaylistController::ProcessPresetsFromImport()
         settings.instrumentId = InstrumentCatalogue::kOwnInstrumentId;
         PresetPopulation population(model, settings, stop);
         population.SetController(mBrowser);
-        if (!population.RowsNameTheDataFolder())
+        if (!population.RowsNameTheDataFolder()) {
+            noteImportFailure("the preset database could not be brought to this data folder: " +
+                              mBrowser->GetDatabaseFailure());
             return false;
+        }
         PresetPopulation::Snapshot known;
         population.FillSnapshot(known, InstrumentCatalogue::kOwnInstrumentId);
         population.ProcessPresetsFiles((fs::path(settings.dataRoot) / InstrumentName()).string(), known, "", false);
     } catch (const fs::filesystem_error& error) {
         OLOG("playlists", CLog::kError,
              std::string("[PlaylistController::Import] Failed to processPresetsFiles : ") + error.what());
+        noteImportFailure(std::string("its presets could not be listed: ") + error.what());
         return false;
     }
     return true;

@@ -28,6 +28,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+
 namespace Ondrel::JuceOndrelLib {
 
 namespace {
@@ -58,6 +60,15 @@ void EmitPageText(IPresetBrowserPage* page, const std::string& signal, const std
         return;
     if (auto* target = DeclarativeUI::SignalValueCast<boost::signals2::signal<void(const std::string&)>*>(info.value))
         (*target)(value);
+}
+
+// A reason that opens its own message ("Cannot write ...") as the clause after a colon.
+std::string AsClause(std::string reason)
+{
+    if (reason.size() > 1 && std::isupper(static_cast<unsigned char>(reason[0])) != 0 &&
+        std::islower(static_cast<unsigned char>(reason[1])) != 0)
+        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    return reason;
 }
 
 } // namespace
@@ -301,14 +312,17 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
         self->ExportAfterOverwriteCheck(chosen.getFirst(), "Export Bank", self->Controller().GetPresetExtension(),
                                         [bank](BrowserToolbarPreset& toolbar, const juce::File& target) {
             IPresetManager& manager = toolbar.mPresetManager;
-            constexpr int kAnyMode = 2;
             constexpr int kUserBanks = 1;
             constexpr int kAllBanks = 2;
-            PresetArchiveTransfer::ExportSelection selection = PresetArchiveTransfer::ReadForExport(
-                manager, toolbar.Controller().GetPresetsByTypesAndPacks(
-                             kAnyMode, bank, manager.IsSoundDesignMode() ? kAllBanks : kUserBanks, "",
-                             static_cast<int>(kTransferInstrument), "", {}, false));
+            std::string nothing;
+            PresetArchiveTransfer::ExportSelection selection = PresetArchiveTransfer::ReadBankForExport(
+                manager, toolbar.Controller(), bank, manager.IsSoundDesignMode() ? kAllBanks : kUserBanks, false, nothing);
             manager.AddStatisticsEvent("Preset", "Export Bank", nlohmann::json(bank), kUsageRevision);
+            const std::string notExported = "The bank \"" + bank + "\" was not exported: ";
+            if (!nothing.empty()) {
+                toolbar.ShowTypedMessage(IMessagePopup::Error, notExported + nothing + ".");
+                return;
+            }
             const bool whole = selection.Whole();
             const std::string part = selection.Describe();
             const PresetArchiveTransfer::ExportResult result =
@@ -324,9 +338,9 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
                                                                    ".");
                 return;
             }
-            toolbar.ShowTypedMessage(IMessagePopup::Error, result.message.empty()
-                                                               ? "An error occurred while exporting the bank."
-                                                               : result.message);
+            toolbar.ShowTypedMessage(IMessagePopup::Error,
+                                     notExported + (result.message.empty() ? std::string("its archive could not be written")
+                                                                           : AsClause(result.message)) + ".");
         });
     });
 }
@@ -451,9 +465,12 @@ std::string BrowserToolbarPreset::ImportResultText(const std::vector<std::string
 
 bool BrowserToolbarPreset::ImportPlaylistArchive(const std::string& path, std::function<void(bool)> done)
 {
-    const auto failed = [this, path] {
-        ShowTypedMessage(IMessagePopup::Error, kImportFailed + path);
-        OLOG("playlist", CLog::kError, kImportFailed + path);
+    // Told with why: the controller's reason names the archive first.
+    const auto failed = [this, path](const std::string& why) {
+        const std::string text =
+            kImportFailed + (why.rfind(path + ": ", 0) == 0 ? why : why.empty() ? path : path + ": " + why);
+        ShowTypedMessage(IMessagePopup::Error, text);
+        OLOG("playlist", CLog::kError, text);
     };
     auto* playlists = dynamic_cast<PlaylistController*>(Controller().GetPlaylistController());
     const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
@@ -478,14 +495,17 @@ bool BrowserToolbarPreset::ImportPlaylistArchive(const std::string& path, std::f
         }
         if (self != nullptr) {
             self->HideWaitButton();
+            const auto* controller = dynamic_cast<const PlaylistController*>(self->Controller().GetPlaylistController());
             if (!ok)
-                failed();
+                failed(controller != nullptr ? controller->GetLastImportFailure() : std::string());
         }
         if (done)
             done(ok);
     });
     if (!started)
-        failed();
+        failed(playlists == nullptr ? std::string("this browser keeps no playlists")
+                                    : std::string("another playlist import is under way; import it again once that "
+                                                  "one has ended"));
     else
         OfferImportCancel(cancelled);
     return started;
@@ -524,20 +544,26 @@ bool BrowserToolbarPreset::ImportPresetFile(const std::string& path)
     mPresetManager.AddStatisticsEvent("Preset", "Import Files", kUsageRevision);
     std::vector<PresetData> presets;
     std::vector<PresetDataId> errors;
+    PresetArchiveTransfer::NamedReasons notRead;
     bool imported = false;
     std::string refusal;
     try {
-        bool read = PresetArchiveTransfer::Import(mPresetManager, path, presets, errors, &refusal);
+        bool read = PresetArchiveTransfer::Import(mPresetManager, path, presets, errors, &refusal, &notRead);
         if (read && presets.empty() && errors.empty()) {
             // Not an archive: a preset file of its own, else nothing that can be imported.
             PresetData single;
             read = PresetData::ReadPresetFile(path, single, kUpgrade);
             if (read)
                 presets.push_back(std::move(single));
+            else if (refusal.empty())
+                refusal = PresetData::LastReadFailure().empty() ? std::string("it holds no preset")
+                                                                : PresetData::LastReadFailure();
         }
         if (read) {
-            const PresetArchiveTransfer::ImportReport report =
+            PresetArchiveTransfer::ImportReport report =
                 PresetArchiveTransfer::AddPresetsToDataBase(mPresetManager, presets, true);
+            // The presets whose carried files were not written are named with why, as the console does.
+            report.AddNotRead(notRead);
             if (!report.Whole()) {
                 ShowImportError(StringUtils::AsSentence(report.Describe(path)));
                 controller.filterPresetList(true, true);
@@ -573,25 +599,23 @@ bool BrowserToolbarPreset::ImportPresetFile(const std::string& path)
                     mPresetManager.LoadPresetFromInfo(load);
                 } else {
                     imported = false;
+                    refusal = "its preset " + identity.name + " is a preset of " +
+                              InstrumentCatalogue::GetFullName(static_cast<uint32_t>(identity.instrumentId), true) +
+                              ": it was imported into the bank " + identity.bank + ", but not loaded here";
                 }
             }
         }
     } catch (const std::exception& error) {
         OLOG("preset", CLog::kError, kImportFailed + path + " : " + error.what());
         imported = false;
+        if (refusal.empty())
+            refusal = error.what();
     }
     if (!imported) {
         ShowImportError(kImportFailed + path + (refusal.empty() ? std::string() : ": " + refusal));
         return false;
     }
-    if (errors.empty())
-        return true;
-    std::string names;
-    for (const PresetDataId& failed : errors)
-        names += failed.name + "\n";
-    ShowResultMessage(IMessagePopup::Error, kImportFailed + path + ". List of preset in error :", names);
-    controller.filterPresetList(true, true);
-    return false;
+    return true;
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -332,7 +332,7 @@ TEST_F(TransferTest, BankExportWritesTheBanksPresetsOfThisInstrument)
     toolbar.onExportPack("Factory");
     mDialogs.Answer({Out() + "/factory-user"});
     EXPECT_TRUE(Message().isVisible());
-    EXPECT_EQ(MessageText(), "Cannot export an empty preset list");
+    EXPECT_EQ(MessageText(), "The bank \"Factory\" was not exported: the bank holds no preset.");
     EXPECT_FALSE(std::filesystem::exists(Out() + "/factory-user"));
     mManager.SetSoundDesignMode(true);
     toolbar.onExportPack("Factory");
@@ -418,7 +418,7 @@ TEST_F(TransferTest, ImportedBanksAreSelectedAndAnnouncedByThePage)
     EXPECT_TRUE(mBrowser->GetPacksController().GetSelectedNames().empty());
 }
 
-TEST_F(TransferTest, FailedExportsWithoutAMessageShowTheGenericText)
+TEST_F(TransferTest, FailedExportsWithoutAMessageSayWhatWasNotWritten)
 {
     Build();
     SilentFailureToolbar toolbar("silent", mManager, "", false, 0, 0);
@@ -431,7 +431,7 @@ TEST_F(TransferTest, FailedExportsWithoutAMessageShowTheGenericText)
     EXPECT_EQ(mManager.events.size(), 1u) << "the usage event stays recorded";
     toolbar.onExportPack("Mine");
     mDialogs.Answer({Out() + "/bank"});
-    EXPECT_EQ(MessageText(), "An error occurred while exporting the bank.");
+    EXPECT_EQ(MessageText(), "The bank \"Mine\" was not exported: its archive could not be written.");
 }
 
 TEST_F(TransferTest, OnePresetOfAnotherInstrumentIsAddedButReported)
@@ -442,7 +442,9 @@ TEST_F(TransferTest, OnePresetOfAnotherInstrumentIsAddedButReported)
     mDialogs.Answer({archive});
     EXPECT_TRUE(mManager.loadRequests.empty());
     EXPECT_EQ(TitleText(), "Error");
-    EXPECT_EQ(MessageText(), "An error occurred while importing " + archive);
+    EXPECT_EQ(MessageText(), "An error occurred while importing " + archive + ": its preset Other is a preset of " +
+                                 Ondrel::InstrumentCatalogue::GetFullName(3, true) +
+                                 ": it was imported into the bank Imported, but not loaded here");
 }
 
 TEST_F(TransferTest, SeveralFilesSucceedOnlyWhenEveryOneDoes)
@@ -458,7 +460,9 @@ TEST_F(TransferTest, SeveralFilesSucceedOnlyWhenEveryOneDoes)
                                                   juce::FileBrowserComponent::canSelectFiles |
                                                   juce::FileBrowserComponent::canSelectMultipleItems);
     mDialogs.Answer({good, bad});
-    EXPECT_EQ(MessageText(), "An error occurred while importing " + bad) << "the failure's message stays";
+    EXPECT_EQ(MessageText(), "An error occurred while importing " + bad + ": " + bad +
+                                 " is not a preset file this version can read")
+        << "the failure's message stays";
 
     // An archive and a plain preset file (which is no archive), each of a bank already there: the
     // success says the bank each went into.
@@ -485,7 +489,8 @@ TEST_F(TransferTest, FailedPlaylistArchiveIsReportedAndLogged)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!playlists->PollImport() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
-    EXPECT_EQ(MessageText(), "An error occurred while importing " + archive);
+    EXPECT_EQ(MessageText().rfind("An error occurred while importing " + archive + ": incorrect file format, ", 0), 0u)
+        << MessageText();
     EXPECT_EQ(TitleText(), "Error");
     size_t logged = 0;
     for (const LogLines::Line& line : playlistLog.Lines())

@@ -278,6 +278,23 @@ TEST_F(PresetArchiveTransferTest, CarriedFilesStayInsideTheirFolderAndFailuresAr
     EXPECT_FALSE(fs::exists("/tmp/orvex-absolute.wav"));
     EXPECT_FALSE(fs::exists(mFolder.Path() + "/climbed.wav"));
     EXPECT_EQ(TemporaryFolder::ReadFile(mFiles + "/Fine/fine.wav"), "fine");
+    // Each with why, and the archive's failure too.
+    {
+        std::vector<PresetData> again;
+        std::vector<PresetDataId> notRead;
+        PresetArchiveTransfer::NamedReasons why;
+        std::string refusal;
+        EXPECT_FALSE(PresetArchiveTransfer::Import(path, again, notRead, nullptr, mFiles, &refusal, &why));
+        const PresetArchiveTransfer::NamedReasons expected{
+            {"Absolute", "the file it carries /tmp/orvex-absolute.wav would be written outside " + mFiles},
+            {"Climbing", "the file it carries ../../climbed.wav would be written outside " + mFiles},
+        };
+        ASSERT_EQ(why.size(), 3U);
+        EXPECT_EQ(PresetArchiveTransfer::NamedReasons(why.begin(), why.begin() + 2), expected);
+        EXPECT_EQ(why[2].first, "Blocked");
+        EXPECT_EQ(why[2].second.rfind("the file it carries could not be written: ", 0), 0U) << why[2].second;
+        EXPECT_EQ(refusal.rfind("its entry e could not be read: ", 0), 0U) << refusal;
+    }
 
     // Not an archive: a clear error, the caller's records untouched.
     const std::string corrupt = mFolder.WriteFile("corrupt.zip", "PK\x03\x04 broken");
