@@ -73,8 +73,8 @@ TEST(DataFolderAnswers, TheConsolesSaveAnswersWhatItSaved)
     } rows[] = {
         {"load P1 Kept", "saved\n"},
         {"load \"Bell Ring\" Factory",
-         "Error: could not save the preset: a factory preset is not saved over; save it under a name with saveas "
-         "bank name\n"},
+         "Error: could not save the preset: the current preset Bell Ring of the bank Factory is a factory preset, "
+         "which is not saved over; save it under a name with saveas bank name\n"},
     };
     for (const auto& [load, expected] : rows) {
         SCOPED_TRACE(load);

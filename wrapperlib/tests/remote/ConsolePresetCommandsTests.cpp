@@ -95,6 +95,11 @@ protected:
 TEST_F(ConsolePresets, NextAndPrevWrapAroundTheResultList)
 {
     EXPECT_EQ(Run("next"), "Error: failed to load preset: the preset list shows no preset") << "an empty list";
+    // That first browse finished the browser's start: its filling's result is taken before the list
+    // is set here, so that it does not replace the list while the test walks it.
+    ASSERT_TRUE(DispatchUntil([&] {
+        return !Browser().IsPopulating() && !Browser().IsAwaitingPopulation() && !Browser().IsRefreshPending();
+    }));
     AddPreset("Alpha", "MyBank");
     AddPreset("Beta", "MyBank");
     AddPreset("Gamma", "MyBank");
