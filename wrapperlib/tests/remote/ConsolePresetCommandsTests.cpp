@@ -87,6 +87,13 @@ protected:
     // The browser's result list shows the presets added so far (no page filters them here).
     void ShowAddedPresets() { Browser().GetModel().ResultRows() = mRows; }
     std::string CurrentName() { return mController->GetPresetManager()->GetCurrentPreset().id.name; }
+    // The browser's start has ended its filling and taken the result (which lists what the files hold).
+    bool StartsFillingTaken()
+    {
+        return DispatchUntil([&] {
+            return !Browser().IsPopulating() && !Browser().IsAwaitingPopulation() && !Browser().IsRefreshPending();
+        });
+    }
 
     TemporaryFolder mFolder;
     std::vector<Ondrel::JuceOndrelLib::PresetResultRow> mRows;
@@ -97,9 +104,7 @@ TEST_F(ConsolePresets, NextAndPrevWrapAroundTheResultList)
     EXPECT_EQ(Run("next"), "Error: failed to load preset: the preset list shows no preset") << "an empty list";
     // That first browse finished the browser's start: its filling's result is taken before the list
     // is set here, so that it does not replace the list while the test walks it.
-    ASSERT_TRUE(DispatchUntil([&] {
-        return !Browser().IsPopulating() && !Browser().IsAwaitingPopulation() && !Browser().IsRefreshPending();
-    }));
+    ASSERT_TRUE(StartsFillingTaken());
     AddPreset("Alpha", "MyBank");
     AddPreset("Beta", "MyBank");
     AddPreset("Gamma", "MyBank");
@@ -409,6 +414,8 @@ TEST_F(ConsolePresets, AnExportOnAFullDiskTellsWhyAndLeavesNoFileBehind)
 TEST_F(ConsolePresets, AnExportWithNothingToExportSaysWhy)
 {
     // Its last preset deleted by another instance: the bank's row stays until the next filling.
+    Browser().FinishInitialization();
+    ASSERT_TRUE(StartsFillingTaken());
     const std::string only = AddPreset("Only", "EmptiedBank");
     ASSERT_EQ(Browser().GetModel().GetDatabase().execute("DELETE FROM Preset_Id WHERE name = 'Only'"), 0);
     fs::remove(only);
