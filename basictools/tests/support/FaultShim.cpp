@@ -16,7 +16,7 @@
 //   "eioonce": the step-th write below the folder <place> fails with ENOSPC or EIO, every other one
 //   goes through (one write of a disk that fails now and then); "hold": the
 //   step-th change waits, once, until the plan file is removed (another instance acts meanwhile),
-//   then goes through; "look-<error>" (error: eio, eacces, enomem, emfile, eloop, enoent or
+//   then goes through; a plan written over it meanwhile applies from the next change on; "look-<error>" (error: eio, eacces, enomem, emfile, eloop, enoent or
 //   enotdir): from the step-th on, every look at the file or folder whose path ends with <place>, or
 //   at anything below it (stat, lstat, fstatat, statx, access, an open for reading, a folder listed),
 //   fails with that errno (a disk or a folder that cannot say, or, for enoent and enotdir, a file
@@ -149,8 +149,12 @@ public:
         Hit();
         switch (mKind) {
         case Kind::kHold:
-            if (count == mStep)
-                HoldWhilePlanned();
+            if (count == mStep && HoldWhilePlanned()) {
+                // Another plan took this one's place: it counts from the next change.
+                mKind = Kind::kNone;
+                mCount = 0;
+                mHit = false;
+            }
             return 0;
         case Kind::kKill:
             syscall(SYS_kill, getpid(), SIGKILL);
@@ -235,6 +239,8 @@ private:
         const int descriptor = static_cast<int>(syscall(SYS_openat, AT_FDCWD, file, O_RDONLY | O_CLOEXEC));
         if (descriptor < 0)
             return;
+        struct stat status {};
+        mPlanFile = syscall(SYS_fstat, descriptor, &status) == 0 ? status.st_ino : 0;
         char text[PATH_MAX + 64] = {};
         const long length = syscall(SYS_read, descriptor, text, sizeof text - 1);
         syscall(SYS_close, descriptor);
@@ -281,13 +287,18 @@ private:
         return path.compare(0, mPlace.size(), mPlace) == 0 &&
                (path.size() == mPlace.size() || path[mPlace.size()] == '/');
     }
-    // Until the plan file goes (at most a minute: a test that never lets go ends the hold).
-    void HoldWhilePlanned() const
+    // Until the plan file goes or another plan is written over it (at most a minute: a test that
+    // never lets go ends the hold); true when another plan took its place.
+    bool HoldWhilePlanned() const
     {
         struct stat status {};
         const timespec pause{0, 5 * 1000 * 1000};
-        for (int waited = 0; waited < 12000 && syscall(SYS_newfstatat, AT_FDCWD, mFile.c_str(), &status, 0) == 0; ++waited)
+        for (int waited = 0; waited < 12000 && syscall(SYS_newfstatat, AT_FDCWD, mFile.c_str(), &status, 0) == 0; ++waited) {
+            if (status.st_ino != mPlanFile)
+                return true;
             nanosleep(&pause, nullptr);
+        }
+        return false;
     }
     void Hit()
     {
@@ -319,6 +330,7 @@ private:
     bool mHit = false;
     std::string mPlace;
     std::string mFile;
+    ino_t mPlanFile = 0; // the plan file read, to tell another plan written over it
 };
 
 Plan& ThePlan()

@@ -264,8 +264,8 @@ std::string DatabasePresetCount(const Journey& journey, const std::string& prese
     return count;
 }
 
-// A delete whose files all went while the preset database could not record it (another program took
-// the database between the delete's two steps) is done: its popup is an information that says what
+// A delete whose files all went while the preset database could not record it (its log failed to be
+// written as the files went) is done: its popup is an information that says what
 // went and what the database did not follow, the panel no longer shows what went, and the next start
 // mends the database as the popup promised. A bank from its menu, a preset from its row's menu.
 TEST(BankMenuJourney, ADeleteTheDatabaseCannotFollowSaysItIsDoneAndWhatTheNextStartMends)
@@ -320,7 +320,6 @@ TEST(BankMenuJourney, ADeleteTheDatabaseCannotFollowSaysItIsDoneAndWhatTheNextSt
     ConsoleTesting::FaultPlan plan(journey.Copy().root / "plan");
     journey.AddHostEnvironment(plan.Environment());
     ASSERT_TRUE(journey.Start());
-    const fs::path database = journey.Copy().userData / "preset" / "db.db3";
     for (const auto& [name, bank, preset, ask, told, playsNow, shown, mended] : cases) {
         SCOPED_TRACE(name);
         SaveIntoNewBank(journey, preset, bank);
@@ -335,19 +334,18 @@ TEST(BankMenuJourney, ADeleteTheDatabaseCannotFollowSaysItIsDoneAndWhatTheNextSt
                  (journey.Copy().userData / "preset" / "Orvex V3" / "User" / bank).string());
         ClickPopupButton(journey, "MessagePopup", "Ok");
         ASSERT_TRUE(ConsoleTesting::WaitUntil([&] { return plan.Hit(); })) << "the delete removed no file";
-        std::shared_ptr<void> held = DatabaseLocks::HeldLock(database, DatabaseLocks::LockKind::kWriter);
-        ASSERT_NE(held, nullptr);
-        plan.Disarm();
+        // From the held removal on, the database's log can be neither read nor written.
+        plan.Arm(ConsoleTesting::FaultKind::kIoError, 1, "db.db3-wal");
         const ComponentView popup = journey.WaitFor("MessagePopup", [](const ComponentView& view) {
             const ComponentView::Part* message = view.ChildNamed("MessagePopup Message");
             return view.reached && message != nullptr && message->text.rfind("Are you sure", 0) != 0;
         });
-        held.reset();
+        plan.Disarm();
         const ComponentView::Part* title = popup.ChildNamed("MessagePopup Title");
         const ComponentView::Part* message = popup.ChildNamed("MessagePopup Message");
         const std::string text = message != nullptr && popup.showing ? message->text : std::string();
         EXPECT_EQ(text.rfind(told, 0), 0u) << "the popup says: " << text;
-        EXPECT_NE(text.find("locked by another program): the list is mended at the next start"), std::string::npos)
+        EXPECT_NE(text.find("(Input/output error): the list is mended at the next start"), std::string::npos)
             << "the popup says: " << text;
         EXPECT_TRUE(title != nullptr && title->text == "Info") << "a delete that is done is told as an error: " << text;
         EXPECT_EQ(text.find("\"" + preset + "\" was deleted: ") != std::string::npos, playsNow)
