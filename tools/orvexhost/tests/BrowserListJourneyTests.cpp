@@ -11,7 +11,9 @@
 // has its own table: each edit the page offers, and a playlist made, renamed and deleted by another
 // instance, after which the playlists, the open one's rows and the entry that plays must be what a fresh
 // instance reads, and previous and next step through the playlist. The toolbar's Like has a journey of
-// its own: it reads the flag of the preset that plays however it came to play.
+// its own: it reads the flag of the preset that plays however it came to play. A bank whose last preset
+// is deleted, here or by another instance, leaves the bank list here, a second instance's and the next
+// start's alike.
 #include "FileChooserSteps.h"
 #include "Journey.h"
 #include "PlaylistSteps.h"
@@ -894,6 +896,126 @@ INSTANTIATE_TEST_SUITE_P(Views, BrowserListJourney, ::testing::Range<size_t>(0, 
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(Views()[info.param].name);
                          });
+
+// The user banks a fresh instance on the journey's data folder lists, as the save popup offers them.
+std::vector<std::string> FreshUserBanks(const Journey& journey)
+{
+    PresetBrowserController fresh((journey.Copy().userData / "preset" / "db.db3").string(), {"Orvex V3"});
+    fresh.Initialize(false, false, false);
+    return fresh.GetBankNames(1);
+}
+
+bool Lists(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A bank whose last preset is deleted, from its row here or by another instance on the same data
+// folder: the bank list here, the banks a second instance lists and the ones after the next start's
+// filling all leave it; a bank that keeps a preset stays in all of them.
+TEST(BankListJourney, ABankWhoseLastPresetGoesLeavesEveryBankListAtOnce)
+{
+    Journey journey("bank-list");
+    ASSERT_TRUE(journey.Start());
+    ASSERT_NO_FATAL_FAILURE(PlayFirstBass(journey));
+    journey.Click("All Sounds Button");
+    SaveAs(journey, "Kept Preset", "Kept Bank");
+    struct Row {
+        const char* label;
+        const char* bank;
+        std::function<void(const std::string& preset)> remove;
+    };
+    const Row rows[] = {
+        {"deleted here from its row", "Lone Bank", [&](const std::string&) { Delete(journey); }},
+        {"deleted by another instance", "Far Lone Bank",
+         [&](const std::string& preset) {
+             OtherInstance(journey, [&](PresetBrowserController& other) {
+                 other.filterPresetList(true, false);
+                 const auto& listed = other.GetModel().ResultRows();
+                 const auto found = std::find_if(listed.begin(), listed.end(), [&](const auto& row) {
+                     return row.identity.name == preset && !row.identity.isFactory;
+                 });
+                 ASSERT_NE(found, listed.end()) << "the other instance lists no \"" << preset << "\"";
+                 other.GetModel().SelectedRows() = {static_cast<int>(found - listed.begin())};
+                 ASSERT_TRUE(other.DeleteSelectedPresets()) << other.GetLastDeleteFailure();
+             });
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::string preset = std::string("Lone of ") + row.bank;
+        SaveAs(journey, preset, row.bank);
+        EXPECT_NE(BankListShowing(journey, row.bank).ChildWithText(row.bank), nullptr) << "the new bank is not listed";
+        CloseBankList(journey);
+        ASSERT_TRUE(Lists(FreshUserBanks(journey), row.bank)) << "a second instance lists no " << row.bank;
+        row.remove(preset);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(BankListShowing(journey, row.bank, false).ChildWithText(row.bank), nullptr)
+            << "the bank list here keeps the bank whose last preset went";
+        CloseBankList(journey);
+        EXPECT_FALSE(Lists(FreshUserBanks(journey), row.bank)) << "a second instance lists the bank whose last preset went";
+        EXPECT_NE(BankListShowing(journey, "Kept Bank").ChildWithText("Kept Bank"), nullptr) << "the bank with a preset went";
+        CloseBankList(journey);
+    }
+    // The next start fills the list from the files: it lists the same banks.
+    ASSERT_TRUE(journey.Reopen("1920x1280x24"));
+    journey.Click("Toolbar_Preset_Lib");
+    for (const Row& row : rows)
+        EXPECT_EQ(BankListShowing(journey, row.bank, false).ChildWithText(row.bank), nullptr)
+            << row.bank << " is back after the next filling";
+    EXPECT_NE(BankListShowing(journey, "Kept Bank").ChildWithText("Kept Bank"), nullptr) << "the next filling lost Kept Bank";
+    const std::vector<std::string> filled = FreshUserBanks(journey);
+    EXPECT_TRUE(Lists(filled, "Kept Bank"));
+    for (const Row& row : rows)
+        EXPECT_FALSE(Lists(filled, row.bank)) << row.bank << " is listed after the next filling";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// The bank of the preset that plays renamed here from its menu in the bank list, after the user left
+// the information panel's bank box each way: the box names the bank by its new name.
+TEST(BankRenameJourney, ThePanelsBankBoxFollowsItsBankRenamedHereHoweverTheBoxWasLeft)
+{
+    Journey journey("bank-rename");
+    ASSERT_TRUE(journey.Start());
+    ASSERT_NO_FATAL_FAILURE(PlayFirstBass(journey));
+    journey.Click("All Sounds Button");
+    SaveAs(journey, "Renamed Seed", "Here Bank");
+    std::string bank = "Here Bank";
+    const std::pair<const char*, const char*> endings[] = {
+        {"Return", "key Return"}, {"Tab", "key Tab"}, {"a click elsewhere in the panel", ""}, {"Escape", "key Escape"}};
+    int row = 0;
+    for (const auto& [label, keys] : endings) {
+        SCOPED_TRACE(label);
+        ++row;
+        const std::string typed = "Typed Bank " + std::to_string(row);
+        journey.TypeInto("Preset Pack Selector text", typed);
+        journey.WaitFor("Preset Pack Selector text", [&](const ComponentView& box) { return box.text == typed; });
+        if (std::string(keys).empty())
+            journey.Click("Preset Info Heading");
+        else
+            journey.Input(keys);
+        const bool kept = std::string(label) != "Escape";
+        if (kept)
+            bank = typed;
+        EXPECT_EQ(journey.WaitFor("Preset Pack Selector text", [&](const ComponentView& box) { return box.text == bank; }).text,
+                  bank);
+        // The edit saved: the preset's file in the bank.
+        const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+        while (UserPresetFile(journey, bank, "Renamed Seed").empty() && std::chrono::steady_clock::now() < end &&
+               journey.HostRunning())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_FALSE(UserPresetFile(journey, bank, "Renamed Seed").empty()) << "the preset is not in " << bank;
+        const std::string renamed = "Renamed Bank " + std::to_string(row);
+        RenameBankFromItsMenu(journey, bank, renamed);
+        bank = renamed;
+        EXPECT_EQ(journey.WaitFor("Preset Pack Selector text", [&](const ComponentView& box) { return box.text == bank; }).text,
+                  bank)
+            << "the panel names the bank by its old name";
+        ExpectPlaying(journey, "Renamed Seed", bank);
+    }
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
 
 // The toolbar's Like as the user loads and deletes presets from the list's rows: it always reads the
 // flag of the preset that plays, as the database holds it. A liked preset, then another loaded by a

@@ -4,7 +4,9 @@
 // elsewhere in the panel, Escape). The field must then show what was typed (after Escape: what it held
 // before), the database and the preset's file must hold the same, and the list's row of the preset must
 // be the row a fresh instance on the same data folder lists. A name typed over the type that is neither
-// a type nor a subtype is refused with a word, and the type shown again.
+// a type nor a subtype is refused with a word, and the type shown again. Each field left each way (or
+// still typed into) then edited by another instance on the same data folder, the page open or closed:
+// the box shows the stored value, unless the user is still typing there.
 #include "Journey.h"
 
 #include "Preset/data/PresetData.h"
@@ -157,11 +159,10 @@ std::string Difference(Journey& journey, const Field& field, const std::string& 
     return {};
 }
 
-TEST(InfoFieldJourney, EveryFieldKeepsWhatIsTypedHoweverTheEditEnds)
+// A preset of the user's own, saved from a Bass of the factory bank under that name: it plays, and
+// the panel edits it.
+void SaveUserSeed(Journey& journey, const std::string& name)
 {
-    Journey journey("info-fields");
-    ASSERT_TRUE(journey.Start());
-    // A preset of the user's own, from a Bass of the factory bank: the panel edits it.
     journey.Click("Toolbar_Preset_Lib");
     journey.Click("Types Filter Button");
     const ComponentView types = journey.WaitFor("List Types Filter", [](const ComponentView& shown) {
@@ -173,7 +174,6 @@ TEST(InfoFieldJourney, EveryFieldKeepsWhatIsTypedHoweverTheEditEnds)
     const ComponentView basses = journey.WaitFor("PRL Body", [](const ComponentView& list) { return !list.rows.empty(); });
     ASSERT_FALSE(basses.rows.empty());
     journey.Click(basses.window, basses.rows.front().area);
-    std::string name = "Info Seed";
     journey.Click("Toolbar_Settings_Button");
     journey.ChooseFromMenu("Save Preset As...");
     const ComponentView popup = journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; });
@@ -187,6 +187,14 @@ TEST(InfoFieldJourney, EveryFieldKeepsWhatIsTypedHoweverTheEditEnds)
     ASSERT_TRUE(journey.WaitFor("Preset Name Editor", [&](const ComponentView& box) {
         return box.text == name && box.enabled;
     }).enabled) << "the panel does not edit the user's preset";
+}
+
+TEST(InfoFieldJourney, EveryFieldKeepsWhatIsTypedHoweverTheEditEnds)
+{
+    Journey journey("info-fields");
+    ASSERT_TRUE(journey.Start());
+    std::string name = "Info Seed";
+    ASSERT_NO_FATAL_FAILURE(SaveUserSeed(journey, name));
 
     int row = 0;
     for (const Field& field : Fields())
@@ -253,5 +261,174 @@ TEST(InfoFieldJourney, EveryFieldKeepsWhatIsTypedHoweverTheEditEnds)
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
+
+// How a user leaves a box before another instance's change reaches the panel: what they type first,
+// and the key or click that ends the edit (none: the box keeps the keys).
+struct Leaving {
+    std::string label;
+    bool types = true;
+    std::function<void(Journey&)> end = {};
+    // What was typed is saved.
+    bool commits = false;
+};
+
+std::vector<Leaving> Leavings()
+{
+    return {
+        {"Return", true, [](Journey& j) { j.Input("key Return"); }, true},
+        {"Tab", true, [](Journey& j) { j.Input("key Tab"); }, true},
+        {"a click elsewhere in the panel", true, [](Journey& j) { j.Click("Preset Info Heading"); }, true},
+        {"Escape", true, [](Journey& j) { j.Input("key Escape"); }},
+        {"the keys kept, nothing typed", false},
+        {"the keys kept over what is typed", true},
+    };
+}
+
+// The stored field of the preset as another instance's panel writes it.
+void SetField(PresetBrowserController& other, SelectedPresetsInfo& edit, const std::string& label, const std::string& value)
+{
+    if (label == "name")
+        edit.name = value;
+    else if (label == "sound designer")
+        edit.soundDesigner = value;
+    else if (label == "artist")
+        edit.artist = value;
+    else if (label == "type") {
+        // A type alone is stored under its subtype row of no name.
+        edit.typeName = value;
+        edit.typeKey = std::to_string(other.GetModel().GetOrAddTypeV2(value));
+        edit.subtypeName.clear();
+        edit.subtypeKey = std::to_string(other.GetModel().GetOrAddSubtypeV2("", value));
+    } else if (label == "bank") {
+        edit.packName = value;
+        edit.packKey.clear();
+    } else if (label == "comment")
+        edit.comment = value;
+}
+
+// Another instance on the same data folder edits the preset's stored fields.
+void EditElsewhere(const Journey& journey, const std::string& path,
+                   const std::vector<std::pair<std::string, std::string>>& values)
+{
+    PresetBrowserController other((journey.Copy().userData / "preset" / "db.db3").string(), {"Orvex V3"});
+    other.Initialize(false, false, false);
+    const std::string key = other.GetModel().GetPresetKeyFromPath(path);
+    ASSERT_FALSE(key.empty()) << "no row names " << path;
+    SelectedPresetsInfo edit(std::stoi(key), other);
+    for (const auto& [label, value] : values)
+        SetField(other, edit, label, value);
+    ASSERT_TRUE(other.UpdatePresetFileFromInfo(edit, key, false));
+    other.RemoveOrphanEntries(false);
+}
+
+// Each box of the panel, left each way a user leaves it, then the preset that plays edited in another
+// instance: the box shows the stored value at once, unless the user is still typing there, whose typing
+// stays with its keys until Escape brings the stored value (nothing typed is written). The change also
+// names the preset or its bank anew in the panel's other box, which shows that it reached the panel.
+TEST(InfoFollowJourney, ABoxTheUserLeftShowsAnotherInstancesChangeAndTypingNotEndedStays)
+{
+    Journey journey("info-follow");
+    ASSERT_TRUE(journey.Start());
+    std::string name = "Follow Seed";
+    ASSERT_NO_FATAL_FAILURE(SaveUserSeed(journey, name));
+
+    static const char* const kTypeNames[] = {"Pad", "Keys", "Organ", "Lead"};
+    const std::vector<Field> fields = Fields();
+    const Field& nameField = fields[0];
+    const Field& bankField = fields[4];
+    // The change lands while the page shows, or, for a box the user left, while the page is closed
+    // (opened again after it).
+    struct Case {
+        const Field& field;
+        Leaving leaving;
+        bool closed;
+    };
+    std::vector<Case> cases;
+    for (const bool closed : {false, true})
+        for (const Field& field : fields)
+            for (const Leaving& leaving : Leavings())
+                if (!closed || leaving.end)
+                    cases.push_back({field, leaving, closed});
+    int row = 0;
+    for (const auto& [field, leaving, closed] : cases) {
+        SCOPED_TRACE(field.label + ", left by " + leaving.label + (closed ? ", the page closed" : ""));
+        ++row;
+        const Stored before = FromDatabase(journey, name);
+        ASSERT_TRUE(before.found) << "no user preset \"" << name << "\"";
+        // Each value differs from the one the box shows before it (types are few: the next one that does).
+        const auto unlike = [&](const std::string& value, const std::vector<std::string>& shown) {
+            if (field.label != "type")
+                return value;
+            for (const char* type : kTypeNames)
+                if (std::find(shown.begin(), shown.end(), type) == shown.end())
+                    return std::string(type);
+            return value;
+        };
+        const std::string typed = unlike(field.typed(row), {field.read(before)});
+        const ComponentView box = journey.WaitFor(field.box, [](const ComponentView& shown) { return shown.reached; });
+        journey.MoveTo(box.window, box.bounds.CentreX(), box.bounds.CentreY());
+        journey.Input("click 1");
+        ComponentView focused;
+        ASSERT_TRUE(journey.Poll(field.box, [](const ComponentView& shown) { return shown.focused; }, kJourneyBound, focused))
+            << "a click on the box gives it no keys";
+        if (leaving.types) {
+            journey.Input("key ctrl+a");
+            journey.Input("type --delay 20 " + ShellWord(typed));
+            journey.WaitFor(field.box, [&](const ComponentView& shown) { return shown.text == typed; });
+        }
+        if (leaving.end)
+            leaving.end(journey);
+        if (leaving.commits) {
+            const std::string current = field.label == nameField.label ? typed : name;
+            std::string difference;
+            const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+            do
+                difference = Difference(journey, field, current, typed);
+            while (!difference.empty() && std::chrono::steady_clock::now() < end && journey.HostRunning());
+            ASSERT_EQ(difference, "") << "the edit was not saved";
+            name = current;
+        }
+        const Stored stored = FromDatabase(journey, name);
+        ASSERT_TRUE(stored.found) << "no user preset \"" << name << "\"";
+
+        // Another instance gives the field a value of its own, and names the preset anew (the name box
+        // edited: moves it to another bank).
+        const std::string far = unlike("Far " + field.label + " " + std::to_string(row), {field.read(stored), typed});
+        const Field& witness = field.label == nameField.label ? bankField : nameField;
+        const std::string witnessValue = "Far witness " + std::to_string(row);
+        if (closed) {
+            journey.Click("Preset Browser Close");
+            ASSERT_FALSE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return !page.showing; }).showing);
+        }
+        ASSERT_NO_FATAL_FAILURE(EditElsewhere(journey, stored.filePath, {{field.label, far}, {witness.label, witnessValue}}));
+        if (closed) {
+            journey.Click("Toolbar_Preset_Lib");
+            ASSERT_TRUE(journey.WaitFor("Preset Browser Page", [](const ComponentView& page) { return page.showing; }).showing);
+        }
+        if (witness.label == nameField.label)
+            name = witnessValue;
+        else
+            name = far;
+
+        EXPECT_EQ(journey.WaitFor(witness.box, [&](const ComponentView& shown) { return shown.text == witnessValue; }).text,
+                  witnessValue)
+            << "the change did not reach the panel's " << witness.label << " box";
+        const bool typing = leaving.types && !leaving.end;
+        const std::string wanted = typing ? typed : far;
+        EXPECT_EQ(journey.WaitFor(field.box, [&](const ComponentView& shown) { return shown.text == wanted; }).text, wanted)
+            << "after the change elsewhere to \"" << far << "\"";
+        if (!typing)
+            continue;
+        EXPECT_TRUE(journey.Component(field.box).focused) << "the typing lost its keys";
+        journey.Snapshot("typing-kept-" + field.label);
+        // Escape gives back the stored value, the other instance's; nothing typed is written.
+        journey.Input("key Escape");
+        EXPECT_EQ(journey.WaitFor(field.box, [&](const ComponentView& shown) { return shown.text == far; }).text, far)
+            << "Escape did not bring the value stored since";
+        const Stored after = FromDatabase(journey, name);
+        EXPECT_EQ(after.found ? field.read(after) : std::string("(no preset)"), far) << "the typing was written";
+    }
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
 
 } // namespace InfoFieldJourneys

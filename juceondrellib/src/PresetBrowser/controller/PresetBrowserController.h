@@ -166,7 +166,8 @@ public:
     bool DeletePreset(const std::string& key, const std::string& path) override;
     // Deletes the selected rows' presets and lists again. When the loaded preset was among them,
     // the row now at its index (or the one before when it was the last) is loaded, and
-    // GetLastDeleteNote says so. False, with the reason in GetLastDeleteFailure, when one of them stays.
+    // GetLastDeleteNote says so. A user bank whose last preset went goes with it, as at the next
+    // filling. False, with the reason in GetLastDeleteFailure, when one of them stays.
     bool DeleteSelectedPresets();
     const std::string& GetLastDeleteFailure() const { return mLastDeleteFailure; }
     // What the last DeleteSelectedPresets tells the user beside a failure: the loaded preset went,
@@ -772,6 +773,12 @@ private:
     // load under way as another instance moved it), named where the move took it: its new file, or
     // empty when it is not that preset.
     std::string followPlayingPreset();
+    // DeleteSelectedPresets but the banks: `removed` tells whether any row went.
+    bool deleteSelectedRows(bool& removed);
+    // The user preset that plays takes what its row stores of its comment, type, sound designer and
+    // artist (another instance edited them): the panel shows them and a save here keeps them. Whether
+    // any changed.
+    bool followStoredFields();
     // The last move followed: the file it left, the name and bank it went to.
     struct PresetMove {
         std::string from;

@@ -51,7 +51,8 @@ void PresetBrowserController::UpdateSmartFilledControllers(int refilter)
         return;
     CTiming timing(refilter != 0 ? "UpdateSmartFilledControllers + Refilter" : "UpdateSmartFilledControllers",
                    CLog::kNotice, true, "timing");
-    const bool followed = followCurrentPresetMovedElsewhere();
+    const bool moved = followCurrentPresetMovedElsewhere();
+    const bool followed = followStoredFields() || moved;
     const FilterClauses clauses = BuildFilterClauses("", true);
     const SqlStatement& base = clauses.where;
     const SqlStatement withInstruments = WithConditions(base, clauses, {kInstruments});

@@ -488,6 +488,34 @@ std::string PresetBrowserController::followPlayingPreset()
     return NormalizePresetPath(GetPresetFilePath(playing), true);
 }
 
+bool PresetBrowserController::followStoredFields()
+{
+    if (mPresetManager == nullptr || GetPresetFolder().empty())
+        return false;
+    PresetDataId playing = mPresetManager->GetCurrentPreset().id;
+    if (playing.name.empty() || playing.isFactory || playing.playlistPreset != 0)
+        return false;
+    const std::string key = mModel.GetPresetKeyFromPath(NormalizePresetPath(GetPresetFilePath(playing), true));
+    if (key.empty())
+        return false;
+    const SelectedPresetsInfo stored(ParsePresetKey(key), *this);
+    if (stored.keys.empty() || stored.name != playing.name)
+        return false;
+    const auto take = [](std::string& field, const std::string& value) {
+        const bool differs = field != value;
+        field = value;
+        return differs;
+    };
+    bool changed = take(playing.comment, stored.comment);
+    changed = take(playing.soundDesigner, stored.soundDesigner) || changed;
+    changed = take(playing.artist, stored.artist) || changed;
+    changed = take(playing.type, stored.typeName) || changed;
+    changed = take(playing.subtype, stored.subtypeName) || changed;
+    if (changed)
+        mPresetManager->SetCurrentPresetId(playing, InstrumentCatalogue::kOwnInstrumentId);
+    return changed;
+}
+
 bool PresetBrowserController::holdsLoadedSound(const std::string& path) const
 {
     if (mPresetManager == nullptr)

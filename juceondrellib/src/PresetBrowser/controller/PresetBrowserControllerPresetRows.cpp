@@ -159,6 +159,23 @@ std::string PresetBrowserController::DescribeRemoval(const PresetRemoval::Outcom
 
 bool PresetBrowserController::DeleteSelectedPresets()
 {
+    bool removed = false;
+    const bool whole = deleteSelectedRows(removed);
+    // Once what plays now is settled from the list the delete left: the banks no preset uses go, and
+    // the bank lists (and a filter by such a bank) read again.
+    if (removed) {
+        try {
+            RemoveOrphanEntries(true);
+        } catch (const std::exception& error) {
+            OLOG("preset", CLog::kError, "After a delete: ", error.what());
+        }
+        UpdateSmartFilledControllers(0);
+    }
+    return whole;
+}
+
+bool PresetBrowserController::deleteSelectedRows(bool& removed)
+{
     mLastDeleteFailure.clear();
     mLastDeleteNote.clear();
     const std::vector<std::string> paths = mModel.GetFilePathsOfRows(mModel.SelectedRows());
@@ -191,6 +208,7 @@ bool PresetBrowserController::DeleteSelectedPresets()
     // start mends the list), and the note says so.
     (outcome.refusal.empty() && outcome.kept.empty() ? mLastDeleteNote : mLastDeleteFailure) =
         DescribeRemoval(outcome, paths.size(), "the");
+    removed = outcome.removed > 0 && outcome.unrecorded.empty();
     filterPresetList(true, true);
     // The loaded preset stays loaded unless it went; then the row now at its place plays, and the
     // user is told which.

@@ -382,12 +382,17 @@ void PresetInfoViewer::DisplayInfo(const SelectedPresetsInfo& info)
     RefreshCharacteristics(count >= 2 ? SelectionCharacteristics() : info.characteristics);
 
     // The same presets shown again (the list reselected them): a box the user is typing into keeps
-    // what was typed, its caret and its keys; one they are in with nothing typed yet takes a value that
-    // changed meanwhile (another instance moved the preset, say).
+    // what was typed, its caret and its keys, over the value that changed meanwhile (another instance
+    // moved the preset, say), which Escape then brings; every other box shows that value.
     const bool samePresets = !info.keys.empty() && info.keys == mShownKeys;
     mShownKeys = info.keys;
-    const auto kept = [samePresets](const TextBox* box, const std::string& text) {
-        return samePresets && box != nullptr && box->IsEditing() && (box->HoldsTypedText() || box->GetText() == text);
+    const auto kept = [samePresets](TextBox* box, const std::string& text) {
+        if (box == nullptr || !samePresets || !box->IsEditing())
+            return false;
+        if (!box->HoldsTypedText())
+            return box->GetText() == text;
+        box->SetGivenText(text);
+        return true;
     };
     const auto show = [&kept](TextBox* box, const std::string& text) {
         if (box != nullptr && !kept(box, text))

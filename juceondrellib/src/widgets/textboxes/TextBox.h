@@ -83,6 +83,9 @@ public:
     bool IsEditing() const { return mEditing; }
     // Being edited, with text typed since it was last given or validated.
     bool HoldsTypedText() const { return mEditing && GetText() != mGivenText; }
+    // The value the box stands for changed while the user types there: the typing stays, and Escape
+    // (or a left edit compared with it) goes by the new value.
+    void SetGivenText(std::string_view text) { mGivenText = std::string(text); }
     void StartEditing();
     void CommitText();
     // Takes what was typed and leaves edit mode.
