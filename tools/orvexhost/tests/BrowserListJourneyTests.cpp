@@ -67,6 +67,12 @@ std::string& FiledBank()
     static std::string bank;
     return bank;
 }
+// Whether the view "bank" still filters by the User bank: it stops once the bank went with its last preset.
+bool& UserFiltered()
+{
+    static bool filtered = true;
+    return filtered;
+}
 std::string& PickedCharacteristic()
 {
     static std::string name;
@@ -638,10 +644,16 @@ const std::vector<View>& Views()
          },
          [](PresetBrowserController& fresh) { fresh.GetModel().Settings().scope = 3; }},
         {"bank", [](Journey& journey) { PickFrom(journey, "Packs Filter Button", "List Packs Filter", "User"); },
-         [](PresetBrowserController& fresh) { fresh.GetPacksController().SetSelectedNames({"User"}); }, {},
-         // Its chip while the bank is there: it goes with its last preset.
+         [](PresetBrowserController& fresh) {
+             if (UserFiltered())
+                 fresh.GetPacksController().SetSelectedNames({"User"});
+         },
+         {},
+         // Its chip while the bank is there: it goes with its last preset, and the filter with it (a
+         // bank of that name made again later is another).
          [](const Journey& journey) {
-             return BankHeld(journey, "User") ? std::vector<std::string>{"User"} : std::vector<std::string>();
+             return UserFiltered() && BankHeld(journey, "User") ? std::vector<std::string>{"User"}
+                                                                 : std::vector<std::string>();
          }},
         {"type", [](Journey& journey) { PickFrom(journey, "Types Filter Button", "List Types Filter", "Bass"); },
          [](PresetBrowserController& fresh) { fresh.GetTypesController().SetSelectedNames({"Bass"}); }, {},
@@ -708,6 +720,7 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
     ASSERT_NO_FATAL_FAILURE(PlayFirstBass(journey));
     SaveAs(journey, "Journey Seed", "User");
     FiledBank() = "Journey Bank";
+    UserFiltered() = true;
     if (view.prepare)
         view.prepare(journey);
     if (HasFatalFailure())
@@ -887,6 +900,8 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
         operation.make();
         if (HasFatalFailure())
             return;
+        if (!BankHeld(journey, "User"))
+            UserFiltered() = false;
         ExpectListAsFresh(journey, view, operation.name);
     }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
