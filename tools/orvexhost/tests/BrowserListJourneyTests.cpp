@@ -590,6 +590,27 @@ void ToggleStyle(Journey& journey, const std::string& style)
     EXPECT_NE(Styled(journey, preset, style), was) << "the click did not change the style " << style << " of " << preset;
 }
 
+// The subtype of the preset, as the database holds it.
+std::string SubtypeOf(const Journey& journey, const std::string& preset)
+{
+    return DatabaseText(journey,
+                        "SELECT s.name FROM Preset_Id p JOIN Subtypes_V2 s ON s.key_id = p.subtype_v2 WHERE p.name = ? "
+                        "LIMIT 1",
+                        {preset});
+}
+
+// The preset that plays given the subtype in the information panel's type box, once the database holds it.
+void Retype(Journey& journey, const std::string& subtype)
+{
+    const std::string preset = PresetBox(journey);
+    journey.TypeInto("Preset Type Selector text", subtype);
+    journey.Input("key Return");
+    const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+    while (SubtypeOf(journey, preset) != subtype && std::chrono::steady_clock::now() < end && journey.HostRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(SubtypeOf(journey, preset), subtype) << "the type box did not retype " << preset;
+}
+
 // A preset file of the user's (in a bank's folder of the User folder), empty when there is none.
 fs::path AnyUserPresetFile(const Journey& journey)
 {
@@ -749,6 +770,8 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
     std::string tagged;
     // The name of the preset that played as another instance renamed it.
     std::string movedFrom;
+    // The subtype of the preset that plays before the type box retyped it.
+    std::string retypedFrom;
     // Another instance likes (while the page shows) and unlikes (while it is closed) the preset it saved
     // into the User bank; it tags, and untags, it and the one it saved into the view's own bank at once.
     const auto likeElsewhere = [&](bool like) {
@@ -780,6 +803,15 @@ TEST_P(BrowserListJourney, AfterEveryChangeTheListDrawnIsAFreshListingAndPreviou
         // plays in the information panel, and put back.
         {"style", [&] { ToggleStyle(journey, PickedCharacteristic().empty() ? CommonStyle(journey) : PickedCharacteristic()); }},
         {"style-again", [&] { ToggleStyle(journey, PickedCharacteristic().empty() ? CommonStyle(journey) : PickedCharacteristic()); }},
+        // Given another type in the information panel (a Bass preset's goes out of the type view), and
+        // its own back.
+        {"retype",
+         [&] {
+             retypedFrom = SubtypeOf(journey, PresetBox(journey));
+             ASSERT_FALSE(retypedFrom.empty()) << "the preset that plays has no type";
+             Retype(journey, retypedFrom == "Bells" ? "Bass Line" : "Bells");
+         }},
+        {"retype-back", [&] { Retype(journey, retypedFrom); }},
         {"rename", [&] { Rename(journey, "Journey Renamed"); }},
         {"tag",
          [&] {
