@@ -7,6 +7,7 @@
 
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/database/connection/Database.h"
 #include "Json/TagFile.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
 
@@ -398,6 +399,60 @@ TEST(PresetOperationFaults, APlaylistRenamedUnderEveryFaultIsListedAsItIsOnDisk)
 TEST(PresetOperationFaults, APlaylistDeletedUnderEveryFaultIsListedAsItIsOnDisk)
 {
     RunTable({"deleteplaylist", {"deleteplaylist", kPlaylist}, kAll, {}, {}}, Faults());
+}
+
+// The hidden temporary files of the plug-in's own writes in every user bank folder.
+std::set<std::string> TemporaryFiles(const fs::path& root)
+{
+    std::set<std::string> found;
+    std::error_code error;
+    for (fs::directory_iterator bank(root / "Orvex V3" / "User", error), end; !error && bank != end; bank.increment(error))
+        for (const std::string& name : Files(bank->path()))
+            if (name.front() == '.' && fs::path(name).extension() == ".tmp")
+                found.insert(bank->path().filename().string() + "/" + name);
+    return found;
+}
+
+// A write whose temporary file is made, then every later step of it fails (its write, sync, close,
+// the rename into place, and the removal of the temporary file itself), at each step in turn, for
+// each operation that writes a preset file beside the old one. Its mark of files ahead of the
+// database is lost, as on the failing disk of several instances: the mark's own write beside the
+// database fails, and another instance, done with its own change, clears the row they share. The
+// next start, a clean one, leaves no temporary file of the ended writer in any bank folder. False
+// once the operation ended before the step.
+bool TemporaryFileRow(const fs::path& model, const std::vector<std::string>& operation, long step)
+{
+    SCOPED_TRACE(operation.front() + ", every change of its temporary file failing from change " + std::to_string(step));
+    const FaultedRun run(model);
+    // A start settles the copied data folder first: the faulted one meets a folder in use.
+    NextStart(run.root);
+    const std::string answer = RunChild(run.root, operation, run.Armed("eio", step, ".tmp"));
+    const bool hit = fs::exists(run.plan + ".hit");
+    std::error_code ignored;
+    fs::remove(run.root / "db.db3.files-ahead", ignored);
+    {
+        Ondrel::JuceOndrelLib::Database database((run.root / "db.db3").string(), 5000);
+        EXPECT_EQ(database.execute("DELETE FROM Status WHERE name = 'FilesAhead'"), 0);
+    }
+    // In the background, as a host starts the plug-in, a moment after the last filling.
+    RunChild(run.root, {"listall", "-"}, {});
+    EXPECT_EQ(Joined(TemporaryFiles(run.root)), "") << "after " << answer;
+    return hit;
+}
+
+TEST(PresetOperationFaults, AWriteFailingAfterItsTemporaryFileLeavesNoneAtTheNextStart)
+{
+    TemporaryFolder folder;
+    const fs::path model = fs::path(folder.Path()) / "model";
+    MakeModel(model);
+    for (const std::vector<std::string>& operation :
+         {std::vector<std::string>{"rename", "P3", "Renamed"}, {"move", "P3", "Moved"}, {"copy", "P3", "Moved"}}) {
+        long step = 1;
+        while (TemporaryFileRow(model, operation, step) && step < kMostSteps && !::testing::Test::HasFatalFailure())
+            ++step;
+        EXPECT_GT(step, 2) << operation.front() << ": the fault never met a step after the temporary file was made";
+        EXPECT_LT(step, kMostSteps);
+    }
 }
 
 // The first start on a data folder restored at another path (its rows name the old folder, whose
