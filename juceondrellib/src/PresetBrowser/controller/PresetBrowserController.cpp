@@ -466,15 +466,21 @@ void PresetBrowserController::writeStartRows()
                 // The mark the database could not take when the files were written is its own now.
                 if (markedBeside && mModel.SetStatus(kFilesAheadRow, "1") == 0)
                     removeFilesAheadFile();
-            } else if (!UserFilesAgreement::Holds(mModel,
-                                                  (fs::path(GetPresetFolder()) /
-                                                   InstrumentCatalogue::GetFullName(static_cast<uint32_t>(mInstrumentId), true))
-                                                      .string(),
-                                                  static_cast<uint32_t>(mInstrumentId))) {
-                // No mark, yet the user's files and rows are apart (a mark that could not be written,
-                // another instance's change cut short): every preset file is read again.
-                OLOG("database", CLog::kNotice, "User preset files and their rows are apart: all are read again");
-                mFillAtNextDecision = true;
+            } else {
+                // A failed write whose temporary file could not be removed either may leave no mark
+                // (another instance's change clears the row they share): the bank folders are swept.
+                removeStaleUserTemporaryFiles();
+                if (!UserFilesAgreement::Holds(
+                        mModel,
+                        (fs::path(GetPresetFolder()) /
+                         InstrumentCatalogue::GetFullName(static_cast<uint32_t>(mInstrumentId), true))
+                            .string(),
+                        static_cast<uint32_t>(mInstrumentId))) {
+                    // No mark, yet the user's files and rows are apart (a mark that could not be written,
+                    // another instance's change cut short): every preset file is read again.
+                    OLOG("database", CLog::kNotice, "User preset files and their rows are apart: all are read again");
+                    mFillAtNextDecision = true;
+                }
             }
         }
         addInstruments(mInstrumentNames);
@@ -534,16 +540,36 @@ void PresetBrowserController::removeFilesAheadFile()
         fs::remove(path, error);
 }
 
-void PresetBrowserController::removeStaleTemporaryFiles()
+namespace {
+
+// The stale temporary files below `folder`, down to `deepest` folders below it (-1: all).
+void RemoveStaleTemporaryFilesBelow(const fs::path& folder, int deepest)
 {
-    const fs::path folder =
-        fs::path(GetPresetFolder()) / InstrumentCatalogue::GetFullName(static_cast<uint32_t>(mInstrumentId), true);
     std::error_code error;
     size_t seen = 0;
     for (fs::recursive_directory_iterator entry(folder, fs::directory_options::none, error), end;
-         !error && entry != end && ++seen <= kMaxSweptEntries; entry.increment(error))
+         !error && entry != end && ++seen <= kMaxSweptEntries; entry.increment(error)) {
+        if (deepest >= 0 && entry.depth() >= deepest)
+            entry.disable_recursion_pending();
         if (StaleTemporaryFile::RemoveIfStale(entry->path()))
-            OLOG("database", CLog::kNotice, "Removed what a killed write left: ", entry->path().string());
+            OLOG("database", CLog::kNotice, "Removed what a killed or failed write left: ", entry->path().string());
+    }
+}
+
+} // namespace
+
+void PresetBrowserController::removeStaleTemporaryFiles()
+{
+    RemoveStaleTemporaryFilesBelow(
+        fs::path(GetPresetFolder()) / InstrumentCatalogue::GetFullName(static_cast<uint32_t>(mInstrumentId), true), -1);
+}
+
+void PresetBrowserController::removeStaleUserTemporaryFiles()
+{
+    // "User" and each bank folder in it.
+    RemoveStaleTemporaryFilesBelow(fs::path(GetPresetFolder()) /
+                                       InstrumentCatalogue::GetFullName(static_cast<uint32_t>(mInstrumentId), true) / "User",
+                                   1);
 }
 
 void PresetBrowserController::recoverDamagedDatabase(int patienceMs)

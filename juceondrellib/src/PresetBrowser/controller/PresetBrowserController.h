@@ -749,6 +749,8 @@ private:
     void removeFilesAheadFile();
     // What a killed save or import left behind in the own instrument's folders (its temporary files).
     void removeStaleTemporaryFiles();
+    // What a write that failed could not remove in the user bank folders: a listing, no file read.
+    void removeStaleUserTemporaryFiles();
     // What a removal of `asked` presets did not do, and why, in the user's words (empty when it did
     // all): "2 of the 5 presets stay, …" (whose: "the" or "its").
     static std::string DescribeRemoval(const PresetRemoval::Outcome& outcome, size_t asked, const char* whose);
