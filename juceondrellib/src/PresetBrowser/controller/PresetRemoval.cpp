@@ -154,14 +154,10 @@ PresetRemoval::Removed PresetRemoval::RemoveGoing(PresetBrowserModel& model, con
                 continue; // another removal's
             const Preset& preset = presets != nullptr ? *found->second : row;
             stillGoing.insert(preset.key);
-            std::string why = RemoveFile(preset.path, dataFolder, false);
-            if (!why.empty()) {
-                OLOG("preset", CLog::kError, "Failed to remove preset " + preset.key + " with error : " + why);
+            if (!removed.RemoveFileOf(preset, dataFolder)) {
                 back.push_back(preset.key);
-                removed.kept.emplace_back(preset.name, std::move(why));
                 continue;
             }
-            removed.gone.push_back(preset.key);
             if (presets != nullptr)
                 continue;
             std::string bank;
@@ -202,24 +198,28 @@ PresetRemoval::Removed PresetRemoval::RemoveGoing(PresetBrowserModel& model, con
     });
     if (code == 0)
         return removed;
-    removed.unrecorded = database.LastFailureText();
     if (!ran && presets != nullptr) {
         // Without the writer lock the files go all the same; their rows stay marked going.
         removed = {};
-        removed.unrecorded = database.LastFailureText();
-        for (const Preset& preset : *presets) {
-            std::string why = RemoveFile(preset.path, dataFolder, false);
-            if (why.empty()) {
-                removed.gone.push_back(preset.key);
-                continue;
-            }
-            OLOG("preset", CLog::kError, "Failed to remove preset " + preset.key + " with error : " + why);
-            removed.kept.emplace_back(preset.name, std::move(why));
-        }
+        for (const Preset& preset : *presets)
+            removed.RemoveFileOf(preset, dataFolder);
     }
+    removed.unrecorded = database.LastFailureText();
     OLOG("preset", CLog::kError, "Removed files whose rows the preset database could not drop now (",
          removed.unrecorded, "): the next start drops them");
     return removed;
+}
+
+bool PresetRemoval::Removed::RemoveFileOf(const Preset& preset, const std::string& dataFolder)
+{
+    std::string why = RemoveFile(preset.path, dataFolder, false);
+    if (why.empty()) {
+        gone.push_back(preset.key);
+        return true;
+    }
+    OLOG("preset", CLog::kError, "Failed to remove preset " + preset.key + " with error : " + why);
+    kept.emplace_back(preset.name, std::move(why));
+    return false;
 }
 
 void PresetRemoval::FinishInterrupted(PresetBrowserModel& model, const std::string& dataFolder)

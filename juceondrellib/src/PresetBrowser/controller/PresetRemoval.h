@@ -76,6 +76,8 @@ private:
         std::vector<std::string> gone;
         std::vector<Kept> kept;
         std::string unrecorded;
+        // The preset's file goes: true, its key among the gone; else it is kept with why.
+        bool RemoveFileOf(const Preset& preset, const std::string& dataFolder);
     };
     static Removed RemoveGoing(PresetBrowserModel& model, const std::string& dataFolder,
                                const std::vector<Preset>* presets, const RowWork& alsoAfter);
